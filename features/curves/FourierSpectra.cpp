@@ -44,14 +44,21 @@ void CalcPowerSpectrum(const std::vector<double>& AValues, double ATimeStep, dou
   std::size_t count = 0;
   const TArrayComplex transform = Transform(AValues, ATimeStep, AFreqStep, count);
   ASpectrum.resize(count);
+  // The normalised spectrum does not depend on the series' scale: the squares
+  // are taken of the transform over its largest part, so that they neither
+  // underflow (below about 1e-154) nor overflow (above about 1e154).
+  double largest = 0.0;
+  for (std::size_t j = 0; j < count; ++j)
+    for (const double part : {std::fabs(transform[j].Re), std::fabs(transform[j].Im)})
+      if (part > largest || std::isnan(part)) largest = part;  // a NaN stays, and spreads as before
+  // All samples zero: no power to spread, the spectrum stays zero.
+  if (largest == 0.0) return;
   double sum = 0.0;
   for (std::size_t j = 0; j < count; ++j) {
-    const TComplex& x = transform[j];
-    ASpectrum[j] = 0.5 * (x.Re * x.Re + x.Im * x.Im);
+    const double re = transform[j].Re / largest, im = transform[j].Im / largest;
+    ASpectrum[j] = 0.5 * (re * re + im * im);
     sum += ASpectrum[j];
   }
-  // All samples zero: no power to spread, the spectrum stays zero.
-  if (sum == 0.0) return;
   const double factor = 1.0 / (AFreqStep * TwoPi * sum);
   for (double& value : ASpectrum) value *= factor;
 }
@@ -66,7 +73,7 @@ void CalcAmplitudeSpectrum(const std::vector<double>& AValues, double ATimeStep,
   const double scale = 1.0 / static_cast<double>(count);
   for (std::size_t j = 0; j < count; ++j) {
     const TComplex& x = transform[j];
-    ASpectrum[j] = scale * std::sqrt(x.Re * x.Re + x.Im * x.Im);
+    ASpectrum[j] = scale * std::hypot(x.Re, x.Im);  // no square to underflow or overflow
   }
 }
 

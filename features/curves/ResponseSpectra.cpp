@@ -27,6 +27,10 @@ constexpr std::string_view OptionsFileName = "PSA_OPT.txt";
 // The options file holds two numbers; what lies beyond this many bytes is not read.
 constexpr std::streamsize MaxOptionsFileBytes = 1 << 20;
 constexpr int MinPeriodsPerTask = 100;
+// The largest product of the oscillator's rate and the sub-step taken: well
+// inside the step's stability limit of about 2.8, where a step also keeps the
+// free vibration's amplitude to 0.6 % (at 2 it would lose a quarter).
+constexpr double StableRateStep = 1.0;
 // What the task controller puts between an exception's message and the call stack of the worker that raised it.
 constexpr std::string_view CallStackMark = "\r\nOriginal call stack:";
 
@@ -206,6 +210,19 @@ TOscillatorPeak CalcOscillatorPeak(std::int32_t AFreqCounter, const std::vector<
   const double stiffness = result.Omega * result.Omega;
   std::int32_t subSteps = RoundToInt32(ASampleTime / AOptions.IntegrationStep);
   if (subSteps < 1) subSteps = 1;
+  // The classical Runge-Kutta step is stable only while the largest rate of the
+  // oscillator times the step stays below about 2.8 (2√2 undamped, 2.79 for a
+  // real rate): short periods at a long sub-step would grow without bound.
+  // Products of at most StableRateStep keep it well inside that limit.
+  const double zeta = std::fabs(AZeta);
+  const double rate = zeta <= 1.0 ? result.Omega : result.Omega * (zeta + std::sqrt(zeta * zeta - 1.0));
+  const double stable = std::ceil(rate * ASampleTime / StableRateStep);
+  if (stable > subSteps) {
+    if (!(stable <= static_cast<double>(std::numeric_limits<std::int32_t>::max())))
+      throw Exception(Format("The period %g is too short for the sample interval %g of the record",
+                             {AOptions.PeriodStep * (AFreqCounter + 1.0), ASampleTime}));
+    subSteps = static_cast<std::int32_t>(stable);
+  }
   result.Peak = PeakDisplacement(AAccelerations, subSteps, ASampleTime / subSteps, stiffness, damping);
   return result;
 }

@@ -8,7 +8,11 @@
 // n = max(1, Round(Δt / h)) classical fourth-order Runge-Kutta steps of exactly
 // Δt / n, the ground acceleration taken linear between samples and evaluated at
 // every stage, so that oscillator time stays record time; the peak is taken
-// after every step. The periods run in parallel through the task controller.
+// after every step. Where the oscillator's largest rate ρ (ω, or ω(ζ + √(ζ²−1))
+// when overdamped) times Δt / n would exceed 1, n grows to ⌈ρΔt⌉, well inside
+// the step's stability limit of about 2.8 (short periods at a sub-step near Δt
+// would otherwise grow without bound). The periods run in parallel through the
+// task controller.
 //
 // Two settings (sub-step h, period spacing ΔT) are process-wide: the options
 // file PSA_OPT.txt in the toggle folder, read before every calculation, can
@@ -53,7 +57,9 @@ struct TOscillatorPeak {
   double Peak = 0.0;   // max |x| over the record, 0 for a record at rest
 };
 // The oscillator of period PeriodStep·(AFreqCounter + 1) driven by the record.
-// ERangeError when Δt / h does not round into 32 bits.
+// ERangeError when Δt / h does not round into 32 bits; "The period %g is too
+// short for the sample interval %g of the record" when the stable step count
+// does not fit in them.
 TOscillatorPeak CalcOscillatorPeak(std::int32_t AFreqCounter, const std::vector<double>& AAccelerations,
                                    double ASampleTime, double AZeta, const TPSAOptions& AOptions);
 

@@ -39,6 +39,15 @@ std::pair<R, R> ProjectedEnds(const std::vector<R>& APoints, const TCylinderFit&
   return {AFit.Origin + lo * AFit.Direction, AFit.Origin + hi * AFit.Direction};
 }
 
+// The vector over its length, however short (the points' own normalisation
+// leaves vectors below 1e-10 as they are); the zero vector stays zero.
+R UnitVector(const R& AVector) {
+  const double largest = std::max({std::fabs(AVector.X), std::fabs(AVector.Y), std::fabs(AVector.Z)});
+  if (!(largest > 0.0) || !std::isfinite(largest)) return AVector;
+  const R scaled = (1.0 / largest) * AVector;
+  return (1.0 / scaled.Length()) * scaled;
+}
+
 }  // namespace cylinder_fit
 
 using namespace cylinder_fit;
@@ -69,7 +78,10 @@ TMatrix4d NormalizationMatrix(const std::vector<TQvxPointRec>& APoints) {
   R extent = box.Extent();
   for (int i = 0; i < 3; ++i)
     if (extent.GetCoordinate(i) == 0.0) extent.SetCoordinate(i, 1.0);
-  const double m = std::min({extent.X, extent.Y, extent.Z});
+  // The largest extent: every coordinate then falls within [0, 1], whatever the
+  // points' scale, and a flat or straight run (one extent at rounding level) is
+  // not blown up by the inverse of that rounding.
+  const double m = std::max({extent.X, extent.Y, extent.Z});
   TMatrix4d scale = IdentityMatrix4d;
   for (std::size_t i = 0; i < 3; ++i) scale[i][i] = 1.0 / m;
   return Matrix4dMultiply(TranslationMatrix(Vector3dNegate(box.Minimum())), scale);
@@ -91,12 +103,18 @@ bool OrthogonalLeastSquaresFit(const std::vector<TQvxPointRec>& APoints, TQvxPoi
       for (int j = 0; j < 3; ++j)
         covariance[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)] += d.GetCoordinate(i) * d.GetCoordinate(j);
   }
-  Matrix3dScaleInPlace(covariance, 1.0 / n);
+  // The eigen solver's tolerances are absolute: the matrix is taken over its
+  // trace, which leaves the directions and the order of the eigenvalues as they
+  // are at any scale of the points.
+  const double trace = covariance[0][0] + covariance[1][1] + covariance[2][2];
+  AOrigin = c;
+  if (!(trace > 0.0) || !std::isfinite(trace)) return false;
+  Matrix3dScaleInPlace(covariance, 1.0 / trace);
   const TVector3d eigenvalues = SymmetricEigenvalues(covariance, 1e-12);
   const TMatrix3d eigenvectors = SymmetricEigenvectors(covariance, eigenvalues);
-  AOrigin = c;
-  ADirection = R(eigenvectors[2]);
-  return eigenvalues[2] > eigenvalues[1];
+  ADirection = UnitVector(R(eigenvectors[2]));
+  // No answer without a direction: a zero vector is no axis.
+  return eigenvalues[2] > eigenvalues[1] && ADirection.Length() > 0.5;
 }
 
 bool OrthogonalLeastSquaresFitStable(const std::vector<TQvxPointRec>& APoints, TQvxPointRec& AOrigin,
@@ -109,7 +127,8 @@ bool OrthogonalLeastSquaresFitStable(const std::vector<TQvxPointRec>& APoints, T
   const bool result = OrthogonalLeastSquaresFit(normalized, o, d);
   InvertMatrix4d(matrix);
   AOrigin = Transformed(o, matrix);
-  ADirection = (Transformed(o + d, matrix) - AOrigin).Normalized();
+  // The normalisation scales all axes alike: the direction is the fit's own.
+  ADirection = d;
   return result;
 }
 

@@ -49,14 +49,18 @@ struct TCylinderFit {
 
 TBoundingBox BoundingBox(const std::vector<TQvxPointRec>& APoints);
 // Moves the bounding box's minimum to the origin and scales by 1 over its
-// smallest extent (an extent of exactly 0 counting as 1).
+// largest extent (an extent of exactly 0 counting as 1), alike on all axes.
 TMatrix4d NormalizationMatrix(const std::vector<TQvxPointRec>& APoints);
 
-// The centroid and the principal direction of the points; false when the
-// principal direction is not unique. One point or none: both (0, 0, 0), false.
+// The centroid and the principal direction of the points, a unit vector, at any
+// scale of the points; false when the principal direction is not unique (or
+// none is found: then the direction may be zero). One point or none: both
+// (0, 0, 0), false.
 bool OrthogonalLeastSquaresFit(const std::vector<TQvxPointRec>& APoints, TQvxPointRec& AOrigin,
                                TQvxPointRec& ADirection);
-// The same fit on a copy normalised by the bounding box, mapped back.
+// The same fit on a copy normalised by the bounding box, mapped back: the
+// direction is a unit vector, and noise far below the points' extent (one
+// coordinate off by rounding) leaves the fit as it was.
 bool OrthogonalLeastSquaresFitStable(const std::vector<TQvxPointRec>& APoints, TQvxPointRec& AOrigin,
                                      TQvxPointRec& ADirection);
 // The projection of the points onto the fit's axis with the smallest

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "core/Box.h"
+#include "features/sections/UnitDirection.h"
 #include "model/GenInfo.h"
 #include "model/ShapeData.h"
 #include "model/datamodel/DataPoint.h"
@@ -188,8 +189,8 @@ void TCrossSectionHelper::CheckArmInBounds(TEquivalentForcesRec& AEquivalentForc
 
 void TCrossSectionHelper3DPlane::CalculateStressEquivalentForces(TEquivalentForcesRec& AEquivalentForces) {
   const TBaseCrossSection& section = CrossSectionData();
-  const R d1 = (section.EndPoint() - section.StartPoint()).Normalized();
-  const R d2 = R::Cross(d1, section.Normal()).Normalized();
+  const R d1 = UnitDirection(section.EndPoint() - section.StartPoint());
+  const R d2 = UnitDirection(R::Cross(d1, section.Normal()));
   const TFunctionSampler sampler = ScalarSampler();
   const double force = section.IntegratePlaneValuesForce(sampler);
   const double m1 = section.IntegratePlaneValuesMoment(section.StartPoint(), d1, sampler);
@@ -215,7 +216,7 @@ void TCrossSectionHelper3DLine::CalculateStressEquivalentForces(TEquivalentForce
   AEquivalentForces.Moment = section.IntegrateLineValuesMoment(section.StartPoint(), sampler);
   AEquivalentForces.Present = Significant(AEquivalentForces.Force);
   if (AEquivalentForces.Present) {
-    const R d = (section.EndPoint() - section.StartPoint()).Normalized();
+    const R d = UnitDirection(section.EndPoint() - section.StartPoint());
     AEquivalentForces.ArmPos = ToStoragePoint(ToPresentationPoint(section.StartPoint()) +
                                               (AEquivalentForces.Moment / AEquivalentForces.Force) * d);
     if (ArmInPlane()) AEquivalentForces.ArmPos.Z = 0;

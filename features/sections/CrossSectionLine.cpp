@@ -14,6 +14,7 @@
 #include "core/HiddenSettings.h"
 #include "core/TextFile.h"
 #include "core/VectorGeometryDouble.h"
+#include "features/sections/UnitDirection.h"
 #include "model/ShapeData.h"
 #include "model/datamodel/MshGeometry.h"
 #include "model/datamodel/SoilElements.h"
@@ -35,7 +36,20 @@ using R = TQvxPointRec;
 constexpr int LastSideType = 46;
 // Elements per block of the threaded element search.
 constexpr int SearchBlock = 2048;
+// Lengths for a model of a metre or more, scaled with smaller ones (the
+// section's FeatureScale): shorter segments are dropped, points closer count as
+// one; a finite line's ends are widened by EndWidening; segment ends closer
+// than JoinDistance already meet; KeepClosestRun's gap.
 constexpr double ShortSegment = 1e-5;
+constexpr double EndWidening = 1e-6;
+constexpr double JoinDistance = 1e-10;
+constexpr double ClosestRunGap = 0.001;
+
+// The element and a ray seen from the element's first node at the scale.
+TScaledFrame FrameOf(const TSoilElem& AElement, double AScale) {
+  if (AScale == 1.0 || AElement.NodeCount() == 0) return {R{}, AScale};  // as they are: no reference needed
+  return {AElement.Node(0).Coord(), AScale};
+}
 
 // Calls AVisit(A, B, C) with the corner node indices of every side triangle of
 // the element, side types in ascending order; under the straight-side rule a
@@ -90,23 +104,24 @@ bool DistanceLess(double A, double B) {
 }
 
 // T lies on the stretch from S0 to S1 as seen from O: not nearer to O than S0
-// and at most 1e-5 past S1; or nearer to O than S0 but within 1e-5 of it.
-bool IsOnSegment(const R& O, const R& S0, const R& S1, const R& T) {
+// and at most AShort past S1; or nearer to O than S0 but within AShort of it.
+bool IsOnSegment(const R& O, const R& S0, const R& S1, const R& T, double AShort) {
   const R A = R::Distance(O, S0) > R::Distance(O, T) ? T : S0;
   const double at = R::Distance(A, T);
-  return geometry_compare::CompareValue(at, R::Distance(A, S0), ShortSegment) != -1 &&
-         geometry_compare::CompareValue(at, R::Distance(A, S1), ShortSegment) != 1;
+  return geometry_compare::CompareValue(at, R::Distance(A, S0), AShort) != -1 &&
+         geometry_compare::CompareValue(at, R::Distance(A, S1), AShort) != 1;
 }
 
-// Numbers of points equal within 1e-5, hashed by their coordinates rounded to
-// whole numbers (lookup3 of the three 32-bit integers).
+// Numbers of points equal within a distance, hashed by their coordinates
+// rounded to whole numbers (lookup3 of the three 32-bit integers).
 class TPointNumbering {
 public:
+  explicit TPointNumbering(double ADistance) : FDistance(ADistance) {}
   std::int32_t NumberOf(const R& APoint) {
     const std::uint32_t hash = Hash(APoint);
     auto& bucket = FBuckets[hash];
     for (const auto& [point, number] : bucket)
-      if (R::Distance(point, APoint) <= ShortSegment) return number;
+      if (R::Distance(point, APoint) <= FDistance) return number;
     bucket.emplace_back(APoint, FNext);
     return FNext++;
   }
@@ -128,6 +143,7 @@ private:
 
   std::unordered_map<std::uint32_t, std::vector<std::pair<R, std::int32_t>>> FBuckets;
   std::int32_t FNext = 0;
+  double FDistance;
 };
 
 std::int32_t ElementNumber(const TCrossSectionSoilElem& ASegment) {
@@ -159,9 +175,9 @@ TCrossSectionLine::TCrossSectionLine(TDataModel* ADataModel, std::uint8_t ACross
 }
 
 void TCrossSectionLine::CalculateNormal() {
-  FDirection = (FP2 - FP1).Normalized();
+  FDirection = UnitDirection(FP2 - FP1);
   const R axis = std::fabs(FDirection.Y) < 0.9 ? R{0, 1, 0} : R{0, 0, 1};
-  FNormal = R::Cross(FDirection, axis).Normalized();
+  FNormal = UnitDirection(R::Cross(FDirection, axis));
   FGamma = R::Dot(FNormal, FP1);
 }
 
@@ -187,7 +203,7 @@ std::unique_ptr<TBaseCrossSection> TCrossSectionLine::DoClone() const {
 // --- the build --------------------------------------------------------------------------------------
 
 void TCrossSectionLine::UpdateRay() {
-  FDirection = (FP2 - FP1).Normalized();
+  FDirection = UnitDirection(FP2 - FP1);
   const double diagonal = DataModel() ? DataModel()->MeshDiag() : 0.0;
   FOffSetPoint = FP1 - (2.0 * diagonal) * FDirection;
 }
@@ -203,8 +219,8 @@ void TCrossSectionLine::KeepClosestRun() {
   for (int i = 1; i < list.Count(); ++i) {
     const R& start = list.Items(i)->GetPoint(0)->Coord();
     const R& end = list.Items(i - 1)->GetPoint(2)->Coord();
-    if (std::fabs(start.X - end.X) > 0.001 || std::fabs(start.Y - end.Y) > 0.001 ||
-        std::fabs(start.Z - end.Z) > 0.001) {
+    const double gap = ClosestRunGap * FeatureScale();
+    if (std::fabs(start.X - end.X) > gap || std::fabs(start.Y - end.Y) > gap || std::fabs(start.Z - end.Z) > gap) {
       while (list.Count() > i) list.Delete(list.Count() - 1);
       return;
     }
@@ -213,18 +229,20 @@ void TCrossSectionLine::KeepClosestRun() {
 
 TOptional<TIntersectionSegment> TCrossSectionLine::FindIntersections(const TQvxPointRec& AOrigin,
                                                                      const TQvxPointRec& ADirection,
-                                                                     const TSoilElem& AElement) {
+                                                                     const TSoilElem& AElement, double AScale) {
   const TShapeData* shape = AElement.GetShapeData();
+  const TScaledFrame frame = FrameOf(AElement, AScale);
+  const R origin = frame.To(AOrigin);
   bool found = false;
   TIntersection entry, exit;
   double nearest = 0.0, farthest = 0.0;
   ForEachSideTriangle(AElement, false, [&](int a, int b, int c) {
-    const R A = NodeAt(AElement, a), B = NodeAt(AElement, b), C = NodeAt(AElement, c);
-    const TOptional<R> hit = LineTriangleIntersection(AOrigin, ADirection, A, B, C);
+    const R A = frame.To(NodeAt(AElement, a)), B = frame.To(NodeAt(AElement, b)), C = frame.To(NodeAt(AElement, c));
+    const TOptional<R> hit = LineTriangleIntersection(origin, ADirection, A, B, C);
     if (!hit.HasValue()) return;
     const R& uvt = hit.GetValue();
     const double u = uvt.X, v = uvt.Y;
-    const R global = AOrigin + uvt.Z * ADirection;
+    const R global = AOrigin + (AScale * uvt.Z) * ADirection;
     const R local =
         (1.0 - u - v) * shape->GetShapeLocations(a) + u * shape->GetShapeLocations(b) + v * shape->GetShapeLocations(c);
     const double distance = R::Distance(global, AOrigin);
@@ -248,7 +266,7 @@ TOptional<TIntersectionSegment> TCrossSectionLine::ClipIntersectionSegment(const
   const double b = R::Distance(FOffSetPoint, ASegment.Exit.GlobalCoords);
   const double c = R::Distance(FOffSetPoint, FP1);
   const double d = R::Distance(FOffSetPoint, FP2);
-  if (b - a < ShortSegment) return TEmpty{};
+  if (b - a < ShortSegment * FeatureScale()) return TEmpty{};
   if (a < c && b < c) return TEmpty{};
   if (a > d && b > d) return TEmpty{};
   TIntersectionSegment clipped = ASegment;
@@ -295,10 +313,11 @@ void TCrossSectionLine::BuildCrossSectionListByElementSearch() {
   };
   // The parameter range along the ray that a finite line covers (widened);
   // an element whose box the line misses there has no segment.
+  const double scale = FeatureScale(), widening = EndWidening * scale;
   const double lo =
-      FIsInfinite ? -std::numeric_limits<double>::infinity() : R::Dot(FP1 - FOffSetPoint, FDirection) - 1e-6;
+      FIsInfinite ? -std::numeric_limits<double>::infinity() : R::Dot(FP1 - FOffSetPoint, FDirection) - widening;
   const double hi =
-      FIsInfinite ? std::numeric_limits<double>::infinity() : R::Dot(FP2 - FOffSetPoint, FDirection) + 1e-6;
+      FIsInfinite ? std::numeric_limits<double>::infinity() : R::Dot(FP2 - FOffSetPoint, FDirection) + widening;
   const double boxTolerance = 1e-9 * std::max(1.0, model->MeshDiag());
 
   using TCrossing = std::pair<TSoilElem*, TIntersectionSegment>;
@@ -307,7 +326,7 @@ void TCrossSectionLine::BuildCrossSectionListByElementSearch() {
         TSoilElem* element = elementAt(AIndex);
         if (!element || Filter().ShouldSkip(element)) return;
         if (!LineMeetsBox(FOffSetPoint, FDirection, element->BoundingBox(), boxTolerance, lo, hi)) return;
-        const TOptional<TIntersectionSegment> crossing = FindIntersections(FOffSetPoint, FDirection, *element);
+        const TOptional<TIntersectionSegment> crossing = FindIntersections(FOffSetPoint, FDirection, *element, scale);
         if (!crossing.HasValue()) return;
         const TOptional<TIntersectionSegment> clipped = ClipIntersectionSegment(crossing.GetValue());
         if (clipped.HasValue()) AOut.emplace_back(element, clipped.GetValue());
@@ -331,12 +350,13 @@ void TCrossSectionLine::BuildCrossSectionListByElementSearch() {
 
 void TCrossSectionLine::RemoveContainedSegments() {
   TCrossSectionSoilElemList& list = CrossSectionSoilElemList();
+  const double shortSegment = ShortSegment * FeatureScale();
   const auto contains = [&](const TCrossSectionSoilElem& K, const TCrossSectionSoilElem& I) {
     if (K.SoilElem() == I.SoilElem()) return true;
     const R& s0 = K.GetPoint(0)->Coord();
     const R& s1 = K.GetPoint(K.NrPoints() - 1)->Coord();
-    return IsOnSegment(FOffSetPoint, s0, s1, I.GetPoint(0)->Coord()) &&
-           IsOnSegment(FOffSetPoint, s0, s1, I.GetPoint(I.NrPoints() - 1)->Coord());
+    return IsOnSegment(FOffSetPoint, s0, s1, I.GetPoint(0)->Coord(), shortSegment) &&
+           IsOnSegment(FOffSetPoint, s0, s1, I.GetPoint(I.NrPoints() - 1)->Coord(), shortSegment);
   };
   for (int i = list.Count() - 1; i >= 0; --i) {
     const int count = list.Count();
@@ -352,13 +372,14 @@ void TCrossSectionLine::RemoveContainedSegments() {
 
 void TCrossSectionLine::RemoveSmallSegments() {
   TCrossSectionSoilElemList& list = CrossSectionSoilElemList();
-  const auto joinable = [](const TCrossSectionSoilElem& P, const TCrossSectionSoilElem& Q) {
-    if (R::Distance(P.GetPoint(P.NrPoints() - 1)->Coord(), Q.GetPoint(0)->Coord()) <= 1e-10) return false;
+  const double scale = FeatureScale(), shortSegment = ShortSegment * scale, join = JoinDistance * scale;
+  const auto joinable = [&](const TCrossSectionSoilElem& P, const TCrossSectionSoilElem& Q) {
+    if (R::Distance(P.GetPoint(P.NrPoints() - 1)->Coord(), Q.GetPoint(0)->Coord()) <= join) return false;
     return P.SoilElem() && Q.SoilElem() && P.SoilElem()->IsAdjacentSoil(Q.SoilElem()) != TModelComponentType::esNone;
   };
   for (int i = list.Count() - 1; i >= 0; --i) {
     TCrossSectionSoilElem& segment = *list.Items(i);
-    if (R::Distance(segment.GetPoint(0)->Coord(), segment.GetPoint(2)->Coord()) > ShortSegment) continue;
+    if (R::Distance(segment.GetPoint(0)->Coord(), segment.GetPoint(2)->Coord()) > shortSegment) continue;
     if (i > 0 && joinable(*list.Items(i - 1), segment)) {
       TCrossSectionSoilElem& previous = *list.Items(i - 1);
       previous.GetPoint(previous.NrPoints() - 1)->SetCoord(segment.GetPoint(0)->Coord());
@@ -372,7 +393,7 @@ void TCrossSectionLine::RemoveSmallSegments() {
 void TCrossSectionLine::CleanupDuplicateSegments() {
   TCrossSectionSoilElemList& list = CrossSectionSoilElemList();
   if (list.Count() < 2) return;
-  TPointNumbering numbering;
+  TPointNumbering numbering(ShortSegment * FeatureScale());
   std::set<std::pair<std::int32_t, std::int32_t>> seen;
   std::vector<TCrossSectionSoilElem*> kept;
   std::vector<TCrossSectionSoilElem*> duplicates;
@@ -394,10 +415,12 @@ void TCrossSectionLine::CleanupDuplicateSegments() {
 
 bool TCrossSectionLine::IsCrossedByLine(const TSoilElem& AElement) const {
   bool entered = false, left = false;
+  const TScaledFrame frame = FrameOf(AElement, FeatureScale());
+  const R origin = frame.To(FOffSetPoint);
   ForEachSideTriangle(AElement, Toggles().NonCurvedOptimization, [&](int a, int b, int c) {
     if (entered && left) return;
-    const TIntersectionType type = R::TriCross(NodeAt(AElement, a), NodeAt(AElement, b), NodeAt(AElement, c),
-                                               FOffSetPoint, FDirection, true, 1e-10);
+    const TIntersectionType type = R::TriCross(frame.To(NodeAt(AElement, a)), frame.To(NodeAt(AElement, b)),
+                                               frame.To(NodeAt(AElement, c)), origin, FDirection, true, 1e-10);
     if (type == TIntersectionType::itEntry) entered = true;
     else if (type == TIntersectionType::itExit) left = true;
   });
@@ -454,7 +477,7 @@ bool TCrossSectionLine::CheckDistanceOrdering(std::string& AText) const {
   double largest = -1.0;
   for (const TCrossSectionSoilElem* segment : CrossSectionSoilElemList()) {
     for (int k = 0; k < segment->NrPoints() && k < 3; ++k)
-      if (R::Distance(FOffSetPoint, segment->GetPoint(k)->Coord()) < largest - ShortSegment) {
+      if (R::Distance(FOffSetPoint, segment->GetPoint(k)->Coord()) < largest - ShortSegment * FeatureScale()) {
         ordered = false;
         AText += Format("Ordering wrong for intersection-point %d in soil element %d.", {k, ElementNumber(*segment)});
       }
@@ -472,7 +495,7 @@ bool TCrossSectionLine::CheckEntryExit() const {
 bool TCrossSectionLine::CheckCurvature() const {
   const TCrossSectionSoilElemList& list = CrossSectionSoilElemList();
   const auto along = [](const TCrossSectionSoilElem& S) {
-    return (S.GetPoint(S.NrPoints() - 1)->Coord() - S.GetPoint(0)->Coord()).Normalized();
+    return UnitDirection(S.GetPoint(S.NrPoints() - 1)->Coord() - S.GetPoint(0)->Coord());
   };
   for (int i = 0; i + 1 < list.Count(); ++i)
     if (R::Angle(along(*list.Items(i)), along(*list.Items(i + 1))) * 180.0 / std::numbers::pi > 1.0) return false;
@@ -481,7 +504,8 @@ bool TCrossSectionLine::CheckCurvature() const {
 
 bool TCrossSectionLine::CheckSmallSegments() const {
   for (const TCrossSectionSoilElem* segment : CrossSectionSoilElemList())
-    if (R::Distance(segment->GetPoint(0)->Coord(), segment->GetPoint(segment->NrPoints() - 1)->Coord()) < ShortSegment)
+    if (R::Distance(segment->GetPoint(0)->Coord(), segment->GetPoint(segment->NrPoints() - 1)->Coord()) <
+        ShortSegment * FeatureScale())
       return false;
   return true;
 }
@@ -494,12 +518,16 @@ bool TCrossSectionLine::IsExpectedByReference(const TSoilElem& AElement) const {
   bool withinLine = FIsInfinite;
   bool any = false;
   double smallest = 0.0, largest = 0.0;
+  const double scale = FeatureScale(), widening = EndWidening * scale;
+  const TScaledFrame frame = FrameOf(AElement, scale);
+  const R origin = frame.To(FOffSetPoint);
   ForEachSideTriangle(AElement, straight, [&](int a, int b, int c) {
     R x;
-    if (!R::TriCross(NodeAt(AElement, a), NodeAt(AElement, b), NodeAt(AElement, c), FOffSetPoint, FDirection, x, false,
-                     1e-10))
+    if (!R::TriCross(frame.To(NodeAt(AElement, a)), frame.To(NodeAt(AElement, b)), frame.To(NodeAt(AElement, c)),
+                     origin, FDirection, x, false, 1e-10))
       return;
-    if (R::Dot(x - FP1, FDirection) > -1e-6 && R::Dot(x - FP2, FDirection) < 1e-6) withinLine = true;
+    x = frame.From(x);
+    if (R::Dot(x - FP1, FDirection) > -widening && R::Dot(x - FP2, FDirection) < widening) withinLine = true;
     double t = R::Dot(x - FOffSetPoint, FDirection);
     if (!FIsInfinite) t = std::clamp(t, std::min(lo, hi), std::max(lo, hi));
     smallest = any ? std::min(smallest, t) : t;
@@ -507,12 +535,12 @@ bool TCrossSectionLine::IsExpectedByReference(const TSoilElem& AElement) const {
     any = true;
   });
   if (!withinLine) return false;
-  return any && largest - smallest > ShortSegment;
+  return any && largest - smallest > ShortSegment * scale;
 }
 
 bool TCrossSectionLine::CheckAgainstReference() const {
   const TCrossSectionSoilElemList& list = CrossSectionSoilElemList();
-  if (R::Distance(FP1, FP2) < ShortSegment) return list.Count() == 0;
+  if (R::Distance(FP1, FP2) < ShortSegment * FeatureScale()) return list.Count() == 0;
   std::set<const TSoilElem*> expected;
   for (const TSoilElem* element : DataModel()->SoilElementList())
     if (element && IsExpectedByReference(*element)) expected.insert(element);

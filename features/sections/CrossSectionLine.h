@@ -75,7 +75,7 @@ public:
   const TEvaluatorFactory& EvaluatorFactory() const { return FEvaluatorFactory; }
   void SetEvaluatorFactory(TEvaluatorFactory AValue) { FEvaluatorFactory = std::move(AValue); }
   // Keep only the first run of segments that follow each other without a gap
-  // larger than 0.001 in any coordinate.
+  // larger than 0.001 in any coordinate (of the model's size below a metre).
   bool UseOnlyTheClosestBorderPoint() const { return FUseOnlyTheClosestBorderPoint; }
   void SetUseOnlyTheClosestBorderPoint(bool AValue) { FUseOnlyTheClosestBorderPoint = AValue; }
 
@@ -95,9 +95,11 @@ public:
 
   // The crossings of the ray from AOrigin along ADirection with the side
   // triangles of the element: the nearest as entry and the farthest as exit
-  // (the same point for a single crossing); empty when the ray misses it.
+  // (the same point for a single crossing); empty when the ray misses it. The
+  // element is seen at AScale (its size, for elements below a metre), so that
+  // the crossing's tolerances hold for tiny elements too.
   static TOptional<TIntersectionSegment> FindIntersections(const TQvxPointRec& AOrigin, const TQvxPointRec& ADirection,
-                                                           const TSoilElem& AElement);
+                                                           const TSoilElem& AElement, double AScale = 1.0);
 
   void CalculateNormal() override;
   TCrossSectionPoints GetCSPoints() const override;

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/DoubleList.h"
+#include "features/sections/UnitDirection.h"
 #include "model/datamodel/SoilElements.h"
 #include "runtime/CheckedMath.h"
 #include "runtime/Exceptions.h"
@@ -152,7 +153,7 @@ int TCrossSectionSoilElem::GetNrCornerPoints() const {
 int TCrossSectionSoilElem::GetNrTriangles() const { return static_cast<int>(csse::TrianglesOf(GetNrPoints()).size()); }
 
 TQvxPointRec TCrossSectionSoilElem::GetNormal() const {
-  return TQvxPointRec::TriNormal(GetPoint(0)->Coord(), GetPoint(1)->Coord(), GetPoint(2)->Coord()).Normalized();
+  return UnitDirection(TQvxPointRec::TriNormal(GetPoint(0)->Coord(), GetPoint(1)->Coord(), GetPoint(2)->Coord()));
 }
 
 void TCrossSectionSoilElem::Reverse() {

@@ -295,6 +295,21 @@ TQvxPointRec TBaseCrossSection::GetNodeCoord(const TNode& ANode) const {
   return ANode.Coord();
 }
 
+double TBaseCrossSection::FeatureScale() const {
+  const double diagonal = FDataModel ? FDataModel->MeshDiag() : 0.0;
+  return diagonal > 0.0 && diagonal < 1.0 ? diagonal : 1.0;
+}
+
+double TBaseCrossSection::CoordinateScale() const {
+  if (!FDataModel) return 1.0;
+  double scale = FDataModel->MeshDiag();
+  const TBox& box = FDataModel->GeometryBounds();
+  if (!box.IsEmpty())
+    for (const double c : {box.MinX(), box.MaxX(), box.MinY(), box.MaxY(), box.MinZ(), box.MaxZ()})
+      scale = std::max(scale, std::fabs(c));
+  return scale > 0.0 && std::isfinite(scale) ? scale : 1.0;
+}
+
 void TBaseCrossSection::UpdatePointCoordinates() {
   if (FCSDataMode == TCSDataMode::csdmStructure) return;
   for (TCrossSectionSoilElem* polygon : FCrossSectionSoilElemList) {

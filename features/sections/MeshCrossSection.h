@@ -117,6 +117,15 @@ public:
 
   // --- what the kinds use ---
   TQvxPointRec GetNodeCoord(const TNode& ANode) const;
+  // The size that the length tolerances of the cuts scale with: the model's
+  // mesh diagonal up to 1 (so a model below a metre keeps the features a
+  // metre-sized one would, and larger ones keep the tolerances they had); 1
+  // without a model or mesh.
+  double FeatureScale() const;
+  // The magnitude of the model's coordinates (the largest of its diagonal and
+  // its bounds' coordinates; 1 without a model or mesh): tolerances for
+  // rounding scale with it.
+  double CoordinateScale() const;
   void UpdatePointCoordinates();
   void CalculateBounds();
   // The structure results between two of the structure's nodes (NaN where none).

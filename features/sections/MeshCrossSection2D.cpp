@@ -8,6 +8,7 @@
 #include "core/OrderedThreadedCollect.h"
 
 #include "core/TriangleIntersect.h"
+#include "features/sections/UnitDirection.h"
 #include "model/ShapeData.h"
 #include "model/datamodel/MshGeometry.h"
 #include "model/datamodel/SoilElements.h"
@@ -18,7 +19,8 @@ namespace mesh_cross_section_2d {
 
 using R = TQvxPointRec;
 
-// The shifts of the first search and of the retry after an empty one.
+// The shifts of the first search and of the retry after an empty one (for a
+// model of a metre or more; scaled with smaller ones, as the tolerance is).
 constexpr double FirstOffset = 1e-10;
 constexpr double RetryOffset = -1e-10;
 
@@ -48,7 +50,7 @@ TMeshCrossSection2D::TMeshCrossSection2D(TDataModel* ADataModel, std::uint8_t AC
 
 void TMeshCrossSection2D::CalculateNormal() {
   const R v = FP2 - FP1;
-  FNormal = R{-v.Y, v.X, 0}.Normalized();
+  FNormal = UnitDirection(R{-v.Y, v.X, 0});
   FGamma = R::Dot(FNormal, FP1);
 }
 
@@ -82,11 +84,16 @@ std::unique_ptr<TCrossSectionSoilElem> TMeshCrossSection2D::CutElement(TSoilElem
                                                                        double AMergePointTolerance) const {
   R q1 = FP1, q2 = FP2;
   if (FIsInfinite) {
-    const R u = (FP2 - FP1).Normalized();
+    const R u = UnitDirection(FP2 - FP1);
     const double diagonal = DataModel() ? DataModel()->MeshDiag() : 0.0;
     q1 = FP1 - diagonal * u;
     q2 = FP2 + diagonal * u;
   }
+  // The element seen at the model's size below a metre, where the tool's fixed
+  // tolerances hold; AMergePointTolerance is one of that frame.
+  const TScaledFrame frame{AElement.NodeCount() > 0 ? GetNodeCoord(AElement.Node(0)) : R{}, FeatureScale()};
+  q1 = frame.To(q1);
+  q2 = frame.To(q2);
   // One tool per thread, reused from element to element.
   thread_local TTriangleIntersectionTool tool(AMergePointTolerance, TIntersectionCalculationDetail::icdFullCalculation);
   tool.SetMergePointTolerance(AMergePointTolerance);
@@ -101,11 +108,13 @@ std::unique_ptr<TCrossSectionSoilElem> TMeshCrossSection2D::CutElement(TSoilElem
       faces.push_back({shape->GetFaceNode(f, 0), shape->GetFaceNode(f, 1), shape->GetFaceNode(f, 2)});
     triangles = faces;
   }
-  const auto add = [&](const TVector3d& APoint) { polygon->AddPointAtCoordinate(R{APoint[0], APoint[1], APoint[2]}); };
+  const auto add = [&](const TVector3d& APoint) {
+    polygon->AddPointAtCoordinate(frame.From(R{APoint[0], APoint[1], APoint[2]}));
+  };
   for (const auto& [a, b, c] : triangles) {
-    tool.SetSourceTriangle(TTriangle3d::Create(GetNodeCoord(AElement.Node(a)).AsVector3d(),
-                                               GetNodeCoord(AElement.Node(b)).AsVector3d(),
-                                               GetNodeCoord(AElement.Node(c)).AsVector3d()));
+    tool.SetSourceTriangle(TTriangle3d::Create(frame.To(GetNodeCoord(AElement.Node(a))).AsVector3d(),
+                                               frame.To(GetNodeCoord(AElement.Node(b))).AsVector3d(),
+                                               frame.To(GetNodeCoord(AElement.Node(c))).AsVector3d()));
     tool.IntersectWithSegment(q1.AsVector3d(), q2.AsVector3d());
     for (int i = 0; i < tool.NrIntersectionPoints(); ++i) add(tool.GetIntersectionPoint(i));
     for (int i = 0; i < tool.NrIntersectionSegments(); ++i) {
@@ -128,7 +137,7 @@ bool TMeshCrossSection2D::HasExtent(const TCrossSectionSoilElem& APolygon, doubl
 }
 
 void TMeshCrossSection2D::OrderIntersectionPoints(TCrossSectionSoilElem& APolygon) const {
-  const R u = (FP2 - FP1).Normalized();
+  const R u = UnitDirection(FP2 - FP1);
   APolygon.SortPoints([&](const TCrossSectionSoilElemPoint* A, const TCrossSectionSoilElemPoint* B) {
     const double d = R::Dot(u, A->Coord()) - R::Dot(u, B->Coord());
     return d < 0 ? -1 : (d > 0 ? 1 : 0);
@@ -144,14 +153,15 @@ void TMeshCrossSection2D::BuildSoilList(double ATolerance, double AOffset) {
   const TSoilElemList& elements = model->SoilElementList();
   const int count = candidates ? static_cast<int>(candidates->size()) : elements.Count();
   const double diagonal = model->MeshDiag();
+  const double scaled = EffectiveTolerance(ATolerance) * FeatureScale();  // the tolerance in model lengths
   using TChain = std::unique_ptr<TCrossSectionSoilElem>;
   constexpr int Block = 4096;
   std::vector<TChain> chains =
       CollectThreadedInOrder<TChain>("2D cross section", count, Block, [&](int AIndex, std::vector<TChain>& AOut) {
         TSoilElem* element = candidates ? (*candidates)[static_cast<std::size_t>(AIndex)] : elements.Items(AIndex);
-        if (!element || Filter().ShouldSkip(element) || !IsElementCut(*element, ATolerance, AOffset)) return;
+        if (!element || Filter().ShouldSkip(element) || !IsElementCut(*element, scaled, AOffset)) return;
         TChain polygon = CutElement(*element, ATolerance);
-        if (!HasExtent(*polygon, ATolerance)) return;
+        if (!HasExtent(*polygon, scaled)) return;
         OrderIntersectionPoints(*polygon);
         polygon->SubDivideSegment(diagonal, 0);
         AOut.push_back(std::move(polygon));
@@ -161,8 +171,8 @@ void TMeshCrossSection2D::BuildSoilList(double ATolerance, double AOffset) {
 }
 
 void TMeshCrossSection2D::DoBuildCrossSectionList(double ATolerance) {
-  BuildSoilList(ATolerance, FirstOffset);
-  if (CrossSectionSoilElemList().Count() == 0) BuildSoilList(ATolerance, RetryOffset);
+  BuildSoilList(ATolerance, FirstOffset * FeatureScale());
+  if (CrossSectionSoilElemList().Count() == 0) BuildSoilList(ATolerance, RetryOffset * FeatureScale());
   CrossSectionSoilElemList().Sort(FP1, FP2 - FP1);
   CalculateBounds();
 }

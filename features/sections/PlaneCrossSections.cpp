@@ -8,6 +8,7 @@
 #include "core/Box.h"
 #include "features/sections/ShapeDataCube.h"
 #include "features/sections/SoilCSHelper.h"
+#include "features/sections/UnitDirection.h"
 #include "model/ShapeData.h"
 #include "model/datamodel/MshGeometry.h"
 #include "model/datamodel/PhreaticSurface.h"
@@ -23,10 +24,21 @@ using R = TQvxPointRec;
 
 // Elements per block of the threaded scan.
 constexpr int ScanBlock = 4096;
-// Extent and in-plane tolerances of the cuts.
-constexpr double ExtentTolerance = 1e-12;
+// Tolerances of the cuts. For rounding, relative to the model's coordinates
+// (the extent test compares a product of two lengths, so with their square):
+// how near the plane a node counts as in it, how far outside a finite
+// vertical section's ends a cut point may lie.
+constexpr double InPlaneRounding = 1e-12;
+constexpr double ExtentRounding = 1e-12;
+// Lengths for a model of a metre or more, scaled with smaller ones: a point
+// structure's distance from the plane, the distance at which cut corners and
+// structure cut points merge, and at which the phreatic line's first two
+// crossings of a triangle count as one.
 constexpr double PointStructureDistance = 1e-5;
 constexpr double MergeDistance = 1e-5;
+constexpr double PhreaticCrossingDistance = 1e-4;
+// How near the plane the corner of the cut's bounds counts as in it (of the model's coordinates).
+constexpr double ContourRounding = 1e-10;
 
 int Sign(double A) { return A > 0 ? 1 : (A < 0 ? -1 : 0); }
 
@@ -45,12 +57,13 @@ using namespace plane_cross_sections;
 // --- the soil cut -----------------------------------------------------------------------------------
 
 template <class TCorner>
-void TPlaneMeshCrossSection::CutEdges(TSoilCSHelper& AHelper, const TShapeData& AShape, TCorner ACorner) const {
+void TPlaneMeshCrossSection::CutEdges(TSoilCSHelper& AHelper, const TShapeData& AShape, TCorner ACorner,
+                                      double AInPlane) const {
   for (int i = 0; i < AShape.GetNrEdges(); ++i) {
     const TEdge edge = AShape.GetEdges(i);
     const R pa = ACorner(edge.NodeIndex1), pb = ACorner(edge.NodeIndex2);
     double t = 0;
-    if (!EdgeCut(Distance(pa), Distance(pb), t)) continue;
+    if (!EdgeCut(InPlaneDistance(pa, AInPlane), InPlaneDistance(pb, AInPlane), t)) continue;
     TEdgeRec& rec = AHelper.EdgeFac[static_cast<std::size_t>(i)];
     const R la = AShape.GetShapeLocations(edge.NodeIndex1), lb = AShape.GetShapeLocations(edge.NodeIndex2);
     rec.Coord = pa + t * (pb - pa);
@@ -59,39 +72,45 @@ void TPlaneMeshCrossSection::CutEdges(TSoilCSHelper& AHelper, const TShapeData& 
   }
 }
 
+double TPlaneMeshCrossSection::InPlaneTolerance() const { return InPlaneRounding * CoordinateScale(); }
+
 bool TPlaneMeshCrossSection::IsElementCut(const TSoilElem& AElement) const {
-  const TShapeData* shape = AElement.GetShapeData();
-  if (!shape || shape->GetNrNodeIndices() == 0) return false;
-  double lo = 0, hi = 0;
-  for (int k = 0; k < shape->GetNrNodeIndices(); ++k) {
-    const double d = Distance(GetNodeCoord(AElement.Node(shape->GetNodeIndices(k))));
-    lo = k == 0 ? d : std::min(lo, d);
-    hi = k == 0 ? d : std::max(hi, d);
-  }
-  return lo <= 0 && hi >= 0 && lo != hi;
+  return IsElementCut(AElement, InPlaneTolerance());
 }
 
-bool THorizontalMeshCrossSection::IsElementCut(const TSoilElem& AElement) const {
+bool TPlaneMeshCrossSection::IsElementCut(const TSoilElem& AElement, double AInPlane) const {
   const TShapeData* shape = AElement.GetShapeData();
   if (!shape || shape->GetNrNodeIndices() == 0) return false;
   double lo = 0, hi = 0;
   for (int k = 0; k < shape->GetNrNodeIndices(); ++k) {
-    const double d = Distance(GetNodeCoord(AElement.Node(shape->GetNodeIndices(k))));
+    const double d = InPlaneDistance(GetNodeCoord(AElement.Node(shape->GetNodeIndices(k))), AInPlane);
     lo = k == 0 ? d : std::min(lo, d);
     hi = k == 0 ? d : std::max(hi, d);
   }
-  return lo <= 0 && hi > 0;
+  return CutsRange(lo, hi);
+}
+
+TPlaneMeshCrossSection::TCutTolerances TPlaneMeshCrossSection::CutTolerances() const {
+  const double coordinates = CoordinateScale();
+  return {InPlaneRounding * coordinates, MergeDistance * FeatureScale(), ExtentRounding * coordinates * coordinates};
 }
 
 std::unique_ptr<TCrossSectionSoilElem> TPlaneMeshCrossSection::CutSoilElement(TSoilElem& AElement) const {
-  if (!IsElementCut(AElement)) return nullptr;
+  return CutSoilElement(AElement, CutTolerances());
+}
+
+std::unique_ptr<TCrossSectionSoilElem> TPlaneMeshCrossSection::CutSoilElement(TSoilElem& AElement,
+                                                                              const TCutTolerances& ATolerances) const {
+  if (!IsElementCut(AElement, ATolerances.InPlane)) return nullptr;
   const TShapeData& shape = *AElement.GetShapeData();
   // One helper per thread, its buffers kept from cell to cell.
   thread_local TSoilCSHelper helper(shape);
   helper.Reset(shape);
-  CutEdges(helper, shape, [&](int ANode) { return GetNodeCoord(AElement.Node(ANode)); });
+  helper.MergeDistance = ATolerances.MergeDistance;
+  CutEdges(
+      helper, shape, [&](int ANode) { return GetNodeCoord(AElement.Node(ANode)); }, ATolerances.InPlane);
   for (const TEdgeRec& rec : helper.EdgeFac)
-    if (rec.Used && IsOutsideExtent(rec.Coord, ExtentTolerance)) return nullptr;
+    if (rec.Used && IsOutsideExtent(rec.Coord, ATolerances.Extent)) return nullptr;
   if (!helper.CreatePolygon() || helper.NrNodes <= 3) return nullptr;
   std::unique_ptr<TCrossSectionSoilElem> polygon = helper.CreateCrossSectionSoilElem(&AElement);
   if (R::Distance(polygon->GetNormal(), FNormal) > 0.001) polygon->Reverse();
@@ -111,11 +130,12 @@ void TPlaneMeshCrossSection::DoBuildCrossSectionList(double /*ATolerance*/) {
     const std::vector<TSoilElem*>* candidates = Filter().CandidateElements();
     const int count = candidates ? static_cast<int>(candidates->size()) : elements.Count();
     using TPolygon = std::unique_ptr<TCrossSectionSoilElem>;
+    const TCutTolerances tolerances = CutTolerances();
     std::vector<TPolygon> polygons = CollectThreadedInOrder<TPolygon>(
         "Plane cross section", count, ScanBlock, [&](int AIndex, std::vector<TPolygon>& AOut) {
           TSoilElem* element = candidates ? (*candidates)[static_cast<std::size_t>(AIndex)] : elements.Items(AIndex);
           if (!element || Filter().ShouldSkip(element)) return;
-          if (auto polygon = CutSoilElement(*element)) AOut.push_back(std::move(polygon));
+          if (auto polygon = CutSoilElement(*element, tolerances)) AOut.push_back(std::move(polygon));
         });
     list.SetCapacity(static_cast<int>(polygons.size()));
     for (TPolygon& polygon : polygons) list.Add(polygon.release());
@@ -129,7 +149,7 @@ void TPlaneMeshCrossSection::DoBuildCrossSectionList(double /*ATolerance*/) {
 void TPlaneMeshCrossSection::CutPointStructure(TStructure& AStructure) {
   if (AStructure.Nodes().Count() < 1) return;
   const R p = AStructure.Nodes().Items(0).Coord();
-  if (!(std::fabs(Distance(p)) <= PointStructureDistance)) return;
+  if (!(std::fabs(Distance(p)) <= PointStructureDistance * FeatureScale())) return;
   if (IsOutsideExtent(p, 0.0)) return;
   auto cut = std::make_unique<TCrossSectionStructure>(&AStructure, 1);
   cut->GetPoint(0).Coord = p;
@@ -188,9 +208,10 @@ void TPlaneMeshCrossSection::CutStructureFace(TStructure& AStructure, std::int32
     InterpolateStructureResults(e[i].Results, AStructure, k[i], k[j], w);
   }
   if (e[0].Counts && e[1].Counts && e[2].Counts) {
-    const bool dropA = R::Distance(e[0].Point, e[1].Point) < MergeDistance;
-    const bool dropB = R::Distance(e[1].Point, e[2].Point) < MergeDistance;
-    const bool dropC = R::Distance(e[2].Point, e[0].Point) < MergeDistance;
+    const double merge = MergeDistance * FeatureScale();
+    const bool dropA = R::Distance(e[0].Point, e[1].Point) < merge;
+    const bool dropB = R::Distance(e[1].Point, e[2].Point) < merge;
+    const bool dropC = R::Distance(e[2].Point, e[0].Point) < merge;
     e[0].Counts = !dropA;
     e[1].Counts = !dropB;
     e[2].Counts = !dropC;
@@ -215,11 +236,15 @@ std::unique_ptr<TPoly> TPlaneMeshCrossSection::CalculatePlaneContour() const {
   const R lo{box.MinX(), box.MinY(), box.MinZ()}, hi{box.MaxX(), box.MaxY(), box.MaxZ()};
   const std::unique_ptr<TShapeData> cube = CreateShapeDataCube();
   TSoilCSHelper helper(*cube);
+  helper.MergeDistance = MergeDistance * FeatureScale();
   // Corner of local coordinate f (per axis) at min·f + max·(1 − f).
-  CutEdges(helper, *cube, [&](int ACorner) {
-    const R f = cube->GetShapeLocations(ACorner);
-    return R{lo.X * f.X + hi.X * (1 - f.X), lo.Y * f.Y + hi.Y * (1 - f.Y), lo.Z * f.Z + hi.Z * (1 - f.Z)};
-  });
+  CutEdges(
+      helper, *cube,
+      [&](int ACorner) {
+        const R f = cube->GetShapeLocations(ACorner);
+        return R{lo.X * f.X + hi.X * (1 - f.X), lo.Y * f.Y + hi.Y * (1 - f.Y), lo.Z * f.Z + hi.Z * (1 - f.Z)};
+      },
+      InPlaneTolerance());
   if (!helper.CreatePolygon()) return std::make_unique<TPoly>();
   return helper.GetPolygon();
 }
@@ -254,7 +279,7 @@ TCSPhreaticLine* TPlaneMeshCrossSection::BuildPhreaticLine(bool ARestrictToExten
     R first, second;
     if (crossed[0] && crossed[1] && crossed[2]) {
       first = at[0];
-      second = R::Distance(at[0], at[1]) > 1e-4 ? at[1] : at[2];
+      second = R::Distance(at[0], at[1]) > PhreaticCrossingDistance * FeatureScale() ? at[1] : at[2];
     } else if (crossed[0] && crossed[1]) {
       first = at[0];
       second = at[1];
@@ -361,7 +386,8 @@ std::unique_ptr<TBaseCrossSection> TVerticalCrossSection::DoClone() const {
 
 std::unique_ptr<TPoly> TVerticalCrossSection::GetCrossSectionContour() const {
   double ya = MinY(), yb = MaxY();
-  if (std::fabs(R::Dot(FNormal, R{MinX(), MaxY(), MinZ()}) - FGamma) <= 1e-10) std::swap(ya, yb);
+  if (std::fabs(R::Dot(FNormal, R{MinX(), MaxY(), MinZ()}) - FGamma) <= ContourRounding * CoordinateScale())
+    std::swap(ya, yb);
   auto poly = std::make_unique<TPoly>();
   for (const R& p : {R{MinX(), ya, MinZ()}, R{MaxX(), yb, MinZ()}, R{MaxX(), yb, MaxZ()}, R{MinX(), ya, MaxZ()},
                      R{MinX(), ya, MinZ()}})
@@ -382,11 +408,11 @@ std::unique_ptr<TPoly> TVerticalCrossSection::GetCrossSectionPlane() const {
 // --- free ----------------------------------------------------------------------------------------------
 
 TLocalAxes CalculateLocalAxes(const TQvxPointRec& AP1, const TQvxPointRec& AP2, const TQvxPointRec& AP3) {
-  const R a = (AP2 - AP1).Normalized();
-  R e2 = (AP3 - AP1).Normalized();
-  if (std::fabs(R::Dot(a, e2)) > 0.95) e2 = (AP3 - AP2).Normalized();
-  const R e3 = R::Cross(a, e2).Normalized();
-  const R e1 = R::Cross(e2, e3).Normalized();
+  const R a = UnitDirection(AP2 - AP1);
+  R e2 = UnitDirection(AP3 - AP1);
+  if (std::fabs(R::Dot(a, e2)) > 0.95) e2 = UnitDirection(AP3 - AP2);
+  const R e3 = UnitNormal(a, e2);
+  const R e1 = UnitDirection(R::Cross(e2, e3));
   return TLocalAxes{{e1, e2, e3}};
 }
 
@@ -399,7 +425,7 @@ TFreeMeshCrossSection::TFreeMeshCrossSection(TDataModel* ADataModel, std::uint8_
 }
 
 void TFreeMeshCrossSection::CalculateNormal() {
-  FNormal = R::Cross(FP2 - FP1, FP3 - FP1).Normalized();  // zero for three points on a line: nothing is cut
+  FNormal = UnitNormal(FP2 - FP1, FP3 - FP1);  // zero for three points on a line: nothing is cut
   FGamma = R::Dot(FNormal, FP1);
 }
 

@@ -12,10 +12,15 @@
 // elements, when it names them, are the only ones visited.
 //
 // Signed distance of a point from the plane: horizontal z - height; vertical
-// n·(x, y) - gamma (X and Y only); free n·p - gamma. A node exactly in the plane
-// cuts only its edges to the positive side, so two elements that share a face
-// in the plane are not both cut there; a horizontal plane leaves an element
-// whose top face lies in it to the element above.
+// n·(x, y) - gamma (X and Y only); free n·p - gamma. A node within rounding of
+// the plane (1e-12 of the model's coordinates) counts as in it, alike for every
+// element and edge: a node in the plane cuts only its edges to the positive
+// side, so two elements that share a face in the plane are not both cut there,
+// and a plane through a face of the model's surface (three of its nodes, at any
+// tilt) gives that face from the element on its positive side, or nothing; a
+// horizontal plane leaves an element whose top face lies in it to the element
+// above. Lengths below which points count as one (1e-5 for corners, structure
+// points and merged cuts) scale with models smaller than a metre.
 #pragma once
 
 #include <cstdint>
@@ -38,6 +43,13 @@ public:
 
   // Signed distance of a point from the plane.
   virtual double Distance(const TQvxPointRec& APoint) const = 0;
+  // The distance, 0 within AInPlane of the plane.
+  double InPlaneDistance(const TQvxPointRec& APoint, double AInPlane) const {
+    const double d = Distance(APoint);
+    return d <= AInPlane && d >= -AInPlane ? 0.0 : d;
+  }
+  // How near the plane a point counts as in it: 1e-12 of the model's coordinates.
+  double InPlaneTolerance() const;
   // The cut polygon of the element, null when the plane misses it or cuts no
   // closed polygon of at least three corners.
   virtual std::unique_ptr<TCrossSectionSoilElem> CutSoilElement(TSoilElem& AElement) const;
@@ -60,7 +72,19 @@ protected:
   // Fills the edge records of the helper for the element (or box) whose edge
   // ends lie at ACorner(i); the local corner positions from the shape.
   template <class TCorner>
-  void CutEdges(TSoilCSHelper& AHelper, const TShapeData& AShape, TCorner ACorner) const;
+  void CutEdges(TSoilCSHelper& AHelper, const TShapeData& AShape, TCorner ACorner, double AInPlane) const;
+  // The tolerances of one build, taken from the model once.
+  struct TCutTolerances {
+    double InPlane = 0.0;        // a node this near the plane lies in it
+    double MergeDistance = 0.0;  // cut corners this near merge
+    double Extent = 0.0;         // of the finite vertical section's extent test
+  };
+  TCutTolerances CutTolerances() const;
+  std::unique_ptr<TCrossSectionSoilElem> CutSoilElement(TSoilElem& AElement, const TCutTolerances& ATolerances) const;
+  bool IsElementCut(const TSoilElem& AElement, double AInPlane) const;
+  // The element's nodes lie from ALo to AHi from the plane: the element is cut
+  // (touching the plane only with one side does not count).
+  virtual bool CutsRange(double ALo, double AHi) const { return ALo <= 0 && AHi >= 0 && ALo != AHi; }
   // The polygon in which the plane cuts the model's geometry bounds (closed; empty when it misses).
   std::unique_ptr<TPoly> CalculatePlaneContour() const;
   // The phreatic surface's segments in the plane, ARestrictToExtent dropping
@@ -78,7 +102,8 @@ public:
 
   void SetHeight(double AHeight);
   double Distance(const TQvxPointRec& APoint) const override { return APoint.Z - FHeightValue; }
-  bool IsElementCut(const TSoilElem& AElement) const override;
+  // An element whose top face lies in the plane is left to the one above.
+  bool CutsRange(double ALo, double AHi) const override { return ALo <= 0 && AHi > 0; }
   void CalculateNormal() override;
   // No phreatic line: null.
   TCSPhreaticLine* GetPhreaticLine() override { return FPhreaticLine.get(); }

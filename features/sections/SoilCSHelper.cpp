@@ -78,7 +78,7 @@ bool TSoilCSHelper::CreatePolygon() {
 void TSoilCSHelper::RemoveCoincidentPolygonNodes() {
   int i = 0;
   while (i < NrNodes - 1) {
-    if (TQvxPointRec::Distance(Entry(i).Coord, Entry(i + 1).Coord) < 1e-5) {
+    if (TQvxPointRec::Distance(Entry(i).Coord, Entry(i + 1).Coord) < MergeDistance) {
       for (int k = i + 1; k < NrNodes - 1; ++k)
         PolyNodes[static_cast<std::size_t>(k)] = PolyNodes[static_cast<std::size_t>(k + 1)];
       --NrNodes;

@@ -52,6 +52,8 @@ public:
   // get corners and side middles only.
   std::unique_ptr<TCrossSectionSoilElem> CreateCrossSectionSoilElem(TSoilElem* ASoilElem) const;
 
+  // Corners closer than this merge into one (the cut's length scale).
+  double MergeDistance = 1e-5;
   // One entry per edge of the shape, filled by the caller.
   std::vector<TEdgeRec> EdgeFac;
   std::int32_t NrNodes = 0;

@@ -4,6 +4,7 @@
 
 #include "core/NumberFormat.h"
 #include "core/Translate.h"
+#include "features/sections/UnitDirection.h"
 #include "model/GenInfo.h"
 #include "model/datamodel/MshGeometry.h"
 #include "runtime/Exceptions.h"
@@ -15,6 +16,7 @@ namespace qvx {
 namespace distance_measurements {
 
 constexpr double kDegrees = 57.29577951308232;
+// A component of a line below this part of its length counts as none.
 constexpr double kTiny = 1e-12;
 // The cosine of the 5 degrees of IsRoughlyVertical.
 const double kCos5 = std::cos(5 / kDegrees);
@@ -26,26 +28,28 @@ namespace dm = distance_measurements;
 bool IsLineRoughlyVertical(const TQvxPointRec& ALine, double AToleranceDeg) {
   if (AToleranceDeg < 0 || AToleranceDeg >= 90) throw Exception(Format("Invalid tolerance angle: %g", {AToleranceDeg}));
   // The angle a to the z axis below the tolerance or above 180 less it, compared through its cosine.
-  const double dot = std::clamp(TQvxPointRec::Dot(ALine.Normalized(), TQvxPointRec::UnitZ()), -1.0, 1.0);
+  const double dot = std::clamp(TQvxPointRec::Dot(UnitDirection(ALine), TQvxPointRec::UnitZ()), -1.0, 1.0);
   const double limit = AToleranceDeg == 5 ? dm::kCos5 : std::cos(AToleranceDeg / dm::kDegrees);
   return dot > limit || dot < -limit;
 }
 
 TQvxPointRec TMeasurementInfo::TMeasurement::Normal() const {
-  const TQvxPointRec line = Line();
-  if (!FIs3D) return line.Normalized().Perp2D();
-  if (IsRoughlyVertical()) return TQvxPointRec::Cross(TQvxPointRec::UnitY(), line).Normalized();
-  return TQvxPointRec::Cross(line, TQvxPointRec::Cross(TQvxPointRec::UnitZ(), line)).Normalized();
+  // From the line's direction, not the line: a short line's cross products
+  // (of its length squared) would fall below what normalisation takes.
+  const TQvxPointRec line = UnitDirection(Line());
+  if (!FIs3D) return line.Perp2D();
+  if (IsRoughlyVertical()) return UnitDirection(TQvxPointRec::Cross(TQvxPointRec::UnitY(), line));
+  return UnitDirection(TQvxPointRec::Cross(line, TQvxPointRec::Cross(TQvxPointRec::UnitZ(), line)));
 }
 
 double TMeasurementInfo::TMeasurement::OrientationDeg() const {
   const TQvxPointRec line = Line();
   if (FIs3D) {
     const double h = std::hypot(line.X, line.Y);
-    if (h < dm::kTiny) return line.Z < 0 ? -90 : 90;
+    if (h <= dm::kTiny * line.Length()) return line.Z < 0 ? -90 : 90;
     return std::atan2(line.Z, h) * dm::kDegrees;
   }
-  if (std::fabs(line.X) > dm::kTiny) return std::atan(line.Y / line.X) * dm::kDegrees;
+  if (std::fabs(line.X) > dm::kTiny * line.Length()) return std::atan(line.Y / line.X) * dm::kDegrees;
   return 90;
 }
 
@@ -62,7 +66,7 @@ TQvxPointRec TMeasurementInfo::Deformation() const { return FDeformed.Line() - F
 
 void TMeasurementInfo::Update() {
   const TQvxPointRec O = FOriginal.Line(), D = FDeformed.Line();
-  FElongation = FIsUpdatedMesh ? D.Length() - O.Length() : TQvxPointRec::Dot(O.Normalized(), D) - O.Length();
+  FElongation = FIsUpdatedMesh ? D.Length() - O.Length() : TQvxPointRec::Dot(UnitDirection(O), D) - O.Length();
   if (FIs3D && FOriginal.IsRoughlyVertical()) {
     const double e = FElongation, d = Deformation().Length();
     FDeformationPerp = d >= std::fabs(e) ? std::sqrt(d * d - e * e) : 0.0;
@@ -78,7 +82,7 @@ double TMeasurementInfo::RotationDeg() const {
 
 double TMeasurementInfo::Tilt() const {
   const double length = FOriginal.Line().Length();
-  if (!(length > dm::kTiny)) return 0;
+  if (!(length > 0)) return 0;
   if (FIs3D) return DeformationPerp() / length;
   return std::fabs(TQvxPointRec::Dot(Deformation(), FOriginal.Normal())) / length;
 }

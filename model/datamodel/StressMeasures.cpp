@@ -65,10 +65,8 @@ bool InElasticZone(const TQvxPointRec& APoint, std::span<const TRoundedCylinder>
 }
 
 double HoekBrownTauMax(const TMaterialProperties& AProps, double ASumMSF, const TPrincipal& P) {
-  // ΣMsf guarded as in the Mohr-Coulomb form: a vanishing sum would leave the
-  // answer to rounding (1 / f² overflows the terms it is compared with).
   const double sigCi = AProps.SoilPropSigCi, mi = AProps.SoilPropMi, gsi = AProps.SoilPropGSI,
-               d = AProps.SoilPropDisturbance, f = ASumMSF < ZeroTolerance ? 1.0 : ASumMSF;
+               d = AProps.SoilPropDisturbance, f = ASumMSF;
   const double s3 = -P.S3;
   const double mb = mi * std::exp((gsi - 100.0) / (28.0 - 14.0 * d));
   const double s = std::exp((gsi - 100.0) / (9.0 - 3.0 * d));
@@ -76,10 +74,21 @@ double HoekBrownTauMax(const TMaterialProperties& AProps, double ASumMSF, const 
   const double t = mb * s3 / sigCi + s;
   const double pw = 0.5 * sigCi * std::pow(t, a);
   const double b = -a * mb * std::pow(t, a - 1.0);
-  const double c = 1.0 + (1.0 / (f * f) - 1.0) * b * b / ((2.0 - b) * (2.0 - b));
-  const double tau = pw / (0.5 * (f * (2.0 - b) * std::sqrt(c) + b));
-  // A failing power or root (the run-time library raises there) gives the
-  // difference of the extreme principal stresses instead.
+  double tau = 0.0;
+  if (f > 0.0 && b <= 0.0) {
+    // The divisor ½(f(2 − B)√C + B) with f√C = √(f² + (1 − f²)k²), k = B / (2 − B),
+    // rewritten without its cancellation, which for a small sum left the answer
+    // to rounding: ½(2 − B)·f²(1 − k²) / (√(f² + (1 − f²)k²) + |k|).
+    const double k = b / (2.0 - b);
+    const double root = std::sqrt(f * f + (1.0 - f * f) * k * k);
+    tau = pw / (0.5 * (2.0 - b) * f * f * (1.0 - k * k) / (root + std::fabs(k)));
+  } else {
+    // A vanishing sum makes 1 / f² infinite: no value, the answer below.
+    const double c = 1.0 + (1.0 / (f * f) - 1.0) * b * b / ((2.0 - b) * (2.0 - b));
+    tau = pw / (0.5 * (f * (2.0 - b) * std::sqrt(c) + b));
+  }
+  // A failing power, root or division (the run-time library raises there) gives
+  // the difference of the extreme principal stresses instead.
   if (!std::isfinite(tau)) return P.S3 - P.S1;
   return tau;
 }

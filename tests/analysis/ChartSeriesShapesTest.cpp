@@ -3,6 +3,7 @@
 // weighted Bezier segments.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -106,11 +107,90 @@ TEST(ChartSeriesShapes, FitCoefficients) {
       {{{-2, -8}, {-1, -1}, {0, 0}, {1, 1}, {2, 8}, {3, 27}}, 3, {0.0, 0.0, 0.0, 1.0}},
   };
   for (const TCase& c : cases) {
-    const auto got = FitPolynomial(c.Run, c.Degree);
-    ASSERT_TRUE(got.has_value()) << c.Degree;
-    ASSERT_EQ(got->size(), c.Coefficients.size());
-    for (std::size_t i = 0; i < got->size(); ++i) EXPECT_NEAR((*got)[i], c.Coefficients[i], 1e-9) << c.Degree << i;
+    const auto fit = FitPolynomial(c.Run, c.Degree);
+    ASSERT_TRUE(fit.has_value()) << c.Degree;
+    const std::vector<double> got = fit->PowerCoefficients();
+    ASSERT_EQ(got.size(), c.Coefficients.size());
+    for (std::size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], c.Coefficients[i], 1e-9) << c.Degree << i;
   }
+}
+
+// Degree-5 fits on wide charts (x in the thousands of pixels) against the
+// least-squares polynomial in exact rational arithmetic, given by its
+// coefficients in u = (x − 1698.5) / 198.5 and u = (x − 3418.5) / 418.5: the fit
+// agrees to rounding at every pixel, and the drawn line rounds it.
+TEST(ChartSeriesShapes, WideChartsFitTheLeastSquaresPolynomial) {
+  struct TCase {
+    std::vector<TScreenPoint> Run;
+    double Centre, Scale;
+    std::vector<double> Exact;
+  } cases[] = {
+      {{{1500, 430}, {1510, 445}, {1520, 456}, {1531, 465}, {1541, 471}, {1551, 475}, {1561, 479}, {1571, 483},
+        {1581, 489}, {1592, 498}, {1602, 508}, {1612, 519}, {1622, 532}, {1632, 544}, {1643, 556}, {1653, 565},
+        {1663, 569}, {1673, 569}, {1683, 564}, {1693, 554}, {1704, 537}, {1714, 518}, {1724, 495}, {1734, 471},
+        {1744, 447}, {1754, 424}, {1765, 401}, {1775, 383}, {1785, 369}, {1795, 357}, {1805, 349}, {1816, 342},
+        {1826, 338}, {1836, 333}, {1846, 327}, {1856, 320}, {1866, 310}, {1877, 297}, {1887, 284}, {1897, 270}},
+       1698.5,
+       198.5,
+       {525.6348333100691, -246.23214925313133, -369.9501565952629, 401.85069602106216, 215.33067017415928,
+        -243.90929417923263}},
+      {{{3000, 430}, {3014, 452}, {3028, 472}, {3043, 490}, {3057, 504}, {3071, 517}, {3085, 529}, {3099, 540},
+        {3113, 550}, {3128, 562}, {3142, 574}, {3156, 586}, {3170, 599}, {3184, 612}, {3199, 626}, {3213, 638},
+        {3227, 649}, {3241, 658}, {3255, 664}, {3270, 666}, {3284, 665}, {3298, 658}, {3312, 648}, {3326, 633},
+        {3340, 614}, {3355, 590}, {3369, 564}, {3383, 537}, {3397, 508}, {3411, 480}, {3426, 450}, {3440, 423},
+        {3454, 399}, {3468, 376}, {3482, 356}, {3497, 337}, {3511, 322}, {3525, 308}, {3539, 295}, {3553, 283},
+        {3567, 271}, {3582, 257}, {3596, 244}, {3610, 230}, {3624, 216}, {3638, 200}, {3653, 184}, {3667, 169},
+        {3681, 156}, {3695, 144}, {3709, 135}, {3724, 130}, {3738, 128}, {3752, 132}, {3766, 139}, {3780, 152},
+        {3794, 168}, {3809, 190}, {3823, 213}, {3837, 239}},
+       3418.5,
+       418.5,
+       {489.7243535633345, -655.4510251660338, -360.0797688631912, 878.302732675741, 196.81359377660485,
+        -337.0695693319413}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "x from " << c.Run.front().X << " to " << c.Run.back().X);
+    const auto exact = [&](double x) {
+      const double u = (x - c.Centre) / c.Scale;
+      double r = c.Exact.back();
+      for (std::size_t i = c.Exact.size() - 1; i-- > 0;) r = r * u + c.Exact[i];
+      return r;
+    };
+    const auto fit = FitPolynomial(c.Run, 5);
+    ASSERT_TRUE(fit.has_value());
+    double off = 0.0;
+    for (std::int32_t x = c.Run.front().X; x <= c.Run.back().X; ++x) off = std::max(off, std::fabs((*fit)(x)-exact(x)));
+    EXPECT_LT(off, 1e-9);
+    const TScreenPolyline line = FitPolyline(c.Run, 5);
+    ASSERT_GE(line.size(), 100u);  // 101 where the summed steps fall just short of the rightmost x
+    const double minX = c.Run.front().X, maxX = c.Run.back().X, step = (maxX - minX) / 100.0;
+    double x = minX;
+    for (const TScreenPoint& q : line) {
+      EXPECT_LE(std::fabs(q.Y - exact(x)), 0.5 + 1e-9) << "at x = " << x;
+      x += step;
+    }
+  }
+}
+
+// A run with fewer distinct x than coefficients has no fit and draws nothing.
+TEST(ChartSeriesShapes, TooFewColumnsForTheDegreeDrawNothing) {
+  const struct {
+    std::vector<TScreenPoint> Run;
+    std::int32_t Degree;
+  } cases[] = {
+      {{{0, 0}, {10, 10}, {20, 15}}, 5},
+      {{{100, 3}, {200, 7}, {300, 1}, {400, 9}, {500, 2}, {500, 8}}, 5},
+      {{{1500, 3}, {1600, 7}}, 2},
+      {{{7, 3}, {7, 9}}, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.Run.size() << " points, degree " << c.Degree);
+    EXPECT_FALSE(FitPolynomial(c.Run, c.Degree).has_value());
+    EXPECT_TRUE(FitPolyline(c.Run, c.Degree).empty());
+  }
+  // One column still has its mean as the fit of degree 0.
+  const std::vector<TScreenPoint> column{{7, 3}, {7, 9}};
+  ASSERT_TRUE(FitPolynomial(column, 0).has_value());
+  EXPECT_DOUBLE_EQ((*FitPolynomial(column, 0))(7), 6.0);
 }
 
 TEST(ChartSeriesShapes, FitLineRunsFromTheLeftmostToJustBeforeTheRightmost) {

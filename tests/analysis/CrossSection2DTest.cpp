@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "features/sections/MeshCrossSection2D.h"
 #include "model/datamodel/SoilElements.h"
@@ -62,6 +63,51 @@ void ExpectChains(const TBaseCrossSection& ASection, const R& AFrom, const R& AT
       R::Distance(list.Items(list.Count() - 1)->GetPoint(list.Items(list.Count() - 1)->NrPoints() - 1)->Coord(), ATo),
       1e-9);
   EXPECT_NEAR(length, R::Distance(AFrom, ATo), 1e-9);
+}
+
+// A square of two 6-node triangles from a nanometre to a kilometre (and far
+// from the origin): lines across it give the chains they give across the unit
+// square, scaled.
+TEST(CrossSection2DOfASquare, CutsAlikeAtEveryScale) {
+  const struct {
+    const char* Name;
+    R P1, P2;  // in units of the square's side, from its corner
+    bool Infinite;
+  } lines[] = {
+      {"oblique, infinite", {0.1, 0.2, 0}, {0.9, 0.55, 0}, true},
+      {"across the diagonal", {0.2, 0.9, 0}, {0.8, 0.05, 0}, true},
+      {"finite, ending inside", {0.15, 0.3, 0}, {0.7, 0.6, 0}, false},
+  };
+  const auto cut = [](double ASize, const R& AOrigin, const R& AP1, const R& AP2, bool AInfinite) {
+    ScopedFakeResultData results;
+    auto model = CreateDataModel();
+    const R a = AOrigin, b = AOrigin + R{ASize, 0, 0}, c = AOrigin + R{ASize, ASize, 0}, d = AOrigin + R{0, ASize, 0};
+    std::vector<std::vector<R>> triangles;
+    for (const auto& corners : {CornersFirstTriangle(a, b, c), CornersFirstTriangle(a, c, d)})
+      triangles.emplace_back(corners.begin(), corners.end());
+    BuildTrianglesModel(*model, triangles);
+    model->InitializeXZDiagonal();
+    auto section = TBaseCrossSection::CreateFromCSPoints(
+        model.get(), 0, TCrossSectionPoints::Create2DCSPoints(AOrigin + ASize * AP1, AOrigin + ASize * AP2, AInfinite),
+        TCSDataMode::csdmSoil, nullptr);
+    section->BuildCrossSectionList(1e-12);
+    std::vector<double> lengths;
+    for (const TCrossSectionSoilElem* chain : section->CrossSectionSoilElemList())
+      lengths.push_back(R::Distance(chain->GetPoint(0)->Coord(), chain->GetPoint(chain->NrPoints() - 1)->Coord()) /
+                        ASize);
+    return lengths;
+  };
+  for (const auto& line : lines) {
+    const std::vector<double> unit = cut(1.0, {}, line.P1, line.P2, line.Infinite);
+    ASSERT_FALSE(unit.empty()) << line.Name;
+    for (const auto& [size, origin] : {std::pair{1e-6, R{}}, std::pair{1e-9, R{}}, std::pair{1e-3, R{2e-3, -1e-3, 0}},
+                                       std::pair{1e3, R{}}, std::pair{10.0, R{5e5, 6e6, 0}}}) {
+      SCOPED_TRACE(testing::Message() << line.Name << ", size " << size);
+      const std::vector<double> lengths = cut(size, origin, line.P1, line.P2, line.Infinite);
+      ASSERT_EQ(lengths.size(), unit.size());
+      for (std::size_t i = 0; i < unit.size(); ++i) EXPECT_NEAR(lengths[i], unit[i], 1e-6) << "chain " << i;
+    }
+  }
 }
 
 TEST_F(Strip2D, CutsAcrossAlongAndThroughNodes) {

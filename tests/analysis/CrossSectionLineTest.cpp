@@ -339,6 +339,48 @@ TEST_F(LineCrossSection, TheReferenceCheckAgreesWithTheSearch) {
   }
 }
 
+// One cube of six tetrahedra from a nanometre to a kilometre (and far from the
+// origin): lines through it give the segments they give through the unit
+// cube, of the scaled lengths, and pass the checks (the reference check too).
+TEST(LineCrossSectionOfACube, CutsAlikeAtEveryScale) {
+  const ScopedLineToggles toggles({"LINECROSS_SECTION_REFERENCE_CHECK"});
+  struct TLine {
+    const char* Name;
+    R A, B;  // in units of the cube's edge, from its corner
+    bool Infinite;
+  };
+  const TLine lines[] = {
+      {"general", {-0.5, 0.13, 0.41}, {1.5, 0.72, 0.63}, true},
+      {"along the main diagonal", {0.1, 0.1, 0.1}, {0.9, 0.9, 0.9}, true},
+      {"in a face", {0, 0.3, 0.2}, {1, 0.6, 0.7}, true},
+      {"finite, ending inside", {-0.2, 0.31, 0.47}, {0.6, 0.52, 0.55}, false},
+  };
+  const auto cut = [](double ASize, const R& AOrigin, const TLine& ALine) {
+    ScopedFakeResultData results;
+    auto model = CreateDataModel();
+    BuildCrossSectionCube(*model, ASize, AOrigin);
+    TCrossSectionLine line(model.get(), 0, AOrigin + ASize * ALine.A, AOrigin + ASize * ALine.B, ALine.Infinite,
+                           nullptr);
+    line.BuildCrossSectionList(1e-12);
+    std::vector<double> lengths;
+    for (const TCrossSectionSoilElem* segment : line.CrossSectionSoilElemList())
+      lengths.push_back(R::Distance(segment->GetPoint(0)->Coord(), segment->GetPoint(2)->Coord()) / ASize);
+    return lengths;
+  };
+  for (const TLine& line : lines) {
+    const std::vector<double> unit = cut(1.0, {}, line);
+    ASSERT_FALSE(unit.empty()) << line.Name;
+    for (const auto& [size, origin] : {std::pair{1e-6, R{}}, std::pair{1e-9, R{}}, std::pair{1e-3, R{2e-3, 0, -1e-3}},
+                                       std::pair{1e3, R{}}, std::pair{10.0, R{5e5, 6e6, 100}}}) {
+      SCOPED_TRACE(testing::Message() << line.Name << ", size " << size);
+      std::vector<double> lengths;
+      ASSERT_NO_THROW(lengths = cut(size, origin, line));
+      ASSERT_EQ(lengths.size(), unit.size());
+      for (std::size_t i = 0; i < unit.size(); ++i) EXPECT_NEAR(lengths[i], unit[i], 1e-6) << "segment " << i;
+    }
+  }
+}
+
 TEST_F(LineCrossSection, TheDumpListsEverySegment) {
   ScopedTempFolder folder;
   const ScopedCurrentFolder current(folder.Folder());

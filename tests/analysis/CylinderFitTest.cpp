@@ -153,3 +153,65 @@ TEST(SegmentUtilities, MedianLocationOfAChain) {
   ExpectPoint(bent.GetValue().first, 2.5 * Y);
   EXPECT_EQ(bent.GetValue().second, 0);
 }
+
+// Centre lines at the edges of the numbers: points in a plane with one
+// coordinate off by one unit in the last place or by 1e-12, and whole runs at
+// the 1e-9 scale. The direction stays a unit vector, the fit and the best axis
+// are those of the clean points (scaled with them), and the plain fit answers
+// ok only with a direction.
+TEST(CylinderFit, RoundingLevelNoiseAndTinyScalesLeaveTheFit) {
+  const std::vector<R> clean{{0, 0, 5}, {1, 0.5, 5}, {2, 1.1, 5}, {3, 1.4, 5}, {4, 2.1, 5}};
+  const auto disturbed = [&](auto AChange) {
+    std::vector<R> points = clean;
+    for (std::size_t i = 0; i < points.size(); ++i) AChange(points[i], i);
+    return points;
+  };
+  const struct {
+    const char* Name;
+    std::vector<R> Points;
+    double Scale;  // of the points against the clean ones
+  } cases[] = {
+      {"one z one ulp off", disturbed([](R& p, std::size_t i) {
+         if (i == 2) p.Z = std::nextafter(p.Z, 6.0);
+       }),
+       1.0},
+      {"z noise of 1e-12", disturbed([](R& p, std::size_t i) { p.Z += (i % 2 ? 1e-12 : -1e-12); }), 1.0},
+      {"x noise of 1e-13 on a line along y", {{3, 0, 0}, {3 + 1e-13, 1, 0}, {3, 2, 0}, {3 - 1e-13, 3, 0}}, 0.0},
+      {"the run at 1e-9", disturbed([](R& p, std::size_t) { p = 1e-9 * p; }), 1e-9},
+      {"the run at 1e-9 with one z one ulp off", disturbed([](R& p, std::size_t i) {
+         p = 1e-9 * p;
+         if (i == 4) p.Z = std::nextafter(p.Z, 1.0);
+       }),
+       1e-9},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::vector<R> reference = c.Scale == 0.0 ? std::vector<R>{{3, 0, 0}, {3, 1, 0}, {3, 2, 0}, {3, 3, 0}}
+                                                    : disturbed([&](R& p, std::size_t) { p = c.Scale * p; });
+    const double size = c.Scale == 0.0 ? 1.0 : c.Scale;
+    R origin, direction, cleanOrigin, cleanDirection;
+    ASSERT_TRUE(OrthogonalLeastSquaresFit(reference, cleanOrigin, cleanDirection));
+    for (const bool stable : {false, true}) {
+      SCOPED_TRACE(stable ? "normalised" : "plain");
+      const bool ok = stable ? OrthogonalLeastSquaresFitStable(c.Points, origin, direction)
+                             : OrthogonalLeastSquaresFit(c.Points, origin, direction);
+      EXPECT_TRUE(ok);
+      EXPECT_NEAR(direction.Length(), 1.0, 1e-15);
+      EXPECT_NEAR(std::fabs(R::Dot(direction, cleanDirection)), 1.0, 1e-12);
+      ExpectPoint((1.0 / size) * origin, (1.0 / size) * cleanOrigin, 1e-9);
+    }
+    const TCylinderFit fit = TCylinderFit::Create(c.Points, 0, static_cast<int>(c.Points.size()) - 1);
+    EXPECT_NEAR(fit.Direction.Length(), 1.0, 1e-15);
+    const TLineSegment axis = DetermineBestCylinderFit(c.Points);
+    const TLineSegment cleanAxis = DetermineBestCylinderFit(reference);
+    EXPECT_GT(R::Distance(axis.StartPoint, axis.EndPoint), 0.5 * R::Distance(cleanAxis.StartPoint, cleanAxis.EndPoint));
+    // The same axis, its ends possibly exchanged.
+    const bool same = R::Distance(axis.StartPoint, cleanAxis.StartPoint) < 1e-9 * size &&
+                      R::Distance(axis.EndPoint, cleanAxis.EndPoint) < 1e-9 * size;
+    const bool swapped = R::Distance(axis.StartPoint, cleanAxis.EndPoint) < 1e-9 * size &&
+                         R::Distance(axis.EndPoint, cleanAxis.StartPoint) < 1e-9 * size;
+    EXPECT_TRUE(same || swapped) << axis.StartPoint.X << " " << axis.StartPoint.Y << " " << axis.StartPoint.Z << " / "
+                                 << cleanAxis.StartPoint.X << " " << cleanAxis.StartPoint.Y << " "
+                                 << cleanAxis.StartPoint.Z;
+  }
+}

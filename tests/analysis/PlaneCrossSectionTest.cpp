@@ -6,6 +6,7 @@
 // polygons on one and on eight threads; the structure cuts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -132,6 +133,52 @@ TEST_F(SelfTestTetrahedron, CutElementsOfFourAndThreeSides) {
     R local;
     ASSERT_TRUE(p->SoilElem()->GetPointFactors(p->Coord(), local.X, local.Y, local.Z, true, false));
     EXPECT_LT(R::Distance(local, p->LocalPos()), 1e-12);
+  }
+}
+
+// A plane through a face of a tetrahedron (three of its nodes, as a user
+// defines a section on the outer surface), both ways round: the face itself
+// when the fourth node lies on the positive side, nothing when it lies on the
+// negative side, whatever the tilt and however the rounding falls.
+TEST(PlaneThroughAFace, GivesTheFaceOrNothing) {
+  const TTetraOfModel tetrahedra[] = {
+      {{{{1, -1, 1}, {2, -6, 1}, {5, -3, -1}, {3, -4, 5}}}},
+      {{{{0.1, 0.7, 0.3}, {1.3, 0.2, 0.9}, {0.4, 1.9, 1.1}, {1.7, 1.5, 0.2}}}},
+      {{{{1234.567, -89.01, 23.45}, {1240.1, -85.3, 26.7}, {1236.9, -80.2, 21.1}, {1231.3, -84.4, 29.9}}}},
+      {{{{0.3, 0.1, 0.7}, {0.9, 0.3, 0.1}, {0.7, 0.9, 0.3}, {0.1, 0.2, 0.1}}}},
+  };
+  const int faces[4][4] = {{0, 1, 2, 3}, {0, 1, 3, 2}, {0, 2, 3, 1}, {1, 2, 3, 0}};  // three nodes, then the fourth
+  for (const TTetraOfModel& tetra : tetrahedra) {
+    ScopedFakeResultData results;
+    auto model = CreateDataModel();
+    BuildTetrahedraModel(*model, std::span<const TTetraOfModel>(&tetra, 1));
+    model->InitializeXZDiagonal();
+    const double size = model->MeshDiag();
+    for (const auto& face : faces)
+      for (const bool reversed : {false, true}) {
+        const R a = tetra.Corners[static_cast<std::size_t>(face[0])];
+        const R b = tetra.Corners[static_cast<std::size_t>(reversed ? face[2] : face[1])];
+        const R c = tetra.Corners[static_cast<std::size_t>(reversed ? face[1] : face[2])];
+        const R fourth = tetra.Corners[static_cast<std::size_t>(face[3])];
+        SCOPED_TRACE(testing::Message() << "tetrahedron at " << a.X << ", face without node " << face[3]
+                                        << (reversed ? ", reversed" : ""));
+        TFreeMeshCrossSection section(model.get(), 0, a, b, c, nullptr);
+        section.BuildCrossSectionList(1e-12);
+        const TCrossSectionSoilElemList& list = section.CrossSectionSoilElemList();
+        const bool positive = R::Dot(R::Cross(b - a, c - a), fourth - a) > 0;
+        ASSERT_EQ(list.Count(), positive ? 1 : 0);
+        if (!positive) continue;
+        ASSERT_EQ(list.Items(0)->NrCornerPoints(), 3);
+        for (int k = 0; k < 3; ++k) {
+          const R corner = list.Items(0)->GetCornerPoint(k)->Coord();
+          const double nearest = std::min({R::Distance(corner, a), R::Distance(corner, b), R::Distance(corner, c)});
+          EXPECT_LT(nearest, 1e-12 * size) << "corner " << k;
+        }
+        EXPECT_NEAR(
+            std::fabs(R::TriArea(list.Items(0)->GetCornerPoint(0)->Coord(), list.Items(0)->GetCornerPoint(1)->Coord(),
+                                 list.Items(0)->GetCornerPoint(2)->Coord())),
+            std::fabs(R::TriArea(a, b, c)), 1e-9 * std::fabs(R::TriArea(a, b, c)));
+      }
   }
 }
 
@@ -555,6 +602,52 @@ TEST_F(StructureCuts, LineSegmentsTouchingOrInThePlane) {
       const R node = grout->Nodes().Items(i + k).Coord();
       EXPECT_EQ(cut.GetPoint(k).Coord, node);
       EXPECT_NEAR(cut.GetPoint(k).StructureResults[4], 4 + node.X + 10 * node.Z, 1e-12);
+    }
+  }
+}
+
+// One cube of six tetrahedra at sizes from a micrometre to a kilometre (and
+// far from the origin): every plane kind cuts it as it cuts the unit cube,
+// the same polygons with their corners, their area scaled with the square.
+TEST(PlaneSectionsOfACube, CutAlikeAtEveryScale) {
+  struct TPlane {
+    const char* Name;
+    TCrossSectionPoints (*Points)(double ASize, const R& AOrigin);
+  };
+  const TPlane planes[] = {
+      {"horizontal at a third",
+       [](double s, const R& o) { return TCrossSectionPoints::CreateHorizontalCSPoints(o.Z + s / 3); }},
+      {"vertical, oblique",
+       [](double s, const R& o) {
+         return TCrossSectionPoints::CreateVerticalCSPoints(o + R{0.2 * s, 0, 0}, o + R{s, 0.7 * s, 0}, true);
+       }},
+      {"free, through three edges",
+       [](double s, const R& o) {
+         return TCrossSectionPoints::CreateFreeCSPoints(o + R{0.6 * s, 0, 0}, o + R{0, 0.8 * s, 0},
+                                                        o + R{0, 0, 0.7 * s});
+       }},
+  };
+  const auto cut = [](double ASize, const R& AOrigin, const TPlane& APlane) {
+    ScopedFakeResultData results;
+    auto model = CreateDataModel();
+    BuildCrossSectionCube(*model, ASize, AOrigin);
+    auto section = TBaseCrossSection::CreateFromCSPoints(model.get(), 1, APlane.Points(ASize, AOrigin),
+                                                         TCSDataMode::csdmSoil, nullptr);
+    section->BuildCrossSectionList(1e-12);
+    std::vector<int> corners;
+    for (const TCrossSectionSoilElem* polygon : section->CrossSectionSoilElemList())
+      corners.push_back(polygon->NrCornerPoints());
+    return std::pair{corners, Area(*section)};
+  };
+  for (const TPlane& plane : planes) {
+    const auto [unitCorners, unitArea] = cut(1.0, {}, plane);
+    ASSERT_FALSE(unitCorners.empty()) << plane.Name;
+    for (const auto& [size, origin] : {std::pair{1e-6, R{}}, std::pair{1e-9, R{}}, std::pair{1e-3, R{2e-3, 0, -1e-3}},
+                                       std::pair{1e3, R{}}, std::pair{10.0, R{5e5, 6e6, 100}}}) {
+      SCOPED_TRACE(testing::Message() << plane.Name << ", size " << size);
+      const auto [corners, area] = cut(size, origin, plane);
+      EXPECT_EQ(corners, unitCorners);
+      EXPECT_NEAR(area / (size * size), unitArea, 1e-6 * unitArea);
     }
   }
 }

@@ -77,6 +77,34 @@ TEST(SpectraFourier, AllZeroSeriesGivesZeros) {
   CalcAmplitudeSpectrum(std::vector<double>(6, 0.0), 0.1, step, spectrum);
   EXPECT_EQ(spectrum, std::vector<double>(3, 0.0));
 }
+// Series far from 1 in size: the amplitude scales with them and the normalised
+// power does not change, where squares of the transform would underflow (below
+// about 1e-154) or overflow (above about 1e154).
+TEST(SpectraFourier, TinyAndHugeSeriesKeepTheirSpectra) {
+  const std::size_t n = 1000, bin = 37;
+  std::vector<double> unit(n);
+  for (std::size_t k = 0; k < n; ++k) unit[k] = 2.5 * std::cos(2 * std::numbers::pi * bin * k / n + 0.3);
+  double step = 0.0;
+  std::vector<double> unitPower;
+  CalcPowerSpectrum(unit, 0.02, step, unitPower);
+  for (const double scale : {1e-300, 1e-200, 1e-160, 1e160, 1e200, 1e300}) {
+    SCOPED_TRACE(testing::Message() << "scale " << scale);
+    std::vector<double> values = unit;
+    for (double& x : values) x *= scale;
+    std::vector<double> amplitude, power;
+    CalcAmplitudeSpectrum(values, 0.02, step, amplitude);
+    CalcPowerSpectrum(values, 0.02, step, power);
+    ASSERT_EQ(amplitude.size(), n / 2);
+    ASSERT_EQ(power.size(), n / 2);
+    EXPECT_NEAR(amplitude[bin] / scale, 2.5, 1e-12);
+    EXPECT_NEAR(power[bin], unitPower[bin], 1e-12 * unitPower[bin]);
+    for (std::size_t j = 0; j < n / 2; ++j) {
+      if (j != bin) {
+        EXPECT_LT(amplitude[j] / scale, 1e-12) << j;
+      }
+    }
+  }
+}
 
 TEST(SpectraFourier, Errors) {
   double step = 0.0;

@@ -152,6 +152,49 @@ TEST_F(SpectraResponse, PeriodAxis) {
   EXPECT_TRUE(FPrompts.Service().Requests().empty());
 }
 
+// A sub-step at or above the sample interval with periods far below it: the
+// step count grows until the step is stable, so the spectrum stays finite and
+// agrees with a run at a hundredth of the interval (closely where a short
+// period follows the ground: PSA near the peak ground acceleration).
+TEST_F(SpectraResponse, ShortPeriodsAtALongSubStepStayStable) {
+  struct TCase {
+    double SampleTime, IntegrationStep, Zeta;
+  };
+  const TCase cases[] = {{0.02, 0.02, 0.05}, {0.01, 0.05, 0.0}, {0.005, 0.005, 0.2}, {0.02, 0.04, 2.0}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "Δt " << c.SampleTime << ", h " << c.IntegrationStep << ", ζ " << c.Zeta);
+    const test::TSampledRecord record =
+        test::SampleRecord([](double t) { return 1.5 * std::sin(2 * std::numbers::pi * t / 0.37); }, c.SampleTime,
+                           static_cast<std::size_t>(std::lround(1.0 / c.SampleTime)) + 1);
+    std::vector<double> periods, psa, finePeriods, finePsa;
+    SetPSAOptions({c.IntegrationStep, 0.001});
+    CalcPSA(record.Times, record.Accelerations, periods, psa, c.Zeta, 0.05);
+    SetPSAOptions({c.SampleTime / 100, 0.001});
+    CalcPSA(record.Times, record.Accelerations, finePeriods, finePsa, c.Zeta, 0.05);
+    ASSERT_EQ(psa.size(), 50u);
+    ASSERT_EQ(finePsa.size(), 50u);
+    for (std::size_t k = 0; k < psa.size(); ++k) {
+      ASSERT_TRUE(std::isfinite(psa[k])) << "T = " << periods[k];
+      // The coarse run's own error (a step of up to 1/ω) stays small; far
+      // below Δt the oscillator follows the ground and both agree closely.
+      const double tolerance = periods[k] <= c.SampleTime / 4 ? 0.01 : 0.05;
+      EXPECT_NEAR(psa[k], finePsa[k], tolerance * finePsa[k]) << "T = " << periods[k];
+    }
+    if (c.Zeta <= 0.2) {
+      EXPECT_NEAR(psa[0], 1.5, 0.05);  // T = 0.001 s follows the ground
+    }
+  }
+  // A period so short that no step count fits in 32 bits is refused.
+  const std::vector<double> ramp{0.0, 1.0};
+  try {
+    CalcOscillatorPeak(0, ramp, 0.02, 0.05, {0.02, 1e-12});
+    FAIL() << "no exception";
+  } catch (const Exception& error) {
+    EXPECT_EQ(error.Message(), "The period 1E-12 is too short for the sample interval 0.02 of the record");
+  }
+  EXPECT_TRUE(FPrompts.Service().Requests().empty());
+}
+
 TEST_F(SpectraResponse, OptionsFileChangesTheSettingsForTheRun) {
   const test::TSampledRecord record =
       test::SampleRecord([](double t) { return std::sin(2 * std::numbers::pi * t / 0.37); }, 0.002, 1001);

@@ -96,26 +96,47 @@ TEST(StressMeasures, StrengthOfMohrCoulombMaterials) {
   EXPECT_EQ(onTheLine.GetMobilizedPhi(MohrCoulomb(&material, 45, 10)), -std::numbers::pi / 2);
 }
 
-// Hoek-Brown: a vanishing strength-reduction sum counts as 1, as in the
-// Mohr-Coulomb form, instead of leaving τmax to rounding.
-TEST(StressMeasures, HoekBrownStrengthWithAVanishingStrengthReductionSum) {
+// Hoek-Brown strength over the strength-reduction sum, against the formula in
+// 60-digit decimal arithmetic: a small sum gives its large strength (not one
+// left to rounding by the cancellation in the divisor); a sum of 0 has no
+// value (1 / f² is infinite) and gives σ3 − σ1, so τrel is ½ of that deviator
+// over it, and 1 at zero stress where τmax is 0.
+TEST(StressMeasures, HoekBrownStrengthOverTheStrengthReductionSum) {
   test::TFakeMaterialX material("Rock", 1);
-  TMaterialProperties props;
-  props.MaterialX = &material;
-  props.IsMaterialHoekBrown = true;
-  props.SoilPropSigCi = 25000;
-  props.SoilPropMi = 10;
-  props.SoilPropGSI = 50;
-  props.SoilPropDisturbance = 0;
-  const TStressRec s{-300, -200, -100, 0, 0, 0};
+  const auto rock = [&](double ASigCi, double AGSI) {
+    TMaterialProperties props;
+    props.MaterialX = &material;
+    props.IsMaterialHoekBrown = true;
+    props.SoilPropSigCi = ASigCi;
+    props.SoilPropMi = 10;
+    props.SoilPropGSI = AGSI;
+    props.SoilPropDisturbance = 0;
+    return props;
+  };
+  const TStressRec loaded{-300, -200, -100, 0, 0, 0}, unloaded{};
+  const struct {
+    const char* Name;
+    TMaterialProperties Props;
+    TStressRec Stress;
+    double SumMsf, TauMax, TauRel;
+  } cases[] = {
+      {"unreduced", rock(25000, 50), loaded, 1.0, 1252.2209370127098, 100 / 1252.2209370127098},
+      {"reduced", rock(25000, 50), loaded, 2.0, 389.7364227307411, 100 / 389.7364227307411},
+      {"a sum of a half", rock(25000, 50), loaded, 0.5, 4605.227372735376, 100 / 4605.227372735376},
+      {"a sum of 1e-6", rock(25000, 50), loaded, 1e-6, 1113619250405808.4, 100 / 1113619250405808.4},
+      {"a sum of 5e-11", rock(25000, 50), loaded, 5e-11, 4.45447700162261e+23, 100 / 4.45447700162261e+23},
+      {"a sum of 1e-12", rock(25000, 50), loaded, 1e-12, 1.1136192504056526e+27, 100 / 1.1136192504056526e+27},
+      {"a sum of 0", rock(25000, 50), loaded, 0.0, 200.0, 0.5},
+      {"a negative sum, as the formula gives it", rock(25000, 50), loaded, -1.0, -138.60168660705727, 1.0},
+      {"GSI 100 at zero stress", rock(100000, 100), unloaded, 1.0, 50000.0, 0.0},
+      {"GSI 100 at zero stress and a sum of 0", rock(100000, 100), unloaded, 0.0, 0.0, 1.0},
+  };
   const std::vector<TRoundedCylinder> none;
-  const double unreduced = s.GetTauMax(props, 1.0, 0.0, {}, none);
-  EXPECT_GT(unreduced, 0.0);
-  EXPECT_TRUE(std::isfinite(unreduced));
-  for (const double sum : {0.0, 1e-12, 5e-11, -1.0})
-    EXPECT_EQ(s.GetTauMax(props, sum, 0.0, {}, none), unreduced) << sum;
-  // A real reduction lowers the strength.
-  EXPECT_LT(s.GetTauMax(props, 2.0, 0.0, {}, none), unreduced);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_NEAR(c.Stress.GetTauMax(c.Props, c.SumMsf, 0.0, {}, none), c.TauMax, 1e-12 * std::fabs(c.TauMax));
+    EXPECT_NEAR(c.Stress.GetRelativeShearStress(c.Props, c.SumMsf, 0.0, {}, none), c.TauRel, 1e-12);
+  }
 }
 
 TEST(StressMeasures, MaterialPresenceFollowsTheMaterialListInUse) {

@@ -64,6 +64,23 @@ inline void BuildCrossSectionBox(TDataModel& AModel, TBoxSize ASize = CrossSecti
   AModel.InitializeXZDiagonal();  // the geometry bounds and the mesh diagonal, as the loaders leave them
 }
 
+// One cube of edge ASize at AOrigin, cut into six tetrahedra along its main
+// diagonal (each a path of unit steps from the origin corner to the opposite
+// one), for models far smaller or larger than a metre.
+inline void BuildCrossSectionCube(TDataModel& AModel, double ASize, const TQvxPointRec& AOrigin = {}) {
+  const TQvxPointRec axes[3] = {{ASize, 0, 0}, {0, ASize, 0}, {0, 0, ASize}};
+  const int orders[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2}, {1, 2, 0}, {2, 0, 1}, {2, 1, 0}};
+  std::vector<TTetraOfModel> tetrahedra;
+  for (const auto& order : orders) {
+    TTetraOfModel t;
+    t.Corners[0] = AOrigin;
+    for (std::size_t k = 0; k < 3; ++k) t.Corners[k + 1] = t.Corners[k] + axes[order[k]];
+    tetrahedra.push_back(t);
+  }
+  BuildTetrahedraModel(AModel, tetrahedra);
+  AModel.InitializeXZDiagonal();
+}
+
 // Lines through the 3 × 3 × 3 box that meet its elements in the awkward ways:
 // along element edges, through nodes and in element faces. Each enters the box
 // at x = 0 (at AEntry) and leaves it at x = 3 (at AExit).

@@ -189,6 +189,40 @@ TEST(MeasurementInfoTest, OrientationsVerticalityAndDegenerateLines) {
   EXPECT_NEAR(plane.Tilt(), 0.1, 1e-15);
 }
 
+// Short measurement lines (down to 1e-12, in models of their size) and long
+// ones: the normal is the unit normal of the unit line in the same direction,
+// and orientation, deformation across and tilt scale as the line does.
+TEST(MeasurementInfoTest, ShortAndLongLinesMeasureAsTheUnitLine) {
+  const struct {
+    const char* Name;
+    TQvxPointRec Direction, Deformation;  // of the unit line: its end and its end's displacement
+    bool Is3D;
+  } cases[] = {
+      {"horizontal", {1, 0, 0}, {0.01, 0, -0.02}, true},
+      {"oblique", {0.6, -0.48, 0.64}, {0.003, 0.01, -0.004}, true},
+      {"vertical", {0, 0, -1}, {0.02, 0, 0.01}, true},
+      {"2D oblique", {0.8, -0.6, 0}, {0.01, 0.02, 0}, false},
+  };
+  const TQvxPointRec start{12.5, -3.25, 4};
+  for (const auto& c : cases) {
+    const TMeasurementInfoOptions options =
+        c.Is3D ? TMeasurementInfoOptions{TMeasurementInfoOption::mioIs3D} : TMeasurementInfoOptions{};
+    const TMeasurementInfo unit(start, start + c.Direction, start, start + c.Direction + c.Deformation, options);
+    for (const double length : {1e-3, 1e-5, 1e-7, 1e-9, 1e-12, 1e4}) {
+      SCOPED_TRACE(testing::Message() << c.Name << ", length " << length);
+      // A model of the line's size: its coordinates scale with it too.
+      const TQvxPointRec from = length * start, end = from + length * c.Direction;
+      const TMeasurementInfo info(from, end, from, end + length * c.Deformation, options);
+      const TQvxPointRec normal = info.OriginalMeasurement().Normal();
+      EXPECT_NEAR(normal.Length(), 1.0, 1e-12);
+      EXPECT_NEAR(TQvxPointRec::Distance(normal, unit.OriginalMeasurement().Normal()), 0.0, 1e-6);
+      EXPECT_NEAR(info.OriginalMeasurement().OrientationDeg(), unit.OriginalMeasurement().OrientationDeg(), 1e-6);
+      EXPECT_NEAR(info.DeformationPerp() / length, unit.DeformationPerp(), 1e-6);
+      EXPECT_NEAR(info.Tilt(), unit.Tilt(), 1e-6);
+    }
+  }
+}
+
 TEST(DistanceMeasurementsInfoTest, TheTreeWithAndWithoutResults) {
   test::ScopedRegistry registry;
   test::FakeVisualizationProject project;  // the two tetrahedra, metres

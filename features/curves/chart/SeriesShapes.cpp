@@ -110,39 +110,87 @@ TScreenPolyline SplinePolyline(std::span<const TScreenPoint> ARun) {
   return line;
 }
 
-std::optional<std::vector<double>> FitPolynomial(std::span<const TScreenPoint> ARun, std::int32_t ADegree) {
-  if (ADegree < 0 || ADegree > 5) throw ERangeError("Range check error");
-  const auto g = static_cast<std::size_t>(ADegree);
-  std::array<std::array<double, 6>, 6> a{};
-  std::array<double, 6> b{};
-  for (const TScreenPoint& p : ARun) {
-    std::array<double, 6> q{};
-    q[0] = 1.0;
-    for (std::size_t i = 1; i <= g; ++i) q[i] = q[i - 1] * p.X;
-    for (std::size_t i = 0; i <= g; ++i) {
-      b[i] += p.Y * q[i];
-      for (std::size_t j = 0; j <= g; ++j) a[i][j] += q[i] * q[j];
-    }
-  }
-  for (std::size_t i = 0; i <= g; ++i) {
-    if (a[i][i] == 0.0) return std::nullopt;
-  }
-  // Gaussian elimination without pivoting: row i normalised, column i below it cleared.
-  for (std::size_t i = 0; i <= g; ++i) {
-    if (a[i][i] == 0.0) return std::nullopt;
-    b[i] /= a[i][i];
-    for (std::size_t j = i + 1; j <= g; ++j) {
-      b[j] -= a[j][i] * b[i];
-      for (std::size_t k = g + 1; k-- > i;) {
-        a[i][k] /= a[i][i];
-        a[j][k] -= a[j][i] * a[i][k];
+double TFittedPolynomial::operator()(double AX) const {
+  const double u = (AX - Centre) / Scale;
+  double r = Coefficients.back();
+  for (std::size_t i = Coefficients.size() - 1; i-- > 0;) r = r * u + Coefficients[i];
+  return r;
+}
+
+std::vector<double> TFittedPolynomial::PowerCoefficients() const {
+  // p(x) = Σ c_i ((x − m) / s)^i expanded in powers of x, term by term.
+  const std::size_t n = Coefficients.size();
+  std::vector<double> power(n, 0.0);
+  std::vector<double> term(n, 0.0);  // the powers of (x − m) / s so far
+  term[0] = 1.0;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i > 0) {
+      for (std::size_t k = i; k-- > 0;) {
+        term[k + 1] += term[k] / Scale;
+        term[k] *= -Centre / Scale;
       }
     }
+    for (std::size_t k = 0; k <= i; ++k) power[k] += Coefficients[i] * term[k];
   }
-  for (std::size_t t = g; t >= 1; --t) {
-    for (std::size_t i = 0; i < t; ++i) b[i] -= a[i][t] * b[t];
+  return power;
+}
+
+std::optional<TFittedPolynomial> FitPolynomial(std::span<const TScreenPoint> ARun, std::int32_t ADegree) {
+  if (ADegree < 0 || ADegree > 5) throw ERangeError("Range check error");
+  const auto g = static_cast<std::size_t>(ADegree);
+  // Fewer distinct columns than coefficients leave the polynomial undetermined.
+  std::vector<std::int32_t> columns;
+  for (const TScreenPoint& p : ARun)
+    if (std::find(columns.begin(), columns.end(), p.X) == columns.end()) {
+      columns.push_back(p.X);
+      if (columns.size() > g) break;
+    }
+  if (columns.size() <= g) return std::nullopt;
+  // x centred on the run and scaled to [−1, 1], then a Householder QR solve of
+  // the least-squares system: raw pixel powers (3000⁵ beside 1) would square
+  // the conditioning of an already ill-conditioned matrix.
+  TFittedPolynomial fit;
+  const auto [minX, maxX] = xExtent(ARun);
+  fit.Centre = 0.5 * (static_cast<double>(minX) + static_cast<double>(maxX));
+  fit.Scale = 0.5 * (static_cast<double>(maxX) - static_cast<double>(minX));
+  if (fit.Scale == 0.0) fit.Scale = 1.0;  // one column (degree 0): u = 0 everywhere
+  const std::size_t n = ARun.size(), m = g + 1;
+  std::vector<double> a(n * m), b(n);  // row-major design matrix, right-hand side
+  for (std::size_t r = 0; r < n; ++r) {
+    const double u = (ARun[r].X - fit.Centre) / fit.Scale;
+    double q = 1.0;
+    for (std::size_t c = 0; c < m; ++c, q *= u) a[r * m + c] = q;
+    b[r] = ARun[r].Y;
   }
-  return std::vector<double>(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(g + 1));
+  for (std::size_t c = 0; c < m; ++c) {
+    double norm = 0.0;  // the entries lie in [−1, 1] (powers of u) or are reduced from them: no overflow
+    for (std::size_t r = c; r < n; ++r) norm += a[r * m + c] * a[r * m + c];
+    norm = std::sqrt(norm);
+    if (norm == 0.0) return std::nullopt;
+    const double alpha = a[c * m + c] > 0 ? -norm : norm;
+    // v = column − alpha·e_c, kept in place below the diagonal.
+    a[c * m + c] -= alpha;
+    double vv = 0.0;
+    for (std::size_t r = c; r < n; ++r) vv += a[r * m + c] * a[r * m + c];
+    for (std::size_t k = c + 1; k < m; ++k) {
+      double dot = 0.0;
+      for (std::size_t r = c; r < n; ++r) dot += a[r * m + c] * a[r * m + k];
+      const double f = 2.0 * dot / vv;
+      for (std::size_t r = c; r < n; ++r) a[r * m + k] -= f * a[r * m + c];
+    }
+    double dot = 0.0;
+    for (std::size_t r = c; r < n; ++r) dot += a[r * m + c] * b[r];
+    const double f = 2.0 * dot / vv;
+    for (std::size_t r = c; r < n; ++r) b[r] -= f * a[r * m + c];
+    a[c * m + c] = alpha;  // the diagonal of R
+  }
+  fit.Coefficients.assign(m, 0.0);
+  for (std::size_t c = m; c-- > 0;) {
+    double r = b[c];
+    for (std::size_t k = c + 1; k < m; ++k) r -= a[c * m + k] * fit.Coefficients[k];
+    fit.Coefficients[c] = r / a[c * m + c];
+  }
+  return fit;
 }
 
 TScreenPolyline FitPolyline(std::span<const TScreenPoint> ARun, std::int32_t ADegree) {
@@ -151,15 +199,11 @@ TScreenPolyline FitPolyline(std::span<const TScreenPoint> ARun, std::int32_t ADe
     if (ADegree < 0 || ADegree > 5) throw ERangeError("Range check error");
     return line;
   }
-  const std::optional<std::vector<double>> c = FitPolynomial(ARun, ADegree);
+  const std::optional<TFittedPolynomial> fit = FitPolynomial(ARun, ADegree);
   const auto [minX, maxX] = xExtent(ARun);
   const double step = (maxX - minX) / 100.0;
-  if (!c || !(step > 0.0)) return line;
-  for (double x = minX; x < maxX; x += step) {
-    double r = c->back();
-    for (std::size_t i = c->size() - 1; i-- > 0;) r = r * x + (*c)[i];
-    line.push_back({toPixel(x), toPixel(r)});
-  }
+  if (!fit || !(step > 0.0)) return line;
+  for (double x = minX; x < maxX; x += step) line.push_back({toPixel(x), toPixel((*fit)(x))});
   return line;
 }
 

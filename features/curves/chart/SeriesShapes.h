@@ -35,12 +35,27 @@ std::vector<double> SplineSecondDerivatives(std::span<const TScreenPoint> ARun);
 // line through its points. Fewer than two points draw nothing.
 TScreenPolyline SplinePolyline(std::span<const TScreenPoint> ARun);
 
-// The least-squares polynomial of degree ADegree through the run's pixels:
-// coefficients c0..cG, none when the normal matrix meets a zero pivot.
-// ERangeError for a degree outside 0 to 5.
-std::optional<std::vector<double>> FitPolynomial(std::span<const TScreenPoint> ARun, std::int32_t ADegree);
+// A polynomial in the centred and scaled abscissa u = (x − Centre) / Scale:
+// Coefficients c0..cG of u⁰..u^G.
+struct TFittedPolynomial {
+  double Centre = 0.0;
+  double Scale = 1.0;
+  std::vector<double> Coefficients;
+  // Its value at x (Horner's rule in u).
+  double operator()(double AX) const;
+  // The same polynomial's coefficients of x⁰..x^G (ill-conditioned far from
+  // x = 0: for display and tests, not for evaluation).
+  std::vector<double> PowerCoefficients() const;
+};
+
+// The least-squares polynomial of degree ADegree through the run's pixels, x
+// centred and scaled to [−1, 1] over the run and solved by QR, so that wide
+// charts (x in the thousands) keep it to rounding; none when the run has fewer
+// distinct x than coefficients. ERangeError for a degree outside 0 to 5.
+std::optional<TFittedPolynomial> FitPolynomial(std::span<const TScreenPoint> ARun, std::int32_t ADegree);
 // The fitted polynomial drawn in 100 steps from the leftmost x to just before
-// the rightmost; empty when the run has no width or the fit has no solution.
+// the rightmost; empty when the run has no width or the fit has no solution
+// (fewer distinct x than coefficients).
 TScreenPolyline FitPolyline(std::span<const TScreenPoint> ARun, std::int32_t ADegree);
 
 // The four points of each cubic Bezier segment from point i to i + 1, with
