@@ -1,5 +1,6 @@
 #include "features/sections/MaterialPointTools.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/BobJenkinsHash.h"
@@ -12,6 +13,8 @@ namespace qvx {
 
 namespace material_point_tools {
 
+// A position is the cached one within this distance, relative to the positions' extent below a metre (the
+// distance itself for larger models): a model of a micrometre has positions closer than 1e-6 apart.
 constexpr double PositionTolerance = 1e-6;
 
 [[noreturn]] void PositionNotFound() { throw EMaterialPointTools("Position entry not found for specified hash"); }
@@ -85,11 +88,21 @@ void TMaterialPointToolsWithCache::AddCoordinates(const std::vector<double>& ACo
     FCachedCoordinateHashes = std::make_unique<TKDimensionalTree<std::int32_t>>(
         3, [](const TKDimensionalTree<std::int32_t>::TTreeLeaf& ALeaf, std::int32_t) { return ALeaf.LeafNumber(); });
   FCachedCoordinateHashes->AddRange(ACoordinateComponents);
+  for (std::size_t i = 0; i + 2 < ACoordinateComponents.size(); i += 3)
+    for (std::size_t d = 0; d < 3; ++d) {
+      const double value = ACoordinateComponents[i + d];
+      if (!std::isfinite(value)) continue;
+      FLow[d] = FHasPositions ? std::min(FLow[d], value) : value;
+      FHigh[d] = FHasPositions ? std::max(FHigh[d], value) : value;
+      if (d == 2) FHasPositions = true;
+    }
 }
 
 std::int32_t TMaterialPointToolsWithCache::GetCoordinateHashFor(double AX, double AY, double AZ) const {
   std::vector<std::int32_t> keys;
-  if (!FCachedCoordinateHashes || !FCachedCoordinateHashes->FindNearest({AX, AY, AZ}, PositionTolerance, keys))
+  const double extent = std::hypot(FHigh[0] - FLow[0], FHigh[1] - FLow[1], FHigh[2] - FLow[2]);
+  const double tolerance = PositionTolerance * (extent > 0.0 && extent < 1.0 ? extent : 1.0);
+  if (!FCachedCoordinateHashes || !FCachedCoordinateHashes->FindNearest({AX, AY, AZ}, tolerance, keys))
     PositionNotFound();
   return keys.front();
 }

@@ -105,6 +105,9 @@ private:
   double FRadius = 1.0;
   std::int32_t FMaxPointsToEvaluate = 10;
   std::unique_ptr<TKDimensionalTree<std::int32_t>> FCachedCoordinateHashes;
+  // The box of the positions added: a position is found within a tolerance relative to it.
+  double FLow[3] = {0, 0, 0}, FHigh[3] = {0, 0, 0};
+  bool FHasPositions = false;
   std::unordered_map<std::uint64_t, std::unique_ptr<TContributingMaterialPoint>> FContributingMaterialPoints;
   std::unordered_map<std::int32_t, std::unique_ptr<TPositionEntry>> FPositionEntries;
 };

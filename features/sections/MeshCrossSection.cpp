@@ -206,7 +206,13 @@ void TBaseCrossSection::PrepareMaterialPointCache() {
   for (const TCrossSectionSoilElem* polygon : FCrossSectionSoilElemList)
     if (polygon->SoilElem() && polygon->SoilElem()->IsMPM())
       for (const TCrossSectionSoilElemPoint* point : polygon->Points()) points.Add(point->Coord().AsVector3d());
-  if (points.Count() > 0) MergeVertices(points, 1e-12);
+  // Coincident points merge within 1e-12 of the points' extent below a metre.
+  if (points.Count() > 0) {
+    TVector3d low, high;
+    points.CalculateBoundingBox(low, high);
+    const double extent = std::hypot(high[0] - low[0], high[1] - low[1], high[2] - low[2]);
+    MergeVertices(points, 1e-12 * (extent > 0.0 && extent < 1.0 ? extent : 1.0));
+  }
   std::vector<double> flat;
   flat.reserve(static_cast<std::size_t>(points.Count()) * 3);
   for (int i = 0; i < points.Count(); ++i) {

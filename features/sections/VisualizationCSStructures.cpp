@@ -116,13 +116,24 @@ std::vector<TDistributionSegment> BuildDistributionSegments(TBaseCrossSection& A
       s.Direction = vcss::EdgeDirection(axis, normal, s.Start, s.End);
     }
   }
-  // Where edges of one curved structure join, their diagrams meet.
+  // Where edges of one curved structure join, their diagrams meet: ends within the joint distance, relative to
+  // the segments' extent below a metre (a model of a millimetre has edges shorter than 1e-10 apart).
+  double extent = 0.0;
+  if (!segments.empty()) {
+    R low = segments.front().Start, high = low;
+    for (const TDistributionSegment& s : segments)
+      for (const R& p : {s.Start, s.End}) {
+        low = {std::min(low.X, p.X), std::min(low.Y, p.Y), std::min(low.Z, p.Z)};
+        high = {std::max(high.X, p.X), std::max(high.Y, p.Y), std::max(high.Z, p.Z)};
+      }
+    extent = R::Distance(low, high);
+  }
+  const double joint = TVisualizationCSStructures::kJointDistance * (extent > 0.0 && extent < 1.0 ? extent : 1.0);
   const auto joined = [&](const TDistributionSegment& ASegment, const R& AAt) {
     R direction = ASegment.Direction;
     for (const TDistributionSegment& other : segments) {
       if (&other == &ASegment || other.Structure->CurvedGroup() != ASegment.Structure->CurvedGroup()) continue;
-      if (R::Distance(other.Start, AAt) <= TVisualizationCSStructures::kJointDistance ||
-          R::Distance(other.End, AAt) <= TVisualizationCSStructures::kJointDistance)
+      if (R::Distance(other.Start, AAt) <= joint || R::Distance(other.End, AAt) <= joint)
         return vcss::Normalized(direction + other.Direction);
     }
     return direction;

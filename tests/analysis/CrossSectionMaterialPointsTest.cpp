@@ -222,5 +222,21 @@ TEST_F(CrossSectionMaterialPointTools, PositionEntriesAndKeys) {
   EXPECT_NE(TMaterialPointToolsWithCache::GetHashFor({value}), TMaterialPointToolsWithCache::GetHashFor({value + 1}));
 }
 
+// Positions of a model of any size are told apart: the tolerance follows the positions' extent below a metre.
+TEST_F(CrossSectionMaterialPointTools, PositionsOfATinyModelKeepTheirOwnKeys) {
+  for (const double scale : {1.0, 1e-3, 1e-6, 1e-9}) {
+    SCOPED_TRACE(scale);
+    auto tools = Tools(PointsAlongX({0.5 * scale}), {0, 0, 0, scale, scale, scale, 2 * scale, 2 * scale, 2 * scale},
+                       MaterialPointValue);
+    const std::int32_t a = tools->GetCoordinateHashFor(0, 0, 0);
+    const std::int32_t b = tools->GetCoordinateHashFor(scale, scale, scale);
+    const std::int32_t c = tools->GetCoordinateHashFor(2 * scale, 2 * scale, 2 * scale);
+    EXPECT_NE(a, b);
+    EXPECT_NE(b, c);
+    EXPECT_NE(a, c);
+    EXPECT_EQ(tools->GetCoordinateHashFor(scale * (1 + 1e-12), scale, scale), b);
+  }
+}
+
 }  // namespace cross_section_material_points_test
 }  // namespace qvx
