@@ -1,5 +1,6 @@
 #include "features/sections/CrossSectionLine.h"
 
+#include <array>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -112,38 +113,45 @@ bool IsOnSegment(const R& O, const R& S0, const R& S1, const R& T, double AShort
          geometry_compare::CompareValue(at, R::Distance(A, S1), AShort) != 1;
 }
 
-// Numbers of points equal within a distance, hashed by their coordinates
-// rounded to whole numbers (lookup3 of the three 32-bit integers).
+// Numbers of points equal within a distance, hashed by the cell of a grid whose cells are some thousand times
+// that distance (so the grid follows the model's scale: a model of a micrometre is not one cell), a point
+// compared with those of its own and the neighbouring cells (a point near a cell's border is still found).
 class TPointNumbering {
 public:
-  explicit TPointNumbering(double ADistance) : FDistance(ADistance) {}
+  explicit TPointNumbering(double ADistance)
+      : FDistance(ADistance), FCell(ADistance > 0.0 && std::isfinite(ADistance) ? 1024.0 * ADistance : 1.0) {}
   std::int32_t NumberOf(const R& APoint) {
-    const std::uint32_t hash = Hash(APoint);
-    auto& bucket = FBuckets[hash];
-    for (const auto& [point, number] : bucket)
-      if (R::Distance(point, APoint) <= FDistance) return number;
-    bucket.emplace_back(APoint, FNext);
+    const TCell cell = CellOf(APoint);
+    for (std::int64_t i = -1; i <= 1; ++i)
+      for (std::int64_t j = -1; j <= 1; ++j)
+        for (std::int64_t k = -1; k <= 1; ++k) {
+          const auto found = FBuckets.find(Hash({cell[0] + i, cell[1] + j, cell[2] + k}));
+          if (found == FBuckets.end()) continue;
+          for (const auto& [point, number] : found->second)
+            if (R::Distance(point, APoint) <= FDistance) return number;
+        }
+    FBuckets[Hash(cell)].emplace_back(APoint, FNext);
     return FNext++;
   }
 
 private:
-  static std::int32_t Rounded(double AValue) {
-    const double r = std::nearbyint(AValue);
-    if (!(r >= static_cast<double>(std::numeric_limits<std::int32_t>::min()) &&
-          r <= static_cast<double>(std::numeric_limits<std::int32_t>::max())))
-      throw ERangeError("Range check error");
-    return static_cast<std::int32_t>(r);
+  using TCell = std::array<std::int64_t, 3>;
+  std::int64_t Index(double AValue) const {
+    const double r = std::floor(AValue / FCell);
+    if (!(r >= -4.0e18 && r <= 4.0e18)) throw ERangeError("Range check error");
+    return static_cast<std::int64_t>(r);
   }
-  static std::uint32_t Hash(const R& APoint) {
-    const std::int32_t ints[3] = {Rounded(APoint.X), Rounded(APoint.Y), Rounded(APoint.Z)};
-    unsigned char bytes[12];
-    std::memcpy(bytes, ints, sizeof bytes);
+  TCell CellOf(const R& APoint) const { return {Index(APoint.X), Index(APoint.Y), Index(APoint.Z)}; }
+  static std::uint32_t Hash(const TCell& ACell) {
+    unsigned char bytes[sizeof(TCell)];
+    std::memcpy(bytes, ACell.data(), sizeof bytes);
     return HashLittle(bytes, sizeof bytes, 0);
   }
 
+  double FDistance;
+  double FCell;
   std::unordered_map<std::uint32_t, std::vector<std::pair<R, std::int32_t>>> FBuckets;
   std::int32_t FNext = 0;
-  double FDistance;
 };
 
 std::int32_t ElementNumber(const TCrossSectionSoilElem& ASegment) {
