@@ -3,7 +3,8 @@
 // the file route: the values of every node and stress point of the soil
 // (cartesian and principal stresses, their measures, OCR), which results the
 // step holds, the structural forces along the pile, the description and the
-// pictures. Besides: a box whose pile fills every cell, and two projects open
+// pictures (the first one, a cut showing the displacements and σ'1, the
+// forces). Besides: a box whose pile fills every cell, and two projects open
 // on the database route in one process, each reading its own database.
 #include <gtest/gtest.h>
 
@@ -12,7 +13,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -25,6 +25,9 @@
 #include "features/sections/MeshCrossSection.h"
 #include "features/sections/CrossSectionSoilElem.h"
 #include "model/datamodel/MshGeometry.h"
+#include "visualization/core/DisplayManager.h"
+#include "visualization/core/ReportInformation.h"
+#include "features/sections/VisualizationDataCrossSection.h"
 #include "model/datamodel/ResultData.h"
 #include "model/datamodel/SoilElements.h"
 #include "model/datamodel/StressPoints.h"
@@ -70,11 +73,24 @@ const TSamples& Samples() {
 }
 
 // The columns of the tables of stresses (cartesian and principal) and of displacements.
-constexpr TContourType StressPointTypes[] = {
-    ctSigxxE,           ctSigyyE,           ctSigzzE,          ctSigxy,          ctSigyz,
-    ctSigzx,            ctSigmaEffective1,  ctSigmaEffective2, ctSigmaEffective3, ctSigmaESum2,
-    ctMeanEffStress,    ctDeviatoricStress, ctRelativeShearStress, ctMobilizedShearStrength,
-    ctSigmaEffective1Max, ctOCR1,           ctSigxxT,          ctSigmaTotal1};
+constexpr TContourType StressPointTypes[] = {ctSigxxE,
+                                             ctSigyyE,
+                                             ctSigzzE,
+                                             ctSigxy,
+                                             ctSigyz,
+                                             ctSigzx,
+                                             ctSigmaEffective1,
+                                             ctSigmaEffective2,
+                                             ctSigmaEffective3,
+                                             ctSigmaESum2,
+                                             ctMeanEffStress,
+                                             ctDeviatoricStress,
+                                             ctRelativeShearStress,
+                                             ctMobilizedShearStrength,
+                                             ctSigmaEffective1Max,
+                                             ctOCR1,
+                                             ctSigxxT,
+                                             ctSigmaTotal1};
 constexpr TContourType NodeTypes[] = {ctUx,
                                       ctUy,
                                       ctUz,
@@ -95,7 +111,7 @@ struct TRouteFigures {
   std::vector<std::vector<double>> AtNodes;
   std::vector<bool> Present;
   double LowestForce = 0, HighestForce = 0;
-  QImage FirstPicture, SectionPicture, ForcesPicture;
+  QImage FirstPicture, SectionPicture, PrincipalSectionPicture, ForcesPicture;
 };
 
 QImage Written(THeadlessPlotPicture& APicture, const ScopedTempFolder& AFolder, const std::string& AName) {
@@ -135,7 +151,8 @@ TRouteFigures FiguresOf(const std::string& AProject, TProjectRoute ARoute) {
     for (std::size_t t = 0; t < std::size(StressPointTypes); ++t)
       for (std::int32_t k = 0; k < element->NrStressPoints(); ++k) {
         bool failed = false;
-        const double value = data.GetScalarData(StressPointTypes[t], element, element->GetStressPoint(k), 0, 0, &failed);
+        const double value =
+            data.GetScalarData(StressPointTypes[t], element, element->GetStressPoint(k), 0, 0, &failed);
         figures.AtStressPoints[t].push_back(failed ? -1e300 : value);
       }
     for (std::size_t t = 0; t < std::size(NodeTypes); ++t)
@@ -152,6 +169,18 @@ TRouteFigures FiguresOf(const std::string& AProject, TProjectRoute ARoute) {
   figures.ForcesPicture = Written(forces, folder, "forces.png");
   THeadlessCrossSectionPicture section(manager, ParseCrossSectionText("cstHorizontal 1.5"));
   figures.SectionPicture = Written(section, folder, "section.png");
+  // The same cut showing σ'1.
+  const std::unique_ptr<TReportInformation> principal =
+      MakeImageItem(9245, "Principal effective stress", {ctSigmaEffective1}, false, TScaleGroup::sgStress);
+  {
+    TDisplayManager& display = *section.View().DisplayManager();
+    display.SetDisplayType(principal.get());
+    display.SetPlotTypes();
+    display.SetAllowedPlotTypes(display.PlotTypeSet() | TPlotTypes{TPlotType::ptShadings}, TPlotType::ptShadings);
+    display.SetPlotType(TPlotType::ptShadings);
+    section.View().Initialize();
+    figures.PrincipalSectionPicture = Written(section, folder, "principal section.png");
+  }
   THeadlessPicture first(manager);
   figures.FirstPicture = Written(first, folder, "first.png");
   EXPECT_TRUE(prompts.Service().Requests().empty()) << prompts.Service().Requests().front().Text;
@@ -216,6 +245,7 @@ TEST(DatabaseOnlyRoute, TheDatabaseAloneGivesWhatTheStepFilesGive) {
   EXPECT_NEAR(database.HighestForce, files.HighestForce, 1e-6 * std::fabs(files.HighestForce));
   EXPECT_LT(DifferingShare(database.FirstPicture, files.FirstPicture), 1e-4);
   EXPECT_LT(DifferingShare(database.SectionPicture, files.SectionPicture), 1e-4);
+  EXPECT_LT(DifferingShare(database.PrincipalSectionPicture, files.PrincipalSectionPicture), 1e-4);
   EXPECT_LT(DifferingShare(database.ForcesPicture, files.ForcesPicture), 1e-4);
 }
 
@@ -284,8 +314,8 @@ TEST(DatabaseOnlyRoute, TwoProjectsOnTheDatabaseRouteEachReadTheirOwnDatabaseAnd
         bool failed = false;
         const double ux = model.ResultData()->GetSoilNodeScalarData(ctUx, element, node, 0, 0, false, &failed);
         if ((failed || std::fabs(ux - u.X) > 1e-9 * std::max(1.0, std::fabs(u.X))) && wrong++ < 2)
-          ADD_FAILURE() << (ALayered ? "layered" : "plain") << " step " << step << " node " << node.ID() << ": "
-                        << ux << " for " << u.X;
+          ADD_FAILURE() << (ALayered ? "layered" : "plain") << " step " << step << " node " << node.ID() << ": " << ux
+                        << " for " << u.X;
       }
   };
   expectField(first, false);
