@@ -124,6 +124,7 @@ TDBFacade::TDBConnectionState TProjectDBFacade::DoConnect(const std::string& ADa
 void TProjectDBFacade::DoDisconnect() {
   FSQLiteApi.reset();
   FReadTransactions = 0;
+  FEmptyMeshEntities.clear();
 }
 
 // --- projects ---
@@ -206,7 +207,10 @@ void TProjectDBFacade::ReadMeshEntitiesOfMesh(TFMOMesh* AMesh) {
   std::vector<TFMOMeshEntity*> entities;
   Api().EnumerateMeshEntities(FMOIdOf(AMesh), [&](TDBId AID, const std::string& AName, TDBId ACreator, TDBId AType,
                                                   TDBId AApplication, std::uint64_t AComponentCount) {
-    if (AComponentCount == 0) return;
+    if (AComponentCount == 0) {
+      FEmptyMeshEntities.insert(AID);
+      return;
+    }
     TFMOMeshEntity* entity = Manager().GetMeshEntityByID(AID);
     if (!entity) {
       TFMOMeshComponentType* type = ReadMeshComponentType(AType);
@@ -378,6 +382,8 @@ void TProjectDBFacade::ReadStagedUserFeatures(TFMOProject* AProject) {
                                                                const TGUID& AIdentification, TDBId AMeshEntityID,
                                                                TDBId AStructureTypeID) {
       TFMOMeshEntity* entity = Manager().GetMeshEntityByID(AMeshEntityID);
+      // A feature of no element (a soil whose every cell another feature took) is no feature of the mesh.
+      if (!entity && FEmptyMeshEntities.contains(AMeshEntityID)) return;
       if (!entity)
         throw EProjectDBFacade(Format("Staged user feature \"%s\" (id %d) lies on mesh entity %d, which was not read",
                                       {AName, AID, AMeshEntityID}));
@@ -482,6 +488,7 @@ void TProjectDBFacade::ReadMeshEntityResultsOnPhase(TFMOPhase* APhase) {
                                                               TDBId AMeshEntityID, TDBId AVariable, TDBId ALayout,
                                                               TDBId AInterpretation) {
         TFMOMeshEntity* entity = Manager().GetMeshEntityByID(AMeshEntityID);
+        if (!entity && FEmptyMeshEntities.contains(AMeshEntityID)) return;
         if (!entity)
           throw EProjectDBFacade(Format("Result %d lies on mesh entity %d, which was not read", {AID, AMeshEntityID}));
         const auto variable = Of<TResultVariable>(AVariable);

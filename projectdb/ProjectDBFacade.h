@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "projectdb/ProjectDBFacade_Abstract.h"
@@ -188,6 +189,9 @@ private:
   void ReleasePhaseData(TFMOPhase* APhase);
 
   std::unique_ptr<TSQLiteApi_Abstract> FSQLiteApi;
+  // The mesh entities of the database that hold no components: none is read,
+  // and what lies on one of them (a feature or a result) lies on nothing.
+  std::unordered_set<TDBId> FEmptyMeshEntities;
   // Read transactions begun on the connection and not yet ended.
   std::int32_t FReadTransactions = 0;
 };

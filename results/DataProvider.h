@@ -191,6 +191,10 @@ public:
 
   TRootDataProvider* RootDataProvider() const;
   TDataSource DataSource() const { return GetDataSource(); }
+  // Whether the provider reads stored values (of the block files or the
+  // database); a derived provider stores nothing and only computes from what
+  // its root answers.
+  virtual bool ReadsStoredValues() const { return true; }
 
   // The entries through which a root asks: tracker try, getter slot,
   // post-processing of an answer, tracker outcome; foreign exceptions wrapped,
@@ -248,6 +252,7 @@ class TDerivedDataProvider : public TDataProvider {
 public:
   using TDataProvider::TDataProvider;
   std::string_view ClassName() const override { return "TDerivedDataProvider"; }
+  bool ReadsStoredValues() const override { return false; }
 
   TQvxPointRec GetRootVectorData(const TDataQueryContext& ADQC) const;
   TStressRec GetRootStressTensorData(const TDataQueryContext& ADQC) const;

@@ -164,7 +164,10 @@ double TWaterDataProviderHelper::GetWeightFactor(const TCalcInfo* ACalcInfo) {
   if (!ACalcInfo || !ACalcInfo->Reached()) return 1.0;
   double length = GravityDirection(*ACalcInfo).Length();
   if (length == 0.0) length = 1.0;
-  return ACalcInfo->Reached()->SumMWeight() * length;
+  // A step that stores no weight multiplier (a project database without it)
+  // has its weight wholly applied, as without any reached values.
+  const double weight = ACalcInfo->Reached()->SumMWeight();
+  return (std::isnan(weight) ? 1.0 : weight) * length;
 }
 
 double TWaterDataProviderHelper::GetGWHead(const TDataQueryContext& ADQC, const TQvxPointRec& APosition,

@@ -15,6 +15,7 @@
 #include "core/Prefetch.h"
 #include "core/QvxLogging.h"
 #include "runtime/Format.h"
+#include "model/datamodel/MshGeometry.h"
 #include "project/manager/ProjectManager.h"
 #include "projectdb/FMDMeshEntityResultData.h"
 #include "projectdb/FMOMeshComponentType.h"
@@ -65,6 +66,10 @@ struct TState {
   TStripedSharedMutex Lock;
   std::unordered_map<TProjectManager*, std::unique_ptr<TFacadeResultValuesSupplier::TProjectData>> Projects;
   TFacadeResultValuesSupplier::TProjectData* Current = nullptr;
+  // The entry of each project's result data: a question about a place of a
+  // project's model reads that project's database at its step, whichever
+  // project is active.
+  std::unordered_map<const TResultData*, TFacadeResultValuesSupplier::TProjectData*> OfResultData;
   // The active project, also when it has no entry.
   TProjectManager* CurrentProject = nullptr;
   std::atomic<bool> Enabled{false};
@@ -84,6 +89,7 @@ void DropEntry(TState& AState, TProjectManager* AProject) {
   const auto it = AState.Projects.find(AProject);
   if (it == AState.Projects.end()) return;
   if (AState.Current == it->second.get()) AState.Current = nullptr;
+  std::erase_if(AState.OfResultData, [&](const auto& AEach) { return AEach.second == it->second.get(); });
   AState.Projects.erase(it);
 }
 
@@ -99,6 +105,19 @@ TProjectData* CurrentEntry(const TState& AState, bool& AAnswerEmpty) {
     return nullptr;
   }
   throw EFacadeResultValuesSupplier(NoDatabase);
+}
+
+// The entry of the project whose result data AResultData is, when it has one;
+// else the current entry (as CurrentEntry).
+TProjectData* EntryOf(const TState& AState, const TResultData* AResultData, bool& AAnswerEmpty) {
+  if (AResultData) {
+    const auto it = AState.OfResultData.find(AResultData);
+    if (it != AState.OfResultData.end() && it->second->DBFacade()) {
+      AAnswerEmpty = false;
+      return it->second;
+    }
+  }
+  return CurrentEntry(AState, AAnswerEmpty);
 }
 
 std::int32_t CheckedIndex(std::int32_t AValue) {
@@ -538,7 +557,7 @@ void Fetch(const TMappedVariableQuery& AQuery, TStepOf&& AStepOf, bool ANeedsPro
   {
     std::shared_lock lock(state.Lock);
     bool empty = false;
-    const TProjectData* entry = CurrentEntry(state, empty);
+    const TProjectData* entry = EntryOf(state, AQuery.ResultData, empty);
     if (!entry) return;
     if (state.ExtrapolateNative.Get() == state.LastExtrapolateNative.load(std::memory_order_relaxed)) {
       TLocated located;
@@ -551,7 +570,7 @@ void Fetch(const TMappedVariableQuery& AQuery, TStepOf&& AStepOf, bool ANeedsPro
   }
   std::unique_lock lock(state.Lock);
   bool empty = false;
-  TProjectData* entry = CurrentEntry(state, empty);
+  TProjectData* entry = EntryOf(state, AQuery.ResultData, empty);
   if (!entry) return;
   TLocated located;
   if (LocateResult(state, *entry, AQuery, AStepOf(*entry), located) == TLookup::Found) AOnFound(located);
@@ -573,20 +592,20 @@ using TLookupKey = TProjectData::TLookups::TKey;
 
 // An answer of the lookups kept for the current entry, else AFind's (then kept).
 template <class TFind>
-TFMOMeshEntity* RememberedLookup(const TLookupKey& AKey, TFind&& AFind) {
+TFMOMeshEntity* RememberedLookup(const TLookupKey& AKey, const TResultData* AResultData, TFind&& AFind) {
   TState& state = State();
   if (!state.Enabled.load(std::memory_order_acquire)) return nullptr;
   {
     std::shared_lock lock(state.Lock);
     bool empty = false;
-    TProjectData* entry = CurrentEntry(state, empty);
+    TProjectData* entry = EntryOf(state, AResultData, empty);
     if (!entry) return nullptr;
     const auto& entities = entry->Lookups().Entities;
     if (const auto it = entities.find(AKey); it != entities.end()) return it->second;
   }
   std::unique_lock lock(state.Lock);
   bool empty = false;
-  TProjectData* entry = CurrentEntry(state, empty);
+  TProjectData* entry = EntryOf(state, AResultData, empty);
   if (!entry) return nullptr;
   TFMOMeshEntity* entity = AFind(*entry);
   entry->Lookups().Entities[AKey] = entity;
@@ -685,6 +704,9 @@ void TFacadeResultValuesSupplier::HandleProjectInitialized(TProjectManager* APro
   } else {
     entry->Lookups().Entities.clear();
   }
+  std::erase_if(state.OfResultData, [&](const auto& AEach) { return AEach.second == entry.get(); });
+  if (TDataModel* model = AProject->DataModel(); model && model->ResultData())
+    state.OfResultData[model->ResultData()] = entry.get();
   state.Current = entry.get();
   state.CurrentProject = AProject;
 }
@@ -709,6 +731,25 @@ void TFacadeResultValuesSupplier::HandleProjectDestroyed(TProjectManager* AProje
     state.Current = nullptr;
   }
   frvs::DropEntry(state, AProject);
+}
+
+void TFacadeResultValuesSupplier::HandleCurrentStepChanged(TProjectManager* AProject, std::int32_t AStepNr,
+                                                           std::int32_t APhaseNr) {
+  frvs::TState& state = frvs::State();
+  {
+    std::unique_lock lock(state.Lock);
+    if (!state.Enabled.load(std::memory_order_relaxed)) return;
+    const auto it = AProject ? state.Projects.find(AProject) : state.Projects.end();
+    if (it != state.Projects.end()) {
+      TProjectData& entry = *it->second;
+      if (!entry.DBFacade()) throw EFacadeResultValuesSupplier(frvs::NoDatabase);
+      entry.SetCurrentStep(FindStep(*entry.DBFacade(), APhaseNr, AStepNr));
+      entry.Lookups().Entities.clear();
+      return;
+    }
+  }
+  // A project that announced nothing moves the current entry's step, as before.
+  HandleCurrentStepChanged(AStepNr, APhaseNr);
 }
 
 void TFacadeResultValuesSupplier::HandleCurrentStepChanged(std::int32_t AStepNr, std::int32_t APhaseNr) {
@@ -900,7 +941,7 @@ TFMOMeshEntity* TFacadeResultValuesSupplier::FindMeshEntityForQuery(const TDataQ
   key.Guid = guid.ToBytes();
   key.Number = ContextEntityNumber(ADQC);
   key.Kind = static_cast<std::uint8_t>(ADQC.HasSoilElem() ? 3 : 1);
-  return frvs::RememberedLookup(key, [&](TProjectData& AEntry) {
+  return frvs::RememberedLookup(key, ADQC.GetResultData(), [&](TProjectData& AEntry) {
     TProjectDBFacade_Abstract& facade = *AEntry.DBFacade();
     return qvx::FindMeshEntityForQuery(facade, facade.GetProject(), AEntry.CurrentStep(), ADQC);
   });
@@ -910,7 +951,7 @@ TFMOMeshEntity* TFacadeResultValuesSupplier::FindMeshEntityOfStagedUserFeature(c
   frvs::TLookupKey key;
   key.Guid = AGUID.ToBytes();
   key.Kind = 4;
-  return frvs::RememberedLookup(key, [&](TProjectData& AEntry) {
+  return frvs::RememberedLookup(key, nullptr, [&](TProjectData& AEntry) {
     TProjectDBFacade_Abstract& facade = *AEntry.DBFacade();
     return qvx::FindMeshEntityOfStagedUserFeature(facade, facade.GetProject(),
                                                   PhaseOfStep(facade, AEntry.CurrentStep()), AGUID);

@@ -9,15 +9,15 @@
 // or computed stays in the project's BLOB cache.
 //
 // The supplier is process-wide: one entry per project manager that announced
-// itself, one current entry. The project events (initialised, active project,
-// step changed, destroyed) reach it through its Handle... operations, which the
-// database provider base calls; the current project and step come from them
-// alone. Switched off (no project on the database route initialised: ENABLE_NDM
-// off for every project manager that announced itself) it answers every
-// request with an empty result; a project on the files route initialised
-// after one on the database route leaves that one current. A project that announced
-// nothing has no entry: made active, fetches and step changes for it answer
-// empty.
+// itself, one current entry. A question about a place of a project's model
+// (its query names the project's result data) reads that project's entry at
+// that project's step, whichever entry is current; questions that name no
+// result data (curves, structures found by their feature) read the current one. The project events (initialised, active
+// project, step changed, destroyed) reach it through its Handle... operations, which the database provider base calls;
+// the current project and step come from them alone. Switched off (no project on the database route initialised:
+// ENABLE_NDM off for every project manager that announced itself) it answers every request with an empty result; a
+// project on the files route initialised after one on the database route leaves that one current. A project that
+// announced nothing has no entry: made active, fetches and step changes for it answer empty.
 //
 // Threads: one shared lock. Cache hits (and lookups answered before) are read
 // under the shared lock; fetches that reach the database, flushes and the
@@ -104,6 +104,9 @@ public:
   // EFacadeResultValuesSupplier "Fatal error: Phase/Step change when there is
   // no project" without a current project; the step stays on a failure.
   static void HandleCurrentStepChanged(std::int32_t AStepNr, std::int32_t APhaseNr);
+  // The project's own entry's step becomes FindStep of the numbers, whichever
+  // entry is current (a project without an entry: as above, the current one).
+  static void HandleCurrentStepChanged(TProjectManager* AProject, std::int32_t AStepNr, std::int32_t APhaseNr);
 
   // --- values ---
   // The values of the query at the step; empty when off or when the database

@@ -169,9 +169,10 @@ void TProviderResultData::SetStructureRootDataProvider(TRootDataProvider* ARoot)
 }
 
 bool TProviderResultData::IsContourTypePresent(TContourType AContourType) const {
-  // On the database route the database decides what a step has; the legacy
-  // buffers' flags hold only while a legacy provider is asked.
-  if (IsNDMEnabled() && !TNDMInvolvement::LegacyProviderActive()) return true;
+  // On either route the step's loader marks what the step does not hold: the
+  // step files' loader where their blocks are missing, the database's where
+  // the database stores none of the variables (a column of values never
+  // stored is none to show).
   return TResultData::IsContourTypePresent(AContourType);
 }
 

@@ -50,7 +50,8 @@ public:
     // A project on the files route has no database step: its step changes
     // must not move the step of a project on the database route open beside it.
     if (FProjectManager && !FProjectManager->IsNDMEnabled()) return;
-    TSQLiteDataProvider_Abstract::HandleCurrentStepChanged(AModel, AStepNr, APhaseNr);
+    if (FProjectManager) TSQLiteDataProvider_Abstract::HandleCurrentStepChanged(FProjectManager, AStepNr, APhaseNr);
+    else TSQLiteDataProvider_Abstract::HandleCurrentStepChanged(AModel, AStepNr, APhaseNr);
   }
   void HandleProjectDestroyed(TVistarProjectManager* AProjectManager) override {
     TSQLiteDataProvider_Abstract::HandleProjectDestroyed(AProjectManager);

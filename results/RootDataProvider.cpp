@@ -34,7 +34,8 @@ void TRootDataProvider::AddDataProviders(const std::vector<TDataProviderClass>& 
 
 void TRootDataProvider::appendDataProvider(std::unique_ptr<TDataProvider> ADataProvider) {
   FDataProviderView.push_back(ADataProvider.get());
-  FLinks.push_back({ADataProvider.get(), TNDMInvolvement::IsNDMDataProvider(*ADataProvider)});
+  FLinks.push_back(
+      {ADataProvider.get(), TNDMInvolvement::IsNDMDataProvider(*ADataProvider), ADataProvider->ReadsStoredValues()});
   FDataProviders.push_back(std::move(ADataProvider));
 }
 
@@ -126,7 +127,13 @@ bool TRootDataProvider::walk(const TDataQueryContext& ADQC, T& AResult) {
         asking = nullptr;
       } else {
         if (legacyStorageDisabled) continue;
-        legacySwitch.Enter();
+        // A reader of the block files asks for its inputs among the block
+        // files' values alone. A derived provider reads nothing itself: the
+        // inputs it asks for come from whichever store holds them (on the
+        // database route, from the database, also where no block file was
+        // written), so it leaves the switch as the walk's caller had it.
+        if (link.ReadsStoredValues) legacySwitch.Enter();
+        else legacySwitch.Leave();
         if (FShouldCheckContourTypePresence) {
           if (presence == TPresence::Unknown)
             presence =

@@ -84,10 +84,12 @@ private:
   std::vector<std::unique_ptr<TDataProvider>> FDataProviders;
   std::vector<TDataProvider*> FDataProviderView;
   // The chain as the walk reads it: each provider with whether it reads the
-  // project database (fixed by its class, so read once, when it joins).
+  // project database and whether it reads stored values at all (both fixed by
+  // its class, so read once, when it joins).
   struct TLink {
     TDataProvider* Provider;
     bool IsDatabase;
+    bool ReadsStoredValues;
   };
   std::vector<TLink> FLinks;
   std::unique_ptr<THintBasedDataProviderCache> FHintBasedDataProviderCache;

@@ -169,6 +169,7 @@ bool TSQLiteDataProvider_Abstract::CreateMappedVariableQueries(const TDataQueryC
     query.RequestedSize = AComponents.HasValue() ? AComponents.GetValue() : static_cast<std::int32_t>(variable.Size);
     query.GlobalResultIndex = globalIndex;
     query.LocalResultIndex = localIndex;
+    query.ResultData = &data;
   }
   return true;
 }
@@ -267,6 +268,11 @@ void TSQLiteDataProvider_Abstract::HandleProjectChanged(TProjectManager* AProjec
 
 void TSQLiteDataProvider_Abstract::HandleCurrentStepChanged(TModel*, std::int32_t AStepNr, std::int32_t APhaseNr) {
   TFacadeResultValuesSupplier::HandleCurrentStepChanged(AStepNr, APhaseNr);
+}
+
+void TSQLiteDataProvider_Abstract::HandleCurrentStepChanged(TProjectManager* AProject, std::int32_t AStepNr,
+                                                            std::int32_t APhaseNr) {
+  TFacadeResultValuesSupplier::HandleCurrentStepChanged(AProject, AStepNr, APhaseNr);
 }
 
 void TSQLiteDataProvider_Abstract::HandleProjectDestroyed(TProjectManager* AProject) {

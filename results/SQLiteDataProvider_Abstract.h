@@ -86,6 +86,8 @@ public:
   static void HandleProjectChanged(TProjectManager* AProject);
   // Before and after a step change, and once after loading; the model is not used.
   static void HandleCurrentStepChanged(TModel* AModel, std::int32_t AStepNr, std::int32_t APhaseNr);
+  // The step of that project's database, whichever project is active.
+  static void HandleCurrentStepChanged(TProjectManager* AProject, std::int32_t AStepNr, std::int32_t APhaseNr);
   // When AProject is given: from its destructor.
   static void HandleProjectDestroyed(TProjectManager* AProject);
 

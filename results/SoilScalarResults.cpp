@@ -216,8 +216,10 @@ double SoilScalar(const TDataQueryContext& ADQC, bool AAtNode) {
       return !AAtNode && value < 0.0 ? 0.0 : value;
     }
     case ctOCR1: {
+      // The stress reached can never be below the stress now: a ratio below 1
+      // (or none, where no maximum was stored) is 1, at nodes and at stress points alike.
       const double value = place.Read(GroupOCR);
-      return AAtNode && !(value > 1.0) ? 1.0 : value;
+      return value > 1.0 ? value : 1.0;
     }
     case ctStateParameter: {
       const TCluster& cluster = *ADQC.GetCluster();

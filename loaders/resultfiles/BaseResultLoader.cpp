@@ -370,8 +370,11 @@ void TBaseResultLoader::CalculateOCR1() {
         continue;
       const TStressRec s = stresses.StressPointStress(id);
       const double sigma1 = PrincipalValuesFromInvariants(s.Sxx, s.Syy, s.Szz, s.Sxy, s.Syz, s.Szx).Values[0];
+      // The largest compression reached is at least the one now: a maximum
+      // that was not stored (or is below the stress now) gives a ratio of 1.
       const double reached = maxSigma1->StressPointValue(id);
-      ocr->SetValue(id, std::max(-reached, pMin) / std::max(-sigma1, pMin));
+      const double now = std::max(-sigma1, pMin);
+      ocr->SetValue(id, std::max(-reached, now) / now);
     }
   }
 }

@@ -1,6 +1,9 @@
 #include "loaders/resultfiles/DataLoader.h"
 
+#include <algorithm>
 #include <new>
+#include <unordered_set>
+#include <vector>
 
 #include "core/HiddenSettings.h"
 #include "core/Translate.h"
@@ -16,7 +19,9 @@
 #include "model/datamodel/MshGeometry.h"
 #include "project/CaseInsensitiveFiles.h"
 #include "projectdb/FMOMesh.h"
+#include "projectdb/FMOMeshEntityResult.h"
 #include "projectdb/FMOPhase.h"
+#include "projectdb/FMOStep.h"
 #include "projectdb/ProjectDBFacade_Abstract.h"
 #include "loaders/MshLoader.h"
 #include "loaders/PhaseLoaderData.h"
@@ -71,6 +76,58 @@ std::unique_ptr<TDataLoader> CreateLoader(TDataModel* ADataModel, TProjectDir* A
   }
 }
 
+// Results a step may store, with the contour types that show them: without
+// any of their variables among the step's results there is nothing to show
+// (the step files' loaders mark the same types where their blocks are
+// missing); the smallest lengths and the phase's active pore pressure are
+// never stored.
+struct TStoredResults {
+  std::vector<TProjectDB::TResultVariable> Variables;
+  std::vector<TContourType> Types;
+};
+const std::vector<TStoredResults>& StoredResults() {
+  using namespace TProjectDB;
+  using enum TContourType;
+  static const std::vector<TStoredResults> rows{
+      {{}, {ctUtotMin, ctVtotMin, ctAtotMin, ctAgtotMin, ctPUtotMin, ctPVtotMin, ctPAtotMin, ctPAgtotMin}},
+      {{}, {ctPActivePhase}},
+      {{rvTotalPhaseDisplacement}, {ctSPUx, ctSPUy, ctSPUz, ctSPUtot}},
+      {{rvVelocity}, {ctVx, ctVy, ctVz, ctVtot}},
+      {{rvAcceleration, rvNormalizedAcceleration}, {ctAx, ctAy, ctAz, ctAtot, ctAgx, ctAgy, ctAgz, ctAgtot}},
+      {{rvMinDisplacement, rvMaxDisplacement}, {ctUxMin, ctUxMax, ctUyMin, ctUyMax, ctUzMin, ctUzMax, ctUtotMax}},
+      {{rvMinVelocity, rvMaxVelocity}, {ctVxMin, ctVxMax, ctVyMin, ctVyMax, ctVzMin, ctVzMax, ctVtotMax}},
+      {{rvMinAcceleration, rvMaxAcceleration, rvMinNormalizedAcceleration, rvMaxNormalizedAcceleration},
+       {ctAxMin, ctAxMax, ctAyMin, ctAyMax, ctAzMin, ctAzMax, ctAtotMax, ctAgxMin, ctAgxMax, ctAgyMin, ctAgyMax,
+        ctAgzMin, ctAgzMax, ctAgtotMax}},
+      {{rvMinPhaseDisplacement, rvMaxPhaseDisplacement},
+       {ctPUxMin, ctPUxMax, ctPUyMin, ctPUyMax, ctPUzMin, ctPUzMax, ctPUtotMax}},
+      {{rvMinPhaseVelocity, rvMaxPhaseVelocity},
+       {ctPVxMin, ctPVxMax, ctPVyMin, ctPVyMax, ctPVzMin, ctPVzMax, ctPVtotMax}},
+      {{rvMinPhaseAcceleration, rvMaxPhaseAcceleration, rvMinPhaseNormalizedAcceleration,
+        rvMaxPhaseNormalizedAcceleration},
+       {ctPAxMin, ctPAxMax, ctPAyMin, ctPAyMax, ctPAzMin, ctPAzMax, ctPAtotMax, ctPAgxMin, ctPAgxMax, ctPAgyMin,
+        ctPAgyMax, ctPAgzMin, ctPAgzMax, ctPAgtotMax}},
+      {{rvMinExcessPorePressure, rvMaxExcessPorePressure}, {ctPExcessTotalMin, ctPExcessTotalMax}},
+      {{rvMinPhaseExcessPorePressure, rvMaxPhaseExcessPorePressure}, {ctPExcessPhaseMin, ctPExcessPhaseMax}},
+      {{rvConsolidationDarcyVelocity}, {ctQEPP, ctQEPPx, ctQEPPy, ctQEPPz}},
+      {{rvPlasticMCHistory, rvPlasticTensionHistory, rvCompressionHardeningHistory, rvFrictionHardeningHistory,
+        rvLiquefactionHistory},
+       {ctPlasticPointHistoryMohrCoulomb, ctPlasticPointHistoryTensionCutOff, ctPlasticPointHistoryCap,
+        ctPlasticPointHistoryHardening, ctPlasticPointHistoryCapHardening, ctPlasticPointHistoryLiquefaction}},
+  };
+  return rows;
+}
+
+// The database's step of global number AStepNr; null when it has none.
+TFMOStep* DatabaseStep(TProjectDBFacade_Abstract& AFacade, std::int32_t AStepNr) {
+  TFMOProject* project = AFacade.GetProject();
+  if (!project) return nullptr;
+  for (TFMOPhase* phase : AFacade.EnumeratePhasesOfProject(project))
+    for (TFMOStep* step : AFacade.EnumerateStepsOfPhase(phase))
+      if (step->GlobalNumber() == AStepNr) return step;
+  return nullptr;
+}
+
 }  // namespace data_loader
 
 using namespace data_loader;
@@ -122,7 +179,14 @@ bool TDataLoader::DoLoadPhaseResults(TPhaseResults&) {
 }
 
 bool TDataLoader::LoadResultGroups(TResultGroupSet AResultGroups) {
-  if (!ReadsStepFiles()) return true;
+  if (!ReadsStepFiles()) {
+    // The database holds the step's results; the groups' buffers hold what a
+    // step file without their blocks gives (nothing stored, at stress points
+    // and at nodes alike), so that a quantity the database does not store
+    // reads as it does beside step files.
+    if (FFacade && !FDisableLegacyStorage) FDataModel->ProcessAfterLoadResultGroups(AResultGroups);
+    return true;
+  }
   DoLoadResultGroups(AResultGroups);
   if (!Failed()) FDataModel->ProcessAfterLoadResultGroups(AResultGroups);
   return !Failed();
@@ -367,9 +431,27 @@ bool TDataLoader::ReadsStepFiles() const {
   return !FFacade || step < 0 || GetHiddenSetting(TessikToggle) || FileExistsIgnoringCase(FProjectDir->GetXXX(step));
 }
 
+void TDataLoader::MarkResultsNotStored() {
+  TFMOStep* step = DatabaseStep(*FFacade, FDataModel->StepNr());
+  std::unordered_set<TProjectDB::TResultVariable> stored;
+  if (step)
+    for (TFMOMesh* mesh : FFacade->EnumerateMeshesOfProject(FFacade->GetProject()))
+      for (TFMOMeshEntity* entity : FFacade->EnumerateMeshEntitiesOfMesh(mesh))
+        for (TFMOMeshEntityResult* result : FFacade->EnumerateMeshEntityResultsOfMeshEntityInStep(step, entity))
+          stored.insert(result->ResultVariable());
+  for (const TStoredResults& row : StoredResults())
+    if (std::none_of(row.Variables.begin(), row.Variables.end(),
+                     [&](TProjectDB::TResultVariable AVariable) { return stored.contains(AVariable); }))
+      FDataModel->ResultData()->SetContourTypeNotPresent(row.Types);
+}
+
 void TDataLoader::LoadResultsOfStep() {
   if (FFacade) LoadFromProjectDatabase();
-  if (!ReadsStepFiles()) return;
+  if (!ReadsStepFiles()) {
+    // The step's results are the database's alone: what it does not store cannot be shown.
+    if (FFacade) MarkResultsNotStored();
+    return;
+  }
   if (std::unique_ptr<TBaseResultLoader> loader = CreateResultLoader()) {
     loader->Load();
     AddLoadProblem(loader->ErrorText());

@@ -109,6 +109,8 @@ protected:
   // The database's first mesh into the data model (Exception "The project contains no mesh" without one).
   void LoadDatabaseMesh();
   void LoadFromProjectDatabase();
+  // Marks the results that the database's step does not store as not present.
+  void MarkResultsNotStored();
   void LoadResultsOfStep();
   void ReadPhaseSettings();
   // LoadMaterials; on a problem once more after reading the step's phase settings. True without problems.

@@ -22,6 +22,7 @@
 namespace qvx {
 
 class TFMOMeshEntity;
+class TResultData;
 
 // One question to the result-value supplier: which stored variable and how to
 // cut it, on which mesh entity, in which layout, at which location inside the
@@ -34,6 +35,9 @@ struct TMappedVariableQuery {
   std::int32_t RequestedSize = 0;
   std::int32_t GlobalResultIndex = 0;
   std::int32_t LocalResultIndex = -1;
+  // The result data of the model the place belongs to (not owned): the values
+  // are that project's; null for the active project's.
+  const TResultData* ResultData = nullptr;
 };
 
 class INDMResultValueServices {

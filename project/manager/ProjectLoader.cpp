@@ -156,8 +156,8 @@ bool TProjectLoader_SQLiteBased::DoLoad() {
   defaults.AssociatedProjectID = DefaultAssociatedProjectID;
   FProjectData = defaults;
   if (FDatabaseProjectDir && LoadVPIProject(FDatabaseProjectDir->VPI())) {
-    // Only the units and the database file name come from the file.
-    FProjectData.Title = defaults.Title;
+    // The title (the project's description), the units and the database file
+    // name come from the file; the database's own identification stays.
     FProjectData.Company = defaults.Company;
     FProjectData.Comment = defaults.Comment;
     FProjectData.AssociatedProjectID = defaults.AssociatedProjectID;

@@ -200,7 +200,7 @@ protected:
   std::unique_ptr<TProjectLoader_Abstract> FLoader;
 };
 
-TEST_F(DatabaseProjectLoaderTest, UnitsAndDatabaseNameComeFromTheProjectInformationTheRestIsFixed) {
+TEST_F(DatabaseProjectLoaderTest, TitleUnitsAndDatabaseNameComeFromTheProjectInformationTheRestIsFixed) {
   ASSERT_TRUE(FLoader->Load());
   TProjectData expected;
   expected.UnitL = "m";
@@ -219,8 +219,12 @@ TEST_F(DatabaseProjectLoaderTest, UnitsAndDatabaseNameComeFromTheProjectInformat
     AInfo.SetUnitLength("mm");
     AInfo.SetUnitForce("N");
     AInfo.SetDatabaseFileName("strip.db");
+    AInfo.SetTitle("Dam");
+    AInfo.SetCompany("Builders");
   });
   ASSERT_TRUE(FLoader->Load());
+  // The project's description is the same on either route.
+  expected.Title = "Dam";
   expected.UnitL = "mm";
   expected.UnitF = "N";
   expected.DatabaseFileName = "strip.db";

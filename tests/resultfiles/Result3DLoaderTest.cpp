@@ -480,11 +480,17 @@ TEST_F(BoxResultsTest, TheOCRComparesTheLargestReachedWithTheCurrentMajorStress)
   }
   FStep.Floats["SIG1MAX"] = std::vector<double>(FStep.Floats["SIG1MAX"].size(), -90.0);
   FStep.Floats["SIG1MAX"][4] = 5.0;  // element 2's first point: positive
+  // Element 1's second point: a maximum below the stress now, as where none was stored (0).
+  FStep.Floats["SIG1MAX"][1] = -5.0;
+  FStep.Floats["SIG1MAX"][2] = 0.0;
   WriteAll();
   ASSERT_TRUE(Loader()->LoadResultGroups(groups));
   const double pMin = 1000.0 / FModel->GenInfo()->StorageSystemOfUnits()->Force->Factor();
   ASSERT_LT(pMin, 30.0);
   EXPECT_DOUBLE_EQ(BufferValue(37, *elements.Items(0)->GetStressPoint(0)), 90.0 / 30.0);
+  // The largest compression reached is at least the one now: never an OCR below 1.
+  EXPECT_DOUBLE_EQ(BufferValue(37, *elements.Items(0)->GetStressPoint(1)), 1.0);
+  EXPECT_DOUBLE_EQ(BufferValue(37, *elements.Items(0)->GetStressPoint(2)), 1.0);
   EXPECT_DOUBLE_EQ(BufferValue(37, *elements.Items(1)->GetStressPoint(0)), 1.0);
   EXPECT_DOUBLE_EQ(BufferValue(37, *elements.Items(1)->GetStressPoint(1)), 90.0 / pMin);
 }

@@ -167,7 +167,7 @@ TEST(AtomicSoilProviders, ModelQuantitiesFollowTheClusterMaterial) {
 }
 
 // Stored values that the two places bound differently.
-TEST(AtomicSoilProviders, OcrAndPermeabilityAreBoundedByPlace) {
+TEST(AtomicSoilProviders, OcrIsAtLeastOneEverywhereAndPermeabilityIsBoundedByPlace) {
   TAtomicProviderModel m;
   TRootDataProvider root;
   auto* node = root.AddDataProvider<TAtomicSoilNodeDataProvider>();
@@ -183,8 +183,17 @@ TEST(AtomicSoilProviders, OcrAndPermeabilityAreBoundedByPlace) {
                           &m.Model->SoilStructureLink());
   const TDataQueryContext atNode = m.AtNode(ctUndefined, m.First, m.First->Node(0));
   const TDataQueryContext atPoint = m.AtStressPoint(ctUndefined, m.First);
+  // An OCR below 1 cannot be: 1 at both places, as where none is stored (NaN).
   ExpectRow(*node, atNode, {ctOCR1, true, 1.0});
-  ExpectRow(*point, atPoint, {ctOCR1, true, 0.5});
+  ExpectRow(*point, atPoint, {ctOCR1, true, 1.0});
+  for (std::int32_t k = 0; k < m.First->NrStressPoints(); ++k) {
+    const std::int32_t id = m.First->StressPointNumber(k);
+    m.Data->SPValueBuffer(static_cast<TResultGroup>(37))->SetValue(id, k == 0 ? NAN : 2.5);
+  }
+  m.Data->ExtrapolateData(test::ResultGroupSetOf({37}), m.Model->Nodes(), m.Model->SoilElementList(),
+                          &m.Model->StructureList(), &m.Model->SoilStructureLink());
+  ExpectRow(*point, m.AtStressPoint(ctUndefined, m.First, 0), {ctOCR1, true, 1.0});
+  ExpectRow(*point, m.AtStressPoint(ctUndefined, m.First, 1), {ctOCR1, true, 2.5});
   // The stored reads; the fixed range of the contour type then clamps both to 0.
   EXPECT_NEAR(soil_scalar_results::SoilScalar(m.AtNode(ctRelPermeability, m.First, m.First->Node(0)), true), -0.1,
               1e-12);

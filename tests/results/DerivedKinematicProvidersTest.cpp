@@ -184,6 +184,14 @@ TEST(DerivedKinematicProviders, PseudoStaticAccelerationTiltsGravity) {
     // An unknown acceleration (NaN) counts as none.
     m.Reached().SetPseudoStaticAccelerationX(NaN);
     EXPECT_EQ(TWaterDataProviderHelper::GetWeightFactor(&m.CalcInfo()), 2.0);
+    // A weight multiplier the step does not store (NaN, a project database
+    // without it): the weight wholly applied, and the steady pressure a number.
+    m.Reached().SetSumMWeight(NaN);
+    m.Reached().SetPseudoStaticAccelerationX(0.0);
+    m.Reached().SetPseudoStaticAccelerationY(0.0);
+    m.Reached().SetPseudoStaticAccelerationZ(0.0);
+    EXPECT_EQ(TWaterDataProviderHelper::GetWeightFactor(&m.CalcInfo()), 1.0);
+    EXPECT_NEAR(m.Scalar(ctPSteady), -10, 1e-9);
   }
   TDerivedChainModel m(false);
   m.Reached().SetSumMWeight(1.0);

@@ -24,15 +24,18 @@ TEST(ProviderResultData, TheDataModelMakesItOnceTheResultUnitsAreStarted) {
 }
 
 // With the database route on when the result data was made, a contour type
-// marked not present counts as present, except for legacy providers.
-TEST(ProviderResultData, OnTheDatabaseRouteOnlyLegacyProvidersSeeThePresenceFlags) {
+// that the step's loader marked not present (the database stores none of it)
+// is not present for the views either; the database's providers are still
+// asked for it, the legacy ones not.
+TEST(ProviderResultData, OnTheDatabaseRouteThePresenceFlagsHoldAndTheDatabaseIsStillAsked) {
   test::ScopedNDMInvolvement involvement;
   test::ScopedToggles toggles;
   toggles.CreateToggleFile("ENABLE_NDM");
   auto data = CreateResultData({});
   const TContourType missing[] = {ctUx};
   data->SetContourTypeNotPresent(missing);
-  EXPECT_TRUE(data->IsContourTypePresent(ctUx));
+  EXPECT_FALSE(data->IsContourTypePresent(ctUx));
+  EXPECT_TRUE(data->IsContourTypePresent(TContourType::ctUy));
   {
     const TLegacyProviderActiveScope legacy;
     EXPECT_FALSE(data->IsContourTypePresent(ctUx));

@@ -141,6 +141,53 @@ TEST_F(RootDataProvider, ALegacyDerivedProviderGetsItsInputsFromLegacyProviders)
   EXPECT_FALSE(TNDMInvolvement::LegacyProviderActive());  // restored on the way out
 }
 
+// A derived provider (one that stores nothing) computes from whichever store
+// holds its inputs: from the database where the block files hold nothing (a
+// project written with its database alone), from the block files where only
+// they do; a reader of the block files that asks for an input still gets the
+// block files' value.
+class TTenTimesUx final : public TDerivedDataProvider {
+public:
+  using TDerivedDataProvider::TDerivedDataProvider;
+  std::vector<bool> LegacyActiveWhenAsked;
+
+protected:
+  bool DoGetScalarData(const TDataQueryContext& ADQC, double& AResult) override {
+    if (ADQC.FContourType != ctUtot) return false;
+    LegacyActiveWhenAsked.push_back(TNDMInvolvement::LegacyProviderActive());
+    AResult = 10 * GetRootScalarData(ADQC.CreateModifiedCopy(ctUx));
+    return true;
+  }
+};
+
+TEST_F(RootDataProvider, ADerivedProviderTakesItsInputsFromTheStoreThatHoldsThem) {
+  auto chain = test::BuildChain(root, {{"TDatabase", srcSQLite}, {"TLegacy"}});
+  auto* derived = root.AddDataProvider<TTenTimesUx>();
+  EXPECT_FALSE(derived->ReadsStoredValues());
+  chain[0]->Scalars = {{ctUx, 1.0}};
+  double value = 0.0;
+  EXPECT_TRUE(root.GetScalarData(Context(ctUtot), value));
+  EXPECT_EQ(value, 10.0);
+  EXPECT_EQ(derived->LegacyActiveWhenAsked, (std::vector<bool>{false}));
+  // Only the block files hold the input.
+  chain[0]->Scalars.clear();
+  chain[1]->Scalars = {{ctUx, 2.0}};
+  EXPECT_TRUE(root.GetScalarData(Context(ctUtot), value));
+  EXPECT_EQ(value, 20.0);
+  // Asked from within a reader of the block files, the derived value is of the block files' input.
+  chain[0]->Scalars = {{ctUx, 1.0}};
+  chain[1]->OnScalar = [](TRecordingDataProvider& self, const TDataQueryContext& ADQC, double& AResult) {
+    if (ADQC.FContourType == ctUx) return (AResult = 2.0), true;
+    if (ADQC.FContourType != ctUy) return false;
+    AResult = self.GetRootScalarData(ADQC.CreateModifiedCopy(ctUtot));
+    return true;
+  };
+  EXPECT_TRUE(root.GetScalarData(Context(ctUy), value));
+  EXPECT_EQ(value, 20.0);
+  EXPECT_EQ(derived->LegacyActiveWhenAsked.back(), true);
+  EXPECT_FALSE(TNDMInvolvement::LegacyProviderActive());
+}
+
 // The legacy-provider switch belongs to the walking thread: a walk on another
 // thread, started while a legacy provider runs here, still asks the database.
 TEST_F(RootDataProvider, ALegacyProviderOnOneThreadDoesNotHideTheDatabaseFromAnother) {

@@ -450,11 +450,6 @@ TEST(ProjectDBFacadeBadInput, BrokenDatabasesFailWithAClearMessageAndKeepWhatWas
        "UPDATE mesh_entity SET component_type_id = 999 WHERE id = " + std::to_string(p.PlateEntity),
        "Mesh entity \"Plate_1\" (id " + std::to_string(p.PlateEntity) +
            ") has mesh component type 999, which the database does not know"},
-      {"feature on an entity not read",
-       "UPDATE suf SET mesh_entity_id = " + std::to_string(p.EmptyEntity) +
-           " WHERE id = " + std::to_string(p.PlateFeature),
-       "Staged user feature \"Plate_1\" (id " + std::to_string(p.PlateFeature) + ") lies on mesh entity " +
-           std::to_string(p.EmptyEntity) + ", which was not read"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -476,6 +471,29 @@ TEST(ProjectDBFacadeBadInput, BrokenDatabasesFailWithAClearMessageAndKeepWhatWas
   TFMOProject* project = facade.GetProject();
   ASSERT_NE(project, nullptr);
   EXPECT_EQ(facade.MeshCount(project), 1);
+}
+
+// A feature whose mesh entity holds no element (a soil whose every cell a pile
+// took) lies on nothing: the project is read without it, whatever else the
+// mesh holds.
+TEST(ProjectDBFacadeBadInput, AFeatureOnAnEntityWithoutElementsIsLeftOut) {
+  const TCanonicalDatabase& db = TriangleStripDatabase();
+  const TWrittenProject& p = db.Project;
+  ScopedTempFolder folder;
+  const std::string file = CopyOf(db.File, folder, "empty feature.db");
+  ExecuteRawSql(file, "UPDATE suf SET mesh_entity_id = " + std::to_string(p.EmptyEntity) +
+                          " WHERE id = " + std::to_string(p.PlateFeature));
+  TProjectDBFacade facade;
+  ASSERT_EQ(facade.Connect(file, true), TDBFacade::dbsConnected);
+  TFMOProject* project = nullptr;
+  EXPECT_EQ(MessageOf([&] { project = facade.GetProject(); }), "");
+  ASSERT_NE(project, nullptr);
+  std::vector<std::string> names;
+  for (TFMOMesh* mesh : facade.EnumerateMeshesOfProject(project).ToArray())
+    for (TFMOStagedUserFeature* feature : facade.EnumerateStagedUserFeatures(mesh).ToArray())
+      names.push_back(feature->Name());
+  EXPECT_FALSE(names.empty());
+  EXPECT_EQ(std::count(names.begin(), names.end(), "Plate_1"), 0);
 }
 
 TEST(ProjectDBFacadeBadInput, AResultWhoseSizeContradictsItsEntityFailsWithTheLibrarysMessage) {

@@ -1,0 +1,332 @@
+// A sample written with its project database alone and opened on the
+// database route gives what the same sample written in both forms gives on
+// the file route: the values of every node and stress point of the soil
+// (cartesian and principal stresses, their measures, OCR), which results the
+// step holds, the structural forces along the pile, the description and the
+// pictures (the first one, a cut showing the displacements and σ'1, the
+// forces). Besides: a box whose pile fills every cell, and two projects open
+// on the database route in one process, each reading its own database.
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "apps/headless/HeadlessCrossSectionPicture.h"
+#include "apps/headless/HeadlessPicture.h"
+#include "apps/headless/HeadlessProject.h"
+#include "apps/headless/HeadlessStructuralForcesPicture.h"
+#include "features/forces/StructuralForcesCenterLine.h"
+#include "features/forces/VisualizationDataStructuralForces.h"
+#include "features/sections/MeshCrossSection.h"
+#include "features/sections/CrossSectionSoilElem.h"
+#include "model/datamodel/MshGeometry.h"
+#include "visualization/core/DisplayManager.h"
+#include "visualization/core/ReportInformation.h"
+#include "features/sections/VisualizationDataCrossSection.h"
+#include "model/datamodel/ResultData.h"
+#include "model/datamodel/SoilElements.h"
+#include "model/datamodel/StressPoints.h"
+#include "results/DataProvider.h"
+#include "tests/support/ReportCatalogue.h"
+#include "tests/support/SampleProjects.h"
+#include "tests/support/ScopedPrompts.h"
+#include "tests/support/ScopedRegistry.h"
+#include "tests/support/ScopedTempFolder.h"
+#include "tests/support/ScopedToggles.h"
+
+namespace qvx {
+namespace database_only_route_test {
+
+using namespace qvx::test;
+using enum TContourType;
+using enum TProjectRoute;
+
+// A box of 4 × 4 × 4 cells with a pile of 2 × 2 cells at its middle: the
+// pile's stress changes along its height.
+TSampleProjectSpec BoxWithPile() {
+  TSampleProjectSpec spec;
+  spec.Box = {4, 4, 4};
+  spec.Pile = {1, 1, 2};
+  return spec;
+}
+
+// The sample in both forms and with its database alone, written once.
+struct TSamples {
+  ScopedTempFolder Folder;
+  std::string Both;
+  std::string DatabaseOnly;
+  TSamples() {
+    TSampleProjectSpec spec = BoxWithPile();
+    Both = WriteSampleProject(Folder.Path("both"), "box", spec);
+    spec.Files = false;
+    DatabaseOnly = WriteSampleProject(Folder.Path("database"), "box", spec);
+  }
+};
+const TSamples& Samples() {
+  static const TSamples samples;
+  return samples;
+}
+
+// The columns of the tables of stresses (cartesian and principal) and of displacements.
+constexpr TContourType StressPointTypes[] = {ctSigxxE,
+                                             ctSigyyE,
+                                             ctSigzzE,
+                                             ctSigxy,
+                                             ctSigyz,
+                                             ctSigzx,
+                                             ctSigmaEffective1,
+                                             ctSigmaEffective2,
+                                             ctSigmaEffective3,
+                                             ctSigmaESum2,
+                                             ctMeanEffStress,
+                                             ctDeviatoricStress,
+                                             ctRelativeShearStress,
+                                             ctMobilizedShearStrength,
+                                             ctSigmaEffective1Max,
+                                             ctOCR1,
+                                             ctSigxxT,
+                                             ctSigmaTotal1};
+constexpr TContourType NodeTypes[] = {ctUx,
+                                      ctUy,
+                                      ctUz,
+                                      ctUtot,
+                                      ctSigxxE,
+                                      ctSigzzE,
+                                      ctSigmaEffective1,
+                                      ctSigmaEffective3,
+                                      ctMeanEffStress,
+                                      ctDeviatoricStress,
+                                      ctOCR1};
+
+// What a route gives of the opened sample at the step it shows.
+struct TRouteFigures {
+  std::string Description;
+  // Per contour type of StressPointTypes / NodeTypes, the values in element order.
+  std::vector<std::vector<double>> AtStressPoints;
+  std::vector<std::vector<double>> AtNodes;
+  std::vector<bool> Present;
+  double LowestForce = 0, HighestForce = 0;
+  QImage FirstPicture, SectionPicture, PrincipalSectionPicture, ForcesPicture;
+};
+
+QImage Written(THeadlessPlotPicture& APicture, const ScopedTempFolder& AFolder, const std::string& AName) {
+  const std::string file = AFolder.Path(AName);
+  APicture.WriteToFile(file);
+  QImage image;
+  image.load(QString::fromStdString(file), "PNG");
+  return image;
+}
+
+TRouteFigures FiguresOf(const std::string& AProject, TProjectRoute ARoute) {
+  ScopedToggles toggles;
+  ScopedPrompts prompts;
+  ScopedRegistry registry;
+  ScopedReportCatalogue catalogue;
+  ScopedTempFolder folder;
+  TRouteFigures figures;
+  THeadlessOpenResult opened = OpenProjectHeadless(AProject, ARoute);
+  if (!opened.Loaded) {
+    ADD_FAILURE() << opened.Problems;
+    return figures;
+  }
+  TVistarProjectManager& manager = *opened.Manager;
+  const std::string text = DescribeOpenedProject(opened);
+  // The route and the time the open took are the description's only differences.
+  // Less the folder.
+  const std::size_t name = text.find("box.q3d");
+  figures.Description = text.substr(name, text.find("route:") - name) + text.substr(text.find("materials:"));
+  figures.Description = figures.Description.substr(0, figures.Description.find("  opened in"));
+  TDataModel& model = *manager.DataModel();
+  TResultData& data = *model.ResultData();
+  for (std::size_t i = 0; i < ContourTypeCount; ++i)
+    figures.Present.push_back(data.IsContourTypePresent(static_cast<TContourType>(i)));
+  figures.AtStressPoints.resize(std::size(StressPointTypes));
+  figures.AtNodes.resize(std::size(NodeTypes));
+  for (TSoilElem* element : model.SoilElementList()) {
+    for (std::size_t t = 0; t < std::size(StressPointTypes); ++t)
+      for (std::int32_t k = 0; k < element->NrStressPoints(); ++k) {
+        bool failed = false;
+        const double value =
+            data.GetScalarData(StressPointTypes[t], element, element->GetStressPoint(k), 0, 0, &failed);
+        figures.AtStressPoints[t].push_back(failed ? -1e300 : value);
+      }
+    for (std::size_t t = 0; t < std::size(NodeTypes); ++t)
+      for (std::int32_t k = 0; k < element->NodeCount(); ++k) {
+        bool failed = false;
+        const double value = data.GetSoilNodeScalarData(NodeTypes[t], element, element->Node(k), 0, 0, false, &failed);
+        figures.AtNodes[t].push_back(failed ? -1e300 : value);
+      }
+  }
+  // Along the pile's axis, at x = y = 2.
+  THeadlessStructuralForcesPicture forces(manager, ParseStructuralForcesLine("2 2 0 2 2 4", true));
+  if (forces.View().GetCenterLines()->Count() == 1)
+    forces.View().GetCenterLines()->CalcMinMax(figures.LowestForce, figures.HighestForce);
+  figures.ForcesPicture = Written(forces, folder, "forces.png");
+  THeadlessCrossSectionPicture section(manager, ParseCrossSectionText("cstHorizontal 1.5"));
+  figures.SectionPicture = Written(section, folder, "section.png");
+  // The same cut showing σ'1.
+  const std::unique_ptr<TReportInformation> principal =
+      MakeImageItem(9245, "Principal effective stress", {ctSigmaEffective1}, false, TScaleGroup::sgStress);
+  {
+    TDisplayManager& display = *section.View().DisplayManager();
+    display.SetDisplayType(principal.get());
+    display.SetPlotTypes();
+    display.SetAllowedPlotTypes(display.PlotTypeSet() | TPlotTypes{TPlotType::ptShadings}, TPlotType::ptShadings);
+    display.SetPlotType(TPlotType::ptShadings);
+    section.View().Initialize();
+    figures.PrincipalSectionPicture = Written(section, folder, "principal section.png");
+  }
+  THeadlessPicture first(manager);
+  figures.FirstPicture = Written(first, folder, "first.png");
+  EXPECT_TRUE(prompts.Service().Requests().empty()) << prompts.Service().Requests().front().Text;
+  return figures;
+}
+
+// Relative 1e-6 (the database stores single-precision values), absolute 1e-6 near 0.
+bool Near(double A, double B) {
+  if (std::isnan(A) || std::isnan(B)) return std::isnan(A) && std::isnan(B);
+  return std::fabs(A - B) <= 1e-6 * std::max(1.0, std::max(std::fabs(A), std::fabs(B)));
+}
+
+// The places where two lists of values differ, the first few named.
+void ExpectSameValues(const std::vector<std::vector<double>>& AFiles, const std::vector<std::vector<double>>& ADatabase,
+                      std::span<const TContourType> ATypes, const char* APlace) {
+  ASSERT_EQ(AFiles.size(), ADatabase.size());
+  for (std::size_t t = 0; t < AFiles.size(); ++t) {
+    ASSERT_EQ(AFiles[t].size(), ADatabase[t].size());
+    int wrong = 0;
+    for (std::size_t i = 0; i < AFiles[t].size(); ++i)
+      if (!Near(AFiles[t][i], ADatabase[t][i]) && wrong++ < 2)
+        ADD_FAILURE() << ContourTypeIdentifierText(ATypes[t]) << " at " << APlace << " " << i << ": " << ADatabase[t][i]
+                      << " on the database route, " << AFiles[t][i] << " from the step files";
+  }
+}
+
+// The share of pixels whose colours differ by more than a little.
+double DifferingShare(const QImage& A, const QImage& B) {
+  if (A.size() != B.size() || A.isNull()) return 1.0;
+  std::int64_t differing = 0;
+  for (int y = 0; y < A.height(); ++y)
+    for (int x = 0; x < A.width(); ++x) {
+      const QColor a = A.pixelColor(x, y), b = B.pixelColor(x, y);
+      if (std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) > 24)
+        ++differing;
+    }
+  return static_cast<double>(differing) / (static_cast<double>(A.width()) * A.height());
+}
+
+TEST(DatabaseOnlyRoute, TheDatabaseAloneGivesWhatTheStepFilesGive) {
+  const TRouteFigures files = FiguresOf(Samples().Both, prFiles);
+  const TRouteFigures database = FiguresOf(Samples().DatabaseOnly, prDatabase);
+  EXPECT_EQ(database.Description, files.Description);
+  EXPECT_NE(files.Description.find("box.q3d: Sample box"), std::string::npos) << files.Description;
+  ExpectSameValues(files.AtStressPoints, database.AtStressPoints, StressPointTypes, "stress point");
+  ExpectSameValues(files.AtNodes, database.AtNodes, NodeTypes, "node");
+  // Principal stresses are no zeros, and the OCR no ratio below 1.
+  EXPECT_TRUE(std::all_of(database.AtStressPoints[6].begin(), database.AtStressPoints[6].end(),
+                          [](double AValue) { return AValue < -1.0; }));
+  EXPECT_TRUE(std::all_of(database.AtStressPoints[15].begin(), database.AtStressPoints[15].end(),
+                          [](double AValue) { return AValue >= 1.0; }));
+  EXPECT_TRUE(std::all_of(files.AtStressPoints[15].begin(), files.AtStressPoints[15].end(),
+                          [](double AValue) { return AValue >= 1.0; }));
+  // No column of values that were never stored.
+  for (std::size_t i = 0; i < ContourTypeCount; ++i)
+    EXPECT_EQ(database.Present[i], files.Present[i]) << ContourTypeIdentifierText(static_cast<TContourType>(i));
+  EXPECT_FALSE(database.Present[static_cast<std::size_t>(ctUzMin)]);
+  // The pile is compressed at its foot and pulled at its head by some thousands of kN.
+  EXPECT_LT(files.LowestForce, -3000);
+  EXPECT_GT(files.HighestForce, 3000);
+  EXPECT_NEAR(database.LowestForce, files.LowestForce, 1e-6 * std::fabs(files.LowestForce));
+  EXPECT_NEAR(database.HighestForce, files.HighestForce, 1e-6 * std::fabs(files.HighestForce));
+  EXPECT_LT(DifferingShare(database.FirstPicture, files.FirstPicture), 1e-4);
+  EXPECT_LT(DifferingShare(database.SectionPicture, files.SectionPicture), 1e-4);
+  EXPECT_LT(DifferingShare(database.PrincipalSectionPicture, files.PrincipalSectionPicture), 1e-4);
+  EXPECT_LT(DifferingShare(database.ForcesPicture, files.ForcesPicture), 1e-4);
+}
+
+// Every cell of the box is the pile's: the soil's cluster holds no element.
+TEST(DatabaseOnlyRoute, ABoxWhosePileFillsEveryCellOpensOnBothRoutes) {
+  ScopedTempFolder folder;
+  TSampleProjectSpec spec;
+  spec.Box = {2, 2, 2};
+  spec.Pile = {0, 0, 2};
+  const std::string both = WriteSampleProject(folder.Path("both"), "box", spec);
+  spec.Files = false;
+  const std::string databaseOnly = WriteSampleProject(folder.Path("database"), "box", spec);
+  // σ'zz at the first stress point of every element.
+  const auto stresses = [](const std::string& AProject, TProjectRoute ARoute) {
+    ScopedToggles toggles;
+    ScopedPrompts prompts;
+    std::vector<double> values;
+    const THeadlessOpenResult opened = OpenProjectHeadless(AProject, ARoute);
+    EXPECT_TRUE(opened.Loaded) << opened.Problems;
+    if (!opened.Loaded) return values;
+    // The description loads the stresses where the step files hold them.
+    EXPECT_NE(DescribeOpenedProject(opened).find("box.q3d: Sample box"), std::string::npos);
+    TDataModel& model = *opened.Manager->DataModel();
+    for (TSoilElem* element : model.SoilElementList()) {
+      bool failed = false;
+      values.push_back(model.ResultData()->GetScalarData(ctSigzzE, element, element->GetStressPoint(0), 0, 0, &failed));
+      EXPECT_FALSE(failed);
+    }
+    return values;
+  };
+  const std::vector<double> files = stresses(both, prFiles);
+  const std::vector<double> database = stresses(databaseOnly, prDatabase);
+  ASSERT_EQ(files.size(), spec.Box.ElementCount());
+  ASSERT_EQ(database.size(), files.size());
+  for (std::size_t i = 0; i < files.size(); ++i) EXPECT_TRUE(Near(database[i], files[i])) << i;
+}
+
+// Two samples of different fields (the second written with a layered
+// displacement) open on the database route at once: each reads its own
+// database at its own step, whichever opened last or changed its step last.
+TEST(DatabaseOnlyRoute, TwoProjectsOnTheDatabaseRouteEachReadTheirOwnDatabaseAndStep) {
+  ScopedToggles toggles;
+  ScopedPrompts prompts;
+  ScopedTempFolder folder;
+  TSampleProjectSpec spec;
+  spec.Box = {2, 2, 2};
+  spec.Files = false;
+  const std::string plain = WriteSampleProject(folder.Path("plain"), "box", spec);
+  spec.Layered = true;
+  const std::string layered = WriteSampleProject(folder.Path("layered"), "box", spec);
+  THeadlessOpenResult first = OpenProjectHeadless(plain, prDatabase);
+  ASSERT_TRUE(first.Loaded) << first.Problems;
+  THeadlessOpenResult second = OpenProjectHeadless(layered, prDatabase);
+  ASSERT_TRUE(second.Loaded) << second.Problems;
+  // The largest displacement of every node of a project at the step it shows, against its field.
+  const auto expectField = [](THeadlessOpenResult& AOpened, bool ALayered) {
+    TDataModel& model = *AOpened.Manager->DataModel();
+    const std::int32_t step = model.StepNr();
+    int wrong = 0;
+    for (TSoilElem* element : model.SoilElementList())
+      for (std::int32_t k = 0; k < element->NodeCount(); ++k) {
+        const TNode node = element->Node(k);
+        const TQvxPointRec x = node.Coord();
+        const canonical::TPoint u = ALayered ? SampleLayeredDisplacement({x.X, x.Y, x.Z}, step, 3)
+                                             : SampleDisplacement({x.X, x.Y, x.Z}, step, 3);
+        bool failed = false;
+        const double ux = model.ResultData()->GetSoilNodeScalarData(ctUx, element, node, 0, 0, false, &failed);
+        if ((failed || std::fabs(ux - u.X) > 1e-9 * std::max(1.0, std::fabs(u.X))) && wrong++ < 2)
+          ADD_FAILURE() << (ALayered ? "layered" : "plain") << " step " << step << " node " << node.ID() << ": " << ux
+                        << " for " << u.X;
+      }
+  };
+  expectField(first, false);
+  expectField(second, true);
+  ASSERT_EQ(first.Manager->SetStepNr(1), ceNone) << first.Manager->DataLoader()->LoadProblems();
+  expectField(first, false);
+  expectField(second, true);
+  ASSERT_EQ(second.Manager->SetStepNr(3), ceNone) << second.Manager->DataLoader()->LoadProblems();
+  expectField(first, false);
+  expectField(second, true);
+}
+
+}  // namespace database_only_route_test
+}  // namespace qvx
