@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "scripting/AppServerInterface.h"
+#include "scripting/HttpFrontEnd.h"
 #include "scripting/ServerInterfaces.h"
 #include "ui/views/QvxAppServer_Virtual.h"
 
@@ -123,6 +124,12 @@ public:
   // Raises Exception for another address than the loopback while the password is empty.
   void SetBindAddress(const std::string& AAddress);
 
+  // The transport's limits and times; take effect the next time the server becomes active.
+  void SetTransportLimits(const THttpLimits& ALimits) { FTransportLimits = ALimits; }
+  const THttpLimits& TransportLimits() const { return FTransportLimits; }
+  // The client connections open now.
+  int OpenConnections() const;
+
   // Not owned; each must outlive the server. An adapter listed already is not added again.
   void AddServerInterface(IQvxAppServerInterface* AAdapter);
   // Owned from then on.
@@ -166,6 +173,7 @@ private:
   std::string FBindAddress = "127.0.0.1";
   std::shared_ptr<const TEncryptionHandlerServer> FEncryptionHandler;
   int FPort = kDefaultServerPort;
+  THttpLimits FTransportLimits;
   std::unique_ptr<TListener> FListener;
   std::string FLastError;
   bool FCrashOnError = false;
