@@ -119,8 +119,7 @@ public:
     if (FLimits.Workers <= 0) FLimits.Workers = static_cast<int>(std::max(8u, std::thread::hardware_concurrency()));
     rlimit files{};
     if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur != RLIM_INFINITY)
-      FLimits.MaxConnections =
-          std::max(16, std::min(FLimits.MaxConnections, static_cast<int>(files.rlim_cur) - 64));
+      FLimits.MaxConnections = std::max(16, std::min(FLimits.MaxConnections, static_cast<int>(files.rlim_cur) - 64));
   }
 
   ~TImpl() { Stop(); }
@@ -265,8 +264,7 @@ void THttpFrontEnd::TImpl::Stop() {
   // The event thread answers the requests under way, then ends; the workers after it.
   FStopRequested = true;
   const std::uint64_t one = 1;
-  if (write(FWake, &one, sizeof(one)) < 0) {
-  }
+  if (write(FWake, &one, sizeof(one)) < 0) {}
   if (FThread.joinable()) FThread.join();
   {
     std::lock_guard guard(FTaskLock);
@@ -313,8 +311,7 @@ void THttpFrontEnd::TImpl::Work() {
       FDone.push_back({task.first, std::move(bytes), flags.first});
     }
     const std::uint64_t one = 1;
-    if (write(FWake, &one, sizeof(one)) < 0) {
-    }
+    if (write(FWake, &one, sizeof(one)) < 0) {}
   }
 }
 
@@ -370,8 +367,7 @@ void THttpFrontEnd::TImpl::Loop() {
       }
       if (id == kWakeId) {
         std::uint64_t value = 0;
-        if (read(FWake, &value, sizeof(value)) < 0) {
-        }
+        if (read(FWake, &value, sizeof(value)) < 0) {}
         continue;
       }
       const auto found = FConnections.find(id);
@@ -602,8 +598,8 @@ bool THttpFrontEnd::TImpl::FrameHeaders(TConnection& AConnection) {
   request.Method = std::string(requestLine.substr(0, space1));
   request.Target = std::string(requestLine.substr(space1 + 1, space2 - space1 - 1));
   const std::string_view version = requestLine.substr(space2 + 1);
-  if (!std::all_of(request.Method.begin(), request.Method.end(), IsHttpTokenChar) ||
-      version.size() != 8 || version.substr(0, 5) != "HTTP/" || version[6] != '.' ||
+  if (!std::all_of(request.Method.begin(), request.Method.end(), IsHttpTokenChar) || version.size() != 8 ||
+      version.substr(0, 5) != "HTTP/" || version[6] != '.' ||
       std::any_of(request.Target.begin(), request.Target.end(),
                   [](char c) { return static_cast<unsigned char>(c) <= 32 || c == 127; })) {
     Refuse(AConnection, 400, "The request line is malformed.");
@@ -623,7 +619,8 @@ bool THttpFrontEnd::TImpl::FrameHeaders(TConnection& AConnection) {
       Refuse(AConnection, 400, "A header line is malformed.");
       return false;
     }
-    request.Headers.emplace_back(std::string(line.substr(0, colon)), std::string(HeaderTrimmed(line.substr(colon + 1))));
+    request.Headers.emplace_back(std::string(line.substr(0, colon)),
+                                 std::string(HeaderTrimmed(line.substr(colon + 1))));
   }
   in.erase(0, bodyStart);
   AConnection.Scanned = 0;

@@ -368,6 +368,8 @@ TPropertyValueQuery ReadPropertyValueQuery(TCDObject* AQuery) {
   query.OwnerGuid = FirstText(AQuery->GetItem("owner"));
   if (AQuery->HasKey("propertynames")) query.PropertyNames = SimpleTexts(AQuery->GetItem("propertynames"));
   else query.PropertyNames.push_back(FirstText(AQuery->GetItem("propertyname")));
+  // Each name becomes a key of the reply's "properties".
+  RequireDistinct(query.PropertyNames);
   if (AQuery->HasKey("phaseguid")) query.PhaseGuid = FirstText(AQuery->GetItem("phaseguid"));
   return query;
 }
@@ -427,11 +429,6 @@ void TRHQueryPropertyValues::_Handle(TQASContentData* ARequestContent) {
         if (query.PhaseGuid.empty() || phase) {
           success = true;
           for (const std::string& name : query.PropertyNames) {
-            if (properties->HasKey(name)) {
-              success = false;
-              error = Format("Property %s is named twice.", {name});
-              break;
-            }
             TVarRec value;
             std::string readError;
             if (!FQASObjectRepresenter->GetPropertyValueByName(owner, name, phase, readError, value)) {

@@ -268,6 +268,15 @@ TEST_F(RequestsTest, PropertyValuesKeepWhatWasReadBeforeAFailure) {
   const json plain = PostOk("propertyvalues", {{"action", {{"propertyvalues", {Id(Fake.Items.get())}}}}});
   EXPECT_EQ(plain["queries"][Id(Fake.Items.get())]["extrainfo"], "GUID is a non-observable: " + Id(Fake.Items.get()));
   EXPECT_EQ(Post("propertyvalues", {{"action", {{"propertyvalues", json::array()}}}}).Status, 400);
+  // A property named twice would be a key twice in one reply.
+  for (const json& twice : {json{{"owner", paint}, {"propertynames", {"Coats", "Dry", "Coats"}}},
+                            json::array({{{"owner", paint}, {"propertyname", "Dry"}},
+                                         {{"owner", paint}, {"propertynames", {"Dry", "Dry"}}}})}) {
+    const TServerReply reply = Post("propertyvalues", {{"action", {{"propertyvalues", twice}}}});
+    EXPECT_EQ(reply.Status, 400) << twice.dump();
+    EXPECT_EQ(reply.Reason, kSyntax);
+    EXPECT_TRUE(reply.Body.empty());
+  }
   EXPECT_EQ(Post("propertyvalues", {{"action", {{"propertyvalues", {{"owner", ""}}}}}}).Status, 400);
   EXPECT_EQ(Post("propertyvalues", {{"action", {{"propertyvalues", {{"owner", ""}, {"propertyname", "a"}}}}}}).Reason,
             "No GUIDs specified");

@@ -289,8 +289,8 @@ TEST(ServerLoadTest, RefusedRequestsGetTheirStatusAndTheProgramsHeadersAtOnce) {
     bool Reason;
   };
   const std::vector<Case> cases = {
-      {"a form far above 8 KB", Post("/exceptions", "application/x-www-form-urlencoded", "action.name=peeklast&pad=" + big),
-       200, false},
+      {"a form far above 8 KB",
+       Post("/exceptions", "application/x-www-form-urlencoded", "action.name=peeklast&pad=" + big), 200, false},
       {"multipart", Post("/exceptions", "multipart/form-data; boundary=b", "--b\r\n\r\nx\r\n--b--\r\n"), 415, true},
       {"a long target", Get("/exceptions?x=" + std::string(70000, 'a')), 414, true},
       {"a header of 1 MB", "GET / HTTP/1.1\r\nHost: x\r\nX-Big: " + std::string(1 << 20, 'b') + "\r\n\r\n", 431, true},
@@ -298,8 +298,8 @@ TEST(ServerLoadTest, RefusedRequestsGetTheirStatusAndTheProgramsHeadersAtOnce) {
       {"no request line", "GARBAGE\r\n\r\n", 400, true},
       {"a header without a colon", "GET / HTTP/1.1\r\nHost x\r\n\r\n", 400, true},
       {"another protocol version", "GET / HTTP/2.0\r\n\r\n", 505, true},
-      {"a length above 64 MB", "POST /commands HTTP/1.1\r\nContent-Type: application/json\r\nContent-Length: 67108865\r\n\r\n",
-       413, false},
+      {"a length above 64 MB",
+       "POST /commands HTTP/1.1\r\nContent-Type: application/json\r\nContent-Length: 67108865\r\n\r\n", 413, false},
       {"a length no number", "POST /commands HTTP/1.1\r\nContent-Length: 12x\r\n\r\n", 400, true},
       {"both lengths", "POST /commands HTTP/1.1\r\nContent-Length: 3\r\nTransfer-Encoding: chunked\r\n\r\n", 400, true},
       {"another coding", "POST /commands HTTP/1.1\r\nTransfer-Encoding: gzip\r\n\r\n", 501, true},
@@ -323,9 +323,9 @@ TEST(ServerLoadTest, RefusedRequestsGetTheirStatusAndTheProgramsHeadersAtOnce) {
 
   // A chunked body is read in full below the limit ...
   Raw chunked(port);
-  ASSERT_TRUE(chunked.Send(
-      "POST /exceptions HTTP/1.1\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n"
-      "a\r\n{\"action\":\r\n14;ext=1\r\n{\"name\":\"peeklast\"}}\r\n0\r\nTrailer: x\r\n\r\n"));
+  ASSERT_TRUE(
+      chunked.Send("POST /exceptions HTTP/1.1\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n"
+                   "a\r\n{\"action\":\r\n14;ext=1\r\n{\"name\":\"peeklast\"}}\r\n0\r\nTrailer: x\r\n\r\n"));
   const std::optional<Reply> small = chunked.Read();
   ASSERT_TRUE(small);
   EXPECT_EQ(small->Status, 200);
@@ -333,7 +333,8 @@ TEST(ServerLoadTest, RefusedRequestsGetTheirStatusAndTheProgramsHeadersAtOnce) {
 
   // ... and refused at 64 MB: 80 MB in chunks of 1 MB never reach a handler.
   Raw flood(port);
-  ASSERT_TRUE(flood.Send("POST /commands HTTP/1.1\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n"));
+  ASSERT_TRUE(
+      flood.Send("POST /commands HTTP/1.1\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n"));
   std::atomic<bool> stop{false};
   std::thread sender([&] {
     const std::string chunk = "100000\r\n" + std::string(1 << 20, ' ') + "\r\n";
