@@ -18,6 +18,7 @@
 #include "runtime/Format.h"
 #include "scripting/HttpFrontEnd.h"
 #include "scripting/RequestContentParser.h"
+#include "scripting/ScriptingSettings.h"
 #include "scripting/ServerEncryption.h"
 #include "scripting/UiDispatcher.h"
 
@@ -272,6 +273,7 @@ TQvxAppServer::TQvxAppServer(std::string AApplicationName, std::string AModuleNa
   FPassword = IsEncryptionAvailable() ? FDefaultPassword : std::string();
   FEncryptionHandler = std::make_shared<const TEncryptionHandlerServer>(FPassword);
   FPort = APort >= kMinServerPort && APort <= 65535 ? APort : kDefaultServerPort;
+  FDebugCommandsAllowed = ScriptingDebugCommandsAllowed();
 }
 
 TQvxAppServer::~TQvxAppServer() {
@@ -588,6 +590,7 @@ TServerReply TQvxAppServer::Serve(const TServerRequest& ARequest) {
       reply.Reason = "The required handler is not available.";
       return reply;
     }
+    handler->SetDebugCommandsAllowed(FDebugCommandsAllowed);
     RunHandler(*handler, content.get(), state, reply);
   } catch (...) {
     if (FCrashOnError) throw;

@@ -124,6 +124,11 @@ public:
   // Raises Exception for another address than the loopback while the password is empty.
   void SetBindAddress(const std::string& AAddress);
 
+  // Whether remote clients may run the diagnostic commands; at first as the
+  // user's settings say (ScriptingDebugCommandsAllowed), else not.
+  void SetDebugCommandsAllowed(bool AValue) { FDebugCommandsAllowed = AValue; }
+  bool DebugCommandsAllowed() const { return FDebugCommandsAllowed; }
+
   // The transport's limits and times; take effect the next time the server becomes active.
   void SetTransportLimits(const THttpLimits& ALimits) { FTransportLimits = ALimits; }
   const THttpLimits& TransportLimits() const { return FTransportLimits; }
@@ -174,6 +179,7 @@ private:
   std::shared_ptr<const TEncryptionHandlerServer> FEncryptionHandler;
   int FPort = kDefaultServerPort;
   THttpLimits FTransportLimits;
+  std::atomic<bool> FDebugCommandsAllowed{false};
   std::unique_ptr<TListener> FListener;
   std::string FLastError;
   bool FCrashOnError = false;

@@ -138,6 +138,12 @@ public:
   // The parser has at least one path part and the first equals the text, ignoring case.
   static bool IsFirstPathPart(const TURIParser& AParser, std::string_view AText);
 
+  // Whether the request may run the program's diagnostic commands (those of
+  // memoryhelper, exceptionhelper, threadinghelper and environmenthelper);
+  // remote clients may not unless the user allows it (the server sets it).
+  void SetDebugCommandsAllowed(bool AValue) { FDebugCommandsAllowed = AValue; }
+  bool DebugCommandsAllowed() const { return FDebugCommandsAllowed; }
+
 protected:
   // Reads the request and sets the reply.
   virtual void _Handle(TQASContentData* ARequestContent) = 0;
@@ -153,6 +159,7 @@ protected:
   TGetQASInterfaceCallBack FGetServerInterface;
 
 private:
+  bool FDebugCommandsAllowed = false;
   bool FHasHandledRequestBefore = false;
   std::int32_t FResponseNr = 0;
   std::string FResponseText;

@@ -143,6 +143,26 @@ std::string TRHCommands::NormalizeWhitespace(const std::string& ACommand) {
   return result;
 }
 
+bool TRHCommands::NamesDebugCommand(const std::string& ACommand) {
+  // The diagnostic objects every project offers, and their commands (names and short names).
+  static const std::set<std::string> kNames = {"memoryhelper",    "exceptionhelper",
+                                               "threadinghelper", "environmenthelper",
+                                               "__allocmem",      "__malloc",
+                                               "__reportmem",     "__rmem",
+                                               "__raise",         "__raisethreaded",
+                                               "__raiseasync",    "__sleep",
+                                               "__testasync",     "__setphysicalcpucount",
+                                               "__spcc",          "__gettoggle",
+                                               "__gtgl",          "__settoggle",
+                                               "__stgl",          "__delruntimetoggle",
+                                               "__delrtgl"};
+  const TQvxTokenizer tokenizer(ACommand);
+  for (int i = 0; i < tokenizer.TokenCount(); ++i)
+    if (auto* identifier = dynamic_cast<const TTokenDataIdentifier*>(tokenizer.Tokens(i).Data()))
+      if (kNames.count(AsciiLowerCase(identifier->Identifier())) > 0) return true;
+  return false;
+}
+
 void TRHCommands::_Handle(TQASContentData* ARequestContent) {
   if (!TryReadRequest([&] { FCommands = SimpleTexts(ActionOf(ARequestContent)->GetItem("commands")); }, 400,
                       kRequestSyntaxError))
@@ -153,6 +173,17 @@ void TRHCommands::_Handle(TQASContentData* ARequestContent) {
   }
   if (!CheckActiveProject()) return;
   if (!FQASInterpreter) throw Exception("An interpreter adapter is needed to run commands.");
+  // Diagnostic commands can stall every client or take all memory: refused
+  // before any command runs, also when an identifier names their object.
+  if (!DebugCommandsAllowed())
+    for (const std::string& text : FCommands) {
+      std::string substituted, error;
+      if (!SubstituteIdentifiers(text, substituted, error)) substituted = text;
+      if (NamesDebugCommand(NormalizeWhitespace(substituted))) {
+        SetError(403, "Debug commands are not allowed over remote scripting.");
+        return;
+      }
+    }
   auto reply = std::make_unique<TCDObject>(true);
   TCDArray* entries = reply->AddCDArray("commands");
   for (const std::string& text : FCommands) {

@@ -138,6 +138,25 @@ TEST_F(RequestsTest, CommandsRequestErrors) {
   EXPECT_EQ(closed.Reason, "No active project");
 }
 
+TEST_F(RequestsTest, DiagnosticCommandsAreRefusedUnlessAllowed) {
+  EXPECT_FALSE(Server.DebugCommandsAllowed());
+  Fake.Paint->SetName("exceptionhelper");
+  for (const json& commands : {json{"echo a", "__sleep exceptionhelper 60000"}, json{"__ALLOCMEM MemoryHelper 100000"},
+                               json{"echo b", "__rmem " + Id(Fake.Paint.get())}, json{"__stgl\tenvironmenthelper"}}) {
+    const TServerReply reply = Post("commands", {{"action", {{"commands", commands}}}});
+    EXPECT_EQ(reply.Status, 403) << commands;
+    EXPECT_EQ(reply.Reason, "Debug commands are not allowed over remote scripting.");
+    EXPECT_TRUE(reply.Body.empty());
+  }
+  EXPECT_TRUE(Fake.Interpreter.Commands.empty());
+  // Names that only begin alike, and other commands, run.
+  PostOk("commands", {{"action", {{"commands", {"echo memoryhelpers", "echo __exportparaview"}}}}});
+  EXPECT_EQ(Fake.Interpreter.Commands.size(), 2u);
+  Server.SetDebugCommandsAllowed(true);
+  const json allowed = PostOk("commands", {{"action", {{"commands", {"__sleep exceptionhelper 1"}}}}});
+  EXPECT_EQ(allowed["commands"][0]["command"], "__sleep exceptionhelper 1");
+}
+
 TEST_F(RequestsTest, AFormGetCarriesCommandLines) {
   TServerRequest request;
   request.Path = "/commands";
