@@ -527,7 +527,10 @@ void TQvxAppServer::RunHandler(TQASRequestHandler& AHandler, TQASContentData* AC
   }
   if (AHandler.ResponseNr() != 0) AReply.Status = AHandler.ResponseNr();
   if (!AHandler.ResponseText().empty()) AReply.Reason = AHandler.ResponseText();
-  if (TQASContentData* content = AHandler.ResponseContent()) {
+  if (!AHandler.ResponseJSON().empty()) {
+    AReply.Body = AState.Encryption->BuildResponseText(std::move(AHandler.ResponseJSON()), AState.ReplyCode);
+    AReply.ContentType = TEncryptionHandler::SupportedType();
+  } else if (TQASContentData* content = AHandler.ResponseContent()) {
     auto* object = dynamic_cast<TCDObject*>(content);
     if (!object) throw EInvalidCast("Invalid class typecast");
     WriteResponseContent(object, AState, AReply);

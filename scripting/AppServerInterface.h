@@ -133,6 +133,9 @@ public:
   const std::string& ResponseText() const { return FResponseText; }
   // The reply body, owned by the handler (none for no body).
   TQASContentData* ResponseContent() const { return FResponseContent.get(); }
+  // The reply body as JSON text of an object, for replies written as they are
+  // made instead of as a content tree (empty: none, ResponseContent holds).
+  std::string& ResponseJSON() { return FResponseJSON; }
   bool HasHandledRequestBefore() const { return FHasHandledRequestBefore; }
 
   // The parser has at least one path part and the first equals the text, ignoring case.
@@ -154,6 +157,8 @@ protected:
   void SetError(std::int32_t AStatus, const std::string& AText);
   // The handler owns the content from then on.
   void SetResponseContent(std::unique_ptr<TQASContentData> AContent);
+  // The reply as the JSON text of an object.
+  void SetResponseJSON(std::string AText) { FResponseJSON = std::move(AText); }
 
   const TURIParser* FURIParserRef = nullptr;
   TGetQASInterfaceCallBack FGetServerInterface;
@@ -164,6 +169,7 @@ private:
   std::int32_t FResponseNr = 0;
   std::string FResponseText;
   std::unique_ptr<TQASContentData> FResponseContent;
+  std::string FResponseJSON;
 };
 
 // The registered handler classes, in registration order.

@@ -1,6 +1,7 @@
 #include "scripting/HttpFrontEnd.h"
 
 #include <arpa/inet.h>
+#include <malloc.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/epoll.h>
@@ -33,6 +34,7 @@ constexpr std::size_t kMaxChunkLine = 4096;
 // and dropped for this long, so that it sees the answer instead of a reset.
 constexpr auto kDrainTime = std::chrono::milliseconds(2000);
 constexpr std::size_t kMaxDrain = 16u * 1024u * 1024u;
+constexpr std::size_t kTrimAfter = 1024 * 1024;
 constexpr std::uint64_t kListenId = 0;
 constexpr std::uint64_t kWakeId = 1;
 
@@ -302,10 +304,14 @@ void THttpFrontEnd::TImpl::Work() {
       response = FErrorReply(500, "");
     }
     const int minor = task.second.MinorVersion;
+    const std::size_t size = task.second.Body.capacity() + response.Body.size();
     // The request (and its body) is freed before the reply waits for the event thread.
     task.second = THttpRequest();
     std::string bytes = Serialize(response, flags.second, flags.first, minor);
     response = THttpResponse();
+    // What a big request's work held goes back to the system, not only to the
+    // allocator's free lists of this thread.
+    if (size >= kTrimAfter) malloc_trim(0);
     {
       std::lock_guard guard(FDoneLock);
       FDone.push_back({task.first, std::move(bytes), flags.first});

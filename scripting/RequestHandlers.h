@@ -71,6 +71,8 @@ public:
   static std::string Tokenize(const std::string& ARequestText, const TQASContentSerializer& ASerializer);
   // The reply entry of one command text.
   static std::unique_ptr<TCDObject> TokenizeText(const std::string& AText);
+  // The texts of one request together, at most (more: 413).
+  static constexpr std::size_t kMaxTokenizedBytes = 1024 * 1024;
 
 protected:
   void _Handle(TQASContentData* ARequestContent) override;

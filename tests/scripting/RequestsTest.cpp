@@ -205,6 +205,12 @@ TEST_F(RequestsTest, TokenizerErrorsAndTheClassFunction) {
   EXPECT_NE(reply["tokenize"][0]["extrainfo"], "");
   EXPECT_EQ(Post("tokenizer", {{"action", {{"tokenize", "x"}}}}).Status, 400);
   EXPECT_EQ(Post("tokenizer", {{"action", json::object()}}).Status, 400);
+  // Texts above 1 MB together are refused before any is tokenized.
+  const TServerReply big =
+      Post("tokenizer", {{"action", {{"tokenize", {std::string(512 * 1024, 'a'), std::string(512 * 1024 + 1, 'b')}}}}});
+  EXPECT_EQ(big.Status, 413);
+  EXPECT_EQ(big.Reason, "The texts to tokenize exceed 1048576 bytes.");
+  EXPECT_EQ(Post("tokenizer", {{"action", {{"tokenize", {std::string(1024 * 1024, 'a')}}}}}).Status, 200);
   const TCSJSON& serializer = TCSJSON::StaticClassType();
   EXPECT_EQ(
       json::parse(TRHTokenizer::Tokenize(R"({"tokenize":["a"]})", serializer))["tokenize"][0]["tokens"][0]["type"],

@@ -4,6 +4,7 @@
 // pipelined requests, malformed and oversized requests answered at once with
 // the program's headers, and the memory given back after.
 #include <arpa/inet.h>
+#include <malloc.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -145,6 +146,17 @@ std::int64_t ResidentBytes() {
     if (line.rfind("VmRSS:", 0) == 0) return std::stoll(line.substr(6)) * 1024;
   return 0;
 }
+
+std::int64_t PeakBytes() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::stoll(line.substr(6)) * 1024;
+  return 0;
+}
+
+// The peak from now on (VmHWM starts again at the resident size).
+void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 // Open sockets for this many connections on both ends.
 void RaiseFileLimit() {
@@ -366,6 +378,36 @@ TEST(ServerLoadTest, RefusedRequestsGetTheirStatusAndTheProgramsHeadersAtOnce) {
   ASSERT_TRUE(probe.Read());
   const std::int64_t after = ResidentBytes();
   EXPECT_LT(after - before, 96ll * 1024 * 1024) << "resident before " << before << ", after " << after;
+}
+
+}  // namespace qvx::server_load_test
+
+namespace qvx::server_load_test {
+
+TEST(ServerLoadTest, TokenizingABigTextHoldsAFewTimesItsReplyAndGivesItBack) {
+  RunningServer running;
+  std::string text;
+  for (int i = 0; i < 250000; ++i) text += "a ";
+  std::string body = R"({"action":{"tokenize":[")" + text + R"("]}})";
+  const std::int64_t before = ResidentBytes();
+  ResetPeak();
+  std::size_t replySize = 0;
+  {
+    Raw client(running.Port());
+    ASSERT_TRUE(client.Send(Post("/tokenizer", "application/json", body)));
+    const std::optional<Reply> reply = client.Read(std::chrono::milliseconds(60000));
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->Status, 200);
+    replySize = reply->Body.size();
+    EXPECT_GT(replySize, 250000u * 60);
+  }
+  const std::int64_t peak = PeakBytes();
+  // What the client side held goes back too.
+  malloc_trim(0);
+  const std::int64_t after = ResidentBytes();
+  // The peak holds the client's copies of the reply too; the old content tree took some fifteen times the reply.
+  EXPECT_LT(peak - before, static_cast<std::int64_t>(6 * replySize)) << "peak " << peak << ", before " << before;
+  EXPECT_LT(after - before, 32ll * 1024 * 1024) << "after " << after << ", before " << before;
 }
 
 }  // namespace qvx::server_load_test
