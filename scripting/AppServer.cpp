@@ -502,21 +502,28 @@ void TQvxAppServer::RunHandler(TQASRequestHandler& AHandler, TQASContentData* AC
     }
   };
   const TRequestHandlerLocking locking = AHandler.GetRequiredLocking();
-  FSimpleLock.Acquire(locking);
-  struct TRelease {
-    TRequestLock& Lock;
-    TRequestHandlerLocking Locking;
-    ~TRelease() { Lock.Release(Locking); }
-  } release{FSimpleLock, locking};
+  const auto locked = [&] {
+    FSimpleLock.Acquire(locking);
+    struct TRelease {
+      TRequestLock& Lock;
+      TRequestHandlerLocking Locking;
+      ~TRelease() { Lock.Release(Locking); }
+    } release{FSimpleLock, locking};
+    run();
+  };
   if (AHandler.MustRunInMainThread() && FDispatcher) {
-    const TUiDispatcher::TOutcome outcome = FDispatcher->RunOnUiThread(run);
+    // The lock is taken on the user-interface thread: the handlers there are
+    // one after the other already, and a writer among them does not stop the
+    // readers queued behind it from reaching that thread; handlers on other
+    // threads are still kept apart from them.
+    const TUiDispatcher::TOutcome outcome = FDispatcher->RunOnUiThread(locked);
     if (outcome != TUiDispatcher::uoDone) {
       AReply.Status = 503;
       AReply.Reason = "Server busy";
       return;
     }
   } else {
-    run();
+    locked();
   }
   if (AState.HandlerCrashed) {
     AReply.Status = 500;
