@@ -113,6 +113,279 @@ std::string_view HttpStatusText(int AStatus) {
 }
 
 // ---------------------------------------------------------------------------
+// THttpRequestFramer
+
+THttpRequestFramer::THttpRequestFramer(const THttpLimits& ALimits, std::function<bool(std::size_t)> AHold)
+    : FLimits(ALimits), FHold(std::move(AHold)) {}
+
+THttpRequestFramer::TStep THttpRequestFramer::Advance(std::string& AIn) {
+  for (;;) {
+    TStep step;
+    switch (FState) {
+      case fsIdle:
+        if (AIn.empty()) return {};
+        FState = fsHeaders;
+        FScanned = 0;
+        continue;
+      case fsHeaders: step = FrameHeaders(AIn); break;
+      case fsBody: step = FrameBody(AIn); break;
+      case fsChunks: step = FrameChunks(AIn); break;
+      case fsComplete: return {skRequest, 0, {}};
+    }
+    // Continue(): the next part of the request is due at once.
+    if (step.Kind == skMore && step.Status == -1) continue;
+    return step;
+  }
+}
+
+THttpRequestFramer::TStep THttpRequestFramer::Complete() {
+  FState = fsComplete;
+  return {skRequest, 0, {}};
+}
+
+THttpRequest THttpRequestFramer::TakeRequest() {
+  THttpRequest request = std::move(FRequest);
+  FRequest = THttpRequest();
+  FState = fsIdle;
+  FScanned = 0;
+  FBodyLength = 0;
+  FChunkLeft = 0;
+  FChunkData = FTrailers = FSendContinue = false;
+  return request;
+}
+
+THttpRequestFramer::TStep THttpRequestFramer::FrameHeaders(std::string& in) {
+  // Blank lines before a request are allowed and skipped.
+  std::size_t start = 0;
+  while (start < in.size() && (in[start] == '\r' || in[start] == '\n')) ++start;
+  if (start > 0) {
+    in.erase(0, start);
+    FScanned = 0;
+    if (in.empty()) {
+      FState = fsIdle;
+      return {};
+    }
+  }
+  // The section ends at an empty line (CR LF or a bare LF).
+  std::size_t end = std::string::npos, bodyStart = 0;
+  for (std::size_t i = FScanned; i < in.size(); ++i) {
+    if (in[i] != '\n') continue;
+    if (i + 1 < in.size() && in[i + 1] == '\n') {
+      end = i;
+      bodyStart = i + 2;
+      break;
+    }
+    if (i + 2 < in.size() && in[i + 1] == '\r' && in[i + 2] == '\n') {
+      end = i;
+      bodyStart = i + 3;
+      break;
+    }
+  }
+  if (end == std::string::npos) {
+    FScanned = in.size() >= 2 ? in.size() - 2 : 0;
+    const std::size_t lineEnd = in.find('\n');
+    if (lineEnd == std::string::npos ? in.size() > FLimits.MaxRequestLine : lineEnd > FLimits.MaxRequestLine)
+      return Refused(414, "The request line is too long.");
+    if (in.size() > FLimits.MaxHeaderSection) return Refused(431, "The request's header section is too large.");
+    return {};
+  }
+  if (end + 1 > FLimits.MaxHeaderSection) {
+    const std::size_t lineEnd = in.find('\n');
+    if (lineEnd > FLimits.MaxRequestLine) return Refused(414, "The request line is too long.");
+    else return Refused(431, "The request's header section is too large.");
+  }
+  // Lines of the section, CR LF or LF.
+  std::vector<std::string_view> lines;
+  {
+    std::string_view section(in.data(), end + 1);
+    while (!section.empty()) {
+      const std::size_t lf = section.find('\n');
+      std::string_view line = section.substr(0, lf);
+      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+      lines.push_back(line);
+      if (lf == std::string_view::npos) break;
+      section.remove_prefix(lf + 1);
+    }
+  }
+  const std::string_view requestLine = lines.front();
+  if (requestLine.size() > FLimits.MaxRequestLine) {
+    return Refused(414, "The request line is too long.");
+  }
+  THttpRequest request;
+  const std::size_t space1 = requestLine.find(' ');
+  const std::size_t space2 = space1 == std::string_view::npos ? space1 : requestLine.find(' ', space1 + 1);
+  if (space1 == std::string_view::npos || space2 == std::string_view::npos ||
+      requestLine.find(' ', space2 + 1) != std::string_view::npos || space1 == 0 || space2 == space1 + 1) {
+    return Refused(400, "The request line is malformed.");
+  }
+  request.Method = std::string(requestLine.substr(0, space1));
+  request.Target = std::string(requestLine.substr(space1 + 1, space2 - space1 - 1));
+  const std::string_view version = requestLine.substr(space2 + 1);
+  if (!std::all_of(request.Method.begin(), request.Method.end(), IsHttpTokenChar) || version.size() != 8 ||
+      version.substr(0, 5) != "HTTP/" || version[6] != '.' ||
+      std::any_of(request.Target.begin(), request.Target.end(),
+                  [](char c) { return static_cast<unsigned char>(c) <= 32 || c == 127; })) {
+    return Refused(400, "The request line is malformed.");
+  }
+  if (version != "HTTP/1.1" && version != "HTTP/1.0") {
+    return Refused(505, "Only HTTP/1.0 and HTTP/1.1 are served.");
+  }
+  request.MinorVersion = version[7] - '0';
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    const std::string_view line = lines[i];
+    const std::size_t colon = line.find(':');
+    // Folded lines (beginning with a blank) are refused, as are names with blanks.
+    if (colon == std::string_view::npos || colon == 0 ||
+        !std::all_of(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(colon), IsHttpTokenChar)) {
+      return Refused(400, "A header line is malformed.");
+    }
+    request.Headers.emplace_back(std::string(line.substr(0, colon)),
+                                 std::string(HeaderTrimmed(line.substr(colon + 1))));
+  }
+  in.erase(0, bodyStart);
+  FScanned = 0;
+  if (!IsKnownMethod(request.Method)) {
+    return Refused(501, "The method " + request.Method + " is not served.");
+  }
+  // Framing: Transfer-Encoding chunked, or one Content-Length, never both.
+  bool chunked = false, lengthGiven = false;
+  std::uint64_t length = 0;
+  for (const auto& [name, value] : request.Headers) {
+    if (SameTextAscii(name, "Transfer-Encoding")) {
+      if (!SameTextAscii(std::string(HeaderTrimmed(value)), "chunked") || chunked) {
+        return Refused(501, "Only the chunked transfer coding is served.");
+      }
+      chunked = true;
+    } else if (SameTextAscii(name, "Content-Length")) {
+      std::uint64_t value64 = 0;
+      if (!ParseHttpDecimal(HeaderTrimmed(value), value64)) {
+        // Too many digits for any body we would take, or no number at all.
+        if (!HeaderTrimmed(value).empty() && std::all_of(value.begin(), value.end(), [](char c) {
+              return (c >= '0' && c <= '9') || c == ' ' || c == '\t';
+            })) {
+          return Refused(413, "");
+        }
+        return Refused(400, "The Content-Length is no number.");
+      }
+      if (lengthGiven && value64 != length) {
+        return Refused(400, "The request gives two lengths.");
+      }
+      lengthGiven = true;
+      length = value64;
+    }
+  }
+  if (chunked && lengthGiven) {
+    return Refused(400, "The request gives both a length and the chunked coding.");
+  }
+  const std::string connectionHeader = request.Header("Connection");
+  FKeepAlive = request.MinorVersion == 1 ? !HeaderListsToken(connectionHeader, "close")
+                                         : HeaderListsToken(connectionHeader, "keep-alive");
+  FHead = request.Method == "HEAD";
+  if (length > FLimits.MaxBody) {
+    return Refused(413, "");
+  }
+  const std::string expect = request.Header("Expect");
+  if (!expect.empty() && !SameTextAscii(expect, "100-continue")) {
+    return Refused(417, "Only the expectation 100-continue is served.");
+  }
+  FRequest = std::move(request);
+  FBodyLength = length;
+  if (chunked || length > 0) {
+    if (FHold && !FHold(static_cast<std::size_t>(length))) return Refused(503, "Server busy");
+    FSendContinue = !expect.empty() && in.empty();
+    if (chunked) {
+      FState = fsChunks;
+      FChunkLeft = 0;
+      FChunkData = false;
+      FTrailers = false;
+    } else {
+      FState = fsBody;
+      FRequest.Body.reserve(static_cast<std::size_t>(length));
+    }
+    return Continue();
+  }
+  return Complete();
+}
+
+THttpRequestFramer::TStep THttpRequestFramer::FrameBody(std::string& in) {
+  std::string& body = FRequest.Body;
+  const std::size_t want = static_cast<std::size_t>(FBodyLength) - body.size();
+  const std::size_t take = std::min(want, in.size());
+  body.append(in, 0, take);
+  in.erase(0, take);
+  if (body.size() < FBodyLength) return {};
+  return Complete();
+}
+
+THttpRequestFramer::TStep THttpRequestFramer::FrameChunks(std::string& in) {
+  std::string& body = FRequest.Body;
+  std::size_t at = 0;
+  bool complete = false;
+  for (;;) {
+    if (FChunkData) {
+      const std::size_t take = static_cast<std::size_t>(std::min<std::uint64_t>(FChunkLeft, in.size() - at));
+      body.append(in, at, take);
+      at += take;
+      FChunkLeft -= take;
+      if (FChunkLeft > 0) break;
+      // The chunk's data ends with CR LF.
+      if (in.size() - at < 2) break;
+      if (in.compare(at, 2, "\r\n") != 0) {
+        return Refused(400, "The chunked body is malformed.");
+      }
+      at += 2;
+      FChunkData = false;
+      continue;
+    }
+    const std::size_t lf = in.find('\n', at);
+    if (lf == std::string::npos) {
+      if (in.size() - at > kMaxChunkLine) {
+        return Refused(400, "The chunked body is malformed.");
+      }
+      break;
+    }
+    std::string_view line(in.data() + at, lf - at);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    at = lf + 1;
+    if (FTrailers) {
+      if (line.empty()) {
+        complete = true;
+        break;
+      }
+      continue;
+    }
+    const std::string_view size = HeaderTrimmed(line.substr(0, line.find(';')));
+    std::uint64_t value = 0;
+    bool valid = !size.empty() && size.size() <= 15;
+    for (const char c : size) {
+      int digit = -1;
+      if (c >= '0' && c <= '9') digit = c - '0';
+      else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+      else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+      if (digit < 0) valid = false;
+      else value = value * 16 + static_cast<std::uint64_t>(digit);
+    }
+    if (!valid) {
+      return Refused(400, "The chunked body is malformed.");
+    }
+    if (value == 0) {
+      FTrailers = true;
+      continue;
+    }
+    if (body.size() + value > FLimits.MaxBody) {
+      return Refused(413, "");
+    }
+    // The body is held as it grows.
+    if (FHold && !FHold(static_cast<std::size_t>(value))) return Refused(503, "Server busy");
+    FChunkLeft = value;
+    FChunkData = true;
+  }
+  in.erase(0, at);
+  if (!complete) return {};
+  return Complete();
+}
+
+// ---------------------------------------------------------------------------
 
 class THttpFrontEnd::TImpl {
 public:
@@ -132,19 +405,18 @@ public:
   int OpenConnections() const { return FOpen; }
 
 private:
-  enum TPhase { phIdle, phHeaders, phBody, phChunks, phBusy, phWriting, phDraining };
+  // Reading: the framer says where the request is.
+  enum TPhase { phReading, phBusy, phWriting, phDraining };
 
   struct TConnection {
     std::uint64_t Id = 0;
     int Fd = -1;
     std::string RemoteAddress;
-    TPhase Phase = phIdle;
+    TPhase Phase = phReading;
     TClock::time_point Deadline;
     TClock::time_point LastActivity;
-    // Bytes read and not yet framed; Scanned: how far the search for the
-    // header section's end has come (so that a trickled header costs linear time).
+    // Bytes read and not yet framed.
     std::string In;
-    std::size_t Scanned = 0;
     std::string Out;
     std::size_t OutSent = 0;
     bool CloseAfterWrite = false;
@@ -153,16 +425,9 @@ private:
     bool Reading = true;
     bool Writing = false;
     std::size_t Drained = 0;
-    // The request being framed.
-    THttpRequest Request;
-    bool KeepAlive = true;
-    bool Head = false;
-    std::uint64_t BodyLength = 0;
+    std::unique_ptr<THttpRequestFramer> Framer;
+    // The body bytes held for the request under way.
     std::size_t Held = 0;
-    // Chunked bodies: the data still to come of the current chunk; in trailers after the last one.
-    std::uint64_t ChunkLeft = 0;
-    bool ChunkData = false;
-    bool Trailers = false;
   };
 
   struct TCompletion {
@@ -178,9 +443,6 @@ private:
   void WriteTo(TConnection& AConnection);
   // Frames what is buffered; hands a whole request to the workers.
   void Advance(TConnection& AConnection);
-  bool FrameHeaders(TConnection& AConnection);
-  bool FrameBody(TConnection& AConnection);
-  bool FrameChunks(TConnection& AConnection);
   void Dispatch(TConnection& AConnection);
   void Refuse(TConnection& AConnection, int AStatus, const std::string& AReason);
   void Queue(TConnection& AConnection, std::string ABytes, bool AClose);
@@ -424,6 +686,9 @@ void THttpFrontEnd::TImpl::Accept() {
     if (inet_ntop(AF_INET, &peer.sin_addr, text, sizeof(text))) connection->RemoteAddress = text;
     connection->LastActivity = TClock::now();
     connection->Deadline = connection->LastActivity + FLimits.IdleTime;
+    TConnection* held = connection.get();
+    connection->Framer =
+        std::make_unique<THttpRequestFramer>(FLimits, [this, held](std::size_t ABytes) { return Hold(*held, ABytes); });
     epoll_event event{};
     event.events = EPOLLIN | EPOLLRDHUP;
     event.data.u64 = connection->Id;
@@ -438,8 +703,7 @@ void THttpFrontEnd::TImpl::CheckDeadlines() {
   std::vector<std::uint64_t> idle, late;
   for (auto& [id, connection] : FConnections) {
     if (connection->Phase == phBusy || now < connection->Deadline) continue;
-    if (connection->Phase == phHeaders || connection->Phase == phBody || connection->Phase == phChunks)
-      late.push_back(id);
+    if (connection->Phase == phReading && connection->Framer->State() != THttpRequestFramer::fsIdle) late.push_back(id);
     else idle.push_back(id);
   }
   for (const std::uint64_t id : idle) Close(id);
@@ -509,208 +773,29 @@ void THttpFrontEnd::TImpl::ReadFrom(TConnection& AConnection, std::uint32_t AEve
 }
 
 void THttpFrontEnd::TImpl::Advance(TConnection& AConnection) {
-  const std::uint64_t id = AConnection.Id;
-  for (;;) {
-    if (FConnections.find(id) == FConnections.end()) return;
-    bool progressed = false;
-    switch (AConnection.Phase) {
-      case phIdle:
-        if (AConnection.In.empty()) return;
-        AConnection.Phase = phHeaders;
-        AConnection.Deadline = TClock::now() + FLimits.HeaderTime;
-        AConnection.Scanned = 0;
-        progressed = true;
-        break;
-      case phHeaders: progressed = FrameHeaders(AConnection); break;
-      case phBody: progressed = FrameBody(AConnection); break;
-      case phChunks: progressed = FrameChunks(AConnection); break;
-      default: return;
-    }
-    if (!progressed) return;
+  if (AConnection.Phase != phReading) return;
+  THttpRequestFramer& framer = *AConnection.Framer;
+  const THttpRequestFramer::TState before = framer.State();
+  const THttpRequestFramer::TStep step = framer.Advance(AConnection.In);
+  const THttpRequestFramer::TState after = framer.State();
+  // The header section's time runs from its first byte, the body's from the
+  // end of the header section; a request that ends goes on without them.
+  if (after != before) {
+    if (after == THttpRequestFramer::fsHeaders) AConnection.Deadline = TClock::now() + FLimits.HeaderTime;
+    else if (after == THttpRequestFramer::fsBody || after == THttpRequestFramer::fsChunks)
+      AConnection.Deadline = TClock::now() + FLimits.BodyTime;
+    else if (after == THttpRequestFramer::fsIdle) AConnection.Deadline = TClock::now() + FLimits.IdleTime;
   }
-}
-
-bool THttpFrontEnd::TImpl::FrameHeaders(TConnection& AConnection) {
-  std::string& in = AConnection.In;
-  // Blank lines before a request are allowed and skipped.
-  std::size_t start = 0;
-  while (start < in.size() && (in[start] == '\r' || in[start] == '\n')) ++start;
-  if (start > 0) {
-    in.erase(0, start);
-    AConnection.Scanned = 0;
-    if (in.empty()) {
-      AConnection.Phase = phIdle;
-      AConnection.Deadline = TClock::now() + FLimits.IdleTime;
-      return false;
-    }
+  if (framer.TakeSendContinue()) {
+    static const std::string kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
+    send(AConnection.Fd, kContinue.data(), kContinue.size(), MSG_NOSIGNAL);
   }
-  // The section ends at an empty line (CR LF or a bare LF).
-  std::size_t end = std::string::npos, bodyStart = 0;
-  for (std::size_t i = AConnection.Scanned; i < in.size(); ++i) {
-    if (in[i] != '\n') continue;
-    if (i + 1 < in.size() && in[i + 1] == '\n') {
-      end = i;
-      bodyStart = i + 2;
-      break;
-    }
-    if (i + 2 < in.size() && in[i + 1] == '\r' && in[i + 2] == '\n') {
-      end = i;
-      bodyStart = i + 3;
-      break;
-    }
-  }
-  if (end == std::string::npos) {
-    AConnection.Scanned = in.size() >= 2 ? in.size() - 2 : 0;
-    const std::size_t lineEnd = in.find('\n');
-    if (lineEnd == std::string::npos ? in.size() > FLimits.MaxRequestLine : lineEnd > FLimits.MaxRequestLine)
-      Refuse(AConnection, 414, "The request line is too long.");
-    else if (in.size() > FLimits.MaxHeaderSection)
-      Refuse(AConnection, 431, "The request's header section is too large.");
-    return false;
-  }
-  if (end + 1 > FLimits.MaxHeaderSection) {
-    const std::size_t lineEnd = in.find('\n');
-    if (lineEnd > FLimits.MaxRequestLine) Refuse(AConnection, 414, "The request line is too long.");
-    else Refuse(AConnection, 431, "The request's header section is too large.");
-    return false;
-  }
-  // Lines of the section, CR LF or LF.
-  std::vector<std::string_view> lines;
-  {
-    std::string_view section(in.data(), end + 1);
-    while (!section.empty()) {
-      const std::size_t lf = section.find('\n');
-      std::string_view line = section.substr(0, lf);
-      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-      lines.push_back(line);
-      if (lf == std::string_view::npos) break;
-      section.remove_prefix(lf + 1);
-    }
-  }
-  const std::string_view requestLine = lines.front();
-  if (requestLine.size() > FLimits.MaxRequestLine) {
-    Refuse(AConnection, 414, "The request line is too long.");
-    return false;
-  }
-  THttpRequest request;
-  request.RemoteAddress = AConnection.RemoteAddress;
-  const std::size_t space1 = requestLine.find(' ');
-  const std::size_t space2 = space1 == std::string_view::npos ? space1 : requestLine.find(' ', space1 + 1);
-  if (space1 == std::string_view::npos || space2 == std::string_view::npos ||
-      requestLine.find(' ', space2 + 1) != std::string_view::npos || space1 == 0 || space2 == space1 + 1) {
-    Refuse(AConnection, 400, "The request line is malformed.");
-    return false;
-  }
-  request.Method = std::string(requestLine.substr(0, space1));
-  request.Target = std::string(requestLine.substr(space1 + 1, space2 - space1 - 1));
-  const std::string_view version = requestLine.substr(space2 + 1);
-  if (!std::all_of(request.Method.begin(), request.Method.end(), IsHttpTokenChar) || version.size() != 8 ||
-      version.substr(0, 5) != "HTTP/" || version[6] != '.' ||
-      std::any_of(request.Target.begin(), request.Target.end(),
-                  [](char c) { return static_cast<unsigned char>(c) <= 32 || c == 127; })) {
-    Refuse(AConnection, 400, "The request line is malformed.");
-    return false;
-  }
-  if (version != "HTTP/1.1" && version != "HTTP/1.0") {
-    Refuse(AConnection, 505, "Only HTTP/1.0 and HTTP/1.1 are served.");
-    return false;
-  }
-  request.MinorVersion = version[7] - '0';
-  for (std::size_t i = 1; i < lines.size(); ++i) {
-    const std::string_view line = lines[i];
-    const std::size_t colon = line.find(':');
-    // Folded lines (beginning with a blank) are refused, as are names with blanks.
-    if (colon == std::string_view::npos || colon == 0 ||
-        !std::all_of(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(colon), IsHttpTokenChar)) {
-      Refuse(AConnection, 400, "A header line is malformed.");
-      return false;
-    }
-    request.Headers.emplace_back(std::string(line.substr(0, colon)),
-                                 std::string(HeaderTrimmed(line.substr(colon + 1))));
-  }
-  in.erase(0, bodyStart);
-  AConnection.Scanned = 0;
-  if (!IsKnownMethod(request.Method)) {
-    Refuse(AConnection, 501, "The method " + request.Method + " is not served.");
-    return false;
-  }
-  // Framing: Transfer-Encoding chunked, or one Content-Length, never both.
-  bool chunked = false, lengthGiven = false;
-  std::uint64_t length = 0;
-  for (const auto& [name, value] : request.Headers) {
-    if (SameTextAscii(name, "Transfer-Encoding")) {
-      if (!SameTextAscii(std::string(HeaderTrimmed(value)), "chunked") || chunked) {
-        Refuse(AConnection, 501, "Only the chunked transfer coding is served.");
-        return false;
-      }
-      chunked = true;
-    } else if (SameTextAscii(name, "Content-Length")) {
-      std::uint64_t value64 = 0;
-      if (!ParseHttpDecimal(HeaderTrimmed(value), value64)) {
-        // Too many digits for any body we would take, or no number at all.
-        if (!HeaderTrimmed(value).empty() && std::all_of(value.begin(), value.end(), [](char c) {
-              return (c >= '0' && c <= '9') || c == ' ' || c == '\t';
-            })) {
-          Refuse(AConnection, 413, "");
-          return false;
-        }
-        Refuse(AConnection, 400, "The Content-Length is no number.");
-        return false;
-      }
-      if (lengthGiven && value64 != length) {
-        Refuse(AConnection, 400, "The request gives two lengths.");
-        return false;
-      }
-      lengthGiven = true;
-      length = value64;
-    }
-  }
-  if (chunked && lengthGiven) {
-    Refuse(AConnection, 400, "The request gives both a length and the chunked coding.");
-    return false;
-  }
-  const std::string connectionHeader = request.Header("Connection");
-  AConnection.KeepAlive = request.MinorVersion == 1 ? !HeaderListsToken(connectionHeader, "close")
-                                                    : HeaderListsToken(connectionHeader, "keep-alive");
-  AConnection.Head = request.Method == "HEAD";
-  if (length > FLimits.MaxBody) {
-    Refuse(AConnection, 413, "");
-    return false;
-  }
-  const std::string expect = request.Header("Expect");
-  if (!expect.empty() && !SameTextAscii(expect, "100-continue")) {
-    Refuse(AConnection, 417, "Only the expectation 100-continue is served.");
-    return false;
-  }
-  AConnection.Request = std::move(request);
-  AConnection.BodyLength = length;
-  if (chunked || length > 0) {
-    if (!Hold(AConnection, static_cast<std::size_t>(length))) return false;
-    if (!expect.empty() && AConnection.In.empty()) {
-      static const std::string kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
-      send(AConnection.Fd, kContinue.data(), kContinue.size(), MSG_NOSIGNAL);
-    }
-    AConnection.Deadline = TClock::now() + FLimits.BodyTime;
-    if (chunked) {
-      AConnection.Phase = phChunks;
-      AConnection.ChunkLeft = 0;
-      AConnection.ChunkData = false;
-      AConnection.Trailers = false;
-    } else {
-      AConnection.Phase = phBody;
-      AConnection.Request.Body.reserve(static_cast<std::size_t>(length));
-    }
-    return true;
-  }
-  Dispatch(AConnection);
-  return false;
+  if (step.Kind == THttpRequestFramer::skRefuse) Refuse(AConnection, step.Status, step.Reason);
+  else if (step.Kind == THttpRequestFramer::skRequest) Dispatch(AConnection);
 }
 
 bool THttpFrontEnd::TImpl::Hold(TConnection& AConnection, std::size_t ABytes) {
-  if (FHeld + ABytes > FLimits.MaxBodiesHeld) {
-    Refuse(AConnection, 503, "Server busy");
-    return false;
-  }
+  if (FHeld + ABytes > FLimits.MaxBodiesHeld) return false;
   FHeld += ABytes;
   AConnection.Held += ABytes;
   return true;
@@ -721,107 +806,25 @@ void THttpFrontEnd::TImpl::Release(TConnection& AConnection) {
   AConnection.Held = 0;
 }
 
-bool THttpFrontEnd::TImpl::FrameBody(TConnection& AConnection) {
-  std::string& body = AConnection.Request.Body;
-  const std::size_t want = static_cast<std::size_t>(AConnection.BodyLength) - body.size();
-  const std::size_t take = std::min(want, AConnection.In.size());
-  body.append(AConnection.In, 0, take);
-  AConnection.In.erase(0, take);
-  if (body.size() < AConnection.BodyLength) return false;
-  Dispatch(AConnection);
-  return false;
-}
-
-bool THttpFrontEnd::TImpl::FrameChunks(TConnection& AConnection) {
-  std::string& in = AConnection.In;
-  std::string& body = AConnection.Request.Body;
-  std::size_t at = 0;
-  bool complete = false;
-  for (;;) {
-    if (AConnection.ChunkData) {
-      const std::size_t take = static_cast<std::size_t>(std::min<std::uint64_t>(AConnection.ChunkLeft, in.size() - at));
-      body.append(in, at, take);
-      at += take;
-      AConnection.ChunkLeft -= take;
-      if (AConnection.ChunkLeft > 0) break;
-      // The chunk's data ends with CR LF.
-      if (in.size() - at < 2) break;
-      if (in.compare(at, 2, "\r\n") != 0) {
-        Refuse(AConnection, 400, "The chunked body is malformed.");
-        return false;
-      }
-      at += 2;
-      AConnection.ChunkData = false;
-      continue;
-    }
-    const std::size_t lf = in.find('\n', at);
-    if (lf == std::string::npos) {
-      if (in.size() - at > kMaxChunkLine) {
-        Refuse(AConnection, 400, "The chunked body is malformed.");
-        return false;
-      }
-      break;
-    }
-    std::string_view line(in.data() + at, lf - at);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    at = lf + 1;
-    if (AConnection.Trailers) {
-      if (line.empty()) {
-        complete = true;
-        break;
-      }
-      continue;
-    }
-    const std::string_view size = HeaderTrimmed(line.substr(0, line.find(';')));
-    std::uint64_t value = 0;
-    bool valid = !size.empty() && size.size() <= 15;
-    for (const char c : size) {
-      int digit = -1;
-      if (c >= '0' && c <= '9') digit = c - '0';
-      else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-      else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-      if (digit < 0) valid = false;
-      else value = value * 16 + static_cast<std::uint64_t>(digit);
-    }
-    if (!valid) {
-      Refuse(AConnection, 400, "The chunked body is malformed.");
-      return false;
-    }
-    if (value == 0) {
-      AConnection.Trailers = true;
-      continue;
-    }
-    if (body.size() + value > FLimits.MaxBody) {
-      Refuse(AConnection, 413, "");
-      return false;
-    }
-    // The body is held as it grows.
-    if (!Hold(AConnection, static_cast<std::size_t>(value))) return false;
-    AConnection.ChunkLeft = value;
-    AConnection.ChunkData = true;
-  }
-  in.erase(0, at);
-  if (!complete) return false;
-  Dispatch(AConnection);
-  return false;
-}
-
 void THttpFrontEnd::TImpl::Dispatch(TConnection& AConnection) {
   AConnection.Phase = phBusy;
   AConnection.Reading = false;
   UpdateEvents(AConnection);
+  THttpRequestFramer& framer = *AConnection.Framer;
+  const bool close = !framer.KeepAlive(), head = framer.Head();
+  THttpRequest request = framer.TakeRequest();
+  request.RemoteAddress = AConnection.RemoteAddress;
   {
     std::lock_guard guard(FTaskLock);
-    FTasks.emplace_back(AConnection.Id, std::move(AConnection.Request));
-    FTaskFlags.emplace_back(!AConnection.KeepAlive, AConnection.Head);
+    FTasks.emplace_back(AConnection.Id, std::move(request));
+    FTaskFlags.emplace_back(close, head);
   }
-  AConnection.Request = THttpRequest();
   FTaskReady.notify_one();
 }
 
 void THttpFrontEnd::TImpl::Refuse(TConnection& AConnection, int AStatus, const std::string& AReason) {
   Release(AConnection);
-  AConnection.Request = THttpRequest();
+  AConnection.Framer.reset();
   AConnection.In.clear();
   AConnection.In.shrink_to_fit();
   AConnection.Reading = false;
@@ -887,16 +890,14 @@ void THttpFrontEnd::TImpl::WriteTo(TConnection& AConnection) {
     UpdateEvents(AConnection);
     return;
   }
-  AConnection.Phase = phIdle;
+  AConnection.Phase = phReading;
   AConnection.Deadline = TClock::now() + FLimits.IdleTime;
   AConnection.Reading = true;
   UpdateEvents(AConnection);
   // The next request may be buffered already (pipelining).
   Advance(AConnection);
   if (FConnections.find(id) == FConnections.end()) return;
-  if (AConnection.ReadClosed && AConnection.Phase != phBusy && AConnection.Phase != phWriting &&
-      AConnection.Phase != phDraining)
-    Close(id);
+  if (AConnection.ReadClosed && AConnection.Phase == phReading) Close(id);
 }
 
 void THttpFrontEnd::TImpl::UpdateEvents(TConnection& AConnection) {

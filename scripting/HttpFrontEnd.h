@@ -79,6 +79,63 @@ struct THttpResponse {
 // The standard reason phrase of a status ("Unknown" for one it does not know).
 std::string_view HttpStatusText(int AStatus);
 
+// Frames HTTP/1.1 requests out of the bytes one connection receives: the
+// request line and header section, then the body (Content-Length or chunked),
+// each within the limits, in cost linear in the bytes however they are split.
+// One request at a time: after skRequest TakeRequest takes it and framing
+// starts again with what follows (pipelining). After skRefuse the connection
+// is to be answered and closed.
+//
+//   THttpRequestFramer framer(limits);
+//   THttpRequestFramer::TStep step = framer.Advance(buffer);   // takes what it frames from buffer
+//   if (step.Kind == THttpRequestFramer::skRequest) Answer(framer.TakeRequest());
+class THttpRequestFramer {
+public:
+  enum TState : std::uint8_t { fsIdle, fsHeaders, fsBody, fsChunks, fsComplete };
+  enum TKind : std::uint8_t { skMore, skRequest, skRefuse };
+  struct TStep {
+    TKind Kind = skMore;
+    // For skRefuse: the status and the reason text (empty: none).
+    int Status = 0;
+    std::string Reason;
+  };
+  // AHold is asked before each part of a body is read (its length); false
+  // refuses the request with 503.
+  explicit THttpRequestFramer(const THttpLimits& ALimits, std::function<bool(std::size_t)> AHold = {});
+
+  // Frames from the start of AIn, erasing the bytes taken.
+  TStep Advance(std::string& AIn);
+  TState State() const { return FState; }
+  // The framed request (after skRequest); framing starts again.
+  THttpRequest TakeRequest();
+  // The framed request's connection wish and whether it is a HEAD.
+  bool KeepAlive() const { return FKeepAlive; }
+  bool Head() const { return FHead; }
+  // Set when the header section asked for "100-continue" and no body byte has
+  // come yet; cleared when read.
+  bool TakeSendContinue() { return std::exchange(FSendContinue, false); }
+
+private:
+  TStep FrameHeaders(std::string& AIn);
+  TStep FrameBody(std::string& AIn);
+  TStep FrameChunks(std::string& AIn);
+  static TStep Refused(int AStatus, std::string AReason) { return {skRefuse, AStatus, std::move(AReason)}; }
+  static TStep Continue() { return {skMore, -1, {}}; }
+  TStep Complete();
+
+  THttpLimits FLimits;
+  std::function<bool(std::size_t)> FHold;
+  TState FState = fsIdle;
+  // How far the search for the header section's end has come.
+  std::size_t FScanned = 0;
+  THttpRequest FRequest;
+  bool FKeepAlive = true, FHead = false, FSendContinue = false;
+  std::uint64_t FBodyLength = 0;
+  // Chunked bodies: the data still to come of the current chunk; in trailers after the last one.
+  std::uint64_t FChunkLeft = 0;
+  bool FChunkData = false, FTrailers = false;
+};
+
 class THttpFrontEnd {
 public:
   // Runs on a worker; must not raise (a raise is answered 500).
