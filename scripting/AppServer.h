@@ -1,4 +1,5 @@
-// The remote-scripting server: an HTTP server on its own thread pool that
+// The remote-scripting server: an HTTP server (HttpFrontEnd.h: one event
+// thread for every connection, a pool of workers for the requests) that
 // hands each request to the handler its first path segment names
 // (AppServerInterface.h), under the lock the handler asks for and, when the
 // handler asks for it, on the user-interface thread (UiDispatcher.h). With a
