@@ -26,7 +26,7 @@ QVX_FUZZ_TARGET(ScriptingHttpFraming, AData, ASize) {
   using namespace scripting_http_framing_fuzz;
   if (ASize < 1) return 0;
   const std::uint8_t flags = AData[0];
-  THttpLimits limits;
+  TScriptingHttpLimits limits;
   if (flags & 1) {
     limits.MaxRequestLine = 64;
     limits.MaxHeaderSection = 256;
@@ -57,7 +57,7 @@ QVX_FUZZ_TARGET(ScriptingHttpFraming, AData, ASize) {
       return 0;
     }
     if (step.Kind == THttpRequestFramer::skRequest) {
-      const THttpRequest request = framer.TakeRequest();
+      const TScriptingHttpRequest request = framer.TakeRequest();
       if (request.Body.size() > limits.MaxBody || request.Method.empty() || request.Target.empty()) __builtin_trap();
       // A request takes at least its request line.
       if (request.Method.size() + request.Target.size() + 10 > input.size()) __builtin_trap();

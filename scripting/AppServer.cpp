@@ -181,9 +181,9 @@ void TRequestLock::Release(TRequestHandlerLocking ALocking) {
 
 class TQvxAppServer::TListener {
 public:
-  TListener(TQvxAppServer& AServer, const THttpLimits& ALimits)
+  TListener(TQvxAppServer& AServer, const TScriptingHttpLimits& ALimits)
       : FServer(AServer),
-        FFrontEnd([this](THttpRequest& ARequest) { return Transfer(ARequest); },
+        FFrontEnd([this](TScriptingHttpRequest& ARequest) { return Transfer(ARequest); },
                   [this](int AStatus, const std::string& AReason) { return ErrorReply(AStatus, AReason); }, ALimits) {}
 
   bool Start(const std::string& AAddress, int APort, std::string& AError) {
@@ -201,8 +201,8 @@ public:
 
 private:
   // The program's headers on every answer.
-  THttpResponse Answer(int AStatus, const std::string& AReason) const {
-    THttpResponse response;
+  TScriptingHttpResponse Answer(int AStatus, const std::string& AReason) const {
+    TScriptingHttpResponse response;
     response.Status = AStatus;
     response.Headers.emplace_back("Cache-Control", "no-cache");
     response.Headers.emplace_back("Server", FServer.ServerSoftware());
@@ -210,9 +210,9 @@ private:
     return response;
   }
 
-  THttpResponse ErrorReply(int AStatus, const std::string& AReason) const { return Answer(AStatus, AReason); }
+  TScriptingHttpResponse ErrorReply(int AStatus, const std::string& AReason) const { return Answer(AStatus, AReason); }
 
-  THttpResponse Transfer(THttpRequest& ARequest) {
+  TScriptingHttpResponse Transfer(TScriptingHttpRequest& ARequest) {
     TServerRequest request;
     request.Method = ARequest.Method == "HEAD" ? std::string("GET") : ARequest.Method;
     const std::string& target = ARequest.Target;
@@ -234,12 +234,12 @@ private:
       std::string what = AError.what();
       for (char& c : what)
         if (static_cast<unsigned char>(c) < 32 || c == 127) c = ' ';
-      THttpResponse failed = Answer(500, "");
+      TScriptingHttpResponse failed = Answer(500, "");
       failed.Headers.emplace_back("EXCEPTION_WHAT", what);
       return failed;
     }
     request = TServerRequest();
-    THttpResponse response = Answer(reply.Status, reply.Reason);
+    TScriptingHttpResponse response = Answer(reply.Status, reply.Reason);
     if (!reply.Body.empty() || !reply.ContentType.empty()) {
       response.Headers.emplace_back(
           "Content-Type",

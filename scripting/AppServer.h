@@ -131,8 +131,8 @@ public:
   bool DebugCommandsAllowed() const { return FDebugCommandsAllowed; }
 
   // The transport's limits and times; take effect the next time the server becomes active.
-  void SetTransportLimits(const THttpLimits& ALimits) { FTransportLimits = ALimits; }
-  const THttpLimits& TransportLimits() const { return FTransportLimits; }
+  void SetTransportLimits(const TScriptingHttpLimits& ALimits) { FTransportLimits = ALimits; }
+  const TScriptingHttpLimits& TransportLimits() const { return FTransportLimits; }
   // The client connections open now.
   int OpenConnections() const;
 
@@ -179,7 +179,7 @@ private:
   std::string FBindAddress = "127.0.0.1";
   std::shared_ptr<const TEncryptionHandlerServer> FEncryptionHandler;
   int FPort = kDefaultServerPort;
-  THttpLimits FTransportLimits;
+  TScriptingHttpLimits FTransportLimits;
   std::atomic<bool> FDebugCommandsAllowed{false};
   std::unique_ptr<TListener> FListener;
   std::string FLastError;

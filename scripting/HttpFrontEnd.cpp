@@ -80,7 +80,7 @@ bool HeaderListsToken(std::string_view AValue, std::string_view AToken) {
 
 using namespace http_front_end_detail;
 
-std::string THttpRequest::Header(std::string_view AName) const {
+std::string TScriptingHttpRequest::Header(std::string_view AName) const {
   for (const auto& [name, value] : Headers)
     if (SameTextAscii(name, std::string(AName))) return value;
   return {};
@@ -115,7 +115,7 @@ std::string_view HttpStatusText(int AStatus) {
 // ---------------------------------------------------------------------------
 // THttpRequestFramer
 
-THttpRequestFramer::THttpRequestFramer(const THttpLimits& ALimits, std::function<bool(std::size_t)> AHold)
+THttpRequestFramer::THttpRequestFramer(const TScriptingHttpLimits& ALimits, std::function<bool(std::size_t)> AHold)
     : FLimits(ALimits), FHold(std::move(AHold)) {}
 
 THttpRequestFramer::TStep THttpRequestFramer::Advance(std::string& AIn) {
@@ -143,9 +143,9 @@ THttpRequestFramer::TStep THttpRequestFramer::Complete() {
   return {skRequest, 0, {}};
 }
 
-THttpRequest THttpRequestFramer::TakeRequest() {
-  THttpRequest request = std::move(FRequest);
-  FRequest = THttpRequest();
+TScriptingHttpRequest THttpRequestFramer::TakeRequest() {
+  TScriptingHttpRequest request = std::move(FRequest);
+  FRequest = TScriptingHttpRequest();
   FState = fsIdle;
   FScanned = 0;
   FBodyLength = 0;
@@ -211,7 +211,7 @@ THttpRequestFramer::TStep THttpRequestFramer::FrameHeaders(std::string& in) {
   if (requestLine.size() > FLimits.MaxRequestLine) {
     return Refused(414, "The request line is too long.");
   }
-  THttpRequest request;
+  TScriptingHttpRequest request;
   const std::size_t space1 = requestLine.find(' ');
   const std::size_t space2 = space1 == std::string_view::npos ? space1 : requestLine.find(' ', space1 + 1);
   if (space1 == std::string_view::npos || space2 == std::string_view::npos ||
@@ -389,7 +389,7 @@ THttpRequestFramer::TStep THttpRequestFramer::FrameChunks(std::string& in) {
 
 class THttpFrontEnd::TImpl {
 public:
-  TImpl(THandler AHandler, TErrorReply AErrorReply, THttpLimits ALimits)
+  TImpl(THandler AHandler, TErrorReply AErrorReply, TScriptingHttpLimits ALimits)
       : FHandler(std::move(AHandler)), FErrorReply(std::move(AErrorReply)), FLimits(ALimits) {
     if (FLimits.Workers <= 0) FLimits.Workers = static_cast<int>(std::max(8u, std::thread::hardware_concurrency()));
     rlimit files{};
@@ -451,12 +451,12 @@ private:
   void TakeCompletions();
   bool Hold(TConnection& AConnection, std::size_t ABytes);
   void Release(TConnection& AConnection);
-  std::string Serialize(const THttpResponse& AResponse, bool AHead, bool AClose, int AMinorVersion) const;
+  std::string Serialize(const TScriptingHttpResponse& AResponse, bool AHead, bool AClose, int AMinorVersion) const;
   void Work();
 
   THandler FHandler;
   TErrorReply FErrorReply;
-  THttpLimits FLimits;
+  TScriptingHttpLimits FLimits;
 
   int FListen = -1, FEpoll = -1, FWake = -1;
   std::thread FThread;
@@ -474,7 +474,7 @@ private:
 
   std::mutex FTaskLock;
   std::condition_variable FTaskReady;
-  std::deque<std::pair<std::uint64_t, THttpRequest>> FTasks;
+  std::deque<std::pair<std::uint64_t, TScriptingHttpRequest>> FTasks;
   // Per task: whether the reply ends the connection and whether it is a HEAD.
   std::deque<std::pair<bool, bool>> FTaskFlags;
 
@@ -548,7 +548,7 @@ void THttpFrontEnd::TImpl::Stop() {
 
 void THttpFrontEnd::TImpl::Work() {
   for (;;) {
-    std::pair<std::uint64_t, THttpRequest> task;
+    std::pair<std::uint64_t, TScriptingHttpRequest> task;
     std::pair<bool, bool> flags;
     {
       std::unique_lock lock(FTaskLock);
@@ -559,7 +559,7 @@ void THttpFrontEnd::TImpl::Work() {
       FTasks.pop_front();
       FTaskFlags.pop_front();
     }
-    THttpResponse response;
+    TScriptingHttpResponse response;
     try {
       response = FHandler(task.second);
     } catch (...) {
@@ -568,9 +568,9 @@ void THttpFrontEnd::TImpl::Work() {
     const int minor = task.second.MinorVersion;
     const std::size_t size = task.second.Body.capacity() + response.Body.size();
     // The request (and its body) is freed before the reply waits for the event thread.
-    task.second = THttpRequest();
+    task.second = TScriptingHttpRequest();
     std::string bytes = Serialize(response, flags.second, flags.first, minor);
-    response = THttpResponse();
+    response = TScriptingHttpResponse();
     // What a big request's work held goes back to the system, not only to the
     // allocator's free lists of this thread.
     if (size >= kTrimAfter) malloc_trim(0);
@@ -583,7 +583,7 @@ void THttpFrontEnd::TImpl::Work() {
   }
 }
 
-std::string THttpFrontEnd::TImpl::Serialize(const THttpResponse& AResponse, bool AHead, bool AClose,
+std::string THttpFrontEnd::TImpl::Serialize(const TScriptingHttpResponse& AResponse, bool AHead, bool AClose,
                                             int AMinorVersion) const {
   std::string out;
   out.reserve(256 + (AHead ? 0 : AResponse.Body.size()));
@@ -812,7 +812,7 @@ void THttpFrontEnd::TImpl::Dispatch(TConnection& AConnection) {
   UpdateEvents(AConnection);
   THttpRequestFramer& framer = *AConnection.Framer;
   const bool close = !framer.KeepAlive(), head = framer.Head();
-  THttpRequest request = framer.TakeRequest();
+  TScriptingHttpRequest request = framer.TakeRequest();
   request.RemoteAddress = AConnection.RemoteAddress;
   {
     std::lock_guard guard(FTaskLock);
@@ -828,7 +828,7 @@ void THttpFrontEnd::TImpl::Refuse(TConnection& AConnection, int AStatus, const s
   AConnection.In.clear();
   AConnection.In.shrink_to_fit();
   AConnection.Reading = false;
-  THttpResponse response;
+  TScriptingHttpResponse response;
   try {
     response = FErrorReply(AStatus, AReason);
   } catch (...) {
@@ -937,7 +937,7 @@ void THttpFrontEnd::TImpl::TakeCompletions() {
 
 // ---------------------------------------------------------------------------
 
-THttpFrontEnd::THttpFrontEnd(THandler AHandler, TErrorReply AErrorReply, THttpLimits ALimits)
+THttpFrontEnd::THttpFrontEnd(THandler AHandler, TErrorReply AErrorReply, TScriptingHttpLimits ALimits)
     : FImpl(std::make_unique<TImpl>(std::move(AHandler), std::move(AErrorReply), ALimits)) {}
 
 THttpFrontEnd::~THttpFrontEnd() = default;

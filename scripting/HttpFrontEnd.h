@@ -13,7 +13,7 @@
 // so that those answers carry the program's headers too.
 //
 //   THttpFrontEnd front(
-//       [&](THttpRequest& ARequest) { return Answer(ARequest); },
+//       [&](TScriptingHttpRequest& ARequest) { return Answer(ARequest); },
 //       [&](int AStatus, const std::string& AReason) { return ErrorReply(AStatus, AReason); });
 //   front.Start("127.0.0.1", 10000, error);
 //   ...
@@ -32,7 +32,7 @@
 
 namespace qvx {
 
-struct THttpLimits {
+struct TScriptingHttpLimits {
   // The request line (method, target, version): longer gives 414.
   std::size_t MaxRequestLine = 64 * 1024;
   // The header section (request line included): longer gives 431.
@@ -56,7 +56,7 @@ struct THttpLimits {
   int Workers = 0;
 };
 
-struct THttpRequest {
+struct TScriptingHttpRequest {
   std::string Method;
   // As sent: path and query.
   std::string Target;
@@ -69,7 +69,7 @@ struct THttpRequest {
   std::string Header(std::string_view AName) const;
 };
 
-struct THttpResponse {
+struct TScriptingHttpResponse {
   int Status = 200;
   // Besides Content-Length and Connection, which the transport writes.
   std::vector<std::pair<std::string, std::string>> Headers;
@@ -101,13 +101,13 @@ public:
   };
   // AHold is asked before each part of a body is read (its length); false
   // refuses the request with 503.
-  explicit THttpRequestFramer(const THttpLimits& ALimits, std::function<bool(std::size_t)> AHold = {});
+  explicit THttpRequestFramer(const TScriptingHttpLimits& ALimits, std::function<bool(std::size_t)> AHold = {});
 
   // Frames from the start of AIn, erasing the bytes taken.
   TStep Advance(std::string& AIn);
   TState State() const { return FState; }
   // The framed request (after skRequest); framing starts again.
-  THttpRequest TakeRequest();
+  TScriptingHttpRequest TakeRequest();
   // The framed request's connection wish and whether it is a HEAD.
   bool KeepAlive() const { return FKeepAlive; }
   bool Head() const { return FHead; }
@@ -123,12 +123,12 @@ private:
   static TStep Continue() { return {skMore, -1, {}}; }
   TStep Complete();
 
-  THttpLimits FLimits;
+  TScriptingHttpLimits FLimits;
   std::function<bool(std::size_t)> FHold;
   TState FState = fsIdle;
   // How far the search for the header section's end has come.
   std::size_t FScanned = 0;
-  THttpRequest FRequest;
+  TScriptingHttpRequest FRequest;
   bool FKeepAlive = true, FHead = false, FSendContinue = false;
   std::uint64_t FBodyLength = 0;
   // Chunked bodies: the data still to come of the current chunk; in trailers after the last one.
@@ -139,11 +139,11 @@ private:
 class THttpFrontEnd {
 public:
   // Runs on a worker; must not raise (a raise is answered 500).
-  using THandler = std::function<THttpResponse(THttpRequest& ARequest)>;
+  using THandler = std::function<TScriptingHttpResponse(TScriptingHttpRequest& ARequest)>;
   // The answer to a request the transport refuses itself.
-  using TErrorReply = std::function<THttpResponse(int AStatus, const std::string& AReason)>;
+  using TErrorReply = std::function<TScriptingHttpResponse(int AStatus, const std::string& AReason)>;
 
-  THttpFrontEnd(THandler AHandler, TErrorReply AErrorReply, THttpLimits ALimits = {});
+  THttpFrontEnd(THandler AHandler, TErrorReply AErrorReply, TScriptingHttpLimits ALimits = {});
   ~THttpFrontEnd();
   THttpFrontEnd(const THttpFrontEnd&) = delete;
   THttpFrontEnd& operator=(const THttpFrontEnd&) = delete;

@@ -229,7 +229,7 @@ TEST(ServerLoadTest, SlowIdleAndKeepAliveConnectionsLeaveANewClientAnsweredAtOnc
 
 TEST(ServerLoadTest, HeadersMustArriveInTimeAsAWholeAndIdleConnectionsClose) {
   RunningServer running;
-  THttpLimits limits;
+  TScriptingHttpLimits limits;
   limits.HeaderTime = std::chrono::milliseconds(400);
   limits.IdleTime = std::chrono::milliseconds(300);
   running.Server->SetActive(false);
