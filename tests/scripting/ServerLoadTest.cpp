@@ -27,9 +27,25 @@
 #include "scripting/HttpFrontEnd.h"
 #include "tests/support/RunningServer.h"
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define QVX_LOAD_TEST_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+#define QVX_LOAD_TEST_SANITIZED 1
+#endif
+#endif
+
 namespace qvx::server_load_test {
 
 using test::RunningServer;
+
+// Under a sanitizer the allocator keeps what is freed (its quarantine): the
+// resident size says nothing about what the server holds.
+#ifdef QVX_LOAD_TEST_SANITIZED
+constexpr bool kMeasuresMemory = false;
+#else
+constexpr bool kMeasuresMemory = true;
+#endif
 using Clock = std::chrono::steady_clock;
 
 struct Reply {
@@ -377,7 +393,9 @@ TEST(ServerLoadTest, RefusedRequestsGetTheirStatusAndTheProgramsHeadersAtOnce) {
   ASSERT_TRUE(probe.Send(Post("/exceptions", "application/json", kPeekLast)));
   ASSERT_TRUE(probe.Read());
   const std::int64_t after = ResidentBytes();
-  EXPECT_LT(after - before, 96ll * 1024 * 1024) << "resident before " << before << ", after " << after;
+  if (kMeasuresMemory) {
+    EXPECT_LT(after - before, 96ll * 1024 * 1024) << "resident before " << before << ", after " << after;
+  }
 }
 
 }  // namespace qvx::server_load_test
@@ -406,6 +424,7 @@ TEST(ServerLoadTest, TokenizingABigTextHoldsAFewTimesItsReplyAndGivesItBack) {
   malloc_trim(0);
   const std::int64_t after = ResidentBytes();
   // The peak holds the client's copies of the reply too; the old content tree took some fifteen times the reply.
+  if (!kMeasuresMemory) return;
   EXPECT_LT(peak - before, static_cast<std::int64_t>(6 * replySize)) << "peak " << peak << ", before " << before;
   EXPECT_LT(after - before, 32ll * 1024 * 1024) << "after " << after << ", before " << before;
 }
