@@ -1,5 +1,7 @@
 #include "commands/QvxCommandHistory.h"
 
+#include <algorithm>
+
 #include "core/TextFile.h"
 #include "runtime/AsciiText.h"
 #include "runtime/Lists.h"
@@ -12,15 +14,29 @@ void TCommandHistory::AddCommand(const std::string& ACommand) { add(ACommand, nu
 
 void TCommandHistory::AddCommand(const std::string& ACommand, bool AResult, std::int32_t AErrorPos,
                                  const std::string& AAdditionalInfo, const std::string& AAdditionalComments) {
-  if (VetoedAdding(ACommand)) return;
-  FCommands.push_back(
-      {ACommand, std::make_unique<TCommandResult>(AResult, AErrorPos, AAdditionalInfo, AAdditionalComments)});
-  NotifyCommandAdded(Count() - 1);
+  add(ACommand, std::make_unique<TCommandResult>(AResult, AErrorPos, AAdditionalInfo, AAdditionalComments));
+}
+
+std::size_t TCommandHistory::BytesOf(const TEntry& AEntry) {
+  // The texts and what an entry costs besides them.
+  std::size_t bytes = AEntry.Command.size() + sizeof(TEntry);
+  if (AEntry.Result)
+    bytes +=
+        AEntry.Result->AdditionalInfo().size() + AEntry.Result->AdditionalComments().size() + sizeof(TCommandResult);
+  return bytes;
 }
 
 void TCommandHistory::add(const std::string& ACommand, std::unique_ptr<TCommandResult> AResult) {
   if (VetoedAdding(ACommand)) return;
   FCommands.push_back({ACommand, std::move(AResult)});
+  FBytes += BytesOf(FCommands.back());
+  // The oldest go first; the newest stays whatever its size.
+  while (FCommands.size() > 1 &&
+         (static_cast<int>(FCommands.size()) > std::max(1, FMaxEntries) || FBytes > FMaxBytes)) {
+    FBytes -= BytesOf(FCommands.front());
+    FCommands.pop_front();
+    ++FFirstIndex;
+  }
   NotifyCommandAdded(Count() - 1);
 }
 
@@ -44,15 +60,14 @@ void TCommandHistory::AddFromStream(TStream& AStream) {
   addLines(*this, file);
 }
 
-const std::string& TCommandHistory::GetCommand(int AIndex) const {
-  if (AIndex < 0 || AIndex >= Count()) lists_detail::RaiseListIndexError(AIndex);
-  return FCommands[static_cast<std::size_t>(AIndex)].Command;
+const TCommandHistory::TEntry& TCommandHistory::EntryAt(int AIndex) const {
+  if (AIndex < FFirstIndex || AIndex >= Count()) lists_detail::RaiseListIndexError(AIndex);
+  return FCommands[static_cast<std::size_t>(AIndex - FFirstIndex)];
 }
 
-const TCommandResult* TCommandHistory::GetCommandResult(int AIndex) const {
-  if (AIndex < 0 || AIndex >= Count()) lists_detail::RaiseListIndexError(AIndex);
-  return FCommands[static_cast<std::size_t>(AIndex)].Result.get();
-}
+const std::string& TCommandHistory::GetCommand(int AIndex) const { return EntryAt(AIndex).Command; }
+
+const TCommandResult* TCommandHistory::GetCommandResult(int AIndex) const { return EntryAt(AIndex).Result.get(); }
 
 void TCommandHistory::ExportTo(std::vector<std::string>& AStringList) const {
   for (const TEntry& entry : FCommands) AStringList.push_back(entry.Command);

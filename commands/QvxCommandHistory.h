@@ -8,8 +8,12 @@
 //   history.SubscribeToNotifications(this, [](TCommandHistory* h, int i) { ... }, nullptr);
 //   history.AddCommand("set Soil.Depth 2", true, -1, "", "");
 //
-// Entries are only appended or cleared all at once. A subscriber unsubscribes
-// before it dies. Main thread only; handlers run inside the adding call.
+// Entries are appended or cleared all at once, and the history is bounded as a
+// user's would be: beyond kMaxHistoryEntries entries or kMaxHistoryBytes of
+// text the oldest are dropped (the newest always stays). Indexes count every
+// entry ever added, so an index stays the same entry's while it is held:
+// FirstIndex() .. Count() - 1 are held. A subscriber unsubscribes before it
+// dies. Main thread only; handlers run inside the adding call.
 #pragma once
 
 #include <cstdint>
@@ -50,6 +54,9 @@ private:
 
 class TCommandHistory;
 
+inline constexpr int kMaxHistoryEntries = 10000;
+inline constexpr std::size_t kMaxHistoryBytes = 8u * 1024u * 1024u;
+
 // (the history, index of the added entry)
 using TCommandAddNotify = std::function<void(TCommandHistory* AHistory, int AIndex)>;
 // (the history, command text)
@@ -75,18 +82,33 @@ public:
   void AddFromFile(const std::string& AFileName);
   // The same over a stream the caller owns (the file is read the same way).
   void AddFromStream(TStream& AStream);
-  // Removes every entry; no notification.
-  void Clear() { FCommands.clear(); }
+  // Removes every entry and starts counting again; no notification.
+  void Clear() {
+    FCommands.clear();
+    FFirstIndex = 0;
+    FBytes = 0;
+  }
+  // The bounds (tests); entries beyond them are dropped with the next addition.
+  void SetLimits(int AMaxEntries, std::size_t AMaxBytes) {
+    FMaxEntries = AMaxEntries;
+    FMaxBytes = AMaxBytes;
+  }
 
-  // EListError outside 0 .. Count - 1 (and Last on an empty history).
+  // EListError outside FirstIndex .. Count - 1 (and Last on an empty history).
   const std::string& GetCommand(int AIndex) const;
   const std::string& Items(int AIndex) const { return GetCommand(AIndex); }
   // Null for a line added without outcome.
   const TCommandResult* GetCommandResult(int AIndex) const;
   const TCommandResult* Results(int AIndex) const { return GetCommandResult(AIndex); }
-  int Count() const { return static_cast<int>(FCommands.size()); }
+  // The index after the newest entry: every entry ever added (since Clear).
+  int Count() const { return FFirstIndex + static_cast<int>(FCommands.size()); }
+  // The index of the oldest entry held (the entries before it were dropped).
+  int FirstIndex() const { return FFirstIndex; }
+  // The entries held and the bytes of their texts.
+  int HeldCount() const { return static_cast<int>(FCommands.size()); }
+  std::size_t HeldBytes() const { return FBytes; }
   const std::string& Last() const { return GetCommand(Count() - 1); }
-  // Appends every command text, oldest first.
+  // Appends every command text held, oldest first.
   void ExportTo(std::vector<std::string>& AStringList) const;
 
   // Tells the preview handlers about a text being looked at; stores nothing.
@@ -116,10 +138,16 @@ private:
   };
 
   void add(const std::string& ACommand, std::unique_ptr<TCommandResult> AResult);
+  static std::size_t BytesOf(const TEntry& AEntry);
+  const TEntry& EntryAt(int AIndex) const;
   void NotifyCommandAdded(int AIndex);
 
   // A deque: long histories grow without moving their entries.
   std::deque<TEntry> FCommands;
+  int FFirstIndex = 0;
+  std::size_t FBytes = 0;
+  int FMaxEntries = kMaxHistoryEntries;
+  std::size_t FMaxBytes = kMaxHistoryBytes;
   std::vector<TCommandNotifyObject> FObservers;
   TCommandAddAllowEvent FOnBeforeCommandAdd;
 };

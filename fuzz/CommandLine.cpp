@@ -138,7 +138,7 @@ void CheckHistoryFile(const std::string& ABytes) {
   } catch (const Exception&) {
     // Bytes that are no text; the lines read before stay.
   }
-  for (int i = 0; i < history.Count(); ++i) {
+  for (int i = history.FirstIndex(); i < history.Count(); ++i) {
     const std::string& line = history.GetCommand(i);
     Check(!Trim(line).empty() && line.find('\n') == std::string::npos && line.find('\r') == std::string::npos);
     Check(history.GetCommandResult(i) == nullptr);

@@ -1,7 +1,6 @@
 #include "scripting/AppServer.h"
 
 #include <arpa/inet.h>
-#include <httplib.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -17,7 +16,9 @@
 #include "project/QASContentData.h"
 #include "runtime/AsciiText.h"
 #include "runtime/Format.h"
+#include "scripting/HttpFrontEnd.h"
 #include "scripting/RequestContentParser.h"
+#include "scripting/ScriptingSettings.h"
 #include "scripting/ServerEncryption.h"
 #include "scripting/UiDispatcher.h"
 
@@ -180,84 +181,76 @@ void TRequestLock::Release(TRequestHandlerLocking ALocking) {
 
 class TQvxAppServer::TListener {
 public:
-  explicit TListener(TQvxAppServer& AServer) {
-    FServer.new_task_queue = [] { return new httplib::ThreadPool(std::max(8u, std::thread::hardware_concurrency())); };
-    FServer.set_keep_alive_max_count(100000);
-    FServer.set_keep_alive_timeout(30);
-    FServer.set_read_timeout(30, 0);
-    FServer.set_write_timeout(30, 0);
-    FServer.set_payload_max_length(kPayloadLimit);
-    FServer.set_tcp_nodelay(true);
-    // Address reuse after a restart, never a second listener on the port
-    // (the transport's default also lets another process share it).
-    FServer.set_socket_options([this](int ASocket) {
-      int yes = 1;
-      setsockopt(ASocket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
-      if (FListenSocket < 0) FListenSocket = ASocket;
-    });
-    const auto handle = [&AServer](const httplib::Request& ARequest, httplib::Response& AResponse) {
-      Transfer(AServer, ARequest, AResponse);
-    };
-    FServer.Get(".*", handle);
-    FServer.Post(".*", handle);
-    FServer.Put(".*", handle);
-    FServer.Delete(".*", handle);
-    FServer.Patch(".*", handle);
-    FServer.Options(".*", handle);
-  }
+  TListener(TQvxAppServer& AServer, const TScriptingHttpLimits& ALimits)
+      : FServer(AServer),
+        FFrontEnd([this](TScriptingHttpRequest& ARequest) { return Transfer(ARequest); },
+                  [this](int AStatus, const std::string& AReason) { return ErrorReply(AStatus, AReason); }, ALimits) {}
 
   bool Start(const std::string& AAddress, int APort, std::string& AError) {
-    if (!FServer.bind_to_port(AAddress.c_str(), APort)) {
+    std::string reason;
+    if (!FFrontEnd.Start(AAddress, APort, reason)) {
       AError = Format("Port %d on %s cannot be opened.", {APort, AAddress});
       return false;
     }
-    // The transport listens with a backlog of 5: clients that connect at once
-    // beyond it would wait a second for the retry of their connection.
-    if (FListenSocket >= 0) ::listen(FListenSocket, SOMAXCONN);
-    FThread = std::thread([this] { FServer.listen_after_bind(); });
-    while (!FServer.is_running()) std::this_thread::yield();
     return true;
   }
 
-  void Stop() {
-    FServer.stop();
-    if (FThread.joinable()) FThread.join();
-  }
-
-  bool Running() const { return FServer.is_running(); }
-
-  ~TListener() { Stop(); }
-
-  static constexpr std::size_t kPayloadLimit = 64u * 1024u * 1024u;
+  void Stop() { FFrontEnd.Stop(); }
+  bool Running() const { return FFrontEnd.Running(); }
+  int OpenConnections() const { return FFrontEnd.OpenConnections(); }
 
 private:
-  static void Transfer(TQvxAppServer& AServer, const httplib::Request& ARequest, httplib::Response& AResponse) {
+  // The program's headers on every answer.
+  TScriptingHttpResponse Answer(int AStatus, const std::string& AReason) const {
+    TScriptingHttpResponse response;
+    response.Status = AStatus;
+    response.Headers.emplace_back("Cache-Control", "no-cache");
+    response.Headers.emplace_back("Server", FServer.ServerSoftware());
+    if (!AReason.empty()) response.Headers.emplace_back(kReasonHeader, PercentEncode(AReason));
+    return response;
+  }
+
+  TScriptingHttpResponse ErrorReply(int AStatus, const std::string& AReason) const { return Answer(AStatus, AReason); }
+
+  TScriptingHttpResponse Transfer(TScriptingHttpRequest& ARequest) {
     TServerRequest request;
-    request.Method = ARequest.method;
-    const std::string& target = ARequest.target;
+    request.Method = ARequest.Method == "HEAD" ? std::string("GET") : ARequest.Method;
+    const std::string& target = ARequest.Target;
     const std::size_t question = target.find('?');
     request.Path = Decoded(std::string_view(target).substr(0, question), false);
     if (question != std::string::npos) request.Query = target.substr(question + 1);
-    request.ContentType = ARequest.get_header_value("Content-Type");
-    request.Accept = ARequest.get_header_value("Accept");
-    request.RemoteAddress = ARequest.remote_addr;
-    request.Body = ARequest.body;
+    request.ContentType = ARequest.Header("Content-Type");
+    request.Accept = ARequest.Header("Accept");
+    request.RemoteAddress = ARequest.RemoteAddress;
+    request.Body = std::move(ARequest.Body);
     AppendParams(request.Query, request.Params);
     if (IsFormContent(request.ContentType)) AppendParams(request.Body, request.Params);
-    const TServerReply reply = AServer.Serve(request);
-    AResponse.status = reply.Status;
-    AResponse.set_header("Cache-Control", "no-cache");
-    AResponse.set_header("Server", AServer.ServerSoftware());
-    if (!reply.Reason.empty()) AResponse.set_header(kReasonHeader, PercentEncode(reply.Reason));
-    if (!reply.Body.empty() || !reply.ContentType.empty())
-      AResponse.set_content(
-          reply.Body,
+    TServerReply reply;
+    try {
+      reply = FServer.Serve(request);
+    } catch (const std::exception& AError) {
+      // Developers' mode (CRASH_ON_SERVER_ERROR): the transport's bare answer
+      // with the exception's text in a header of its own.
+      std::string what = AError.what();
+      for (char& c : what)
+        if (static_cast<unsigned char>(c) < 32 || c == 127) c = ' ';
+      TScriptingHttpResponse failed = Answer(500, "");
+      failed.Headers.emplace_back("EXCEPTION_WHAT", what);
+      return failed;
+    }
+    request = TServerRequest();
+    TScriptingHttpResponse response = Answer(reply.Status, reply.Reason);
+    if (!reply.Body.empty() || !reply.ContentType.empty()) {
+      response.Headers.emplace_back(
+          "Content-Type",
           (reply.ContentType.empty() ? std::string("application/json") : reply.ContentType) + "; charset=UTF-8");
+      response.Body = std::move(reply.Body);
+    }
+    return response;
   }
 
-  httplib::Server FServer;
-  std::thread FThread;
-  int FListenSocket = -1;
+  TQvxAppServer& FServer;
+  THttpFrontEnd FFrontEnd;
 };
 
 // ---------------------------------------------------------------------------
@@ -280,11 +273,17 @@ TQvxAppServer::TQvxAppServer(std::string AApplicationName, std::string AModuleNa
   FPassword = IsEncryptionAvailable() ? FDefaultPassword : std::string();
   FEncryptionHandler = std::make_shared<const TEncryptionHandlerServer>(FPassword);
   FPort = APort >= kMinServerPort && APort <= 65535 ? APort : kDefaultServerPort;
+  FDebugCommandsAllowed = ScriptingDebugCommandsAllowed();
 }
 
 TQvxAppServer::~TQvxAppServer() {
   SetActive(false);
   ClearServerInterfaces();
+}
+
+int TQvxAppServer::OpenConnections() const {
+  std::lock_guard guard(FStateLock);
+  return FListener ? FListener->OpenConnections() : 0;
 }
 
 bool TQvxAppServer::GetActive() const {
@@ -300,7 +299,7 @@ void TQvxAppServer::SetActive(bool AValue) {
       FLastError = "The server cannot encrypt its messages: " + EncryptionUnavailableReason();
       return;
     }
-    auto listener = std::make_unique<TListener>(*this);
+    auto listener = std::make_unique<TListener>(*this, FTransportLimits);
     std::string error;
     if (!listener->Start(GetBindAddress(), FPort, error)) {
       FLastError = error;
@@ -503,21 +502,28 @@ void TQvxAppServer::RunHandler(TQASRequestHandler& AHandler, TQASContentData* AC
     }
   };
   const TRequestHandlerLocking locking = AHandler.GetRequiredLocking();
-  FSimpleLock.Acquire(locking);
-  struct TRelease {
-    TRequestLock& Lock;
-    TRequestHandlerLocking Locking;
-    ~TRelease() { Lock.Release(Locking); }
-  } release{FSimpleLock, locking};
+  const auto locked = [&] {
+    FSimpleLock.Acquire(locking);
+    struct TRelease {
+      TRequestLock& Lock;
+      TRequestHandlerLocking Locking;
+      ~TRelease() { Lock.Release(Locking); }
+    } release{FSimpleLock, locking};
+    run();
+  };
   if (AHandler.MustRunInMainThread() && FDispatcher) {
-    const TUiDispatcher::TOutcome outcome = FDispatcher->RunOnUiThread(run);
+    // The lock is taken on the user-interface thread: the handlers there are
+    // one after the other already, and a writer among them does not stop the
+    // readers queued behind it from reaching that thread; handlers on other
+    // threads are still kept apart from them.
+    const TUiDispatcher::TOutcome outcome = FDispatcher->RunOnUiThread(locked);
     if (outcome != TUiDispatcher::uoDone) {
       AReply.Status = 503;
       AReply.Reason = "Server busy";
       return;
     }
   } else {
-    run();
+    locked();
   }
   if (AState.HandlerCrashed) {
     AReply.Status = 500;
@@ -528,7 +534,10 @@ void TQvxAppServer::RunHandler(TQASRequestHandler& AHandler, TQASContentData* AC
   }
   if (AHandler.ResponseNr() != 0) AReply.Status = AHandler.ResponseNr();
   if (!AHandler.ResponseText().empty()) AReply.Reason = AHandler.ResponseText();
-  if (TQASContentData* content = AHandler.ResponseContent()) {
+  if (!AHandler.ResponseJSON().empty()) {
+    AReply.Body = AState.Encryption->BuildResponseText(std::move(AHandler.ResponseJSON()), AState.ReplyCode);
+    AReply.ContentType = TEncryptionHandler::SupportedType();
+  } else if (TQASContentData* content = AHandler.ResponseContent()) {
     auto* object = dynamic_cast<TCDObject*>(content);
     if (!object) throw EInvalidCast("Invalid class typecast");
     WriteResponseContent(object, AState, AReply);
@@ -591,6 +600,7 @@ TServerReply TQvxAppServer::Serve(const TServerRequest& ARequest) {
       reply.Reason = "The required handler is not available.";
       return reply;
     }
+    handler->SetDebugCommandsAllowed(FDebugCommandsAllowed);
     RunHandler(*handler, content.get(), state, reply);
   } catch (...) {
     if (FCrashOnError) throw;

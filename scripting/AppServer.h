@@ -1,4 +1,5 @@
-// The remote-scripting server: an HTTP server on its own thread pool that
+// The remote-scripting server: an HTTP server (HttpFrontEnd.h: one event
+// thread for every connection, a pool of workers for the requests) that
 // hands each request to the handler its first path segment names
 // (AppServerInterface.h), under the lock the handler asks for and, when the
 // handler asks for it, on the user-interface thread (UiDispatcher.h). With a
@@ -32,6 +33,7 @@
 #include <vector>
 
 #include "scripting/AppServerInterface.h"
+#include "scripting/HttpFrontEnd.h"
 #include "scripting/ServerInterfaces.h"
 #include "ui/views/QvxAppServer_Virtual.h"
 
@@ -123,6 +125,17 @@ public:
   // Raises Exception for another address than the loopback while the password is empty.
   void SetBindAddress(const std::string& AAddress);
 
+  // Whether remote clients may run the diagnostic commands; at first as the
+  // user's settings say (ScriptingDebugCommandsAllowed), else not.
+  void SetDebugCommandsAllowed(bool AValue) { FDebugCommandsAllowed = AValue; }
+  bool DebugCommandsAllowed() const { return FDebugCommandsAllowed; }
+
+  // The transport's limits and times; take effect the next time the server becomes active.
+  void SetTransportLimits(const TScriptingHttpLimits& ALimits) { FTransportLimits = ALimits; }
+  const TScriptingHttpLimits& TransportLimits() const { return FTransportLimits; }
+  // The client connections open now.
+  int OpenConnections() const;
+
   // Not owned; each must outlive the server. An adapter listed already is not added again.
   void AddServerInterface(IQvxAppServerInterface* AAdapter);
   // Owned from then on.
@@ -166,6 +179,8 @@ private:
   std::string FBindAddress = "127.0.0.1";
   std::shared_ptr<const TEncryptionHandlerServer> FEncryptionHandler;
   int FPort = kDefaultServerPort;
+  TScriptingHttpLimits FTransportLimits;
+  std::atomic<bool> FDebugCommandsAllowed{false};
   std::unique_ptr<TListener> FListener;
   std::string FLastError;
   bool FCrashOnError = false;

@@ -133,10 +133,19 @@ public:
   const std::string& ResponseText() const { return FResponseText; }
   // The reply body, owned by the handler (none for no body).
   TQASContentData* ResponseContent() const { return FResponseContent.get(); }
+  // The reply body as JSON text of an object, for replies written as they are
+  // made instead of as a content tree (empty: none, ResponseContent holds).
+  std::string& ResponseJSON() { return FResponseJSON; }
   bool HasHandledRequestBefore() const { return FHasHandledRequestBefore; }
 
   // The parser has at least one path part and the first equals the text, ignoring case.
   static bool IsFirstPathPart(const TURIParser& AParser, std::string_view AText);
+
+  // Whether the request may run the program's diagnostic commands (those of
+  // memoryhelper, exceptionhelper, threadinghelper and environmenthelper);
+  // remote clients may not unless the user allows it (the server sets it).
+  void SetDebugCommandsAllowed(bool AValue) { FDebugCommandsAllowed = AValue; }
+  bool DebugCommandsAllowed() const { return FDebugCommandsAllowed; }
 
 protected:
   // Reads the request and sets the reply.
@@ -148,15 +157,19 @@ protected:
   void SetError(std::int32_t AStatus, const std::string& AText);
   // The handler owns the content from then on.
   void SetResponseContent(std::unique_ptr<TQASContentData> AContent);
+  // The reply as the JSON text of an object.
+  void SetResponseJSON(std::string AText) { FResponseJSON = std::move(AText); }
 
   const TURIParser* FURIParserRef = nullptr;
   TGetQASInterfaceCallBack FGetServerInterface;
 
 private:
+  bool FDebugCommandsAllowed = false;
   bool FHasHandledRequestBefore = false;
   std::int32_t FResponseNr = 0;
   std::string FResponseText;
   std::unique_ptr<TQASContentData> FResponseContent;
+  std::string FResponseJSON;
 };
 
 // The registered handler classes, in registration order.

@@ -143,6 +143,26 @@ std::string TRHCommands::NormalizeWhitespace(const std::string& ACommand) {
   return result;
 }
 
+bool TRHCommands::NamesDebugCommand(const std::string& ACommand) {
+  // The diagnostic objects every project offers, and their commands (names and short names).
+  static const std::set<std::string> kNames = {"memoryhelper",    "exceptionhelper",
+                                               "threadinghelper", "environmenthelper",
+                                               "__allocmem",      "__malloc",
+                                               "__reportmem",     "__rmem",
+                                               "__raise",         "__raisethreaded",
+                                               "__raiseasync",    "__sleep",
+                                               "__testasync",     "__setphysicalcpucount",
+                                               "__spcc",          "__gettoggle",
+                                               "__gtgl",          "__settoggle",
+                                               "__stgl",          "__delruntimetoggle",
+                                               "__delrtgl"};
+  const TQvxTokenizer tokenizer(ACommand);
+  for (int i = 0; i < tokenizer.TokenCount(); ++i)
+    if (auto* identifier = dynamic_cast<const TTokenDataIdentifier*>(tokenizer.Tokens(i).Data()))
+      if (kNames.count(AsciiLowerCase(identifier->Identifier())) > 0) return true;
+  return false;
+}
+
 void TRHCommands::_Handle(TQASContentData* ARequestContent) {
   if (!TryReadRequest([&] { FCommands = SimpleTexts(ActionOf(ARequestContent)->GetItem("commands")); }, 400,
                       kRequestSyntaxError))
@@ -153,6 +173,17 @@ void TRHCommands::_Handle(TQASContentData* ARequestContent) {
   }
   if (!CheckActiveProject()) return;
   if (!FQASInterpreter) throw Exception("An interpreter adapter is needed to run commands.");
+  // Diagnostic commands can stall every client or take all memory: refused
+  // before any command runs, also when an identifier names their object.
+  if (!DebugCommandsAllowed())
+    for (const std::string& text : FCommands) {
+      std::string substituted, error;
+      if (!SubstituteIdentifiers(text, substituted, error)) substituted = text;
+      if (NamesDebugCommand(NormalizeWhitespace(substituted))) {
+        SetError(403, "Debug commands are not allowed over remote scripting.");
+        return;
+      }
+    }
   auto reply = std::make_unique<TCDObject>(true);
   TCDArray* entries = reply->AddCDArray("commands");
   for (const std::string& text : FCommands) {
@@ -205,33 +236,78 @@ void TRHCommands::_Handle(TQASContentData* ARequestContent) {
 // ---------------------------------------------------------------------------
 // tokenizer
 
+namespace request_handlers_detail {
+
+// One token's description.
+std::unique_ptr<TCDObject> TokenDescription(const std::string& AText, const TQvxToken& AToken) {
+  auto item = std::make_unique<TCDObject>(true);
+  item->AddInteger("position", AToken.OriginalPosition());
+  item->AddInteger("length", AToken.OriginalLength());
+  const TTokenData* data = AToken.Data();
+  item->AddString("type", data ? AsciiLowerCase(std::string(data->TypeName())) : std::string());
+  item->AddString("value", AToken.TextOffset() <= AText.size() ? AText.substr(AToken.TextOffset(), AToken.TextLength())
+                                                               : std::string());
+  if (auto* external = dynamic_cast<const TTokenDataExternalInterpreter*>(data)) {
+    item->AddString("content", external->Content());
+    item->AddString("interpretername", external->InterpreterName());
+    item->AddString("externalcommand", external->ExternalCommand());
+  } else if (auto* text = dynamic_cast<const TTokenDataText*>(data)) {
+    item->AddString("content", text->Text());
+  } else if (auto* comment = dynamic_cast<const TTokenDataComment*>(data)) {
+    item->AddString("content", comment->Comment());
+  } else if (auto* bracket = dynamic_cast<const TTokenDataOperandBracket*>(data)) {
+    item->AddString("brackettype", std::string(bracket->BracketTypeInText()));
+    item->AddString("bracketstate", std::string(bracket->BracketStateInText()));
+  }
+  return item;
+}
+
+// The members of an entry after its tokens.
+std::unique_ptr<TCDObject> TokenizeOutcome(const std::string& AText, const TQvxTokenizer& ATokenizer) {
+  auto outcome = std::make_unique<TCDObject>(true);
+  outcome->AddBoolean("success", !ATokenizer.HasError());
+  outcome->AddInteger("errorpos", ATokenizer.ErrorPos());
+  outcome->AddString("extrainfo", ATokenizer.ErrorMessage());
+  outcome->AddString("tokenize", AText);
+  return outcome;
+}
+
+// The reply to the texts as JSON text, each token written as it is described:
+// a token's description costs its text, not a content tree of the whole reply.
+std::string TokenizeAllText(TCDArray* ATexts) {
+  const TCSJSON& json = TCSJSON::StaticClassType();
+  std::string out = "{\"tokenize\": [";
+  bool firstEntry = true;
+  for (int i = 0; i < ATexts->Count(); ++i) {
+    auto* simple = dynamic_cast<TCDSimpleValue*>(ATexts->GetItem(i));
+    if (!simple) continue;
+    const std::string& text = simple->StringValue();
+    if (!firstEntry) out += ',';
+    firstEntry = false;
+    out += "{\"tokens\": [";
+    {
+      const TQvxTokenizer tokenizer(text);
+      for (int t = 0; t < tokenizer.TokenCount(); ++t) {
+        if (t > 0) out += ',';
+        out += json.ContentDataToString(TokenDescription(text, tokenizer.Tokens(t)).get());
+      }
+      out += "],";
+      // The outcome's members follow the tokens in the same object.
+      const std::string outcome = json.ContentDataToString(TokenizeOutcome(text, tokenizer).get());
+      out.append(outcome, outcome.find('{') + 1, std::string::npos);
+    }
+  }
+  out += "]}";
+  return out;
+}
+
+}  // namespace request_handlers_detail
+
 std::unique_ptr<TCDObject> TRHTokenizer::TokenizeText(const std::string& AText) {
   const TQvxTokenizer tokenizer(AText);
   auto entry = std::make_unique<TCDObject>(true);
   TCDArray* tokens = entry->AddCDArray("tokens");
-  for (int i = 0; i < tokenizer.TokenCount(); ++i) {
-    const TQvxToken& token = tokenizer.Tokens(i);
-    auto* item = new TCDObject(true);
-    tokens->Add(item);
-    item->AddInteger("position", token.OriginalPosition());
-    item->AddInteger("length", token.OriginalLength());
-    const TTokenData* data = token.Data();
-    item->AddString("type", data ? AsciiLowerCase(std::string(data->TypeName())) : std::string());
-    item->AddString("value", token.TextOffset() <= AText.size() ? AText.substr(token.TextOffset(), token.TextLength())
-                                                                : std::string());
-    if (auto* external = dynamic_cast<const TTokenDataExternalInterpreter*>(data)) {
-      item->AddString("content", external->Content());
-      item->AddString("interpretername", external->InterpreterName());
-      item->AddString("externalcommand", external->ExternalCommand());
-    } else if (auto* text = dynamic_cast<const TTokenDataText*>(data)) {
-      item->AddString("content", text->Text());
-    } else if (auto* comment = dynamic_cast<const TTokenDataComment*>(data)) {
-      item->AddString("content", comment->Comment());
-    } else if (auto* bracket = dynamic_cast<const TTokenDataOperandBracket*>(data)) {
-      item->AddString("brackettype", std::string(bracket->BracketTypeInText()));
-      item->AddString("bracketstate", std::string(bracket->BracketStateInText()));
-    }
-  }
+  for (int i = 0; i < tokenizer.TokenCount(); ++i) tokens->Add(TokenDescription(AText, tokenizer.Tokens(i)).release());
   entry->AddBoolean("success", !tokenizer.HasError());
   entry->AddInteger("errorpos", tokenizer.ErrorPos());
   entry->AddString("extrainfo", tokenizer.ErrorMessage());
@@ -273,7 +349,15 @@ void TRHTokenizer::_Handle(TQASContentData* ARequestContent) {
   if (!TryReadRequest([&] { texts = AsArray(ActionOf(ARequestContent)->GetItem("tokenize")); }, 400,
                       kRequestSyntaxError))
     return;
-  SetResponseContent(TokenizeAll(texts));
+  std::size_t size = 0;
+  for (int i = 0; i < texts->Count(); ++i)
+    if (auto* simple = dynamic_cast<TCDSimpleValue*>(texts->GetItem(i))) size += simple->StringValue().size();
+  // Every byte may be a token of its own, described in some sixty bytes.
+  if (size > kMaxTokenizedBytes) {
+    SetError(413, Format("The texts to tokenize exceed %d bytes.", {static_cast<int>(kMaxTokenizedBytes)}));
+    return;
+  }
+  SetResponseJSON(TokenizeAllText(texts));
 }
 
 // ---------------------------------------------------------------------------
@@ -368,6 +452,8 @@ TPropertyValueQuery ReadPropertyValueQuery(TCDObject* AQuery) {
   query.OwnerGuid = FirstText(AQuery->GetItem("owner"));
   if (AQuery->HasKey("propertynames")) query.PropertyNames = SimpleTexts(AQuery->GetItem("propertynames"));
   else query.PropertyNames.push_back(FirstText(AQuery->GetItem("propertyname")));
+  // Each name becomes a key of the reply's "properties".
+  RequireDistinct(query.PropertyNames);
   if (AQuery->HasKey("phaseguid")) query.PhaseGuid = FirstText(AQuery->GetItem("phaseguid"));
   return query;
 }
@@ -427,11 +513,6 @@ void TRHQueryPropertyValues::_Handle(TQASContentData* ARequestContent) {
         if (query.PhaseGuid.empty() || phase) {
           success = true;
           for (const std::string& name : query.PropertyNames) {
-            if (properties->HasKey(name)) {
-              success = false;
-              error = Format("Property %s is named twice.", {name});
-              break;
-            }
             TVarRec value;
             std::string readError;
             if (!FQASObjectRepresenter->GetPropertyValueByName(owner, name, phase, readError, value)) {

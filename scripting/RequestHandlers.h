@@ -44,6 +44,9 @@ public:
   bool SubstituteIdentifiers(const std::string& ACommand, std::string& AResult, std::string& AError);
   // CR LF pairs become one space, every other control character a space.
   static std::string NormalizeWhitespace(const std::string& ACommand);
+  // Whether the command names a diagnostic command or a diagnostic object
+  // (any identifier of it, in any letter case).
+  static bool NamesDebugCommand(const std::string& ACommand);
 
 protected:
   void _Handle(TQASContentData* ARequestContent) override;
@@ -68,6 +71,8 @@ public:
   static std::string Tokenize(const std::string& ARequestText, const TQASContentSerializer& ASerializer);
   // The reply entry of one command text.
   static std::unique_ptr<TCDObject> TokenizeText(const std::string& AText);
+  // The texts of one request together, at most (more: 413).
+  static constexpr std::size_t kMaxTokenizedBytes = 1024 * 1024;
 
 protected:
   void _Handle(TQASContentData* ARequestContent) override;

@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "platform/os/Registry.h"
+#include "storage/QueltoRegistry.h"
 #include "scripting/ServerEncryption.h"
 
 namespace qvx {
@@ -63,6 +64,15 @@ bool WriteScriptingPassword(const std::string& APassword, std::string& AError, c
   close(fd);
   if (!written) AError = AFile.string() + " cannot be written.";
   return written;
+}
+
+bool ScriptingDebugCommandsAllowed() {
+  try {
+    return TQueltoRegistry::GetBooleanSetting("RemoteScriptingDebugCommands", pt3DVistarViewer, false);
+  } catch (...) {
+    // A program without a version, or a value of another type: not allowed.
+    return false;
+  }
 }
 
 }  // namespace qvx

@@ -29,4 +29,9 @@ std::optional<std::string> ReadScriptingPassword(std::string& AError,
 bool WriteScriptingPassword(const std::string& APassword, std::string& AError,
                             const std::filesystem::path& AFile = ScriptingPasswordFile());
 
+// The current user's setting RemoteScriptingDebugCommands under the viewer's
+// product key: whether remote clients may run the diagnostic commands (off
+// when missing or unreadable).
+bool ScriptingDebugCommandsAllowed();
+
 }  // namespace qvx

@@ -325,4 +325,27 @@ std::string TEncryptionHandlerServer::BuildResponse(TCDObject* AResponse, const 
   return TCSJSON::StaticClassType().ContentDataToString(&envelope);
 }
 
+std::string TEncryptionHandlerServer::BuildResponseText(std::string AResponseJSON,
+                                                        const std::string& AReplyCode) const {
+  if (!IsEncrypting()) return AResponseJSON;
+  // "ReplyCode" goes in as the object's first member.
+  const std::size_t open = AResponseJSON.find('{');
+  if (open == std::string::npos) throw Exception("The reply is no JSON object.");
+  TCDObject code(true);
+  code.AddString("ReplyCode", AReplyCode);
+  std::string member = TCSJSON::StaticClassType().ContentDataToString(&code);
+  member = member.substr(1, member.rfind('}') - 1);
+  const bool empty = AResponseJSON.find_first_not_of(" \t\r\n", open + 1) == AResponseJSON.find('}', open);
+  AResponseJSON.insert(open + 1, empty ? member : member + ",");
+  std::string cipher;
+  std::string iv;
+  if (!Schedule()) throw Exception("Encryption is unavailable: " + EncryptionUnavailableReason());
+  EncryptScheduled(*Schedule(), AResponseJSON, cipher, iv);
+  AResponseJSON = std::string();
+  TCDObject envelope(true);
+  envelope.AddString("Code", iv);
+  envelope.AddString("Response", cipher);
+  return TCSJSON::StaticClassType().ContentDataToString(&envelope);
+}
+
 }  // namespace qvx

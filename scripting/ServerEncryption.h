@@ -90,6 +90,8 @@ public:
   // The reply body: plain JSON without a key; with one, the envelope of the
   // reply with "ReplyCode" added unless the reply has it.
   std::string BuildResponse(TCDObject* AResponse, const std::string& AReplyCode) const;
+  // The same for a reply given as the JSON text of an object (consumed).
+  std::string BuildResponseText(std::string AResponseJSON, const std::string& AReplyCode) const;
 };
 
 }  // namespace qvx

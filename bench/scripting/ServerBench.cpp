@@ -8,8 +8,9 @@
 //   BM_ScriptingCommandsEcho/8 eight clients run "echo" through "commands"
 //                              (write lock, user-interface thread). Counters
 //                              requests_per_second, latency_p50_ms, latency_p99_ms.
-//   BM_ScriptingMixedLoad/8    eight encrypted clients, the load test's mix of
-//                              valid and malformed requests. Counters as above.
+//   BM_ScriptingMixedLoad/C/E  C keep-alive clients (8 or 128), plain (E 0) or
+//                              encrypted (E 1), the load test's mix of valid and
+//                              malformed requests. Counters as above.
 //   BM_ListSublist/N           "sublist" of a tenth of a listable of N items.
 #include <benchmark/benchmark.h>
 
@@ -129,11 +130,14 @@ void BM_ScriptingCommandsEcho(benchmark::State& state) {
 }
 BENCHMARK(BM_ScriptingCommandsEcho)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-// Goal of BM_ScriptingMixedLoad/8: at least 3,000 requests/s overall on 8 cores, latency_p99_ms <= 20.
+// BM_ScriptingMixedLoad/C/E: C keep-alive clients, plain (E 0) or encrypted (E 1), share the
+// load test's requests. Goals (8 cores): plain at least 3,000 requests/s with latency_p99_ms <= 20,
+// for 8 and for 128 clients; encrypted at least 1,500 requests/s.
 void BM_ScriptingMixedLoad(benchmark::State& state) {
   EnsureUnits();
   const int clients = static_cast<int>(state.range(0));
-  const std::string password = "the load's password";
+  const bool encrypted = state.range(1) != 0;
+  const std::string password = encrypted ? "the load's password" : "";
   RunningServer running(password);
   const std::string paint = running.Fake.Paint->UniqueID().AsText();
   const std::string items = running.Fake.Items->UniqueID().AsText();
@@ -146,14 +150,16 @@ void BM_ScriptingMixedLoad(benchmark::State& state) {
       {"/enumeration", R"({"action":{"enumeration":[")" + colour + R"("]}})"},
       {"/namedobjects", R"({"action":{"namedobjects":["Paint","Nobody"]}})"},
   };
-  const int each = SmokeOr(50, 10000);
+  // The same number of requests whatever the number of clients.
+  const int each = std::max(1, SmokeOr(400, 80000) / clients);
   RunLoad(
       state, running, clients, each,
       [&](httplib::Client& AHttp, int AClient, int AIndex) {
         const int kind = (AClient * 7919 + AIndex * 31) % 10;
         if (kind < 7) {
           const auto& [route, body] = valid[static_cast<std::size_t>((AClient + AIndex) % valid.size())];
-          const auto reply = AHttp.Post(route, client::SealRequest(body, password, "m"), "application/json");
+          const auto reply =
+              AHttp.Post(route, encrypted ? client::SealRequest(body, password, "m") : body, "application/json");
           return reply && reply->status == 200;
         }
         httplib::Result reply =
@@ -165,7 +171,13 @@ void BM_ScriptingMixedLoad(benchmark::State& state) {
       },
       [&] { running.Fake.Interpreter.Commands.clear(); });
 }
-BENCHMARK(BM_ScriptingMixedLoad)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScriptingMixedLoad)
+    ->Args({8, 0})
+    ->Args({128, 0})
+    ->Args({8, 1})
+    ->Args({128, 1})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 // Goal of BM_ListSublist: "sublist" of 10^4 items of a listable with 10^5 under 50 ms.
 void BM_ListSublist(benchmark::State& state) {

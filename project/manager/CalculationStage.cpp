@@ -5,6 +5,7 @@
 #include "core/Translate.h"
 #include "runtime/Format.h"
 #include "objects/QvxIntrinsicPropertyDeclarationHelpers.h"
+#include "objects/QvxObjectManager.h"
 #include "model/CalcInfo.h"
 #include "model/PhaseData.h"
 #include "model/PhaseDataList.h"
@@ -168,8 +169,11 @@ QvxPtr<TCalculationPhase> TCalculationPhase::Create(TQvxObjectManager* AObjectMa
   phase->FProjectManager = AProjectManager;
   phase->FPhaseData = APhaseData;
   // A list of no object manager: it takes no name among the project's objects.
+  // Its identifier is the project's, so that clients that are given it find it
+  // (a remote client walks a phase's steps through it).
   phase->FStepList = MetaClassAccess::Downcast<TQvxObservableObjectList>(
-      TQvxObservableObjectList::StaticClassType().Create(nullptr, false));
+      TQvxObservableObjectList::StaticClassType().CreateWithUIDRegister(
+          AObjectManager ? AObjectManager->DefaultUIDRegister() : nullptr));
   NameQuietly(*phase, APhaseData ? APhaseData->Name() : std::string());
   return phase;
 }

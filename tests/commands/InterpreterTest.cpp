@@ -103,6 +103,44 @@ TEST_F(CommandHistoryTest, ReadsAFileOfThreeLinesWithABlankOne) {
   EXPECT_EQ(History.Count(), 2);
 }
 
+TEST_F(CommandHistoryTest, IsBoundedInEntriesAndBytesDroppingTheOldestFirst) {
+  // The defaults are a user's: thousands of commands, megabytes of text.
+  for (int i = 0; i < kMaxHistoryEntries + 5; ++i) History.AddCommand("cmd " + std::to_string(i));
+  EXPECT_EQ(History.HeldCount(), kMaxHistoryEntries);
+  EXPECT_EQ(History.Count(), kMaxHistoryEntries + 5);
+  EXPECT_EQ(History.FirstIndex(), 5);
+  // Indexes stay the entries' own.
+  EXPECT_EQ(History.GetCommand(5), "cmd 5");
+  EXPECT_EQ(History.Last(), "cmd " + std::to_string(kMaxHistoryEntries + 4));
+  EXPECT_THROW(History.GetCommand(4), EListError);
+  const std::string big(1024 * 1024, 'x');
+  for (int i = 0; i < 20; ++i) History.AddCommand(big, false, 1, big, "");
+  EXPECT_LE(History.HeldBytes(), kMaxHistoryBytes);
+  EXPECT_GE(History.HeldCount(), 3);
+  std::vector<std::string> held;
+  History.ExportTo(held);
+  EXPECT_EQ(held.size(), static_cast<std::size_t>(History.HeldCount()));
+
+  // Small bounds: the newest stays even alone beyond them; notifications give its index.
+  TCommandHistory small;
+  small.SetLimits(3, 1000);
+  std::vector<int> added;
+  small.SubscribeToNotifications(
+      this, [&](TCommandHistory* h, int i) { added.push_back(i); }, nullptr);
+  for (const char* text : {"a", "b", "c", "d"}) small.AddCommand(text);
+  EXPECT_EQ(small.FirstIndex(), 1);
+  EXPECT_EQ(small.GetCommand(1), "b");
+  small.AddCommand(std::string(2000, 'z'));
+  EXPECT_EQ(small.HeldCount(), 1);
+  EXPECT_EQ(small.FirstIndex(), 4);
+  EXPECT_EQ(added, (std::vector<int>{0, 1, 2, 3, 4}));
+  small.Clear();
+  EXPECT_EQ(small.Count(), 0);
+  EXPECT_EQ(small.FirstIndex(), 0);
+  EXPECT_EQ(small.HeldBytes(), 0u);
+  small.UnsubscribeFromNotifications(this);
+}
+
 // ---------------------------------------------------------------------------
 // Environment and user variables
 

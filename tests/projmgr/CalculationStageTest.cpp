@@ -62,6 +62,10 @@ TEST_F(CalculationStageTest, PhasesWithResultsOrPreviewDataGetStagesAndStepsInOr
   EXPECT_EQ(Step(6)->Property<TIPInteger>("ID")->GetValue(), 6);
   for (const char* name : {"Steps", "Identification", "InputSettings", "Reached", "Number"})
     EXPECT_TRUE(excavation->GetIntrinsicPropertyByName(name)->ReadOnly()) << name;
+  // A phase's steps are found by their identifier among the project's objects, without a name there.
+  TUniqueIDRegister* identifiers = FManager->ObjectManager()->DefaultUIDRegister();
+  EXPECT_EQ(identifiers->Get(excavation->GetSteps()->UniqueID()), excavation->GetSteps());
+  EXPECT_EQ(excavation->GetSteps()->ObjectManager(), nullptr);
 
   // Preview data only: a stage without steps, its step range still listed.
   TCalculationPhase* preview = Phase(2);

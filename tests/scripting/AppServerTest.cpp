@@ -110,6 +110,22 @@ TEST_F(AppServerTest, EncryptedServersRefuseParametersWrongBodiesAndWrongPasswor
   EXPECT_EQ(opened["exceptions"].size(), 1u);
 }
 
+TEST_F(AppServerTest, AnEncryptedTokenizerReplyCarriesTheReplyCode) {
+  RunningServer running("secret");
+  const auto reply = running.Client().Post(
+      "/tokenizer", client::SealRequest(R"({"action":{"tokenize":["a = 1", ""]}})", "secret", "t-9"),
+      "application/json");
+  ASSERT_TRUE(reply);
+  ASSERT_EQ(reply->status, 200);
+  const json opened = json::parse(client::OpenReply(reply->body, "secret"));
+  EXPECT_EQ(opened["ReplyCode"], "t-9");
+  ASSERT_EQ(opened["tokenize"].size(), 2u);
+  EXPECT_EQ(opened["tokenize"][0]["tokens"].size(), 3u);
+  EXPECT_EQ(opened["tokenize"][0]["tokens"][2]["value"], "1");
+  EXPECT_EQ(opened["tokenize"][1]["tokens"], json::array());
+  EXPECT_EQ(opened["tokenize"][1]["success"], true);
+}
+
 TEST_F(AppServerTest, PlainTextBodiesAreRefusedWith415) {
   RunningServer running;
   const auto reply = running.Client().Post("/exceptions", "getlast", "text/plain");

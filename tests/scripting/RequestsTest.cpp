@@ -138,6 +138,25 @@ TEST_F(RequestsTest, CommandsRequestErrors) {
   EXPECT_EQ(closed.Reason, "No active project");
 }
 
+TEST_F(RequestsTest, DiagnosticCommandsAreRefusedUnlessAllowed) {
+  EXPECT_FALSE(Server.DebugCommandsAllowed());
+  Fake.Paint->SetName("exceptionhelper");
+  for (const json& commands : {json{"echo a", "__sleep exceptionhelper 60000"}, json{"__ALLOCMEM MemoryHelper 100000"},
+                               json{"echo b", "__rmem " + Id(Fake.Paint.get())}, json{"__stgl\tenvironmenthelper"}}) {
+    const TServerReply reply = Post("commands", {{"action", {{"commands", commands}}}});
+    EXPECT_EQ(reply.Status, 403) << commands;
+    EXPECT_EQ(reply.Reason, "Debug commands are not allowed over remote scripting.");
+    EXPECT_TRUE(reply.Body.empty());
+  }
+  EXPECT_TRUE(Fake.Interpreter.Commands.empty());
+  // Names that only begin alike, and other commands, run.
+  PostOk("commands", {{"action", {{"commands", {"echo memoryhelpers", "echo __exportparaview"}}}}});
+  EXPECT_EQ(Fake.Interpreter.Commands.size(), 2u);
+  Server.SetDebugCommandsAllowed(true);
+  const json allowed = PostOk("commands", {{"action", {{"commands", {"__sleep exceptionhelper 1"}}}}});
+  EXPECT_EQ(allowed["commands"][0]["command"], "__sleep exceptionhelper 1");
+}
+
 TEST_F(RequestsTest, AFormGetCarriesCommandLines) {
   TServerRequest request;
   request.Path = "/commands";
@@ -186,6 +205,12 @@ TEST_F(RequestsTest, TokenizerErrorsAndTheClassFunction) {
   EXPECT_NE(reply["tokenize"][0]["extrainfo"], "");
   EXPECT_EQ(Post("tokenizer", {{"action", {{"tokenize", "x"}}}}).Status, 400);
   EXPECT_EQ(Post("tokenizer", {{"action", json::object()}}).Status, 400);
+  // Texts above 1 MB together are refused before any is tokenized.
+  const TServerReply big =
+      Post("tokenizer", {{"action", {{"tokenize", {std::string(512 * 1024, 'a'), std::string(512 * 1024 + 1, 'b')}}}}});
+  EXPECT_EQ(big.Status, 413);
+  EXPECT_EQ(big.Reason, "The texts to tokenize exceed 1048576 bytes.");
+  EXPECT_EQ(Post("tokenizer", {{"action", {{"tokenize", {std::string(1024 * 1024, 'a')}}}}}).Status, 200);
   const TCSJSON& serializer = TCSJSON::StaticClassType();
   EXPECT_EQ(
       json::parse(TRHTokenizer::Tokenize(R"({"tokenize":["a"]})", serializer))["tokenize"][0]["tokens"][0]["type"],
@@ -268,6 +293,15 @@ TEST_F(RequestsTest, PropertyValuesKeepWhatWasReadBeforeAFailure) {
   const json plain = PostOk("propertyvalues", {{"action", {{"propertyvalues", {Id(Fake.Items.get())}}}}});
   EXPECT_EQ(plain["queries"][Id(Fake.Items.get())]["extrainfo"], "GUID is a non-observable: " + Id(Fake.Items.get()));
   EXPECT_EQ(Post("propertyvalues", {{"action", {{"propertyvalues", json::array()}}}}).Status, 400);
+  // A property named twice would be a key twice in one reply.
+  for (const json& twice : {json{{"owner", paint}, {"propertynames", {"Coats", "Dry", "Coats"}}},
+                            json::array({{{"owner", paint}, {"propertyname", "Dry"}},
+                                         {{"owner", paint}, {"propertynames", {"Dry", "Dry"}}}})}) {
+    const TServerReply reply = Post("propertyvalues", {{"action", {{"propertyvalues", twice}}}});
+    EXPECT_EQ(reply.Status, 400) << twice.dump();
+    EXPECT_EQ(reply.Reason, kSyntax);
+    EXPECT_TRUE(reply.Body.empty());
+  }
   EXPECT_EQ(Post("propertyvalues", {{"action", {{"propertyvalues", {{"owner", ""}}}}}}).Status, 400);
   EXPECT_EQ(Post("propertyvalues", {{"action", {{"propertyvalues", {{"owner", ""}, {"propertyname", "a"}}}}}}).Reason,
             "No GUIDs specified");

@@ -240,7 +240,7 @@ std::string TCommandLineEditor_Virtual::GetSuccessfulCommandsFromSelection(
     std::int32_t nr = 0;
     bool successful = false;
     GetLineCommandInfo(i, nr, successful);
-    if (successful && nr >= 0 && nr < ASuccessfulCommands.Count())
+    if (successful && nr >= ASuccessfulCommands.FirstIndex() && nr < ASuccessfulCommands.Count())
       result += ASuccessfulCommands.GetCommand(nr) + "\r\n";
   }
   return result;

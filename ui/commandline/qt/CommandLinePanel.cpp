@@ -313,7 +313,7 @@ void TfrCommandLine::Initialize(TQvxInterpreter* AInterpreter, const std::string
               SetInput(text, text.size());
             });
         const int offset = (successful ? successful->Count() : 0) - all->Count();
-        for (int i = 0; i < all->Count(); ++i) AddSessionCommand(*all, i, offset + i);
+        for (int i = all->FirstIndex(); i < all->Count(); ++i) AddSessionCommand(*all, i, offset + i);
       }
       if (successful) {
         successful->SubscribeToNotifications(
@@ -327,7 +327,7 @@ void TfrCommandLine::Initialize(TQvxInterpreter* AInterpreter, const std::string
             nullptr);
         SetHistoryTabVisible(true);
         FSuccessfulCommandsViewer->BeginUpdate();
-        for (int i = 0; i < successful->Count(); ++i) AddSuccessfulCommand(i);
+        for (int i = successful->FirstIndex(); i < successful->Count(); ++i) AddSuccessfulCommand(i);
         FSuccessfulCommandsViewer->EndUpdate();
       }
       FSessionCommandsViewer->EndUpdate();
@@ -492,13 +492,16 @@ void TfrCommandLine::ShowCommandInInput(int AIndex) {
 void TfrCommandLine::InputKeyUp(int& AKey, std::uint32_t) {
   if (HandleAutoCompleteKey(AKey)) return;
   const int count = FInterpreter && FInterpreter->AllCommands() ? FInterpreter->AllCommands()->Count() : 0;
+  // The oldest commands held: those before were dropped from the bounded history.
+  const int first = FInterpreter && FInterpreter->AllCommands() ? FInterpreter->AllCommands()->FirstIndex() : 0;
   if (AKey == Qt::Key_Up) {
-    if (FSessionCommandNr >= 0) --FSessionCommandNr;
-    if (FSessionCommandNr >= 0 && FSessionCommandNr < count) ShowCommandInInput(FSessionCommandNr);
+    if (FSessionCommandNr >= first) --FSessionCommandNr;
+    if (FSessionCommandNr < first - 1) FSessionCommandNr = first - 1;
+    if (FSessionCommandNr >= first && FSessionCommandNr < count) ShowCommandInInput(FSessionCommandNr);
     AKey = 0;
   } else if (AKey == Qt::Key_Down) {
     if (FSessionCommandNr < count) ++FSessionCommandNr;
-    if (FSessionCommandNr >= 0 && FSessionCommandNr < count) ShowCommandInInput(FSessionCommandNr);
+    if (FSessionCommandNr >= first && FSessionCommandNr < count) ShowCommandInInput(FSessionCommandNr);
     AKey = 0;
   }
 }

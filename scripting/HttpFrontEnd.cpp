@@ -1,0 +1,955 @@
+#include "scripting/HttpFrontEnd.h"
+
+#include <arpa/inet.h>
+#include <malloc.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/epoll.h>
+#include <sys/eventfd.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+
+#include "runtime/AsciiText.h"
+
+namespace qvx {
+
+namespace http_front_end_detail {
+
+using TClock = std::chrono::steady_clock;
+
+constexpr std::size_t kReadChunk = 64 * 1024;
+// A chunk-size line (size and extensions) longer than this is no chunked body.
+constexpr std::size_t kMaxChunkLine = 4096;
+// After an answer that ends the connection, what the client still sends is read
+// and dropped for this long, so that it sees the answer instead of a reset.
+constexpr auto kDrainTime = std::chrono::milliseconds(2000);
+constexpr std::size_t kMaxDrain = 16u * 1024u * 1024u;
+constexpr std::size_t kTrimAfter = 1024 * 1024;
+constexpr std::uint64_t kListenId = 0;
+constexpr std::uint64_t kWakeId = 1;
+
+bool IsHttpTokenChar(char c) {
+  if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) return true;
+  return std::string_view("!#$%&'*+-.^_`|~").find(c) != std::string_view::npos;
+}
+
+std::string_view HeaderTrimmed(std::string_view AText) {
+  while (!AText.empty() && (AText.front() == ' ' || AText.front() == '\t')) AText.remove_prefix(1);
+  while (!AText.empty() && (AText.back() == ' ' || AText.back() == '\t')) AText.remove_suffix(1);
+  return AText;
+}
+
+bool ParseHttpDecimal(std::string_view AText, std::uint64_t& AValue) {
+  if (AText.empty() || AText.size() > 18) return false;
+  AValue = 0;
+  for (const char c : AText) {
+    if (c < '0' || c > '9') return false;
+    AValue = AValue * 10 + static_cast<std::uint64_t>(c - '0');
+  }
+  return true;
+}
+
+bool IsKnownMethod(std::string_view AMethod) {
+  for (const std::string_view known : {"GET", "POST", "PUT", "DELETE", "PATCH", "OPTIONS", "HEAD"})
+    if (AMethod == known) return true;
+  return false;
+}
+
+// Whether a comma-separated header value lists the token (any letter case).
+bool HeaderListsToken(std::string_view AValue, std::string_view AToken) {
+  while (!AValue.empty()) {
+    const std::size_t comma = AValue.find(',');
+    if (SameTextAscii(std::string(HeaderTrimmed(AValue.substr(0, comma))), std::string(AToken))) return true;
+    if (comma == std::string_view::npos) break;
+    AValue.remove_prefix(comma + 1);
+  }
+  return false;
+}
+
+}  // namespace http_front_end_detail
+
+using namespace http_front_end_detail;
+
+std::string TScriptingHttpRequest::Header(std::string_view AName) const {
+  for (const auto& [name, value] : Headers)
+    if (SameTextAscii(name, std::string(AName))) return value;
+  return {};
+}
+
+std::string_view HttpStatusText(int AStatus) {
+  switch (AStatus) {
+    case 100: return "Continue";
+    case 200: return "OK";
+    case 201: return "Created";
+    case 204: return "No Content";
+    case 400: return "Bad Request";
+    case 401: return "Unauthorized";
+    case 403: return "Forbidden";
+    case 404: return "Not Found";
+    case 405: return "Method Not Allowed";
+    case 408: return "Request Timeout";
+    case 411: return "Length Required";
+    case 413: return "Payload Too Large";
+    case 414: return "URI Too Long";
+    case 415: return "Unsupported Media Type";
+    case 417: return "Expectation Failed";
+    case 431: return "Request Header Fields Too Large";
+    case 500: return "Internal Server Error";
+    case 501: return "Not Implemented";
+    case 503: return "Service Unavailable";
+    case 505: return "HTTP Version Not Supported";
+    default: return "Unknown";
+  }
+}
+
+// ---------------------------------------------------------------------------
+// THttpRequestFramer
+
+THttpRequestFramer::THttpRequestFramer(const TScriptingHttpLimits& ALimits, std::function<bool(std::size_t)> AHold)
+    : FLimits(ALimits), FHold(std::move(AHold)) {}
+
+THttpRequestFramer::TStep THttpRequestFramer::Advance(std::string& AIn) {
+  for (;;) {
+    TStep step;
+    switch (FState) {
+      case fsIdle:
+        if (AIn.empty()) return {};
+        FState = fsHeaders;
+        FScanned = 0;
+        continue;
+      case fsHeaders: step = FrameHeaders(AIn); break;
+      case fsBody: step = FrameBody(AIn); break;
+      case fsChunks: step = FrameChunks(AIn); break;
+      case fsComplete: return {skRequest, 0, {}};
+    }
+    // Continue(): the next part of the request is due at once.
+    if (step.Kind == skMore && step.Status == -1) continue;
+    return step;
+  }
+}
+
+THttpRequestFramer::TStep THttpRequestFramer::Complete() {
+  FState = fsComplete;
+  return {skRequest, 0, {}};
+}
+
+TScriptingHttpRequest THttpRequestFramer::TakeRequest() {
+  TScriptingHttpRequest request = std::move(FRequest);
+  FRequest = TScriptingHttpRequest();
+  FState = fsIdle;
+  FScanned = 0;
+  FBodyLength = 0;
+  FChunkLeft = 0;
+  FChunkData = FTrailers = FSendContinue = false;
+  return request;
+}
+
+THttpRequestFramer::TStep THttpRequestFramer::FrameHeaders(std::string& in) {
+  // Blank lines before a request are allowed and skipped.
+  std::size_t start = 0;
+  while (start < in.size() && (in[start] == '\r' || in[start] == '\n')) ++start;
+  if (start > 0) {
+    in.erase(0, start);
+    FScanned = 0;
+    if (in.empty()) {
+      FState = fsIdle;
+      return {};
+    }
+  }
+  // The section ends at an empty line (CR LF or a bare LF).
+  std::size_t end = std::string::npos, bodyStart = 0;
+  for (std::size_t i = FScanned; i < in.size(); ++i) {
+    if (in[i] != '\n') continue;
+    if (i + 1 < in.size() && in[i + 1] == '\n') {
+      end = i;
+      bodyStart = i + 2;
+      break;
+    }
+    if (i + 2 < in.size() && in[i + 1] == '\r' && in[i + 2] == '\n') {
+      end = i;
+      bodyStart = i + 3;
+      break;
+    }
+  }
+  if (end == std::string::npos) {
+    FScanned = in.size() >= 2 ? in.size() - 2 : 0;
+    const std::size_t lineEnd = in.find('\n');
+    if (lineEnd == std::string::npos ? in.size() > FLimits.MaxRequestLine : lineEnd > FLimits.MaxRequestLine)
+      return Refused(414, "The request line is too long.");
+    if (in.size() > FLimits.MaxHeaderSection) return Refused(431, "The request's header section is too large.");
+    return {};
+  }
+  if (end + 1 > FLimits.MaxHeaderSection) {
+    const std::size_t lineEnd = in.find('\n');
+    if (lineEnd > FLimits.MaxRequestLine) return Refused(414, "The request line is too long.");
+    else return Refused(431, "The request's header section is too large.");
+  }
+  // Lines of the section, CR LF or LF.
+  std::vector<std::string_view> lines;
+  {
+    std::string_view section(in.data(), end + 1);
+    while (!section.empty()) {
+      const std::size_t lf = section.find('\n');
+      std::string_view line = section.substr(0, lf);
+      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+      lines.push_back(line);
+      if (lf == std::string_view::npos) break;
+      section.remove_prefix(lf + 1);
+    }
+  }
+  const std::string_view requestLine = lines.front();
+  if (requestLine.size() > FLimits.MaxRequestLine) {
+    return Refused(414, "The request line is too long.");
+  }
+  TScriptingHttpRequest request;
+  const std::size_t space1 = requestLine.find(' ');
+  const std::size_t space2 = space1 == std::string_view::npos ? space1 : requestLine.find(' ', space1 + 1);
+  if (space1 == std::string_view::npos || space2 == std::string_view::npos ||
+      requestLine.find(' ', space2 + 1) != std::string_view::npos || space1 == 0 || space2 == space1 + 1) {
+    return Refused(400, "The request line is malformed.");
+  }
+  request.Method = std::string(requestLine.substr(0, space1));
+  request.Target = std::string(requestLine.substr(space1 + 1, space2 - space1 - 1));
+  const std::string_view version = requestLine.substr(space2 + 1);
+  if (!std::all_of(request.Method.begin(), request.Method.end(), IsHttpTokenChar) || version.size() != 8 ||
+      version.substr(0, 5) != "HTTP/" || version[6] != '.' ||
+      std::any_of(request.Target.begin(), request.Target.end(),
+                  [](char c) { return static_cast<unsigned char>(c) <= 32 || c == 127; })) {
+    return Refused(400, "The request line is malformed.");
+  }
+  if (version != "HTTP/1.1" && version != "HTTP/1.0") {
+    return Refused(505, "Only HTTP/1.0 and HTTP/1.1 are served.");
+  }
+  request.MinorVersion = version[7] - '0';
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    const std::string_view line = lines[i];
+    const std::size_t colon = line.find(':');
+    // Folded lines (beginning with a blank) are refused, as are names with blanks.
+    if (colon == std::string_view::npos || colon == 0 ||
+        !std::all_of(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(colon), IsHttpTokenChar)) {
+      return Refused(400, "A header line is malformed.");
+    }
+    request.Headers.emplace_back(std::string(line.substr(0, colon)),
+                                 std::string(HeaderTrimmed(line.substr(colon + 1))));
+  }
+  in.erase(0, bodyStart);
+  FScanned = 0;
+  if (!IsKnownMethod(request.Method)) {
+    return Refused(501, "The method " + request.Method + " is not served.");
+  }
+  // Framing: Transfer-Encoding chunked, or one Content-Length, never both.
+  bool chunked = false, lengthGiven = false;
+  std::uint64_t length = 0;
+  for (const auto& [name, value] : request.Headers) {
+    if (SameTextAscii(name, "Transfer-Encoding")) {
+      if (!SameTextAscii(std::string(HeaderTrimmed(value)), "chunked") || chunked) {
+        return Refused(501, "Only the chunked transfer coding is served.");
+      }
+      chunked = true;
+    } else if (SameTextAscii(name, "Content-Length")) {
+      std::uint64_t value64 = 0;
+      if (!ParseHttpDecimal(HeaderTrimmed(value), value64)) {
+        // Too many digits for any body we would take, or no number at all.
+        if (!HeaderTrimmed(value).empty() && std::all_of(value.begin(), value.end(), [](char c) {
+              return (c >= '0' && c <= '9') || c == ' ' || c == '\t';
+            })) {
+          return Refused(413, "");
+        }
+        return Refused(400, "The Content-Length is no number.");
+      }
+      if (lengthGiven && value64 != length) {
+        return Refused(400, "The request gives two lengths.");
+      }
+      lengthGiven = true;
+      length = value64;
+    }
+  }
+  if (chunked && lengthGiven) {
+    return Refused(400, "The request gives both a length and the chunked coding.");
+  }
+  const std::string connectionHeader = request.Header("Connection");
+  FKeepAlive = request.MinorVersion == 1 ? !HeaderListsToken(connectionHeader, "close")
+                                         : HeaderListsToken(connectionHeader, "keep-alive");
+  FHead = request.Method == "HEAD";
+  if (length > FLimits.MaxBody) {
+    return Refused(413, "");
+  }
+  const std::string expect = request.Header("Expect");
+  if (!expect.empty() && !SameTextAscii(expect, "100-continue")) {
+    return Refused(417, "Only the expectation 100-continue is served.");
+  }
+  FRequest = std::move(request);
+  FBodyLength = length;
+  if (chunked || length > 0) {
+    if (FHold && !FHold(static_cast<std::size_t>(length))) return Refused(503, "Server busy");
+    FSendContinue = !expect.empty() && in.empty();
+    if (chunked) {
+      FState = fsChunks;
+      FChunkLeft = 0;
+      FChunkData = false;
+      FTrailers = false;
+    } else {
+      FState = fsBody;
+      FRequest.Body.reserve(static_cast<std::size_t>(length));
+    }
+    return Continue();
+  }
+  return Complete();
+}
+
+THttpRequestFramer::TStep THttpRequestFramer::FrameBody(std::string& in) {
+  std::string& body = FRequest.Body;
+  const std::size_t want = static_cast<std::size_t>(FBodyLength) - body.size();
+  const std::size_t take = std::min(want, in.size());
+  body.append(in, 0, take);
+  in.erase(0, take);
+  if (body.size() < FBodyLength) return {};
+  return Complete();
+}
+
+THttpRequestFramer::TStep THttpRequestFramer::FrameChunks(std::string& in) {
+  std::string& body = FRequest.Body;
+  std::size_t at = 0;
+  bool complete = false;
+  for (;;) {
+    if (FChunkData) {
+      const std::size_t take = static_cast<std::size_t>(std::min<std::uint64_t>(FChunkLeft, in.size() - at));
+      body.append(in, at, take);
+      at += take;
+      FChunkLeft -= take;
+      if (FChunkLeft > 0) break;
+      // The chunk's data ends with CR LF.
+      if (in.size() - at < 2) break;
+      if (in.compare(at, 2, "\r\n") != 0) {
+        return Refused(400, "The chunked body is malformed.");
+      }
+      at += 2;
+      FChunkData = false;
+      continue;
+    }
+    const std::size_t lf = in.find('\n', at);
+    if (lf == std::string::npos) {
+      if (in.size() - at > kMaxChunkLine) {
+        return Refused(400, "The chunked body is malformed.");
+      }
+      break;
+    }
+    std::string_view line(in.data() + at, lf - at);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    at = lf + 1;
+    if (FTrailers) {
+      if (line.empty()) {
+        complete = true;
+        break;
+      }
+      continue;
+    }
+    const std::string_view size = HeaderTrimmed(line.substr(0, line.find(';')));
+    std::uint64_t value = 0;
+    bool valid = !size.empty() && size.size() <= 15;
+    for (const char c : size) {
+      int digit = -1;
+      if (c >= '0' && c <= '9') digit = c - '0';
+      else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+      else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+      if (digit < 0) valid = false;
+      else value = value * 16 + static_cast<std::uint64_t>(digit);
+    }
+    if (!valid) {
+      return Refused(400, "The chunked body is malformed.");
+    }
+    if (value == 0) {
+      FTrailers = true;
+      continue;
+    }
+    if (body.size() + value > FLimits.MaxBody) {
+      return Refused(413, "");
+    }
+    // The body is held as it grows.
+    if (FHold && !FHold(static_cast<std::size_t>(value))) return Refused(503, "Server busy");
+    FChunkLeft = value;
+    FChunkData = true;
+  }
+  in.erase(0, at);
+  if (!complete) return {};
+  return Complete();
+}
+
+// ---------------------------------------------------------------------------
+
+class THttpFrontEnd::TImpl {
+public:
+  TImpl(THandler AHandler, TErrorReply AErrorReply, TScriptingHttpLimits ALimits)
+      : FHandler(std::move(AHandler)), FErrorReply(std::move(AErrorReply)), FLimits(ALimits) {
+    if (FLimits.Workers <= 0) FLimits.Workers = static_cast<int>(std::max(8u, std::thread::hardware_concurrency()));
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur != RLIM_INFINITY)
+      FLimits.MaxConnections = std::max(16, std::min(FLimits.MaxConnections, static_cast<int>(files.rlim_cur) - 64));
+  }
+
+  ~TImpl() { Stop(); }
+
+  bool Start(const std::string& AAddress, int APort, std::string& AError);
+  void Stop();
+  bool Running() const { return FRunning; }
+  int OpenConnections() const { return FOpen; }
+
+private:
+  // Reading: the framer says where the request is.
+  enum TPhase { phReading, phBusy, phWriting, phDraining };
+
+  struct TConnection {
+    std::uint64_t Id = 0;
+    int Fd = -1;
+    std::string RemoteAddress;
+    TPhase Phase = phReading;
+    TClock::time_point Deadline;
+    TClock::time_point LastActivity;
+    // Bytes read and not yet framed.
+    std::string In;
+    std::string Out;
+    std::size_t OutSent = 0;
+    bool CloseAfterWrite = false;
+    bool ReadClosed = false;
+    bool PeerShut = false;
+    bool Reading = true;
+    bool Writing = false;
+    std::size_t Drained = 0;
+    std::unique_ptr<THttpRequestFramer> Framer;
+    // The body bytes held for the request under way.
+    std::size_t Held = 0;
+  };
+
+  struct TCompletion {
+    std::uint64_t Id;
+    std::string Bytes;
+    bool Close;
+  };
+
+  void Loop();
+  void Accept();
+  void CheckDeadlines();
+  void ReadFrom(TConnection& AConnection, std::uint32_t AEvents);
+  void WriteTo(TConnection& AConnection);
+  // Frames what is buffered; hands a whole request to the workers.
+  void Advance(TConnection& AConnection);
+  void Dispatch(TConnection& AConnection);
+  void Refuse(TConnection& AConnection, int AStatus, const std::string& AReason);
+  void Queue(TConnection& AConnection, std::string ABytes, bool AClose);
+  void UpdateEvents(TConnection& AConnection);
+  void Close(std::uint64_t AId);
+  void TakeCompletions();
+  bool Hold(TConnection& AConnection, std::size_t ABytes);
+  void Release(TConnection& AConnection);
+  std::string Serialize(const TScriptingHttpResponse& AResponse, bool AHead, bool AClose, int AMinorVersion) const;
+  void Work();
+
+  THandler FHandler;
+  TErrorReply FErrorReply;
+  TScriptingHttpLimits FLimits;
+
+  int FListen = -1, FEpoll = -1, FWake = -1;
+  std::thread FThread;
+  std::vector<std::thread> FWorkers;
+  std::atomic<bool> FRunning{false}, FStopping{false}, FStopRequested{false};
+  // Stopping: no new connections or requests, the replies under way are written.
+  bool FClosing = false;
+  std::atomic<int> FOpen{0};
+
+  // Owned by the event thread.
+  std::unordered_map<std::uint64_t, std::unique_ptr<TConnection>> FConnections;
+  std::uint64_t FNextId = 2;
+  std::size_t FHeld = 0;
+  TClock::time_point FLastCheck;
+
+  std::mutex FTaskLock;
+  std::condition_variable FTaskReady;
+  std::deque<std::pair<std::uint64_t, TScriptingHttpRequest>> FTasks;
+  // Per task: whether the reply ends the connection and whether it is a HEAD.
+  std::deque<std::pair<bool, bool>> FTaskFlags;
+
+  std::mutex FDoneLock;
+  std::vector<TCompletion> FDone;
+};
+
+bool THttpFrontEnd::TImpl::Start(const std::string& AAddress, int APort, std::string& AError) {
+  const std::string host = AAddress == "localhost" ? std::string("127.0.0.1") : AAddress;
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<std::uint16_t>(APort));
+  if (inet_pton(AF_INET, host.c_str(), &address.sin_addr) != 1) {
+    AError = "The address " + AAddress + " is no IPv4 address.";
+    return false;
+  }
+  FListen = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (FListen < 0) {
+    AError = "No socket can be made.";
+    return false;
+  }
+  // Address reuse after a restart, never a second listener on the port.
+  int yes = 1;
+  setsockopt(FListen, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+  if (bind(FListen, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0 ||
+      listen(FListen, SOMAXCONN) != 0) {
+    close(FListen);
+    FListen = -1;
+    AError = "The port cannot be opened.";
+    return false;
+  }
+  FEpoll = epoll_create1(EPOLL_CLOEXEC);
+  FWake = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  epoll_event event{};
+  event.events = EPOLLIN;
+  event.data.u64 = kListenId;
+  epoll_ctl(FEpoll, EPOLL_CTL_ADD, FListen, &event);
+  event.data.u64 = kWakeId;
+  epoll_ctl(FEpoll, EPOLL_CTL_ADD, FWake, &event);
+  FStopping = false;
+  FStopRequested = false;
+  FClosing = false;
+  FRunning = true;
+  for (int i = 0; i < FLimits.Workers; ++i) FWorkers.emplace_back([this] { Work(); });
+  FThread = std::thread([this] { Loop(); });
+  return true;
+}
+
+void THttpFrontEnd::TImpl::Stop() {
+  if (!FRunning) return;
+  // The event thread answers the requests under way, then ends; the workers after it.
+  FStopRequested = true;
+  const std::uint64_t one = 1;
+  if (write(FWake, &one, sizeof(one)) < 0) {}
+  if (FThread.joinable()) FThread.join();
+  {
+    std::lock_guard guard(FTaskLock);
+    FStopping = true;
+    FTasks.clear();
+    FTaskFlags.clear();
+  }
+  FTaskReady.notify_all();
+  for (std::thread& worker : FWorkers) worker.join();
+  FWorkers.clear();
+  close(FEpoll);
+  close(FWake);
+  FEpoll = FWake = -1;
+  FDone.clear();
+  FRunning = false;
+}
+
+void THttpFrontEnd::TImpl::Work() {
+  for (;;) {
+    std::pair<std::uint64_t, TScriptingHttpRequest> task;
+    std::pair<bool, bool> flags;
+    {
+      std::unique_lock lock(FTaskLock);
+      FTaskReady.wait(lock, [&] { return FStopping || !FTasks.empty(); });
+      if (FStopping) return;
+      task = std::move(FTasks.front());
+      flags = FTaskFlags.front();
+      FTasks.pop_front();
+      FTaskFlags.pop_front();
+    }
+    TScriptingHttpResponse response;
+    try {
+      response = FHandler(task.second);
+    } catch (...) {
+      response = FErrorReply(500, "");
+    }
+    const int minor = task.second.MinorVersion;
+    const std::size_t size = task.second.Body.capacity() + response.Body.size();
+    // The request (and its body) is freed before the reply waits for the event thread.
+    task.second = TScriptingHttpRequest();
+    std::string bytes = Serialize(response, flags.second, flags.first, minor);
+    response = TScriptingHttpResponse();
+    // What a big request's work held goes back to the system, not only to the
+    // allocator's free lists of this thread.
+    if (size >= kTrimAfter) malloc_trim(0);
+    {
+      std::lock_guard guard(FDoneLock);
+      FDone.push_back({task.first, std::move(bytes), flags.first});
+    }
+    const std::uint64_t one = 1;
+    if (write(FWake, &one, sizeof(one)) < 0) {}
+  }
+}
+
+std::string THttpFrontEnd::TImpl::Serialize(const TScriptingHttpResponse& AResponse, bool AHead, bool AClose,
+                                            int AMinorVersion) const {
+  std::string out;
+  out.reserve(256 + (AHead ? 0 : AResponse.Body.size()));
+  out += "HTTP/1.1 ";
+  out += std::to_string(AResponse.Status);
+  out += ' ';
+  out += HttpStatusText(AResponse.Status);
+  out += "\r\n";
+  for (const auto& [name, value] : AResponse.Headers) {
+    out += name;
+    out += ": ";
+    out += value;
+    out += "\r\n";
+  }
+  out += "Content-Length: ";
+  out += std::to_string(AResponse.Body.size());
+  out += "\r\n";
+  if (AClose) out += "Connection: close\r\n";
+  else if (AMinorVersion == 0) out += "Connection: keep-alive\r\n";
+  out += "\r\n";
+  if (!AHead) out += AResponse.Body;
+  return out;
+}
+
+void THttpFrontEnd::TImpl::Loop() {
+  std::vector<epoll_event> events(256);
+  FLastCheck = TClock::now();
+  TClock::time_point closeBy;
+  for (;;) {
+    if (FStopRequested && !FClosing) {
+      FClosing = true;
+      closeBy = TClock::now() + std::chrono::seconds(5);
+      epoll_ctl(FEpoll, EPOLL_CTL_DEL, FListen, nullptr);
+      close(FListen);
+      FListen = -1;
+      std::vector<std::uint64_t> quiet;
+      for (auto& [id, connection] : FConnections)
+        if (connection->Phase != phBusy && connection->Phase != phWriting) quiet.push_back(id);
+      for (const std::uint64_t id : quiet) Close(id);
+    }
+    if (FClosing && (FConnections.empty() || TClock::now() >= closeBy)) break;
+    const int count = epoll_wait(FEpoll, events.data(), static_cast<int>(events.size()), 50);
+    for (int i = 0; i < count; ++i) {
+      const std::uint64_t id = events[static_cast<std::size_t>(i)].data.u64;
+      const std::uint32_t what = events[static_cast<std::size_t>(i)].events;
+      if (id == kListenId) {
+        if (!FClosing) Accept();
+        continue;
+      }
+      if (id == kWakeId) {
+        std::uint64_t value = 0;
+        if (read(FWake, &value, sizeof(value)) < 0) {}
+        continue;
+      }
+      const auto found = FConnections.find(id);
+      if (found == FConnections.end()) continue;
+      TConnection& connection = *found->second;
+      if (what & (EPOLLIN | EPOLLHUP | EPOLLERR | EPOLLRDHUP)) ReadFrom(connection, what);
+      // Reading may have closed it.
+      const auto again = FConnections.find(id);
+      if (again != FConnections.end() && (what & EPOLLOUT)) WriteTo(*again->second);
+    }
+    TakeCompletions();
+    const TClock::time_point now = TClock::now();
+    if (now - FLastCheck >= std::chrono::milliseconds(50)) {
+      FLastCheck = now;
+      CheckDeadlines();
+    }
+  }
+  while (!FConnections.empty()) Close(FConnections.begin()->first);
+  if (FListen >= 0) close(FListen);
+  FListen = -1;
+}
+
+void THttpFrontEnd::TImpl::Accept() {
+  for (;;) {
+    sockaddr_in peer{};
+    socklen_t length = sizeof(peer);
+    const int fd = accept4(FListen, reinterpret_cast<sockaddr*>(&peer), &length, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    if (fd < 0) return;
+    if (static_cast<int>(FConnections.size()) >= FLimits.MaxConnections) {
+      // Room for the newcomer: the connection that has waited longest without
+      // a request under way goes.
+      TConnection* oldest = nullptr;
+      for (auto& [id, connection] : FConnections)
+        if (connection->Phase != phBusy && (!oldest || connection->LastActivity < oldest->LastActivity))
+          oldest = connection.get();
+      if (!oldest) {
+        close(fd);
+        continue;
+      }
+      Close(oldest->Id);
+    }
+    int yes = 1;
+    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof(yes));
+    auto connection = std::make_unique<TConnection>();
+    connection->Id = FNextId++;
+    connection->Fd = fd;
+    char text[INET_ADDRSTRLEN] = {};
+    if (inet_ntop(AF_INET, &peer.sin_addr, text, sizeof(text))) connection->RemoteAddress = text;
+    connection->LastActivity = TClock::now();
+    connection->Deadline = connection->LastActivity + FLimits.IdleTime;
+    TConnection* held = connection.get();
+    connection->Framer =
+        std::make_unique<THttpRequestFramer>(FLimits, [this, held](std::size_t ABytes) { return Hold(*held, ABytes); });
+    epoll_event event{};
+    event.events = EPOLLIN | EPOLLRDHUP;
+    event.data.u64 = connection->Id;
+    epoll_ctl(FEpoll, EPOLL_CTL_ADD, fd, &event);
+    FConnections.emplace(connection->Id, std::move(connection));
+    ++FOpen;
+  }
+}
+
+void THttpFrontEnd::TImpl::CheckDeadlines() {
+  const TClock::time_point now = TClock::now();
+  std::vector<std::uint64_t> idle, late;
+  for (auto& [id, connection] : FConnections) {
+    if (connection->Phase == phBusy || now < connection->Deadline) continue;
+    if (connection->Phase == phReading && connection->Framer->State() != THttpRequestFramer::fsIdle) late.push_back(id);
+    else idle.push_back(id);
+  }
+  for (const std::uint64_t id : idle) Close(id);
+  for (const std::uint64_t id : late) {
+    const auto found = FConnections.find(id);
+    if (found != FConnections.end()) Refuse(*found->second, 408, "The request did not arrive in time.");
+  }
+}
+
+void THttpFrontEnd::TImpl::ReadFrom(TConnection& AConnection, std::uint32_t AEvents) {
+  const std::uint64_t id = AConnection.Id;
+  if (AConnection.Phase == phDraining) {
+    char sink[kReadChunk];
+    for (;;) {
+      const ssize_t got = recv(AConnection.Fd, sink, sizeof(sink), 0);
+      if (got > 0) {
+        AConnection.Drained += static_cast<std::size_t>(got);
+        if (AConnection.Drained > kMaxDrain) break;
+        continue;
+      }
+      if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+      if (got < 0 && errno == EINTR) continue;
+      break;
+    }
+    Close(id);
+    return;
+  }
+  if (!AConnection.Reading) {
+    // While a request is answered the socket is not read: a broken connection
+    // ends now, a client that has only finished sending is seen when reading
+    // resumes (what it sent before is still answered).
+    if (AEvents & (EPOLLHUP | EPOLLERR)) {
+      Close(id);
+      return;
+    }
+    if (AEvents & EPOLLRDHUP) {
+      AConnection.PeerShut = true;
+      UpdateEvents(AConnection);
+    }
+    return;
+  }
+  char buffer[kReadChunk];
+  for (int round = 0; round < 16; ++round) {
+    const ssize_t got = recv(AConnection.Fd, buffer, sizeof(buffer), 0);
+    if (got > 0) {
+      AConnection.In.append(buffer, static_cast<std::size_t>(got));
+      AConnection.LastActivity = TClock::now();
+      // Framed at once, so that no more than a read beyond a limit is ever held.
+      Advance(AConnection);
+      const auto found = FConnections.find(id);
+      if (found == FConnections.end()) return;
+      if (!AConnection.Reading) return;
+      if (static_cast<std::size_t>(got) < sizeof(buffer)) return;
+      continue;
+    }
+    if (got == 0) {
+      AConnection.ReadClosed = true;
+      break;
+    }
+    if (errno == EAGAIN || errno == EWOULDBLOCK) return;
+    if (errno == EINTR) continue;
+    Close(id);
+    return;
+  }
+  // The client has finished sending and nothing it sent waits for an answer.
+  if (AConnection.ReadClosed) Close(id);
+}
+
+void THttpFrontEnd::TImpl::Advance(TConnection& AConnection) {
+  if (AConnection.Phase != phReading) return;
+  THttpRequestFramer& framer = *AConnection.Framer;
+  const THttpRequestFramer::TState before = framer.State();
+  const THttpRequestFramer::TStep step = framer.Advance(AConnection.In);
+  const THttpRequestFramer::TState after = framer.State();
+  // The header section's time runs from its first byte, the body's from the
+  // end of the header section; a request that ends goes on without them.
+  if (after != before) {
+    if (after == THttpRequestFramer::fsHeaders) AConnection.Deadline = TClock::now() + FLimits.HeaderTime;
+    else if (after == THttpRequestFramer::fsBody || after == THttpRequestFramer::fsChunks)
+      AConnection.Deadline = TClock::now() + FLimits.BodyTime;
+    else if (after == THttpRequestFramer::fsIdle) AConnection.Deadline = TClock::now() + FLimits.IdleTime;
+  }
+  if (framer.TakeSendContinue()) {
+    static const std::string kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
+    send(AConnection.Fd, kContinue.data(), kContinue.size(), MSG_NOSIGNAL);
+  }
+  if (step.Kind == THttpRequestFramer::skRefuse) Refuse(AConnection, step.Status, step.Reason);
+  else if (step.Kind == THttpRequestFramer::skRequest) Dispatch(AConnection);
+}
+
+bool THttpFrontEnd::TImpl::Hold(TConnection& AConnection, std::size_t ABytes) {
+  if (FHeld + ABytes > FLimits.MaxBodiesHeld) return false;
+  FHeld += ABytes;
+  AConnection.Held += ABytes;
+  return true;
+}
+
+void THttpFrontEnd::TImpl::Release(TConnection& AConnection) {
+  FHeld -= std::min(FHeld, AConnection.Held);
+  AConnection.Held = 0;
+}
+
+void THttpFrontEnd::TImpl::Dispatch(TConnection& AConnection) {
+  AConnection.Phase = phBusy;
+  AConnection.Reading = false;
+  UpdateEvents(AConnection);
+  THttpRequestFramer& framer = *AConnection.Framer;
+  const bool close = !framer.KeepAlive(), head = framer.Head();
+  TScriptingHttpRequest request = framer.TakeRequest();
+  request.RemoteAddress = AConnection.RemoteAddress;
+  {
+    std::lock_guard guard(FTaskLock);
+    FTasks.emplace_back(AConnection.Id, std::move(request));
+    FTaskFlags.emplace_back(close, head);
+  }
+  FTaskReady.notify_one();
+}
+
+void THttpFrontEnd::TImpl::Refuse(TConnection& AConnection, int AStatus, const std::string& AReason) {
+  Release(AConnection);
+  AConnection.Framer.reset();
+  AConnection.In.clear();
+  AConnection.In.shrink_to_fit();
+  AConnection.Reading = false;
+  TScriptingHttpResponse response;
+  try {
+    response = FErrorReply(AStatus, AReason);
+  } catch (...) {
+    response.Status = AStatus;
+  }
+  Queue(AConnection, Serialize(response, false, true, 1), true);
+}
+
+void THttpFrontEnd::TImpl::Queue(TConnection& AConnection, std::string ABytes, bool AClose) {
+  if (AConnection.Out.empty()) {
+    AConnection.Out = std::move(ABytes);
+    AConnection.OutSent = 0;
+  } else {
+    AConnection.Out += ABytes;
+  }
+  AConnection.CloseAfterWrite = AConnection.CloseAfterWrite || AClose;
+  AConnection.Phase = phWriting;
+  AConnection.Deadline = TClock::now() + FLimits.WriteTime;
+  WriteTo(AConnection);
+}
+
+void THttpFrontEnd::TImpl::WriteTo(TConnection& AConnection) {
+  if (AConnection.Phase != phWriting) return;
+  const std::uint64_t id = AConnection.Id;
+  while (AConnection.OutSent < AConnection.Out.size()) {
+    const ssize_t sent = send(AConnection.Fd, AConnection.Out.data() + AConnection.OutSent,
+                              AConnection.Out.size() - AConnection.OutSent, MSG_NOSIGNAL);
+    if (sent > 0) {
+      AConnection.OutSent += static_cast<std::size_t>(sent);
+      AConnection.LastActivity = TClock::now();
+      continue;
+    }
+    if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      AConnection.Writing = true;
+      UpdateEvents(AConnection);
+      return;
+    }
+    if (sent < 0 && errno == EINTR) continue;
+    Close(id);
+    return;
+  }
+  AConnection.Out = std::string();
+  AConnection.OutSent = 0;
+  AConnection.Writing = false;
+  if (FClosing) {
+    Close(id);
+    return;
+  }
+  if (AConnection.CloseAfterWrite) {
+    if (AConnection.ReadClosed) {
+      Close(id);
+      return;
+    }
+    // What the client still sends is dropped for a while, so that it reads the answer.
+    shutdown(AConnection.Fd, SHUT_WR);
+    AConnection.Phase = phDraining;
+    AConnection.Deadline = TClock::now() + kDrainTime;
+    AConnection.Reading = true;
+    UpdateEvents(AConnection);
+    return;
+  }
+  AConnection.Phase = phReading;
+  AConnection.Deadline = TClock::now() + FLimits.IdleTime;
+  AConnection.Reading = true;
+  UpdateEvents(AConnection);
+  // The next request may be buffered already (pipelining).
+  Advance(AConnection);
+  if (FConnections.find(id) == FConnections.end()) return;
+  if (AConnection.ReadClosed && AConnection.Phase == phReading) Close(id);
+}
+
+void THttpFrontEnd::TImpl::UpdateEvents(TConnection& AConnection) {
+  epoll_event event{};
+  event.events = AConnection.PeerShut ? 0u : static_cast<std::uint32_t>(EPOLLRDHUP);
+  if (AConnection.Reading) event.events |= EPOLLIN;
+  if (AConnection.Writing) event.events |= EPOLLOUT;
+  event.data.u64 = AConnection.Id;
+  epoll_ctl(FEpoll, EPOLL_CTL_MOD, AConnection.Fd, &event);
+}
+
+void THttpFrontEnd::TImpl::Close(std::uint64_t AId) {
+  const auto found = FConnections.find(AId);
+  if (found == FConnections.end()) return;
+  TConnection& connection = *found->second;
+  Release(connection);
+  epoll_ctl(FEpoll, EPOLL_CTL_DEL, connection.Fd, nullptr);
+  close(connection.Fd);
+  FConnections.erase(found);
+  --FOpen;
+}
+
+void THttpFrontEnd::TImpl::TakeCompletions() {
+  std::vector<TCompletion> done;
+  {
+    std::lock_guard guard(FDoneLock);
+    done.swap(FDone);
+  }
+  for (TCompletion& completion : done) {
+    const auto found = FConnections.find(completion.Id);
+    if (found == FConnections.end()) continue;
+    TConnection& connection = *found->second;
+    Release(connection);
+    Queue(connection, std::move(completion.Bytes), completion.Close);
+  }
+}
+
+// ---------------------------------------------------------------------------
+
+THttpFrontEnd::THttpFrontEnd(THandler AHandler, TErrorReply AErrorReply, TScriptingHttpLimits ALimits)
+    : FImpl(std::make_unique<TImpl>(std::move(AHandler), std::move(AErrorReply), ALimits)) {}
+
+THttpFrontEnd::~THttpFrontEnd() = default;
+
+bool THttpFrontEnd::Start(const std::string& AAddress, int APort, std::string& AError) {
+  return FImpl->Start(AAddress, APort, AError);
+}
+
+void THttpFrontEnd::Stop() { FImpl->Stop(); }
+
+bool THttpFrontEnd::Running() const { return FImpl->Running(); }
+
+int THttpFrontEnd::OpenConnections() const { return FImpl->OpenConnections(); }
+
+}  // namespace qvx

@@ -1,0 +1,164 @@
+// The scripting server's HTTP/1.1 transport: one event thread accepts
+// connections and reads and writes every socket without blocking, and a small
+// pool of workers answers the requests it has framed. A connection holds a
+// worker only while its request is answered, so idle keep-alive clients and
+// clients that send slowly cost a socket and a buffer, never a worker.
+//
+// The transport frames requests itself: the request line and the header
+// section within their size limits and their time from the first byte, the
+// body (Content-Length or chunked) within the body limit whatever its form and
+// within its time as a whole, requests sent back to back on one connection
+// (pipelining) answered one after the other in order. Whatever it refuses is
+// answered with the status of the fault through the error builder it is given,
+// so that those answers carry the program's headers too.
+//
+//   THttpFrontEnd front(
+//       [&](TScriptingHttpRequest& ARequest) { return Answer(ARequest); },
+//       [&](int AStatus, const std::string& AReason) { return ErrorReply(AStatus, AReason); });
+//   front.Start("127.0.0.1", 10000, error);
+//   ...
+//   front.Stop();
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace qvx {
+
+struct TScriptingHttpLimits {
+  // The request line (method, target, version): longer gives 414.
+  std::size_t MaxRequestLine = 64 * 1024;
+  // The header section (request line included): longer gives 431.
+  std::size_t MaxHeaderSection = 64 * 1024;
+  // The body in any form: longer gives 413.
+  std::size_t MaxBody = 64u * 1024u * 1024u;
+  // The bodies held at once by all connections: a request that would go
+  // beyond is answered 503 at once.
+  std::size_t MaxBodiesHeld = 512u * 1024u * 1024u;
+  // From the first byte of a request to the end of its header section (408 after).
+  std::chrono::milliseconds HeaderTime{30000};
+  // From the end of the header section to the end of the body (408 after).
+  std::chrono::milliseconds BodyTime{120000};
+  // A connection that begins no request for this long is closed.
+  std::chrono::milliseconds IdleTime{30000};
+  // A reply the client does not take in this time closes the connection.
+  std::chrono::milliseconds WriteTime{30000};
+  // Open connections at most; at the limit the one idle longest is closed for a new one.
+  int MaxConnections = 4096;
+  // The workers; 0: max(8, processors).
+  int Workers = 0;
+};
+
+struct TScriptingHttpRequest {
+  std::string Method;
+  // As sent: path and query.
+  std::string Target;
+  // 0 for HTTP/1.0, 1 for HTTP/1.1.
+  int MinorVersion = 1;
+  std::vector<std::pair<std::string, std::string>> Headers;
+  std::string Body;
+  std::string RemoteAddress;
+  // The header's value (names in any letter case); empty when absent.
+  std::string Header(std::string_view AName) const;
+};
+
+struct TScriptingHttpResponse {
+  int Status = 200;
+  // Besides Content-Length and Connection, which the transport writes.
+  std::vector<std::pair<std::string, std::string>> Headers;
+  std::string Body;
+};
+
+// The standard reason phrase of a status ("Unknown" for one it does not know).
+std::string_view HttpStatusText(int AStatus);
+
+// Frames HTTP/1.1 requests out of the bytes one connection receives: the
+// request line and header section, then the body (Content-Length or chunked),
+// each within the limits, in cost linear in the bytes however they are split.
+// One request at a time: after skRequest TakeRequest takes it and framing
+// starts again with what follows (pipelining). After skRefuse the connection
+// is to be answered and closed.
+//
+//   THttpRequestFramer framer(limits);
+//   THttpRequestFramer::TStep step = framer.Advance(buffer);   // takes what it frames from buffer
+//   if (step.Kind == THttpRequestFramer::skRequest) Answer(framer.TakeRequest());
+class THttpRequestFramer {
+public:
+  enum TState : std::uint8_t { fsIdle, fsHeaders, fsBody, fsChunks, fsComplete };
+  enum TKind : std::uint8_t { skMore, skRequest, skRefuse };
+  struct TStep {
+    TKind Kind = skMore;
+    // For skRefuse: the status and the reason text (empty: none).
+    int Status = 0;
+    std::string Reason;
+  };
+  // AHold is asked before each part of a body is read (its length); false
+  // refuses the request with 503.
+  explicit THttpRequestFramer(const TScriptingHttpLimits& ALimits, std::function<bool(std::size_t)> AHold = {});
+
+  // Frames from the start of AIn, erasing the bytes taken.
+  TStep Advance(std::string& AIn);
+  TState State() const { return FState; }
+  // The framed request (after skRequest); framing starts again.
+  TScriptingHttpRequest TakeRequest();
+  // The framed request's connection wish and whether it is a HEAD.
+  bool KeepAlive() const { return FKeepAlive; }
+  bool Head() const { return FHead; }
+  // Set when the header section asked for "100-continue" and no body byte has
+  // come yet; cleared when read.
+  bool TakeSendContinue() { return std::exchange(FSendContinue, false); }
+
+private:
+  TStep FrameHeaders(std::string& AIn);
+  TStep FrameBody(std::string& AIn);
+  TStep FrameChunks(std::string& AIn);
+  static TStep Refused(int AStatus, std::string AReason) { return {skRefuse, AStatus, std::move(AReason)}; }
+  static TStep Continue() { return {skMore, -1, {}}; }
+  TStep Complete();
+
+  TScriptingHttpLimits FLimits;
+  std::function<bool(std::size_t)> FHold;
+  TState FState = fsIdle;
+  // How far the search for the header section's end has come.
+  std::size_t FScanned = 0;
+  TScriptingHttpRequest FRequest;
+  bool FKeepAlive = true, FHead = false, FSendContinue = false;
+  std::uint64_t FBodyLength = 0;
+  // Chunked bodies: the data still to come of the current chunk; in trailers after the last one.
+  std::uint64_t FChunkLeft = 0;
+  bool FChunkData = false, FTrailers = false;
+};
+
+class THttpFrontEnd {
+public:
+  // Runs on a worker; must not raise (a raise is answered 500).
+  using THandler = std::function<TScriptingHttpResponse(TScriptingHttpRequest& ARequest)>;
+  // The answer to a request the transport refuses itself.
+  using TErrorReply = std::function<TScriptingHttpResponse(int AStatus, const std::string& AReason)>;
+
+  THttpFrontEnd(THandler AHandler, TErrorReply AErrorReply, TScriptingHttpLimits ALimits = {});
+  ~THttpFrontEnd();
+  THttpFrontEnd(const THttpFrontEnd&) = delete;
+  THttpFrontEnd& operator=(const THttpFrontEnd&) = delete;
+
+  // Binds and listens (IPv4); false with the reason when the port cannot be opened.
+  bool Start(const std::string& AAddress, int APort, std::string& AError);
+  // Closes every connection; requests being answered are answered first (their replies dropped).
+  void Stop();
+  bool Running() const;
+  // The connections open now (for tests and diagnostics).
+  int OpenConnections() const;
+
+private:
+  class TImpl;
+  std::unique_ptr<TImpl> FImpl;
+};
+
+}  // namespace qvx

@@ -1,0 +1,436 @@
+// The server's transport under load and attack, over raw loopback sockets:
+// many more open connections than workers (slow, idle and keep-alive), the
+// header section's time as a whole, every form of body within its limit,
+// pipelined requests, malformed and oversized requests answered at once with
+// the program's headers, and the memory given back after.
+#include <arpa/inet.h>
+#include <malloc.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "scripting/AppServer.h"
+#include "scripting/HttpFrontEnd.h"
+#include "tests/support/RunningServer.h"
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define QVX_LOAD_TEST_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+#define QVX_LOAD_TEST_SANITIZED 1
+#endif
+#endif
+
+namespace qvx::server_load_test {
+
+using test::RunningServer;
+
+// Under a sanitizer the allocator keeps what is freed (its quarantine): the
+// resident size says nothing about what the server holds.
+#ifdef QVX_LOAD_TEST_SANITIZED
+constexpr bool kMeasuresMemory = false;
+#else
+constexpr bool kMeasuresMemory = true;
+#endif
+using Clock = std::chrono::steady_clock;
+
+struct Reply {
+  int Status = 0;
+  std::map<std::string, std::string> Headers;  // names in lower case
+  std::string Body;
+  bool Has(const std::string& AName) const { return Headers.count(AName) > 0; }
+};
+
+// A blocking loopback connection that sends bytes as given and reads replies.
+class Raw {
+public:
+  explicit Raw(int APort) {
+    FFd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(APort));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    int yes = 1;
+    setsockopt(FFd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof(yes));
+    FConnected = connect(FFd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
+  }
+  ~Raw() {
+    if (FFd >= 0) close(FFd);
+  }
+  Raw(const Raw&) = delete;
+  Raw& operator=(const Raw&) = delete;
+
+  bool Connected() const { return FConnected; }
+  bool Send(const std::string& AText) {
+    std::size_t sent = 0;
+    while (sent < AText.size()) {
+      const ssize_t n = send(FFd, AText.data() + sent, AText.size() - sent, MSG_NOSIGNAL);
+      if (n <= 0) return false;
+      sent += static_cast<std::size_t>(n);
+    }
+    return true;
+  }
+  void ShutWrite() { shutdown(FFd, SHUT_WR); }
+
+  // Waits up to ATimeout for a whole reply (a Content-Length body); none when
+  // the connection ends or the time runs out first.
+  std::optional<Reply> Read(std::chrono::milliseconds ATimeout = std::chrono::milliseconds(10000)) {
+    const Clock::time_point until = Clock::now() + ATimeout;
+    for (;;) {
+      if (std::optional<Reply> reply = Take()) return reply;
+      if (!Fill(until)) return std::nullopt;
+    }
+  }
+  // True when the server closes the connection within ATimeout (what it still sends is dropped).
+  bool ClosedWithin(std::chrono::milliseconds ATimeout) {
+    const Clock::time_point until = Clock::now() + ATimeout;
+    while (Clock::now() < until)
+      if (!Fill(until)) return FEnded;
+    return false;
+  }
+
+private:
+  bool Fill(Clock::time_point AUntil) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(AUntil - Clock::now()).count();
+    if (left <= 0) return false;
+    pollfd wait{FFd, POLLIN, 0};
+    if (poll(&wait, 1, static_cast<int>(left)) <= 0) return false;
+    char buffer[65536];
+    const ssize_t n = recv(FFd, buffer, sizeof(buffer), 0);
+    if (n <= 0) {
+      FEnded = true;
+      return false;
+    }
+    FIn.append(buffer, static_cast<std::size_t>(n));
+    return true;
+  }
+  std::optional<Reply> Take() {
+    const std::size_t end = FIn.find("\r\n\r\n");
+    if (end == std::string::npos) return std::nullopt;
+    Reply reply;
+    std::size_t lineEnd = FIn.find("\r\n");
+    reply.Status = std::atoi(FIn.substr(9, 3).c_str());
+    for (std::size_t at = lineEnd + 2; at < end;) {
+      const std::size_t next = FIn.find("\r\n", at);
+      const std::string line = FIn.substr(at, next - at);
+      const std::size_t colon = line.find(':');
+      std::string name = line.substr(0, colon);
+      for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      reply.Headers[name] = line.substr(std::min(line.size(), colon + 2));
+      at = next + 2;
+    }
+    const std::size_t length = reply.Has("content-length") ? std::stoul(reply.Headers["content-length"]) : 0;
+    if (FIn.size() < end + 4 + length) return std::nullopt;
+    reply.Body = FIn.substr(end + 4, length);
+    FIn.erase(0, end + 4 + length);
+    return reply;
+  }
+
+  int FFd = -1;
+  bool FConnected = false;
+  bool FEnded = false;
+  std::string FIn;
+};
+
+std::string Get(const std::string& ATarget) { return "GET " + ATarget + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"; }
+
+std::string Post(const std::string& ATarget, const std::string& AType, const std::string& ABody) {
+  return "POST " + ATarget + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: " + AType +
+         "\r\nContent-Length: " + std::to_string(ABody.size()) + "\r\n\r\n" + ABody;
+}
+
+const std::string kPeekLast = R"({"action":{"name":"peeklast"}})";
+
+std::int64_t ResidentBytes() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmRSS:", 0) == 0) return std::stoll(line.substr(6)) * 1024;
+  return 0;
+}
+
+std::int64_t PeakBytes() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::stoll(line.substr(6)) * 1024;
+  return 0;
+}
+
+// The peak from now on (VmHWM starts again at the resident size).
+void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+// Open sockets for this many connections on both ends.
+void RaiseFileLimit() {
+  rlimit files{};
+  if (getrlimit(RLIMIT_NOFILE, &files) != 0) return;
+  if (files.rlim_cur < 2048 && files.rlim_max > files.rlim_cur) {
+    files.rlim_cur = std::min<rlim_t>(files.rlim_max, 4096);
+    setrlimit(RLIMIT_NOFILE, &files);
+  }
+}
+
+// The program's headers, which every answer carries.
+void ExpectProgramHeaders(const Reply& AReply, RunningServer& ARunning) {
+  EXPECT_EQ(AReply.Headers.count("server") ? AReply.Headers.at("server") : "", ARunning.Server->ServerSoftware());
+  EXPECT_EQ(AReply.Headers.count("cache-control") ? AReply.Headers.at("cache-control") : "", "no-cache");
+}
+
+TEST(ServerLoadTest, SlowIdleAndKeepAliveConnectionsLeaveANewClientAnsweredAtOnce) {
+  RaiseFileLimit();
+  RunningServer running;
+  const int port = running.Port();
+  // 256 connections that have sent part of a request, and go on trickling.
+  std::vector<std::unique_ptr<Raw>> slow;
+  for (int i = 0; i < 256; ++i) {
+    slow.push_back(std::make_unique<Raw>(port));
+    ASSERT_TRUE(slow.back()->Connected());
+    ASSERT_TRUE(slow.back()->Send("POST /exceptions HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Le"));
+  }
+  // 128 keep-alive clients, each answered once and kept open.
+  std::vector<std::unique_ptr<Raw>> kept;
+  for (int i = 0; i < 128; ++i) {
+    kept.push_back(std::make_unique<Raw>(port));
+    ASSERT_TRUE(kept.back()->Send(Post("/exceptions", "application/json", kPeekLast)));
+  }
+  for (auto& client : kept) {
+    const std::optional<Reply> reply = client->Read();
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->Status, 200);
+  }
+  for (auto& connection : slow) ASSERT_TRUE(connection->Send("n"));
+  EXPECT_GE(running.Server->OpenConnections(), 256 + 128);
+
+  // A new client is answered within 100 ms (the best of five probes, so that
+  // a busy machine's scheduling does not count), and every probe within a second.
+  double best = 1e9, worst = 0;
+  for (int probe = 0; probe < 5; ++probe) {
+    const Clock::time_point start = Clock::now();
+    Raw client(port);
+    ASSERT_TRUE(client.Send(Post("/exceptions", "application/json", kPeekLast)));
+    const std::optional<Reply> reply = client.Read();
+    const double took = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    best = std::min(best, took);
+    worst = std::max(worst, took);
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->Status, 200);
+  }
+  EXPECT_LT(best, 100.0);
+  EXPECT_LT(worst, 1000.0);
+  // The keep-alive clients are still served, all at once.
+  for (auto& client : kept) ASSERT_TRUE(client->Send(Post("/exceptions", "application/json", kPeekLast)));
+  for (auto& client : kept) {
+    const std::optional<Reply> reply = client->Read();
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->Status, 200);
+  }
+  // The slow ones end their requests and are answered too.
+  for (auto& connection : slow) ASSERT_TRUE(connection->Send("ngth: 0\r\n\r\n"));
+  for (auto& connection : slow) {
+    const std::optional<Reply> reply = connection->Read();
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->Status, 415);  // a POST without a content type
+  }
+}
+
+TEST(ServerLoadTest, HeadersMustArriveInTimeAsAWholeAndIdleConnectionsClose) {
+  RunningServer running;
+  TScriptingHttpLimits limits;
+  limits.HeaderTime = std::chrono::milliseconds(400);
+  limits.IdleTime = std::chrono::milliseconds(300);
+  running.Server->SetActive(false);
+  running.Server->SetTransportLimits(limits);
+  running.Server->SetActive(true);
+  ASSERT_TRUE(running.Server->GetActive());
+  const int port = running.Port();
+
+  // A byte every 50 ms keeps no connection open past the header time.
+  Raw trickle(port);
+  const Clock::time_point start = Clock::now();
+  const std::string request = Get("/exceptions?action.name=peeklast");
+  std::optional<Reply> answer;
+  for (std::size_t i = 0; i < request.size() - 4 && !answer; ++i) {
+    if (!trickle.Send(request.substr(i, 1))) break;
+    answer = trickle.Read(std::chrono::milliseconds(50));
+  }
+  if (!answer) answer = trickle.Read();
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(answer->Status, 408);
+  ExpectProgramHeaders(*answer, running);
+  EXPECT_TRUE(answer->Has("x-qvx-reason"));
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  EXPECT_GE(seconds, 0.35);
+  EXPECT_LT(seconds, 5.0);
+
+  // Idle: connected, never sending, or answered and silent.
+  Raw silent(port);
+  EXPECT_TRUE(silent.ClosedWithin(std::chrono::milliseconds(5000)));
+  Raw answered(port);
+  ASSERT_TRUE(answered.Send(Get("/exceptions?action.name=peeklast")));
+  ASSERT_TRUE(answered.Read());
+  EXPECT_TRUE(answered.ClosedWithin(std::chrono::milliseconds(5000)));
+}
+
+TEST(ServerLoadTest, PipelinedRequestsAreAnsweredInOrder) {
+  RunningServer running;
+  Raw client(running.Port());
+  ASSERT_TRUE(client.Send(Post("/exceptions", "application/json", kPeekLast) + Get("/nonexistent") + Get("/") +
+                          Post("/exceptions", "text/plain", "x")));
+  const int expected[] = {200, 404, 200, 415};
+  for (const int status : expected) {
+    const std::optional<Reply> reply = client.Read();
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->Status, status);
+    ExpectProgramHeaders(*reply, running);
+  }
+  // A client that stops sending still gets the answers to what it sent.
+  Raw closing(running.Port());
+  ASSERT_TRUE(closing.Send(Get("/") + Get("/nonexistent")));
+  closing.ShutWrite();
+  std::optional<Reply> first = closing.Read(), second = closing.Read();
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(first->Status, 200);
+  EXPECT_EQ(second->Status, 404);
+  EXPECT_TRUE(closing.ClosedWithin(std::chrono::milliseconds(5000)));
+}
+
+TEST(ServerLoadTest, RefusedRequestsGetTheirStatusAndTheProgramsHeadersAtOnce) {
+  RaiseFileLimit();
+  RunningServer running;
+  const int port = running.Port();
+  const std::int64_t before = ResidentBytes();
+  const std::string big(100000, 'x');
+  struct Case {
+    const char* What;
+    std::string Request;
+    int Status;
+    bool Reason;
+  };
+  const std::vector<Case> cases = {
+      {"a form far above 8 KB",
+       Post("/exceptions", "application/x-www-form-urlencoded", "action.name=peeklast&pad=" + big), 200, false},
+      {"multipart", Post("/exceptions", "multipart/form-data; boundary=b", "--b\r\n\r\nx\r\n--b--\r\n"), 415, true},
+      {"a long target", Get("/exceptions?x=" + std::string(70000, 'a')), 414, true},
+      {"a header of 1 MB", "GET / HTTP/1.1\r\nHost: x\r\nX-Big: " + std::string(1 << 20, 'b') + "\r\n\r\n", 431, true},
+      {"an unknown method", "BREW / HTTP/1.1\r\nHost: x\r\n\r\n", 501, true},
+      {"no request line", "GARBAGE\r\n\r\n", 400, true},
+      {"a header without a colon", "GET / HTTP/1.1\r\nHost x\r\n\r\n", 400, true},
+      {"another protocol version", "GET / HTTP/2.0\r\n\r\n", 505, true},
+      {"a length above 64 MB",
+       "POST /commands HTTP/1.1\r\nContent-Type: application/json\r\nContent-Length: 67108865\r\n\r\n", 413, false},
+      {"a length no number", "POST /commands HTTP/1.1\r\nContent-Length: 12x\r\n\r\n", 400, true},
+      {"both lengths", "POST /commands HTTP/1.1\r\nContent-Length: 3\r\nTransfer-Encoding: chunked\r\n\r\n", 400, true},
+      {"another coding", "POST /commands HTTP/1.1\r\nTransfer-Encoding: gzip\r\n\r\n", 501, true},
+      {"a bad chunk size",
+       "POST /exceptions HTTP/1.1\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n", 400,
+       true},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.What);
+    Raw client(port);
+    const Clock::time_point start = Clock::now();
+    client.Send(test.Request);
+    const std::optional<Reply> reply = client.Read();
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->Status, test.Status);
+    EXPECT_EQ(reply->Has("x-qvx-reason"), test.Reason);
+    ExpectProgramHeaders(*reply, running);
+    // Answered at once, not after a read time-out.
+    EXPECT_LT(std::chrono::duration<double>(Clock::now() - start).count(), 5.0);
+  }
+
+  // A chunked body is read in full below the limit ...
+  Raw chunked(port);
+  ASSERT_TRUE(
+      chunked.Send("POST /exceptions HTTP/1.1\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n"
+                   "a\r\n{\"action\":\r\n14;ext=1\r\n{\"name\":\"peeklast\"}}\r\n0\r\nTrailer: x\r\n\r\n"));
+  const std::optional<Reply> small = chunked.Read();
+  ASSERT_TRUE(small);
+  EXPECT_EQ(small->Status, 200);
+  EXPECT_NE(small->Body.find("exceptions"), std::string::npos);
+
+  // ... and refused at 64 MB: 80 MB in chunks of 1 MB never reach a handler.
+  Raw flood(port);
+  ASSERT_TRUE(
+      flood.Send("POST /commands HTTP/1.1\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n"));
+  std::atomic<bool> stop{false};
+  std::thread sender([&] {
+    const std::string chunk = "100000\r\n" + std::string(1 << 20, ' ') + "\r\n";
+    for (int i = 0; i < 80 && !stop; ++i)
+      if (!flood.Send(chunk)) break;
+  });
+  const std::optional<Reply> refused = flood.Read(std::chrono::milliseconds(20000));
+  stop = true;
+  sender.join();
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(refused->Status, 413);
+  ExpectProgramHeaders(*refused, running);
+  EXPECT_TRUE(running.Fake.Interpreter.Commands.empty());
+
+  // A body of 64 MB exactly is still taken.
+  {
+    Raw full(port);
+    std::string body = "action.name=peeklast&pad=";
+    body.resize(64u * 1024u * 1024u, 'p');
+    ASSERT_TRUE(full.Send(Post("/exceptions", "application/x-www-form-urlencoded", body)));
+    const std::optional<Reply> reply = full.Read(std::chrono::milliseconds(30000));
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->Status, 200);
+  }
+
+  // The server still answers, and what it held is given back.
+  Raw probe(port);
+  ASSERT_TRUE(probe.Send(Post("/exceptions", "application/json", kPeekLast)));
+  ASSERT_TRUE(probe.Read());
+  const std::int64_t after = ResidentBytes();
+  if (kMeasuresMemory) {
+    EXPECT_LT(after - before, 96ll * 1024 * 1024) << "resident before " << before << ", after " << after;
+  }
+}
+
+}  // namespace qvx::server_load_test
+
+namespace qvx::server_load_test {
+
+TEST(ServerLoadTest, TokenizingABigTextHoldsAFewTimesItsReplyAndGivesItBack) {
+  RunningServer running;
+  std::string text;
+  for (int i = 0; i < 250000; ++i) text += "a ";
+  std::string body = R"({"action":{"tokenize":[")" + text + R"("]}})";
+  const std::int64_t before = ResidentBytes();
+  ResetPeak();
+  std::size_t replySize = 0;
+  {
+    Raw client(running.Port());
+    ASSERT_TRUE(client.Send(Post("/tokenizer", "application/json", body)));
+    const std::optional<Reply> reply = client.Read(std::chrono::milliseconds(60000));
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->Status, 200);
+    replySize = reply->Body.size();
+    EXPECT_GT(replySize, 250000u * 60);
+  }
+  const std::int64_t peak = PeakBytes();
+  // What the client side held goes back too.
+  malloc_trim(0);
+  const std::int64_t after = ResidentBytes();
+  // The peak holds the client's copies of the reply too; the old content tree took some fifteen times the reply.
+  if (!kMeasuresMemory) return;
+  EXPECT_LT(peak - before, static_cast<std::int64_t>(6 * replySize)) << "peak " << peak << ", before " << before;
+  EXPECT_LT(after - before, 32ll * 1024 * 1024) << "after " << after << ", before " << before;
+}
+
+}  // namespace qvx::server_load_test
