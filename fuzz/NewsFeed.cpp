@@ -8,9 +8,12 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 
 #include "fuzz/support/FuzzSupport.h"
 #include "runtime/AsciiText.h"
+#include "runtime/Dictionary.h"
 #include "ui/shell/QueltoNews.h"
 
 QVX_FUZZ_TARGET(NewsFeed, AData, ASize) {
@@ -22,11 +25,11 @@ QVX_FUZZ_TARGET(NewsFeed, AData, ASize) {
       .write(reinterpret_cast<const char*>(AData), static_cast<std::streamsize>(ASize));
   const bool loaded = news.LoadNewsData();
   if (loaded != std::filesystem::exists(file)) std::abort();
+  std::unordered_set<std::string_view, CaseInsensitiveHash, CaseInsensitiveEqual> ids;
   for (int i = 0; i < news.Count(); ++i) {
     const TNewsItem& item = news.GetItem(i);
     if (item.Title.find_first_not_of(" \t\r\n") == std::string::npos) std::abort();
-    for (int k = 0; k < i; ++k)
-      if (SameTextAscii(news.GetItem(k).ID, item.ID)) std::abort();
+    if (!ids.insert(item.ID).second) std::abort();
     // Newest first; a date that does not parse reads as the moment it is read, so allow a day.
     if (i > 0 && RFC822ToDateTime(news.GetItem(i - 1).PublishDate) + 1.0 < RFC822ToDateTime(item.PublishDate))
       std::abort();

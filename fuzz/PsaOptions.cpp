@@ -1,6 +1,8 @@
 // The response spectra's options file (PSA_OPT.txt in the toggle folder, any
-// bytes): read before a calculation, its two settings are taken when both are
-// positive and finite numbers and left as they were otherwise, never a crash.
+// bytes, of which the first MiB is read): read before a calculation, its two
+// settings are taken when both are positive and finite numbers and left as they
+// were otherwise, never a crash.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -13,7 +15,8 @@
 QVX_FUZZ_TARGET(PsaOptions, AData, ASize) {
   using namespace qvx;
   fuzz::InitializeOnce([] { SetToggleFolder(fuzz::TemporaryFolder() + "toggles"); });
-  const std::string_view text(reinterpret_cast<const char*>(AData), ASize);
+  // The loader reads no more than the first kMaxPSAOptionsFileBytes: the same bytes are parsed here.
+  const std::string_view text(reinterpret_cast<const char*>(AData), std::min(ASize, kMaxPSAOptionsFileBytes));
   const TPSAOptions defaults;
   TPSAOptions parsed = defaults;
   std::string reason;

@@ -65,6 +65,7 @@ QVX_FUZZ_TARGET(RecentFilesRegistry, AData, ASize) {
       if (list.Save()) {
         TMRUFileList again;
         again.SetAutoSave(false);
+        again.SetMaximum(10);
         again.SetAutoSaveName("\\Software\\Fuzz\\Vistar\\");
         again.SetAutoSaveKey("MRU");
         again.Load();

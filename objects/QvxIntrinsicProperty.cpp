@@ -1,7 +1,11 @@
 #include "objects/QvxIntrinsicProperty.h"
 #include "core/CachedCast.h"
 
+#include <array>
 #include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <unordered_map>
 
 #include "runtime/Format.h"
 #include "runtime/TryFinally.h"
@@ -224,22 +228,107 @@ void TQvxIntrinsicProperty::_Destroy() {
 
 // ---------------------------------------------------------------------------
 
+// The positions of the first property of each clean name, kept for lists too
+// long to search: the lookups of a reader that fills a list name by name stay
+// constant in time. The index follows appends lazily; any other change makes it
+// stale, and the next lookup builds it again. Lookups may run on several
+// threads at once (the list itself is not changed meanwhile): the index is
+// built under a lock shared by a few lists.
+struct TQvxIntrinsicPropertyList::TNameIndex {
+  std::unordered_map<std::string, int> Positions;
+  int Indexed = 0;
+  bool Stale = false;
+};
+
+namespace intrinsic_property_list {
+
+// Lists up to this length are searched from the front and get no index.
+constexpr int kLinearLimit = 16;
+
+std::mutex& IndexLock(const void* AList) {
+  static std::array<std::mutex, 32> locks;
+  return locks[(reinterpret_cast<std::uintptr_t>(AList) >> 4) % locks.size()];
+}
+
+const std::string& CleanNameOf(const TQvxIntrinsicProperty& AProperty) {
+  static const std::string none;
+  const TQvxIntrinsicPropertyDeclaration* declaration = AProperty.Declaration();
+  return declaration ? declaration->CleanName() : none;
+}
+
+}  // namespace intrinsic_property_list
+
+TQvxIntrinsicPropertyList::TQvxIntrinsicPropertyList(bool AOwnsObjects) : inherited(AOwnsObjects) {}
+
+TQvxIntrinsicPropertyList::~TQvxIntrinsicPropertyList() = default;
+
+void TQvxIntrinsicPropertyList::forgetNames() {
+  if (!FNames) return;
+  std::lock_guard guard(intrinsic_property_list::IndexLock(this));
+  FNames->Stale = true;
+}
+
+void TQvxIntrinsicPropertyList::Notify(TQvxIntrinsicProperty* const& AItem, TListNotification AAction) {
+  inherited::Notify(AItem, AAction);
+  if (!FNames) return;
+  // An append after the indexed part is indexed by the next lookup; anything else moves positions.
+  const bool appended = AAction == lnAdded && Count() > 0 && List().back() == AItem && FNames->Indexed < Count();
+  if (!appended) forgetNames();
+}
+
+void TQvxIntrinsicPropertyList::Exchange(int AIndex1, int AIndex2) {
+  inherited::Exchange(AIndex1, AIndex2);
+  forgetNames();
+}
+
+void TQvxIntrinsicPropertyList::Move(int ACurIndex, int ANewIndex) {
+  inherited::Move(ACurIndex, ANewIndex);
+  forgetNames();
+}
+
+void TQvxIntrinsicPropertyList::Pack() {
+  inherited::Pack();
+  forgetNames();
+}
+
+int TQvxIntrinsicPropertyList::findByCleanName(const std::string& AClean) const {
+  using namespace intrinsic_property_list;
+  if (Count() <= kLinearLimit) {
+    // Compared in place: a property's clean name lives in its declaration, and a
+    // copy per property would make every lookup allocate once per property.
+    for (int i = 0; i < Count(); ++i)
+      if (const TQvxIntrinsicProperty* property = Items(i); property && CleanNameOf(*property) == AClean) return i;
+    return -1;
+  }
+  std::lock_guard guard(IndexLock(this));
+  if (!FNames) FNames = std::make_unique<TNameIndex>();
+  TNameIndex& names = *FNames;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (names.Stale || names.Indexed > Count()) {
+      names.Positions.clear();
+      names.Indexed = 0;
+      names.Stale = false;
+    }
+    for (; names.Indexed < Count(); ++names.Indexed)
+      if (const TQvxIntrinsicProperty* property = Items(names.Indexed))
+        names.Positions.try_emplace(CleanNameOf(*property), names.Indexed);
+    const auto it = names.Positions.find(AClean);
+    if (it == names.Positions.end()) return -1;
+    const TQvxIntrinsicProperty* property = it->second < Count() ? Items(it->second) : nullptr;
+    if (property && CleanNameOf(*property) == AClean) return it->second;
+    // A position the list moved behind the index's back: built again once.
+    names.Stale = true;
+  }
+  return -1;
+}
+
 int TQvxIntrinsicPropertyList::FindIndexByName(const std::string& APropName) const {
   if (OnGetIndexAndDeclarationByName) {
     TQvxIntrinsicPropertyDeclaration* declaration = nullptr;
     const int index = OnGetIndexAndDeclarationByName(APropName, declaration);
     if (index >= 0 && index < Count() && Items(index) && Items(index)->Declaration() == declaration) return index;
   }
-  // Compared in place: a property's clean name lives in its declaration, and a
-  // copy per property would make every lookup allocate once per property.
-  const std::string clean = TQvxIntrinsicPropertyDeclaration::MakeCleanName(APropName);
-  for (int i = 0; i < Count(); ++i) {
-    const TQvxIntrinsicProperty* property = Items(i);
-    if (!property) continue;
-    const TQvxIntrinsicPropertyDeclaration* declaration = property->Declaration();
-    if (declaration ? declaration->CleanName() == clean : clean.empty()) return i;
-  }
-  return -1;
+  return findByCleanName(TQvxIntrinsicPropertyDeclaration::MakeCleanName(APropName));
 }
 
 TQvxIntrinsicProperty* TQvxIntrinsicPropertyList::GetByName(const std::string& APropName) const {

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "runtime/Enum.h"
 #include "runtime/Lists.h"
@@ -193,19 +194,43 @@ using TGetIndexAndDeclarationByName =
 
 // The properties of one object (owning when made so); properties are freed with Free().
 class TQvxIntrinsicPropertyList : public TClassicObjectList<TQvxIntrinsicProperty> {
+  using inherited = TClassicObjectList<TQvxIntrinsicProperty>;
+
 public:
-  explicit TQvxIntrinsicPropertyList(bool AOwnsObjects = true)
-      : TClassicObjectList<TQvxIntrinsicProperty>(AOwnsObjects) {}
+  explicit TQvxIntrinsicPropertyList(bool AOwnsObjects = true);
+  ~TQvxIntrinsicPropertyList() override;
 
   TGetIndexAndDeclarationByName OnGetIndexAndDeclarationByName;
 
   TQvxIntrinsicProperty* GetItem(int Index) const { return Items(Index); }
   // The property or null.
   TQvxIntrinsicProperty* GetByName(const std::string& APropName) const;
+  // The first property whose clean name is that of APropName (so without
+  // regard to case), or -1. A long list keeps an index of clean names for it.
   int FindIndexByName(const std::string& APropName) const;
   // The former index or -1; the property is freed when the list owns it.
   int RemoveByName(const std::string& APropName);
   void SetPublishedIfExists(const std::string& AIPName, bool AState);
+
+  // Reordering moves the positions the name index holds.
+  void Exchange(int AIndex1, int AIndex2);
+  void Move(int ACurIndex, int ANewIndex);
+  void Pack();
+  template <class Comparer>
+  void Sort(Comparer AComparer) {
+    inherited::Sort(std::move(AComparer));
+    forgetNames();
+  }
+
+protected:
+  void Notify(TQvxIntrinsicProperty* const& AItem, TListNotification AAction) override;
+
+private:
+  struct TNameIndex;
+  int findByCleanName(const std::string& AClean) const;
+  void forgetNames();
+
+  mutable std::unique_ptr<TNameIndex> FNames;
 };
 
 }  // namespace qvx

@@ -65,9 +65,14 @@ void AppendString(std::string& AOut, std::string_view AText) {
   AOut += '"';
 }
 
+// Lines are indented by one space per nesting level up to this depth and no
+// further: deeper content (up to the reader's limit) would otherwise write
+// every line of it that many spaces wide, hundreds of times its own size.
+constexpr int kMaxIndentLevel = 16;
+
 void AppendIndent(std::string& AOut, int ALevel) {
   AOut += "\r\n";
-  AOut.append(static_cast<std::size_t>(ALevel), ' ');
+  AOut.append(static_cast<std::size_t>(std::min(ALevel, kMaxIndentLevel)), ' ');
 }
 
 void AppendDouble(std::string& AOut, double AValue) {

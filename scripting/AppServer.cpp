@@ -49,11 +49,28 @@ bool SupportsInterface(IQvxAppServerInterface* AAdapter, std::string_view AIID) 
   return false;
 }
 
+// Copies into a new text rather than replacing in place: a text holding the
+// word many times costs time in proportion to its length.
 void ReplaceAll(std::string& AText, const std::string& AWhat, const std::string& AWith) {
   if (AWhat.empty()) return;
-  for (std::size_t at = AText.find(AWhat); at != std::string::npos; at = AText.find(AWhat, at + AWith.size()))
-    AText.replace(at, AWhat.size(), AWith);
+  std::size_t at = AText.find(AWhat);
+  if (at == std::string::npos) return;
+  std::string result;
+  result.reserve(AText.size());
+  std::size_t from = 0;
+  for (; at != std::string::npos; at = AText.find(AWhat, from)) {
+    result.append(AText, from, at - from);
+    result += AWith;
+    from = at + AWhat.size();
+  }
+  result.append(AText, from, std::string::npos);
+  AText = std::move(result);
 }
+
+// The default reply lists at most this many request parameters and path parts
+// and then how many it left out: a request of a million path segments would
+// otherwise be answered by a reply hundreds of megabytes long.
+constexpr std::size_t kMaxListedParts = 100;
 
 // The request's last path segment.
 std::string DocumentOf(const std::string& APath) {
@@ -460,16 +477,20 @@ void TQvxAppServer::SendDefaultReply(const TServerRequest& ARequest, const TURIP
   add("RequestInfo.UnparsedParams", ARequest.Query.empty() ? form : ARequest.Query);
   add("RequestInfo.QueryParams", ARequest.Query);
   add("RequestInfo.FormParams", form);
-  for (std::size_t i = 0; i < ARequest.Params.size(); ++i)
+  for (std::size_t i = 0; i < std::min(ARequest.Params.size(), kMaxListedParts); ++i)
     add(Format("RequestInfo.Params[%d]", {static_cast<int>(i)}),
         ARequest.Params[i].first + "=" + ARequest.Params[i].second);
+  if (ARequest.Params.size() > kMaxListedParts)
+    add("RequestInfo.Params.NotListed", std::to_string(ARequest.Params.size() - kMaxListedParts));
   add("RequestInfo.Accept", ARequest.Accept);
   add("RequestInfo.ContentType", ARequest.ContentType);
   add("RequestInfo.URI.Path", DirectoryOf(ARequest.Path));
   add("RequestInfo.URI.Document", DocumentOf(ARequest.Path));
   add("RequestInfo.URI.Params", ARequest.Query);
-  for (int i = 0; i < AParser.PathPartCount(); ++i)
-    add(Format("URIParser.PathParts[%d]", {i}), AParser.PathParts()[static_cast<std::size_t>(i)]);
+  const std::size_t parts = static_cast<std::size_t>(AParser.PathPartCount());
+  for (std::size_t i = 0; i < std::min(parts, kMaxListedParts); ++i)
+    add(Format("URIParser.PathParts[%d]", {static_cast<int>(i)}), AParser.PathParts()[i]);
+  if (parts > kMaxListedParts) add("URIParser.PathParts.NotListed", std::to_string(parts - kMaxListedParts));
   std::string text = "Default handler\r\n";
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (i > 0) text += "\r\n";

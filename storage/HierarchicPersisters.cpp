@@ -47,8 +47,8 @@ THPReadError::THPReadError(THPReadErrorSeverity ASeverity, std::string AError, c
 
 void THPReadError::AddTargetObject(const std::string& AObjectName, TObject* ATargetObject, TObject* AOffendingObject) {
   if (AObjectName.empty()) return;
-  for (const TTarget& t : FTargets)
-    if (SameTextAscii(t.Name, AObjectName)) return;
+  const auto nameAt = [this](std::size_t i) -> std::string_view { return FTargets[i].Name; };
+  if (FTargetIndex.Find(AObjectName, FTargets.size(), nameAt) != TNameIndex::npos) return;
   FTargets.push_back({AObjectName, ATargetObject, AOffendingObject});
 }
 
@@ -60,12 +60,15 @@ const THPReadError::TTarget& THPReadError::at(int AIndex) const {
 void THPReadError::Delete(int AIndex) {
   at(AIndex);
   FTargets.erase(FTargets.begin() + AIndex);
+  FTargetIndex.Reset();
 }
 
 void THPReadError::RemoveTargetObject(const std::string& AObjectName) {
-  auto it = std::find_if(FTargets.begin(), FTargets.end(),
-                         [&](const TTarget& t) { return SameTextAscii(t.Name, AObjectName); });
-  if (it != FTargets.end()) FTargets.erase(it);
+  const std::size_t at = FTargetIndex.Find(AObjectName, FTargets.size(),
+                                           [this](std::size_t i) -> std::string_view { return FTargets[i].Name; });
+  if (at == TNameIndex::npos) return;
+  FTargets.erase(FTargets.begin() + static_cast<std::ptrdiff_t>(at));
+  FTargetIndex.Reset();
 }
 
 TObject* THPReadError::GetTargetObject(int AIndex) const { return at(AIndex).Target; }
@@ -96,9 +99,11 @@ THPReadError& THPReadErrorList::Items(int AIndex) const {
 }
 
 THPReadError& THPReadErrorList::GetError(THPReadErrorSeverity ASeverity, const std::string& AError) {
-  for (const auto& e : FErrors)
-    if (e->Severity() == ASeverity && e->Error() == AError) return *e;
+  std::string key(1, static_cast<char>(Ord(ASeverity)));
+  key += AError;
+  if (const auto it = FByText.find(key); it != FByText.end()) return *it->second;
   FErrors.push_back(std::make_unique<THPReadError>(ASeverity, AError));
+  FByText.emplace(std::move(key), FErrors.back().get());
   return *FErrors.back();
 }
 

@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/Associations.h"
@@ -26,6 +27,7 @@
 #include "runtime/ClassInfo.h"
 #include "runtime/DateTime.h"
 #include "runtime/Enum.h"
+#include "runtime/NameIndex.h"
 #include "runtime/Object.h"
 #include "storage/HierarchicStorage.h"
 
@@ -82,6 +84,8 @@ private:
   std::string FError;
   THPReadErrorSeverity FSeverity = hresInfo;
   std::vector<TTarget> FTargets;
+  // The targets' positions by name: a load that finds many objects at fault stays linear.
+  TNameIndex FTargetIndex;
 };
 
 // The read errors of one load, one entry per (severity, message).
@@ -98,10 +102,15 @@ public:
   void AddError(const THPReadError& AError);
   // Errors first, then warnings, then information.
   void SortByDecreasingSeverity();
-  void Clear() { FErrors.clear(); }
+  void Clear() {
+    FErrors.clear();
+    FByText.clear();
+  }
 
 private:
   std::vector<std::unique_ptr<THPReadError>> FErrors;
+  // The entries by severity and text (the severity's ordinal, then the text).
+  std::unordered_map<std::string, THPReadError*> FByText;
 };
 
 // --- Persisters ----------------------------------------------------------------

@@ -369,9 +369,11 @@ void TCurve::SaveToXML(pugi::xml_node& ARoot) const {
     WriteAttributeInteger(element, "Prev", point.FPrevPoint);
     WriteAttributeInteger(element, "Phase", point.FPhaseNr);
     WriteAttributeInteger(element, "Step", point.FStepNr);
-    if (!std::isnan(point.X())) WriteAttributeFloat(element, "X", point.X());
-    if (!std::isnan(point.Y())) WriteAttributeFloat(element, "Y", point.Y());
-    if (!std::isnan(point.Z()) && point.Z() != 0.0) WriteAttributeFloat(element, "Z", point.Z());
+    // A coordinate that is no number is written as "NAN" and read back as such;
+    // a missing one reads as 0 (so a zero Z is left out).
+    WriteAttributeFloat(element, "X", point.X());
+    WriteAttributeFloat(element, "Y", point.Y());
+    if (point.Z() != 0.0) WriteAttributeFloat(element, "Z", point.Z());
   }
 
   for (const auto& [name, origin] :

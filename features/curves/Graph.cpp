@@ -794,11 +794,14 @@ void TGraphList::DeleteGraph(std::int32_t AIndex) {
   FGraphs.erase(FGraphs.begin() + AIndex);
 }
 
-bool TGraphList::ReadCharts(const std::string& AText) {
+bool TGraphList::ReadCharts(std::string AText) {
   try {
     pugi::xml_document document;
-    const pugi::xml_parse_result parsed =
-        document.load_buffer(AText.data(), AText.size(), pugi::parse_default, pugi::encoding_utf8);
+    // Parsed in the text's own buffer, each value kept in its element: a charts
+    // file of many charts (mostly short value elements) takes about half the
+    // memory a node per value and a copy of the text would.
+    const pugi::xml_parse_result parsed = document.load_buffer_inplace(
+        AText.data(), AText.size(), pugi::parse_default | pugi::parse_embed_pcdata, pugi::encoding_utf8);
     if (!parsed) throw EConvertError(parsed.description());
     const pugi::xml_node root = document.document_element();
     for (pugi::xml_node node = root.first_child(); node; node = node.next_sibling()) {
@@ -848,7 +851,7 @@ bool TGraphList::Load(const std::string& AChartsFile, const std::string& APrevie
     std::string text;
     if (!ReadWholeFile(AChartsFile, text))
       ShowErrorMessage(TranslateText("Unable to load the charts"), TranslateText("charts"));
-    else ReadCharts(text);
+    else ReadCharts(std::move(text));
     result = Count() > 0;
   }
   if (std::filesystem::is_regular_file(APreviewsFile, error)) {
@@ -884,9 +887,18 @@ std::string TGraphList::ChartsText() {
         }
       },
       static_cast<int>(onDisk.size()), 1);
+  // Joined into a text of the final size, each part given back once copied.
+  const std::string closing = "</GraphList>\n";
+  std::size_t size = text.size() + 12 + closing.size();
+  for (const std::string& part : parts) size += part.size();
+  text.reserve(size);
   text += "<GraphList>\n";
-  for (const std::string& part : parts) text += part;
-  return text + "</GraphList>\n";
+  for (std::string& part : parts) {
+    text += part;
+    std::string().swap(part);
+  }
+  text += closing;
+  return text;
 }
 
 std::vector<std::uint8_t> TGraphList::PreviewBytes() {

@@ -250,7 +250,7 @@ public:
   std::string ChartsText();
   std::vector<std::uint8_t> PreviewBytes();
   // Reads charts from a charts file's text; false on an error (the error box shown).
-  bool ReadCharts(const std::string& AText);
+  bool ReadCharts(std::string AText);
   // Reads the previews of the charts on disk; false on an error (the error box shown).
   bool ReadPreviews(const std::vector<std::uint8_t>& ABytes);
   bool LoadedFromDisk() const { return FLoadedFromDisk; }

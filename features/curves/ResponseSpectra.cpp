@@ -1,5 +1,6 @@
 #include "features/curves/ResponseSpectra.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <filesystem>
@@ -24,8 +25,7 @@ namespace response_spectra_detail {
 
 constexpr double TwoPi = 6.283185307179586;
 constexpr std::string_view OptionsFileName = "PSA_OPT.txt";
-// The options file holds two numbers; what lies beyond this many bytes is not read.
-constexpr std::streamsize MaxOptionsFileBytes = 1 << 20;
+constexpr auto MaxOptionsFileBytes = static_cast<std::streamsize>(kMaxPSAOptionsFileBytes);
 constexpr int MinPeriodsPerTask = 100;
 // The largest product of the oscillator's rate and the sub-step taken: well
 // inside the step's stability limit of about 2.8, where a step also keeps the
@@ -167,7 +167,7 @@ void LoadPSAOptions() {
   std::ifstream file(path, std::ios::binary);
   char buffer[4096];
   while (file && static_cast<std::streamsize>(text.size()) < MaxOptionsFileBytes) {
-    file.read(buffer, sizeof buffer);
+    file.read(buffer, std::min<std::streamsize>(sizeof buffer, MaxOptionsFileBytes - std::streamsize(text.size())));
     text.append(buffer, static_cast<std::size_t>(file.gcount()));
   }
   if (!file && !file.eof()) {

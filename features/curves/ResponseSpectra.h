@@ -19,6 +19,7 @@
 // change them for the rest of the run.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -39,8 +40,11 @@ void SetPSAOptions(const TPSAOptions& AOptions);
 // second number into the period spacing. True when both numbers are there and are
 // positive and finite; otherwise AOptions is left as it was and AReason says why.
 bool ParsePSAOptions(std::string_view AText, TPSAOptions& AOptions, std::string& AReason);
-// Reads "<toggle folder>PSA_OPT.txt" when it exists and takes its settings; a
-// file that cannot be read or whose numbers are unusable is ignored with a log line.
+// The options file holds two numbers; what lies beyond this many bytes is not read.
+inline constexpr std::size_t kMaxPSAOptionsFileBytes = 1 << 20;
+// Reads "<toggle folder>PSA_OPT.txt" when it exists and takes its settings from
+// its first kMaxPSAOptionsFileBytes bytes; a file that cannot be read or whose
+// numbers are unusable is ignored with a log line.
 void LoadPSAOptions();
 
 // The per-period routine: the spectral value of period AFreqCounter + 1 (times

@@ -144,6 +144,15 @@ struct TKeyNode {
     ValueIndex.Reset();
     return true;
   }
+  // Exactly these values, in their order, and no sub-keys.
+  void ReplaceContent(const TRegistryValueList& values) {
+    Values.clear();
+    Keys.clear();
+    ValueIndex.Reset();
+    KeyIndex.Reset();
+    Values.reserve(values.size());
+    for (const auto& [name, value] : values) SetValue(name, value);
+  }
   // Indexes the whole tree, so that lookups change nothing afterwards and a
   // tree shared between threads may be read by all of them at once.
   void PrepareForReading() const {
@@ -570,6 +579,18 @@ struct TKeyFileCache {
 using registry_detail::TKeyNode;
 
 // ---------------------------------------------------------------------------
+// IRegistryStore
+
+bool IRegistryStore::ReplaceKey(TRegistryRoot root, const std::string& path, const TRegistryValueList& values) {
+  if (SplitRegistryPath(path).empty() || IsReadOnly(root)) return false;
+  DeleteKey(root, path);
+  if (!CreateKey(root, path)) return false;
+  for (const auto& [name, value] : values)
+    if (!WriteValue(root, path, name, value)) return false;
+  return true;
+}
+
+// ---------------------------------------------------------------------------
 // TMemoryRegistryStore
 
 TMemoryRegistryStore::TMemoryRegistryStore() {
@@ -649,6 +670,14 @@ bool TMemoryRegistryStore::DeleteValue(TRegistryRoot root, const std::string& pa
   if (FReadOnly[registry_detail::RootIndex(root)]) return false;
   auto* node = registry_detail::Walk(FRoots[registry_detail::RootIndex(root)].get(), SplitRegistryPath(path), 0);
   return node && node->RemoveValue(name);
+}
+
+bool TMemoryRegistryStore::ReplaceKey(TRegistryRoot root, const std::string& path, const TRegistryValueList& values) {
+  std::lock_guard lock(FMutex);
+  const auto names = SplitRegistryPath(path);
+  if (names.empty() || FReadOnly[registry_detail::RootIndex(root)] || registry_detail::TooDeep(names)) return false;
+  registry_detail::WalkCreate(*FRoots[registry_detail::RootIndex(root)], names, 0).ReplaceContent(values);
+  return true;
 }
 
 // ---------------------------------------------------------------------------
@@ -885,6 +914,22 @@ bool TFileRegistryStore::DeleteValue(TRegistryRoot root, const std::string& path
                                         });
 }
 
+bool TFileRegistryStore::ReplaceKey(TRegistryRoot root, const std::string& path, const TRegistryValueList& values) {
+  const auto names = SplitRegistryPath(path);
+  if (names.empty() || IsReadOnly(root) || registry_detail::TooDeep(names)) return false;
+  return registry_detail::ModifyKeyFile(
+      RootFolder(root), names, FFileDepth, [&](TKeyNode& node, const std::vector<std::string>& inner, bool) {
+        if (inner.empty() && names.size() < static_cast<std::size_t>(FFileDepth)) {
+          // A shallow key keeps its sub-keys as files beside its own (the lock is held).
+          const auto loc = registry_detail::Locate(RootFolder(root), names, FFileDepth);
+          std::error_code ec;
+          if (loc.SubFolder) fs::remove_all(*loc.SubFolder, ec);
+        }
+        registry_detail::WalkCreate(node, inner, 0).ReplaceContent(values);
+        return true;
+      });
+}
+
 // ---------------------------------------------------------------------------
 // The process's store
 
@@ -1062,6 +1107,12 @@ void TRegistry::WriteBool(const std::string& name, bool value) { write(name, TRe
 
 void TRegistry::WriteBinaryData(const std::string& name, const std::vector<std::uint8_t>& value) {
   write(name, TRegistryValue::Binary(value));
+}
+
+void TRegistry::ReplaceKey(const std::string& key, const TRegistryValueList& values) {
+  const std::string path = resolve(key);
+  if (FReadOnly || !FStore->ReplaceKey(FRoot, path, values))
+    throw ERegistryException("Failed to set data for '" + path + "'");
 }
 
 double TRegistry::ReadFloat(const std::string& name) const {

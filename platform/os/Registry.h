@@ -21,6 +21,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/Enum.h"
@@ -56,6 +57,9 @@ struct TRegistryValue {
   bool operator==(const TRegistryValue&) const = default;
 };
 
+// Named values in order, as a key holds them.
+using TRegistryValueList = std::vector<std::pair<std::string, TRegistryValue>>;
+
 // The names of a key path, without empty ones ("\A\\B\" gives A, B).
 std::vector<std::string> SplitRegistryPath(const std::string& path);
 // The names joined by backslashes, without a leading one.
@@ -90,6 +94,12 @@ public:
                           const TRegistryValue& value) = 0;
   // False when the value did not exist, on a read-only root or when the store cannot be written.
   virtual bool DeleteValue(TRegistryRoot root, const std::string& path, const std::string& name) = 0;
+  // Makes the key hold exactly `values` (in this order; a name given twice keeps
+  // its first place and its last value) and no sub-keys, creating it and its
+  // parents when missing. A store of files writes the key's file once. False on
+  // a read-only root, for the root itself, or when the store cannot be written.
+  // This default deletes the key and writes the values one by one.
+  virtual bool ReplaceKey(TRegistryRoot root, const std::string& path, const TRegistryValueList& values);
 };
 
 namespace registry_detail {
@@ -117,6 +127,7 @@ public:
   bool WriteValue(TRegistryRoot root, const std::string& path, const std::string& name,
                   const TRegistryValue& value) override;
   bool DeleteValue(TRegistryRoot root, const std::string& path, const std::string& name) override;
+  bool ReplaceKey(TRegistryRoot root, const std::string& path, const TRegistryValueList& values) override;
 
 private:
   mutable std::mutex FMutex;
@@ -167,6 +178,7 @@ public:
   bool WriteValue(TRegistryRoot root, const std::string& path, const std::string& name,
                   const TRegistryValue& value) override;
   bool DeleteValue(TRegistryRoot root, const std::string& path, const std::string& name) override;
+  bool ReplaceKey(TRegistryRoot root, const std::string& path, const TRegistryValueList& values) override;
 
 private:
   std::array<std::filesystem::path, 3> FRootFolders;
@@ -234,6 +246,10 @@ public:
   void WriteBool(const std::string& name, bool value);  // as the integer 1 or 0
   void WriteBinaryData(const std::string& name, const std::vector<std::uint8_t>& value);
   void WriteFloat(const std::string& name, double value);  // as its 8 bytes
+  // Makes the key (a path as for OpenKey) hold exactly `values` and no sub-keys,
+  // in one change of the store (IRegistryStore::ReplaceKey); raises "Failed to
+  // set data for '%s'" with the key's path when the store refuses.
+  void ReplaceKey(const std::string& key, const TRegistryValueList& values);
 
 private:
   std::string resolve(const std::string& key) const;

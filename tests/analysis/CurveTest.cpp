@@ -81,26 +81,39 @@ TEST(CurveTest, WhatIsSavedLoadsBackEqual) {
   EXPECT_EQ(loaded->DisplayOptions().MarkerStyle, TPointShape::psDiamond);
 }
 
-TEST(CurveTest, NaNCoordinatesAndAZeroZAreLeftOutOfThePoints) {
+TEST(CurveTest, NaNCoordinatesRoundTripAndAZeroZIsLeftOut) {
   TCurve curve(nullptr, TAxes::XAxis);
-  curve.Points = {TPointRec{{1.5, NaN, 0.0}, 0, 1, 2}, TPointRec{{NaN, 2.0, 3.0}, 0, 1, 3}};
-  curve.SetNumSteps(2);
+  curve.Points = {TPointRec{{1.5, NaN, 0.0}, 0, 1, 2}, TPointRec{{NaN, 2.0, 3.0}, 0, 1, 3},
+                  TPointRec{{0.0, 0.0, NaN}, 0, 1, 4}};
+  curve.SetNumSteps(3);
   pugi::xml_document document;
   pugi::xml_node root = document.append_child("Chart");
   curve.SaveToXML(root);
   const pugi::xml_node first = root.child("Curve").child("DataPoints").first_child();
   EXPECT_STREQ(first.attribute("X").value(), "1.5");
-  EXPECT_FALSE(first.attribute("Y"));
+  EXPECT_STREQ(first.attribute("Y").value(), "NAN");
   EXPECT_FALSE(first.attribute("Z"));
-  EXPECT_FALSE(first.next_sibling().attribute("X"));
+  EXPECT_STREQ(first.next_sibling().attribute("X").value(), "NAN");
   EXPECT_STREQ(first.next_sibling().attribute("Z").value(), "3");
+  EXPECT_STREQ(first.next_sibling().next_sibling().attribute("Z").value(), "NAN");
   TCurve loaded(nullptr, TAxes::XAxis);
   loaded.LoadFromXML(root.child("Curve"), nullptr);
-  ASSERT_EQ(loaded.Points.size(), 2u);
-  EXPECT_EQ(loaded.Points[0].Y(), 0.0);
-  EXPECT_EQ(loaded.Points[1].X(), 0.0);
+  ASSERT_EQ(loaded.Points.size(), 3u);
+  EXPECT_EQ(loaded.Points[0].X(), 1.5);
+  EXPECT_TRUE(std::isnan(loaded.Points[0].Y()));
+  EXPECT_EQ(loaded.Points[0].Z(), 0.0);
+  EXPECT_TRUE(std::isnan(loaded.Points[1].X()));
   EXPECT_EQ(loaded.Points[1].Z(), 3.0);
   EXPECT_EQ(loaded.Points[1].FStepNr, 3);
+  EXPECT_TRUE(std::isnan(loaded.Points[2].Z()));
+  // Saved again, the curve is the same text.
+  EXPECT_EQ(XmlOf(loaded), XmlOf(curve));
+  // Older files left a NaN out: a missing coordinate still reads as 0.
+  std::unique_ptr<TCurve> old = CurveFromXml("<Curve><DataPoints><Point Step='1' X='2'/></DataPoints></Curve>");
+  ASSERT_EQ(old->Points.size(), 1u);
+  EXPECT_EQ(old->Points[0].X(), 2.0);
+  EXPECT_EQ(old->Points[0].Y(), 0.0);
+  EXPECT_EQ(old->Points[0].Z(), 0.0);
 }
 
 TEST(CurveTest, OlderFilesLoadPhaseNumbersPointsAndSettings) {

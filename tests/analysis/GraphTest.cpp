@@ -2,7 +2,11 @@
 // chart's XML with its older forms, and the charts file with its previews.
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -525,6 +529,44 @@ TEST_F(ChartsFile, WrittenAndReadBackWithPreviews) {
   // A second Load reads nothing more.
   EXPECT_TRUE(read.Load(Charts(), Previews()));
   EXPECT_EQ(read.Count(), 8);
+}
+
+// The XML reader's heap while it runs: its blocks in use now and at most.
+namespace xml_heap {
+std::size_t gInUse = 0, gPeak = 0;
+void* Allocate(std::size_t ASize) {
+  void* block = std::malloc(ASize);
+  if (block) gPeak = std::max(gPeak, gInUse += malloc_usable_size(block));
+  return block;
+}
+void Deallocate(void* ABlock) {
+  if (ABlock) gInUse -= malloc_usable_size(ABlock);
+  std::free(ABlock);
+}
+}  // namespace xml_heap
+
+// Many charts (empty ones, all their values written) read back within twice
+// the size of their text: the values stay in their elements and the text is
+// parsed where it lies (a node per value and a copy of the text took four times).
+TEST_F(ChartsFile, ManyChartsAreReadInLittleMoreThanTheirText) {
+  std::string empty = "<GraphList>";
+  for (int i = 0; i < 2048; ++i) empty += "<Graph/>";
+  empty += "</GraphList>";
+  TGraphList list(FModel.get(), TProjectType::ptQuelto3DComplete);
+  ASSERT_TRUE(list.ReadCharts(empty));
+  const std::string text = list.ChartsText();
+  ASSERT_EQ(list.Count(), 2048);
+  const pugi::allocation_function allocate = pugi::get_memory_allocation_function();
+  const pugi::deallocation_function deallocate = pugi::get_memory_deallocation_function();
+  xml_heap::gInUse = xml_heap::gPeak = 0;
+  pugi::set_memory_management_functions(xml_heap::Allocate, xml_heap::Deallocate);
+  TGraphList read(FModel.get(), TProjectType::ptQuelto3DComplete);
+  const bool ok = read.ReadCharts(text);
+  pugi::set_memory_management_functions(allocate, deallocate);
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(read.Count(), 2048);
+  EXPECT_EQ(read.ChartsText(), text);
+  EXPECT_LT(xml_heap::gPeak, 2 * text.size());
 }
 
 TEST_F(ChartsFile, AListNeverLoadedWritesNothing) {

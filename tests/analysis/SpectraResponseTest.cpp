@@ -257,6 +257,18 @@ TEST_F(SpectraResponse, OptionsFileText) {
       EXPECT_NE(logger.Logger().Lines()[0].find("PSA_OPT.txt"), std::string::npos);
     }
   }
+  // Only the first MiB is read: numbers beyond it are not seen, numbers within it are taken whatever follows.
+  {
+    SetPSAOptions({0.001, 0.01});
+    test::ScopedLogger logger;
+    WriteOptionsFile(std::string(kMaxPSAOptionsFileBytes, ' ') + "0.0005\n0.02\n");
+    LoadPSAOptions();
+    EXPECT_EQ(GetPSAOptions().PeriodStep, 0.01);
+    EXPECT_EQ(logger.Logger().Lines().size(), 1u);
+    WriteOptionsFile("0.0005\n0.02\n" + std::string(kMaxPSAOptionsFileBytes, 'x'));
+    LoadPSAOptions();
+    EXPECT_EQ(GetPSAOptions().PeriodStep, 0.02);
+  }
   // No file: nothing changes and nothing is logged.
   RemoveOptionsFile();
   SetPSAOptions({0.003, 0.03});

@@ -99,6 +99,30 @@ TEST(ContentDataTest, WrittenJsonIsAsciiWithTheFixedLayout) {
   EXPECT_EQ(Json().ContentDataToString(&binary), "{\r\n \"ContentType\": \"image\\/png\",\r\n \"data\": \"AQID\"\r\n}");
 }
 
+// Deep content writes lines indented no more than 16 spaces: what it writes
+// grows with the content alone, not with the content times its depth.
+TEST(ContentDataTest, DeepContentIsWrittenWithBoundedIndentation) {
+  const auto nested = [](int ADepth) {
+    std::string text;
+    for (int i = 0; i < ADepth; ++i) text += "{\"a\":";
+    text += "[1,2]";
+    for (int i = 0; i < ADepth; ++i) text += "}";
+    return Json().CreateContentDataFromString(text);
+  };
+  const std::string shallow = Json().ContentDataToString(nested(2).get());
+  EXPECT_EQ(shallow, "{\r\n \"a\": {\r\n  \"a\": [\r\n   1,2\r\n  ]\r\n }\r\n}");
+  const std::string deep = Json().ContentDataToString(nested(400).get());
+  EXPECT_NE(deep.find("\r\n" + std::string(16, ' ') + "\"a\""), std::string::npos);
+  EXPECT_EQ(deep.find(std::string(17, ' ')), std::string::npos);
+  // Each level costs the same: a member line and a closing line.
+  const std::size_t perLevel =
+      Json().ContentDataToString(nested(101).get()).size() - Json().ContentDataToString(nested(100).get()).size();
+  EXPECT_EQ(Json().ContentDataToString(nested(400).get()).size() - Json().ContentDataToString(nested(100).get()).size(),
+            300 * perLevel);
+  // And what is written reads back into the same content.
+  EXPECT_EQ(Json().ContentDataToString(Json().CreateContentDataFromString(deep).get()), deep);
+}
+
 TEST(ContentDataTest, JsonReadsBackIntoContent) {
   TCDObject record;
   record.AddString("name", "Bo\xC3\xB6te \xF0\x9F\x98\x80");

@@ -13,6 +13,7 @@
 #include "scripting/AppServer.h"
 #include "scripting/RequestHandlers.h"
 #include "tests/support/FakeQASAdapters.h"
+#include "tests/support/GrowthRatio.h"
 
 namespace qvx::requests_test {
 
@@ -52,6 +53,53 @@ protected:
 };
 
 const std::string kSyntax = "Syntax of request could not be understood by the server.";
+
+// ---------------------------------------------------------------------------
+// the default reply
+
+std::string PathOf(std::size_t ASegments, const std::string& ASegment) {
+  std::string path = "/nosuch";
+  for (std::size_t i = 0; i < ASegments; ++i) path += "/" + ASegment;
+  return path;
+}
+
+// A request of very many path segments or parameters gets a default reply that
+// lists the first hundred and says how many more there were.
+TEST_F(RequestsTest, TheDefaultReplyListsAHundredPathPartsAndParameters) {
+  TServerRequest request;
+  request.Method = "GET";
+  request.Path = PathOf(100000, "a");
+  for (int i = 0; i < 150; ++i) request.Params.emplace_back("p" + std::to_string(i), "v");
+  const TServerReply reply = Server.Serve(request);
+  EXPECT_EQ(reply.Status, 404);
+  const std::string response = json::parse(reply.Body)["Response"];
+  EXPECT_NE(response.find("\r\nURIParser.PathParts[0]=nosuch\r\n"), std::string::npos);
+  EXPECT_NE(response.find("\r\nURIParser.PathParts[99]=a\r\nURIParser.PathParts.NotListed=99901"), std::string::npos);
+  EXPECT_EQ(response.find("URIParser.PathParts[100]"), std::string::npos);
+  EXPECT_NE(response.find("\r\nRequestInfo.Params[99]=p99=v\r\nRequestInfo.Params.NotListed=50\r\n"),
+            std::string::npos);
+  // The path itself is there as it came (as URI, command and folder, its slashes escaped): a few
+  // times its size in all.
+  EXPECT_LT(reply.Body.size(), 6 * request.Path.size());
+}
+
+// The server's default password is taken out of the reply however often the
+// request names it, in time proportional to the request.
+TEST_F(RequestsTest, TheDefaultReplyHidesThePasswordInLinearTime) {
+  TQvxAppServer server{"ResultViewer3D", "test", 10000, "secret"};
+  server.SetPassword("");
+  std::string response;
+  const double ratio = test::GrowthRatio(4000, [&](std::size_t ASegments) {
+    TServerRequest request;
+    request.Method = "GET";
+    request.Path = PathOf(ASegments, "secret");
+    const TServerReply reply = server.Serve(request);
+    response = json::parse(reply.Body)["Response"];
+  });
+  EXPECT_EQ(response.find("secret"), std::string::npos);
+  EXPECT_NE(response.find("/nosuch/REDACTED/REDACTED"), std::string::npos);
+  EXPECT_LT(ratio, test::kLinearGrowthBound);
+}
 
 // ---------------------------------------------------------------------------
 // commands

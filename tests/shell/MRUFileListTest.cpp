@@ -2,13 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <deque>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/os/Registry.h"
+#include "tests/support/GrowthRatio.h"
 #include "tests/support/ScopedRegistry.h"
+#include "tests/support/ScopedTempFolder.h"
 #include "visualization/core/MemoryMenuEntry.h"
 
 namespace qvx {
@@ -178,19 +183,99 @@ TEST_F(MRUFixture, RegistryHoldsNumberedValuesInListOrder) {
   EXPECT_FALSE(List.Load());
 }
 
-TEST_F(MRUFixture, TwelveStoredValuesLoadWholeUntilTheNextInsertion) {
+TEST_F(MRUFixture, StoredValuesLoadUpToTheMaximum) {
   TRegistry registry;
   ASSERT_TRUE(registry.OpenKey("\\Software\\Test\\MRU", true));
-  for (int i = 0; i < 12; ++i) registry.WriteString(std::to_string(i), "entry " + std::to_string(i));
   registry.WriteString("empty", "");
+  for (int i = 0; i < 12; ++i) registry.WriteString(std::to_string(i), "entry " + std::to_string(i));
   List.SetMaximum(10);
   List.SetAutoSaveName("Software\\Test");
   List.SetAutoSaveKey("MRU");
   ASSERT_TRUE(List.Load());
-  EXPECT_EQ(List.Items().size(), 12u);
-  EXPECT_EQ(List.Items()[11], "entry 11");
-  List.InsertItem(0, "new");
+  // An empty value adds nothing and takes no place.
   EXPECT_EQ(List.Items().size(), 10u);
+  EXPECT_EQ(List.Items().front(), "entry 0");
+  EXPECT_EQ(List.Items().back(), "entry 9");
+  // A second load appends, still up to the maximum.
+  ASSERT_TRUE(List.Load());
+  EXPECT_EQ(List.Items().size(), 10u);
+}
+
+// The memory store, counting the changes it is asked for.
+class CountingStore : public TMemoryRegistryStore {
+public:
+  int Changes = 0;
+  bool CreateKey(TRegistryRoot root, const std::string& path) override {
+    if (!KeyExists(root, path)) ++Changes;
+    return TMemoryRegistryStore::CreateKey(root, path);
+  }
+  bool DeleteKey(TRegistryRoot root, const std::string& path) override {
+    ++Changes;
+    return TMemoryRegistryStore::DeleteKey(root, path);
+  }
+  bool WriteValue(TRegistryRoot root, const std::string& path, const std::string& name,
+                  const TRegistryValue& value) override {
+    ++Changes;
+    return TMemoryRegistryStore::WriteValue(root, path, name, value);
+  }
+  bool ReplaceKey(TRegistryRoot root, const std::string& path, const TRegistryValueList& values) override {
+    ++Changes;
+    return TMemoryRegistryStore::ReplaceKey(root, path, values);
+  }
+};
+
+TEST_F(MRUFixture, SavingIsOneChangeOfTheStoreThatLeavesOnlyTheEntries) {
+  auto store = std::make_shared<CountingStore>();
+  const std::shared_ptr<IRegistryStore> previous = SetRegistryStore(store);
+  TRegistry registry;
+  ASSERT_TRUE(registry.OpenKey("\\Software\\Test\\MRU\\Old", true));
+  registry.WriteString("stale", "x");
+  List.SetMaximum(10);
+  List.SetAutoSaveName("\\Software\\Test");
+  List.SetAutoSaveKey("MRU");
+  Fill({"/w/a.q3d", "/w/b.q3d", "/w/c.q3d"});
+  store->Changes = 0;
+  ASSERT_TRUE(List.Save());
+  EXPECT_EQ(store->Changes, 1);
+  ASSERT_TRUE(registry.OpenKey("\\Software\\Test\\MRU", false));
+  EXPECT_EQ(registry.GetValueNames(), (Entries{"0", "1", "2"}));
+  EXPECT_EQ(registry.ReadString("2"), "/w/c.q3d");
+  EXPECT_FALSE(registry.HasSubKeys());
+  SetRegistryStore(previous);
+}
+
+// The key file of n entries read and written back as the main form does when
+// it opens and closes: its cost grows with the file, not with n squared.
+TEST(MRUFileListGrowth, LoadAndSaveOfALongKeyFileGrowLinearly) {
+  test::ScopedTempFolder folder;
+  const std::string base = folder.Folder();
+  std::filesystem::create_directories(base + "HKCU/Software");
+  auto store = std::make_shared<TFileRegistryStore>(
+      std::array<std::filesystem::path, 3>{base + "HKCR", base + "HKCU", base + "HKLM"}, 2);
+  const std::shared_ptr<IRegistryStore> previous = SetRegistryStore(store);
+  const auto writeKeyFile = [&](std::size_t ACount) {
+    std::string text = R"({"values": {}, "keys": {"Vistar": {"values": {}, "keys": {"MRU": {"values": {)";
+    for (std::size_t i = 0; i < ACount; ++i)
+      text += std::string(i > 0 ? "," : "") + "\"" + std::to_string(i) +
+              "\": {\"type\": \"string\", \"data\": \"/w/project " + std::to_string(i) + ".q3d (step 1)\"}";
+    text += "}, \"keys\": {}}}}}}";
+    std::ofstream(base + "HKCU/Software/Growth.json") << text;
+  };
+  std::size_t loaded = 0;
+  const double ratio = test::GrowthRatio(256, [&](std::size_t ACount) {
+    writeKeyFile(ACount);
+    TMRUFileList list;
+    list.SetAutoSave(false);
+    list.SetMaximum(10);
+    list.SetAutoSaveName("\\Software\\Growth\\Vistar");
+    list.SetAutoSaveKey("MRU");
+    list.Load();
+    loaded = list.Items().size();
+    list.Save();
+  });
+  SetRegistryStore(previous);
+  EXPECT_EQ(loaded, 10u);
+  EXPECT_LT(ratio, test::kLinearGrowthBound);
 }
 
 }  // namespace mru_file_list_test

@@ -8,6 +8,7 @@
 
 #include "runtime/DateTime.h"
 #include "runtime/Exceptions.h"
+#include "tests/support/GrowthRatio.h"
 #include "tests/support/NewsFeedFiles.h"
 #include "ui/shell/QueltoNews.h"
 
@@ -111,6 +112,32 @@ TEST(QueltoNewsTest, ReadMarksSurviveReloadsAndVanishedItemsLoseThem) {
   ASSERT_TRUE(news.LoadNewsData());
   EXPECT_EQ(news.GetReadNewsCount(), 0);
   EXPECT_FALSE(fs::exists(news.GetReadNewsFileName()));
+}
+
+// A feed of many items and a long file of read ids cost time in proportion to them.
+TEST(QueltoNewsTest, LongFeedsAndReadFilesLoadInLinearTime) {
+  test::ScopedNewsFolder folder;
+  TQueltoNews news("3D");
+  int marked = 0;
+  const double ratio = test::GrowthRatio(8192, [&](std::size_t ACount) {
+    std::vector<test::RssItem> items;
+    std::string read = "<OldNews><News><ShownNews>";
+    for (std::size_t i = 0; i < ACount; ++i) {
+      const std::string id = "id-" + std::to_string(i);
+      items.push_back(
+          {"Item", "https://community.test/b/news/" + id + "/", id, "Mon, 04 Mar 2024 10:00:00 +0000", "d"});
+      if (i % 2 == 0) read += "<ID>ID-" + std::to_string(i) + "</ID>";
+    }
+    read += "</ShownNews></News></OldNews>";
+    WriteText(news.GetXmlFileName(rftCorvaneNews), test::RssFeed(items));
+    WriteText(news.GetReadNewsFileName(), read);
+    news.Clear();
+    ASSERT_TRUE(news.LoadNewsData());
+    ASSERT_EQ(news.Count(), static_cast<int>(ACount));
+    marked = news.GetReadNewsCount();
+  });
+  EXPECT_EQ(marked, 4 * 8192 / 2);
+  EXPECT_LT(ratio, test::kLinearGrowthBound);
 }
 
 TEST(QueltoNewsTest, BackupsStandInForFeedsThatAreGone) {

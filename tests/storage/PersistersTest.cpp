@@ -9,6 +9,7 @@
 #include "storage/HierarchicPersisters.h"
 #include "storage/SimpleValuePersisters.h"
 #include "tests/storage/StorageTestSupport.h"
+#include "tests/support/GrowthRatio.h"
 #include "tests/support/ScopedTempFolder.h"
 
 namespace qvx {
@@ -215,6 +216,46 @@ TEST_F(PersistersTest, AlternativeNamesAndMissingChildren) {
   EXPECT_EQ(thing.Log, expectedLog);
   ASSERT_EQ(errors.Count(), 1);
   EXPECT_EQ(errors.Items(0).TargetObjectsCount(), 7);
+}
+
+TEST(HPReadErrorsTest, MessagesCollectTheirObjectsOnceEach) {
+  THPReadErrorList errors;
+  for (int i = 0; i < 40; ++i)
+    errors.AddError(hresWarning, "Missing coordinates", "Line" + std::to_string(i), nullptr, nullptr);
+  errors.AddError(hresWarning, "Missing coordinates", "LINE7", nullptr, nullptr);  // known: ignored
+  errors.AddError(hresError, "Missing coordinates", "Line7", nullptr, nullptr);    // another severity
+  ASSERT_EQ(errors.Count(), 2);
+  THPReadError& warning = errors.GetError(hresWarning, "Missing coordinates");
+  EXPECT_EQ(warning.TargetObjectsCount(), 40);
+  EXPECT_EQ(warning.GetTargetObjectName(7), "Line7");
+  warning.RemoveTargetObject("line3");
+  EXPECT_EQ(warning.TargetObjectsCount(), 39);
+  EXPECT_EQ(warning.GetTargetObjectName(3), "Line4");
+  warning.AddTargetObject("Line3", nullptr, nullptr);  // back, at the end
+  EXPECT_EQ(warning.GetTargetObjectName(39), "Line3");
+  warning.Delete(0);
+  warning.AddTargetObject("line0", nullptr, nullptr);
+  EXPECT_EQ(warning.TargetObjectsCount(), 40);
+  errors.SortByDecreasingSeverity();
+  EXPECT_EQ(&errors.GetError(hresWarning, "Missing coordinates"), &warning);
+  EXPECT_EQ(errors.Items(0).Severity(), hresError);
+  errors.Clear();
+  EXPECT_EQ(errors.GetError(hresWarning, "Missing coordinates").TargetObjectsCount(), 0);
+  EXPECT_EQ(errors.Count(), 1);
+}
+
+// A load that finds many objects at fault (each under its own name, or each
+// with its own message) costs time in proportion to them.
+TEST(HPReadErrorsTest, ManyObjectsAndMessagesAreCollectedInLinearTime) {
+  const double ratio = test::GrowthRatio(4096, [](std::size_t ACount) {
+    THPReadErrorList errors;
+    for (std::size_t i = 0; i < ACount; ++i) {
+      const std::string name = "CenterLine" + std::to_string(i);
+      errors.AddError(hresWarning, "The coordinates are missing", name, nullptr, nullptr);
+      errors.AddError(hresError, "Unknown kind of " + name, name, nullptr, nullptr);
+    }
+  });
+  EXPECT_LT(ratio, test::kLinearGrowthBound);
 }
 
 TEST_F(PersistersTest, EntriesMarkedEmptyWriteNoChild) {

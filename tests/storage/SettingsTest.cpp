@@ -6,9 +6,11 @@
 #include <optional>
 #include <string>
 
+#include "objects/QvxIntrinsicPropertyDeclarations.h"
 #include "storage/BaseObjectPersisters.h"
 #include "storage/QvxSettings.h"
 #include "tests/storage/StorageTestSupport.h"
+#include "tests/support/GrowthRatio.h"
 #include "tests/support/ScopedProcessState.h"
 #include "tests/support/ScopedTempFolder.h"
 
@@ -55,6 +57,46 @@ TEST_F(SettingsTest, SettingsAreMadeOnFirstSetAndReplacedByAnotherKind) {
   EXPECT_EQ(settings->GetInteger("Scale", 5), 7);
   EXPECT_EQ(settings->GetDouble("Scale", -1), -1);
   EXPECT_EQ(settings->OwnDeclarationCount(), 3);
+}
+
+// A long list of settings keeps its name lookups: case-insensitive, the first
+// of two equal names, positions right after reordering and removal.
+TEST_F(SettingsTest, ManySettingsAreFoundByNameWhateverTheListDid) {
+  auto settings = TQvxSettings::Create(nullptr);
+  for (int i = 0; i < 40; ++i) settings->SetInteger("Setting" + std::to_string(i), i);
+  TQvxIntrinsicPropertyList& list = *settings->GetIntrinsicPropertyList();
+  const int base = list.FindIndexByName("Setting0");
+  ASSERT_GE(base, 0);
+  EXPECT_EQ(list.FindIndexByName(" SETTING7 "), base + 7);
+  EXPECT_EQ(list.FindIndexByName("Setting40"), -1);
+  // A second property of a name stands behind the first.
+  list.Add(list.GetItem(base + 3)->Declaration()->CreateInstanceOfProperty(settings.get()));
+  const int twin = list.Count() - 1;
+  EXPECT_EQ(list.FindIndexByName("setting3"), base + 3);
+  list.Exchange(base + 3, twin);
+  EXPECT_EQ(list.FindIndexByName("setting3"), base + 3);  // the twin, now in front
+  EXPECT_EQ(list.GetItem(base + 3), list.GetByName("Setting3"));
+  list.Move(base + 3, base);
+  EXPECT_EQ(list.FindIndexByName("setting3"), base);
+  EXPECT_EQ(list.FindIndexByName("setting0"), base + 1);
+  list.Delete(base);
+  EXPECT_EQ(list.FindIndexByName("setting3"), twin - 1);  // the first one, at the end
+  EXPECT_EQ(list.FindIndexByName("setting39"), base + 38);
+  list.Insert(base, list.GetItem(twin - 1)->Declaration()->CreateInstanceOfProperty(settings.get()).release());
+  EXPECT_EQ(list.FindIndexByName("setting3"), base);
+  EXPECT_EQ(list.RemoveByName("setting3"), base);
+  EXPECT_EQ(list.FindIndexByName("setting3"), twin - 1);
+  EXPECT_EQ(settings->GetInteger("Setting39", -1), 39);
+}
+
+// Filling a settings object name by name, as reading its file does, costs
+// time in proportion to the names.
+TEST_F(SettingsTest, DistinctNamesAreSetInLinearTime) {
+  const double ratio = test::GrowthRatio(4096, [](std::size_t ACount) {
+    auto settings = TQvxSettings::Create(nullptr);
+    for (std::size_t i = 0; i < ACount; ++i) settings->SetInteger("Name" + std::to_string(i), 1);
+  });
+  EXPECT_LT(ratio, test::kLinearGrowthBound);
 }
 
 TEST_F(SettingsTest, ACopyHasExactlyTheSourcesSettingsAndOutlivesIt) {

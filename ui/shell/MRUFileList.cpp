@@ -245,7 +245,9 @@ bool TMRUFileList::Load() {
   registry.SetRootKey(TRegistryRoot::HKEY_CURRENT_USER);
   const std::string base = FAutoSaveName.front() == '\\' ? FAutoSaveName : "\\" + FAutoSaveName;
   if (registry.OpenKey(base, true) && registry.OpenKey(FAutoSaveKey, false)) {
+    // No more entries than the list keeps: a key of many values costs one read of its names.
     for (const std::string& name : registry.GetValueNames()) {
+      if (FItems.size() >= FMaximum) break;
       std::string text;
       switch (registry.GetDataType(name)) {
         case TRegDataType::rdString:
@@ -266,10 +268,16 @@ bool TMRUFileList::Save() {
   registry.SetRootKey(TRegistryRoot::HKEY_CURRENT_USER);
   const std::string base = FAutoSaveName.front() == '\\' ? FAutoSaveName : "\\" + FAutoSaveName;
   if (!registry.OpenKey(base, true)) return true;
-  registry.DeleteKey(FAutoSaveKey);
-  if (FItems.empty()) return true;
-  if (!registry.OpenKey(FAutoSaveKey, true)) return true;
-  for (std::size_t i = 0; i < FItems.size(); ++i) registry.WriteString(std::to_string(i), FItems[i]);
+  if (FItems.empty()) {
+    registry.DeleteKey(FAutoSaveKey);
+    return true;
+  }
+  // The whole key in one change: the store writes its file once, whatever the number of entries.
+  TRegistryValueList values;
+  values.reserve(FItems.size());
+  for (std::size_t i = 0; i < FItems.size(); ++i)
+    values.emplace_back(std::to_string(i), TRegistryValue::String(FItems[i]));
+  registry.ReplaceKey(FAutoSaveKey, values);
   return true;
 }
 

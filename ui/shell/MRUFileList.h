@@ -90,7 +90,9 @@ public:
   void RemoveItem(const std::string& AFile);
   // Takes the list's items out of the menu; the entries stay.
   void RemoveAllItems();
-  // False when AutoSaveName or AutoSaveKey is empty.
+  // False when AutoSaveName or AutoSaveKey is empty. Load appends the stored
+  // entries in the registry's order up to Maximum; Save replaces the key's
+  // values in one write and raises ERegistryException when the store refuses it.
   bool Load();
   bool Save();
   virtual void RebuildMenu();

@@ -6,10 +6,13 @@
 #include <filesystem>
 #include <sstream>
 #include <system_error>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "core/Translate.h"
 #include "platform/os/KnownFolders.h"
 #include "runtime/AsciiText.h"
+#include "runtime/Dictionary.h"
 #include "runtime/Exceptions.h"
 #include "runtime/Format.h"
 #include "ui/shell/HtmlGenerator.h"
@@ -166,7 +169,8 @@ bool TQueltoNews::readFeedFile(TRssFeedType AType) {
     RemoveFile(file);
     return false;
   }
-  std::vector<std::string> ids;
+  // The ids met so far, without regard to case: a feed of many items stays linear.
+  std::unordered_set<std::string, CaseInsensitiveHash, CaseInsensitiveEqual> ids;
   for (pugi::xml_node node = channel.first_child(); node; node = node.next_sibling()) {
     if (node.type() != pugi::node_element || !SameTextAscii(node.name(), "item")) continue;
     auto item = std::make_unique<TNewsItem>();
@@ -177,10 +181,8 @@ bool TQueltoNews::readFeedFile(TRssFeedType AType) {
     item->Description = ChildText(node, "description");
     item->Content = ChildText(node, "content:encoded");
     item->ID = node.child("guid") ? ChildText(node, "guid") : TNewsItem::ParseNewsGUID(item->Link);
-    const bool seen =
-        std::any_of(ids.begin(), ids.end(), [&](const std::string& AId) { return SameTextAscii(AId, item->ID); });
-    if (TrimBlanks(item->Title).empty() || seen) continue;
-    ids.push_back(item->ID);
+    if (TrimBlanks(item->Title).empty() || ids.contains(item->ID)) continue;
+    ids.insert(item->ID);
     FItems.push_back(std::move(item));
   }
   return true;
@@ -195,14 +197,20 @@ void TQueltoNews::markReadItems() {
     RemoveFile(file);
     return;
   }
+  // The first item of each id per category, as IndexOf finds it: a long file of read ids stays linear.
+  std::vector<std::unordered_map<std::string, std::size_t, CaseInsensitiveHash, CaseInsensitiveEqual>> firstOfId(
+      EnumCount<TNewsCategory>());
+  for (std::size_t i = 0; i < FItems.size(); ++i)
+    firstOfId[static_cast<std::size_t>(FItems[i]->Category())].try_emplace(FItems[i]->ID, i);
   for (int c = 0; c < static_cast<int>(EnumCount<TNewsCategory>()); ++c) {
     const auto category = static_cast<TNewsCategory>(c);
     const std::string element = CategoryElementName(category);
+    const auto& items = firstOfId[static_cast<std::size_t>(c)];
     for (pugi::xml_node node = document.document_element().first_child(); node; node = node.next_sibling()) {
       if (!SameTextAscii(node.name(), element)) continue;
       for (pugi::xml_node id = node.child("ShownNews").first_child(); id; id = id.next_sibling()) {
-        const int index = IndexOf(id.text().get(), category);
-        if (index >= 0) GetItem(index).AlreadyShown = true;
+        const auto found = items.find(std::string_view(id.text().get()));
+        if (found != items.end()) FItems[found->second]->AlreadyShown = true;
       }
       break;
     }
