@@ -47,23 +47,28 @@ TCrossSectionPoints LineAround(const R& APoint, const R& ADirection, const TOpti
   return TCrossSectionPoints::Create2DCSPoints(APoint - h * ADirection, APoint + h * ADirection, false);
 }
 
+// The element after ANode in document order (its first child first) inside the
+// subtree of ARoot, or none: a walk without recursion, whatever the depth.
+pugi::xml_node NextInSubtree(const pugi::xml_node& ANode, const pugi::xml_node& ARoot) {
+  for (pugi::xml_node child = ANode.first_child(); child; child = child.next_sibling())
+    if (child.type() == pugi::node_element) return child;
+  for (pugi::xml_node at = ANode; at && at != ARoot; at = at.parent())
+    for (pugi::xml_node sibling = at.next_sibling(); sibling; sibling = sibling.next_sibling())
+      if (sibling.type() == pugi::node_element) return sibling;
+  return {};
+}
+
 // Every element of that exact name below the node, depth first in document order.
 std::vector<pugi::xml_node> FindNodes(const pugi::xml_node& ANode, const char* AName) {
   std::vector<pugi::xml_node> found;
-  for (pugi::xml_node child = ANode.first_child(); child; child = child.next_sibling()) {
-    if (child.type() != pugi::node_element) continue;
-    if (std::string_view(child.name()) == AName) found.push_back(child);
-    for (const pugi::xml_node& inner : FindNodes(child, AName)) found.push_back(inner);
-  }
+  for (pugi::xml_node at = NextInSubtree(ANode, ANode); at; at = NextInSubtree(at, ANode))
+    if (std::string_view(at.name()) == AName) found.push_back(at);
   return found;
 }
 
 pugi::xml_node FindNode(const pugi::xml_node& ANode, const char* AName) {
-  for (pugi::xml_node child = ANode.first_child(); child; child = child.next_sibling()) {
-    if (child.type() != pugi::node_element) continue;
-    if (std::string_view(child.name()) == AName) return child;
-    if (pugi::xml_node inner = FindNode(child, AName)) return inner;
-  }
+  for (pugi::xml_node at = NextInSubtree(ANode, ANode); at; at = NextInSubtree(at, ANode))
+    if (std::string_view(at.name()) == AName) return at;
   return {};
 }
 

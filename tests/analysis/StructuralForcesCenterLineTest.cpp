@@ -21,6 +21,7 @@
 #include "features/sections/CenterLine.h"
 #include "objects/QvxObjectManager.h"
 #include "runtime/Exceptions.h"
+#include "tests/support/LinearCost.h"
 #include "tests/support/PileFixtures.h"
 #include "visualization/core/CenterLineVisualizationData.h"
 #include "tests/support/ScopedLoopThreads.h"
@@ -454,6 +455,55 @@ TEST_F(CentreLinesXml, MissingPartsReadAsZeroAndBadNumbersAddNothing) {
   TStructuralForcesCenterLines list(true);
   EXPECT_THROW(list.LoadFromXML(bad, &Manager, &Box.Project, false), EConvertError);
   EXPECT_EQ(list.Count(), 0);
+}
+
+// Elements are found by a walk without recursion (53,248 nested elements once
+// overflowed the stack), in document order, nested ones too.
+TEST_F(CentreLinesXml, ElementsAreFoundAtAnyDepthInDocumentOrder) {
+  std::string deep = "<View><CenterLines>";
+  for (int i = 0; i < 53248; ++i) deep += "<a>";
+  deep += "<CenterLine CenterLineUID=\"{00000000-0000-0000-0000-000000000001}\"/>";
+  for (int i = 0; i < 53248; ++i) deep += "</a>";
+  deep +=
+      "<b><CenterLine><CenterLineSegments><c><CenterLineSegment Radius0=\"1\"/></c><CenterLineSegment "
+      "Radius0=\"2\"><CenterLineSegment Radius0=\"3\"/></CenterLineSegment></CenterLineSegments>"
+      "<CenterLine/></CenterLine></b></CenterLines></View>";
+  pugi::xml_document document;
+  ASSERT_TRUE(document.load_string(deep.c_str()));
+  TStructuralForcesCenterLines list(true);
+  list.LoadFromXML(document, &Manager, &Box.Project, false);
+  ASSERT_EQ(list.Count(), 3);
+  EXPECT_FALSE(list.Items(0)->CenterLineUniqueID().IsEmpty());
+  EXPECT_TRUE(list.Items(0)->Segments().empty());
+  ASSERT_EQ(list.Items(1)->Segments().size(), 3u);
+  for (std::size_t s = 0; s < 3; ++s) EXPECT_EQ(list.Items(1)->Segments()[s]->GetRadius(0), s + 1.0);
+  EXPECT_TRUE(list.Items(2)->Segments().empty());
+}
+
+// Loading centre lines and tearing them down costs time in proportion to their
+// segments (tearing down 2,048 lines once took 21 s, one line of 4,096 segments 25 s).
+TEST_F(CentreLinesXml, LoadingAndTearingDownCostTimeInProportionToTheSegments) {
+  const auto load = [&](const std::string& ALine, std::size_t ALines, std::size_t ASegments) {
+    std::string xml = "<View><CenterLines>";
+    for (std::size_t l = 0; l < ALines; ++l) {
+      xml += "<CenterLine><CenterLineSegments>";
+      for (std::size_t s = 0; s < ASegments; ++s) xml += ALine;
+      xml += "</CenterLineSegments></CenterLine>";
+    }
+    xml += "</CenterLines></View>";
+    pugi::xml_document document;
+    EXPECT_TRUE(document.load_string(xml.c_str()));
+    const auto start = std::chrono::steady_clock::now();
+    {
+      TStructuralForcesCenterLines list(true);
+      list.LoadFromXML(document, &Manager, &Box.Project, false);
+      EXPECT_EQ(static_cast<std::size_t>(list.Count()), ALines);
+    }
+    return test::SecondsSince(start);
+  };
+  const std::string segment = "<CenterLineSegment><Point1><Z>1</Z></Point1></CenterLineSegment>";
+  EXPECT_LT(test::CostGrowthOver4x([&](std::size_t n) { return load(segment, n, 1); }, 512), 9.0);
+  EXPECT_LT(test::CostGrowthOver4x([&](std::size_t n) { return load(segment, 1, n); }, 512), 9.0);
 }
 
 TEST_F(CentreLinesXml, TheDebugDumpStaysInTheCurrentFolder) {
