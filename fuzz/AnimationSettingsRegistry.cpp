@@ -2,14 +2,12 @@
 // registry (any bytes as the key file that holds "Vistar\AnimationSettings"):
 // read with the typed reads of their twelve values, true or false and never
 // raising; settings read whole are written back and read again the same.
-#include <array>
-#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "fuzz/support/FuzzSupport.h"
+#include "fuzz/support/RegistryFuzzing.h"
 #include "platform/os/PlatformOsInit.h"
-#include "platform/os/Registry.h"
 #include "ui/views/AnimationSettings.h"
 #include "visualization/core/GlobalGUIDefinitions.h"
 
@@ -30,16 +28,12 @@ bool Same(const TAnimationSettings& A, const TAnimationSettings& B) {
 QVX_FUZZ_TARGET(AnimationSettingsRegistry, AData, ASize) {
   using namespace qvx;
   using namespace animation_settings_registry_fuzz;
-  const std::string base = fuzz::TemporaryFolder() + "animation-registry/";
-  fuzz::InitializeOnce([&] {
+  fuzz::InitializeOnce([] {
     initializePlatformOs();
-    std::filesystem::create_directories(base + "HKCU/Software");
     // The program's settings live below "Software\Fuzz", in the key file of that key.
     SetQueltoRootKeyFunction([] { return std::string("\\Software\\Fuzz"); });
   });
-  auto store = std::make_shared<TFileRegistryStore>(
-      std::array<std::filesystem::path, 3>{base + "HKCR", base + "HKCU", base + "HKLM"}, 2);
-  fuzz::WriteTemporaryFile("animation-registry/HKCU/Software/Fuzz.json", AData, ASize);
+  const auto store = fuzz::KeyFileStore("animation-registry", AData, ASize);
   const std::shared_ptr<IRegistryStore> previous = SetRegistryStore(store);
   TAnimationSettings read;
   read.SetDefaults(640, 480);

@@ -3,13 +3,12 @@
 // "Vistar\AnimationSettings"), each read with every typed read: a read of the
 // value's own type answers, another raises the registry's error; a Boolean is
 // an integer other than 0, a real number a binary value of 8 bytes.
-#include <array>
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "fuzz/support/FuzzSupport.h"
+#include "fuzz/support/RegistryFuzzing.h"
 #include "platform/os/PlatformOsInit.h"
 #include "platform/os/Registry.h"
 
@@ -56,15 +55,8 @@ void ReadEveryValue(TRegistry& ARegistry) {
 QVX_FUZZ_TARGET(RegistryTypedValues, AData, ASize) {
   using namespace qvx;
   using namespace registry_typed_values_fuzz;
-  const std::string base = fuzz::TemporaryFolder() + "typed-registry/";
-  fuzz::InitializeOnce([&] {
-    initializePlatformOs();
-    std::filesystem::create_directories(base + "HKCU/Software");
-  });
-  auto store = std::make_shared<TFileRegistryStore>(
-      std::array<std::filesystem::path, 3>{base + "HKCR", base + "HKCU", base + "HKLM"}, 2);
-  fuzz::WriteTemporaryFile("typed-registry/HKCU/Software/Fuzz.json", AData, ASize);
-  TRegistry registry(store, true);
+  fuzz::InitializeOnce([] { initializePlatformOs(); });
+  TRegistry registry(fuzz::KeyFileStore("typed-registry", AData, ASize), true);
   registry.SetRootKey(TRegistryRoot::HKEY_CURRENT_USER);
   for (const char* key : {"\\Software\\Fuzz\\Vistar\\MRU", "\\Software\\Fuzz\\Vistar\\AnimationSettings"})
     if (registry.OpenKeyReadOnly(key)) ReadEveryValue(registry);
