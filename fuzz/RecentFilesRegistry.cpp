@@ -3,13 +3,13 @@
 // opening does, then saved and read again: the same entries come back in the
 // same order, the menu's own items stay where they were and every item the list
 // made is its own again.
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "fuzz/support/FuzzSupport.h"
-#include "fuzz/support/RegistryFuzzing.h"
 #include "platform/os/PlatformOsInit.h"
 #include "platform/os/Registry.h"
 #include "ui/shell/MRUFileList.h"
@@ -27,8 +27,14 @@ using Menu = TMemoryMenuEntry;
 QVX_FUZZ_TARGET(RecentFilesRegistry, AData, ASize) {
   using namespace qvx;
   using namespace recent_files_registry_fuzz;
-  fuzz::InitializeOnce([] { initializePlatformOs(); });
-  const auto store = fuzz::KeyFileStore("mru-registry", AData, ASize);
+  const std::string base = fuzz::TemporaryFolder() + "mru-registry/";
+  fuzz::InitializeOnce([&] {
+    initializePlatformOs();
+    std::filesystem::create_directories(base + "HKCU/Software");
+  });
+  auto store = std::make_shared<TFileRegistryStore>(
+      std::array<std::filesystem::path, 3>{base + "HKCR", base + "HKCU", base + "HKLM"}, 2);
+  fuzz::WriteTemporaryFile("mru-registry/HKCU/Software/Fuzz.json", AData, ASize);
   const std::shared_ptr<IRegistryStore> previous = SetRegistryStore(store);
   {
     Menu file;

@@ -3,7 +3,7 @@
 // every key below it) lives in the key file the input is.
 //
 //   fuzz::InitializeOnce([] { initializePlatformOs(); });
-//   const auto store = fuzz::KeyFileStore("mru-registry", AData, ASize);
+//   const auto store = fuzz::KeyFileStore("typed-registry", AData, ASize);
 //   const std::shared_ptr<IRegistryStore> previous = SetRegistryStore(store);
 #pragma once
 
