@@ -47,11 +47,13 @@ TCrossSectionPoints LineAround(const R& APoint, const R& ADirection, const TOpti
   return TCrossSectionPoints::Create2DCSPoints(APoint - h * ADirection, APoint + h * ADirection, false);
 }
 
-// The element after ANode in document order (its first child first) inside the
-// subtree of ARoot, or none: a walk without recursion, whatever the depth.
-pugi::xml_node NextInSubtree(const pugi::xml_node& ANode, const pugi::xml_node& ARoot) {
-  for (pugi::xml_node child = ANode.first_child(); child; child = child.next_sibling())
-    if (child.type() == pugi::node_element) return child;
+// The element after ANode in document order inside the subtree of ARoot (its
+// first child first, unless ADescend is false), or none: a walk without
+// recursion, whatever the depth.
+pugi::xml_node NextInSubtree(const pugi::xml_node& ANode, const pugi::xml_node& ARoot, bool ADescend = true) {
+  if (ADescend)
+    for (pugi::xml_node child = ANode.first_child(); child; child = child.next_sibling())
+      if (child.type() == pugi::node_element) return child;
   for (pugi::xml_node at = ANode; at && at != ARoot; at = at.parent())
     for (pugi::xml_node sibling = at.next_sibling(); sibling; sibling = sibling.next_sibling())
       if (sibling.type() == pugi::node_element) return sibling;
@@ -66,9 +68,15 @@ std::vector<pugi::xml_node> FindNodes(const pugi::xml_node& ANode, const char* A
   return found;
 }
 
-pugi::xml_node FindNode(const pugi::xml_node& ANode, const char* AName) {
-  for (pugi::xml_node at = NextInSubtree(ANode, ANode); at; at = NextInSubtree(at, ANode))
-    if (std::string_view(at.name()) == AName) return at;
+// The first element of that name below the node, depth first in document
+// order; not searched inside elements named AOwnElement (another centre line's
+// segments are its own, which keeps the cost of nested lines linear).
+pugi::xml_node FindNode(const pugi::xml_node& ANode, const char* AName, const char* AOwnElement = nullptr) {
+  for (pugi::xml_node at = NextInSubtree(ANode, ANode); at;) {
+    const std::string_view name = at.name();
+    if (name == AName) return at;
+    at = NextInSubtree(at, ANode, !AOwnElement || name != AOwnElement);
+  }
   return {};
 }
 
@@ -680,7 +688,7 @@ void TStructuralForcesCenterLine::LoadFromXML(const pugi::xml_node& ANode, TVisu
                                               bool AUseSmoothing) {
   if (const pugi::xml_attribute id = ANode.attribute("CenterLineUID"))
     FCenterLineUniqueID = TUniqueID::FromText(id.value());
-  const pugi::xml_node list = FindNode(ANode, "CenterLineSegments");
+  const pugi::xml_node list = FindNode(ANode, "CenterLineSegments", "CenterLine");
   if (!list) return;
   const TDataModel* model = AProject ? AProject->GetDataModel() : nullptr;
   const bool is3D = model && model->Is3D();

@@ -458,7 +458,8 @@ TEST_F(CentreLinesXml, MissingPartsReadAsZeroAndBadNumbersAddNothing) {
 }
 
 // Elements are found by a walk without recursion (53,248 nested elements once
-// overflowed the stack), in document order, nested ones too.
+// overflowed the stack), in document order, nested ones too; a line nested in
+// another keeps its segments to itself.
 TEST_F(CentreLinesXml, ElementsAreFoundAtAnyDepthInDocumentOrder) {
   std::string deep = "<View><CenterLines>";
   for (int i = 0; i < 53248; ++i) deep += "<a>";
@@ -478,18 +479,34 @@ TEST_F(CentreLinesXml, ElementsAreFoundAtAnyDepthInDocumentOrder) {
   ASSERT_EQ(list.Items(1)->Segments().size(), 3u);
   for (std::size_t s = 0; s < 3; ++s) EXPECT_EQ(list.Items(1)->Segments()[s]->GetRadius(0), s + 1.0);
   EXPECT_TRUE(list.Items(2)->Segments().empty());
+
+  pugi::xml_document nested;
+  ASSERT_TRUE(
+      nested.load_string("<View><CenterLines><CenterLine><CenterLine><CenterLineSegments><CenterLineSegment/>"
+                         "</CenterLineSegments></CenterLine></CenterLine></CenterLines></View>"));
+  TStructuralForcesCenterLines lines(true);
+  lines.LoadFromXML(nested, &Manager, &Box.Project, false);
+  ASSERT_EQ(lines.Count(), 2);
+  EXPECT_TRUE(lines.Items(0)->Segments().empty());
+  EXPECT_EQ(lines.Items(1)->Segments().size(), 1u);
 }
 
 // Loading centre lines and tearing them down costs time in proportion to their
 // segments (tearing down 2,048 lines once took 21 s, one line of 4,096 segments 25 s).
 TEST_F(CentreLinesXml, LoadingAndTearingDownCostTimeInProportionToTheSegments) {
-  const auto load = [&](const std::string& ALine, std::size_t ALines, std::size_t ASegments) {
+  // ALines lines of ASegments segments each, or ALines lines each inside the one before and one segment in the last.
+  const auto load = [&](const std::string& ASegment, std::size_t ALines, std::size_t ASegments, bool ANested = false) {
     std::string xml = "<View><CenterLines>";
     for (std::size_t l = 0; l < ALines; ++l) {
-      xml += "<CenterLine><CenterLineSegments>";
-      for (std::size_t s = 0; s < ASegments; ++s) xml += ALine;
-      xml += "</CenterLineSegments></CenterLine>";
+      xml += "<CenterLine>";
+      if (ANested && l + 1 < ALines) continue;
+      xml += "<CenterLineSegments>";
+      for (std::size_t s = 0; s < ASegments; ++s) xml += ASegment;
+      xml += "</CenterLineSegments>";
+      if (!ANested) xml += "</CenterLine>";
     }
+    if (ANested)
+      for (std::size_t l = 0; l < ALines; ++l) xml += "</CenterLine>";
     xml += "</CenterLines></View>";
     pugi::xml_document document;
     EXPECT_TRUE(document.load_string(xml.c_str()));
@@ -504,6 +521,7 @@ TEST_F(CentreLinesXml, LoadingAndTearingDownCostTimeInProportionToTheSegments) {
   const std::string segment = "<CenterLineSegment><Point1><Z>1</Z></Point1></CenterLineSegment>";
   EXPECT_LT(test::CostGrowthOver4x([&](std::size_t n) { return load(segment, n, 1); }, 512), 9.0);
   EXPECT_LT(test::CostGrowthOver4x([&](std::size_t n) { return load(segment, 1, n); }, 512), 9.0);
+  EXPECT_LT(test::CostGrowthOver4x([&](std::size_t n) { return load(segment, 8 * n, 1, true); }, 512), 9.0);
 }
 
 TEST_F(CentreLinesXml, TheDebugDumpStaysInTheCurrentFolder) {
