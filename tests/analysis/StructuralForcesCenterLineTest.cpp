@@ -492,7 +492,9 @@ TEST_F(CentreLinesXml, ElementsAreFoundAtAnyDepthInDocumentOrder) {
 }
 
 // Loading centre lines and tearing them down costs time in proportion to their
-// segments (tearing down 2,048 lines once took 21 s, one line of 4,096 segments 25 s).
+// segments (tearing down 2,048 lines once took 21 s, one line of 4,096 segments
+// 25 s: the larger sizes here are those inputs, made here rather than kept
+// among the fuzz target's regressions, where every smoke run would mutate them).
 TEST_F(CentreLinesXml, LoadingAndTearingDownCostTimeInProportionToTheSegments) {
   // ALines lines of ASegments segments each, or ALines lines each inside the one before and one segment in the last.
   const auto load = [&](const std::string& ASegment, std::size_t ALines, std::size_t ASegments, bool ANested = false) {
@@ -520,7 +522,7 @@ TEST_F(CentreLinesXml, LoadingAndTearingDownCostTimeInProportionToTheSegments) {
   };
   const std::string segment = "<CenterLineSegment><Point1><Z>1</Z></Point1></CenterLineSegment>";
   EXPECT_LT(test::CostGrowthOver4x([&](std::size_t n) { return load(segment, n, 1); }, 512), 9.0);
-  EXPECT_LT(test::CostGrowthOver4x([&](std::size_t n) { return load(segment, 1, n); }, 512), 9.0);
+  EXPECT_LT(test::CostGrowthOver4x([&](std::size_t n) { return load(segment, 1, n); }, 1024), 9.0);
   EXPECT_LT(test::CostGrowthOver4x([&](std::size_t n) { return load(segment, 8 * n, 1, true); }, 512), 9.0);
 }
 
