@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 #include "runtime/Format.h"
 
@@ -16,7 +18,19 @@ struct TManagerState {
   std::unordered_map<std::uint64_t, bool> Register;
   // Live events by serial.
   std::unordered_map<std::uint64_t, TMulticastEventBase*> LiveEvents;
+  // Per object serial: the events that hold handlers bound to it or serving it,
+  // and the events it publishes (alive, dropped or not).
+  std::unordered_map<std::uint64_t, std::unordered_set<TMulticastEventBase*>> Involved;
+  std::unordered_map<std::uint64_t, std::unordered_set<TMulticastEventBase*>> Published;
 };
+
+// The events of one entry of an index, to visit while the visits change it.
+std::vector<TMulticastEventBase*> EventsOf(
+    const std::unordered_map<std::uint64_t, std::unordered_set<TMulticastEventBase*>>& AIndex, std::uint64_t ASerial) {
+  const auto found = AIndex.find(ASerial);
+  if (found == AIndex.end()) return {};
+  return {found->second.begin(), found->second.end()};
+}
 
 }  // namespace multicast_event_detail
 
@@ -42,15 +56,17 @@ void TMulticastEventManager::ObjectDestroyed(TObject* AObject) noexcept {
   std::lock_guard lock(s.Mutex);
   const std::uint64_t serial = AObject->Serial();
   s.Register.erase(serial);
-  std::vector<TMulticastEventBase*> published;
-  for (auto& [eventSerial, event] : s.LiveEvents) {
-    if (event->FPublisher == AObject) published.push_back(event);
-    else event->FForget(event, serial, TMulticastEventBase::TForgetMode::Destroyed);
-  }
+  for (TMulticastEventBase* event : multicast_event_detail::EventsOf(s.Involved, serial))
+    if (event->FPublisher != AObject && s.LiveEvents.contains(event->Serial()))
+      event->FForget(event, serial, TMulticastEventBase::TForgetMode::Destroyed);
   // Events that outlive their publisher never fire again and forget it.
-  for (TMulticastEventBase* event : published) {
-    DropLocked(s, event);
-    event->FPublisher = nullptr;
+  if (const auto published = s.Published.find(serial); published != s.Published.end()) {
+    for (TMulticastEventBase* event : published->second) {
+      DropLocked(s, event);
+      event->FPublisher = nullptr;
+      event->FPublisherSerial = 0;
+    }
+    s.Published.erase(published);
   }
 }
 
@@ -72,12 +88,10 @@ void TMulticastEventManager::Unregister(TObject* ASubscriberOrPublisher) {
                                  {static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(ASubscriberOrPublisher))}));
   s.Register[serial] = false;
   ASubscriberOrPublisher->ObserveLifetime();
-  std::vector<TMulticastEventBase*> published;
-  for (auto& [eventSerial, event] : s.LiveEvents) {
-    if (event->FPublisher == ASubscriberOrPublisher) published.push_back(event);
-    else event->FForget(event, serial, TMulticastEventBase::TForgetMode::Subscriber);
-  }
-  for (TMulticastEventBase* event : published) DropLocked(s, event);
+  for (TMulticastEventBase* event : multicast_event_detail::EventsOf(s.Involved, serial))
+    if (event->FPublisher != ASubscriberOrPublisher && s.LiveEvents.contains(event->Serial()))
+      event->FForget(event, serial, TMulticastEventBase::TForgetMode::Subscriber);
+  for (TMulticastEventBase* event : multicast_event_detail::EventsOf(s.Published, serial)) DropLocked(s, event);
 }
 
 bool TMulticastEventManager::IsPublisherEnabled(const TObject* AObject) {
@@ -113,7 +127,11 @@ void TMulticastEventBase::Activate() {
   TManagerState& s = TMulticastEventManager::State();
   std::lock_guard lock(s.Mutex);
   s.LiveEvents.emplace(Serial(), this);
-  if (FPublisher) FPublisher->ObserveLifetime();
+  if (FPublisher) {
+    FPublisher->ObserveLifetime();
+    FPublisherSerial = FPublisher->Serial();
+    s.Published[FPublisherSerial].insert(this);
+  }
 }
 
 TMulticastEventBase::~TMulticastEventBase() { Retire(); }
@@ -122,6 +140,31 @@ void TMulticastEventBase::Retire() noexcept {
   TManagerState& s = TMulticastEventManager::State();
   std::lock_guard lock(s.Mutex);
   s.LiveEvents.erase(Serial());
+  for (const std::uint64_t serial : FInvolved)
+    if (const auto found = s.Involved.find(serial); found != s.Involved.end()) {
+      found->second.erase(this);
+      if (found->second.empty()) s.Involved.erase(found);
+    }
+  FInvolved.clear();
+  if (FPublisherSerial != 0)
+    if (const auto found = s.Published.find(FPublisherSerial); found != s.Published.end()) {
+      found->second.erase(this);
+      if (found->second.empty()) s.Published.erase(found);
+    }
+  FPublisherSerial = 0;
+}
+
+void TMulticastEventBase::InvolveLocked(std::uint64_t ASerial) {
+  if (FInvolved.insert(ASerial).second) TMulticastEventManager::State().Involved[ASerial].insert(this);
+}
+
+void TMulticastEventBase::UninvolveLocked(std::uint64_t ASerial) noexcept {
+  if (FInvolved.erase(ASerial) == 0) return;
+  auto& involved = TMulticastEventManager::State().Involved;
+  if (const auto found = involved.find(ASerial); found != involved.end()) {
+    found->second.erase(this);
+    if (found->second.empty()) involved.erase(found);
+  }
 }
 
 std::unique_lock<std::recursive_mutex> TMulticastEventBase::LockManager() {

@@ -23,6 +23,10 @@
 // object's address starts with a clean slate; and an object that goes without
 // unregistering is forgotten at its destruction (its handlers leave every event,
 // the events it publishes are dropped), so no event ever calls a freed object.
+// The manager keeps, per object, the events that hold its handlers and the
+// events it publishes, and each event its handlers by method and by object: an
+// object's unregistration or destruction visits only those events and handlers,
+// so tearing many objects down costs time in proportion to their handlers.
 //
 // Threads: one lock guards the manager and all handler lists; Notify holds it
 // only between handlers, never while one runs. Events, subscribers and their
@@ -35,7 +39,10 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <list>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -122,9 +129,14 @@ protected:
   // Joins the set of live events; called last by the constructor that sets
   // FForget, so no other thread reaches a half-built event.
   void Activate();
-  // Leaves the set of live events; called first thing by every destructor, so no
-  // other thread reaches a half-destroyed event.
+  // Leaves the set of live events and the manager's indexes; called first thing
+  // by every destructor, so no other thread reaches a half-destroyed event.
   void Retire() noexcept;
+  // The manager's index of the objects an event holds handlers of: the event
+  // names an object (a handler's bound object or subscriber) on its first such
+  // handler and stops naming it when its last goes.
+  void InvolveLocked(std::uint64_t ASerial);
+  void UninvolveLocked(std::uint64_t ASerial) noexcept;
   // What the manager does to an event on behalf of an object, through a plain
   // function pointer (never the event's virtual table, which the event's own
   // thread rewrites while constructing or destroying it): detach the subscriber
@@ -140,6 +152,9 @@ private:
   friend class TMulticastEventManager;
   bool FEnabled = true;
   TObject* FPublisher = nullptr;
+  std::uint64_t FPublisherSerial = 0;
+  // The objects this event is listed under in the manager's index.
+  std::unordered_set<std::uint64_t> FInvolved;
 };
 
 template <class Signature>
@@ -168,27 +183,25 @@ public:
   // TObject (or to none: such a handler is never called); raises EMulticastEvent otherwise.
   void AddHandler(const TObjectHandlerProc& AHandler) {
     auto lock = LockManager();
-    if (findHandler(AHandler) >= 0) return;
+    if (FByHandler.contains(AHandler)) return;
     TObject* bound = AHandler.BoundTObject();
     if (AHandler.Object() && !bound) RaiseNotAnObject();
     TObject* subscriber = SubscriberOfLocked(bound);
-    FObjectHandlers.push_back({AHandler, bound ? bound->Serial() : 0});
-    FSubscribers.push_back({AHandler, subscriber, subscriber ? subscriber->Serial() : 0, bound ? bound->Serial() : 0});
+    const auto entry = FEntries.insert(FEntries.end(), TEntry{AHandler, bound ? bound->Serial() : 0, subscriber,
+                                                              subscriber ? subscriber->Serial() : 0, true});
+    FByHandler.emplace(AHandler, entry);
+    index(entry, entry->BoundSerial);
+    if (entry->SubscriberSerial != entry->BoundSerial) index(entry, entry->SubscriberSerial);
   }
   void AddHandler(const TAnonymousHandlerProc& AHandler) {
     auto lock = LockManager();
     if (!AHandler || findAnonymous(AHandler) >= 0) return;
     FAnonymousHandlers.push_back(AHandler);
   }
-  // Removes the handler's subscriber entry and its first occurrence; nothing when absent.
+  // Removes the handler and its subscriber; nothing when absent.
   void RemoveHandler(const TObjectHandlerProc& AHandler) {
     auto lock = LockManager();
-    for (auto it = FSubscribers.begin(); it != FSubscribers.end(); ++it)
-      if (it->Handler == AHandler) {
-        FSubscribers.erase(it);
-        break;
-      }
-    if (const int i = findHandler(AHandler); i >= 0) FObjectHandlers.erase(FObjectHandlers.begin() + i);
+    if (const auto found = FByHandler.find(AHandler); found != FByHandler.end()) erase(found->second);
   }
   void RemoveHandler(const TAnonymousHandlerProc& AHandler) {
     auto lock = LockManager();
@@ -196,7 +209,7 @@ public:
   }
   bool HasHandler(const TObjectHandlerProc& AHandler) const {
     auto lock = LockManager();
-    return findHandler(AHandler) >= 0;
+    return FByHandler.contains(AHandler);
   }
   bool HasHandler(const TAnonymousHandlerProc& AHandler) const {
     auto lock = LockManager();
@@ -204,7 +217,7 @@ public:
   }
   int ObjectHandlerCount() const {
     auto lock = LockManager();
-    return static_cast<int>(FObjectHandlers.size());
+    return static_cast<int>(FEntries.size());
   }
   int AnonymousHandlerCount() const {
     auto lock = LockManager();
@@ -215,23 +228,28 @@ public:
   // ends the pass and reaches the caller; the event stays intact.
   void Notify(Args... AArgs) {
     const std::uint64_t self = Serial();
-    std::vector<TListedHandler> objects;
+    std::vector<std::pair<TObjectHandlerProc, std::uint64_t>> objects;
     std::vector<TAnonymousHandlerProc> anonymous;
     {
       auto lock = LockManager();
       if (!CanProcLocked()) return;
-      objects = FObjectHandlers;
+      objects.reserve(FEntries.size());
+      for (const TEntry& e : FEntries) objects.emplace_back(e.Handler, e.BoundSerial);
       anonymous = FAnonymousHandlers;
     }
-    for (const TListedHandler& h : objects) {
+    for (const auto& [handler, boundSerial] : objects) {
       {
         auto lock = LockManager();
         // A handler may have destroyed the event: look it up by serial first.
         if (!IsLiveLocked(self) || !CanProcLocked()) return;
-        const TSubscriberEntry* entry = findSubscriber(h);
-        if (!entry || !IsPublisherEnabledLocked(entry->Subscriber)) continue;
+        // Called when it is still listed for the same object, with its subscriber attached and usable.
+        const auto found = FByHandler.find(handler);
+        if (found == FByHandler.end()) continue;
+        const TEntry& entry = *found->second;
+        if (entry.BoundSerial != boundSerial || !entry.Attached || !IsPublisherEnabledLocked(entry.Subscriber))
+          continue;
       }
-      h.Handler(AArgs...);
+      handler(AArgs...);
     }
     for (const TAnonymousHandlerProc& h : anonymous) {
       {
@@ -249,48 +267,80 @@ public:
   }
 
 private:
-  static void forget(TMulticastEventBase* AEvent, std::uint64_t ASerial, TForgetMode AMode) {
-    auto* self = static_cast<TMulticastEventOf*>(AEvent);
-    if (AMode == TForgetMode::Subscriber) {
-      std::erase_if(self->FSubscribers, [ASerial](const TSubscriberEntry& e) { return e.SubscriberSerial == ASerial; });
-      return;
-    }
-    std::erase_if(self->FSubscribers, [ASerial](const TSubscriberEntry& e) {
-      return e.SubscriberSerial == ASerial || e.BoundSerial == ASerial;
-    });
-    std::erase_if(self->FObjectHandlers, [ASerial](const TListedHandler& h) { return h.BoundSerial == ASerial; });
-  }
-
-  struct TListedHandler {
+  // An object handler in the order added. Its subscriber (the object it serves,
+  // see SubscriberOfLocked) stays attached until that object unregisters or
+  // goes; a handler without one stays listed and is skipped.
+  struct TEntry {
     TObjectHandlerProc Handler;
     std::uint64_t BoundSerial;
-  };
-  struct TSubscriberEntry {
-    TObjectHandlerProc Handler;
     TObject* Subscriber;
     std::uint64_t SubscriberSerial;
-    std::uint64_t BoundSerial;
+    bool Attached;
+  };
+  using TEntryAt = typename std::list<TEntry>::iterator;
+  struct THandlerHash {
+    std::size_t operator()(const TObjectHandlerProc& AHandler) const noexcept {
+      return std::hash<const void*>()(AHandler.Object());
+    }
   };
 
-  int findHandler(const TObjectHandlerProc& AHandler) const {
-    for (std::size_t i = 0; i < FObjectHandlers.size(); ++i)
-      if (FObjectHandlers[i].Handler == AHandler) return static_cast<int>(i);
-    return -1;
+  static void forget(TMulticastEventBase* AEvent, std::uint64_t ASerial, TForgetMode AMode) {
+    auto* self = static_cast<TMulticastEventOf*>(AEvent);
+    const auto found = self->FBySerial.find(ASerial);
+    if (found == self->FBySerial.end()) return;
+    // Each entry is listed once under a serial; erasing one leaves the others' places valid.
+    const std::vector<TEntryAt> entries = found->second;
+    for (const TEntryAt& entry : entries) {
+      if (AMode == TForgetMode::Destroyed && entry->BoundSerial == ASerial) self->erase(entry);
+      else if (entry->Attached && entry->SubscriberSerial == ASerial) self->detach(entry);
+    }
   }
+
+  void index(TEntryAt AEntry, std::uint64_t ASerial) {
+    if (ASerial == 0) return;
+    std::vector<TEntryAt>& entries = FBySerial[ASerial];
+    if (entries.empty()) InvolveLocked(ASerial);
+    entries.push_back(AEntry);
+  }
+  void unindex(TEntryAt AEntry, std::uint64_t ASerial) noexcept {
+    if (ASerial == 0) return;
+    const auto found = FBySerial.find(ASerial);
+    if (found == FBySerial.end()) return;
+    std::vector<TEntryAt>& entries = found->second;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+      if (entries[i] == AEntry) {
+        entries[i] = entries.back();
+        entries.pop_back();
+        break;
+      }
+    if (entries.empty()) {
+      FBySerial.erase(found);
+      UninvolveLocked(ASerial);
+    }
+  }
+  void detach(TEntryAt AEntry) noexcept {
+    if (!AEntry->Attached) return;
+    if (AEntry->SubscriberSerial != AEntry->BoundSerial) unindex(AEntry, AEntry->SubscriberSerial);
+    AEntry->Attached = false;
+  }
+  void erase(TEntryAt AEntry) noexcept {
+    detach(AEntry);
+    unindex(AEntry, AEntry->BoundSerial);
+    FByHandler.erase(AEntry->Handler);
+    FEntries.erase(AEntry);
+  }
+
   int findAnonymous(const TAnonymousHandlerProc& AHandler) const {
     for (std::size_t i = 0; i < FAnonymousHandlers.size(); ++i)
       if (FAnonymousHandlers[i] == AHandler) return static_cast<int>(i);
     return -1;
   }
-  const TSubscriberEntry* findSubscriber(const TListedHandler& h) const {
-    for (const TSubscriberEntry& e : FSubscribers)
-      if (e.BoundSerial == h.BoundSerial && e.Handler == h.Handler) return &e;
-    return nullptr;
-  }
 
-  std::vector<TListedHandler> FObjectHandlers;
+  std::list<TEntry> FEntries;
+  std::unordered_map<TObjectHandlerProc, TEntryAt, THandlerHash> FByHandler;
+  // The entries by their bound object's serial and by their attached subscriber's.
+  std::unordered_map<std::uint64_t, std::vector<TEntryAt>> FBySerial;
   std::vector<TAnonymousHandlerProc> FAnonymousHandlers;
-  std::vector<TSubscriberEntry> FSubscribers;
 };
 
 // An event whose handlers receive the arguments read-only.

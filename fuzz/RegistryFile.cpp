@@ -1,9 +1,9 @@
 // Key files of the registry (one JSON file per key, holding the keys below it):
 // read, every key and value walked, then changed and written back.
-#include <filesystem>
 #include <string>
 
 #include "fuzz/support/FuzzSupport.h"
+#include "fuzz/support/RegistryFuzzing.h"
 #include "platform/os/PlatformOsInit.h"
 #include "platform/os/Registry.h"
 
@@ -30,14 +30,10 @@ void Walk(TFileRegistryStore& AStore, const std::string& APath, int& ABudget) {
 QVX_FUZZ_TARGET(RegistryFile, AData, ASize) {
   using namespace qvx;
   using namespace registry_file_fuzz;
-  const std::string base = fuzz::TemporaryFolder() + "registry/";
-  fuzz::InitializeOnce([&] {
-    initializePlatformOs();
-    std::filesystem::create_directories(base + "HKCU/Software");
-  });
+  fuzz::InitializeOnce([] { initializePlatformOs(); });
   // Keys below "Software\Fuzz" live in the file of that key.
-  TFileRegistryStore store({base + "HKCR", base + "HKCU", base + "HKLM"}, 2);
-  fuzz::WriteTemporaryFile("registry/HKCU/Software/Fuzz.json", AData, ASize);
+  const auto shared = fuzz::KeyFileStore("registry", AData, ASize);
+  TFileRegistryStore& store = *shared;
   int budget = kVisitBudget;
   Walk(store, "Software\\Fuzz", budget);
   // A change is a read-modify-write of the whole file.

@@ -3,8 +3,9 @@
 // number of points, then three bytes per point (coordinates in half metres,
 // a 255 byte a NaN) and the rest indices (a signed byte each, so that they
 // reach past both ends). Every call gives a status; a success gives a vector
-// whose items, branches and points all read, and whose positions past the end
-// are refused; a failure gives none.
+// whose items, branches, points and message all read, and whose positions
+// past the end are refused; a failure gives none. Degenerate points (on a
+// line, in a plane, at one place) get the straight axis at once.
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -66,6 +67,8 @@ QVX_FUZZ_TARGET(SpineFindGenerate, AData, ASize) {
   if (!lines) __builtin_trap();
   uint64_t count = 0;
   if (spinefind_vector_count(lines, &count) != SPINEFIND_OK) __builtin_trap();
+  const char* message = nullptr;
+  if (spinefind_vector_message(lines, &message) != SPINEFIND_OK || !message) __builtin_trap();
   for (uint64_t i = 0; i < count; ++i) {
     const spinefind_line* item = nullptr;
     if (spinefind_vector_item(lines, i, &item) != SPINEFIND_OK || !item) __builtin_trap();

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 
 #include "core/Translate.h"
@@ -80,13 +81,50 @@ const TJson* Element(const TJson& AArray, std::size_t AIndex) {
   return AIndex < AArray.size() ? &AArray[AIndex] : nullptr;
 }
 
-std::string LowerCaseType(const TJson& AObject) {
+// "type" as lower-case text: a number or Boolean as its JSON text, none as the
+// empty text; nothing for an array or object, which is never written out (a
+// crafted one may nest as deep as the file allows).
+std::optional<std::string> LowerCaseType(const TJson& AObject) {
   const TJson* type = Member(AObject, "type");
+  if (type && type->is_structured()) return std::nullopt;
   std::string text = !type || type->is_null() ? "" : type->is_string() ? type->get<std::string>() : type->dump();
   for (char& c : text)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   return text;
 }
+
+// The tree builder of the library, refusing arrays and objects nested deeper
+// than TCenterlineImporter::MaxDepth.
+class TBoundedBuilder : public nlohmann::detail::json_sax_dom_parser<TJson> {
+public:
+  explicit TBoundedBuilder(TJson& ARoot) : json_sax_dom_parser(ARoot, true) {}
+
+  bool start_object(std::size_t ASize) { return open() && json_sax_dom_parser::start_object(ASize); }
+  bool end_object() {
+    --FDepth;
+    return json_sax_dom_parser::end_object();
+  }
+  bool start_array(std::size_t ASize) { return open() && json_sax_dom_parser::start_array(ASize); }
+  bool end_array() {
+    --FDepth;
+    return json_sax_dom_parser::end_array();
+  }
+
+  bool TooDeep() const { return FTooDeep; }
+
+private:
+  bool open() {
+    if (FDepth >= TCenterlineImporter::MaxDepth) {
+      FTooDeep = true;
+      return false;
+    }
+    ++FDepth;
+    return true;
+  }
+
+  int FDepth = 0;
+  bool FTooDeep = false;
+};
 
 // "segments" as a signed 32-bit number; ERangeError outside that range.
 std::int64_t SegmentsOf(const TJson& AObject) {
@@ -106,7 +144,7 @@ class TReader {
 public:
   explicit TReader(TCenterlineImporter& AImporter) : FImporter(AImporter) {}
 
-  // The containers in file order, arrays walked with a stack of their own (any depth).
+  // The containers in file order, arrays walked with a stack of their own.
   void Read(const TJson& ARoot) {
     std::vector<std::pair<const TJson*, std::size_t>> arrays;
     const auto visit = [&](const TJson& AValue) {
@@ -128,10 +166,12 @@ public:
 private:
   void Object(const TJson& AObject) {
     const int number = ++FImporter.FObjects;
-    const std::string type = LowerCaseType(AObject);
-    if (type == "polyline") Polyline(AObject, number);
-    else if (type == "arc") Arc(AObject, number);
-    else FImporter.AddError(Format(TranslateText("Unsupported object-type: %s. Skipping."), {type}));
+    const std::optional<std::string> type = LowerCaseType(AObject);
+    if (!type)
+      FImporter.AddError(Format(TranslateText("Object %d has a \"type\" that is no text. Skipping."), {number}));
+    else if (*type == "polyline") Polyline(AObject, number);
+    else if (*type == "arc") Arc(AObject, number);
+    else FImporter.AddError(Format(TranslateText("Unsupported object-type: %s. Skipping."), {*type}));
     FImporter.FPoints.push_back(TCenterlineImporter::SeparatorPoint());
   }
 
@@ -215,13 +255,17 @@ bool TCenterlineImporter::ImportBytes(std::string_view ABytes) {
   using centerline_importer::TJson;
   const std::string text = centerline_importer::TextOf(ABytes);
   TJson root;
+  bool tooDeep = false;
   try {
     // The first complete value (not strict about what follows it, which is not read).
-    nlohmann::detail::json_sax_dom_parser<TJson> builder(root, true);
-    if (!TJson::sax_parse(text.begin(), text.end(), &builder, TJson::input_format_t::json, false))
-      throw std::runtime_error("no value");
+    centerline_importer::TBoundedBuilder builder(root);
+    const bool parsed = TJson::sax_parse(text.begin(), text.end(), &builder, TJson::input_format_t::json, false);
+    tooDeep = builder.TooDeep();
+    if (!parsed) throw std::runtime_error("no value");
   } catch (const std::exception&) {
-    AddError(TranslateText("Unable to parse centerline-file."));
+    AddError(tooDeep ? Format(TranslateText("Unable to parse centerline-file: its values nest deeper than %d levels."),
+                              {MaxDepth})
+                     : TranslateText("Unable to parse centerline-file."));
     return FErrorMessage.empty();
   }
   centerline_importer::TReader(*this).Read(root);

@@ -1,6 +1,6 @@
 // Reads a centre-line definition file (".otnl", ".tnl", ".json"): one JSON
 // value whose objects describe polylines and elliptic arcs in the X-Y plane,
-// in objects, arrays and arrays of arrays to any depth. The points of every
+// in objects, arrays and arrays of arrays up to MaxDepth levels. The points of every
 // object are followed by a separator point (all three coordinates NaN);
 // every other point has Z = 0. No units are converted.
 //
@@ -15,7 +15,8 @@
 //   {"type": "polyline", "points": [[x, y], ...]}
 //   {"type": "arc", "origin": [x, y], "radius0": a, "radius1": b,
 //    "startangle": degrees, "stopangle": degrees, "segments": n}
-// "type" in any letter case; a missing number reads as 0. A problem adds a
+// "type" in any letter case (an object whose "type" is an array or object is
+// skipped); a missing number reads as 0. A problem adds a
 // line to ErrorMessage and skips what it concerns; the rest is still read.
 #pragma once
 
@@ -38,6 +39,8 @@ public:
   // memory than any centre line needs).
   static constexpr std::int64_t MaxArcSegments = 100000;
   static constexpr std::int64_t MaxArcPoints = 10000000;
+  // The deepest arrays and objects may nest; a deeper file is refused whole.
+  static constexpr int MaxDepth = 512;
 
   // Reads the file and appends what it describes; true when ErrorMessage is
   // still empty. A file that cannot be opened raises EFOpenError; "segments"

@@ -47,22 +47,35 @@ TCrossSectionPoints LineAround(const R& APoint, const R& ADirection, const TOpti
   return TCrossSectionPoints::Create2DCSPoints(APoint - h * ADirection, APoint + h * ADirection, false);
 }
 
+// The element after ANode in document order inside the subtree of ARoot (its
+// first child first, unless ADescend is false), or none: a walk without
+// recursion, whatever the depth.
+pugi::xml_node NextInSubtree(const pugi::xml_node& ANode, const pugi::xml_node& ARoot, bool ADescend = true) {
+  if (ADescend)
+    for (pugi::xml_node child = ANode.first_child(); child; child = child.next_sibling())
+      if (child.type() == pugi::node_element) return child;
+  for (pugi::xml_node at = ANode; at && at != ARoot; at = at.parent())
+    for (pugi::xml_node sibling = at.next_sibling(); sibling; sibling = sibling.next_sibling())
+      if (sibling.type() == pugi::node_element) return sibling;
+  return {};
+}
+
 // Every element of that exact name below the node, depth first in document order.
 std::vector<pugi::xml_node> FindNodes(const pugi::xml_node& ANode, const char* AName) {
   std::vector<pugi::xml_node> found;
-  for (pugi::xml_node child = ANode.first_child(); child; child = child.next_sibling()) {
-    if (child.type() != pugi::node_element) continue;
-    if (std::string_view(child.name()) == AName) found.push_back(child);
-    for (const pugi::xml_node& inner : FindNodes(child, AName)) found.push_back(inner);
-  }
+  for (pugi::xml_node at = NextInSubtree(ANode, ANode); at; at = NextInSubtree(at, ANode))
+    if (std::string_view(at.name()) == AName) found.push_back(at);
   return found;
 }
 
-pugi::xml_node FindNode(const pugi::xml_node& ANode, const char* AName) {
-  for (pugi::xml_node child = ANode.first_child(); child; child = child.next_sibling()) {
-    if (child.type() != pugi::node_element) continue;
-    if (std::string_view(child.name()) == AName) return child;
-    if (pugi::xml_node inner = FindNode(child, AName)) return inner;
+// The first element of that name below the node, depth first in document
+// order; not searched inside elements named AOwnElement (another centre line's
+// segments are its own, which keeps the cost of nested lines linear).
+pugi::xml_node FindNode(const pugi::xml_node& ANode, const char* AName, const char* AOwnElement = nullptr) {
+  for (pugi::xml_node at = NextInSubtree(ANode, ANode); at;) {
+    const std::string_view name = at.name();
+    if (name == AName) return at;
+    at = NextInSubtree(at, ANode, !AOwnElement || name != AOwnElement);
   }
   return {};
 }
@@ -675,7 +688,7 @@ void TStructuralForcesCenterLine::LoadFromXML(const pugi::xml_node& ANode, TVisu
                                               bool AUseSmoothing) {
   if (const pugi::xml_attribute id = ANode.attribute("CenterLineUID"))
     FCenterLineUniqueID = TUniqueID::FromText(id.value());
-  const pugi::xml_node list = FindNode(ANode, "CenterLineSegments");
+  const pugi::xml_node list = FindNode(ANode, "CenterLineSegments", "CenterLine");
   if (!list) return;
   const TDataModel* model = AProject ? AProject->GetDataModel() : nullptr;
   const bool is3D = model && model->Is3D();

@@ -9,6 +9,7 @@
 #include <map>
 #include <new>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "platform/spinefind/SpineGraph.h"
@@ -20,6 +21,8 @@ struct spinefind_line {
 
 struct spinefind_vector {
   std::vector<spinefind_line> Items;
+  // Why the straight axis stands in for a skeleton; empty when none does.
+  std::string Message;
 };
 
 namespace spinefind {
@@ -115,17 +118,18 @@ spinefind_vector Detect(const TInput& AInput) {
       for (std::size_t i = 0; i + 2 < AInput.Contour.size(); i += 3)
         triangles.push_back({AInput.Contour[i], AInput.Contour[i + 1], AInput.Contour[i + 2]});
     else triangles = BoundaryOfTetrahedra(AInput);
-    made = SkeletonOfClosedSurface(AInput.Points, triangles, skeleton);
+    made = SkeletonOfClosedSurface(AInput.Points, triangles, skeleton, answer.Message);
   } else {
     std::vector<TEdge> edges;
     if (!AInput.Mesh.empty()) edges = BoundaryOfTriangles(AInput);
     else
       for (std::size_t i = 0; i + 1 < AInput.Contour.size(); i += 2)
         edges.push_back({AInput.Contour[i], AInput.Contour[i + 1]});
-    made = SkeletonOfPlaneRegion(AInput.Points, edges, skeleton);
+    made = SkeletonOfPlaneRegion(AInput.Points, edges, skeleton, answer.Message);
   }
   std::vector<std::vector<TChain>> parts;
   if (made) parts = ChainsOfSkeleton(skeleton);
+  if (made && parts.empty()) answer.Message = "the skeleton has no chains";
   if (parts.empty()) {
     const TChain axis = AxisOfPoints(UsedPoints(AInput));
     if (!axis.empty()) answer.Items.push_back(LineOf(axis));
@@ -210,6 +214,12 @@ spinefind_status deleteAndNil(spinefind_vector** vector) {
 spinefind_status spinefind_vector_count(const spinefind_vector* vector, uint64_t* count) {
   if (!vector || !count) return SPINEFIND_E_POINTER;
   *count = vector->Items.size();
+  return SPINEFIND_OK;
+}
+
+spinefind_status spinefind_vector_message(const spinefind_vector* vector, const char** text) {
+  if (!vector || !text) return SPINEFIND_E_POINTER;
+  *text = vector->Message.c_str();
   return SPINEFIND_OK;
 }
 

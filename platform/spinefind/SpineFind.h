@@ -27,9 +27,11 @@
  * a negative number for a failure (SPINEFIND_E_*), for null pointers, counts
  * that do not fit the arrays, indices outside the points and positions past
  * the end. A structure whose boundary is no closed 2-manifold (3D) or no set of
- * simple polygons (plane), or whose skeleton cannot be made, gets the straight
- * axis of its points instead: their orthogonal least-squares line, from the
- * smallest to the largest projection onto it.
+ * simple polygons (plane), whose points are degenerate (on one line, in one
+ * plane, at one place), or whose skeleton cannot be made within the library's
+ * budget, gets the straight axis of its points instead: their orthogonal
+ * least-squares line, from the smallest to the largest projection onto it;
+ * spinefind_vector_message tells why.
  */
 #ifndef SPINEFIND_H
 #define SPINEFIND_H
@@ -74,6 +76,11 @@ SPINEFIND_API spinefind_status generateCenterLines(const double* points, uint64_
 SPINEFIND_API spinefind_status deleteAndNil(spinefind_vector** vector);
 
 SPINEFIND_API spinefind_status spinefind_vector_count(const spinefind_vector* vector, uint64_t* count);
+/* Why the vector holds the straight axis instead of the skeleton's chains (a
+ * boundary that is no closed surface, degenerate points, a skeleton beyond the
+ * library's budget), as English text that lives as long as the vector; empty
+ * when it holds the chains or nothing. */
+SPINEFIND_API spinefind_status spinefind_vector_message(const spinefind_vector* vector, const char** text);
 /* The item at index; it lives as long as the vector. */
 SPINEFIND_API spinefind_status spinefind_vector_item(const spinefind_vector* vector, uint64_t index,
                                                      const spinefind_line** item);

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -31,16 +32,21 @@ struct TSkeleton {
 using TChain = std::vector<TVec>;
 
 // The skeleton of the closed 2-manifold surface of the triangles (indices into
-// APoints) by mean-curvature-flow contraction; false, with nothing made, when
-// the triangles form no closed 2-manifold or CGAL fails.
+// APoints) by mean-curvature-flow contraction; false, with nothing made and
+// AReason saying why, when the triangles form no closed 2-manifold, their
+// points are degenerate (collinear, coplanar or coincident points, triangles
+// without area, parts without volume: refused before CGAL sees them), the
+// contraction outgrows its budget or CGAL fails.
 bool SkeletonOfClosedSurface(const std::vector<TVec>& APoints,
-                             const std::vector<std::array<std::int32_t, 3>>& ATriangles, TSkeleton& ASkeleton);
+                             const std::vector<std::array<std::int32_t, 3>>& ATriangles, TSkeleton& ASkeleton,
+                             std::string& AReason);
 // The skeleton of the plane region (z ignored) bounded by the edges (indices
 // into APoints; every boundary point starts one edge and ends one) by its
 // interior straight skeleton, the bisectors between skeleton nodes only;
-// false when the edges form no simple polygons or CGAL fails.
+// false, with AReason saying why, when the edges form no simple polygons or
+// too many, or CGAL fails.
 bool SkeletonOfPlaneRegion(const std::vector<TVec>& APoints, const std::vector<std::array<std::int32_t, 2>>& AEdges,
-                           TSkeleton& ASkeleton);
+                           TSkeleton& ASkeleton, std::string& AReason);
 
 // The chains of every connected part of the skeleton, after its spurs
 // (chains from an end to a branch point shorter than twice the radius there)

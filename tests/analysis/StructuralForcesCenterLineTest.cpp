@@ -21,6 +21,7 @@
 #include "features/sections/CenterLine.h"
 #include "objects/QvxObjectManager.h"
 #include "runtime/Exceptions.h"
+#include "tests/support/LinearCost.h"
 #include "tests/support/PileFixtures.h"
 #include "visualization/core/CenterLineVisualizationData.h"
 #include "tests/support/ScopedLoopThreads.h"
@@ -454,6 +455,75 @@ TEST_F(CentreLinesXml, MissingPartsReadAsZeroAndBadNumbersAddNothing) {
   TStructuralForcesCenterLines list(true);
   EXPECT_THROW(list.LoadFromXML(bad, &Manager, &Box.Project, false), EConvertError);
   EXPECT_EQ(list.Count(), 0);
+}
+
+// Elements are found by a walk without recursion (53,248 nested elements once
+// overflowed the stack), in document order, nested ones too; a line nested in
+// another keeps its segments to itself.
+TEST_F(CentreLinesXml, ElementsAreFoundAtAnyDepthInDocumentOrder) {
+  std::string deep = "<View><CenterLines>";
+  for (int i = 0; i < 53248; ++i) deep += "<a>";
+  deep += "<CenterLine CenterLineUID=\"{00000000-0000-0000-0000-000000000001}\"/>";
+  for (int i = 0; i < 53248; ++i) deep += "</a>";
+  deep +=
+      "<b><CenterLine><CenterLineSegments><c><CenterLineSegment Radius0=\"1\"/></c><CenterLineSegment "
+      "Radius0=\"2\"><CenterLineSegment Radius0=\"3\"/></CenterLineSegment></CenterLineSegments>"
+      "<CenterLine/></CenterLine></b></CenterLines></View>";
+  pugi::xml_document document;
+  ASSERT_TRUE(document.load_string(deep.c_str()));
+  TStructuralForcesCenterLines list(true);
+  list.LoadFromXML(document, &Manager, &Box.Project, false);
+  ASSERT_EQ(list.Count(), 3);
+  EXPECT_FALSE(list.Items(0)->CenterLineUniqueID().IsEmpty());
+  EXPECT_TRUE(list.Items(0)->Segments().empty());
+  ASSERT_EQ(list.Items(1)->Segments().size(), 3u);
+  for (std::size_t s = 0; s < 3; ++s) EXPECT_EQ(list.Items(1)->Segments()[s]->GetRadius(0), s + 1.0);
+  EXPECT_TRUE(list.Items(2)->Segments().empty());
+
+  pugi::xml_document nested;
+  ASSERT_TRUE(
+      nested.load_string("<View><CenterLines><CenterLine><CenterLine><CenterLineSegments><CenterLineSegment/>"
+                         "</CenterLineSegments></CenterLine></CenterLine></CenterLines></View>"));
+  TStructuralForcesCenterLines lines(true);
+  lines.LoadFromXML(nested, &Manager, &Box.Project, false);
+  ASSERT_EQ(lines.Count(), 2);
+  EXPECT_TRUE(lines.Items(0)->Segments().empty());
+  EXPECT_EQ(lines.Items(1)->Segments().size(), 1u);
+}
+
+// Loading centre lines and tearing them down costs time in proportion to their
+// segments (tearing down 2,048 lines once took 21 s, one line of 4,096 segments
+// 25 s: the larger sizes here are those inputs, made here rather than kept
+// among the fuzz target's regressions, where every smoke run would mutate them).
+TEST_F(CentreLinesXml, LoadingAndTearingDownCostTimeInProportionToTheSegments) {
+  // ALines lines of ASegments segments each, or ALines lines each inside the one before and one segment in the last.
+  const auto load = [&](const std::string& ASegment, std::size_t ALines, std::size_t ASegments, bool ANested = false) {
+    std::string xml = "<View><CenterLines>";
+    for (std::size_t l = 0; l < ALines; ++l) {
+      xml += "<CenterLine>";
+      if (ANested && l + 1 < ALines) continue;
+      xml += "<CenterLineSegments>";
+      for (std::size_t s = 0; s < ASegments; ++s) xml += ASegment;
+      xml += "</CenterLineSegments>";
+      if (!ANested) xml += "</CenterLine>";
+    }
+    if (ANested)
+      for (std::size_t l = 0; l < ALines; ++l) xml += "</CenterLine>";
+    xml += "</CenterLines></View>";
+    pugi::xml_document document;
+    EXPECT_TRUE(document.load_string(xml.c_str()));
+    const auto start = std::chrono::steady_clock::now();
+    {
+      TStructuralForcesCenterLines list(true);
+      list.LoadFromXML(document, &Manager, &Box.Project, false);
+      EXPECT_EQ(static_cast<std::size_t>(list.Count()), ALines);
+    }
+    return test::SecondsSince(start);
+  };
+  const std::string segment = "<CenterLineSegment><Point1><Z>1</Z></Point1></CenterLineSegment>";
+  EXPECT_LT(test::CostGrowthOver4x([&](std::size_t n) { return load(segment, n, 1); }, 512), 9.0);
+  EXPECT_LT(test::CostGrowthOver4x([&](std::size_t n) { return load(segment, 1, n); }, 1024), 9.0);
+  EXPECT_LT(test::CostGrowthOver4x([&](std::size_t n) { return load(segment, 8 * n, 1, true); }, 512), 9.0);
 }
 
 TEST_F(CentreLinesXml, TheDebugDumpStaysInTheCurrentFolder) {

@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/LinearCost.h"
+
 namespace qvx {
 namespace multicast_event_test {
 
@@ -276,6 +278,41 @@ TEST_F(MulticastEventTest, AHandlerMayDestroyTheEvent) {
   raw->Notify();
   EXPECT_EQ(doomed, nullptr);
   EXPECT_TRUE(log.empty());
+}
+
+// Objects that each publish an event another object hears and hear one shared
+// event (centre-line segments of a line, listening to the project's step),
+// torn down: each visits only its own handlers, so n objects cost time in
+// proportion to n (2,048 centre lines once took 21 s, every object visiting
+// every live event and every handler of the shared event).
+TEST_F(MulticastEventTest, TearingDownManyObjectsCostsTimeInProportionToThem) {
+  struct TPart : TObject {
+    explicit TPart(TMulticastEventNoArgs& AShared) : Own(this) {
+      TMulticastEventManager::Register(this);
+      AShared.AddHandler({this, &TPart::On});
+    }
+    ~TPart() override { TMulticastEventManager::Unregister(this); }
+    void On() {}
+    TMulticastEventNoArgs Own;
+  };
+  struct TWhole : TObject {
+    void On() {}
+  };
+  const auto tearDown = [&](std::size_t ACount) {
+    TWhole whole;
+    std::vector<std::unique_ptr<TPart>> parts;
+    for (std::size_t i = 0; i < ACount; ++i) {
+      parts.push_back(std::make_unique<TPart>(event));
+      parts.back()->Own.AddHandler({&whole, &TWhole::On});
+    }
+    const auto start = std::chrono::steady_clock::now();
+    parts.clear();
+    return test::SecondsSince(start);
+  };
+  const int live = TMulticastEventManager::LiveEventCount();
+  EXPECT_LT(test::CostGrowthOver4x(tearDown, 2048), 9.0);
+  EXPECT_EQ(event.ObjectHandlerCount(), 0);
+  EXPECT_EQ(TMulticastEventManager::LiveEventCount(), live);
 }
 
 // ---------------------------------------------------------------------------

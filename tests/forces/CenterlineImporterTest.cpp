@@ -65,6 +65,9 @@ TEST(CenterlineImporter, ObjectsBecomePointsFollowedByASeparator) {
        "\r\nUnsupported container-type: 2. Skipping.\r\nUnsupported container-type: 7. Skipping."
        "\r\nUnsupported container-type: 0. Skipping.\r\nUnsupported container-type: 1. Skipping."},
       {"{\"type\": 1,", false, "", "\r\nUnable to parse centerline-file."},
+      {R"([{"type": 1}, {"type": [["arc"]]}, {"type": {"a": "polyline"}}])", false, "| | | ",
+       "\r\nUnsupported object-type: 1. Skipping.\r\nObject 2 has a \"type\" that is no text. Skipping."
+       "\r\nObject 3 has a \"type\" that is no text. Skipping."},
       {"", false, "", "\r\nUnable to parse centerline-file."},
       // What the format leaves open: such objects are named and skipped, their separator stays.
       {R"([{"type": "polyline"}, {"type": "polyline", "points": [[1, 1], 2]}, {"type": "polyline", "points": [[7, 7]]}])",
@@ -123,6 +126,36 @@ TEST(CenterlineImporter, FilesAreReadInTheirEncodingAndSecondImportsAppend) {
             std::string::npos);
   EXPECT_EQ(MessageOf([&] { importer.ImportBytes(R"({"type": "arc", "origin": [0, 0], "segments": 3000000000})"); }),
             "Range check error");
+}
+
+// A "type" that is no text is never written out, and no file nests deeper than
+// the importer's bound: 65,536 levels (131 KB) once overflowed the stack.
+TEST(CenterlineImporter, DeepFilesAreRefusedAndDeepTypesNeverWrittenOut) {
+  const auto nested = [](int ADepth, const std::string& AInner) {
+    return std::string(static_cast<std::size_t>(ADepth), '[') + AInner +
+           std::string(static_cast<std::size_t>(ADepth), ']');
+  };
+  {
+    TCenterlineImporter importer;
+    EXPECT_FALSE(importer.ImportBytes("{\"type\":" + nested(65536, "") + "}"));
+    EXPECT_EQ(importer.ErrorMessage(), "\r\nUnable to parse centerline-file: its values nest deeper than 512 levels.");
+    EXPECT_TRUE(importer.Points().empty());
+  }
+  {
+    // At the bound a file still reads; one level more is refused.
+    const int depth = TCenterlineImporter::MaxDepth - 1;
+    TCenterlineImporter atBound;
+    EXPECT_TRUE(atBound.ImportBytes(nested(depth - 2, R"({"type": "polyline", "points": [[1, 2]]})")));
+    EXPECT_EQ(Shape(atBound), "1 2 | ");
+    TCenterlineImporter deeper;
+    EXPECT_FALSE(deeper.ImportBytes(nested(depth, R"({"type": "polyline", "points": [[1, 2]]})")));
+    EXPECT_TRUE(deeper.Points().empty());
+  }
+  {
+    TCenterlineImporter importer;
+    EXPECT_FALSE(importer.ImportBytes("{\"type\":" + nested(400, "\"arc\"") + "}"));
+    EXPECT_EQ(importer.ErrorMessage(), "\r\nObject 1 has a \"type\" that is no text. Skipping.");
+  }
 }
 
 }  // namespace centerline_importer_test

@@ -129,6 +129,97 @@ TEST(SpineFind, ABoundaryThatIsNoClosedSurfaceGetsTheStraightAxis) {
   EXPECT_TRUE(Detect(TSpineMesh{}, true).empty());
 }
 
+// Degenerate points never reach the skeletonizer, whose contraction of them
+// never ended (four points on the x axis ran for ever, memory growing): the
+// straight axis of the points stands in, and the vector tells why.
+TEST(SpineFind, DegeneratePointsGetTheStraightAxisAndTheReason) {
+  const std::vector<int32_t> tet = {0, 1, 2, 3};
+  const std::vector<int32_t> faces = {0, 2, 1, 0, 1, 3, 0, 3, 2, 1, 2, 3};
+  const struct {
+    const char* Name;
+    std::vector<double> Points;
+    std::vector<int32_t> Contour, Mesh;
+    bool Is3D;
+    const char* Message;
+    std::size_t Items;
+  } cases[] = {
+      {"on the x axis",
+       {0, 0, 0, 1, 0, 0, 2, 0, 0, 3, 0, 0},
+       {},
+       tet,
+       true,
+       "the points of the surface lie on one line",
+       1},
+      {"on the x axis, with faces",
+       {0, 0, 0, 1, 0, 0, 2, 0, 0, 3, 0, 0},
+       faces,
+       tet,
+       true,
+       "the points of the surface lie on one line",
+       1},
+      {"in a plane",
+       {0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0},
+       {},
+       tet,
+       true,
+       "the points of the surface lie in one plane",
+       1},
+      {"two at one place",
+       {0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 1, 0, 0, 0, 1},
+       {},
+       {0, 1, 2, 4, 0, 1, 3, 4},
+       true,
+       "points 2 and 3 of the surface coincide",
+       1},
+      {"all at one place",
+       {2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2},
+       {},
+       tet,
+       true,
+       "all points of the surface coincide",
+       0},
+      {"a flat part beside a tetrahedron",
+       {0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 5, 5, 5, 6, 5, 5, 5, 6, 5, 6, 6, 5},
+       {},
+       {0, 1, 2, 3, 4, 5, 6, 7},
+       true,
+       "a part of the surface encloses no volume",
+       1},
+      {"a region on a line",
+       {0, 0, 0, 1, 0, 0, 2, 0, 0},
+       {},
+       {0, 1, 2},
+       false,
+       "the boundary's edges form no closed loops",
+       1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    spinefind_vector* lines = nullptr;
+    ASSERT_EQ(generateCenterLines(c.Points.data(), c.Points.size() / 3, c.Contour.data(), c.Contour.size(),
+                                  c.Mesh.data(), c.Mesh.size(), c.Is3D, false, &lines),
+              SPINEFIND_OK);
+    const char* message = nullptr;
+    EXPECT_EQ(spinefind_vector_message(lines, &message), SPINEFIND_OK);
+    EXPECT_STREQ(message, c.Message);
+    uint64_t count = 0;
+    EXPECT_EQ(spinefind_vector_count(lines, &count), SPINEFIND_OK);
+    EXPECT_EQ(count, c.Items);
+    EXPECT_EQ(deleteAndNil(&lines), SPINEFIND_OK);
+  }
+  // A skeleton made leaves no message.
+  spinefind_vector* lines = nullptr;
+  const TSpineMesh pile = VolumeOfCells(ColumnCells(0, 0, 2, 10));
+  ASSERT_EQ(generateCenterLines(pile.Points.data(), pile.PointCount(), pile.Contour.data(), pile.Contour.size(),
+                                pile.Mesh.data(), pile.Mesh.size(), true, false, &lines),
+            SPINEFIND_OK);
+  const char* message = nullptr;
+  EXPECT_EQ(spinefind_vector_message(lines, &message), SPINEFIND_OK);
+  EXPECT_STREQ(message, "");
+  EXPECT_EQ(spinefind_vector_message(nullptr, &message), SPINEFIND_E_POINTER);
+  EXPECT_EQ(deleteAndNil(&lines), SPINEFIND_OK);
+}
+
 TEST(SpineFind, WrongArraysAndPositionsGetStatuses) {
   const double points[] = {0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1};
   const int32_t tet[] = {0, 1, 2, 3}, outside[] = {0, 1, 2, 4}, negative[] = {0, 1, -1, 3};
