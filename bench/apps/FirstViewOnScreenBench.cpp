@@ -12,6 +12,14 @@
 // per run), the view factory's AddModelView to the end of the new view's first painted frame (manual time).
 //
 // Goal of BM_AddModelView: under 1.8 s at 1005000 elements (BM_RenderFirstPicture: 1.5 s).
+//
+// BM_RotateFrameInWindow/<elements>: with the box open in the main window (rotate-frame-once under xvfb-run -a,
+// a process per run), one frame while the left button turns the camera (manual time: the mean of 20 moves, each
+// to its painted frame). Counters: warm_frame_ms, a full frame of a turned camera without a button held, and
+// settle_ms, the release to its full frame.
+//
+// Goal of BM_RotateFrameInWindow: within 1.5 times BM_RenderFirstPicture's warm frame of the same box, and the
+// full frame within 0.5 s of the release.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -113,6 +121,41 @@ void BM_AddModelView(benchmark::State& state) {
 }
 #endif
 
+#ifdef QVX_ROTATE_FRAME_ONCE
+void BM_RotateFrameInWindow(benchmark::State& state) {
+  const std::int64_t elements = state.range(0);
+  const bool full = elements == 1005000;
+  const std::int64_t nx = full ? 50 : 2, ny = full ? 50 : 2, nz = full ? 67 : 2;
+  const std::string xvfb = bench::XvfbRun();
+  if (xvfb.empty() || 6 * nx * ny * nz != elements) {
+    state.SkipWithError(xvfb.empty() ? "xvfb-run is not installed" : "no box of that many elements");
+    return;
+  }
+  const std::string project = KeptScreenBox(nx, ny, nz);
+  test::ScopedTempFolder folder;
+  const std::vector<std::string> environment = bench::ChildEnvironment();
+  const std::string output = folder.Path("output.txt"), errors = folder.Path("errors.txt");
+  double warm = 0, settle = 0;
+  for (auto _ : state) {
+    const bench::TChildRun run =
+        bench::RunUnderXvfb(xvfb, {QVX_ROTATE_FRAME_ONCE, project}, environment, output, errors);
+    double rotate = -1;
+    long long loaded = 0;
+    if (!run.Succeeded() || std::sscanf(run.Output.c_str(), "rotate=%lf warm=%lf settle=%lf elements=%lld", &rotate,
+                                        &warm, &settle, &loaded) != 4)
+      rotate = -1;
+    if (rotate < 0 || loaded != elements) {
+      state.SkipWithError(("no rotation: " + run.Errors).c_str());
+      break;
+    }
+    state.SetIterationTime(rotate);
+  }
+  state.counters["elements"] = static_cast<double>(elements);
+  state.counters["warm_frame_ms"] = warm * 1000;
+  state.counters["settle_ms"] = settle * 1000;
+}
+#endif
+
 void ScreenSizes(benchmark::internal::Benchmark* ABenchmark) {
   ABenchmark->Arg(48);
   const char* full = std::getenv("QVX_BENCH_FULL");
@@ -122,6 +165,9 @@ void ScreenSizes(benchmark::internal::Benchmark* ABenchmark) {
 BENCHMARK(BM_FirstViewOnScreen)->Apply(ScreenSizes)->UseRealTime();
 #ifdef QVX_MODEL_VIEW_ONCE
 BENCHMARK(BM_AddModelView)->Apply(ScreenSizes)->UseManualTime();
+#endif
+#ifdef QVX_ROTATE_FRAME_ONCE
+BENCHMARK(BM_RotateFrameInWindow)->Apply(ScreenSizes)->UseManualTime();
 #endif
 
 }  // namespace first_view_on_screen_bench

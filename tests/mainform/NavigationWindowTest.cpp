@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -25,6 +26,8 @@
 #include "ui/views/qt/ViewDialogs.h"
 #include "ui/views/qt/Plot.h"
 #include "visualization/core/Manipulators.h"
+#include "visualization/core/OpenGLRenderSettings.h"
+#include "visualization/core/RendererAbstract.h"
 #include "visualization/core/PlotWorld.h"
 #include "visualization/core/VisualizationBase.h"
 #include "visualization/core/VisualizationData.h"
@@ -337,6 +340,59 @@ TEST_F(NavigationWindowTest, ADuplicatedModelViewStartsAsItsOriginal) {
   EXPECT_EQ(f.Form().NamedControl("btnRotate")->isEnabled(), true);
   if (const QByteArray folder = qgetenv("QVX_PICTURE_DIR"); !folder.isEmpty())
     f.Grab().save(QString::fromUtf8(folder) + "/navigation-duplicated.png");
+}
+
+// Pixels of the mesh lines (grey, darker than the faces about them) in a picture of the plot.
+int LinePixels(const QImage& APicture) {
+  int lines = 0;
+  for (int y = 0; y < APicture.height(); y += 2)
+    for (int x = 0; x < APicture.width(); x += 2) {
+      const QColor c = APicture.pixelColor(x, y);
+      const int spread = std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()});
+      lines += spread < 24 && qGray(c.rgb()) > 40 && qGray(c.rgb()) < 170;
+    }
+  return lines;
+}
+
+// While the left button turns the camera, frames are simplified (no mesh lines); the release draws the full frame
+// at once. Every tool that turns or moves the camera does so: the default tool, rotate and pan.
+TEST_F(NavigationWindowTest, DragsDrawSimplifiedFramesAndTheReleaseTheFullOne) {
+  test::MainWindowFixture f;
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  TFrmVisualizationModel& view = f.View();
+  TPlot& plot = *view.PlotPanel();
+  TOpenGLRenderSettings& settings = *view.GetVisualizationData()->Renderer()->RenderSettings();
+  const auto onScreen = [&] {
+    const QImage screen = QGuiApplication::primaryScreen()->grabWindow(f.Form().winId()).toImage();
+    return screen.copy(QRect(plot.mapTo(&f.Form(), QPoint(0, 0)), plot.size()));
+  };
+  plot.repaint();
+  f.RunEvents();
+  const int fullLines = LinePixels(onScreen());
+  if (const QByteArray folder = qgetenv("QVX_PICTURE_DIR"); !folder.isEmpty())
+    onScreen().save(QString::fromUtf8(folder) + "/navigation-full-frame.png");
+  ASSERT_GT(fullLines, 200);
+  for (const char* tool : {"", "btnRotate", "btnPan"}) {
+    if (*tool) f.Form().NamedControl(tool)->trigger();
+    f.RunEvents();
+    const QPoint from = Centre(plot), to = Centre(plot) + QPoint(6, 2);
+    QTest::mousePress(&plot, Qt::LeftButton, Qt::NoModifier, from);
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), plot.mapToGlobal(QPointF(to)), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(&plot, &move);
+    EXPECT_EQ(settings.Quality(), TRenderQuality::rqLower) << tool;
+    // The frame reaches the screen.
+    QTest::qWait(50);
+    const int dragLines = LinePixels(onScreen());
+    EXPECT_LT(dragLines, fullLines / 4) << tool;
+    if (const QByteArray folder = qgetenv("QVX_PICTURE_DIR"); !folder.isEmpty())
+      onScreen().save(QString::fromUtf8(folder) + "/navigation-while-dragging" + tool + ".png");
+    QTest::mouseRelease(&plot, Qt::LeftButton, Qt::NoModifier, to);
+    // The release: the full frame, drawn before anything else happens.
+    EXPECT_EQ(settings.Quality(), TRenderQuality::rqNormal) << tool;
+    EXPECT_FALSE(view.GetVisualizationData()->Visualization()->Invalidated()) << tool;
+    EXPECT_GT(LinePixels(onScreen()), fullLines / 2) << tool;
+  }
 }
 
 // Tiling resizes every view: each draws its whole new area (the screen's pixels, not a fresh frame).

@@ -90,7 +90,9 @@ void AddTheDatabase(const std::string& AProjectFile) {
   fs::remove_all(scratch);
 }
 
-QAction* ExportItem(test::MainWindowFixture& AF) { return AF.FindAction({"&File", "Export to ParaView (Tech. Preview)"}); }
+QAction* ExportItem(test::MainWindowFixture& AF) {
+  return AF.FindAction({"&File", "Export to ParaView (Tech. Preview)"});
+}
 
 class ParaViewExportWindowTest : public ::testing::Test {
 protected:
