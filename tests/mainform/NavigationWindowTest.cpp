@@ -397,50 +397,53 @@ TEST_F(NavigationWindowTest, DragsDrawSimplifiedFramesAndTheReleaseTheFullOne) {
 
 // Tiling resizes every view: each draws its whole new area (the screen's pixels, not a fresh frame).
 TEST_F(NavigationWindowTest, TilingRepaintsEveryViewsWholeArea) {
-  test::MainWindowFixture f;
-  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
-  for (int i = 0; i < 2; ++i) {
-    QAction* duplicate = f.FindAction({"&Window", "Duplicate model view"});
-    ASSERT_NE(duplicate, nullptr);
-    duplicate->trigger();
-    f.RunEvents();
-  }
-  for (const char* tiling : {"Tile &vertically", "Tile &horizontally"}) {
-    QAction* tile = f.FindAction({"&Window", tiling});
-    ASSERT_NE(tile, nullptr);
-    tile->trigger();
-    QTest::qWait(300);
-    f.RunEvents();
-    const QList<QMdiSubWindow*> windows = f.Form().MdiArea()->subWindowList();
-    ASSERT_EQ(windows.size(), 3);
-    const QImage screen = QGuiApplication::primaryScreen()->grabWindow(f.Form().winId()).toImage();
-    if (const QByteArray folder = qgetenv("QVX_PICTURE_DIR"); !folder.isEmpty())
-      screen.save(QString::fromUtf8(folder) + "/tiled-" + QString::fromLatin1(tiling + 6) + ".png");
-    for (QMdiSubWindow* window : windows) {
-      auto* view = dynamic_cast<TFrmVisualizationModel*>(window->widget());
-      ASSERT_NE(view, nullptr);
-      TPlot& plot = *view->PlotPanel();
-      TPlotWorld& world = *view->GetVisualizationData()->PlotWorld();
-      // The last frame was drawn at the plot's new size, and nothing waits to be drawn.
-      EXPECT_EQ(world.DrawingWidth(), plot.DrawingWidth()) << tiling;
-      EXPECT_EQ(world.DrawingHeight(), plot.DrawingHeight()) << tiling;
-      EXPECT_FALSE(view->GetVisualizationData()->Visualization()->Invalidated()) << tiling;
-      // On the screen, every third of the plot across and down holds the background's light colour.
-      const QRect area(plot.mapTo(&f.Form(), QPoint(0, 0)), plot.size());
-      for (int part = 0; part < 3; ++part)
-        for (bool across : {true, false}) {
-          const QRect third =
-              across ? QRect(area.left() + area.width() * part / 3, area.top(), area.width() / 3, area.height())
-                     : QRect(area.left(), area.top() + area.height() * part / 3, area.width(), area.height() / 3);
-          int light = 0, all = 0;
-          for (int y = third.top(); y < third.bottom(); y += 4)
-            for (int x = third.left(); x < third.right(); x += 4) {
-              if (!screen.rect().contains(x, y)) continue;
-              ++all;
-              light += qGray(screen.pixel(x, y)) > 200;
-            }
-          EXPECT_GT(light, all / 4) << tiling << " part " << part << (across ? " across" : " down");
-        }
+  for (const int views : {1, 3}) {
+    test::MainWindowFixture f;
+    ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+    for (int i = 1; i < views; ++i) {
+      QAction* duplicate = f.FindAction({"&Window", "Duplicate model view"});
+      ASSERT_NE(duplicate, nullptr);
+      duplicate->trigger();
+      f.RunEvents();
+    }
+    for (const char* tiling : {"Tile &vertically", "Tile &horizontally"}) {
+      QAction* tile = f.FindAction({"&Window", tiling});
+      ASSERT_NE(tile, nullptr);
+      tile->trigger();
+      QTest::qWait(300);
+      f.RunEvents();
+      const QList<QMdiSubWindow*> windows = f.Form().MdiArea()->subWindowList();
+      ASSERT_EQ(windows.size(), views);
+      const QImage screen = QGuiApplication::primaryScreen()->grabWindow(f.Form().winId()).toImage();
+      if (const QByteArray folder = qgetenv("QVX_PICTURE_DIR"); !folder.isEmpty())
+        screen.save(QString::fromUtf8(folder) + "/tiled-" + QString::number(views) + "-" +
+                    QString::fromLatin1(tiling + 6) + ".png");
+      for (QMdiSubWindow* window : windows) {
+        auto* view = dynamic_cast<TFrmVisualizationModel*>(window->widget());
+        ASSERT_NE(view, nullptr);
+        TPlot& plot = *view->PlotPanel();
+        TPlotWorld& world = *view->GetVisualizationData()->PlotWorld();
+        // The last frame was drawn at the plot's new size, and nothing waits to be drawn.
+        EXPECT_EQ(world.DrawingWidth(), plot.DrawingWidth()) << tiling;
+        EXPECT_EQ(world.DrawingHeight(), plot.DrawingHeight()) << tiling;
+        EXPECT_FALSE(view->GetVisualizationData()->Visualization()->Invalidated()) << tiling;
+        // On the screen, every third of the plot across and down holds the background's light colour.
+        const QRect area(plot.mapTo(&f.Form(), QPoint(0, 0)), plot.size());
+        for (int part = 0; part < 3; ++part)
+          for (bool across : {true, false}) {
+            const QRect third =
+                across ? QRect(area.left() + area.width() * part / 3, area.top(), area.width() / 3, area.height())
+                       : QRect(area.left(), area.top() + area.height() * part / 3, area.width(), area.height() / 3);
+            int light = 0, all = 0;
+            for (int y = third.top(); y < third.bottom(); y += 4)
+              for (int x = third.left(); x < third.right(); x += 4) {
+                if (!screen.rect().contains(x, y)) continue;
+                ++all;
+                light += qGray(screen.pixel(x, y)) > 200;
+              }
+            EXPECT_GT(light, all / 4) << tiling << " part " << part << (across ? " across" : " down");
+          }
+      }
     }
   }
 }
