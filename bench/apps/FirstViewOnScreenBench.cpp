@@ -91,22 +91,48 @@ void BM_FirstViewOnScreen(benchmark::State& state) {
   state.counters["peak_rss_mb"] = peakMegabytes;
 }
 
+#if defined(QVX_MODEL_VIEW_ONCE) || defined(QVX_ROTATE_FRAME_ONCE)
+// A program that runs once with the box of the benchmark's element count open in the main form, under
+// xvfb-run -a; skips the benchmark (Ready false) without xvfb-run or for a count that is no box.
+class TOnceProgram {
+public:
+  TOnceProgram(benchmark::State& AState, const char* AProgram) : FProgram(AProgram), FElements(AState.range(0)) {
+    const bool full = FElements == 1005000;
+    const std::int64_t nx = full ? 50 : 2, ny = full ? 50 : 2, nz = full ? 67 : 2;
+    FXvfb = bench::XvfbRun();
+    if (FXvfb.empty() || 6 * nx * ny * nz != FElements) {
+      AState.SkipWithError(FXvfb.empty() ? "xvfb-run is not installed" : "no box of that many elements");
+      return;
+    }
+    FProject = KeptScreenBox(nx, ny, nz);
+    FReady = true;
+  }
+  bool Ready() const { return FReady; }
+  std::int64_t Elements() const { return FElements; }
+  bench::TChildRun Run() const {
+    return bench::RunUnderXvfb(FXvfb, {FProgram, FProject}, FEnvironment, FFolder.Path("output.txt"),
+                               FFolder.Path("errors.txt"));
+  }
+
+private:
+  std::string FProgram;
+  std::int64_t FElements = 0;
+  std::string FXvfb;
+  std::string FProject;
+  test::ScopedTempFolder FFolder;
+  std::vector<std::string> FEnvironment = bench::ChildEnvironment();
+  bool FReady = false;
+};
+
+#endif
+
 #ifdef QVX_MODEL_VIEW_ONCE
 void BM_AddModelView(benchmark::State& state) {
-  const std::int64_t elements = state.range(0);
-  const bool full = elements == 1005000;
-  const std::int64_t nx = full ? 50 : 2, ny = full ? 50 : 2, nz = full ? 67 : 2;
-  const std::string xvfb = bench::XvfbRun();
-  if (xvfb.empty() || 6 * nx * ny * nz != elements) {
-    state.SkipWithError(xvfb.empty() ? "xvfb-run is not installed" : "no box of that many elements");
-    return;
-  }
-  const std::string project = KeptScreenBox(nx, ny, nz);
-  test::ScopedTempFolder folder;
-  const std::vector<std::string> environment = bench::ChildEnvironment();
-  const std::string output = folder.Path("output.txt"), errors = folder.Path("errors.txt");
+  const TOnceProgram once(state, QVX_MODEL_VIEW_ONCE);
+  if (!once.Ready()) return;
+  const std::int64_t elements = once.Elements();
   for (auto _ : state) {
-    const bench::TChildRun run = bench::RunUnderXvfb(xvfb, {QVX_MODEL_VIEW_ONCE, project}, environment, output, errors);
+    const bench::TChildRun run = once.Run();
     double seconds = -1;
     long long loaded = 0;
     if (!run.Succeeded() || std::sscanf(run.Output.c_str(), "seconds=%lf elements=%lld", &seconds, &loaded) != 2)
@@ -123,22 +149,12 @@ void BM_AddModelView(benchmark::State& state) {
 
 #ifdef QVX_ROTATE_FRAME_ONCE
 void BM_RotateFrameInWindow(benchmark::State& state) {
-  const std::int64_t elements = state.range(0);
-  const bool full = elements == 1005000;
-  const std::int64_t nx = full ? 50 : 2, ny = full ? 50 : 2, nz = full ? 67 : 2;
-  const std::string xvfb = bench::XvfbRun();
-  if (xvfb.empty() || 6 * nx * ny * nz != elements) {
-    state.SkipWithError(xvfb.empty() ? "xvfb-run is not installed" : "no box of that many elements");
-    return;
-  }
-  const std::string project = KeptScreenBox(nx, ny, nz);
-  test::ScopedTempFolder folder;
-  const std::vector<std::string> environment = bench::ChildEnvironment();
-  const std::string output = folder.Path("output.txt"), errors = folder.Path("errors.txt");
+  const TOnceProgram once(state, QVX_ROTATE_FRAME_ONCE);
+  if (!once.Ready()) return;
+  const std::int64_t elements = once.Elements();
   double warm = 0, settle = 0;
   for (auto _ : state) {
-    const bench::TChildRun run =
-        bench::RunUnderXvfb(xvfb, {QVX_ROTATE_FRAME_ONCE, project}, environment, output, errors);
+    const bench::TChildRun run = once.Run();
     double rotate = -1;
     long long loaded = 0;
     if (!run.Succeeded() || std::sscanf(run.Output.c_str(), "rotate=%lf warm=%lf settle=%lf elements=%lld", &rotate,

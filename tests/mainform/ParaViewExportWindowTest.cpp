@@ -19,6 +19,7 @@
 #include "features/export/ConverterExecutor.h"
 #include "features/export/qt/FrmParaViewExport.h"
 #include "platform/os/Prompts.h"
+#include "tests/support/FileDialogAnswer.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/ScopedTempFolder.h"
 #include "ui/views/qt/CheckBoxListWithSelectAll.h"
@@ -51,23 +52,6 @@ void WhenTheDialogIsPrepared(std::function<void(TfrmParaViewExport&)> AOnDialog)
         timer->stop();
         timer->deleteLater();
         AOnDialog(*dialog);
-        return;
-      }
-  });
-  timer->start();
-}
-
-// Answers the folder dialog, once it is open, with AFolder.
-void AnswerFolderDialog(const std::string& AFolder) {
-  auto* timer = new QTimer(qApp);
-  timer->setInterval(20);
-  QObject::connect(timer, &QTimer::timeout, timer, [timer, AFolder] {
-    for (QWidget* widget : QApplication::topLevelWidgets())
-      if (auto* dialog = qobject_cast<QFileDialog*>(widget); dialog && dialog->isVisible()) {
-        timer->stop();
-        timer->deleteLater();
-        dialog->setDirectory(QString::fromStdString(AFolder));
-        static_cast<QDialog*>(dialog)->accept();
         return;
       }
   });
@@ -121,7 +105,7 @@ TEST_F(ParaViewExportWindowTest, TheBoxBesideItsDatabaseExportsThroughTheDialog)
       if (list->count() > 0) list->item(0)->setCheckState(Qt::Checked);
     // Not to open the folder afterwards.
     if (auto* prompts = dynamic_cast<THeadlessPromptService*>(GetPromptService().get())) prompts->QueueAnswer(IDNO);
-    AnswerFolderDialog(out.Path(""));
+    test::AnswerFolderDialog(out.Path(""));
     QTest::mouseClick(ADialog.ExportButton(), Qt::LeftButton);
   });
   item->trigger();

@@ -26,6 +26,7 @@
 #include <string>
 
 #include "apps/units/Units.h"
+#include "bench/apps/once/OnceMain.h"
 #include "core/HiddenSettings.h"
 #include "model/datamodel/MshGeometry.h"
 #include "platform/os/Prompts.h"
@@ -47,10 +48,7 @@ namespace {
 using namespace qvx;
 using Clock = std::chrono::steady_clock;
 
-int Fail(const std::string& AProblem) {
-  std::fprintf(stderr, "%s\n", AProblem.c_str());
-  return 1;
-}
+using bench::Fail;
 
 double Since(Clock::time_point AStart) { return std::chrono::duration<double>(Clock::now() - AStart).count(); }
 
@@ -82,7 +80,6 @@ int Run(int argc, char** argv) {
   initializeUnits();
   initializeViewsQt();
   SetPromptService(std::make_shared<THeadlessPromptService>(true));
-  int status = 0;
   {
     test::ScopedRegistry registry;
     test::ScopedCommandLine commandLine({"@"});
@@ -136,15 +133,9 @@ int Run(int argc, char** argv) {
   }
   finalizeViewsQt();
   finalizeUnits();
-  return status;
+  return 0;
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  try {
-    return Run(argc, argv);
-  } catch (const std::exception& E) {
-    return Fail(E.what());
-  }
-}
+int main(int argc, char** argv) { return qvx::bench::OnceMain(argc, argv, Run); }
