@@ -12,6 +12,14 @@
 // per run), the view factory's AddModelView to the end of the new view's first painted frame (manual time).
 //
 // Goal of BM_AddModelView: under 1.8 s at 1005000 elements (BM_RenderFirstPicture: 1.5 s).
+//
+// BM_RotateFrameInWindow/<elements>: with the box open in the main window (rotate-frame-once under xvfb-run -a,
+// a process per run), one frame while the left button turns the camera (manual time: the mean of 20 moves, each
+// to its painted frame). Counters: warm_frame_ms, a full frame of a turned camera without a button held, and
+// settle_ms, the release to its full frame.
+//
+// Goal of BM_RotateFrameInWindow: within 1.5 times BM_RenderFirstPicture's warm frame of the same box, and the
+// full frame within 0.5 s of the release.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -83,22 +91,48 @@ void BM_FirstViewOnScreen(benchmark::State& state) {
   state.counters["peak_rss_mb"] = peakMegabytes;
 }
 
+#if defined(QVX_MODEL_VIEW_ONCE) || defined(QVX_ROTATE_FRAME_ONCE)
+// A program that runs once with the box of the benchmark's element count open in the main form, under
+// xvfb-run -a; skips the benchmark (Ready false) without xvfb-run or for a count that is no box.
+class TOnceProgram {
+public:
+  TOnceProgram(benchmark::State& AState, const char* AProgram) : FProgram(AProgram), FElements(AState.range(0)) {
+    const bool full = FElements == 1005000;
+    const std::int64_t nx = full ? 50 : 2, ny = full ? 50 : 2, nz = full ? 67 : 2;
+    FXvfb = bench::XvfbRun();
+    if (FXvfb.empty() || 6 * nx * ny * nz != FElements) {
+      AState.SkipWithError(FXvfb.empty() ? "xvfb-run is not installed" : "no box of that many elements");
+      return;
+    }
+    FProject = KeptScreenBox(nx, ny, nz);
+    FReady = true;
+  }
+  bool Ready() const { return FReady; }
+  std::int64_t Elements() const { return FElements; }
+  bench::TChildRun Run() const {
+    return bench::RunUnderXvfb(FXvfb, {FProgram, FProject}, FEnvironment, FFolder.Path("output.txt"),
+                               FFolder.Path("errors.txt"));
+  }
+
+private:
+  std::string FProgram;
+  std::int64_t FElements = 0;
+  std::string FXvfb;
+  std::string FProject;
+  test::ScopedTempFolder FFolder;
+  std::vector<std::string> FEnvironment = bench::ChildEnvironment();
+  bool FReady = false;
+};
+
+#endif
+
 #ifdef QVX_MODEL_VIEW_ONCE
 void BM_AddModelView(benchmark::State& state) {
-  const std::int64_t elements = state.range(0);
-  const bool full = elements == 1005000;
-  const std::int64_t nx = full ? 50 : 2, ny = full ? 50 : 2, nz = full ? 67 : 2;
-  const std::string xvfb = bench::XvfbRun();
-  if (xvfb.empty() || 6 * nx * ny * nz != elements) {
-    state.SkipWithError(xvfb.empty() ? "xvfb-run is not installed" : "no box of that many elements");
-    return;
-  }
-  const std::string project = KeptScreenBox(nx, ny, nz);
-  test::ScopedTempFolder folder;
-  const std::vector<std::string> environment = bench::ChildEnvironment();
-  const std::string output = folder.Path("output.txt"), errors = folder.Path("errors.txt");
+  const TOnceProgram once(state, QVX_MODEL_VIEW_ONCE);
+  if (!once.Ready()) return;
+  const std::int64_t elements = once.Elements();
   for (auto _ : state) {
-    const bench::TChildRun run = bench::RunUnderXvfb(xvfb, {QVX_MODEL_VIEW_ONCE, project}, environment, output, errors);
+    const bench::TChildRun run = once.Run();
     double seconds = -1;
     long long loaded = 0;
     if (!run.Succeeded() || std::sscanf(run.Output.c_str(), "seconds=%lf elements=%lld", &seconds, &loaded) != 2)
@@ -113,6 +147,31 @@ void BM_AddModelView(benchmark::State& state) {
 }
 #endif
 
+#ifdef QVX_ROTATE_FRAME_ONCE
+void BM_RotateFrameInWindow(benchmark::State& state) {
+  const TOnceProgram once(state, QVX_ROTATE_FRAME_ONCE);
+  if (!once.Ready()) return;
+  const std::int64_t elements = once.Elements();
+  double warm = 0, settle = 0;
+  for (auto _ : state) {
+    const bench::TChildRun run = once.Run();
+    double rotate = -1;
+    long long loaded = 0;
+    if (!run.Succeeded() || std::sscanf(run.Output.c_str(), "rotate=%lf warm=%lf settle=%lf elements=%lld", &rotate,
+                                        &warm, &settle, &loaded) != 4)
+      rotate = -1;
+    if (rotate < 0 || loaded != elements) {
+      state.SkipWithError(("no rotation: " + run.Errors).c_str());
+      break;
+    }
+    state.SetIterationTime(rotate);
+  }
+  state.counters["elements"] = static_cast<double>(elements);
+  state.counters["warm_frame_ms"] = warm * 1000;
+  state.counters["settle_ms"] = settle * 1000;
+}
+#endif
+
 void ScreenSizes(benchmark::internal::Benchmark* ABenchmark) {
   ABenchmark->Arg(48);
   const char* full = std::getenv("QVX_BENCH_FULL");
@@ -122,6 +181,9 @@ void ScreenSizes(benchmark::internal::Benchmark* ABenchmark) {
 BENCHMARK(BM_FirstViewOnScreen)->Apply(ScreenSizes)->UseRealTime();
 #ifdef QVX_MODEL_VIEW_ONCE
 BENCHMARK(BM_AddModelView)->Apply(ScreenSizes)->UseManualTime();
+#endif
+#ifdef QVX_ROTATE_FRAME_ONCE
+BENCHMARK(BM_RotateFrameInWindow)->Apply(ScreenSizes)->UseManualTime();
 #endif
 
 }  // namespace first_view_on_screen_bench

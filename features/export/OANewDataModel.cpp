@@ -47,15 +47,6 @@ private:
   std::string FFolder;
 };
 
-// A message raised in a task carries the worker's call stack after it (for the
-// log); the command's result shows the message alone.
-std::string WithoutCallStack(const std::string& AMessage) {
-  const std::size_t stack = AMessage.find("Original call stack:");
-  std::string message = stack == std::string::npos ? AMessage : AMessage.substr(0, stack);
-  while (!message.empty() && (message.back() == '\n' || message.back() == '\r')) message.pop_back();
-  return message;
-}
-
 std::string TextOf(const TCommandParameter* AParameter) {
   const auto* text = dynamic_cast<const TComParText*>(AParameter);
   return text ? text->Value() : std::string();
@@ -68,9 +59,21 @@ bool MakeTargetFolder(const std::string& AFolder) {
   return std::filesystem::is_directory(AFolder, error);
 }
 
-// The project's own database: the one it was loaded from, else the database
-// its project information names when that file is there (a project opened from
-// its files beside its database); empty for none.
+std::shared_ptr<TOANewDataModel> Accessor;
+TVistarHelperObjectMaker PreviousMaker;
+bool Initialized = false;
+
+}  // namespace oa_new_data_model
+
+using namespace oa_new_data_model;
+
+std::string WithoutCallStack(const std::string& AMessage) {
+  const std::size_t stack = AMessage.find("Original call stack:");
+  std::string message = stack == std::string::npos ? AMessage : AMessage.substr(0, stack);
+  while (!message.empty() && (message.back() == '\n' || message.back() == '\r')) message.pop_back();
+  return message;
+}
+
 std::string OwnDatabaseOf(const TProjectManager& AManager) {
   std::error_code error;
   const std::string loaded = AManager.DatabaseFilePath();
@@ -83,14 +86,6 @@ std::string OwnDatabaseOf(const TProjectManager& AManager) {
   }
   return {};
 }
-
-std::shared_ptr<TOANewDataModel> Accessor;
-TVistarHelperObjectMaker PreviousMaker;
-bool Initialized = false;
-
-}  // namespace oa_new_data_model
-
-using namespace oa_new_data_model;
 
 const TCommandName& ExportParaViewCommandName() {
   static const TCommandName name{"__exportparaview", "Export to ParaView", "__epv"};

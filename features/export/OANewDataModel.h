@@ -70,6 +70,14 @@ struct TParaViewExportProject {
   std::string TempFolder;
   std::string OwnDatabase;
 };
+// The project's own database: the one it was loaded from, else the database
+// its project information names when that file is there (a project opened from
+// its files beside its database); empty for none.
+std::string OwnDatabaseOf(const TProjectManager& AManager);
+// A message raised in a task carries the worker's call stack after it (for the
+// log); what the user reads is the message alone.
+std::string WithoutCallStack(const std::string& AMessage);
+
 // The command's work on the texts of its parameters (target folder, mode and
 // optionally a database file); the result goes to AOutput. Exception
 // "Unhandled export mode: %s!" for a mode that is none of the three.

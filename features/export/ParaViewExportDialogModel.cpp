@@ -9,6 +9,7 @@
 #include "core/QvxTasks.h"
 #include "core/Translate.h"
 #include "features/export/ConverterExecutor.h"
+#include "features/export/OANewDataModel.h"
 #include "projectdb/ProjectDBFacade.h"
 #include "runtime/Exceptions.h"
 #include "runtime/Format.h"
@@ -87,7 +88,7 @@ bool TParaViewExportDialogModel::Export(const std::vector<std::string>& ANodalCh
         try {
           ExportToParaView(*FDBFacade, FProject, nodal, stressPoint, *chosen, FConfig->FProjectName, false);
         } catch (const Exception& E) {
-          failure = E.Message();
+          failure = WithoutCallStack(E.Message());
         }
       },
       tppNormal);
@@ -166,13 +167,23 @@ double TParaViewExportDialogModel::GetProjectSizeGB() const {
 
 bool TParaViewExportDialogModel::ConvertProjectDatabase() {
   std::string reason;
+  std::error_code error;
+  const std::string converter = ConverterFolder() + "converter";
+  if (!fs::is_regular_file(converter, error)) {
+    // Nothing to start: said in one sentence, what is missing and where it was looked for.
+    FUi.ShowError(Format(TranslateText("The project has no project database to export from, and no database converter "
+                                       "is installed (%s)."),
+                         {converter}),
+                  TranslateText("Database conversion failed"));
+    return false;
+  }
   try {
     const TConverterExecutionResultRec result = CreateDatabaseFile(
         FConfig->FProjectDataFolder, FConfig->FProjectTempFolder, FConfig->FDatabaseFileTargetDirectory, "data.db", "");
     if (result.ResultCode == 0) FConfig->FDatabaseFile = result.DatabaseFile;
     else reason = ConverterResultCodeToText(result.ResultCode);
   } catch (const Exception& E) {
-    reason = E.Message();
+    reason = WithoutCallStack(E.Message());
   }
   if (reason.empty()) return true;
   FUi.ShowError(reason, TranslateText("Database conversion failed"));

@@ -23,6 +23,7 @@
 
 #include "features/export/ConverterExecutor.h"
 #include "platform/os/Prompts.h"
+#include "tests/support/FileDialogAnswer.h"
 #include "tests/support/ScopedDorvelLibrary.h"
 #include "tests/support/ScopedPrompts.h"
 #include "tests/support/ScopedTempFolder.h"
@@ -54,21 +55,7 @@ struct DialogFixture {
     ASSERT_TRUE(ADialog.IsPrepared());
   }
   // Answers the folder dialog, once it is open, with AFolder.
-  void AnswerFolderDialog(const std::string& AFolder) {
-    auto* timer = new QTimer(qApp);
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, AFolder] {
-      for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* dialog = qobject_cast<QFileDialog*>(widget); dialog && dialog->isVisible()) {
-          dialog->setDirectory(QString::fromStdString(AFolder));
-          static_cast<QDialog*>(dialog)->accept();
-          timer->deleteLater();
-          timer->stop();
-          return;
-        }
-    });
-    timer->start();
-  }
+  void AnswerFolderDialog(const std::string& AFolder) { test::AnswerFolderDialog(AFolder); }
 
   test::ScopedDorvelLibrary Library;
   test::ScopedTempFolder Dir;

@@ -387,7 +387,7 @@ TEST_F(ModelViewTest, TheBoxShowsInTheLegendsColoursAndResetViewUndoesADrag) {
   EXPECT_GT(inLegend, coloured / 2);
 
   // A left drag changes the picture; after a zoom window the default tool is active again, and "Reset view"
-  // (Ctrl+R, enabled once zoomed in) brings the reset camera's picture back.
+  // (Ctrl+R) brings the reset camera's picture back.
   view.OnResetViewClick();
   f.RunEvents();
   const QImage home = view.PlotPanel()->grabFramebuffer();
@@ -409,7 +409,8 @@ TEST_F(ModelViewTest, TheBoxShowsInTheLegendsColoursAndResetViewUndoesADrag) {
   f.RunEvents();
   const QImage again = view.PlotPanel()->grabFramebuffer();
   EXPECT_LT(Difference(again, home), Difference(turned, home) / 20);
-  EXPECT_FALSE(reset->isEnabled());
+  // It stays there: a view turned at the whole model's zoom is reset by it as well.
+  EXPECT_TRUE(reset->isEnabled());
 }
 
 }  // namespace model_view_test

@@ -41,22 +41,28 @@ TEST(CameraInputHandlerTest, ZoomKeysStepWithinOneTo19000UnlessAlreadyOutside) {
     EXPECT_NEAR(TCameraInputHandler::KeyZoomFactor(c.Factor, c.In), c.Expected, 1e-12) << c.Factor << " " << c.In;
 }
 
-TEST(CameraInputHandlerTest, TheWheelDividesByAStepOfItsLines) {
+TEST(CameraInputHandlerTest, TheWheelZoomsInAndOutByOneStepOfItsLines) {
   struct TCase {
     double Factor;
     std::int32_t Delta, Lines;
     double Expected;
   };
   const TCase cases[] = {
-      {1, -120, 3, 1 / 0.9},    {1, 120, 3, 1},         // already at the lower bound
-      {2, 120, 3, 2 / 1.1},     {1, -360, 3, 1 / 0.7},  // a click of the zoom tool
-      {18000, -120, 3, 19000},  {1, -3600, 3, 19000},   // a denominator of 0: the largest step in
-      {5, -7200, 3, 19000},                             // a negative denominator
-      {30000, -3600, 3, 30000},                         // already beyond the bound
+      {1, -120, 3, 1.1},        {1, 120, 3, 1 / 1.1},      // in and out of the whole model by the same step
+      {2, 120, 3, 2 / 1.1},     {1, -360, 3, 1.3},         // a click of the zoom tool
+      {1, -120, 6, 1.2},        {1, 0, 3, 1},              // six lines a notch; no turn
+      {18000, -120, 3, 19000},  {1000, -36000, 3, 19000},  // the upper bound
+      {0.105, 120, 3, 0.1},     {0.05, 120, 3, 0.05},      // the lower bound, and a factor already below it
+      {30000, -3600, 3, 30000},                            // already beyond the upper bound
   };
   for (const TCase& c : cases)
     EXPECT_NEAR(TCameraInputHandler::WheelZoomFactor(c.Factor, c.Delta, c.Lines), c.Expected, 1e-9)
         << c.Factor << " " << c.Delta;
+  // Turns away and back come home.
+  double factor = 3;
+  for (int i = 0; i < 5; ++i) factor = TCameraInputHandler::WheelZoomFactor(factor, -120, 3);
+  for (int i = 0; i < 5; ++i) factor = TCameraInputHandler::WheelZoomFactor(factor, 120, 3);
+  EXPECT_NEAR(factor, 3, 1e-12);
 }
 
 TEST(CameraInputHandler2DTest, ArrowsPanAndZoomKeysRaiseBothFlags) {
@@ -119,7 +125,7 @@ TEST(CameraInputHandler3DTest, ArrowsRotateAndWithCtrlPan) {
   EXPECT_FALSE(world.ZoomChanged());
   const ScopedWheelLines lines(3);
   input.MouseWheel(-120);
-  EXPECT_NEAR(world.ZoomInfo().Factor(), 1 / 0.9, 1e-12);
+  EXPECT_NEAR(world.ZoomInfo().Factor(), 1.1, 1e-12);
   EXPECT_FALSE(world.ZoomChanged());
   EXPECT_TRUE(world.Changed());
 }
@@ -128,7 +134,7 @@ TEST(CameraInputHandler3DTest, TheWheelFollowsTheLinesSetting) {
   const ScopedWheelLines lines(6);
   TPlotWorld2D world(nullptr);
   world.InputHandler().MouseWheel(-120);
-  EXPECT_NEAR(world.ZoomInfo().Factor(), 1 / 0.8, 1e-12);
+  EXPECT_NEAR(world.ZoomInfo().Factor(), 1.2, 1e-12);
   EXPECT_TRUE(world.ZoomChanged());
 }
 

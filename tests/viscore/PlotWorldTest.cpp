@@ -109,10 +109,10 @@ TEST(PlotWorldTest, AClickZoomsOneWheelStepAndARectangleFillsTheClient) {
     double Expected;
   };
   const TCase cases[] = {
-      {{10, 10, 17, 60}, 1 / 0.7},  // 7 × 50: one wheel step in (−360 at 3 lines)
-      {{10, 10, 18, 18}, 25},       // 8 × 8: min(400 / 8, 200 / 8)
-      {{100, 50, 200, 150}, 2},     // a quarter of the width, half the height: min(4, 2)
-      {{0, 0, 0, 0}, 1 / 0.7},      // a click without extent
+      {{10, 10, 17, 60}, 1.3},   // 7 × 50: one wheel step in (−360 at 3 lines)
+      {{10, 10, 18, 18}, 25},    // 8 × 8: min(400 / 8, 200 / 8)
+      {{100, 50, 200, 150}, 2},  // a quarter of the width, half the height: min(4, 2)
+      {{0, 0, 0, 0}, 1.3},       // a click without extent
   };
   for (const TCase& c : cases) {
     TPlotWorld2D world(nullptr);

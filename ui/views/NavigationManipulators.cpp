@@ -81,6 +81,8 @@ void TManipulatorNavigation::UpdateCursor() {
 
 void TManipulatorNavigation::MouseDown(TManMouseButton Button, TShiftState Shift, std::int32_t X, std::int32_t Y) {
   TManipulatorUserIO::MouseDown(Button, Shift, X, Y);
+  // A drag that turns or moves the camera is followed by simplified frames; the release draws the full one.
+  if (CurrentAction() != TDragAction::daNone) SetRenderQuality(true);
   UpdateCursor();
 }
 

@@ -9,6 +9,8 @@
 // button (and of the middle one, unless MiddleMouseInvertMan, where the
 // middle button always does the switched action). Ctrl is read from the
 // keyboard at every mouse move, so pressing it mid-drag switches at once.
+// Every drag that pans or rotates runs at the renderer's lower quality (no
+// mesh lines in 3D), and its release draws the full frame.
 // Cursors: 401 while a drag would pan, 402 while it would rotate (401 in 2D
 // projects, where rotating is panning), 403 while a zoom window is dragged.
 #pragma once

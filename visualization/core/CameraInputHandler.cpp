@@ -1,6 +1,7 @@
 #include "visualization/core/CameraInputHandler.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "visualization/core/PlotWorld.h"
 #include "visualization/core/ScreenMetrics.h"
@@ -28,11 +29,11 @@ bool ArrowDirection(TVirtualKey AKey, double& AX, double& AY) {
 }  // namespace camera_input_handler
 
 double TCameraInputHandler::WheelZoomFactor(double AFactor, std::int32_t AWheelDelta, std::int32_t ALinesPerNotch) {
-  const double denominator = static_cast<double>(AWheelDelta) * ALinesPerNotch / 360.0 * 0.1 + 1;
-  if (!(denominator > 0)) return std::max(AFactor, TPlotWorld::kMaxZoomFactor);
-  const double q = AFactor / denominator;
-  if (AWheelDelta < 0) return std::min(q, std::max(AFactor, TPlotWorld::kMaxZoomFactor));
-  return std::max(q, std::min(AFactor, TPlotWorld::kMinZoomFactor));
+  // One step both ways: a turn away and the same turn back leave the factor as it was.
+  const double step = 1 + std::abs(static_cast<double>(AWheelDelta)) * std::max(ALinesPerNotch, 0) / 360.0 * 0.1;
+  if (AWheelDelta < 0) return std::min(AFactor * step, std::max(AFactor, TPlotWorld::kMaxZoomFactor));
+  if (AWheelDelta > 0) return std::max(AFactor / step, std::min(AFactor, TPlotWorld::kMinWheelZoomFactor));
+  return AFactor;
 }
 
 double TCameraInputHandler::KeyZoomFactor(double AFactor, bool AZoomIn) {

@@ -29,9 +29,10 @@ public:
   // WheelDelta in the toolkit's units (120 a notch), negative towards the user.
   virtual void MouseWheel(std::int32_t WheelDelta) = 0;
 
-  // The zoom factor after one wheel turn: f / (WheelDelta × L / 360 × 0.1 + 1)
-  // with L lines a notch, kept within [1, 19000] unless already outside. A turn
-  // whose denominator is zero or negative counts as the largest step in.
+  // The zoom factor after one wheel turn of L lines a notch: the step is
+  // 1 + |WheelDelta| × L / 360 × 0.1; a negative delta multiplies by it (up to
+  // 19000), a positive one divides by it (down to a tenth of the whole model's
+  // size, kMinWheelZoomFactor), a factor already outside staying where it is.
   static double WheelZoomFactor(double AFactor, std::int32_t AWheelDelta, std::int32_t ALinesPerNotch);
   // The zoom factor after the keypad's plus (AZoomIn) or minus.
   static double KeyZoomFactor(double AFactor, bool AZoomIn);

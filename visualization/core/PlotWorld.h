@@ -91,6 +91,8 @@ public:
   // The upper bound of every zoom; the keys and the wheel also keep 1 as the lower one.
   static constexpr double kMaxZoomFactor = 19000;
   static constexpr double kMinZoomFactor = 1;
+  // The wheel zooms out beyond the whole model, to a tenth of its size (a field of view within 180°).
+  static constexpr double kMinWheelZoomFactor = 0.1;
   // The view points of a fresh or reset 3D camera: −27° and −36°.
   static constexpr double kDefaultViewAngle1 = -0.47123889803846897;
   static constexpr double kDefaultViewAngle2 = -0.6283185307179586;

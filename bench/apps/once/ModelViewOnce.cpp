@@ -19,6 +19,7 @@
 #include <string>
 
 #include "apps/units/Units.h"
+#include "bench/apps/once/OnceMain.h"
 #include "core/HiddenSettings.h"
 #include "model/datamodel/MshGeometry.h"
 #include "platform/os/Prompts.h"
@@ -35,10 +36,7 @@ namespace {
 
 using namespace qvx;
 
-int Fail(const std::string& AProblem) {
-  std::fprintf(stderr, "%s\n", AProblem.c_str());
-  return 1;
-}
+using bench::Fail;
 
 int Run(int argc, char** argv) {
   if (argc != 2) return Fail("usage: model-view-once PROJECT_FILE");
@@ -93,10 +91,4 @@ int Run(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  try {
-    return Run(argc, argv);
-  } catch (const std::exception& E) {
-    return Fail(E.what());
-  }
-}
+int main(int argc, char** argv) { return qvx::bench::OnceMain(argc, argv, Run); }

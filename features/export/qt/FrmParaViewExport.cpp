@@ -17,7 +17,9 @@
 #include "core/PathWalker.h"
 #include "core/ShellTools.h"
 #include "core/Translate.h"
+#include "features/export/OANewDataModel.h"
 #include "project/manager/VistarProjectManager.h"
+#include "projectdb/ProjectDBFacade.h"
 #include "runtime/Exceptions.h"
 #include "ui/views/qt/CheckBoxListWithSelectAll.h"
 #include "ui/views/qt/ViewFactoryMakers.h"
@@ -86,7 +88,7 @@ void TfrmParaViewExport::WMPrepareExport() {
     prepared = FModel.Prepare();
   } catch (const Exception& E) {
     // Nothing may leave the event loop: a database that cannot be opened is said and closes the dialog.
-    ShowErrorMessage(E.Message(), TranslateText("ParaView export"));
+    ShowErrorMessage(WithoutCallStack(E.Message()), TranslateText("ParaView export"));
   }
   if (!prepared) {
     reject();
@@ -106,7 +108,7 @@ void TfrmParaViewExport::btnExportClick() {
   try {
     exported = FModel.Export(nodal, stressPoint);
   } catch (const Exception& E) {
-    ShowErrorMessage(E.Message(), TranslateText("ParaView export"));
+    ShowErrorMessage(WithoutCallStack(E.Message()), TranslateText("ParaView export"));
   }
   if (exported) accept();
 }
@@ -164,7 +166,17 @@ TParaViewExportConfig MakeParaViewExportConfig(const TVistarProjectManager& APro
 void ShowParaViewExport(QWidget* AOwner, TVistarProjectManager& AProject) {
   TParaViewExportConfig config = MakeParaViewExportConfig(AProject);
   {
-    TfrmParaViewExport dialog(AOwner, AProject.IsNDMEnabled() ? AProject.DBFacade() : nullptr);
+    // The database the export reads, as the export command finds it: the project's own connected one when it was
+    // loaded from it; else its database beside its files, read-only here; else a conversion of its files.
+    TProjectDBFacade_Abstract* facade = AProject.IsNDMEnabled() ? AProject.DBFacade() : nullptr;
+    std::unique_ptr<TProjectDBFacade> beside;
+    if (!facade)
+      if (const std::string database = OwnDatabaseOf(AProject); !database.empty()) {
+        beside = std::make_unique<TProjectDBFacade>();
+        if (beside->Connect(database, true) == TDBFacade::dbsConnected) facade = beside.get();
+        else beside.reset();
+      }
+    TfrmParaViewExport dialog(AOwner, facade);
     dialog.UseConfig(config);
     dialog.exec();
   }

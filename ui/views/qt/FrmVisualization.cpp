@@ -523,7 +523,8 @@ void TFrmVisualization::HandlePlotPanelCameraChange(TObject*) {
   TVisualizationData* data = GetVisualizationData();
   TPlotWorld* world = data ? data->PlotWorld() : nullptr;
   const bool zoomOut = world && world->IsZoomOutAvailable();
-  const bool reset = world && !world->IsCompleteZoomOut();
+  // A view turned or moved at the whole model's zoom is no reset view either: the reset is there while a camera is.
+  const bool reset = world != nullptr;
   FZoomOutAction->setEnabled(zoomOut);
   ManipulatorList().EnableManipulatorByType<TManipulatorZoomOut>(zoomOut);
   FResetViewAction->setEnabled(reset);
@@ -590,6 +591,10 @@ void TFrmVisualization::OnZoomOutClick() {
 void TFrmVisualization::OnResetViewClick() {
   TVisualizationData* data = GetVisualizationData();
   if (data && data->PlotWorld()) data->PlotWorld()->ResetZoom();
+  CameraChangedFromOutside();
+}
+
+void TFrmVisualization::CameraChangedFromOutside() {
   HandlePlotPanelCameraChange(this);
   if (FVisualization) FVisualization->Invalidate({TVisChangeModes::vcmCameraChanged});
   if (FPlotPanel) FPlotPanel->RepaintIfInvalidated();

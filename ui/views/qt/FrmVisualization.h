@@ -115,6 +115,9 @@ public:
   void OnZoomInClick();
   void OnZoomOutClick();
   void OnResetViewClick();
+  // After the camera was set from outside the plot (a dialog, a command): the items that follow the
+  // camera, and a frame of the new camera at once.
+  void CameraChangedFromOutside();
   // "Zoom out" and "Reset view" (Ctrl+R), as the camera allows them.
   QAction* ZoomOutAction() const { return FZoomOutAction; }
   QAction* ResetViewAction() const { return FResetViewAction; }

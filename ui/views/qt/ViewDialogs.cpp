@@ -493,9 +493,9 @@ void ShowViewpointDialog(TFrmVisualization& AView) {
     const std::string unit = model && model->GenInfo()
                                  ? model->GenInfo()->QuantityTypeToString(static_cast<TQuantityType_DataModel>(5))
                                  : std::string();
-    dialog = new TFrmViewpointDialog(&AView, data->PlotWorld(), data->PlotWorld()->MeshDiag(), unit, [data] {
-      if (data->Visualization()) data->Visualization()->Invalidate();
-    });
+    // The view draws the new camera at once, and its camera items follow.
+    dialog = new TFrmViewpointDialog(&AView, data->PlotWorld(), data->PlotWorld()->MeshDiag(), unit,
+                                     [&AView] { AView.CameraChangedFromOutside(); });
   }
   dialog->show();
   dialog->raise();

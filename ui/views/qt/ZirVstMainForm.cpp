@@ -1,5 +1,7 @@
 #include "ui/views/qt/ZirVstMainForm.h"
 
+#include "visualization/core/PlotWorld.h"
+
 #include <unistd.h>
 
 #include <QAction>
@@ -390,10 +392,7 @@ void TZirVstMainForm::BuildMenus() {
   FWindowMenu = window.Menu();
   FProjectManagerAction = item(window, "Project &manager...", [this] { ShowProjectManagerDialog(); });
   FProjectManagerAction->setIcon(QIcon::fromTheme("view-list-tree"));
-  FDuplicateModelViewAction = hidden(item(window, "Duplicate model view", [this] {
-    if (TVistarProjectManager* project = GetActiveProject())
-      if (const std::shared_ptr<IVistarViewFactory> factory = GetVistarViewFactory()) factory->AddModelView(*project);
-  }));
+  FDuplicateModelViewAction = hidden(item(window, "Duplicate model view", [this] { DuplicateModelView(); }));
   FCloseWindowAction = item(
       window, "&Close window", [this] { CloseView(CurrentViewWindow()); }, QKeySequence("Ctrl+F4"));
   window.AddSeparator();
@@ -620,6 +619,32 @@ void TZirVstMainForm::AdaptToActiveProject() {
   }
 }
 
+void TZirVstMainForm::DuplicateModelView() {
+  TVistarProjectManager* project = GetActiveProject();
+  const std::shared_ptr<IVistarViewFactory> factory = GetVistarViewFactory();
+  if (!project || !factory) return;
+  // The camera of the view it duplicates (the active one, when it is a view of the project's model).
+  std::unique_ptr<TPlotWorld> camera;
+  if (auto* original = dynamic_cast<TFrmVisualization*>(ActiveView());
+      original && original->ProjectManager() == project && original->GetVisualizationData() &&
+      original->GetVisualizationData()->PlotWorld())
+    camera = original->GetVisualizationData()->PlotWorld()->Clone(nullptr);
+  factory->AddModelView(*project);
+  auto* copy = dynamic_cast<TFrmVisualization*>(ActiveView());
+  if (copy && camera && copy->GetVisualizationData() && copy->GetVisualizationData()->PlotWorld()) {
+    TPlotWorld& world = *copy->GetVisualizationData()->PlotWorld();
+    // The copy's own drawing size stays; the rest of the camera is the original's.
+    const std::int32_t width = world.DrawingWidth(), height = world.DrawingHeight();
+    world.Assign(*camera);
+    world.SetDrawingWidth(width);
+    world.SetDrawingHeight(height);
+    copy->CameraChangedFromOutside();
+  }
+  // The project's tools are there for the copy as they were for the original: the form follows the copy
+  // once it is the active window (adding it passed through a moment without an active project).
+  OnActiveFormChanged();
+}
+
 TFrmMDIViewBase* TZirVstMainForm::ActiveView() const {
   QMdiSubWindow* window = CurrentViewWindow();
   return window ? dynamic_cast<TFrmMDIViewBase*>(window->widget()) : nullptr;
@@ -774,8 +799,12 @@ void TZirVstMainForm::BuildToolBars() {
     const std::size_t index = FManipulatorToolButtons.size();
     FManipulatorToolButtons.push_back({AImageIndex, action, -1});
     connect(action, &QAction::triggered, this, [this, index] {
+      // The tool becomes the view's own; its strip button is hidden (and so disabled) while the tool bar shows it.
       const std::int32_t tag = FManipulatorToolButtons[index].Tag;
-      if (tag >= 0 && tag < static_cast<std::int32_t>(FManipulatorButtons.size())) FManipulatorButtons[tag]->trigger();
+      TFrmMDIViewBase* view = ActiveView();
+      if (!view || tag < 0 || tag >= view->ManipulatorList().Count()) return;
+      view->ManipulatorList().SetActiveManipulator(view->ManipulatorList().GetManipulator(tag));
+      UpdateManipulatorButtons();
     });
   };
   manipulatorButton(2, "btnZoomIn");
@@ -974,11 +1003,12 @@ void TZirVstMainForm::UpdateManipulatorButtons() {
     button->setEnabled(manipulator->Enabled());
     button->setChecked(manipulator == list.ActiveManipulator());
   }
+  // From the tools themselves: a strip button hidden in favour of the tool bar reads as disabled.
   for (TManipulatorToolButton& tool : FManipulatorToolButtons)
-    if (tool.Tag >= 0) {
-      QAction* button = FManipulatorButtons[static_cast<std::size_t>(tool.Tag)];
-      tool.Action->setEnabled(button->isEnabled());
-      tool.Action->setChecked(button->isChecked());
+    if (tool.Tag >= 0 && tool.Tag < list.Count()) {
+      const TManipulatorBase* manipulator = list.GetManipulator(tool.Tag);
+      tool.Action->setEnabled(manipulator->Enabled());
+      tool.Action->setChecked(manipulator == list.ActiveManipulator());
     }
 }
 

@@ -215,6 +215,8 @@ private:
   void BuildToolBars();
   void RebuildMenuBar();
   void UpdateMenuState();
+  // Window › "Duplicate model view": a model view of the active project that starts as the active view.
+  void DuplicateModelView();
   void AdaptToActiveProject();
   void RebuildManipulatorButtons();
   void UpdateManipulatorButtons();
