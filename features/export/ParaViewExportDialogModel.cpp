@@ -2,6 +2,8 @@
 
 #include <sys/statvfs.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <system_error>
 
@@ -10,6 +12,7 @@
 #include "core/Translate.h"
 #include "features/export/ConverterExecutor.h"
 #include "features/export/OANewDataModel.h"
+#include "features/export/VtkXmlWriter.h"
 #include "projectdb/ProjectDBFacade.h"
 #include "runtime/Exceptions.h"
 #include "runtime/Format.h"
@@ -82,11 +85,18 @@ bool TParaViewExportDialogModel::Export(const std::vector<std::string>& ANodalCh
   if (FOwnDBFacade) ConnectDatabase();
   // The export's error box is shown once the task has ended, on the window's thread.
   std::optional<std::string> failure;
+  TParaViewExportSettings settings = ReadParaViewExportSettings();
+  settings.Pieces = FPieces;
+  try {
+    WriteParaViewExportSettings(settings);
+  } catch (const Exception&) {
+    // Settings that cannot be written keep the choice for this export only.
+  }
   TQvxTaskController::ExecuteThreaded(
       TranslateText("Creating ParaView files"),
       [&] {
         try {
-          ExportToParaView(*FDBFacade, FProject, nodal, stressPoint, *chosen, FConfig->FProjectName, false);
+          ExportToParaView(*FDBFacade, FProject, nodal, stressPoint, *chosen, FConfig->FProjectName, false, settings);
         } catch (const Exception& E) {
           failure = WithoutCallStack(E.Message());
         }
@@ -105,6 +115,10 @@ bool TParaViewExportDialogModel::Export(const std::vector<std::string>& ANodalCh
     FUi.ShowError(Format(TranslateText("Unexpected error occurred, error code: %d"), {1}),
                   TranslateText("ParaView export finished"));
   return true;
+}
+
+void TParaViewExportDialogModel::SetPieces(std::int32_t APieces) {
+  FPieces = std::clamp(APieces, 1, vtk_xml_writer::MaxPieceCount);
 }
 
 void TParaViewExportDialogModel::Close(bool AAccepted) {

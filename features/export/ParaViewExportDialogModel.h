@@ -65,6 +65,10 @@ public:
   bool OwnsFacade() const { return FOwnDBFacade; }
   // The check box "Delete temporary files".
   void SetDeleteDatabase(bool ADelete);
+  // The pieces of each step's data sets (1 to 256; the export settings' value to begin with). An export keeps
+  // the choice in the settings.
+  void SetPieces(std::int32_t APieces);
+  std::int32_t Pieces() const { return FPieces; }
 
   // Once the dialog is on screen: the disk check, the conversion and the lists. False: close the dialog.
   // Raises "Cannot connect to file (%s)!" when the converted database cannot be opened.
@@ -107,6 +111,7 @@ private:
   TProjectDBFacade_Abstract* FDBFacade = nullptr;
   TFMOProject* FProject = nullptr;  // not owned
   bool FOwnDBFacade = false;
+  std::int32_t FPieces = ReadParaViewExportSettings().Pieces;
   std::function<double(const std::string&)> FFreeSpace;
 };
 

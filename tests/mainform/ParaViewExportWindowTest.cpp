@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 #include <QTimer>
 
@@ -17,6 +18,7 @@
 #include <string>
 
 #include "features/export/ConverterExecutor.h"
+#include "features/export/ParaViewExport.h"
 #include "features/export/qt/FrmParaViewExport.h"
 #include "platform/os/Prompts.h"
 #include "tests/support/FileDialogAnswer.h"
@@ -123,6 +125,40 @@ TEST_F(ParaViewExportWindowTest, TheBoxBesideItsDatabaseExportsThroughTheDialog)
   const std::string said = f.Said();
   EXPECT_NE(said.find("ParaView export finished"), std::string::npos) << said;
   EXPECT_EQ(said.find("failed"), std::string::npos) << said;
+}
+
+// The dialog's pieces: each step's data sets as .pvtu files beside that many pieces, for parallel readers.
+TEST_F(ParaViewExportWindowTest, ThePiecesChosenInTheDialogAreWrittenForParallelReaders) {
+  const ScopedExportAction action;
+  test::MainWindowFixture f(test::TSampleKind::skBox, TCallType::cltProjectFile, true, {6, 6, 3}, -1, 3, {},
+                            [](const std::string& AProjectFile) { AddTheDatabase(AProjectFile); });
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  test::ScopedTempFolder out;
+  int shownPieces = 0;
+  WhenTheDialogIsPrepared([&](TfrmParaViewExport& ADialog) {
+    shownPieces = ADialog.PiecesBox()->value();
+    ADialog.PiecesBox()->setFocus();
+    ADialog.PiecesBox()->selectAll();
+    QTest::keyClicks(ADialog.PiecesBox(), "3");
+    if (auto* prompts = dynamic_cast<THeadlessPromptService*>(GetPromptService().get())) prompts->QueueAnswer(IDNO);
+    test::AnswerFolderDialog(out.Path(""));
+    QTest::mouseClick(ADialog.ExportButton(), Qt::LeftButton);
+  });
+  ExportItem(f)->trigger();
+  f.RunEvents();
+  EXPECT_EQ(shownPieces, 1);
+  int partitioned = 0, pieces = 0, single = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(fs::path(out.Path("")) / "box - ParaViewExport")) {
+    const std::string name = entry.path().filename().string();
+    partitioned += entry.path().extension() == ".pvtu";
+    if (entry.path().extension() == ".vtu")
+      (name.ends_with("_0.vtu") || name.ends_with("_1.vtu") || name.ends_with("_2.vtu") ? pieces : single)++;
+  }
+  EXPECT_GT(partitioned, 0) << f.Said();
+  EXPECT_EQ(pieces, 3 * partitioned);
+  EXPECT_EQ(single, 0);
+  // The choice is kept for the next export.
+  EXPECT_EQ(ReadParaViewExportSettings().Pieces, 3);
 }
 
 TEST_F(ParaViewExportWindowTest, AProjectWithoutADatabaseAndNoConverterSaysSoInOneSentence) {

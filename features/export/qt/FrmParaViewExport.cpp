@@ -56,6 +56,10 @@ TfrmParaViewExport::TfrmParaViewExport(QWidget* AOwner, TProjectDBFacade_Abstrac
   FUi->lblNodalResults->setText(Tr(FUi->lblNodalResults->text()));
   FUi->lblStressPointResults->setText(Tr(FUi->lblStressPointResults->text()));
   FUi->cbDelete->setText(Tr(FUi->cbDelete->text()));
+  FUi->lblPieces->setText(Tr(FUi->lblPieces->text()));
+  FUi->sePieces->setToolTip(Tr(FUi->sePieces->toolTip()));
+  FUi->sePieces->setValue(FModel.Pieces());
+  connect(FUi->sePieces, &QSpinBox::valueChanged, this, [this](int AValue) { FModel.SetPieces(AValue); });
   for (QPushButton* button : {FUi->btnExport, FUi->btnCancel}) button->setText(Tr(button->text()));
   connect(FUi->btnExport, &QPushButton::clicked, this, [this] { btnExportClick(); });
   connect(FUi->btnCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -67,6 +71,7 @@ TfrmParaViewExport::~TfrmParaViewExport() {
 }
 
 QCheckBox* TfrmParaViewExport::DeleteBox() const { return FUi->cbDelete; }
+QSpinBox* TfrmParaViewExport::PiecesBox() const { return FUi->sePieces; }
 QPushButton* TfrmParaViewExport::ExportButton() const { return FUi->btnExport; }
 QPushButton* TfrmParaViewExport::CancelButton() const { return FUi->btnCancel; }
 

@@ -20,6 +20,7 @@
 #include "features/export/ParaViewExportDialogModel.h"
 
 class QCheckBox;
+class QSpinBox;
 class QPushButton;
 
 namespace Ui {
@@ -42,6 +43,7 @@ public:
   TfrCheckBoxListWithSelectAll* NodalPanel() const { return FNodalPanel; }
   TfrCheckBoxListWithSelectAll* StressPointPanel() const { return FStressPointPanel; }
   QCheckBox* DeleteBox() const;
+  QSpinBox* PiecesBox() const;
   QPushButton* ExportButton() const;
   QPushButton* CancelButton() const;
   // Whether the lists are prepared (the dialog is on screen and its preparation has run).
