@@ -31,7 +31,7 @@ run() {
   shift
   status=0
   HOME="$work/home" XDG_CONFIG_HOME="$work/home/config" XDG_DATA_HOME="$work/home/data" \
-    QVX_UI_SCRIPT="$script" LIBGL_ALWAYS_SOFTWARE=1 \
+    QVX_UI_SCRIPT="$script" LIBGL_ALWAYS_SOFTWARE=1 MALLOC_PERTURB_=${MALLOC_PERTURB_:-165} \
     timeout -k 10 240 xvfb-run -a "$program" "$@" > "$out" 2> "$err" || status=$?
   cat "$out" "$err"
   [ "$status" -ne 124 ] || { echo "the program hung (ended by the time limit)"; exit 1; }

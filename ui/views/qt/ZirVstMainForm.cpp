@@ -1549,21 +1549,21 @@ std::unique_ptr<TVistarProjectManager> TZirVstMainForm::MakeAndLoadProject(TObje
   if (shown != TCallType::cltCalculationResults) return nullptr;
   const std::int32_t failed = project->StepNr();
   const std::string problems = project->DataLoader() ? project->DataLoader()->LoadProblems() : std::string();
-  std::vector<std::int32_t> before, after;
+  std::vector<std::int32_t> candidates, later;
   for (const TStepSelectorStep& step : TProjectStepSource(*project).ExistingSteps())
-    if (step.StepNr != failed && step.StepNr > 0) (step.StepNr < failed ? before : after).push_back(step.StepNr);
+    if (step.StepNr != failed && step.StepNr >= 0) (step.StepNr < failed ? candidates : later).push_back(step.StepNr);
   project.reset();
-  std::sort(before.rbegin(), before.rend());
-  std::sort(after.begin(), after.end());
-  before.insert(before.end(), after.begin(), after.end());
-  before.erase(std::unique(before.begin(), before.end()), before.end());
+  std::sort(candidates.rbegin(), candidates.rend());
+  std::sort(later.begin(), later.end());
+  candidates.insert(candidates.end(), later.begin(), later.end());
+  candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
   // The retries say nothing: the first failure has told the user what is damaged.
   const std::shared_ptr<IPromptService> prompts = SetPromptService(std::make_shared<THeadlessPromptService>(false));
   struct TRestore {
     std::shared_ptr<IPromptService> Prompts;
     ~TRestore() { SetPromptService(Prompts); }
   } restore{prompts};
-  for (const std::int32_t step : before) {
+  for (const std::int32_t step : candidates) {
     std::unique_ptr<TVistarProjectManager> retry = make(TCallType::cltCalculationResults);
     if (retry->InitializeProject(step)) {
       SetPromptService(prompts);
