@@ -29,6 +29,8 @@
 #include <vector>
 
 #include "ui/views/qt/QtProjectOpenDialog.h"
+#include "project/manager/VistarProjectManager.h"
+#include "ui/views/qt/ZirVstMainForm.h"
 
 namespace qvx {
 
@@ -227,6 +229,18 @@ bool TryStep(TScript& AScript, const std::string& ALine) {
     for (QMdiSubWindow* window : main->findChild<QMdiArea*>()->subWindowList())
       if (window->windowTitle().contains(QString::fromStdString(rest))) return true;
     return false;
+  }
+  if (verb == "form-command") {
+    auto* form = dynamic_cast<TZirVstMainForm*>(MainWindow());
+    if (!form || QApplication::activeModalWidget()) return false;
+    const std::string command = rest;
+    // Later, as a menu entry: the command may open a modal window.
+    QTimer::singleShot(0, form, [form, command] {
+      const std::string answer = form->HandleCommand(command);
+      std::printf("Command: %s -> %s\n", command.c_str(), answer.c_str());
+      std::fflush(stdout);
+    });
+    return true;
   }
   if (verb == "activate") {
     QMainWindow* main = MainWindow();

@@ -18,6 +18,7 @@
 //   answer TEXT          the button of that caption in the modal window shown is clicked (its text printed)
 //   gone NAME            no window of that object name, class name or caption is shown
 //   view-caption TEXT    a view window of the main window has a caption holding TEXT
+//   form-command TEXT    the main window's text command TEXT is run (its answer printed)
 //   activate TEXT        the view window whose caption holds TEXT becomes the active one
 //   views-count N        the main window shows N view windows
 // Lines starting with "#" and empty lines are skipped; each step done is printed.

@@ -7,8 +7,9 @@
 # windows' pictures are kept in the picture folder (argument 3).
 #   main_window_e2e.sh <ResultViewer3D> <write-sample-project> <picture folder> <scenario>
 # Scenarios:
-#   step-change       the step changed with the model view, a result table, a model table, the information
-#                     window, the curves manager and the command line open, each view active in turn
+#   step-change       the step changed with the model view, a cross section, a forces view, a result table, a
+#                     model table, the information window, the curves manager and the command line open, each
+#                     view active in turn
 #   close-reopen      projects and windows closed in several orders and opened again (the start page's
 #                     recent list, the open dialog)
 #   close-active      of two projects the active one closed: the other's view stays a maximised tab
@@ -71,6 +72,16 @@ view-caption Table of quality
 activate Deformed mesh
 menu Tools > Table
 view-caption Table of total displacements
+activate Deformed mesh
+form-command ACTIVEPROJECT.ADDCROSSSECTIONVIEW "cstHorizontal 1.5"
+view-caption cross section A-A*
+activate Deformed mesh
+form-command ACTIVEPROJECT.ADDFORCESVIEW
+view-caption (2/5), forces
+window TFrmForceSettingsDialog
+close TFrmForceSettingsDialog
+gone TFrmForceSettingsDialog
+activate Table of total displacements
 views
 button udStepsUp
 view-caption Excavation [Phase_1] (1/2), Table of total displacements
@@ -83,6 +94,14 @@ activate Table of quality
 button udStepsDown
 view-caption Excavation [Phase_1] (1/2), Table of quality
 gone Active tasks
+activate cross section A-A*
+button udStepsDown
+view-caption Loading [Phase_2] (2/5), Table of total displacements
+gone Active tasks
+activate forces
+button udStepsUp
+view-caption Excavation [Phase_1] (1/2), forces
+gone Active tasks
 activate Table of total displacements
 button udStepsDown
 view-caption Loading [Phase_2] (2/5), Table of total displacements
@@ -94,6 +113,7 @@ SCRIPT
   run "$work/script.txt" "$box"
   said "View: box - Calculation results, Loading [Phase_2] (2/5), Deformed mesh |u|"
   said "View: box - Calculation results, Loading [Phase_2] (2/5), Table of quality"
+  said "View: box - Calculation results, cross section A-A*, Loading [Phase_2] (2/5), Total displacements"
   picture step-change
   ;;
 close-reopen)
