@@ -139,6 +139,7 @@ activate box - Calculation results, Loading [Phase_2] (2/5), Deformed mesh
 menu Window > Close window
 pause 500
 views
+views-count 2
 activate strip
 menu File > Close active project
 views-count 1
@@ -162,6 +163,9 @@ grab TZirVstMainForm $pictures/close-reopen.png
 close TZirVstMainForm
 SCRIPT
   run "$work/script.txt" "$box"
+  # Each list of the views, also the one after a window was closed, has one current tab, maximised.
+  [ "$(grep -c '| maximized=1 tabbed=1' "$out")" -eq "$(grep -c '^Script: views$' "$out")" ] ||
+    { echo "a list of the views has no maximised tab"; exit 1; }
   picture close-reopen-start
   picture close-reopen
   ;;

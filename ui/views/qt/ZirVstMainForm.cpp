@@ -1749,6 +1749,7 @@ void TZirVstMainForm::OnUpdateMainForm() {
     TProjectManager* project = FProjectManagerList->Items(i);
     if (ViewWindowsOf(project).empty()) ReleaseProject(project);
   }
+  if (!FDestroying) ShowCurrentViewAsTab();
   FActiveProject = GetActiveProject();
   // The dialog's tree after the removals, so that it never holds a freed project.
   if (FProjectManagerDialog) FProjectManagerDialog->OnUpdate();
