@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QIcon>
 #include <QOpenGLContext>
 #include <QTimer>
 
@@ -192,6 +193,9 @@ TProgramBodyParts WindowParts(TWindowRun& ARun, const TProgramStartOptions& AOpt
   parts.CreateForms = [&ARun, AOptions] {
     ARun.CommonImages = std::make_unique<TmodCommonImages>();
     SetCommonImages(ARun.CommonImages.get());
+    // The program's icon on its windows, the view windows' title bars and tabs among them.
+    if (const QPixmap* icon = ARun.CommonImages->GetModuleLogo(); icon && !AOptions.CataloguesOnly)
+      QApplication::setWindowIcon(QIcon(*icon));
     ARun.MainForm = std::make_unique<TZirVstMainForm>(MainFormServicesOfTheProgram());
     SetApplicationMainForm(ARun.MainForm.get());
     TZirVstMainForm* form = ARun.MainForm.get();

@@ -6,7 +6,16 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QAbstractButton>
+#include <QToolBar>
+#include <QToolButton>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
@@ -20,6 +29,8 @@
 #include <vector>
 
 #include "ui/views/qt/QtProjectOpenDialog.h"
+#include "project/manager/VistarProjectManager.h"
+#include "ui/views/qt/ZirVstMainForm.h"
 
 namespace qvx {
 
@@ -30,6 +41,7 @@ struct TScript {
   std::size_t Next = 0;
   std::chrono::steady_clock::time_point StepStarted = std::chrono::steady_clock::now();
   bool FramePainted = false;
+  QPointer<QWidget> Answered;
   QTimer Timer;
 };
 
@@ -49,6 +61,53 @@ void Click(QWidget* AWidget) {
   QCoreApplication::sendEvent(AWidget, &press);
   QMouseEvent release(QEvent::MouseButtonRelease, centre, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
   QCoreApplication::sendEvent(AWidget, &release);
+}
+
+QMainWindow* MainWindow() {
+  for (QWidget* window : QApplication::topLevelWidgets())
+    if (auto* main = qobject_cast<QMainWindow*>(window); main && main->isVisible() && main->findChild<QMdiArea*>())
+      return main;
+  return nullptr;
+}
+
+QString PlainCaption(QString AText) {
+  AText.remove(QLatin1Char('&'));
+  return AText.trimmed();
+}
+
+void PrintMenus(const QList<QAction*>& AActions, const QString& APrefix) {
+  for (QAction* action : AActions) {
+    if (action->isSeparator() || !action->isVisible()) continue;
+    const QString path =
+        APrefix.isEmpty() ? PlainCaption(action->text()) : APrefix + " > " + PlainCaption(action->text());
+    if (QMenu* menu = action->menu()) {
+      // A menu fills itself as it is about to show.
+      Q_EMIT menu->aboutToShow();
+      PrintMenus(menu->actions(), path);
+    } else std::printf("Menu: %s%s\n", path.toUtf8().constData(), action->isEnabled() ? "" : " (disabled)");
+  }
+}
+
+// The enabled entry at the caption path, through the menus; null while there is none.
+QAction* MenuAction(const QList<QAction*>& AActions, const QStringList& APath) {
+  if (APath.isEmpty()) return nullptr;
+  for (QAction* action : AActions) {
+    if (action->isSeparator() || !action->isVisible() || PlainCaption(action->text()) != APath.front()) continue;
+    if (APath.size() == 1) return action->isEnabled() && !action->menu() ? action : nullptr;
+    if (QMenu* menu = action->menu()) {
+      Q_EMIT menu->aboutToShow();
+      if (QAction* found = MenuAction(menu->actions(), APath.mid(1))) return found;
+    }
+  }
+  return nullptr;
+}
+
+QString IconKind(const QMdiSubWindow& AWindow) {
+  const QIcon icon = AWindow.windowIcon();
+  if (icon.isNull()) return QStringLiteral("none");
+  const QIcon program = QApplication::windowIcon();
+  if (!program.isNull() && icon.cacheKey() == program.cacheKey()) return QStringLiteral("program");
+  return QStringLiteral("other");
 }
 
 // Does the step when it can be done now; false to try again later.
@@ -100,6 +159,110 @@ bool TryStep(TScript& AScript, const std::string& ALine) {
       if (window->isVisible())
         std::printf("Window: %s (%s) \"%s\"\n", window->objectName().toUtf8().constData(),
                     window->metaObject()->className(), window->windowTitle().toUtf8().constData());
+    // A message's text and buttons.
+    for (QWidget* window : QApplication::topLevelWidgets())
+      if (auto* label = window->isVisible() ? window->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")) : nullptr) {
+        std::printf("Message: %s\n", label->text().toUtf8().constData());
+        for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
+          if (button->isVisible()) std::printf("Button: %s\n", button->text().toUtf8().constData());
+      }
+    return true;
+  }
+  if (verb == "menus") {
+    QMainWindow* main = MainWindow();
+    if (!main) return false;
+    PrintMenus(main->menuBar()->actions(), {});
+    return true;
+  }
+  if (verb == "menu") {
+    QMainWindow* main = MainWindow();
+    if (!main || QApplication::activeModalWidget()) return false;
+    QStringList path;
+    for (const QString& caption : QString::fromStdString(rest).split(QStringLiteral(" > "))) path << caption.trimmed();
+    QAction* action = MenuAction(main->menuBar()->actions(), path);
+    if (!action) return false;
+    // Later: the entry may open a modal window, whose loop must not run inside this step.
+    QTimer::singleShot(0, action, [action] { action->trigger(); });
+    return true;
+  }
+  if (verb == "button") {
+    QMainWindow* main = MainWindow();
+    if (!main || QApplication::activeModalWidget()) return false;
+    const QString name = QString::fromStdString(rest);
+    if (auto* button = main->findChild<QAbstractButton*>(name); button && button->isVisible() && button->isEnabled()) {
+      QTimer::singleShot(0, button, [button] { button->click(); });
+      return true;
+    }
+    if (auto* action = main->findChild<QAction*>(name); action && action->isEnabled()) {
+      QTimer::singleShot(0, action, [action] { action->trigger(); });
+      return true;
+    }
+    return false;
+  }
+  if (verb == "answer") {
+    QWidget* modal = QApplication::activeModalWidget();
+    // A window answered before may still be on its way out.
+    if (!modal || modal == AScript.Answered) return false;
+    for (QAbstractButton* button : modal->findChildren<QAbstractButton*>())
+      if (button->isVisible() && PlainCaption(button->text()) == QString::fromStdString(rest)) {
+        std::printf("Asked: %s\n",
+                    modal->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))
+                        ? modal->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->text().toUtf8().constData()
+                        : modal->windowTitle().toUtf8().constData());
+        AScript.Answered = modal;
+        QTimer::singleShot(0, button, [button] { button->click(); });
+        return true;
+      }
+    return false;
+  }
+  if (verb == "gone") {
+    const QString name = QString::fromStdString(rest);
+    for (QWidget* window : QApplication::topLevelWidgets())
+      if (window->isVisible() &&
+          (window->objectName() == name || window->metaObject()->className() == name || window->windowTitle() == name))
+        return false;
+    return true;
+  }
+  if (verb == "view-caption") {
+    QMainWindow* main = MainWindow();
+    if (!main) return false;
+    for (QMdiSubWindow* window : main->findChild<QMdiArea*>()->subWindowList())
+      if (window->windowTitle().contains(QString::fromStdString(rest))) return true;
+    return false;
+  }
+  if (verb == "form-command") {
+    auto* form = dynamic_cast<TZirVstMainForm*>(MainWindow());
+    if (!form || QApplication::activeModalWidget()) return false;
+    const std::string command = rest;
+    // Later, as a menu entry: the command may open a modal window.
+    QTimer::singleShot(0, form, [form, command] {
+      const std::string answer = form->HandleCommand(command);
+      std::printf("Command: %s -> %s\n", command.c_str(), answer.c_str());
+      std::fflush(stdout);
+    });
+    return true;
+  }
+  if (verb == "activate") {
+    QMainWindow* main = MainWindow();
+    if (!main || QApplication::activeModalWidget()) return false;
+    auto* area = main->findChild<QMdiArea*>();
+    for (QMdiSubWindow* window : area->subWindowList())
+      if (window->windowTitle().contains(QString::fromStdString(rest))) {
+        QTimer::singleShot(0, window, [area, window] { area->setActiveSubWindow(window); });
+        return true;
+      }
+    return false;
+  }
+  if (verb == "views" || verb == "views-count") {
+    QMainWindow* main = MainWindow();
+    if (!main) return false;
+    QMdiArea* area = main->findChild<QMdiArea*>();
+    const QList<QMdiSubWindow*> windows = area->subWindowList(QMdiArea::CreationOrder);
+    if (verb == "views-count") return windows.size() == std::atoi(rest.c_str());
+    for (QMdiSubWindow* window : windows)
+      std::printf("View: %s | maximized=%d tabbed=%d icon=%s\n", window->windowTitle().toUtf8().constData(),
+                  window->isMaximized() ? 1 : 0, area->viewMode() == QMdiArea::TabbedView ? 1 : 0,
+                  IconKind(*window).toUtf8().constData());
     return true;
   }
   if (verb == "close") {

@@ -10,6 +10,17 @@
 //   close NAME           the window of that name is closed
 //   pause MS             MS milliseconds pass
 //   list                 the shown windows are printed (to write a script)
+//   menus                the main window's menu entries are printed, one path a line
+//   menu A > B > C       the main window's menu entry at that caption path is chosen (captions without "&")
+//   button NAME          the enabled button or tool-bar entry of that object name in the main window is clicked
+//   views                the main window's view windows are printed, one a line:
+//                        "View: <caption> | maximized=0|1 tabbed=0|1 icon=program|none|other"
+//   answer TEXT          the button of that caption in the modal window shown is clicked (its text printed)
+//   gone NAME            no window of that object name, class name or caption is shown
+//   view-caption TEXT    a view window of the main window has a caption holding TEXT
+//   form-command TEXT    the main window's text command TEXT is run (its answer printed)
+//   activate TEXT        the view window whose caption holds TEXT becomes the active one
+//   views-count N        the main window shows N view windows
 // Lines starting with "#" and empty lines are skipped; each step done is printed.
 #pragma once
 

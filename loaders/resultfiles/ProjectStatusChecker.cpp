@@ -143,7 +143,10 @@ TOptional<TProjectInfo> TNDMProjectStatusChecker::DoGetProjectInfo(const std::st
     TPhaseDataList phases;
     const TProjectInfo state = ReadProjectState(info.ProjectFileName, phases);
     if (info.StepNr < 0) callType = TCallType::cltProjectFile;
-    if (state.PhaseStatusSet.Contains(psMeshExists)) {
+    // The project file itself opens on the last phase with results, as over the block files; the mesh or
+    // preview only when no phase has results.
+    const bool results = info.StepNr < 0 && phases.GetLastPhaseNrWithResults() >= 0;
+    if (state.PhaseStatusSet.Contains(psMeshExists) && !results) {
       if (info.StepNr >= 0 && PhasesHaveStep(phases, info.StepNr)) callType = TCallType::cltCalculationResults;
       else if (phases.GetLastPhaseNrForPreview() != -1) callType = TCallType::cltPreview;
       else callType = TCallType::cltGeneratedMesh;
@@ -160,9 +163,10 @@ std::int32_t TNDMProjectStatusChecker::DoCheckProjectStatus(const std::string& A
   const TProjectInfo state = ReadProjectState(AProjectFileName, phases);
   const bool mesh = state.PhaseStatusSet.Contains(psMeshExists);
   const bool is2D = TProjectDir::Is2DProjectType(state.ProjectType);
+  // No step named (the project file itself): the last phase with results, as over the block files.
   const bool step = IsCallTypeAnyOf(ACallType, {TCallType::cltCalculationResults, TCallType::cltProjectFile,
                                                 TCallType::cltPreviewIntermediateResults}) &&
-                    PhasesHaveStep(phases, AStepNr);
+                    (AStepNr < 0 ? phases.GetLastPhaseNrWithResults() >= 0 : PhasesHaveStep(phases, AStepNr));
   const bool preview = IsCallTypeAnyOf(ACallType, {TCallType::cltWaterPreview, TCallType::cltPreview}) &&
                        phases.GetLastPhaseNrForPreview() >= 0;
   if (mesh && step) return ProjectStatus::MeshAndResults;

@@ -321,8 +321,9 @@ void TVistarProjectManager::NotifyProvidersOfStep(TModel* AModel, std::int32_t A
 }
 
 TChangeStepErrorType TVistarProjectManager::DoChangeStep(std::int32_t AStepNr, std::int32_t APhaseNr) {
-  // A task inside PrepareResultData finishes before the data model moves.
-  std::lock_guard<std::recursive_mutex> monitor(FMonitor);
+  // A task inside PrepareResultData finishes before the data model moves. The monitor is let go once the data
+  // has moved: the step's followers (views, tables, curves) may wait for tasks of their own that take it.
+  std::unique_lock<std::recursive_mutex> monitor(FMonitor);
   if (!FDataModel || AStepNr == FDataModel->StepNr()) return ceNone;
   if (IsPhaseListModified()) return ceProjectModified;
   if (!FDataLoader) return ceDataModelError;
@@ -330,7 +331,7 @@ TChangeStepErrorType TVistarProjectManager::DoChangeStep(std::int32_t AStepNr, s
   TModel* model = GetModel();
   if (!FLockUpdateOnChangeStep) {
     try {
-      return ChangeStepFully(model, AStepNr, APhaseNr);
+      return ChangeStepFully(model, AStepNr, APhaseNr, monitor);
     } catch (const std::exception& e) {
       // The database's results changed under the loaded phases.
       if (FResultServices && FResultServices->IsProjectModifiedOnDisk(e)) return ceProjectModified;
@@ -342,23 +343,26 @@ TChangeStepErrorType TVistarProjectManager::DoChangeStep(std::int32_t AStepNr, s
   OnBeforeStepChange().Notify(model, AStepNr, APhaseNr);
   if (!FDataLoader->Reload(AStepNr, APhaseNr)) return ceDataModelError;
   NotifyProvidersOfStep(model, FDataModel->StepNr(), FDataModel->PhaseNr());
+  monitor.unlock();
   OnStepChanged().Notify(model, FDataModel->StepNr(), FDataModel->PhaseNr());
   MarkEntityProxiesStale();
   return ceNone;
 }
 
-TChangeStepErrorType TVistarProjectManager::ChangeStepFully(TModel* AModel, std::int32_t AStepNr,
-                                                            std::int32_t APhaseNr) {
+TChangeStepErrorType TVistarProjectManager::ChangeStepFully(TModel* AModel, std::int32_t AStepNr, std::int32_t APhaseNr,
+                                                            std::unique_lock<std::recursive_mutex>& AMonitor) {
   NotifyProvidersOfStep(AModel, AStepNr, APhaseNr);
   OnBeforeStepChange().Notify(AModel, AStepNr, APhaseNr);
   if (!FDataLoader->Reload(AStepNr, APhaseNr)) {
+    AMonitor.unlock();
     ShowInfoMessage(FDataLoader->LoadProblems(), TranslateText("Data model status"));
     return ceDataModelError;
   }
   CreatePlotFrame();
+  NotifyProvidersOfStep(AModel, FDataModel->StepNr(), FDataModel->PhaseNr());
+  AMonitor.unlock();
   // Elements picked on the step before may not exist on this one.
   if (TSelectionManager* selection = SelectionManager()) selection->RemoveAllElements();
-  NotifyProvidersOfStep(AModel, FDataModel->StepNr(), FDataModel->PhaseNr());
   OnStepChanged().Notify(AModel, FDataModel->StepNr(), FDataModel->PhaseNr());
   MarkEntityProxiesStale();
   if (FViewList) FViewList->ReinitializeViews();

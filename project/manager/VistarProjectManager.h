@@ -10,7 +10,9 @@
 // notifications and message boxes come from there. Step changes and result
 // group loading for one project are serialised by the manager's re-entrant
 // monitor, so a table, curve or export task inside PrepareResultData never sees
-// a step change rewrite the data model under it. The register of open project
+// a step change rewrite the data model under it; a step change lets the monitor go
+// once the data has moved, before its views and followers run (they may wait for
+// such tasks). The register of open project
 // managers is guarded, since curves open project managers in tasks.
 //
 // Around the loaded project it keeps the objects the command language, the
@@ -225,7 +227,9 @@ protected:
 private:
   bool DoInitializeProject(std::int32_t AStepOrPhase);
   bool LoadStepData(std::int32_t AStepNr, std::int32_t APhaseNr);
-  TChangeStepErrorType ChangeStepFully(TModel* AModel, std::int32_t AStepNr, std::int32_t APhaseNr);
+  // Moves the data under the monitor of DoChangeStep, then lets it go before the views follow.
+  TChangeStepErrorType ChangeStepFully(TModel* AModel, std::int32_t AStepNr, std::int32_t APhaseNr,
+                                       std::unique_lock<std::recursive_mutex>& AMonitor);
   void NotifyProvidersOfStep(TModel* AModel, std::int32_t AStepNr, std::int32_t APhaseNr);
   void ReleaseOwned() noexcept;
 

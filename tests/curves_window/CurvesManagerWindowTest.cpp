@@ -256,7 +256,8 @@ TEST(CurvesManagerWindowEndToEnd, TheWindowLetsGoOfItsProjectFirstWhenItCloses) 
   window->Model().CurvesManager()->AddClosingHandler(
       [&] { heardInTime = window && !window->Model().ProjectManager(); });
   f.Form().CloseActiveProject(false);
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  // The project goes once its view windows are gone.
+  f.RunEvents();
   EXPECT_TRUE(heardInTime) << "the window let go before later handlers ran";
   EXPECT_EQ(window, nullptr);
 }

@@ -144,6 +144,11 @@ TEST_F(ProjectStatusCheckerTest, DatabaseStatusCodesFollowTheProjectDatabase) {
        PS::MeshAndResults},
       {"mesh and step, intermediate results", ptQuelto3DComplete, database({.Mesh = true, .Steps = 2}), 1,
        C::cltPreviewIntermediateResults, PS::MeshAndResults},
+      // The project file itself, as over the block files: the last phase with results.
+      {"no step: a phase with results", ptQuelto3DComplete, database({.Mesh = true, .Steps = 3}), -1, C::cltProjectFile,
+       PS::MeshAndResults},
+      {"no step: no phase with results", ptQuelto3DComplete, database({.Mesh = true}), -1, C::cltProjectFile,
+       PS::MeshWithoutResults},
   });
 }
 
@@ -220,7 +225,10 @@ TEST_F(ProjectStatusCheckerTest, DatabaseProjectInfoTakesTheCallTypeFromTheDatab
                {withSteps.DataFile(".003"), 3, TCallType::cltGeneratedMesh},
                {withPreview.DataFile(".002"), 2, TCallType::cltPreview},
                {meshless.DataFile(".002"), 2, TCallType::cltUndefined},
-               {meshless.ProjectFile(), -1, TCallType::cltProjectFile}};
+               {meshless.ProjectFile(), -1, TCallType::cltProjectFile},
+               // The project file of results opens them, as over the block files; without results, what there is.
+               {withSteps.ProjectFile(), -1, TCallType::cltProjectFile},
+               {withPreview.ProjectFile(), -1, TCallType::cltPreview}};
   for (const auto& c : cases) {
     const TOptional<TProjectInfo> info = TNDMProjectStatusChecker::Instance().GetProjectInfo(c.Name);
     ASSERT_TRUE(info.HasValue()) << c.Name;

@@ -512,6 +512,37 @@ TEST_F(VistarStepChangeTest, AStepChangeWaitsForAResultGroupLoadInProgress) {
   EXPECT_EQ(change.get(), ceDataModelError);
 }
 
+// The views and the step's followers may wait for tasks that load results under the monitor (a table fills in
+// a task while the window waits): a step change has let it go by the time they run.
+TEST_F(VistarStepChangeTest, TheViewsAndFollowersOfAStepChangeRunWithoutTheMonitorHeld) {
+  TScriptedVistarProjectManager manager(FProject->ProjectFile());
+  ASSERT_TRUE(manager.InitializeProject(1));
+  // Whether a task on another thread could take the monitor now.
+  const auto free = [&] {
+    return std::async(std::launch::async,
+                      [&] {
+                        if (!manager.Monitor().try_lock()) return false;
+                        manager.Monitor().unlock();
+                        return true;
+                      })
+        .get();
+  };
+  std::vector<std::string> seen;
+  FServices.OnReinitializeViews = [&] { seen.push_back(free() ? "views: free" : "views: held"); };
+  manager.OnStepChanged().AddHandler(
+      manager.OnStepChanged().MakeAnonymousHandler([&](TModel* const&, const std::int32_t&, const std::int32_t&) {
+        seen.push_back(free() ? "followers: free" : "followers: held");
+      }));
+  EXPECT_EQ(manager.SetStepNr(3), ceNone);
+  EXPECT_EQ(seen, (std::vector<std::string>{"followers: free", "views: free"}));
+  // The light change too.
+  seen.clear();
+  manager.LockUpdateOnChangeStep(true);
+  EXPECT_EQ(manager.SetStepNr(2), ceNone);
+  EXPECT_EQ(seen, (std::vector<std::string>{"followers: free"}));
+  FServices.OnReinitializeViews = nullptr;
+}
+
 TEST_F(VistarProjectManagerTest, PrepareResultDataMarksTheGroupsAndLoadsNothingWhenAllAreLoaded) {
   auto manager = Open(cltCalculationResults);
   const TContourType types[] = {TContourType::ctUtot};

@@ -45,6 +45,8 @@ public:
   std::vector<std::string> Calls;
   // The view-list factory raises (a creation failing midway).
   bool FailViewList = false;
+  // Runs as the view list reinitializes its views (after the call is noted).
+  std::function<void()> OnReinitializeViews;
   // The view list's copies of the main window's callbacks.
   std::function<void(TProjectManager*)> ViewsOnUpdate;
   TNotifyEvent ViewsOnUpdateStepsComboBox;
@@ -54,7 +56,10 @@ public:
 private:
   struct TViews : IVistarViewList {
     explicit TViews(ScopedVistarServices* AOwner) : Owner(AOwner) {}
-    void ReinitializeViews() override { Owner->Calls.push_back("ViewList.ReinitializeViews"); }
+    void ReinitializeViews() override {
+      Owner->Calls.push_back("ViewList.ReinitializeViews");
+      if (Owner->OnReinitializeViews) Owner->OnReinitializeViews();
+    }
     void CloseAllViews() override { Owner->Calls.push_back("ViewList.CloseAllViews"); }
     void SetOnUpdate(std::function<void(TProjectManager*)> AHandler) override {
       Owner->ViewsOnUpdate = std::move(AHandler);

@@ -18,15 +18,21 @@ std::int32_t TProjectManagerList::Add(std::unique_ptr<TProjectManager> AProjectM
 }
 
 bool TProjectManagerList::Remove(const TProjectManager* AProjectManager) {
+  // Out of the list before it is freed: whatever its destruction calls back finds it gone.
+  std::unique_ptr<TProjectManager> removed = Take(AProjectManager);
+  if (!removed) return false;
+  removed.reset();
+  return true;
+}
+
+std::unique_ptr<TProjectManager> TProjectManagerList::Take(const TProjectManager* AProjectManager) {
   const auto found = std::find_if(FItems.begin(), FItems.end(), [&](const std::unique_ptr<TProjectManager>& item) {
     return item.get() == AProjectManager;
   });
-  if (found == FItems.end()) return false;
-  // Out of the list before it is freed: whatever its destruction calls back finds it gone.
-  std::unique_ptr<TProjectManager> removed = std::move(*found);
+  if (found == FItems.end()) return nullptr;
+  std::unique_ptr<TProjectManager> taken = std::move(*found);
   FItems.erase(found);
-  removed.reset();
-  return true;
+  return taken;
 }
 
 void TProjectManagerList::Clear() {

@@ -30,6 +30,8 @@ public:
   std::int32_t Add(std::unique_ptr<TProjectManager> AProjectManager);
   // Frees the manager when the list holds it; false otherwise.
   bool Remove(const TProjectManager* AProjectManager);
+  // Takes the manager out of the list without freeing it (null when the list does not hold it); no OnUpdate.
+  std::unique_ptr<TProjectManager> Take(const TProjectManager* AProjectManager);
   // Frees every manager, the last first.
   void Clear();
 

@@ -37,6 +37,7 @@
 
 #include "runtime/Format.h"
 #include "core/MessageBoxes.h"
+#include "loaders/resultfiles/DataLoader.h"
 #include "core/ParametersParser.h"
 #include "core/Translate.h"
 #include "core/VersionInfo.h"
@@ -247,14 +248,7 @@ TZirVstMainForm::TZirVstMainForm(TMainFormServices AServices, QWidget* AParent)
   });
   FProjectManagerDialog->SetOnCloseWindow([this](QMdiSubWindow* AWindow) { CloseView(AWindow); });
   FProjectManagerDialog->SetOnCloseProject([this](TProjectManager* AProject) {
-    for (QMdiSubWindow* window : ViewWindowsOf(AProject)) {
-      if (auto* view = dynamic_cast<TFrmMDIViewBase*>(window->widget()); view && view->OwnerList()) continue;
-      window->deleteLater();
-    }
-    FViewWindows.erase(std::remove_if(FViewWindows.begin(), FViewWindows.end(),
-                                      [&](const TViewWindow& AView) { return AView.Project == AProject; }),
-                       FViewWindows.end());
-    FProjectManagerList->Remove(AProject);
+    ReleaseProject(AProject);
     OnUpdateMainForm();
   });
   FProjectManagerDialog->SetViewWindowsOf([this](const TProjectManager* AProject) { return ViewWindowsOf(AProject); });
@@ -274,6 +268,7 @@ TZirVstMainForm::TZirVstMainForm(TMainFormServices AServices, QWidget* AParent)
 }
 
 TZirVstMainForm::~TZirVstMainForm() {
+  FDestroying = true;
   MDIViewServices() = {};
   // The recent files let go of the menu before it goes.
   if (FRecentFiles) FRecentFiles->SetFileMenu(nullptr);
@@ -283,13 +278,21 @@ TZirVstMainForm::~TZirVstMainForm() {
   delete FProjectManagerDialog;
   FProjectManagerDialog = nullptr;
   // The view windows go before the projects they show.
+  while (FProjectManagerList->Count() > 0) ReleaseProject(FProjectManagerList->Items(FProjectManagerList->Count() - 1));
   std::vector<TViewWindow> views = std::move(FViewWindows);
   FViewWindows.clear();
   for (TViewWindow& view : views) ReleaseViewWindow(view.Window.data());
-  std::unique_ptr<TProjectManagerList> list = std::move(FProjectManagerList);
-  list.reset();
-  // The windows the view lists let go of are freed now, not by an event loop that may not run again.
+  // The windows the view lists let go of are freed now, not by an event loop that may not run again; those an
+  // outer event loop still holds back go at once.
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  for (TReleasedProject& released : FReleasedProjects)
+    for (QPointer<QObject>& window : released.Windows) delete window.data();
+  while (!FReleasedProjects.empty()) {
+    std::unique_ptr<TProjectManager> project = std::move(FReleasedProjects.back().Project);
+    FReleasedProjects.pop_back();
+    project.reset();
+  }
+  FProjectManagerList.reset();
 }
 
 // --- Menus ---------------------------------------------------------------------------------------
@@ -322,7 +325,7 @@ void TZirVstMainForm::BuildMenus() {
   FCloseProjectAction = item(file, "Close active p&roject", [this] { CloseActiveProject(false); });
   FCloseAllAction = item(file, "Close &all projects", [this] {
     CloseAllProjects();
-    ShowQuickStart();
+    ShowQuickStartWhenReleased();
   });
   file.AddSeparator();
   // The directory dialog belongs to the work-directory road, which installs it.
@@ -1136,17 +1139,93 @@ void TZirVstMainForm::RemoveProjectLater(TVistarProjectManager* AProject, bool A
 }
 
 void TZirVstMainForm::RemoveProject(TProjectManager* AProject) {
+  ReleaseProject(AProject);
+  OnUpdateMainForm();
+}
+
+void TZirVstMainForm::ReleaseProject(TProjectManager* AProject) {
+  // Out of the list first: what the windows' release calls back finds the project gone.
+  std::unique_ptr<TProjectManager> project = FProjectManagerList->Take(AProject);
+  if (!project) return;
+  // Its end asks for no refresh: the callers refresh once it is out of the list.
+  project->SetOnUpdate({});
   if (FStepSource && &FStepSource->Project() == AProject) {
     FStepSelector.Refill(nullptr);
     FStepSource.reset();
   }
-  std::vector<QMdiSubWindow*> windows = ViewWindowsOf(AProject);
+  TReleasedProject released;
+  std::vector<QMdiSubWindow*> windows;
+  for (const TViewWindow& view : FViewWindows)
+    if (view.Project == AProject && view.Window) windows.push_back(view.Window);
   FViewWindows.erase(std::remove_if(FViewWindows.begin(), FViewWindows.end(),
                                     [&](const TViewWindow& AView) { return AView.Project == AProject; }),
                      FViewWindows.end());
-  for (QMdiSubWindow* window : windows) ReleaseViewWindow(window);
-  FProjectManagerList->Remove(AProject);
-  OnUpdateMainForm();
+  for (QMdiSubWindow* window : windows) {
+    released.Windows.emplace_back(window);
+    ReleaseViewWindow(window);
+  }
+  // The windows its view list still holds (also those outside the area) go the same way.
+  auto* vistar = dynamic_cast<TVistarProjectManager*>(project.get());
+  if (auto* list = vistar ? dynamic_cast<TVistarViewList*>(vistar->ViewList()) : nullptr)
+    while (list->Count() > 0) {
+      TFrmMDIViewBase_Virtual* view = list->GetViews(list->Count() - 1);
+      if (auto* window = dynamic_cast<TFrmMDIViewBase*>(view))
+        released.Windows.emplace_back(window->SubWindow() ? static_cast<QObject*>(window->SubWindow()) : window);
+      if (!list->RemoveView(view)) break;
+    }
+  for (const QPointer<QObject>& window : released.Windows)
+    if (window) connect(window.data(), &QObject::destroyed, this, [this] { QueueReleaseCheck(); });
+  released.Project = std::move(project);
+  FReleasedProjects.push_back(std::move(released));
+  QueueReleaseCheck();
+  if (!FDestroying) ShowCurrentViewAsTab();
+}
+
+void TZirVstMainForm::ShowCurrentViewAsTab() {
+  // The area does not activate another window when the active one leaves hidden: the one the user worked in
+  // before becomes the current tab again, maximised as tabs are.
+  if (FMdiArea->viewMode() != QMdiArea::TabbedView) return;
+  const QList<QMdiSubWindow*> history = FMdiArea->subWindowList(QMdiArea::ActivationHistoryOrder);
+  QMdiSubWindow* current = FMdiArea->currentSubWindow();
+  if (!current || !current->isVisible()) current = history.isEmpty() ? nullptr : history.last();
+  if (!current) return;
+  if (!current->isMaximized()) current->showMaximized();
+  if (FMdiArea->activeSubWindow() != current) FMdiArea->setActiveSubWindow(current);
+}
+
+void TZirVstMainForm::QueueReleaseCheck() {
+  if (FReleaseCheckQueued || FDestroying) return;
+  FReleaseCheckQueued = true;
+  // After the destruction that told of a window's end has finished.
+  QTimer::singleShot(0, this, [this] {
+    FReleaseCheckQueued = false;
+    FreeReleasedProjects();
+  });
+}
+
+void TZirVstMainForm::FreeReleasedProjects() {
+  for (;;) {
+    const auto gone = std::find_if(FReleasedProjects.begin(), FReleasedProjects.end(), [](const TReleasedProject& A) {
+      return std::all_of(A.Windows.begin(), A.Windows.end(), [](const QPointer<QObject>& W) { return W.isNull(); });
+    });
+    if (gone == FReleasedProjects.end()) break;
+    std::unique_ptr<TProjectManager> project = std::move(gone->Project);
+    FReleasedProjects.erase(gone);
+    project.reset();
+  }
+  if (FReleasedProjects.empty() && FQuickStartAfterRelease) {
+    FQuickStartAfterRelease = false;
+    if (FViewWindows.empty() && !FIsFormClosing && !FExitWhenEmpty) ShowQuickStart();
+  }
+}
+
+void TZirVstMainForm::ShowQuickStartWhenReleased() {
+  if (!FReleasedProjects.empty()) {
+    FQuickStartAfterRelease = true;
+    QueueReleaseCheck();
+    return;
+  }
+  ShowQuickStart();
 }
 
 void TZirVstMainForm::CheckIntermediateResults() {
@@ -1355,6 +1434,21 @@ void TZirVstMainForm::StartFromCommandLine() {
     if (const std::optional<TOpenTarget> target = RunOpenDialog())
       OpenSelectedProject(target->FileName, target->Step, target->CallType);
   }
+  // The other files named open after it, one after the other, each as the open dialog opens a file; one that
+  // is no project is said to be left out (a project that fails says why itself).
+  const std::vector<std::string>& files = parser.ExistingFileNames();
+  for (std::size_t i = 1; i < files.size(); ++i) {
+    std::string other = files[i];
+    std::int32_t otherStep = -1;
+    TCallType otherCallType = TCallType::cltUndefined;
+    if (!FOpenController.CanGetProjectFile(other, otherStep, otherCallType)) {
+      ShowErrorMessage(Format(TranslateText("\"%s\" was not opened: it is not a project file."), {other}),
+                       TranslateText("Error"));
+      continue;
+    }
+    if (FOpenController.CheckStatus(other, otherStep, otherCallType))
+      OpenSelectedProject(other, otherStep, otherCallType);
+  }
 }
 
 void TZirVstMainForm::ShowQuickStart() {
@@ -1461,6 +1555,8 @@ bool TZirVstMainForm::OpenSelectedProject(const std::string& AFileName, std::int
     ShowErrorMessage(error.what(), TranslateText("Error"));
   }
   SetAutomationFlag(false);
+  // Nothing opened and nothing to show: the start page returns (the refresh decides).
+  if (!created) OnUpdateMainForm();
   return created;
 }
 
@@ -1468,12 +1564,48 @@ std::unique_ptr<TVistarProjectManager> TZirVstMainForm::MakeAndLoadProject(TObje
                                                                            const std::string& AUserName,
                                                                            const TOpenTarget& ATarget,
                                                                            TOpenMode AOpenMode) {
-  auto project = std::make_unique<TVistarProjectManager>(AOwner, AUserName, ATarget.FileName, ATarget.CallType,
-                                                         AOpenMode, TNodeSelectionMode::nsmNone);
-  project->SetInputLink({});
-  // A project that fails to load is freed here; it has shown its own problems.
-  if (!project->InitializeProject(ATarget.Step)) return nullptr;
-  return project;
+  const auto make = [&](TCallType ACallType) {
+    auto project = std::make_unique<TVistarProjectManager>(AOwner, AUserName, ATarget.FileName, ACallType, AOpenMode,
+                                                           TNodeSelectionMode::nsmNone);
+    project->SetInputLink({});
+    return project;
+  };
+  std::unique_ptr<TVistarProjectManager> project = make(ATarget.CallType);
+  if (project->InitializeProject(ATarget.Step)) return project;
+  // A project that fails to load is freed here; it has shown its own problems. When it was a step of results
+  // that could not be read, the project opens on the nearest step that can be: the steps before it, the last
+  // first, then those after it. A retry that fails with the same problems shows that the step was not at fault.
+  const TCallType shown = project->DataModel() ? project->DataModel()->CallType() : TCallType::cltUndefined;
+  if (shown != TCallType::cltCalculationResults) return nullptr;
+  const std::int32_t failed = project->StepNr();
+  const std::string problems = project->DataLoader() ? project->DataLoader()->LoadProblems() : std::string();
+  std::vector<std::int32_t> candidates, later;
+  for (const TStepSelectorStep& step : TProjectStepSource(*project).ExistingSteps())
+    if (step.StepNr != failed && step.StepNr >= 0) (step.StepNr < failed ? candidates : later).push_back(step.StepNr);
+  project.reset();
+  std::sort(candidates.rbegin(), candidates.rend());
+  std::sort(later.begin(), later.end());
+  candidates.insert(candidates.end(), later.begin(), later.end());
+  candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+  // The retries say nothing: the first failure has told the user what is damaged.
+  const std::shared_ptr<IPromptService> prompts = SetPromptService(std::make_shared<THeadlessPromptService>(false));
+  struct TRestore {
+    std::shared_ptr<IPromptService> Prompts;
+    ~TRestore() { SetPromptService(Prompts); }
+  } restore{prompts};
+  for (const std::int32_t step : candidates) {
+    std::unique_ptr<TVistarProjectManager> retry = make(TCallType::cltCalculationResults);
+    if (retry->InitializeProject(step)) {
+      SetPromptService(prompts);
+      ShowInfoMessage(Format(TranslateText("Step %d could not be read; the project is shown at step %d."),
+                             {failed, retry->StepNr()}),
+                      TranslateText("Data model status"));
+      return retry;
+    }
+    const std::string again = retry->DataLoader() ? retry->DataLoader()->LoadProblems() : std::string();
+    if (again == problems) break;
+  }
+  return nullptr;
 }
 
 bool TZirVstMainForm::CreateProjectManager(const std::string& AFileName, std::int32_t AStep, TCallType ACallType,
@@ -1645,8 +1777,9 @@ void TZirVstMainForm::OnUpdateMainForm() {
   // Projects whose last view went are removed, the last first.
   for (std::int32_t i = FProjectManagerList->Count() - 1; i >= 0; --i) {
     TProjectManager* project = FProjectManagerList->Items(i);
-    if (ViewWindowsOf(project).empty()) FProjectManagerList->Remove(project);
+    if (ViewWindowsOf(project).empty()) ReleaseProject(project);
   }
+  if (!FDestroying) ShowCurrentViewAsTab();
   FActiveProject = GetActiveProject();
   // The dialog's tree after the removals, so that it never holds a freed project.
   if (FProjectManagerDialog) FProjectManagerDialog->OnUpdate();
@@ -1657,7 +1790,7 @@ void TZirVstMainForm::OnUpdateMainForm() {
     FQuickStartQueued = true;
     QTimer::singleShot(0, this, [this] {
       FQuickStartQueued = false;
-      if (FViewWindows.empty()) ShowQuickStart();
+      if (FViewWindows.empty()) ShowQuickStartWhenReleased();
     });
   }
 }
@@ -1665,27 +1798,20 @@ void TZirVstMainForm::OnUpdateMainForm() {
 void TZirVstMainForm::CloseActiveProject(bool AExitWhenEmpty) {
   // Closing on the way out: no quick start until a project is opened again.
   FExitWhenEmpty = AExitWhenEmpty;
-  TVistarProjectManager* project = GetActiveProject();
-  if (project) {
-    std::vector<QMdiSubWindow*> windows = ViewWindowsOf(project);
-    FViewWindows.erase(std::remove_if(FViewWindows.begin(), FViewWindows.end(),
-                                      [&](const TViewWindow& AView) { return AView.Project == project; }),
-                       FViewWindows.end());
-    for (QMdiSubWindow* window : windows) ReleaseViewWindow(window);
-    FProjectManagerList->Remove(project);
-  }
+  if (TVistarProjectManager* project = GetActiveProject()) ReleaseProject(project);
   FActiveProject = GetActiveProject();
   if (FProjectManagerDialog) FProjectManagerDialog->OnUpdate();
   UpdateMenuState();
   UpdateCaption();
-  if (!AExitWhenEmpty && FViewWindows.empty()) ShowQuickStart();
+  if (!AExitWhenEmpty && FViewWindows.empty()) ShowQuickStartWhenReleased();
 }
 
 void TZirVstMainForm::CloseAllProjects() {
+  while (FProjectManagerList->Count() > 0) ReleaseProject(FProjectManagerList->Items(FProjectManagerList->Count() - 1));
+  // A window of no listed project.
   std::vector<TViewWindow> views = std::move(FViewWindows);
   FViewWindows.clear();
   for (TViewWindow& view : views) ReleaseViewWindow(view.Window.data());
-  FProjectManagerList->Clear();
   if (FProjectManagerDialog) {
     FProjectManagerDialog->OnUpdate();
     FProjectManagerDialog->hide();

@@ -230,6 +230,15 @@ private:
   void ApplyStepOutcome(TStepChangeOutcome AOutcome, TVistarProjectManager* AProject);
   void RemoveProjectLater(TVistarProjectManager* AProject, bool AReopen);
   void RemoveProject(TProjectManager* AProject);
+  // Takes the project out of the list and lets go of its view windows; it is freed once they are gone.
+  void ReleaseProject(TProjectManager* AProject);
+  // Frees the released projects whose windows are gone.
+  void FreeReleasedProjects();
+  void QueueReleaseCheck();
+  // In tab mode: the current view window (or the last one active) is the active tab, maximised.
+  void ShowCurrentViewAsTab();
+  // The quick start once every released project is freed (its recent entry is written as it goes).
+  void ShowQuickStartWhenReleased();
   void FocusView();
   void RefreshWindowMenu();
   TFrmMDIViewBase* ActiveView() const;
@@ -264,6 +273,16 @@ private:
   std::string FWorkDirectory;
   std::string FCurrentWorkDirectory;
   TFrmVistarProjectManagerDialog* FProjectManagerDialog = nullptr;
+  // Projects out of the list whose view windows are still on their way out: a window is freed once the event
+  // loop has finished the event it was closed in, and its destruction still reaches the project's objects.
+  struct TReleasedProject {
+    std::unique_ptr<TProjectManager> Project;
+    std::vector<QPointer<QObject>> Windows;
+  };
+  std::vector<TReleasedProject> FReleasedProjects;
+  bool FReleaseCheckQueued = false;
+  bool FQuickStartAfterRelease = false;
+  bool FDestroying = false;
   std::unique_ptr<IMainFormRecentFiles> FRecentFiles;
   std::unique_ptr<TProjectManagerList> FProjectManagerList;
   TVistarProjectManager* FActiveProject = nullptr;
