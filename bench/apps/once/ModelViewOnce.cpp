@@ -20,6 +20,7 @@
 
 #include "apps/units/Units.h"
 #include "bench/apps/once/OnceMain.h"
+#include "bench/apps/once/OnceViews.h"
 #include "core/HiddenSettings.h"
 #include "model/datamodel/MshGeometry.h"
 #include "platform/os/Prompts.h"
@@ -39,15 +40,11 @@ using namespace qvx;
 using bench::Fail;
 
 int Run(int argc, char** argv) {
-  if (argc != 2) return Fail("usage: model-view-once PROJECT_FILE");
-  if (qEnvironmentVariableIsEmpty("DISPLAY")) return Fail("model-view-once needs an X server (DISPLAY)");
-  qputenv("QT_QPA_PLATFORM", "xcb");
+  if (const std::string problem = bench::ViewsProgramProblem(argc, "model-view-once"); !problem.empty())
+    return Fail(problem);
   int qtArgc = 1;
   QApplication application(qtArgc, argv);
-  std::setlocale(LC_NUMERIC, "C");
-  SetHiddenSetting(UseLegacyMaterialsSetting, true);
-  initializeUnits();
-  initializeViewsQt();
+  bench::StartViews();
   auto prompts = std::make_shared<THeadlessPromptService>(true);
   SetPromptService(prompts);
   int status = 0;

@@ -27,6 +27,7 @@
 
 #include "apps/units/Units.h"
 #include "bench/apps/once/OnceMain.h"
+#include "bench/apps/once/OnceViews.h"
 #include "core/HiddenSettings.h"
 #include "model/datamodel/MshGeometry.h"
 #include "platform/os/Prompts.h"
@@ -70,15 +71,11 @@ void Move(TPlot& APlot, QPoint AAt, Qt::MouseButtons AButtons) {
 }
 
 int Run(int argc, char** argv) {
-  if (argc != 2) return Fail("usage: rotate-frame-once PROJECT_FILE");
-  if (qEnvironmentVariableIsEmpty("DISPLAY")) return Fail("rotate-frame-once needs an X server (DISPLAY)");
-  qputenv("QT_QPA_PLATFORM", "xcb");
+  if (const std::string problem = bench::ViewsProgramProblem(argc, "rotate-frame-once"); !problem.empty())
+    return Fail(problem);
   int qtArgc = 1;
   QApplication application(qtArgc, argv);
-  std::setlocale(LC_NUMERIC, "C");
-  SetHiddenSetting(UseLegacyMaterialsSetting, true);
-  initializeUnits();
-  initializeViewsQt();
+  bench::StartViews();
   SetPromptService(std::make_shared<THeadlessPromptService>(true));
   {
     test::ScopedRegistry registry;
