@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "features/curves/ResponseSpectra.h"
+#include "tests/support/LocalizedNumbers.h"
 #include "runtime/Exceptions.h"
 #include "tests/support/ScopedLogger.h"
 #include "tests/support/ScopedLoopThreads.h"
@@ -190,7 +191,8 @@ TEST_F(SpectraResponse, ShortPeriodsAtALongSubStepStayStable) {
     CalcOscillatorPeak(0, ramp, 0.02, 0.05, {0.02, 1e-12});
     FAIL() << "no exception";
   } catch (const Exception& error) {
-    EXPECT_EQ(error.Message(), "The period 1E-12 is too short for the sample interval 0.02 of the record");
+    EXPECT_EQ(error.Message(),
+              test::LocalizedNumbers("The period 1E-12 is too short for the sample interval 0.02 of the record"));
   }
   EXPECT_TRUE(FPrompts.Service().Requests().empty());
 }
