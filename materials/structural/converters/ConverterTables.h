@@ -1,6 +1,7 @@
 // What the soil and the structural converter policy groups share of their
-// tables: a group's table of rows (the row type, with its rule kinds, is each
-// side's own), the groups of a list of tables, and the one-line description
+// tables: the registration of a group's rows, a group's table of rows (the row
+// type, with its rule kinds, is each side's own), the groups of a list of
+// tables, and the one-line description
 // of every row (group | property | block index | rule argument | scope) that
 // the tests compare with the transcribed tables.
 #pragma once
@@ -13,10 +14,25 @@
 #include <vector>
 
 #include "materials/framework/bindings/MaterialXBindingTypes.h"
+#include "materials/framework/bindings/MaterialXConverterPolicyGroup.h"
+#include "materials/structural/converters/MaterialXConverterPolicyGroupFunctions.h"
 
 namespace qvx {
 
-class TMaterialXConverterPolicyGroup;
+// Registers with the group the rule ARuleOf makes of every row; a row of 2D (Only2D) or 3D (Only3D) models
+// alone holds only there.
+template <class TRow, std::size_t N>
+void RegisterConverterRows(const TMaterialXConverterPolicyGroup& AGroup, const TRow (&ARows)[N],
+                           TConversionRuleProc (*ARuleOf)(const TRow&)) {
+  using F = TMaterialXConverterPolicyGroupFunctions;
+  using TScope = decltype(TRow::Scope);
+  for (const TRow& row : ARows) {
+    TConversionRuleProc rule = ARuleOf(row);
+    if (row.Scope == TScope::Only2D) rule = F::Get2DSpecificConversionRuleProc(rule);
+    if (row.Scope == TScope::Only3D) rule = F::Get3DSpecificConversionRuleProc(rule);
+    AGroup.RegisterConversionRule(rule);
+  }
+}
 
 template <class TRow>
 struct TConverterGroupTable {

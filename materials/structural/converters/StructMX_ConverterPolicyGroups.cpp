@@ -285,12 +285,7 @@ TConversionRuleProc RuleOf(const TConverterRow& ARow) {
 
 template <std::size_t N>
 void RegisterRows(const TMaterialXConverterPolicyGroup& AGroup, const TConverterRow (&ARows)[N]) {
-  for (const TConverterRow& row : ARows) {
-    TConversionRuleProc rule = RuleOf(row);
-    if (row.Scope == Only2D) rule = F::Get2DSpecificConversionRuleProc(rule);
-    if (row.Scope == Only3D) rule = F::Get3DSpecificConversionRuleProc(rule);
-    AGroup.RegisterConversionRule(rule);
-  }
+  RegisterConverterRows(AGroup, ARows, &RuleOf);
 }
 
 using TGroupTable = TConverterGroupTable<TConverterRow>;
