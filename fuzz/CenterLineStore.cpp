@@ -4,7 +4,7 @@
 #include <string>
 
 #include "features/forces/CenterLineStore.h"
-#include "features/sections/AnalysisInit.h"
+#include "features/analysis/AnalysisInit.h"
 #include "fuzz/support/FuzzSupport.h"
 #include "objects/QvxIPScalars.h"
 #include "runtime/Exceptions.h"

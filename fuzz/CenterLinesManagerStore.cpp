@@ -10,7 +10,7 @@
 
 #include "features/forces/CenterLineCriteriaObjects.h"
 #include "features/forces/CenterLinesManager.h"
-#include "features/sections/AnalysisInit.h"
+#include "features/analysis/AnalysisInit.h"
 #include "features/sections/CenterLine.h"
 #include "fuzz/support/FuzzSupport.h"
 #include "fuzz/support/ObjectFuzzing.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "features/sections/SectionsInit.h"
-#include "features/tables/TableDataStructures.h"
+#include "features/tables/TablesInit.h"
 #include "fuzz/support/FuzzSupport.h"
 #include "platform/os/Registry.h"
 #include "tests/support/ScopedPrompts.h"

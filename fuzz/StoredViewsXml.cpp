@@ -26,6 +26,7 @@
 #include "features/forces/VisualizationDataForces.h"
 #include "features/sections/SectionsInit.h"
 #include "features/tables/TableDataStructures.h"
+#include "features/tables/TablesInit.h"
 #include "visualization/scene/SceneInit.h"
 
 namespace stored_views_xml_fuzz {

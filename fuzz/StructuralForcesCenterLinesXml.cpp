@@ -7,7 +7,7 @@
 #include <pugixml.hpp>
 
 #include "features/forces/StructuralForcesCenterLine.h"
-#include "features/sections/AnalysisInit.h"
+#include "features/analysis/AnalysisInit.h"
 #include "fuzz/support/FuzzSupport.h"
 #include "objects/QvxObjectManager.h"
 #include "runtime/Exceptions.h"

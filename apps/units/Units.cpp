@@ -5,7 +5,7 @@
 
 #include "commands/CommandsInit.h"
 #include "features/export/OANewDataModel.h"
-#include "features/sections/AnalysisInit.h"
+#include "features/analysis/AnalysisInit.h"
 #include "features/reports/ReportCatalogue.h"
 #include "features/reports/ReportConsistency.h"
 #include "loaders/resultfiles/ResultFilesInit.h"

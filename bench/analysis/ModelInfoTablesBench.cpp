@@ -18,7 +18,7 @@
 #include "features/tables/ProjectInfoBuilder.h"
 #include "features/tables/TableDataInputNodes.h"
 #include "model/datamodel/MshGeometry.h"
-#include "features/sections/AnalysisInit.h"
+#include "features/analysis/AnalysisInit.h"
 #include "tests/support/FakeVisualizationProject.h"
 #include "tests/support/ModelFixtures.h"
 

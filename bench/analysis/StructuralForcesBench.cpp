@@ -20,7 +20,7 @@
 #include "features/forces/CylinderFit.h"
 #include "features/forces/SampleEvaluatorCenterLine3D.h"
 #include "features/forces/StructuralForcesCenterLine.h"
-#include "features/sections/AnalysisInit.h"
+#include "features/analysis/AnalysisInit.h"
 #include "features/sections/CenterLine.h"
 #include "features/sections/PlaneCrossSections.h"
 #include "objects/QvxObjectManager.h"

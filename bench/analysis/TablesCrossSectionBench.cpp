@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "bench/support/BenchSizes.h"
-#include "features/sections/AnalysisInit.h"
+#include "features/analysis/AnalysisInit.h"
 #include "features/sections/MeshCrossSection.h"
 #include "features/tables/TableDataCrossSection.h"
 #include "features/tables/TableDataStructuralForces.h"

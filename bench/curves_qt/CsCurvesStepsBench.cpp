@@ -21,7 +21,7 @@
 #include "features/curves/paths/CsCurvesConnection.h"
 #include "features/curves/qt/VisualizationCurveChart.h"
 #include "features/curves/qt/VisualizationDataCSCurves.h"
-#include "features/sections/AnalysisInit.h"
+#include "features/analysis/AnalysisInit.h"
 #include "features/sections/CrossSectionPoints.h"
 #include "features/sections/VisualizationDataCrossSection.h"
 #include "model/datamodel/EntityModel.h"

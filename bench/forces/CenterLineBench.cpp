@@ -16,7 +16,7 @@
 #include "features/forces/ForcesInit.h"
 #include "features/forces/VisualizationItemCenterLineForces.h"
 #include "features/forces/VisualizationItemCenterLineSoilLine.h"
-#include "features/sections/AnalysisInit.h"
+#include "features/analysis/AnalysisInit.h"
 #include "tests/support/CenterLineStoreFiles.h"
 #include "tests/support/CountingAllocator.h"
 #include "tests/support/ReportCatalogue.h"

@@ -11,7 +11,7 @@
 #include "features/forces/CenterLineCriteriaObjects.h"
 #include "features/forces/CenterLineHelpers.h"
 #include "features/forces/CenterLinesManager.h"
-#include "features/sections/AnalysisInit.h"
+#include "features/analysis/AnalysisInit.h"
 #include "features/sections/CenterLine.h"
 #include "objects/QvxObjectManager.h"
 #include "storage/HierarchicPersisters.h"

@@ -13,7 +13,7 @@
 #include "bench/support/BenchSizes.h"
 #include "features/forces/CenterLinesCsCurves.h"
 #include "features/forces/StructuralForcesCenterLine.h"
-#include "features/sections/AnalysisInit.h"
+#include "features/analysis/AnalysisInit.h"
 #include "tests/support/PileCenterLines.h"
 #include "tests/support/PileFixtures.h"
 #include "tests/support/ReportCatalogue.h"

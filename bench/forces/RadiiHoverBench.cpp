@@ -15,7 +15,7 @@
 #include "features/forces/StructuralForcesCenterLine.h"
 #include "features/forces/VisualizationDataStructuralForces.h"
 #include "features/forces/VisualizationSoilStructureForces.h"
-#include "features/sections/AnalysisInit.h"
+#include "features/analysis/AnalysisInit.h"
 #include "model/datamodel/EntityModel.h"
 #include "tests/support/EntityFixtures.h"
 #include "tests/support/FakeRenderers.h"

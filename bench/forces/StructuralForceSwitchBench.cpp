@@ -13,7 +13,7 @@
 #include "bench/support/BenchSizes.h"
 #include "features/forces/StructuralForcesCenterLine.h"
 #include "features/forces/VisualizationDataStructuralForces.h"
-#include "features/sections/AnalysisInit.h"
+#include "features/analysis/AnalysisInit.h"
 #include "model/datamodel/EntityModel.h"
 #include "tests/support/EntityFixtures.h"
 #include "tests/support/FakeRenderers.h"

@@ -13,7 +13,7 @@
 #include "features/forces/DisplayManagerStructuralForces.h"
 #include "features/forces/StructuralForcesCenterLine.h"
 #include "features/forces/VisualizationStructuralForces.h"
-#include "features/sections/AnalysisInit.h"
+#include "features/analysis/AnalysisInit.h"
 #include "features/sections/CenterLine.h"
 #include "model/datamodel/EntityModel.h"
 #include "objects/QvxObjectManager.h"

@@ -12,6 +12,7 @@
 #include "objects/QvxIPDerivedExternal.h"
 #include "objects/QvxIPObjects.h"
 #include "objects/QvxIntrinsicPropertyDeclarations.h"
+#include "objects/HighPerformanceScope.h"
 #include "objects/QvxObjectManager.h"
 #include "project/manager/VistarProjectServices.h"
 #include "runtime/AsciiText.h"
@@ -143,22 +144,6 @@ constexpr TContourType CrossSection3D[] = {ctEffNormalStress,
                                            ctTotalNormalStrain,
                                            ctTotalHorizontalShearStrain,
                                            ctTotalVerticalShearStrain};
-
-// Holds the object manager in its high-performance mode for a scope.
-class THighPerformanceScope {
-public:
-  explicit THighPerformanceScope(TQvxObjectManager* AManager) : FManager(AManager) {
-    if (FManager) FManager->BeginHighPerformanceMode();
-  }
-  ~THighPerformanceScope() {
-    if (FManager) FManager->EndHighPerformanceMode();
-  }
-  THighPerformanceScope(const THighPerformanceScope&) = delete;
-  THighPerformanceScope& operator=(const THighPerformanceScope&) = delete;
-
-private:
-  TQvxObjectManager* FManager;
-};
 
 }  // namespace result_types
 

@@ -1,18 +1,9 @@
 #include "features/tables/TableDataStructures.h"
 
-#include "features/tables/TableDataActiveStructures.h"
-#include "features/tables/TableDataStepInfo.h"
-
 #include <functional>
 
 #include "core/QvxIntegerList.h"
 #include "features/tables/ReportTableConstructors.h"
-#include "features/tables/TableDataCSStructures.h"
-#include "features/tables/TableDataCrossSection.h"
-#include "features/tables/TableDataInputNodes.h"
-#include "features/tables/TableDataLoadDisplacements.h"
-#include "features/tables/TableDataStructuralForces.h"
-#include "features/tables/TableDataModel.h"
 #include "features/tables/base/TableManager.h"
 #include "model/GenInfo.h"
 #include "model/datamodel/ElementSides.h"
@@ -27,7 +18,6 @@
 #include "visualization/core/ReportInformation.h"
 #include "visualization/core/ViewSettingsXml.h"
 #include "visualization/core/VisualizationProject.h"
-#include "visualization/core/VisualizationDataManager.h"
 
 namespace qvx {
 
@@ -256,54 +246,6 @@ void TTableDataStructures::LoadFromXML(const pugi::xml_node& ARoot) {
     }
   };
   walk(ARoot);
-}
-
-namespace table_data_structures {
-
-// The stored-view kind of a table data class with an empty maker.
-template <class T>
-void RegisterTableKind(const char* AClassName) {
-  TVisualizationDataManager::Register(T::kViewDataIdentifier, AClassName,
-                                      [](TVisualizationProject_Abstract* AProjectManager) {
-                                        return std::unique_ptr<TVisualizationDataBase>(T::CreateEmpty(AProjectManager));
-                                      });
-}
-
-constexpr const char* kCrossSectionTableClasses[] = {"TTableDataCrossSection", "TTableDataCSStructures",
-                                                     "TTableDataStructuralForces2D", "TTableDataStructuralForces3D",
-                                                     "TTableDataStructuralForces3DCrossSection"};
-
-}  // namespace table_data_structures
-
-void initializeTables() {
-  registerModelTableData();
-  RegisterTableKind<TTableDataCrossSection>(kCrossSectionTableClasses[0]);
-  RegisterTableKind<TTableDataCSStructures>(kCrossSectionTableClasses[1]);
-  RegisterTableKind<TTableDataStructuralForces2D>(kCrossSectionTableClasses[2]);
-  RegisterTableKind<TTableDataStructuralForces3D>(kCrossSectionTableClasses[3]);
-  RegisterTableKind<TTableDataStructuralForces3DCrossSection>(kCrossSectionTableClasses[4]);
-  // The column names of the model-information tables, in the program body's order.
-  RegisterLoadInfoColumnNames();
-  RegisterInputNodeColumnNames();
-  RegisterNodeFixityColumnNames();
-  RegisterClusterColumnNames();
-  RegisterStepResultColumnNames();
-  TVisualizationDataManager::Register(
-      TTableDataStructures::kViewDataIdentifier, "TTableDataStructures",
-      [](TVisualizationProject_Abstract* AProjectManager) {
-        return std::unique_ptr<TVisualizationDataBase>(TTableDataStructures::CreateEmpty(AProjectManager));
-      });
-}
-
-void finalizeTables() {
-  TVisualizationDataManager::Unregister("TTableDataStructures");
-  for (const char* name : kCrossSectionTableClasses) TVisualizationDataManager::Unregister(name);
-  UnregisterStepResultColumnNames();
-  UnregisterClusterColumnNames();
-  UnregisterNodeFixityColumnNames();
-  UnregisterInputNodeColumnNames();
-  UnregisterLoadInfoColumnNames();
-  unregisterModelTableData();
 }
 
 }  // namespace qvx

@@ -86,8 +86,4 @@ private:
 // "esComponent<n>" for the components without one.
 std::string ModelComponentXmlName(TModelComponentType AComponent);
 
-// Registers the table view data kinds of stored views.
-void initializeTables();
-void finalizeTables();
-
 }  // namespace qvx

@@ -1,4 +1,4 @@
-#include "features/sections/AnalysisInit.h"
+#include "features/analysis/AnalysisInit.h"
 #include "features/tables/base/qt/FilterFrames.h"
 #include "tests/support/QtWidgetsApplication.h"
 #include "tests/support/ScopedRegistry.h"

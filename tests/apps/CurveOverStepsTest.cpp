@@ -18,7 +18,7 @@
 #include "features/curves/Curve.h"
 #include "features/curves/CurvePointResults.h"
 #include "features/curves/CurvePoints.h"
-#include "features/sections/AnalysisInit.h"
+#include "features/analysis/AnalysisInit.h"
 #include "loaders/resultfiles/DataLoader.h"
 #include "model/GenInfo.h"
 #include "model/datamodel/MshGeometry.h"

@@ -31,7 +31,7 @@
 #include "tests/support/LocalizedNumbers.h"
 #include "tests/support/TextRecordingPaintDevice.h"
 #include "ui/explorer/qt/QtVirtualTreeView.h"
-#include "ui/views/qt/MaterialViewsService.h"
+#include "materials/views/qt/MaterialViewsService.h"
 #include "tests/support/WindowTestSteps.h"
 
 namespace qvx {

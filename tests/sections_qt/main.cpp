@@ -1,4 +1,4 @@
-#include "features/sections/AnalysisInit.h"
+#include "features/analysis/AnalysisInit.h"
 #include "tests/support/QtWidgetsApplication.h"
 #include "tests/support/ScopedRegistry.h"
 #include "tests/support/TestMain.h"

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QMenu>
 
+#include "core/Translate.h"
 #include "features/curves/qt/VisualizationCurveChart.h"
 #include "ui/views/qt/QtMenuEntry.h"
 
@@ -25,6 +26,42 @@ void TChartDisplayActions::SetShowValues(TVisualizationCurveChart& AChart, bool 
   ValueIndication->setChecked(AValue);
   PopupValueIndication->setChecked(AValue);
   AChart.SetShowValues(AValue);
+}
+
+void TChartDisplayActions::AddToMainMenu(TQtMenuEntry& AView, const TCaptions& ACaptions,
+                                         std::function<TVisualizationCurveChart&()> AChart) {
+  Legend = AView
+               .AddItem(TranslateText(ACaptions.Legend),
+                        [this, AChart](TMenuEntry&) { SetShowLegend(AChart(), Legend->isChecked()); })
+               .Action();
+  LegendInChart =
+      AView
+          .AddItem(TranslateText(ACaptions.LegendInChart),
+                   [this, AChart](TMenuEntry&) { SetShowLegendInChart(AChart(), LegendInChart->isChecked()); })
+          .Action();
+  ValueIndication = AView
+                        .AddItem(TranslateText(ACaptions.ValueIndication),
+                                 [this, AChart](TMenuEntry&) { SetShowValues(AChart(), ValueIndication->isChecked()); })
+                        .Action();
+  for (QAction* action : {Legend, LegendInChart, ValueIndication}) action->setCheckable(true);
+}
+
+void TChartDisplayActions::AddToPopup(QMenu& AView, const TCaptions& ACaptions,
+                                      std::function<TVisualizationCurveChart&()> AChart) {
+  const auto add = [&AView](const char* ACaption) {
+    QAction* action = AView.addAction(QString::fromStdString(TranslateText(ACaption)));
+    action->setCheckable(true);
+    return action;
+  };
+  PopupLegend = add(ACaptions.Legend);
+  QObject::connect(PopupLegend, &QAction::triggered, &AView,
+                   [this, AChart](bool AChecked) { SetShowLegend(AChart(), AChecked); });
+  PopupLegendInChart = add(ACaptions.LegendInChart);
+  QObject::connect(PopupLegendInChart, &QAction::triggered, &AView,
+                   [this, AChart](bool AChecked) { SetShowLegendInChart(AChart(), AChecked); });
+  PopupValueIndication = add(ACaptions.ValueIndication);
+  QObject::connect(PopupValueIndication, &QAction::triggered, &AView,
+                   [this, AChart](bool AChecked) { SetShowValues(AChart(), AChecked); });
 }
 
 QAction* MenuBarActionByPath(const TQtMenuEntry& AMainMenu, const std::vector<std::string>& APath) {

@@ -4,10 +4,12 @@
 // menu action by its caption path.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 class QAction;
+class QMenu;
 
 namespace qvx {
 
@@ -21,6 +23,18 @@ struct TChartDisplayActions {
   QAction* PopupLegend = nullptr;
   QAction* PopupLegendInChart = nullptr;
   QAction* PopupValueIndication = nullptr;
+
+  // The captions of the three switches (translated where they are added).
+  struct TCaptions {
+    const char* Legend;
+    const char* LegendInChart;
+    const char* ValueIndication;
+  };
+  // Adds the three switches, checkable, to a window's View menu (Legend, LegendInChart, ValueIndication) or to
+  // its popup's View menu (the Popup ones); a click on one passes its state on to the chart AChart gives.
+  void AddToMainMenu(TQtMenuEntry& AView, const TCaptions& ACaptions,
+                     std::function<TVisualizationCurveChart&()> AChart);
+  void AddToPopup(QMenu& AView, const TCaptions& ACaptions, std::function<TVisualizationCurveChart&()> AChart);
 
   void SetShowLegend(TVisualizationCurveChart& AChart, bool AValue) const;
   void SetShowLegendInChart(TVisualizationCurveChart& AChart, bool AValue) const;

@@ -41,6 +41,9 @@ namespace frm_cs_curves {
 
 QString CsText(const char* AText) { return QString::fromStdString(TranslateText(AText)); }
 
+// The captions of the legend and value switches, in the main and the popup menu.
+constexpr TChartDisplayActions::TCaptions kCsSwitchCaptions{"Legend", "Legend in chart", "Value &indication"};
+
 // The "Select steps for curves" dialog: the project's phases and steps, the style, OK and Cancel.
 std::pair<std::vector<std::int32_t>, std::unique_ptr<TStepSelectionProperties>> AskStepsForCurves(
     QWidget* AParent, const TVisualizationProject_Abstract& AProject, const TStepSelectionProperties* APreset) {
@@ -188,19 +191,7 @@ void TFormCSCurves::buildMenus() {
   shortcut(view.AddItem(TranslateText("&Reset view"), [this](TMenuEntry&) { OnResetViewClick(); }).Action(), "Ctrl+R");
   view.AddSeparator();
   shortcut(view.AddItem(TranslateText("&Table"), [this](TMenuEntry&) { OnTableClick(); }).Action(), "Ctrl+T");
-  FDisplay.Legend =
-      view.AddItem(TranslateText("Legend"), [this](TMenuEntry&) { setShowLegend(FDisplay.Legend->isChecked()); })
-          .Action();
-  FDisplay.Legend->setCheckable(true);
-  FDisplay.LegendInChart =
-      view.AddItem(TranslateText("Legend in chart"),
-                   [this](TMenuEntry&) { setShowLegendInChart(FDisplay.LegendInChart->isChecked()); })
-          .Action();
-  FDisplay.LegendInChart->setCheckable(true);
-  FDisplay.ValueIndication = view.AddItem(TranslateText("Value &indication"),
-                                          [this](TMenuEntry&) { setShowValues(FDisplay.ValueIndication->isChecked()); })
-                                 .Action();
-  FDisplay.ValueIndication->setCheckable(true);
+  FDisplay.AddToMainMenu(view, kCsSwitchCaptions, [this]() -> TVisualizationCurveChart& { return Chart(); });
   TQtMenuEntry& format = FMainMenu->AddMenu(TranslateText("For&mat"));
   QAction* settings =
       format
@@ -224,16 +215,7 @@ void TFormCSCurves::buildMenus() {
   popupView->addAction(CsText("&Reset view"), this, [this] { OnResetViewClick(); });
   popupView->addSeparator();
   popupView->addAction(CsText("&Table"), this, [this] { OnTableClick(); });
-  FDisplay.PopupLegend = popupView->addAction(CsText("Legend"));
-  FDisplay.PopupLegend->setCheckable(true);
-  connect(FDisplay.PopupLegend, &QAction::triggered, this, [this](bool AChecked) { setShowLegend(AChecked); });
-  FDisplay.PopupLegendInChart = popupView->addAction(CsText("Legend in chart"));
-  FDisplay.PopupLegendInChart->setCheckable(true);
-  connect(FDisplay.PopupLegendInChart, &QAction::triggered, this,
-          [this](bool AChecked) { setShowLegendInChart(AChecked); });
-  FDisplay.PopupValueIndication = popupView->addAction(CsText("Value &indication"));
-  FDisplay.PopupValueIndication->setCheckable(true);
-  connect(FDisplay.PopupValueIndication, &QAction::triggered, this, [this](bool AChecked) { setShowValues(AChecked); });
+  FDisplay.AddToPopup(*popupView, kCsSwitchCaptions, [this]() -> TVisualizationCurveChart& { return Chart(); });
   FPopupMenu->addSeparator();
   FPopupMenu->addAction(CsText("Settings..."), this, [this] { ShowCurveOptions(TFocusMode::fmFocusChartTab); })
       ->setToolTip(CsText("Change settings for a current curve"));
@@ -259,12 +241,6 @@ void TFormCSCurves::contextMenuEvent(QContextMenuEvent* AEvent) {
   FPopupMenu->popup(AEvent->globalPos());
   AEvent->accept();
 }
-
-void TFormCSCurves::setShowLegend(bool AValue) { FDisplay.SetShowLegend(Chart(), AValue); }
-
-void TFormCSCurves::setShowLegendInChart(bool AValue) { FDisplay.SetShowLegendInChart(Chart(), AValue); }
-
-void TFormCSCurves::setShowValues(bool AValue) { FDisplay.SetShowValues(Chart(), AValue); }
 
 // --- commands ----------------------------------------------------------------------------------
 

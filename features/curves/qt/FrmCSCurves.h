@@ -113,9 +113,6 @@ private:
   // The source view's result menus after the window's own (the quantity of the curves).
   void addResultMenus();
   void cloneResultMenu(const TCsCurvesResultMenu& ASource, TQtMenuEntry& AParent);
-  void setShowLegend(bool AValue);
-  void setShowLegendInChart(bool AValue);
-  void setShowValues(bool AValue);
   void setControl(const std::string& AName, std::optional<bool> AEnabled, std::optional<bool> AVisible,
                   const std::string& AHint = {});
 

@@ -55,6 +55,9 @@ namespace curves_chart_window {
 
 QString Text(const char* AText) { return QString::fromStdString(TranslateText(AText)); }
 
+// The captions of the legend and value switches, in the main and the popup menu.
+constexpr TChartDisplayActions::TCaptions kChartSwitchCaptions{"&Legend", "Legend in chart", "&Value indication"};
+
 // The gravity unit of the chart's presentation units, for Arias intensities.
 const TCompoundUnitWithConstUnits* GravityUnitOf(const TGraph* AGraph) {
   const TDataModel* model = AGraph ? AGraph->DataModel() : nullptr;
@@ -185,21 +188,9 @@ void TFrmChart::buildMenus() {
       view.AddItem(TranslateText("Dynamic results"), [this](TMenuEntry&) { ShowDynamicResults(); }).Action();
   FSepDynamics = view.AddSeparator().Action();
   shortcut(view.AddItem(TranslateText("&Table"), [this](TMenuEntry&) { OnTableClick(); }).Action(), "Ctrl+T");
-  FDisplay.Legend = shortcut(
-      view.AddItem(TranslateText("&Legend"), [this](TMenuEntry&) { setShowLegend(FDisplay.Legend->isChecked()); })
-          .Action(),
-      "Ctrl+L");
-  FDisplay.Legend->setCheckable(true);
+  FDisplay.AddToMainMenu(view, kChartSwitchCaptions, [this]() -> TVisualizationCurveChart& { return Chart(); });
+  shortcut(FDisplay.Legend, "Ctrl+L");
   FDisplay.Legend->setChecked(true);
-  FDisplay.LegendInChart =
-      view.AddItem(TranslateText("Legend in chart"),
-                   [this](TMenuEntry&) { setShowLegendInChart(FDisplay.LegendInChart->isChecked()); })
-          .Action();
-  FDisplay.LegendInChart->setCheckable(true);
-  FDisplay.ValueIndication = view.AddItem(TranslateText("&Value indication"),
-                                          [this](TMenuEntry&) { setShowValues(FDisplay.ValueIndication->isChecked()); })
-                                 .Action();
-  FDisplay.ValueIndication->setCheckable(true);
   FDisplay.ValueIndication->setChecked(true);
 
   TQtMenuEntry& format = FMainMenu->AddMenu(TranslateText("For&mat"));
@@ -234,18 +225,9 @@ void TFrmChart::buildMenus() {
   popupView->addSeparator();
   popupView->addAction(Text("&Table"), this, [this] { OnTableClick(); })
       ->setToolTip(Text("Show the point coordinate table"));
-  FDisplay.PopupLegend = popupView->addAction(Text("&Legend"));
-  FDisplay.PopupLegend->setCheckable(true);
+  FDisplay.AddToPopup(*popupView, kChartSwitchCaptions, [this]() -> TVisualizationCurveChart& { return Chart(); });
   FDisplay.PopupLegend->setChecked(true);
-  connect(FDisplay.PopupLegend, &QAction::triggered, this, [this](bool AChecked) { setShowLegend(AChecked); });
-  FDisplay.PopupLegendInChart = popupView->addAction(Text("Legend in chart"));
-  FDisplay.PopupLegendInChart->setCheckable(true);
-  connect(FDisplay.PopupLegendInChart, &QAction::triggered, this,
-          [this](bool AChecked) { setShowLegendInChart(AChecked); });
-  FDisplay.PopupValueIndication = popupView->addAction(Text("&Value indication"));
-  FDisplay.PopupValueIndication->setCheckable(true);
   FDisplay.PopupValueIndication->setChecked(true);
-  connect(FDisplay.PopupValueIndication, &QAction::triggered, this, [this](bool AChecked) { setShowValues(AChecked); });
   FPopupMenu->addSeparator();
   FPopupMenu->addAction(Text("Settings..."), this, [this] { showCurveSettings(TFocusMode::fmFocusChartTab); });
 }
@@ -264,12 +246,6 @@ void TFrmChart::contextMenuEvent(QContextMenuEvent* AEvent) {
   FPopupMenu->popup(AEvent->globalPos());
   AEvent->accept();
 }
-
-void TFrmChart::setShowLegend(bool AValue) { FDisplay.SetShowLegend(Chart(), AValue); }
-
-void TFrmChart::setShowLegendInChart(bool AValue) { FDisplay.SetShowLegendInChart(Chart(), AValue); }
-
-void TFrmChart::setShowValues(bool AValue) { FDisplay.SetShowValues(Chart(), AValue); }
 
 void TFrmChart::updateClipboardItems() {
   const bool holds = ClipboardHoldsCurveData();

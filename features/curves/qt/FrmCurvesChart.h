@@ -150,9 +150,6 @@ private:
                   const std::string& AHint = {});
   void publishControls();
   QMetaObject::Connection FSubWindowState;
-  void setShowLegend(bool AValue);
-  void setShowLegendInChart(bool AValue);
-  void setShowValues(bool AValue);
   void updateClipboardItems();
   void showCurveSettings(TFocusMode AFocusMode);
 

@@ -14,7 +14,7 @@
 #include "model/GenInfo.h"
 #include "model/datamodel/MshGeometry.h"
 #include "project/manager/VistarProjectManager.h"
-#include "ui/views/qt/MaterialViewsService.h"
+#include "materials/views/qt/MaterialViewsService.h"
 #include "ui/views/qt/QtMenuEntry.h"
 #include "ui/views/qt/ViewFactory.h"
 #include "visualization/core/VisualizationProject.h"

@@ -21,6 +21,7 @@
 #include "materials/framework/core/MaterialXRegistries.h"
 #include "materials/framework/core/MaterialXTools.h"
 #include "objects/QvxAdvancedTables.h"
+#include "objects/HighPerformanceScope.h"
 #include "objects/QvxObjectManager.h"
 #include "runtime/Format.h"
 
@@ -128,21 +129,6 @@ public:
 
 private:
   TQvxObject* FObject;
-};
-
-class THighPerformanceScope {
-public:
-  explicit THighPerformanceScope(TQvxObjectManager* AManager) : FManager(AManager) {
-    if (FManager) FManager->BeginHighPerformanceMode();
-  }
-  ~THighPerformanceScope() {
-    if (FManager) FManager->EndHighPerformanceMode();
-  }
-  THighPerformanceScope(const THighPerformanceScope&) = delete;
-  THighPerformanceScope& operator=(const THighPerformanceScope&) = delete;
-
-private:
-  TQvxObjectManager* FManager;
 };
 
 // Rebuilds an existing material for ARootAPGClass, keeping the values that still fit.

@@ -2,12 +2,12 @@
 
 #include <cmath>
 #include <span>
-#include <sstream>
 #include <string_view>
 
 #include "core/MathHelpers.h"
 #include "materials/framework/classes/SoilMaterialXUDSMFunctions.h"
 #include "materials/framework/core/MaterialXTools.h"
+#include "materials/structural/converters/ConverterTables.h"
 #include "runtime/Format.h"
 
 namespace qvx {
@@ -425,19 +425,10 @@ TConversionRuleProc RuleOf(const TConverterRow& ARow) {
 
 template <std::size_t N>
 void RegisterRows(const TMaterialXConverterPolicyGroup& AGroup, const TConverterRow (&ARows)[N]) {
-  for (const TConverterRow& row : ARows) {
-    TConversionRuleProc rule = RuleOf(row);
-    if (row.Scope == Only2D) rule = F::Get2DSpecificConversionRuleProc(rule);
-    if (row.Scope == Only3D) rule = F::Get3DSpecificConversionRuleProc(rule);
-    AGroup.RegisterConversionRule(rule);
-  }
+  RegisterConverterRows(AGroup, ARows, &RuleOf);
 }
 
-struct TGroupTable {
-  std::string_view Name;
-  const TMaterialXConverterPolicyGroup* Group;
-  std::span<const TConverterRow> Rows;
-};
+using TGroupTable = TConverterGroupTable<TConverterRow>;
 
 const std::vector<TGroupTable>& GroupTables() {
   static const std::vector<TGroupTable> tables = {
@@ -969,29 +960,14 @@ TFeedbackExceptionRule GetSoilGroundwaterFractionExceptionRule() {
 }
 
 const std::vector<const TMaterialXConverterPolicyGroup*>& SoilConverterPolicyGroups() {
-  static const std::vector<const TMaterialXConverterPolicyGroup*> groups = [] {
-    std::vector<const TMaterialXConverterPolicyGroup*> result;
-    for (const auto& table : soilmx_converters::GroupTables()) result.push_back(table.Group);
-    return result;
-  }();
+  static const std::vector<const TMaterialXConverterPolicyGroup*> groups =
+      ConverterPolicyGroupsOf(soilmx_converters::GroupTables());
   return groups;
 }
 
 std::vector<std::string> DescribeSoilConverterPolicies() {
   using namespace soilmx_converters;
-  std::vector<std::string> lines;
-  for (const TGroupTable& table : GroupTables())
-    for (const TConverterRow& row : table.Rows) {
-      const std::string block = row.Index == 0 ? "none" : DataTypeIdentifier(row.Block);
-      std::ostringstream out;
-      out << row.Argument;
-      std::string argument = out.str();
-      if (row.Rule == rkBooleanFromDouble && row.Argument == std::floor(row.Argument)) argument += ".0";
-      lines.push_back(std::string(table.Name) + " | " + std::string(row.Property) + " | " + block + " " +
-                      std::to_string(row.Index) + " | " + std::string(kRuleNames[row.Rule]) + " " + argument + " | " +
-                      std::string(kScopeNames[row.Scope]));
-    }
-  return lines;
+  return DescribeConverterTables(GroupTables(), kRuleNames, kScopeNames, rkBooleanFromDouble);
 }
 
 }  // namespace qvx

@@ -2,10 +2,10 @@
 
 #include <cmath>
 #include <span>
-#include <sstream>
 #include <string_view>
 
 #include "materials/framework/core/MaterialXClient_Abstract.h"
+#include "materials/structural/converters/ConverterTables.h"
 #include "runtime/Format.h"
 
 namespace qvx {
@@ -285,19 +285,10 @@ TConversionRuleProc RuleOf(const TConverterRow& ARow) {
 
 template <std::size_t N>
 void RegisterRows(const TMaterialXConverterPolicyGroup& AGroup, const TConverterRow (&ARows)[N]) {
-  for (const TConverterRow& row : ARows) {
-    TConversionRuleProc rule = RuleOf(row);
-    if (row.Scope == Only2D) rule = F::Get2DSpecificConversionRuleProc(rule);
-    if (row.Scope == Only3D) rule = F::Get3DSpecificConversionRuleProc(rule);
-    AGroup.RegisterConversionRule(rule);
-  }
+  RegisterConverterRows(AGroup, ARows, &RuleOf);
 }
 
-struct TGroupTable {
-  std::string_view Name;
-  const TMaterialXConverterPolicyGroup* Group;
-  std::span<const TConverterRow> Rows;
-};
+using TGroupTable = TConverterGroupTable<TConverterRow>;
 
 const std::vector<TGroupTable>& GroupTables() {
   static const std::vector<TGroupTable> tables = {
@@ -441,29 +432,14 @@ void TMaterialXConverterPolicyGroupStructural_Geogrid_EpNEps::RegisterFeedbackRu
 }
 
 const std::vector<const TMaterialXConverterPolicyGroup*>& StructuralConverterPolicyGroups() {
-  static const std::vector<const TMaterialXConverterPolicyGroup*> groups = [] {
-    std::vector<const TMaterialXConverterPolicyGroup*> result;
-    for (const auto& table : structmx_converters::GroupTables()) result.push_back(table.Group);
-    return result;
-  }();
+  static const std::vector<const TMaterialXConverterPolicyGroup*> groups =
+      ConverterPolicyGroupsOf(structmx_converters::GroupTables());
   return groups;
 }
 
 std::vector<std::string> DescribeStructuralConverterPolicies() {
   using namespace structmx_converters;
-  std::vector<std::string> lines;
-  for (const TGroupTable& table : GroupTables())
-    for (const TConverterRow& row : table.Rows) {
-      const std::string block = row.Index == 0 ? "none" : DataTypeIdentifier(row.Block);
-      std::ostringstream out;
-      out << row.Argument;
-      std::string argument = out.str();
-      if (row.Rule == rkBooleanFromDouble && row.Argument == std::floor(row.Argument)) argument += ".0";
-      lines.push_back(std::string(table.Name) + " | " + std::string(row.Property) + " | " + block + " " +
-                      std::to_string(row.Index) + " | " + std::string(kRuleNames[row.Rule]) + " " + argument + " | " +
-                      std::string(kScopeNames[row.Scope]));
-    }
-  return lines;
+  return DescribeConverterTables(GroupTables(), kRuleNames, kScopeNames, rkBooleanFromDouble);
 }
 
 // ---- special rules

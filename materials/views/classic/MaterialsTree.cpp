@@ -324,25 +324,12 @@ void TMaterialsTree::Rebuild() {
   FMaterialsFilter = FMaterials ? FMaterials->CreateFilter({FMaterialClass}) : nullptr;
   IModelTreeView* view = View();
   view->BeginUpdate();
-  FSelection.Clear();
-  for (auto& [node, data] : FNodes) FTreeManager->DoOnFreeNode(data);
+  FRows.Selection.Clear();
+  for (auto& [node, data] : FRows.Nodes) FTreeManager->DoOnFreeNode(data);
   view->Clear();
-  FNodes.clear();
+  FRows.Nodes.clear();
   const TTreeNodeComparer comparer = [this](TVirtualNode* A, TVirtualNode* B) { return CompareNodes(A, B); };
-  const int count = FTreeManager->GetRootNodeCount();
-  for (int i = 0; i < count; ++i) {
-    TVirtualNode* node = view->AddChild(view->RootNode());
-    TMaterialsTreeNodeData& data = FNodes[node];
-    if (!FTreeManager->DoOnInitNode(nullptr, i, data)) continue;
-    const int children = FTreeManager->DoOnInitChildren(data);
-    view->SetHasChildren(node, children > 0);
-    for (int j = 0; j < children; ++j) {
-      TVirtualNode* child = view->AddChild(node);
-      FTreeManager->DoOnInitNode(&FNodes[node], j, FNodes[child]);
-    }
-    view->Sort(node, comparer);
-  }
-  view->Sort(view->RootNode(), comparer);
+  FRows.Fill(*view, *FTreeManager, comparer);
   view->EndUpdate();
   view->Invalidate();
 }
@@ -356,59 +343,31 @@ int TMaterialsTree::CompareNodes(TVirtualNode* ANode1, TVirtualNode* ANode2) {
   return order < 0 ? -1 : (order > 0 ? 1 : 0);
 }
 
-TMaterialsTreeNodeData* TMaterialsTree::NodeData(TVirtualNode* ANode) {
-  auto it = FNodes.find(ANode);
-  return it == FNodes.end() ? nullptr : &it->second;
-}
+TMaterialsTreeNodeData* TMaterialsTree::NodeData(TVirtualNode* ANode) { return FRows.Data(ANode); }
 
 std::vector<TVirtualNode*> TMaterialsTree::RowsInTreeOrder() { return TTreeRowSelection::RowsInTreeOrder(*View()); }
 
-bool TMaterialsTree::SelectMaterial(const TUniqueID& AUniqueID) {
-  ClearSelection();
-  for (TVirtualNode* node : RowsInTreeOrder())
-    if (const TMaterialsTreeNodeData* data = NodeData(node);
-        data && data->Material && data->Material->UniqueID().SameAs(AUniqueID)) {
-      SetSelected(node, true);
-      FocusNode(node);
-      return true;
-    }
-  return false;
-}
+bool TMaterialsTree::SelectMaterial(const TUniqueID& AUniqueID) { return FRows.SelectMaterial(*View(), AUniqueID); }
 
-void TMaterialsTree::ClearSelection() {
-  FSelection.Clear();
-  View()->Invalidate();
-}
+void TMaterialsTree::ClearSelection() { FRows.ClearSelection(*View()); }
 
-void TMaterialsTree::SetSelected(TVirtualNode* ANode, bool AValue) {
-  FSelection.Set(ANode, AValue);
-  View()->Invalidate();
-}
+void TMaterialsTree::SetSelected(TVirtualNode* ANode, bool AValue) { FRows.SetSelected(*View(), ANode, AValue); }
 
-bool TMaterialsTree::IsSelected(TVirtualNode* ANode) const { return FSelection.Has(ANode); }
+bool TMaterialsTree::IsSelected(TVirtualNode* ANode) const { return FRows.Selection.Has(ANode); }
 
 void TMaterialsTree::FocusNode(TVirtualNode* ANode) { TTreeRowSelection::FocusRow(*View(), ANode); }
 
-TQvxMaterial* TMaterialsTree::GetSelectedMaterial() {
-  const TMaterialsTreeNodeData* data = NodeData(View()->FocusedNode());
-  return data ? data->Material : nullptr;
-}
+TQvxMaterial* TMaterialsTree::GetSelectedMaterial() { return FRows.FocusedMaterial(*View()); }
 
-std::vector<TQvxMaterial*> TMaterialsTree::GetSelectedMaterials() {
-  std::vector<TQvxMaterial*> result;
-  for (TVirtualNode* node : FSelection.InTreeOrder(*View()))
-    if (const TMaterialsTreeNodeData* data = NodeData(node); data && data->Material) result.push_back(data->Material);
-  return result;
-}
+std::vector<TQvxMaterial*> TMaterialsTree::GetSelectedMaterials() { return FRows.SelectedMaterials(*View()); }
 
 TQvxMaterial* TMaterialsTree::GetUnselectedMaterialNearFocusedNode() {
-  const TMaterialsTreeNodeData* data = NodeData(FSelection.UnselectedNearFocus(*View()));
-  return data ? data->Material : nullptr;
+  return FRows.UnselectedMaterialNearFocus(*View());
 }
 
 void TMaterialsTree::FocusChanged(TVirtualNode* ANode, int) {
   if (ANode) {
-    FSelection.SelectOnly(ANode);
+    FRows.Selection.SelectOnly(ANode);
     View()->Invalidate();
   }
   if (OnFocusChanged) OnFocusChanged();

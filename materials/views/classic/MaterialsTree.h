@@ -309,8 +309,7 @@ private:
   std::unique_ptr<TQvxMaterialListFilter> FMaterialsFilter;
   std::unique_ptr<TMaterialsTreeManager> FTreeManager;
   TMaterialsTreeDragStrategy* FMaterialsTreeDragStrategy = nullptr;
-  std::unordered_map<TVirtualNode*, TMaterialsTreeNodeData> FNodes;
-  TTreeRowSelection FSelection;
+  TMaterialTreeRows<TMaterialsTreeNodeData> FRows;
   TDragDropHandler FDoOnDragDrop;
   TDblClickHandler FDoOnDblClick;
 };

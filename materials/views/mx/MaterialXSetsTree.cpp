@@ -293,27 +293,12 @@ TMaterialXState TMaterialXSetsTree::StateOf(TQvxMaterialX* AMaterial) const {
 void TMaterialXSetsTree::rebuild() {
   IModelTreeView* view = View();
   view->BeginUpdate();
-  FSelection.Clear();
+  FRows.Selection.Clear();
   FMouseDownNode = nullptr;
   view->Clear();
-  FNodes.clear();
+  FRows.Nodes.clear();
   const TTreeNodeComparer comparer = [this](TVirtualNode* A, TVirtualNode* B) { return CompareNodes(A, B); };
-  if (FTreeManager) {
-    const int count = FTreeManager->GetRootNodeCount();
-    for (int i = 0; i < count; ++i) {
-      TVirtualNode* node = view->AddChild(view->RootNode());
-      TMaterialXSetsNodeData& data = FNodes[node];
-      if (!FTreeManager->DoOnInitNode(nullptr, i, data)) continue;
-      const int children = FTreeManager->DoOnInitChildren(data);
-      view->SetHasChildren(node, children > 0);
-      for (int j = 0; j < children; ++j) {
-        TVirtualNode* child = view->AddChild(node);
-        FTreeManager->DoOnInitNode(&FNodes[node], j, FNodes[child]);
-      }
-      view->Sort(node, comparer);
-    }
-    view->Sort(view->RootNode(), comparer);
-  }
+  if (FTreeManager) FRows.Fill(*view, *FTreeManager, comparer);
   view->EndUpdate();
   view->Invalidate();
 }
@@ -326,10 +311,7 @@ int TMaterialXSetsTree::CompareNodes(TVirtualNode* ANode1, TVirtualNode* ANode2)
   return x.compare(y) < 0 ? -1 : (x == y ? 0 : 1);
 }
 
-TMaterialXSetsNodeData* TMaterialXSetsTree::NodeData(TVirtualNode* ANode) {
-  auto it = FNodes.find(ANode);
-  return it == FNodes.end() ? nullptr : &it->second;
-}
+TMaterialXSetsNodeData* TMaterialXSetsTree::NodeData(TVirtualNode* ANode) { return FRows.Data(ANode); }
 
 std::vector<TVirtualNode*> TMaterialXSetsTree::RowsInTreeOrder() { return TTreeRowSelection::RowsInTreeOrder(*View()); }
 
@@ -339,47 +321,22 @@ TVirtualNode* TMaterialXSetsTree::FindMaterialNode(const TQvxMaterialX* AMateria
   return nullptr;
 }
 
-bool TMaterialXSetsTree::SelectMaterial(const TUniqueID& AUniqueID) {
-  ClearSelection();
-  for (TVirtualNode* node : RowsInTreeOrder())
-    if (const TMaterialXSetsNodeData* data = NodeData(node);
-        data && data->Material && data->Material->UniqueID().SameAs(AUniqueID)) {
-      SetSelected(node, true);
-      FocusNode(node);
-      return true;
-    }
-  return false;
-}
+bool TMaterialXSetsTree::SelectMaterial(const TUniqueID& AUniqueID) { return FRows.SelectMaterial(*View(), AUniqueID); }
 
-void TMaterialXSetsTree::ClearSelection() {
-  FSelection.Clear();
-  View()->Invalidate();
-}
+void TMaterialXSetsTree::ClearSelection() { FRows.ClearSelection(*View()); }
 
-void TMaterialXSetsTree::SetSelected(TVirtualNode* ANode, bool AValue) {
-  FSelection.Set(ANode, AValue);
-  View()->Invalidate();
-}
+void TMaterialXSetsTree::SetSelected(TVirtualNode* ANode, bool AValue) { FRows.SetSelected(*View(), ANode, AValue); }
 
-bool TMaterialXSetsTree::IsSelected(TVirtualNode* ANode) const { return FSelection.Has(ANode); }
+bool TMaterialXSetsTree::IsSelected(TVirtualNode* ANode) const { return FRows.Selection.Has(ANode); }
 
 void TMaterialXSetsTree::FocusNode(TVirtualNode* ANode) { TTreeRowSelection::FocusRow(*View(), ANode); }
 
-TQvxMaterialX* TMaterialXSetsTree::SelectedMaterial() {
-  const TMaterialXSetsNodeData* data = NodeData(View()->FocusedNode());
-  return data ? data->Material : nullptr;
-}
+TQvxMaterialX* TMaterialXSetsTree::SelectedMaterial() { return FRows.FocusedMaterial(*View()); }
 
-std::vector<TQvxMaterialX*> TMaterialXSetsTree::SelectedMaterials() {
-  std::vector<TQvxMaterialX*> result;
-  for (TVirtualNode* node : FSelection.InTreeOrder(*View()))
-    if (const TMaterialXSetsNodeData* data = NodeData(node); data && data->Material) result.push_back(data->Material);
-  return result;
-}
+std::vector<TQvxMaterialX*> TMaterialXSetsTree::SelectedMaterials() { return FRows.SelectedMaterials(*View()); }
 
 TQvxMaterialX* TMaterialXSetsTree::GetUnselectedMaterialNearFocusedNode() {
-  const TMaterialXSetsNodeData* data = NodeData(FSelection.UnselectedNearFocus(*View()));
-  return data ? data->Material : nullptr;
+  return FRows.UnselectedMaterialNearFocus(*View());
 }
 
 void TMaterialXSetsTree::SetDragStrategy(std::unique_ptr<TMaterialXSetsTreeDragStrategy> AStrategy) {
@@ -411,7 +368,7 @@ void TMaterialXSetsTree::EndDrag() {
 
 void TMaterialXSetsTree::FocusChanged(TVirtualNode* ANode, int) {
   if (!ANode || IsSelected(ANode)) return;
-  FSelection.SelectOnly(ANode);
+  FRows.Selection.SelectOnly(ANode);
   View()->Invalidate();
   if (OnFocusChangedTo) OnFocusChangedTo();
 }

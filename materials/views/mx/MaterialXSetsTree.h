@@ -234,8 +234,7 @@ private:
   std::unique_ptr<TQvxMaterialXListFilter> FMaterialsFilter;
   std::unique_ptr<TMaterialXSetsTreeManager> FTreeManager;
   std::unique_ptr<TMaterialXSetsTreeDragStrategy> FDragStrategy;
-  std::unordered_map<TVirtualNode*, TMaterialXSetsNodeData> FNodes;
-  TTreeRowSelection FSelection;
+  TMaterialTreeRows<TMaterialXSetsNodeData> FRows;
   TVirtualNode* FMouseDownNode = nullptr;
   TDragDropHandler FDoOnDragDrop;
   TDblClickHandler FDoOnDblClick;

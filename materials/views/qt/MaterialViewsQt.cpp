@@ -10,7 +10,7 @@
 #include "materials/views/qt/QtMaterialPropertyXYList.h"
 #include "materials/views/qt/QtMaterialSelection.h"
 #include "materials/views/qt/QtMaterialXForm.h"
-#include "ui/views/qt/MaterialViewsService.h"
+#include "materials/views/qt/MaterialViewsService.h"
 
 namespace qvx {
 

@@ -1,6 +1,6 @@
-// Fills the material views' service for the main form and the model-information
-// tables (ui/views/qt/MaterialViewsService.h) once the Qt application exists,
-// after starting the material views below it (initializeMaterialViews);
+// Fills the material views' service for the model-information tables
+// (MaterialViewsService.h) once the Qt application exists, after starting the
+// material views below it (initializeMaterialViews);
 // finalizeMaterialViewsQt() empties it and ends them again.
 #pragma once
 

@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "materials/views/classic/DisplayUnitsSelector.h"
-#include "ui/views/qt/MaterialViewsService.h"
+#include "materials/views/qt/MaterialViewsService.h"
 
 class QAction;
 

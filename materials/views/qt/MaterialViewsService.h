@@ -1,12 +1,11 @@
-// What the main form and the model-information tables ask of the material
-// views, which live above them: the "Material sets" forms (the framework's
-// materials one at a time or a group side by side; the classic materials the
-// same two ways), the classic material client's dimension and flow switches,
-// and the display-units pop-up. The material views fill the service once the
-// Qt application exists (initializeMaterialViewsQt); an operation left empty
-// does nothing (a form opener gives null). Every form opened is modeless,
-// stays on top and frees itself when closed; it works on its own copy of the
-// units, read-only.
+// What the model-information tables ask of the material views without linking
+// them: the "Material sets" forms (the framework's materials one at a time or a
+// group side by side; the classic materials the same two ways), the classic
+// material client's dimension and flow switches, and the display-units pop-up.
+// The material views fill the service once the Qt application exists
+// (initializeMaterialViewsQt); an operation left empty does nothing (a form
+// opener gives null). Every form opened is modeless, stays on top and frees
+// itself when closed; it works on its own copy of the units, read-only.
 //
 //   if (const auto& show = MaterialViewsService().ShowMaterialX) show(owner, model->MaterialXList(), &units);
 #pragma once

@@ -1,9 +1,9 @@
-#include "features/sections/AnalysisInit.h"
+#include "features/analysis/AnalysisInit.h"
 
 #include "features/curves/CurvesInit.h"
 #include "features/forces/ForcesInit.h"
 #include "features/sections/SectionsInit.h"
-#include "features/tables/TableDataStructures.h"
+#include "features/tables/TablesInit.h"
 #include "runtime/UnitGuard.h"
 #include "visualization/scene/SceneInit.h"
 
