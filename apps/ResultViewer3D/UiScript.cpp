@@ -1,6 +1,8 @@
 #include "apps/ResultViewer3D/UiScript.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -8,12 +10,14 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTimer>
 #include <QWidget>
 
 #include <chrono>
 #include <cstdlib>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -49,6 +53,19 @@ void Click(QWidget* AWidget) {
   QCoreApplication::sendEvent(AWidget, &press);
   QMouseEvent release(QEvent::MouseButtonRelease, centre, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
   QCoreApplication::sendEvent(AWidget, &release);
+}
+
+QString WithoutAccelerator(QString AText) { return AText.remove(QLatin1Char('&')); }
+
+// A shown widget of the kind whose text (without "&") is the one given.
+template <typename T>
+T* ShownWithText(const QString& AText) {
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (!window->isVisible()) continue;
+    for (T* widget : window->findChildren<T*>())
+      if (widget->isVisible() && widget->isEnabled() && WithoutAccelerator(widget->text()) == AText) return widget;
+  }
+  return nullptr;
 }
 
 // Does the step when it can be done now; false to try again later.
@@ -91,6 +108,43 @@ bool TryStep(TScript& AScript, const std::string& ALine) {
     if (!open->isEnabled()) return false;
     QTimer::singleShot(0, open, [open] { open->click(); });
     return true;
+  }
+  if (verb == "menu") {
+    // The menus' items belong to their menus, which need not be children of a window.
+    for (QWidget* widget : QApplication::allWidgets()) {
+      for (QAction* action : widget->actions())
+        if (action->isEnabled() && WithoutAccelerator(action->text()) == QString::fromStdString(rest)) {
+          // Later: the item may open a modal window.
+          QTimer::singleShot(0, action, [action] { action->trigger(); });
+          return true;
+        }
+    }
+    return false;
+  }
+  if (verb == "check") {
+    const std::size_t blank = rest.rfind(' ');
+    if (blank == std::string::npos) return false;
+    QCheckBox* box = ShownWithText<QCheckBox>(QString::fromStdString(rest.substr(0, blank)));
+    if (!box) return false;
+    box->setChecked(rest.substr(blank + 1) == "on");
+    return true;
+  }
+  if (verb == "spin") {
+    QWidget* dialog = QApplication::activeModalWidget();
+    auto* spin = dialog ? dialog->findChild<QSpinBox*>() : nullptr;
+    if (!spin) return false;
+    spin->setValue(std::atoi(rest.c_str()));
+    return true;
+  }
+  if (verb == "press") {
+    QPushButton* button = ShownWithText<QPushButton>(QString::fromStdString(rest));
+    if (!button) return false;
+    QTimer::singleShot(0, button, [button] { button->click(); });
+    return true;
+  }
+  if (verb == "wait-file") {
+    std::error_code error;
+    return std::filesystem::exists(rest, error);
   }
   if (verb == "frame") return AScript.FramePainted;
   if (verb == "pause")
