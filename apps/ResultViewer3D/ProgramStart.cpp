@@ -52,9 +52,11 @@
 #include "ui/shell/ShellBuildSettings.h"
 #include "ui/shell/qt/MainFormRecentFiles.h"
 #include "ui/shell/StartSequence.h"
+#include "ui/shell/qt/BlockingIntrusiveMessage.h"
 #include "ui/shell/qt/BugReportDialog.h"
 #include "ui/shell/qt/CommonImagesQt.h"
 #include "ui/shell/qt/GenAbout.h"
+#include "ui/shell/qt/GenDisclaimer.h"
 #include "ui/shell/qt/NDMInvolvementForm.h"
 #include "ui/shell/qt/ShellQtInit.h"
 #include "ui/shell/qt/StartServicesQt.h"
@@ -196,6 +198,17 @@ TMainFormServices MainFormServicesOfTheProgram() {
   services.ShowAbout = [](QWidget* AParent) {
     const QPixmap* logo = modCommonImages() ? modCommonImages()->GetProductMediumLogo() : nullptr;
     ShowAboutBox(TAppStartHandler::GetProgramInfo(), logo ? *logo : QPixmap(), 0, AParent);
+  };
+  services.ShowDisclaimer = [](QWidget* AParent) { ShowDisclaimerBox(AParent); };
+  // The messages raised before the form existed, over the form once it is shown.
+  services.ShowSavedBlockingIntrusiveMessages = [] {
+    if (QWidget* form = ApplicationMainForm()) ShowSavedBlockingIntrusiveMessages(form);
+  };
+  // The end through the form's close (its projects close), then the loop ends; the form writes its placement when it
+  // goes.
+  services.ExitProgram = [](std::int32_t AExitCode) {
+    if (QWidget* form = ApplicationMainForm()) form->close();
+    QCoreApplication::exit(AExitCode);
   };
   services.DescribeDatabaseLocation = DescribeDatabaseLocation;
   // --run-testsuite: every registered self test, "TestResults<version>.txt" beside the executable.

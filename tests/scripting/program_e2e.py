@@ -11,7 +11,8 @@ ResultViewer3D on it with --scripting-port and drives it with real clients.
       scripting..." switches the server on at a free port; client.py lists the
       project's phases and runs a command that changes the view; a request
       while the dialog is open again answers 503; the dialog switches the
-      server off and the port is closed; the port is kept in the settings.
+      server off and the port is closed; the port is kept in the settings;
+      Help, "Disclaimer..." shows the disclaimer.
   program_e2e.py load --program P --writer W --work DIR [--requests N]
       8 clients at once, valid and malformed requests mixed: every valid answer
       equals the same request's answer from one client alone; nothing crashes
@@ -313,6 +314,10 @@ wait-file {work}/turn2
 check Serve remote scripting requests off
 press OK
 wait-file {work}/turn3
+menu Disclaimer...
+window frmDisclaimer
+grab frmDisclaimer {pictures}/disclaimer.png
+close frmDisclaimer
 close TZirVstMainForm
 """.format(port=port, pictures=pictures, work=work))
     env = dict(os.environ, HOME=os.path.join(work, "home"), XDG_CONFIG_HOME=config,
@@ -393,6 +398,9 @@ close TZirVstMainForm
         fail("the program did not end after its window was closed", program)
     if code != 0:
         fail("the program ended with %d" % code, program)
+    for picture in ("remote-scripting.png", "remote-scripting-active.png", "disclaimer.png"):
+        if not os.path.getsize(os.path.join(pictures, picture)):
+            fail("no picture " + picture, program)
     settings = ""
     for root, _, files in os.walk(os.path.join(config, "qvx-registry")):
         for name in files:
