@@ -10,6 +10,7 @@
 
 #include "platform/os/Registry.h"
 #include "storage/QueltoRegistry.h"
+#include "scripting/AppServer.h"
 #include "scripting/ServerEncryption.h"
 
 namespace qvx {
@@ -73,6 +74,28 @@ bool ScriptingDebugCommandsAllowed() {
     // A program without a version, or a value of another type: not allowed.
     return false;
   }
+}
+
+int ScriptingPortSetting() {
+  try {
+    TRegistry registry(true);
+    registry.SetRootKey(TRegistryRoot::HKEY_CURRENT_USER);
+    if (!registry.OpenKeyReadOnly(TQueltoRegistry::GetProductKey(pt3DVistarViewer)) ||
+        !registry.ValueExists("RemoteScriptingPort"))
+      return kDefaultServerPort;
+    const std::int32_t port = registry.ReadInteger("RemoteScriptingPort");
+    return port >= kMinServerPort && port <= 65535 ? port : kDefaultServerPort;
+  } catch (...) {
+    // A program without a version, or a value of another type: the default port.
+    return kDefaultServerPort;
+  }
+}
+
+void SetScriptingPortSetting(int APort) {
+  TRegistry registry(false);
+  registry.SetRootKey(TRegistryRoot::HKEY_CURRENT_USER);
+  if (registry.OpenKey(TQueltoRegistry::GetProductKey(pt3DVistarViewer), true))
+    registry.WriteInteger("RemoteScriptingPort", APort);
 }
 
 }  // namespace qvx

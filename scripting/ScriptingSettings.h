@@ -34,4 +34,10 @@ bool WriteScriptingPassword(const std::string& APassword, std::string& AError,
 // when missing or unreadable).
 bool ScriptingDebugCommandsAllowed();
 
+// The current user's setting RemoteScriptingPort under the viewer's product key:
+// the port the window's server listens on (the default port when missing, unreadable
+// or out of range); written when the remote-scripting dialog is accepted.
+int ScriptingPortSetting();
+void SetScriptingPortSetting(int APort);
+
 }  // namespace qvx

@@ -40,16 +40,24 @@
 #include "selftest/TestCoverage.h"
 #include "selftest/qt/FrmSelfTestRunner.h"
 #include "platform/os/ProcessInfo.h"
+#include "scripting/AppServer.h"
+#include "scripting/ScriptingSettings.h"
 #include "scripting/ServerEncryption.h"
+#include "scripting/UiDispatcher.h"
+#include "scripting/ViewerAdapters.h"
 #include "ui/commandline/qt/MainFormTabStrip.h"
+#include "ui/commandline/qt/QtUiDispatcher.h"
+#include "ui/commandline/qt/RemoteScriptingDialog.h"
 #include "ui/shell/AppStartHandler.h"
 #include "ui/shell/CommonImages.h"
 #include "ui/shell/ShellBuildSettings.h"
 #include "ui/shell/qt/MainFormRecentFiles.h"
 #include "ui/shell/StartSequence.h"
+#include "ui/shell/qt/BlockingIntrusiveMessage.h"
 #include "ui/shell/qt/BugReportDialog.h"
 #include "ui/shell/qt/CommonImagesQt.h"
 #include "ui/shell/qt/GenAbout.h"
+#include "ui/shell/qt/GenDisclaimer.h"
 #include "ui/shell/qt/NDMInvolvementForm.h"
 #include "ui/shell/qt/ShellQtInit.h"
 #include "ui/shell/qt/StartServicesQt.h"
@@ -76,6 +84,67 @@ struct TWindowRun {
   bool ShellQtInitialized = false;
   bool ViewsQtInitialized = false;
 };
+
+// The main window as the scripting adapters see it: the program's main form.
+class TMainFormScriptingWindow : public IVistarMainWindow {
+public:
+  void SwitchToCurveSelectMode() override {}
+  TVistarProjectManager* GetActiveProject() const override { return Form() ? Form()->GetActiveProject() : nullptr; }
+  bool OpenSelectedProject(const std::string& AFileName, std::int32_t AStep, TCallType ACallType) override {
+    return Form() && Form()->OpenSelectedProject(AFileName, AStep, ACallType);
+  }
+  void CloseActiveProject(bool AExitWhenEmpty) override {
+    if (Form()) Form()->CloseActiveProject(AExitWhenEmpty);
+  }
+
+private:
+  static TZirVstMainForm* Form() { return dynamic_cast<TZirVstMainForm*>(ApplicationMainForm()); }
+};
+
+// The main form's remote-scripting server, made inactive on the port and with the password of the
+// user's settings. Its user-interface requests run on the event loop through the dispatcher (busy
+// while a modal dialog, a pop-up or a script runs). The server goes first, so that the calls it
+// still waits for are answered before the dispatcher goes.
+class TMainFormScriptingServer : public TQvxAppServer_Virtual {
+public:
+  TMainFormScriptingServer(const std::string& AApplicationName, const std::string& AModuleName)
+      : FAdapters(FWindow),
+        FBridge(FDispatcher, [this] { return FAdapters.IsInterpreterBusy(); }),
+        FServer(AApplicationName, AModuleName, ScriptingPortSetting(), DefaultScriptingPassword(), &FDispatcher) {
+    std::string error;
+    if (const std::optional<std::string> password = ReadScriptingPassword(error)) {
+      try {
+        FServer.SetPassword(*password);
+      } catch (const std::exception& e) {
+        std::fprintf(stderr, "ResultViewer3D: the scripting server keeps its default password: %s\n", e.what());
+      }
+    } else std::fprintf(stderr, "ResultViewer3D: %s\n", error.c_str());
+    FServer.AddServerInterface(&FAdapters);
+  }
+  ~TMainFormScriptingServer() override {
+    FServer.SetActive(false);
+    FServer.ClearServerInterfaces();
+  }
+  bool Active() const override { return FServer.Active(); }
+  int ServerPort() const override { return FServer.ServerPort(); }
+  bool Secured() const override { return FServer.Secured(); }
+  TQvxAppServer& Server() { return FServer; }
+
+private:
+  TUiDispatcher FDispatcher;
+  TMainFormScriptingWindow FWindow;
+  TViewerServerAdapters FAdapters;
+  TQtUiDispatcher FBridge;
+  TQvxAppServer FServer;
+};
+
+// Options, "Remote scripting...": the dialog over the form's server; an accepted choice keeps its port.
+void ShowRemoteScripting(QWidget* AParent, TQvxAppServer_Virtual* AServer) {
+  auto* server = dynamic_cast<TMainFormScriptingServer*>(AServer);
+  if (!server) return;
+  TFrmRemoteScripting dialog(AParent, server->Server());
+  if (dialog.exec() == QDialog::Accepted) SetScriptingPortSetting(server->Server().GetPort());
+}
 
 // The main form's start page in the form's own terms, over the shell's page.
 void ShowQuickStart(QWidget* AParent, TQuickStartFormConfig& AConfig, QWidget* ANewsFeedForm) {
@@ -131,12 +200,28 @@ TMainFormServices MainFormServicesOfTheProgram() {
     const QPixmap* logo = modCommonImages() ? modCommonImages()->GetProductMediumLogo() : nullptr;
     ShowAboutBox(TAppStartHandler::GetProgramInfo(), logo ? *logo : QPixmap(), 0, AParent);
   };
+  services.ShowDisclaimer = [](QWidget* AParent) { ShowDisclaimerBox(AParent); };
+  // The messages raised before the form existed, over the form once it is shown.
+  services.ShowSavedBlockingIntrusiveMessages = [] {
+    if (QWidget* form = ApplicationMainForm()) ShowSavedBlockingIntrusiveMessages(form);
+  };
+  // The end through the form's close (its projects close), then the loop ends; the form writes its placement when it
+  // goes.
+  services.ExitProgram = [](std::int32_t AExitCode) {
+    if (QWidget* form = ApplicationMainForm()) form->close();
+    QCoreApplication::exit(AExitCode);
+  };
   services.DescribeDatabaseLocation = DescribeDatabaseLocation;
   // --run-testsuite: every registered self test, "TestResults<version>.txt" beside the executable.
   services.RunRegisteredTestsAsText = [] {
     return RunSelfTests(SelfTestResultFileName(GetExecutableFolder(), QVX_VERSION_TEXT));
   };
   services.CreateCustomTabs = CreateMainFormTabStrip;
+  services.CreateAppServer = [](const std::string& AApplicationName, const std::string& AModuleName) {
+    return std::unique_ptr<TQvxAppServer_Virtual>(
+        std::make_unique<TMainFormScriptingServer>(AApplicationName, AModuleName));
+  };
+  services.ShowRemoteScripting = ShowRemoteScripting;
   return services;
 }
 

@@ -1,6 +1,8 @@
 #include "apps/ResultViewer3D/UiScript.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -17,12 +19,14 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTimer>
 #include <QWidget>
 
 #include <chrono>
 #include <cstdlib>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -102,6 +106,19 @@ QAction* MenuAction(const QList<QAction*>& AActions, const QStringList& APath) {
   return nullptr;
 }
 
+QString WithoutAccelerator(QString AText) { return AText.remove(QLatin1Char('&')); }
+
+// A shown widget of the kind whose text (without "&") is the one given.
+template <typename T>
+T* ShownWithText(const QString& AText) {
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (!window->isVisible()) continue;
+    for (T* widget : window->findChildren<T*>())
+      if (widget->isVisible() && widget->isEnabled() && WithoutAccelerator(widget->text()) == AText) return widget;
+  }
+  return nullptr;
+}
+
 QString IconKind(const QMdiSubWindow& AWindow) {
   const QIcon icon = AWindow.windowIcon();
   if (icon.isNull()) return QStringLiteral("none");
@@ -150,6 +167,44 @@ bool TryStep(TScript& AScript, const std::string& ALine) {
     if (!open->isEnabled()) return false;
     QTimer::singleShot(0, open, [open] { open->click(); });
     return true;
+  }
+  if (verb == "menu" && rest.find(" > ") == std::string::npos) {
+    // An entry named alone, in any menu: the menus' items belong to their menus, which need not be children of
+    // a window. (A path "Menu > Entry" goes through the main window's menu bar, below.)
+    for (QWidget* widget : QApplication::allWidgets()) {
+      for (QAction* action : widget->actions())
+        if (action->isEnabled() && WithoutAccelerator(action->text()) == QString::fromStdString(rest)) {
+          // Later: the item may open a modal window.
+          QTimer::singleShot(0, action, [action] { action->trigger(); });
+          return true;
+        }
+    }
+    return false;
+  }
+  if (verb == "check") {
+    const std::size_t blank = rest.rfind(' ');
+    if (blank == std::string::npos) return false;
+    QCheckBox* box = ShownWithText<QCheckBox>(QString::fromStdString(rest.substr(0, blank)));
+    if (!box) return false;
+    box->setChecked(rest.substr(blank + 1) == "on");
+    return true;
+  }
+  if (verb == "spin") {
+    QWidget* dialog = QApplication::activeModalWidget();
+    auto* spin = dialog ? dialog->findChild<QSpinBox*>() : nullptr;
+    if (!spin) return false;
+    spin->setValue(std::atoi(rest.c_str()));
+    return true;
+  }
+  if (verb == "press") {
+    QPushButton* button = ShownWithText<QPushButton>(QString::fromStdString(rest));
+    if (!button) return false;
+    QTimer::singleShot(0, button, [button] { button->click(); });
+    return true;
+  }
+  if (verb == "wait-file") {
+    std::error_code error;
+    return std::filesystem::exists(rest, error);
   }
   if (verb == "frame") return AScript.FramePainted;
   if (verb == "pause")

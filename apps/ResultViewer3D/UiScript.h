@@ -6,6 +6,11 @@
 //   grab NAME FILE       ... and its picture is written to FILE (PNG)
 //   click TEXT           the item whose caption is TEXT is clicked (press and release)
 //   open-file PATH       the project-open dialog is shown; PATH is chosen in it and accepted
+//   menu TEXT            the menu item TEXT ("&" left out) is chosen
+//   check TEXT on|off    the check box TEXT of a shown window is set
+//   spin VALUE           the number box of the active dialog takes VALUE
+//   press TEXT           the push button TEXT ("&" left out) of a shown window is pressed
+//   wait-file PATH       the file PATH exists (another program's turn is over)
 //   frame                a view has painted its first frame
 //   close NAME           the window of that name is closed
 //   pause MS             MS milliseconds pass

@@ -44,6 +44,7 @@
 #include "apps/headless/HeadlessProject.h"
 #include "apps/headless/HeadlessScripting.h"
 #include "apps/units/Units.h"
+#include "core/CrashReport.h"
 #include "core/HiddenSettings.h"
 #include "core/ParametersParser.h"
 #include "features/export/ParaViewExport.h"
@@ -449,6 +450,9 @@ int main() {
   // Before anything is allocated: a loaded model's many small objects come from
   // a heap in huge pages (this may start the program once more).
   qvx::UseLargePagesForTheHeap();
+  // An exception that ends the program and a fatal signal leave their call stack (the window's start keeps
+  // the signal's for the next start).
+  qvx::InstallCrashHandlers();
   // The messages of the units come out once, in the program's words, where the run is.
   const auto prompts = std::make_shared<qvx::THeadlessPromptService>(false);
   qvx::SetPromptService(prompts);

@@ -6,6 +6,13 @@ ResultViewer3D on it with --scripting-port and drives it with real clients.
       plain (empty password file): the curl scripts and client.py over every
       route; with the default password: client.py again, encrypted; a password
       file that others may read is refused.
+  program_e2e.py window --program P --writer W --work DIR
+      the main window on the box (an X server needed): Options, "Remote
+      scripting..." switches the server on at a free port; client.py lists the
+      project's phases and runs a command that changes the view; a request
+      while the dialog is open again answers 503; the dialog switches the
+      server off and the port is closed; the port is kept in the settings;
+      Help, "Disclaimer..." shows the disclaimer.
   program_e2e.py load --program P --writer W --work DIR [--requests N]
       8 clients at once, valid and malformed requests mixed: every valid answer
       equals the same request's answer from one client alone; nothing crashes
@@ -277,9 +284,138 @@ def load(args):
           % (total, counts["valid"], counts["malformed"], seconds, total / seconds))
 
 
+def window(args):
+    work = os.path.join(args.work, "window")
+    config = os.path.join(work, "home", "config")
+    os.makedirs(os.path.join(config, "qvx-registry"), exist_ok=True)
+    for name in os.listdir(work):
+        if name.startswith("turn"):
+            os.remove(os.path.join(work, name))
+    with open(os.open(os.path.join(config, "qvx-registry", "remote-scripting.secret"),
+                      os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o600), "w"):
+        pass
+    port = free_port()
+    pictures = args.pictures or work
+    os.makedirs(pictures, exist_ok=True)
+    script = os.path.join(work, "script.txt")
+    with open(script, "w") as f:
+        f.write("""frame
+menu Remote scripting...
+window frmRemoteScripting
+check Serve remote scripting requests on
+spin {port}
+grab frmRemoteScripting {pictures}/remote-scripting.png
+press OK
+wait-file {work}/turn1
+menu Remote scripting...
+window frmRemoteScripting
+grab frmRemoteScripting {pictures}/remote-scripting-active.png
+wait-file {work}/turn2
+check Serve remote scripting requests off
+press OK
+wait-file {work}/turn3
+menu Disclaimer...
+window frmDisclaimer
+grab frmDisclaimer {pictures}/disclaimer.png
+close frmDisclaimer
+close TZirVstMainForm
+""".format(port=port, pictures=pictures, work=work))
+    env = dict(os.environ, HOME=os.path.join(work, "home"), XDG_CONFIG_HOME=config,
+               XDG_DATA_HOME=os.path.join(work, "home", "data"), QVX_UI_SCRIPT=script)
+    program = Program.__new__(Program)
+    program.work = work
+    program.port = port
+    program.out = open(os.path.join(work, "stdout.txt"), "w+")
+    program.err = open(os.path.join(work, "stderr.txt"), "w+")
+    program.process = subprocess.Popen([args.program, args.project], cwd=work, env=env,
+                                       stdout=program.out, stderr=program.err)
+    RUNNING.append(program)
+
+    def wait_step(step, timeout=120):
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            out, _ = program.outputs()
+            if "Script: " + step + "\n" in out:
+                return
+            if program.process.poll() is not None:
+                fail("the program ended (%d) before the step %r" % (program.process.returncode, step), program)
+            time.sleep(0.1)
+        fail("the step %r was not done in %d s" % (step, timeout), program)
+
+    def turn(n):
+        open(os.path.join(work, "turn%d" % n), "w").close()
+
+    wait_step("press OK")
+    c = qc.Client(port=port, password="")
+    deadline = time.time() + 30
+    while True:
+        try:
+            status, reason, named = c.request("namedobjects", {"namedobjects": ["Phases", "Plots"]})
+            break
+        except Exception:
+            if time.time() > deadline:
+                fail("the window's server does not answer on port %d" % port, program)
+            time.sleep(0.2)
+    if status != 200:
+        fail("namedobjects answered %d %s" % (status, reason), program)
+    phases = named["namedobjects"]["Phases"]["returnedobject"]["guid"]
+    plots = named["namedobjects"]["Plots"]["returnedobject"]["guid"]
+    status, reason, listed = c.request("list", {"listqueries": [{"method": "sublist", "guid": phases},
+                                                                {"method": "sublist", "guid": plots}]})
+    if status != 200 or len(listed["listqueries"][0]["outputdata"]) < 2:
+        fail("the phases were not listed: %d %s %r" % (status, reason, listed), program)
+    shown = listed["listqueries"][1]["outputdata"]
+    if not shown:
+        fail("the window's project lists no plot", program)
+    plot = shown[0]["guid"]
+    status, reason, reply = c.request("commands", {"commands": ["set %s.DrawFrame False" % plot]})
+    if status != 200 or not reply["commands"][0]["feedback"]["success"]:
+        fail("the view's command failed: %d %s %r" % (status, reason, reply), program)
+    status, _, reply = c.request("propertyvalues", {"propertyvalues": [{"owner": plot, "propertynames": ["DrawFrame"]}]})
+    if reply["queries"][0][plot]["properties"]["DrawFrame"] is not False:
+        fail("the view still draws its frame: %r" % reply, program)
+    turn(1)
+    # The dialog is modal again: requests that run on the user-interface thread are answered busy.
+    wait_step("grab frmRemoteScripting %s/remote-scripting-active.png" % pictures)
+    status, reason, _ = c.request("namedobjects", {"namedobjects": ["Phases"]})
+    if status != 503:
+        fail("a request while the dialog is open answered %d %s" % (status, reason), program)
+    turn(2)
+    wait_step("check Serve remote scripting requests off")
+    deadline = time.time() + 30
+    while True:
+        with socket.socket() as s:
+            s.settimeout(2)
+            if s.connect_ex(("127.0.0.1", port)) != 0:
+                break
+        if time.time() > deadline:
+            fail("the port %d stays open after the server was switched off" % port, program)
+        time.sleep(0.2)
+    turn(3)
+    try:
+        code = program.process.wait(timeout=120)
+    except subprocess.TimeoutExpired:
+        fail("the program did not end after its window was closed", program)
+    if code != 0:
+        fail("the program ended with %d" % code, program)
+    for picture in ("remote-scripting.png", "remote-scripting-active.png", "disclaimer.png"):
+        if not os.path.getsize(os.path.join(pictures, picture)):
+            fail("no picture " + picture, program)
+    settings = ""
+    for root, _, files in os.walk(os.path.join(config, "qvx-registry")):
+        for name in files:
+            if name.endswith(".json"):
+                with open(os.path.join(root, name)) as f:
+                    settings += f.read()
+    if "RemoteScriptingPort" not in settings or str(port) not in settings:
+        fail("the port is not kept in the user's settings", program)
+    print("window: the dialog switched the server on and off; client.py listed and changed the view")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("what", choices=["routes", "load"])
+    parser.add_argument("what", choices=["routes", "load", "window"])
+    parser.add_argument("--pictures", help="where the window test keeps its pictures")
     parser.add_argument("--program", required=True)
     parser.add_argument("--writer", required=True)
     parser.add_argument("--work", required=True)
@@ -293,7 +429,7 @@ def main():
             setattr(args, name, os.path.abspath(getattr(args, name)))
     os.makedirs(args.work, exist_ok=True)
     args.project = write_sample(args)
-    routes(args) if args.what == "routes" else load(args)
+    {"routes": routes, "load": load, "window": window}[args.what](args)
     return 0
 
 

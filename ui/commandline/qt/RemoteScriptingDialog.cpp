@@ -18,6 +18,7 @@ namespace qvx {
 
 TFrmRemoteScripting::TFrmRemoteScripting(QWidget* AOwner, TQvxAppServer& AServer, std::string APasswordFile)
     : QDialog(AOwner), FServer(AServer), FPasswordFile(std::move(APasswordFile)) {
+  setObjectName("frmRemoteScripting");
   setWindowTitle(tr("Remote scripting"));
   auto* layout = new QVBoxLayout(this);
   auto* intro =

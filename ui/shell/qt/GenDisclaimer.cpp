@@ -21,6 +21,7 @@ TFrmDisclaimer::TFrmDisclaimer(QWidget* AOwner, bool AShowTaskbarButton)
     : QDialog(AOwner, AShowTaskbarButton ? Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                                          : Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       FShowTaskbarButton(AShowTaskbarButton) {
+  setObjectName("frmDisclaimer");
   QFont font(QStringLiteral("Tahoma"));
   font.setPixelSize(11);
   setFont(font);
