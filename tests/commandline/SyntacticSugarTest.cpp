@@ -11,6 +11,7 @@
 #include "runtime/AsciiText.h"
 #include "tests/support/CommandFixtures.h"
 #include "tests/support/GroupCommandFixtures.h"
+#include "tests/support/StagedFeatures.h"
 #include "ui/commandline/TabulateTools.h"
 #include "ui/commandline/UserFeatureAccessors.h"
 
@@ -266,6 +267,41 @@ TEST(TabulateTest, FilterByPositionLengthAndExpressionAndCount) {
   // No objects left: the empty table.
   auto none = RunCommand(tabulate.get(), "tabulate", Values({Obj(list), Txt("Count"), Txt("Count > 100")}));
   EXPECT_EQ(none->AdditionalInfo, "<<none>>");
+}
+
+TEST(TabulateTest, StagedFeaturesGetOneLinePerPhaseReadWithoutMakingValues) {
+  QvxPtr<TQvxObject> tabulate = Helper("TabulateHelper");
+  test::StagedModel model;
+  TQvxNonInitialPhase* p1 = model.Tree.Add(model.Tree.Initial);
+  TQvxNonInitialPhase* p2 = model.Tree.Add(p1);
+  auto* plate = model.AddFeature<test::TTestPlate>(model.AddObject());
+  plate->SetThickness(0.4);
+  model.Manager()->LockRevert();
+  TStagedUserFeature* staged = model.AddStaged(plate);
+  model.Manager()->UnlockRevert();
+  test::SetStaged<TIPDouble>(staged, model.Tree.Initial, "Thickness", 0.4);
+  test::SetStaged<TIPDouble>(staged, p1, "Thickness", 0.7);
+  model.Manager()->LockRevert();
+  QvxPtr<TQvxObservableObjectList> list = TQvxObservableObjectList::Create(model.Manager(), false);
+  list->Add(staged);
+  model.Manager()->UnlockRevert();
+  const std::string initial = model.Tree.Initial->Name();
+
+  // The staged listable matches "tabulate" with columns and with conditions.
+  auto output = RunCommand(tabulate.get(), "tabulate", Values({Obj(list.get()), Txt("Thickness Nope")}));
+  EXPECT_FALSE(output->HasError()) << output->AdditionalInfo;
+  // p2 has no values of its own: it shows those it inherits from p1.
+  EXPECT_EQ(output->AdditionalInfo, "Object\tThickness\tNope\r\n" + staged->GetName() + "\r\n  " + initial +
+                                        ":\t0.4000\tN/A\r\n  " + p1->Name() + ":\t0.7000\tN/A\r\n  " + p2->Name() +
+                                        ":\t0.7000\tN/A");
+  EXPECT_EQ(staged->SIPsStateInPhaseList()->GetByPhase_Read(p2), nullptr);  // nothing was made for p2
+  // Without columns: the published properties of the feature's values.
+  auto all = RunCommand(tabulate.get(), "tabulate", Values({Obj(list.get())}));
+  EXPECT_FALSE(all->HasError()) << all->AdditionalInfo;
+  const std::string& header = all->AdditionalInfo.substr(0, all->AdditionalInfo.find("\r\n"));
+  EXPECT_NE(header.find("\tThickness"), std::string::npos) << header;
+  auto filtered = RunCommand(tabulate.get(), "tabulate", Values({Obj(list.get()), Txt("Thickness"), Txt("Name = x")}));
+  EXPECT_EQ(filtered->AdditionalInfo, "<<none>>");
 }
 
 TEST(TabulateTest, KeepsTheGenericCommandsButRenameAndSet) {
