@@ -319,11 +319,11 @@ TEST(TabulateTest, KeepsTheGenericCommandsButRenameAndSet) {
 TEST(SyntacticSugarInterpreterTest, TypedLinesReachTheHelpersAsDefaultObjects) {
   CommandFixture f;
   std::vector<QvxPtr<TQvxObject>> helpers;
-  for (const char* typeName : {"Listifier", "GroupInfoGetter", "TabulateHelper"}) {
+  for (const char* typeName : {"Listifier", "GroupInfoGetter", "GroupMetadataSetter", "TabulateHelper"}) {
     helpers.push_back(Helper(typeName));
     helpers.back()->SetName(AsciiLowerCase(typeName));
   }
-  const std::vector<TObject*> defaults{helpers[0].get(), helpers[1].get(), helpers[2].get()};
+  const std::vector<TObject*> defaults{helpers[0].get(), helpers[1].get(), helpers[2].get(), helpers[3].get()};
   TCommandHistory successful;
   TCommandHistory all;
   TQvxInterpreter interpreter(&f.Manager, defaults, &successful, &all);
@@ -335,7 +335,9 @@ TEST(SyntacticSugarInterpreterTest, TypedLinesReachTheHelpersAsDefaultObjects) {
        {TCase{"count Plates", "3 items"}, TCase{"count tabulatehelper Plates", "3 items"},
         TCase{"fi List 1 2", "(Plate_1 Plate_2)"},
         TCase{"tbl (Plate_1 Plate_2) \"Count\"", "Object\tCount\r\nPlate_1\t0\r\nPlate_2\t0"},
-        TCase{"map List \"setmetadata\" \"k\" \"v\"", "Soil: OK\r\nPlate_1: OK\r\nPlate_2: OK\r\nPlate_3: OK"}}) {
+        TCase{"map List \"setmetadata\" \"k\" \"v\"", "Soil: OK\r\nPlate_1: OK\r\nPlate_2: OK\r\nPlate_3: OK"},
+        TCase{"smd groupmetadatasetter \"colour\" Plate_1 \"red\" Plate_2 \"blue\"", ""},
+        TCase{"getmetadata Plate_2 \"colour\"", "\"blue\""}}) {
     std::int32_t position = 0;
     std::string message;
     std::string comments;
