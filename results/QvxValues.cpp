@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "core/NumberFormat.h"
+#include "objects/QvxIntrinsicPropertyDeclarationHelpers.h"
 #include "objects/QvxObjectManager.h"
 #include "runtime/Exceptions.h"
 #include "runtime/TryFinally.h"
@@ -31,6 +32,20 @@ TInstances& Instances() {
 namespace qv = qvx_values;
 
 // --- TQvxValues ---
+
+TQvxIntrinsicPropertyDeclarationList* TQvxValues::CreateIntrinsicPropertyDeclarations(
+    const TQvxObservableObjectClass& Self) {
+  using H = TQvxIntrinsicPropertyDeclarationListHelper;
+  TQvxIntrinsicPropertyDeclarationList* list = inherited::CreateIntrinsicPropertyDeclarations(Self);
+  const TQvxIntrinsicPropertyConfig readOnly{ipkReadOnly};
+  H::AddDerivedText(
+      list, "Values", readOnly, [](TIPText* p) { return static_cast<TQvxValues*>(p->Owner())->ToString(); }, nullptr,
+      "Values");
+  H::AddDerivedInteger(
+      list, "Count", readOnly, [](TIPInteger* p) { return static_cast<TQvxValues*>(p->Owner())->Count(); }, nullptr,
+      "Count");
+  return list;
+}
 
 QvxPtr<TQvxValues> TQvxValues::CreateWithValues(TQvxObjectManager* AObjectManager, std::span<const double> AValues) {
   QvxPtr<TQvxValues> values = Create(AObjectManager);

@@ -23,6 +23,11 @@ class TQvxValues : public TQvxObservableObject {
   QVX_METACLASS(TQvxValues, TQvxObservableObject)
 
 public:
+  // "Values" (the text of ToString) and "Count", published and read-only, so
+  // that scripts and the command language read the numbers.
+  static TQvxIntrinsicPropertyDeclarationList* CreateIntrinsicPropertyDeclarations(
+      const TQvxObservableObjectClass& Self);
+
   // A values object of the manager with a copy of the values, in order.
   static QvxPtr<TQvxValues> CreateWithValues(TQvxObjectManager* AObjectManager, std::span<const double> AValues);
 

@@ -4,7 +4,11 @@
 #include <bitset>
 #include <unordered_set>
 
+#include "commands/OAIPTypedAccessors.h"
+#include "commands/QvxComplexCommandParameters.h"
+#include "core/Translate.h"
 #include "model/datamodel/MshGeometry.h"
+#include "objects/ObjectAccessors.h"
 #include "model/datamodel/StateParameterDeclarations.h"
 #include "model/datamodel/Structure.h"
 #include "objects/IntrinsicPropertyTools.h"
@@ -476,6 +480,45 @@ void TSurfaceLoads::AddRelevantIPs(TStructureType AStructureType, const IVistarR
   addLoadResults(TStructureType::fsDistLoad, AStructureType, AResultTypeMapper);
 }
 
+// --- the command language's accessor of result types -------------------------------------------
+
+namespace result_types {
+
+// A result type shows its clean contour code ("Ux", "StateParameter_2"); "set"
+// copies another result type (a leaf of the tree: set Plot_1.ResultType
+// ResultTypes.Soil.Ux).
+class TOAIPResultTypeValue : public TOAIPTyped {
+  QVX_ASSOCIATION_CLASS(TOAIPResultTypeValue, TOAIPTyped)
+public:
+  explicit TOAIPResultTypeValue(TConstructKey AKey) : TOAIPTyped(AKey) {}
+  const TQvxObjectClass& AccessedClass() const override { return TIPResultTypeValue::StaticClassType(); }
+  std::string ValueText(TQvxIntrinsicProperty* AProperty, const TFormatSettings&, bool) const override {
+    const auto* value = static_cast<TIPResultTypeValue*>(AProperty);
+    if (value->ContourType() == TContourType::ctStateParameter)
+      return Format("StateParameter_%d", {value->StateIndex() + 1});
+    return TResultTypes::GetCleanContourCode(value->ContourType());
+  }
+
+protected:
+  void AddSetCommand(TEasyCommandList& AOwn) override {
+    static const TCommandName set{"set", "", ""};
+    AOwn.AddExternal(set, {&TComParOrIPQvxObject::StaticClassType()},
+                     TCommandClassMethodWithPrediction(static_cast<TOAIPTyped*>(this), &TOAIPTyped::ComSetValue));
+  }
+  void SetFromParameters(TQvxIntrinsicProperty* AProperty, TCommandParameterList* AParameters, TCommandOutput& AOutput,
+                         bool APredictionOnly) override {
+    TQvxObject* source = TComParOrIPQvxObject::GetObject(AParameters->GetItem(0), false);
+    auto* resultType = dynamic_cast<TIPResultTypeValue*>(source);
+    if (!resultType)
+      return AOutput.InitializeAsError(
+          Format(TranslateText("Expected property of type %s, but got type %s"),
+                 {TIPResultTypeValue::StaticClassType().GetObjectTypeName(), source ? source->ClassName() : "nil"}));
+    if (!APredictionOnly) AProperty->Assign(resultType);
+  }
+};
+
+}  // namespace result_types
+
 // --- registration ------------------------------------------------------------------------------
 
 void RegisterResultTypeClasses() {
@@ -487,9 +530,11 @@ void RegisterResultTypeClasses() {
         return TValue::FromInteger(static_cast<std::int64_t>(value->ContourType()));
       },
       TValue::FromInteger(0));
+  TObjectAccessors::RegisterAccessor(TBaseObjectAccessor::New<result_types::TOAIPResultTypeValue>());
 }
 
 void UnregisterResultTypeClasses() {
+  TObjectAccessors::UnregisterAccessor(&result_types::TOAIPResultTypeValue::StaticClassType());
   TIntrinsicPropertyTools::UnregisterTValueGetterFunctionForClasses({&TIPResultTypeValue::StaticClassType()});
 }
 

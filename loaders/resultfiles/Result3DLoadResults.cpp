@@ -41,6 +41,7 @@ namespace result_3d_loads {
 inline constexpr double LoadThreshold = 1e-5;
 // Values per record of "DISPLA2" (node number, ux, uy, uz) and per connection.
 inline constexpr std::size_t DisplacementRecordValues = 4;
+inline constexpr std::size_t DynamicDisplacementPhaseRecordValues = 7;
 inline constexpr std::int64_t ConnectionValues = 3;
 inline constexpr std::int64_t ConnectionFreedomValues = 6;
 inline constexpr std::int64_t ConnectionParameterValues = 18;
@@ -217,17 +218,26 @@ void TResult3DLoader::ReadPrescribedDisplacements() {
     TFloatBlock* block = FloatBlockOf(FXXXBinFile.get(), AName);
     return block ? block : FloatBlockOf(FLXXBinFile.get(), AName);
   };
-  // Dynamic prescribed displacements ("DYDISP2") are not merged into these.
-  const std::vector<double> values = ValuesOf(lookup("DISPLA2"));
   const TNodeList& nodes = FDataModel->Nodes();
   // Ascending node numbers, so that the structures get the same numbers on every run.
   std::map<std::int32_t, TQvxPointRec> displacements;
-  for (std::size_t r = 0; r + DisplacementRecordValues <= values.size(); r += DisplacementRecordValues) {
-    const std::optional<std::int32_t> number = DisplacementNodeOf(values[r], nodes.Count());
-    if (!number) continue;
-    TQvxPointRec& sum = displacements[*number];
-    sum = sum + TQvxPointRec{values[r + 1], values[r + 2], values[r + 3]};
-  }
+  // Records of node number, ux, uy, uz (and ARecordValues - 4 values that do not
+  // concern the displacement); a node named twice gets the sum.
+  const auto add = [&](const std::vector<double>& AValues, std::size_t ARecordValues) {
+    for (std::size_t r = 0; r + ARecordValues <= AValues.size(); r += ARecordValues) {
+      const std::optional<std::int32_t> number = DisplacementNodeOf(AValues[r], nodes.Count());
+      if (!number) continue;
+      TQvxPointRec& sum = displacements[*number];
+      sum = sum + TQvxPointRec{AValues[r + 1], AValues[r + 2], AValues[r + 3]};
+    }
+  };
+  add(ValuesOf(lookup("DISPLA2")), DisplacementRecordValues);
+  // The dynamic prescribed displacements add to the static ones of their nodes.
+  // The step file writes them in records of 4 values, the phase file in 7.
+  if (TFloatBlock* dynamic = FloatBlockOf(FXXXBinFile.get(), "DYDISP2"))
+    add(ValuesOf(dynamic), DisplacementRecordValues);
+  else if (TFloatBlock* phaseDynamic = FloatBlockOf(FLXXBinFile.get(), "DYDISP2"))
+    add(ValuesOf(phaseDynamic), DynamicDisplacementPhaseRecordValues);
   std::map<std::int32_t, TStructureForces*> forcesByNode;
   std::int32_t count = 0;
   for (const auto& [number, displacement] : displacements) {

@@ -19,6 +19,9 @@
 #include "objects/QvxIPObjects.h"
 #include "objects/QvxObjectManager.h"
 #include "project/manager/VistarProjectServices.h"
+#include "commands/OAQvxIntrinsicProperty.h"
+#include "objects/ObjectAccessors.h"
+#include "tests/support/CommandFixtures.h"
 #include "tests/support/ModelFixtures.h"
 #include "tests/support/ReportCatalogue.h"
 #include "visualization/scene/ResultTypeValue.h"
@@ -245,6 +248,47 @@ TEST_F(ResultTypesTest, TheCommandLanguageFindsNodesAndResults) {
   // Its value for the generic tools is the contour type's ordinal.
   EXPECT_EQ(TIntrinsicPropertyTools::GetValueAsTValue(Result(*soil, "Ux")).AsInteger(),
             static_cast<std::int64_t>(ctUx));
+}
+
+// An object with a result type of its own, as a plot has.
+class TResultTypeHolder : public TQvxObservableObject {
+  QVX_METACLASS(TResultTypeHolder, TQvxObservableObject)
+
+public:
+  static TQvxIntrinsicPropertyDeclarationList* CreateIntrinsicPropertyDeclarations(
+      const TQvxObservableObjectClass& Self) {
+    TQvxIntrinsicPropertyDeclarationList* list = inherited::CreateIntrinsicPropertyDeclarations(Self);
+    list->Add("ResultType", &TIPResultTypeValue::StaticClassType(), {}, "Result type");
+    return list;
+  }
+  TIPResultTypeValue& ResultType() { return *Property<TIPResultTypeValue>("ResultType"); }
+};
+
+TEST_F(ResultTypesTest, ScriptsSetAResultTypeFromTheTreeAndReadItBack) {
+  const TListedMapper mapper{{ctUx, fsSoil}, {ctLinearStructureN, fsBeam}};
+  QvxPtr<TResultTypes> tree = Build(true, &mapper);
+  TIPResultTypeValue* ux = Result(*Node(*tree, "Soil"), "Ux");
+  QvxPtr<TResultTypeHolder> holder = TResultTypeHolder::Create(&FManager);
+  TIPResultTypeValue& own = holder->ResultType();
+
+  auto set = test::RunCommand(&own, "set", test::Values({test::Obj(ux)}));
+  EXPECT_FALSE(set->HasError()) << set->AdditionalInfo;
+  EXPECT_EQ(own.ContourType(), ctUx);
+  EXPECT_EQ(own.StructureType(), fsSoil);
+  // The generic property tools read the contour type's ordinal; the text is the clean code.
+  EXPECT_EQ(TIntrinsicPropertyTools::GetValueAsTValue(&own).AsInteger(), static_cast<std::int64_t>(ctUx));
+  const auto* accessor = dynamic_cast<const TOAQvxIntrinsicProperty*>(TObjectAccessors::GetAccessorFor(&own));
+  ASSERT_NE(accessor, nullptr);
+  EXPECT_EQ(accessor->ValueToCompactText(&own), "Ux");
+  own.SetStateIndex(1);
+  EXPECT_EQ(accessor->ValueToCompactText(&own), "StateParameter_2");
+
+  // Another kind of object is refused and the value stays; a leaf of the tree is read-only.
+  auto wrong = test::RunCommand(&own, "set", test::Values({test::Obj(tree.get())}));
+  EXPECT_TRUE(wrong->HasError());
+  EXPECT_EQ(own.ContourType(), ctStateParameter);
+  EXPECT_TRUE(test::RunCommand(ux, "set", test::Values({test::Obj(&own)}))->HasError());
+  EXPECT_EQ(ux->ContourType(), ctUx);
 }
 
 TEST(ResultTypeDefinitionsTest, DimensionsOfStructuresAndContourTypes) {

@@ -11,6 +11,7 @@
 #include "runtime/AsciiText.h"
 #include "tests/support/CommandFixtures.h"
 #include "tests/support/GroupCommandFixtures.h"
+#include "tests/support/StagedFeatures.h"
 #include "ui/commandline/TabulateTools.h"
 #include "ui/commandline/UserFeatureAccessors.h"
 
@@ -268,6 +269,41 @@ TEST(TabulateTest, FilterByPositionLengthAndExpressionAndCount) {
   EXPECT_EQ(none->AdditionalInfo, "<<none>>");
 }
 
+TEST(TabulateTest, StagedFeaturesGetOneLinePerPhaseReadWithoutMakingValues) {
+  QvxPtr<TQvxObject> tabulate = Helper("TabulateHelper");
+  test::StagedModel model;
+  TQvxNonInitialPhase* p1 = model.Tree.Add(model.Tree.Initial);
+  TQvxNonInitialPhase* p2 = model.Tree.Add(p1);
+  auto* plate = model.AddFeature<test::TTestPlate>(model.AddObject());
+  plate->SetThickness(0.4);
+  model.Manager()->LockRevert();
+  TStagedUserFeature* staged = model.AddStaged(plate);
+  model.Manager()->UnlockRevert();
+  test::SetStaged<TIPDouble>(staged, model.Tree.Initial, "Thickness", 0.4);
+  test::SetStaged<TIPDouble>(staged, p1, "Thickness", 0.7);
+  model.Manager()->LockRevert();
+  QvxPtr<TQvxObservableObjectList> list = TQvxObservableObjectList::Create(model.Manager(), false);
+  list->Add(staged);
+  model.Manager()->UnlockRevert();
+  const std::string initial = model.Tree.Initial->Name();
+
+  // The staged listable matches "tabulate" with columns and with conditions.
+  auto output = RunCommand(tabulate.get(), "tabulate", Values({Obj(list.get()), Txt("Thickness Nope")}));
+  EXPECT_FALSE(output->HasError()) << output->AdditionalInfo;
+  // p2 has no values of its own: it shows those it inherits from p1.
+  EXPECT_EQ(output->AdditionalInfo, "Object\tThickness\tNope\r\n" + staged->GetName() + "\r\n  " + initial +
+                                        ":\t0.4000\tN/A\r\n  " + p1->Name() + ":\t0.7000\tN/A\r\n  " + p2->Name() +
+                                        ":\t0.7000\tN/A");
+  EXPECT_EQ(staged->SIPsStateInPhaseList()->GetByPhase_Read(p2), nullptr);  // nothing was made for p2
+  // Without columns: the published properties of the feature's values.
+  auto all = RunCommand(tabulate.get(), "tabulate", Values({Obj(list.get())}));
+  EXPECT_FALSE(all->HasError()) << all->AdditionalInfo;
+  const std::string& header = all->AdditionalInfo.substr(0, all->AdditionalInfo.find("\r\n"));
+  EXPECT_NE(header.find("\tThickness"), std::string::npos) << header;
+  auto filtered = RunCommand(tabulate.get(), "tabulate", Values({Obj(list.get()), Txt("Thickness"), Txt("Name = x")}));
+  EXPECT_EQ(filtered->AdditionalInfo, "<<none>>");
+}
+
 TEST(TabulateTest, KeepsTheGenericCommandsButRenameAndSet) {
   QvxPtr<TQvxObject> tabulate = Helper("TabulateHelper");
   const TBaseObjectAccessor* accessor = TObjectAccessors::GetAccessorFor(tabulate.get());
@@ -283,11 +319,11 @@ TEST(TabulateTest, KeepsTheGenericCommandsButRenameAndSet) {
 TEST(SyntacticSugarInterpreterTest, TypedLinesReachTheHelpersAsDefaultObjects) {
   CommandFixture f;
   std::vector<QvxPtr<TQvxObject>> helpers;
-  for (const char* typeName : {"Listifier", "GroupInfoGetter", "TabulateHelper"}) {
+  for (const char* typeName : {"Listifier", "GroupInfoGetter", "GroupMetadataSetter", "TabulateHelper"}) {
     helpers.push_back(Helper(typeName));
     helpers.back()->SetName(AsciiLowerCase(typeName));
   }
-  const std::vector<TObject*> defaults{helpers[0].get(), helpers[1].get(), helpers[2].get()};
+  const std::vector<TObject*> defaults{helpers[0].get(), helpers[1].get(), helpers[2].get(), helpers[3].get()};
   TCommandHistory successful;
   TCommandHistory all;
   TQvxInterpreter interpreter(&f.Manager, defaults, &successful, &all);
@@ -299,7 +335,9 @@ TEST(SyntacticSugarInterpreterTest, TypedLinesReachTheHelpersAsDefaultObjects) {
        {TCase{"count Plates", "3 items"}, TCase{"count tabulatehelper Plates", "3 items"},
         TCase{"fi List 1 2", "(Plate_1 Plate_2)"},
         TCase{"tbl (Plate_1 Plate_2) \"Count\"", "Object\tCount\r\nPlate_1\t0\r\nPlate_2\t0"},
-        TCase{"map List \"setmetadata\" \"k\" \"v\"", "Soil: OK\r\nPlate_1: OK\r\nPlate_2: OK\r\nPlate_3: OK"}}) {
+        TCase{"map List \"setmetadata\" \"k\" \"v\"", "Soil: OK\r\nPlate_1: OK\r\nPlate_2: OK\r\nPlate_3: OK"},
+        TCase{"smd groupmetadatasetter \"colour\" Plate_1 \"red\" Plate_2 \"blue\"", ""},
+        TCase{"getmetadata Plate_2 \"colour\"", "\"blue\""}}) {
     std::int32_t position = 0;
     std::string message;
     std::string comments;

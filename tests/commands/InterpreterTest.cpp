@@ -615,6 +615,16 @@ TEST_F(InterpreterTest, TheUnitStartPutsAMakerOfProjectInterpretersInPlace) {
   EXPECT_TRUE(interpreter->Environment().HasDefaultObject(F.DefaultA.get()));
   EXPECT_TRUE(interpreter->Interpret("cmd obj 1"));
   EXPECT_EQ(interpreter->AllCommands()->Count(), 1);
+  // A project's interpreter has no external interpreter of its own: a line for one
+  // names the application it did not find, and a bad name is refused after the "/".
+  std::int32_t pos = -2;
+  std::string message, comments;
+  EXPECT_FALSE(interpreter->Interpret("/calc 1", pos, message, comments));
+  EXPECT_EQ(pos, 0);
+  EXPECT_EQ(message, "No external application named \"calc\" was found.");
+  EXPECT_FALSE(interpreter->Interpret("/1 x", pos, message, comments));
+  EXPECT_GT(pos, 0);
+  EXPECT_EQ(message, "Invalid external command");
 }
 
 TEST_F(InterpreterTest, AProjectsDefaultObjectsCanBeHandedOverOnceItIsLoaded) {

@@ -74,6 +74,13 @@ class TFakeListifier : public TQvxObject {
 public:
   static std::string GetObjectTypeName(const TQvxObjectClass&) { return "Listifier"; }
 };
+// The group metadata setter comes after the listifier ("setmetadata" on the project's groups).
+class TFakeGroupMetadataSetter : public TQvxObject {
+  QVX_METACLASS(TFakeGroupMetadataSetter, TQvxObject)
+
+public:
+  static std::string GetObjectTypeName(const TQvxObjectClass&) { return "GroupMetadataSetter"; }
+};
 
 // --- The objects of the command language -------------------------------------------------------------
 
@@ -95,6 +102,7 @@ TEST_F(ScriptingObjectsTest, TheObjectsComeInTheirOrderAndBecomeTheInterpretersD
   ScopedVistarScripting scripting;
   FToggles.CreateToggleFile("VISTAR_USE_DEBUGGING_TOOLS");
   TQvxObjectClassRegistry::RegisterClass(&TFakeListifier::StaticClassType());
+  TQvxObjectClassRegistry::RegisterClass(&TFakeGroupMetadataSetter::StaticClassType());
   test::RecordingInterpreter* interpreter = nullptr;
   std::vector<TQvxObject*> madeWith;
   const TProjectInterpreterMaker previous =
@@ -109,10 +117,11 @@ TEST_F(ScriptingObjectsTest, TheObjectsComeInTheirOrderAndBecomeTheInterpretersD
   auto manager = Open();
   SetProjectInterpreterMaker(previous);
   TQvxObjectClassRegistry::UnregisterClass(&TFakeListifier::StaticClassType());
+  TQvxObjectClassRegistry::UnregisterClass(&TFakeGroupMetadataSetter::StaticClassType());
 
   const std::vector<std::string> atCreation{"TProjectHelper",     "TFakeHelperObject", "TFakeHelperObject",
                                             "TQvxDebugger",       "TFakeHelperObject", "TPlotList",
-                                            "TPlasticPointTypes", "TFakeListifier"};
+                                            "TPlasticPointTypes", "TFakeListifier",    "TFakeGroupMetadataSetter"};
   EXPECT_EQ(ClassNamesOf(manager->InterpreterObjects()), atCreation);
   EXPECT_EQ(madeWith, manager->InterpreterObjects());
   const std::vector<TQvxObject*> objects = manager->InterpreterObjects();
@@ -120,8 +129,9 @@ TEST_F(ScriptingObjectsTest, TheObjectsComeInTheirOrderAndBecomeTheInterpretersD
   EXPECT_EQ(objects[5]->Name(), "Plots");
   EXPECT_EQ(objects[6]->Name(), "PlasticPointTypes");
   EXPECT_EQ(objects[7]->Name(), "Listifier");
+  EXPECT_EQ(objects[8]->Name(), "GroupMetadataSetter");
   // The helpers made without object manager: debugger, database helper, command-line helpers.
-  for (const std::size_t i : {3, 4, 7}) EXPECT_EQ(objects[i]->ObjectManager(), nullptr) << i;
+  for (const std::size_t i : {3, 4, 7, 8}) EXPECT_EQ(objects[i]->ObjectManager(), nullptr) << i;
   for (const std::size_t i : {0, 1, 2, 5, 6}) EXPECT_EQ(objects[i]->ObjectManager(), manager->ObjectManager()) << i;
   static_cast<TQvxDebugger*>(objects[3])->AddPoint({1, 2, 3});
   EXPECT_EQ(scripting.Calls.back(), "ActiveView.AddSamplePoint 1 2 3");

@@ -564,6 +564,29 @@ TEST_F(StructureResultsTest, PrescribedDisplacementsSumPerNodeInAscendingNodeOrd
   EXPECT_EQ(Load(), SizeError("XXX.BFORCESI and XXX.BFORCESR"));
 }
 
+TEST_F(StructureResultsTest, DynamicPrescribedDisplacementsAddToTheStaticOnesOfTheirNodes) {
+  FFiles.Step.Floats["DISPLA2"] = {12, 0.01, 0, 0};
+  // Step file: records of 4 values; node 5 has only a dynamic one.
+  FFiles.Step.Floats["DYDISP2"] = {12, 0, 0.2, 0, 5, 0, 0, -0.1};
+  ASSERT_EQ(Load(), std::vector<std::string>{});
+  const std::vector<TStructure*> prescribed = All(fsPrediscDispl);
+  ASSERT_EQ(prescribed.size(), 2u);
+  EXPECT_EQ(prescribed[0]->Nodes().Items(0).ID(), 5);
+  ExpectVector(prescribed[0]->Forces().Items(0)->GetResultVector(RV::rtvPrescribedDisplacement), {0, 0, -0.1});
+  ExpectVector(prescribed[1]->Forces().Items(0)->GetResultVector(RV::rtvPrescribedDisplacement), {0.01, 0.2, 0});
+}
+
+TEST_F(StructureResultsTest, DynamicPrescribedDisplacementsOfThePhaseFileComeInRecordsOfSeven) {
+  FFiles.Step.Floats["DISPLA2"] = {12, 0.01, 0, 0};
+  // Only in the phase file: records of 7 values, of which the first four count.
+  FFiles.Phase.Floats["DYDISP2"] = {12, 0, 0.3, 0, 9, 9, 9, 5, 0, 0, 0, 9, 9, 9};
+  ASSERT_EQ(Load(), std::vector<std::string>{});
+  const std::vector<TStructure*> prescribed = All(fsPrediscDispl);
+  ASSERT_EQ(prescribed.size(), 1u);
+  EXPECT_EQ(prescribed[0]->Nodes().Items(0).ID(), 12);
+  ExpectVector(prescribed[0]->Forces().Items(0)->GetResultVector(RV::rtvPrescribedDisplacement), {0.01, 0.3, 0});
+}
+
 TEST_F(StructureResultsTest, NodeNumbersThatNameNoNodeMakeNoPrescribedDisplacement) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   FFiles.Step.Floats["DISPLA2"] = {nan, 1, 0, 0, -3, 1, 0, 0, 1e12, 1, 0, 0, 2.5, 0.1, 0, 0};

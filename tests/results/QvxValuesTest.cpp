@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "objects/QvxIPScalars.h"
+#include "objects/QvxIPTexts.h"
 #include "objects/QvxObjectManager.h"
 #include "results/QvxValues.h"
 #include "tests/support/MessageOf.h"
@@ -44,6 +46,24 @@ TEST_F(QvxValuesTest, TextListsTheValuesInInvariantFormat) {
   EXPECT_EQ(TQvxValues::CreateWithValues(&Manager, std::vector<double>{})->ToString(), "[]");
   EXPECT_EQ(TQvxValues::CreateWithValues(&Manager, std::vector<double>{1.5, 2})->ToString(), "[1.5, 2]");
   EXPECT_EQ(TQvxValues::CreateWithValues(&Manager, std::vector<double>{-0.25})->ToString(), "[-0.25]");
+}
+
+TEST_F(QvxValuesTest, ValuesAndCountArePublishedReadOnlyAndFollowTheValues) {
+  QvxPtr<TQvxValues> values = TQvxValues::CreateWithValues(&Manager, std::vector<double>{1.5, 2});
+  auto* text = dynamic_cast<TIPText*>(values->GetIntrinsicPropertyByName("Values"));
+  auto* count = dynamic_cast<TIPInteger*>(values->GetIntrinsicPropertyByName("Count"));
+  ASSERT_NE(text, nullptr);
+  ASSERT_NE(count, nullptr);
+  for (TQvxIntrinsicProperty* property :
+       {static_cast<TQvxIntrinsicProperty*>(text), static_cast<TQvxIntrinsicProperty*>(count)}) {
+    EXPECT_TRUE(property->IsPublished()) << property->GetName();
+    EXPECT_TRUE(property->GetReadOnly()) << property->GetName();
+  }
+  EXPECT_EQ(text->GetValue(), "[1.5, 2]");
+  EXPECT_EQ(count->GetValue(), 2);
+  values->SetValues(std::vector<double>{-0.25, 1, 3});
+  EXPECT_EQ(text->GetValue(), "[-0.25, 1, 3]");
+  EXPECT_EQ(count->GetValue(), 3);
 }
 
 TEST_F(QvxValuesTest, TheListOfAManagerExistsFromInitialisationToUninitialisation) {

@@ -130,6 +130,11 @@ public:
   TDisplayManager* DisplayManager() const override { return FDisplayManager; }
   void DeactivateForm() override { FLog.Events.push_back(FName + ".Deactivate"); }
   void RemoveCrossSectionPlane() override { FLog.Events.push_back(FName + ".RemoveCrossSectionPlane"); }
+  void AddSamplePoint(const TQvxPointRec& APoint) override {
+    FLog.Events.push_back(FName + ".Sample " + std::to_string(static_cast<int>(APoint.X)) + " " +
+                          std::to_string(static_cast<int>(APoint.Y)) + " " +
+                          std::to_string(static_cast<int>(APoint.Z)));
+  }
 
   TNotifyEvent OnUpdateStepsComboBox;
   TNotifyEvent OnUpdatePlotTypeComboBox;

@@ -167,6 +167,27 @@ TEST_F(VistarViewListTest, ReInitialisingDoesTheActiveWindowLastAndKeepsItActive
   EXPECT_EQ(List.ActiveView(), nullptr);
 }
 
+TEST_F(VistarViewListTest, TheSamplePointGoesToTheActiveVisualizationWindow) {
+  FakeViewWindow* plain = Add("A");
+  FakeViewWindow* view = Add("B", [](FakeViewWindow& w) { w.AsVisualizationWindow(); });
+  Log.Events.clear();
+  // Without main form: the list's active view, when it is a visualization window.
+  EXPECT_FALSE(List.AddSamplePointToActiveView({1, 2, 3}));
+  List.ActiveFormChanged(plain);
+  EXPECT_FALSE(List.AddSamplePointToActiveView({1, 2, 3}));
+  List.ActiveFormChanged(view);
+  Log.Events.clear();
+  EXPECT_TRUE(List.AddSamplePointToActiveView({1, 2, 3}));
+  EXPECT_EQ(Log.Events, (std::vector<std::string>{"B.Sample 1 2 3"}));
+  // With a main form: its active child.
+  test::FakeViewListMainForm form;
+  TVistarViewList withForm{nullptr, &form};
+  EXPECT_FALSE(withForm.AddSamplePointToActiveView({4, 5, 6}));
+  form.Active = view;
+  EXPECT_TRUE(withForm.AddSamplePointToActiveView({4, 5, 6}));
+  EXPECT_EQ(Log.Events.back(), "B.Sample 4 5 6");
+}
+
 TEST_F(VistarViewListTest, SelectorHandlersOnlyWhenBothAreSet) {
   std::vector<std::string> calls;
   List.SetOnUpdateStepsComboBox([&](TObject* S) { calls.push_back(S == &List ? "steps(list)" : "steps(?)"); });

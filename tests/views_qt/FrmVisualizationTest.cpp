@@ -14,6 +14,9 @@
 #include "visualization/core/FlagManager.h"
 #include "visualization/core/GlobalGUIDefinitions.h"
 #include "visualization/core/PlotWorld.h"
+#include "visualization/core/VisualizationBase.h"
+#include "visualization/core/VisualizationData.h"
+#include "visualization/core/VisualizationItemSample.h"
 
 namespace qvx {
 namespace frm_visualization_test {
@@ -57,6 +60,20 @@ TEST(FrmVisualizationTest, PanelsFollowTheViewFlags) {
   flags.RemoveViewFlag(TViewFlag::vfModelExplorer);
   w.ArrangePanels();
   EXPECT_FALSE(w.ModelExplorerPanel()->isVisibleTo(&w));
+}
+
+TEST(FrmVisualizationTest, TheDebuggingHelpersSamplePointJoinsTheVisualization) {
+  test::ViewWindowFixture f;
+  TFrmVisualization& w = f.Window();
+  ASSERT_NE(w.GetVisualizationData(), nullptr);
+  TVisualizationBase* scene = w.GetVisualizationData()->Visualization();
+  ASSERT_NE(scene, nullptr);
+  const int before = scene->VisualizationItems().Count();
+  static_cast<TFrmMDIViewBase_Virtual&>(w).AddSamplePoint({1, 2, 3});
+  ASSERT_EQ(scene->VisualizationItems().Count(), before + 1);
+  auto* sample = dynamic_cast<TVisualizationItemSample*>(scene->VisualizationItems().Last());
+  ASSERT_NE(sample, nullptr);
+  EXPECT_EQ(sample->Sample().Y, 2);
 }
 
 TEST(FrmVisualizationTest, ANodeAndStressPointSelectionViewShowsNoLegend) {

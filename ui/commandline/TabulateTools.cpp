@@ -8,6 +8,8 @@
 #include "commands/QvxObjectFilters.h"
 #include "commands/QvxObjectToListConverters.h"
 #include "core/Translate.h"
+#include "model/QvxPhases.h"
+#include "model/SIPsStates.h"
 #include "model/StagedUserFeatures.h"
 #include "objects/IPAliases.h"
 #include "objects/ObjectAccessors.h"
@@ -49,31 +51,47 @@ void AddColumn(const std::string& AName, std::unordered_set<std::string>& ASeen,
   if (ASeen.insert(AsciiLowerCase(AName)).second) AColumns.push_back(AName);
 }
 
-// One column's (key, text) pairs, in order.
-using TPairs = std::vector<std::pair<std::string, std::string>>;
+using TPairs = TTabulateTool_Virtual::TPairs;
 
-TPairs ColumnPairs(TQvxObject* AObject, const std::string& AColumn) {
+// The pairs of a property through its accessor. ETabulateError when that is no
+// property accessor.
+TPairs PropertyPairs(TQvxIntrinsicProperty* AProperty, const TQvxObject* AOwner) {
   TPairs pairs;
-  auto* observable = dynamic_cast<TQvxObservableObject*>(AObject);
-  if (!observable) return pairs;
-  TQvxObject* sub = observable->GetSubObjectByIdentifier(AColumn);
-  if (!sub) {
-    pairs.emplace_back(std::string(), TranslateText("N/A"));
-    return pairs;
-  }
-  if (auto* property = dynamic_cast<TQvxIntrinsicProperty*>(sub)) {
-    TBaseObjectAccessor* accessor = TObjectAccessors::GetAccessorFor(property);
-    auto* propertyAccessor = dynamic_cast<TOAQvxIntrinsicProperty*>(accessor);
-    if (!propertyAccessor)
-      throw ETabulateError(Format("Unexpected accessor class for property \"%s\" (type \"%s\") of object type %s",
-                                  {property->GetName(), property->ClassName(), AObject->ClassName()}));
-    TSimpleSortedDictionaryStrings values;
-    propertyAccessor->ValueToTextPairs(property, values);
-    for (int i = 0; i < values.Count(); ++i) pairs.emplace_back(values.GetKeyByIndex(i), values.GetValueByIndex(i));
-    return pairs;
-  }
-  pairs.emplace_back(std::string(), sub->GetName());
+  TBaseObjectAccessor* accessor = TObjectAccessors::GetAccessorFor(AProperty);
+  auto* propertyAccessor = dynamic_cast<TOAQvxIntrinsicProperty*>(accessor);
+  if (!propertyAccessor)
+    throw ETabulateError(Format("Unexpected accessor class for property \"%s\" (type \"%s\") of object type %s",
+                                {AProperty->GetName(), AProperty->ClassName(), AOwner->ClassName()}));
+  TSimpleSortedDictionaryStrings values;
+  propertyAccessor->ValueToTextPairs(AProperty, values);
+  for (int i = 0; i < values.Count(); ++i) pairs.emplace_back(values.GetKeyByIndex(i), values.GetValueByIndex(i));
   return pairs;
+}
+
+// The phases of the model a staged feature belongs to, in list order: the list
+// of any phase that holds values of the feature. None while no phase does.
+std::vector<TQvxBasePhase*> PhasesOf(TStagedUserFeature* AFeature) {
+  std::vector<TQvxBasePhase*> phases;
+  TSIPsStateInPhaseList_Read* states = AFeature->SIPsStateInPhaseList();
+  if (!states) return phases;
+  auto entries = states->EnumerateExplicitlyDefined();
+  while (entries.MoveNext()) {
+    TSIPsStateInPhase_Read* entry = entries.Current();
+    TQvxBasePhase* phase = entry ? entry->Phase() : nullptr;
+    if (!phase) continue;
+    if (TQvxPhaseList* list = phase->OwnerList()) {
+      for (int i = 0; i < list->Count(); ++i) phases.push_back(list->GetPhase(i));
+      return phases;
+    }
+    phases.push_back(phase);
+  }
+  return phases;
+}
+
+// The feature's values in the phase, explicit or inherited, without making any.
+TSIPsStateInPhase_Read* ValuesIn(TStagedUserFeature* AFeature, TQvxBasePhase* APhase) {
+  TSIPsStateInPhase_Read* read = AFeature->GetExplicitOrInheritedSIPs_Read(APhase, true);
+  return read && read->HasState() ? read : nullptr;
 }
 
 const std::string* TextFor(const TPairs& APairs, const std::string& AKey) {
@@ -109,12 +127,27 @@ std::vector<std::string> TTabulateTool_Virtual::Columns() const {
   return columns;
 }
 
+TTabulateTool_Virtual::TPairs TTabulateTool_Virtual::ColumnPairs(TQvxObject* AObject,
+                                                                 const std::string& AColumn) const {
+  TPairs pairs;
+  auto* observable = dynamic_cast<TQvxObservableObject*>(AObject);
+  if (!observable) return pairs;
+  TQvxObject* sub = observable->GetSubObjectByIdentifier(AColumn);
+  if (!sub) {
+    pairs.emplace_back(std::string(), TranslateText("N/A"));
+    return pairs;
+  }
+  if (auto* property = dynamic_cast<TQvxIntrinsicProperty*>(sub)) return tt::PropertyPairs(property, AObject);
+  pairs.emplace_back(std::string(), sub->GetName());
+  return pairs;
+}
+
 std::string TTabulateTool_Virtual::RowText(TQvxObject* AObject, const std::vector<std::string>& AColumns) const {
   std::vector<tt::TPairs> columns;
   columns.reserve(AColumns.size());
   std::vector<std::string> keys;
   for (const std::string& column : AColumns) {
-    columns.push_back(tt::ColumnPairs(AObject, column));
+    columns.push_back(ColumnPairs(AObject, column));
     for (const auto& pair : columns.back())
       if (std::find(keys.begin(), keys.end(), pair.first) == keys.end()) keys.push_back(pair.first);
   }
@@ -170,6 +203,40 @@ void TTabulateTool::AddWantedSubObjects(TQvxObject* AObject, std::unordered_set<
         nullptr);
 }
 
+void TStagedTabulateTool::AddWantedSubObjects(TQvxObject* AObject, std::unordered_set<std::string>& ASeen,
+                                              std::vector<std::string>& AColumns) const {
+  auto* staged = dynamic_cast<TStagedUserFeature*>(AObject);
+  TSIPsStateInPhase_Read* values = nullptr;
+  if (staged)
+    for (TQvxBasePhase* phase : tt::PhasesOf(staged))
+      if ((values = tt::ValuesIn(staged, phase))) break;
+  if (!values) return TTabulateTool::AddWantedSubObjects(AObject, ASeen, AColumns);
+  for (int i = 0; i < values->GetIntrinsicPropertiesCount(); ++i) {
+    TQvxIntrinsicProperty* property = values->GetIntrinsicPropertyByIndex(i);
+    if (property->IsPublished()) tt::AddColumn(tt::MasterName(property), ASeen, AColumns);
+  }
+}
+
+TTabulateTool_Virtual::TPairs TStagedTabulateTool::ColumnPairs(TQvxObject* AObject, const std::string& AColumn) const {
+  auto* staged = dynamic_cast<TStagedUserFeature*>(AObject);
+  const std::vector<TQvxBasePhase*> phases = staged ? tt::PhasesOf(staged) : std::vector<TQvxBasePhase*>();
+  if (phases.empty()) return TTabulateTool::ColumnPairs(AObject, AColumn);
+  TPairs pairs;
+  for (TQvxBasePhase* phase : phases) {
+    TSIPsStateInPhase_Read* values = tt::ValuesIn(staged, phase);
+    TQvxIntrinsicProperty* property = values ? values->GetIntrinsicPropertyByName(AColumn) : nullptr;
+    if (!property) {
+      // Not known in this phase (no values yet, or no such property).
+      pairs.emplace_back(phase->Name(), values ? TranslateText("N/A") : std::string());
+      continue;
+    }
+    // A property's keyed pairs are written as "<phase> <key>".
+    for (auto& [key, text] : tt::PropertyPairs(property, AObject))
+      pairs.emplace_back(key.empty() ? phase->Name() : phase->Name() + " " + key, std::move(text));
+  }
+  return pairs;
+}
+
 // --- parameter kinds -------------------------------------------------------------------------------------
 
 bool TComParTabulateObject::IsAcceptableObject(const TObjectSelf& Self, const TQvxObject* AObject) {
@@ -197,6 +264,19 @@ void TComParTabulateObjectSequenceWithTextFilter::GetPartClasses(const TMultiSel
 void TComParTabulateObjectSequenceWithTextFilterAndConditions::GetPartClasses(const TMultiSelf&,
                                                                               TCommandParameterClassList& AClasses) {
   AClasses.Add(&TComParTabulateObjectSequenceNoFilter::StaticClassType());
+  AClasses.Add(&TComParOrIPText::StaticClassType());
+  AClasses.Add(&TComParOrIPText::StaticClassType());
+}
+
+void TComParStagedTabulateListableWithTextFilter::GetPartClasses(const TMultiSelf&,
+                                                                 TCommandParameterClassList& AClasses) {
+  AClasses.Add(&TComParStagedTabulateListable::StaticClassType());
+  AClasses.Add(&TComParOrIPText::StaticClassType());
+}
+
+void TComParStagedTabulateListableWithTextFilterAndConditions::GetPartClasses(const TMultiSelf&,
+                                                                              TCommandParameterClassList& AClasses) {
+  AClasses.Add(&TComParStagedTabulateListable::StaticClassType());
   AClasses.Add(&TComParOrIPText::StaticClassType());
   AClasses.Add(&TComParOrIPText::StaticClassType());
 }
@@ -232,7 +312,10 @@ std::unique_ptr<TQvxCommandList> TOATabulateTool_Virtual::CreateCommands() {
     AddCommandParametersFromArray(*list, tt::TabulateName().Name,
                                   {&TComParTabulateObjectSequenceNoFilter::StaticClassType(),
                                    &TComParTabulateObjectSequenceWithTextFilter::StaticClassType(),
-                                   &TComParTabulateObjectSequenceWithTextFilterAndConditions::StaticClassType()},
+                                   &TComParTabulateObjectSequenceWithTextFilterAndConditions::StaticClassType(),
+                                   &TComParStagedTabulateListable::StaticClassType(),
+                                   &TComParStagedTabulateListableWithTextFilter::StaticClassType(),
+                                   &TComParStagedTabulateListableWithTextFilterAndConditions::StaticClassType()},
                                   tabulate);
     list->Add(new TCommandExternal(tt::FilterName()));
     AddCommandParametersFromArray(*list, tt::FilterName().Name,
@@ -344,7 +427,11 @@ void TOATabulateTool_Virtual::ComTabulate(TObject*, TCommandParameterList* APara
   }
   if (APredictionOnly) return;
   try {
-    AOutput.AdditionalInfo = TTabulateTool(std::move(objects), columns).Tabulate();
+    const bool staged = std::any_of(objects.begin(), objects.end(), [](TQvxObject* AObject) {
+      return dynamic_cast<const IStagedTabulateObject*>(AObject) != nullptr;
+    });
+    AOutput.AdditionalInfo = staged ? TStagedTabulateTool(std::move(objects), columns).Tabulate()
+                                    : TTabulateTool(std::move(objects), columns).Tabulate();
   } catch (const ETabulateError& AError) {
     AOutput.InitializeAsError(AError.Message());
   }

@@ -11,11 +11,16 @@
 // A row of properties whose values come as keyed pairs spans several lines: the
 // object's name alone, then one line per key ("  key:" and the columns). Tabs
 // inside values are written as blanks, so the table stays a table.
+//
+// Objects with values per phase (staged features) get staged tables: their row
+// spans one line per phase of the model ("  <phase>:" and the values the
+// object has in that phase), read without making any phase's values.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "commands/OAQvxBase.h"
@@ -30,6 +35,9 @@ QVX_DECLARE_EXCEPTION(ETabulateError, Exception);
 
 class TTabulateTool_Virtual {
 public:
+  // One column's (key, text) pairs, in order.
+  using TPairs = std::vector<std::pair<std::string, std::string>>;
+
   // The objects are not owned; AColumns: names separated by blanks (none: every
   // property the objects have).
   TTabulateTool_Virtual(std::vector<TQvxObject*> AObjects, std::string AColumns)
@@ -48,6 +56,9 @@ public:
 
 protected:
   std::vector<std::string> Columns() const;
+  // The object's value pairs of the column: through the property's accessor;
+  // "N/A" when the object has no such member.
+  virtual TPairs ColumnPairs(TQvxObject* AObject, const std::string& AColumn) const;
   std::string RowText(TQvxObject* AObject, const std::vector<std::string>& AColumns) const;
 
   std::vector<TQvxObject*> FObjects;
@@ -61,6 +72,21 @@ public:
   // properties, each by its master's name.
   void AddWantedSubObjects(TQvxObject* AObject, std::unordered_set<std::string>& ASeen,
                            std::vector<std::string>& AColumns) const override;
+};
+
+// The staged tables: a staged feature's columns are the published properties of
+// its values, its keys the phases of the model in list order (a phase without
+// values of its own shows those it inherits). A feature whose phases are not
+// known yet (no phase holds values) shows its own properties as other objects
+// do; other objects of the list are tabulated as TTabulateTool does.
+class TStagedTabulateTool : public TTabulateTool {
+public:
+  using TTabulateTool::TTabulateTool;
+  void AddWantedSubObjects(TQvxObject* AObject, std::unordered_set<std::string>& ASeen,
+                           std::vector<std::string>& AColumns) const override;
+
+protected:
+  TPairs ColumnPairs(TQvxObject* AObject, const std::string& AColumn) const override;
 };
 
 // ---------------------------------------------------------------------------
@@ -99,6 +125,19 @@ public:
 
 class TComParTabulateObjectSequenceWithTextFilterAndConditions : public TComParCompound {
   QVX_COMMAND_PARAMETER_CLASS(TComParTabulateObjectSequenceWithTextFilterAndConditions, TComParCompound)
+public:
+  static void GetPartClasses(const TMultiSelf&, TCommandParameterClassList& AClasses);
+};
+
+// A staged listable, then the column list (and conditions).
+class TComParStagedTabulateListableWithTextFilter : public TComParCompound {
+  QVX_COMMAND_PARAMETER_CLASS(TComParStagedTabulateListableWithTextFilter, TComParCompound)
+public:
+  static void GetPartClasses(const TMultiSelf&, TCommandParameterClassList& AClasses);
+};
+
+class TComParStagedTabulateListableWithTextFilterAndConditions : public TComParCompound {
+  QVX_COMMAND_PARAMETER_CLASS(TComParStagedTabulateListableWithTextFilterAndConditions, TComParCompound)
 public:
   static void GetPartClasses(const TMultiSelf&, TCommandParameterClassList& AClasses);
 };

@@ -28,6 +28,7 @@ void initializeViews() {
         auto* mainForm = AProject ? dynamic_cast<IViewListMainForm*>(AProject->OwnerApplication()) : nullptr;
         return std::make_unique<TVistarViewList>(AProject, mainForm);
       });
+  InstallVistarActiveView();
   InstallPlotFactoryMaker();
   InstallDataDumpHelperMaker();
   initializeStoredViews();
@@ -41,6 +42,7 @@ void finalizeViews() {
   finalizeStoredViews();
   UninstallDataDumpHelperMaker();
   UninstallPlotFactoryMaker();
+  UninstallVistarActiveView();
   SetVistarViewListFactory(std::move(views_init::PreviousFactory()));
 }
 

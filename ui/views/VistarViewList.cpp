@@ -4,6 +4,7 @@
 
 #include "project/manager/ProjectManager.h"
 #include "project/manager/VistarProjectManager.h"
+#include "project/manager/VistarScriptingServices.h"
 #include "visualization/core/VisualizationData.h"
 #include "visualization/core/VistarVisualizationProject.h"
 
@@ -208,6 +209,37 @@ void TVistarViewList::ActiveFormChanged(TFrmMDIViewBase_Virtual* ANewActiveForm)
   for (const TOwnedWindow& view : FViews)
     if (view.get() != ANewActiveForm && view->IsVisualizationWindow()) view->DeactivateForm();
 }
+
+bool TVistarViewList::AddSamplePointToActiveView(const TQvxPointRec& APoint) const {
+  TFrmMDIViewBase_Virtual* active = FMainForm ? FMainForm->ActiveMDIChild() : FActiveView;
+  if (!active || !active->IsVisualizationWindow()) return false;
+  active->AddSamplePoint(APoint);
+  return true;
+}
+
+namespace vistar_view_list {
+
+class TActiveViewService final : public IVistarActiveView {
+public:
+  void AddSamplePoint(TVistarProjectManager& AProjectManager, const TQvxPointRec& APoint) override {
+    if (auto* list = dynamic_cast<TVistarViewList*>(AProjectManager.ViewList()))
+      list->AddSamplePointToActiveView(APoint);
+  }
+};
+
+std::shared_ptr<IVistarActiveView>& PreviousActiveView() {
+  static std::shared_ptr<IVistarActiveView> previous;
+  return previous;
+}
+
+}  // namespace vistar_view_list
+
+void InstallVistarActiveView() {
+  vistar_view_list::PreviousActiveView() =
+      SetVistarActiveView(std::make_shared<vistar_view_list::TActiveViewService>());
+}
+
+void UninstallVistarActiveView() { SetVistarActiveView(std::move(vistar_view_list::PreviousActiveView())); }
 
 TDisplayManager* TVistarViewList::GetActiveDisplayManager() const {
   if (!FMainForm || !FProjectManager) return nullptr;

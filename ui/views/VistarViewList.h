@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "core/ClassesTypes.h"
+#include "core/QvxPoint.h"
 #include "core/MulticastEvent.h"
 #include "core/Observers.h"
 #include "project/manager/VistarProjectServices.h"
@@ -75,6 +76,9 @@ public:
   virtual void DeactivateForm() {}
   // A model view drops the cross-section plane it shows when a cross-section window goes.
   virtual void RemoveCrossSectionPlane() {}
+  // A visualization window marks the point in its view (the debugging helper's
+  // sample point); nothing for others.
+  virtual void AddSamplePoint(const TQvxPointRec& APoint) {}
 
   // The list that owns the window; null before it joins one.
   TVistarViewList* OwnerList() const { return FOwnerList; }
@@ -94,6 +98,11 @@ public:
   virtual TFrmMDIViewBase_Virtual* ActiveMDIChild() const = 0;
   virtual void CopyCommand() {}
 };
+
+// The active view of the debugging helper (SetVistarActiveView): the sample
+// point goes to the active view of the project's view list.
+void InstallVistarActiveView();
+void UninstallVistarActiveView();
 
 // Frees a window that left its list. The default deletes it at once; the user
 // interface installs one that defers the deletion to its event loop. Installing
@@ -157,6 +166,10 @@ public:
   // form's active visualization window's when its project has this project's
   // mode, else the last such MDI child's, else null.
   TDisplayManager* GetActiveDisplayManager() const;
+  // Marks the point in the active view: the main form's active child when it is
+  // a visualization window (without main form, this list's active view). False
+  // when no such window is active.
+  bool AddSamplePointToActiveView(const TQvxPointRec& APoint) const;
   void OnCopyClick(TObject* Sender);
 
   TFrmMDIViewBase_Virtual* ActiveView() const { return FActiveView; }

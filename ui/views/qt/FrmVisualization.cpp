@@ -1,5 +1,8 @@
 #include "ui/views/qt/FrmVisualization.h"
 
+#include "visualization/core/VisualizationItemSample.h"
+#include "visualization/core/VisualizationProject.h"
+
 #include <QPointer>
 
 #include "ui/views/qt/DevelopMenus.h"
@@ -146,6 +149,15 @@ TFrmVisualization::TFrmVisualization(QWidget* AOwner, std::unique_ptr<TVisualiza
     FOnSelectionChanged = TMulticastEventNoArgs::MakeAnonymousHandler([this] { HandleSelectionChanged(); });
     selection->OnSelectionChanged().AddHandler(FOnSelectionChanged);
   }
+}
+
+void TFrmVisualization::AddSamplePoint(const TQvxPointRec& APoint) {
+  if (!FVisualization) return;
+  TColorManager* colors = FVisualization->Project() ? &FVisualization->Project()->GetColorManager() : nullptr;
+  auto sample = std::make_unique<TVisualizationItemSample>(FVisualization->DisplayManager(), colors);
+  sample->SetSample(APoint);
+  FVisualization->AddVisualizationItem(std::move(sample));
+  FVisualization->Invalidate({TVisChangeModes::vcmAllChanged});
 }
 
 TFrmVisualization::~TFrmVisualization() {

@@ -66,6 +66,8 @@ public:
   bool IsVisualizationWindow() const override { return true; }
   TDisplayManager* DisplayManager() const override { return FDisplayManager; }
   void DeactivateForm() override { SuspendInteraction(); }
+  // A sample marker at the point joins the view's visualization.
+  void AddSamplePoint(const TQvxPointRec& APoint) override;
 
   std::string GetViewDescription() const override;
   void InitializeView() override;
