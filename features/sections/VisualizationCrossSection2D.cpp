@@ -40,7 +40,7 @@ TVisualizationCrossSection2D::TVisualizationCrossSection2D(TDisplayManager* ADis
                                                            TVisualizationProject_Abstract* AProject,
                                                            TStateManager* AVisibilityManager,
                                                            TBaseCrossSection& ACrossSection)
-    : TVisualizationModel2D(ADisplayManager, AProject, AVisibilityManager), FCrossSectionData(ACrossSection) {
+    : TLineCrossSectionScene(ADisplayManager, AProject, AVisibilityManager, ACrossSection) {
   FCrossSectionHelper = std::make_unique<TCrossSectionHelper2DLine>(*this, FCrossSectionData, DeformationHelper());
 }
 
@@ -88,10 +88,6 @@ void TVisualizationCrossSection2D::BuildScene() {
     DrawClusterContours(TPlotRecLayer::layerMaterial);
   FCrossSectionHelper->DrawSoilBoundaries();
   DrawModelAxes();
-}
-
-TCrossSectionLineDiagram TVisualizationCrossSection2D::Diagram() {
-  return TCrossSectionLineDiagram(*this, FCrossSectionData, *FCrossSectionHelper, FDummyElementSides);
 }
 
 void TVisualizationCrossSection2D::DrawMaterialPipes() { Diagram().DrawMaterialPipes(kPipeWidth); }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "features/sections/CrossSectionHelper.h"
+#include "features/sections/LineCrossSectionScene.h"
 #include "features/sections/CrossSectionLineDiagram.h"
 #include "features/sections/MeshCrossSection.h"
 #include "runtime/Lists.h"
@@ -22,7 +23,7 @@ namespace qvx {
 
 class T3DElemSide;
 
-class TVisualizationCrossSection2D : public TVisualizationModel2D {
+class TVisualizationCrossSection2D : public TLineCrossSectionScene<TVisualizationModel2D, TCrossSectionHelper2DLine> {
 public:
   // The width of the material pipes and of the selected element's pipes.
   static constexpr double kPipeWidth = 2.0;
@@ -33,21 +34,6 @@ public:
   ~TVisualizationCrossSection2D() override;
   std::string ClassName() const override { return "TVisualizationCrossSection2D"; }
 
-  // The last build cut at least one soil element.
-  bool HasCorrectData() override { return FCorrectData; }
-  const TEquivalentForcesRec& EquivalentForces() const { return FEquivalentForces; }
-  bool CanShowAsVector(const TReportInformation& AItem) const { return TCrossSectionHelper::CanShowAsVector(AItem); }
-  TCrossSectionHelper& Helper() const { return *FCrossSectionHelper; }
-  // One side per cut element, in list order: the side of everything drawn for it.
-  const TObjectList<T3DElemSide>& DummyElementSides() const { return FDummyElementSides; }
-
-  void CalcMinMax() override { FCrossSectionHelper->CalcMinMax(); }
-  void ProcessHitData(THitData& AHitData) override { FCrossSectionHelper->ProcessHitData(AHitData); }
-  double GetHitDataContourTypeValues(TContourType AContourType, std::int32_t AStateParameterIndex,
-                                     const THitData& AHitData) override {
-    return FCrossSectionHelper->GetHitDataContourTypeValues(AContourType, AStateParameterIndex, AHitData);
-  }
-  void GetValues(std::vector<double>& AValues) override { FCrossSectionHelper->GetValues(AValues); }
   void DrawSelectedSoilElement(TSoilElem* ASoilElem, TPlotRecLayer ALayer, TColor AColor) override;
 
 protected:
@@ -60,13 +46,6 @@ protected:
 private:
   void DrawMaterialPipes();
   void DrawArrows();
-  TCrossSectionLineDiagram Diagram();
-
-  TBaseCrossSection& FCrossSectionData;
-  std::unique_ptr<TCrossSectionHelper2DLine> FCrossSectionHelper;
-  bool FCorrectData = false;
-  TObjectList<T3DElemSide> FDummyElementSides{true};
-  TEquivalentForcesRec FEquivalentForces;
 };
 
 }  // namespace qvx

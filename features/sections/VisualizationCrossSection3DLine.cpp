@@ -20,7 +20,7 @@ TVisualizationCrossSection3DLine::TVisualizationCrossSection3DLine(TDisplayManag
                                                                    TVisualizationProject_Abstract* AProject,
                                                                    TStateManager* AVisibilityManager,
                                                                    TBaseCrossSection& ACrossSection)
-    : TVisualizationBase(ADisplayManager, AProject, AVisibilityManager), FCrossSectionData(ACrossSection) {
+    : TLineCrossSectionScene(ADisplayManager, AProject, AVisibilityManager, ACrossSection) {
   FCrossSectionHelper = std::make_unique<TCrossSectionHelper3DLine>(*this, FCrossSectionData, DeformationHelper());
 }
 
@@ -75,10 +75,6 @@ void TVisualizationCrossSection3DLine::BuildScene() {
   DrawClusterBorderPipes();
   DrawFramesAsPipes();
   DrawModelAxes();
-}
-
-TCrossSectionLineDiagram TVisualizationCrossSection3DLine::Diagram() {
-  return TCrossSectionLineDiagram(*this, FCrossSectionData, *FCrossSectionHelper, FDummyElementSides);
 }
 
 void TVisualizationCrossSection3DLine::DrawMaterialPipes() { Diagram().DrawMaterialPipes(kPipeWidth); }

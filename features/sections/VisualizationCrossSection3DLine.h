@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "features/sections/CrossSectionHelper.h"
+#include "features/sections/LineCrossSectionScene.h"
 #include "features/sections/CrossSectionLineDiagram.h"
 #include "features/sections/MeshCrossSection.h"
 #include "model/datamodel/ElementSides.h"
@@ -22,7 +23,7 @@
 
 namespace qvx {
 
-class TVisualizationCrossSection3DLine : public TVisualizationBase {
+class TVisualizationCrossSection3DLine : public TLineCrossSectionScene<TVisualizationBase, TCrossSectionHelper3DLine> {
 public:
   // The width of the material pipes and of the selected element's pipes.
   static constexpr double kPipeWidth = 3.75;
@@ -33,21 +34,6 @@ public:
   ~TVisualizationCrossSection3DLine() override;
   std::string ClassName() const override { return "TVisualizationCrossSection3DLine"; }
 
-  // The last build cut at least one soil element.
-  bool HasCorrectData() override { return FCorrectData; }
-  const TEquivalentForcesRec& EquivalentForces() const { return FEquivalentForces; }
-  bool CanShowAsVector(const TReportInformation& AItem) const { return TCrossSectionHelper::CanShowAsVector(AItem); }
-  TCrossSectionHelper& Helper() const { return *FCrossSectionHelper; }
-  // One side per cut element, in list order: the side of its material pipes.
-  const TObjectList<T3DElemSide>& DummyElementSides() const { return FDummyElementSides; }
-
-  void CalcMinMax() override { FCrossSectionHelper->CalcMinMax(); }
-  void ProcessHitData(THitData& AHitData) override { FCrossSectionHelper->ProcessHitData(AHitData); }
-  double GetHitDataContourTypeValues(TContourType AContourType, std::int32_t AStateParameterIndex,
-                                     const THitData& AHitData) override {
-    return FCrossSectionHelper->GetHitDataContourTypeValues(AContourType, AStateParameterIndex, AHitData);
-  }
-  void GetValues(std::vector<double>& AValues) override { FCrossSectionHelper->GetValues(AValues); }
   void DrawSelectedSoilElement(TSoilElem* ASoilElem, TPlotRecLayer ALayer, TColor AColor) override;
 
 protected:
@@ -59,13 +45,6 @@ private:
   void DrawMaterialPipes();
   void DrawArrows();
   bool Flag(int AFlag) const;
-  TCrossSectionLineDiagram Diagram();
-
-  std::unique_ptr<TCrossSectionHelper3DLine> FCrossSectionHelper;
-  TBaseCrossSection& FCrossSectionData;
-  bool FCorrectData = false;
-  TObjectList<T3DElemSide> FDummyElementSides{true};
-  TEquivalentForcesRec FEquivalentForces;
 };
 
 }  // namespace qvx
