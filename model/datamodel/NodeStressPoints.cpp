@@ -277,6 +277,30 @@ TNodeStressPoint* TNodeStressPointList::AddIfNotExists(const TNodeStressPoint* A
   return added;
 }
 
+TNodeStressPoint* TNodeStressPointList::AddNew(const TNodeStressPoint* ANodeStressPoint) {
+  if (!ANodeStressPoint || !ANodeStressPoint->Valid(FStructures)) return nullptr;
+  std::unique_ptr<TNodeStressPoint> copy = ANodeStressPoint->Clone();
+  copy->SetRigidBodyProperties(FStructures);
+  TNodeStressPoint* added = copy.get();
+  FList.Add(std::move(copy));
+  SetChanged(true);
+  return added;
+}
+
+void TNodeStressPointList::reorder(std::vector<std::int32_t>& AOrder) {
+  // Follows each cycle of the permutation, exchanging in place (the list keeps its objects).
+  for (std::int32_t i = 0; i < static_cast<std::int32_t>(AOrder.size()); ++i) {
+    std::int32_t at = i;
+    while (AOrder[static_cast<std::size_t>(at)] != i) {
+      const std::int32_t from = AOrder[static_cast<std::size_t>(at)];
+      FList.Exchange(at, from);
+      AOrder[static_cast<std::size_t>(at)] = at;
+      at = from;
+    }
+    AOrder[static_cast<std::size_t>(at)] = at;
+  }
+}
+
 TNodeStressPoint* TNodeStressPointList::AddIfNotExists(const TPointVariant& APoint) {
   for (const TNodeStressPoint* entry : FList)
     if (entry->IsSoilEntryOf(APoint)) return nullptr;
