@@ -228,7 +228,10 @@ public:
     std::vector<std::pair<TKey, std::int32_t>> keys;
     keys.reserve(static_cast<std::size_t>(FList.Count()));
     for (std::int32_t i = 0; i < FList.Count(); ++i) keys.emplace_back(AKeyOf(*FList.Items(i)), i);
-    std::stable_sort(keys.begin(), keys.end(), [](const auto& A, const auto& B) { return A.first < B.first; });
+    // Equal keys keep their order through the positions.
+    std::sort(keys.begin(), keys.end(), [](const auto& A, const auto& B) {
+      return A.first < B.first || (!(B.first < A.first) && A.second < B.second);
+    });
     std::vector<std::int32_t> order;
     order.reserve(keys.size());
     for (const auto& key : keys) order.push_back(key.second);
