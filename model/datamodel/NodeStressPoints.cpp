@@ -268,13 +268,8 @@ void TNodeStressPointList::SetChanged(bool AValue) {
 }
 
 TNodeStressPoint* TNodeStressPointList::AddIfNotExists(const TNodeStressPoint* ANodeStressPoint) {
-  if (!ANodeStressPoint || Find(ANodeStressPoint) >= 0 || !ANodeStressPoint->Valid(FStructures)) return nullptr;
-  std::unique_ptr<TNodeStressPoint> copy = ANodeStressPoint->Clone();
-  copy->SetRigidBodyProperties(FStructures);
-  TNodeStressPoint* added = copy.get();
-  FList.Add(std::move(copy));
-  SetChanged(true);
-  return added;
+  if (!ANodeStressPoint || Find(ANodeStressPoint) >= 0) return nullptr;
+  return AddNew(ANodeStressPoint);
 }
 
 TNodeStressPoint* TNodeStressPointList::AddNew(const TNodeStressPoint* ANodeStressPoint) {
