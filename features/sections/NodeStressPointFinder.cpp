@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <unordered_map>
 #include <unordered_set>
 
 #include "features/sections/MaterialPointsTemporaryInterface.h"
@@ -43,6 +42,30 @@ TPointSets PointSetsOf(std::int32_t AFilterKind) {
 bool Searched(const TSoilElem* AElement) { return AElement && AElement->IsActive() && !AElement->IsFiltered(); }
 
 bool IsRigidBodyPoint(const TNodeStressPoint& APoint) { return APoint.StructureType() == TStructureType::fsRigidBody; }
+
+// What makes a structure node's entry equal to another: the node, the type and
+// the number; for a rigid body its number alone.
+struct TStructureEntryKey {
+  const void* Nodes = nullptr;
+  std::int32_t Slot = 0;
+  TStructureType Type = TStructureType::fsNone;
+  std::int32_t ID = 0;
+  bool operator==(const TStructureEntryKey&) const = default;
+};
+
+struct TStructureEntryKeyHash {
+  std::size_t operator()(const TStructureEntryKey& AKey) const noexcept {
+    std::size_t h = std::hash<const void*>{}(AKey.Nodes);
+    h = h * 1000003u ^ static_cast<std::size_t>(static_cast<std::uint32_t>(AKey.Slot));
+    h = h * 1000003u ^ static_cast<std::size_t>(AKey.Type);
+    return h * 1000003u ^ static_cast<std::size_t>(static_cast<std::uint32_t>(AKey.ID));
+  }
+};
+
+TStructureEntryKey StructureEntryKeyOf(const TNode& ANode, TStructureType AType, std::int32_t AID) {
+  if (AType == TStructureType::fsRigidBody) return {nullptr, 0, AType, AID};
+  return {ANode.List(), ANode.Slot(), AType, AID};
+}
 
 }  // namespace node_stress_point_finder
 
@@ -96,14 +119,10 @@ bool TEqualIdCriteria::DoesItPass(const TNode& ANode) { return ANode.ID() == FId
 bool TEqualIdCriteria::DoesItPass(const TStressPoint& AStressPoint) { return AStressPoint.ID() == FId; }
 
 void SortNodeStressPointListByDistance(const TQvxPointRec& APoint, TNodeStressPointList& AList) {
-  // Each entry's distance once (a stress point's position is computed from its element).
-  std::unordered_map<const TNodeStressPoint*, double> distances;
-  distances.reserve(static_cast<std::size_t>(AList.Count()));
-  for (const TNodeStressPoint* point : AList) distances.emplace(point, TQvxPointRec::Distance(point->Coord(), APoint));
-  AList.Sort([&distances](const TNodeStressPoint* A, const TNodeStressPoint* B) {
-    const bool rigidA = nspf::IsRigidBodyPoint(*A), rigidB = nspf::IsRigidBodyPoint(*B);
-    if (rigidA != rigidB) return rigidA;
-    return distances.at(A) < distances.at(B);
+  // Rigid-body points first, then by distance; each entry's distance once (a
+  // stress point's position is computed from its element).
+  AList.SortByKey([&APoint](const TNodeStressPoint& AEntry) {
+    return std::pair<bool, double>(!nspf::IsRigidBodyPoint(AEntry), TQvxPointRec::Distance(AEntry.Coord(), APoint));
   });
 }
 
@@ -329,28 +348,37 @@ std::unique_ptr<TNodeStressPointList> TNodeStressPointFinder::FindNodesAndStress
     for (const TSoilElem* element : elements)
       for (std::int32_t i = 0; i < element->NodeCount(); ++i)
         if (const TNode node = element->Node(i); node && nodes.insert(node).second) ordered.push_back(node);
-    // Each entry is offered once, so the list's own look-up is the only one.
+    // The list starts empty and each soil node is offered once, so none is looked for in it.
     for (const TNode& node : ordered)
       if (ACriteria.DoesItPass(node)) {
         const TNodeStressPoint entry{TPointVariant(node)};
-        list->AddIfNotExists(&entry);
+        list->AddNew(&entry);
       }
   }
-  if (sets.StructureNodes)
+  if (sets.StructureNodes) {
+    // A structure's entries differ from the soil ones by their type; among
+    // themselves as the list tells them apart (one entry a rigid body).
+    std::unordered_set<nspf::TStructureEntryKey, nspf::TStructureEntryKeyHash> offered;
     for (const TStructure* structure : ADataModel.StructureList()) {
       if (!structure || !structure->Enabled() || structure->StructureType() == TStructureType::fsNodeFixity) continue;
       for (const TNode& node : structure->Nodes())
         if (node && ACriteria.DoesItPass(node)) {
           const TNodeStressPoint entry(TPointVariant(node), structure->StructureType(), structure->ID());
-          list->AddIfNotExists(&entry);
+          if (structure->StructureType() == TStructureType::fsNone) list->AddIfNotExists(&entry);
+          else if (const nspf::TStructureEntryKey key =
+                       nspf::StructureEntryKeyOf(node, structure->StructureType(), structure->ID());
+                   !offered.contains(key) && list->AddNew(&entry))
+            offered.insert(key);
         }
     }
+  }
   if (sets.SoilStressPoints)
+    // Each element is searched once and holds stress points of its own.
     for (const TSoilElem* element : elements)
       for (std::int32_t i = 0; i < element->NrStressPoints(); ++i)
         if (TStressPoint* point = element->GetStressPoint(i); point && ACriteria.DoesItPass(*point)) {
           const TNodeStressPoint entry{TPointVariant(point)};
-          list->AddIfNotExists(&entry);
+          list->AddNew(&entry);
         }
   if (sets.MaterialPoints && ADataModel.IsMPM())
     for (const TMaterialPointWithCoordinateRec& point : ACriteria.CreatePassingMaterialPointList(ADataModel)) {

@@ -268,13 +268,32 @@ void TNodeStressPointList::SetChanged(bool AValue) {
 }
 
 TNodeStressPoint* TNodeStressPointList::AddIfNotExists(const TNodeStressPoint* ANodeStressPoint) {
-  if (!ANodeStressPoint || Find(ANodeStressPoint) >= 0 || !ANodeStressPoint->Valid(FStructures)) return nullptr;
+  if (!ANodeStressPoint || Find(ANodeStressPoint) >= 0) return nullptr;
+  return AddNew(ANodeStressPoint);
+}
+
+TNodeStressPoint* TNodeStressPointList::AddNew(const TNodeStressPoint* ANodeStressPoint) {
+  if (!ANodeStressPoint || !ANodeStressPoint->Valid(FStructures)) return nullptr;
   std::unique_ptr<TNodeStressPoint> copy = ANodeStressPoint->Clone();
   copy->SetRigidBodyProperties(FStructures);
   TNodeStressPoint* added = copy.get();
   FList.Add(std::move(copy));
   SetChanged(true);
   return added;
+}
+
+void TNodeStressPointList::reorder(std::vector<std::int32_t>& AOrder) {
+  // Follows each cycle of the permutation, exchanging in place (the list keeps its objects).
+  for (std::int32_t i = 0; i < static_cast<std::int32_t>(AOrder.size()); ++i) {
+    std::int32_t at = i;
+    while (AOrder[static_cast<std::size_t>(at)] != i) {
+      const std::int32_t from = AOrder[static_cast<std::size_t>(at)];
+      FList.Exchange(at, from);
+      AOrder[static_cast<std::size_t>(at)] = at;
+      at = from;
+    }
+    AOrder[static_cast<std::size_t>(at)] = at;
+  }
 }
 
 TNodeStressPoint* TNodeStressPointList::AddIfNotExists(const TPointVariant& APoint) {

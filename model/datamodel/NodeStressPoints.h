@@ -27,11 +27,14 @@
 // an add made, a later lookup, toggle or removal of the same point finds it.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <span>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -173,6 +176,10 @@ public:
   // and returned; null for null, for a reference already in the list (IsEqual)
   // and for one that is not Valid. The argument stays the caller's.
   TNodeStressPoint* AddIfNotExists(const TNodeStressPoint* ANodeStressPoint);
+  // The same without looking for an equal entry, for callers that know there
+  // is none (a search offering each point once): a valid copy appended and
+  // returned, null for null and for one that is not Valid.
+  TNodeStressPoint* AddNew(const TNodeStressPoint* ANodeStressPoint);
   // The same for a soil point (structure number 0); null when the point has
   // its soil entry already.
   TNodeStressPoint* AddIfNotExists(const TPointVariant& APoint);
@@ -214,6 +221,23 @@ public:
     FList.Sort(AComparer);
     SetChanged(true);
   }
+  // A stable sort by AKeyOf(entry) (compared with <), each entry's key computed once.
+  template <class KeyOf>
+  void SortByKey(KeyOf AKeyOf) {
+    using TKey = std::decay_t<decltype(AKeyOf(*FList.Items(0)))>;
+    std::vector<std::pair<TKey, std::int32_t>> keys;
+    keys.reserve(static_cast<std::size_t>(FList.Count()));
+    for (std::int32_t i = 0; i < FList.Count(); ++i) keys.emplace_back(AKeyOf(*FList.Items(i)), i);
+    // Equal keys keep their order through the positions.
+    std::sort(keys.begin(), keys.end(), [](const auto& A, const auto& B) {
+      return A.first < B.first || (!(B.first < A.first) && A.second < B.second);
+    });
+    std::vector<std::int32_t> order;
+    order.reserve(keys.size());
+    for (const auto& key : keys) order.push_back(key.second);
+    reorder(order);
+    SetChanged(true);
+  }
   // EArgumentOutOfRangeException on an empty list.
   TNodeStressPoint* Last() const { return FList.Last(); }
   TNodeStressPoint* GetNodeStresspoint(std::int32_t AIndex) const { return FList.Items(AIndex); }
@@ -246,6 +270,8 @@ public:
   const_iterator end() const { return FList.end(); }
 
 private:
+  // Puts the entry at AOrder[i] at position i (AOrder a permutation of the positions).
+  void reorder(std::vector<std::int32_t>& AOrder);
   std::int32_t countOf(TNSPMPType AType) const;
   std::int32_t codeOf(TNSPMPType AType, std::int32_t AIndex) const;
   std::string nameOf(TNSPMPType AType, std::int32_t AIndex) const;

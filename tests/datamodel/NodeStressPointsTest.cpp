@@ -98,6 +98,27 @@ TEST_F(NodeStressPointList, AddingTheSamePointTwiceKeepsOneEntry) {
   EXPECT_EQ(MessageOf([&] { FList.AddIfNotExists(MaterialPoint(3, 0), fsPlate, 1); }), "Invalid point type");
 }
 
+// A sort by key keeps the objects, moves each entry once per cycle of the
+// permutation and keeps entries of equal keys in their order.
+TEST_F(NodeStressPointList, SortByKeyOrdersStablyWhateverThePermutation) {
+  for (std::int32_t id = 1; id <= 5; ++id)
+    FList.AddNew(std::make_unique<TNodeStressPoint>(FModel->Nodes().Get(id)).get());
+  ASSERT_EQ(FList.Count(), 5);
+  const std::vector<TNodeStressPoint*> before = FList.ToArray();
+  // Keys by node number 1..5: 3 1 4 1 0 (two cycles and a tie).
+  const std::vector<int> keys{3, 1, 4, 1, 0};
+  int notifications = 0;
+  FList.SetOnChanged([&](TNodeStressPointList&) { ++notifications; });
+  FList.SortByKey([&](const TNodeStressPoint& AEntry) { return keys[static_cast<std::size_t>(AEntry.ID() - 1)]; });
+  const std::vector<TNodeStressPoint*> expected{before[4], before[1], before[3], before[0], before[2]};
+  EXPECT_EQ(FList.ToArray(), expected);
+  EXPECT_EQ(notifications, 1);
+  // AddNew does not look for an equal entry, but still refuses null and invalid ones.
+  EXPECT_EQ(FList.AddNew(nullptr), nullptr);
+  EXPECT_NE(FList.AddNew(before[0]), nullptr);
+  EXPECT_EQ(FList.Count(), 6);
+}
+
 TEST_F(NodeStressPointList, StructureReferencesMustNameTheStructuresOwnPoints) {
   TStructure& plate = Structure(fsPlate, 1);          // 3 stress points
   TStructure& interface = Structure(fsInterface, 1);  // 6 stress points

@@ -166,12 +166,11 @@ TEST_F(OpenGLRendererPickingTest, TheCacheAnswersTheSamePickUntilThePointSizeFra
   EXPECT_EQ(passes(), start + 1);
   EXPECT_EQ(Picked(FRenderer, placed.X, placed.Y, 1).size(), 9u);
   EXPECT_EQ(passes(), start + 1);  // from the cache
-  Picked(FRenderer, placed.X + 1, placed.Y, 1);
-  EXPECT_EQ(passes(), start + 2);  // a neighbouring pixel draws again
-  Picked(FRenderer, placed.X + 1, placed.Y, 0);
-  EXPECT_EQ(passes(), start + 3);  // so does another pick size
-  Picked(FRenderer, placed.X + 1, placed.Y, 0);
-  EXPECT_EQ(passes(), start + 3);
+  // A neighbouring pixel and another pick size read the selection picture of the same frame.
+  EXPECT_EQ(Picked(FRenderer, placed.X + 1, placed.Y, 1).size(), 6u);
+  EXPECT_EQ(Picked(FRenderer, placed.X + 1, placed.Y, 0), std::vector<TPlotRec*>{placed.Record});
+  EXPECT_TRUE(Picked(FRenderer, placed.X + 3, placed.Y, 0).empty());
+  EXPECT_EQ(passes(), start + 1);
 
   // A camera change: the record moves, and the old hit must not come back from the cache.
   FPlot.World.Rotate(0.1, 0);
@@ -182,12 +181,16 @@ TEST_F(OpenGLRendererPickingTest, TheCacheAnswersTheSamePickUntilThePointSizeFra
   FRenderer.Render();
   EXPECT_FALSE(FPlot.World.Changed());
   EXPECT_TRUE(Picked(FRenderer, placed.X + 1, placed.Y, 0).empty());
-  EXPECT_EQ(passes(), start + 4);
+  EXPECT_EQ(passes(), start + 2);
   EXPECT_EQ(Picked(FRenderer, moved.X, moved.Y, 0), std::vector<TPlotRec*>{placed.Record});
-  // A new frame alone also starts a new cache.
+  // A new frame alone also draws the selection picture again.
   FRenderer.Render();
   Picked(FRenderer, moved.X, moved.Y, 0);
-  EXPECT_EQ(passes(), start + 6);
+  EXPECT_EQ(passes(), start + 3);
+  // So does a camera that moved without a new frame.
+  FPlot.World.Rotate(0.1, 0);
+  Picked(FRenderer, moved.X + 1, moved.Y, 0);
+  EXPECT_EQ(passes(), start + 4);
   // Prepare with changed records frees it, and the colours are handed out afresh.
   FRenderer.Prepare({TVisChangeModes::vcmSelectionChanged});
   EXPECT_EQ(FRenderer.ColorPlotRecRefList().Count(), 0);

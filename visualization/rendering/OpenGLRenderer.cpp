@@ -290,7 +290,24 @@ void TOpenGLRenderer::ClearRecordRendererObjects() {
       if (const TRendererList* list = ItemRenderers(item)) clear(*list);
   // The pick colours went with the renderers' pick data.
   FColorPlotRecRefList.Clear();
+  ForgetPicks();
+}
+
+void TOpenGLRenderer::ForgetPicks() {
   FPickCacheList.reset();
+  FSelectionPictureKept = false;
+}
+
+bool TOpenGLRenderer::ReopenSelectionPicture() {
+  if (!FSelectionPictureKept || FSelectionPictureFrame != FFrameCount || FSelectionFailed) return false;
+  const TFBORenderingHelper& helper = *FFBORenderingHelper;
+  if (helper.FBOSelectionFrameBuffer() == 0 || helper.DrawingWidth() != DrawingWidth() ||
+      helper.DrawingHeight() != DrawingHeight())
+    return false;
+  DeactivateContext();
+  ActivateContext();
+  GLEntryPoints().BindFramebuffer(gl_constants::kFramebuffer, helper.FBOSelectionFrameBuffer());
+  return true;
 }
 
 void TOpenGLRenderer::ActivateContext() {
@@ -338,20 +355,24 @@ void TOpenGLRenderer::WithContext(F&& AAction) {
 }
 
 void TOpenGLRenderer::ClearLayerRenderers(TPlotRecLayer ALayer) {
+  ForgetPicks();
   WithContext([&] { TRenderer::ClearLayerRenderers(ALayer); });
 }
 
 void TOpenGLRenderer::ClearItemRenderers(TVisualizationItem* AVisualizationItem) {
+  ForgetPicks();
   WithContext([&] { TRenderer::ClearItemRenderers(AVisualizationItem); });
 }
 
 void TOpenGLRenderer::ClearLayerSelection(TPlotRecLayer ALayer) {
+  ForgetPicks();
   ActivateSelectionContext();
   TDeactivateContext deactivate(*this);
   TRenderer::ClearLayerSelection(ALayer);
 }
 
 void TOpenGLRenderer::ClearItemSelection(TVisualizationItem* AVisualizationItem) {
+  ForgetPicks();
   ActivateSelectionContext();
   TDeactivateContext deactivate(*this);
   TRenderer::ClearItemSelection(AVisualizationItem);
@@ -541,7 +562,7 @@ void TOpenGLRenderer::Prepare(TVisChangeModesSet VisChangeModesSet) {
     for (TVisualizationItem* item : VisualizationItems()->List()) changed = changed || item->IsChanged();
   if (!changed) return;
   FColorPlotRecRefList.Clear();
-  FPickCacheList.reset();
+  ForgetPicks();
 }
 
 void TOpenGLRenderer::DrawAfterRenderers(bool AForPicking) {
@@ -764,18 +785,28 @@ void TOpenGLRenderer::PickPlotRecs(std::int32_t X, std::int32_t Y, std::int32_t 
   auto cache = std::make_unique<std::vector<TSortPlotRec>>();
   {
     const TQualityRestore picking(*RenderSettings(), TRenderQuality::rqPicking);
-    // Without a selection frame buffer nothing is drawn and nothing is read.
-    if (!BeginSelectionPass()) return;
-    TDeactivateContext deactivate(*this);
-    ++FSelectionPassCount;
-    if (ProgressFuncs() != nullptr) ProgressFuncs()->StartProgress(0, TranslateText(kPreparingSelection1));
-    TRenderer::DrawRenderers();
-    if (ProgressFuncs() != nullptr) {
-      ProgressFuncs()->StartProgress(2, TranslateText(kPreparingSelection2));
-      ProgressFuncs()->UpdateProgress(1);
-      ProgressFuncs()->EndProgress();
+    // A pick at another pixel of the same frame reads the selection picture
+    // drawn for it; otherwise the picture is drawn again.
+    const bool kept = unchanged && ReopenSelectionPicture();
+    if (!kept) {
+      FSelectionPictureKept = false;
+      // Without a selection frame buffer nothing is drawn and nothing is read.
+      if (!BeginSelectionPass()) return;
     }
-    glFinish();
+    TDeactivateContext deactivate(*this);
+    if (!kept) {
+      ++FSelectionPassCount;
+      if (ProgressFuncs() != nullptr) ProgressFuncs()->StartProgress(0, TranslateText(kPreparingSelection1));
+      TRenderer::DrawRenderers();
+      if (ProgressFuncs() != nullptr) {
+        ProgressFuncs()->StartProgress(2, TranslateText(kPreparingSelection2));
+        ProgressFuncs()->UpdateProgress(1);
+        ProgressFuncs()->EndProgress();
+      }
+      glFinish();
+      FSelectionPictureKept = true;
+      FSelectionPictureFrame = FFrameCount;
+    }
     // Wide arithmetic: a pick size near the int limit must not overflow.
     const std::int64_t x0 = std::max<std::int64_t>(std::int64_t{X} - PickSize, 0);
     const std::int64_t x1 = std::min<std::int64_t>(std::int64_t{X} + PickSize, width - 1);

@@ -231,6 +231,10 @@ private:
   void ReleaseContexts();
   // Drops the drawing and picking data of every record renderer, and the pick colours.
   void ClearRecordRendererObjects();
+  // The pick cache and the kept selection picture are forgotten.
+  void ForgetPicks();
+  // Binds the selection frame buffer of the kept picture; false when there is none to read.
+  bool ReopenSelectionPicture();
   // Runs AAction with the output's context current, and releases it after.
   template <class F>
   void WithContext(F&& AAction);
@@ -260,6 +264,10 @@ private:
   std::int32_t FPickCacheY = 0;
   std::int32_t FPickCacheSize = 0;
   std::uint64_t FPickCacheFrame = 0;
+  // The selection picture in the selection frame buffer is that of frame
+  // FSelectionPictureFrame (picks at other pixels of that frame only read it).
+  bool FSelectionPictureKept = false;
+  std::uint64_t FSelectionPictureFrame = 0;
   std::uint64_t FFrameCount = 0;
   std::uint64_t FSelectionPassCount = 0;
   std::vector<std::uint8_t> FPickPixels;
