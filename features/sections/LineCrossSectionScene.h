@@ -14,7 +14,10 @@
 #include "features/sections/CrossSectionLineDiagram.h"
 #include "features/sections/MeshCrossSection.h"
 #include "model/datamodel/ElementSides.h"
+#include "project/GlobalDataModelDefinitions.h"
 #include "runtime/Lists.h"
+#include "visualization/core/DisplayManager.h"
+#include "visualization/core/LegendData.h"
 
 namespace qvx {
 
@@ -42,6 +45,18 @@ protected:
                          TStateManager* AVisibilityManager, TBaseCrossSection& ACrossSection)
       : TBase(ADisplayManager, AProject, AVisibilityManager), FCrossSectionData(ACrossSection) {}
 
+  // Cuts and evaluates (through the helper), and gives each cut element its side.
+  void DoInitialize() override {
+    FCorrectData = FCrossSectionHelper->BuildCrossSectionList(FEquivalentForces);
+    if (FCorrectData) FCrossSectionHelper->FillDummyElementSide(FDummyElementSides);
+  }
+  // Mesh-quality results take the legend's colour mode 2; others leave it.
+  void FollowQualityColourMode() {
+    TLegendData& legend = this->DisplayManager()->LegendData();
+    const bool quality = IsMeshQualityContourType(FCrossSectionHelper->DisplayedContourType());
+    if (quality && legend.ColorMode() == 0) legend.SetColorMode(2);
+    else if (!quality && legend.ColorMode() == 2) legend.SetColorMode(0);
+  }
   // The diagram over the cut line, drawn into this scene.
   TCrossSectionLineDiagram Diagram() {
     return TCrossSectionLineDiagram(*this, FCrossSectionData, *FCrossSectionHelper, FDummyElementSides);

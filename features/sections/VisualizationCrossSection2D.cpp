@@ -46,19 +46,10 @@ TVisualizationCrossSection2D::TVisualizationCrossSection2D(TDisplayManager* ADis
 
 TVisualizationCrossSection2D::~TVisualizationCrossSection2D() = default;
 
-void TVisualizationCrossSection2D::DoInitialize() {
-  FCorrectData = FCrossSectionHelper->BuildCrossSectionList(FEquivalentForces);
-  if (FCorrectData) FCrossSectionHelper->FillDummyElementSide(FDummyElementSides);
-}
-
 void TVisualizationCrossSection2D::BuildScene() {
   PrepareResultData();
   TDisplayManager& display = *DisplayManager();
-  // Mesh-quality results take the legend's colour mode 2; others leave it.
-  TLegendData& legend = display.LegendData();
-  const bool quality = IsMeshQualityContourType(FCrossSectionHelper->DisplayedContourType());
-  if (quality && legend.ColorMode() == 0) legend.SetColorMode(2);
-  else if (!quality && legend.ColorMode() == 2) legend.SetColorMode(0);
+  FollowQualityColourMode();
   TVisualizationBase::CreatePlotRecords();
   TPlotData& plot = *PlotData();
   plot.AddStressPointCollection(TPlotRecLayer::layerGeo);

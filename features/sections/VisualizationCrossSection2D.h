@@ -37,8 +37,6 @@ public:
   void DrawSelectedSoilElement(TSoilElem* ASoilElem, TPlotRecLayer ALayer, TColor AColor) override;
 
 protected:
-  // Cuts and evaluates (through the helper).
-  void DoInitialize() override;
   void BuildScene() override;
   // The other views' cross sections are not drawn into a cross-section plot.
   void DrawCrossSections() override {}

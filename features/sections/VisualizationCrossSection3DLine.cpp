@@ -30,21 +30,12 @@ bool TVisualizationCrossSection3DLine::Flag(int AFlag) const {
   return DisplayManager()->FlagManager().IsGeometryFlagSet(AFlag);
 }
 
-void TVisualizationCrossSection3DLine::DoInitialize() {
-  FCorrectData = FCrossSectionHelper->BuildCrossSectionList(FEquivalentForces);
-  if (FCorrectData) FCrossSectionHelper->FillDummyElementSide(FDummyElementSides);
-}
-
 void TVisualizationCrossSection3DLine::BuildScene() {
   using enum TPlotType;
   PrepareResultData();
   TDisplayManager& display = *DisplayManager();
   if (PlotOutputSettings()) PlotOutputSettings()->SetDrawAxes(display.FlagManager().IsViewFlagSet(TViewFlag::vfAxes));
-  // Mesh-quality results take the legend's colour mode 2; others leave it.
-  TLegendData& legend = display.LegendData();
-  const bool quality = IsMeshQualityContourType(FCrossSectionHelper->DisplayedContourType());
-  if (quality && legend.ColorMode() == 0) legend.SetColorMode(2);
-  else if (!quality && legend.ColorMode() == 2) legend.SetColorMode(0);
+  FollowQualityColourMode();
   TVisualizationBase::CreatePlotRecords();
   PlotData()->AddStressPointCollection(TPlotRecLayer::layerGeo);
   FCrossSectionHelper->CalcMinMax();
