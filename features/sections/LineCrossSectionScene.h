@@ -57,6 +57,34 @@ protected:
     if (quality && legend.ColorMode() == 0) legend.SetColorMode(2);
     else if (!quality && legend.ColorMode() == 2) legend.SetColorMode(0);
   }
+  // The arrows of an arrow plot, in the builder's colours.
+  virtual void DrawArrows() = 0;
+  // The plot the display asks for, and the plastic points of an image that shows them. APlaneKinds: the 3D cut's
+  // plane plots (deformations, distributions) are drawn as the line's; AFilteredDeformedLines: the deformed line
+  // leaves out only filtered and inactive elements (else every element that is not shown too).
+  void DrawPlotAndPlasticPoints(bool APlaneKinds, bool AFilteredDeformedLines) {
+    using enum TPlotType;
+    TDisplayManager& display = *this->DisplayManager();
+    TPlotType type = display.PlotType();
+    if (APlaneKinds && type == ptDeformationsPlane) type = ptDeformation;
+    if (APlaneKinds && type == ptDistributionPlane) type = ptDistribution;
+    switch (type) {
+      case ptNodeArrows:
+      case ptStressPointArrows: DrawArrows(); break;
+      case ptPrincipalDirectionsNoColour:
+      case ptPrincipalDirections: FCrossSectionHelper->DrawCrossSectionDirections(); break;
+      case ptDeformation: Diagram().DrawDeformedLine(!AFilteredDeformedLines); break;
+      case ptDistribution:
+      case ptDistributionOpen:
+      case ptDistributionEnvelope:
+      case ptDistributionEnvelopeOpen:
+      case ptDistributionColor: Diagram().DrawDistributions(display.PlotType()); break;
+      case ptStressPointColoring: FCrossSectionHelper->DrawSoilStressPointColoring(); break;
+      default: break;
+    }
+    if (display.DisplayType().IsImage() && display.DisplayType().HasPlasticPoints())
+      FCrossSectionHelper->DrawPlasticPoints();
+  }
   // The diagram over the cut line, drawn into this scene.
   TCrossSectionLineDiagram Diagram() {
     return TCrossSectionLineDiagram(*this, FCrossSectionData, *FCrossSectionHelper, FDummyElementSides);

@@ -56,23 +56,7 @@ void TVisualizationCrossSection2D::BuildScene() {
   plot.AddNodeCollection(TPlotRecLayer::layerGeo, false);
   if (display.FlagManager().IsGeometryFlagSet(geometry_flags::kMaterials)) DrawMaterialPipes();
   FCrossSectionHelper->CalcMinMax();
-  using enum TPlotType;
-  switch (display.PlotType()) {
-    case ptNodeArrows:
-    case ptStressPointArrows: DrawArrows(); break;
-    case ptPrincipalDirectionsNoColour:
-    case ptPrincipalDirections: FCrossSectionHelper->DrawCrossSectionDirections(); break;
-    case ptDeformation: Diagram().DrawDeformedLine(true); break;
-    case ptDistribution:
-    case ptDistributionOpen:
-    case ptDistributionEnvelope:
-    case ptDistributionEnvelopeOpen:
-    case ptDistributionColor: Diagram().DrawDistributions(display.PlotType()); break;
-    case ptStressPointColoring: FCrossSectionHelper->DrawSoilStressPointColoring(); break;
-    default: break;
-  }
-  if (display.DisplayType().IsImage() && display.DisplayType().HasPlasticPoints())
-    FCrossSectionHelper->DrawPlasticPoints();
+  DrawPlotAndPlasticPoints(false, false);
   if (display.FlagManager().IsGeometryFlagSet(cross_section_flags::kShowEquivalentForces))
     FCrossSectionHelper->DrawEquivalentForcesArrow(FEquivalentForces, false);
   if (display.FlagManager().IsGeometryFlagSet(geometry_flags::kClusterContours))

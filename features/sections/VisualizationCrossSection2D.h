@@ -43,7 +43,7 @@ protected:
 
 private:
   void DrawMaterialPipes();
-  void DrawArrows();
+  void DrawArrows() override;
 };
 
 }  // namespace qvx

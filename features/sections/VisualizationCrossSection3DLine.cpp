@@ -31,7 +31,6 @@ bool TVisualizationCrossSection3DLine::Flag(int AFlag) const {
 }
 
 void TVisualizationCrossSection3DLine::BuildScene() {
-  using enum TPlotType;
   PrepareResultData();
   TDisplayManager& display = *DisplayManager();
   if (PlotOutputSettings()) PlotOutputSettings()->SetDrawAxes(display.FlagManager().IsViewFlagSet(TViewFlag::vfAxes));
@@ -39,25 +38,8 @@ void TVisualizationCrossSection3DLine::BuildScene() {
   TVisualizationBase::CreatePlotRecords();
   PlotData()->AddStressPointCollection(TPlotRecLayer::layerGeo);
   FCrossSectionHelper->CalcMinMax();
-  switch (display.PlotType()) {
-    case ptNodeArrows:
-    case ptStressPointArrows: DrawArrows(); break;
-    case ptPrincipalDirectionsNoColour:
-    case ptPrincipalDirections: FCrossSectionHelper->DrawCrossSectionDirections(); break;
-    case ptDeformationsPlane:
-    // Only filtered and inactive elements leave their deformed line out.
-    case ptDeformation: Diagram().DrawDeformedLine(false); break;
-    case ptDistributionPlane:
-    case ptDistribution:
-    case ptDistributionOpen:
-    case ptDistributionEnvelope:
-    case ptDistributionEnvelopeOpen:
-    case ptDistributionColor: Diagram().DrawDistributions(display.PlotType()); break;
-    case ptStressPointColoring: FCrossSectionHelper->DrawSoilStressPointColoring(); break;
-    default: break;
-  }
-  if (display.DisplayType().IsImage() && display.DisplayType().HasPlasticPoints())
-    FCrossSectionHelper->DrawPlasticPoints();
+  // Only filtered and inactive elements leave their deformed line out.
+  DrawPlotAndPlasticPoints(true, true);
   if (Flag(geometry_flags::kMaterials)) DrawMaterialPipes();
   FCrossSectionHelper->DrawSoilBoundaries();
   if (Flag(cross_section_flags::kShowEquivalentForces))

@@ -41,7 +41,7 @@ protected:
 
 private:
   void DrawMaterialPipes();
-  void DrawArrows();
+  void DrawArrows() override;
   bool Flag(int AFlag) const;
 };
 
