@@ -206,7 +206,7 @@ TTreeDataForm::TTreeDataForm(QWidget* AOwner, std::unique_ptr<TRootTreeNodeInfo>
   connect(FCopy, &QPushButton::clicked, this, [this] { CopyTree(); });
   connect(FPrint, &QPushButton::clicked, this, [this] { PrintTree(); });
   connect(FClose, &QPushButton::clicked, this, [this] { close(); });
-  setWindowTitle(QString::fromStdString(FormattedTextToPlainText(FRoot->Description())));
+  setWindowTitle(QString::fromStdString(FormattedTextToReadableText(FRoot->Description())));
   ResizeTreeColumns();
   FTreeMain->expandAll();
   RestoreFormPlacement(this, "");
@@ -331,7 +331,7 @@ void TFrmModelTable::BuildTables() {
     FPrintAll->hide();
     FPrintAll->setEnabled(false);
     TTableGrid* grid = AddGrid(FGridPanel, 0);
-    setWindowTitle(QString::fromStdString(FormattedTextToPlainText(FTabelDataModel->TableManager(0)->Caption())));
+    setWindowTitle(QString::fromStdString(FormattedTextToReadableText(FTabelDataModel->TableManager(0)->Caption())));
     grid->setFocus();
     return;
   }
@@ -347,9 +347,10 @@ void TFrmModelTable::BuildTables() {
     auto* pageLayout = new QVBoxLayout(page);
     pageLayout->setContentsMargins(0, 0, 0, 0);
     AddGrid(page, i);
-    FPages->addTab(page, QString::fromStdString(FormattedTextToPlainText(FTabelDataModel->TableManager(i)->Caption())));
+    FPages->addTab(page,
+                   QString::fromStdString(FormattedTextToReadableText(FTabelDataModel->TableManager(i)->Caption())));
   }
-  setWindowTitle(QString::fromStdString(FormattedTextToPlainText(FTabelDataModel->Caption())));
+  setWindowTitle(QString::fromStdString(FormattedTextToReadableText(FTabelDataModel->Caption())));
   FPages->setFocus();
 }
 

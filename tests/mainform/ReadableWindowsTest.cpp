@@ -1,0 +1,166 @@
+// The main window reads well: its menus draw the text markup of result names
+// (or show readable text where only plain text fits: the menu bar, window
+// titles), every shown item of a menu says what it opens, each shortcut key
+// belongs to one item, and Alt+letter opens the menu of that letter. The
+// windows are grabbed to /tmp/qvx_readable_*.png for a look.
+#include <QAction>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "features/reports/qt/QvxMenuStyle.h"
+#include "tests/support/MainWindowFixture.h"
+#include "visualization/core/StringDrawingUtil.h"
+
+namespace qvx {
+namespace readable_windows_test {
+
+// A text with codes of the text markup ("u_x#", "@s"), which plain text shows raw.
+bool HasMarkup(const QString& AText) {
+  const std::string text = AText.toStdString();
+  return FormattedTextToReadableText(text) != text;
+}
+
+// A title as the user reads it: no group closed by "#", no Greek code, no escape ("_" in a name may stay).
+bool ReadsPlainly(const QString& AText) {
+  return !AText.contains('#') && !AText.contains('@') && !AText.contains('\\');
+}
+
+// The shown items of a menu and its submenus, with the caption path that leads to them.
+void CollectShown(const QList<QAction*>& AActions, const std::string& APath,
+                  std::vector<std::pair<std::string, QAction*>>& AOut) {
+  for (QAction* action : AActions) {
+    if (action->isSeparator() || !action->isVisible()) continue;
+    const std::string path = APath + " › " + action->text().toStdString();
+    AOut.emplace_back(path, action);
+    if (action->menu()) CollectShown(action->menu()->actions(), path, AOut);
+  }
+}
+
+class ReadableWindowsTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs an X server";
+    // The program's menu style, as the program's start sets it.
+    initializeReportsQt();
+  }
+};
+
+TEST_F(ReadableWindowsTest, MenusDrawTheMarkupOfResultNamesAndEachItemSaysWhatItOpens) {
+  test::MainWindowFixture f;
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  f.RunEvents();
+  std::vector<std::pair<std::string, QAction*>> shown;
+  CollectShown(f.Form().menuBar()->actions(), "", shown);
+  ASSERT_GT(shown.size(), 100u);
+  std::size_t formatted = 0;
+  for (const auto& [path, action] : shown) {
+    const bool inBar = f.Form().menuBar()->actions().contains(action);
+    // An item with markup is drawn formatted by the menu style; the bar shows plain text only.
+    if (HasMarkup(action->text())) {
+      EXPECT_FALSE(inBar) << path;
+      EXPECT_TRUE(action->property(TQvxMenuStyle::kFormattedTextProperty).toBool()) << "raw markup: " << path;
+      ++formatted;
+    }
+  }
+  EXPECT_GT(formatted, 10u);
+  // No two shown items of one menu read the same ("Table", "Table", "Table").
+  std::map<QWidget*, std::set<std::string>> texts;
+  for (const auto& [path, action] : shown) {
+    QWidget* menu = nullptr;
+    for (QObject* owner : action->associatedObjects())
+      if (auto* widget = qobject_cast<QWidget*>(owner); widget && !menu) menu = widget;
+    EXPECT_TRUE(texts[menu].insert(action->text().toStdString()).second) << "twice: " << path;
+  }
+  QAction* totals = f.FindAction({"&Deformations", "Total displacements"});
+  ASSERT_NE(totals, nullptr);
+  ASSERT_NE(FindActionByPath(totals->menu()->actions(), {"u_x#"}), nullptr);
+  ASSERT_NE(FindActionByPath(totals->menu()->actions(), {"Table of total displacements"}), nullptr);
+  // Seen: the submenu of total displacements, open beside its menu.
+  QMenu* deformations = f.FindAction({"&Deformations"})->menu();
+  deformations->popup(f.Form().mapToGlobal(QPoint(260, 30)));
+  f.RunEvents();
+  deformations->setActiveAction(totals);
+  totals->menu()->popup(deformations->mapToGlobal(deformations->actionGeometry(totals).topRight()));
+  f.RunEvents();
+  totals->menu()->grab().save("/tmp/qvx_readable_result_menu.png");
+  totals->menu()->hide();
+  deformations->hide();
+  QMenu* stresses = f.FindAction({"&Stresses", "Cartesian effective stresses"})->menu();
+  stresses->popup(f.Form().mapToGlobal(QPoint(300, 30)));
+  f.RunEvents();
+  stresses->grab().save("/tmp/qvx_readable_stress_menu.png");
+  stresses->hide();
+}
+
+TEST_F(ReadableWindowsTest, WindowTitlesAndTabsReadPlainly) {
+  test::MainWindowFixture f;
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  ASSERT_EQ(f.View().HandleCommand("SWITCHRESULTTYPE ctSigmaEffective1"), "");
+  f.RunEvents();
+  const QString title = f.View().windowTitle();
+  EXPECT_TRUE(ReadsPlainly(title)) << title.toStdString();
+  EXPECT_TRUE(title.contains(QString::fromUtf8("σ'₁"))) << title.toStdString();
+  EXPECT_FALSE(title.contains("_1")) << title.toStdString();
+  // A phase's identification is a name, no markup: its "_" stays.
+  EXPECT_TRUE(title.contains("[Phase_2]")) << title.toStdString();
+  EXPECT_TRUE(ReadsPlainly(f.Form().windowTitle())) << f.Form().windowTitle().toStdString();
+  for (QMdiSubWindow* window : f.Form().MdiArea()->subWindowList())
+    EXPECT_TRUE(ReadsPlainly(window->windowTitle())) << window->windowTitle().toStdString();
+  f.Grab().save("/tmp/qvx_readable_main_window.png");
+}
+
+TEST_F(ReadableWindowsTest, EachKeyBelongsToOneItemAndAltOpensTheMenuOfItsLetter) {
+  test::MainWindowFixture f;
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  int settings = 0;
+  f.Form().SetSettingsDialogRunner([&settings](auto&&...) {
+    ++settings;
+    return false;
+  });
+  f.Form().activateWindow();
+  f.View().PlotPanel()->setFocus();
+  f.RunEvents();
+  // The window-wide keys of the enabled items of the menus, the form and the view, each once.
+  std::vector<std::pair<std::string, QAction*>> items;
+  CollectShown(f.Form().menuBar()->actions(), "", items);
+  for (QAction* action : f.Form().actions() + f.View().actions()) items.emplace_back(action->text().toStdString(), action);
+  std::map<std::string, std::string> owners;
+  for (const auto& [path, action] : items) {
+    if (action->shortcut().isEmpty() || !action->isEnabled() || action->shortcutContext() == Qt::WidgetShortcut)
+      continue;
+    const std::string key = action->shortcut().toString().toStdString();
+    const std::string text = action->text().toStdString();
+    const auto [it, added] = owners.emplace(key, text);
+    if (!added && it->second != text)
+      ADD_FAILURE() << key << " bound to \"" << it->second << "\" and \"" << text << "\"";
+  }
+  // F10 opens the settings, once.
+  QTest::keyClick(f.Form().windowHandle(), Qt::Key_F10);
+  f.RunEvents();
+  EXPECT_EQ(settings, 1);
+  // Alt+S opens "&Stresses", though hidden menus share the letter.
+  QTest::keyClick(f.Form().windowHandle(), Qt::Key_S, Qt::AltModifier);
+  f.RunEvents();
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->title().toStdString(), "&Stresses");
+  f.Grab().save("/tmp/qvx_readable_alt_s.png");
+  menu->grab().save("/tmp/qvx_readable_stresses.png");
+  menu->hide();
+  f.RunEvents();
+}
+
+}  // namespace readable_windows_test
+}  // namespace qvx
