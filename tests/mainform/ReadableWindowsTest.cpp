@@ -135,7 +135,8 @@ TEST_F(ReadableWindowsTest, EachKeyBelongsToOneItemAndAltOpensTheMenuOfItsLetter
   // The window-wide keys of the enabled items of the menus, the form and the view, each once.
   std::vector<std::pair<std::string, QAction*>> items;
   CollectShown(f.Form().menuBar()->actions(), "", items);
-  for (QAction* action : f.Form().actions() + f.View().actions()) items.emplace_back(action->text().toStdString(), action);
+  for (QAction* action : f.Form().actions() + f.View().actions())
+    items.emplace_back(action->text().toStdString(), action);
   std::map<std::string, std::string> owners;
   for (const auto& [path, action] : items) {
     if (action->shortcut().isEmpty() || !action->isEnabled() || action->shortcutContext() == Qt::WidgetShortcut)
