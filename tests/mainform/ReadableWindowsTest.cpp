@@ -9,6 +9,8 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
+#include <QTreeView>
 #include <QScreen>
 #include <QTest>
 
@@ -20,6 +22,9 @@
 #include <vector>
 
 #include "features/reports/qt/QvxMenuStyle.h"
+#include "features/tables/ProjectInfoBuilder.h"
+#include "features/tables/base/qt/InfoForms.h"
+#include "visualization/core/VistarVisualizationProject.h"
 #include "tests/support/MainWindowFixture.h"
 #include "visualization/core/StringDrawingUtil.h"
 
@@ -161,6 +166,37 @@ TEST_F(ReadableWindowsTest, EachKeyBelongsToOneItemAndAltOpensTheMenuOfItsLetter
   menu->grab().save("/tmp/qvx_readable_stresses.png");
   menu->hide();
   f.RunEvents();
+}
+
+TEST_F(ReadableWindowsTest, TheGeneralInformationIsFilledAndEscapeClosesIt) {
+  test::MainWindowFixture f;
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  // As the view's "General information" builds it: over the adapter of the view's project.
+  TVistarVisualizationProject project(*f.Project());
+  auto* form = new TTreeDataForm(&f.Form(), TProjectInfoBuilder::Build(&project));
+  form->resize(600, 560);
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+  const QAbstractItemModel& model = *form->TreeMain().model();
+  std::map<std::string, std::string> rows;
+  for (int g = 0; g < model.rowCount(); ++g) {
+    const QModelIndex group = model.index(g, 0);
+    for (int r = 0; r < model.rowCount(group); ++r)
+      rows[model.index(r, 0, group).data().toString().toStdString()] =
+          model.index(r, 1, group).data().toString().toStdString();
+  }
+  EXPECT_EQ(rows["Filename"], "box.q3d");
+  EXPECT_FALSE(rows["Directory"].empty());
+  EXPECT_FALSE(rows["Title"].empty());
+  EXPECT_FALSE(rows["Model"].empty());
+  form->grab().save("/tmp/qvx_readable_general_information.png");
+  const QPointer<QWidget> alive(form);
+  form->TreeMain().setFocus();
+  QTest::keyClick(form->windowHandle(), Qt::Key_Escape);
+  f.RunEvents();
+  EXPECT_TRUE(alive.isNull());
 }
 
 }  // namespace readable_windows_test
