@@ -89,6 +89,7 @@ TEST(InfoFormsEndToEnd, TheTreeFormShowsGroupsOnGreenAndCopiesAndPrintsEveryRow)
     EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
 
   QTest::mouseClick(&form->CloseButton(), Qt::LeftButton);
+  QCoreApplication::processEvents();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(alive.isNull());
 }
@@ -152,6 +153,7 @@ TEST(InfoFormsEndToEnd, ARootWithoutChildrenShowsItsDescriptionOnly) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(form));
   const QPointer<QWidget> alive(form);
   QTest::keyClick(&form->TreeMain(), Qt::Key_Escape);
+  QCoreApplication::processEvents();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(alive.isNull());
 }
@@ -244,6 +246,7 @@ TEST(InfoFormsEndToEnd, OneTableFillsTheWindowWithoutTabsOrPrintAll) {
   // Escape in the grid closes (and frees) the window.
   const QPointer<QWidget> alive(form);
   QTest::keyClick(grid, Qt::Key_Escape);
+  QCoreApplication::processEvents();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(alive.isNull());
 }

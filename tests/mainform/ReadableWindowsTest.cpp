@@ -11,11 +11,14 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QTreeView>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -24,6 +27,10 @@
 #include "features/reports/qt/QvxMenuStyle.h"
 #include "features/tables/ProjectInfoBuilder.h"
 #include "features/tables/base/qt/InfoForms.h"
+#include "ui/views/qt/ProjectManagerDialog.h"
+#include "ui/views/qt/SettingsDialog.h"
+#include "visualization/core/ColorManager.h"
+#include "visualization/core/OpenGLRenderSettings.h"
 #include "visualization/core/VistarVisualizationProject.h"
 #include "tests/support/MainWindowFixture.h"
 #include "visualization/core/StringDrawingUtil.h"
@@ -197,6 +204,48 @@ TEST_F(ReadableWindowsTest, TheGeneralInformationIsFilledAndEscapeClosesIt) {
   QTest::keyClick(form->windowHandle(), Qt::Key_Escape);
   f.RunEvents();
   EXPECT_TRUE(alive.isNull());
+}
+
+// The window shows its content unclipped (at least the size its layout asks) and stands wholly on the screen.
+void ExpectShownWhole(QWidget& AWindow, const std::string& AName) {
+  const QRect area = AWindow.screen()->availableGeometry();
+  EXPECT_TRUE(area.contains(AWindow.frameGeometry())) << AName << " off the screen";
+  const QSize content = AWindow.minimumSizeHint().expandedTo(AWindow.sizeHint());
+  EXPECT_GE(AWindow.width(), std::min(content.width(), area.width())) << AName << " clipped";
+  EXPECT_GE(AWindow.height(), std::min(content.height(), area.height())) << AName << " clipped";
+}
+
+TEST_F(ReadableWindowsTest, DialogsOpenAtTheSizeOfTheirContentOnTheScreen) {
+  test::MainWindowFixture f;
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  TOpenGLRenderSettings render;
+  TColorManager colors;
+  {
+    TFrmSettingsDialog settings(&f.Form(), &render, &colors);
+    settings.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&settings));
+    f.RunEvents();
+    ExpectShownWhole(settings, "Settings");
+    settings.grab().save("/tmp/qvx_readable_settings.png");
+  }
+  QAction* manager = f.FindAction({"&Window", "Project &manager..."});
+  ASSERT_NE(manager, nullptr);
+  manager->trigger();
+  f.RunEvents();
+  TFrmVistarProjectManagerDialog* dialog = nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (auto* d = dynamic_cast<TFrmVistarProjectManagerDialog*>(top); d && d->isVisible()) dialog = d;
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+  ExpectShownWhole(*dialog, "Project manager");
+  // Its lines read whole.
+  QTreeWidget& tree = *dialog->Tree();
+  for (QTreeWidgetItemIterator it(&tree); *it; ++it)
+    EXPECT_GE(tree.viewport()->width(),
+              tree.visualItemRect(*it).left() + tree.fontMetrics().horizontalAdvance((*it)->text(0)))
+        << (*it)->text(0).toStdString();
+  dialog->grab().save("/tmp/qvx_readable_project_manager.png");
+  dialog->hide();
 }
 
 }  // namespace readable_windows_test
