@@ -502,8 +502,8 @@ private:
       }
     }
     // The target from the default objects.
+    TObjectCommandList pairs;
     if (!target) {
-      TObjectCommandList pairs;
       FOwner.FEnvironment->GetDefaultObjectsSupportingCommand(name, pairs);
       for (const TObjectCommand& pair : pairs)
         if (dynamic_cast<TQvxObject*>(pair.Object) && pair.Command->HasPatternThatMatches(parameters.get())) {
@@ -519,9 +519,18 @@ private:
       }
     }
     if (!target) {
-      Fail(TranslateText("Invalid parameters. Make sure that the specified parameters match the ones that are "
-                         "expected."),
-           firstToken);
+      // Names the forms the command takes, so that the user sees which parameters were expected.
+      std::string expected;
+      for (const TObjectCommand& pair : pairs)
+        for (int i = 0; pair.Command && i < pair.Command->SupportedPatternCount(); ++i) {
+          const std::string form = pair.Command->Name() + " " + pair.Command->GetSupportedPattern(i)->AsText();
+          if (expected.find(form) == std::string::npos) expected += (expected.empty() ? "" : "; ") + form;
+        }
+      std::string message = TranslateText(
+          "Invalid parameters. Make sure that the specified parameters match the ones that are "
+          "expected.");
+      if (!expected.empty()) message += " " + Format(TranslateText("Expected: %s"), {expected});
+      Fail(message, firstToken);
       return;
     }
     ExecuteObjectCommand(target, name, parameters.get());

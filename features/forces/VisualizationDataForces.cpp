@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "visualization/core/StringDrawingUtil.h"
 #include "core/Translate.h"
 #include "features/forces/SoilBodyForceBuilder2D.h"
 #include "features/forces/SoilBodyForceData.h"
@@ -152,7 +153,8 @@ TTitleLines TVisualizationDataForces::DetermineTitleText() const {
 std::string TVisualizationDataForces::GetDescription() const {
   const TVisualizationProject_Abstract* project = ProjectManager();
   const std::string callType = project ? CallTypeNames()[project->GetCallType()] : std::string();
-  const std::string phaseStep = project ? project->GetPhaseStepDescription() : std::string();
+  // The phase's name and identification are plain text in a formatted caption ("Phase_1" is no subscript).
+  const std::string phaseStep = EscapeFormatCodes(project ? project->GetPhaseStepDescription() : std::string());
   if (!phaseStep.empty()) return Format(TranslateText("%s, %s, forces"), {callType, phaseStep});
   return Format(TranslateText("%s, forces"), {callType});
 }

@@ -1,5 +1,6 @@
 #include "features/forces/VisualizationDataStructuralForces.h"
 
+#include "visualization/core/StringDrawingUtil.h"
 #include "core/Translate.h"
 #include "features/forces/DisplayManagerStructuralForces.h"
 #include "features/forces/StructuralForcesCenterLine.h"
@@ -78,7 +79,8 @@ std::string TVisualizationDataStructuralForces::GetDescription() const {
   const TVisualizationProject_Abstract* project = ProjectManager();
   std::string description = project ? CallTypeNames()[project->GetCallType()] : std::string();
   description = Format("%s, %s", {description, GetKindCaption()});
-  const std::string phaseStep = project ? project->GetPhaseStepDescription() : std::string();
+  // The phase's name and identification are plain text in a formatted caption ("Phase_1" is no subscript).
+  const std::string phaseStep = EscapeFormatCodes(project ? project->GetPhaseStepDescription() : std::string());
   if (!phaseStep.empty()) description = Format("%s, %s", {description, phaseStep});
   return Format("%s, %s", {description, GetForceTitle()});
 }

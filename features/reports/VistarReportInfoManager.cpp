@@ -5,8 +5,10 @@
 #include <utility>
 
 #include "core/HiddenSettings.h"
+#include "core/Translate.h"
 #include "features/reports/ReportCategory.h"
 #include "runtime/AsciiText.h"
+#include "runtime/Format.h"
 
 namespace qvx {
 
@@ -355,6 +357,7 @@ bool TVistarReportInfoManager::ApplyVisibility(TMenuEntry& AEntry, const TMenuVi
   bool anyShown = false;
   for (std::int32_t i = AEntry.Count() - 1; i >= 0; --i)
     if (ApplyVisibility(AEntry.Items(i), AData)) anyShown = true;
+  if (anyShown) DistinguishTables(AEntry, AData);
   const TReportMenuData* data = AEntry.ReportData();
   if (!data) return true;
   if (!data->ReportInformation) {
@@ -365,6 +368,126 @@ bool TVistarReportInfoManager::ApplyVisibility(TMenuEntry& AEntry, const TMenuVi
   AEntry.SetShortCut(shown ? data->ReportInformation->FShortcut : 0);
   AEntry.SetVisible(shown);
   return shown;
+}
+
+namespace vistar_report_info_manager {
+
+// The item of a report entry when it is a table item.
+const TReportInformation* TableItemOf(const TMenuEntry& AEntry) {
+  const TReportMenuData* data = AEntry.ReportData();
+  const TReportInformation* item = data ? data->ReportInformation : nullptr;
+  return item && item->FOutputType == TReportOutputType::otTable ? item : nullptr;
+}
+
+// The structure type whose elements a column of plate rotations needs; fsNone for other columns.
+TStructureType PlateOfColumn(TContourType AType) {
+  using enum TContourType;
+  switch (AType) {
+    case ctPlateRot2D:
+    case ctIncPlateRot2D: return TStructureType::fsPlate2D;
+    case ctPlateRotX:
+    case ctPlateRotY:
+    case ctPlateRotZ:
+    case ctIncPlateRotX:
+    case ctIncPlateRotY:
+    case ctIncPlateRotZ: return TStructureType::fsPlate;
+    default: return TStructureType::fsNone;
+  }
+}
+
+// The value columns of a table item that the view has, in catalogue order (plate rotations only with plates).
+std::vector<TContourType> PresentValueColumns(const TReportInformation& AItem, const TMenuVisibiltyData& AData) {
+  using enum TContourType;
+  std::vector<TContourType> columns;
+  for (std::int32_t i = 0; i < AItem.ContourCount(); ++i) {
+    const TContourType type = AItem.GetContourType(i);
+    if (type == ctX || type == ctY || type == ctZ) continue;
+    if (const TStructureType plate = PlateOfColumn(type);
+        plate != TStructureType::fsNone && !AData.StructureTypeSet.Contains(plate))
+      continue;
+    if (!AData.IsContourTypePresent || AData.IsContourTypePresent(type)) columns.push_back(type);
+  }
+  return columns;
+}
+
+// A table entry's caption: the catalogue's menu text, except that the bare "Table" says which table it opens
+// ("Table of total displacements", "Table of extreme total displacements").
+std::string TableCaption(const TReportInformation& AItem) {
+  const std::string menu = AItem.MenuTextWithUnits();
+  const std::string& description = AItem.FDescription;
+  if (menu != TranslateText("Table") || description.empty()) return menu;
+  if (StartsTextAscii(menu, description)) return description;
+  std::string lowered = description;
+  if (lowered.size() > 1 && lowered[0] >= 'A' && lowered[0] <= 'Z' && !(lowered[1] >= 'A' && lowered[1] <= 'Z'))
+    lowered[0] = static_cast<char>(lowered[0] - 'A' + 'a');
+  return Format(TranslateText("Table of %s"), {lowered});
+}
+
+bool Includes(const std::vector<TContourType>& AOuter, const std::vector<TContourType>& AInner) {
+  return std::all_of(AInner.begin(), AInner.end(), [&AOuter](TContourType AType) {
+    return std::find(AOuter.begin(), AOuter.end(), AType) != AOuter.end();
+  });
+}
+
+}  // namespace vistar_report_info_manager
+
+void TVistarReportInfoManager::DistinguishTables(TMenuEntry& AMenu, const TMenuVisibiltyData& AData) const {
+  using namespace vistar_report_info_manager;
+  struct TShownTable {
+    TMenuEntry* Entry;
+    const TReportInformation* Item;
+    std::vector<TContourType> Columns;
+  };
+  std::vector<TShownTable> tables;
+  for (std::int32_t i = 0; i < AMenu.Count(); ++i) {
+    TMenuEntry& entry = AMenu.Items(i);
+    const TReportInformation* item = TableItemOf(entry);
+    if (!item) continue;
+    // Back to the catalogue's caption: an earlier pass may have told it apart from a sibling that is gone.
+    entry.SetCaption(TableCaption(*item));
+    if (entry.Visible()) tables.push_back({&entry, item, PresentValueColumns(*item, AData)});
+  }
+  // Of the tables under one caption, one that shows no column beyond another's goes (the first of equals stays):
+  // the variants for plate rotations read the same in a model without plates.
+  for (std::size_t i = 0; i < tables.size(); ++i)
+    for (std::size_t j = 0; j < tables.size(); ++j) {
+      if (i == j || !tables[i].Entry->Visible() || !tables[j].Entry->Visible()) continue;
+      if (tables[i].Entry->Caption() != tables[j].Entry->Caption()) continue;
+      const bool covered = Includes(tables[j].Columns, tables[i].Columns);
+      if (covered && (!Includes(tables[i].Columns, tables[j].Columns) || j < i)) {
+        tables[i].Entry->SetVisible(false);
+        tables[i].Entry->SetShortCut(0);
+      }
+    }
+  // Tables that still share a caption are named after the image item of the first column that tells them apart
+  // ("Table of quality (Quality spheres)"), else numbered.
+  std::vector<std::string> captions;
+  for (const TShownTable& table : tables) captions.push_back(table.Entry->Caption());
+  for (std::size_t i = 0; i < tables.size(); ++i) {
+    if (!tables[i].Entry->Visible()) continue;
+    std::vector<TContourType> others;
+    std::size_t number = 1;
+    bool shared = false;
+    for (std::size_t j = 0; j < tables.size(); ++j) {
+      if (j == i || !tables[j].Entry->Visible() || captions[j] != captions[i]) continue;
+      shared = true;
+      if (j < i) ++number;
+      others.insert(others.end(), tables[j].Columns.begin(), tables[j].Columns.end());
+    }
+    if (!shared) continue;
+    std::string name;
+    for (const TContourType column : tables[i].Columns) {
+      if (std::find(others.begin(), others.end(), column) != others.end()) continue;
+      for (const TReportInformation* image : ReportInformationList())
+        if (image->IsImage() && image->GetLeadingContourType() == column) {
+          name = image->FDescription;
+          break;
+        }
+      break;
+    }
+    if (name.empty()) name = std::to_string(number);
+    tables[i].Entry->SetCaption(captions[i] + " (" + name + ")");
+  }
 }
 
 bool TVistarReportInfoManager::IsShown(const TMenuEntry& AEntry, const TReportInformation& AItem,

@@ -152,6 +152,9 @@ public:
 private:
   const TReportInformation* DefaultFor(TReportOutputType AOutputType) const;
   void BuildMainMenu(TMenuEntry& AMainMenu, const TReportInformationEvent& AOnClick) const;
+  // Sibling table entries that would read the same: a table that adds no column to another's goes, and those
+  // left are told apart by their first column's image entry.
+  void DistinguishTables(TMenuEntry& AMenu, const TMenuVisibiltyData& AData) const;
   bool ApplyVisibility(TMenuEntry& AEntry, const TMenuVisibiltyData& AData) const;
   bool IsShown(const TMenuEntry& AEntry, const TReportInformation& AItem, const TMenuVisibiltyData& AData) const;
 

@@ -6,6 +6,7 @@
 #include <pugixml.hpp>
 #include <utility>
 
+#include "visualization/core/StringDrawingUtil.h"
 #include "core/Translate.h"
 #include "features/sections/MeshCrossSection.h"
 #include "features/sections/VisualizationCSStructures.h"
@@ -100,7 +101,8 @@ void TVisualizationDataCSStructures::SwitchProjectManager(TVisualizationProject_
 std::string TVisualizationDataCSStructures::GetDescription() const {
   const TVisualizationProject_Abstract* project = ProjectManager();
   const std::string callType = project ? CallTypeNames()[project->GetCallType()] : std::string();
-  const std::string phaseStep = project ? project->GetPhaseStepDescription() : std::string();
+  // The phase's name and identification are plain text in a formatted caption ("Phase_1" is no subscript).
+  const std::string phaseStep = EscapeFormatCodes(project ? project->GetPhaseStepDescription() : std::string());
   const std::string title = DisplayManager()->GetTitle();
   if (phaseStep.empty())
     return Format(TranslateText("%s, %s cross section, %s"), {callType, GetStructureNames(), title});

@@ -191,7 +191,9 @@ using namespace project_info_builder;
 
 TProjectInfoFacts TProjectInfoFacts::Of(TVisualizationProject_Abstract* AProjectManager) {
   TProjectInfoFacts facts;
-  const auto* project = dynamic_cast<const TProjectManager*>(AProjectManager);
+  // The program's views hand an adapter over their project manager: the facts are the manager's.
+  const TProjectManager* project = dynamic_cast<const TProjectManager*>(AProjectManager);
+  if (!project && AProjectManager) project = AProjectManager->GetProjectManager();
   if (!project) return facts;
   facts.HomeProjectName = project->HomeProjectName();
   facts.HomeProjectDirectoryName = project->HomeProjectDirectoryName();

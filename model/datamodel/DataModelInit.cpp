@@ -9,6 +9,7 @@
 #include "model/datamodel/ResultDataWithoutContourType.h"
 #include "model/datamodel/SoilElem3DTetra.h"
 #include "project/GlobalDataModelDefinitions.h"
+#include "project/ProjectEnvironmentDefinitions.h"
 
 namespace qvx {
 
@@ -19,6 +20,8 @@ UnitGuard guard;
 void initializeDataModel() {
   if (!datamodel_init::guard.Enter()) return;
   initializeCalcModel();
+  // The name tables the model's descriptions read (the project types' display names among them).
+  InitializeProjectEnvironmentTexts();
   InitializeGlobalDataModelTexts();
   TetraShapeDataStorage();
   LoadMesherLibrary();

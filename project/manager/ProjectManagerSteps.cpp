@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/FileHelpers.h"
 #include "core/NumberFormat.h"
 #include "core/Translate.h"
 #include "runtime/Exceptions.h"
@@ -189,7 +190,14 @@ std::string TProjectManager::FileListText() const {
   if (!IsResultsCallType(GetCallType())) return {};
   std::string home = FProjectDir->HomeProjectDir();
   if (!home.empty() && home.back() != '/') home += '/';
-  const std::string fullName = home + FHomeProjectName + ProjectFileExtension();
+  std::string fullName = home + FHomeProjectName + ProjectFileExtension();
+  // The project's data folder holds no project file ("box.q3dat/box.q3d"): the entry names the file beside it,
+  // which opening the entry finds.
+  if (const std::size_t parent = home.find_last_of('/', home.size() >= 2 ? home.size() - 2 : 0);
+      !FileExistsLongPath(fullName) && parent != std::string::npos) {
+    const std::string beside = home.substr(0, parent + 1) + FHomeProjectName + ProjectFileExtension();
+    if (FileExistsLongPath(beside)) fullName = beside;
+  }
   return Format("%s (" + TranslateText("step") + " %s)", {fullName, StepName()});
 }
 

@@ -1,6 +1,8 @@
 // The filter dialog over its pages, the themed tab control and the search dialog.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -201,7 +203,9 @@ TEST(TableSearchFormTest, DialogsReopenWhereTheyWereClosed) {
   }
   TTableSearchForm again(nullptr);
   EXPECT_EQ(again.pos(), moved);
-  EXPECT_EQ(again.size(), QSize(335, 133));  // a dialog keeps its own size
+  // A dialog keeps its own size, widened where its content would be clipped.
+  EXPECT_EQ(again.height(), 133);
+  EXPECT_GE(again.width(), std::max(335, again.minimumSizeHint().width()));
   {
     TFilterForm filter(nullptr);
     filter.move(filter.pos() + QPoint(11, 5));

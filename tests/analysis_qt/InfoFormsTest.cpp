@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPointer>
 #include <QClipboard>
 #include <QImage>
 #include <QPushButton>
@@ -88,6 +89,7 @@ TEST(InfoFormsEndToEnd, TheTreeFormShowsGroupsOnGreenAndCopiesAndPrintsEveryRow)
     EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
 
   QTest::mouseClick(&form->CloseButton(), Qt::LeftButton);
+  QCoreApplication::processEvents();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(alive.isNull());
 }
@@ -146,7 +148,14 @@ TEST(InfoFormsEndToEnd, ARootWithoutChildrenShowsItsDescriptionOnly) {
   form->show();
   EXPECT_EQ(form->windowTitle(), "Nothing here");
   EXPECT_EQ(form->TreeMain().model()->rowCount(), 0);
-  form->close();
+  // Escape in the tree closes (and frees) the window.
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+  const QPointer<QWidget> alive(form);
+  QTest::keyClick(&form->TreeMain(), Qt::Key_Escape);
+  QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(alive.isNull());
 }
 
 // Tables of the given row counts, captioned "Table 1", "Table 2", ...
@@ -234,7 +243,12 @@ TEST(InfoFormsEndToEnd, OneTableFillsTheWindowWithoutTabsOrPrintAll) {
   const QString copied = QApplication::clipboard()->text();
   EXPECT_TRUE(copied.contains("Rotation fixity"));
   EXPECT_EQ(copied.count('\n') >= form->TabelDataModel().RowList(0).Count(), true);
-  form->close();
+  // Escape in the grid closes (and frees) the window.
+  const QPointer<QWidget> alive(form);
+  QTest::keyClick(grid, Qt::Key_Escape);
+  QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(alive.isNull());
 }
 
 }  // namespace

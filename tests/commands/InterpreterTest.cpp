@@ -281,6 +281,8 @@ TEST_F(InterpreterTest, LinesRunOnTheirTargetOrFailWhereTheFaultIs) {
   Interpreter->Environment().UserVariables().SetVarData("t", &four);
   const std::string invalid =
       "Invalid parameters. Make sure that the specified parameters match the ones that are expected.";
+  // A global command whose forms all refuse the parameters names the forms it takes.
+  const std::string invalidCmd = invalid + " Expected: cmd <{1,...}: Integer>'; cmd Object Number; cmd Text";
   const std::string unknown =
       "Unknown object. Check the spelling and ensure the object exists before trying to access it.";
   struct Case {
@@ -307,8 +309,8 @@ TEST_F(InterpreterTest, LinesRunOnTheirTargetOrFailWhereTheFaultIs) {
        "object.",
        "", 0},
       {"cmd obj 1.5", true, -1, "", "DefaultB", 2},
-      {"cmd obj 'x'", false, 1, invalid, "", 0},
-      {"cmd obj True", false, 1, invalid, "", 0},
+      {"cmd obj 'x'", false, 1, invalidCmd, "", 0},
+      {"cmd obj True", false, 1, invalidCmd, "", 0},
       {"cmd obj, 1", false, 8, "Invalid token. Check the spelling.", "", 0},
       {"cmd 1 + 2", false, 7, "Invalid token. Check the spelling.", "", 0},
       {"cmd (1 2)", true, -1, "", "DefaultA", 1},

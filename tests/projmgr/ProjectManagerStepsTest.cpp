@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <cmath>
 #include <string>
 #include <utility>
@@ -72,10 +74,13 @@ TEST(ProjectManagerStepsTest, StepNameAndDescriptionsFollowTheCallType) {
     EXPECT_EQ(manager.StepName(), c.StepName) << row;
     EXPECT_EQ(manager.GetPhaseStepDescription(), c.Description) << row;
     EXPECT_EQ(manager.CallTypeName(), c.CallTypeName) << row;
+    // The recent-files entry names a project file that exists: the home folder's, else the one beside the data
+    // folder (not "dam.q3dat/dam.q3d").
     std::string home = manager.ProjectDir()->HomeProjectDir();
     if (home.back() != '/') home += '/';
-    const std::string fileListText =
-        c.WithFileListText ? home + manager.HomeProjectName() + ".q3d (step " + std::string(c.StepName) + ")" : "";
+    std::string file = home + manager.HomeProjectName() + ".q3d";
+    if (!std::filesystem::exists(file)) file = project.ProjectFile();
+    const std::string fileListText = c.WithFileListText ? file + " (step " + std::string(c.StepName) + ")" : "";
     EXPECT_EQ(manager.FileListText(), fileListText) << row;
   }
 

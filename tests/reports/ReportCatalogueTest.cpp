@@ -380,11 +380,27 @@ TEST(ReportCatalogueTest, TheResultMenusOfAModelView) {
   const test::TFakeMenu& deformations = *menu.Find("&Deformations");
   EXPECT_THAT(deformations.Captions(true), ElementsAre("Deformed mesh |u|", "Total displacements"));
   const test::TFakeMenu& totals = *deformations.Find("Total displacements");
-  // The three tables of total displacements (without and with the rotations) each
-  // show once any of their contour types besides the coordinates is present.
-  EXPECT_THAT(totals.Captions(true), ElementsAre("|u|", "u_x#", "Table", "Table", "Table"));
+  // Of the three tables of total displacements (without and with the rotations of 2D and 3D plates) the one
+  // without rotations stands for them in a model without plates, and says what it opens.
+  EXPECT_THAT(totals.Captions(true), ElementsAre("|u|", "u_x#", "Table of total displacements"));
   EXPECT_EQ(totals.Items(0).ShortCut(), 16434);
   EXPECT_THAT(menu.Find("&Mesh")->Captions(true), ElementsAre("Connectivity plot"));
+  // With 3D plates and their rotations the table with the rotations holds all the other one shows: it alone stays.
+  data.StructureTypeSet = {fsNone, fsSoil, fsPlate};
+  data.IsContourTypePresent = [](TContourType A) { return A == ctUtot || A == ctUx || A == ctPlateRotX; };
+  Catalogue().SetMainMenuVisibilities(menu, data);
+  EXPECT_THAT(totals.Captions(true), ElementsAre("|u|", "u_x#", "Table of total displacements"));
+  std::int32_t shownTables = 0;
+  for (std::int32_t i = 0; i < totals.Count(); ++i)
+    if (totals.Items(i).Visible() && totals.Items(i).ReportData() &&
+        totals.Items(i).ReportData()->ReportInformation == &ItemOf(7005))
+      ++shownTables;
+  EXPECT_EQ(shownTables, 1);
+  // Tables that hold different columns under one caption are told apart by the image of their own first column.
+  data.IsContourTypePresent = [](TContourType A) { return A == ctQualitySpheres || A == ctQualityMesh; };
+  Catalogue().SetMainMenuVisibilities(menu, data);
+  EXPECT_THAT(menu.Find("&Mesh")->Captions(true),
+              ::testing::IsSupersetOf({"Table of quality (Quality spheres)", "Table of quality (Quality)"}));
 }
 
 // The second build, once a language is chosen: the items' and the submenus'

@@ -215,7 +215,8 @@ TEST(CalculationResultsFormTest, AViewsCustomFormulasCommandOpensTheListForm) {
     for (QWidget* top : QApplication::topLevelWidgets())
       if (auto* form = dynamic_cast<TCalculationResultsForm*>(top); form && form->isVisible()) {
         seen = true;
-        EXPECT_EQ(form->windowTitle(), "Calculation results");
+        // Titled as the item that opened it.
+        EXPECT_EQ(form->windowTitle(), "Custom formulas");
         form->Button("btnClose")->click();
       }
   });

@@ -1,3 +1,5 @@
+#include <QHBoxLayout>
+#include <QGuiApplication>
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -84,6 +86,31 @@ TEST(QtFormPlacementTest, AFormComesBackWhereItWasAndMaximised) {
   EXPECT_TRUE(third.windowState() & Qt::WindowMaximized);
 }
 
+TEST(QtFormPlacementTest, AFormOpensAtTheSizeOfItsContentWhollyOnTheScreenOfTheMainForm) {
+  test::ScopedRegistry registry;
+  QMainWindow main;
+  main.setObjectName("TZirVstMainForm");
+  main.setGeometry(100, 100, 600, 400);
+  main.show();
+  // Designed too small for its content: a row of wide buttons.
+  QDialog dialog(&main);
+  dialog.setObjectName("TFrmCurvesManager");
+  auto* row = new QHBoxLayout(&dialog);
+  for (int i = 0; i < 4; ++i) row->addWidget(new QPushButton(QString("A rather long caption %1").arg(i)));
+  dialog.resize(230, 175);
+  EXPECT_FALSE(RestoreFormPlacement(&dialog, ""));
+  EXPECT_GE(dialog.width(), dialog.sizeHint().width());
+  EXPECT_NEAR(dialog.geometry().center().x(), main.frameGeometry().center().x(), 2);
+  EXPECT_NEAR(dialog.geometry().center().y(), main.frameGeometry().center().y(), 2);
+  // Stored half below the screen's edge: moved up onto it.
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  ASSERT_TRUE(WriteFormPlacement("TFrmMaterialSets", "", {{20, area.bottom() - 100, 320, area.bottom() + 200}, false}));
+  QWidget sets(&main, Qt::Window);
+  sets.setObjectName("TFrmMaterialSets");
+  ASSERT_TRUE(RestoreFormPlacement(&sets, ""));
+  EXPECT_TRUE(area.contains(sets.geometry())) << sets.geometry().y() << " " << area.bottom();
+}
+
 TEST(QtFormPlacementTest, APlacementOffEveryScreenIsCentredOverTheMainFormAndNotMaximised) {
   test::ScopedRegistry registry;
   QMainWindow main;
@@ -101,20 +128,26 @@ TEST(QtFormPlacementTest, APlacementOffEveryScreenIsCentredOverTheMainFormAndNot
   EXPECT_FALSE(table.windowState() & Qt::WindowMaximized);
 }
 
-TEST(QtFormPlacementTest, DialogsKeepTheirSizeAndSuffixesKeepPlacementsApart) {
+TEST(QtFormPlacementTest, DialogsOfFixedSizeKeepItOthersTheUsersAndSuffixesKeepPlacementsApart) {
   test::ScopedRegistry registry;
-  ASSERT_TRUE(WriteFormPlacement("TFrmSettings", "", {{50, 60, 850, 660}, false}));
+  ASSERT_TRUE(WriteFormPlacement("TFrmSettings", "", {{50, 60, 550, 460}, false}));
+  QDialog fixed;
+  fixed.setObjectName("TFrmSettings");
+  fixed.setFixedSize(312, 225);
+  ASSERT_TRUE(RestoreFormPlacement(&fixed, ""));
+  EXPECT_EQ(fixed.geometry(), QRect(50, 60, 312, 225));
+  // A dialog the user may resize comes back at the size the user gave it.
   QDialog dialog;
   dialog.setObjectName("TFrmSettings");
   dialog.resize(312, 225);
   ASSERT_TRUE(RestoreFormPlacement(&dialog, ""));
-  EXPECT_EQ(dialog.geometry(), QRect(50, 60, 312, 225));
+  EXPECT_EQ(dialog.geometry(), QRect(50, 60, 500, 400));
 
   QWidget soil, plates;
   soil.setObjectName("TFrmTable");
   plates.setObjectName("TFrmTable");
   soil.setGeometry(10, 20, 300, 200);
-  plates.setGeometry(400, 300, 500, 250);
+  plates.setGeometry(250, 300, 500, 250);
   ASSERT_TRUE(SaveFormPlacement(&soil, "Soil"));
   ASSERT_TRUE(SaveFormPlacement(&plates, "Plates"));
   QWidget again;
@@ -122,7 +155,7 @@ TEST(QtFormPlacementTest, DialogsKeepTheirSizeAndSuffixesKeepPlacementsApart) {
   ASSERT_TRUE(RestoreFormPlacement(&again, "Soil"));
   EXPECT_EQ(again.geometry(), QRect(10, 20, 300, 200));
   ASSERT_TRUE(RestoreFormPlacement(&again, "Plates"));
-  EXPECT_EQ(again.geometry(), QRect(400, 300, 500, 250));
+  EXPECT_EQ(again.geometry(), QRect(250, 300, 500, 250));
   EXPECT_FALSE(RestoreFormPlacement(&again, "Anchors"));
 
   // The same through the visualization core's placement service.

@@ -160,6 +160,29 @@ TEST_F(LegendDrawerTest, TwentyIntervalsInFourHundredPixelsLabelEverySecondBound
   EXPECT_EQ(textCalls[1].BrushStyle, TBrushStyle::bsClear);
 }
 
+// Long labels of a negative range (−1204.70 … −1202.70) start right of the bar, and every label is drawn after
+// every band, so that no band covers its minus sign.
+TEST_F(LegendDrawerTest, LongNegativeLabelsStayRightOfTheBarAndAboveItsBands) {
+  MakeLegend(-1204.7, -1202.7, 4);
+  TLegendDrawer drawer(&FLegend);
+  drawer.SetLegendParameters("kN/m²", 0, TLegendMode::lmShading);
+  drawer.DrawToCanvas(FCanvas, FrameWithBody(400), true);
+  const int barRight = drawer.OffsetLeft() + 35;
+  std::size_t lastFill = 0, firstLabel = FCanvas.Calls.size();
+  for (std::size_t i = 0; i < FCanvas.Calls.size(); ++i) {
+    const auto& call = FCanvas.Calls[i];
+    if (call.Kind == TCanvasOp::Polygon) lastFill = i;
+    if (call.Kind == TCanvasOp::Text && call.Text.find("120") != std::string::npos) {
+      firstLabel = std::min(firstLabel, i);
+      const std::size_t digits = call.Text.find_first_not_of(' ');
+      EXPECT_GT(call.Points[0].X + FCanvas.TextWidth(call.Text.substr(0, digits)), barRight) << call.Text;
+      EXPECT_EQ(call.Text.find_first_not_of(' '), call.Text.find('-')) << call.Text;
+    }
+  }
+  EXPECT_LT(lastFill, firstLabel);
+  EXPECT_EQ(Trimmed(FCanvas.Texts()).back(), test::LocalizedNumbers("-1202.70"));
+}
+
 TEST_F(LegendDrawerTest, AValueLabelAtTheVeryTopIsLeftOut) {
   // 1200 pixels: every boundary labelled, but the maximum's top row (34 − 8 = 26) does not exceed 12 + 15.
   MakeLegend(0, 20, 20);

@@ -36,6 +36,24 @@ TEST(StringDrawingUtilTest, TextConversions) {
     EXPECT_EQ(FormattedTextToReportText(c.text), c.report);
     EXPECT_EQ(TextToFileName(c.text), c.fileName);
   }
+  // Readable text for menus and window titles: no code is left, digits and signs are raised or lowered.
+  for (const auto& [text, readable] : std::vector<std::pair<std::string, std::string>>{
+           {"u_x#", "ux"},
+           {"σ'_xx#", "σ'xx"},
+           {"(σ'_1#+σ'_3#)/2", "(σ'₁+σ'₃)/2"},
+           {"τ_rel#", "τrel"},
+           {"@j_x#", "φx"},
+           {"@s'_1", "σ'₁"},
+           {"u_Rel_1##", "uRel₁"},
+           {"500*10^-3# kN/m^2#", "500*10⁻³ kN/m²"},
+           {"Excavation [Phase\\_1]", "Excavation [Phase_1]"},
+           {"|u|#", "|u|"},
+           {"a\\", "a"},
+           {"@", ""},
+       }) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(FormattedTextToReadableText(text), readable);
+  }
   EXPECT_EQ(MarkupGreekLetter(U'D'), "Δ");
   EXPECT_EQ(MarkupGreekLetter(U'f'), "ϑ");
   EXPECT_EQ(EscapeSubAndSuperscriptCodes("a_b^c"), "a\\_b\\^c");

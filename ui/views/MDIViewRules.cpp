@@ -12,7 +12,7 @@ namespace qvx {
 
 std::string ComposeViewCaption(const std::string& AProjectName, const std::string& ADescription, bool AIsTessik,
                                const std::string& ALocation) {
-  std::string caption = AProjectName + " - " + FormattedTextToPlainText(ADescription);
+  std::string caption = AProjectName + " - " + FormattedTextToReadableText(ADescription);
   if (AIsTessik) caption = "TESSIK >>> " + caption;
   if (!ALocation.empty()) caption = Format("USING NEXTGEN DB, %s - %s", {caption, ALocation});
   return caption;

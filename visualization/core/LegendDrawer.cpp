@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "core/SystemColors.h"
 #include "runtime/Format.h"
@@ -166,9 +168,15 @@ void TLegendDrawer::DrawValueLabel(int Y, double AValue) {
   const std::string text = Format("%6.2f", {AValue});
   const int top = Y - RoundPixel(0.5 * FCanvas->TextHeight(text));
   if (!LabelFits(top)) return;
+  // Right-aligned at three quarters of the width, but never reaching into the bar: a long label (a minus sign,
+  // four digits before the point) starts just right of it instead.
   const int right = FOffsetLeft + RoundPixel(0.75 * FDrawWidth);
+  const int barRight = RelPoint(kBarWidth, 0).X;
+  const int gap = std::max(2, RoundPixel(0.02 * FDrawWidth));
+  const std::size_t digits = text.find_first_not_of(' ');
+  const int blanks = digits == std::string::npos ? 0 : FCanvas->TextWidth(text.substr(0, digits));
   FCanvas->SetBrushStyle(TBrushStyle::bsClear);
-  FCanvas->TextOut(right - FCanvas->TextWidth(text), top, text);
+  FCanvas->TextOut(std::max(barRight + gap - blanks, right - FCanvas->TextWidth(text)), top, text);
 }
 
 void TLegendDrawer::DrawEntryText(int AIndex, double X, double Y, const std::string& ACaption) {
@@ -195,6 +203,8 @@ void TLegendDrawer::DrawShadingBar() {
   const TColor brushColor = canvas.GetBrushColor();
   canvas.SetPenColor(clBtnText);
   const int k = GetLabelStep(n);
+  // The labels go on after the whole bar: a band filled after a label would hide what of it lies over the bar.
+  std::vector<std::pair<int, double>> labels;
   double y1 = 1;
   for (int i = 0; i < n; ++i) {
     const double y2 = 1.0 - static_cast<double>(i + 1) / n;
@@ -208,12 +218,13 @@ void TLegendDrawer::DrawShadingBar() {
       const TPoint left = RelPoint(0, y1);
       const TPoint right = RelPoint(kBarWidth, y1);
       canvas.Line(left.X, left.Y, right.X, right.Y);
-      DrawValueLabel(left.Y, GetBoundaryValue(i));
+      labels.emplace_back(left.Y, GetBoundaryValue(i));
     }
     y1 = y2;
   }
   canvas.SetPenColor(kBlack);
   OutlineRelativeRect(0, 1, kBarWidth, 0);
+  for (const auto& [y, value] : labels) DrawValueLabel(y, value);
   if (n % k == 0) DrawValueLabel(RelPoint(0, 0).Y, FLegendData->GetMaxValue() / PowerDivisor());
   if (FLegendMode == TLegendMode::lmShadingIso || FLegendMode == TLegendMode::lmQuality) {
     const double range = FLegendData->GetMaxValue() - FLegendData->GetMinValue();

@@ -66,6 +66,7 @@ public:
   }
 
   std::string Caption() const override { return FCaption; }
+  void SetCaption(const std::string& ACaption) override { FCaption = ACaption; }
   std::int32_t HelpContext() const override { return FHelpContext; }
   std::int32_t Tag() const override { return FTag; }
   void SetTag(std::int32_t AValue) override { FTag = AValue; }

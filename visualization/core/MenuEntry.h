@@ -64,6 +64,7 @@ public:
 
   // --- Properties ---
   virtual std::string Caption() const = 0;
+  virtual void SetCaption(const std::string& ACaption) = 0;
   virtual std::int32_t HelpContext() const = 0;
   virtual std::int32_t Tag() const = 0;
   virtual void SetTag(std::int32_t AValue) = 0;

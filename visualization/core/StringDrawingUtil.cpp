@@ -246,6 +246,78 @@ std::string FormattedTextToPlainText(std::string_view AText) {
   return out;
 }
 
+namespace string_drawing_util {
+
+// The Unicode superscript (ARaised) or subscript form of a digit or sign; 0 for others.
+char32_t ShiftedCharacter(char32_t c, bool ARaised) {
+  static constexpr char32_t kSuperDigits[] = {0x2070, 0x00B9, 0x00B2, 0x00B3, 0x2074,
+                                              0x2075, 0x2076, 0x2077, 0x2078, 0x2079};
+  if (c >= U'0' && c <= U'9') return ARaised ? kSuperDigits[c - U'0'] : 0x2080 + (c - U'0');
+  switch (c) {
+    case U'+': return ARaised ? 0x207A : 0x208A;
+    case U'-':
+    case 0x2212: return ARaised ? 0x207B : 0x208B;
+    case U'=': return ARaised ? 0x207C : 0x208C;
+    case U'(': return ARaised ? 0x207D : 0x208D;
+    case U')': return ARaised ? 0x207E : 0x208E;
+    default: return 0;
+  }
+}
+
+// The run in superscript or subscript characters when each of its characters has one; else unchanged.
+std::string ShiftedRun(const std::string& ARun, bool ARaised) {
+  std::string out;
+  for (std::size_t pos = 0; pos < ARun.size();) {
+    const char32_t shifted = ShiftedCharacter(DecodeUtf8At(ARun, pos), ARaised);
+    if (shifted == 0) return ARun;
+    AppendUtf8(out, shifted);
+  }
+  return out;
+}
+
+}  // namespace string_drawing_util
+
+std::string FormattedTextToReadableText(std::string_view AText) {
+  std::string out;
+  std::vector<char> codes;
+  bool greek = false;
+  // The innermost raised or lowered group decides how a run is written.
+  auto shifted = [&codes](const std::string& ARun) {
+    for (auto code = codes.rbegin(); code != codes.rend(); ++code)
+      if (*code != '@') return ShiftedRun(ARun, *code == '^');
+    return ARun;
+  };
+  std::size_t i = 0;
+  while (i < AText.size()) {
+    const char c = AText[i];
+    if (c == '@' || c == '^' || c == '_') {
+      codes.push_back(c);
+      greek = greek || c == '@';
+      ++i;
+    } else if (c == '#') {
+      if (!codes.empty()) {
+        if (codes.back() == '@') greek = false;
+        codes.pop_back();
+      }
+      ++i;
+    } else {
+      std::size_t end = 0;
+      if (c == '\\') {
+        if (++i >= AText.size()) break;
+        end = i + CharLength(AText, i);
+      } else {
+        end = NextFormatCodePosition(AText, i);
+      }
+      std::string run(AText.substr(i, end - i));
+      if (greek) run = ToGreek(run);
+      greek = false;
+      out += shifted(run);
+      i = end;
+    }
+  }
+  return out;
+}
+
 std::string FormattedTextToReportText(std::string_view AText) {
   std::string out;
   std::size_t i = 0;

@@ -46,6 +46,12 @@ std::string MarkupGreekLetter(char32_t ALetter);
 // Plain text for captions and table cells: every "#" removed, "@x" turned into
 // its Greek letter; "^", "_" and "\" stay.
 std::string FormattedTextToPlainText(std::string_view AText);
+// Readable text where only plain text fits (menus, window titles, tab names):
+// the markup's codes removed and escapes resolved, "@x" runs turned into Greek
+// letters, and a raised or lowered group of digits and signs written with the
+// Unicode superscript or subscript characters ("10^-3#" gives "10⁻³",
+// "σ'_1#" gives "σ'₁"); other groups stay on the line ("u_x#" gives "ux").
+std::string FormattedTextToReadableText(std::string_view AText);
 // Text handed to reports: "@x" becomes the Greek letter and a "#" right after it
 // is dropped; a text holding "^" or "_" gets a "#" in front.
 std::string FormattedTextToReportText(std::string_view AText);

@@ -6,6 +6,7 @@
 #include <pugixml.hpp>
 #include <utility>
 
+#include "visualization/core/StringDrawingUtil.h"
 #include "core/Box.h"
 
 #include "core/NumberFormat.h"
@@ -267,7 +268,8 @@ std::string TVisualizationDataStructures::DetermineTitleSuffix() const {
 std::string TVisualizationDataStructures::GetDescription() const {
   const TVisualizationProject_Abstract* project = ProjectManager();
   const std::string callType = project ? CallTypeNames()[project->GetCallType()] : std::string();
-  const std::string phaseStep = project ? project->GetPhaseStepDescription() : std::string();
+  // The phase's name and identification are plain text in a formatted caption ("Phase_1" is no subscript).
+  const std::string phaseStep = EscapeFormatCodes(project ? project->GetPhaseStepDescription() : std::string());
   const std::string title = DisplayManager()->GetTitle();
   if (phaseStep.empty()) return Format("%s, %s, %s", {callType, GetStructureNames(), title});
   return Format("%s, %s, %s, %s", {callType, GetStructureNames(), phaseStep, title});

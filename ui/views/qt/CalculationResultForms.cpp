@@ -178,7 +178,8 @@ TCalculationResultsForm::TCalculationResultsForm(QWidget* AOwner, TCalculatedRes
       FGlobalFile(std::move(AGlobalFile)) {
   using TSide = TCalculationResultsModel::TSide;
   setObjectName("CalculationResultsForm");
-  setWindowTitle(TrText("Calculation results"));
+  // Named as the Tools item that opens it: "Calculation results" is the call type every results window shows.
+  setWindowTitle(TrText("Custom formulas"));
   Editor = [this](TCalculatedResult& AEntry) {
     TCalculationResultForm form(this, AEntry, FDataModel, FTree);
     return form.exec() == QDialog::Accepted;

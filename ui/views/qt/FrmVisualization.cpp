@@ -452,6 +452,8 @@ void TFrmVisualization::ArrangePanels() {
   FSelectedPointsPanel->setVisible(selectingPoints && FSelectPoints.Widget);
   FSelectedPointsSplitter->setVisible(FSelectedPointsPanel->isVisibleTo(this));
   FLegendSettingsEnabled = FLegendPanel->isVisibleTo(this);
+  // "Legend settings..." offers itself exactly while there is a legend to set.
+  if (QAction* legend = MenuAction("Legend settings...")) legend->setEnabled(FLegendSettingsEnabled);
 }
 
 void TFrmVisualization::CreateSelectPointsForm() {
@@ -1135,6 +1137,11 @@ void TFrmVisualization::CreateMenus() {
     connect(scanLine, &QAction::triggered, this, [this] { OnScanLineClick(); });
   if (QAction* settings = PopupAction("Settings..."))
     connect(settings, &QAction::triggered, this, [this] { OnSettingsClick(); });
+  // F10 belongs to the main form's own "Settings..." item, which stands for the whole window; the view's two items
+  // show the key and take it only while their menu is open (a second window-wide F10 would make the key
+  // ambiguous, and Qt then runs none of them).
+  for (QAction* settings : {MenuAction("&Settings..."), PopupAction("Settings...")})
+    if (settings) settings->setShortcutContext(Qt::WidgetShortcut);
   if (QAction* legend = PopupAction("Legend settings..."))
     connect(legend, &QAction::triggered, this, [this] { ShowLegendDialog(*this); });
   if (QAction* scale = PopupAction("Scale..."))
@@ -1157,7 +1164,7 @@ TViewMenus::TSetCaption TFrmVisualization::MenuCaptionSetter() {
   return [](TMenuEntry& AEntry, const std::string& ACaption, std::int32_t AImage) {
     auto& entry = static_cast<TQtMenuEntry&>(AEntry);
     if (!entry.Action()) return;
-    entry.Action()->setText(QString::fromStdString(TranslateText(ACaption)));
+    entry.SetCaption(TranslateText(ACaption));
     const QIcon icon = GetVistarImageResources().Icon(TVistarImageList::VisualizationMenuImages, AImage);
     if (!icon.isNull()) entry.Action()->setIcon(icon);
   };

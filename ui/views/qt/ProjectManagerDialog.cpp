@@ -1,5 +1,10 @@
 #include "ui/views/qt/ProjectManagerDialog.h"
 
+#include <QScreen>
+#include <QTreeWidgetItemIterator>
+
+#include <algorithm>
+
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIcon>
@@ -105,6 +110,18 @@ void TFrmVistarProjectManagerDialog::OnUpdate() {
       node->setExpanded(true);
     }
   FTrvProjectTree->setUpdatesEnabled(true);
+  // Wide enough for its longest line (within the screen), so that no project or window reads cut off.
+  int longest = 0;
+  for (QTreeWidgetItemIterator it(FTrvProjectTree); *it; ++it) {
+    int depth = 1;
+    for (const QTreeWidgetItem* parent = (*it)->parent(); parent; parent = parent->parent()) ++depth;
+    longest = std::max(longest, depth * FTrvProjectTree->indentation() + FTrvProjectTree->iconSize().width() +
+                                    FTrvProjectTree->fontMetrics().horizontalAdvance((*it)->text(0)));
+  }
+  // The frame, the margins of the layout and the vertical scroll bar's room.
+  const int wanted = longest + 60;
+  const int room = screen() ? screen()->availableGeometry().width() : wanted;
+  if (wanted > width()) resize(std::min(wanted, room), height());
 }
 
 TVistarProjectManager* TFrmVistarProjectManagerDialog::ProjectOfNode(const QTreeWidgetItem* ANode) const {

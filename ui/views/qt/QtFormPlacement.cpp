@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QScreen>
@@ -26,9 +27,11 @@ std::string KeyName(const QWidget* AForm) {
   return name.isEmpty() ? std::string(AForm->metaObject()->className()) : name.toStdString();
 }
 
+// A dialog of fixed size keeps it; one the user may resize comes back at the size the user gave it.
 bool KeepsItsSize(const QWidget* AForm) {
-  return qobject_cast<const QDialog*>(AForm) != nullptr || AForm->windowType() == Qt::Tool ||
-         AForm->windowType() == Qt::Dialog;
+  const bool dialog = qobject_cast<const QDialog*>(AForm) != nullptr || AForm->windowType() == Qt::Tool ||
+                      AForm->windowType() == Qt::Dialog;
+  return dialog && AForm->minimumSize() == AForm->maximumSize();
 }
 
 // The application's main form, when it is another window than AForm.
@@ -42,6 +45,61 @@ const QWidget* MainFormOf(const QWidget* AForm) {
         break;
       }
   return main == AForm ? nullptr : main;
+}
+
+// The available area of the screen that shows APoint, else of the primary screen.
+QRect AreaAt(const QPoint& APoint) {
+  QScreen* screen = QGuiApplication::screenAt(APoint);
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
+// The form at least as large as its content needs (with AFirstShown the size its content asks, so that no tab,
+// combo text or spin box is clipped; else the least that shows it, keeping the size the user gave it), at most as
+// large as the area, and moved wholly into the area.
+void FitInto(QWidget& AForm, const QRect& AArea, bool AFirstShown) {
+  QRect rect = AForm.geometry();
+  // Measured in the style and fonts the form is shown with.
+  AForm.ensurePolished();
+  const QSize content = AFirstShown ? AForm.minimumSizeHint().expandedTo(AForm.sizeHint()) : AForm.minimumSizeHint();
+  if (content.isValid()) rect.setSize(rect.size().expandedTo(content).boundedTo(AForm.maximumSize()));
+  rect.setSize(rect.size().boundedTo(AArea.size()));
+  if (rect.right() > AArea.right()) rect.moveRight(AArea.right());
+  if (rect.bottom() > AArea.bottom()) rect.moveBottom(AArea.bottom());
+  if (rect.left() < AArea.left()) rect.moveLeft(AArea.left());
+  if (rect.top() < AArea.top()) rect.moveTop(AArea.top());
+  if (rect != AForm.geometry()) AForm.setGeometry(rect);
+}
+
+// Fits the form once more when it is first shown: its texts and lists are often filled after it was placed.
+class TFitOnShow : public QObject {
+public:
+  TFitOnShow(QWidget& AForm, bool AFirstShown)
+      : QObject(&AForm), FForm(AForm), FFirstShown(AFirstShown), FPlacedSize(AForm.size()) {
+    AForm.installEventFilter(this);
+  }
+  bool eventFilter(QObject* AWatched, QEvent* AEvent) override {
+    if (AWatched == &FForm && AEvent->type() == QEvent::Show) {
+      // A size given since the placement (by the program or the user) is kept, as far as the content allows.
+      if (!FForm.isMaximized())
+        FitInto(FForm, AreaAt(FForm.geometry().center()), FFirstShown && FForm.size() == FPlacedSize);
+      FForm.removeEventFilter(this);
+      deleteLater();
+    }
+    return false;
+  }
+
+private:
+  QWidget& FForm;
+  bool FFirstShown;
+  QSize FPlacedSize;
+};
+
+void FitWhenShown(QWidget& AForm, bool AFirstShown) {
+  if (AForm.isVisible()) return;
+  for (QObject* child : AForm.children())
+    if (dynamic_cast<TFitOnShow*>(child)) return;
+  new TFitOnShow(AForm, AFirstShown);
 }
 
 }  // namespace qt_form_placement
@@ -63,8 +121,14 @@ bool RestoreFormPlacement(QWidget* AForm, const std::string& ASuffix) {
   const QRect primaryArea = primary ? primary->availableGeometry() : QRect(0, 0, 1024, 768);
   const std::optional<TFormPlacementRecord> stored = ReadFormPlacement(KeyName(AForm), ASuffix);
   if (!stored) {
+    // First shown: centred over the main form on its screen (else on the primary screen), wholly on that screen.
+    const QWidget* main = MainFormOf(AForm);
     const QRect screen = primary ? primary->geometry() : primaryArea;
-    AForm->move(screen.width() / 2 - AForm->width() / 2, screen.height() / 2 - AForm->height() / 2);
+    const QPoint centre = main ? main->frameGeometry().center() : screen.center();
+    FitInto(*AForm, AreaAt(centre), true);
+    AForm->move(centre.x() - AForm->width() / 2, centre.y() - AForm->height() / 2);
+    FitInto(*AForm, AreaAt(centre), true);
+    FitWhenShown(*AForm, true);
     return false;
   }
   std::vector<TPlacementRect> areas;
@@ -78,6 +142,10 @@ bool RestoreFormPlacement(QWidget* AForm, const std::string& ASuffix) {
   AForm->setUpdatesEnabled(false);
   AForm->setWindowState(Qt::WindowNoState);
   AForm->setGeometry(ToQRect(placement.Rect));
+  if (!placement.Maximized) {
+    FitInto(*AForm, AreaAt(AForm->geometry().center()), false);
+    FitWhenShown(*AForm, false);
+  }
   if (placement.Maximized) AForm->setWindowState(Qt::WindowMaximized);
   AForm->setUpdatesEnabled(true);
   return true;

@@ -6,6 +6,7 @@
 #include <QMenu>
 
 #include "runtime/CheckedMath.h"
+#include "visualization/core/StringDrawingUtil.h"
 #include "ui/views/qt/VistarImageResources.h"
 
 namespace qvx {
@@ -39,6 +40,26 @@ int QtKeyOf(int AVirtualKey) {
     case 0x6D: return Qt::Key_Minus;
     default: return 0;
   }
+}
+
+// A menu of the menu bar shows its caption's markup as readable text (the bar draws plain text); the caption
+// itself stays on its action for the lookups by caption.
+constexpr const char* kCaptionProperty = "qvxCaption";
+// An item whose caption carries markup asks the program's menu style to draw it formatted (the property that
+// the style of the report menus reads).
+constexpr const char* kFormattedTextProperty = "qvxDrawFormattedText";
+
+bool HasMarkup(const std::string& ACaption) { return FormattedTextToReadableText(ACaption) != ACaption; }
+
+void ShowCaption(QAction& AAction, const std::string& ACaption, bool AInMenuBar) {
+  if (AInMenuBar) {
+    AAction.setText(QString::fromStdString(FormattedTextToReadableText(ACaption)));
+    AAction.setProperty(kCaptionProperty,
+                        HasMarkup(ACaption) ? QVariant(QString::fromStdString(ACaption)) : QVariant());
+    return;
+  }
+  AAction.setText(QString::fromStdString(ACaption));
+  AAction.setProperty(kFormattedTextProperty, HasMarkup(ACaption) ? QVariant(true) : QVariant());
 }
 
 }  // namespace qt_menu_entry
@@ -101,14 +122,16 @@ QAction* TQtMenuEntry::MakeAction(const std::string& ACaption, std::int32_t AInd
       AIndex < Count() ? static_cast<TQtMenuEntry&>(Items(AIndex)).FAction : static_cast<QAction*>(nullptr);
   if (!FParent) {
     // A menu of the menu bar: the root owns its QMenu; the menu's action stands for it.
-    auto* holder = new QMenu(QString::fromStdString(ACaption));
+    auto* holder = new QMenu;
+    ShowCaption(*holder->menuAction(), ACaption, true);
     return holder->menuAction();
   }
   QMenu& menu = EnsureMenu();
   // A separator has no text: some styles would draw it.
   const bool separator = ACaption == "-";
-  QAction* action = new QAction(separator ? QString() : QString::fromStdString(ACaption), &menu);
+  auto* action = new QAction(&menu);
   if (separator) action->setSeparator(true);
+  else ShowCaption(*action, ACaption, false);
   menu.insertAction(before, action);
   return action;
 }
@@ -177,7 +200,14 @@ void TQtMenuEntry::Delete(std::int32_t AIndex) {
 
 std::string TQtMenuEntry::Caption() const {
   if (!FAction) return {};
-  return FAction->isSeparator() ? std::string("-") : FAction->text().toStdString();
+  if (FAction->isSeparator()) return "-";
+  const QVariant caption = FAction->property(kCaptionProperty);
+  return (caption.isValid() ? caption.toString() : FAction->text()).toStdString();
+}
+
+void TQtMenuEntry::SetCaption(const std::string& ACaption) {
+  if (!FAction || FAction->isSeparator()) return;
+  ShowCaption(*FAction, ACaption, FParent && !FParent->FParent);
 }
 
 bool TQtMenuEntry::Visible() const { return FAction ? FAction->isVisible() : FVisible; }
@@ -205,7 +235,8 @@ QAction* FindActionByPath(const QList<QAction*>& AActions, const std::vector<std
   for (const std::string& caption : APath) {
     found = nullptr;
     for (QAction* action : actions)
-      if (action->text().toStdString() == caption) {
+      if (action->text().toStdString() == caption ||
+          action->property(kCaptionProperty).toString().toStdString() == caption) {
         found = action;
         break;
       }

@@ -52,6 +52,8 @@ public:
   TMenuEntry& InsertReportEntry(std::int32_t AIndex, TReportMenuEntryInit AInit) override;
   void Delete(std::int32_t AIndex) override;
   std::string Caption() const override;
+  // Shows the caption (its markup as readable text) in place of the current one.
+  void SetCaption(const std::string& ACaption) override;
   std::int32_t HelpContext() const override { return FHelpContext; }
   std::int32_t Tag() const override { return FTag; }
   void SetTag(std::int32_t AValue) override { FTag = AValue; }

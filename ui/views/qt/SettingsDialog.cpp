@@ -73,6 +73,8 @@ TFrmSettingsDialog::TFrmSettingsDialog(QWidget* AOwner, TOpenGLRenderSettings* A
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   auto* layout = new QVBoxLayout(this);
   FPages = new QTabWidget(this);
+  // Every page's tab shows: the dialog widens to hold them rather than scrolling them.
+  FPages->setUsesScrollButtons(false);
   layout->addWidget(FPages);
 
   // Visualization.
@@ -191,10 +193,11 @@ TFrmSettingsDialog::TFrmSettingsDialog(QWidget* AOwner, TOpenGLRenderSettings* A
     FBackupColors->Assign(*FColors);
   }
   FillQualityLists();
-  RestoreFormPlacement(this, "");
   LoadControls();
   FillColorTree();
   FPages->setCurrentIndex(0);
+  // Placed once filled: the lists' texts decide the size that shows the pages unclipped.
+  RestoreFormPlacement(this, "");
 }
 
 TFrmSettingsDialog::~TFrmSettingsDialog() = default;

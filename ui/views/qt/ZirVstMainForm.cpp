@@ -48,6 +48,7 @@
 #include "project/manager/VistarScriptingServices.h"
 #include "visualization/core/GlobalGUIDefinitions.h"
 #include "ui/views/qt/CallTypeDialog.h"
+#include "ui/views/qt/MenuBarMnemonics.h"
 #include "ui/views/qt/GraphicsCardReportQt.h"
 #include "ui/views/qt/ProjectManagerDialog.h"
 #include "ui/views/qt/QtFormPlacement.h"
@@ -145,6 +146,7 @@ private:
 TZirVstMainForm::TZirVstMainForm(TMainFormServices AServices, QWidget* AParent)
     : QMainWindow(AParent), FServices(std::move(AServices)), FOwner(std::make_unique<TOwner>(this)) {
   setObjectName(FormClassName());
+  InstallMenuBarMnemonics(*menuBar());
   // The desktop's icon theme, else the one the program installs with.
   UseProgramIconTheme();
   // 1. Edition and user.

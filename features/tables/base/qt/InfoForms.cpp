@@ -2,6 +2,7 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QClipboard>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -43,6 +44,27 @@ std::shared_ptr<TPagePrinter> FormPrinter() {
   if (std::shared_ptr<TPagePrinter> printer = GetPagePrinter()) return printer;
   return std::make_shared<TQtPagePrinter>();
 }
+
+// Escape closes an information window, whichever of its parts has the focus. The key is watched on its way to
+// the focused part: the grids and trees take Escape's shortcut for themselves.
+class TEscapeCloser : public QObject {
+public:
+  explicit TEscapeCloser(QWidget& AForm) : QObject(&AForm), FForm(AForm) {}
+  bool eventFilter(QObject* AWatched, QEvent* AEvent) override {
+    if (AEvent->type() != QEvent::KeyPress) return false;
+    const auto* key = static_cast<QKeyEvent*>(AEvent);
+    const auto* widget = qobject_cast<QWidget*>(AWatched);
+    if (key->key() != Qt::Key_Escape || key->modifiers() != Qt::NoModifier || !widget || widget->window() != &FForm)
+      return false;
+    QMetaObject::invokeMethod(&FForm, &QWidget::close, Qt::QueuedConnection);
+    return true;
+  }
+
+private:
+  QWidget& FForm;
+};
+
+void CloseOnEscape(QWidget& AForm) { QCoreApplication::instance()->installEventFilter(new TEscapeCloser(AForm)); }
 
 }  // namespace info_forms
 
@@ -206,7 +228,8 @@ TTreeDataForm::TTreeDataForm(QWidget* AOwner, std::unique_ptr<TRootTreeNodeInfo>
   connect(FCopy, &QPushButton::clicked, this, [this] { CopyTree(); });
   connect(FPrint, &QPushButton::clicked, this, [this] { PrintTree(); });
   connect(FClose, &QPushButton::clicked, this, [this] { close(); });
-  setWindowTitle(QString::fromStdString(FormattedTextToPlainText(FRoot->Description())));
+  CloseOnEscape(*this);
+  setWindowTitle(QString::fromStdString(FormattedTextToReadableText(FRoot->Description())));
   ResizeTreeColumns();
   FTreeMain->expandAll();
   RestoreFormPlacement(this, "");
@@ -262,6 +285,7 @@ TFrmModelTable::TFrmModelTable(QWidget* AOwner, TVisualizationProject_Abstract* 
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowFlags(Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
   setWindowTitle(TrText("Model information"));
+  CloseOnEscape(*this);
   resize(590, 333);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(4, 4, 4, 4);
@@ -331,7 +355,7 @@ void TFrmModelTable::BuildTables() {
     FPrintAll->hide();
     FPrintAll->setEnabled(false);
     TTableGrid* grid = AddGrid(FGridPanel, 0);
-    setWindowTitle(QString::fromStdString(FormattedTextToPlainText(FTabelDataModel->TableManager(0)->Caption())));
+    setWindowTitle(QString::fromStdString(FormattedTextToReadableText(FTabelDataModel->TableManager(0)->Caption())));
     grid->setFocus();
     return;
   }
@@ -347,9 +371,10 @@ void TFrmModelTable::BuildTables() {
     auto* pageLayout = new QVBoxLayout(page);
     pageLayout->setContentsMargins(0, 0, 0, 0);
     AddGrid(page, i);
-    FPages->addTab(page, QString::fromStdString(FormattedTextToPlainText(FTabelDataModel->TableManager(i)->Caption())));
+    FPages->addTab(page,
+                   QString::fromStdString(FormattedTextToReadableText(FTabelDataModel->TableManager(i)->Caption())));
   }
-  setWindowTitle(QString::fromStdString(FormattedTextToPlainText(FTabelDataModel->Caption())));
+  setWindowTitle(QString::fromStdString(FormattedTextToReadableText(FTabelDataModel->Caption())));
   FPages->setFocus();
 }
 

@@ -1,0 +1,252 @@
+// The main window reads well: its menus draw the text markup of result names
+// (or show readable text where only plain text fits: the menu bar, window
+// titles), every shown item of a menu says what it opens, each shortcut key
+// belongs to one item, and Alt+letter opens the menu of that letter. The
+// windows are grabbed to /tmp/qvx_readable_*.png for a look.
+#include <QAction>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QTreeView>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <QScreen>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "features/reports/qt/QvxMenuStyle.h"
+#include "features/tables/ProjectInfoBuilder.h"
+#include "features/tables/base/qt/InfoForms.h"
+#include "ui/views/qt/ProjectManagerDialog.h"
+#include "ui/views/qt/SettingsDialog.h"
+#include "visualization/core/ColorManager.h"
+#include "visualization/core/OpenGLRenderSettings.h"
+#include "visualization/core/VistarVisualizationProject.h"
+#include "tests/support/MainWindowFixture.h"
+#include "visualization/core/StringDrawingUtil.h"
+
+namespace qvx {
+namespace readable_windows_test {
+
+// A text with codes of the text markup ("u_x#", "@s"), which plain text shows raw.
+bool HasMarkup(const QString& AText) {
+  const std::string text = AText.toStdString();
+  return FormattedTextToReadableText(text) != text;
+}
+
+// A title as the user reads it: no group closed by "#", no Greek code, no escape ("_" in a name may stay).
+bool ReadsPlainly(const QString& AText) {
+  return !AText.contains('#') && !AText.contains('@') && !AText.contains('\\');
+}
+
+// The shown items of a menu and its submenus, with the caption path that leads to them.
+void CollectShown(const QList<QAction*>& AActions, const std::string& APath,
+                  std::vector<std::pair<std::string, QAction*>>& AOut) {
+  for (QAction* action : AActions) {
+    if (action->isSeparator() || !action->isVisible()) continue;
+    const std::string path = APath + " › " + action->text().toStdString();
+    AOut.emplace_back(path, action);
+    if (action->menu()) CollectShown(action->menu()->actions(), path, AOut);
+  }
+}
+
+class ReadableWindowsTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs an X server";
+    // The program's menu style, as the program's start sets it.
+    initializeReportsQt();
+  }
+};
+
+TEST_F(ReadableWindowsTest, MenusDrawTheMarkupOfResultNamesAndEachItemSaysWhatItOpens) {
+  test::MainWindowFixture f;
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  f.RunEvents();
+  std::vector<std::pair<std::string, QAction*>> shown;
+  CollectShown(f.Form().menuBar()->actions(), "", shown);
+  ASSERT_GT(shown.size(), 100u);
+  std::size_t formatted = 0;
+  for (const auto& [path, action] : shown) {
+    const bool inBar = f.Form().menuBar()->actions().contains(action);
+    // An item with markup is drawn formatted by the menu style; the bar shows plain text only.
+    if (HasMarkup(action->text())) {
+      EXPECT_FALSE(inBar) << path;
+      EXPECT_TRUE(action->property(TQvxMenuStyle::kFormattedTextProperty).toBool()) << "raw markup: " << path;
+      ++formatted;
+    }
+  }
+  EXPECT_GT(formatted, 10u);
+  // No two shown items of one menu read the same ("Table", "Table", "Table").
+  std::map<QWidget*, std::set<std::string>> texts;
+  for (const auto& [path, action] : shown) {
+    QWidget* menu = nullptr;
+    for (QObject* owner : action->associatedObjects())
+      if (auto* widget = qobject_cast<QWidget*>(owner); widget && !menu) menu = widget;
+    EXPECT_TRUE(texts[menu].insert(action->text().toStdString()).second) << "twice: " << path;
+  }
+  QAction* totals = f.FindAction({"&Deformations", "Total displacements"});
+  ASSERT_NE(totals, nullptr);
+  ASSERT_NE(FindActionByPath(totals->menu()->actions(), {"u_x#"}), nullptr);
+  ASSERT_NE(FindActionByPath(totals->menu()->actions(), {"Table of total displacements"}), nullptr);
+  // Seen: the submenu of total displacements, open beside its menu.
+  QMenu* deformations = f.FindAction({"&Deformations"})->menu();
+  deformations->popup(f.Form().mapToGlobal(QPoint(260, 30)));
+  f.RunEvents();
+  deformations->setActiveAction(totals);
+  totals->menu()->popup(deformations->mapToGlobal(deformations->actionGeometry(totals).topRight()));
+  f.RunEvents();
+  totals->menu()->grab().save("/tmp/qvx_readable_result_menu.png");
+  totals->menu()->hide();
+  deformations->hide();
+  QMenu* stresses = f.FindAction({"&Stresses", "Cartesian effective stresses"})->menu();
+  stresses->popup(f.Form().mapToGlobal(QPoint(300, 30)));
+  f.RunEvents();
+  stresses->grab().save("/tmp/qvx_readable_stress_menu.png");
+  stresses->hide();
+}
+
+TEST_F(ReadableWindowsTest, WindowTitlesAndTabsReadPlainly) {
+  test::MainWindowFixture f;
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  ASSERT_EQ(f.View().HandleCommand("SWITCHRESULTTYPE ctSigmaEffective1"), "");
+  f.RunEvents();
+  const QString title = f.View().windowTitle();
+  EXPECT_TRUE(ReadsPlainly(title)) << title.toStdString();
+  EXPECT_TRUE(title.contains(QString::fromUtf8("σ'₁"))) << title.toStdString();
+  EXPECT_FALSE(title.contains("_1")) << title.toStdString();
+  // A phase's identification is a name, no markup: its "_" stays.
+  EXPECT_TRUE(title.contains("[Phase_2]")) << title.toStdString();
+  EXPECT_TRUE(ReadsPlainly(f.Form().windowTitle())) << f.Form().windowTitle().toStdString();
+  for (QMdiSubWindow* window : f.Form().MdiArea()->subWindowList())
+    EXPECT_TRUE(ReadsPlainly(window->windowTitle())) << window->windowTitle().toStdString();
+  f.Grab().save("/tmp/qvx_readable_main_window.png");
+}
+
+TEST_F(ReadableWindowsTest, EachKeyBelongsToOneItemAndAltOpensTheMenuOfItsLetter) {
+  test::MainWindowFixture f;
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  int settings = 0;
+  f.Form().SetSettingsDialogRunner([&settings](auto&&...) {
+    ++settings;
+    return false;
+  });
+  f.Form().activateWindow();
+  f.View().PlotPanel()->setFocus();
+  f.RunEvents();
+  // The window-wide keys of the enabled items of the menus, the form and the view, each once.
+  std::vector<std::pair<std::string, QAction*>> items;
+  CollectShown(f.Form().menuBar()->actions(), "", items);
+  for (QAction* action : f.Form().actions() + f.View().actions())
+    items.emplace_back(action->text().toStdString(), action);
+  std::map<std::string, std::string> owners;
+  for (const auto& [path, action] : items) {
+    if (action->shortcut().isEmpty() || !action->isEnabled() || action->shortcutContext() == Qt::WidgetShortcut)
+      continue;
+    const std::string key = action->shortcut().toString().toStdString();
+    const std::string text = action->text().toStdString();
+    const auto [it, added] = owners.emplace(key, text);
+    if (!added && it->second != text)
+      ADD_FAILURE() << key << " bound to \"" << it->second << "\" and \"" << text << "\"";
+  }
+  // F10 opens the settings, once.
+  QTest::keyClick(f.Form().windowHandle(), Qt::Key_F10);
+  f.RunEvents();
+  EXPECT_EQ(settings, 1);
+  // Alt+S opens "&Stresses", though hidden menus share the letter.
+  QTest::keyClick(f.Form().windowHandle(), Qt::Key_S, Qt::AltModifier);
+  f.RunEvents();
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->title().toStdString(), "&Stresses");
+  f.Grab().save("/tmp/qvx_readable_alt_s.png");
+  menu->grab().save("/tmp/qvx_readable_stresses.png");
+  menu->hide();
+  f.RunEvents();
+}
+
+TEST_F(ReadableWindowsTest, TheGeneralInformationIsFilledAndEscapeClosesIt) {
+  test::MainWindowFixture f;
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  // As the view's "General information" builds it: over the adapter of the view's project.
+  TVistarVisualizationProject project(*f.Project());
+  auto* form = new TTreeDataForm(&f.Form(), TProjectInfoBuilder::Build(&project));
+  form->resize(600, 560);
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+  const QAbstractItemModel& model = *form->TreeMain().model();
+  std::map<std::string, std::string> rows;
+  for (int g = 0; g < model.rowCount(); ++g) {
+    const QModelIndex group = model.index(g, 0);
+    for (int r = 0; r < model.rowCount(group); ++r)
+      rows[model.index(r, 0, group).data().toString().toStdString()] =
+          model.index(r, 1, group).data().toString().toStdString();
+  }
+  EXPECT_EQ(rows["Filename"], "box.q3d");
+  EXPECT_FALSE(rows["Directory"].empty());
+  EXPECT_FALSE(rows["Title"].empty());
+  EXPECT_FALSE(rows["Model"].empty());
+  form->grab().save("/tmp/qvx_readable_general_information.png");
+  const QPointer<QWidget> alive(form);
+  form->TreeMain().setFocus();
+  QTest::keyClick(form->windowHandle(), Qt::Key_Escape);
+  f.RunEvents();
+  EXPECT_TRUE(alive.isNull());
+}
+
+// The window shows its content unclipped (at least the size its layout asks) and stands wholly on the screen.
+void ExpectShownWhole(QWidget& AWindow, const std::string& AName) {
+  const QRect area = AWindow.screen()->availableGeometry();
+  EXPECT_TRUE(area.contains(AWindow.frameGeometry())) << AName << " off the screen";
+  const QSize content = AWindow.minimumSizeHint().expandedTo(AWindow.sizeHint());
+  EXPECT_GE(AWindow.width(), std::min(content.width(), area.width())) << AName << " clipped";
+  EXPECT_GE(AWindow.height(), std::min(content.height(), area.height())) << AName << " clipped";
+}
+
+TEST_F(ReadableWindowsTest, DialogsOpenAtTheSizeOfTheirContentOnTheScreen) {
+  test::MainWindowFixture f;
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  TOpenGLRenderSettings render;
+  TColorManager colors;
+  {
+    TFrmSettingsDialog settings(&f.Form(), &render, &colors);
+    settings.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&settings));
+    f.RunEvents();
+    ExpectShownWhole(settings, "Settings");
+    settings.grab().save("/tmp/qvx_readable_settings.png");
+  }
+  QAction* manager = f.FindAction({"&Window", "Project &manager..."});
+  ASSERT_NE(manager, nullptr);
+  manager->trigger();
+  f.RunEvents();
+  TFrmVistarProjectManagerDialog* dialog = nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (auto* d = dynamic_cast<TFrmVistarProjectManagerDialog*>(top); d && d->isVisible()) dialog = d;
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+  ExpectShownWhole(*dialog, "Project manager");
+  // Its lines read whole.
+  QTreeWidget& tree = *dialog->Tree();
+  for (QTreeWidgetItemIterator it(&tree); *it; ++it)
+    EXPECT_GE(tree.viewport()->width(),
+              tree.visualItemRect(*it).left() + tree.fontMetrics().horizontalAdvance((*it)->text(0)))
+        << (*it)->text(0).toStdString();
+  dialog->grab().save("/tmp/qvx_readable_project_manager.png");
+  dialog->hide();
+}
+
+}  // namespace readable_windows_test
+}  // namespace qvx
