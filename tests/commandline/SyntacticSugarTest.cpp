@@ -11,6 +11,7 @@
 #include "runtime/AsciiText.h"
 #include "tests/support/CommandFixtures.h"
 #include "tests/support/GroupCommandFixtures.h"
+#include "tests/support/LocalizedNumbers.h"
 #include "tests/support/StagedFeatures.h"
 #include "ui/commandline/TabulateTools.h"
 #include "ui/commandline/UserFeatureAccessors.h"
@@ -291,9 +292,9 @@ TEST(TabulateTest, StagedFeaturesGetOneLinePerPhaseReadWithoutMakingValues) {
   auto output = RunCommand(tabulate.get(), "tabulate", Values({Obj(list.get()), Txt("Thickness Nope")}));
   EXPECT_FALSE(output->HasError()) << output->AdditionalInfo;
   // p2 has no values of its own: it shows those it inherits from p1.
-  EXPECT_EQ(output->AdditionalInfo, "Object\tThickness\tNope\r\n" + staged->GetName() + "\r\n  " + initial +
-                                        ":\t0.4000\tN/A\r\n  " + p1->Name() + ":\t0.7000\tN/A\r\n  " + p2->Name() +
-                                        ":\t0.7000\tN/A");
+  EXPECT_EQ(output->AdditionalInfo, test::LocalizedNumbers("Object\tThickness\tNope\r\n" + staged->GetName() +
+                                                           "\r\n  " + initial + ":\t0.4000\tN/A\r\n  " + p1->Name() +
+                                                           ":\t0.7000\tN/A\r\n  " + p2->Name() + ":\t0.7000\tN/A"));
   EXPECT_EQ(staged->SIPsStateInPhaseList()->GetByPhase_Read(p2), nullptr);  // nothing was made for p2
   // Without columns: the published properties of the feature's values.
   auto all = RunCommand(tabulate.get(), "tabulate", Values({Obj(list.get())}));
