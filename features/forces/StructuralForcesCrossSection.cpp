@@ -15,6 +15,7 @@
 #include "visualization/core/FlagManager.h"
 #include "visualization/core/VisibilityManager.h"
 #include "visualization/core/VisualizationProject.h"
+#include "visualization/core/StringDrawingUtil.h"
 
 namespace qvx {
 
@@ -139,7 +140,8 @@ std::string TVisualizationDataStructuralForcesCrossSection::GetDescription() con
   const TVisualizationProject_Abstract* project = ProjectManager();
   std::string description = project ? CallTypeNames()[project->GetCallType()] : std::string();
   description = Format("%s, %s", {description, TranslateText("Structural forces in volume plates")});
-  const std::string phaseStep = project ? project->GetPhaseStepDescription() : std::string();
+  // The phase's name and identification are plain text in a formatted caption ("Phase_1" is no subscript).
+  const std::string phaseStep = EscapeFormatCodes(project ? project->GetPhaseStepDescription() : std::string());
   if (!phaseStep.empty()) description = Format("%s, %s", {description, phaseStep});
   return Format("%s, %s", {description, GetForceTitle()});
 }

@@ -31,6 +31,7 @@
 #include "visualization/core/VisibilityManager.h"
 #include "visualization/core/VisualizationProject.h"
 #include "visualization/scene/VisibilitySoilElemFilter.h"
+#include "visualization/core/StringDrawingUtil.h"
 
 namespace qvx {
 
@@ -438,7 +439,8 @@ std::string TVisualizationDataCrossSection::DetermineTitleSuffix() const {
 std::string TVisualizationDataCrossSection::GetDescription() const {
   const TVisualizationProject_Abstract* project = ProjectManager();
   const std::string callType = project ? CallTypeNames()[project->GetCallType()] : std::string();
-  const std::string phaseStep = project ? project->GetPhaseStepDescription() : std::string();
+  // The phase's name and identification are plain text in a formatted caption ("Phase_1" is no subscript).
+  const std::string phaseStep = EscapeFormatCodes(project ? project->GetPhaseStepDescription() : std::string());
   const std::string id = Utf16ToUtf8(std::u16string(1, FCrossSectionData->ID()));
   const std::string title = DisplayManager()->GetTitle();
   if (phaseStep.empty()) return Format(TranslateText("%s, cross section %s-%s*, %s"), {callType, id, id, title});

@@ -19,6 +19,7 @@
 #include "visualization/core/ReportInformation.h"
 #include "visualization/core/ViewSettingsXml.h"
 #include "visualization/core/VisualizationProject.h"
+#include "visualization/core/StringDrawingUtil.h"
 
 namespace qvx {
 
@@ -208,7 +209,7 @@ void TTableDataCSStructures::Initialize(TTableManager* ATable, const TTableProgr
   }
   table->CreateColumnMap();
   const std::string callType = project ? std::string(CallTypeNames()[project->GetCallType()]) : std::string();
-  const std::string phaseStep = project ? project->GetPhaseStepDescription() : std::string();
+  const std::string phaseStep = EscapeFormatCodes(project ? project->GetPhaseStepDescription() : std::string());
   const std::string types = StructureTypesText();
   const std::string item = TableType().DescriptionWithUnits();
   if (!phaseStep.empty())

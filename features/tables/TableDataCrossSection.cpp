@@ -19,6 +19,7 @@
 #include "visualization/core/ReportInformation.h"
 #include "visualization/core/ViewSettingsXml.h"
 #include "visualization/core/VisualizationProject.h"
+#include "visualization/core/StringDrawingUtil.h"
 
 namespace qvx {
 
@@ -215,7 +216,7 @@ std::string TTableDataCrossSection::GetDescription() const {
   TVisualizationProject_Abstract* project = ProjectManager();
   const std::string callType = project ? std::string(CallTypeNames()[project->GetCallType()]) : std::string();
   const std::string id = Utf16ToUtf8(std::u16string(1, FCrossSectionData->ID()));
-  const std::string phaseStep = project ? project->GetPhaseStepDescription() : std::string();
+  const std::string phaseStep = EscapeFormatCodes(project ? project->GetPhaseStepDescription() : std::string());
   if (!phaseStep.empty())
     return Format(TranslateText("%s, cross section %s-%s*, %s, %s"), {callType, id, id, phaseStep, text});
   return Format(TranslateText("%s, cross section %s-%s*, %s"), {callType, id, id, text});

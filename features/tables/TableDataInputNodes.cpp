@@ -10,6 +10,7 @@
 #include "model/datamodel/MshGeometry.h"
 #include "runtime/Format.h"
 #include "visualization/core/VisualizationProject.h"
+#include "visualization/core/StringDrawingUtil.h"
 
 namespace qvx {
 
@@ -206,7 +207,8 @@ std::unique_ptr<TVisualizationDataBase> TTableDataNodeFixities::Clone() const {
 }
 
 void TTableDataNodeFixities::CreateTables() {
-  const std::string step = ProjectManager() ? ProjectManager()->GetPhaseStepDescription() : std::string();
+  const std::string step =
+      EscapeFormatCodes(ProjectManager() ? ProjectManager()->GetPhaseStepDescription() : std::string());
   AddTable(Format(TranslateText("Node fixities, %s"), {step}), true);
 }
 

@@ -15,6 +15,7 @@
 #include "visualization/core/ViewSettingsXml.h"
 #include "visualization/core/VisualizationDataManager.h"
 #include "visualization/core/VisualizationProject.h"
+#include "visualization/core/StringDrawingUtil.h"
 
 namespace qvx {
 
@@ -166,7 +167,7 @@ void TTableDataModel::Initialize(TTableManager* ATable, const TTableProgressEven
   }
   table->CreateColumnMap();
   const std::string callType = project ? CallTypeNames()[project->GetCallType()] : std::string();
-  const std::string phaseStep = project ? project->GetPhaseStepDescription() : std::string();
+  const std::string phaseStep = EscapeFormatCodes(project ? project->GetPhaseStepDescription() : std::string());
   if (!phaseStep.empty()) table->SetCaption(Format("%s, %s, %s", {callType, phaseStep, item.DescriptionWithUnits()}));
   else table->SetCaption(Format("%s, %s", {callType, item.DescriptionWithUnits()}));
 }

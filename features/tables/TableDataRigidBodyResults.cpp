@@ -19,6 +19,7 @@
 #include "runtime/Exceptions.h"
 #include "runtime/Format.h"
 #include "visualization/core/VisualizationProject.h"
+#include "visualization/core/StringDrawingUtil.h"
 
 namespace qvx {
 
@@ -247,8 +248,9 @@ std::unique_ptr<TVisualizationDataBase> TTableDataRigidBodyResults::Clone() cons
 }
 
 void TTableDataRigidBodyResults::CreateTables() {
-  SetCaption(Format(TranslateText("Rigid body results, %s"),
-                    {ProjectManager() ? ProjectManager()->GetPhaseStepDescription() : std::string()}));
+  SetCaption(
+      Format(TranslateText("Rigid body results, %s"),
+             {EscapeFormatCodes(ProjectManager() ? ProjectManager()->GetPhaseStepDescription() : std::string())}));
 }
 
 void TTableDataRigidBodyResults::AddRigidBodyTable(const char* ACaption, std::initializer_list<int> AProperties) {

@@ -14,6 +14,7 @@
 #include "visualization/core/ViewSettingsXml.h"
 #include "visualization/core/VisibilityManager.h"
 #include "visualization/core/VisualizationProject.h"
+#include "visualization/core/StringDrawingUtil.h"
 
 namespace qvx {
 
@@ -113,7 +114,7 @@ std::string TTableDataStructuralForces::GetTableCaption() const {
   TVisualizationProject_Abstract* project = ProjectManager();
   const std::string callType = project ? std::string(CallTypeNames()[project->GetCallType()]) : std::string();
   const std::string text = Format("%s, %s", {callType, GetForcesTitle()});
-  const std::string phaseStep = project ? project->GetPhaseStepDescription() : std::string();
+  const std::string phaseStep = EscapeFormatCodes(project ? project->GetPhaseStepDescription() : std::string());
   return phaseStep.empty() ? text : Format("%s, %s", {text, phaseStep});
 }
 

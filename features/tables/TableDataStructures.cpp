@@ -18,6 +18,7 @@
 #include "visualization/core/ReportInformation.h"
 #include "visualization/core/ViewSettingsXml.h"
 #include "visualization/core/VisualizationProject.h"
+#include "visualization/core/StringDrawingUtil.h"
 
 namespace qvx {
 
@@ -191,7 +192,8 @@ void TTableDataStructures::Initialize(TTableManager* ATable, const TTableProgres
   }
   table->CreateColumnMap();
   const std::string callType = ProjectManager() ? CallTypeNames()[ProjectManager()->GetCallType()] : std::string();
-  const std::string phaseStep = ProjectManager() ? ProjectManager()->GetPhaseStepDescription() : std::string();
+  const std::string phaseStep =
+      EscapeFormatCodes(ProjectManager() ? ProjectManager()->GetPhaseStepDescription() : std::string());
   if (!phaseStep.empty())
     table->SetCaption(
         Format("%s, %s, %s, %s", {callType, StructureTypesText(), phaseStep, TableType().DescriptionWithUnits()}));

@@ -67,7 +67,7 @@ window TTreeDataForm
 menu Tools > Curves manager...
 window ChartMainForm
 activate Deformed mesh
-menu Mesh > Table of quality
+menu Mesh > Table of quality (Quality spheres)
 view-caption Table of quality
 activate Deformed mesh
 menu Tools > Table

@@ -20,19 +20,33 @@ namespace qvx::test {
 // Above any linear cost's ratio with noise, below a quadratic cost's.
 inline constexpr double kLinearGrowthBound = 9.0;
 
-inline double GrowthRatio(std::size_t AN, const std::function<void(std::size_t ASize)>& AWork, int ARuns = 3) {
-  const auto best = [&](std::size_t ASize) {
-    double fastest = 0;
-    for (int run = 0; run < ARuns; ++run) {
-      const auto start = std::chrono::steady_clock::now();
-      AWork(ASize);
-      const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-      fastest = run == 0 ? seconds : std::min(fastest, seconds);
-    }
-    return std::max(fastest, 1e-6);
+// AWork(size) does the work once at that size and answers the seconds of its measured part, or a negative number
+// to be timed whole. The runs at n and at 4n alternate, so that a busy moment of a shared machine slows both
+// alike; each size keeps its fastest run.
+inline double MeasuredGrowthRatio(std::size_t AN, const std::function<double(std::size_t ASize)>& AWork,
+                                  int ARuns = 5) {
+  const auto once = [&](std::size_t ASize) {
+    const auto start = std::chrono::steady_clock::now();
+    const double measured = AWork(ASize);
+    return measured >= 0 ? measured : std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   };
-  const double small = best(AN);
-  return best(4 * AN) / small;
+  double small = 0, large = 0;
+  for (int run = 0; run < ARuns; ++run) {
+    const double atN = once(AN), at4N = once(4 * AN);
+    small = run == 0 ? atN : std::min(small, atN);
+    large = run == 0 ? at4N : std::min(large, at4N);
+  }
+  return large / std::max(small, 1e-9);
+}
+
+inline double GrowthRatio(std::size_t AN, const std::function<void(std::size_t ASize)>& AWork, int ARuns = 5) {
+  return MeasuredGrowthRatio(
+      AN,
+      [&](std::size_t ASize) {
+        AWork(ASize);
+        return -1.0;
+      },
+      ARuns);
 }
 
 }  // namespace qvx::test
