@@ -12,6 +12,7 @@
 // resident bytes at the end. Any failure is one line on the error output and
 // the exit code 1.
 #include <QApplication>
+#include <QEvent>
 
 #include <chrono>
 #include <clocale>
@@ -58,20 +59,27 @@ int Run(int argc, char** argv) {
   test::ScopedRegistry registry;
   test::ScopedCommandLine commandLine({"@"});
   test::FakeMainFormServices fakes;
-  TZirVstMainForm form(fakes.Services());
-  test::FakeVistarViewFactory views(form);
-  const std::int64_t before = bench::ProcessStatusBytes("VmRSS:");
-  const auto start = std::chrono::steady_clock::now();
-  const bool opened = form.OpenSelectedProject(argv[1], -1, TCallType::cltProjectFile);
-  const auto end = std::chrono::steady_clock::now();
-  const std::int64_t peak = bench::ProcessStatusBytes("VmHWM:");
-  TVistarProjectManager* project = form.GetActiveProject();
-  if (!opened || !project) return Fail("the project did not open");
-  std::printf("seconds=%.6f elements=%lld before=%lld peak=%lld\n", std::chrono::duration<double>(end - start).count(),
-              static_cast<long long>(project->DataModel()->SoilElementList().Count()), static_cast<long long>(before),
-              static_cast<long long>(peak));
-  std::fflush(stdout);
-  form.CloseAllProjects();
+  {
+    TZirVstMainForm form(fakes.Services());
+    test::FakeVistarViewFactory views(form);
+    const std::int64_t before = bench::ProcessStatusBytes("VmRSS:");
+    const auto start = std::chrono::steady_clock::now();
+    const bool opened = form.OpenSelectedProject(argv[1], -1, TCallType::cltProjectFile);
+    const auto end = std::chrono::steady_clock::now();
+    const std::int64_t peak = bench::ProcessStatusBytes("VmHWM:");
+    TVistarProjectManager* project = form.GetActiveProject();
+    if (!opened || !project) return Fail("the project did not open");
+    std::printf("seconds=%.6f elements=%lld before=%lld peak=%lld\n",
+                std::chrono::duration<double>(end - start).count(),
+                static_cast<long long>(project->DataModel()->SoilElementList().Count()), static_cast<long long>(before),
+                static_cast<long long>(peak));
+    std::fflush(stdout);
+    // A closed project goes once its windows have gone, which they do from the event loop.
+    form.CloseAllProjects();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+  }
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   finalizeUnits();
   return 0;
 }
