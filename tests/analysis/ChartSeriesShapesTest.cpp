@@ -239,5 +239,82 @@ TEST(ChartSeriesShapes, BezierControlPointsFollowTheNeighbouringChords) {
   for (const TScreenPoint& p : points) EXPECT_TRUE(Contains(straight, p));
 }
 
+// The largest distance, over the parts of the full polyline in sight, from the
+// thinned line's segment that stands for them (sampled along each segment).
+double LargestVisibleDeviation(const std::vector<TPixelPoint>& APoints, const std::vector<std::size_t>& AKept,
+                               const TVisibleRect& AVisible) {
+  const auto distance = [](TPixelPoint p, TPixelPoint a, TPixelPoint b) {
+    const double dx = b.X - a.X, dy = b.Y - a.Y, length = dx * dx + dy * dy;
+    const double t = length > 0 ? std::clamp(((p.X - a.X) * dx + (p.Y - a.Y) * dy) / length, 0.0, 1.0) : 0.0;
+    return std::hypot(a.X + t * dx - p.X, a.Y + t * dy - p.Y);
+  };
+  double largest = 0;
+  std::size_t segment = 0;
+  for (std::size_t k = 0; k + 1 < APoints.size(); ++k) {
+    while (AKept[segment + 1] <= k) ++segment;
+    const TPixelPoint a = APoints[AKept[segment]], b = APoints[AKept[segment + 1]];
+    for (int s = 0; s <= 8; ++s) {
+      const double t = s / 8.0;
+      const TPixelPoint p{APoints[k].X + t * (APoints[k + 1].X - APoints[k].X),
+                          APoints[k].Y + t * (APoints[k + 1].Y - APoints[k].Y)};
+      if (p.X < AVisible.Left || p.X > AVisible.Right || p.Y < AVisible.Top || p.Y > AVisible.Bottom) continue;
+      largest = std::max(largest, distance(p, a, b));
+    }
+  }
+  return largest;
+}
+
+TEST(ChartSeriesShapes, ThinnedLinesStayWithinTheToleranceWhereTheyCanBeSeen) {
+  const TVisibleRect visible{100, 50, 900, 650};
+  struct TCase {
+    const char* Name;
+    double (*Y)(std::size_t, double);
+    std::size_t MostKept;
+  };
+  // 10^4 points across and beyond the visible part: a smooth wave, a wave
+  // that leaves the view at the top and bottom, and a noisy walk (which keeps
+  // most of its points: only its deviation is asked).
+  const TCase cases[] = {
+      {"wave", [](std::size_t, double x) { return 350 + 200 * std::sin(x / 40); }, 400},
+      {"tall wave", [](std::size_t, double x) { return 350 + 900 * std::sin(x / 25); }, 400},
+      {"noise", [](std::size_t k, double) { return 350 + 250 * std::sin(k * 12.9898) * std::cos(k * 78.233); }, 10000},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::vector<TPixelPoint> points;
+    for (std::size_t k = 0; k < 10000; ++k) {
+      const double x = -200 + 0.14 * static_cast<double>(k);
+      points.push_back({x, c.Y(k, x)});
+    }
+    const std::vector<std::size_t> kept = ThinPolyline(points, visible, 0.25);
+    ASSERT_GE(kept.size(), 2u);
+    EXPECT_EQ(kept.front(), 0u);
+    EXPECT_EQ(kept.back(), points.size() - 1);
+    EXPECT_TRUE(std::is_sorted(kept.begin(), kept.end()));
+    EXPECT_EQ(std::adjacent_find(kept.begin(), kept.end()), kept.end());
+    EXPECT_LE(kept.size(), c.MostKept);
+    EXPECT_LE(LargestVisibleDeviation(points, kept, visible), 0.25 + 1e-9);
+  }
+}
+
+TEST(ChartSeriesShapes, ThinningKeepsSpikesLinesAcrossTheViewAndNulls) {
+  const TVisibleRect visible{0, 0, 100, 100};
+  // A flat line with one spike: the spike and its feet stay.
+  std::vector<TPixelPoint> flat;
+  for (int k = 0; k <= 100; ++k) flat.push_back({static_cast<double>(k), k == 50 ? 10.0 : 60.0});
+  EXPECT_EQ(ThinPolyline(flat, visible, 0.25), (std::vector<std::size_t>{0, 49, 50, 51, 100}));
+  // Far to the left, then across the whole view to far right and back: the
+  // points beyond the left edge shrink to their first and last, the crossing
+  // stays.
+  const std::vector<TPixelPoint> across{{-50, 10}, {-40, 90}, {-30, 10}, {-20, 90}, {200, 50}, {-10, 50}};
+  EXPECT_EQ(ThinPolyline(across, visible, 0.25), (std::vector<std::size_t>{0, 3, 4, 5}));
+  // A point that is not finite is kept where it stands; the pieces on either
+  // side are thinned apart.
+  const double nan = std::nan("");
+  const std::vector<TPixelPoint> broken{{0, 50}, {10, 50}, {20, 50}, {nan, nan}, {30, 50}, {40, 50}, {50, 50}};
+  EXPECT_EQ(ThinPolyline(broken, visible, 0.25), (std::vector<std::size_t>{0, 2, 3, 4, 6}));
+  EXPECT_EQ(ThinPolyline(std::vector<TPixelPoint>{{1, 1}}, visible, 0.25), (std::vector<std::size_t>{0}));
+}
+
 }  // namespace chart_series_shapes_test
 }  // namespace qvx::chart

@@ -197,7 +197,8 @@ public:
                               std::int32_t AIndex) {
     AChart.PrepareToPaint();
     QLineSeries* series = AChart.CurveSeries(ACurve).at(static_cast<std::size_t>(ARun));
-    const QPointF at = AChart.mapFromScene(AChart.chart()->mapToPosition(series->at(AIndex), series));
+    const QPointF value = AChart.CurveRunPoints(ACurve, static_cast<std::size_t>(ARun)).at(AIndex);
+    const QPointF at = AChart.mapFromScene(AChart.chart()->mapToPosition(value, series));
     return at.toPoint();
   }
   static void DoubleClickAt(TVisualizationCurveChart& AChart, QPoint APosition) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 #include "features/curves/chart/ChartAxisRules.h"
 #include "runtime/Exceptions.h"
@@ -237,6 +238,105 @@ TScreenPolyline BezierPolyline(std::span<const TScreenPoint> APoints, double AWe
     }
   }
   return line;
+}
+
+namespace series_shapes_detail {
+
+// The edges of the visible rectangle a point lies beyond, one bit each.
+unsigned OutsideEdges(const TPixelPoint& P, const TVisibleRect& R) {
+  return (P.X < R.Left ? 1u : 0u) | (P.X > R.Right ? 2u : 0u) | (P.Y < R.Top ? 4u : 0u) | (P.Y > R.Bottom ? 8u : 0u);
+}
+
+double SquaredDistanceToSegment(const TPixelPoint& P, const TPixelPoint& A, const TPixelPoint& B) {
+  const double dx = B.X - A.X, dy = B.Y - A.Y;
+  const double length = dx * dx + dy * dy;
+  double t = length > 0.0 ? ((P.X - A.X) * dx + (P.Y - A.Y) * dy) / length : 0.0;
+  t = std::clamp(t, 0.0, 1.0);
+  const double ex = A.X + t * dx - P.X, ey = A.Y + t * dy - P.Y;
+  return ex * ex + ey * ey;
+}
+
+// Douglas and Peucker over APoints[AIndexes[AFirst..ALast]]: marks in AKeep the
+// indexes the simplified line needs between the two ends (which are kept).
+void MarkDouglasPeucker(std::span<const TPixelPoint> APoints, const std::vector<std::size_t>& AIndexes,
+                        std::size_t AFirst, std::size_t ALast, double ASquaredTolerance, std::vector<char>& AKeep) {
+  std::vector<std::pair<std::size_t, std::size_t>> pending{{AFirst, ALast}};
+  while (!pending.empty()) {
+    const auto [first, last] = pending.back();
+    pending.pop_back();
+    if (last <= first + 1) continue;
+    const TPixelPoint& a = APoints[AIndexes[first]];
+    const TPixelPoint& b = APoints[AIndexes[last]];
+    double farthest = -1.0;
+    std::size_t at = first;
+    for (std::size_t k = first + 1; k < last; ++k) {
+      const double d = SquaredDistanceToSegment(APoints[AIndexes[k]], a, b);
+      if (d > farthest) {
+        farthest = d;
+        at = k;
+      }
+    }
+    if (farthest <= ASquaredTolerance) continue;
+    AKeep[at] = 1;
+    pending.emplace_back(first, at);
+    pending.emplace_back(at, last);
+  }
+}
+
+}  // namespace series_shapes_detail
+
+std::vector<std::size_t> ThinPolyline(std::span<const TPixelPoint> APoints, const TVisibleRect& AVisible,
+                                      double ATolerance) {
+  using namespace series_shapes_detail;
+  const std::size_t n = APoints.size();
+  std::vector<std::size_t> result;
+  if (n <= 2) {
+    for (std::size_t i = 0; i < n; ++i) result.push_back(i);
+    return result;
+  }
+  // Out of sight: a run of points beyond one common edge keeps its first and
+  // last point (the line between them stays beyond that edge too).
+  std::vector<std::size_t> candidates;
+  candidates.reserve(n);
+  std::size_t i = 0;
+  while (i < n) {
+    const unsigned edges = OutsideEdges(APoints[i], AVisible);
+    std::size_t j = i;
+    if (edges != 0u) {
+      unsigned common = edges;
+      while (j + 1 < n && (common & OutsideEdges(APoints[j + 1], AVisible)) != 0u) {
+        common &= OutsideEdges(APoints[j + 1], AVisible);
+        ++j;
+      }
+    }
+    candidates.push_back(i);
+    if (j > i) candidates.push_back(j);
+    i = j + 1;
+  }
+  // In sight: Douglas and Peucker between finite points, in bounded pieces.
+  constexpr std::size_t kPiece = 256;
+  std::vector<char> keep(candidates.size(), 0);
+  const auto finite = [&](std::size_t k) {
+    const TPixelPoint& p = APoints[candidates[k]];
+    return std::isfinite(p.X) && std::isfinite(p.Y);
+  };
+  std::size_t start = 0;
+  while (start < candidates.size()) {
+    keep[start] = 1;
+    if (!finite(start)) {
+      ++start;
+      continue;
+    }
+    std::size_t end = start;
+    while (end + 1 < candidates.size() && end - start < kPiece && finite(end + 1)) ++end;
+    keep[end] = 1;
+    MarkDouglasPeucker(APoints, candidates, start, end, ATolerance * ATolerance, keep);
+    start = end == start ? end + 1 : end;
+  }
+  keep.back() = 1;
+  for (std::size_t k = 0; k < candidates.size(); ++k)
+    if (keep[k]) result.push_back(candidates[k]);
+  return result;
 }
 
 }  // namespace qvx::chart

@@ -65,4 +65,25 @@ std::vector<std::array<TScreenPoint, 4>> BezierSegments(std::span<const TScreenP
 // The segments flattened into a polyline of ASteps pieces each.
 TScreenPolyline BezierPolyline(std::span<const TScreenPoint> APoints, double AWeight, std::int32_t ASteps = 16);
 
+// The part of the chart in sight, in pixels.
+struct TVisibleRect {
+  double Left = 0.0, Top = 0.0, Right = 0.0, Bottom = 0.0;
+};
+// A point of a series at its unrounded pixel position.
+struct TPixelPoint {
+  double X = 0.0;
+  double Y = 0.0;
+};
+// A polyline of many points drawn with few: the indexes of APoints (pixel
+// positions, in drawing order) to keep so that the line through the kept
+// points is within ATolerance pixels of the line through all of them wherever
+// that line can be seen in AVisible (left, top, right, bottom). Consecutive
+// points beyond one edge of AVisible, whose lines stay out of sight, become the
+// first and last of them; the rest is simplified by Douglas and Peucker's
+// method in pieces of at most 256 points, so that the cost grows linearly with
+// the points. The first and the last point are always kept; points that are
+// not finite are kept where they stand.
+std::vector<std::size_t> ThinPolyline(std::span<const TPixelPoint> APoints, const TVisibleRect& AVisible,
+                                      double ATolerance);
+
 }  // namespace qvx::chart

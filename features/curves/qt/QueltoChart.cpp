@@ -97,6 +97,8 @@ struct TQueltoChart::TCurveEntry {
   std::vector<double> X, Y;
   TChartCurveStyle Style;
   std::vector<std::vector<std::size_t>> Runs;
+  // Per run, the positions in it that its series shows (empty: all of them).
+  std::vector<std::vector<std::size_t>> Shown;
   std::vector<QLineSeries*> Series;
   std::vector<QLineSeries*> Companions;
 };
@@ -250,6 +252,15 @@ std::int32_t TQueltoChart::AddCurve(const QString& ATitle, std::span<const doubl
 
 const std::vector<QLineSeries*>& TQueltoChart::CurveSeries(std::int32_t ACurve) const {
   return FCurves.at(static_cast<std::size_t>(ACurve))->Series;
+}
+
+QList<QPointF> TQueltoChart::CurveRunPoints(std::int32_t ACurve, std::size_t ARun) const {
+  const TCurveEntry& c = *FCurves.at(static_cast<std::size_t>(ACurve));
+  QList<QPointF> points;
+  const std::vector<std::size_t>& run = c.Runs.at(ARun);
+  points.reserve(static_cast<qsizetype>(run.size()));
+  for (std::size_t i : run) points.append(QPointF(c.X[i], c.Y[i]));
+  return points;
 }
 
 QLineSeries* TQueltoChart::CurveCompanion(std::int32_t ACurve) const {
@@ -443,9 +454,46 @@ void TQueltoChart::PrepareToPaint() {
     if (QGraphicsLayout* layout = chart()->layout()) layout->activate();
     if (!changed) break;
   }
+  updateThinnedLines();
   updateCompanions();
   FMustAdjust = false;
   FAdjusting = false;
+}
+
+// Stroking a line costs per point, and a chart of ten curves of 10^4 points
+// took a quarter of a second for each repaint after a wheel notch. A plain
+// line of more points than the chart has pixels across is drawn through the
+// points that keep it within a quarter pixel of the whole line where it can be
+// seen; its series gets them after every change of size, range or zoom.
+void TQueltoChart::updateThinnedLines() {
+  constexpr std::size_t kThinFrom = 2048;
+  constexpr double kTolerance = 0.25;
+  const QRectF area = chart()->plotArea();
+  for (const auto& c : FCurves) {
+    if (c->Style.Kind != TChartSeriesKind::Line || c->Style.Marker != TChartMarker::None) continue;
+    c->Shown.resize(c->Runs.size());
+    for (std::size_t r = 0; r < c->Runs.size() && r < c->Series.size(); ++r) {
+      const std::vector<std::size_t>& run = c->Runs[r];
+      if (run.size() < kThinFrom) continue;
+      QLineSeries* series = c->Series[r];
+      const double margin = series->pen().widthF() + 1.0;
+      const chart::TVisibleRect visible{area.left() - margin, area.top() - margin, area.right() + margin,
+                                        area.bottom() + margin};
+      std::vector<chart::TPixelPoint> pixels;
+      pixels.reserve(run.size());
+      for (std::size_t i : run) {
+        const QPointF p = chart()->mapToPosition(QPointF(c->X[i], c->Y[i]), series);
+        pixels.push_back({p.x(), p.y()});
+      }
+      std::vector<std::size_t> shown = chart::ThinPolyline(pixels, visible, kTolerance);
+      if (shown == c->Shown[r]) continue;
+      QList<QPointF> points;
+      points.reserve(static_cast<qsizetype>(shown.size()));
+      for (std::size_t k : shown) points.append(QPointF(c->X[run[k]], c->Y[run[k]]));
+      series->replace(points);
+      c->Shown[r] = std::move(shown);
+    }
+  }
 }
 
 void TQueltoChart::updateCompanions() {

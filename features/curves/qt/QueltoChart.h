@@ -74,7 +74,11 @@ public:
                         const TChartCurveStyle& AStyle);
   std::int32_t CurveCount() const { return static_cast<std::int32_t>(FCurves.size()); }
   // The data series of curve i (one per run; the first carries the legend entry).
+  // A plain line of many points is drawn with the points it needs at the
+  // chart's size and zoom (CurveRunPoints gives all of them).
   const std::vector<QLineSeries*>& CurveSeries(std::int32_t ACurve) const;
+  // Every value of a run of curve i, nulls left out, in the order of the curve.
+  QList<QPointF> CurveRunPoints(std::int32_t ACurve, std::size_t ARun) const;
   // The computed line of an own series kind (null for a plain line).
   QLineSeries* CurveCompanion(std::int32_t ACurve) const;
   // A marker series of the extremes of curve ACurve: circles without fill, not
@@ -152,6 +156,7 @@ private:
   void readAxisPixels();
   void applyAxis(const chart::TChartAxis& AState, QAbstractAxis* AAxis);
   void updateCompanions();
+  void updateThinnedLines();
   std::vector<chart::TSeriesValues> seriesValues(std::vector<std::vector<double>>& AStorage) const;
   void panBy(QPointF AFrom, QPointF ATo);
 

@@ -280,7 +280,7 @@ std::string TVisualizationCurveChart::HintAt(QPoint APosition) const {
     const std::vector<std::vector<std::int32_t>>* indexes =
         curve < FValueIndexes.size() ? &FValueIndexes[curve] : nullptr;
     for (std::size_t r = 0; r < runs.size(); ++r) {
-      const QList<QPointF> points = runs[r]->points();
+      const QList<QPointF> points = CurveRunPoints(tool.Curve, r);
       for (qsizetype i = 0; i < points.size(); ++i) {
         const QPointF at = mapFromScene(chart()->mapToPosition(points[i], runs[r]));
         if (std::abs(at.x() - APosition.x()) > kReach || std::abs(at.y() - APosition.y()) > kReach) continue;
@@ -297,9 +297,12 @@ std::string TVisualizationCurveChart::HintAt(QPoint APosition) const {
 std::optional<TVisualizationCurveChart::TPointHit> TVisualizationCurveChart::PointAt(QPoint APosition) const {
   constexpr double kReach = 4.0;
   // An extreme's marker is a circle around the point: all of it counts.
-  const auto near = [&](const QXYSeries& ASeries, qsizetype AIndex, double AReach) {
-    const QPointF at = mapFromScene(chart()->mapToPosition(ASeries.at(AIndex), const_cast<QXYSeries*>(&ASeries)));
+  const auto nearValue = [&](const QXYSeries& ASeries, QPointF AValue, double AReach) {
+    const QPointF at = mapFromScene(chart()->mapToPosition(AValue, const_cast<QXYSeries*>(&ASeries)));
     return std::abs(at.x() - APosition.x()) <= AReach && std::abs(at.y() - APosition.y()) <= AReach;
+  };
+  const auto near = [&](const QXYSeries& ASeries, qsizetype AIndex, double AReach) {
+    return nearValue(ASeries, ASeries.at(AIndex), AReach);
   };
   for (QAbstractSeries* abstract : chart()->series()) {
     auto* series = qobject_cast<QXYSeries*>(abstract);
@@ -321,12 +324,14 @@ std::optional<TVisualizationCurveChart::TPointHit> TVisualizationCurveChart::Poi
       const auto curve = static_cast<std::size_t>(c);
       const std::vector<std::vector<std::int32_t>>* indexes =
           curve < FValueIndexes.size() ? &FValueIndexes[curve] : nullptr;
-      for (qsizetype i = 0; i < series->count(); ++i) {
-        if (!near(*series, i, kReach)) continue;
+      // Every value of the run, also those a thinned line does not pass through.
+      const QList<QPointF> points = CurveRunPoints(c, r);
+      for (qsizetype i = 0; i < points.size(); ++i) {
+        if (!nearValue(*series, points[i], kReach)) continue;
         const bool known = indexes && r < indexes->size() && static_cast<std::size_t>(i) < (*indexes)[r].size();
         const std::int32_t valueIndex =
             known ? (*indexes)[r][static_cast<std::size_t>(i)] : static_cast<std::int32_t>(i);
-        const QPointF p = series->at(i);
+        const QPointF p = points[i];
         return TPointHit{c, valueIndex, false, p.x(), p.y()};
       }
       break;
