@@ -245,5 +245,48 @@ TEST(QueltoChartEndToEnd, EachSeriesColourAlongItsPath) {
   EXPECT_GT(test::CountColour(image, Qt::black, QRect(area.left(), 0, area.width(), area.top() - 4), 90), 30);
 }
 
+TEST(QueltoChart, ALongLineIsDrawnThroughThePointsItNeedsAndKeepsEveryValue) {
+  TQueltoChart chart;
+  std::vector<double> x, y;
+  for (int k = 0; k < 10000; ++k) {
+    x.push_back(0.01 * k);
+    y.push_back(std::sin(0.003 * k) + (k == 7000 ? 5.0 : 0.0));  // one spike, far above the rest
+  }
+  chart.AddCurve("long", x, y, {.Color = Qt::red});
+  QLineSeries* markers = chart.AddLineSeries();
+  markers->setPen(Qt::NoPen);
+  markers->setLightMarker(ChartMarkerImage(TChartMarker::Square, 5, Qt::blue));
+  markers->setMarkerSize(5);
+  QList<QPointF> all;
+  for (std::size_t k = 0; k < x.size(); ++k) all.append(QPointF(x[k], y[k] - 3));  // beside the line
+  markers->replace(all);
+  QImage image = test::RenderChart(chart, QSize(800, 500));
+  if (const char* keep = std::getenv("QVX_KEEP_PICTURES")) image.save(QString(keep) + "/chart-long-line.png");
+  QLineSeries* line = chart.CurveSeries(0).front();
+  EXPECT_LT(line->count(), 1000);
+  EXPECT_LT(markers->count(), 2000);
+  EXPECT_EQ(chart.CurveRunPoints(0, 0).size(), 10000);
+  // Drawn where every value's line runs, the spike too.
+  EXPECT_GT(test::ColourAlongPath(chart, image, x, y, Qt::red), 0.97);
+  double low = 0, high = 0;
+  chart.GetChartMinMaxExtents(false, low, high);
+  EXPECT_DOUBLE_EQ(high, 5.0 + std::sin(0.003 * 7000));
+  // Zoomed in away from the spike and back: the ranges come from all values,
+  // also those the zoomed lines left out.
+  const chart::TChartAxis before = chart.AxisState(false);
+  chart.ZoomAtPoint(QPointF(100, 400), 0.1);
+  image = test::RenderChart(chart, QSize(800, 500));
+  EXPECT_GT(test::ColourAlongPath(chart, image, x, y, Qt::red), 0.97);
+  chart.UndoZoom();
+  image = test::RenderChart(chart, QSize(800, 500));
+  EXPECT_DOUBLE_EQ(chart.AxisState(false).Maximum, before.Maximum);
+  EXPECT_DOUBLE_EQ(chart.AxisState(false).Minimum, before.Minimum);
+  EXPECT_GT(test::ColourAlongPath(chart, image, x, y, Qt::red), 0.97);
+  // Points handed in again replace the kept ones.
+  markers->replace(QList<QPointF>{QPointF(1, 0)});
+  chart.PrepareToPaint();
+  EXPECT_EQ(markers->count(), 1);
+}
+
 }  // namespace quelto_chart_test
 }  // namespace qvx

@@ -14,6 +14,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 #include <optional>
 
 #include "features/curves/chart/ChartText.h"
@@ -189,8 +190,18 @@ QLineSeries* TQueltoChart::AddLineSeries() {
   s->attachAxis(FBottom);
   s->attachAxis(FLeft);
   FPlainSeries.push_back(s);
-  connect(s, &QXYSeries::pointsReplaced, this, &TQueltoChart::markMustAdjust);
-  connect(s, &QXYSeries::pointAdded, this, &TQueltoChart::markMustAdjust);
+  // Points handed in from outside replace what a thinned series kept of its
+  // earlier points.
+  connect(s, &QXYSeries::pointsReplaced, this, [this, s] {
+    if (FThinning) return;
+    FThinnedMarkers.erase(s);
+    markMustAdjust();
+  });
+  connect(s, &QXYSeries::pointAdded, this, [this, s](int AIndex) {
+    if (const auto stored = FThinnedMarkers.find(s); stored != FThinnedMarkers.end())
+      stored->second.append(s->at(AIndex));
+    markMustAdjust();
+  });
   markMustAdjust();
   return s;
 }
@@ -303,6 +314,7 @@ void TQueltoChart::RemoveAllSeries() {
   chart()->removeAllSeries();
   FCurves.clear();
   FPlainSeries.clear();
+  FThinnedMarkers.clear();
   markMustAdjust();
 }
 
@@ -318,7 +330,8 @@ std::vector<chart::TSeriesValues> TQueltoChart::seriesValues(std::vector<std::ve
   AStorage.clear();
   AStorage.reserve(2 * FPlainSeries.size());
   for (QLineSeries* s : FPlainSeries) {
-    const QList<QPointF> pts = s->points();
+    const auto thinned = FThinnedMarkers.find(s);
+    const QList<QPointF> pts = thinned != FThinnedMarkers.end() ? thinned->second : s->points();
     std::vector<double>& x = AStorage.emplace_back();
     std::vector<double>& y = AStorage.emplace_back();
     for (const QPointF& p : pts) {
@@ -493,6 +506,30 @@ void TQueltoChart::updateThinnedLines() {
       series->replace(points);
       c->Shown[r] = std::move(shown);
     }
+  }
+  // A series of point markers only draws one marker per pixel, and none out
+  // of sight (the markers of a curve's every point, say). The markers of
+  // minima and maxima are left whole: their positions are picked by index.
+  for (QLineSeries* s : FPlainSeries) {
+    if (s->pen().style() != Qt::NoPen || s->lightMarker().isNull() || s->property("curveTag").isValid()) continue;
+    const auto stored = FThinnedMarkers.find(s);
+    const QList<QPointF> all = stored != FThinnedMarkers.end() ? stored->second : s->points();
+    if (static_cast<std::size_t>(all.size()) < kThinFrom) continue;
+    const QRectF visible = area.adjusted(-s->markerSize(), -s->markerSize(), s->markerSize(), s->markerSize());
+    std::unordered_set<std::int64_t> pixels;
+    QList<QPointF> shown;
+    for (const QPointF& value : all) {
+      const QPointF p = chart()->mapToPosition(value, s);
+      if (!visible.contains(p)) continue;
+      const std::int64_t pixel = (static_cast<std::int64_t>(std::lround(p.x())) << 32) ^
+                                 static_cast<std::int64_t>(static_cast<std::uint32_t>(std::lround(p.y())));
+      if (pixels.insert(pixel).second) shown.append(value);
+    }
+    if (stored == FThinnedMarkers.end()) FThinnedMarkers.emplace(s, all);
+    if (shown == s->points()) continue;
+    FThinning = true;
+    s->replace(shown);
+    FThinning = false;
   }
 }
 

@@ -20,6 +20,7 @@
 #include <QImage>
 #include <QString>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <span>
 #include <vector>
@@ -168,6 +169,9 @@ private:
   QAbstractAxis* FLeft = nullptr;
   std::vector<std::unique_ptr<TCurveEntry>> FCurves;
   std::vector<QLineSeries*> FPlainSeries;
+  // All points of the marker series that show fewer (see updateThinnedLines).
+  std::map<const QLineSeries*, QList<QPointF>> FThinnedMarkers;
+  bool FThinning = false;
   bool FMustAdjust = true;
   bool FAdjusting = false;
   QString FTitleText;
