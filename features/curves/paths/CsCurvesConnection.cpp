@@ -112,7 +112,13 @@ using TArrangedSegment = TCrossSectionCurveSegment;
 constexpr double kPositionTolerance = 1e-10;
 constexpr double kSortTolerance = 1e-5;
 
-bool SamePosition(const TQvxPointRec& A, const TQvxPointRec& B) { return A == B; }
+// Equal within the tolerance per coordinate (the points' own equality, inlined:
+// the connections ask it for every pair of ends in a cell).
+bool SamePosition(const TQvxPointRec& A, const TQvxPointRec& B) {
+  return geometry_compare::SameValue(A.X, B.X, kPositionTolerance) &&
+         geometry_compare::SameValue(A.Y, B.Y, kPositionTolerance) &&
+         geometry_compare::SameValue(A.Z, B.Z, kPositionTolerance);
+}
 
 const TQvxPointRec& First(const TArrangedSegment& S) { return S.front().FPosition; }
 const TQvxPointRec& Last(const TArrangedSegment& S) { return S.back().FPosition; }
@@ -183,36 +189,58 @@ double AverageAngle(const TArrangedSegment& S) {
 // The end points of the segments by square cells of the plane (the arranged
 // positions lie in z = 0): a position equal to a given one within the tolerance
 // lies in the given one's cell, or in a neighbour when the given one is that
-// close to the border. Equality itself is tested by the caller.
+// close to the border.
 class TEndPointCells {
 public:
-  TEndPointCells(double ACellSize, std::size_t AEnds) : FCellSize(ACellSize) { FEnds.reserve(AEnds); }
+  TEndPointCells(double ACellSize, std::size_t AEnds) : FCellSize(ACellSize) {
+    FEnds.reserve(AEnds);
+    FPositions.reserve(AEnds);
+  }
 
-  void Add(const TQvxPointRec& P, int ASegment) {
+  // An end at P; ends are numbered in the order added.
+  void Add(const TQvxPointRec& P) {
+    const int end = static_cast<int>(FPositions.size());
+    FPositions.push_back(P);
     std::int64_t x = 0, y = 0;
-    if (Cell(P.X, x) && Cell(P.Y, y)) FEnds.push_back({x, y, ASegment});
+    if (Cell(P.X, x) && Cell(P.Y, y)) FEnds.push_back({x, y, end});
   }
-  void Seal() {
-    std::sort(FEnds.begin(), FEnds.end(), [](const TEnd& A, const TEnd& B) {
-      return A.X != B.X ? A.X < B.X : A.Y != B.Y ? A.Y < B.Y : A.Segment < B.Segment;
-    });
-  }
-  // Calls AVisit for each segment with an end in a cell P may match.
+  // Calls AMatch(a, b) for the ends a and b of each pair at the same position
+  // (a pair near a cell's border may come twice).
   template <class F>
-  void ForCandidates(const TQvxPointRec& P, F&& AVisit) const {
-    std::int64_t x = 0, y = 0;
-    if (!Cell(P.X, x) || !Cell(P.Y, y)) return;
-    const int nx = Neighbour(P.X, x), ny = Neighbour(P.Y, y);
-    VisitCell(x, y, AVisit);
-    if (nx) VisitCell(x + nx, y, AVisit);
-    if (ny) VisitCell(x, y + ny, AVisit);
-    if (nx && ny) VisitCell(x + nx, y + ny, AVisit);
+  void ForEqualEnds(F&& AMatch) {
+    std::sort(FEnds.begin(), FEnds.end(), [](const TEnd& A, const TEnd& B) {
+      return A.X != B.X ? A.X < B.X : A.Y != B.Y ? A.Y < B.Y : A.End < B.End;
+    });
+    // Within a cell: its ends follow each other in the sorted list.
+    for (std::size_t i = 0; i < FEnds.size();) {
+      std::size_t j = i + 1;
+      while (j < FEnds.size() && FEnds[j].X == FEnds[i].X && FEnds[j].Y == FEnds[i].Y) ++j;
+      for (std::size_t a = i; a < j; ++a)
+        for (std::size_t b = a + 1; b < j; ++b)
+          if (SamePosition(FPositions[FEnds[a].End], FPositions[FEnds[b].End])) AMatch(FEnds[a].End, FEnds[b].End);
+      i = j;
+    }
+    // Across a border, from the end that lies that close to it.
+    for (const TEnd& e : FEnds) {
+      const TQvxPointRec& p = FPositions[e.End];
+      const int nx = Neighbour(p.X, e.X), ny = Neighbour(p.Y, e.Y);
+      const auto visit = [&](std::int64_t X, std::int64_t Y) {
+        auto it = std::lower_bound(FEnds.begin(), FEnds.end(), std::pair{X, Y}, [](const TEnd& E, const auto& K) {
+          return E.X != K.first ? E.X < K.first : E.Y < K.second;
+        });
+        for (; it != FEnds.end() && it->X == X && it->Y == Y; ++it)
+          if (SamePosition(p, FPositions[it->End])) AMatch(e.End, it->End);
+      };
+      if (nx) visit(e.X + nx, e.Y);
+      if (ny) visit(e.X, e.Y + ny);
+      if (nx && ny) visit(e.X + nx, e.Y + ny);
+    }
   }
 
 private:
   struct TEnd {
     std::int64_t X, Y;
-    int Segment;
+    int End;
   };
 
   bool Cell(double ACoordinate, std::int64_t& ACell) const {
@@ -229,16 +257,10 @@ private:
     if (lower + FCellSize - ACoordinate <= 2 * kPositionTolerance) return 1;
     return 0;
   }
-  template <class F>
-  void VisitCell(std::int64_t X, std::int64_t Y, F& AVisit) const {
-    auto it = std::lower_bound(FEnds.begin(), FEnds.end(), std::pair{X, Y}, [](const TEnd& E, const auto& K) {
-      return E.X != K.first ? E.X < K.first : E.Y < K.second;
-    });
-    for (; it != FEnds.end() && it->X == X && it->Y == Y; ++it) AVisit(it->Segment);
-  }
 
   double FCellSize;
   std::vector<TEnd> FEnds;
+  std::vector<TQvxPointRec> FPositions;
 };
 
 // The unlooping of one group's segments, by index into FSegments.
@@ -282,20 +304,20 @@ private:
         for (double v : {p->X, p->Y, p->Z})
           if (std::isfinite(v)) extent = std::max(extent, std::fabs(v));
     // Cells far wider than the tolerance, so that few positions need a neighbour looked at.
-    TEndPointCells hash(std::max(1e-6, extent * 1e-12), 2 * FSegments.size());
+    TEndPointCells cells(std::max(1e-6, extent * 1e-12), 2 * FSegments.size());
     for (int i = 0; i < FOriginalCount; ++i) {
-      hash.Add(First(FSegments[i]), i);
-      hash.Add(Last(FSegments[i]), i);
+      cells.Add(First(FSegments[i]));
+      cells.Add(Last(FSegments[i]));
     }
-    hash.Seal();
+    // Two segments are connected when an end of one lies at an end of the other.
     FConnections.assign(FOriginalCount, {});
-    for (int i = 0; i < FOriginalCount; ++i) {
-      std::vector<int>& connected = FConnections[i];
-      auto visit = [&](int other) {
-        if (other != i && SegmentsAreConnected(FSegments[i], FSegments[other])) connected.push_back(other);
-      };
-      hash.ForCandidates(First(FSegments[i]), visit);
-      hash.ForCandidates(Last(FSegments[i]), visit);
+    cells.ForEqualEnds([this](int A, int B) {
+      const int a = A / 2, b = B / 2;
+      if (a == b) return;
+      FConnections[a].push_back(b);
+      FConnections[b].push_back(a);
+    });
+    for (std::vector<int>& connected : FConnections) {
       std::sort(connected.begin(), connected.end());
       connected.erase(std::unique(connected.begin(), connected.end()), connected.end());
     }
