@@ -20,7 +20,6 @@
 #include "objects/QvxIPObjects.h"
 #include "platform/os/Guid.h"
 #include "runtime/Format.h"
-#include "tools/sample_project/ProjectFolders.h"
 #include "tests/support/SampleProjects.h"
 #include "tests/support/ScopedPrompts.h"
 #include "tests/support/ScopedRegistry.h"
@@ -62,7 +61,7 @@ struct TOpened {
     const TGUID guid = Opened.Manager->DataModel()->Clusters()[0]->NDM_GUID();
     const std::string uid = guid == TGUID{} ? "7A3C5E10-2222-4333-8444-555566667777" : GUIDToString(guid);
     for (std::int32_t phase = 0; phase < static_cast<std::int32_t>(SamplePhases().size()); ++phase)
-      sample::WriteBytesFile(Folder.Path(Format("box.q3dat/data.e%.2d", {phase})), Description(uid));
+      Folder.WriteFile(Format("box.q3dat/data.e%.2d", {phase}), Description(uid));
   }
   std::string Run(const std::string& ALine) const {
     auto* interpreter = dynamic_cast<TQvxInterpreter*>(Opened.Manager->Interpreter());
