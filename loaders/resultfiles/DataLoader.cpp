@@ -289,7 +289,14 @@ void TDataLoader::LoadMaterialsX() {
   const std::string file = FProjectDir->GetMATX(FDataModel->LFile());
   TQvxMaterialXList_Virtual* list = FDataModel->MaterialXList();
   const std::shared_ptr<IMaterialXLists> lists = TDataLoaderServices::MaterialXLists();
-  if (!FileExistsIgnoringCase(file) || !list || !lists) {
+  // Older projects keep their materials in the classic material file alone: those are converted as the
+  // project opens (in memory; nothing is written to the project's folder).
+  std::string classic;
+  if (!FileExistsIgnoringCase(file) && list && lists) {
+    const std::string found = FProjectDir->GetMAT(FDataModel->LFile());
+    if (FileExistsIgnoringCase(found)) classic = found;
+  }
+  if ((!FileExistsIgnoringCase(file) && classic.empty()) || !list || !lists) {
     SetLoadProblem(CouldNotRead(file));
     return;
   }
@@ -297,7 +304,11 @@ void TDataLoader::LoadMaterialsX() {
   try {
     const std::string name = lists->GetListName(*list);
     try {
-      if (ExtractFileExtPart(file) != ".qvxml") {
+      if (!classic.empty()) {
+        std::vector<std::string> problems;
+        lists->LoadFromClassicFile(*list, classic, problems);
+        for (auto problem = problems.rbegin(); problem != problems.rend(); ++problem) AddLoadProblem(*problem);
+      } else if (ExtractFileExtPart(file) != ".qvxml") {
         std::vector<std::string> readErrors;
         lists->LoadFromBinaryXMLFile(*list, file, readErrors);
       } else {
@@ -306,7 +317,7 @@ void TDataLoader::LoadMaterialsX() {
     } catch (const Exception& E) {
       // A damaged file is a problem of the load.
       SetLoadProblem(E.Message());
-      AddLoadProblem(CouldNotRead(file));
+      AddLoadProblem(CouldNotRead(classic.empty() ? file : classic));
     }
     list->SetName(name);
     for (std::int32_t i = 0; i < list->Count(); ++i)
