@@ -1,11 +1,14 @@
 #include "loaders/resultfiles/DataLoader.h"
 
 #include <algorithm>
+#include <mutex>
+#include <set>
 #include <new>
 #include <unordered_set>
 #include <vector>
 
 #include "core/HiddenSettings.h"
+#include "core/MessageBoxes.h"
 #include "core/Translate.h"
 #include "runtime/AsciiText.h"
 #include "runtime/Exceptions.h"
@@ -285,6 +288,31 @@ void TDataLoader::LoadClassicMaterials() {
     classic->SetDefaultStructuralColors(*materials);
 }
 
+namespace data_loader {
+
+// The classic material files whose conversion problems were told in this run: a project's every load
+// converts its file again, the user is told once.
+std::set<std::string>& toldClassicFiles() {
+  static std::set<std::string> told;
+  return told;
+}
+std::mutex toldClassicFilesLock;
+
+}  // namespace data_loader
+
+void TDataLoader::WarnOfClassicConversionProblems(const std::string& AFileName,
+                                                  const std::vector<std::string>& AProblems) {
+  if (AProblems.empty()) return;
+  {
+    const std::lock_guard lock(data_loader::toldClassicFilesLock);
+    if (!data_loader::toldClassicFiles().insert(AFileName).second) return;
+  }
+  // The project opens with the materials converted; those left out are named.
+  std::string text;
+  for (const std::string& problem : AProblems) text += (text.empty() ? "" : CRLF) + problem;
+  ShowWarningMessage(text, TranslateText("Classic materials"));
+}
+
 void TDataLoader::LoadMaterialsX() {
   const std::string file = FProjectDir->GetMATX(FDataModel->LFile());
   TQvxMaterialXList_Virtual* list = FDataModel->MaterialXList();
@@ -307,7 +335,7 @@ void TDataLoader::LoadMaterialsX() {
       if (!classic.empty()) {
         std::vector<std::string> problems;
         lists->LoadFromClassicFile(*list, classic, problems);
-        for (auto problem = problems.rbegin(); problem != problems.rend(); ++problem) AddLoadProblem(*problem);
+        WarnOfClassicConversionProblems(classic, problems);
       } else if (ExtractFileExtPart(file) != ".qvxml") {
         std::vector<std::string> readErrors;
         lists->LoadFromBinaryXMLFile(*list, file, readErrors);
