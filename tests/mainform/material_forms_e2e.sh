@@ -3,7 +3,9 @@
 # sample box opened in the main window, "Material information (all load
 # cases)" and "(current load case)" of the Project menu open the framework's
 # material-set and multi-material forms, and with USE_LEGACY_MATERIALS switched
-# on the classic forms. The forms' pictures are kept in the picture folder.
+# on the classic forms; without its framework material file the box opens with
+# its classic file's materials converted, in the framework's forms. The forms'
+# pictures are kept in the picture folder.
 #   material_forms_e2e.sh <ResultViewer3D> <write-sample-project> <picture folder>
 set -eu
 program=$1 writer=$2 pictures=$3
@@ -59,4 +61,18 @@ SCRIPT
 run "$work/classic.txt" "$work/box.q3d" --USE_LEGACY_MATERIALS
 said 'Window: TfrmVistarMaterials (QWidget) "Material sets"'
 picture material_sets_classic
-echo "material forms: framework and classic shown"
+
+# The classic file alone: converted as the project opens, nothing written beside it.
+mv "$work/box.q3dat/data.qvxml" "$work/framework.qvxml"
+cat > "$work/converted.txt" <<SCRIPT
+frame
+menu Project > Material information (all load cases)
+grab TfrmVistarMaterialX $pictures/material_sets_converted.png
+list
+close TZirVstMainForm
+SCRIPT
+run "$work/converted.txt" "$work/box.q3d"
+said 'Window: TfrmVistarMaterialX (QWidget) "Material sets"'
+picture material_sets_converted
+[ ! -e "$work/box.q3dat/data.qvxml" ] || { echo "a framework material file was written"; exit 1; }
+echo "material forms: framework, classic and converted shown"
