@@ -459,12 +459,11 @@ int main() {
   int status = main_detail::kExitFailed;
   try {
     const auto& parser = qvx::TParametersParser::GetParser();
-    // Projects opened without windows read the framework's material file. The main window keeps the
-    // classic material file until the framework's materials have their views and forms; it may open a
-    // project later, from its start page or its open dialog.
+    // Projects open on the framework's materials, with windows or without; the classic material file and
+    // its forms are used when the user switches USE_LEGACY_MATERIALS on (--USE_LEGACY_MATERIALS, its
+    // toggle file or setting).
     const bool catalogues = main_detail::asksForCatalogues(parser);
     const bool window = !catalogues && main_detail::wantsMainWindow(parser);
-    if (window) qvx::SetHiddenSetting(qvx::UseLegacyMaterialsSetting, true);
     if (catalogues || window) {
       qvx::TProgramStartOptions options;
       options.Started = started;

@@ -1,11 +1,14 @@
 #include "loaders/resultfiles/DataLoader.h"
 
 #include <algorithm>
+#include <mutex>
+#include <set>
 #include <new>
 #include <unordered_set>
 #include <vector>
 
 #include "core/HiddenSettings.h"
+#include "core/MessageBoxes.h"
 #include "core/Translate.h"
 #include "runtime/AsciiText.h"
 #include "runtime/Exceptions.h"
@@ -285,11 +288,43 @@ void TDataLoader::LoadClassicMaterials() {
     classic->SetDefaultStructuralColors(*materials);
 }
 
+namespace data_loader {
+
+// The classic material files whose conversion problems were told in this run: a project's every load
+// converts its file again, the user is told once.
+std::set<std::string>& toldClassicFiles() {
+  static std::set<std::string> told;
+  return told;
+}
+std::mutex toldClassicFilesLock;
+
+}  // namespace data_loader
+
+void TDataLoader::WarnOfClassicConversionProblems(const std::string& AFileName,
+                                                  const std::vector<std::string>& AProblems) {
+  if (AProblems.empty()) return;
+  {
+    const std::lock_guard lock(data_loader::toldClassicFilesLock);
+    if (!data_loader::toldClassicFiles().insert(AFileName).second) return;
+  }
+  // The project opens with the materials converted; those left out are named.
+  std::string text;
+  for (const std::string& problem : AProblems) text += (text.empty() ? "" : CRLF) + problem;
+  ShowWarningMessage(text, TranslateText("Classic materials"));
+}
+
 void TDataLoader::LoadMaterialsX() {
   const std::string file = FProjectDir->GetMATX(FDataModel->LFile());
   TQvxMaterialXList_Virtual* list = FDataModel->MaterialXList();
   const std::shared_ptr<IMaterialXLists> lists = TDataLoaderServices::MaterialXLists();
-  if (!FileExistsIgnoringCase(file) || !list || !lists) {
+  // Older projects keep their materials in the classic material file alone: those are converted as the
+  // project opens (in memory; nothing is written to the project's folder).
+  std::string classic;
+  if (!FileExistsIgnoringCase(file) && list && lists) {
+    const std::string found = FProjectDir->GetMAT(FDataModel->LFile());
+    if (FileExistsIgnoringCase(found)) classic = found;
+  }
+  if ((!FileExistsIgnoringCase(file) && classic.empty()) || !list || !lists) {
     SetLoadProblem(CouldNotRead(file));
     return;
   }
@@ -297,7 +332,11 @@ void TDataLoader::LoadMaterialsX() {
   try {
     const std::string name = lists->GetListName(*list);
     try {
-      if (ExtractFileExtPart(file) != ".qvxml") {
+      if (!classic.empty()) {
+        std::vector<std::string> problems;
+        lists->LoadFromClassicFile(*list, classic, problems);
+        WarnOfClassicConversionProblems(classic, problems);
+      } else if (ExtractFileExtPart(file) != ".qvxml") {
         std::vector<std::string> readErrors;
         lists->LoadFromBinaryXMLFile(*list, file, readErrors);
       } else {
@@ -306,7 +345,7 @@ void TDataLoader::LoadMaterialsX() {
     } catch (const Exception& E) {
       // A damaged file is a problem of the load.
       SetLoadProblem(E.Message());
-      AddLoadProblem(CouldNotRead(file));
+      AddLoadProblem(CouldNotRead(classic.empty() ? file : classic));
     }
     list->SetName(name);
     for (std::int32_t i = 0; i < list->Count(); ++i)

@@ -98,6 +98,8 @@ protected:
   void ReadAfterCalculationWhenCalculated();
   void LoadMaterials();
   void LoadClassicMaterials();
+  // Tells the user once a run which materials of the classic material file were left out.
+  static void WarnOfClassicConversionProblems(const std::string& AFileName, const std::vector<std::string>& AProblems);
   void LoadMaterialsX();
   // What a framework material asks of the general information, and its number among the materials of its class.
   TMaterialXPropertyQueryFunction GetPropertyQueryFunction(const TQvxMaterialX_Virtual& AMaterial) const;

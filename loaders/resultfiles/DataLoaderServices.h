@@ -129,6 +129,11 @@ public:
   // Loads the list from the child storage "model" of a binary XML file, through
   // the persister registered for the list's class.
   virtual void LoadFromModelStorage(TQvxMaterialXList_Virtual& AList, const std::string& AFileName) = 0;
+  // Fills the list with the materials of a classic material file, converted; a material that cannot be
+  // converted is left out and named in AProblems, as is a part of the file that cannot be read. A file
+  // that cannot be read at all raises.
+  virtual void LoadFromClassicFile(TQvxMaterialXList_Virtual& AList, const std::string& AFileName,
+                                   std::vector<std::string>& AProblems) = 0;
   virtual void SetPropertyQueryFunction(TQvxMaterialX_Virtual& AMaterial,
                                         TMaterialXPropertyQueryFunction AFunction) = 0;
 };

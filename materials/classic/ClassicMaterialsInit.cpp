@@ -9,6 +9,7 @@
 #include "materials/classic/SoilStrategies.h"
 #include "materials/classic/UserDLLs.h"
 #include "model/CalcModelInit.h"
+#include "model/datamodel/EntityProxies.h"
 #include "runtime/UnitGuard.h"
 #include "ui/commandline/AutoCompleteObjectRegistry_Virtual.h"
 
@@ -27,6 +28,8 @@ void initializeClassicMaterials() {
   InstallClassicMaterialListFactory(true);
   InstallClassicStubMaterialFactory(true);
   RegisterLegacySoilMaterialClass();
+  // The entity proxies' "Material" holds the classic materials with the legacy materials on.
+  SetEntityMaterialClass(true, &TQvxMaterial::StaticClassType());
   RegisterLegacyStructuralMaterialClasses();
   RegisterSoilStrategyClasses();
   InstallClassicMaterialFiles(true);
@@ -37,6 +40,7 @@ void initializeClassicMaterials() {
 void finalizeClassicMaterials() {
   if (!classic_materials_init::guard.Leave()) return;
   InstallClassicMaterialFiles(false);
+  SetEntityMaterialClass(true, nullptr);
   UnregisterSoilStrategyClasses();
   if (TQvxObjectClassRegistry::GetClassByTypeName("SoilMat") == &TMatSoil::StaticClassType())
     TQvxObjectClassRegistry::UnregisterClass(&TMatSoil::StaticClassType());

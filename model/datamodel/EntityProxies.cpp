@@ -25,10 +25,14 @@ constexpr const char* SnapshotName = "Create entity proxy";
 
 TEntityRegistry& RegistryOf(TEntity* AEntity) { return AEntity->SharedData()->EntityRegistry(); }
 
-// The object classes of the materials, when the material subsystem registered them.
-const TQvxObjectClass* MaterialClass(bool ALegacy) {
-  return TQvxObjectClassRegistry::GetClassByTypeName(ALegacy ? "QvxMaterial" : "QvxMaterialX");
+// The common classes of the classic and of the framework materials, as the material subsystem's start
+// gives them (both are typed "Material").
+const TQvxObjectClass*& MaterialClassOf(bool ALegacy) {
+  static const TQvxObjectClass* classic = nullptr;
+  static const TQvxObjectClass* framework = nullptr;
+  return ALegacy ? classic : framework;
 }
+const TQvxObjectClass* MaterialClass(bool ALegacy) { return MaterialClassOf(ALegacy); }
 
 // The proxy of AEntity remembered under AIndex in AProxies, made by AMake inside an undo snapshot.
 template <class F>
@@ -51,6 +55,8 @@ TEntityProxy* Remembered(std::map<std::int32_t, QvxPtr<TEntityProxy>>& AProxies,
 }  // namespace entity_proxies
 
 namespace ep = entity_proxies;
+
+void SetEntityMaterialClass(bool ALegacy, const TQvxObjectClass* AClass) { ep::MaterialClassOf(ALegacy) = AClass; }
 
 std::string EntityObjectName(TEntity* AEntity) {
   const std::string text = AEntity->Description();
@@ -158,11 +164,14 @@ void TEntityProxyWithMaterial::AssignEntity(TEntity* AEntity) {
   const bool legacy = UseLegacyMaterials();
   TQvxObject* material =
       legacy ? dynamic_cast<TQvxObject*>(AEntity->Material()) : dynamic_cast<TQvxObject*>(AEntity->MaterialX());
-  // Without the materials' class under its name the property takes no object: the proxy is made without it
-  // rather than failing (and with it every proxy of the project).
-  if (!ep::MaterialClass(legacy)) material = nullptr;
+  // Without the materials' class the property takes no object, nor a material of the other route than the
+  // one its class was declared for: the proxy is made without it rather than failing (and with it every
+  // proxy of the project).
+  TIPQvxObject* property = Property<TIPQvxObject>(ep::MaterialProperty);
+  const TQvxObjectClass* declared = property->ExpectedClass();
+  if (!declared || (material && !material->ClassType().InheritsFrom(*declared))) material = nullptr;
   const bool wasLocked = SetLocked(true);
-  Property<TIPQvxObject>(ep::MaterialProperty)->SetValue(material);
+  property->SetValue(material);
   SetLocked(wasLocked);
 }
 

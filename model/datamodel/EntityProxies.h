@@ -80,6 +80,10 @@ private:
   std::map<std::int32_t, QvxPtr<TEntityProxy>> FCreatedProxies;
 };
 
+// The common class of the classic materials (ALegacy) or of the framework's, which the property "Material"
+// of the proxies below holds; the material subsystem's start gives them (null: the property holds none).
+void SetEntityMaterialClass(bool ALegacy, const TQvxObjectClass* AClass);
+
 // A proxy with the read-only property "Material": the entity's classic
 // material with the hidden setting USE_LEGACY_MATERIALS on, else its framework material.
 class TEntityProxyWithMaterial : public TEntityProxy {

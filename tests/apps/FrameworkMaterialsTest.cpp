@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdint>
+#include <filesystem>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -101,6 +103,12 @@ TOpened Open(const std::string& AProject, TProjectRoute ARoute) {
   return result;
 }
 
+std::set<std::string> FilesIn(const std::string& AFolder) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(AFolder)) names.insert(entry.path().filename().string());
+  return names;
+}
+
 bool SameWithin(double A, double B) {
   if (std::isnan(A) || std::isnan(B)) return std::isnan(A) && std::isnan(B);
   return std::fabs(A - B) <= 1e-12 * std::max(1.0, std::max(std::fabs(A), std::fabs(B)));
@@ -165,7 +173,67 @@ TEST(FrameworkMaterialsTest, TheSamplesOpenWithTheFrameworksMaterialsAsWithTheCl
     }
 }
 
-// Without the framework's material file the project still opens: the load
+// A project whose materials are in the classic material file alone (as older projects keep them) opens with
+// them converted: the same materials, records and stress measures as with the framework's file, on both
+// routes, and nothing is written into the project's folder.
+TEST(FrameworkMaterialsTest, TheSamplesWithTheirClassicFileAloneOpenWithTheSameMaterials) {
+  ScopedTempFolder folder;
+  TSampleProjectSpec box;
+  box.Kind = TSampleKind::skBox;
+  box.Box = {2, 2, 2};
+  box.Pile = {0, 0, 1};
+  TSampleProjectSpec strip;
+  strip.Kind = TSampleKind::skStrip;
+  strip.Triangles = 8;
+  const struct {
+    std::string Project;
+    std::string Data;
+  } samples[] = {{WriteSampleProject(folder.Folder(), "box", box), folder.Path("box.q3dat/")},
+                 {WriteSampleProject(folder.Folder(), "strip", strip), folder.Path("strip.q2dxdat/")}};
+  for (const auto& sample : samples)
+    for (const TProjectRoute route : {prFiles, prDatabase}) {
+      SCOPED_TRACE(sample.Project + " on the " + ProjectRouteName(route) + " route");
+      ScopedToggles toggles;
+      ASSERT_FALSE(UseLegacyMaterials());
+      const std::string framework = sample.Data + "data.qvxml";
+      const std::string kept = sample.Data + "framework.keep";
+      const TOpened withFile = Open(sample.Project, route);
+      std::filesystem::rename(framework, kept);
+      const std::set<std::string> before = FilesIn(sample.Data);
+      const TOpened converted = Open(sample.Project, route);
+      EXPECT_EQ(FilesIn(sample.Data), before) << "nothing written into the project's folder";
+      EXPECT_FALSE(std::filesystem::exists(framework));
+      ASSERT_EQ(withFile.Records.size(), 2u);
+      ASSERT_EQ(converted.Records.size(), withFile.Records.size());
+      EXPECT_EQ(converted.Names, withFile.Names);
+      for (std::size_t c = 0; c < withFile.Records.size(); ++c) {
+        SCOPED_TRACE("cluster " + std::to_string(c + 1));
+        const TMaterialProperties& a = withFile.Records[c];
+        const TMaterialProperties& b = converted.Records[c];
+        EXPECT_NE(b.MaterialX, nullptr);
+        EXPECT_EQ(b.IsMaterialElastic, a.IsMaterialElastic);
+        EXPECT_EQ(b.IsMaterialUnDrainedC, a.IsMaterialUnDrainedC);
+        EXPECT_PRED2(SameWithin, b.SoilPropSinPhi, a.SoilPropSinPhi);
+        EXPECT_PRED2(SameWithin, b.SoilPropPhi, a.SoilPropPhi);
+        EXPECT_PRED2(SameWithin, b.SoilPropCRef, a.SoilPropCRef);
+        EXPECT_PRED2(SameWithin, b.SoilPropCIncr, a.SoilPropCIncr);
+        EXPECT_PRED2(SameWithin, b.SoilPropYRef, a.SoilPropYRef);
+        EXPECT_PRED2(SameWithin, b.SoilPropRInter, a.SoilPropRInter);
+      }
+      ASSERT_EQ(converted.Measures.size(), withFile.Measures.size());
+      int wrong = 0;
+      for (std::size_t i = 0; i < withFile.Measures.size(); ++i)
+        if (!SameWithin(converted.Measures[i], withFile.Measures[i]) && wrong++ < 5)
+          ADD_FAILURE() << "measure " << i % 3 << " of stress point " << i / 3 << ": " << converted.Measures[i]
+                        << " for " << withFile.Measures[i];
+      EXPECT_EQ(wrong, 0);
+      EXPECT_NE(converted.Description.find("materials: 2, of the material-model framework"), std::string::npos)
+          << converted.Description;
+      std::filesystem::rename(kept, framework);
+    }
+}
+
+// Without a material file (framework or classic) the project still opens: the load
 // names the file it could not read and the clusters have no material.
 TEST(FrameworkMaterialsTest, AMissingOrDamagedMaterialFileOpensWithoutMaterialsNamingIt) {
   for (const bool damaged : {false, true}) {
@@ -186,7 +254,9 @@ TEST(FrameworkMaterialsTest, AMissingOrDamagedMaterialFileOpensWithoutMaterialsN
       std::fwrite(bytes.data(), 1, bytes.size(), out);
       std::fclose(out);
     } else {
+      // Missing with the classic file too: else the classic file's materials are converted.
       std::remove(file.c_str());
+      std::remove(folder.Path("strip.q2dxdat/data.MAT").c_str());
     }
     THeadlessOpenResult opened = OpenProjectHeadless(project, prFiles);
     ASSERT_NE(opened.Manager, nullptr);

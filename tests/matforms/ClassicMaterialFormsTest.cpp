@@ -24,6 +24,7 @@
 #include "materials/classic/QvxMaterials.h"
 #include "materials/views/classic/MaterialGroups.h"
 #include "materials/views/qt/QtClassicMaterialForms.h"
+#include "materials/views/qt/QtDisplayUnitsSelector.h"
 #include "materials/views/qt/QtMaterialSelection.h"
 #include "materials/views/qt/QtMaterialViews.h"
 #include "objects/SystemOfUnits.h"
@@ -134,10 +135,33 @@ void checkSample(sample::TSampleKind AKind, int ASoilPages, const std::string& A
     EXPECT_LT(multi->GroupList()->item(i - 1)->text(), multi->GroupList()->item(i)->text());
   ASSERT_NE(multi->MaterialView(), nullptr);
   EXPECT_EQ(multi->MaterialListFilter()->Count(), multi->SelectedGroup()->GetModelsCount());
-  for (const char* name : {"btnDisplayUnits", "btnSetup", "btnPrint", "btnCopyToClipboard"})
+  for (const char* name : {"btnSetup", "btnPrint", "btnCopyToClipboard"})
     EXPECT_FALSE(multi->findChild<QPushButton*>(name)->isVisible()) << name;
   EXPECT_EQ(multi->NextButton()->isVisible(), multi->MaterialView()->GetNextVisible());
   test::GrabToPictureDir(*multi, APicture + "_multi");
+
+  // The display units: the button's pop-up; a force unit chosen shows in the values' units, and the
+  // project's units come back.
+  QPushButton* displayUnits = multi->findChild<QPushButton*>("btnDisplayUnits");
+  ASSERT_NE(displayUnits, nullptr);
+  EXPECT_TRUE(displayUnits->isVisible());
+  EXPECT_TRUE(displayUnits->isEnabled());
+  EXPECT_TRUE(test::ShownTexts(*multi).contains("kN/m\u00b3")) << test::ShownTexts(*multi).join(" | ").toStdString();
+  QTest::mouseClick(displayUnits, Qt::LeftButton);
+  test::SettleEvents();
+  EXPECT_TRUE(multi->UnitsSelector()->PopUpMenu()->isVisible());
+  multi->UnitsSelector()->Item("miKlbf")->trigger();
+  multi->UnitsSelector()->PopUpMenu()->hide();
+  test::SettleEvents();
+  {
+    const QStringList texts = test::ShownTexts(*multi);
+    EXPECT_TRUE(texts.contains("kip/m\u00b3")) << texts.join(" | ").toStdString();
+    EXPECT_FALSE(texts.contains("kN/m\u00b3")) << texts.join(" | ").toStdString();
+  }
+  test::GrabToPictureDir(*multi, APicture + "_multi_kip");
+  multi->UnitsSelector()->Item("miBackToProjectUnits")->trigger();
+  test::SettleEvents();
+  EXPECT_TRUE(test::ShownTexts(*multi).contains("kN/m\u00b3"));
 
   // Another group: the previous view and filter go first.
   if (multi->GroupList()->count() > 1) {

@@ -1,7 +1,10 @@
-// What the material views' start gives the classic forms on Qt: the X-Y diagram
-// control shows its table, chart and buttons, and the materials tree finds the
-// theme's folder pictures; the end takes both back, and a new start gives them again.
+// What the material views' start gives the forms on Qt: the X-Y diagram
+// control shows its table, chart and buttons, the materials tree finds the
+// theme's folder pictures, and a property editor's control is a Qt widget; the
+// end takes them back, and a new start gives them again.
 #include <QWidget>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -10,8 +13,10 @@
 #include "materials/classic/QvxMaterialList.h"
 #include "materials/views/classic/MaterialPropertyXYList.h"
 #include "materials/views/classic/MaterialsTree.h"
+#include "materials/views/editors/IPEditorControl.h"
 #include "materials/views/editors/MaterialPropertyControls.h"
 #include "materials/views/qt/MaterialViewsQt.h"
+#include "materials/views/qt/QtIPEditorControls.h"
 #include "materials/views/qt/QtMaterialPropertyXYList.h"
 #include "objects/QvxIPObjects.h"
 #include "objects/QvxObjectManager.h"
@@ -38,18 +43,38 @@ bool springDiagramHasWidgets(TQtPropertyControlPanel& APanel) {
   return shown;
 }
 
+// Whether every kind of editor control the trees ask for is a widget on the parent.
+bool editorControlsAreWidgets(QWidget& AParent) {
+  for (const TIPEditorControlKind kind :
+       {TIPEditorControlKind::LineEdit, TIPEditorControlKind::Memo, TIPEditorControlKind::CheckBox,
+        TIPEditorControlKind::ComboBox, TIPEditorControlKind::ValueEdit, TIPEditorControlKind::ReadOnlyEdit}) {
+    std::unique_ptr<IIPEditorControl> control = CreateIPEditorControl(kind, &AParent);
+    QWidget* root = control ? IPEditorRootWidget(control.get()) : nullptr;
+    if (!root || !IPEditorInputWidget(control.get()) || !AParent.isAncestorOf(root)) return false;
+  }
+  return true;
+}
+
 TEST(MaterialViewsStart, GivesTheDiagramWidgetsAndFolderPicturesAndTakesThemBack) {
   QWidget window;
   auto* panel = new TQtPropertyControlPanel(&window);
   EXPECT_TRUE(springDiagramHasWidgets(*panel));
   EXPECT_GE(TSystemImageList::GetImageIndex(TSystemImageType::sitFolder), 0);
   EXPECT_GE(TSystemImageList::GetImageIndex(TSystemImageType::sitFolderOpen), 0);
+  EXPECT_TRUE(editorControlsAreWidgets(window));
 
   finalizeMaterialViewsQt();
   EXPECT_EQ(TSystemImageList::GetImageIndex(TSystemImageType::sitFolder), -1);
+  {
+    // Without the start an editor gets the headless control.
+    std::unique_ptr<IIPEditorControl> control = CreateIPEditorControl(TIPEditorControlKind::LineEdit, &window);
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(IPEditorRootWidget(control.get()), nullptr);
+  }
   initializeMaterialViewsQt();
   EXPECT_TRUE(springDiagramHasWidgets(*panel));
   EXPECT_GE(TSystemImageList::GetImageIndex(TSystemImageType::sitFolderOpen), 0);
+  EXPECT_TRUE(editorControlsAreWidgets(window));
 }
 
 }  // namespace material_views_start_test

@@ -101,6 +101,54 @@ TEST_F(MultiMaterialXToolsTest, OneMaterialIsNotWidenedTheIdentificationIsPublis
   EXPECT_TRUE(Names(mechanical, true).count("IdentificationNumber"));
 }
 
+// Every soil model's tab pages merged with a Mohr-Coulomb soil's and a Hardening Soil one's, the model's first
+// and second: each page shows the rows either soil shows, whatever groups and rows the other lacks.
+TEST(MultiMaterialXToolsMerge, EveryModelsPagesMergeWithAnotherModelsInBothOrders) {
+  test::ScopedSoilMaterialsX soils;
+  const TMXPropertyCollectionClass* tabs[] = {&TMXPropertyCollection_Soil_Derived_General::StaticClassType(),
+                                              &TMXPropertyCollection_Soil_Derived_SoilIntrinsic::StaticClassType(),
+                                              &TMXPropertyCollection_Soil_Derived_Mechanical::StaticClassType(),
+                                              &TMXPropertyCollection_Soil_Derived_Groundwater::StaticClassType(),
+                                              &TMXPropertyCollection_Soil_Derived_Thermal::StaticClassType(),
+                                              &TMXPropertyCollection_Soil_Derived_Interfaces::StaticClassType(),
+                                              &TMXPropertyCollection_Soil_Derived_InitialProperties::StaticClassType()};
+  for (int m = static_cast<int>(mxsmmLinearElastic); m <= static_cast<int>(mxsmmUDCAMSimplified); ++m)
+    for (const TMXSoil_MaterialModel other : {mxsmmMohrCoulomb, mxsmmHardeningSoil})
+      for (const bool first : {true, false}) {
+        const auto model = static_cast<TMXSoil_MaterialModel>(m);
+        SCOPED_TRACE(SoilMaterialModelToText(model) + (first ? " before " : " after ") +
+                     SoilMaterialModelToText(other));
+        QvxPtr<TQvxMaterialXList> list = TQvxMaterialXList::Create(nullptr, true);
+        list->Add(test::MakeProjectSoilX(first ? model : other, "First", 1).release());
+        list->Add(test::MakeProjectSoilX(first ? other : model, "Second", 2).release());
+        const TQvxMaterialXListOfSameType materials(list.get(), false, &TQvxSoilMaterialX::StaticClassType());
+        for (const TMXPropertyCollectionClass* tab : tabs) {
+          SCOPED_TRACE(tab->ClassName());
+          std::set<std::string> both;
+          for (int i = 0; i < 2; ++i)
+            if (TMXPropertyCollection* rows =
+                    TMaterialXTools::GetPropertyCollectionByType(list->GetMaterialX(i), tab)) {
+              const std::set<std::string> names = Names(rows, true);
+              both.insert(names.begin(), names.end());
+            }
+          QvxPtr<TRowsContainer> container = TRowsContainer::Create(nullptr);
+          TMXPropertyCollection* root = nullptr;
+          try {
+            root = TMultiMaterialXTools::CreateRootPropertyCollectionWithAllPublishedIPs(container.get(), materials,
+                                                                                         tab, pcatAddMaterialSet);
+          } catch (const Exception& e) {
+            ADD_FAILURE() << e.Message();
+            continue;
+          }
+          if (both.empty()) continue;
+          ASSERT_NE(root, nullptr);
+          const std::set<std::string> merged = Names(root, true);
+          for (const std::string& name : both) EXPECT_TRUE(merged.count(name)) << name;
+          EXPECT_TRUE(Names(root, true).count("IdentificationNumber"));
+        }
+      }
+}
+
 TEST_F(MultiMaterialXToolsTest, NoMaterialsRaiseAndLeaveTheContainerAlone) {
   try {
     TMultiMaterialXTools::CreateRootPropertyCollectionWithAllPublishedIPs(container.get(), Soils(), Mechanical(),

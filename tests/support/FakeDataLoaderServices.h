@@ -213,6 +213,11 @@ public:
     FScript.Calls.push_back("MaterialX.LoadModel " + ExtractFileNamePart(AFileName));
     Fill(AList, AFileName);
   }
+  void LoadFromClassicFile(TQvxMaterialXList_Virtual& AList, const std::string& AFileName,
+                           std::vector<std::string>&) override {
+    FScript.Calls.push_back("MaterialX.LoadClassic " + ExtractFileNamePart(AFileName));
+    Fill(AList, AFileName);
+  }
   void SetPropertyQueryFunction(TQvxMaterialX_Virtual& AMaterial, TMaterialXPropertyQueryFunction AFunction) override {
     QueryFunctions.emplace_back(&AMaterial, std::move(AFunction));
   }

@@ -23,6 +23,7 @@
 #include "materials/framework/core/MaterialXRegistries.h"
 #include "materials/framework/core/QvxMaterialX.h"
 #include "materials/framework/results/MaterialXStubMaterials.h"
+#include "model/datamodel/EntityProxies.h"
 #include "objects/IPAliases.h"
 #include "runtime/UnitGuard.h"
 #include "ui/commandline/AutoCompleteObjectRegistry_Virtual.h"
@@ -38,6 +39,8 @@ void initializeMaterialFramework() {
   initializeCommands();
   initializeClassicMaterials();
   RegisterMaterialXClassesForStorage();
+  // The entity proxies' "Material" holds the framework's materials.
+  SetEntityMaterialClass(false, &TQvxMaterialX::StaticClassType());
   TMaterialXRegistries::CreateRegistries();
   // Unconditionally, so that a stored snapshot can be made again on load.
   TQvxObjectClassRegistry::RegisterClassIfAbsent(&TQvxMaterialConstructionParameters::StaticClassType());
@@ -63,6 +66,7 @@ void initializeMaterialFramework() {
 void finalizeMaterialFramework() {
   if (!material_framework_init::guard.Leave()) return;
   InstallMaterialXConstructionParameterSources(false);
+  SetEntityMaterialClass(false, nullptr);
   UnregisterMaterialXExtraPropertySuppliers();
   InstallMaterialXStubMaterialFactory(false);
   TStructuralMaterialXSupport::SetMaterialTypeEnabledFunc(nullptr);

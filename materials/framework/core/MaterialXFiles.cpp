@@ -29,6 +29,11 @@ TQvxMaterialXList& listOf(TQvxMaterialXList_Virtual& AList) {
   return handle->List();
 }
 
+TClassicMaterialFileConverter& classicConverter() {
+  static TClassicMaterialFileConverter converter;
+  return converter;
+}
+
 class TMaterialXLists : public IMaterialXLists {
 public:
   void BeginBulkLoad(TQvxMaterialXList_Virtual& AList) override {
@@ -56,6 +61,16 @@ public:
   void LoadFromModelStorage(TQvxMaterialXList_Virtual& AList, const std::string& AFileName) override {
     THPReadErrorList errors;
     LoadMaterialXListFromModelFile(listOf(AList), AFileName, &errors);
+  }
+  void LoadFromClassicFile(TQvxMaterialXList_Virtual& AList, const std::string& AFileName,
+                           std::vector<std::string>& AProblems) override {
+    const TClassicMaterialFileConverter converter = classicConverter();
+    if (!converter) throw Exception(Format("The classic material file %s cannot be converted here", {AFileName}));
+    TQvxMaterialXList& list = listOf(AList);
+    std::vector<QvxPtr<TQvxMaterialX>> materials = converter(list.ObjectManager(), AFileName, AProblems);
+    list.Clear();
+    for (QvxPtr<TQvxMaterialX>& material : materials)
+      if (material) list.Add(material.release());
   }
   void SetPropertyQueryFunction(TQvxMaterialX_Virtual& AMaterial, TMaterialXPropertyQueryFunction AFunction) override {
     auto* material = CachedDynamicCast<TQvxMaterialX>(&AMaterial);
@@ -110,6 +125,10 @@ std::vector<std::string> ReadErrorTexts(const THPReadErrorList& AErrors) {
     texts.push_back(targets.empty() ? error.Error() : error.Error() + ": " + targets);
   }
   return texts;
+}
+
+TClassicMaterialFileConverter SetClassicMaterialFileConverter(TClassicMaterialFileConverter AConverter) {
+  return std::exchange(classicConverter(), std::move(AConverter));
 }
 
 void InstallMaterialXDataModel(bool AInstall) {

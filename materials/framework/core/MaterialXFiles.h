@@ -10,6 +10,7 @@
 // the loader's property query function given to each material.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,15 @@ void LoadMaterialXListFromFile(TQvxMaterialXList& AList, const std::string& AFil
 void LoadMaterialXListFromModelFile(TQvxMaterialXList& AList, const std::string& AFileName, THPReadErrorList* AErrors);
 // The read errors as texts: the message, then ": " and the objects it names when there are any.
 std::vector<std::string> ReadErrorTexts(const THPReadErrorList& AErrors);
+
+// Converts the materials of a classic material file into framework materials made under the manager, in the
+// file's order; a material it cannot convert is left out with a problem text naming it, and so is a part of
+// the file it cannot read. Raises for a file it cannot read at all.
+using TClassicMaterialFileConverter = std::function<std::vector<QvxPtr<TQvxMaterialX>>(
+    TQvxObjectManager* AObjectManager, const std::string& AFileName, std::vector<std::string>& AProblems)>;
+// Installs the converter the data loader reads classic material files with (the structural groups' start
+// does); answers the one before. Without one such a file raises.
+TClassicMaterialFileConverter SetClassicMaterialFileConverter(TClassicMaterialFileConverter AConverter);
 
 // Puts the framework's lists and loader access in place (or takes them away).
 void InstallMaterialXDataModel(bool AInstall);

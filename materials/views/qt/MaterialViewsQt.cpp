@@ -7,6 +7,7 @@
 #include "materials/views/lookups/MaterialClientSwitches.h"
 #include "materials/views/qt/QtClassicMaterialForms.h"
 #include "materials/views/qt/QtDisplayUnitsSelector.h"
+#include "materials/views/qt/QtIPEditorControls.h"
 #include "materials/views/qt/QtMaterialPropertyXYList.h"
 #include "materials/views/qt/QtMaterialSelection.h"
 #include "materials/views/qt/QtMaterialXForm.h"
@@ -42,11 +43,26 @@ QWidget* showClassicForm(QWidget* AOwner, TQvxMaterialList_Virtual* AMaterials, 
   return form;
 }
 
+// The editors' control factory before the start installed the Qt controls, given back by the end.
+TIPEditorControlFactory& previousEditorControls() {
+  static TIPEditorControlFactory previous;
+  return previous;
+}
+bool& editorControlsInstalled() {
+  static bool installed = false;
+  return installed;
+}
+
 }  // namespace material_views_qt
 
 void initializeMaterialViewsQt() {
   // The editors, renderers, controllers and tree viewers the forms show materials with.
   initializeMaterialViews();
+  // The controls an edit in a property tree opens: Qt widgets on the tree's viewport.
+  if (!material_views_qt::editorControlsInstalled()) {
+    material_views_qt::previousEditorControls() = InstallQtIPEditorControls();
+    material_views_qt::editorControlsInstalled() = true;
+  }
   // The classic forms' side control for X-Y diagrams and the theme's folder pictures of the materials tree.
   InstallQtXYListFrames();
   InstallQtSystemImages();
@@ -62,6 +78,11 @@ void initializeMaterialViewsQt() {
 
 void finalizeMaterialViewsQt() {
   MaterialViewsService() = {};
+  if (material_views_qt::editorControlsInstalled()) {
+    SetIPEditorControlFactory(std::move(material_views_qt::previousEditorControls()));
+    material_views_qt::previousEditorControls() = {};
+    material_views_qt::editorControlsInstalled() = false;
+  }
   TSystemImageList::Finalize();
   SetXYListFrameFactory({});
   finalizeMaterialViews();

@@ -161,7 +161,7 @@ TfrmVistarMultiMaterials::TfrmVistarMultiMaterials(QWidget* AOwner, TQvxMaterial
     if (FMaterialView) FMaterialView->Next();
   });
   QObject::connect(FUi->btnOk, &QPushButton::clicked, this, [this] { close(); });
-  // Print set-up, print, copy and the display units do nothing here (their buttons are hidden).
+  // Print set-up, print and copy do nothing here (their buttons are hidden).
   QObject::connect(FUi->lbxMaterialTypes, &QListWidget::itemClicked, this,
                    [this](QListWidgetItem*) { ShowSelectedGroup(); });
 
@@ -183,10 +183,15 @@ TfrmVistarMultiMaterials::TfrmVistarMultiMaterials(QWidget* AOwner, TQvxMaterial
     if (FMaterialView) FMaterialView->Refresh();
   });
   if (FUi->lbxMaterialTypes->count() > 0) FUi->lbxMaterialTypes->setCurrentRow(0);
-  for (QPushButton* button : {FUi->btnDisplayUnits, FUi->btnSetup, FUi->btnPrint, FUi->btnCopyToClipboard}) {
+  for (QPushButton* button : {FUi->btnSetup, FUi->btnPrint, FUi->btnCopyToClipboard}) {
     button->setVisible(false);
     button->setEnabled(false);
   }
+  // The display units: the pop-up under the button; a unit chosen shows in the form's values at once.
+  QObject::connect(FUi->btnDisplayUnits, &QPushButton::clicked, this, [this] {
+    const QPoint at = FUi->btnDisplayUnits->mapToGlobal(QPoint(0, FUi->btnDisplayUnits->height()));
+    FUnitsSelector->PopUp(at.x(), at.y());
+  });
   updateNext();
 }
 
