@@ -28,6 +28,7 @@
 #include "features/curves/qt/FrmCurvesTable.h"
 #include "features/curves/qt/FrmExtremeValuesTable.h"
 #include "features/curves/qt/VisualizationCurveChart.h"
+#include "features/curves/paths/CsCurvesViewXml.h"
 #include "features/curves/qt/FrmCSCurves.h"
 #include "features/curves/qt/VisualizationDataCSCurves.h"
 #include "features/curves/qt/VisualizationDataCurves.h"
@@ -618,11 +619,15 @@ void initializeCurvesQt() {
   makers.ChartAdded = [](TFrmMDIViewBase& AWindow) {
     if (auto* chart = dynamic_cast<TFrmChart*>(&AWindow)) chart->UpdateGraph();
   };
+  // Stored cross-section curves views open as windows: the windowed kind goes before the stored form that readers
+  // without windows keep (a lookup finds the first registration of an identifier).
+  UnregisterCsCurvesStoredViewData();
   TVisualizationDataManager::Register(
       TVisualizationDataCSCurves::kViewDataIdentifier, "TVisualizationDataCSCurves",
       [](TVisualizationProject_Abstract* AProject) {
         return std::unique_ptr<TVisualizationDataBase>(TVisualizationDataCSCurves::CreateEmpty(AProject));
       });
+  RegisterCsCurvesStoredViewData();
   InstallCsCurvesWindows();
   InstallCurvesManagerForm();
   InstallCurveGenerationDialog();

@@ -15,6 +15,7 @@
 
 #include <new>
 #include <optional>
+#include <utility>
 
 #include "core/QvxIntegerList.h"
 #include "core/QvxSingleThreadScope.h"
@@ -32,6 +33,8 @@
 #include "visualization/core/VisibilityManager.h"
 #include "features/tables/TableDataStructures.h"
 #include "features/tables/base/TableManager.h"
+#include "features/tables/base/TableFilters.h"
+#include "features/tables/base/qt/FilterFrames.h"
 #include "features/tables/base/qt/InfoForms.h"
 #include "features/tables/base/qt/QtTableTexts.h"
 #include "features/tables/base/qt/TableGrid.h"
@@ -168,6 +171,12 @@ void CrossSectionIcons(TQtMenuEntry& AEntry) {
     CrossSectionIcons(child);
     if (child.IsReportEntry() && child.ImageIndex() == 1) child.SetImageIndex(2);
   }
+}
+
+// The filter pages' maker the program had before the tables' windows started (restored at their end).
+TFilterFrameFactory& PreviousFilterFrames() {
+  static TFilterFrameFactory previous;
+  return previous;
 }
 
 }  // namespace frm_result_table
@@ -672,6 +681,8 @@ void TFrmResultTable::CreateChartClick() {
 // --- the view factory's makers ---------------------------------------------------------------------
 
 void initializeTablesQt() {
+  // The filter dialog's settings pages as widgets.
+  frm_result_table::PreviousFilterFrames() = InstallQtFilterFrames();
   // The measuring tool's tree of two points.
   SetDistanceMeasurementHook([](QWidget* AOwner, TVisualizationProject_Abstract* AProject, const TDistPoint& APoint1,
                                 const TDistPoint& APoint2, bool AIs3D, bool AShowResults) -> QWidget* {
@@ -776,6 +787,7 @@ void initializeTablesQt() {
 }
 
 void finalizeTablesQt() {
+  SetFilterFrameFactory(std::move(frm_result_table::PreviousFilterFrames()));
   SetDistanceMeasurementHook({});
   SetProjectTablesMaker({});
   SetMaterialSetFormsMaker({});
