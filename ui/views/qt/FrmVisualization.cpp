@@ -1061,8 +1061,7 @@ void TFrmVisualization::CreateMenus() {
     } else if (const TModelComponentType kind = StructureTableKindOf(item.Caption);
                kind != TModelComponentType::esNone) {
       onClick = [this, kind](TMenuEntry&) {
-        auto* project = dynamic_cast<TVistarProjectManager*>(ProjectManager());
-        if (const auto& table = NeighbourWindows().ShowStructureTable; table && project) table(*project, kind, false);
+        if (const auto& table = NeighbourWindows().ShowStructureTable) table(*this, kind, false);
       };
     } else if (item.Caption == kSoilStructureForcesItem) {
       onClick = [this](TMenuEntry&) { mnuSoilStructureForcesViewClick(); };
@@ -1615,11 +1614,11 @@ void TFrmVisualization::ShowSelectedElements() {
   }
   const TNeighbourWindows& windows = NeighbourWindows();
   if (types.Contains(TModelComponentType::esNodeToNodeAnchor)) {
-    if (windows.ShowStructureTable) windows.ShowStructureTable(*project, TModelComponentType::esNodeToNodeAnchor, true);
+    if (windows.ShowStructureTable) windows.ShowStructureTable(*this, TModelComponentType::esNodeToNodeAnchor, true);
     return;
   }
   if (types.Contains(TModelComponentType::esFixedNodeAnchor)) {
-    if (windows.ShowStructureTable) windows.ShowStructureTable(*project, TModelComponentType::esFixedNodeAnchor, true);
+    if (windows.ShowStructureTable) windows.ShowStructureTable(*this, TModelComponentType::esFixedNodeAnchor, true);
     return;
   }
   TViewFactory::AddStructuresView(project, FDisplayManager);

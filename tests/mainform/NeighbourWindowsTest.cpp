@@ -1,0 +1,151 @@
+// The windows a view opens from its menus, with the tables' and curves' windows
+// started as the program starts them, in the program's main window on the
+// written box: the model view's "Filter" opens the filter dialog with its
+// pages, the structure tables' items open the model tables (or say there is
+// nothing to show), and "Create chart" on a picked node makes a chart of it.
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "features/curves/qt/FrmCurvesChart.h"
+#include "features/reports/ReportCatalogue.h"
+#include "features/sections/qt/FormVisualizationCSStructures.h"
+#include "features/sections/qt/FrmVisualizationCrossSection.h"
+#include "features/tables/base/qt/FilterForm.h"
+#include "features/tables/base/qt/FilterFrames.h"
+#include "features/tables/base/qt/TabControlEx.h"
+#include "features/tables/qt/FrmResultTable.h"
+#include "model/Nodes.h"
+#include "tests/support/MainWindowFixture.h"
+#include "ui/views/VistarViewList.h"
+#include "ui/views/qt/NeighbourWindows.h"
+#include "visualization/core/PlotRecSymbols.h"
+
+namespace qvx {
+namespace neighbour_windows_test {
+
+// The tables', curves' and cross sections' windows as the program's start installs them, for the test's life.
+struct ScopedNeighbourSubsystems {
+  ScopedNeighbourSubsystems() {
+    initializeReportCatalogue();
+    initializeTablesQt();
+    initializeCurvesQt();
+    initializeSectionsQt();
+  }
+  ~ScopedNeighbourSubsystems() {
+    finalizeSectionsQt();
+    finalizeCurvesQt();
+    finalizeTablesQt();
+  }
+};
+
+// Runs AWhileShown on the modal window once it is shown, then closes it; AOpen opens it.
+void WithModal(const std::function<void()>& AOpen, const std::function<void(QWidget&)>& AWhileShown) {
+  bool seen = false;
+  std::function<void()> poll;
+  poll = [&] {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      seen = true;
+      // The window as the user sees it: its layout done, painted.
+      QCoreApplication::processEvents();
+      AWhileShown(*modal);
+      modal->close();
+      return;
+    }
+    QTimer::singleShot(20, poll);
+  };
+  QTimer::singleShot(0, poll);
+  AOpen();
+  EXPECT_TRUE(seen) << "no modal window was shown";
+}
+
+void SavePicture(QWidget& AWindow, const char* AName) {
+  if (const QByteArray dir = qgetenv("QVX_PICTURE_DIR"); !dir.isEmpty())
+    AWindow.grab().save(QString::fromUtf8(dir) + "/" + AName + ".png");
+}
+
+template <class TWindow>
+std::vector<TWindow*> ViewsOf(TVistarProjectManager& AProject) {
+  std::vector<TWindow*> found;
+  if (auto* list = dynamic_cast<TVistarViewList*>(AProject.ViewList()))
+    for (std::int32_t i = 0; i < list->Count(); ++i)
+      if (auto* window = dynamic_cast<TWindow*>(list->GetViews(i))) found.push_back(window);
+  return found;
+}
+
+TEST(NeighbourWindowsTest, TheModelViewsFilterOpensTheDialogWithItsPagesAndTheStructureTablesTheirTables) {
+  if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs an X server";
+  ScopedNeighbourSubsystems subsystems;
+  test::MainWindowFixture f;
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  TFrmVisualizationModel& view = f.View();
+  ASSERT_EQ(view.HandleCommand("SWITCHRESULTTYPE ctUtot"), "");
+  f.RunEvents();
+  view.PlotPanel()->repaint();
+  view.AdjustMenus();
+  ASSERT_TRUE(view.MenuAction("Filter")->isVisible());
+  // The dialog's tabs are the view's filters, each page a widget of its own.
+  int tabs = 0, tabHeight = 0;
+  bool pageShown = false;
+  WithModal([&] { view.MenuAction("Filter")->trigger(); },
+            [&](QWidget& AModal) {
+              auto* form = dynamic_cast<TFilterForm*>(&AModal);
+              ASSERT_NE(form, nullptr) << AModal.metaObject()->className();
+              tabs = form->TabControl().count();
+              ASSERT_GE(form->ShownIndex(), 0);
+              const auto* page = dynamic_cast<const TQtFilterFrame*>(
+                  &form->Filters()[static_cast<std::size_t>(form->ShownIndex())]->FilterFrame());
+              pageShown = page && page->Widget() && page->Widget()->isVisible();
+              tabHeight = form->TabControl().height();
+              SavePicture(AModal, "model-view-filter");
+            });
+  EXPECT_GE(tabs, 2) << "the coordinates and the values of the item";
+  EXPECT_GT(tabHeight, 10) << "the tabs are seen";
+  EXPECT_TRUE(pageShown);
+
+  // The box has none of the structures of the tables' items: they are offered, not enabled, and say so when run.
+  for (const char* item : {"Fixed-end anchors", "Node-to-node anchors", "Wells", "Drains", "Added mass"}) {
+    EXPECT_TRUE(view.MenuAction(item)->isVisible()) << item;
+    EXPECT_FALSE(view.MenuAction(item)->isEnabled()) << item;
+  }
+  view.MenuAction("Wells")->setEnabled(true);
+  view.MenuAction("Wells")->trigger();
+  EXPECT_NE(f.Said().find("There are no structures to show"), std::string::npos) << f.Said();
+}
+
+TEST(NeighbourWindowsTest, CreateChartOnAPickedNodeMakesAChartOfIt) {
+  if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs an X server";
+  ScopedNeighbourSubsystems subsystems;
+  test::MainWindowFixture f;
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  TFrmVisualizationModel& view = f.View();
+  ASSERT_EQ(view.HandleCommand("SWITCHRESULTTYPE ctUtot"), "");
+  const TNode node = view.GetVisualizationData()->DataModel()->Nodes().Get(1);
+  ASSERT_TRUE(node);
+  TPlotRecSymbolNode record;
+  record.SetNode(node);
+  view.PrepareCurvesEntries(&record);
+  QAction* chart = view.CreateChartAction();
+  ASSERT_TRUE(chart->isVisible());
+  ASSERT_TRUE(view.UseInCurvesAction()->isVisible());
+  const std::size_t before = ViewsOf<TFrmChart>(*f.Project()).size();
+  // A soil node: the entry itself, or its soil item.
+  if (chart->menu() && !chart->menu()->actions().isEmpty()) chart->menu()->actions().front()->trigger();
+  else chart->trigger();
+  f.RunEvents();
+  const std::vector<TFrmChart*> charts = ViewsOf<TFrmChart>(*f.Project());
+  ASSERT_EQ(charts.size(), before + 1) << f.Said();
+  EXPECT_NE(charts.back()->Graph(), nullptr);
+  SavePicture(f.Form(), "model-view-chart-of-a-node");
+}
+
+}  // namespace neighbour_windows_test
+}  // namespace qvx
