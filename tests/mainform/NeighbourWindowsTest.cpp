@@ -21,6 +21,7 @@
 #include "features/sections/qt/FrmVisualizationCrossSection.h"
 #include "features/tables/base/qt/FilterForm.h"
 #include "features/tables/base/qt/FilterFrames.h"
+#include "features/tables/base/qt/InfoForms.h"
 #include "features/tables/base/qt/TabControlEx.h"
 #include "features/tables/qt/FrmResultTable.h"
 #include "model/Nodes.h"
@@ -145,6 +146,59 @@ TEST(NeighbourWindowsTest, CreateChartOnAPickedNodeMakesAChartOfIt) {
   ASSERT_EQ(charts.size(), before + 1) << f.Said();
   EXPECT_NE(charts.back()->Graph(), nullptr);
   SavePicture(f.Form(), "model-view-chart-of-a-node");
+}
+
+// The box with a pile, cut horizontally through the pile: the cut's project menu holds the model tables of a cut,
+// its "&Table" opens the cut's table, the pointer over the cut names the element under it in the status bar, and
+// its plastic-points dialog is there.
+TEST(NeighbourWindowsTest, ASoilCutOpensItsTablesFromItsMenus) {
+  if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs an X server";
+  ScopedNeighbourSubsystems subsystems;
+  test::MainWindowFixture f(test::TSampleKind::skBox, TCallType::cltProjectFile, true, {6, 6, 3}, -1, 3,
+                            test::TSamplePile{2, 2, 2});
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  ASSERT_EQ(f.Project()->HandleCommand(R"(ADDCROSSSECTIONVIEW "cstHorizontal 1.3")"), "");
+  f.RunEvents();
+  QMdiSubWindow* tab = f.Form().CurrentViewWindow();
+  ASSERT_NE(tab, nullptr);
+  auto* cut = dynamic_cast<TFrmVisualizationCrossSection*>(tab->widget());
+  ASSERT_NE(cut, nullptr) << f.Said();
+  cut->AdjustMenus();
+  for (const char* item : {"General information", "Calculation information", "Step info"}) {
+    ASSERT_NE(cut->MenuAction(item), nullptr) << item;
+    EXPECT_TRUE(cut->MenuAction(item)->isVisible()) << item;
+  }
+  EXPECT_EQ(cut->MenuAction("Input nodes"), nullptr) << "a 3D cut has no input nodes";
+  f.RunEvents();
+  cut->PlotPanel()->repaint();
+  SavePicture(f.Form(), "soil-cut");
+
+  // The tree of the calculation information, a window of its own.
+  cut->MenuAction("Calculation information")->trigger();
+  f.RunEvents();
+  QWidget* tree = nullptr;
+  for (QWidget* window : QApplication::allWidgets())
+    if (window->isVisible() && dynamic_cast<TTreeDataForm*>(window)) tree = window;
+  ASSERT_NE(tree, nullptr) << f.Said();
+  SavePicture(*tree, "soil-cut-calculation-information");
+  tree->close();
+
+  // The cut's own table of its current item.
+  const std::size_t before = ViewsOf<TFrmResultTable>(*f.Project()).size();
+  ASSERT_NE(cut->MenuAction("&Table"), nullptr);
+  ASSERT_TRUE(cut->MenuAction("&Table")->isEnabled());
+  cut->MenuAction("&Table")->trigger();
+  f.RunEvents();
+  const std::vector<TFrmResultTable*> tables = ViewsOf<TFrmResultTable>(*f.Project());
+  ASSERT_EQ(tables.size(), before + 1) << f.Said();
+  SavePicture(f.Form(), "soil-cut-table");
+
+  // The element under the pointer in the status bar, and the plastic-points dialog.
+  tab->showMaximized();
+  f.RunEvents();
+  cut->HandlePlotPanelMouseMove(cut->PlotPanel()->DrawingWidth() / 2, cut->PlotPanel()->DrawingHeight() / 2);
+  EXPECT_FALSE(cut->StatusText(4).empty()) << "the cut's middle lies in the soil";
+  EXPECT_NE(cut->PlasticPointsDialog(), nullptr);
 }
 
 }  // namespace neighbour_windows_test

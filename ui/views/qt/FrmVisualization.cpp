@@ -948,7 +948,7 @@ private:
 
 }  // namespace frm_visualization
 
-void TFrmVisualization::FillProjectMenu(bool AStructureMenus) {
+void TFrmVisualization::FillProjectMenu(TProjectMenuItems AItems) {
   const TProjectTablesMaker& maker = ProjectTablesMaker();
   TVisualizationData* data = GetVisualizationData();
   if (!FProjectMenu || !maker || !data || !data->ProjectManager()) return;
@@ -957,8 +957,12 @@ void TFrmVisualization::FillProjectMenu(bool AStructureMenus) {
     if (!FProjectMenu->Items(i).IsReportEntry()) FProjectMenu->Delete(i);
   if (!FProjectTables) FProjectTables = maker(this, data->ProjectManager());
   if (!FProjectTables) return;
-  if (AStructureMenus) FProjectTables->FillStructureMenus(*FProjectMenu);
-  else FProjectTables->FillModelMenus(*FProjectMenu);
+  switch (AItems) {
+    case TProjectMenuItems::pmiModel: FProjectTables->FillModelMenus(*FProjectMenu); break;
+    case TProjectMenuItems::pmiStructures: FProjectTables->FillStructureMenus(*FProjectMenu); break;
+    case TProjectMenuItems::pmiCrossSection: FProjectTables->FillCrossSectionMenus(*FProjectMenu); break;
+    case TProjectMenuItems::pmiCSStructures: FProjectTables->FillCSStructureMenus(*FProjectMenu); break;
+  }
 }
 
 void TFrmVisualization::CreateMenus() {
@@ -1145,7 +1149,7 @@ void TFrmVisualization::CreateMenus() {
     connect(legend, &QAction::triggered, this, [this] { ShowLegendDialog(*this); });
   if (QAction* scale = PopupAction("Scale..."))
     connect(scale, &QAction::triggered, this, [this] { ShowScaleFactorDialog(*this); });
-  FillProjectMenu(false);
+  FillProjectMenu(TProjectMenuItems::pmiModel);
   // The catalogue's result entries, each switching the picture to its item.
   if (const TReportInfoManager_Abstract* catalogue = GetReportInfoManager())
     catalogue->UpdateMainMenu(*FMainMenu, [this](const TReportInformation* AItem, std::int32_t AStateParameterIndex) {

@@ -276,9 +276,10 @@ protected:
   // The main menu's item of the caption switches the geometry flag instead of the one the design gave it.
   void BindGeometryFlag(std::string_view ACaption, int AFlag);
   TQtMenuEntry& PopupEntries() const;
-  // The "&Project" menu anew: the model-information items of a model view, or
-  // those of a structures view.
-  void FillProjectMenu(bool AStructureMenus);
+  // The "&Project" menu anew: the model-information items of a model view, of a structures view, of a soil cut
+  // or of a cut of structures.
+  enum class TProjectMenuItems : std::uint8_t { pmiModel, pmiStructures, pmiCrossSection, pmiCSStructures };
+  void FillProjectMenu(TProjectMenuItems AItems);
   static TViewMenus::TSetCaption MenuCaptionSetter();
   // Takes the data's display manager and scene builder, runs InitializeView and attaches the plot.
   void AttachVisualization();
