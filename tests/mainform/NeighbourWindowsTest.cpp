@@ -28,7 +28,11 @@
 #include "tests/support/MainWindowFixture.h"
 #include "ui/views/VistarViewList.h"
 #include "ui/views/qt/NeighbourWindows.h"
+#include "ui/views/DrawingManipulators.h"
+#include "ui/views/qt/Plot.h"
+#include "visualization/core/PlotRec.h"
 #include "visualization/core/PlotRecSymbols.h"
+#include "visualization/core/RendererAbstract.h"
 
 namespace qvx {
 namespace neighbour_windows_test {
@@ -199,6 +203,73 @@ TEST(NeighbourWindowsTest, ASoilCutOpensItsTablesFromItsMenus) {
   cut->HandlePlotPanelMouseMove(cut->PlotPanel()->DrawingWidth() / 2, cut->PlotPanel()->DrawingHeight() / 2);
   EXPECT_FALSE(cut->StatusText(4).empty()) << "the cut's middle lies in the soil";
   EXPECT_NE(cut->PlasticPointsDialog(), nullptr);
+}
+
+// The node the plot picks at a pixel (as the tools pick: one pixel), or none.
+std::int32_t NodeAt(TRenderer_Abstract& ARenderer, int X, int Y, int APickSize) {
+  const std::unique_ptr<TPlotRecList> records = ARenderer.PlotRecsAt(X, Y, APickSize);
+  const auto* node = dynamic_cast<const TPlotRecSymbolNode*>(records ? FindFirstModelPlotRec(records.get()) : nullptr);
+  return node && node->Node() ? node->Node().ID() : -1;
+}
+
+// Two pixels of the plot where the tools pick nodes of different numbers; false when none are found.
+bool TwoNodePixels(TFrmVisualization& AView, QPoint& AFirst, QPoint& ASecond) {
+  TRenderer_Abstract& renderer = *AView.PlotPanel()->Renderer();
+  std::int32_t firstNode = -1;
+  for (int y = 10; y < AView.PlotPanel()->DrawingHeight() - 10; y += 6)
+    for (int x = 10; x < AView.PlotPanel()->DrawingWidth() - 10; x += 6) {
+      const std::int32_t near = NodeAt(renderer, x, y, 3);
+      if (near < 0 || near == firstNode || (firstNode >= 0 && (QPoint(x, y) - AFirst).manhattanLength() < 60)) continue;
+      // The pixel of that node the tools pick.
+      for (int dy = -3; dy <= 3; ++dy)
+        for (int dx = -3; dx <= 3; ++dx) {
+          if (NodeAt(renderer, x + dx, y + dy, 1) != near) continue;
+          if (firstNode < 0) {
+            firstNode = near;
+            AFirst = QPoint(x + dx, y + dy);
+          } else {
+            ASecond = QPoint(x + dx, y + dy);
+            return true;
+          }
+          dy = dx = 4;
+        }
+    }
+  return false;
+}
+
+// "Distance measurement" in the model view, two nodes picked: the tree of the measured distance is shown.
+TEST(NeighbourWindowsTest, MeasuringBetweenTwoPickedNodesShowsTheDistanceTree) {
+  if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs an X server";
+  ScopedNeighbourSubsystems subsystems;
+  test::MainWindowFixture f;
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  TFrmVisualizationModel& view = f.View();
+  view.mnuDisplayNodesClick();
+  f.RunEvents();
+  view.PlotPanel()->repaint();
+  QPoint first, second;
+  ASSERT_TRUE(TwoNodePixels(view, first, second)) << "the nodes are drawn";
+  ASSERT_NE(view.MenuAction("&Distance measurement..."), nullptr);
+  ASSERT_TRUE(view.MenuAction("&Distance measurement...")->isVisible());
+  view.MenuAction("&Distance measurement...")->trigger();
+  auto* tool = dynamic_cast<TManipulatorDistanceMes*>(view.ManipulatorList().ActiveManipulator());
+  ASSERT_NE(tool, nullptr) << "the item starts the measuring tool";
+  const auto trees = [] {
+    std::vector<TTreeDataForm*> shown;
+    for (QWidget* window : QApplication::allWidgets())
+      if (auto* tree = dynamic_cast<TTreeDataForm*>(window); tree && tree->isVisible()) shown.push_back(tree);
+    return shown;
+  };
+  const std::size_t before = trees().size();
+  for (const QPoint& point : {first, second}) {
+    tool->MouseDown(TManMouseButton::mmbLeft, {}, point.x(), point.y());
+    tool->MouseUp(point.x(), point.y());
+  }
+  f.RunEvents();
+  const std::vector<TTreeDataForm*> shown = trees();
+  ASSERT_EQ(shown.size(), before + 1) << f.Said();
+  SavePicture(*shown.back(), "distance-measurement");
+  shown.back()->close();
 }
 
 }  // namespace neighbour_windows_test

@@ -708,6 +708,11 @@ void TFrmVisualization::ActivateNodeStressPointSelector() {
 
 void TFrmVisualization::OnScanLineClick() { ManipulatorList().ActivateManipulatorType<TManipulatorScanline>(); }
 
+void TFrmVisualization::OnDistanceMeasurementClick() {
+  if (ManipulatorList().HasManipulatorType<TManipulatorDistanceMes>())
+    ManipulatorList().ActivateManipulatorType<TManipulatorDistanceMes>();
+}
+
 void TFrmVisualization::OnSettingsClick() {
   const auto& settings = MDIViewServices().ShowSettings;
   if (!settings) return;
@@ -1071,6 +1076,8 @@ void TFrmVisualization::CreateMenus() {
       onClick = [this](TMenuEntry&) { mnuSoilStructureForcesViewClick(); };
     } else if (item.Caption == "Scan &line") {
       onClick = [this](TMenuEntry&) { OnScanLineClick(); };
+    } else if (item.Caption == "&Distance measurement...") {
+      onClick = [this](TMenuEntry&) { OnDistanceMeasurementClick(); };
     } else if (item.Caption == "&Settings...") {
       onClick = [this](TMenuEntry&) { OnSettingsClick(); };
     } else if (item.Caption == "Export menu") {

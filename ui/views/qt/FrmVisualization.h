@@ -151,6 +151,8 @@ public:
   void ActivateNodeStressPointSelector();
   // "Scan &line" and "Scan line": the scan-line tool becomes the active one.
   void OnScanLineClick();
+  // "&Distance measurement...": the tool that measures between two picked nodes or stress points.
+  void OnDistanceMeasurementClick();
   // "&Settings..." and "Settings...": the main form's settings command, the view's tools suspended meanwhile.
   void OnSettingsClick();
   virtual TViewMenuContext MenuContext() const;
