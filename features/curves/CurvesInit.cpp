@@ -5,6 +5,7 @@
 #include "features/curves/GlobalCurveDefinitions.h"
 #include "features/curves/ProjectDataForCurves.h"
 #include "features/curves/ResultTypes.h"
+#include "features/curves/paths/CsCurvesViewXml.h"
 #include "features/curves/VistarCurvesServices.h"
 #include <memory>
 #include <utility>
@@ -25,6 +26,8 @@ void initializeCurves() {
   RegisterCurveDefinitions();
   RegisterCurvePointClasses();
   RegisterResultTypeClasses();
+  // Stored cross-section curves views keep their settings when no window reads them.
+  RegisterCsCurvesStoredViewData();
   curves_init::previousServices = SetVistarCurvesServices(std::make_shared<TVistarCurvesServices>());
   // Every project opened from now on gets its charts and curve data.
   curves_init::previousCurvesManagerMaker = SetCurvesManagerMaker(&MakeCurvesManager);
@@ -42,6 +45,7 @@ void finalizeCurves() {
   SetDataForCurvesPreCalcFactory(std::move(curves_init::previousPreCalcFactory));
   SetCurvesManagerMaker(std::move(curves_init::previousCurvesManagerMaker));
   SetVistarCurvesServices(std::move(curves_init::previousServices));
+  UnregisterCsCurvesStoredViewData();
   UnregisterResultTypeClasses();
   ClearCurveDefinitions();
 }

@@ -12,9 +12,4 @@ std::vector<TCsCurvesResultMenu> CsCurvesResultMenusOf(const TViewMenus& AMenus,
   return menus;
 }
 
-TCrossSectionWindowHooks& CrossSectionWindowHooks() {
-  static TCrossSectionWindowHooks hooks;
-  return hooks;
-}
-
 }  // namespace qvx

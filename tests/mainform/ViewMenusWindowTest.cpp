@@ -367,7 +367,7 @@ TEST_F(ViewMenusWindowTest, TablesAndStructureTablesOpenThroughTheirWindowsAndAr
     return nullptr;
   };
   std::vector<std::pair<TModelComponentType, bool>> structureTables;
-  NeighbourWindows().ShowStructureTable = [&](TVistarProjectManager&, TModelComponentType AKind, bool ASelected) {
+  NeighbourWindows().ShowStructureTable = [&](TFrmVisualization&, TModelComponentType AKind, bool ASelected) {
     structureTables.emplace_back(AKind, ASelected);
   };
   int filters = 0;

@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QStatusBar>
 #include <QPushButton>
 #include <QSlider>
@@ -14,11 +15,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "core/QvxIntegerList.h"
-#include "features/sections/CrossSectionWindowHooks.h"
 #include "features/sections/MeshCrossSection.h"
 #include "features/sections/PlaneCrossSections.h"
 #include "features/sections/VisualizationCSStructures.h"
@@ -40,6 +43,7 @@
 #include "ui/shell/qt/QvxValueEdit.h"
 #include "ui/views/qt/PlasticPointsDialogs.h"
 #include "ui/views/qt/Plot.h"
+#include "ui/views/qt/QtMenuEntry.h"
 #include "ui/views/qt/ViewFactoryMakers.h"
 #include "visualization/core/DisplayManager.h"
 #include "visualization/core/FlagManager.h"
@@ -548,6 +552,60 @@ TEST(CrossSectionWindow, UnderX_AHorizontalCutShowsItsShadingsAndTitle) {
   EXPECT_NE(w.StatusText(1).find(test::LocalizedNumbers("1.3")), std::string::npos) << w.StatusText(1);
   EXPECT_NE(f.Data().GetDescription().find("cross section B-B*"), std::string::npos) << f.Data().GetDescription();
   w.close();
+}
+
+// The model tables' maker of the view windows, recording which items a window asks for: each fill adds one item
+// named after it to the window's project menu.
+class TRecordingProjectTables final : public TProjectTablesMenus {
+public:
+  explicit TRecordingProjectTables(std::vector<std::string>& AFills) : FFills(AFills) {}
+  void FillModelMenus(TQtMenuEntry& AMenu) override { Fill(AMenu, "model"); }
+  void FillStructureMenus(TQtMenuEntry& AMenu) override { Fill(AMenu, "structures"); }
+  void FillCSStructureMenus(TQtMenuEntry& AMenu) override { Fill(AMenu, "structure cut"); }
+  void FillCrossSectionMenus(TQtMenuEntry& AMenu) override { Fill(AMenu, "soil cut"); }
+  void Update() override {}
+  void ShowAddedMass(bool) override {}
+  void ShowDrains(bool) override {}
+  void ShowFixedAnchors(bool) override {}
+  void ShowNodeToNodeAnchors(bool) override {}
+  void ShowWells(bool) override {}
+
+private:
+  void Fill(TQtMenuEntry& AMenu, const std::string& AKind) {
+    FFills.push_back(AKind);
+    AMenu.AddItem("Tables of the " + AKind);
+  }
+  std::vector<std::string>& FFills;
+};
+
+struct ScopedRecordingProjectTables {
+  std::vector<std::string> Fills;
+  ScopedRecordingProjectTables() {
+    SetProjectTablesMaker([this](QWidget*, TVisualizationProject_Abstract*) {
+      return std::unique_ptr<TProjectTablesMenus>(std::make_unique<TRecordingProjectTables>(Fills));
+    });
+  }
+  ~ScopedRecordingProjectTables() { SetProjectTablesMaker({}); }
+};
+
+// The project menu of a soil cut holds the cut's model tables, that of a structure cut the structure cut's, in
+// place of the model view's.
+TEST(CrossSectionWindow, TheProjectMenusHoldTheTablesOfTheirKindOfCut) {
+  ScopedRecordingProjectTables tables;
+  {
+    CrossSectionWindowFixture soil(Vertical);
+    const TViewMenus& menus = soil.Window().Menus();
+    EXPECT_NE(menus.Find("Tables of the soil cut"), nullptr);
+    EXPECT_EQ(menus.Find("Tables of the model"), nullptr);
+  }
+  {
+    cross_section_windows_test::CSStructuresWindowFixture structures;
+    const TViewMenus& menus = structures.Window().Menus();
+    EXPECT_NE(menus.Find("Tables of the structure cut"), nullptr);
+    EXPECT_EQ(menus.Find("Tables of the model"), nullptr);
+  }
+  EXPECT_NE(std::find(tables.Fills.begin(), tables.Fills.end(), "soil cut"), tables.Fills.end());
+  EXPECT_NE(std::find(tables.Fills.begin(), tables.Fills.end(), "structure cut"), tables.Fills.end());
 }
 
 }  // namespace cross_section_window_test

@@ -132,6 +132,8 @@ public:
   void Apply() const { FApply(*FFilterObject); }
   // Applies the filter with another filter object (of the kind this one's function takes).
   void ExecuteFilter(TObject& AFilterObject) const { FApply(AFilterObject); }
+  // Hands the filter object over (a dialog's page edits it); the filter then applies only objects handed in.
+  std::unique_ptr<TObject> ReleaseFilterObject() { return std::move(FFilterObject); }
 
 private:
   std::unique_ptr<TObject> FFilterObject;

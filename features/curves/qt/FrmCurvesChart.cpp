@@ -28,6 +28,7 @@
 #include "features/curves/qt/FrmCurvesTable.h"
 #include "features/curves/qt/FrmExtremeValuesTable.h"
 #include "features/curves/qt/VisualizationCurveChart.h"
+#include "features/curves/paths/CsCurvesViewXml.h"
 #include "features/curves/qt/FrmCSCurves.h"
 #include "features/curves/qt/VisualizationDataCSCurves.h"
 #include "features/curves/qt/VisualizationDataCurves.h"
@@ -39,7 +40,13 @@
 #include "runtime/Exceptions.h"
 #include "runtime/Format.h"
 #include "ui/views/VistarViewList.h"
+#include "project/manager/SelectionManager.h"
+#include "ui/views/qt/FrmVisualization.h"
+#include "ui/views/qt/NeighbourWindows.h"
 #include "ui/views/qt/QtMenuEntry.h"
+#include "visualization/core/DisplayManager.h"
+#include "visualization/core/PlotRecSymbols.h"
+#include "visualization/core/ReportInformation.h"
 #include "ui/views/qt/ViewFactory.h"
 #include "ui/views/qt/ViewFactoryMakers.h"
 #include "visualization/core/StringDrawingUtil.h"
@@ -618,14 +625,42 @@ void initializeCurvesQt() {
   makers.ChartAdded = [](TFrmMDIViewBase& AWindow) {
     if (auto* chart = dynamic_cast<TFrmChart*>(&AWindow)) chart->UpdateGraph();
   };
+  // Stored cross-section curves views open as windows: the windowed kind goes before the stored form that readers
+  // without windows keep (a lookup finds the first registration of an identifier).
+  UnregisterCsCurvesStoredViewData();
   TVisualizationDataManager::Register(
       TVisualizationDataCSCurves::kViewDataIdentifier, "TVisualizationDataCSCurves",
       [](TVisualizationProject_Abstract* AProject) {
         return std::unique_ptr<TVisualizationDataBase>(TVisualizationDataCSCurves::CreateEmpty(AProject));
       });
+  RegisterCsCurvesStoredViewData();
   InstallCsCurvesWindows();
   InstallCurvesManagerForm();
   InstallCurveGenerationDialog();
+  // "Create chart" of the model and structures views: the picked node or stress point joins the active curve
+  // points, and a chart of it shows the current item's leading quantity (a node over a deformed mesh: its total
+  // displacement).
+  NeighbourWindows().CreateChart = [](TFrmVisualization& AView, const TPlotRec& APicked) {
+    auto* project = dynamic_cast<TVistarProjectManager*>(AView.ProjectManager());
+    TSelectionManager* selection = project ? project->SelectionManager() : nullptr;
+    TCurvesManager_Virtual* curves = project ? project->CurvesManager() : nullptr;
+    const TVisualizationData* data = AView.GetVisualizationData();
+    if (!selection || !curves || !data || !data->DisplayManager()) return;
+    const auto* node = dynamic_cast<const TPlotRecSymbolNode*>(&APicked);
+    const auto* stressPoint = dynamic_cast<const TPlotRecSymbolStressPoint*>(&APicked);
+    if ((!node || !node->Node()) && (!stressPoint || !stressPoint->StressPoint())) return;
+    // Charts follow the calculated results' curve points.
+    if (!selection->CurvePointsPostCalc()) return;
+    if (selection->NodeSelectionMode() != TNodeSelectionMode::nsmPostCalcStructures)
+      selection->SetNodeSelectionMode(TNodeSelectionMode::nsmPostCalc);
+    project->SwitchToCurveSelectMode();
+    if (node) selection->ActiveCurvePoints().AddIfNotExists(TPointVariant(node->Node()));
+    else selection->ActiveCurvePoints().AddIfNotExists(TPointVariant(stressPoint->StressPoint()));
+    selection->OnSelectionChanged().Notify();
+    const TDisplayManager& display = *data->DisplayManager();
+    curves->CreateChartFromDisplaytype(
+        node && display.IsDeformedMesh() ? TContourType::ctUtot : display.DisplayType().GetLeadingContourType());
+  };
   // The curves manager's windows.
   TCurvesManagerViews& views = CurvesManagerViews();
   views.AddChartView = [](TVistarProjectManager& AProject, TGraph& AGraph) {
@@ -661,6 +696,7 @@ void finalizeCurvesQt() {
   TViewFactoryMakers& makers = ViewFactoryMakers();
   makers.Chart = {};
   makers.ChartAdded = {};
+  NeighbourWindows().CreateChart = {};
   TVisualizationDataManager::Unregister("TVisualizationDataCSCurves");
   UninstallCsCurvesWindows();
   UninstallCurvesManagerForm();

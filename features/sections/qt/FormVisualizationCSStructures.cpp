@@ -82,8 +82,7 @@ TFormVisualizationCSStructures::TFormVisualizationCSStructures(QWidget* AOwner,
     tools->AddItem(TranslateText("Move cross section backward"), [this](TMenuEntry&) { MoveCrossSection(-kMoveStep); });
   }
   // The structure tables of the cut, when the tables' windows are there.
-  if (const auto& fill = CrossSectionWindowHooks().FillCSStructureMenus)
-    if (TMenuEntry* project = Menus().Find("&Project")) fill(*project);
+  FillProjectMenu(TProjectMenuItems::pmiCSStructures);
 }
 
 TFormVisualizationCSStructures::~TFormVisualizationCSStructures() = default;

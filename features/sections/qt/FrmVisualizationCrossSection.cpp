@@ -160,8 +160,8 @@ TFrmVisualizationCrossSection::TFrmVisualizationCrossSection(QWidget* AOwner,
   bind(fvc::kWholeStructuresItem, [this] { mnuShowWholeStructuresClick(); });
   for (const char* caption : {fvc::kStructureOnCutItem, fvc::kWholeStructuresItem})
     if (QAction* action = MenuAction(caption)) action->setCheckable(true);
-  if (const auto& fill = CrossSectionWindowHooks().FillCrossSectionMenus)
-    if (TMenuEntry* project = Menus().Find("&Project")) fill(*project);
+  // The model tables of the cut in its project menu.
+  FillProjectMenu(TProjectMenuItems::pmiCrossSection);
   // 5. The panels, the plot and its render data; 6. the cut built and the scene.
   AttachPlot();
   if (TVisualizationData* data = GetVisualizationData()) data->Initialize();

@@ -15,6 +15,7 @@
 
 #include <new>
 #include <optional>
+#include <utility>
 
 #include "core/QvxIntegerList.h"
 #include "core/QvxSingleThreadScope.h"
@@ -32,6 +33,9 @@
 #include "visualization/core/VisibilityManager.h"
 #include "features/tables/TableDataStructures.h"
 #include "features/tables/base/TableManager.h"
+#include "features/tables/base/TableFilters.h"
+#include "features/tables/base/qt/FilterForm.h"
+#include "features/tables/base/qt/FilterFrames.h"
 #include "features/tables/base/qt/InfoForms.h"
 #include "features/tables/base/qt/QtTableTexts.h"
 #include "features/tables/base/qt/TableGrid.h"
@@ -45,6 +49,8 @@
 #include "runtime/Format.h"
 #include "ui/views/VistarViewList.h"
 #include "ui/views/qt/StoredViewsForm.h"
+#include "ui/views/qt/FrmVisualization.h"
+#include "ui/views/qt/NeighbourWindows.h"
 #include "ui/views/qt/QtMenuEntry.h"
 #include "ui/views/qt/ViewFactoryMakers.h"
 #include "ui/views/qt/VistarImageResources.h"
@@ -167,6 +173,49 @@ void CrossSectionIcons(TQtMenuEntry& AEntry) {
     auto& child = static_cast<TQtMenuEntry&>(AEntry.Items(i));
     CrossSectionIcons(child);
     if (child.IsReportEntry() && child.ImageIndex() == 1) child.SetImageIndex(2);
+  }
+}
+
+// The filter pages' maker the program had before the tables' windows started (restored at their end).
+TFilterFrameFactory& PreviousFilterFrames() {
+  static TFilterFrameFactory previous;
+  return previous;
+}
+
+// The filter dialog over a view's filters, modal: each filter's object goes to its page, and applying it runs the
+// view's filter on it. "Show all" makes every entity visible to the filters again.
+void ShowViewFilter(TFrmVisualization& AView) {
+  TVisualizationData* data = AView.GetVisualizationData();
+  std::shared_ptr<TFilterList> filters(data ? data->GetFilters() : nullptr);
+  if (!filters) return;
+  TFilterForm::TFilterList pages;
+  for (const std::unique_ptr<TFilter>& filter : *filters) {
+    std::unique_ptr<TObject> object = filter->ReleaseFilterObject();
+    auto* base = dynamic_cast<TBaseFilter*>(object.get());
+    if (!base) continue;
+    object.release();
+    TFilter* run = filter.get();
+    pages.push_back(std::make_unique<TFramedFilter>(
+        std::unique_ptr<TBaseFilter>(base), [filters, run](TBaseFilter& AFilter) { run->ExecuteFilter(AFilter); }));
+  }
+  TFilterForm form(&AView);
+  form.SetFilters(std::move(pages));
+  form.SetOnShowAll([data] { data->VisibilityManager().FilterStates().SetRootState(true); });
+  if (form.CanShow()) form.exec();
+}
+
+// The table of the project's structures of a kind (the selected ones only with ASelectedOnly).
+void ShowStructureTable(TFrmVisualization& AView, TModelComponentType AKind, bool ASelectedOnly) {
+  TVisualizationData* data = AView.GetVisualizationData();
+  if (!data || !data->ProjectManager()) return;
+  TQtProjectTables tables(&AView, data->ProjectManager());
+  switch (AKind) {
+    case TModelComponentType::esFixedNodeAnchor: tables.ShowFixedAnchors(ASelectedOnly); break;
+    case TModelComponentType::esNodeToNodeAnchor: tables.ShowNodeToNodeAnchors(ASelectedOnly); break;
+    case TModelComponentType::esWell: tables.ShowWells(ASelectedOnly); break;
+    case TModelComponentType::esDrain: tables.ShowDrains(ASelectedOnly); break;
+    case TModelComponentType::esAddedMass: tables.ShowAddedMass(ASelectedOnly); break;
+    default: break;
   }
 }
 
@@ -672,6 +721,11 @@ void TFrmResultTable::CreateChartClick() {
 // --- the view factory's makers ---------------------------------------------------------------------
 
 void initializeTablesQt() {
+  // The filter dialog's settings pages as widgets.
+  frm_result_table::PreviousFilterFrames() = InstallQtFilterFrames();
+  // The view windows' "Filter" and their structures tables.
+  NeighbourWindows().ShowFilter = frm_result_table::ShowViewFilter;
+  NeighbourWindows().ShowStructureTable = frm_result_table::ShowStructureTable;
   // The measuring tool's tree of two points.
   SetDistanceMeasurementHook([](QWidget* AOwner, TVisualizationProject_Abstract* AProject, const TDistPoint& APoint1,
                                 const TDistPoint& APoint2, bool AIs3D, bool AShowResults) -> QWidget* {
@@ -776,6 +830,9 @@ void initializeTablesQt() {
 }
 
 void finalizeTablesQt() {
+  NeighbourWindows().ShowFilter = {};
+  NeighbourWindows().ShowStructureTable = {};
+  SetFilterFrameFactory(std::move(frm_result_table::PreviousFilterFrames()));
   SetDistanceMeasurementHook({});
   SetProjectTablesMaker({});
   SetMaterialSetFormsMaker({});

@@ -1,5 +1,7 @@
 #include "materials/views/qt/MaterialViewsQt.h"
 
+#include <utility>
+
 #include "core/CanvasRestorer.h"  // the colours the X-Y diagram control's header names
 #include "materials/classic/QvxMaterialList.h"
 #include "materials/framework/core/MaterialXFiles.h"
@@ -16,6 +18,12 @@
 namespace qvx {
 
 namespace material_views_qt {
+
+// The property editors' control maker before the Qt controls (restored at the end).
+TIPEditorControlFactory& previousEditorControls() {
+  static TIPEditorControlFactory previous;
+  return previous;
+}
 
 // The framework list behind the data model's handle; null for a list of another kind.
 TQvxMaterialXList* frameworkList(TQvxMaterialXList_Virtual* AMaterials) {
@@ -66,6 +74,8 @@ void initializeMaterialViewsQt() {
   // The classic forms' side control for X-Y diagrams and the theme's folder pictures of the materials tree.
   InstallQtXYListFrames();
   InstallQtSystemImages();
+  // The property editors of the material trees as Qt controls.
+  material_views_qt::previousEditorControls() = InstallQtIPEditorControls();
   TMaterialViewsService& service = MaterialViewsService();
   service.ShowMaterialX = material_views_qt::showForm<TfrmVistarMaterialX>;
   service.ShowMultiMaterialX = material_views_qt::showForm<TfrmVistarMultiMaterialX>;
@@ -85,6 +95,7 @@ void finalizeMaterialViewsQt() {
   }
   TSystemImageList::Finalize();
   SetXYListFrameFactory({});
+  SetIPEditorControlFactory(std::move(material_views_qt::previousEditorControls()));
   finalizeMaterialViews();
 }
 

@@ -22,13 +22,18 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include <utility>
+
 #include "project/manager/ProjectManager.h"
+#include "model/datamodel/MshGeometry.h"
 #include "project/manager/VistarProjectManager.h"
+#include "ui/views/DrawingManipulators.h"
 #include "ui/views/ViewsInit.h"
 #include "ui/views/qt/VistarImageResources.h"
 #include "ui/views/qt/ViewFactory.h"
 #include "visualization/core/Manipulators.h"
 #include "visualization/core/VisualizationData.h"
+#include "visualization/core/VisualizationProject.h"
 
 namespace qvx {
 
@@ -173,6 +178,29 @@ TViewWindowDeleter& PreviousDeleter() {
   return previous;
 }
 
+TDistanceInfoShower& PreviousDistanceShower() {
+  static TDistanceInfoShower previous;
+  return previous;
+}
+
+// The distance tool's two picked points: their information tree (the tables' window), over the active window.
+void ShowDistanceInformation(TVisualizationData* AView, const TDistanceEnds& AEnds) {
+  const TDistanceMeasurementHook& show = DistanceMeasurementHook();
+  TDataModel* model = AView ? AView->DataModel() : nullptr;
+  TVisualizationProject_Abstract* project = AView ? AView->ProjectManager() : nullptr;
+  if (!show || !model || !project) return;
+  TDistPoint first, second;
+  first.PointType = AEnds.FirstType;
+  first.PointNr = AEnds.First;
+  second.PointType = AEnds.SecondType;
+  second.PointNr = AEnds.Second;
+  model->FillDistPoint(first);
+  model->FillDistPoint(second);
+  const TCallType call = project->GetCallType();
+  const bool results = call == TCallType::cltCalculationResults || call == TCallType::cltPreviewIntermediateResults;
+  show(QApplication::activeWindow(), project, first, second, AView->Is3D(), results);
+}
+
 }  // namespace frm_mdi_view_base
 
 void initializeViewsQt() {
@@ -187,6 +215,7 @@ void initializeViewsQt() {
   InstallPartialGeometryDialog();
   InstallSpnavDevice();
   // A view's animation (Ctrl+Alt+M, the main form's "Create animation...") films it over the project's steps.
+  frm_mdi_view_base::PreviousDistanceShower() = SetDistanceInfoShower(&frm_mdi_view_base::ShowDistanceInformation);
   NeighbourWindows().CreateAnimation = [](TFrmVisualization& AView) {
     if (TVisualizationData* data = AView.GetVisualizationData())
       TFrmAnimationNotification::CreateAnimation(&AView, *data);
@@ -216,6 +245,7 @@ void initializeViewsQt() {
 }
 
 void finalizeViewsQt() {
+  SetDistanceInfoShower(std::move(frm_mdi_view_base::PreviousDistanceShower()));
   NeighbourWindows().CreateAnimation = nullptr;
   UninstallPartialGeometryDialog();
   ViewFactoryMakers().Structures = nullptr;

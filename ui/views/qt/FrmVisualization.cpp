@@ -708,6 +708,11 @@ void TFrmVisualization::ActivateNodeStressPointSelector() {
 
 void TFrmVisualization::OnScanLineClick() { ManipulatorList().ActivateManipulatorType<TManipulatorScanline>(); }
 
+void TFrmVisualization::OnDistanceMeasurementClick() {
+  if (ManipulatorList().HasManipulatorType<TManipulatorDistanceMes>())
+    ManipulatorList().ActivateManipulatorType<TManipulatorDistanceMes>();
+}
+
 void TFrmVisualization::OnSettingsClick() {
   const auto& settings = MDIViewServices().ShowSettings;
   if (!settings) return;
@@ -948,7 +953,7 @@ private:
 
 }  // namespace frm_visualization
 
-void TFrmVisualization::FillProjectMenu(bool AStructureMenus) {
+void TFrmVisualization::FillProjectMenu(TProjectMenuItems AItems) {
   const TProjectTablesMaker& maker = ProjectTablesMaker();
   TVisualizationData* data = GetVisualizationData();
   if (!FProjectMenu || !maker || !data || !data->ProjectManager()) return;
@@ -957,8 +962,12 @@ void TFrmVisualization::FillProjectMenu(bool AStructureMenus) {
     if (!FProjectMenu->Items(i).IsReportEntry()) FProjectMenu->Delete(i);
   if (!FProjectTables) FProjectTables = maker(this, data->ProjectManager());
   if (!FProjectTables) return;
-  if (AStructureMenus) FProjectTables->FillStructureMenus(*FProjectMenu);
-  else FProjectTables->FillModelMenus(*FProjectMenu);
+  switch (AItems) {
+    case TProjectMenuItems::pmiModel: FProjectTables->FillModelMenus(*FProjectMenu); break;
+    case TProjectMenuItems::pmiStructures: FProjectTables->FillStructureMenus(*FProjectMenu); break;
+    case TProjectMenuItems::pmiCrossSection: FProjectTables->FillCrossSectionMenus(*FProjectMenu); break;
+    case TProjectMenuItems::pmiCSStructures: FProjectTables->FillCSStructureMenus(*FProjectMenu); break;
+  }
 }
 
 void TFrmVisualization::CreateMenus() {
@@ -1061,13 +1070,14 @@ void TFrmVisualization::CreateMenus() {
     } else if (const TModelComponentType kind = StructureTableKindOf(item.Caption);
                kind != TModelComponentType::esNone) {
       onClick = [this, kind](TMenuEntry&) {
-        auto* project = dynamic_cast<TVistarProjectManager*>(ProjectManager());
-        if (const auto& table = NeighbourWindows().ShowStructureTable; table && project) table(*project, kind, false);
+        if (const auto& table = NeighbourWindows().ShowStructureTable) table(*this, kind, false);
       };
     } else if (item.Caption == kSoilStructureForcesItem) {
       onClick = [this](TMenuEntry&) { mnuSoilStructureForcesViewClick(); };
     } else if (item.Caption == "Scan &line") {
       onClick = [this](TMenuEntry&) { OnScanLineClick(); };
+    } else if (item.Caption == "&Distance measurement...") {
+      onClick = [this](TMenuEntry&) { OnDistanceMeasurementClick(); };
     } else if (item.Caption == "&Settings...") {
       onClick = [this](TMenuEntry&) { OnSettingsClick(); };
     } else if (item.Caption == "Export menu") {
@@ -1146,7 +1156,7 @@ void TFrmVisualization::CreateMenus() {
     connect(legend, &QAction::triggered, this, [this] { ShowLegendDialog(*this); });
   if (QAction* scale = PopupAction("Scale..."))
     connect(scale, &QAction::triggered, this, [this] { ShowScaleFactorDialog(*this); });
-  FillProjectMenu(false);
+  FillProjectMenu(TProjectMenuItems::pmiModel);
   // The catalogue's result entries, each switching the picture to its item.
   if (const TReportInfoManager_Abstract* catalogue = GetReportInfoManager())
     catalogue->UpdateMainMenu(*FMainMenu, [this](const TReportInformation* AItem, std::int32_t AStateParameterIndex) {
@@ -1615,11 +1625,11 @@ void TFrmVisualization::ShowSelectedElements() {
   }
   const TNeighbourWindows& windows = NeighbourWindows();
   if (types.Contains(TModelComponentType::esNodeToNodeAnchor)) {
-    if (windows.ShowStructureTable) windows.ShowStructureTable(*project, TModelComponentType::esNodeToNodeAnchor, true);
+    if (windows.ShowStructureTable) windows.ShowStructureTable(*this, TModelComponentType::esNodeToNodeAnchor, true);
     return;
   }
   if (types.Contains(TModelComponentType::esFixedNodeAnchor)) {
-    if (windows.ShowStructureTable) windows.ShowStructureTable(*project, TModelComponentType::esFixedNodeAnchor, true);
+    if (windows.ShowStructureTable) windows.ShowStructureTable(*this, TModelComponentType::esFixedNodeAnchor, true);
     return;
   }
   TViewFactory::AddStructuresView(project, FDisplayManager);

@@ -151,6 +151,8 @@ public:
   void ActivateNodeStressPointSelector();
   // "Scan &line" and "Scan line": the scan-line tool becomes the active one.
   void OnScanLineClick();
+  // "&Distance measurement...": the tool that measures between two picked nodes or stress points.
+  void OnDistanceMeasurementClick();
   // "&Settings..." and "Settings...": the main form's settings command, the view's tools suspended meanwhile.
   void OnSettingsClick();
   virtual TViewMenuContext MenuContext() const;
@@ -276,9 +278,10 @@ protected:
   // The main menu's item of the caption switches the geometry flag instead of the one the design gave it.
   void BindGeometryFlag(std::string_view ACaption, int AFlag);
   TQtMenuEntry& PopupEntries() const;
-  // The "&Project" menu anew: the model-information items of a model view, or
-  // those of a structures view.
-  void FillProjectMenu(bool AStructureMenus);
+  // The "&Project" menu anew: the model-information items of a model view, of a structures view, of a soil cut
+  // or of a cut of structures.
+  enum class TProjectMenuItems : std::uint8_t { pmiModel, pmiStructures, pmiCrossSection, pmiCSStructures };
+  void FillProjectMenu(TProjectMenuItems AItems);
   static TViewMenus::TSetCaption MenuCaptionSetter();
   // Takes the data's display manager and scene builder, runs InitializeView and attaches the plot.
   void AttachVisualization();

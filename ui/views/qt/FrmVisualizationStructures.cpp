@@ -41,7 +41,7 @@ TFrmVisualizationStructures::TFrmVisualizationStructures(QWidget* AOwner,
                                                          TProjectManager* AProjectManager)
     : TFrmVisualization(AOwner, std::unique_ptr<TVisualizationData>(AData.release()), AProjectManager) {
   UseMenuRules<TStructuresViewMenus>();
-  FillProjectMenu(true);
+  FillProjectMenu(TProjectMenuItems::pmiStructures);
   if (QAction* ignore = MenuAction("Ignore transitions")) {
     ignore->setCheckable(true);
     ignore->setVisible(true);

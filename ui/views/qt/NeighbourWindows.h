@@ -16,10 +16,9 @@ class TPlotRec;
 class TVistarProjectManager;
 
 struct TNeighbourWindows {
-  // The table of the project's structures of the kind (fixed-end anchors, node-to-node anchors, wells, drains,
-  // added masses), or of the selected ones only.
-  std::function<void(TVistarProjectManager& AProject, TModelComponentType AKind, bool ASelectedOnly)>
-      ShowStructureTable;
+  // The table of the view's project's structures of the kind (fixed-end anchors, node-to-node anchors, wells,
+  // drains, added masses), or of the selected ones only.
+  std::function<void(TFrmVisualization& AView, TModelComponentType AKind, bool ASelectedOnly)> ShowStructureTable;
   // The filter dialog over the view's data, modal.
   std::function<void(TFrmVisualization& AView)> ShowFilter;
   // A chart of the curves of the picked node or stress point.

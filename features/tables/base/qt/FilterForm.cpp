@@ -93,6 +93,8 @@ void TFilterForm::FillTabs() {
     if (TQtFilterFrame* frame = QtFrameOf(*filter)) TranslateWidgetTexts(*frame->Widget());
     FTabControl->addTab(QString::fromStdString(filter->FilterFrame().GetCaption()));
   }
+  // A tab bar not yet shown keeps its height of no tabs in the layout until told.
+  FTabControl->updateGeometry();
   FTabControl->setCurrentIndex(FTabControl->count() - 1);
   ShowPage(FTabControl->currentIndex());
 }

@@ -141,8 +141,8 @@ std::unique_ptr<TQtFilterFrame> MakeQtFilterEnumFrame(std::unique_ptr<TFilterEnu
   return std::make_unique<TQtFilterEnumFrame>(std::move(AModel));
 }
 
-void InstallQtFilterFrames() {
-  SetFilterFrameFactory([](TFilterFrameKind AKind, const TBaseFilter&) -> std::unique_ptr<TFilterBaseFrame> {
+TFilterFrameFactory InstallQtFilterFrames() {
+  return SetFilterFrameFactory([](TFilterFrameKind AKind, const TBaseFilter&) -> std::unique_ptr<TFilterBaseFrame> {
     switch (AKind) {
       case TFilterFrameKind::ffkEnum: return MakeQtFilterEnumFrame(std::make_unique<TFilterEnumPage>());
       case TFilterFrameKind::ffkColumn: return MakeQtFilterValueFrame(std::make_unique<TFilterColumnPage>());

@@ -28,7 +28,8 @@ public:
 std::unique_ptr<TQtFilterFrame> MakeQtFilterValueFrame(std::unique_ptr<TFilterValuePage> AModel);
 std::unique_ptr<TQtFilterFrame> MakeQtFilterEnumFrame(std::unique_ptr<TFilterEnumPage> AModel);
 
-// Installs the page maker of the table engine (SetFilterFrameFactory) that makes these pages.
-void InstallQtFilterFrames();
+// Installs the page maker of the table engine (SetFilterFrameFactory) that makes these pages; answers the maker
+// before.
+TFilterFrameFactory InstallQtFilterFrames();
 
 }  // namespace qvx

@@ -1,0 +1,276 @@
+// The windows a view opens from its menus, with the tables' and curves' windows
+// started as the program starts them, in the program's main window on the
+// written box: the model view's "Filter" opens the filter dialog with its
+// pages, the structure tables' items open the model tables (or say there is
+// nothing to show), and "Create chart" on a picked node makes a chart of it.
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "features/curves/qt/FrmCurvesChart.h"
+#include "features/reports/ReportCatalogue.h"
+#include "features/sections/qt/FormVisualizationCSStructures.h"
+#include "features/sections/qt/FrmVisualizationCrossSection.h"
+#include "features/tables/base/qt/FilterForm.h"
+#include "features/tables/base/qt/FilterFrames.h"
+#include "features/tables/base/qt/InfoForms.h"
+#include "features/tables/base/qt/TabControlEx.h"
+#include "features/tables/qt/FrmResultTable.h"
+#include "model/Nodes.h"
+#include "tests/support/MainWindowFixture.h"
+#include "ui/views/VistarViewList.h"
+#include "ui/views/qt/NeighbourWindows.h"
+#include "ui/views/DrawingManipulators.h"
+#include "ui/views/qt/Plot.h"
+#include "visualization/core/PlotRec.h"
+#include "visualization/core/PlotRecSymbols.h"
+#include "visualization/core/RendererAbstract.h"
+
+namespace qvx {
+namespace neighbour_windows_test {
+
+// The tables', curves' and cross sections' windows as the program's start installs them, for the test's life.
+struct ScopedNeighbourSubsystems {
+  ScopedNeighbourSubsystems() {
+    initializeReportCatalogue();
+    initializeTablesQt();
+    initializeCurvesQt();
+    initializeSectionsQt();
+  }
+  ~ScopedNeighbourSubsystems() {
+    finalizeSectionsQt();
+    finalizeCurvesQt();
+    finalizeTablesQt();
+  }
+};
+
+// Runs AWhileShown on the modal window once it is shown, then closes it; AOpen opens it.
+void WithModal(const std::function<void()>& AOpen, const std::function<void(QWidget&)>& AWhileShown) {
+  bool seen = false;
+  std::function<void()> poll;
+  poll = [&] {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      seen = true;
+      // The window as the user sees it: its layout done, painted.
+      QCoreApplication::processEvents();
+      AWhileShown(*modal);
+      modal->close();
+      return;
+    }
+    QTimer::singleShot(20, poll);
+  };
+  QTimer::singleShot(0, poll);
+  AOpen();
+  EXPECT_TRUE(seen) << "no modal window was shown";
+}
+
+void SavePicture(QWidget& AWindow, const char* AName) {
+  if (const QByteArray dir = qgetenv("QVX_PICTURE_DIR"); !dir.isEmpty())
+    AWindow.grab().save(QString::fromUtf8(dir) + "/" + AName + ".png");
+}
+
+template <class TWindow>
+std::vector<TWindow*> ViewsOf(TVistarProjectManager& AProject) {
+  std::vector<TWindow*> found;
+  if (auto* list = dynamic_cast<TVistarViewList*>(AProject.ViewList()))
+    for (std::int32_t i = 0; i < list->Count(); ++i)
+      if (auto* window = dynamic_cast<TWindow*>(list->GetViews(i))) found.push_back(window);
+  return found;
+}
+
+TEST(NeighbourWindowsTest, TheModelViewsFilterOpensTheDialogWithItsPagesAndTheStructureTablesTheirTables) {
+  if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs an X server";
+  ScopedNeighbourSubsystems subsystems;
+  test::MainWindowFixture f;
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  TFrmVisualizationModel& view = f.View();
+  ASSERT_EQ(view.HandleCommand("SWITCHRESULTTYPE ctUtot"), "");
+  f.RunEvents();
+  view.PlotPanel()->repaint();
+  view.AdjustMenus();
+  ASSERT_TRUE(view.MenuAction("Filter")->isVisible());
+  // The dialog's tabs are the view's filters, each page a widget of its own.
+  int tabs = 0, tabHeight = 0;
+  bool pageShown = false;
+  WithModal([&] { view.MenuAction("Filter")->trigger(); },
+            [&](QWidget& AModal) {
+              auto* form = dynamic_cast<TFilterForm*>(&AModal);
+              ASSERT_NE(form, nullptr) << AModal.metaObject()->className();
+              tabs = form->TabControl().count();
+              ASSERT_GE(form->ShownIndex(), 0);
+              const auto* page = dynamic_cast<const TQtFilterFrame*>(
+                  &form->Filters()[static_cast<std::size_t>(form->ShownIndex())]->FilterFrame());
+              pageShown = page && page->Widget() && page->Widget()->isVisible();
+              tabHeight = form->TabControl().height();
+              SavePicture(AModal, "model-view-filter");
+            });
+  EXPECT_GE(tabs, 2) << "the coordinates and the values of the item";
+  EXPECT_GT(tabHeight, 10) << "the tabs are seen";
+  EXPECT_TRUE(pageShown);
+
+  // The box has none of the structures of the tables' items: they are offered, not enabled, and say so when run.
+  for (const char* item : {"Fixed-end anchors", "Node-to-node anchors", "Wells", "Drains", "Added mass"}) {
+    EXPECT_TRUE(view.MenuAction(item)->isVisible()) << item;
+    EXPECT_FALSE(view.MenuAction(item)->isEnabled()) << item;
+  }
+  view.MenuAction("Wells")->setEnabled(true);
+  view.MenuAction("Wells")->trigger();
+  EXPECT_NE(f.Said().find("There are no structures to show"), std::string::npos) << f.Said();
+}
+
+TEST(NeighbourWindowsTest, CreateChartOnAPickedNodeMakesAChartOfIt) {
+  if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs an X server";
+  ScopedNeighbourSubsystems subsystems;
+  test::MainWindowFixture f;
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  TFrmVisualizationModel& view = f.View();
+  ASSERT_EQ(view.HandleCommand("SWITCHRESULTTYPE ctUtot"), "");
+  const TNode node = view.GetVisualizationData()->DataModel()->Nodes().Get(1);
+  ASSERT_TRUE(node);
+  TPlotRecSymbolNode record;
+  record.SetNode(node);
+  view.PrepareCurvesEntries(&record);
+  QAction* chart = view.CreateChartAction();
+  ASSERT_TRUE(chart->isVisible());
+  ASSERT_TRUE(view.UseInCurvesAction()->isVisible());
+  const std::size_t before = ViewsOf<TFrmChart>(*f.Project()).size();
+  // A soil node: the entry itself, or its soil item.
+  if (chart->menu() && !chart->menu()->actions().isEmpty()) chart->menu()->actions().front()->trigger();
+  else chart->trigger();
+  f.RunEvents();
+  const std::vector<TFrmChart*> charts = ViewsOf<TFrmChart>(*f.Project());
+  ASSERT_EQ(charts.size(), before + 1) << f.Said();
+  EXPECT_NE(charts.back()->Graph(), nullptr);
+  SavePicture(f.Form(), "model-view-chart-of-a-node");
+}
+
+// The box with a pile, cut horizontally through the pile: the cut's project menu holds the model tables of a cut,
+// its "&Table" opens the cut's table, the pointer over the cut names the element under it in the status bar, and
+// its plastic-points dialog is there.
+TEST(NeighbourWindowsTest, ASoilCutOpensItsTablesFromItsMenus) {
+  if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs an X server";
+  ScopedNeighbourSubsystems subsystems;
+  test::MainWindowFixture f(test::TSampleKind::skBox, TCallType::cltProjectFile, true, {6, 6, 3}, -1, 3,
+                            test::TSamplePile{2, 2, 2});
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  ASSERT_EQ(f.Project()->HandleCommand(R"(ADDCROSSSECTIONVIEW "cstHorizontal 1.3")"), "");
+  f.RunEvents();
+  QMdiSubWindow* tab = f.Form().CurrentViewWindow();
+  ASSERT_NE(tab, nullptr);
+  auto* cut = dynamic_cast<TFrmVisualizationCrossSection*>(tab->widget());
+  ASSERT_NE(cut, nullptr) << f.Said();
+  cut->AdjustMenus();
+  for (const char* item : {"General information", "Calculation information", "Step info"}) {
+    ASSERT_NE(cut->MenuAction(item), nullptr) << item;
+    EXPECT_TRUE(cut->MenuAction(item)->isVisible()) << item;
+  }
+  EXPECT_EQ(cut->MenuAction("Input nodes"), nullptr) << "a 3D cut has no input nodes";
+  f.RunEvents();
+  cut->PlotPanel()->repaint();
+  SavePicture(f.Form(), "soil-cut");
+
+  // The tree of the calculation information, a window of its own.
+  cut->MenuAction("Calculation information")->trigger();
+  f.RunEvents();
+  QWidget* tree = nullptr;
+  for (QWidget* window : QApplication::allWidgets())
+    if (window->isVisible() && dynamic_cast<TTreeDataForm*>(window)) tree = window;
+  ASSERT_NE(tree, nullptr) << f.Said();
+  SavePicture(*tree, "soil-cut-calculation-information");
+  tree->close();
+
+  // The cut's own table of its current item.
+  const std::size_t before = ViewsOf<TFrmResultTable>(*f.Project()).size();
+  ASSERT_NE(cut->MenuAction("&Table"), nullptr);
+  ASSERT_TRUE(cut->MenuAction("&Table")->isEnabled());
+  cut->MenuAction("&Table")->trigger();
+  f.RunEvents();
+  const std::vector<TFrmResultTable*> tables = ViewsOf<TFrmResultTable>(*f.Project());
+  ASSERT_EQ(tables.size(), before + 1) << f.Said();
+  SavePicture(f.Form(), "soil-cut-table");
+
+  // The element under the pointer in the status bar, and the plastic-points dialog.
+  tab->showMaximized();
+  f.RunEvents();
+  cut->HandlePlotPanelMouseMove(cut->PlotPanel()->DrawingWidth() / 2, cut->PlotPanel()->DrawingHeight() / 2);
+  EXPECT_FALSE(cut->StatusText(4).empty()) << "the cut's middle lies in the soil";
+  EXPECT_NE(cut->PlasticPointsDialog(), nullptr);
+}
+
+// The node the plot picks at a pixel (as the tools pick: one pixel), or none.
+std::int32_t NodeAt(TRenderer_Abstract& ARenderer, int X, int Y, int APickSize) {
+  const std::unique_ptr<TPlotRecList> records = ARenderer.PlotRecsAt(X, Y, APickSize);
+  const auto* node = dynamic_cast<const TPlotRecSymbolNode*>(records ? FindFirstModelPlotRec(records.get()) : nullptr);
+  return node && node->Node() ? node->Node().ID() : -1;
+}
+
+// Two pixels of the plot where the tools pick nodes of different numbers; false when none are found.
+bool TwoNodePixels(TFrmVisualization& AView, QPoint& AFirst, QPoint& ASecond) {
+  TRenderer_Abstract& renderer = *AView.PlotPanel()->Renderer();
+  std::int32_t firstNode = -1;
+  for (int y = 10; y < AView.PlotPanel()->DrawingHeight() - 10; y += 6)
+    for (int x = 10; x < AView.PlotPanel()->DrawingWidth() - 10; x += 6) {
+      const std::int32_t near = NodeAt(renderer, x, y, 3);
+      if (near < 0 || near == firstNode || (firstNode >= 0 && (QPoint(x, y) - AFirst).manhattanLength() < 60)) continue;
+      // The pixel of that node the tools pick.
+      for (int dy = -3; dy <= 3; ++dy)
+        for (int dx = -3; dx <= 3; ++dx) {
+          if (NodeAt(renderer, x + dx, y + dy, 1) != near) continue;
+          if (firstNode < 0) {
+            firstNode = near;
+            AFirst = QPoint(x + dx, y + dy);
+          } else {
+            ASecond = QPoint(x + dx, y + dy);
+            return true;
+          }
+          dy = dx = 4;
+        }
+    }
+  return false;
+}
+
+// "Distance measurement" in the model view, two nodes picked: the tree of the measured distance is shown.
+TEST(NeighbourWindowsTest, MeasuringBetweenTwoPickedNodesShowsTheDistanceTree) {
+  if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs an X server";
+  ScopedNeighbourSubsystems subsystems;
+  test::MainWindowFixture f;
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  TFrmVisualizationModel& view = f.View();
+  view.mnuDisplayNodesClick();
+  f.RunEvents();
+  view.PlotPanel()->repaint();
+  QPoint first, second;
+  ASSERT_TRUE(TwoNodePixels(view, first, second)) << "the nodes are drawn";
+  ASSERT_NE(view.MenuAction("&Distance measurement..."), nullptr);
+  ASSERT_TRUE(view.MenuAction("&Distance measurement...")->isVisible());
+  view.MenuAction("&Distance measurement...")->trigger();
+  auto* tool = dynamic_cast<TManipulatorDistanceMes*>(view.ManipulatorList().ActiveManipulator());
+  ASSERT_NE(tool, nullptr) << "the item starts the measuring tool";
+  const auto trees = [] {
+    std::vector<TTreeDataForm*> shown;
+    for (QWidget* window : QApplication::allWidgets())
+      if (auto* tree = dynamic_cast<TTreeDataForm*>(window); tree && tree->isVisible()) shown.push_back(tree);
+    return shown;
+  };
+  const std::size_t before = trees().size();
+  for (const QPoint& point : {first, second}) {
+    tool->MouseDown(TManMouseButton::mmbLeft, {}, point.x(), point.y());
+    tool->MouseUp(point.x(), point.y());
+  }
+  f.RunEvents();
+  const std::vector<TTreeDataForm*> shown = trees();
+  ASSERT_EQ(shown.size(), before + 1) << f.Said();
+  SavePicture(*shown.back(), "distance-measurement");
+  shown.back()->close();
+}
+
+}  // namespace neighbour_windows_test
+}  // namespace qvx
