@@ -709,6 +709,10 @@ struct TStructureCheck {
   // writer's at the triangle's centroid (corners 0, 2 and 4).
   bool AtMiddle = false;
   bool AtCentroid = false;
+  // Read as the views read it, through the result data's contour type (ctNone: the record's result).
+  TContourType Contour = ctNone;
+  // The database keeps a 2D anchor's force as a vector: its contour is its length.
+  bool Magnitude = false;
 };
 
 // Every node record of the structures of one check against the writer's force at the record's node; wrong ones
@@ -734,8 +738,14 @@ std::pair<double, double> ExpectStructureForces(TDataModel& AModel, const TStruc
     for (const TStructureForces* record : structure->Forces()) {
       const TQvxPointRec x = AModel.Nodes().Get(record->NodeID()).Coord();
       const canonical::TPoint at = ACheck.AtMiddle || ACheck.AtCentroid ? middle : canonical::TPoint{x.X, x.Y, x.Z};
-      const double expected = SampleStructureForce(at, AModel.StepNr(), ACheck.Component);
-      const double actual = record->GetResult(ACheck.Result);
+      const double force = SampleStructureForce(at, AModel.StepNr(), ACheck.Component);
+      const double expected = ACheck.Magnitude ? std::fabs(force) : force;
+      bool failed = false;
+      const double actual = ACheck.Contour == ctNone
+                                ? record->GetResult(ACheck.Result)
+                                : AModel.ResultData()->GetStructureNodeContourTypeScalar(
+                                      ACheck.Contour, structure, AModel.Nodes().Get(record->NodeID()), false, &failed);
+      EXPECT_FALSE(failed);
       lowest = records == 0 ? actual : std::min(lowest, actual);
       highest = records == 0 ? actual : std::max(highest, actual);
       ++records;
@@ -751,11 +761,12 @@ std::pair<double, double> ExpectStructureForces(TDataModel& AModel, const TStruc
 
 }  // namespace open_project_test
 
-// The samples written with structures open with them on the file route, on
-// the soil's nodes (the mesh keeps its counts), all active, each force record
-// holding the writer's force at its node at every step: along the box's wall
-// its normal force changes its sign.
-TEST(OpenProjectTest, TheSamplesStructuresHoldTheWritersForcesAtEveryStepOnTheFileRoute) {
+// The samples written with structures open with them on both routes, on the
+// soil's nodes (the mesh keeps its counts), all active, each force record (or,
+// for the strip on the database route, the result data's contour) holding the
+// writer's force at its node at every step: along the box's wall its normal
+// force changes its sign.
+TEST(OpenProjectTest, TheSamplesStructuresHoldTheWritersForcesAtEveryStepOnBothRoutes) {
   using namespace open_project_test;
   using enum TStructureType;
   using RT = TStructureForces::TResultType;
@@ -769,28 +780,34 @@ TEST(OpenProjectTest, TheSamplesStructuresHoldTheWritersForcesAtEveryStepOnTheFi
   strip.Structures = true;
   struct TCase {
     TSampleProjectSpec Spec;
+    TProjectRoute Route;
     std::vector<TStructureCheck> Checks;
   };
+  const std::vector<TStructureCheck> boxChecks = {
+      {fsPlate, 8, RT::rtNxx, 0},      {fsPlate, 8, RT::rtMxx, 5},        {fsGeoGrid, 4, RT::rtNyy, 1, false, true},
+      {fsEmbeddedPile, 2, RT::rtN, 0}, {fsEmbeddedPile, 2, RT::rtMzz, 4}, {fsNodeToNodeAnchor, 1, RT::rtN, 0, true}};
   const TCase cases[] = {
-      {box,
-       {{fsPlate, 8, RT::rtNxx, 0},
-        {fsPlate, 8, RT::rtMxx, 5},
-        {fsGeoGrid, 4, RT::rtNyy, 1, false, true},
-        {fsEmbeddedPile, 2, RT::rtN, 0},
-        {fsEmbeddedPile, 2, RT::rtMzz, 4},
-        {fsNodeToNodeAnchor, 1, RT::rtN, 0, true}}},
+      {box, prFiles, boxChecks},
+      {box, prDatabase, boxChecks},
       {strip,
+       prFiles,
        {{fsPlate2D, 4, RT::rtNxx, 0},
         {fsPlate2D, 4, RT::rtQxy, 1},
         {fsPlate2D, 4, RT::rtMxx, 2},
         {fsNodeToNodeAnchor, 1, RT::rtN, 0, true}}},
+      {strip,
+       prDatabase,
+       {{fsPlate2D, 4, RT::rtNxx, 0, false, false, ct2DNx},
+        {fsPlate2D, 4, RT::rtQxy, 1, false, false, ct2DQ},
+        {fsPlate2D, 4, RT::rtMxx, 2, false, false, ct2DM},
+        {fsNodeToNodeAnchor, 1, RT::rtN, 0, true, false, ctLinearStructureN, true}}},
   };
   for (const TCase& c : cases) {
     const std::string project = WriteSampleProject(folder.Folder(), c.Spec.Kind == skBox ? "box" : "strip", c.Spec);
-    SCOPED_TRACE(project);
+    SCOPED_TRACE(project + " on the " + ProjectRouteName(c.Route) + " route");
     ScopedToggles toggles;
     ScopedPrompts prompts;
-    THeadlessOpenResult opened = OpenProjectHeadless(project, prFiles);
+    THeadlessOpenResult opened = OpenProjectHeadless(project, c.Route);
     ASSERT_TRUE(opened.Loaded) << opened.Problems;
     TVistarProjectManager& manager = *opened.Manager;
     TDataModel& model = *manager.DataModel();

@@ -679,6 +679,107 @@ void WriteFiles(const TProjectFolder& AProject, const TSampleMesh& AMesh, TPhase
 
 // --- the project database ----------------------------------------------------------------
 
+// The structures' features of the database, each of one entity on the soil's
+// nodes (nodes in the database's order: a triangle's corners, then its
+// middles; a line's ends, then its middle), in the order the block files keep
+// them: plate, geogrid, node-to-node anchor, fixed-end anchor and embedded
+// beam (3D), plate and anchor (2D). The embedded beam's elements name the soil
+// element holding each (its entity and its place in it) through an entity of
+// references it is embedded in. Answers the features and their entities.
+struct TStructureRows {
+  std::vector<TDBId> Features;
+  std::vector<TDBId> Entities;
+};
+TStructureRows WriteStructureFeatures(TSQLiteApi& AApi, TDBId AMeshId, TDBId ASoilEntity, const TSampleMesh& AMesh) {
+  const TSampleStructureLayout& s = AMesh.Structures();
+  TStructureRows rows;
+  std::vector<TDBId>& features = rows.Features;
+  const auto feature = [&](const char* AName, TDBId AType, std::uint64_t AElements,
+                           const std::vector<std::uint64_t>& ANodes, TMeshStructureType AKind) {
+    const TDBId entity =
+        AApi.InsertMeshEntity(AName, Id(crMesher), AMeshId, AType, AElements, Id(appFullElement), ANodes);
+    features.push_back(
+        AApi.InsertStagedUserFeature(AName, GuidOf(200 + static_cast<int>(features.size())), entity, Id(AKind)));
+    rows.Entities.push_back(entity);
+    return entity;
+  };
+  const auto lineType = AApi.InsertMeshComponentType("Line", Id(metLineOrder2), Id(imtNone));
+  const auto anchorType = AApi.InsertMeshComponentType("Anchor", Id(metLineOrder1), Id(imtNone));
+  std::vector<std::uint64_t> anchors;
+  for (const auto& anchor : s.Anchors) anchors.insert(anchors.end(), anchor.begin(), anchor.end());
+  if (!AMesh.Is3D()) {
+    std::vector<std::uint64_t> lines;
+    for (const auto& line : s.PlateLines)
+      lines.insert(lines.end(), {static_cast<std::uint64_t>(line[0]), static_cast<std::uint64_t>(line[2]),
+                                 static_cast<std::uint64_t>(line[1])});
+    feature("Plate_1", lineType, s.PlateLines.size(), lines, mstPlate);
+    feature("NodeToNodeAnchor_1", anchorType, s.Anchors.size(), anchors, mstNodeToNodeAnchor);
+    return rows;
+  }
+  const auto triangleType = AApi.InsertMeshComponentType("Triangle", Id(metTriangleOrder2), Id(imtNone));
+  const auto pointType = AApi.InsertMeshComponentType("Point", Id(metNodeOrder0), Id(imtNone));
+  const auto triangles = [](const std::vector<std::array<std::int32_t, 6>>& ATriangles) {
+    std::vector<std::uint64_t> nodes;
+    for (const auto& t : ATriangles)
+      for (const std::size_t k : {0u, 2u, 4u, 1u, 3u, 5u}) nodes.push_back(static_cast<std::uint64_t>(t[k]));
+    return nodes;
+  };
+  feature("Plate_1", triangleType, s.PlateTriangles.size(), triangles(s.PlateTriangles), mstPlate);
+  feature("Geogrid_1", triangleType, s.GeogridTriangles.size(), triangles(s.GeogridTriangles), mstGeogrid);
+  feature("NodeToNodeAnchor_1", anchorType, s.Anchors.size(), anchors, mstNodeToNodeAnchor);
+  std::vector<std::uint64_t> fixed;
+  for (const TSampleFixedAnchor& anchor : s.FixedAnchors) fixed.push_back(static_cast<std::uint64_t>(anchor.Node));
+  feature("FixedEndAnchor_1", pointType, s.FixedAnchors.size(), fixed, mstFixedEndAnchor);
+  std::vector<std::uint64_t> beam, references;
+  for (const TSampleEmbeddedBeamElement& element : s.EmbeddedBeam) {
+    beam.insert(beam.end(), {static_cast<std::uint64_t>(element.Nodes[0]), static_cast<std::uint64_t>(element.Nodes[2]),
+                             static_cast<std::uint64_t>(element.Nodes[1])});
+    references.insert(references.end(),
+                      {static_cast<std::uint64_t>(ASoilEntity), static_cast<std::uint64_t>(element.SoilElement - 1)});
+  }
+  const TDBId entity = feature("EmbeddedBeam_1", lineType, s.EmbeddedBeam.size(), beam, mstEmbeddedBeam);
+  const TDBId referenceType = AApi.InsertMeshComponentType("Embedding", Id(metLineOrder1), Id(imtNone));
+  const TDBId embedding = AApi.InsertMeshEntity("EmbeddedBeam_1 embedding", Id(crMesher), AMeshId, referenceType,
+                                                s.EmbeddedBeam.size(), Id(appFullElement), references);
+  AApi.InsertMeshEntityInterconnectivity(entity, embedding, Id(icEmbeddedIn));
+  return rows;
+}
+
+// The forces of the strip's structures after AStep as the database keeps them
+// (a 2D step's results are read from it): per plate element node, in the
+// entity's order, its normal force, shear force and bending moment
+// (components 0, 1 and 2 of the block files), and per anchor node the anchor's
+// force as a vector along it, from its node towards the other end.
+void WriteStructureResults2D(TSQLiteApi& AApi, TBlobScratch& AScratch, TDBId AStep, const TStructureRows& ARows,
+                             const TSampleMesh& AMesh, std::int32_t AStepNumber) {
+  const TSampleStructureLayout& s = AMesh.Structures();
+  const auto result = [&](TDBId AEntity, TResultVariable AVariable, std::uint64_t AComponents,
+                          const std::vector<double>& AValues) {
+    double* out = AScratch.Get<double>(AValues.size());
+    std::copy(AValues.begin(), AValues.end(), out);
+    AApi.InsertMeshEntityResult(AStep, Id(AVariable), Id(crKernel), AEntity, Id(dlNodal), AComponents, Id(diDouble),
+                                AScratch.Bytes(AValues.size() * sizeof(double)));
+  };
+  const std::pair<TResultVariable, std::int32_t> plate[] = {
+      {rvNormalForce1PerLength, 0}, {rvShearForce12PerLength, 1}, {rvBendingMoment3PerLength, 2}};
+  for (const auto& [variable, component] : plate) {
+    std::vector<double> values;
+    for (const auto& line : s.PlateLines)
+      for (const std::size_t k : {0u, 2u, 1u})
+        values.push_back(SampleStructureForce(AMesh.NodeOf(line[k]), AStepNumber, component));
+    result(ARows.Entities[0], variable, 1, values);
+  }
+  std::vector<double> anchors;
+  for (const auto& anchor : s.Anchors) {
+    const canonical::TPoint a = AMesh.NodeOf(anchor[0]), b = AMesh.NodeOf(anchor[1]);
+    const double dx = b.X - a.X, dy = b.Y - a.Y, length = std::sqrt(dx * dx + dy * dy);
+    const double force = SampleStructureForce(Between(a, b), AStepNumber, 0);
+    anchors.insert(anchors.end(),
+                   {force * dx / length, force * dy / length, -force * dx / length, -force * dy / length});
+  }
+  result(ARows.Entities[1], rvForces, 2, anchors);
+}
+
 void WriteDatabase(const std::string& AFileName, const TSampleMesh& AMesh, TPhases APhases,
                    std::span<const std::int32_t> ACurvePoints) {
   TDatabaseFileWriter writer(AFileName);
@@ -733,6 +834,8 @@ void WriteDatabase(const std::string& AFileName, const TSampleMesh& AMesh, TPhas
     api.InsertOrReplaceMaterialParameterData(material, Id(mptLGC_MaterialIndex), Id(diUnsignedInt64), &value);
     rows.Feature = api.InsertStagedUserFeature(name, GuidOf(c), rows.Entity, Id(mstSoil));
   }
+  const TStructureRows structures =
+      AMesh.HasStructures() ? WriteStructureFeatures(api, mesh, clusters[0].Entity, AMesh) : TStructureRows{};
 
   // The curve points chosen before the calculation: each node on the first
   // element that holds it, named "Node <n> [<n>]".
@@ -766,6 +869,9 @@ void WriteDatabase(const std::string& AFileName, const TSampleMesh& AMesh, TPhas
                                   Id(diStagedUserFeatureParameterTableID),
                                   OneValueBytes<std::uint64_t>(Id(ptSaturatedWaterCondition)), NullDBId);
     }
+    // Every structure is active in every phase.
+    for (const TDBId structure : structures.Features)
+      api.InsertStagedUserFeaturePhaseState(id, structure, true, TGUID{});
     for (std::int32_t number = phase.FirstStep; number <= phase.LastStep; ++number) {
       const TDBId step = api.InsertStep(id, number);
       const std::array<double, 6> stress = SampleEffectiveStress(number);
@@ -802,6 +908,8 @@ void WriteDatabase(const std::string& AFileName, const TSampleMesh& AMesh, TPhas
         api.InsertMeshEntityResult(step, Id(rvEffectiveStress), Id(crKernel), rows.Entity, Id(dlStressPoint), 6,
                                    Id(diFloat), scratch.Bytes(values * sizeof(float)));
       }
+      if (AMesh.HasStructures() && !AMesh.Is3D())
+        WriteStructureResults2D(api, scratch, step, structures, AMesh, number);
       const auto scalar = [&](TResultVariable AVariable, double AValue) {
         api.InsertMeshlessResult(1, Id(crKernel), step, Id(AVariable), Id(diDouble), OneValueBytes(AValue));
       };

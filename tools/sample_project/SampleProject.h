@@ -34,8 +34,8 @@
 //
 // Either sample may hold structures on its soil's nodes (Structures,
 // SampleStructures.h) with forces linear in the position and growing with the
-// step (SampleStructureForce); the block files carry them (the database keeps
-// the soil alone).
+// step (SampleStructureForce), in both stored forms: the database holds their
+// features (and, for the strip, whose steps are read from it, their forces).
 //
 //   TSampleProjectSpec spec;
 //   spec.Kind = TSampleKind::skBox;
