@@ -29,6 +29,8 @@
 #include "model/datamodel/ResultData.h"
 #include "model/datamodel/SoilElements.h"
 #include "model/datamodel/StressPoints.h"
+#include "model/datamodel/Structure.h"
+#include "model/datamodel/StructureForces.h"
 #include "runtime/Enum.h"
 #include "objects/SystemOfUnits.h"
 #include "visualization/core/OpenGLRenderSettings.h"
@@ -694,4 +696,144 @@ TEST(OpenProjectTest, ThePilesStressPointsHoldTheWritersFieldAtTheirOwnPositions
 }
 
 }  // namespace open_project_test
+
+namespace open_project_test {
+
+struct TStructureCheck {
+  TStructureType Type;
+  std::int32_t Count;
+  // The force records' result type and the writer's component it holds.
+  TStructureForces::TResultType Result;
+  std::int32_t Component;
+  // Anchors: one force, the writer's at the anchor's middle; geogrids: the
+  // writer's at the triangle's centroid (corners 0, 2 and 4).
+  bool AtMiddle = false;
+  bool AtCentroid = false;
+  // Read as the views read it, through the result data's contour type (ctNone: the record's result).
+  TContourType Contour = ctNone;
+  // The database keeps a 2D anchor's force as a vector: its contour is its length.
+  bool Magnitude = false;
+};
+
+// Every node record of the structures of one check against the writer's force at the record's node; wrong ones
+// counted, the values' range answered.
+std::pair<double, double> ExpectStructureForces(TDataModel& AModel, const TStructureCheck& ACheck, int& AWrong) {
+  TStructureList& list = AModel.GetStructureTypeList(ACheck.Type);
+  EXPECT_EQ(list.Count(), ACheck.Count) << "structures of type " << static_cast<int>(ACheck.Type);
+  double lowest = 0, highest = 0;
+  int records = 0;
+  for (TStructure* structure : list) {
+    EXPECT_TRUE(structure->Enabled());
+    canonical::TPoint middle{0, 0, 0};
+    if (ACheck.AtMiddle) {
+      const TQvxPointRec a = structure->Nodes().Items(0).Coord(), b = structure->Nodes().Items(1).Coord();
+      middle = {(a.X + b.X) / 2, (a.Y + b.Y) / 2, (a.Z + b.Z) / 2};
+    }
+    if (ACheck.AtCentroid) {
+      for (const std::int32_t k : {0, 2, 4}) {
+        const TQvxPointRec c = structure->Nodes().Items(k).Coord();
+        middle = {middle.X + c.X / 3, middle.Y + c.Y / 3, middle.Z + c.Z / 3};
+      }
+    }
+    for (const TStructureForces* record : structure->Forces()) {
+      const TQvxPointRec x = AModel.Nodes().Get(record->NodeID()).Coord();
+      const canonical::TPoint at = ACheck.AtMiddle || ACheck.AtCentroid ? middle : canonical::TPoint{x.X, x.Y, x.Z};
+      const double force = SampleStructureForce(at, AModel.StepNr(), ACheck.Component);
+      const double expected = ACheck.Magnitude ? std::fabs(force) : force;
+      bool failed = false;
+      const double actual = ACheck.Contour == ctNone
+                                ? record->GetResult(ACheck.Result)
+                                : AModel.ResultData()->GetStructureNodeContourTypeScalar(
+                                      ACheck.Contour, structure, AModel.Nodes().Get(record->NodeID()), false, &failed);
+      EXPECT_FALSE(failed);
+      lowest = records == 0 ? actual : std::min(lowest, actual);
+      highest = records == 0 ? actual : std::max(highest, actual);
+      ++records;
+      if (std::fabs(actual - expected) > 1e-9 * std::max(1.0, std::fabs(expected)) && AWrong++ < 5)
+        ADD_FAILURE() << "type " << static_cast<int>(ACheck.Type) << " node " << record->NodeID() << " at (" << x.X
+                      << ", " << x.Y << ", " << x.Z << ") step " << AModel.StepNr() << ": " << actual << " for "
+                      << expected;
+    }
+  }
+  EXPECT_GT(records, 0);
+  return {lowest, highest};
+}
+
+}  // namespace open_project_test
+
+// The samples written with structures open with them on both routes, on the
+// soil's nodes (the mesh keeps its counts), all active, each force record (or,
+// for the strip on the database route, the result data's contour) holding the
+// writer's force at its node at every step: along the box's wall its normal
+// force changes its sign.
+TEST(OpenProjectTest, TheSamplesStructuresHoldTheWritersForcesAtEveryStepOnBothRoutes) {
+  using namespace open_project_test;
+  using enum TStructureType;
+  using RT = TStructureForces::TResultType;
+  ScopedTempFolder folder;
+  TSampleProjectSpec box;
+  box.Box = {2, 2, 2};
+  box.Structures = true;
+  TSampleProjectSpec strip;
+  strip.Kind = skStrip;
+  strip.Triangles = 8;
+  strip.Structures = true;
+  struct TCase {
+    TSampleProjectSpec Spec;
+    TProjectRoute Route;
+    std::vector<TStructureCheck> Checks;
+  };
+  const std::vector<TStructureCheck> boxChecks = {
+      {fsPlate, 8, RT::rtNxx, 0},      {fsPlate, 8, RT::rtMxx, 5},        {fsGeoGrid, 4, RT::rtNyy, 1, false, true},
+      {fsEmbeddedPile, 2, RT::rtN, 0}, {fsEmbeddedPile, 2, RT::rtMzz, 4}, {fsNodeToNodeAnchor, 1, RT::rtN, 0, true}};
+  const TCase cases[] = {
+      {box, prFiles, boxChecks},
+      {box, prDatabase, boxChecks},
+      {strip,
+       prFiles,
+       {{fsPlate2D, 4, RT::rtNxx, 0},
+        {fsPlate2D, 4, RT::rtQxy, 1},
+        {fsPlate2D, 4, RT::rtMxx, 2},
+        {fsNodeToNodeAnchor, 1, RT::rtN, 0, true}}},
+      {strip,
+       prDatabase,
+       {{fsPlate2D, 4, RT::rtNxx, 0, false, false, ct2DNx},
+        {fsPlate2D, 4, RT::rtQxy, 1, false, false, ct2DQ},
+        {fsPlate2D, 4, RT::rtMxx, 2, false, false, ct2DM},
+        {fsNodeToNodeAnchor, 1, RT::rtN, 0, true, false, ctLinearStructureN, true}}},
+  };
+  for (const TCase& c : cases) {
+    const std::string project = WriteSampleProject(folder.Folder(), c.Spec.Kind == skBox ? "box" : "strip", c.Spec);
+    SCOPED_TRACE(project + " on the " + ProjectRouteName(c.Route) + " route");
+    ScopedToggles toggles;
+    ScopedPrompts prompts;
+    THeadlessOpenResult opened = OpenProjectHeadless(project, c.Route);
+    ASSERT_TRUE(opened.Loaded) << opened.Problems;
+    TVistarProjectManager& manager = *opened.Manager;
+    TDataModel& model = *manager.DataModel();
+    const std::uint64_t nodes =
+        c.Spec.Kind == skBox ? c.Spec.Box.NodeCount() : canonical::TriangleStrip(c.Spec.Triangles).NodeCount();
+    EXPECT_EQ(static_cast<std::uint64_t>(model.Nodes().Count()), nodes);
+    for (const std::int32_t step : {0, 3, 5}) {
+      ASSERT_EQ(manager.SetStepNr(step), ceNone) << manager.DataLoader()->LoadProblems();
+      int wrong = 0;
+      for (const TStructureCheck& check : c.Checks) {
+        const auto [lowest, highest] = ExpectStructureForces(model, check, wrong);
+        if (check.Type == fsPlate && check.Component == 0) {
+          EXPECT_LT(lowest, 0.0) << "the wall's normal force, compression at its foot";
+          EXPECT_GT(highest, 0.0) << "and tension at its head";
+        }
+      }
+      EXPECT_EQ(wrong, 0) << "step " << step;
+      if (c.Spec.Kind == skBox) {
+        TStructureList& fixed = model.GetStructureTypeList(fsPointSupport);
+        ASSERT_EQ(fixed.Count(), 1);
+        const TQvxPointRec x = fixed.Items(0)->Nodes().Items(0).Coord();
+        EXPECT_DOUBLE_EQ(fixed.Items(0)->PSForce(), SampleStructureForce({x.X, x.Y, x.Z}, step, 0));
+        EXPECT_DOUBLE_EQ(fixed.Items(0)->AnchorLength(), 3.0);
+      }
+    }
+  }
+}
+
 }  // namespace qvx

@@ -23,6 +23,7 @@
 #include "tools/sample_project/InputFiles.h"
 #include "tools/sample_project/MaterialFiles.h"
 #include "tools/sample_project/SampleMaterialsX.h"
+#include "tools/sample_project/SampleStructures.h"
 #include "tools/sample_project/ProjectFolders.h"
 
 namespace qvx::sample {
@@ -71,7 +72,16 @@ public:
     if (points <= 0) throw std::logic_error("the sample's element type has no integration points");
     FStressPoints = points;
     if (Is3D() && ASpec.Pile.W > 0) OrderAroundPile(ASpec.Pile);
+    if (ASpec.Structures) {
+      FHasStructures = true;
+      FStructures =
+          Is3D() ? BoxStructureLayout(FBox) : StripStructureLayout(static_cast<std::int32_t>(ElementCount() / 2));
+    }
   }
+
+  bool HasStructures() const { return FHasStructures; }
+  const TSampleStructureLayout& Structures() const { return FStructures; }
+  canonical::TPoint NodeOf(std::int32_t ANumber) const { return Node(static_cast<std::uint64_t>(ANumber)); }
 
   bool Is3D() const { return FKind == TSampleKind::skBox; }
   int Dimension() const { return Is3D() ? 3 : 2; }
@@ -170,6 +180,8 @@ private:
   int FStressPoints = 0;
   std::vector<std::uint64_t> FOrder;
   std::uint64_t FPileElements = 0;
+  bool FHasStructures = false;
+  TSampleStructureLayout FStructures;
 };
 
 std::int32_t Int32Of(std::uint64_t AValue, const char* AWhat) {
@@ -192,6 +204,7 @@ void CheckSpec(const TSampleProjectSpec& ASpec) {
     if (pile.W < 0 || pile.IX < 0 || pile.IY < 0 ||
         (pile.W > 0 && (pile.IX + pile.W > ASpec.Box.NX || pile.IY + pile.W > ASpec.Box.NY)))
       throw std::invalid_argument("the pile's cells lie outside the box");
+    if (pile.W > 0 && ASpec.Structures) throw std::invalid_argument("a box with a pile holds no structures");
   } else if (ASpec.Pile.W != 0) {
     throw std::invalid_argument("only the box holds a pile");
   } else if (ASpec.Triangles < 4 || ASpec.Triangles % 4 != 0 || ASpec.Triangles > 1 << 24) {
@@ -246,6 +259,138 @@ void AddSingles(TBinaryFile& AFile, const char* AName, const std::vector<float>&
   if (!AValues.empty()) block->CopyValuesFromBuffer(AValues.data(), static_cast<std::int32_t>(AValues.size()), -1);
 }
 
+// --- the structures in the block files -------------------------------------------------
+
+canonical::TPoint Between(const canonical::TPoint& A, const canonical::TPoint& B) {
+  return {(A.X + B.X) / 2, (A.Y + B.Y) / 2, (A.Z + B.Z) / 2};
+}
+
+// The centroid of a 6-node triangle in contour order (corners 0, 2 and 4).
+canonical::TPoint Centroid(const TSampleMesh& AMesh, const std::array<std::int32_t, 6>& A) {
+  const canonical::TPoint c0 = AMesh.NodeOf(A[0]), c1 = AMesh.NodeOf(A[2]), c2 = AMesh.NodeOf(A[4]);
+  return {(c0.X + c1.X + c2.X) / 3, (c0.Y + c1.Y + c2.Y) / 3, (c0.Z + c1.Z + c2.Z) / 3};
+}
+
+// Run-length chains of one chain: the negated element count, then the elements' nodes.
+template <std::size_t N>
+std::vector<std::int32_t> OneChain(const std::vector<std::array<std::int32_t, N>>& AElements) {
+  std::vector<std::int32_t> values{-static_cast<std::int32_t>(AElements.size())};
+  for (const auto& element : AElements) values.insert(values.end(), element.begin(), element.end());
+  return values;
+}
+
+// The box's structures in its mesh file: plates and geogrid as one chain
+// each, the fixed-end anchor's node, the embedded beam's record (two leading
+// values, then its element count and per element its nodes and soil element)
+// and the node-to-node anchor's ends.
+void AddStructureMeshBlocks3D(TBinaryFile& AZms, const TSampleMesh& AMesh) {
+  const TSampleStructureLayout& s = AMesh.Structures();
+  AddIntegers(AZms, "FSPLATC", OneChain(s.PlateTriangles));
+  AddIntegers(AZms, "FSPLATN", {1});
+  AddIntegers(AZms, "GEOGRDC", OneChain(s.GeogridTriangles));
+  AddIntegers(AZms, "GEOGRDN", {2});
+  std::vector<std::int32_t> fixed;
+  for (const TSampleFixedAnchor& anchor : s.FixedAnchors) fixed.push_back(anchor.Node);
+  AddIntegers(AZms, "FSSUP1C", fixed);
+  std::vector<std::int32_t> embedded{0, 0, static_cast<std::int32_t>(s.EmbeddedBeam.size())};
+  for (const TSampleEmbeddedBeamElement& element : s.EmbeddedBeam) {
+    embedded.insert(embedded.end(), element.Nodes.begin(), element.Nodes.end());
+    embedded.push_back(element.SoilElement);
+  }
+  AddIntegers(AZms, "FSEPILC", embedded);
+  std::vector<std::int32_t> anchors;
+  for (const auto& anchor : s.Anchors) anchors.insert(anchors.end(), anchor.begin(), anchor.end());
+  AddIntegers(AZms, "NODANCH", anchors);
+}
+
+// The forces of the box's structures after AStep, in its step file: all
+// active with material 1; per plate node N11, N22, Q12, Q13, Q23, M11, M22,
+// M12 (components 0 to 7); per geogrid its three stress points' N11, N22,
+// Q12 (the force at the triangle's centroid at each: a geogrid's forces
+// change from triangle to triangle); per embedded beam node N, Q12, Q13, M2, M3 and its three tractions;
+// the anchors' forces.
+void AddStructureStepBlocks3D(TBinaryFile& AFile, const TSampleMesh& AMesh, std::int32_t AStep) {
+  const TSampleStructureLayout& s = AMesh.Structures();
+  const auto active = [](std::size_t ACount) { return std::vector<std::int32_t>(ACount, 1); };
+  AddIntegers(AFile, "FSPLATS", active(s.PlateTriangles.size()));
+  AddIntegers(AFile, "GEOGRDS", active(s.GeogridTriangles.size()));
+  AddIntegers(AFile, "FSANCHS", active(s.Anchors.size()));
+  AddIntegers(AFile, "FSSUP1S", active(s.FixedAnchors.size()));
+  AddIntegers(AFile, "FSEPILS", active(s.EmbeddedBeam.size()));
+  const auto forces = [&](const canonical::TPoint& APoint, std::int32_t ACount, std::vector<double>& AValues) {
+    for (std::int32_t c = 0; c < ACount; ++c) AValues.push_back(SampleStructureForce(APoint, AStep, c));
+  };
+  std::vector<double> plate;
+  for (const auto& triangle : s.PlateTriangles)
+    for (const std::int32_t n : triangle) forces(AMesh.NodeOf(n), 8, plate);
+  AddDoubles(AFile, "FSPLATF", plate);
+  std::vector<double> geogrid;
+  for (const auto& triangle : s.GeogridTriangles)
+    for (int p = 0; p < 3; ++p) forces(Centroid(AMesh, triangle), 3, geogrid);
+  AddDoubles(AFile, "GTFOR__", geogrid);
+  std::vector<double> embedded, tractions;
+  for (const TSampleEmbeddedBeamElement& element : s.EmbeddedBeam)
+    for (const std::int32_t n : element.Nodes) {
+      forces(AMesh.NodeOf(n), 5, embedded);
+      forces(AMesh.NodeOf(n), 3, tractions);
+    }
+  AddDoubles(AFile, "FSEPILF", embedded);
+  AddDoubles(AFile, "TEMBED_", tractions);
+  std::vector<double> anchors;
+  for (const auto& anchor : s.Anchors)
+    anchors.push_back(SampleStructureForce(Between(AMesh.NodeOf(anchor[0]), AMesh.NodeOf(anchor[1])), AStep, 0));
+  AddDoubles(AFile, "LINEFOR", anchors);
+  std::vector<double> fixed;
+  for (const TSampleFixedAnchor& anchor : s.FixedAnchors)
+    fixed.push_back(SampleStructureForce(AMesh.NodeOf(anchor.Node), AStep, 0));
+  AddDoubles(AFile, "FSSUP1F", fixed);
+}
+
+// The fixed-end anchors' directions and lengths, in the box's phase file.
+void AddStructurePhaseBlocks3D(TBlockFileContents& APhase, const TSampleMesh& AMesh) {
+  std::vector<double>& directions = APhase.Floats["SPRIDIR"];
+  std::vector<double>& lengths = APhase.Floats["FIXANCH"];
+  for (const TSampleFixedAnchor& anchor : AMesh.Structures().FixedAnchors) {
+    directions.insert(directions.end(), anchor.Direction.begin(), anchor.Direction.end());
+    lengths.insert(lengths.end(), {anchor.Length, anchor.Length});
+  }
+}
+
+// The strip's plate (one chain: the chain of every element, then their nodes)
+// and anchor (its ends), in its mesh file.
+void AddStructureMeshBlocks2D(TBlockFileContents& AMsh, const TSampleMesh& AMesh) {
+  const TSampleStructureLayout& s = AMesh.Structures();
+  std::vector<std::int32_t>& plates = AMsh.Ints["MINBEAM"];
+  plates.assign(s.PlateLines.size(), 1);
+  for (const auto& line : s.PlateLines) plates.insert(plates.end(), line.begin(), line.end());
+  std::vector<std::int32_t>& anchors = AMsh.Ints["NODANCH"];
+  for (const auto& anchor : s.Anchors) anchors.insert(anchors.end(), anchor.begin(), anchor.end());
+}
+
+// The forces of the strip's structures after AStep, in its step file: the
+// plate's runs of M (component 2), N (0) and Q (1) over its nodes, and the
+// anchors' runs of their force's x and y (the force pulls its ends together),
+// then two runs of zeros.
+void AddStructureStepBlocks2D(TBlockFileContents& AContents, const TSampleMesh& AMesh, std::int32_t AStep) {
+  const TSampleStructureLayout& s = AMesh.Structures();
+  std::vector<double>& plate = AContents.Floats["BEAMFST"];
+  for (const std::int32_t component : {2, 0, 1})
+    for (const auto& line : s.PlateLines)
+      for (const std::int32_t n : line) plate.push_back(SampleStructureForce(AMesh.NodeOf(n), AStep, component));
+  std::vector<double> x, y;
+  for (const auto& anchor : s.Anchors) {
+    const canonical::TPoint a = AMesh.NodeOf(anchor[0]), b = AMesh.NodeOf(anchor[1]);
+    const double dx = b.X - a.X, dy = b.Y - a.Y, length = std::sqrt(dx * dx + dy * dy);
+    const double force = SampleStructureForce(Between(a, b), AStep, 0);
+    x.push_back(-force * dx / length);
+    y.push_back(-force * dy / length);
+  }
+  std::vector<double>& anchors = AContents.Floats["LINEFOR"];
+  anchors = x;
+  anchors.insert(anchors.end(), y.begin(), y.end());
+  anchors.insert(anchors.end(), 2 * s.Anchors.size(), 0.0);
+}
+
 // The general and mesh files of the box.
 void WriteMeshFiles3D(const TProjectFolder& AProject, const TSampleMesh& AMesh) {
   const std::int32_t elements = Int32Of(AMesh.ElementCount(), "elements");
@@ -277,6 +422,7 @@ void WriteMeshFiles3D(const TProjectFolder& AProject, const TSampleMesh& AMesh) 
   for (std::uint64_t e = 1; e <= AMesh.ElementCount(); ++e)
     AMesh.ForEachNodeOf(e, [&](std::uint64_t n) { connectivity.push_back(static_cast<std::int32_t>(n)); });
   AddIntegers(zms, "FSSOILC", connectivity);
+  if (AMesh.HasStructures()) AddStructureMeshBlocks3D(zms, AMesh);
   zms.SaveAsBinary(AProject.DataFile(".zms"), false);
 }
 
@@ -352,7 +498,7 @@ void WriteMeshFiles2D(const TProjectFolder& AProject, const TSampleMesh& AMesh) 
   std::vector<double>& gpoints = msh.Floats["GPOINTS"];
   gpoints = xs;
   gpoints.insert(gpoints.end(), ys.begin(), ys.end());
-  // No interfaces, plates, geogrids, anchors or loads.
+  // No interfaces, geogrids, fixed-end anchors or loads; plates and anchors with the structures.
   msh.Ints["INTCHAI"];
   msh.Ints["INTFACE"];
   msh.Ints["MINBEAM"];
@@ -363,6 +509,7 @@ void WriteMeshFiles2D(const TProjectFolder& AProject, const TSampleMesh& AMesh) 
   msh.Floats["TRALOAD"];
   msh.Ints["NFORCES"] = {0, 0};
   msh.Floats["NFORCES"];
+  if (AMesh.HasStructures()) AddStructureMeshBlocks2D(msh, AMesh);
   WriteBlockFile(AProject.DataFile(".msh"), msh);
 }
 
@@ -409,6 +556,7 @@ void WriteStepFile3D(const TProjectFolder& AProject, const TSampleMesh& AMesh, T
       APointValues[(firstPile - 1) * points + i] = static_cast<float>(pile[i][c]);
     AddSingles(file, names[c], APointValues);
   }
+  if (AMesh.HasStructures()) AddStructureStepBlocks3D(file, AMesh, AStep);
   file.SaveAsBinary(StepFileName(AProject, AStep), false);
 }
 
@@ -424,7 +572,9 @@ void WriteStepFile2D(const TProjectFolder& AProject, const TSampleMesh& AMesh, T
   c.Header = StepFileHeader2D();
   c.Ints["LXXFILE"] = {PhaseOfStep(APhases, AStep)};
   c.Ints["PLASGPS"] = std::vector<std::int32_t>(points, 0);
-  c.Ints["ELEMSWT"] = std::vector<std::int32_t>(elements, 1);
+  // Every element on, then (with the structures) the plate's chain and each anchor's.
+  c.Ints["ELEMSWT"] =
+      std::vector<std::int32_t>(elements + (AMesh.HasStructures() ? 1 + AMesh.Structures().Anchors.size() : 0), 1);
   std::vector<std::int32_t>& soilSets = c.Ints["SOILSET"];
   for (std::uint64_t e = 1; e <= AMesh.ElementCount(); ++e) soilSets.push_back(AMesh.ClusterOf(e));
   c.Ints["CALTYPE"] = {0, 0, 0, 0, 0, 0, 0, 0, 1};
@@ -439,6 +589,7 @@ void WriteStepFile2D(const TProjectFolder& AProject, const TSampleMesh& AMesh, T
   std::vector<double>& soil = c.Floats["SOILSTP"];
   for (const std::size_t component : {0u, 1u, 3u, 2u}) soil.insert(soil.end(), points, stress[component]);
   soil.insert(soil.end(), points, 0.0);
+  if (AMesh.HasStructures()) AddStructureStepBlocks2D(c, AMesh, AStep);
   WriteBlockFile(StepFileName(AProject, AStep), contents);
 }
 
@@ -450,6 +601,7 @@ void WritePhaseFiles(const TProjectFolder& AProject, const TSampleMesh& AMesh, c
   water.Blocks.Header = Format("GWAT %d", {APhase.Number});
   if (AMesh.Is3D()) {
     phase.Blocks.Ints["NSTEPS_"] = {APhase.LastStep - APhase.FirstStep + 1};
+    if (AMesh.HasStructures()) AddStructurePhaseBlocks3D(phase.Blocks, AMesh);
   } else {
     phase.Blocks.Floats["NFORCES"];
     phase.Blocks.Floats["TRALOAD"];
@@ -527,6 +679,107 @@ void WriteFiles(const TProjectFolder& AProject, const TSampleMesh& AMesh, TPhase
 
 // --- the project database ----------------------------------------------------------------
 
+// The structures' features of the database, each of one entity on the soil's
+// nodes (nodes in the database's order: a triangle's corners, then its
+// middles; a line's ends, then its middle), in the order the block files keep
+// them: plate, geogrid, node-to-node anchor, fixed-end anchor and embedded
+// beam (3D), plate and anchor (2D). The embedded beam's elements name the soil
+// element holding each (its entity and its place in it) through an entity of
+// references it is embedded in. Answers the features and their entities.
+struct TStructureRows {
+  std::vector<TDBId> Features;
+  std::vector<TDBId> Entities;
+};
+TStructureRows WriteStructureFeatures(TSQLiteApi& AApi, TDBId AMeshId, TDBId ASoilEntity, const TSampleMesh& AMesh) {
+  const TSampleStructureLayout& s = AMesh.Structures();
+  TStructureRows rows;
+  std::vector<TDBId>& features = rows.Features;
+  const auto feature = [&](const char* AName, TDBId AType, std::uint64_t AElements,
+                           const std::vector<std::uint64_t>& ANodes, TMeshStructureType AKind) {
+    const TDBId entity =
+        AApi.InsertMeshEntity(AName, Id(crMesher), AMeshId, AType, AElements, Id(appFullElement), ANodes);
+    features.push_back(
+        AApi.InsertStagedUserFeature(AName, GuidOf(200 + static_cast<int>(features.size())), entity, Id(AKind)));
+    rows.Entities.push_back(entity);
+    return entity;
+  };
+  const auto lineType = AApi.InsertMeshComponentType("Line", Id(metLineOrder2), Id(imtNone));
+  const auto anchorType = AApi.InsertMeshComponentType("Anchor", Id(metLineOrder1), Id(imtNone));
+  std::vector<std::uint64_t> anchors;
+  for (const auto& anchor : s.Anchors) anchors.insert(anchors.end(), anchor.begin(), anchor.end());
+  if (!AMesh.Is3D()) {
+    std::vector<std::uint64_t> lines;
+    for (const auto& line : s.PlateLines)
+      lines.insert(lines.end(), {static_cast<std::uint64_t>(line[0]), static_cast<std::uint64_t>(line[2]),
+                                 static_cast<std::uint64_t>(line[1])});
+    feature("Plate_1", lineType, s.PlateLines.size(), lines, mstPlate);
+    feature("NodeToNodeAnchor_1", anchorType, s.Anchors.size(), anchors, mstNodeToNodeAnchor);
+    return rows;
+  }
+  const auto triangleType = AApi.InsertMeshComponentType("Triangle", Id(metTriangleOrder2), Id(imtNone));
+  const auto pointType = AApi.InsertMeshComponentType("Point", Id(metNodeOrder0), Id(imtNone));
+  const auto triangles = [](const std::vector<std::array<std::int32_t, 6>>& ATriangles) {
+    std::vector<std::uint64_t> nodes;
+    for (const auto& t : ATriangles)
+      for (const std::size_t k : {0u, 2u, 4u, 1u, 3u, 5u}) nodes.push_back(static_cast<std::uint64_t>(t[k]));
+    return nodes;
+  };
+  feature("Plate_1", triangleType, s.PlateTriangles.size(), triangles(s.PlateTriangles), mstPlate);
+  feature("Geogrid_1", triangleType, s.GeogridTriangles.size(), triangles(s.GeogridTriangles), mstGeogrid);
+  feature("NodeToNodeAnchor_1", anchorType, s.Anchors.size(), anchors, mstNodeToNodeAnchor);
+  std::vector<std::uint64_t> fixed;
+  for (const TSampleFixedAnchor& anchor : s.FixedAnchors) fixed.push_back(static_cast<std::uint64_t>(anchor.Node));
+  feature("FixedEndAnchor_1", pointType, s.FixedAnchors.size(), fixed, mstFixedEndAnchor);
+  std::vector<std::uint64_t> beam, references;
+  for (const TSampleEmbeddedBeamElement& element : s.EmbeddedBeam) {
+    beam.insert(beam.end(), {static_cast<std::uint64_t>(element.Nodes[0]), static_cast<std::uint64_t>(element.Nodes[2]),
+                             static_cast<std::uint64_t>(element.Nodes[1])});
+    references.insert(references.end(),
+                      {static_cast<std::uint64_t>(ASoilEntity), static_cast<std::uint64_t>(element.SoilElement - 1)});
+  }
+  const TDBId entity = feature("EmbeddedBeam_1", lineType, s.EmbeddedBeam.size(), beam, mstEmbeddedBeam);
+  const TDBId referenceType = AApi.InsertMeshComponentType("Embedding", Id(metLineOrder1), Id(imtNone));
+  const TDBId embedding = AApi.InsertMeshEntity("EmbeddedBeam_1 embedding", Id(crMesher), AMeshId, referenceType,
+                                                s.EmbeddedBeam.size(), Id(appFullElement), references);
+  AApi.InsertMeshEntityInterconnectivity(entity, embedding, Id(icEmbeddedIn));
+  return rows;
+}
+
+// The forces of the strip's structures after AStep as the database keeps them
+// (a 2D step's results are read from it): per plate element node, in the
+// entity's order, its normal force, shear force and bending moment
+// (components 0, 1 and 2 of the block files), and per anchor node the anchor's
+// force as a vector along it, from its node towards the other end.
+void WriteStructureResults2D(TSQLiteApi& AApi, TBlobScratch& AScratch, TDBId AStep, const TStructureRows& ARows,
+                             const TSampleMesh& AMesh, std::int32_t AStepNumber) {
+  const TSampleStructureLayout& s = AMesh.Structures();
+  const auto result = [&](TDBId AEntity, TResultVariable AVariable, std::uint64_t AComponents,
+                          const std::vector<double>& AValues) {
+    double* out = AScratch.Get<double>(AValues.size());
+    std::copy(AValues.begin(), AValues.end(), out);
+    AApi.InsertMeshEntityResult(AStep, Id(AVariable), Id(crKernel), AEntity, Id(dlNodal), AComponents, Id(diDouble),
+                                AScratch.Bytes(AValues.size() * sizeof(double)));
+  };
+  const std::pair<TResultVariable, std::int32_t> plate[] = {
+      {rvNormalForce1PerLength, 0}, {rvShearForce12PerLength, 1}, {rvBendingMoment3PerLength, 2}};
+  for (const auto& [variable, component] : plate) {
+    std::vector<double> values;
+    for (const auto& line : s.PlateLines)
+      for (const std::size_t k : {0u, 2u, 1u})
+        values.push_back(SampleStructureForce(AMesh.NodeOf(line[k]), AStepNumber, component));
+    result(ARows.Entities[0], variable, 1, values);
+  }
+  std::vector<double> anchors;
+  for (const auto& anchor : s.Anchors) {
+    const canonical::TPoint a = AMesh.NodeOf(anchor[0]), b = AMesh.NodeOf(anchor[1]);
+    const double dx = b.X - a.X, dy = b.Y - a.Y, length = std::sqrt(dx * dx + dy * dy);
+    const double force = SampleStructureForce(Between(a, b), AStepNumber, 0);
+    anchors.insert(anchors.end(),
+                   {force * dx / length, force * dy / length, -force * dx / length, -force * dy / length});
+  }
+  result(ARows.Entities[1], rvForces, 2, anchors);
+}
+
 void WriteDatabase(const std::string& AFileName, const TSampleMesh& AMesh, TPhases APhases,
                    std::span<const std::int32_t> ACurvePoints) {
   TDatabaseFileWriter writer(AFileName);
@@ -581,6 +834,8 @@ void WriteDatabase(const std::string& AFileName, const TSampleMesh& AMesh, TPhas
     api.InsertOrReplaceMaterialParameterData(material, Id(mptLGC_MaterialIndex), Id(diUnsignedInt64), &value);
     rows.Feature = api.InsertStagedUserFeature(name, GuidOf(c), rows.Entity, Id(mstSoil));
   }
+  const TStructureRows structures =
+      AMesh.HasStructures() ? WriteStructureFeatures(api, mesh, clusters[0].Entity, AMesh) : TStructureRows{};
 
   // The curve points chosen before the calculation: each node on the first
   // element that holds it, named "Node <n> [<n>]".
@@ -614,6 +869,9 @@ void WriteDatabase(const std::string& AFileName, const TSampleMesh& AMesh, TPhas
                                   Id(diStagedUserFeatureParameterTableID),
                                   OneValueBytes<std::uint64_t>(Id(ptSaturatedWaterCondition)), NullDBId);
     }
+    // Every structure is active in every phase.
+    for (const TDBId structure : structures.Features)
+      api.InsertStagedUserFeaturePhaseState(id, structure, true, TGUID{});
     for (std::int32_t number = phase.FirstStep; number <= phase.LastStep; ++number) {
       const TDBId step = api.InsertStep(id, number);
       const std::array<double, 6> stress = SampleEffectiveStress(number);
@@ -650,6 +908,8 @@ void WriteDatabase(const std::string& AFileName, const TSampleMesh& AMesh, TPhas
         api.InsertMeshEntityResult(step, Id(rvEffectiveStress), Id(crKernel), rows.Entity, Id(dlStressPoint), 6,
                                    Id(diFloat), scratch.Bytes(values * sizeof(float)));
       }
+      if (AMesh.HasStructures() && !AMesh.Is3D())
+        WriteStructureResults2D(api, scratch, step, structures, AMesh, number);
       const auto scalar = [&](TResultVariable AVariable, double AValue) {
         api.InsertMeshlessResult(1, Id(crKernel), step, Id(AVariable), Id(diDouble), OneValueBytes(AValue));
       };
@@ -739,6 +999,10 @@ canonical::TPoint SampleDisplacement(const canonical::TPoint& APoint, std::int32
 }
 
 double SampleStepFactor(std::int32_t AStep) { return AStep + 1.0; }
+
+double SampleStructureForce(const canonical::TPoint& APoint, std::int32_t AStep, std::int32_t AComponent) {
+  return SampleStepFactor(AStep) * (AComponent + 1) * (APoint.X + 2 * APoint.Y + 4 * APoint.Z - 8);
+}
 
 canonical::TPoint SampleLayeredDisplacement(const canonical::TPoint& APoint, std::int32_t AStep, int ADimension) {
   return SampleDisplacement(

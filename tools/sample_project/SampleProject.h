@@ -32,6 +32,11 @@
 // (SamplePileEffectiveStress): compressed below mid-height, pulled above it, so
 // that the normal force along the pile changes its sign halfway up.
 //
+// Either sample may hold structures on its soil's nodes (Structures,
+// SampleStructures.h) with forces linear in the position and growing with the
+// step (SampleStructureForce), in both stored forms: the database holds their
+// features (and, for the strip, whose steps are read from it, their forces).
+//
 //   TSampleProjectSpec spec;
 //   spec.Kind = TSampleKind::skBox;
 //   spec.Box = {4, 4, 4};
@@ -80,6 +85,11 @@ struct TSampleProjectSpec {
   std::vector<std::int32_t> CurvePoints;
   // A pile in the box (skBox only).
   TSamplePile Pile;
+  // Structures on the soil's nodes (SampleStructures.h): in the box a plate
+  // wall, a geogrid, a node-to-node and a fixed-end anchor and an embedded
+  // beam, in the strip a plate and a node-to-node anchor; each with its forces
+  // at every step (SampleStructureForce). Not with a pile.
+  bool Structures = false;
 };
 
 struct TSamplePhase {
@@ -109,6 +119,13 @@ std::array<double, 6> SampleEffectiveStress(std::int32_t AStep);
 // cells' height: SampleEffectiveStress but σzz = s (σ0 + k z), σ0 = −200 and
 // k = 400 / ANZ (0 at mid-height).
 std::array<double, 6> SamplePileEffectiveStress(const canonical::TPoint& APoint, std::int32_t AStep, std::int32_t ANZ);
+
+// Force component AComponent (from 0) of a sample's structure at APoint after
+// step AStep: s (AComponent + 1) (x + 2 y + 4 z - 8), linear, so that every
+// interpolation of it is exact and it changes along a structure (its sign
+// too, along the box's wall). An anchor's force is component 0 at its
+// middle (node-to-node) or at its node (fixed end).
+double SampleStructureForce(const canonical::TPoint& APoint, std::int32_t AStep, std::int32_t AComponent);
 
 // The name of a sample's project file in AFolder ("/" at its end or not): <AName>.q3d or <AName>.q2dx.
 std::string SampleProjectFile(const std::string& AFolder, const std::string& AName, TSampleKind AKind);

@@ -36,6 +36,12 @@ constexpr const char* HelpText =
     "                             with the soil \"Pile\"; its vertical stress\n"
     "                             grows linearly with the height, from compression\n"
     "                             at the foot to tension at the head (0 halfway)\n"
+    "  --structures               structures with their forces at every step:\n"
+    "                             in the box a plate wall across its middle, a\n"
+    "                             geogrid behind it, a node-to-node and a\n"
+    "                             fixed-end anchor and an embedded beam; in the\n"
+    "                             strip a plate along its top and an anchor\n"
+    "                             (not with --pile)\n"
     "  --strip=T                  the strip's triangles, a multiple of 4 (default\n"
     "                             16), two per cell of 1 m x 1 m: a strip of\n"
     "                             T/2 m x 1 m\n"
@@ -49,12 +55,13 @@ constexpr const char* HelpText =
     "  -h, --help                 this text\n";
 
 [[noreturn]] void Usage(const std::string& AProblem) {
-  std::fprintf(stderr,
-               "write-sample-project: %s\n"
-               "usage: write-sample-project [--box=N|NX,NY,NZ] [--pile=IX,IY,W] [--strip=T] [--only=box|strip]\n"
-               "                            [--form=both|database|files] [--phases=1..3] [--name=NAME] FOLDER\n"
-               "       write-sample-project --help   for what the options mean\n",
-               AProblem.c_str());
+  std::fprintf(
+      stderr,
+      "write-sample-project: %s\n"
+      "usage: write-sample-project [--box=N|NX,NY,NZ] [--pile=IX,IY,W] [--structures] [--strip=T] [--only=box|strip]\n"
+      "                            [--form=both|database|files] [--phases=1..3] [--name=NAME] FOLDER\n"
+      "       write-sample-project --help   for what the options mean\n",
+      AProblem.c_str());
   std::exit(2);
 }
 
@@ -103,6 +110,8 @@ int Run(int argc, char** argv) {
       const std::vector<std::string> cells = Split(value, ',');
       if (cells.size() != 3) Usage("--pile takes IX,IY,W");
       box.Pile = {CellNumber(cells[0], key), CellNumber(cells[1], key), PositiveNumber(cells[2], key)};
+    } else if (argument == "--structures") {
+      box.Structures = strip.Structures = true;
     } else if (key == "--strip") {
       strip.Triangles = PositiveNumber(value, key);
     } else if (key == "--only") {
@@ -132,6 +141,7 @@ int Run(int argc, char** argv) {
   }
   if (folder.empty()) Usage("no folder given");
   if (!name.empty() && writeBox && writeStrip) Usage("--name names a sample written alone (--only)");
+  if (box.Structures && box.Pile.W > 0 && writeBox) Usage("--structures and --pile do not go together");
   // The classic material file's soils are built by the classic material sets,
   // the framework's by its factory over the groups the program's start registers.
   qvx::initializeClassicMaterials();
