@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "apps/headless/HeadlessProject.h"
 #include "tests/support/SampleProjects.h"
@@ -20,7 +22,10 @@ struct TOpenedBox {
   ScopedRegistry Registry;
   ScopedTempFolder Folder;
   THeadlessOpenResult Opened;
-  explicit TOpenedBox(std::int32_t APhases = TSampleProjectSpec().Phases) {
+  // AToggles are switched on before the box opens.
+  explicit TOpenedBox(std::int32_t APhases = TSampleProjectSpec().Phases,
+                      const std::vector<std::string>& AToggles = {}) {
+    for (const std::string& toggle : AToggles) Toggles.CreateToggleFile(toggle);
     TSampleProjectSpec spec;
     spec.Box = {1, 1, 1};
     spec.Phases = APhases;

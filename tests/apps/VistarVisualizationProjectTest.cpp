@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "apps/headless/HeadlessProject.h"
+#include "model/datamodel/EntityModel.h"
+#include "model/datamodel/MshGeometry.h"
+#include "model/datamodel/StructurePrescribedDisplacement.h"
 #include "tests/apps/OpenedBox.h"
 #include "visualization/core/VistarVisualizationProject.h"
 
@@ -47,6 +50,29 @@ TEST(VistarVisualizationProject, TheViewsHearTheManagersStepChangesWithTheDataMo
   // The adapter is gone: the manager's step changes reach nobody through it.
   ASSERT_EQ(manager.SetStepNr(5), ceNone);
   EXPECT_EQ(heard.size(), expected.size());
+}
+
+// The views draw reaction forces only where the entity model has made its reaction-forces entity, which the
+// toggle VISTAR_REACTION_FORCES asks for and a prescribed displacement of the model needs.
+TEST(VistarVisualizationProject, ReactionForcesAreShownWithTheTogglesEntityOnly) {
+  for (const bool toggled : {false, true}) {
+    SCOPED_TRACE(toggled);
+    TOpenedBox box(TSampleProjectSpec().Phases,
+                   toggled ? std::vector<std::string>{"VISTAR_REACTION_FORCES"} : std::vector<std::string>{});
+    ASSERT_TRUE(box.Opened.Loaded) << box.Opened.Problems;
+    TVistarVisualizationProject project(*box.Opened.Manager);
+    EXPECT_FALSE(project.GetReactionForcesShown());
+    // A prescribed displacement at the box's origin corner, before the entities are made.
+    TDataModel& data = *project.GetDataModel();
+    auto displacement = std::make_unique<TStructurePrescribedDisplacement>(1, 1);
+    displacement->SetNrNodes(1);
+    displacement->Nodes().SetItem(0, data.Nodes().Items(0));
+    data.StructureList().Add(std::move(displacement));
+    data.FillStructureTypeList();
+    ASSERT_NE(project.GetModel()->Root(), nullptr);
+    EXPECT_EQ(project.GetModel()->ReactionForces() != nullptr, toggled);
+    EXPECT_EQ(project.GetReactionForcesShown(), toggled);
+  }
 }
 
 }  // namespace vistar_visualization_project_test

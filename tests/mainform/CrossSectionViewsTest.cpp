@@ -17,15 +17,24 @@
 
 #include "visualization/core/CrossSectionCurves.h"
 
+#include "features/curves/CurvesManager.h"
+#include "features/sections/MeshCrossSection.h"
 #include "features/sections/VisualizationDataCrossSection.h"
 #include "features/sections/qt/FormVisualizationCSStructures.h"
 #include "features/sections/qt/FrmVisualizationCrossSection.h"
 #include "model/CalculatedResults.h"
 #include "model/datamodel/MshGeometry.h"
+#include "model/datamodel/NodeStressPoints.h"
+#include "model/datamodel/SoilElements.h"
+#include "model/datamodel/StressPoints.h"
+#include "project/manager/SelectionManager.h"
 #include "tests/support/MainWindowFixture.h"
 #include "ui/views/qt/FrmVisualizationModel.h"
 #include "ui/views/qt/Plot.h"
 #include "visualization/core/MenuEntry.h"
+#include "visualization/core/PlotData.h"
+#include "visualization/core/PlotRecLines.h"
+#include "visualization/scene/VisualizationModel3D.h"
 
 namespace qvx {
 namespace cross_section_views_test {
@@ -186,6 +195,112 @@ TEST(CrossSectionViewsTest, ResultEntriesFollowTheSoilModelsParametersAndPhaseIn
       }
     stresses->menu()->hide();
   }
+}
+
+// The heights of the cut planes the model view's plot holds, in its cross-section layer.
+std::vector<double> MarkedCutHeights(TFrmVisualizationModel& AModel) {
+  std::vector<double> heights;
+  const TPlotRecLayerList& records =
+      AModel.GetVisualizationData()->PlotData()->GetPlotElementList(TPlotRecLayer::layerCrossSection);
+  for (std::int32_t i = 0; i < records.Count(); ++i)
+    if (auto* plane = dynamic_cast<TPlotRecCrossSec*>(records.Items(i)); plane && plane->Poly().Count() > 0)
+      heights.push_back(plane->Poly().Items(0)->Z());
+  return heights;
+}
+
+// The pixels of the frame tinted by the cut's purple (drawn see-through over the model and the background): red
+// and blue both well above green.
+int PurplePixels(const QImage& AFrame) {
+  int count = 0;
+  for (int y = 0; y < AFrame.height(); ++y)
+    for (int x = 0; x < AFrame.width(); ++x) {
+      const QColor c = AFrame.pixelColor(x, y);
+      count += c.red() > c.green() + 25 && c.blue() > c.green() + 25;
+    }
+  return count;
+}
+
+// The model view of the box with a pile, drawn anew as the user sees it after switching to its tab.
+QImage ShowModelView(test::MainWindowFixture& AWindow, QMdiSubWindow* AModelTab) {
+  AWindow.Form().MdiArea()->setActiveSubWindow(AModelTab);
+  AWindow.RunEvents();
+  auto* model = dynamic_cast<TFrmVisualizationModel*>(AModelTab->widget());
+  model->PlotPanel()->repaint();
+  AWindow.RunEvents();
+  return model->PlotPanel()->grabFramebuffer();
+}
+
+// A horizontal cut opened beside the model view is marked in the model view's plot at its height; moving the cut
+// (Ctrl and +) moves the mark, and closing the cut's tab takes it away.
+TEST(CrossSectionViewsTest, TheModelViewMarksTheOpenCutAndFollowsItsMovesAndItsClosing) {
+  if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs an X server";
+  test::MainWindowFixture f(test::TSampleKind::skBox, TCallType::cltProjectFile, true, {6, 6, 3}, -1, 3, {2, 2, 2});
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  QMdiSubWindow* modelTab = f.Form().CurrentViewWindow();
+  TFrmVisualizationModel& model = f.View();
+  const int before = PurplePixels(ShowModelView(f, modelTab));
+  EXPECT_TRUE(MarkedCutHeights(model).empty());
+  ScopedSectionsQt sections;
+  ASSERT_EQ(f.Project()->HandleCommand(R"(ADDCROSSSECTIONVIEW "cstHorizontal 1.3")"), "");
+  f.RunEvents();
+  QMdiSubWindow* cutTab = f.Form().CurrentViewWindow();
+  auto* cut = dynamic_cast<TFrmVisualizationCrossSection*>(cutTab->widget());
+  ASSERT_NE(cut, nullptr) << f.Said();
+  const QImage marked = ShowModelView(f, modelTab);
+  if (const QByteArray dir = qgetenv("QVX_PICTURE_DIR"); !dir.isEmpty())
+    f.Grab().save(QString::fromUtf8(dir) + "/model-view-with-cut.png");
+  ASSERT_EQ(MarkedCutHeights(model).size(), 1u);
+  EXPECT_NEAR(MarkedCutHeights(model)[0], 1.3, 1e-9);
+  EXPECT_GT(PurplePixels(marked), before + 2000);
+  // Ctrl and + in the cut's window lift the cut by a share of the mesh's diagonal.
+  f.Form().MdiArea()->setActiveSubWindow(cutTab);
+  f.RunEvents();
+  EXPECT_TRUE(cut->FormKeyDown('+', {TShiftStateItem::ssCtrl}));
+  f.RunEvents();
+  const double moved = cut->GetVisualizationDataCrossSection()->CrossSectionData().HeightValue();
+  EXPECT_GT(moved, 1.3);
+  ShowModelView(f, modelTab);
+  ASSERT_EQ(MarkedCutHeights(model).size(), 1u);
+  EXPECT_NEAR(MarkedCutHeights(model)[0], moved, 1e-9);
+  // Closed, the cut leaves no mark.
+  cutTab->close();
+  f.RunEvents();
+  const QImage closed = ShowModelView(f, modelTab);
+  EXPECT_TRUE(MarkedCutHeights(model).empty());
+  EXPECT_LT(PurplePixels(closed), before + 20);
+}
+
+// A stress point inside the box chosen for curves after the calculation (with the curves' node selection on) joins
+// the stress points the model view draws with those of its outer surface; chosen no more, it leaves them.
+TEST(CrossSectionViewsTest, TheProjectsSelectedStressPointJoinsTheModelViewsStressPoints) {
+  if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs an X server";
+  test::MainWindowFixture f;
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  auto* curves = dynamic_cast<TCurvesManager*>(f.Project()->CurvesManager());
+  ASSERT_NE(curves, nullptr);
+  TDataModel& data = *f.Project()->DataModel();
+  // The element nearest the box's middle: none of its stress points is on the outer surface.
+  TSoilElem* middle = nullptr;
+  for (TSoilElem* element : data.SoilElementList())
+    if (!middle || (element->GetCenterPoint() - TQvxPointRec{3, 3, 1.5}).Length() <
+                       (middle->GetCenterPoint() - TQvxPointRec{3, 3, 1.5}).Length())
+      middle = element;
+  ASSERT_NE(middle, nullptr);
+  TStressPoint* inside = middle->GetStressPoint(0);
+  auto* scene = dynamic_cast<TVisualizationModel3D*>(f.View().GetVisualizationData()->Visualization());
+  ASSERT_NE(scene, nullptr);
+  const auto drawn = [&] {
+    scene->BuildNodeList();
+    const std::vector<TSoilStressPointData> points = scene->CollectOuterStressPoints();
+    return std::count_if(points.begin(), points.end(),
+                         [&](const TSoilStressPointData& APoint) { return APoint.StressPoint == inside; });
+  };
+  EXPECT_EQ(drawn(), 0);
+  f.Project()->SelectionManager()->CurvePointsPostCalc()->AddIfNotExists(TPointVariant(inside));
+  curves->SetNodeSelection(true);
+  EXPECT_EQ(drawn(), 1);
+  curves->SetNodeSelection(false);
+  EXPECT_EQ(drawn(), 0);
 }
 
 }  // namespace cross_section_views_test

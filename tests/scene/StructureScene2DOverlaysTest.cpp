@@ -20,6 +20,7 @@
 #include "visualization/core/PlotRecCollections.h"
 #include "visualization/core/PlotRecLines.h"
 #include "visualization/core/PlotRecSymbols.h"
+#include "visualization/core/PlotRecTris.h"
 #include "visualization/core/ScaleFactorManager.h"
 
 namespace qvx {

@@ -18,6 +18,7 @@
 
 #include "model/datamodel/MshGeometry.h"
 #include "tests/support/ModelFixtures.h"
+#include "model/datamodel/EntityModel.h"
 #include "visualization/core/ColorManager.h"
 #include "visualization/core/OpenGLRenderSettings.h"
 #include "visualization/core/CurvePoints.h"
@@ -72,6 +73,8 @@ public:
     FPreparedContourTypes.insert(FPreparedContourTypes.end(), AContourTypes.begin(), AContourTypes.end());
   }
   TModel* GetModel() const override { return FModel; }
+  // As the program's project: the entity model holds the reaction-forces entity.
+  bool GetReactionForcesShown() const override { return FModel && FModel->ReactionForces(); }
   bool GetIsMPM() const override { return FIsMPM; }
   TPlotAnnotationList* GetGlobalPlotAnnotations() const override { return FGlobalPlotAnnotations; }
   TViewStepChangeEvent& OnBeforeStepChange() override { return FOnBeforeStepChange; }

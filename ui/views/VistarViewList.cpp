@@ -7,6 +7,8 @@
 #include "project/manager/VistarScriptingServices.h"
 #include "visualization/core/VisualizationData.h"
 #include "visualization/core/VistarVisualizationProject.h"
+#include "visualization/scene/SceneServices.h"
+#include "visualization/scene/VisualizationDataModel.h"
 
 namespace qvx {
 
@@ -82,6 +84,7 @@ bool TVistarViewList::AddView(std::unique_ptr<TFrmMDIViewBase_Virtual> AWindow) 
   window->FOwnerList = this;
   if (TVisualizationData* data = window->GetVisualizationData()) {
     FVisualisationDataList.push_back(data);
+    if (auto* model = dynamic_cast<TVisualizationDataModel*>(data)) ConnectModelView(*model);
     // The views of structural forces need the project's centre-lines manager listening before they join.
     if (TVistarProjectManager* project = AsVistarProject(FProjectManager);
         project && data->ClassName().starts_with("TVisualizationDataStructuralForces"))
@@ -104,6 +107,20 @@ bool TVistarViewList::AddView(std::unique_ptr<TFrmMDIViewBase_Virtual> AWindow) 
   return true;
 }
 
+void TVistarViewList::ConnectModelView(TVisualizationDataModel& AView) {
+  // Read at each build: the list's views and the project's selection as they are then.
+  AView.SetOpenViews([this] {
+    std::vector<TVisualizationDataView*> views;
+    for (TVisualizationData* data : FVisualisationDataList)
+      if (auto* view = dynamic_cast<TVisualizationDataView*>(data)) views.push_back(view);
+    return views;
+  });
+  AView.SetSelectedStressPoints([this] {
+    const TVistarProjectManager* project = AsVistarProject(FProjectManager);
+    return project ? project->GetSelectedStressPoints() : std::vector<TStressPoint*>{};
+  });
+}
+
 bool TVistarViewList::RemoveView(TFrmMDIViewBase_Virtual* AWindow) {
   const auto it = std::find_if(FViews.begin(), FViews.end(), [&](const TOwnedWindow& w) { return w.get() == AWindow; });
   if (!AWindow || it == FViews.end()) return false;
@@ -111,6 +128,10 @@ bool TVistarViewList::RemoveView(TFrmMDIViewBase_Virtual* AWindow) {
   if (crossSection >= 0) FreeCrossectionNumber(crossSection);
   if (TVisualizationData* data = AWindow->GetVisualizationData()) {
     FOnRemovedVisualizationData->Notify(data);
+    if (auto* model = dynamic_cast<TVisualizationDataModel*>(data)) {
+      model->SetOpenViews({});
+      model->SetSelectedStressPoints({});
+    }
     FVisualisationDataList.erase(std::remove(FVisualisationDataList.begin(), FVisualisationDataList.end(), data),
                                  FVisualisationDataList.end());
     if (TVistarProjectManager* project = AsVistarProject(FProjectManager))

@@ -36,6 +36,7 @@ class TVistarViewList;
 class TProjectManager;
 class TSystemOfUnits;
 class TVisualizationData;
+class TVisualizationDataModel;
 class TVisualizationProject_Abstract;
 
 // One view window as its view list sees it.
@@ -198,6 +199,8 @@ private:
   using TOwnedWindow = std::unique_ptr<TFrmMDIViewBase_Virtual, TWindowDeleter>;
 
   void DoUpdate();
+  // Hands a model view the list's open views and the project's selected stress points.
+  void ConnectModelView(TVisualizationDataModel& AView);
 
   TNotifyEvent FOnUpdateStepsComboBox;
   TNotifyEvent FOnUpdatePlotTypeComboBox;

@@ -1,6 +1,7 @@
 #include "visualization/core/VistarVisualizationProject.h"
 
 #include "loaders/resultfiles/ProjectDir.h"
+#include "model/datamodel/EntityModel.h"
 #include "model/datamodel/MshGeometry.h"
 #include "project/manager/VistarProjectManager.h"
 #include "visualization/core/ColorManager.h"
@@ -53,6 +54,11 @@ void TVistarVisualizationProject::PrepareResultData(std::span<const TContourType
 
 // The entity model is made on first use; before a data model exists there is none.
 TModel* TVistarVisualizationProject::GetModel() const { return FManager.DataModel() ? FManager.GetModel() : nullptr; }
+
+bool TVistarVisualizationProject::GetReactionForcesShown() const {
+  const TModel* model = GetModel();
+  return model && model->ReactionForces();
+}
 
 TPlotAnnotationList* TVistarVisualizationProject::GetGlobalPlotAnnotations() const {
   return ProjectPlotAnnotationsOf(FManager.GlobalPlotAnnotations());

@@ -49,6 +49,8 @@ public:
   std::string GetFormattedStepTime(std::int32_t AStep) const override;
   void PrepareResultData(std::span<const TContourType> AContourTypes) override;
   TModel* GetModel() const override;
+  // The entity model holds the reaction-forces entity (only with the toggle VISTAR_REACTION_FORCES).
+  bool GetReactionForcesShown() const override;
   TPlotAnnotationList* GetGlobalPlotAnnotations() const override;
   TProjectManager* GetProjectManager() const override;
   TQvxPlotFrame* GetPlotFrame() const override;

@@ -405,8 +405,13 @@ public:
   // without values.
   bool InterpolateTensorsAt(const TQvxPointRec& APos, TSoilElem* ASoilElem, TStrainRec& AStrain, TStressRec& AStress,
                             double& AScalar);
-  // The principal directions of the element's mean over its stress points, at
-  // the mean of their drawn positions.
+  // The element's mean over its stress points of the contour type's group (the
+  // strain, the stress and the scalar, each stress point weighted equally) and
+  // the mean of their drawn positions, where the mean of a linear field is its
+  // value. False for an element without stress points or with a value missing.
+  bool ElementAveragedTensors(TContourType AContourType, TSoilElem* ASoilElem, TStrainRec& AStrain, TStressRec& AStress,
+                              double& AScalar, TQvxPointRec& APosition);
+  // The principal directions of the element's averaged tensors, at their position.
   void DrawElementPrincipalDirections(TSoilElem* ASoilElem);
   // The principal directions at a point inside the element, from its node values.
   void DrawStressPointDirectionAt(const TQvxPointRec& APos, TSoilElem* ASoilElem);

@@ -8,6 +8,8 @@
 #include <numbers>
 
 #include "core/Poly.h"
+#include "model/datamodel/EntityModel.h"
+#include "model/datamodel/EntityStates.h"
 #include "model/datamodel/MshGeometry.h"
 #include "model/datamodel/ResultData.h"
 #include "model/datamodel/Structure.h"
@@ -222,6 +224,11 @@ void TVisualizationBase::DrawPrescribedDisplacement(TStructure* AStructure) {
 
 void TVisualizationBase::DrawReactionForces() {
   if (!FProject->GetReactionForcesShown()) return;
+  // The view's own state of the reaction-forces entity (the prescribed displacements' states do not matter).
+  if (const TModel* model = FProject->GetModel(); model && FVisibilityManager)
+    if (TEntity* reactions = model->ReactionForces();
+        reactions && FVisibilityManager->Visibilities().GetTriState(reactions) == TTriState::sFalse)
+      return;
   for (TStructure* s : FDataModel->GetStructureTypeList(fsPrediscDispl)) DrawReactionForce(s);
 }
 

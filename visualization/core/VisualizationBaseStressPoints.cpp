@@ -369,21 +369,30 @@ bool TVisualizationBase::InterpolateTensorsAt(const TQvxPointRec& APos, TSoilEle
                                ASoilElem, shape);
 }
 
-void TVisualizationBase::DrawElementPrincipalDirections(TSoilElem* ASoilElem) {
-  const std::int32_t n = ASoilElem->NrStressPoints();
-  // An element without stress points has no mean to draw.
-  if (n <= 0) return;
+bool TVisualizationBase::ElementAveragedTensors(TContourType AContourType, TSoilElem* ASoilElem, TStrainRec& AStrain,
+                                                TStressRec& AStress, double& AScalar, TQvxPointRec& APosition) {
+  AStrain.Clear();
+  AStress.Clear();
+  AScalar = 0;
+  APosition = {0, 0, 0};
+  const std::int32_t n = ASoilElem ? ASoilElem->NrStressPoints() : 0;
+  // An element without stress points has no mean.
+  if (n <= 0) return false;
   const double w = 1.0 / n;
-  TQvxPointRec P{0, 0, 0};
   for (std::int32_t k = 0; k < n; ++k)
-    if (TStressPoint* point = ASoilElem->GetStressPoint(k)) P = P + w * GetSoilStressPointPosition(ASoilElem, *point);
+    if (TStressPoint* point = ASoilElem->GetStressPoint(k))
+      APosition = APosition + w * GetSoilStressPointPosition(ASoilElem, *point);
+  return AccumulateStressPointTensors(AStrain, AStress, AScalar, AContourType, ASoilElem, w);
+}
+
+void TVisualizationBase::DrawElementPrincipalDirections(TSoilElem* ASoilElem) {
   TStrainRec strain;
   TStressRec stress;
   double scalar = 0;
-  if (!AccumulateStressPointTensors(strain, stress, scalar, FDisplayManager->DisplayType().GetLeadingContourType(),
-                                    ASoilElem, w))
-    return;
-  DrawPrincipalTensors(strain, stress, scalar, P);
+  TQvxPointRec position;
+  if (ElementAveragedTensors(FDisplayManager->DisplayType().GetLeadingContourType(), ASoilElem, strain, stress, scalar,
+                             position))
+    DrawPrincipalTensors(strain, stress, scalar, position);
 }
 
 void TVisualizationBase::DrawStressPointDirectionAt(const TQvxPointRec& APos, TSoilElem* ASoilElem) {

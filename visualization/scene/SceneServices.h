@@ -89,5 +89,7 @@ public:
 
 // The visualization data of the project's open views (none when no view list is known).
 using TOpenViewsFunction = std::function<std::vector<TVisualizationDataView*>()>;
+// The project's selected stress points (none when no project says which).
+using TSelectedStressPointsFunction = std::function<std::vector<TStressPoint*>()>;
 
 }  // namespace qvx

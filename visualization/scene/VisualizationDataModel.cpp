@@ -71,6 +71,26 @@ void TVisualizationDataModel::CreateVisualization() {
     SetVisualization(std::make_unique<TVisualizationModel3D>(DisplayManager(), ProjectManager(), &VisibilityManager()));
   else
     SetVisualization(std::make_unique<TVisualizationModel2D>(DisplayManager(), ProjectManager(), &VisibilityManager()));
+  PassOpenViewsAndSelection();
+}
+
+void TVisualizationDataModel::SetOpenViews(TOpenViewsFunction AValue) {
+  FOpenViews = std::move(AValue);
+  PassOpenViewsAndSelection();
+}
+
+void TVisualizationDataModel::SetSelectedStressPoints(TSelectedStressPointsFunction AValue) {
+  FSelectedStressPoints = std::move(AValue);
+  PassOpenViewsAndSelection();
+}
+
+void TVisualizationDataModel::PassOpenViewsAndSelection() {
+  if (auto* scene3D = dynamic_cast<TVisualizationModel3D*>(Visualization())) {
+    scene3D->SetOpenViews(FOpenViews);
+    scene3D->SetSelectedStressPoints(FSelectedStressPoints);
+  } else if (auto* scene2D = dynamic_cast<TVisualizationModel2D*>(Visualization())) {
+    scene2D->SetOpenViews(FOpenViews);
+  }
 }
 
 std::unique_ptr<TDisplayManager> TVisualizationDataModel::CreateDisplayManager(const TDisplayManager* ADisplayManager,

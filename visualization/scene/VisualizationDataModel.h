@@ -22,6 +22,7 @@
 
 #include "project/GlobalDataModelDefinitions.h"
 #include "visualization/core/VisualizationData.h"
+#include "visualization/scene/SceneServices.h"
 
 namespace qvx {
 
@@ -60,6 +61,13 @@ public:
   // Shows exactly the elements holding the node with that number (none when no node has it).
   void DeleteSoilElementExceptNode(std::int32_t ANodeID);
 
+  // What the project's other windows add to this view, handed to every scene
+  // builder the view makes (the view list sets them when the view joins it):
+  // the open views, whose cross sections the plot marks, and the selected
+  // stress points, which the 3D plot draws with the outer ones.
+  void SetOpenViews(TOpenViewsFunction AValue);
+  void SetSelectedStressPoints(TSelectedStressPointsFunction AValue);
+
   // --- queries ---
   // The visible, unfiltered elements in model order (the caller's, not owning
   // them), with AIncludeInactive false only the active ones of soil clusters
@@ -94,6 +102,13 @@ protected:
   std::unique_ptr<TDisplayManager> CreateDisplayManager(const TDisplayManager* ADisplayManager,
                                                         const TReportInformation* ADisplayType) override;
   std::unique_ptr<TVisualizationData> CreateEmptyClone() const override;
+
+private:
+  // Hands the functions to the current scene builder.
+  void PassOpenViewsAndSelection();
+
+  TOpenViewsFunction FOpenViews;
+  TSelectedStressPointsFunction FSelectedStressPoints;
 };
 
 }  // namespace qvx

@@ -110,7 +110,6 @@ public:
   // The views whose cross sections this view draws (set by the view list).
   void SetOpenViews(TOpenViewsFunction AValue) { FOpenViews = std::move(AValue); }
   // The selected stress points of the project (set by the project's owner).
-  using TSelectedStressPointsFunction = std::function<std::vector<TStressPoint*>()>;
   void SetSelectedStressPoints(TSelectedStressPointsFunction AValue) { FSelectedStressPoints = std::move(AValue); }
 
   // The records of the last build; valid until the plot data clears the main layer.

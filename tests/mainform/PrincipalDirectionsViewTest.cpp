@@ -1,0 +1,106 @@
+// The principal directions of the effective stresses in the model view of the
+// box with a pile, as the user switches between the plot types that show them:
+// the crosses at the element centres (from the element-averaged tensors) and at
+// the stress points, coloured or not, the result grid's principal boxes (with
+// the experimental plots on) and the grid's direction glyphs. Each picture holds
+// its records and shows them over the see-through mesh.
+#include <QGuiApplication>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "core/HiddenSettings.h"
+#include "runtime/Enum.h"
+#include "tests/support/MainWindowFixture.h"
+#include "ui/views/qt/FrmVisualizationModel.h"
+#include "ui/views/qt/Plot.h"
+#include "visualization/core/DisplayManager.h"
+#include "visualization/core/DisplayManagers.h"
+#include "visualization/core/GlobalGUIDefinitions.h"
+#include "visualization/core/PlotData.h"
+#include "visualization/core/PlotRecLines.h"
+#include "visualization/core/PlotRecSymbols.h"
+
+namespace qvx {
+namespace principal_directions_view_test {
+
+// The line pieces and direction glyphs of the main layer.
+struct TDrawn {
+  int Lines = 0;
+  int Glyphs = 0;
+};
+TDrawn DrawnOf(TFrmVisualizationModel& AView) {
+  TDrawn drawn;
+  for (TPlotRec* record : AView.GetVisualizationData()->PlotData()->GetPlotElementList(TPlotRecLayer::layerMain)) {
+    if (auto* lines = dynamic_cast<TPlotRecLinePieces*>(record)) drawn.Lines += lines->Count();
+    if (dynamic_cast<TPlotRecDirectionGlyph*>(record)) ++drawn.Glyphs;
+  }
+  return drawn;
+}
+
+// The pixels of the plot that are neither grey nor the soil's faint colour: red, blue, green of the legend.
+int ColouredPixels(const QImage& AFrame) {
+  int count = 0;
+  for (int y = 0; y < AFrame.height(); ++y)
+    for (int x = 0; x < AFrame.width(); ++x) {
+      const QColor c = AFrame.pixelColor(x, y);
+      count += c.hsvSaturation() > 150 && c.value() > 80;
+    }
+  return count;
+}
+
+TEST(PrincipalDirectionsViewTest, EachPlotTypeOfThePrincipalStressesDrawsItsCrossesBoxesOrGlyphs) {
+  if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs an X server";
+  test::MainWindowFixture f(test::TSampleKind::skBox, TCallType::cltProjectFile, true, {6, 6, 3}, -1, 3, {2, 2, 2});
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  // The result grid's principal boxes are among the experimental plots (the fixture's toggles go with it).
+  SetHiddenSetting(std::string(kExperimentalPlotsToggle), true);
+  TFrmVisualizationModel& view = f.View();
+  ASSERT_EQ(view.HandleCommand("SWITCHRESULTTYPE ctPrincipalEffectiveStress"), "");
+  f.RunEvents();
+  struct TCase {
+    TPlotType Plot;
+    bool Offered;  // in the view's plot types (the grid's glyphs are not offered for stresses)
+    bool Glyphs;
+    bool Coloured;
+  };
+  for (const TCase& c : {TCase{TPlotType::ptCenterPrincipalDirections, true, false, true},
+                         TCase{TPlotType::ptCenterPrincipalDirectionsNoColour, true, false, false},
+                         TCase{TPlotType::ptPrincipalDirections, true, false, true},
+                         TCase{TPlotType::ptPrincipalDirectionsNoColour, true, false, false},
+                         TCase{TPlotType::ptGridPrincipalBoxes, true, false, true},
+                         TCase{TPlotType::ptGridDirGlyphs, false, true, true}}) {
+    const std::string name(EnumName(c.Plot));
+    SCOPED_TRACE(name);
+    EXPECT_EQ(view.DisplayManager()->PlotTypeSet().Contains(c.Plot), c.Offered);
+    if (c.Offered) {
+      ASSERT_EQ(view.HandleCommand("SWITCHPLOTTYPE " + name), "");
+    } else {
+      view.DisplayManager()->SetPlotType(c.Plot);
+      view.GetVisualizationData()->Visualization()->Invalidate({TVisChangeModes::vcmAllChanged});
+    }
+    f.RunEvents();
+    ASSERT_EQ(view.DisplayManager()->PlotType(), c.Plot);
+    view.PlotPanel()->repaint();
+    f.RunEvents();
+    const QImage frame = view.PlotPanel()->grabFramebuffer();
+    if (const QByteArray dir = qgetenv("QVX_PICTURE_DIR"); !dir.isEmpty())
+      f.Grab().save(QString::fromUtf8(dir) + "/principal-" + QString::fromStdString(name) + ".png");
+    const TDrawn drawn = DrawnOf(view);
+    if (c.Glyphs) {
+      EXPECT_GT(drawn.Glyphs, 100);
+    } else {
+      // At least one line per element centre (the box has 6 · 6 · 3 · 6 tetrahedra) or grid point.
+      EXPECT_GT(drawn.Lines, 300);
+    }
+    if (c.Coloured) {
+      EXPECT_GT(ColouredPixels(frame), 500);
+    }
+  }
+}
+
+}  // namespace principal_directions_view_test
+}  // namespace qvx
