@@ -1,7 +1,6 @@
 #include "features/curves/CurvePointTable.h"
 
 #include <algorithm>
-#include <filesystem>
 
 #include "core/Translate.h"
 #include "features/curves/Curve.h"
@@ -26,8 +25,8 @@ void TCurvePointTable::newTable() {
 
 std::string TCurvePointTable::Caption() const {
   if (!FGraph) return {};
-  const std::string project =
-      FGraph->ProjectDir() ? std::filesystem::path(FGraph->ProjectDir()->Project()).filename().string() : std::string();
+  // The project's own file name, also when the results are read from the copy in its data folder.
+  const std::string project = FGraph->ProjectDir() ? FGraph->ProjectDir()->UserProjectFileName() : std::string();
   return Format(TranslateText("Points - [%s - %s]"), {project, FGraph->SettingsStrings.ChartTitle});
 }
 

@@ -88,8 +88,8 @@ std::string TElementColumnDataCrossSection::GetAsWideString() const {
       const TCluster* cluster = element ? element->Cluster() : nullptr;
       if (cluster && cluster->HasMaterial()) {
         if (UseLegacyMaterials() && cluster->Material())
-          return EscapeSubAndSuperscriptCodes(cluster->Material()->Name());
-        if (cluster->MaterialX()) return EscapeSubAndSuperscriptCodes(cluster->MaterialX()->Name());
+          return EscapeSubAndSuperscriptCodes(cluster->Material()->Identification());
+        if (cluster->MaterialX()) return EscapeSubAndSuperscriptCodes(cluster->MaterialX()->Identification());
       }
       return TranslateText("No soil");
     }
@@ -411,9 +411,9 @@ void FillSoilMaterialFilterValues(TEnumColumnFilter& AFilter, TDataModel* ADataM
     std::string name;
     if (legacy) {
       if (const TQvxMaterial_Virtual* material = GetSoilMaterialByNumber(ADataModel->MaterialList(), m))
-        name = material->Name();
+        name = material->Identification();
     } else if (const TQvxMaterialX_Virtual* material = GetSoilMaterialXByNumber(ADataModel->MaterialXList(), m)) {
-      name = material->Name();
+      name = material->Identification();
     }
     AFilter.AddValue(m, name);
   }

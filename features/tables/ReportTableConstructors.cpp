@@ -126,12 +126,12 @@ void TTableConstructorReportStructure::AfterFill() {
       const std::int32_t m = MaterialCountForStructureType(dataModel->MaterialList(), type);
       for (std::int32_t j = 1; j <= m; ++j)
         if (const TQvxMaterial_Virtual* material = GetMaterialForStructureType(dataModel->MaterialList(), type, j))
-          filter->AddValue(j, material->Name());
+          filter->AddValue(j, material->Identification());
     } else {
       const std::int32_t m = MaterialXCountForStructureType(dataModel->MaterialXList(), type);
       for (std::int32_t j = 1; j <= m; ++j)
         if (const TQvxMaterialX_Virtual* material = GetMaterialXForStructureType(dataModel->MaterialXList(), type, j))
-          filter->AddValue(j, material->Name());
+          filter->AddValue(j, material->Identification());
     }
   }
 }

@@ -313,6 +313,14 @@ std::string TProjectDir::Project() const {
   return Read(std::string(GetProjectFileExtension(FProjectType, FIsMPM)));
 }
 
+std::string TProjectDir::UserProjectFileName() const {
+  if (FProjectType == ptUndefined) return FFileName;
+  const std::string folder = ExtractFileNamePart(WithoutTrailingSlash(FDir));
+  const std::string dirExt(GetProjectDataDirExtension(FProjectType, FIsMPM));
+  if (!SameTextAscii(ExtractFileExtPart(folder), dirExt) || ChangeFileExtPart(folder, "").empty()) return FFileName;
+  return ChangeFileExtPart(folder, GetProjectFileExtension(FProjectType, FIsMPM));
+}
+
 std::string TProjectDir::HomeProject() const {
   if (FOperationMode == omSyncToTemp) return "data";
   return FProjectFiler ? FProjectFiler->GetProjectName() : std::string();

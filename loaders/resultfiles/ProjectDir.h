@@ -120,6 +120,10 @@ public:
 
   // The project file (the type's extension; for ptUndefined the file's own).
   std::string Project() const;
+  // The project file's name as the user knows it: for the copy inside a
+  // project's data folder ("box.q3dat/data.q3d") the project's own ("box.q3d"),
+  // else the file's name.
+  std::string UserProjectFileName() const;
   // "data" in omSyncToTemp mode, else the filer's project name (empty without).
   std::string HomeProject() const;
   // The project folder in omSyncToTemp mode, else the filer's data folder (empty without).

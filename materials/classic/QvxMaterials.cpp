@@ -597,6 +597,11 @@ std::string TQvxMaterial::GetIdentification() const {
   return property ? property->GetValue() : std::string();
 }
 
+std::string TQvxMaterial::Identification() const {
+  std::string identification = GetIdentification();
+  return identification.empty() ? Name() : identification;
+}
+
 void TQvxMaterial::SetIdentification(const std::string& AValue) {
   if (auto* property = propertyOf<TIPText>(ppMaterialName)) property->SetValue(AValue);
 }

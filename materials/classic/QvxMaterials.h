@@ -352,6 +352,7 @@ public:
 
   // ---- the data model's view of a material
   std::string Name() const override { return TQvxObject::Name(); }
+  std::string Identification() const override;
   std::string GetMaterialTypeName() const override { return MaterialClassType().GetMaterialTypeName(); }
   std::int32_t GetColor() const override;
   const ClassInfo& MaterialClass() const override { return ClassType(); }

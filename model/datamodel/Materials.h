@@ -62,6 +62,9 @@ public:
   ~TQvxMaterial_Virtual() override = default;
 
   virtual std::string Name() const = 0;
+  // The name the user gave the material ("Sand"), which tables and the model's
+  // description show; the object name where it has none.
+  virtual std::string Identification() const { return Name(); }
   // The text that names the material's kind.
   virtual std::string GetMaterialTypeName() const = 0;
   // The display colour (red in the lowest byte).
@@ -90,6 +93,8 @@ public:
   ~TQvxMaterialX_Virtual() override = default;
 
   virtual std::string Name() const = 0;
+  // The name the user gave the material ("Sand"); the object name where it has none.
+  virtual std::string Identification() const { return Name(); }
   // The text that names the material's kind.
   virtual std::string GetMaterialXTypeName() const = 0;
   // The display colour (red in the lowest byte).

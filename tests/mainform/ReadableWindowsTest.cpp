@@ -32,7 +32,12 @@
 #include "visualization/core/ColorManager.h"
 #include "visualization/core/OpenGLRenderSettings.h"
 #include "visualization/core/VistarVisualizationProject.h"
+#include "objects/ObjectAccessors.h"
 #include "tests/support/MainWindowFixture.h"
+#include "ui/commandline/AutoCompleter.h"
+#include "ui/commandline/qt/AutoCompletePopup.h"
+#include "ui/commandline/qt/CLE_Widget.h"
+#include "ui/commandline/qt/CommandLinePanel.h"
 #include "visualization/core/StringDrawingUtil.h"
 
 namespace qvx {
@@ -246,6 +251,65 @@ TEST_F(ReadableWindowsTest, DialogsOpenAtTheSizeOfTheirContentOnTheScreen) {
         << (*it)->text(0).toStdString();
   dialog->grab().save("/tmp/qvx_readable_project_manager.png");
   dialog->hide();
+}
+
+// The command line offers every command the interpreter knows (the catalogue the program writes), each with
+// its parameters, and the project's objects; Tab on a word without a completion inserts nothing.
+TEST_F(ReadableWindowsTest, TheCommandLineOffersEveryCommandWithItsParameters) {
+  test::MainWindowFixture f;
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  auto* completer = dynamic_cast<TAutoCompleter*>(f.Project()->GetAutoCompleter());
+  ASSERT_NE(completer, nullptr);
+  ASSERT_TRUE(completer->Enabled());
+  std::set<std::string> catalogue;
+  for (int i = 0; i < TObjectAccessors::Count(); ++i)
+    for (int j = 0; j < TObjectAccessors::GetAccessor(i)->CommandCount(); ++j)
+      if (const std::string name = TObjectAccessors::GetAccessor(i)->GetCommand(j)->Name(); !name.starts_with("__"))
+        catalogue.insert(name);
+  ASSERT_GT(catalogue.size(), 15u);
+  for (const std::string& name : catalogue) {
+    // The first two letters of the command at the line's start: offered, with its parameters.
+    const std::string typed = name.substr(0, 2);
+    TAutoCompleteResults results;
+    completer->GetResults(typed, 2, 2, 2, results);
+    const auto found = std::find(results.Matches.begin(), results.Matches.end(), name);
+    ASSERT_NE(found, results.Matches.end()) << name << " not offered for \"" << typed << "\"";
+    EXPECT_FALSE(results.Infos[static_cast<std::size_t>(found - results.Matches.begin())].empty()) << name;
+  }
+  {
+    TAutoCompleteResults results;
+    completer->GetResults("echo Pha", 8, 8, 8, results);
+    EXPECT_NE(std::find(results.Matches.begin(), results.Matches.end(), "Phase_1"), results.Matches.end());
+  }
+  // As the user types it in the view's command line.
+  TFrmVisualizationModel& view = f.View();
+  view.OnViewFlagClick(TViewFlag::vfCommandLine);
+  auto* panel = dynamic_cast<TfrCommandLine*>(view.CommandPanelContent());
+  ASSERT_NE(panel, nullptr);
+  f.Form().activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&f.Form()));
+  panel->Activate();
+  QWidget* input = WidgetOf(panel->Input());
+  QTest::keyClicks(input, QStringLiteral("se"));
+  f.RunEvents();
+  TFrmAutoComplete* popup = panel->GetAutoCompleteForm();
+  ASSERT_NE(popup, nullptr);
+  ASSERT_TRUE(popup->isVisible());
+  const std::vector<std::string>& matches = popup->Matches();
+  for (const char* name : {"set", "setmetadata", "setproperties"}) {
+    const auto found = std::find(matches.begin(), matches.end(), name);
+    ASSERT_NE(found, matches.end()) << name;
+    EXPECT_FALSE(popup->Infos()[static_cast<std::size_t>(found - matches.begin())].empty()) << name;
+  }
+  f.Grab().save("/tmp/qvx_readable_command_line.png");
+  popup->grab().save("/tmp/qvx_readable_completion.png");
+  // A word nothing completes: Tab adds no character.
+  panel->ClearCommandText();
+  QTest::keyClicks(input, QStringLiteral("qqzz"));
+  QTest::keyClick(input, Qt::Key_Tab);
+  f.RunEvents();
+  EXPECT_EQ(panel->Input().Text(), "qqzz");
+  EXPECT_FALSE(popup->isVisible());
 }
 
 }  // namespace readable_windows_test

@@ -77,6 +77,8 @@ TEST(ProjectDirTest, TheProjectFileBesideItsDataFolderStandsForTheCopyInside) {
   ASSERT_NE(dir.ProjectFiler(), nullptr);
   EXPECT_EQ(dir.HomeProject(), "dam");
   EXPECT_EQ(dir.HomeProjectDir(), project.DataFolder());
+  // The user's name of the project, not its copy's.
+  EXPECT_EQ(dir.UserProjectFileName(), "dam.q3d");
   // Names carry no long-path prefix; one given is removed.
   EXPECT_EQ(StripLongPathPrefix("\\\\?\\" + project.ProjectFile()), project.ProjectFile());
   EXPECT_EQ(TProjectDir("\\\\?\\" + project.ProjectFile(), "", omNormal).Project(), dir.Project());
@@ -204,6 +206,8 @@ TEST(ProjectDirTest, ModifiedCopiesOfAProjectNamedAfterItselfKeepThatNameButNotI
   folder.WriteFile("data.store/dam.q3dat/dam.q3d", "project");
   const TProjectDir dir(folder.Path("data.store/dam.q3d"), "", omNormal);
   EXPECT_EQ(dir.FileName(), "dam.q3d");
+  EXPECT_EQ(dir.UserProjectFileName(), "dam.q3d");
+  EXPECT_EQ(TProjectDir(folder.Path("data.store/dam.q3dat/dam.q3d"), "", omNormal).UserProjectFileName(), "dam.q3d");
   EXPECT_EQ(dir.CPS(), folder.Path("data.store/dam.q3dat/dam.cps"));
   EXPECT_EQ(dir.ANT(), folder.Path("data.store/dam.q3dat/dam.ant"));
 }
@@ -218,6 +222,7 @@ TEST(ProjectDirTest, AProjectOfNoKnownTypeKeepsItsFilesBesideIt) {
   EXPECT_EQ(dir.Project(), folder.Path("notes.txt"));
   EXPECT_EQ(dir.GetLXX(1), folder.Path("notes.l01"));
   EXPECT_EQ(dir.HomeProject(), "");
+  EXPECT_EQ(dir.UserProjectFileName(), "notes.txt");
 }
 
 TEST(ProjectDirTest, TheReferenceFileMakesTheFilerWorkInTheOpenedFilesFolder) {

@@ -92,6 +92,27 @@ TEST_F(ResultTableMainWindowEndToEnd, AnActiveTableLeavesTheMainWindowNoPlotButt
   EXPECT_EQ(shownLines, stored->Count());
 }
 
+// A soil table names each element's material as the material forms do ("Sand", not its object name) and fills
+// the window's tab below its tool bar.
+TEST_F(ResultTableMainWindowEndToEnd, ASoilTableNamesTheMaterialAndFillsItsTab) {
+  ResultTableWindowFixture f;
+  ASSERT_TRUE(f.Main.Opened()) << f.Main.Said();
+  TFrmResultTable* table = f.OpenModelTable({C::ctUx}, TNSPMPType::nspmpStressPoint);
+  ASSERT_NE(table, nullptr);
+  QTest::qWait(50);
+  TTableManager& manager = *table->TableGrid().GetTableManager();
+  ASSERT_GT(manager.RowCount(), 3);
+  std::string content;
+  for (const std::string& line : manager.GetContentAsFormattedText(0, manager.ColumnList().Count() - 1, 0, 3, nullptr))
+    content += line + "\n";
+  EXPECT_NE(content.find("Sand"), std::string::npos) << content;
+  EXPECT_EQ(content.find("SoilMat"), std::string::npos) << content;
+  const QWidget& grid = table->TableGrid();
+  EXPECT_GE(grid.height(), table->height() * 3 / 4) << grid.height() << " of " << table->height();
+  EXPECT_GE(grid.width(), table->width() * 9 / 10) << grid.width() << " of " << table->width();
+  f.Main.Grab().save("/tmp/qvx_readable_soil_table.png");
+}
+
 // The model view's "&Project" menu holds the project's model-information items.
 TEST_F(ResultTableMainWindowEndToEnd, TheModelViewsProjectMenuHoldsTheModelInformation) {
   ResultTableWindowFixture f;

@@ -97,10 +97,10 @@ TEST_F(PlotRecTest, ModelRecordsDescribeTheirSideByKind) {
       {FRecords.SoilSide(1, esSoil_Triangle_2D), true, "Soil 1 (cluster 1)"},
       {FRecords.SoilSide(1, esSoil_TSide_1), true, "Soil 1 (cluster 1) [Soil_1_1]"},
       {FRecords.SoilSide(2, esSoil_TSide_4), true, "Soil 2 (cluster 2) [Soil_2_1]"},
-      {FRecords.SoilSide(1, esSoil_TSide_1), false, "Soil 1 (cluster 1) []"},
+      {FRecords.SoilSide(1, esSoil_TSide_1), false, "Soil 1 (cluster 1) [Sand]"},  // no model: its material
       {FRecords.StructureSide(TStructureType::fsPlate), true, "Plate 1 [Plate_1]"},
-      {FRecords.StructureSide(TStructureType::fsDiscontinuity3D), false, "Discontinuity 1 []"},
-      {FRecords.OwnStructureSide<TStructureFixedAnchor>(7), false, "Fixed-end anchor 7 []"},
+      {FRecords.StructureSide(TStructureType::fsDiscontinuity3D), false, "Discontinuity 1"},
+      {FRecords.OwnStructureSide<TStructureFixedAnchor>(7), false, "Fixed-end anchor 7"},
       {FRecords.StructureSide(TStructureType::fsPointLoad), true, ""},
   };
   for (const TCase& c : cases) {
@@ -129,7 +129,7 @@ TEST_F(PlotRecTest, OnlyGroupedStructureKindsAnswerTheirStructuresGroups) {
 
   TPlotRecLine anchor;
   anchor.SetElemSide(anchorSide);
-  EXPECT_EQ(anchor.GetShortDescription(nullptr), "Fixed-end anchor 7 []");
+  EXPECT_EQ(anchor.GetShortDescription(nullptr), "Fixed-end anchor 7");
   EXPECT_EQ(anchor.LargeGroup(), nullptr);
   EXPECT_EQ(anchor.SmallGroup(), nullptr);
   for (T3DElemSide* side : {plateSide, anchorSide}) {

@@ -285,7 +285,7 @@ TEST(PlotRecTrisTest, PickingGetsOneKeptDummyPerTriangle) {
   ASSERT_NE(dummy, nullptr);
   EXPECT_EQ(dummy->Owner(), &batch);
   EXPECT_EQ(dummy->GetSide(), esSoil_TSide_2);
-  EXPECT_EQ(dummy->GetShortDescription(nullptr), "Soil 1 (cluster 1) []");
+  EXPECT_EQ(dummy->GetShortDescription(nullptr), "Soil 1 (cluster 1) [Sand]");
   const std::unique_ptr<TPoly> poly = dummy->GetPoly();
   ASSERT_EQ(poly->Count(), 3);
   EXPECT_EQ(poly->GetItems(0)->AsQvxPointRec(), C);

@@ -1,5 +1,6 @@
 #include "ui/commandline/AutoCompleteThesaurus.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "commands/OAQvxObservable.h"
@@ -79,6 +80,46 @@ void TAutoCompleteThesaurus::CreateCandidates(const TAutoCompleteSearchData& ASe
 
 void TAutoCompleteThesaurus::AddCommandCandidates(TAutoCompleteCandidates& ACandidates) const {
   for (const auto& entry : FCommands) ACandidates.AddOrSetValue(entry.first->Name(), std::string());
+  if (!FOffersCommandCatalogue) return;
+  for (int i = 0; i < TObjectAccessors::Count(); ++i) {
+    const TBaseObjectAccessor* accessor = TObjectAccessors::GetAccessor(i);
+    for (int j = 0; j < accessor->CommandCount(); ++j)
+      if (const TQvxCommand* command = accessor->GetCommand(j);
+          command && !auto_complete_thesaurus::IsDiagnostic(command->Name()))
+        ACandidates.AddOrSetValue(command->Name(), std::string());
+  }
+}
+
+void TAutoCompleteThesaurus::RefreshCommandParameters() {
+  // Accessors register while the program's units start; a changed count builds the table again.
+  if (FParameterAccessorCount == TObjectAccessors::Count()) return;
+  FCommandParameters.clear();
+  FParameterAccessorCount = TObjectAccessors::Count();
+  std::unordered_map<std::string, std::vector<std::string>> forms;
+  for (int i = 0; i < FParameterAccessorCount; ++i) {
+    const TBaseObjectAccessor* accessor = TObjectAccessors::GetAccessor(i);
+    for (int j = 0; j < accessor->CommandCount(); ++j) {
+      const TQvxCommand* command = accessor->GetCommand(j);
+      if (!command) continue;
+      std::vector<std::string>& list = forms[command->Name()];
+      for (int k = 0; k < command->GetSupportedPatternCount(); ++k) {
+        std::string form = command->GetSupportedPattern(k)->AsText();
+        if (form == "<no parameters>") form = "no parameters";
+        if (std::find(list.begin(), list.end(), form) == list.end()) list.push_back(std::move(form));
+      }
+    }
+  }
+  for (const auto& [name, list] : forms) {
+    std::string text;
+    for (const std::string& form : list) text += (text.empty() ? "" : " | ") + form;
+    FCommandParameters.emplace(name, std::move(text));
+  }
+}
+
+std::string TAutoCompleteThesaurus::CommandParameters(const std::string& ACommandName) {
+  RefreshCommandParameters();
+  const auto found = FCommandParameters.find(ACommandName);
+  return found == FCommandParameters.end() ? std::string() : found->second;
 }
 
 void TAutoCompleteThesaurus::AddObjectCandidates(TAutoCompleteCandidates& ACandidates) const {

@@ -12,6 +12,12 @@
 //
 // Objects are not owned: whoever adds an object removes it before freeing it.
 // Commands whose names begin with "__" are never offered.
+//
+// The program's completer also offers every command of the registered object
+// accessors (the interpreter's whole catalogue), whatever objects are there:
+// a command reaches its target through its parameters, so it is known before
+// the object that answers it is typed. Each offered command can say its
+// parameters (CommandParameters), which the pop-up shows beside it.
 #pragma once
 
 #include <memory>
@@ -67,6 +73,18 @@ public:
     return TAutoCompleteObjectRegistry_Virtual::IsObjectAutoCompleted(AObject);
   }
 
+  // With it on, command searches also offer every command of the registered
+  // accessors (off: only the commands of the objects added).
+  bool OffersCommandCatalogue() const { return FOffersCommandCatalogue; }
+  void SetOffersCommandCatalogue(bool AValue) {
+    FOffersCommandCatalogue = AValue;
+    FCacheCandidates.Clear();
+  }
+  // The parameter forms of the command of that name over all registered
+  // accessors, each as the command catalogue writes it, joined by " | "
+  // ("no parameters" for the empty form); empty for an unknown name.
+  std::string CommandParameters(const std::string& ACommandName);
+
   int CommandCount() const { return static_cast<int>(FCommands.size()); }
   int ObservableCount() const { return FObservables.Count(); }
   int ObservableListCount() const { return FObservableLists.Count(); }
@@ -81,7 +99,13 @@ private:
   void AddObjectCandidates(TAutoCompleteCandidates& ACandidates) const;
   void AddMemberCandidates(TQvxObservableObject* AParent, TAutoCompleteCandidates& ACandidates) const;
 
+  void RefreshCommandParameters();
+
   TCacheCandidates FCacheCandidates;
+  bool FOffersCommandCatalogue = false;
+  // Command name -> its parameter forms, for the accessors counted.
+  std::unordered_map<std::string, std::string> FCommandParameters;
+  int FParameterAccessorCount = -1;
   std::unordered_map<const TQvxCommand*, std::unique_ptr<TCommandData>> FCommands;
   // Sets in the order the objects came.
   TDictionary<TQvxObservableObject*, char> FObservables;

@@ -119,6 +119,11 @@ void TQvxAutoCompleter::DoGetResults(const std::string& AInputText, std::int32_t
   run(TAutoCompleteSearchStrategyExactPrefix_Info());
   run(TAutoCompleteSearchStrategyFuzzy());
   FThesaurus->CacheResults(*data, std::move(matched));
+  // Commands offered from the catalogue show their parameters; the searches above saw no information
+  // text for them (a command is found by its name), nor does the cache keep one.
+  if (FThesaurus->OffersCommandCatalogue() && dynamic_cast<const TAutoCompleteCommandSearchData*>(data.get()))
+    for (std::size_t k = 0; k < AResults.Matches.size(); ++k)
+      if (AResults.Infos[k].empty()) AResults.Infos[k] = FThesaurus->CommandParameters(AResults.Matches[k]);
   if (droppedUnderscore) AResults.LeftText = "_" + AResults.LeftText;
 }
 
@@ -166,9 +171,11 @@ std::unique_ptr<TAutoCompleter> TAutoCompleterFactory::CreateQvxAutoCompleter(
     TAutoCompleteTypeNameGenerator_VirtualClass ATypeNameGeneratorClass) {
   auto* interpreter = dynamic_cast<TQvxInterpreter*>(AInterpreter);
   if (!interpreter) return nullptr;
+  auto thesaurus = std::make_unique<TAutoCompleteThesaurus>(ARegistryClass, ATypeNameGeneratorClass);
+  // The program offers every command the interpreter knows, with its parameters.
+  thesaurus->SetOffersCommandCatalogue(true);
   auto completer = std::make_unique<TQvxAutoCompleter>(
-      std::make_unique<TAutoCompleteThesaurus>(ARegistryClass, ATypeNameGeneratorClass),
-      std::make_unique<TAutoCompleteInterpreter>(&interpreter->Environment()));
+      std::move(thesaurus), std::make_unique<TAutoCompleteInterpreter>(&interpreter->Environment()));
   completer->SetEnabled(TQueltoRegistry::IsAutocompleteEnabled(AutoCompleteProductType()));
   return completer;
 }

@@ -105,6 +105,7 @@ private:
 class TAutoCompleterFactory {
 public:
   // The command language's completer over the interpreter's environment,
+  // offering the whole command catalogue with each command's parameters,
   // enabled as the stored switch of the running product says; null when the
   // interpreter is none of the command language's.
   static std::unique_ptr<TAutoCompleter> CreateQvxAutoCompleter(

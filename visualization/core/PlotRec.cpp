@@ -1,12 +1,16 @@
 #include "visualization/core/PlotRec.h"
 
 #include "core/Box.h"
+#include "core/HiddenSettings.h"
 #include "core/SystemColors.h"
 #include "core/Translate.h"
+#include "model/datamodel/Cluster.h"
 #include "model/datamodel/ElementSides.h"
 #include "model/datamodel/Entity.h"
 #include "model/datamodel/EntityModel.h"
 #include "model/datamodel/EntityRegistry.h"
+#include "model/datamodel/Materials.h"
+#include "model/datamodel/SoilElements.h"
 #include "model/datamodel/Structure.h"
 #include "runtime/Format.h"
 #include "visualization/core/PlotRecSymbols.h"
@@ -49,6 +53,17 @@ std::string ParentDescription(TModel* AModel, const T* AObject) {
   return GetParentDescription(AModel->EntityRegistry().GetInternalEntity(AObject));
 }
 
+// The identification of the material of the element's cluster; empty without one.
+std::string SoilMaterialName(const TSoilElem* AElement) {
+  const TCluster* cluster = AElement != nullptr ? AElement->Cluster() : nullptr;
+  if (cluster == nullptr || !cluster->HasMaterial()) return {};
+  if (UseLegacyMaterials() && cluster->Material() != nullptr) return cluster->Material()->Identification();
+  return cluster->MaterialX() != nullptr ? cluster->MaterialX()->Identification() : std::string();
+}
+
+// " [what]", nothing for an empty text: a pair of empty brackets reads as a fault.
+std::string Bracketed(const std::string& AText) { return AText.empty() ? std::string() : " [" + AText + "]"; }
+
 // The structure of a side whose kind belongs to a grouped structure; null otherwise.
 TStructure* GroupedStructure(const T3DElemSide* ASide) {
   if (ASide == nullptr || ASide->Side() == esFixedNodeAnchor || !IsDescribedStructureKind(ASide->Side()))
@@ -87,11 +102,14 @@ std::string TModelPlotRec::GetShortDescription(TModel* AModel) const {
   const std::string& name = ModelComponentNames()[kind];
   if (kind == esSoil_Triangle_2D)
     return Format(TranslateText("%s %d (cluster %d)"), {name, side->ElemNo(), side->ClusterID()});
-  if (IsSoilFaceKind(kind))
-    return Format(TranslateText("%s %d (cluster %d) [%s]"),
-                  {name, side->ElemNo(), side->ClusterID(), ParentDescription(AModel, side->SoilElem())});
+  if (IsSoilFaceKind(kind)) {
+    // The element's volume, else the material it is made of.
+    std::string parent = ParentDescription(AModel, side->SoilElem());
+    if (parent.empty()) parent = SoilMaterialName(side->SoilElem());
+    return Format(TranslateText("%s %d (cluster %d)"), {name, side->ElemNo(), side->ClusterID()}) + Bracketed(parent);
+  }
   if (IsDescribedStructureKind(kind))
-    return Format("%s %d [%s]", {name, side->ElemNo(), ParentDescription(AModel, side->Structure())});
+    return Format("%s %d", {name, side->ElemNo()}) + Bracketed(ParentDescription(AModel, side->Structure()));
   return {};
 }
 

@@ -122,11 +122,11 @@ std::string TElementColumnDataStructureElementBase::GetAsWideString() const {
       if (TDataModel* dataModel = DataModel()) {
         if (UseLegacyMaterials()) {
           if (const TQvxMaterial_Virtual* material = dataModel->GetStructureMaterial(s)) {
-            name = material->Name();
+            name = material->Identification();
             found = true;
           }
         } else if (const TQvxMaterialX_Virtual* material = dataModel->GetStructureMaterialX(s)) {
-          name = material->Name();
+          name = material->Identification();
           found = true;
         }
       }
@@ -187,8 +187,8 @@ std::string TElementColumnDataSoilElement::GetAsWideString() const {
       const TCluster* cluster = Cluster();
       if (cluster && cluster->HasMaterial()) {
         if (UseLegacyMaterials() && cluster->Material())
-          return EscapeSubAndSuperscriptCodes(cluster->Material()->Name());
-        if (cluster->MaterialX()) return EscapeSubAndSuperscriptCodes(cluster->MaterialX()->Name());
+          return EscapeSubAndSuperscriptCodes(cluster->Material()->Identification());
+        if (cluster->MaterialX()) return EscapeSubAndSuperscriptCodes(cluster->MaterialX()->Identification());
       }
       return TranslateText("No soil");
     }

@@ -100,6 +100,11 @@ std::optional<double> TQvxMaterialX::GetPropertyValue(std::string_view AName,
   return std::nullopt;
 }
 
+std::string TQvxMaterialX::Identification() const {
+  std::string identification = const_cast<TQvxMaterialX*>(this)->GetIdentification();
+  return identification.empty() ? Name() : identification;
+}
+
 std::string TQvxMaterialX::GetIdentification() { return TMaterialXTools::GetUserTextValueFrom(this, "Identification"); }
 
 void TQvxMaterialX::SetIdentification(const std::string& AValue) {

@@ -89,6 +89,7 @@ public:
 
   // ---- the data model's interface
   std::string Name() const override;
+  std::string Identification() const override;
   std::string GetMaterialXTypeName() const override;
   const ClassInfo& MaterialClass() const override { return ClassType(); }
   // The derived property of that name: a double in the presentation units

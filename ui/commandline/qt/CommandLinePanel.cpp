@@ -476,6 +476,11 @@ void TfrCommandLine::InputKeyPress(char32_t& AKey) {
     AKey = 0;
     return;
   }
+  // A command is one line of words: Tab without a completion to take inserts nothing.
+  if (AKey == 9) {
+    AKey = 0;
+    return;
+  }
   if (AKey == 13 || AKey == 10) {
     ClosePopupAndClearResults();
     Execute();
