@@ -59,6 +59,7 @@
 #include "ui/shell/qt/GenAbout.h"
 #include "ui/shell/qt/GenDisclaimer.h"
 #include "ui/shell/qt/NDMInvolvementForm.h"
+#include "ui/shell/qt/SaveFileDialogs.h"
 #include "ui/shell/qt/ShellQtInit.h"
 #include "ui/shell/qt/StartServicesQt.h"
 #include "ui/views/qt/FrmMDIViewBase.h"
@@ -255,6 +256,8 @@ TProgramBodyParts WindowParts(TWindowRun& ARun, const TProgramStartOptions& AOpt
     ARun.ShellQtInitialized = true;
     ARun.PreviousPrompts = GetPromptService();
     InstallQtPromptService();
+    // The save dialog of exports and the overwrite question of report runs.
+    InstallQtSaveFileDialogs();
     InstallQtProjectOpenDialog();
     initializeViewsQt();
     ARun.ViewsQtInitialized = true;
@@ -336,7 +339,10 @@ TProgramBodyParts WindowParts(TWindowRun& ARun, const TProgramStartOptions& AOpt
       finalizeViewsQt();
     }
     if (ARun.PreviousPrompts) SetPromptService(ARun.PreviousPrompts);
-    if (ARun.ShellQtInitialized) finalizeShellQt();
+    if (ARun.ShellQtInitialized) {
+      UninstallQtSaveFileDialogs();
+      finalizeShellQt();
+    }
     UninstallStartServicesQt();
     finalizeUnits();
     ARun.Application.reset();

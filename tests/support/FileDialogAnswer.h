@@ -4,12 +4,25 @@
 //
 //   test::AnswerFolderDialog("/tmp/out");
 //   QTest::mouseClick(dialog.ExportButton(), Qt::LeftButton);  // the picker says "/tmp/out"
+//
+// WhenShown runs a step on the next visible top-level widget of a type (a
+// dialog the click opens), from the event loop, as a user would act on it:
+//
+//   test::WhenShown<QFileDialog>([](QFileDialog& d) { test::TypeFileName(d, "/tmp/out/a.png"); });
+//   exportAction->trigger();
 #pragma once
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QLineEdit>
+#include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <string>
 
 namespace qvx::test {
@@ -28,6 +41,41 @@ inline void AnswerFolderDialog(const std::string& AFolder) {
       }
   });
   timer->start();
+}
+
+// The step runs once, on the first visible top-level widget of type T that is not AExcept.
+template <class T>
+void WhenShown(std::function<void(T&)> AStep, QWidget* AExcept = nullptr) {
+  auto* timer = new QTimer(qApp);
+  timer->setInterval(20);
+  QObject::connect(timer, &QTimer::timeout, timer, [timer, AStep = std::move(AStep), AExcept] {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (auto* shown = dynamic_cast<T*>(widget); shown && shown != AExcept && shown->isVisible()) {
+        timer->stop();
+        timer->deleteLater();
+        AStep(*shown);
+        return;
+      }
+  });
+  timer->start();
+}
+
+// Types the name into the save dialog's name field, keystroke by keystroke, and clicks its accept button ("Save").
+inline void TypeFileName(QFileDialog& ADialog, const std::string& AName) {
+  auto* edit = ADialog.findChild<QLineEdit*>("fileNameEdit");
+  auto* buttons = ADialog.findChild<QDialogButtonBox*>("buttonBox");
+  if (!edit || !buttons) return;
+  edit->setFocus();
+  edit->selectAll();
+  QTest::keyClick(edit, Qt::Key_Delete);
+  QTest::keyClicks(edit, QString::fromStdString(AName));
+  // The name completer's list closes as the user's click elsewhere would close it.
+  if (QCompleter* completer = edit->completer(); completer && completer->popup()) completer->popup()->hide();
+  for (QAbstractButton* button : buttons->buttons())
+    if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole) {
+      QTest::mouseClick(button, Qt::LeftButton);
+      return;
+    }
 }
 
 }  // namespace qvx::test

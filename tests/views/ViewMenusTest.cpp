@@ -248,7 +248,7 @@ TEST(ViewMenus, ModelMenusFollowTheDataModelAndTheMainFormButtonsTheMenus) {
   EXPECT_FALSE(f.Enabled("Drains"));
   EXPECT_FALSE(f.Enabled("Added mass"));
   EXPECT_FALSE(f.Visible("Element sides"));
-  EXPECT_FALSE(f.Visible("&Copy..."));
+  EXPECT_TRUE(f.Visible("&Copy..."));
   context.IsMPM = true;
   f.Menus.AdjustModelMenus(context);
   EXPECT_FALSE(f.Visible("Wells"));

@@ -188,7 +188,9 @@ TEST_F(PlotPicturesTest, ExportAsksForAFileAndWritesNothingWithoutOne) {
     ASSERT_EQ(question.Requests.size(), 1u);
     EXPECT_EQ(question.Requests[0].FileName, "Total displacements phase 1 2.PNG");
     EXPECT_EQ(question.Requests[0].Title, "Export image");
-    EXPECT_EQ(question.Requests[0].Filter, "Image files (*.PNG)|*.PNG");
+    EXPECT_EQ(question.Requests[0].Filter,
+              "Image files (*.PNG)|*.PNG|JPEG images (*.JPG)|*.JPG;*.JPEG|Bitmaps (*.BMP)|*.BMP|"
+              "PDF documents (*.PDF)|*.PDF");
     EXPECT_EQ(question.Requests[0].DefaultExtension, "PNG");
     EXPECT_TRUE(question.Requests[0].FolderMustExist);
     const TPngFacts facts = ReadPngFacts(ReadBytes(fileName));
@@ -207,13 +209,51 @@ TEST_F(PlotPicturesTest, ExportAsksForAFileAndWritesNothingWithoutOne) {
       FView->ExportImageToFile(ExportRecord());
     }
     ASSERT_EQ(prompts.Service().Requests().size(), 1u);
-    EXPECT_EQ(prompts.Service().Requests()[0].Text, "Problem exporting image.");
+    // The message says why: the file's own error follows.
+    const std::string said = prompts.Service().Requests()[0].Text;
+    EXPECT_EQ(said.rfind("Problem exporting image.\nCannot create file \"" + FFolder.Path("second.PNG") + "\".", 0), 0u)
+        << said;
     EXPECT_EQ(prompts.Service().Requests()[0].Caption, "Error");
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(FFolder.Folder())) names.push_back(entry.path().filename());
     EXPECT_EQ(names, (std::vector<std::string>{"export.PNG"}));
     EXPECT_EQ(ReadBytes(FFolder.Path("export.PNG")), before);
   }
+}
+
+TEST_F(PlotPicturesTest, ExportWritesThePictureTypeTheNamesExtensionSays) {
+  test::ScopedPrompts prompts;
+  struct TCase {
+    const char* Name;
+    const char* Written;  // the file that must exist afterwards
+    const char* Magic;    // its first bytes
+  };
+  for (const TCase& c : {TCase{"plot.png", "plot.png", "\x89PNG"}, TCase{"plot.JPG", "plot.JPG", "\xFF\xD8\xFF"},
+                         TCase{"plot.jpeg", "plot.jpeg", "\xFF\xD8\xFF"}, TCase{"plot.Bmp", "plot.Bmp", "BM"},
+                         TCase{"plot.PDF", "plot.PDF", "%PDF-"},
+                         // No picture type: a PNG file, as the dialog proposes.
+                         TCase{"plot.v2", "plot.v2.PNG", "\x89PNG"}}) {
+    SCOPED_TRACE(c.Name);
+    test::ScopedSaveFileQuestion question(FFolder.Path(c.Name));
+    FView->PrintDisplay(TCopyDestination::cdExport, ExportRecord());
+    const std::string bytes = ReadBytes(FFolder.Path(c.Written));
+    ASSERT_EQ(bytes.rfind(c.Magic, 0), 0u);
+    if (std::string(c.Magic) == "%PDF-") {
+      const std::regex page("/Type\\s*/Page[^s]");
+      EXPECT_EQ(std::distance(std::sregex_iterator(bytes.begin(), bytes.end(), page), std::sregex_iterator()), 1);
+      continue;
+    }
+    QImage image;
+    ASSERT_TRUE(image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size())));
+    EXPECT_EQ(image.size(), QSize(1800, 1250));
+    // Lossy JPEG keeps the colour near enough.
+    const QRgb plot = image.pixel(100, 100);
+    EXPECT_NEAR(qRed(plot), qRed(kPlotRgb), 8);
+    EXPECT_NEAR(qBlue(plot), qBlue(kPlotRgb), 8);
+  }
+  EXPECT_TRUE(prompts.Service().Requests().empty());
+  EXPECT_EQ(PictureFileTypeOf("a.b/plot"), TPictureFileType::pftNone);
+  EXPECT_EQ(PictureFileTypeOf("plot."), TPictureFileType::pftNone);
 }
 
 TEST_F(PlotPicturesTest, TheClipboardGetsThePicture) {

@@ -424,7 +424,8 @@ void TViewMenus::AdjustModelMenus(const TViewMenuContext& AContext) {
   Enable("Added mass", AContext.HasAddedMasses);
   Hide({"Element sides"});
   // "&Curves manager..." is the window's own to hide: the views offer it once its maker is installed.
-  Hide({"&Copy...", "Save view", "&Select points for curves", "Vertical &cross section", "Line cross section",
+  // "&Copy..." stays: it copies the view's page through the print-and-copy settings.
+  Hide({"Save view", "&Select points for curves", "Vertical &cross section", "Line cross section",
         "Horizontal cross section", "Free cross section"});
 }
 

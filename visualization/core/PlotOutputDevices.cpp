@@ -1,10 +1,12 @@
 #include "visualization/core/PlotOutputDevices.h"
 
 #include <algorithm>
+#include <cctype>
 #include <mutex>
 #include <utility>
 
 #include "runtime/Exceptions.h"
+#include "runtime/Format.h"
 #include "visualization/core/Canvas.h"
 
 namespace qvx {
@@ -29,6 +31,24 @@ using namespace plot_output_devices;
 
 int TPlotPicture::Width() const { return Canvas().Width(); }
 int TPlotPicture::Height() const { return Canvas().Height(); }
+
+TPictureFileType PictureFileTypeOf(const std::string& AFileName) {
+  const std::size_t point = AFileName.find_last_of("./");
+  if (point == std::string::npos || AFileName[point] != '.') return TPictureFileType::pftNone;
+  std::string extension = AFileName.substr(point + 1);
+  for (char& c : extension) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (extension == "PNG") return TPictureFileType::pftPng;
+  if (extension == "JPG" || extension == "JPEG") return TPictureFileType::pftJpeg;
+  if (extension == "BMP") return TPictureFileType::pftBmp;
+  if (extension == "PDF") return TPictureFileType::pftPdf;
+  return TPictureFileType::pftNone;
+}
+
+void TPlotPicture::SaveToImageFile(const std::string& AFileName) const {
+  if (PictureFileTypeOf(AFileName) != TPictureFileType::pftPng)
+    throw Exception(Format("Pictures cannot be saved as \"%s\": choose a PNG file.", {AFileName}));
+  SaveToPngFile(AFileName);
+}
 
 void TPlotPicture::SetCompressionLevel(int AValue) { FCompressionLevel = std::clamp(AValue, 0, 9); }
 

@@ -40,10 +40,24 @@ public:
   virtual void SaveToPngFile(const std::string& AFileName) const = 0;
   // The same PNG bytes written at the stream's position.
   virtual void SaveToPngStream(TStream& AStream) const = 0;
+  // The picture in the file type its extension names (any case): PNG, JPG or JPEG, BMP, or PDF (one page the
+  // picture's size at kPdfPixelsPerInch). Written like the PNG file, so a failed write leaves no part of it.
+  // EFCreateError when it cannot be written; Exception naming the extension when the type is none of these.
+  // Here: PNG only; the drawing side of the user interface writes the others.
+  virtual void SaveToImageFile(const std::string& AFileName) const;
+  // The resolution a picture saved as PDF is laid out at.
+  static constexpr int kPdfPixelsPerInch = 150;
 
 private:
   int FCompressionLevel = kDefaultCompressionLevel;
 };
+
+#define QVX_PICTURE_FILE_TYPE(X) X(pftNone) X(pftPng) X(pftJpeg) X(pftBmp) X(pftPdf)
+QVX_ENUM(TPictureFileType, std::uint8_t, QVX_PICTURE_FILE_TYPE)
+#undef QVX_PICTURE_FILE_TYPE
+
+// The type a file name's extension names (pftNone: none of the picture types).
+TPictureFileType PictureFileTypeOf(const std::string& AFileName);
 
 // Makes a white picture of the size (a negative size counts as 0).
 using TPlotPictureMaker = std::function<std::unique_ptr<TPlotPicture>(int AWidth, int AHeight)>;

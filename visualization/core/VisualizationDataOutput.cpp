@@ -286,9 +286,13 @@ void TVisualizationData::PrintDisplay(TCopyDestination ADestination, const TPrin
 std::string TVisualizationData::AskImageFileName() {
   TSaveFileRequest request;
   request.Owner = GetPromptService()->MainFormWindow().value_or(0);
-  request.FileName = TextToFileName(GetDescription()) + ".PNG";
+  // The description as the user reads it: no formatting codes (a subscript's underscore, an escape) in the name.
+  request.FileName = TextToFileName(FormattedTextToReadableText(GetDescription())) + ".PNG";
   request.Title = TranslateText("Export image");
-  request.Filter = TranslateText("Image files (*.PNG)|*.PNG");
+  // PNG first, as ever; the other picture types the plot page can be written in beside it.
+  request.Filter = TranslateText("Image files (*.PNG)|*.PNG") + "|" +
+                   TranslateText("JPEG images (*.JPG)|*.JPG;*.JPEG") + "|" + TranslateText("Bitmaps (*.BMP)|*.BMP") +
+                   "|" + TranslateText("PDF documents (*.PDF)|*.PDF");
   request.DefaultExtension = "PNG";
   request.FolderMustExist = true;
   return AskSaveFileName(request);
@@ -298,9 +302,14 @@ void TVisualizationData::ExportImageToFile(const TPrintRecord& APrintRecord) {
   try {
     const std::string fileName = AskImageFileName();
     if (fileName.empty()) return;
+    // A name of no picture type is a PNG file, as the dialog's first type proposes.
+    const std::string target = PictureFileTypeOf(fileName) == TPictureFileType::pftNone ? fileName + ".PNG" : fileName;
     std::unique_ptr<TPlotPicture> picture = PlotToGraphic(APrintRecord, kPictureWidth, kPictureHeight);
     picture->SetCompressionLevel(kPngCompressionLevel);
-    picture->SaveToPngFile(fileName);
+    picture->SaveToImageFile(target);
+  } catch (const std::exception& E) {
+    // The user learns why: the file's own error (a folder without rights, a full disk) after the message.
+    ShowErrorMessage(TranslateText("Problem exporting image.") + "\n" + E.what(), TranslateText("Error"));
   } catch (...) {
     ShowErrorMessage(TranslateText("Problem exporting image."), TranslateText("Error"));
   }

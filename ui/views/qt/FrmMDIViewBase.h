@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "project/ProjectEnvironmentDefinitions.h"
 #include "ui/views/MDIViewRules.h"
 #include "ui/views/VistarViewList.h"
 
@@ -115,6 +116,9 @@ public:
   virtual void UpdateMainFormButtons();
   virtual std::string HandleCommand(const std::string& ACommand);
   virtual void PrintDisplay() = 0;
+  // The main form's and the window's print, copy and export commands: the window's page goes to the printer,
+  // the clipboard or a file the user names. Nothing here (a window with nothing to put on paper).
+  virtual void PrintOrCopy(TCopyDestination ADestination) {}
   // The window's picture for a print; none here.
   virtual std::unique_ptr<TObject> PlotToGraphic(const TPrintRec* APrintRec);
   virtual void SaveView(bool ATemporary) {}

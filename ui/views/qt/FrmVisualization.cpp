@@ -39,6 +39,7 @@
 
 #include "core/ChooseLanguage.h"
 #include "core/HiddenSettings.h"
+#include "core/MessageBoxes.h"
 #include "core/SystemColors.h"
 #include "core/Translate.h"
 #include "runtime/Format.h"
@@ -75,6 +76,7 @@
 #include "visualization/core/RulerDrawer.h"
 #include "visualization/core/TitleDrawer.h"
 #include "visualization/core/VisualizationBase.h"
+#include "visualization/core/GlobalGUIDefinitions.h"
 #include "visualization/core/VisualizationData.h"
 #include "visualization/core/VisualizationProject.h"
 #include "visualization/core/qt/QtImageCanvas.h"
@@ -1080,6 +1082,10 @@ void TFrmVisualization::CreateMenus() {
       onClick = [this](TMenuEntry&) { OnDistanceMeasurementClick(); };
     } else if (item.Caption == "&Settings...") {
       onClick = [this](TMenuEntry&) { OnSettingsClick(); };
+    } else if (item.Caption == "&Copy...") {
+      onClick = [this](TMenuEntry&) { PrintOrCopy(TCopyDestination::cdClipBoard); };
+    } else if (item.Caption == "Export to file...") {
+      onClick = [this](TMenuEntry&) { PrintOrCopy(TCopyDestination::cdExport); };
     } else if (item.Caption == "Export menu") {
       onClick = [this](TMenuEntry&) { mnuExportMenuClick(); };
     } else if (item.Caption == "Show saved views...") {
@@ -1143,6 +1149,10 @@ void TFrmVisualization::CreateMenus() {
         selection->RemoveAllElements();
     });
   SetMenuRules(std::make_unique<TViewMenus>(*FMainMenu, popup, MenuCaptionSetter()));
+  if (QAction* copy = PopupAction("Copy..."))
+    connect(copy, &QAction::triggered, this, [this] { PrintOrCopy(TCopyDestination::cdClipBoard); });
+  if (QAction* print = PopupAction("Print..."))
+    connect(print, &QAction::triggered, this, [this] { PrintOrCopy(TCopyDestination::cdPrinter); });
   if (QAction* scanLine = PopupAction("Scan line"))
     connect(scanLine, &QAction::triggered, this, [this] { OnScanLineClick(); });
   if (QAction* settings = PopupAction("Settings..."))
@@ -1687,6 +1697,22 @@ bool TFrmVisualization::mnuSoilStructureForcesViewClick() {
   return true;
 }
 
+void TFrmVisualization::PrintOrCopy(TCopyDestination ADestination) {
+  TVisualizationData* data = GetVisualizationData();
+  if (!data) return;
+  TPrintRecord record;
+  record.PrintTitle = true;
+  record.PrintLegend = FDisplayManager && FDisplayManager->CanDisplayLegend();
+  record.FontScaling = TCanvas::kDefaultPixelsPerInch;
+  record.ProjectDescription =
+      data->ProjectManager() ? data->ProjectManager()->GetCurrentProjectDescription() : std::string();
+  try {
+    data->PrintDisplay(ADestination, record);
+  } catch (const std::exception& E) {
+    ShowErrorMessage(E.what(), TranslateText("Error"));
+  }
+}
+
 void TFrmVisualization::OnPopupMenuPopup() {
   if (!FMenus || FDestroying) return;
   setFocus();
@@ -1696,10 +1722,12 @@ void TFrmVisualization::OnPopupMenuPopup() {
       entry->SetEnabled(AVisible && AEnabled);
     }
   };
-  // Copying, printing and cross sections are not offered here; the cross-section structures have no window
-  // here either.
-  for (std::string_view caption : {"Copy...", "Print...", "Cross section", "Cross section structures"})
-    set(caption, false, false);
+  // Copying and printing go through the print-and-copy settings; cross sections are not offered here, and the
+  // cross-section structures have no window here either.
+  const bool hasData = GetVisualizationData() != nullptr;
+  set("Copy...", true, hasData);
+  set("Print...", true, hasData);
+  for (std::string_view caption : {"Cross section", "Cross section structures"}) set(caption, false, false);
   // Settings are the main form's.
   set("Settings...", static_cast<bool>(MDIViewServices().ShowSettings), true);
   // The rest as their twins of the main menu; the scan line needs its tool as well.

@@ -76,7 +76,9 @@ public:
   void FormClose(bool& AAllowClose) override;
   void ReInitializeDisplay() override;
   void UnitsChanged(const TSystemOfUnits* AOldUnits, const TSystemOfUnits* ANewUnits) override;
-  void PrintDisplay() override {}
+  void PrintDisplay() override { PrintOrCopy(TCopyDestination::cdPrinter); }
+  // The plot page of the view's data: printed, copied as a picture or exported to a picture file.
+  void PrintOrCopy(TCopyDestination ADestination) override;
 
   virtual void SuspendInteraction();
   virtual void ResumeInteraction();

@@ -337,14 +337,16 @@ void TZirVstMainForm::BuildMenus() {
     if (TVistarProjectManager* project = GetActiveProject(); project && ParaViewExportHook())
       ParaViewExportHook()(this, *project);
   }));
-  FExportToFileAction = hidden(item(file, "Export to file", {}, QKeySequence("Ctrl+E")));
+  FExportToFileAction = hidden(item(
+      file, "Export to file", [this] { PrintOrCopy(TCopyDestination::cdExport); }, QKeySequence("Ctrl+E")));
   FReportGeneratorAction = hidden(item(file, "Report generator...", {}));
   FCreateAnimationAction = hidden(item(file, "Create animation...", [this] {
     auto* view = dynamic_cast<TFrmVisualization*>(ActiveView());
     if (const auto& animate = NeighbourWindows().CreateAnimation; animate && view) animate(*view);
   }));
   file.AddSeparator();
-  FPrintAction = hidden(item(file, "&Print...", {}, QKeySequence("Ctrl+P")));
+  FPrintAction = hidden(item(
+      file, "&Print...", [this] { PrintOrCopy(TCopyDestination::cdPrinter); }, QKeySequence("Ctrl+P")));
   file.AddSeparator();
   QAction* exit = item(file, "E&xit", [this] { close(); });
   exit->setIcon(QIcon::fromTheme("application-exit"));
@@ -559,8 +561,11 @@ void TZirVstMainForm::UpdateMenuState() {
   FCloseWindowAction->setEnabled(hasWindows);
   FCloseAllAction->setEnabled(hasProjects);
   FProjectManagerAction->setEnabled(hasProjects);
-  FPrintAction->setVisible(false);
-  FPrintAction->setEnabled(false);
+  // Printing and exporting are the active window's: shown while a window is open.
+  for (QAction* action : {FPrintAction, FExportToFileAction}) {
+    action->setVisible(hasWindows);
+    action->setEnabled(hasWindows && ActiveView() != nullptr);
+  }
   FExportToParaViewAction->setVisible(static_cast<bool>(ParaViewExportHook()));
   FExportToParaViewAction->setEnabled(hasWindows && GetActiveProject() != nullptr);
   if (!hasWindows) ResetViewButtons();
@@ -648,6 +653,10 @@ void TZirVstMainForm::DuplicateModelView() {
   // The project's tools are there for the copy as they were for the original: the form follows the copy
   // once it is the active window (adding it passed through a moment without an active project).
   OnActiveFormChanged();
+}
+
+void TZirVstMainForm::PrintOrCopy(TCopyDestination ADestination) {
+  if (TFrmMDIViewBase* view = ActiveView()) view->PrintOrCopy(ADestination);
 }
 
 TFrmMDIViewBase* TZirVstMainForm::ActiveView() const {

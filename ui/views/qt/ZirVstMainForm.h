@@ -155,6 +155,8 @@ public:
   void OnUpdateStepsComboBox();
   void NextStep();
   void PreviousStep();
+  // The active window's page to the printer (Ctrl+P), the clipboard or a picture file (Ctrl+E); nothing without one.
+  void PrintOrCopy(TCopyDestination ADestination);
   // The entry the user chose in the list.
   void OnStepChange();
   // The phases/steps button was clicked.

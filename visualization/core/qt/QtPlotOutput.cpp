@@ -2,10 +2,13 @@
 
 #include <png.h>
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QImageWriter>
 #include <QPageLayout>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -111,6 +114,41 @@ std::vector<unsigned char> EncodePng(const QImage& AImage, int ACompressionLevel
 void TQtPlotPicture::SaveToPngFile(const std::string& AFileName) const {
   const std::vector<unsigned char> bytes = EncodePng(FCanvas.Image(), CompressionLevel());
   if (!ReplaceFileContent(AFileName, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))) {
+    const int error = errno;
+    throw EFCreateError(Format("Cannot create file \"%s\". %s", {AFileName, std::string(std::strerror(error))}));
+  }
+}
+
+void TQtPlotPicture::SaveToImageFile(const std::string& AFileName) const {
+  const TPictureFileType type = PictureFileTypeOf(AFileName);
+  if (type == TPictureFileType::pftPng || type == TPictureFileType::pftNone) {
+    TPlotPicture::SaveToImageFile(AFileName);
+    return;
+  }
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  const QImage& image = FCanvas.Image();
+  if (type == TPictureFileType::pftPdf) {
+    QPdfWriter pdf(&buffer);
+    pdf.setResolution(kPdfPixelsPerInch);
+    pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+    pdf.setPageSize(
+        QPageSize(QSizeF(image.width() * 25.4 / kPdfPixelsPerInch, image.height() * 25.4 / kPdfPixelsPerInch),
+                  QPageSize::Millimeter));
+    QPainter painter;
+    if (!painter.begin(&pdf)) throw EFCreateError(Format("Cannot create file \"%s\".", {AFileName}));
+    painter.drawImage(QRect(0, 0, pdf.width(), pdf.height()), image);
+    painter.end();
+  } else {
+    QImageWriter writer(&buffer, type == TPictureFileType::pftJpeg ? "jpeg" : "bmp");
+    if (type == TPictureFileType::pftJpeg) writer.setQuality(kJpegQuality);
+    // JPEG and BMP files hold no transparency: the picture on white.
+    if (!writer.write(image.convertToFormat(QImage::Format_RGB32)))
+      throw EFCreateError(Format("Cannot create file \"%s\". %s", {AFileName, writer.errorString().toStdString()}));
+  }
+  buffer.close();
+  if (!ReplaceFileContent(AFileName, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())))) {
     const int error = errno;
     throw EFCreateError(Format("Cannot create file \"%s\". %s", {AFileName, std::string(std::strerror(error))}));
   }

@@ -28,6 +28,8 @@ std::vector<unsigned char> EncodePng(const QImage& AImage, int ACompressionLevel
 
 class TQtPlotPicture final : public TPlotPicture {
 public:
+  // The quality of JPEG files (0 .. 100).
+  static constexpr int kJpegQuality = 92;
   TQtPlotPicture(int AWidth, int AHeight) : FCanvas(AWidth, AHeight, 0xFFFFFF) {}
   std::string ClassName() const override { return "TQtPlotPicture"; }
   TImageCanvas& Canvas() override { return FCanvas; }
@@ -35,6 +37,8 @@ public:
   const QImage& Image() const { return FCanvas.Image(); }
   void SaveToPngFile(const std::string& AFileName) const override;
   void SaveToPngStream(TStream& AStream) const override;
+  // PNG through libpng; JPEG and BMP through Qt's image writers; PDF as one page holding the picture.
+  void SaveToImageFile(const std::string& AFileName) const override;
 
 private:
   TQtImageCanvas FCanvas;
