@@ -19,12 +19,6 @@ namespace qvx {
 
 namespace material_views_qt {
 
-// The property editors' control maker before the Qt controls (restored at the end).
-TIPEditorControlFactory& previousEditorControls() {
-  static TIPEditorControlFactory previous;
-  return previous;
-}
-
 // The framework list behind the data model's handle; null for a list of another kind.
 TQvxMaterialXList* frameworkList(TQvxMaterialXList_Virtual* AMaterials) {
   auto* handle = dynamic_cast<TQvxMaterialXListHandle*>(AMaterials);
@@ -74,8 +68,6 @@ void initializeMaterialViewsQt() {
   // The classic forms' side control for X-Y diagrams and the theme's folder pictures of the materials tree.
   InstallQtXYListFrames();
   InstallQtSystemImages();
-  // The property editors of the material trees as Qt controls.
-  material_views_qt::previousEditorControls() = InstallQtIPEditorControls();
   TMaterialViewsService& service = MaterialViewsService();
   service.ShowMaterialX = material_views_qt::showForm<TfrmVistarMaterialX>;
   service.ShowMultiMaterialX = material_views_qt::showForm<TfrmVistarMultiMaterialX>;
@@ -95,7 +87,6 @@ void finalizeMaterialViewsQt() {
   }
   TSystemImageList::Finalize();
   SetXYListFrameFactory({});
-  SetIPEditorControlFactory(std::move(material_views_qt::previousEditorControls()));
   finalizeMaterialViews();
 }
 
