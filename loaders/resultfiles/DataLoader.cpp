@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <mutex>
-#include <set>
 #include <new>
+#include <set>
 #include <unordered_set>
 #include <vector>
 

@@ -1,8 +1,9 @@
 // The material of a soil cluster's entity as a script reads it: the sample box
 // with an entity description of its cluster, opened on both routes with the
 // framework's materials and with the classic material file; "Material" of the
-// cluster's proxy is the cluster's material object, by its name, and reaches
-// that material's own properties.
+// cluster's proxy is the cluster's material object, by its name, reaches that
+// material's own properties, and is what the remote-scripting property request
+// answers.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -19,6 +20,9 @@
 #include "model/datamodel/MshGeometry.h"
 #include "objects/QvxIPObjects.h"
 #include "platform/os/Guid.h"
+#include "project/manager/VistarProjectServices.h"
+#include "scripting/AppServer.h"
+#include "scripting/ViewerAdapters.h"
 #include "runtime/Format.h"
 #include "tests/support/SampleProjects.h"
 #include "tests/support/ScopedPrompts.h"
@@ -72,6 +76,17 @@ struct TOpened {
   }
 };
 
+// The opened project as the main window's only view, for the scripting server's adapters.
+class TScriptingWindow : public IVistarMainWindow {
+public:
+  explicit TScriptingWindow(TVistarProjectManager* AProject) : FProject(AProject) {}
+  void SwitchToCurveSelectMode() override {}
+  TVistarProjectManager* GetActiveProject() const override { return FProject; }
+
+private:
+  TVistarProjectManager* FProject;
+};
+
 // What differs from the expected reading of the cluster's material with the materials of the toggle on the
 // route; empty when all reads right.
 std::string MaterialReadingProblems(bool ALegacy, TProjectRoute ARoute) {
@@ -98,6 +113,26 @@ std::string MaterialReadingProblems(bool ALegacy, TProjectRoute ARoute) {
   // Through the reference to the material's own values; the reference itself is read-only.
   expect(sample.Run("echo Soil_1_1.Material.Name"), material + ".Name: \"" + material + "\"");
   expect(sample.Run("set Soil_1_1.Material Soil_1_1").substr(0, 7), "error: ");
+
+  // The remote-scripting request of the property's value names the material object.
+  TScriptingWindow window(sample.Opened.Manager.get());
+  TViewerServerAdapters adapters(window);
+  TQvxAppServer server("ResultViewer3D", "test", 10000, "");
+  server.SetPassword("");
+  server.AddServerInterface(&adapters);
+  TServerRequest request;
+  request.Method = "POST";
+  request.Path = "/propertyvalues";
+  request.ContentType = "application/json";
+  request.Body = R"({"action":{"propertyvalues":{"owner":")" + withMaterial->UniqueID().AsText() +
+                 R"(","propertyname":"Material"}}})";
+  const TServerReply reply = server.Serve(request);
+  const std::string guid = withMaterial->MaterialObject()->UniqueID().AsText();
+  if (reply.Status != 200 || reply.Body.find(guid) == std::string::npos ||
+      reply.Body.find("\"success\": true") == std::string::npos)
+    problems +=
+        "the property request answered " + std::to_string(reply.Status) + " " + reply.Body + " for " + guid + "\n";
+  server.ClearServerInterfaces();
   return problems;
 }
 

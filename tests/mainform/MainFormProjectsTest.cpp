@@ -40,7 +40,7 @@ class MainFormProjectsTest : public ::testing::Test {
 protected:
   void SetUp() override {
     SetAutomationFlag(false);
-    // Materials from the classic material file, as the program reads them.
+    // Materials from the classic material file (the program's route with USE_LEGACY_MATERIALS on).
     SetHiddenSetting("USE_LEGACY_MATERIALS", true);
     test::TSampleProjectSpec spec;
     spec.Box = {1, 1, 1};

@@ -64,7 +64,7 @@ public:
                              std::int32_t AStep = -1, std::int32_t AStepsInLastPhase = 3, TSamplePile APile = {},
                              const std::function<void(const std::string& AProjectFile)>& ABeforeOpen = {})
       : FCommandLine({"@"}) {
-    // Materials from the classic material file, as the program reads them.
+    // Materials from the classic material file (the program's route with USE_LEGACY_MATERIALS on).
     SetHiddenSetting("USE_LEGACY_MATERIALS", true);
     TSampleProjectSpec spec;
     spec.Kind = AKind;
