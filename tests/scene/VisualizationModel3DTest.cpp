@@ -8,7 +8,12 @@
 #include <utility>
 #include <vector>
 
+#include "model/CalcInfo.h"
+#include "model/datamodel/Cluster.h"
 #include "model/datamodel/ElementSides.h"
+#include "model/datamodel/MshGeometry.h"
+#include "model/datamodel/SafetyData.h"
+#include "model/datamodel/SoilElements.h"
 #include "model/datamodel/ResultFilter.h"
 #include "model/datamodel/SoilStructureLink.h"
 #include "model/datamodel/Structure.h"
@@ -180,6 +185,49 @@ TEST(ModelScene3D, AResultFilteredElementAndAMissingCornerShowTheMaterial) {
     // The three outer sides of element 2 all touch (1, 1, 1) in the missing case.
     EXPECT_EQ(scene.Scene().SoilPlotRecTris()->Count(), 4 * c.MaterialSides);
     EXPECT_GT(scene.Scene().ContourShadingPlotRecTris()->Count(), 0);
+  }
+}
+
+// A connectivity plot of a safety calculation greys the soil faces of the clusters that take no part in it (unless
+// the view shows inactive clusters as they are); other calculations keep the materials' colours.
+TEST(ModelScene3D, ConnectivityPlotsOfASafetyCalculationGreyTheSoilOutsideIt) {
+  constexpr TColor kSafetyColour = 0x0A0B0C;
+  struct Case {
+    const char* Name;
+    bool Safety, ShowInactive;
+    bool Greyed;
+  };
+  for (const Case& c : {Case{"safety", true, false, true}, Case{"inactive shown", true, true, false},
+                        Case{"no safety", false, false, false}}) {
+    SCOPED_TRACE(c.Name);
+    test::SceneSetting scene(test::BoxModel({2, 2, 2}, 2));
+    scene.Show(scene.Catalogue()->ConnectivityPlot(), ptNone);
+    scene.Project().GetColorManager().SetColor(clSafetyNonParticipating, kSafetyColour);
+    scene.Display().SetShouldShowInactiveSafetyClusters(c.ShowInactive);
+    TDataModel& model = scene.Model();
+    model.CalcInfo()->SetCalculationTypeFromPhase(c.Safety ? 303 : 0);
+    // The lower cluster (number 1) takes part, the upper one not.
+    const TCluster* taking = model.Clusters().Items(0);
+    const std::vector<std::int32_t> participating = {1};
+    model.SafetyData().Initialize(model.Clusters(), participating, {});
+    scene.Build();
+    const TPlotRecTris& tris = *scene.Scene().SoilPlotRecTris();
+    ASSERT_GT(tris.Count(), 0);
+    int greyed = 0;
+    for (std::int32_t i = 0; i < tris.Count(); ++i) {
+      const bool grey = tris.GetColorAt(i) == kSafetyColour;
+      greyed += grey;
+      // Only the elements outside the calculation are grey.
+      if (grey) {
+        EXPECT_NE(tris.GetElementSide(i)->SoilElem()->Cluster(), taking);
+      }
+    }
+    if (c.Greyed) {
+      EXPECT_GT(greyed, 0);
+      EXPECT_LT(greyed, tris.Count());
+    } else {
+      EXPECT_EQ(greyed, 0);
+    }
   }
 }
 
