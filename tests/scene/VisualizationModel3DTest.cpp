@@ -301,6 +301,40 @@ TEST(ModelScene3D, CrossSectionsOfTheOpenViewsGoIntoThisPlot) {
   EXPECT_EQ(section.Targets, std::vector<TPlotData*>{&scene.PlotData()});
 }
 
+// The shrunk-element passes (shadings in the model, soil colouring) find their positions in blocks: what they file
+// equals a pass on one thread, exploded or not.
+TEST(ModelScene3D, ShrunkPassesOnSeveralThreadsEqualTheSingleThreadedOne) {
+  struct Case {
+    TPlotType Plot;
+    double ExplodeFactor;
+  };
+  auto build = [](bool ASingle, const Case& ACase) {
+    test::ScopedToggles toggles;
+    SetHiddenSetting("TASKS_FORCE_SINGLE_THREAD", ASingle);
+    test::ScopedLoopThreads threads(8);
+    test::SceneSetting scene(test::BoxModel({6, 6, 6}, 3));
+    scene.Show(scene.Catalogue()->TotalDisplacements(), ACase.Plot);
+    scene.Display().SetExplodeFactor(ACase.ExplodeFactor);
+    scene.Build();
+    std::vector<float> vertices;
+    for (const TPlotRecTris* tris : {scene.Scene().ContourShadingPlotRecTris(), scene.Scene().SoilPlotRecTris(),
+                                     scene.Scene().QualityPlotRecTris()})
+      if (tris) vertices.insert(vertices.end(), tris->GetVectorPointer(), tris->GetVectorPointer() + 9 * tris->Count());
+    std::vector<Side> sides;
+    for (const auto& side : scene.Scene().DummyElementSides()) sides.push_back({side->ElemNo(), side->Side()});
+    return std::make_pair(vertices, sides);
+  };
+  for (const Case& c :
+       {Case{ptShrinkShading, 1.0}, Case{ptShrinkShading, 1.5}, Case{ptSoilFill, 1.0}, Case{ptSoilFill, 1.5}}) {
+    SCOPED_TRACE(testing::Message() << EnumName(c.Plot) << ", explode factor " << c.ExplodeFactor);
+    const auto single = build(true, c);
+    const auto threaded = build(false, c);
+    EXPECT_GT(single.first.size(), 0u);
+    EXPECT_EQ(single.first, threaded.first);
+    EXPECT_EQ(single.second, threaded.second);
+  }
+}
+
 TEST(ModelScene3D, EmptyModelDrawsNothing) {
   test::SceneSetting scene([](TDataModel& AModel) { AModel.SetIs3D(true); });
   scene.Build();
