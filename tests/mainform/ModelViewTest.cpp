@@ -15,6 +15,9 @@
 #include <cmath>
 #include <set>
 
+#include "model/CalcInfo.h"
+#include "model/datamodel/MshGeometry.h"
+#include "model/datamodel/SafetyData.h"
 #include "project/manager/SelectionManager.h"
 #include "tests/support/MainWindowFixture.h"
 #include "ui/commandline/CommandLineEditors_Virtual.h"
@@ -26,6 +29,7 @@
 #include "ui/views/qt/ViewFactory.h"
 #include "visualization/core/DisplayManager.h"
 #include "visualization/core/FlagManager.h"
+#include "visualization/core/PlotWorld.h"
 #include "visualization/core/ReportInformation.h"
 #include "model/datamodel/SoilElements.h"
 #include "visualization/core/VisualizationBase.h"
@@ -190,6 +194,64 @@ TEST_F(ModelViewTest, TheGeneratedMeshOffersNoCurveEntries) {
   view.PreparePopupMenu(view.PlotPanel()->DrawingWidth() / 2, view.PlotPanel()->DrawingHeight() / 2);
   EXPECT_FALSE(view.UseInCurvesAction()->isVisible());
   EXPECT_FALSE(view.CreateChartAction()->isVisible());
+}
+
+// The mean colour of the window's pixels around APoint of the model, as the view shows it.
+QColor ColourAround(test::MainWindowFixture& AWindow, TFrmVisualizationModel& AView, const QImage& AFrame,
+                    const TQvxPointRec& APoint) {
+  const TQvxPointRec client = AView.GetVisualizationData()->PlotWorld()->ProjectOnClientRect(APoint);
+  const QPoint at =
+      AView.PlotPanel()->mapTo(&AWindow.Form(), QPoint(static_cast<int>(client.X), static_cast<int>(client.Y)));
+  int r = 0, g = 0, b = 0, count = 0;
+  for (int dy = -6; dy <= 6; dy += 2)
+    for (int dx = -6; dx <= 6; dx += 2)
+      if (AFrame.rect().contains(at.x() + dx, at.y() + dy)) {
+        const QColor c = AFrame.pixelColor(at.x() + dx, at.y() + dy);
+        r += c.red();
+        g += c.green();
+        b += c.blue();
+        ++count;
+      }
+  return count ? QColor(r / count, g / count, b / count) : QColor();
+}
+int Distance(const QColor& A, const QColor& B) {
+  return std::abs(A.red() - B.red()) + std::abs(A.green() - B.green()) + std::abs(A.blue() - B.blue());
+}
+
+// A safety phase in which the box's soil takes part and its pile not: the connectivity plot (Mesh, Connectivity
+// plot) greys the pile once the view no longer shows the inactive clusters as they are.
+TEST_F(ModelViewTest, TheConnectivityPlotOfASafetyPhaseGreysThePileOutsideIt) {
+  test::MainWindowFixture f(test::TSampleKind::skBox, TCallType::cltProjectFile, true, {6, 6, 3}, -1, 3, {2, 2, 2});
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  TFrmVisualizationModel& view = f.View();
+  QAction* connectivity = f.FindAction({"&Mesh", "Connectivity plot"});
+  ASSERT_NE(connectivity, nullptr);
+  connectivity->trigger();
+  f.RunEvents();
+  ASSERT_TRUE(view.DisplayManager()->IsConnectivityPlot());
+  TDataModel& data = *f.Project()->DataModel();
+  data.CalcInfo()->SetCalculationTypeFromPhase(303);
+  const std::vector<std::int32_t> soilOnly = {1};
+  data.SafetyData().Initialize(data.Clusters(), soilOnly, {});
+  const auto frame = [&](bool AShowInactive, const char* AName) {
+    view.DisplayManager()->SetShouldShowInactiveSafetyClusters(AShowInactive);
+    view.GetVisualizationData()->Visualization()->Invalidate({TVisChangeModes::vcmAllChanged});
+    view.PlotPanel()->repaint();
+    f.RunEvents();
+    // The window as it is on the screen.
+    const QImage image = f.Grab();
+    if (const QByteArray dir = qgetenv("QVX_PICTURE_DIR"); !dir.isEmpty())
+      image.save(QString::fromUtf8(dir) + "/" + AName + ".png");
+    return image;
+  };
+  // Where the pile and the soil meet the top (the clusters' colours are chosen afresh for every plot).
+  const TQvxPointRec pileTop{3, 3, 3}, soilTop{0.75, 0.75, 3};
+  const QImage shown = frame(true, "safety-pile-shown");
+  const QImage greyed = frame(false, "safety-pile-greyed");
+  const QColor pile = ColourAround(f, view, greyed, pileTop);
+  EXPECT_LT(pile.hsvSaturation(), 10) << pile.name().toStdString();
+  EXPECT_GT(Distance(pile, ColourAround(f, view, shown, pileTop)), 30);
+  EXPECT_LT(Distance(ColourAround(f, view, greyed, soilTop), ColourAround(f, view, shown, soilTop)), 6);
 }
 
 // --- the factory's other roads ------------------------------------------------------------------------

@@ -8,7 +8,12 @@
 #include <utility>
 #include <vector>
 
+#include "model/CalcInfo.h"
+#include "model/datamodel/Cluster.h"
 #include "model/datamodel/ElementSides.h"
+#include "model/datamodel/MshGeometry.h"
+#include "model/datamodel/SafetyData.h"
+#include "model/datamodel/SoilElements.h"
 #include "model/datamodel/ResultFilter.h"
 #include "model/datamodel/SoilStructureLink.h"
 #include "model/datamodel/Structure.h"
@@ -183,6 +188,49 @@ TEST(ModelScene3D, AResultFilteredElementAndAMissingCornerShowTheMaterial) {
   }
 }
 
+// A connectivity plot of a safety calculation greys the soil faces of the clusters that take no part in it (unless
+// the view shows inactive clusters as they are); other calculations keep the materials' colours.
+TEST(ModelScene3D, ConnectivityPlotsOfASafetyCalculationGreyTheSoilOutsideIt) {
+  constexpr TColor kSafetyColour = 0x0A0B0C;
+  struct Case {
+    const char* Name;
+    bool Safety, ShowInactive;
+    bool Greyed;
+  };
+  for (const Case& c : {Case{"safety", true, false, true}, Case{"inactive shown", true, true, false},
+                        Case{"no safety", false, false, false}}) {
+    SCOPED_TRACE(c.Name);
+    test::SceneSetting scene(test::BoxModel({2, 2, 2}, 2));
+    scene.Show(scene.Catalogue()->ConnectivityPlot(), ptNone);
+    scene.Project().GetColorManager().SetColor(clSafetyNonParticipating, kSafetyColour);
+    scene.Display().SetShouldShowInactiveSafetyClusters(c.ShowInactive);
+    TDataModel& model = scene.Model();
+    model.CalcInfo()->SetCalculationTypeFromPhase(c.Safety ? 303 : 0);
+    // The lower cluster (number 1) takes part, the upper one not.
+    const TCluster* taking = model.Clusters().Items(0);
+    const std::vector<std::int32_t> participating = {1};
+    model.SafetyData().Initialize(model.Clusters(), participating, {});
+    scene.Build();
+    const TPlotRecTris& tris = *scene.Scene().SoilPlotRecTris();
+    ASSERT_GT(tris.Count(), 0);
+    int greyed = 0;
+    for (std::int32_t i = 0; i < tris.Count(); ++i) {
+      const bool grey = tris.GetColorAt(i) == kSafetyColour;
+      greyed += grey;
+      // Only the elements outside the calculation are grey.
+      if (grey) {
+        EXPECT_NE(tris.GetElementSide(i)->SoilElem()->Cluster(), taking);
+      }
+    }
+    if (c.Greyed) {
+      EXPECT_GT(greyed, 0);
+      EXPECT_LT(greyed, tris.Count());
+    } else {
+      EXPECT_EQ(greyed, 0);
+    }
+  }
+}
+
 TEST(ModelScene3D, WithoutAValidRangeAContourPlotShowsTheMaterial) {
   test::SceneSetting scene(TwoTetrahedra());
   scene.Show(scene.Catalogue()->TotalDisplacements(), ptShadings);
@@ -251,6 +299,40 @@ TEST(ModelScene3D, CrossSectionsOfTheOpenViewsGoIntoThisPlot) {
   scene.Scene().SetOpenViews([&] { return std::vector<TVisualizationDataView*>{&other, &section, nullptr}; });
   scene.Scene().DrawCrossSections();
   EXPECT_EQ(section.Targets, std::vector<TPlotData*>{&scene.PlotData()});
+}
+
+// The shrunk-element passes (shadings in the model, soil colouring) find their positions in blocks: what they file
+// equals a pass on one thread, exploded or not.
+TEST(ModelScene3D, ShrunkPassesOnSeveralThreadsEqualTheSingleThreadedOne) {
+  struct Case {
+    TPlotType Plot;
+    double ExplodeFactor;
+  };
+  auto build = [](bool ASingle, const Case& ACase) {
+    test::ScopedToggles toggles;
+    SetHiddenSetting("TASKS_FORCE_SINGLE_THREAD", ASingle);
+    test::ScopedLoopThreads threads(8);
+    test::SceneSetting scene(test::BoxModel({6, 6, 6}, 3));
+    scene.Show(scene.Catalogue()->TotalDisplacements(), ACase.Plot);
+    scene.Display().SetExplodeFactor(ACase.ExplodeFactor);
+    scene.Build();
+    std::vector<float> vertices;
+    for (const TPlotRecTris* tris : {scene.Scene().ContourShadingPlotRecTris(), scene.Scene().SoilPlotRecTris(),
+                                     scene.Scene().QualityPlotRecTris()})
+      if (tris) vertices.insert(vertices.end(), tris->GetVectorPointer(), tris->GetVectorPointer() + 9 * tris->Count());
+    std::vector<Side> sides;
+    for (const auto& side : scene.Scene().DummyElementSides()) sides.push_back({side->ElemNo(), side->Side()});
+    return std::make_pair(vertices, sides);
+  };
+  for (const Case& c :
+       {Case{ptShrinkShading, 1.0}, Case{ptShrinkShading, 1.5}, Case{ptSoilFill, 1.0}, Case{ptSoilFill, 1.5}}) {
+    SCOPED_TRACE(testing::Message() << EnumName(c.Plot) << ", explode factor " << c.ExplodeFactor);
+    const auto single = build(true, c);
+    const auto threaded = build(false, c);
+    EXPECT_GT(single.first.size(), 0u);
+    EXPECT_EQ(single.first, threaded.first);
+    EXPECT_EQ(single.second, threaded.second);
+  }
 }
 
 TEST(ModelScene3D, EmptyModelDrawsNothing) {

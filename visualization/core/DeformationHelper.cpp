@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <mutex>
+#include <shared_mutex>
 
 #include "core/Box.h"
 #include "model/Nodes.h"
@@ -41,11 +43,13 @@ void TDeformationHelper::EnableSoilElemPositionCaching() {
 
 void TDeformationHelper::DisableSoilElemPositionCaching() {
   FIsCachingEnabled = false;
+  const std::unique_lock<std::shared_mutex> writing(FCacheLock);
   FWithConnectivityOffsetCache.clear();
   FWithoutConnectivityOffsetCache.clear();
 }
 
 std::size_t TDeformationHelper::CachedPositionCount() const {
+  const std::shared_lock<std::shared_mutex> reading(FCacheLock);
   return FWithConnectivityOffsetCache.size() + FWithoutConnectivityOffsetCache.size();
 }
 
@@ -94,9 +98,17 @@ TQvxPointRec TDeformationHelper::GetSoilNodePosition(TSoilElem* ASoilElem, const
   if (!FIsCachingEnabled)
     return explodeSoil(ASoilElem, GetNodePosition(ANode, AUseConnectivityOffset, nullptr, ASoilElem));
   auto& cache = AUseConnectivityOffset ? FWithConnectivityOffsetCache : FWithoutConnectivityOffsetCache;
-  auto [it, added] = cache.try_emplace(ANode.ID());
-  if (added) it->second = GetNodePosition(ANode, AUseConnectivityOffset, nullptr, ASoilElem);
-  return explodeSoil(ASoilElem, it->second);
+  {
+    const std::shared_lock<std::shared_mutex> reading(FCacheLock);
+    if (const auto it = cache.find(ANode.ID()); it != cache.end()) return explodeSoil(ASoilElem, it->second);
+  }
+  // Found outside the lock; a thread that found it meanwhile keeps its own (the same) value.
+  const TQvxPointRec position = GetNodePosition(ANode, AUseConnectivityOffset, nullptr, ASoilElem);
+  {
+    const std::unique_lock<std::shared_mutex> writing(FCacheLock);
+    cache.try_emplace(ANode.ID(), position);
+  }
+  return explodeSoil(ASoilElem, position);
 }
 
 TQvxPointRec TDeformationHelper::GetStressPointPosition(TSoilElem* ASoilElem, TStressPoint& AStressPoint) const {

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <shared_mutex>
 #include <string>
 #include <unordered_map>
 
@@ -45,7 +46,8 @@ public:
 
   std::string ClassName() const override { return "TDeformationHelper"; }
 
-  // On for new-kernel and material-point models, off otherwise.
+  // On for new-kernel and material-point models, off otherwise. Positions may
+  // be asked from several threads at once either way.
   void EnableSoilElemPositionCaching();
   // Off, and both caches emptied.
   void DisableSoilElemPositionCaching();
@@ -73,6 +75,8 @@ private:
   double displacementComponentAt(int AComponent, const TQvxPointRec& APosition) const;
 
   const IDeformationSource& FVisualization;
+  // The caches are read and filled from the scene passes' threads at once.
+  mutable std::shared_mutex FCacheLock;
   std::unordered_map<std::int32_t, TQvxPointRec> FWithConnectivityOffsetCache;
   std::unordered_map<std::int32_t, TQvxPointRec> FWithoutConnectivityOffsetCache;
   bool FIsCachingEnabled = false;

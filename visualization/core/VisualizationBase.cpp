@@ -155,6 +155,7 @@ void TVisualizationBase::prepare() {
   if (changes.Contains(vcmAllChanged)) {
     updateDummyStructures();
     BuildScene();
+    DrawPlotAnnotations();
     renewBounds = true;
   }
   const TOpenGLRenderSettings* settings = FRenderer->RenderSettings();

@@ -42,6 +42,8 @@ class TDisplayManager;
 class TNode;
 class TQvxIntegerList;
 class TDataPoint;
+class TAnnotationPoint;
+class TPlotAnnotation;
 class TPlotAnnotationList;
 class TPlotData;
 class TPlotOutputSettings;
@@ -437,6 +439,16 @@ protected:
   // The full rebuild after a data change; calls CreatePlotRecords first.
   virtual void BuildScene() = 0;
   virtual void DrawCrossSections() {}
+  // The view's and the project's annotations that apply to the step shown:
+  // labels as texts, lines with their caps, measurement lines with their length.
+  void DrawPlotAnnotations();
+  void DrawPlotAnnotation(const TPlotAnnotation& AAnnotation);
+  // Where a label anchored at AAnchorPoint is drawn, from the anchor (zero here).
+  virtual TQvxPointRec GetAnnotationOffset(const TPlotAnnotation& AAnnotation, const TQvxPointRec& AAnchorPoint) {
+    return {0, 0, 0};
+  }
+  // The drawn place of an annotation's anchor; none for no anchor or a node that is gone.
+  bool AnnotationPointPosition(const TAnnotationPoint* APoint, TQvxPointRec& APosition);
   // The selection records: the result data, then the selected structures and
   // curve-point labels of the descendants.
   virtual void DrawSelection();

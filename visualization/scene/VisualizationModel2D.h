@@ -119,7 +119,7 @@ public:
   // previews of intermediate results only).
   void DrawStructureTypePlasticPoints(TStructureType AStructureType, bool AUseConnectivityOffset);
   // Where a label annotation anchored at APoint is drawn, relative to it.
-  virtual TQvxPointRec GetAnnotationOffset(const TPlotAnnotation& AAnnotation, const TQvxPointRec& AAnchorPoint);
+  TQvxPointRec GetAnnotationOffset(const TPlotAnnotation& AAnnotation, const TQvxPointRec& AAnchorPoint) override;
 
   void DrawSelectedSoilElement(TSoilElem* ASoilElem, TPlotRecLayer ALayer, TColor AColor) override;
   void DrawModelContour() override;

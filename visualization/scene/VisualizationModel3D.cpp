@@ -534,7 +534,10 @@ void TVisualizationModel3D::DrawSideMaterialFace(TSoilElem* ASoilElem, T3DElemSi
                                                  TModelComponentType ASideType) {
   const TShapeData* shape = ASoilElem->GetSideShapeData(ASideType);
   if (!shape || !DisplayManager()->FlagManager().IsGeometryFlagSet(geometry_flags::kMaterials)) return;
-  const TColor color = MaterialColor(ASoilElem);
+  // A connectivity plot of a safety calculation greys the elements that take no part in it.
+  const TColor color = IsInactiveSafetySoilElement(ASoilElem) && DisplayManager()->IsConnectivityPlot()
+                           ? Project()->GetColorManager().GetColor(clSafetyNonParticipating)
+                           : MaterialColor(ASoilElem);
   for (int f = 0; f < shape->NrFaces(); ++f)
     FSoilPlotRecTris->AddTri(Position(ASoilElem, shape->GetFaceNode(f, 0)),
                              Position(ASoilElem, shape->GetFaceNode(f, 1)),

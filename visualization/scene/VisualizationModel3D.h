@@ -243,6 +243,19 @@ private:
   double ShrinkNodeValue(const TNode& ANode, TSoilElem* ASoilElem, bool& AMissing) const;
   void DrawSoilFill();
   void DrawShrunkElements();
+  // The shown elements in model order with every node's position shrunk towards
+  // the element's centre (AContours: the corners the contour plots take, from the
+  // node alone), found in blocks on the pass threads (one by one when exploded:
+  // the model's centre is set as it is first read).
+  struct TShrunkElements {
+    std::vector<TSoilElem*> Elements;
+    std::vector<std::uint32_t> Starts;  // per element, then the end
+    std::vector<TQvxPointRec> Positions;
+    const TQvxPointRec& At(std::size_t AElement, std::int32_t ALocalNode) const {
+      return Positions[Starts[AElement] + static_cast<std::uint32_t>(ALocalNode)];
+    }
+  };
+  TShrunkElements FindShrunkElements(bool AContours);
 
   // Result-grid plots.
   void DrawGridPlot();

@@ -213,14 +213,11 @@ void TVisualizationModel3D::DrawShrunkContours() {
   contourer.SetPlotRecTris(FContourShadingPlotRecTris);
   contourer.SetPlotRecLinePieces(FIsoPlotRecLinePieces);
   const bool validRange = display.LegendData().HasValidRange(true);
-  for (TSoilElem* element : DataModel()->SoilElementList()) {
-    if (!IsShownElement(element)) continue;
+  const TShrunkElements shrunk = FindShrunkElements(true);
+  for (std::size_t e = 0; e < shrunk.Elements.size(); ++e) {
+    TSoilElem* element = shrunk.Elements[e];
     const bool contoured = validRange && !ResultFilter().IsResultFiltered(leading, *element);
     const TColor material = MaterialColor(element);
-    TQvxPointRec center{0, 0, 0};
-    for (std::int32_t k = 0; k < element->NodeCount(); ++k)
-      center = center + GetSoilNodePosition(element, element->NodeAt(k), false);
-    if (element->NodeCount() > 0) center = (1.0 / element->NodeCount()) * center;
     for (int s = 4; s <= 12; ++s) {
       const auto sideType = static_cast<TModelComponentType>(s);
       const TShapeData* shape = element->GetSideShapeData(sideType);
@@ -230,13 +227,13 @@ void TVisualizationModel3D::DrawShrunkContours() {
         // A face with a corner without value is drawn plain: a value made up for it would colour it falsely.
         bool complete = true;
         for (int c = 0; c < 3; ++c) {
-          const TNode node = element->NodeAt(shape->GetFaceNode(f, c));
+          const std::int32_t local = shape->GetFaceNode(f, c);
+          const TNode node = element->NodeAt(local);
           TDataPoint& point = contourer.DataPoint(c);
           bool missing = false;
           const double value = ShrinkNodeValue(node, element, missing);
           complete = complete && !missing;
-          point.SetPoint(vm3v::Shrunk(center, DeformationHelper().GetNodePosition(node, false, nullptr, nullptr)),
-                         missing ? 0.0 : value);
+          point.SetPoint(shrunk.At(e, local), missing ? 0.0 : value);
           point.SetID(node.ID());
         }
         T3DElemSide* side = AddDummyElementSide(element, sideType);
@@ -259,6 +256,49 @@ void TVisualizationModel3D::DrawShrunkContours() {
   }
 }
 
+TVisualizationModel3D::TShrunkElements TVisualizationModel3D::FindShrunkElements(bool AContours) {
+  struct TBlock {
+    std::vector<TSoilElem*> Elements;
+    std::vector<std::uint32_t> Counts;
+    std::vector<TQvxPointRec> Positions;
+  };
+  const TSoilElemList& list = DataModel()->SoilElementList();
+  const auto fill = [&](std::int32_t AFrom, std::int32_t ATo, TBlock& ABlock) {
+    for (std::int32_t i = AFrom; i < ATo; ++i) {
+      TSoilElem* element = list.begin()[i];  // i lies in the list
+      if (!IsShownElement(element)) continue;
+      const std::int32_t count = element->NodeCount();
+      TQvxPointRec center{0, 0, 0};
+      for (std::int32_t k = 0; k < count; ++k)
+        center = center + GetSoilNodePosition(element, element->NodeAt(k), false);
+      if (count > 0) center = (1.0 / count) * center;
+      for (std::int32_t k = 0; k < count; ++k) {
+        const TNode node = element->NodeAt(k);
+        const TQvxPointRec corner = AContours ? DeformationHelper().GetNodePosition(node, false, nullptr, nullptr)
+                                              : GetSoilNodePosition(element, node, false);
+        ABlock.Positions.push_back(vm3v::Shrunk(center, corner));
+      }
+      ABlock.Elements.push_back(element);
+      ABlock.Counts.push_back(static_cast<std::uint32_t>(std::max(count, 0)));
+    }
+  };
+  TShrunkElements result;
+  result.Starts.push_back(0);
+  const auto merge = [&](TBlock& ABlock) {
+    result.Elements.insert(result.Elements.end(), ABlock.Elements.begin(), ABlock.Elements.end());
+    for (const std::uint32_t count : ABlock.Counts) result.Starts.push_back(result.Starts.back() + count);
+    result.Positions.insert(result.Positions.end(), ABlock.Positions.begin(), ABlock.Positions.end());
+  };
+  if (DisplayManager()->DoExplode()) {
+    TBlock all;
+    fill(0, list.Count(), all);
+    merge(all);
+  } else {
+    scene_loops::ForBlocksInOrder<TBlock>(list.Count(), fill, merge);
+  }
+  return result;
+}
+
 void TVisualizationModel3D::DrawSoilFill() { DrawShrunkElements(); }
 
 void TVisualizationModel3D::DrawShrunkElements() {
@@ -267,8 +307,9 @@ void TVisualizationModel3D::DrawShrunkElements() {
   const TMaterialInfoText text = display.GetMaterialInfoText();
   const TLegendData& legend = ModelDisplayManager().LegendData();
   const bool byValue = display.PlotType() == TPlotType::ptSoilFill && legend.HasValidRange(true);
-  for (TSoilElem* element : DataModel()->SoilElementList()) {
-    if (!IsShownElement(element)) continue;
+  const TShrunkElements shrunk = FindShrunkElements(false);
+  for (std::size_t e = 0; e < shrunk.Elements.size(); ++e) {
+    TSoilElem* element = shrunk.Elements[e];
     TColor color = 0;
     if (byValue) {
       bool hidden = false;
@@ -279,10 +320,6 @@ void TVisualizationModel3D::DrawShrunkElements() {
     } else {
       color = MaterialColor(element);
     }
-    TQvxPointRec center{0, 0, 0};
-    for (std::int32_t k = 0; k < element->NodeCount(); ++k)
-      center = center + GetSoilNodePosition(element, element->NodeAt(k), false);
-    if (element->NodeCount() > 0) center = (1.0 / element->NodeCount()) * center;
     for (int s = 4; s <= 12; ++s) {
       const auto sideType = static_cast<TModelComponentType>(s);
       const TShapeData* shape = element->GetSideShapeData(sideType);
@@ -290,10 +327,8 @@ void TVisualizationModel3D::DrawShrunkElements() {
       T3DElemSide* side = AddDummyElementSide(element, sideType);
       const int faces = shape->NrFaces();
       for (int f = 0; f < faces; ++f) {
-        auto corner = [&](int C) {
-          return vm3v::Shrunk(center, GetSoilNodePosition(element, element->NodeAt(shape->GetFaceNode(f, C)), false));
-        };
-        const TQvxPointRec p0 = corner(0), p1 = corner(1), p2 = corner(2);
+        const TQvxPointRec p0 = shrunk.At(e, shape->GetFaceNode(f, 0)), p1 = shrunk.At(e, shape->GetFaceNode(f, 1)),
+                           p2 = shrunk.At(e, shape->GetFaceNode(f, 2));
         FQualityPlotRecTris->AddTri(p0, p1, p2, color, side);
         if (vm3v::IsTextFace(f, faces) && text != TMaterialInfoText::mitNone)
           PlotData()->AddTriAreaText(p0, p1, p2, TPlotRecLayer::layerMain, side, text, false);
