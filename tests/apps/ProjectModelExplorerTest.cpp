@@ -147,6 +147,15 @@ TEST_P(ProjectModelExplorerTest, ASourceIdentifierOfNoListIsRefused) {
   EXPECT_EQ(controller->ControlledObjectGroup(), cogStructures);
 }
 
+// A shared edit of several selected objects runs "set" on the set of their
+// properties: the project's interpreter offers the object that takes it.
+TEST_P(ProjectModelExplorerTest, TheProjectsInterpreterHasTheGroupSetter) {
+  bool found = false;
+  for (TQvxObject* object : Opened.Manager->InterpreterObjects())
+    found = found || object->ClassName() == "TGroupSetter";
+  EXPECT_TRUE(found);
+}
+
 INSTANTIATE_TEST_SUITE_P(BothRoutes, ProjectModelExplorerTest,
                          testing::Values(TProjectRoute::prFiles, TProjectRoute::prDatabase),
                          [](const testing::TestParamInfo<TProjectRoute>& AInfo) {
