@@ -147,6 +147,24 @@ TEST_P(ProjectModelExplorerTest, ASourceIdentifierOfNoListIsRefused) {
   EXPECT_EQ(controller->ControlledObjectGroup(), cogStructures);
 }
 
+// The explorer's list has its auto mapping: the look of an unchecked object is
+// the mapping's look of an inactive one, and only "invisible" hides it.
+TEST_P(ProjectModelExplorerTest, TheListsAutoMappingGivesTheLookOfAnUncheckedObject) {
+  ASSERT_NE(Explorer->AutoMapping(), nullptr);
+  EXPECT_EQ(Explorer->Controllers()->AutoMapping(), Explorer->AutoMapping());
+  EXPECT_EQ(Explorer->AutoMapping()->RetrieveMappingFor(mvsPhaseCheckStateInactive), vsInvisible);
+  EXPECT_EQ(ControllerOf(Soil(1))->GetVisibilityState(true), vsFullyVisible);
+  Explorer->AutoMapping()->SetMappingFor(mvsPhaseCheckStateInactive, vsWireframe);
+  Explorer->SetChecked(Soil(1), false);
+  EXPECT_EQ(ControllerOf(Soil(1))->GetVisibilityState(true), vsWireframe);
+  EXPECT_TRUE(ClusterShown(2));
+  Explorer->SetChecked(Soil(1), true);
+  Explorer->AutoMapping()->SetMappingFor(mvsPhaseCheckStateInactive, vsInvisible);
+  Explorer->SetChecked(Soil(1), false);
+  EXPECT_EQ(ControllerOf(Soil(1))->GetVisibilityState(true), vsInvisible);
+  EXPECT_FALSE(ClusterShown(2));
+}
+
 // A shared edit of several selected objects runs "set" on the set of their
 // properties: the project's interpreter offers the object that takes it.
 TEST_P(ProjectModelExplorerTest, TheProjectsInterpreterHasTheGroupSetter) {

@@ -60,9 +60,12 @@ class TProjectModelVisibilityDetermination : public TControllerVisibilityDetermi
 
 public:
   TVisibilityState ResolveAutoState() override {
-    const TAutoParameters& parameters = Controller()->AutoParameters();
-    if (parameters.HasCheckState() && !parameters.CheckState()) return vsInvisible;
-    return vsFullyVisible;
+    TController* controller = Controller();
+    const TAutoParameters& parameters = controller->AutoParameters();
+    const bool checked = !parameters.HasCheckState() || parameters.CheckState();
+    if (TControllerList* list = controller->ControllerList(); list && list->AutoMapping())
+      return list->AutoMapping()->RetrieveMappingFor(checked ? mvsPhaseCheckStateActive : mvsPhaseCheckStateInactive);
+    return checked ? vsFullyVisible : vsInvisible;
   }
 };
 
@@ -348,7 +351,12 @@ TProjectModelExplorer::TProjectModelExplorer()
   const TQvxBasePhaseClass* initial = &TQvxInitialPhase::StaticClassType();
   FShownPhase = MetaClassAccess::Downcast<TQvxBasePhase>(initial->Create(nullptr, nullptr));
   FShownPhase->SetName("ShownPhase");
+  FAutoMapping = TAutoMapping_Virtual::Create(nullptr);
+  FAutoMapping->SetName("AutoMapping");
+  // The viewer shows an object or hides it: an unchecked one is hidden.
+  FAutoMapping->SetMappingFor(mvsPhaseCheckStateInactive, vsInvisible);
   TControllerList* list = Controllers();
+  list->SetAutoMapping(FAutoMapping.get());
   list->CreateInternalControllerPhaseCheckStateList();
   if (TObservable* visibility = list->VisibilityStateObservable())
     visibility->AttachObserver(FVisibilityObserver.get());
@@ -358,6 +366,7 @@ TProjectModelExplorer::~TProjectModelExplorer() {
   FVisibilityObserver->DetachFromAll();
   FTranslator.SetModel(nullptr);
   FTranslator.Translate();
+  Controllers()->SetAutoMapping(nullptr);
   FModel.reset();
 }
 

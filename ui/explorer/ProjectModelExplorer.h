@@ -29,6 +29,7 @@
 
 #include "core/Observers.h"
 #include "ui/explorer/ControllerTranslators.h"
+#include "ui/explorer/ControllerVisibility.h"
 #include "ui/explorer/Controllers.h"
 #include "ui/explorer/ModelTreeVirtual.h"
 
@@ -136,7 +137,9 @@ private:
 };
 
 // A controller of the project's model: an automatic visibility follows its
-// check state (checked: opaque, unchecked: invisible).
+// check state, through its list's auto mapping when the list has one (the
+// states of an active and of an inactive phased object), else opaque when
+// checked and invisible when not.
 class TProjectModelController : public TControllerBasic {
   QVX_METACLASS(TProjectModelController, TControllerBasic)
 
@@ -198,6 +201,11 @@ public:
   TControllerList* Controllers() { return FTranslator.Controllers(); }
   // The phase whose check states the tree shows (the explorer's own).
   TQvxBasePhase* ShownPhase() const { return FShownPhase.get(); }
+  // The auto mapping assigned to the explorer's controller list (and handed on
+  // to its aggregates): a checked object is shown opaque, an unchecked one is
+  // hidden, unless the mapping is set otherwise. A look other than invisible
+  // shows the object in the view.
+  TAutoMapping_Virtual* AutoMapping() const { return FAutoMapping.get(); }
 
   // Checks or unchecks the object (for a category or the root: all of its
   // objects); the controllers' automatic visibility follows, and with it the view.
@@ -221,6 +229,7 @@ private:
   std::unique_ptr<TProjectModel> FModel;
   TCTProjectModelToControllers FTranslator;
   QvxPtr<TQvxBasePhase> FShownPhase;
+  QvxPtr<TAutoMapping_Virtual> FAutoMapping;
   std::unique_ptr<TObserver> FVisibilityObserver;
   bool FApplying = false;
 };
