@@ -4,6 +4,7 @@
 #include "model/StagedUserFeatures.h"
 #include "runtime/UnitGuard.h"
 #include "storage/StorageInit.h"
+#include "storage/VersionedClasses.h"
 #include "ui/explorer/AggregateList.h"
 #include "ui/explorer/ControllerVisibility.h"
 #include "ui/explorer/Controllers.h"
@@ -39,6 +40,8 @@ void initializeControllers() {
   RegisterModelGroupAccessor();
   RegisterObservableObjectListWrapperAccessor();
   RegisterProjectModelExplorer();
+  // The auto mappings are kept in the user's settings: a file of a newer program is not read.
+  RegisterVersionedClass(&TAutoMapping_Virtual::StaticClassType(), 1);
   TAggregateListIPProvidersRegistry::AddStagedIPProviderFor(&TStagedUserFeature::StaticClassType(),
                                                             controllers_init::StagedFeatureProvider());
   TAutoMapping_Virtual::ResetClassRegistry();
@@ -48,6 +51,7 @@ void finalizeControllers() {
   if (!controllers_init::guard.Leave()) return;
   TAutoMapping_Virtual::ResetClassRegistry();
   TAggregateListIPProvidersRegistry::RemoveStagedIPProviderFor(&TStagedUserFeature::StaticClassType());
+  UnregisterVersionedClass(&TAutoMapping_Virtual::StaticClassType());
   UnregisterProjectModelExplorer();
   UnregisterObservableObjectListWrapperAccessor();
   UnregisterModelGroupAccessor();
