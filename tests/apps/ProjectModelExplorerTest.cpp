@@ -18,6 +18,7 @@
 #include "tests/support/ScopedRegistry.h"
 #include "tests/support/ScopedTempFolder.h"
 #include "tests/support/ScopedToggles.h"
+#include "ui/explorer/CutVolume.h"
 #include "ui/explorer/ProjectModelExplorer.h"
 
 namespace qvx {
@@ -163,6 +164,30 @@ TEST_P(ProjectModelExplorerTest, TheListsAutoMappingGivesTheLookOfAnUncheckedObj
   Explorer->SetChecked(Soil(1), false);
   EXPECT_EQ(ControllerOf(Soil(1))->GetVisibilityState(true), vsInvisible);
   EXPECT_FALSE(ClusterShown(2));
+}
+
+// The explorer's geometry cut: the soil around the pile and the pile share the
+// pile's part, in whose middle the pile lies.
+TEST_P(ProjectModelExplorerTest, CuttingTheSoilWithThePileGivesThePilesVolume) {
+  const TDoubleAABB soil = GeometryOfProjectModelObject(Soil(0));
+  const TDoubleAABB pile = GeometryOfProjectModelObject(Soil(1));
+  ASSERT_FALSE(TCutVolume::Cut(nullptr, {Soil(1)}, GeometryOfProjectModelObject)->IsEmpty());
+  QvxPtr<TCutVolume> cut = TCutVolume::Cut(nullptr, {Soil(0), Soil(1)}, GeometryOfProjectModelObject);
+  ASSERT_NE(cut, nullptr);
+  EXPECT_EQ(cut->GetBoundingBox().min, pile.min);
+  EXPECT_EQ(cut->GetBoundingBox().max, pile.max);
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_LE(soil.min[i], pile.min[i]);
+    EXPECT_GE(soil.max[i], pile.max[i]);
+  }
+  const TVector3d pilePosition = cut->GetSourceRefRelativePosition(cut->IndexOfSourceRef(Soil(1)));
+  for (double component : pilePosition) EXPECT_NEAR(component, 0.0, 1e-9);
+  EXPECT_TRUE(cut->IsPointInside(cut->GetCenterOfGravity()));
+  // The whole soil category holds the soil's and the pile's elements: its part is the box.
+  QvxPtr<TCutVolume> all =
+      TCutVolume::Cut(nullptr, {Explorer->Model()->Category(TProjectModelKind::pmkSoil)}, GeometryOfProjectModelObject);
+  ASSERT_NE(all, nullptr);
+  EXPECT_EQ(all->GetBoundingBox().max, soil.max);
 }
 
 // A shared edit of several selected objects runs "set" on the set of their

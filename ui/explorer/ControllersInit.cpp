@@ -8,6 +8,7 @@
 #include "ui/explorer/AggregateList.h"
 #include "ui/explorer/ControllerVisibility.h"
 #include "ui/explorer/Controllers.h"
+#include "ui/explorer/CutVolume.h"
 #include "ui/explorer/ModelTree.h"
 #include "ui/explorer/OAObservableObjectListWrapper.h"
 #include "ui/explorer/ProjectModelExplorer.h"
@@ -40,6 +41,7 @@ void initializeControllers() {
   RegisterModelGroupAccessor();
   RegisterObservableObjectListWrapperAccessor();
   RegisterProjectModelExplorer();
+  RegisterCutVolumeClass();
   // The auto mappings are kept in the user's settings: a file of a newer program is not read.
   RegisterVersionedClass(&TAutoMapping_Virtual::StaticClassType(), 1);
   TAggregateListIPProvidersRegistry::AddStagedIPProviderFor(&TStagedUserFeature::StaticClassType(),
@@ -52,6 +54,7 @@ void finalizeControllers() {
   TAutoMapping_Virtual::ResetClassRegistry();
   TAggregateListIPProvidersRegistry::RemoveStagedIPProviderFor(&TStagedUserFeature::StaticClassType());
   UnregisterVersionedClass(&TAutoMapping_Virtual::StaticClassType());
+  UnregisterCutVolumeClass();
   UnregisterProjectModelExplorer();
   UnregisterObservableObjectListWrapperAccessor();
   UnregisterModelGroupAccessor();
