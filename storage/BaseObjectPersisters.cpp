@@ -1,5 +1,7 @@
 #include "storage/BaseObjectPersisters.h"
 
+#include "storage/VersionedClasses.h"
+
 #include <atomic>
 #include <climits>
 
@@ -75,11 +77,29 @@ void THPQvxObject::ReadIdentity(TQvxObject* AObject, THierarchicStorage& AStorag
 }
 
 void THPQvxObject::DoLoadObject(TObject* AObject, THierarchicStorage& AStorage, THPReadErrorList*) {
-  ReadIdentity(AsModelObject(AObject), AStorage);
+  TQvxObject* object = AsModelObject(AObject);
+  CheckVersion(object, AStorage);
+  ReadIdentity(object, AStorage);
 }
 
 void THPQvxObject::DoPersistObject(TObject* AObject, THierarchicStorage& AStorage) {
-  WriteIdentity(AsModelObject(AObject), AStorage);
+  TQvxObject* object = AsModelObject(AObject);
+  WriteIdentity(object, AStorage);
+  if (const std::int32_t version = VersionOfClass(&static_cast<const ClassInfo&>(object->ClassType()), true))
+    AStorage.SetNamedValue("Version", IntToStr(version));
+}
+
+void THPQvxObject::CheckVersion(TQvxObject* AObject, THierarchicStorage& AStorage) {
+  const std::int32_t version = VersionOfClass(&static_cast<const ClassInfo&>(AObject->ClassType()), true);
+  if (version == 0) return;
+  // Files without a version come from before the class had one.
+  const std::string stored = AStorage.GetNamedValue("Version");
+  std::int32_t storedVersion = 0;
+  if (!stored.empty() && !TryStrToInt(stored, storedVersion))
+    throw EStorageIncompatibleFile(Format("The version \"%s\" of %s is no number.", {stored, AObject->ClassName()}));
+  if (storedVersion > version)
+    throw EStorageIncompatibleFile(Format("%s was stored by a newer version (%d) than this application reads (%d).",
+                                          {AObject->ClassName(), storedVersion, version}));
 }
 
 // ---------------------------------------------------------------------------

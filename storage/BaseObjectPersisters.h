@@ -31,15 +31,22 @@ public:
   void DoPersistObject(TObject* AObject, THierarchicStorage& AStorage) override;
 };
 
-// Any model object: its identity.
+// Any model object: its identity, and for an object of a versioned class
+// (storage/VersionedClasses.h) the named value "Version".
 class THPQvxObject : public THPCustomObject {
   QVX_ASSOCIATION_CLASS(THPQvxObject, THPCustomObject)
 public:
   // The object's type name.
   std::string GetDefaultStorageName(TObject* AObject) const override;
   const ClassInfo* SupportedClass() const override { return &TQvxObject::StaticClassType(); }
+  // The version check, then the identity.
   void DoLoadObject(TObject* AObject, THierarchicStorage& AStorage, THPReadErrorList* AErrors) override;
   void DoPersistObject(TObject* AObject, THierarchicStorage& AStorage) override;
+
+  // For an object of a versioned class: EStorageIncompatibleFile when the node's
+  // "Version" is newer than the class's, or is no number; a node without one is
+  // read (it was stored before the class had a version).
+  static void CheckVersion(TQvxObject* AObject, THierarchicStorage& AStorage);
 
   // Named values "ID" (GUID text with braces, "{}" while the EmptyGuid toggle is
   // on) and "Name".

@@ -1,7 +1,7 @@
 #include "storage/VersionedClasses.h"
 
 #include <mutex>
-#include <unordered_set>
+#include <unordered_map>
 
 namespace qvx {
 
@@ -9,7 +9,7 @@ namespace versioned_classes {
 
 struct TVersionedClassSet {
   std::mutex Mutex;
-  std::unordered_set<const ClassInfo*> Classes;
+  std::unordered_map<const ClassInfo*, std::int32_t> Classes;
 };
 
 TVersionedClassSet& Set() {
@@ -20,21 +20,25 @@ TVersionedClassSet& Set() {
 }  // namespace versioned_classes
 
 bool IsVersionedClass(const ClassInfo* AClass, bool AIncludeAncestors) {
-  auto& set = versioned_classes::Set();
-  std::lock_guard lock(set.Mutex);
-  if (set.Classes.empty()) return false;
-  for (const ClassInfo* current = AClass; current; current = current->ClassParent()) {
-    if (set.Classes.contains(current)) return true;
-    if (!AIncludeAncestors) return false;
-  }
-  return false;
+  return VersionOfClass(AClass, AIncludeAncestors) != 0;
 }
 
-void RegisterVersionedClass(const ClassInfo* AClass) {
+std::int32_t VersionOfClass(const ClassInfo* AClass, bool AIncludeAncestors) {
+  auto& set = versioned_classes::Set();
+  std::lock_guard lock(set.Mutex);
+  if (set.Classes.empty()) return 0;
+  for (const ClassInfo* current = AClass; current; current = current->ClassParent()) {
+    if (const auto found = set.Classes.find(current); found != set.Classes.end()) return found->second;
+    if (!AIncludeAncestors) return 0;
+  }
+  return 0;
+}
+
+void RegisterVersionedClass(const ClassInfo* AClass, std::int32_t AVersion) {
   if (!AClass) return;
   auto& set = versioned_classes::Set();
   std::lock_guard lock(set.Mutex);
-  set.Classes.insert(AClass);
+  set.Classes[AClass] = AVersion < 1 ? 1 : AVersion;
 }
 
 void UnregisterVersionedClass(const ClassInfo* AClass) {

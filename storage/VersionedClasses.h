@@ -1,11 +1,13 @@
-// The process-wide set of classes whose stored objects carry a version. Before
-// the persister of observable objects reads an object it may ask whether the
-// object's class, or one of its ancestors, is in the set. Nothing registers a
-// class yet, so the set stays empty; it exists so that classes can be added.
+// The process-wide set of classes whose stored objects carry a version, each
+// with the version this program writes. The persister of observable objects
+// asks it: an object of such a class (or of a class below one) is written with
+// its "Version", and one stored by a newer version is refused when read.
 //
 // The set lives from the storage unit's start to its end (initializeStorage and
 // finalizeStorage). Queries and changes may come from any thread.
 #pragma once
+
+#include <cstdint>
 
 #include "runtime/ClassInfo.h"
 
@@ -21,8 +23,12 @@ bool IsVersionedObject(const T* AObject, bool AIncludeAncestors) {
   return AObject && IsVersionedClass(&static_cast<const ClassInfo&>(AObject->ClassType()), AIncludeAncestors);
 }
 
-// Adds the class to the set (a class in the set already stays once).
-void RegisterVersionedClass(const ClassInfo* AClass);
+// The version the program writes for the class: that of the class, or with
+// AIncludeAncestors of its nearest ancestor in the set; 0 when none is.
+std::int32_t VersionOfClass(const ClassInfo* AClass, bool AIncludeAncestors);
+
+// Adds the class to the set with the version (a class in the set already takes the new version).
+void RegisterVersionedClass(const ClassInfo* AClass, std::int32_t AVersion = 1);
 void UnregisterVersionedClass(const ClassInfo* AClass);
 int VersionedClassCount();
 

@@ -91,9 +91,9 @@ void TCurvePoints_Virtual::SyncWithSelectionNDM(TSelectionManager&, TCurvePointT
 }
 
 std::span<const char* const> CommandLineHelperClassNames() {
-  static constexpr std::array<const char*, 8> names{"TEnvironmentHelper",   "TMemoryHelper",  "TThreadingHelper",
-                                                    "TExceptionHelper",     "TListifier",     "TGroupInfoGetter",
-                                                    "TGroupMetadataSetter", "TTabulateHelper"};
+  static constexpr std::array<const char*, 9> names{"TEnvironmentHelper",   "TMemoryHelper",   "TThreadingHelper",
+                                                    "TExceptionHelper",     "TListifier",      "TGroupInfoGetter",
+                                                    "TGroupMetadataSetter", "TTabulateHelper", "TGroupSetter"};
   return names;
 }
 

@@ -10,11 +10,14 @@
 #include "objects/ObjectAccessors.h"
 #include "runtime/AsciiText.h"
 #include "tests/support/CommandFixtures.h"
+#include "tests/support/ExplorerFixtures.h"
 #include "tests/support/GroupCommandFixtures.h"
 #include "tests/support/LocalizedNumbers.h"
 #include "tests/support/StagedFeatures.h"
 #include "ui/commandline/TabulateTools.h"
 #include "ui/commandline/UserFeatureAccessors.h"
+#include "ui/explorer/AggregateList.h"
+#include "model/AccessStrategyIP_Model.h"
 
 namespace qvx {
 namespace syntactic_sugar_test {
@@ -156,6 +159,76 @@ TEST(GroupMetadataSetterTest, SetsEachObjectsOwnValueInOneUndoStep) {
   // A value that is no text: no pattern.
   EXPECT_EQ(RunCommand(setter.get(), "setmetadata", Values({Txt("k"), Obj(f.Plate(1)), Int(2)}))->ErrorCode,
             cecZeroPatternMatches);
+}
+
+// --- one value on several targets ---------------------------------------------------------------------------
+
+// The edit of a property that several selected objects share: "set" on the set
+// of their properties, through the interpreter as the project offers the helper.
+TEST(GroupSetterTest, SetsEveryTargetInOneUndoStepAndAllOrNothing) {
+  CommandFixture f;
+  QvxPtr<TQvxObject> setter = Helper("GroupSetter");
+  ASSERT_NE(setter, nullptr);
+  setter->SetName("groupsetter");
+  const std::vector<TObject*> defaults{setter.get()};
+  TCommandHistory successful;
+  TCommandHistory all;
+  TQvxInterpreter interpreter(&f.Manager, defaults, &successful, &all);
+  const auto run = [&](const std::string& ALine) {
+    std::int32_t position = 0;
+    std::string message;
+    std::string comments;
+    return interpreter.Interpret(ALine, position, message, comments);
+  };
+  const int undoBefore = f.Manager.UndoCount();
+  EXPECT_TRUE(run("set (Plate_1.Count Plate_2.Count) 7"));
+  EXPECT_EQ(f.Plate(1)->Count()->GetValue(), 7);
+  EXPECT_EQ(f.Plate(2)->Count()->GetValue(), 7);
+  EXPECT_EQ(f.Plate(3)->Count()->GetValue(), 0);
+  EXPECT_EQ(f.Manager.UndoCount(), undoBefore + 1);
+  f.Manager.Undo();
+  EXPECT_EQ(f.Plate(1)->Count()->GetValue(), 0);
+  EXPECT_EQ(f.Plate(2)->Count()->GetValue(), 0);
+
+  // A target that refuses (read-only) leaves every target as it was and no undo step.
+  f.Manager.LockRevert();
+  f.Plate(2)->Count()->SetReadOnly(true);
+  f.Manager.UnlockRevert();
+  const int undoRefused = f.Manager.UndoCount();
+  EXPECT_FALSE(run("set (Plate_1.Count Plate_2.Count) 9"));
+  EXPECT_EQ(f.Plate(1)->Count()->GetValue(), 0);
+  EXPECT_EQ(f.Plate(2)->Count()->GetValue(), 0);
+  EXPECT_EQ(f.Manager.UndoCount(), undoRefused);
+  // A single object's "set" stays the object's own.
+  EXPECT_TRUE(run("set Plate_3.Count 4"));
+  EXPECT_EQ(f.Plate(3)->Count()->GetValue(), 4);
+}
+
+// An aggregate of two selected objects: its shared property's edit runs "set"
+// on both members' properties through the group setter, one undo step for both.
+TEST(GroupSetterTest, ASharedEditOfTwoSelectedObjectsAppliesToBothAndUndoesInOneStep) {
+  test::AggregateSelections f;
+  QvxPtr<TQvxObject> setter = Helper("GroupSetter");
+  ASSERT_NE(setter, nullptr);
+  const std::vector<TObject*> defaults{setter.get()};
+  TCommandHistory successful;
+  TCommandHistory all;
+  TQvxInterpreter interpreter(&f.Manager, defaults, &successful, &all);
+  QvxPtr<TAggregateList> aggregate = TAggregateList::Create(nullptr);
+  aggregate->Add(f.Item(1));
+  aggregate->Add(f.Item(2));
+  TQvxIntrinsicProperty* count = aggregate->GetIntrinsicPropertyByName("Count");
+  ASSERT_NE(count, nullptr);
+  const int undoBefore = f.Manager.UndoCount();
+  EXPECT_TRUE(TASIP_Model::GetASIP_Model_ForIP(count).SetValue(count, TVarRec(7), &interpreter, nullptr));
+  EXPECT_EQ(f.Item(1)->Count()->GetValue(), 7);
+  EXPECT_EQ(f.Item(2)->Count()->GetValue(), 7);
+  EXPECT_EQ(f.Item(3)->Count()->GetValue(), 4);
+  EXPECT_EQ(f.Manager.UndoCount(), undoBefore + 1);
+  f.Manager.Undo();
+  EXPECT_EQ(f.Item(1)->Count()->GetValue(), 4);
+  EXPECT_EQ(f.Item(2)->Count()->GetValue(), 4);
+  aggregate->Clear();
 }
 
 // --- curve points as a list ---------------------------------------------------------------------------------
@@ -320,11 +393,13 @@ TEST(TabulateTest, KeepsTheGenericCommandsButRenameAndSet) {
 TEST(SyntacticSugarInterpreterTest, TypedLinesReachTheHelpersAsDefaultObjects) {
   CommandFixture f;
   std::vector<QvxPtr<TQvxObject>> helpers;
-  for (const char* typeName : {"Listifier", "GroupInfoGetter", "GroupMetadataSetter", "TabulateHelper"}) {
+  for (const char* typeName :
+       {"Listifier", "GroupInfoGetter", "GroupMetadataSetter", "TabulateHelper", "GroupSetter"}) {
     helpers.push_back(Helper(typeName));
     helpers.back()->SetName(AsciiLowerCase(typeName));
   }
-  const std::vector<TObject*> defaults{helpers[0].get(), helpers[1].get(), helpers[2].get(), helpers[3].get()};
+  const std::vector<TObject*> defaults{helpers[0].get(), helpers[1].get(), helpers[2].get(), helpers[3].get(),
+                                       helpers[4].get()};
   TCommandHistory successful;
   TCommandHistory all;
   TQvxInterpreter interpreter(&f.Manager, defaults, &successful, &all);
@@ -338,7 +413,8 @@ TEST(SyntacticSugarInterpreterTest, TypedLinesReachTheHelpersAsDefaultObjects) {
         TCase{"tbl (Plate_1 Plate_2) \"Count\"", "Object\tCount\r\nPlate_1\t0\r\nPlate_2\t0"},
         TCase{"map List \"setmetadata\" \"k\" \"v\"", "Soil: OK\r\nPlate_1: OK\r\nPlate_2: OK\r\nPlate_3: OK"},
         TCase{"smd groupmetadatasetter \"colour\" Plate_1 \"red\" Plate_2 \"blue\"", ""},
-        TCase{"getmetadata Plate_2 \"colour\"", "\"blue\""}}) {
+        TCase{"getmetadata Plate_2 \"colour\"", "\"blue\""}, TCase{"set (Plate_1.Count Plate_3.Count) 2", ""},
+        TCase{"tbl (Plate_1 Plate_3) \"Count\"", "Object\tCount\r\nPlate_1\t2\r\nPlate_3\t2"}}) {
     std::int32_t position = 0;
     std::string message;
     std::string comments;

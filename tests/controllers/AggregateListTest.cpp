@@ -382,3 +382,30 @@ TEST_F(AggregateListTest, TheIntegrityCheckNamesTheFaultyMember) {
 
 }  // namespace aggregate_list_test
 }  // namespace qvx
+
+namespace qvx {
+namespace aggregate_list_test {
+
+// The program's start registers the staged features' provider: an aggregate
+// of staged features in a phase shares the properties they have there.
+TEST(AggregateStagedProvider, StagedFeaturesSupplyTheirPropertiesOfThePhase) {
+  test::ExplorerModel m;
+  const TStagedIPProviderRec provider = TAggregateListIPProvidersRegistry::GetStagedIPProviderFor(m.Staged);
+  ASSERT_TRUE(provider.IPCountGetter && provider.IPGetter);
+  const int count = provider.IPCountGetter(m.Staged, m.Phase1, {});
+  EXPECT_EQ(count, m.Staged->GetStagedIntrinsicPropertyCount(m.Phase1, {}));
+  ASSERT_GT(count, 0);
+  for (int i = 0; i < count; ++i)
+    EXPECT_EQ(provider.IPGetter(m.Staged, m.Phase1, {}, i), m.Staged->GetStagedIntrinsicProperty_Read(i, m.Phase1, {}));
+  // Only the exact class is served: a plain object has none.
+  EXPECT_FALSE(TAggregateListIPProvidersRegistry::GetStagedIPProviderFor(m.Soil[0]).IPCountGetter);
+
+  QvxPtr<TAggregateList> aggregate = TAggregateList::Create(nullptr);
+  aggregate->SetCurrentPhase(m.Phase1);
+  aggregate->Add(m.Staged);
+  EXPECT_NE(aggregate->GetIntrinsicPropertyByName("Thickness"), nullptr);
+  aggregate->Clear();
+}
+
+}  // namespace aggregate_list_test
+}  // namespace qvx

@@ -178,18 +178,14 @@ namespace aggregated_user_features_test {
 TEST_F(AggregatedUserFeaturesTest, StagedMembersTakeTheirPropertiesFromTheProviderInAPhase) {
   const TQvxObjectClass* stagedClass = &TStagedUserFeature::StaticClassType();
   int asked = 0;
-  TAggregateListIPProvidersRegistry::AddStagedIPProviderFor(
-      stagedClass, {[&](TQvxObservableObject*, TQvxBasePhase*, TQvxIntrinsicPropertyConfig) {
-                      ++asked;
-                      return 0;
-                    },
-                    nullptr});
+  test::ScopedStagedIPProvider provider(stagedClass,
+                                        {[&](TQvxObservableObject*, TQvxBasePhase*, TQvxIntrinsicPropertyConfig) {
+                                           ++asked;
+                                           return 0;
+                                         },
+                                         nullptr});
   // A second registration for the class is ignored.
   TAggregateListIPProvidersRegistry::AddStagedIPProviderFor(stagedClass, {});
-  struct Unregister {
-    const TQvxObjectClass* Class;
-    ~Unregister() { TAggregateListIPProvidersRegistry::RemoveStagedIPProviderFor(Class); }
-  } unregister{stagedClass};
   EXPECT_TRUE(static_cast<bool>(TAggregateListIPProvidersRegistry::GetStagedIPProviderFor(M.Staged).IPCountGetter));
   EXPECT_FALSE(static_cast<bool>(TAggregateListIPProvidersRegistry::GetStagedIPProviderFor(M.Plate[0]).IPCountGetter))
       << "exact class only";

@@ -617,7 +617,7 @@ TEST_F(ControllerToTreeTest, ASourceWithoutPhasesPassesNoPhaseToTheStagedPropert
   // Staged features give their properties through the provider when a phase is passed.
   std::vector<TQvxBasePhase*> asked;
   const TQvxObjectClass* stagedClass = &TStagedUserFeature::StaticClassType();
-  TAggregateListIPProvidersRegistry::AddStagedIPProviderFor(
+  test::ScopedStagedIPProvider provider(
       stagedClass, {[&](TQvxObservableObject*, TQvxBasePhase* APhase, TQvxIntrinsicPropertyConfig) {
                       asked.push_back(APhase);
                       return 0;
@@ -625,10 +625,6 @@ TEST_F(ControllerToTreeTest, ASourceWithoutPhasesPassesNoPhaseToTheStagedPropert
                     [](TQvxObservableObject*, TQvxBasePhase*, TQvxIntrinsicPropertyConfig, int) {
                       return static_cast<TQvxIntrinsicProperty*>(nullptr);
                     }});
-  struct Unregister {
-    const TQvxObjectClass* Class;
-    ~Unregister() { TAggregateListIPProvidersRegistry::RemoveStagedIPProviderFor(Class); }
-  } unregister{stagedClass};
   translator.SetCurrentPhase(m.Phase1);
   Paint();
   ASSERT_FALSE(asked.empty());

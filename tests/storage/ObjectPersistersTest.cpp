@@ -10,6 +10,7 @@
 #include "objects/QvxObservableObject.h"
 #include "storage/BaseObjectPersisters.h"
 #include "storage/IntrinsicPropertyPersisters.h"
+#include "storage/VersionedClasses.h"
 #include "tests/storage/ObjectRoundTripFixture.h"
 #include "tests/storage/StorageTestSupport.h"
 
@@ -166,6 +167,41 @@ TEST_P(ObjectPersistersTest, AReferringListStoresIdentifiersAndResolvesThemInThe
   ASSERT_EQ(loaded->Count(), 2);
   EXPECT_EQ(loaded->GetItem(0), a.get());
   EXPECT_EQ(loaded->GetItem(1), nullptr);
+}
+
+// A versioned class: its objects carry the program's "Version", a file of a
+// newer version is refused before anything is read, one without a version is read.
+TEST_P(ObjectPersistersTest, AVersionedObjectCarriesItsVersionAndANewerOneIsRefused) {
+  struct Unregister {
+    ~Unregister() { UnregisterVersionedClass(&TStoredThing::StaticClassType()); }
+  } unregister;
+  auto unversioned = RoundTrip(MakeThing("Plain").get());
+  EXPECT_TRUE(unversioned->GetNamedValue("Version").empty());
+
+  RegisterVersionedClass(&TStoredThing::StaticClassType(), 2);
+  auto thing = MakeThing("T");
+  thing->Count()->SetValue(7);
+  auto tree = RoundTrip(thing.get());
+  EXPECT_EQ(tree->GetNamedValue("Version"), "2");
+  auto same = MakeThing("Same");
+  Load(same.get(), *tree);
+  EXPECT_EQ(same->Count()->GetValue(), 7);
+
+  // A tree as a newer program writes it.
+  storage_test::ScopedLayout layout(GetParam());
+  std::unique_ptr<THierarchicStorage> written =
+      THierarchicPersisters::GetPersisterForObject(thing.get())->BuildStorageFor(thing.get(), GetParam().Class);
+  written->SetNamedValue("Version", "3");
+  auto newer = MakeThing("Newer");
+  EXPECT_EQ(RaisedMessage([&] { Load(newer.get(), *written); }),
+            "TStoredThing was stored by a newer version (3) than this application reads (2).");
+  EXPECT_EQ(newer->GetName(), "Newer") << "nothing read";
+  written->SetNamedValue("Version", "x");
+  EXPECT_EQ(RaisedMessage([&] { Load(newer.get(), *written); }), "The version \"x\" of TStoredThing is no number.");
+  // Stored before the class had a version: read.
+  auto older = MakeThing("Older");
+  Load(older.get(), *unversioned);
+  EXPECT_EQ(older->GetName(), "Plain");
 }
 
 INSTANTIATE_TEST_SUITE_P(BackEnds, ObjectPersistersTest, testing::ValuesIn(storage_test::AllBackEnds()),

@@ -40,6 +40,18 @@ TEST_F(VersionedChain, AGrandparentInTheSetCountsOnlyWithAncestors) {
   EXPECT_EQ(VersionedClassCount(), 1);
 }
 
+TEST_F(VersionedChain, TheVersionIsTheNearestRegisteredOnesAndAtLeastOne) {
+  EXPECT_EQ(VersionOfClass(&Leaf, true), 0);
+  RegisterVersionedClass(&Root, 3);
+  RegisterVersionedClass(&Middle, 5);
+  EXPECT_EQ(VersionOfClass(&Leaf, true), 5);
+  EXPECT_EQ(VersionOfClass(&Leaf, false), 0);
+  EXPECT_EQ(VersionOfClass(&Root, false), 3);
+  RegisterVersionedClass(&Middle, 0);
+  EXPECT_EQ(VersionOfClass(&Middle, false), 1);
+  EXPECT_EQ(VersionedClassCount(), 2);
+}
+
 TEST_F(VersionedChain, AnObjectIsAskedForByItsClass) {
   QvxPtr<TQvxObservableObject> object = TQvxObservableObject::Create(nullptr);
   EXPECT_FALSE(IsVersionedObject(object.get(), true));

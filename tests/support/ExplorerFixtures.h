@@ -31,6 +31,7 @@
 #include "tests/support/CommandFixtures.h"
 #include "tests/support/PropertyCommandFakes.h"
 #include "tests/support/StagedFeatures.h"
+#include "ui/explorer/AggregateList.h"
 #include "ui/explorer/Controllers.h"
 #include "ui/explorer/CutObjectBase.h"
 #include "ui/explorer/QvxSourceToCutGeometry.h"
@@ -55,6 +56,27 @@ inline TControllerBasic* AddController(TControllerList& AList, TQvxObservableObj
   AList.Add(controller.get());
   return controller.release();
 }
+
+// A test's own staged-property provider for a class while it lives; the
+// provider registered before (the program's) comes back afterwards.
+class ScopedStagedIPProvider {
+public:
+  ScopedStagedIPProvider(const TQvxObjectClass* AClass, const TStagedIPProviderRec& AProvider) : FClass(AClass) {
+    FPrevious = TAggregateListIPProvidersRegistry::GetStagedIPProviderForClass(AClass);
+    TAggregateListIPProvidersRegistry::RemoveStagedIPProviderFor(AClass);
+    TAggregateListIPProvidersRegistry::AddStagedIPProviderFor(AClass, AProvider);
+  }
+  ~ScopedStagedIPProvider() {
+    TAggregateListIPProvidersRegistry::RemoveStagedIPProviderFor(FClass);
+    if (FPrevious.IPCountGetter) TAggregateListIPProvidersRegistry::AddStagedIPProviderFor(FClass, FPrevious);
+  }
+  ScopedStagedIPProvider(const ScopedStagedIPProvider&) = delete;
+  ScopedStagedIPProvider& operator=(const ScopedStagedIPProvider&) = delete;
+
+private:
+  const TQvxObjectClass* FClass;
+  TStagedIPProviderRec FPrevious;
+};
 
 struct ExplorerModel {
   StagedModel Model;

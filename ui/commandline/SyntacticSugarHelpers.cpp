@@ -72,7 +72,7 @@ TRegistered& Registered() {
 }
 
 const TQvxObjectClass* const kClasses[] = {&TListifier::StaticClassType(), &TGroupInfoGetter::StaticClassType(),
-                                           &TGroupMetadataSetter::StaticClassType(),
+                                           &TGroupMetadataSetter::StaticClassType(), &TGroupSetter::StaticClassType(),
                                            &TTabulateHelper::StaticClassType()};
 
 }  // namespace sugar_helpers
@@ -284,6 +284,25 @@ void TOAGroupMetadataSetter::ComSetMetadata(TObject*, TCommandParameterList* APa
   handler.Execute(AOutput, APredictionOnly);
 }
 
+// --- one value on several targets ----------------------------------------------------------------------
+
+std::unique_ptr<TQvxCommandList> TOAGroupSetter::CreateCommands() {
+  return OwnCommandList([this](TEasyCommandList& AList) {
+    AList.AddExternal(
+        oa_command_names::Set(),
+        {&TComParSequenceOf<TComParOrIPQvxObject>::StaticClassType(), &TComParGreedyMatchEverything::StaticClassType()},
+        TCommandClassMethodWithPrediction(this, &TOAGroupSetter::ComSetAll));
+  });
+}
+
+void TOAGroupSetter::ComSetAll(TObject*, TCommandParameterList* AParameters, TCommandOutput& AOutput,
+                               bool APredictionOnly) {
+  TGroupCommandHandler handler(oa_command_names::Set().Name, AParameters,
+                               TComParSequenceOf<TComParOrIPQvxObject>::StaticClassType(), false);
+  handler.UseUndoTransaction();
+  handler.Execute(AOutput, APredictionOnly);
+}
+
 // --- curve points as a list --------------------------------------------------------------------------------
 
 const ClassInfo& TOLCCurvePoints::SupportedClass() const { return TCurvePoints_Virtual::StaticClassType(); }
@@ -306,6 +325,7 @@ void RegisterSyntacticSugarHelpers() {
   registered.Accessors = {TObjectAccessors::RegisterAccessor(TBaseObjectAccessor::New<TOAListifier>()),
                           TObjectAccessors::RegisterAccessor(TBaseObjectAccessor::New<TOAGroupInfoGetter>()),
                           TObjectAccessors::RegisterAccessor(TBaseObjectAccessor::New<TOAGroupMetadataSetter>()),
+                          TObjectAccessors::RegisterAccessor(TBaseObjectAccessor::New<TOAGroupSetter>()),
                           TObjectAccessors::RegisterAccessor(TBaseObjectAccessor::New<TOATabulateTool>())};
   registered.Converter = TObjectToListConverters::RegisterConverter(std::make_unique<TOLCCurvePoints>());
 }

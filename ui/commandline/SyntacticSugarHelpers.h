@@ -8,11 +8,16 @@
 //   groupinfogetter  "info", "echo" and "__dump" on a set of objects;
 //   tabulatehelper   "tabulate", "filter" and "count" (TabulateTools.h).
 //
+//   groupsetter      "set" on a set of objects or properties with one value:
+//                    every target takes it, all or nothing, in one undo step
+//                    (an edit of a property several selected objects share).
+//
 // A group metadata setter ("setmetadata" with one value per object) has its
 // commands registered, but no project makes one.
 //
 //   apply listifier Plates echo           // one "Plate_1: ..." block per plate
 //   echo groupinfogetter (Plate_1 Soil)
+//   set (Soil_1.Depth Soil_2.Depth) 2.5      // through the group setter
 //
 // The selected curve points convert to a list (nodes, stress points, material
 // points chosen before the calculation, then those chosen after it), so all of
@@ -46,6 +51,12 @@ class TGroupMetadataSetter : public TQvxObject {
   QVX_METACLASS(TGroupMetadataSetter, TQvxObject)
 public:
   static std::string GetObjectTypeName(const TQvxObjectClass&) { return "GroupMetadataSetter"; }
+};
+
+class TGroupSetter : public TQvxObject {
+  QVX_METACLASS(TGroupSetter, TQvxObject)
+public:
+  static std::string GetObjectTypeName(const TQvxObjectClass&) { return "GroupSetter"; }
 };
 
 class TTabulateHelper : public TQvxObject {
@@ -185,9 +196,24 @@ public:
   void ConvertTo(TQvxObject* AObject, TQvxObjectList* ATargetList) const override;
 };
 
-// The unit's start: the four classes in the object class registry, the
+// "set" on a set of targets (objects or properties) with the value that follows.
+class TOAGroupSetter : public TOAQvxObject {
+  QVX_ASSOCIATION_CLASS(TOAGroupSetter, TOAQvxObject)
+public:
+  explicit TOAGroupSetter(TConstructKey AKey) : TOAQvxObject(AKey) {}
+  const TQvxObjectClass& AccessedClass() const override { return TGroupSetter::StaticClassType(); }
+  // Runs "set" with the value on every target inside one undo snapshot; a
+  // target that refuses undoes the others.
+  void ComSetAll(TObject* ATarget, TCommandParameterList* AParameters, TCommandOutput& AOutput, bool APredictionOnly);
+
+protected:
+  std::unique_ptr<TQvxCommandList> CreateCommands() override;
+};
+
+// The unit's start: the five classes in the object class registry, the
 // accessors of the listifier, the group information object, the metadata
-// setter and the tabulate tools, and the curve-point converter; and back.
+// setter, the group setter and the tabulate tools, and the curve-point
+// converter; and back.
 void RegisterSyntacticSugarHelpers();
 void UnregisterSyntacticSugarHelpers();
 

@@ -160,8 +160,13 @@ void TAggregateListIPProvidersRegistry::AddStagedIPProviderFor(const TQvxObjectC
 TStagedIPProviderRec TAggregateListIPProvidersRegistry::GetStagedIPProviderFor(
     const TQvxObservableObject* ASourceObject) {
   if (!ASourceObject) return {};
+  return GetStagedIPProviderForClass(&ASourceObject->ClassType());
+}
+
+TStagedIPProviderRec TAggregateListIPProvidersRegistry::GetStagedIPProviderForClass(
+    const TQvxObjectClass* ASourceObjectClass) {
   const auto& map = aggregate_list::providers().Providers;
-  const auto found = map.find(&ASourceObject->ClassType());
+  const auto found = map.find(ASourceObjectClass);
   return found == map.end() ? TStagedIPProviderRec{} : found->second;
 }
 

@@ -113,6 +113,7 @@ public:
                                      const TStagedIPProviderRec& AStagedIPProviderRec);
   // The record of the object's exact class; an empty record when none.
   static TStagedIPProviderRec GetStagedIPProviderFor(const TQvxObservableObject* ASourceObject);
+  static TStagedIPProviderRec GetStagedIPProviderForClass(const TQvxObjectClass* ASourceObjectClass);
   static void RemoveStagedIPProviderFor(const TQvxObjectClass* ASourceObjectClass);
   static void Clear();
 };

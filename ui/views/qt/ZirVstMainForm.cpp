@@ -63,6 +63,7 @@
 #include "ui/views/qt/FrmVisualization.h"
 #include "ui/views/qt/FrmVisualizationModel.h"
 #include "ui/views/qt/NeighbourWindows.h"
+#include "ui/views/qt/ModelExplorerTreeForm.h"
 #include "ui/views/qt/QtMenuEntry.h"
 #include "ui/views/qt/SettingsDialog.h"
 #include "platform/os/Prompts.h"
@@ -400,6 +401,13 @@ void TZirVstMainForm::BuildMenus() {
   FProjectManagerAction = item(window, "Project &manager...", [this] { ShowProjectManagerDialog(); });
   FProjectManagerAction->setIcon(QIcon::fromTheme("view-list-tree"));
   FDuplicateModelViewAction = hidden(item(window, "Duplicate model view", [this] { DuplicateModelView(); }));
+  // The model explorer of the active model view: enabled while there is one.
+  QAction* modelExplorer = item(window, "Model &explorer...", [this] { ShowModelExplorerTree(*this); });
+  modelExplorer->setObjectName("actModelExplorer");
+  connect(window.Menu(), &QMenu::aboutToShow, this, [this, modelExplorer] {
+    QMdiSubWindow* current = CurrentViewWindow();
+    modelExplorer->setEnabled(current && dynamic_cast<TFrmVisualization*>(current->widget()));
+  });
   FCloseWindowAction = item(
       window, "&Close window", [this] { CloseView(CurrentViewWindow()); }, QKeySequence("Ctrl+F4"));
   window.AddSeparator();

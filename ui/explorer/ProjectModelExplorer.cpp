@@ -1,0 +1,537 @@
+#include "ui/explorer/ProjectModelExplorer.h"
+
+#include <exception>
+#include <map>
+#include <utility>
+
+#include "commands/OAQvxObservable.h"
+#include "core/Translate.h"
+#include "model/QvxPhases.h"
+#include "model/datamodel/Cluster.h"
+#include "model/datamodel/EntityRegistry.h"
+#include "model/datamodel/Materials.h"
+#include "model/datamodel/MshGeometry.h"
+#include "model/datamodel/EntityKinds.h"
+#include "model/datamodel/EntityModel.h"
+#include "model/datamodel/EntityStates.h"
+#include "model/datamodel/Structure.h"
+#include "model/datamodel/StructureEntities.h"
+#include "objects/ObjectAccessors.h"
+#include "objects/QvxObservableObjectList.h"
+#include "runtime/TryFinally.h"
+#include "ui/explorer/ControllerVisibility.h"
+#include "ui/explorer/PhaseCheckStates.h"
+
+namespace qvx {
+
+namespace project_model_explorer {
+
+// The children the tree shows below a project model object.
+class TOAProjectModelObject : public TOAQvxObservableObject {
+  QVX_ASSOCIATION_CLASS(TOAProjectModelObject, TOAQvxObservableObject)
+
+public:
+  explicit TOAProjectModelObject(TConstructKey AKey) : TOAQvxObservableObject(AKey) {}
+  const TQvxObjectClass& AccessedClass() const override { return TProjectModelObject::StaticClassType(); }
+  // The model's order (soil before structures, phases in their order) stays.
+  bool AllowSortingOfChildren(TObject*) const override { return false; }
+
+protected:
+  int DoGetSubgroupCount(TObject* AObject) const override {
+    return static_cast<int>(static_cast<TProjectModelObject*>(AObject)->Children().size());
+  }
+  TObject* DoGetSubgroup(TObject* AObject, int AIndex) const override {
+    return static_cast<TProjectModelObject*>(AObject)->Children()[static_cast<std::size_t>(AIndex)];
+  }
+  int DoGetIntrinsicPropertyCount(TQvxObservableObject*, TQvxIntrinsicPropertyConfig) const override { return 0; }
+  std::string DoGetCaption(TQvxObservableObject* AObject) const override {
+    return static_cast<TProjectModelObject*>(AObject)->Caption();
+  }
+};
+
+TBaseObjectAccessor*& RegisteredAccessor() {
+  static TBaseObjectAccessor* accessor = nullptr;
+  return accessor;
+}
+
+// An automatic visibility: opaque when the controller is checked, invisible when not.
+class TProjectModelVisibilityDetermination : public TControllerVisibilityDeterminationBasic {
+  QVX_VISIBILITY_DETERMINATION_CLASS(TProjectModelVisibilityDetermination, TControllerVisibilityDeterminationBasic)
+
+public:
+  TVisibilityState ResolveAutoState() override {
+    TController* controller = Controller();
+    const TAutoParameters& parameters = controller->AutoParameters();
+    const bool checked = !parameters.HasCheckState() || parameters.CheckState();
+    if (TControllerList* list = controller->ControllerList(); list && list->AutoMapping())
+      return list->AutoMapping()->RetrieveMappingFor(checked ? mvsPhaseCheckStateActive : mvsPhaseCheckStateInactive);
+    return checked ? vsFullyVisible : vsInvisible;
+  }
+};
+
+const char* CategoryCaption(TProjectModelKind AKind) {
+  switch (AKind) {
+    case TProjectModelKind::pmkSoil: return "Soil";
+    case TProjectModelKind::pmkStructure: return "Structures";
+    case TProjectModelKind::pmkLoad: return "Loads";
+    case TProjectModelKind::pmkBoundaryCondition: return "Boundary conditions";
+    case TProjectModelKind::pmkPhase: return "Phases";
+    default: return "";
+  }
+}
+
+constexpr TProjectModelKind kCategories[] = {TProjectModelKind::pmkSoil, TProjectModelKind::pmkStructure,
+                                             TProjectModelKind::pmkLoad, TProjectModelKind::pmkBoundaryCondition,
+                                             TProjectModelKind::pmkPhase};
+
+std::int32_t ListOf(TProjectModelKind AKind) {
+  switch (AKind) {
+    case TProjectModelKind::pmkSoil: return kProjectSoilList;
+    case TProjectModelKind::pmkStructure: return kProjectStructureList;
+    case TProjectModelKind::pmkLoad: return kProjectLoadList;
+    case TProjectModelKind::pmkBoundaryCondition: return kProjectBoundaryConditionList;
+    case TProjectModelKind::pmkPhase: return kProjectPhaseList;
+    default: return kProjectGroupList;
+  }
+}
+
+TProjectModelKind KindOfStructure(TStructureType AType) {
+  switch (AType) {
+    case TStructureType::fsDistLoad:
+    case TStructureType::fsLineLoad:
+    case TStructureType::fsPointLoad:
+    case TStructureType::fsWDistLoad: return TProjectModelKind::pmkLoad;
+    case TStructureType::fsPrediscDispl:
+    case TStructureType::fsNodeFixity:
+    case TStructureType::fsNodeRotationFixity: return TProjectModelKind::pmkBoundaryCondition;
+    default: return TProjectModelKind::pmkStructure;
+  }
+}
+
+// The first structural element at or below the entity (a chain's elements), or null.
+TStructureEntityAdapter* FirstStructure(TEntity* AEntity, int ADepth = 0) {
+  if (auto* structure = dynamic_cast<TStructureEntityAdapter*>(AEntity)) return structure;
+  if (!AEntity || ADepth > 3 || AEntity->IsLeaf()) return nullptr;
+  for (TEntity* child : AEntity->Children())
+    if (TStructureEntityAdapter* found = FirstStructure(child, ADepth + 1)) return found;
+  return nullptr;
+}
+
+// Every entity a project model object stands for, the object's own and those of its children.
+void CollectEntities(const TProjectModelObject* AObject, std::vector<TEntity*>& AEntities) {
+  if (!AObject) return;
+  AEntities.insert(AEntities.end(), AObject->Members().begin(), AObject->Members().end());
+  for (TQvxObservableObject* child : AObject->Children())
+    CollectEntities(dynamic_cast<TProjectModelObject*>(child), AEntities);
+}
+
+}  // namespace project_model_explorer
+
+using namespace project_model_explorer;
+
+// ---------------------------------------------------------------------------
+// TProjectModel
+
+TProjectModel::TProjectModel(TModel* AModel, const TQvxObservableObjectList* APhases) {
+  TEntity* root = nullptr;
+  if (AModel) {
+    try {
+      root = AModel->Root();
+    } catch (const std::exception&) {
+      root = nullptr;
+    }
+  }
+  for (int i = 0; i <= kProjectGroupList; ++i)
+    FLists.push_back(
+        MetaClassAccess::Downcast<TQvxObjectList>(TQvxObjectList::StaticClassType().Create(nullptr, false)));
+  FRoot = add(TProjectModelKind::pmkRoot, "Model", nullptr);
+  for (TProjectModelKind kind : kCategories) add(TProjectModelKind::pmkCategory, CategoryCaption(kind), FRoot);
+  if (root) {
+    std::unordered_map<const TEntity*, bool> visited;
+    for (TEntity* child : root->ChildrenForModelExplorer()) collect(child, visited);
+  }
+  if (AModel)
+    addFromDataModel(AModel, SourceList(kProjectSoilList)->Count() == 0,
+                     SourceList(kProjectStructureList)->Count() + SourceList(kProjectLoadList)->Count() +
+                             SourceList(kProjectBoundaryConditionList)->Count() ==
+                         0);
+  if (APhases)
+    for (int i = 0; i < APhases->Count(); ++i) {
+      auto* stage = dynamic_cast<TQvxObservableObject*>(static_cast<const TQvxObjectList*>(APhases)->GetItem(i));
+      if (!stage) continue;
+      TProjectModelObject* phase =
+          add(TProjectModelKind::pmkPhase, stage->GetName(), Category(TProjectModelKind::pmkPhase));
+      phase->FStage = stage;
+    }
+}
+
+TProjectModel::~TProjectModel() {
+  FLists.clear();
+  FObjects.clear();
+}
+
+TProjectModelObject* TProjectModel::add(TProjectModelKind AKind, const std::string& ACaption,
+                                        TProjectModelObject* AParent) {
+  QvxPtr<TProjectModelObject> object = TProjectModelObject::Create(nullptr);
+  object->FKind = AKind;
+  object->FCaption = ACaption;
+  object->SetName("ProjectModel_" + std::to_string(FObjects.size()));
+  TProjectModelObject* added = object.get();
+  FObjects.push_back(std::move(object));
+  if (AParent) AParent->FChildren.push_back(added);
+  FLists[static_cast<std::size_t>(ListOf(AKind))]->Add(added);
+  return added;
+}
+
+TProjectModelKind TProjectModel::KindOf(TEntity* AEntity) {
+  if (!AEntity) return TProjectModelKind::pmkRoot;
+  if (dynamic_cast<TSoilClusterEntity*>(AEntity)) return TProjectModelKind::pmkSoil;
+  if (auto* structure = dynamic_cast<TStructureEntityAdapter*>(AEntity))
+    return structure->Adaptee() ? KindOfStructure(structure->Adaptee()->StructureType())
+                                : TProjectModelKind::pmkStructure;
+  if (dynamic_cast<TStructureChainEntity*>(AEntity)) {
+    TStructureEntityAdapter* first = FirstStructure(AEntity);
+    return first && first->Adaptee() ? KindOfStructure(first->Adaptee()->StructureType())
+                                     : TProjectModelKind::pmkStructure;
+  }
+  if (dynamic_cast<TStructureRigidBodyEntity*>(AEntity) || dynamic_cast<TConnectionEntity*>(AEntity))
+    return TProjectModelKind::pmkStructure;
+  return TProjectModelKind::pmkRoot;
+}
+
+void TProjectModel::collect(TEntity* AEntity, std::unordered_map<const TEntity*, bool>& AVisited) {
+  if (!AEntity || !AVisited.emplace(AEntity, true).second) return;
+  // The mesh's nodes, stress points and the materials are no objects of the model.
+  if (dynamic_cast<TNodeGroupEntity*>(AEntity) || dynamic_cast<TStressPointGroupEntity*>(AEntity) ||
+      dynamic_cast<TMaterialGroupEntity*>(AEntity))
+    return;
+  const TProjectModelKind kind = KindOf(AEntity);
+  if (kind != TProjectModelKind::pmkRoot) {
+    std::string caption = AEntity->Caption();
+    if (caption.empty()) caption = AEntity->Description();
+    TProjectModelObject* object = add(kind, caption, Category(kind));
+    object->FEntity = AEntity;
+    object->FMembers.push_back(AEntity);
+    FByEntity.emplace(AEntity, object);
+    return;
+  }
+  // A structure group whose chains are its children, a soil volume, a described collection: look below.
+  if (AEntity->IsLeaf()) return;
+  for (TEntity* child : AEntity->ChildrenForModelExplorer()) collect(child, AVisited);
+}
+
+void TProjectModel::addFromDataModel(TModel* AModel, bool ASoil, bool AStructures) {
+  if (!ASoil && !AStructures) return;
+  TEntityRegistry& registry = AModel->EntityRegistry();
+  TDataModel* data = registry.DataModel();
+  if (!data) return;
+  if (ASoil)
+    for (int i = 0; i < data->Clusters().Count(); ++i) {
+      TCluster* cluster = data->Clusters()[i];
+      if (!cluster || cluster->SoilElemList().Count() == 0) continue;
+      std::string caption = TranslateText("Cluster") + " " + std::to_string(cluster->ID());
+      if (cluster->Material()) caption += " (" + cluster->Material()->Name() + ")";
+      else if (cluster->MaterialX()) caption += " (" + cluster->MaterialX()->Name() + ")";
+      TProjectModelObject* object = add(TProjectModelKind::pmkSoil, caption, Category(TProjectModelKind::pmkSoil));
+      for (std::int32_t e = 0; e < cluster->SoilElemList().Count(); ++e)
+        if (TEntity* entity = registry.GetInternalEntity(cluster->SoilElemList()[e]))
+          object->FMembers.push_back(entity);
+    }
+  if (AStructures) {
+    // By type, then by chain, in the order the list first names them.
+    std::vector<std::pair<TStructureType, std::int32_t>> order;
+    std::map<std::pair<TStructureType, std::int32_t>, std::vector<TEntity*>> members;
+    const TStructureList& structures = data->StructureList();
+    for (int i = 0; i < structures.Count(); ++i) {
+      TStructure* structure = structures[i];
+      if (!structure) continue;
+      const auto key = std::make_pair(structure->StructureType(), structure->ChainNo());
+      auto [found, added] = members.try_emplace(key);
+      if (added) order.push_back(key);
+      if (TEntity* entity = registry.GetInternalEntity(structure)) found->second.push_back(entity);
+    }
+    for (const auto& key : order) {
+      const TProjectModelKind kind = KindOfStructure(key.first);
+      std::string caption = StructureTypeNames()[key.first];
+      if (caption.empty()) caption = TranslateText("Structure");
+      if (key.second > 0) caption += " " + std::to_string(key.second);
+      TProjectModelObject* object = add(kind, caption, Category(kind));
+      object->FMembers = std::move(members[key]);
+    }
+  }
+}
+
+TProjectModelObject* TProjectModel::Category(TProjectModelKind AKind) const {
+  for (TQvxObservableObject* child : FRoot->Children()) {
+    auto* category = static_cast<TProjectModelObject*>(child);
+    if (category->Caption() == CategoryCaption(AKind)) return category;
+  }
+  return nullptr;
+}
+
+const TQvxObjectList* TProjectModel::SourceList(std::int32_t AIdentifier) const {
+  if (AIdentifier < 0 || AIdentifier > kProjectGroupList) return nullptr;
+  return FLists[static_cast<std::size_t>(AIdentifier)].get();
+}
+
+TProjectModelObject* TProjectModel::ObjectOf(const TEntity* AEntity) const {
+  const auto found = FByEntity.find(AEntity);
+  return found == FByEntity.end() ? nullptr : found->second;
+}
+
+TProjectModelObject* TProjectModel::ObjectByCaption(TProjectModelKind AKind, const std::string& ACaption) const {
+  TProjectModelObject* category = Category(AKind);
+  if (!category) return nullptr;
+  for (TQvxObservableObject* child : category->Children())
+    if (static_cast<TProjectModelObject*>(child)->Caption() == ACaption)
+      return static_cast<TProjectModelObject*>(child);
+  return nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// TProjectModelController, TCTProjectModelToControllers
+
+const TControllerVisibilityDeterminationClass* TProjectModelController::GetVisibilityDeterminationClass() const {
+  return &TProjectModelVisibilityDetermination::StaticClassType();
+}
+
+TCTProjectModelToControllers::~TCTProjectModelToControllers() = default;
+
+void TCTProjectModelToControllers::SetModel(TProjectModel* AValue) {
+  if (AValue == FModel) return;
+  FModel = AValue;
+  SetTranslationValid(false);
+}
+
+TController* TCTProjectModelToControllers::ControllerOf(const TQvxObservableObject* AObject) {
+  if (!AObject) return nullptr;
+  Translate();
+  TObjectTranslation* record = ObjectTranslationList()->FindBySource(const_cast<TQvxObservableObject*>(AObject));
+  return record ? dynamic_cast<TController*>(record->Translation()) : nullptr;
+}
+
+const TQvxObjectClass* TCTProjectModelToControllers::GetControllerClass() const {
+  return &TProjectModelController::StaticClassType();
+}
+
+const TQvxObjectListClass* TCTProjectModelToControllers::GetControllerListClass() const {
+  return &TControllerListBasic::StaticClassType();
+}
+
+bool TCTProjectModelToControllers::InitializeNewController(TController* AController, std::int32_t ASourceIdentifier) {
+  switch (ASourceIdentifier) {
+    case kProjectSoilList: AController->SetControlledObjectGroup(cogSoil); return true;
+    case kProjectStructureList:
+    case kProjectLoadList:
+    case kProjectBoundaryConditionList: AController->SetControlledObjectGroup(cogStructures); return true;
+    case kProjectPhaseList: AController->SetControlledObjectGroup(cogNone); return true;
+    case kProjectGroupList: AController->SetControlledObjectGroup(cogModel); return true;
+    default: return false;
+  }
+}
+
+void TCTProjectModelToControllers::DoTranslate() {
+  TObjectTranslationList* records = ObjectTranslationList();
+  static const QvxPtr<TQvxObjectList> empty =
+      MetaClassAccess::Downcast<TQvxObjectList>(TQvxObjectList::StaticClassType().Create(nullptr, false));
+  for (std::int32_t list = kProjectSoilList; list <= kProjectGroupList; ++list) {
+    const TQvxObjectList* source = FModel ? FModel->SourceList(list) : empty.get();
+    records->UpdateTranslationStatus(list, source, &TProjectModelObject::StaticClassType(),
+                                     &TObjectTranslation::StaticClassType(), false);
+  }
+  ApplyTranslationStatus();
+  records->RemoveDeleted();
+}
+
+// ---------------------------------------------------------------------------
+// TProjectModelExplorer
+
+TProjectModelExplorer::TProjectModelExplorer()
+    : FVisibilityObserver(std::make_unique<TObserver>(TNotifyEvent([this](TObject*) { visibilityChanged(); }))) {
+  const TQvxBasePhaseClass* initial = &TQvxInitialPhase::StaticClassType();
+  FShownPhase = MetaClassAccess::Downcast<TQvxBasePhase>(initial->Create(nullptr, nullptr));
+  FShownPhase->SetName("ShownPhase");
+  FAutoMapping = TAutoMapping_Virtual::Create(nullptr);
+  FAutoMapping->SetName("AutoMapping");
+  // The viewer shows an object or hides it: an unchecked one is hidden.
+  FAutoMapping->SetMappingFor(mvsPhaseCheckStateInactive, vsInvisible);
+  TControllerList* list = Controllers();
+  list->SetAutoMapping(FAutoMapping.get());
+  list->CreateInternalControllerPhaseCheckStateList();
+  if (TObservable* visibility = list->VisibilityStateObservable())
+    visibility->AttachObserver(FVisibilityObserver.get());
+}
+
+TProjectModelExplorer::~TProjectModelExplorer() {
+  FVisibilityObserver->DetachFromAll();
+  FTranslator.SetModel(nullptr);
+  FTranslator.Translate();
+  Controllers()->SetAutoMapping(nullptr);
+  FModel.reset();
+}
+
+void TProjectModelExplorer::SetProject(TModel* AModel, const TQvxObservableObjectList* APhases,
+                                       TStateManager* AViewStates) {
+  FDataModel = AModel;
+  FPhases = APhases;
+  FViewStates = AViewStates;
+  Rebuild();
+}
+
+void TProjectModelExplorer::Rebuild() {
+  std::unique_ptr<TProjectModel> model = std::make_unique<TProjectModel>(FDataModel, FPhases);
+  // What the view hides starts unchecked.
+  if (FViewStates)
+    for (std::int32_t list = kProjectSoilList; list <= kProjectBoundaryConditionList; ++list) {
+      const TQvxObjectList* objects = model->SourceList(list);
+      for (int i = 0; i < objects->Count(); ++i) {
+        auto* object = static_cast<TProjectModelObject*>(objects->GetItem(i));
+        object->FChecked = ShownInView(object);
+      }
+    }
+  FTranslator.SetModel(model.get());
+  FTranslator.Translate();
+  FModel = std::move(model);
+  applyCheckStates();
+}
+
+bool TProjectModelExplorer::ShownInView(const TProjectModelObject* AObject) const {
+  if (!FViewStates || !AObject) return false;
+  std::vector<TEntity*> entities;
+  CollectEntities(AObject, entities);
+  if (entities.empty()) return AObject->Checked();
+  for (TEntity* entity : entities)
+    if (!FViewStates->Visibilities().GetState(entity)) return false;
+  return true;
+}
+
+void TProjectModelExplorer::SetChecked(TProjectModelObject* AObject, bool AValue) {
+  if (!AObject || !FModel) return;
+  // An explicit look of the object (and of its objects) gives way to the new check state.
+  const std::function<void(TProjectModelObject*)> set = [&](TProjectModelObject* AItem) {
+    AItem->FChecked = AValue;
+    if (TController* controller = FTranslator.ControllerOf(AItem)) controller->SetVisibilityState(vsAuto);
+    for (TQvxObservableObject* child : AItem->Children()) set(static_cast<TProjectModelObject*>(child));
+  };
+  FApplying = true;
+  TryFinally([&] { set(AObject); }, [&] { FApplying = false; });
+  applyCheckStates();
+}
+
+void TProjectModelExplorer::applyCheckStates() {
+  if (!FModel) return;
+  TControllerList* list = Controllers();
+  auto* states = static_cast<TControllerPhaseCheckStateList*>(list->ControllerPhaseCheckStateList());
+  if (!states) return;
+  // The categories and the root follow their objects.
+  const std::function<TControllerCheckState(TProjectModelObject*)> stateOf =
+      [&](TProjectModelObject* AObject) -> TControllerCheckState {
+    // Phases are shown, not switched: they have no check box.
+    if (AObject->Kind() == TProjectModelKind::pmkPhase) return ccsNoChildren;
+    if (AObject->Children().empty())
+      return AObject->Kind() == TProjectModelKind::pmkCategory || AObject->Kind() == TProjectModelKind::pmkRoot
+                 ? ccsNoChildren
+                 : (AObject->Checked() ? ccsChecked : ccsUnchecked);
+    TControllerCheckState combined = ccsNoChildren;
+    for (TQvxObservableObject* child : AObject->Children()) {
+      const TControllerCheckState state = stateOf(static_cast<TProjectModelObject*>(child));
+      if (state == ccsNoChildren) continue;
+      combined = combined == ccsNoChildren || combined == state ? state : ccsMixed;
+    }
+    if (combined != ccsNoChildren) AObject->FChecked = combined != ccsUnchecked;
+    return combined;
+  };
+  std::unordered_map<const TQvxObservableObject*, TControllerCheckState> byObject;
+  const std::function<void(TProjectModelObject*)> walk = [&](TProjectModelObject* AObject) {
+    byObject[AObject] = stateOf(AObject);
+    for (TQvxObservableObject* child : AObject->Children()) walk(static_cast<TProjectModelObject*>(child));
+  };
+  walk(FModel->Root());
+
+  FApplying = true;
+  list->BeginUpdate();
+  TryFinally(
+      [&] {
+        states->Initialize(list, FShownPhase.get());
+        for (int i = 0; i < states->GetCount(); ++i) {
+          TControllerPhaseCheckState* state = states->GetItems(i);
+          const auto found = byObject.find(state->Controller()->ModelObject());
+          const TControllerCheckState checkState = found == byObject.end() ? ccsNoChildren : found->second;
+          state->SetCheckState(checkState);
+          state->Controller()->AutoParameters().SetState(checkState != ccsNoChildren, checkState != ccsUnchecked);
+        }
+      },
+      [&] {
+        list->EndUpdate();
+        FApplying = false;
+      });
+  visibilityChanged();
+}
+
+void TProjectModelExplorer::visibilityChanged() {
+  if (FApplying || !FModel || !FViewStates) return;
+  bool changed = false;
+  FViewStates->BeginUpdate();
+  TryFinally(
+      [&] {
+        for (std::int32_t list = kProjectSoilList; list <= kProjectBoundaryConditionList; ++list) {
+          const TQvxObjectList* objects = FModel->SourceList(list);
+          for (int i = 0; i < objects->Count(); ++i) {
+            auto* object = static_cast<TProjectModelObject*>(objects->GetItem(i));
+            TController* controller = FTranslator.ControllerOf(object);
+            if (!controller || object->Members().empty()) continue;
+            const bool visible = controller->GetVisibilityState(true) != vsInvisible;
+            for (TEntity* entity : object->Members()) {
+              if (FViewStates->Visibilities().GetState(entity) == visible) continue;
+              FViewStates->Visibilities().SetState(entity, visible, true);
+              changed = true;
+            }
+          }
+        }
+      },
+      [&] { FViewStates->EndUpdate(true); });
+  if (changed && OnViewStatesChanged) OnViewStatesChanged();
+}
+
+// ---------------------------------------------------------------------------
+// TProjectModelTree
+
+TProjectModelTree::TProjectModelTree(IModelTreeView* AView, TProjectModelExplorer& AExplorer)
+    : TModelTree_Virtual(AView,
+                         [](TModelTree_Virtual* ATree) { return std::make_unique<TModelTreeRenderer_Virtual>(ATree); }),
+      FExplorer(AExplorer) {}
+
+TProjectModelTree::~TProjectModelTree() { ClassTranslator()->SetTree(nullptr); }
+
+void TProjectModelTree::Attach() {
+  ClassTranslator()->SetSourceControllers(&FExplorer.Translator());
+  SetRootObject(FExplorer.Model() ? FExplorer.Model()->Root() : nullptr);
+  SetForcedCurrentPhase(FExplorer.ShownPhase());
+  ClassTranslator()->SetTranslationValid(false);
+  ClassTranslator()->InvalidateVirtualTree();
+  View()->Invalidate();
+}
+
+TEditLinkRef TProjectModelTree::CreateEditLink(TQvxIntrinsicProperty*, TQvxObservableObject*) { return nullptr; }
+
+void TProjectModelTree::EndCheckboxClick(TVirtualNode* ANode) {
+  const bool captured = CapturedCheckbox();
+  TController* controller = ANode ? GetController(View()->NodeData(ANode)) : nullptr;
+  TModelTree_Virtual::EndCheckboxClick(nullptr);
+  if (captured && controller) FExplorer.ToggleChecked(dynamic_cast<TProjectModelObject*>(controller->ModelObject()));
+}
+
+// ---------------------------------------------------------------------------
+
+void RegisterProjectModelExplorer() {
+  if (RegisteredAccessor()) return;
+  RegisteredAccessor() = TObjectAccessors::RegisterAccessor(TBaseObjectAccessor::New<TOAProjectModelObject>());
+}
+
+void UnregisterProjectModelExplorer() {
+  if (!RegisteredAccessor()) return;
+  TObjectAccessors::UnregisterAccessor(RegisteredAccessor());
+  RegisteredAccessor() = nullptr;
+}
+
+}  // namespace qvx

@@ -1,0 +1,220 @@
+// The explorer's side of the window. The views' side (ModelExplorerTreeOpen.cpp)
+// is apart: both layers have a class named TVisibilityManager.
+#include "ui/views/qt/ModelExplorerTreeForm.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+#include <string>
+
+#include "core/Translate.h"
+#include "ui/explorer/ProjectModelExplorer.h"
+#include "ui/explorer/qt/QtVirtualTreeView.h"
+
+namespace qvx {
+
+namespace model_explorer_tree_form {
+
+// The eye icons (0 to 10) and the check boxes (9 to 20) of the explorer's tree.
+const TTreeImageList& EyeImages() {
+  static const TTreeImageList images{"ModelExplorerEyes", 16, 16};
+  return images;
+}
+const TTreeImageList& CheckImages() {
+  static const TTreeImageList images{"ModelExplorerChecks", 16, 16};
+  return images;
+}
+
+// An eye: 0 mixed, 1 opaque, 2 70%, 3 30%, 4 wireframe, 5 invisible; 6 to 10
+// the looks 1 to 5 chosen automatically (drawn lighter, with a dot).
+QImage EyePicture(int AIndex) {
+  QImage image(16, 16, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  if (AIndex < 0 || AIndex > 10) return image;
+  const bool automatic = AIndex >= 6;
+  const int look = automatic ? AIndex - 5 : AIndex;
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const QColor ink = automatic ? QColor(110, 120, 135) : QColor(30, 60, 110);
+  QPainterPath eye;
+  eye.moveTo(1.5, 8);
+  eye.quadTo(8, 1.5, 14.5, 8);
+  eye.quadTo(8, 14.5, 1.5, 8);
+  painter.setPen(QPen(ink, 1.2));
+  double fill = 1.0;
+  switch (look) {
+    case 0: fill = 0.5; break;
+    case 2: fill = 0.7; break;
+    case 3: fill = 0.3; break;
+    case 4:
+    case 5: fill = 0.0; break;
+    default: break;
+  }
+  QColor white = Qt::white;
+  painter.setBrush(white);
+  painter.drawPath(eye);
+  if (fill > 0) {
+    QColor pupil = ink;
+    pupil.setAlphaF(fill);
+    painter.setBrush(pupil);
+    painter.setPen(Qt::NoPen);
+    if (look == 0) painter.drawPie(QRectF(5, 5, 6, 6), 90 * 16, 180 * 16);
+    else painter.drawEllipse(QRectF(5, 5, 6, 6));
+  } else if (look == 4) {
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(ink, 1.0, Qt::DotLine));
+    painter.drawEllipse(QRectF(5, 5, 6, 6));
+  }
+  if (look == 5) {
+    painter.setPen(QPen(QColor(190, 40, 40), 1.6));
+    painter.drawLine(QPointF(2.5, 13.5), QPointF(13.5, 2.5));
+  }
+  if (automatic) {
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(60, 150, 60));
+    painter.drawEllipse(QRectF(11.5, 11.5, 4, 4));
+  }
+  return image;
+}
+
+// A check box: 9 unchecked, 11 pressed; 13 checked, 15 pressed; 17 mixed, 19
+// pressed; 20 none.
+QImage CheckPicture(int AIndex) {
+  QImage image(16, 16, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  if (AIndex < 9 || AIndex > 19) return image;
+  const bool pressed = AIndex == 11 || AIndex == 15 || AIndex == 19;
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(QColor(90, 100, 115), 1.0));
+  painter.setBrush(pressed ? QColor(214, 224, 238) : QColor(Qt::white));
+  painter.drawRoundedRect(QRectF(2.5, 2.5, 11, 11), 2, 2);
+  if (AIndex == 13 || AIndex == 15) {
+    painter.setPen(QPen(QColor(30, 60, 110), 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    QPainterPath mark;
+    mark.moveTo(4.8, 8.2);
+    mark.lineTo(7.0, 10.6);
+    mark.lineTo(11.4, 5.2);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(mark);
+  } else if (AIndex == 17 || AIndex == 19) {
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(30, 60, 110));
+    painter.drawRect(QRectF(5, 5, 6, 6));
+  }
+  return image;
+}
+
+// The tree view with the explorer's check boxes.
+class TExplorerTreeView final : public TQtVirtualTreeView {
+public:
+  explicit TExplorerTreeView(QWidget* AParent) : TQtVirtualTreeView(AParent) {
+    ImageLookup = [](const TTreeImageList& AImages, int AIndex) {
+      return AImages.Name == model_explorer_tree_form::CheckImages().Name ? CheckPicture(AIndex) : EyePicture(AIndex);
+    };
+  }
+  const TTreeImageList* CheckImages() override { return &model_explorer_tree_form::CheckImages(); }
+};
+
+QString Translated(const char* AText) { return QString::fromStdString(TranslateText(AText)); }
+
+}  // namespace model_explorer_tree_form
+
+using namespace model_explorer_tree_form;
+
+TFrmModelExplorerTree::TFrmModelExplorerTree(QWidget* AParent, const TModelExplorerTreeSource& ASource)
+    : QWidget(AParent, Qt::Tool), FView(ASource.View), FExplorer(std::make_unique<TProjectModelExplorer>()) {
+  RegisterProjectModelExplorer();
+  setObjectName("FrmModelExplorerTree");
+  setAttribute(Qt::WA_DeleteOnClose);
+  QString title = Translated("Model explorer");
+  if (!ASource.ProjectName.isEmpty()) title += QStringLiteral(" - ") + ASource.ProjectName;
+  setWindowTitle(title);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(4, 4, 4, 4);
+  FTreeView = new TExplorerTreeView(this);
+  FTreeView->setObjectName("tvModelTree");
+  layout->addWidget(FTreeView);
+
+  FExplorer->SetProject(ASource.Model, ASource.Phases, ASource.ViewStates);
+  FExplorer->OnViewStatesChanged = ASource.Redraw;
+
+  FTree = std::make_unique<TProjectModelTree>(FTreeView, *FExplorer);
+  FTreeView->SetTree(FTree.get());
+  FTreeView->SetColumns({{Translated("Model").toStdString(), 280}});
+  FTree->SetImageList(&EyeImages());
+  FTreeView->SetOnMouseDown([this](bool ACtrl, int X, int Y, const THitInfo& AHitInfo,
+                                   const std::function<void(const THitInfo&)>& AInherited) {
+    FTree->MouseDown(ACtrl, X, Y, AHitInfo, AInherited);
+  });
+  FTreeView->SetOnMouseUp(
+      [this](bool, int X, int Y, const THitInfo& AHitInfo, const std::function<void(const THitInfo&)>& AInherited) {
+        FTree->MouseUp(X, Y, AHitInfo, AInherited);
+      });
+  FTree->Attach();
+  // The window goes with its view.
+  if (ASource.View) connect(ASource.View, &QObject::destroyed, this, [this] { close(); });
+  resize(340, 460);
+  Refresh();
+}
+
+TFrmModelExplorerTree::~TFrmModelExplorerTree() {
+  FTreeView->SetOnMouseDown(nullptr);
+  FTreeView->SetOnMouseUp(nullptr);
+  FTreeView->SetTree(nullptr);
+  FTree.reset();
+}
+
+void TFrmModelExplorerTree::Refresh() {
+  FTreeView->RunBeforePaint();
+  // The categories open: their objects are what the user looks for.
+  for (TVirtualNode* node = FTreeView->FirstChild(FTreeView->RootNode()); node; node = FTreeView->NextSibling(node))
+    if (FTreeView->ChildCount(node) > 0 && !FTreeView->IsExpanded(node)) FTreeView->SetExpanded(node, true);
+  FTreeView->RunBeforePaint();
+  FTreeView->viewport()->update();
+}
+
+QWidget* TFrmModelExplorerTree::TreeViewport() const { return FTreeView->viewport(); }
+
+std::vector<std::string> TFrmModelExplorerTree::RowCaptions() const {
+  std::vector<std::string> rows;
+  const std::function<void(TVirtualNode*, int)> walk = [&](TVirtualNode* AParent, int ALevel) {
+    for (TVirtualNode* node = FTreeView->FirstChild(AParent); node; node = FTreeView->NextSibling(node)) {
+      if (!FTreeView->IsVisible(node)) continue;
+      TController* controller = GetController(FTreeView->NodeData(node));
+      auto* object = controller ? dynamic_cast<TProjectModelObject*>(controller->ModelObject()) : nullptr;
+      rows.push_back(std::string(static_cast<std::size_t>(2 * ALevel), ' ') + (object ? object->Caption() : "?"));
+      if (FTreeView->IsExpanded(node)) walk(node, ALevel + 1);
+    }
+  };
+  walk(FTreeView->RootNode(), 0);
+  return rows;
+}
+
+QPoint TFrmModelExplorerTree::rowPoint(const std::string& ACaption, int AOffset) const {
+  const std::function<TVirtualNode*(TVirtualNode*)> find = [&](TVirtualNode* AParent) -> TVirtualNode* {
+    for (TVirtualNode* node = FTreeView->FirstChild(AParent); node; node = FTreeView->NextSibling(node)) {
+      TController* controller = GetController(FTreeView->NodeData(node));
+      auto* object = controller ? dynamic_cast<TProjectModelObject*>(controller->ModelObject()) : nullptr;
+      if (object && object->Caption() == ACaption) return node;
+      if (FTreeView->IsExpanded(node))
+        if (TVirtualNode* found = find(node)) return found;
+    }
+    return nullptr;
+  };
+  TVirtualNode* node = find(FTreeView->RootNode());
+  if (!node) return {-1, -1};
+  const QRect cell = FTreeView->visualRect(FTreeView->IndexOf(node));
+  const int level = FTreeView->NodeData(node)->Level();
+  return {(level + 1) * FTreeView->indentation() + AOffset, cell.center().y()};
+}
+
+// The tree draws the eye 4 pixels into the row, 18 wide, and the check box after it.
+QPoint TFrmModelExplorerTree::CheckBoxPoint(const std::string& ACaption) const {
+  return rowPoint(ACaption, 4 + FTree->GetEyeWidth() + 8);
+}
+
+QPoint TFrmModelExplorerTree::EyePoint(const std::string& ACaption) const { return rowPoint(ACaption, 4 + 8); }
+
+}  // namespace qvx

@@ -1,0 +1,55 @@
+// The views' side of the model explorer's window: what it shows of the main
+// form's active model view.
+#include <QFileInfo>
+#include <QMdiSubWindow>
+#include <QPointer>
+
+#include "project/manager/VistarProjectManager.h"
+#include "ui/views/qt/FrmVisualization.h"
+#include "ui/views/qt/ModelExplorerTreeForm.h"
+#include "ui/views/qt/Plot.h"
+#include "ui/views/qt/ZirVstMainForm.h"
+#include "visualization/core/VisibilityManager.h"
+#include "visualization/core/VisualizationData.h"
+#include "visualization/core/VisualizationProject.h"
+
+namespace qvx {
+
+std::vector<TFrmModelExplorerTree*> ModelExplorerTrees(const QWidget& AOwner) {
+  std::vector<TFrmModelExplorerTree*> trees;
+  for (QWidget* child : AOwner.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (auto* tree = dynamic_cast<TFrmModelExplorerTree*>(child)) trees.push_back(tree);
+  return trees;
+}
+
+TFrmModelExplorerTree* ShowModelExplorerTree(TZirVstMainForm& AForm) {
+  QMdiSubWindow* window = AForm.CurrentViewWindow();
+  auto* view = window ? dynamic_cast<TFrmVisualization*>(window->widget()) : nullptr;
+  TVisualizationData* data = view ? view->GetVisualizationData() : nullptr;
+  if (!data) return nullptr;
+  for (TFrmModelExplorerTree* open : ModelExplorerTrees(AForm))
+    if (open->View() == view) {
+      open->show();
+      open->raise();
+      open->activateWindow();
+      return open;
+    }
+  TModelExplorerTreeSource source;
+  source.View = view;
+  source.Model = data->ProjectManager() ? data->ProjectManager()->GetModel() : nullptr;
+  TVistarProjectManager* project = AForm.GetActiveProject();
+  source.Phases = project ? project->Phases() : nullptr;
+  source.ViewStates = &data->VisibilityManager();
+  QPointer<TFrmVisualization> shown(view);
+  source.Redraw = [shown] {
+    if (shown && shown->PlotPanel()) shown->PlotPanel()->update();
+  };
+  if (project && !project->ProjectFileName().empty())
+    source.ProjectName = QFileInfo(QString::fromStdString(project->ProjectFileName())).completeBaseName();
+  auto* form = new TFrmModelExplorerTree(&AForm, source);
+  form->show();
+  form->raise();
+  return form;
+}
+
+}  // namespace qvx
