@@ -5,17 +5,22 @@
 // nothing to show), and "Create chart" on a picked node makes a chart of it.
 #include <QApplication>
 #include <QGuiApplication>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "features/curves/Graph.h"
 #include "features/curves/qt/FrmCurvesChart.h"
+#include "features/curves/qt/FrmCurvesMain.h"
 #include "features/reports/ReportCatalogue.h"
 #include "features/sections/qt/FormVisualizationCSStructures.h"
 #include "features/sections/qt/FrmVisualizationCrossSection.h"
@@ -270,6 +275,89 @@ TEST(NeighbourWindowsTest, MeasuringBetweenTwoPickedNodesShowsTheDistanceTree) {
   ASSERT_EQ(shown.size(), before + 1) << f.Said();
   SavePicture(*shown.back(), "distance-measurement");
   shown.back()->close();
+}
+
+// The captions of the open curves manager's chart list, as it shows them now.
+std::vector<std::string> ListedCharts() {
+  std::vector<std::string> captions;
+  if (TChartMainForm* window = CurvesManagerWindow())
+    for (int i = 0; i < window->CurveList().topLevelItemCount(); ++i)
+      captions.push_back(window->CurveList().topLevelItem(i)->text(0).toStdString());
+  return captions;
+}
+
+// "Create chart" on node 1 of the active model view, then the main window's "Save chart" on the chart's tab: the
+// chart's title.
+std::string MakeAndSaveAChart(test::MainWindowFixture& AFixture) {
+  TFrmVisualizationModel& view = AFixture.View();
+  EXPECT_EQ(view.HandleCommand("SWITCHRESULTTYPE ctUtot"), "");
+  TPlotRecSymbolNode record;
+  record.SetNode(view.GetVisualizationData()->DataModel()->Nodes().Get(1));
+  view.PrepareCurvesEntries(&record);
+  QAction* chart = view.CreateChartAction();
+  if (chart->menu() && !chart->menu()->actions().isEmpty()) chart->menu()->actions().front()->trigger();
+  else chart->trigger();
+  AFixture.RunEvents();
+  QMdiSubWindow* tab = AFixture.Form().CurrentViewWindow();
+  auto* window = tab ? dynamic_cast<TFrmChart*>(tab->widget()) : nullptr;
+  if (!window || !window->Graph()) {
+    ADD_FAILURE() << "no chart window: " << AFixture.Said();
+    return {};
+  }
+  QAction* save = AFixture.Form().NamedControl("btnSaveChart");
+  if (!save || !save->isEnabled()) {
+    ADD_FAILURE() << "no \"Save chart\" for the chart's tab";
+    return {};
+  }
+  save->trigger();
+  AFixture.RunEvents();
+  EXPECT_TRUE(window->Graph()->OnDisk());
+  return window->Graph()->GetChartTitle();
+}
+
+void ShowTheModelView(test::MainWindowFixture& AFixture) {
+  for (QMdiSubWindow* tab : AFixture.Form().findChildren<QMdiSubWindow*>())
+    if (dynamic_cast<TFrmVisualizationModel*>(tab->widget()))
+      if (QMdiArea* area = tab->mdiArea()) area->setActiveSubWindow(tab);
+  AFixture.RunEvents();
+}
+
+// A chart made from a picked node and saved joins the project's charts: the project opened again has it, and the
+// curves manager's list shows a chart saved while it is open.
+TEST(NeighbourWindowsTest, AChartMadeInAViewAndSavedIsKeptWithTheProject) {
+  if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs an X server";
+  ScopedNeighbourSubsystems subsystems;
+  test::MainWindowFixture f;
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  // The curves manager not opened before: the charts file is read when the chart is made.
+  const std::string first = MakeAndSaveAChart(f);
+  ASSERT_FALSE(first.empty());
+  SavePicture(f.Form(), "saved-chart");
+  f.Form().CloseActiveProject(false);
+  f.RunEvents();
+  ASSERT_EQ(f.Project(), nullptr);
+  ASSERT_TRUE(f.Form().OpenSelectedProject(f.ProjectFile(), -1, TCallType::cltProjectFile)) << f.Said();
+  f.RunEvents();
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  f.View().MenuAction("&Curves manager...")->trigger();
+  f.RunEvents();
+  ASSERT_NE(CurvesManagerWindow(), nullptr);
+  std::vector<std::string> listed = ListedCharts();
+  EXPECT_NE(std::find(listed.begin(), listed.end(), first), listed.end()) << first;
+
+  // A second chart saved while the curves manager is open shows in its list.
+  ShowTheModelView(f);
+  ASSERT_NE(f.ViewOrNull(), nullptr);
+  const std::string second = MakeAndSaveAChart(f);
+  ASSERT_FALSE(second.empty());
+  EXPECT_NE(second, first);
+  listed = ListedCharts();
+  EXPECT_NE(std::find(listed.begin(), listed.end(), second), listed.end()) << second;
+  if (TChartMainForm* window = CurvesManagerWindow()) {
+    SavePicture(*window, "curves-manager-with-the-saved-charts");
+    window->close();
+  }
+  f.RunEvents();
 }
 
 }  // namespace neighbour_windows_test
