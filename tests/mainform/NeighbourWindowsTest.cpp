@@ -33,7 +33,9 @@
 #include "tests/support/MainWindowFixture.h"
 #include "ui/views/VistarViewList.h"
 #include "ui/views/qt/NeighbourWindows.h"
+#include "project/manager/SelectionManager.h"
 #include "ui/views/DrawingManipulators.h"
+#include "ui/views/SelectionManipulators.h"
 #include "ui/views/qt/Plot.h"
 #include "visualization/core/PlotRec.h"
 #include "visualization/core/PlotRecSymbols.h"
@@ -358,6 +360,44 @@ TEST(NeighbourWindowsTest, AChartMadeInAViewAndSavedIsKeptWithTheProject) {
     window->close();
   }
   f.RunEvents();
+}
+
+// "Select for curves" on a picked node makes the view's node and stress-point selector the tool (the main window
+// leaves that to the view), and a click with it on another node adds that node to the curve points.
+TEST(NeighbourWindowsTest, SelectForCurvesActivatesTheSelectorWhoseClickAddsCurvePoints) {
+  if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs an X server";
+  ScopedNeighbourSubsystems subsystems;
+  test::MainWindowFixture f;
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  TFrmVisualizationModel& view = f.View();
+  view.mnuDisplayNodesClick();
+  f.RunEvents();
+  view.PlotPanel()->repaint();
+  QPoint first, second;
+  ASSERT_TRUE(TwoNodePixels(view, first, second)) << "the nodes are drawn";
+  const auto selectorActive = [&view] {
+    return dynamic_cast<TManipulatorNodeStressPointSelector*>(view.ManipulatorList().ActiveManipulator()) != nullptr;
+  };
+  ASSERT_FALSE(selectorActive());
+  const TNode node = view.GetVisualizationData()->DataModel()->Nodes().Get(1);
+  TPlotRecSymbolNode record;
+  record.SetNode(node);
+  view.PrepareCurvesEntries(&record);
+  QAction* curves = view.UseInCurvesAction();
+  ASSERT_TRUE(curves->isVisible());
+  if (curves->menu() && !curves->menu()->actions().isEmpty()) curves->menu()->actions().front()->trigger();
+  else curves->trigger();
+  EXPECT_TRUE(selectorActive()) << "the selector is the tool";
+  TSelectionManager* selection = f.Project()->SelectionManager();
+  ASSERT_NE(selection, nullptr);
+  const std::int32_t before = selection->ActiveCurvePoints().Count();
+  auto* selector = dynamic_cast<TManipulatorNodeStressPointSelector*>(view.ManipulatorList().ActiveManipulator());
+  ASSERT_NE(selector, nullptr);
+  selector->MouseDown(TManMouseButton::mmbLeft, {}, second.x(), second.y());
+  selector->MouseUp(second.x(), second.y());
+  f.RunEvents();
+  EXPECT_EQ(selection->ActiveCurvePoints().Count(), before + 1) << "the clicked node is a curve point";
+  SavePicture(f.Form(), "select-for-curves");
 }
 
 }  // namespace neighbour_windows_test

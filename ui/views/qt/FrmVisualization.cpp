@@ -702,8 +702,13 @@ void TFrmVisualization::FormActivate() {
 }
 
 void TFrmVisualization::ActivateNodeStressPointSelector() {
-  if (ManipulatorList().HasManipulatorType<TManipulatorNodeStressPointSelector>())
-    ManipulatorList().ActivateManipulatorType<TManipulatorNodeStressPointSelector>();
+  if (!ManipulatorList().HasManipulatorType<TManipulatorNodeStressPointSelector>()) return;
+  // The selector picks into the project's curve points: a selection that follows none takes the project's list.
+  auto* project = dynamic_cast<TVistarProjectManager*>(ProjectManager());
+  TSelectionManager* selection = project ? project->SelectionManager() : nullptr;
+  if (selection && selection->NodeSelectionMode() == TNodeSelectionMode::nsmNone)
+    selection->SetNodeSelectionMode(project->NodeSelectionMode());
+  ManipulatorList().ActivateManipulatorType<TManipulatorNodeStressPointSelector>();
 }
 
 void TFrmVisualization::OnScanLineClick() { ManipulatorList().ActivateManipulatorType<TManipulatorScanline>(); }
