@@ -35,6 +35,7 @@
 #include "ui/views/qt/NeighbourWindows.h"
 #include "project/manager/SelectionManager.h"
 #include "ui/views/DrawingManipulators.h"
+#include "ui/views/HintInformation.h"
 #include "ui/views/SelectionManipulators.h"
 #include "ui/views/qt/Plot.h"
 #include "visualization/core/PlotRec.h"
@@ -261,6 +262,11 @@ TEST(NeighbourWindowsTest, MeasuringBetweenTwoPickedNodesShowsTheDistanceTree) {
   view.MenuAction("&Distance measurement...")->trigger();
   auto* tool = dynamic_cast<TManipulatorDistanceMes*>(view.ManipulatorList().ActiveManipulator());
   ASSERT_NE(tool, nullptr) << "the item starts the measuring tool";
+  // The hint box's item starts its tool the same way.
+  view.MenuAction("&Hint box")->trigger();
+  EXPECT_NE(dynamic_cast<TManipulatorHint*>(view.ManipulatorList().ActiveManipulator()), nullptr);
+  view.MenuAction("&Distance measurement...")->trigger();
+  ASSERT_EQ(view.ManipulatorList().ActiveManipulator(), tool);
   const auto trees = [] {
     std::vector<TTreeDataForm*> shown;
     for (QWidget* window : QApplication::allWidgets())

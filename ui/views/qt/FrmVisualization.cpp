@@ -55,6 +55,7 @@
 #include "visualization/core/OpenGLRenderSettings.h"
 #include "visualization/scene/ObservablePlot.h"
 #include "ui/views/DrawingManipulators.h"
+#include "ui/views/HintInformation.h"
 #include "ui/views/NavigationManipulators.h"
 #include "ui/views/SelectionManipulators.h"
 #include "ui/views/qt/ManipulatorListBuilder.h"
@@ -1083,6 +1084,11 @@ void TFrmVisualization::CreateMenus() {
       onClick = [this](TMenuEntry&) { OnScanLineClick(); };
     } else if (item.Caption == "&Distance measurement...") {
       onClick = [this](TMenuEntry&) { OnDistanceMeasurementClick(); };
+    } else if (item.Caption == "&Hint box") {
+      onClick = [this](TMenuEntry&) {
+        if (ManipulatorList().HasManipulatorType<TManipulatorHint>())
+          ManipulatorList().ActivateManipulatorType<TManipulatorHint>();
+      };
     } else if (item.Caption == "&Settings...") {
       onClick = [this](TMenuEntry&) { OnSettingsClick(); };
     } else if (item.Caption == "Export menu") {
