@@ -195,6 +195,12 @@ TEST(NeighbourWindowsTest, ASoilCutOpensItsTablesFromItsMenus) {
   SavePicture(*tree, "soil-cut-calculation-information");
   tree->close();
 
+  // The box's pile is soil: the structures per phase say there is nothing to show.
+  ASSERT_NE(cut->MenuAction("Structures per phase"), nullptr);
+  cut->MenuAction("Structures per phase")->trigger();
+  f.RunEvents();
+  EXPECT_NE(f.Said().find("There is no information to show"), std::string::npos) << f.Said();
+
   // The cut's own table of its current item.
   const std::size_t before = ViewsOf<TFrmResultTable>(*f.Project()).size();
   ASSERT_NE(cut->MenuAction("&Table"), nullptr);
