@@ -133,6 +133,8 @@ void TCurvesManager::PrepareGraphs() {
 bool TCurvesManager::CreateChartFromDisplayType(TContourType AContourType) {
   TNodeStressPointList* points = CurvePointsPostCalc();
   if (!points || points->Count() == 0) return false;
+  // A new chart joins the project's charts: without them read first, the list would never be written.
+  LoadCharts();
   LoadProjectData();
   TGraph& graph = FGraphList->AddNewGraph();
   TCurve& curve = graph.AddCurve();
@@ -150,7 +152,12 @@ bool TCurvesManager::CreateChartFromDisplayType(TContourType AContourType) {
   return add && add(FProjectManager, graph);
 }
 
+void TCurvesManager::LoadCharts() {
+  if (!FGraphList->LoadedFromDisk()) PrepareGraphs();
+}
+
 void TCurvesManager::ShowNewChart() {
+  LoadCharts();
   TGraph& graph = FGraphList->AddNewGraph();
   const TCurvesManagerViews& views = CurvesManagerViews();
   const bool shown = views.AddChartView && views.AddChartView(FProjectManager, graph);

@@ -83,6 +83,8 @@ public:
   void LoadProjectData();
   // The charts file read, and the post-calculation points of its charts' curves registered.
   void PrepareGraphs();
+  // PrepareGraphs once: the charts a window adds join those of the charts file, which is written with them.
+  void LoadCharts();
   void CollectChartCurvePoints();
   // A new chart in a new window, then its first curve generated; cancelled, neither stays.
   void ShowNewChart();

@@ -135,11 +135,11 @@ TEST_F(ModelViewTest, TheBoxOpensInAModelViewOfTheDeformedMeshWithTheResetButton
   TManipulatorList& tools = view.ManipulatorList();
   std::vector<std::string> classes;
   for (std::int32_t i = 0; i < tools.Count(); ++i) classes.push_back(tools.GetManipulator(i)->ClassName());
-  EXPECT_EQ(classes, (std::vector<std::string>{"TManipulatorButton", "TManipulatorRotate", "TManipulatorPan",
-                                               "TManipulatorZoomWindow", "TManipulatorZoomOut", "TManipulatorZoomReset",
-                                               "TManipulatorStructureSelection", "TManipulatorStructureSelectRect",
-                                               "TManipulatorPartialGeometry", "TManipulatorSoilSelectRect",
-                                               "TManipulatorDistanceMes", "TManipulatorHint"}));
+  EXPECT_EQ(classes, (std::vector<std::string>{
+                         "TManipulatorButton", "TManipulatorRotate", "TManipulatorPan", "TManipulatorZoomWindow",
+                         "TManipulatorZoomOut", "TManipulatorZoomReset", "TManipulatorStructureSelection",
+                         "TManipulatorStructureSelectRect", "TManipulatorPartialGeometry", "TManipulatorSoilSelectRect",
+                         "TManipulatorDistanceMes", "TManipulatorHint", "TManipulatorNodeStressPointSelector"}));
   EXPECT_EQ(tools.GetManipulator(0)->ImageIndex(), 22);
   EXPECT_EQ(tools.ActiveManipulator(), tools.GetManipulator(0));
   // A second model view starts from the active one's display manager.

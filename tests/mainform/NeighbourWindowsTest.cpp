@@ -5,17 +5,22 @@
 // nothing to show), and "Create chart" on a picked node makes a chart of it.
 #include <QApplication>
 #include <QGuiApplication>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "features/curves/Graph.h"
 #include "features/curves/qt/FrmCurvesChart.h"
+#include "features/curves/qt/FrmCurvesMain.h"
 #include "features/reports/ReportCatalogue.h"
 #include "features/sections/qt/FormVisualizationCSStructures.h"
 #include "features/sections/qt/FrmVisualizationCrossSection.h"
@@ -28,7 +33,10 @@
 #include "tests/support/MainWindowFixture.h"
 #include "ui/views/VistarViewList.h"
 #include "ui/views/qt/NeighbourWindows.h"
+#include "project/manager/SelectionManager.h"
 #include "ui/views/DrawingManipulators.h"
+#include "ui/views/HintInformation.h"
+#include "ui/views/SelectionManipulators.h"
 #include "ui/views/qt/Plot.h"
 #include "visualization/core/PlotRec.h"
 #include "visualization/core/PlotRecSymbols.h"
@@ -187,6 +195,12 @@ TEST(NeighbourWindowsTest, ASoilCutOpensItsTablesFromItsMenus) {
   SavePicture(*tree, "soil-cut-calculation-information");
   tree->close();
 
+  // The box's pile is soil: the structures per phase say there is nothing to show.
+  ASSERT_NE(cut->MenuAction("Structures per phase"), nullptr);
+  cut->MenuAction("Structures per phase")->trigger();
+  f.RunEvents();
+  EXPECT_NE(f.Said().find("There is no information to show"), std::string::npos) << f.Said();
+
   // The cut's own table of its current item.
   const std::size_t before = ViewsOf<TFrmResultTable>(*f.Project()).size();
   ASSERT_NE(cut->MenuAction("&Table"), nullptr);
@@ -254,6 +268,11 @@ TEST(NeighbourWindowsTest, MeasuringBetweenTwoPickedNodesShowsTheDistanceTree) {
   view.MenuAction("&Distance measurement...")->trigger();
   auto* tool = dynamic_cast<TManipulatorDistanceMes*>(view.ManipulatorList().ActiveManipulator());
   ASSERT_NE(tool, nullptr) << "the item starts the measuring tool";
+  // The hint box's item starts its tool the same way.
+  view.MenuAction("&Hint box")->trigger();
+  EXPECT_NE(dynamic_cast<TManipulatorHint*>(view.ManipulatorList().ActiveManipulator()), nullptr);
+  view.MenuAction("&Distance measurement...")->trigger();
+  ASSERT_EQ(view.ManipulatorList().ActiveManipulator(), tool);
   const auto trees = [] {
     std::vector<TTreeDataForm*> shown;
     for (QWidget* window : QApplication::allWidgets())
@@ -270,6 +289,127 @@ TEST(NeighbourWindowsTest, MeasuringBetweenTwoPickedNodesShowsTheDistanceTree) {
   ASSERT_EQ(shown.size(), before + 1) << f.Said();
   SavePicture(*shown.back(), "distance-measurement");
   shown.back()->close();
+}
+
+// The captions of the open curves manager's chart list, as it shows them now.
+std::vector<std::string> ListedCharts() {
+  std::vector<std::string> captions;
+  if (TChartMainForm* window = CurvesManagerWindow())
+    for (int i = 0; i < window->CurveList().topLevelItemCount(); ++i)
+      captions.push_back(window->CurveList().topLevelItem(i)->text(0).toStdString());
+  return captions;
+}
+
+// "Create chart" on node 1 of the active model view, then the main window's "Save chart" on the chart's tab: the
+// chart's title.
+std::string MakeAndSaveAChart(test::MainWindowFixture& AFixture) {
+  TFrmVisualizationModel& view = AFixture.View();
+  EXPECT_EQ(view.HandleCommand("SWITCHRESULTTYPE ctUtot"), "");
+  TPlotRecSymbolNode record;
+  record.SetNode(view.GetVisualizationData()->DataModel()->Nodes().Get(1));
+  view.PrepareCurvesEntries(&record);
+  QAction* chart = view.CreateChartAction();
+  if (chart->menu() && !chart->menu()->actions().isEmpty()) chart->menu()->actions().front()->trigger();
+  else chart->trigger();
+  AFixture.RunEvents();
+  QMdiSubWindow* tab = AFixture.Form().CurrentViewWindow();
+  auto* window = tab ? dynamic_cast<TFrmChart*>(tab->widget()) : nullptr;
+  if (!window || !window->Graph()) {
+    ADD_FAILURE() << "no chart window: " << AFixture.Said();
+    return {};
+  }
+  QAction* save = AFixture.Form().NamedControl("btnSaveChart");
+  if (!save || !save->isEnabled()) {
+    ADD_FAILURE() << "no \"Save chart\" for the chart's tab";
+    return {};
+  }
+  save->trigger();
+  AFixture.RunEvents();
+  EXPECT_TRUE(window->Graph()->OnDisk());
+  return window->Graph()->GetChartTitle();
+}
+
+void ShowTheModelView(test::MainWindowFixture& AFixture) {
+  for (QMdiSubWindow* tab : AFixture.Form().findChildren<QMdiSubWindow*>())
+    if (dynamic_cast<TFrmVisualizationModel*>(tab->widget()))
+      if (QMdiArea* area = tab->mdiArea()) area->setActiveSubWindow(tab);
+  AFixture.RunEvents();
+}
+
+// A chart made from a picked node and saved joins the project's charts: the project opened again has it, and the
+// curves manager's list shows a chart saved while it is open.
+TEST(NeighbourWindowsTest, AChartMadeInAViewAndSavedIsKeptWithTheProject) {
+  if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs an X server";
+  ScopedNeighbourSubsystems subsystems;
+  test::MainWindowFixture f;
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  // The curves manager not opened before: the charts file is read when the chart is made.
+  const std::string first = MakeAndSaveAChart(f);
+  ASSERT_FALSE(first.empty());
+  SavePicture(f.Form(), "saved-chart");
+  f.Form().CloseActiveProject(false);
+  f.RunEvents();
+  ASSERT_EQ(f.Project(), nullptr);
+  ASSERT_TRUE(f.Form().OpenSelectedProject(f.ProjectFile(), -1, TCallType::cltProjectFile)) << f.Said();
+  f.RunEvents();
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  f.View().MenuAction("&Curves manager...")->trigger();
+  f.RunEvents();
+  ASSERT_NE(CurvesManagerWindow(), nullptr);
+  std::vector<std::string> listed = ListedCharts();
+  EXPECT_NE(std::find(listed.begin(), listed.end(), first), listed.end()) << first;
+
+  // A second chart saved while the curves manager is open shows in its list.
+  ShowTheModelView(f);
+  ASSERT_NE(f.ViewOrNull(), nullptr);
+  const std::string second = MakeAndSaveAChart(f);
+  ASSERT_FALSE(second.empty());
+  EXPECT_NE(second, first);
+  listed = ListedCharts();
+  EXPECT_NE(std::find(listed.begin(), listed.end(), second), listed.end()) << second;
+  if (TChartMainForm* window = CurvesManagerWindow()) {
+    SavePicture(*window, "curves-manager-with-the-saved-charts");
+    window->close();
+  }
+  f.RunEvents();
+}
+
+// "Select for curves" on a picked node makes the view's node and stress-point selector the tool (the main window
+// leaves that to the view), and a click with it on another node adds that node to the curve points.
+TEST(NeighbourWindowsTest, SelectForCurvesActivatesTheSelectorWhoseClickAddsCurvePoints) {
+  if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs an X server";
+  ScopedNeighbourSubsystems subsystems;
+  test::MainWindowFixture f;
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  TFrmVisualizationModel& view = f.View();
+  view.mnuDisplayNodesClick();
+  f.RunEvents();
+  view.PlotPanel()->repaint();
+  QPoint first, second;
+  ASSERT_TRUE(TwoNodePixels(view, first, second)) << "the nodes are drawn";
+  const auto selectorActive = [&view] {
+    return dynamic_cast<TManipulatorNodeStressPointSelector*>(view.ManipulatorList().ActiveManipulator()) != nullptr;
+  };
+  ASSERT_FALSE(selectorActive());
+  const TNode node = view.GetVisualizationData()->DataModel()->Nodes().Get(1);
+  TPlotRecSymbolNode record;
+  record.SetNode(node);
+  view.PrepareCurvesEntries(&record);
+  QAction* curves = view.UseInCurvesAction();
+  ASSERT_TRUE(curves->isVisible());
+  if (curves->menu() && !curves->menu()->actions().isEmpty()) curves->menu()->actions().front()->trigger();
+  else curves->trigger();
+  EXPECT_TRUE(selectorActive()) << "the selector is the tool";
+  TSelectionManager* selection = f.Project()->SelectionManager();
+  ASSERT_NE(selection, nullptr);
+  const std::int32_t before = selection->ActiveCurvePoints().Count();
+  auto* selector = dynamic_cast<TManipulatorNodeStressPointSelector*>(view.ManipulatorList().ActiveManipulator());
+  ASSERT_NE(selector, nullptr);
+  selector->MouseDown(TManMouseButton::mmbLeft, {}, second.x(), second.y());
+  selector->MouseUp(second.x(), second.y());
+  f.RunEvents();
+  EXPECT_EQ(selection->ActiveCurvePoints().Count(), before + 1) << "the clicked node is a curve point";
+  SavePicture(f.Form(), "select-for-curves");
 }
 
 }  // namespace neighbour_windows_test

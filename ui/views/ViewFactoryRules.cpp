@@ -72,6 +72,8 @@ std::vector<TManipulatorTool> ManipulatorSetTools(const TManipulatorSetInputs& A
       if (c == callType) return true;
     return false;
   };
+  // Curves are of calculated results: their points are picked in views of them.
+  const bool results = oneOf({TCallType::cltCalculationResults, TCallType::cltPreviewIntermediateResults});
   switch (kind) {
     case TManipulatorSetKind::mskCrossSection:
       selection();
@@ -93,6 +95,7 @@ std::vector<TManipulatorTool> ManipulatorSetTools(const TManipulatorSetInputs& A
                                   TCallType::cltPreviewIntermediateResults}))
         tools.push_back(mtScanline);
       tools.insert(tools.end(), {mtDistanceMes, mtHint});
+      if (results) tools.push_back(mtNodeStressPointSelector);
       break;
     case TManipulatorSetKind::mskStructures:
       selection();
@@ -102,6 +105,7 @@ std::vector<TManipulatorTool> ManipulatorSetTools(const TManipulatorSetInputs& A
                  TCallType::cltPreviewIntermediateResults}))
         tools.push_back(mtScanline);
       tools.insert(tools.end(), {mtHint, mtIRuler});
+      if (results) tools.push_back(mtNodeStressPointSelector);
       break;
     case TManipulatorSetKind::mskStructuralForces:
       tools.push_back(mtAutomaticCenterLine);

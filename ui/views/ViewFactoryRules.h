@@ -81,8 +81,10 @@ enum class TManipulatorTool : std::uint8_t {
   mtImportCenterLines,
   mtCenterLine,
   mtEditRadii,
+  // The node and stress-point selector of "Select for curves" (views of calculated results).
+  mtNodeStressPointSelector,
 };
-inline constexpr std::size_t kManipulatorToolCount = 19;
+inline constexpr std::size_t kManipulatorToolCount = 20;
 
 // What a view's set of tools depends on.
 struct TManipulatorSetInputs {

@@ -661,6 +661,15 @@ void initializeCurvesQt() {
     curves->CreateChartFromDisplaytype(
         node && display.IsDeformedMesh() ? TContourType::ctUtot : display.DisplayType().GetLeadingContourType());
   };
+  // Cross-section curves over steps join the project's charts.
+  makers.LoadCharts = [](TVistarProjectManager& AProject) {
+    if (auto* curves = dynamic_cast<TCurvesManager*>(AProject.CurvesManager())) curves->LoadCharts();
+  };
+  // A saved chart shows in the curves manager's chart list.
+  ChartWindowServices().UpdateMainChart = [] {
+    if (TChartMainForm* window = CurvesManagerWindow(); window && window->Model().ProjectManager())
+      window->UpdateProject(window->Model().ProjectManager());
+  };
   // The curves manager's windows.
   TCurvesManagerViews& views = CurvesManagerViews();
   views.AddChartView = [](TVistarProjectManager& AProject, TGraph& AGraph) {
@@ -697,6 +706,8 @@ void finalizeCurvesQt() {
   makers.Chart = {};
   makers.ChartAdded = {};
   NeighbourWindows().CreateChart = {};
+  makers.LoadCharts = {};
+  ChartWindowServices().UpdateMainChart = {};
   TVisualizationDataManager::Unregister("TVisualizationDataCSCurves");
   UninstallCsCurvesWindows();
   UninstallCurvesManagerForm();

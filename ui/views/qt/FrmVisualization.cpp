@@ -56,6 +56,7 @@
 #include "visualization/core/OpenGLRenderSettings.h"
 #include "visualization/scene/ObservablePlot.h"
 #include "ui/views/DrawingManipulators.h"
+#include "ui/views/HintInformation.h"
 #include "ui/views/NavigationManipulators.h"
 #include "ui/views/SelectionManipulators.h"
 #include "ui/views/qt/ManipulatorListBuilder.h"
@@ -704,8 +705,13 @@ void TFrmVisualization::FormActivate() {
 }
 
 void TFrmVisualization::ActivateNodeStressPointSelector() {
-  if (ManipulatorList().HasManipulatorType<TManipulatorNodeStressPointSelector>())
-    ManipulatorList().ActivateManipulatorType<TManipulatorNodeStressPointSelector>();
+  if (!ManipulatorList().HasManipulatorType<TManipulatorNodeStressPointSelector>()) return;
+  // The selector picks into the project's curve points: a selection that follows none takes the project's list.
+  auto* project = dynamic_cast<TVistarProjectManager*>(ProjectManager());
+  TSelectionManager* selection = project ? project->SelectionManager() : nullptr;
+  if (selection && selection->NodeSelectionMode() == TNodeSelectionMode::nsmNone)
+    selection->SetNodeSelectionMode(project->NodeSelectionMode());
+  ManipulatorList().ActivateManipulatorType<TManipulatorNodeStressPointSelector>();
 }
 
 void TFrmVisualization::OnScanLineClick() { ManipulatorList().ActivateManipulatorType<TManipulatorScanline>(); }
@@ -1080,6 +1086,11 @@ void TFrmVisualization::CreateMenus() {
       onClick = [this](TMenuEntry&) { OnScanLineClick(); };
     } else if (item.Caption == "&Distance measurement...") {
       onClick = [this](TMenuEntry&) { OnDistanceMeasurementClick(); };
+    } else if (item.Caption == "&Hint box") {
+      onClick = [this](TMenuEntry&) {
+        if (ManipulatorList().HasManipulatorType<TManipulatorHint>())
+          ManipulatorList().ActivateManipulatorType<TManipulatorHint>();
+      };
     } else if (item.Caption == "&Settings...") {
       onClick = [this](TMenuEntry&) { OnSettingsClick(); };
     } else if (item.Caption == "&Copy...") {

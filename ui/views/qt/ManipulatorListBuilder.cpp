@@ -75,6 +75,11 @@ std::array<TManipulatorCreator, kManipulatorToolCount>& Creators() {
     at(TManipulatorTool::mtIRuler) = [](TFrmVisualization& AView) -> std::unique_ptr<TManipulatorBase> {
       return std::make_unique<TManipulatorIRuler>(AView.GetVisualizationData());
     };
+    at(TManipulatorTool::mtNodeStressPointSelector) =
+        [](TFrmVisualization& AView) -> std::unique_ptr<TManipulatorBase> {
+      TVisualizationData* data = AView.GetVisualizationData();
+      return std::make_unique<TManipulatorNodeStressPointSelector>(data, SelectionManagerOf(data));
+    };
     return own;
   }();
   return creators;
@@ -108,6 +113,7 @@ TWiring WiringOf(TManipulatorTool ATool) {
     case mtDistanceMes: return {TUpdate::Redraw, TFinished::Reset, false};
     case mtHint: return {TUpdate::Redraw, TFinished::Close, false};
     case mtIRuler: return {TUpdate::Redraw, TFinished::None, false};
+    case mtNodeStressPointSelector: return {TUpdate::Redraw, TFinished::None, false};
     case mtAutomaticCenterLine: return {TUpdate::None, TFinished::Close, false};
     // The centre-line tool's completion is its view's; its creator wires it.
     case mtCenterLine: return {TUpdate::None, TFinished::None, false};
