@@ -379,6 +379,19 @@ std::vector<double> Multipliers(TPhases APhases, std::int32_t AStep) {
   return values;
 }
 
+// The iterations of a calculated step: three, each with its 15 figures, stored
+// figure by figure; the global error (figure 0) falls, the iteration number is figure 3.
+std::vector<double> IterationFigures() {
+  constexpr std::size_t kIterations = 3, kFigures = 15;
+  std::vector<double> figures(kIterations * kFigures, 0.0);
+  const double errors[kIterations] = {0.052, 0.0081, 0.0024};
+  for (std::size_t i = 0; i < kIterations; ++i) {
+    figures[0 * kIterations + i] = errors[i];
+    figures[3 * kIterations + i] = static_cast<double>(i + 1);
+  }
+  return figures;
+}
+
 // The step file of a box step: the phase file's number, the soil's material,
 // the displacements of the nodes and the six stresses of every stress point.
 void WriteStepFile3D(const TProjectFolder& AProject, const TSampleMesh& AMesh, TPhases APhases, std::int32_t AStep,
@@ -392,6 +405,7 @@ void WriteStepFile3D(const TProjectFolder& AProject, const TSampleMesh& AMesh, T
   materials = {};
   AddDoubles(file, "MULTIPN", Multipliers(APhases, AStep));
   AddDoubles(file, "CALINFO", {0.5, 1.0, 1.0});
+  if (AStep > 0) AddDoubles(file, "ITERINF", IterationFigures());
   NodeDisplacements(AMesh, AStep, ANodeValues);
   AddDoubles(file, "UTOT___", ANodeValues);
   const std::array<double, 6> stress = SampleEffectiveStress(AStep);
