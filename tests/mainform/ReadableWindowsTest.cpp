@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QToolBar>
 #include <QTreeView>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -136,6 +137,23 @@ TEST_F(ReadableWindowsTest, WindowTitlesAndTabsReadPlainly) {
   for (QMdiSubWindow* window : f.Form().MdiArea()->subWindowList())
     EXPECT_TRUE(ReadsPlainly(window->windowTitle())) << window->windowTitle().toStdString();
   f.Grab().save("/tmp/qvx_readable_main_window.png");
+}
+
+// The tool bars' shown buttons each say something of their own (no two "Reset view" side by side).
+TEST_F(ReadableWindowsTest, EachShownToolButtonReadsDifferently) {
+  test::MainWindowFixture f;
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  f.RunEvents();
+  std::map<std::string, std::string> seen;
+  for (QToolBar* bar : f.Form().findChildren<QToolBar*>())
+    for (QAction* action : bar->actions()) {
+      if (!action->isVisible() || action->isSeparator() || action->text().isEmpty()) continue;
+      const auto [it, added] = seen.emplace(action->text().toStdString(), action->objectName().toStdString());
+      EXPECT_TRUE(added) << "\"" << it->first << "\" twice: " << it->second << " and "
+                         << action->objectName().toStdString();
+    }
+  EXPECT_TRUE(seen.count("Reset view"));
+  f.Grab().save("/tmp/qvx_readable_tool_bar.png");
 }
 
 TEST_F(ReadableWindowsTest, EachKeyBelongsToOneItemAndAltOpensTheMenuOfItsLetter) {
