@@ -102,7 +102,7 @@ TEST_F(ResultTableMainWindowEndToEnd, AnActiveTableLeavesTheMainWindowNoPlotButt
 TEST_F(ResultTableMainWindowEndToEnd, ASoilTableNamesTheMaterialAndFillsItsTab) {
   ResultTableWindowFixture f;
   ASSERT_TRUE(f.Main.Opened()) << f.Main.Said();
-  TFrmResultTable* table = f.OpenModelTable({C::ctUx}, TNSPMPType::nspmpStressPoint);
+  TFrmResultTable* table = f.OpenModelTable({C::ctRelativeShearStress}, TNSPMPType::nspmpStressPoint);
   ASSERT_NE(table, nullptr);
   QTest::qWait(50);
   TTableManager& manager = *table->TableGrid().GetTableManager();
