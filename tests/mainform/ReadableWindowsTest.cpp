@@ -139,6 +139,24 @@ TEST_F(ReadableWindowsTest, WindowTitlesAndTabsReadPlainly) {
   f.Grab().save("/tmp/qvx_readable_main_window.png");
 }
 
+// A plane-strain model's Stresses menu offers its in-plane shear, none across its section.
+TEST_F(ReadableWindowsTest, APlaneStrainModelOffersNoShearAcrossItsSection) {
+  test::MainWindowFixture f(test::TSampleKind::skStrip);
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  QAction* stresses = f.FindAction({"&Stresses"});
+  ASSERT_NE(stresses, nullptr);
+  std::vector<std::pair<std::string, QAction*>> shown;
+  CollectShown(stresses->menu()->actions(), "&Stresses", shown);
+  bool inPlane = false;
+  for (const auto& [path, action] : shown) {
+    const std::string text = action->text().toStdString();
+    EXPECT_EQ(text.find("_yz#"), std::string::npos) << path;
+    EXPECT_EQ(text.find("_zx#"), std::string::npos) << path;
+    inPlane = inPlane || text.find("_xy#") != std::string::npos;
+  }
+  EXPECT_TRUE(inPlane);
+}
+
 // The tool bars' shown buttons each say something of their own (no two "Reset view" side by side).
 TEST_F(ReadableWindowsTest, EachShownToolButtonReadsDifferently) {
   test::MainWindowFixture f;
