@@ -33,6 +33,8 @@
 #include "visualization/core/ColorManager.h"
 #include "visualization/core/OpenGLRenderSettings.h"
 #include "visualization/core/VistarVisualizationProject.h"
+#include "model/datamodel/Cluster.h"
+#include "model/datamodel/MshGeometry.h"
 #include "objects/ObjectAccessors.h"
 #include "tests/support/MainWindowFixture.h"
 #include "ui/commandline/AutoCompleter.h"
@@ -155,6 +157,13 @@ TEST_F(ReadableWindowsTest, APlaneStrainModelOffersNoShearAcrossItsSection) {
     inPlane = inPlane || text.find("_xy#") != std::string::npos;
   }
   EXPECT_TRUE(inPlane);
+  // Each cluster's border is a closed loop, its left side drawn whole.
+  for (const TCluster* cluster : f.Project()->DataModel()->Clusters()) {
+    const std::vector<std::int32_t>& border = cluster->GetConnectivity();
+    ASSERT_GT(border.size(), 3u);
+    EXPECT_EQ(border.front(), border.back()) << "cluster " << cluster->ID();
+  }
+  f.Grab().save("/tmp/qvx_readable_plane_strain.png");
 }
 
 // The tool bars' shown buttons each say something of their own (no two "Reset view" side by side).

@@ -315,8 +315,9 @@ void WriteMeshFiles2D(const TProjectFolder& AProject, const TSampleMesh& AMesh) 
   for (const canonical::TPoint& p : strip.Nodes) coordinates.insert(coordinates.end(), {p.X, p.Y});
   // Per cluster its outline's point count and element count, -1, then the outlines.
   const std::int32_t cells = elements / 2;
-  const std::vector<std::int32_t> outlines[2] = {StripOutline(AMesh, 0, cells / 2),
-                                                 StripOutline(AMesh, cells / 2, cells)};
+  // A cluster's outline is a closed loop: it ends at the node it starts from, so that its last side is drawn too.
+  std::vector<std::int32_t> outlines[2] = {StripOutline(AMesh, 0, cells / 2), StripOutline(AMesh, cells / 2, cells)};
+  for (std::vector<std::int32_t>& outline : outlines) outline.push_back(outline.front());
   std::vector<std::int32_t>& clusters = msh.Ints["CLUSTER"];
   for (std::int32_t c = 0; c < 2; ++c)
     clusters.insert(clusters.end(), {static_cast<std::int32_t>(outlines[c].size()),
