@@ -40,12 +40,13 @@ constexpr TSamplePhase Phases[] = {
 constexpr const char* ProjectGuid = "{5A3B0000-0000-4000-8000-0000000000A1}";
 // The soils of the clusters, in cluster order (drained Mohr-Coulomb), with
 // their weights, friction angle, cohesion, its increase below the reference
-// level, the interface strength factor and their stiffness (E, ν).
+// level, the interface strength factor, their stiffness (E, ν) and the colour they are drawn in (the same in
+// the classic file and the framework's).
 using TSoil = TSampleSoil;
-constexpr TSoil Soils[] = {{"Sand", 17.0, 20.0, 30.0, 1.0, 0.0, 0.0, 0.67, 3e4, 0.3},
-                           {"Clay", 16.0, 18.0, 25.0, 5.0, 2.0, 1.0, 0.5, 1e4, 0.35}};
+constexpr TSoil Soils[] = {{"Sand", 17.0, 20.0, 30.0, 1.0, 0.0, 0.0, 0.67, 3e4, 0.3, 0x5CC8E8},
+                           {"Clay", 16.0, 18.0, 25.0, 5.0, 2.0, 1.0, 0.5, 1e4, 0.35, 0x3A78C8}};
 // The soil of a box's pile (cluster 2).
-constexpr TSoil PileSoil = {"Pile", 24.0, 24.0, 40.0, 20.0, 0.0, 0.0, 1.0, 3e7, 0.2};
+constexpr TSoil PileSoil = {"Pile", 24.0, 24.0, 40.0, 20.0, 0.0, 0.0, 1.0, 3e7, 0.2, 0xA0A0A0};
 
 template <class E>
 TDBId Id(E AValue) {
@@ -714,7 +715,8 @@ void WriteMaterials(const TProjectFolder& AProject, const TSampleMesh& AMesh) {
                       {ppCRef, soil.CRef},
                       {ppCIncr, soil.CInc},
                       {ppVerticalRef, soil.YRef},
-                      {ppRInter, soil.RInter}}});
+                      {ppRInter, soil.RInter}},
+                     soil.Colour});
   }
   // Complete classic records, as the classic program saves its soils, with identifiers of their own.
   std::vector<std::string> guids;
