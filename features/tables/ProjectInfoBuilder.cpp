@@ -267,10 +267,14 @@ TCalcRootTreeNodeInfoNormal::TCalcRootTreeNodeInfoNormal(const std::string& ADes
 void TCalcRootTreeNodeInfoNormal::ResizeColums(TInfoTreeColumns& ATree) {
   if (ATree.ColumnCount() < 5)
     for (int i = 0; i < 5; ++i) ATree.AddColumn();
-  const int widths[4] = {ScaleToScreen(150), ScaleToScreen(100), ScaleToScreen(150), ScaleToScreen(100)};
-  for (int i = 0; i < 4; ++i) ATree.SetColumnWidth(i + 1, widths[i]);
-  ATree.SetColumnWidth(
-      0, std::max(ATree.ClientWidth() - widths[0] - widths[1] - widths[2] - widths[3], ScaleToScreen(200)));
+  // Each column at least as wide as its cells, so that no label runs into the next column.
+  int widths[4] = {ScaleToScreen(150), ScaleToScreen(100), ScaleToScreen(150), ScaleToScreen(100)};
+  for (int i = 0; i < 4; ++i) {
+    widths[i] = std::max(widths[i], ATree.ContentWidth(i + 1));
+    ATree.SetColumnWidth(i + 1, widths[i]);
+  }
+  ATree.SetColumnWidth(0, std::max({ATree.ClientWidth() - widths[0] - widths[1] - widths[2] - widths[3],
+                                    ScaleToScreen(200), ATree.ContentWidth(0)}));
 }
 
 }  // namespace calc_info_builder
@@ -295,10 +299,12 @@ std::unique_ptr<TRootTreeNodeInfo> TCalcInfoBuilder::Build(TVisualizationProject
         break;
       }
   AddRow(step, {T("Phase"), phase});
-  AddRow(step, {T("Step"),
-                dataModel->NSteps() >= 1
-                    ? Format(T("%d of %d"), {dataModel->StepNr(), std::max(dataModel->StepNr(), dataModel->NSteps())})
-                    : T("Initial")});
+  // The step shown; a step file that does not say how many steps its phase has gives the number alone.
+  std::string stepText = T("Initial");
+  if (dataModel->NSteps() >= 1)
+    stepText = Format(T("%d of %d"), {dataModel->StepNr(), std::max(dataModel->StepNr(), dataModel->NSteps())});
+  else if (dataModel->StepNr() > 0) stepText = Format("%d", {dataModel->StepNr()});
+  AddRow(step, {T("Step"), stepText});
   if (!dataModel->Is3D()) {
     switch (calcInfo->CalcMode2D()) {
       case TCalculationMode::cmClassic: AddRow(step, {T("Calulation mode"), T("Classical mode")}); break;

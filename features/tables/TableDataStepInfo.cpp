@@ -12,6 +12,7 @@
 #include "project/ProjectEnvironmentDefinitions.h"
 #include "runtime/Exceptions.h"
 #include "runtime/Format.h"
+#include "visualization/core/StringDrawingUtil.h"
 #include "visualization/core/VisualizationProject.h"
 
 namespace qvx {
@@ -192,6 +193,26 @@ void RegisterStepResultColumnNames() {
 
 void UnregisterStepResultColumnNames() { StepResultNames() = {}; }
 
+bool TColumnDataAdaptorStepResults::IsValidDouble(double AValue) const {
+  using I = TStepResultsIndex;
+  switch (FStepResultsIndex) {
+    case I::sriMArea:
+    case I::sriSMArea:
+    case I::sriMStage:
+    case I::sriSMStage:
+    case I::sriMSf:
+    case I::sriSMDisp:
+    case I::sriSMDispX:
+    case I::sriSMDispY:
+    case I::sriSMWeight:
+    case I::sriSMAcc:
+    case I::sriSMSf:
+    case I::sriExplFac:
+    case I::srirelStiff: return false;
+    default: return TColumnDataAdaptorDouble::IsValidDouble(AValue);
+  }
+}
+
 bool TColumnDataAdaptorStepResults::IsInteger() const {
   using I = TStepResultsIndex;
   return FStepResultsIndex == I::sriStep || FStepResultsIndex == I::sriPhase ||
@@ -269,7 +290,9 @@ std::string TColumnDataAdaptorStepResults::AsString(const void* AItem) const {
     case I::sriStepType:
     case I::sriPhaseCalculationType:
       return step.CalcInfo() ? CalcTypeCodeToCaption(step.CalcInfo()->CalculationTypeFromPhase()) : std::string();
-    case I::sriPhaseIdentification: return phase ? phase->ParameterStrings().Desc : std::string();
+    // A phase's identification is a name ("Loading [Phase_2]"): its "_" is no subscript.
+    case I::sriPhaseIdentification:
+      return phase ? EscapeSubAndSuperscriptCodes(phase->ParameterStrings().Desc) : std::string();
     case I::sriPhaseStartFrom: {
       if (!phase) return {};
       const std::int32_t start = phase->Parameters().StartPhaseNr;

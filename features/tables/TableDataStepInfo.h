@@ -113,6 +113,9 @@ public:
   // Point forces, force per distance squared, time, "s" and accelerations in the presentation units.
   std::string DataUnit(const TDataModel*) const override;
   TSortKeyKind SortKeyKind() const override;
+  // The multipliers and factors (extrapolation, relative stiffness) are read as they are: no value of
+  // theirs sets an exponent factor (0.5 stays "0.500", not "500.000 [10^-3]").
+  bool IsValidDouble(double AValue) const override;
 
   TStepResultsIndex StepResultsIndex() const { return FStepResultsIndex; }
   void SetStepResultsIndex(TStepResultsIndex AValue) { FStepResultsIndex = AValue; }

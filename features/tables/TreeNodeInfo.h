@@ -121,6 +121,9 @@ public:
   virtual void SetColumnWidth(int AColumn, int AWidth) = 0;
   // The width the columns share on screen; 0 when the control does not say.
   virtual int ClientWidth() const { return 0; }
+  // The width that shows every cell of the column whole (with the indent of
+  // deeper rows); 0 when the control does not measure.
+  virtual int ContentWidth(int AColumn) const { return 0; }
 };
 
 class TRootTreeNodeInfo : public TTreeNodeInfo {

@@ -89,6 +89,11 @@ const std::vector<TContourType> PlasticHistoryTypes = {
 const std::vector<TContourType> TotalMinimumTypes = {ctUtotMin,  ctVtotMin,  ctAtotMin,  ctAgtotMin,
                                                      ctPUtotMin, ctPVtotMin, ctPAtotMin, ctPAgtotMin};
 
+// A 2D model has no shear in the planes across its section: the step files carry none of these, and the
+// menus and tables offer none of them.
+const std::vector<TContourType> OutOfPlaneShearTypes = {ctSigyz,  ctSigzx,  ctGamyz,  ctGamzx,
+                                                        ctdGamyz, ctdGamzx, ctPGamyz, ctPGamzx};
+
 // Per float block of the step file, the lists it carries.
 const std::vector<std::pair<std::string_view, std::vector<const std::vector<TContourType>*>>>& MissingBlockRows() {
   static const std::vector<std::pair<std::string_view, std::vector<const std::vector<TContourType>*>>> rows = {
@@ -688,6 +693,7 @@ void TResult2DLoader::ReadDesignApproach() {
 void TResult2DLoader::MarkMissingResults() {
   if (HasErrors()) return;
   MarkTypesNotPresent(*FResultData, TotalMinimumTypes);
+  MarkTypesNotPresent(*FResultData, OutOfPlaneShearTypes);
   if (!FXXXBinFile) {
     for (const std::vector<TContourType>* list : ListsWithoutStepFile()) MarkTypesNotPresent(*FResultData, *list);
     return;

@@ -65,7 +65,8 @@ const TSamples& Samples() {
 struct TOpened {
   std::vector<TMaterialProperties> Records;
   std::vector<std::string> Names;
-  std::vector<double> Measures;  // mobilised φ, τmax, relative shear stress per stress point
+  std::vector<std::int32_t> Colours;  // of the clusters' soil, as drawn
+  std::vector<double> Measures;       // mobilised φ, τmax, relative shear stress per stress point
   std::string Description;
 };
 
@@ -80,6 +81,7 @@ TOpened Open(const std::string& AProject, TProjectRoute ARoute) {
   TDataModel& model = *opened.Manager->DataModel();
   for (const TCluster* cluster : model.Clusters()) {
     result.Records.push_back(cluster->MaterialProperties());
+    result.Colours.push_back(cluster->SoilMatColor());
     result.Names.push_back(cluster->MaterialX()  ? cluster->MaterialX()->Name()
                            : cluster->Material() ? cluster->Material()->Name()
                                                  : std::string());
@@ -157,6 +159,8 @@ TEST(FrameworkMaterialsTest, TheSamplesOpenWithTheFrameworksMaterialsAsWithTheCl
         EXPECT_GT(a.SoilPropCRef, 0.0);
         EXPECT_GT(a.SoilPropRInter, 0.0);
       }
+      // The soil is drawn in its material's colour, whichever materials are read.
+      EXPECT_EQ(framework.Colours, classic.Colours);
       ASSERT_EQ(framework.Measures.size(), classic.Measures.size());
       ASSERT_FALSE(classic.Measures.empty());
       int wrong = 0;

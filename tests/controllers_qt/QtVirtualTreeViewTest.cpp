@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <algorithm>
 #include <memory>
 #include <set>
@@ -296,6 +298,36 @@ TEST(QtTreeCanvasColours, SystemColoursAreResolvedAndPlainOnesKept) {
   EXPECT_EQ(image.pixelColor(0, 0), QColor(window & 0xFF, (window >> 8) & 0xFF, (window >> 16) & 0xFF));
   EXPECT_NE(image.pixelColor(0, 0), QColor(5, 0, 0));
   EXPECT_EQ(image.pixelColor(3, 1), QColor(0, 255, 0));
+}
+
+// A caption with markup ("γ_unsat#") is drawn formatted unless plain text is asked for: its codes take no room
+// and the picture differs from the plain one, which shows the codes as they stand.
+TEST(QtTreeCanvasMarkup, FormattedCaptionsDrawTheirSubscriptsAndPlainOnesTheirCodes) {
+  const std::string caption = "\xCE\xB3_unsat#";
+  QImage formatted(120, 30, QImage::Format_RGB32), plain(120, 30, QImage::Format_RGB32);
+  int formattedWidth = 0, plainWidth = 0;
+  for (auto [image, isPlain, width] : {std::tuple<QImage*, bool, int*>{&formatted, false, &formattedWidth},
+                                       std::tuple<QImage*, bool, int*>{&plain, true, &plainWidth}}) {
+    image->fill(Qt::white);
+    QPainter painter(image);
+    TQtTreeCanvas canvas(painter);
+    canvas.SetFontName("DejaVu Sans");
+    canvas.SetFontSize(9);
+    canvas.SetFontColor(0);
+    canvas.DrawFormattedText(2, 2, caption, isPlain);
+    *width = canvas.FormattedTextWidth(caption, isPlain);
+  }
+  EXPECT_LT(formattedWidth, plainWidth);
+  EXPECT_NE(formatted, plain);
+  // Something is drawn.
+  const auto lowest = [](const QImage& AImage) {
+    for (int y = AImage.height() - 1; y >= 0; --y)
+      for (int x = 0; x < AImage.width(); ++x)
+        if (qGray(AImage.pixel(x, y)) < 128) return y;
+    return -1;
+  };
+  EXPECT_GE(lowest(formatted), 0);
+  formatted.save("/tmp/qvx_tree_canvas_markup.png");
 }
 
 }  // namespace qt_tree_canvas_colour_test

@@ -169,14 +169,15 @@ TEST_F(NavigationWindowTest, ResetViewAndZoomOutAreThereAndBringTheWholeModelBac
   EXPECT_TRUE(zoomOut->isEnabled());
   EXPECT_TRUE(zoomOutTool->isEnabled());
   EXPECT_TRUE(reset->isEnabled());
-  EXPECT_TRUE(resetButton->isEnabled());
+  // The chart's "Reset view" button stays hidden beside the view's own reset tool.
+  EXPECT_FALSE(resetButton->isVisible());
   EXPECT_TRUE(resetTool->isEnabled());
   // View › Zoom out goes back one zoom.
   const double zoomed = CameraOf(view).Factor;
   zoomOut->trigger();
   f.RunEvents();
   EXPECT_LT(CameraOf(view).Factor, zoomed);
-  // Each of the three resets brings the reset camera back, whatever was done before.
+  // Each of the two resets brings the reset camera back, whatever was done before.
   const auto backHome = [&](const char* AWhat) {
     const Camera now = CameraOf(view);
     EXPECT_NEAR(now.ZAngle, home.ZAngle, 1e-9) << AWhat;
@@ -185,7 +186,7 @@ TEST_F(NavigationWindowTest, ResetViewAndZoomOutAreThereAndBringTheWholeModelBac
     EXPECT_LT(Distance(now.LookAt, home.LookAt), 1e-6) << AWhat;
     EXPECT_LT(Distance(now.Eye, home.Eye), 1e-6) << AWhat;
   };
-  for (QAction* action : {reset, resetButton, resetTool}) {
+  for (QAction* action : {reset, resetTool}) {
     Drag(plot, Centre(plot), Centre(plot) + QPoint(150, 60), Qt::ControlModifier);
     Drag(plot, Centre(plot), Centre(plot) + QPoint(-80, 30));
     Wheel(plot, -2);

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QToolBar>
 #include <QTreeView>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -32,6 +33,8 @@
 #include "visualization/core/ColorManager.h"
 #include "visualization/core/OpenGLRenderSettings.h"
 #include "visualization/core/VistarVisualizationProject.h"
+#include "model/datamodel/Cluster.h"
+#include "model/datamodel/MshGeometry.h"
 #include "objects/ObjectAccessors.h"
 #include "tests/support/MainWindowFixture.h"
 #include "ui/commandline/AutoCompleter.h"
@@ -136,6 +139,48 @@ TEST_F(ReadableWindowsTest, WindowTitlesAndTabsReadPlainly) {
   for (QMdiSubWindow* window : f.Form().MdiArea()->subWindowList())
     EXPECT_TRUE(ReadsPlainly(window->windowTitle())) << window->windowTitle().toStdString();
   f.Grab().save("/tmp/qvx_readable_main_window.png");
+}
+
+// A plane-strain model's Stresses menu offers its in-plane shear, none across its section.
+TEST_F(ReadableWindowsTest, APlaneStrainModelOffersNoShearAcrossItsSection) {
+  test::MainWindowFixture f(test::TSampleKind::skStrip);
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  QAction* stresses = f.FindAction({"&Stresses"});
+  ASSERT_NE(stresses, nullptr);
+  std::vector<std::pair<std::string, QAction*>> shown;
+  CollectShown(stresses->menu()->actions(), "&Stresses", shown);
+  bool inPlane = false;
+  for (const auto& [path, action] : shown) {
+    const std::string text = action->text().toStdString();
+    EXPECT_EQ(text.find("_yz#"), std::string::npos) << path;
+    EXPECT_EQ(text.find("_zx#"), std::string::npos) << path;
+    inPlane = inPlane || text.find("_xy#") != std::string::npos;
+  }
+  EXPECT_TRUE(inPlane);
+  // Each cluster's border is a closed loop, its left side drawn whole.
+  for (const TCluster* cluster : f.Project()->DataModel()->Clusters()) {
+    const std::vector<std::int32_t>& border = cluster->GetConnectivity();
+    ASSERT_GT(border.size(), 3u);
+    EXPECT_EQ(border.front(), border.back()) << "cluster " << cluster->ID();
+  }
+  f.Grab().save("/tmp/qvx_readable_plane_strain.png");
+}
+
+// The tool bars' shown buttons each say something of their own (no two "Reset view" side by side).
+TEST_F(ReadableWindowsTest, EachShownToolButtonReadsDifferently) {
+  test::MainWindowFixture f;
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  f.RunEvents();
+  std::map<std::string, std::string> seen;
+  for (QToolBar* bar : f.Form().findChildren<QToolBar*>())
+    for (QAction* action : bar->actions()) {
+      if (!action->isVisible() || action->isSeparator() || action->text().isEmpty()) continue;
+      const auto [it, added] = seen.emplace(action->text().toStdString(), action->objectName().toStdString());
+      EXPECT_TRUE(added) << "\"" << it->first << "\" twice: " << it->second << " and "
+                         << action->objectName().toStdString();
+    }
+  EXPECT_TRUE(seen.count("Reset view"));
+  f.Grab().save("/tmp/qvx_readable_tool_bar.png");
 }
 
 TEST_F(ReadableWindowsTest, EachKeyBelongsToOneItemAndAltOpensTheMenuOfItsLetter) {

@@ -142,6 +142,11 @@ TEST_F(Result2DLoaderTest, AFullLoadReadsTheStepInformation) {
   EXPECT_FALSE(NotPresent(TContourType::ctPlasticPointHistoryCap));
   EXPECT_TRUE(NotPresent(TContourType::ctUtotMin));
   EXPECT_TRUE(NotPresent(TContourType::ctVx));  // no VELACC1
+  // No shear across the section in 2D: the out-of-plane components are not offered; the in-plane one is.
+  for (const TContourType type : {TContourType::ctSigyz, TContourType::ctSigzx, TContourType::ctGamyz,
+                                  TContourType::ctGamzx, TContourType::ctdGamyz, TContourType::ctPGamzx})
+    EXPECT_TRUE(NotPresent(type)) << static_cast<int>(type);
+  EXPECT_FALSE(NotPresent(TContourType::ctSigxy));
 }
 
 TEST_F(Result2DLoaderTest, TheStepFileNamesTheFlowAndGroundwaterFiles) {

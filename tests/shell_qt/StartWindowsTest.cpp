@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QWindow>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QRadioButton>
@@ -57,15 +58,20 @@ TEST(ChooseLanguageDialog, AClickOnALanguageChoosesIt) {
   test::GrabWindowPicture(dialog, "choose-language");
 }
 
-TEST(StartServicesQt, TheHandlersStartShowsTheSplashOnlyWhileItRunsAndNamesTheApplication) {
+TEST(StartServicesQt, TheHandlersStartShowsThePaintedSplashOnlyWhileItRunsAndNamesTheApplicationUnderX) {
   test::StartScope scope;
   InstallStartServicesQt(scope.Folder().MakeFolder("data") + "/");
-  int splashesDuringTitle = 0;
+  int splashesDuringTitle = 0, paintedSplashes = 0;
   TAppStartServices services = SetAppStartServices({});
   const auto setTitle = services.SetApplicationTitle;
   services.SetApplicationTitle = [&](const std::string& ATitle) {
     for (QWidget* window : QApplication::topLevelWidgets())
-      if (dynamic_cast<TFrmSplash*>(window) && window->isVisible()) ++splashesDuringTitle;
+      if (dynamic_cast<TFrmSplash*>(window) && window->isVisible()) {
+        ++splashesDuringTitle;
+        // On the screen and painted, without the test running an event loop.
+        if (window->windowHandle() && window->windowHandle()->isExposed()) ++paintedSplashes;
+        test::GrabWindowPicture(*window, "splash");
+      }
     setTitle(ATitle);
   };
   SetAppStartServices(services);
@@ -76,6 +82,7 @@ TEST(StartServicesQt, TheHandlersStartShowsTheSplashOnlyWhileItRunsAndNamesTheAp
       TAppStartHandler::InitializeApp("Viewer 3D", "Vistar", {}, {pt3DVistarViewer, "2023.2.0.1"}, configuration));
 
   EXPECT_EQ(splashesDuringTitle, 1);
+  EXPECT_EQ(paintedSplashes, 1);
   for (QWidget* window : QApplication::topLevelWidgets()) EXPECT_EQ(dynamic_cast<TFrmSplash*>(window), nullptr);
   EXPECT_EQ(QGuiApplication::applicationDisplayName(), "Viewer 3D Vistar");
   // The call stack of a fatal signal would go to the data folder.

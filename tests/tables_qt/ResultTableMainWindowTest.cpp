@@ -7,6 +7,8 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenuBar>
+#include <QTreeView>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
@@ -19,7 +21,10 @@
 #include "features/tables/TableDataModel.h"
 #include "features/tables/TableDataStructuralForces.h"
 #include "features/tables/base/TableManager.h"
+#include "features/tables/base/qt/InfoForms.h"
 #include "features/tables/base/qt/TableGrid.h"
+#include "tests/support/LocalizedNumbers.h"
+#include "visualization/core/StringDrawingUtil.h"
 #include "tests/support/PileCenterLines.h"
 #include "tests/support/ResultTableWindowFixture.h"
 #include "ui/views/qt/FrmVisualizationModel.h"
@@ -97,7 +102,7 @@ TEST_F(ResultTableMainWindowEndToEnd, AnActiveTableLeavesTheMainWindowNoPlotButt
 TEST_F(ResultTableMainWindowEndToEnd, ASoilTableNamesTheMaterialAndFillsItsTab) {
   ResultTableWindowFixture f;
   ASSERT_TRUE(f.Main.Opened()) << f.Main.Said();
-  TFrmResultTable* table = f.OpenModelTable({C::ctUx}, TNSPMPType::nspmpStressPoint);
+  TFrmResultTable* table = f.OpenModelTable({C::ctRelativeShearStress}, TNSPMPType::nspmpStressPoint);
   ASSERT_NE(table, nullptr);
   QTest::qWait(50);
   TTableManager& manager = *table->TableGrid().GetTableManager();
@@ -111,6 +116,95 @@ TEST_F(ResultTableMainWindowEndToEnd, ASoilTableNamesTheMaterialAndFillsItsTab) 
   EXPECT_GE(grid.height(), table->height() * 3 / 4) << grid.height() << " of " << table->height();
   EXPECT_GE(grid.width(), table->width() * 9 / 10) << grid.width() << " of " << table->width();
   f.Main.Grab().save("/tmp/qvx_readable_soil_table.png");
+}
+
+// The visible windows of a kind.
+template <class T>
+std::vector<T*> ShownWindows() {
+  std::vector<T*> found;
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (auto* window = dynamic_cast<T*>(widget); window && window->isVisible()) found.push_back(window);
+  return found;
+}
+
+// The information items of the "&Project" menu on the box at its last calculated step: the calculation
+// information names the step shown, with every label whole in its column and every column in the window; the
+// step's iterations and the phases' factors are shown ("0.500", not "500.000" with an exponent).
+TEST_F(ResultTableMainWindowEndToEnd, TheInformationWindowsOfTheShownStepAreFilledAndReadWhole) {
+  ResultTableWindowFixture f(TSampleKind::skBox, TCallType::cltProjectFile);
+  ASSERT_TRUE(f.Main.Opened()) << f.Main.Said();
+  ASSERT_EQ(f.Main.Project()->StepNr(), 5);
+  const auto open = [&](const char* ACaption) {
+    QAction* action = f.Main.FindAction({"&Project", ACaption});
+    ASSERT_NE(action, nullptr) << ACaption;
+    action->trigger();
+    f.Main.RunEvents();
+  };
+  open("Calculation information");
+  const std::vector<TTreeDataForm*> trees = ShownWindows<TTreeDataForm>();
+  ASSERT_EQ(trees.size(), 1u);
+  TTreeDataForm& info = *trees.front();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&info));
+  f.Main.RunEvents();
+  QTreeView& tree = info.TreeMain();
+  const QAbstractItemModel& model = *tree.model();
+  std::map<std::string, std::string> rows;
+  for (int g = 0; g < model.rowCount(); ++g) {
+    const QModelIndex group = model.index(g, 0);
+    for (int r = 0; r < model.rowCount(group); ++r) {
+      const QModelIndex label = model.index(r, 0, group);
+      rows[label.data().toString().toStdString()] = model.index(r, 1, group).data().toString().toStdString();
+      // The label ends before the next column begins.
+      EXPECT_LE(tree.visualRect(label).left() + TTreeDataForm::kStripWidth + 4 +
+                    tree.fontMetrics().horizontalAdvance(label.data().toString()),
+                tree.columnViewportPosition(1))
+          << label.data().toString().toStdString();
+    }
+  }
+  EXPECT_EQ(rows["Step"], "5");
+  int columns = 0;
+  for (int c = 0; c < model.columnCount(); ++c) columns += tree.columnWidth(c);
+  EXPECT_LE(columns, tree.viewport()->width());
+  EXPECT_TRUE(info.screen()->availableGeometry().contains(info.frameGeometry()));
+  info.grab().save("/tmp/qvx_readable_calculation_information.png");
+  info.close();
+
+  open("Step info");
+  open("Calculation info per phase");
+  open("Calculation info per step");
+  EXPECT_EQ(f.Main.Said().find("Step info"), std::string::npos) << f.Main.Said();
+  std::map<std::string, TFrmModelTable*> tables;
+  for (TFrmModelTable* window : ShownWindows<TFrmModelTable>()) tables[window->windowTitle().toStdString()] = window;
+  ASSERT_EQ(tables.count("Step info"), 1u);
+  EXPECT_GT(tables["Step info"]->ShownGrid()->GetTableManager()->RowCount(), 0);
+  tables["Step info"]->grab().save("/tmp/qvx_readable_step_info.png");
+  // The phases' names as names, their "_" escaped (no subscript).
+  ASSERT_EQ(tables.count("Calculation information per phase"), 1u);
+  TFrmModelTable& phases = *tables["Calculation information per phase"];
+  const auto lines = [](TFrmModelTable& AWindow) {
+    std::vector<std::string> all;
+    for (TTableGrid* grid : AWindow.Grids()) {
+      TTableManager& manager = *grid->GetTableManager();
+      for (std::string& line :
+           manager.GetContentAsFormattedText(0, manager.ColumnList().Count() - 1, 0, manager.RowCount() - 1, nullptr))
+        all.push_back(std::move(line));
+    }
+    return all;
+  };
+  bool nameSeen = false;
+  for (const std::string& line : lines(phases)) nameSeen = nameSeen || line.find("[Phase\\_1]") != std::string::npos;
+  EXPECT_TRUE(nameSeen);
+  phases.grab().save("/tmp/qvx_readable_phase_information.png");
+  // The steps' factors read as they are.
+  ASSERT_EQ(tables.count("Calculation information"), 1u);
+  TFrmModelTable& steps = *tables["Calculation information"];
+  bool factorSeen = false;
+  for (const std::string& line : lines(steps)) {
+    EXPECT_EQ(line.find("500.000"), std::string::npos) << line;
+    factorSeen = factorSeen || line.find(LocalizedNumbers("0.500")) != std::string::npos;
+  }
+  EXPECT_TRUE(factorSeen);
+  steps.grab().save("/tmp/qvx_readable_step_information.png");
 }
 
 // The model view's "&Project" menu holds the project's model-information items.

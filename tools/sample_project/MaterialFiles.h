@@ -39,6 +39,8 @@ struct TSoilRecord {
   std::int32_t Code = 2;
   std::string Name;
   std::map<TMatPropKind, double> Values;
+  // The colour the soil is drawn in; -1 keeps the classic default.
+  std::int32_t Colour = -1;
 };
 
 // Rows of the soil float block per soil: the stored parameters and the table area.
@@ -181,6 +183,7 @@ inline void TMaterialFileContents::ClassicSoils(const std::vector<TSoilRecord>& 
           }
     }
     soil->SetIdentification(given.Name);
+    if (given.Colour >= 0) soil->SetColor(given.Colour);
     soil->SetSuspendUpdatingParameters(false);
     soil->UpdateParameters(ppInitialize);
     if (soil->Strategy()) soil->UpdateAssumptions();

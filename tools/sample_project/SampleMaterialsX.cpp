@@ -14,6 +14,7 @@
 #include "materials/framework/core/MaterialXTools.h"
 #include "objects/DynamicValue.h"
 #include "objects/QvxIPDoubleWithUnit.h"
+#include "objects/QvxIPScalars.h"
 #include "objects/QvxObjectManager.h"
 #include "objects/SystemOfUnits.h"
 #include "runtime/Exceptions.h"
@@ -65,6 +66,7 @@ bool WriteSampleMaterialsX(const std::string& AFileName, std::span<const TSample
     T::SetUserPropertyValueFrom(material.get(), "DrainageType",
                                 TValue::FromInteger(static_cast<std::int64_t>(mxsdtDrained)));
     T::SetUserTextValueFrom(material.get(), "Identification", soil.Name);
+    if (auto* colour = material->Property<TIPColor>("Colour")) colour->SetValue(soil.Colour);
     // The interface factor is typed (rigid interfaces have 1).
     T::SetUserPropertyValueFrom(material.get(), "InterfaceStrengthDetermination",
                                 TValue::FromInteger(static_cast<std::int64_t>(mxsismManual)));

@@ -21,6 +21,8 @@ struct TSampleSoil {
   // The stiffness: Young's modulus and Poisson's ratio.
   double ERef = 1e4;
   double Nu = 0.3;
+  // The colour the soil is drawn in (red in the lowest byte).
+  std::int32_t Colour = 0x7F7F7F;
 };
 
 // Writes the soils, in order, as drained Mohr-Coulomb materials made by the

@@ -41,12 +41,13 @@ constexpr TSamplePhase Phases[] = {
 constexpr const char* ProjectGuid = "{5A3B0000-0000-4000-8000-0000000000A1}";
 // The soils of the clusters, in cluster order (drained Mohr-Coulomb), with
 // their weights, friction angle, cohesion, its increase below the reference
-// level, the interface strength factor and their stiffness (E, ν).
+// level, the interface strength factor, their stiffness (E, ν) and the colour they are drawn in (the same in
+// the classic file and the framework's).
 using TSoil = TSampleSoil;
-constexpr TSoil Soils[] = {{"Sand", 17.0, 20.0, 30.0, 1.0, 0.0, 0.0, 0.67, 3e4, 0.3},
-                           {"Clay", 16.0, 18.0, 25.0, 5.0, 2.0, 1.0, 0.5, 1e4, 0.35}};
+constexpr TSoil Soils[] = {{"Sand", 17.0, 20.0, 30.0, 1.0, 0.0, 0.0, 0.67, 3e4, 0.3, 0x5CC8E8},
+                           {"Clay", 16.0, 18.0, 25.0, 5.0, 2.0, 1.0, 0.5, 1e4, 0.35, 0x3A78C8}};
 // The soil of a box's pile (cluster 2).
-constexpr TSoil PileSoil = {"Pile", 24.0, 24.0, 40.0, 20.0, 0.0, 0.0, 1.0, 3e7, 0.2};
+constexpr TSoil PileSoil = {"Pile", 24.0, 24.0, 40.0, 20.0, 0.0, 0.0, 1.0, 3e7, 0.2, 0xA0A0A0};
 
 template <class E>
 TDBId Id(E AValue) {
@@ -461,8 +462,9 @@ void WriteMeshFiles2D(const TProjectFolder& AProject, const TSampleMesh& AMesh) 
   for (const canonical::TPoint& p : strip.Nodes) coordinates.insert(coordinates.end(), {p.X, p.Y});
   // Per cluster its outline's point count and element count, -1, then the outlines.
   const std::int32_t cells = elements / 2;
-  const std::vector<std::int32_t> outlines[2] = {StripOutline(AMesh, 0, cells / 2),
-                                                 StripOutline(AMesh, cells / 2, cells)};
+  // A cluster's outline is a closed loop: it ends at the node it starts from, so that its last side is drawn too.
+  std::vector<std::int32_t> outlines[2] = {StripOutline(AMesh, 0, cells / 2), StripOutline(AMesh, cells / 2, cells)};
+  for (std::vector<std::int32_t>& outline : outlines) outline.push_back(outline.front());
   std::vector<std::int32_t>& clusters = msh.Ints["CLUSTER"];
   for (std::int32_t c = 0; c < 2; ++c)
     clusters.insert(clusters.end(), {static_cast<std::int32_t>(outlines[c].size()),
@@ -526,6 +528,19 @@ std::vector<double> Multipliers(TPhases APhases, std::int32_t AStep) {
   return values;
 }
 
+// The iterations of a calculated step: three, each with its 15 figures, stored
+// figure by figure; the global error (figure 0) falls, the iteration number is figure 3.
+std::vector<double> IterationFigures() {
+  constexpr std::size_t kIterations = 3, kFigures = 15;
+  std::vector<double> figures(kIterations * kFigures, 0.0);
+  const double errors[kIterations] = {0.052, 0.0081, 0.0024};
+  for (std::size_t i = 0; i < kIterations; ++i) {
+    figures[0 * kIterations + i] = errors[i];
+    figures[3 * kIterations + i] = static_cast<double>(i + 1);
+  }
+  return figures;
+}
+
 // The step file of a box step: the phase file's number, the soil's material,
 // the displacements of the nodes and the six stresses of every stress point.
 void WriteStepFile3D(const TProjectFolder& AProject, const TSampleMesh& AMesh, TPhases APhases, std::int32_t AStep,
@@ -539,6 +554,7 @@ void WriteStepFile3D(const TProjectFolder& AProject, const TSampleMesh& AMesh, T
   materials = {};
   AddDoubles(file, "MULTIPN", Multipliers(APhases, AStep));
   AddDoubles(file, "CALINFO", {0.5, 1.0, 1.0});
+  if (AStep > 0) AddDoubles(file, "ITERINF", IterationFigures());
   NodeDisplacements(AMesh, AStep, ANodeValues);
   AddDoubles(file, "UTOT___", ANodeValues);
   const std::array<double, 6> stress = SampleEffectiveStress(AStep);
@@ -959,7 +975,8 @@ void WriteMaterials(const TProjectFolder& AProject, const TSampleMesh& AMesh) {
                       {ppCRef, soil.CRef},
                       {ppCIncr, soil.CInc},
                       {ppVerticalRef, soil.YRef},
-                      {ppRInter, soil.RInter}}});
+                      {ppRInter, soil.RInter}},
+                     soil.Colour});
   }
   // Complete classic records, as the classic program saves its soils, with identifiers of their own.
   std::vector<std::string> guids;

@@ -1,6 +1,8 @@
 #include "ui/explorer/qt/QtTreeCanvas.h"
 
 #include "core/SystemColors.h"
+#include "visualization/core/StringDrawingUtil.h"
+#include "visualization/core/qt/QtPainterCanvas.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -96,8 +98,43 @@ void TQtTreeCanvas::Rectangle(const TRect& ARect) {
   }
 }
 
-void TQtTreeCanvas::DrawFormattedText(int X, int Y, const std::string& AText, bool) {
+namespace qt_tree_canvas_detail {
+
+// Text with codes of the markup (groups closed by "#", Greek letters, escapes); other text is drawn as it stands.
+bool HasMarkup(const std::string& AText) { return AText.find_first_of("#@\\") != std::string::npos; }
+
+}  // namespace qt_tree_canvas_detail
+
+// The markup's own canvas over the same painter, in this canvas's font and colour.
+template <class F>
+auto TQtTreeCanvas::WithMarkupCanvas(F AUse) {
+  TQtPainterCanvas canvas(FPainter);
+  canvas.SetFontName(FFontName);
+  canvas.SetFontSize(FFontSize > 0 ? FFontSize : 8);
+  canvas.SetFontStyle(FFontStyle);
+  canvas.SetFontColor(FFontColor);
+  canvas.SetBrushStyle(TBrushStyle::bsClear);
+  return AUse(canvas);
+}
+
+int TQtTreeCanvas::FormattedTextWidth(const std::string& AText, bool APlain) {
+  if (APlain || !qt_tree_canvas_detail::HasMarkup(AText)) return TextWidth(AText);
+  return WithMarkupCanvas([&](TCanvas& ACanvas) { return qvx::FormattedTextWidth(ACanvas, 0, AText); });
+}
+
+int TQtTreeCanvas::FormattedTextHeight(const std::string& AText, bool APlain) {
+  if (APlain || !qt_tree_canvas_detail::HasMarkup(AText)) return TextHeight(AText);
+  return WithMarkupCanvas([&](TCanvas& ACanvas) { return qvx::FormattedTextHeight(ACanvas, 0, AText); });
+}
+
+void TQtTreeCanvas::DrawFormattedText(int X, int Y, const std::string& AText, bool APlain) {
   if (AText.empty()) return;
+  if (!APlain && qt_tree_canvas_detail::HasMarkup(AText)) {
+    FPainter.save();
+    WithMarkupCanvas([&](TCanvas& ACanvas) { qvx::DrawFormattedText(ACanvas, X, Y, 0, AText); });
+    FPainter.restore();
+    return;
+  }
   FPainter.save();
   FPainter.setFont(Font());
   FPainter.setPen(QtColorOf(FFontColor));

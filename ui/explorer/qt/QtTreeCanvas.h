@@ -62,8 +62,9 @@ public:
   int TextWidth(const std::string& AText) override;
   int TextHeight(const std::string& AText) override;
   void Rectangle(const TRect& ARect) override;
-  int FormattedTextWidth(const std::string& AText, bool APlain) override { return TextWidth(AText); }
-  int FormattedTextHeight(const std::string& AText, bool APlain) override { return TextHeight(AText); }
+  // Without APlain the text markup is drawn ("γ_unsat#" with its subscript) and measured as drawn.
+  int FormattedTextWidth(const std::string& AText, bool APlain) override;
+  int FormattedTextHeight(const std::string& AText, bool APlain) override;
   void DrawFormattedText(int X, int Y, const std::string& AText, bool APlain) override;
   void DrawImage(const TTreeImageList& AImages, int AIndex, int X, int Y, bool AEnabled) override;
   int FontPixelsPerInch() override;
@@ -74,6 +75,8 @@ public:
   const QFont& Font() const;
 
 private:
+  template <class F>
+  auto WithMarkupCanvas(F AUse);
   const QFontMetrics& Metrics() const;
 
   QPainter& FPainter;

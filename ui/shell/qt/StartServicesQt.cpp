@@ -1,8 +1,11 @@
 #include "ui/shell/qt/StartServicesQt.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWindow>
 
 #include <cstdio>
 #include <memory>
@@ -20,11 +23,20 @@ namespace start_services_qt {
 
 class TQtStartSplash : public IStartSplash {
 public:
+  static constexpr qint64 kExposeWaitMs = 1000;
+
   TQtStartSplash(const TMainProductInfo& AProduct, const TProgramInfo& AInfo, const TPositionLoader& ALoader)
       : FSplash(static_cast<int>(AProduct.ProductType), AInfo.Copyright, AProduct.ProductVersion) {
     const TFormPosition position = ALoader ? ALoader() : TFormPosition{};
     FSplash.PlaceNear(QRect(QPoint(position.Left, position.Top), QPoint(position.Right, position.Bottom)));
     FSplash.show();
+    // The start goes on without an event loop: the splash is painted before it does, once the window system has
+    // put it on the screen (a short wait at most), so that it shows its picture rather than an empty frame.
+    QElapsedTimer waited;
+    waited.start();
+    while (FSplash.windowHandle() && !FSplash.windowHandle()->isExposed() && waited.elapsed() < kExposeWaitMs)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    FSplash.repaint();
     QCoreApplication::processEvents();
   }
   void SetStatusText(const std::string& AText) override {

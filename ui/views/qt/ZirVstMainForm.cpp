@@ -745,6 +745,9 @@ void TZirVstMainForm::ResetChartControls(const TFrmMDIViewBase* AView) {
     set(name, false, false);
   if (QAction* chart = NamedControl("btnSaveChart")) chart->setToolTip(MainFormText("Save chart"));
   if (QAction* separator = NamedControl("sepChart")) separator->setVisible(false);
+  // The chart's "Reset view" shows with a chart only: a model view has its own reset among its tools, and two
+  // buttons of one name side by side would leave the user guessing (it stays enabled as the view says).
+  if (QAction* reset = NamedControl("btnZoomReset")) reset->setVisible(false);
   // The extreme values of cross-section curves; a visualization's table as its Table item.
   const bool crossSectionCurves = AView && AView->ClassName() == "TFormCSCurves";
   set("tbExtremeValuesTable", crossSectionCurves, crossSectionCurves);

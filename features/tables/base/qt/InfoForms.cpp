@@ -10,10 +10,14 @@
 #include <QItemSelectionModel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTreeView>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <functional>
 
 #include "core/MessageBoxes.h"
 #include "core/Translate.h"
@@ -111,6 +115,28 @@ public:
     if (FTree) FTree->setColumnWidth(AColumn, AWidth);
   }
   int ClientWidth() const override { return FTree ? FTree->viewport()->width() : 0; }
+  int ContentWidth(int AColumn) const override {
+    if (!FTree) return 0;
+    QFont bold = FTree->font();
+    bold.setBold(true);
+    const QFontMetrics plain(FTree->font()), strong(bold);
+    int widest = 0;
+    // The cell's text as drawn (formatted text a little narrower than its plain form), its indent and a margin.
+    const std::function<void(const TTreeNodeInfo&, int)> measure = [&](const TTreeNodeInfo& ANode, int ADepth) {
+      for (int i = 0; i < ANode.ChildCount(); ++i) {
+        const TTreeNodeInfo& child = *ANode.GetChild(i);
+        const auto column = static_cast<std::size_t>(AColumn);
+        if (column < child.Strings().size()) {
+          const QString text = QString::fromStdString(FormattedTextToPlainText(child.Strings()[column]));
+          const int indent = AColumn == 0 ? TTreeDataForm::kStripWidth + 4 + FTree->indentation() * (ADepth + 1) : 4;
+          widest = std::max(widest, (child.Level() == 1 ? strong : plain).horizontalAdvance(text) + indent + 8);
+        }
+        measure(child, ADepth + 1);
+      }
+    };
+    measure(FRoot, 0);
+    return widest;
+  }
 
 private:
   TRootTreeNodeInfo& FRoot;
@@ -232,7 +258,8 @@ TTreeDataForm::TTreeDataForm(QWidget* AOwner, std::unique_ptr<TRootTreeNodeInfo>
   setWindowTitle(QString::fromStdString(FormattedTextToReadableText(FRoot->Description())));
   ResizeTreeColumns();
   FTreeMain->expandAll();
-  RestoreFormPlacement(this, "");
+  // A size the user gave the window stays; otherwise it widens to its columns when first shown.
+  FWidenedToColumns = RestoreFormPlacement(this, "");
 }
 
 TTreeDataForm::~TTreeDataForm() {
@@ -246,6 +273,20 @@ void TTreeDataForm::showEvent(QShowEvent* AEvent) {
   QWidget::showEvent(AEvent);
   FTreeMain->installEventFilter(this);
   ResizeTreeColumns();
+  // The first time, wide enough for every column (within its screen).
+  if (FWidenedToColumns) return;
+  FWidenedToColumns = true;
+  int columns = 0;
+  for (int i = 0; i < FModel->ColumnCount(); ++i) columns += FTreeMain->columnWidth(i);
+  const int missing = columns - FTreeMain->viewport()->width();
+  if (missing <= 0) return;
+  const QRect area = screen() ? screen()->availableGeometry() : QRect();
+  const int width = area.isValid()
+                        ? std::min(this->width() + missing, area.width() - (frameGeometry().width() - this->width()))
+                        : this->width() + missing;
+  resize(width, height());
+  if (area.isValid() && frameGeometry().right() > area.right())
+    move(std::max(area.left(), area.right() - frameGeometry().width() + 1), y());
 }
 
 bool TTreeDataForm::eventFilter(QObject* AWatched, QEvent* AEvent) {

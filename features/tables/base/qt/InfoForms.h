@@ -71,6 +71,7 @@ private:
   QPushButton* FPrint = nullptr;
   QPushButton* FClose = nullptr;
   int FDefaultNodeHeight = 22;
+  bool FWidenedToColumns = false;
 };
 
 class TFrmModelTable : public QWidget {
