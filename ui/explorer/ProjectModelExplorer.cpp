@@ -332,8 +332,11 @@ bool TCTProjectModelToControllers::InitializeNewController(TController* AControl
 
 void TCTProjectModelToControllers::DoTranslate() {
   TObjectTranslationList* records = ObjectTranslationList();
-  static const QvxPtr<TQvxObjectList> empty =
-      MetaClassAccess::Downcast<TQvxObjectList>(TQvxObjectList::StaticClassType().Create(nullptr, false));
+  // Without a model every list translates as empty; the list is made here, not kept: an object registers with
+  // the identifier register of the project current when it is made, which may close before the program ends.
+  const QvxPtr<TQvxObjectList> empty =
+      FModel ? QvxPtr<TQvxObjectList>()
+             : MetaClassAccess::Downcast<TQvxObjectList>(TQvxObjectList::StaticClassType().Create(nullptr, false));
   for (std::int32_t list = kProjectSoilList; list <= kProjectGroupList; ++list) {
     const TQvxObjectList* source = FModel ? FModel->SourceList(list) : empty.get();
     records->UpdateTranslationStatus(list, source, &TProjectModelObject::StaticClassType(),
