@@ -287,6 +287,8 @@ TProgramBodyParts WindowParts(TWindowRun& ARun, const TProgramStartOptions& AOpt
     ARun.MainForm = std::make_unique<TZirVstMainForm>(MainFormServicesOfTheProgram());
     SetApplicationMainForm(ARun.MainForm.get());
     TZirVstMainForm* form = ARun.MainForm.get();
+    // The charts' copy and print are the main window's command for its active view.
+    SetChartWindowsMainForm(form);
     const auto started = AOptions.Started;
     MDIViewServices().OnFirstFramePainted = [started, form, AOptions](TFrmMDIViewBase&) {
       UiScriptFramePainted();
@@ -322,6 +324,7 @@ TProgramBodyParts WindowParts(TWindowRun& ARun, const TProgramStartOptions& AOpt
   parts.RunMessageLoop = [&ARun] { return ARun.Application->exec(); };
   parts.FinalizeUnits = [&ARun] {
     MDIViewServices().OnFirstFramePainted = {};
+    SetChartWindowsMainForm(nullptr);
     SetApplicationMainForm(nullptr);
     ARun.MainForm.reset();
     SetCommonImages(nullptr);

@@ -61,6 +61,7 @@
 #include "ui/views/qt/ManipulatorListBuilder.h"
 #include "ui/views/qt/ViewFactory.h"
 #include "ui/views/qt/Plot.h"
+#include "ui/views/qt/PrintOrCopyRun.h"
 #include "ui/views/qt/QtMenuEntry.h"
 #include "ui/views/qt/QvxSplitter.h"
 #include "ui/views/qt/VistarImageResources.h"
@@ -1696,11 +1697,16 @@ void TFrmVisualization::PrintOrCopy(TCopyDestination ADestination) {
   record.FontScaling = TCanvas::kDefaultPixelsPerInch;
   record.ProjectDescription =
       data->ProjectManager() ? data->ProjectManager()->GetCurrentProjectDescription() : std::string();
-  try {
-    data->PrintDisplay(ADestination, record);
-  } catch (const std::exception& E) {
-    ShowErrorMessage(E.what(), TranslateText("Error"));
-  }
+  TPrintOrCopyRequest request;
+  request.Owner = this;
+  request.Destination = ADestination;
+  request.Project = ProjectManager();
+  request.Group = TPrintSettingsGroup::psgPlot;
+  request.ShowLayout = true;
+  request.ShowTextScale = true;
+  request.Record = record;
+  RunPrintOrCopy(request,
+                 [data, ADestination](const TPrintRecord& ARecord) { data->PrintDisplay(ADestination, ARecord); });
 }
 
 void TFrmVisualization::OnPopupMenuPopup() {
