@@ -310,6 +310,16 @@ TEST_F(ChartWindow, PreviewAndExportedPictures) {
   std::filesystem::remove(folder.Path("chart.pdf"));
   window.PrintDisplay(TCopyDestination::cdExport, record);
   EXPECT_FALSE(std::filesystem::exists(folder.Path("chart.pdf")));
+  // Metafiles do not exist here: both metafile destinations write the SVG file.
+  for (const TCopyDestination destination : {TCopyDestination::cdWMFFile, TCopyDestination::cdEMFFile}) {
+    const std::string svg = folder.Path(destination == TCopyDestination::cdWMFFile ? "w.svg" : "e.svg");
+    ChartWindowServices().AskExportFileName = [&](const std::string&) { return svg; };
+    window.PrintDisplay(destination, record);
+    std::ifstream in(svg);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_NE(bytes.find("<svg"), std::string::npos) << svg;
+  }
+  ChartWindowServices().AskExportFileName = {};
   // The copy command puts the picture on the clipboard.
   QApplication::clipboard()->clear();
   window.OnCopyClick();

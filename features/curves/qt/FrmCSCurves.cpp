@@ -327,6 +327,9 @@ void TFormCSCurves::PrintDisplay(TCopyDestination ADestination, const TPrintReco
   switch (ADestination) {
     case TCopyDestination::cdPrinter: curves.PlotToPrinter(APrintRecord); break;
     case TCopyDestination::cdClipBoard: curves.PlotToClipboard(APrintRecord); break;
+    // Metafiles do not exist on this platform: the chart's vector file, SVG, stands in for them.
+    case TCopyDestination::cdWMFFile:
+    case TCopyDestination::cdEMFFile:
     case TCopyDestination::cdExport: {
       const std::string file = AskExportFileName();
       if (!file.empty()) curves.ExportPlot(file, APrintRecord);

@@ -619,6 +619,9 @@ void TFrmChart::PrintDisplay(TCopyDestination ADestination, const TPrintRecord& 
   switch (ADestination) {
     case TCopyDestination::cdPrinter: FVisualizationData->PlotToPrinter(APrintRecord); break;
     case TCopyDestination::cdClipBoard: FVisualizationData->PlotToClipboard(APrintRecord); break;
+    // Metafiles do not exist on this platform: the chart's vector file, SVG, stands in for them.
+    case TCopyDestination::cdWMFFile:
+    case TCopyDestination::cdEMFFile:
     case TCopyDestination::cdExport: {
       const std::string file = AskExportFileName();
       if (file.empty()) return;

@@ -119,7 +119,7 @@ public:
   void PrintDisplay() override { PrintOrCopy(TCopyDestination::cdPrinter); }
   // The chart with its plot frame to the printer, the clipboard (picture, SVG and the curves' points) or a file.
   void PrintOrCopy(TCopyDestination ADestination) override;
-  // The printer, the clipboard or an exported SVG or PDF file (cdWMFFile and cdEMFFile do nothing).
+  // The printer, the clipboard or an exported SVG or PDF file (cdWMFFile and cdEMFFile: the SVG file too).
   void PrintDisplay(TCopyDestination ADestination, const TPrintRecord& APrintRecord);
   QImage PlotToImage(const TPrintRecord& APrintRecord);
   void SaveChart() override;
