@@ -132,6 +132,8 @@ TEST_F(PrintAndCopyEndToEnd, TheModelViewsPictureIsExportedThroughTheSaveDialog)
   QImage written(QString::fromStdString(file));
   ASSERT_FALSE(written.isNull()) << f.Said();
   EXPECT_EQ(written.size(), QSize(1800, 1250));
+  if (const char* keep = std::getenv("QVX_PRINT_COPY_PICTURES"))
+    written.save(QString::fromStdString(std::string(keep) + "/exported-model-view.png"));
   const auto size = fs::file_size(file);
 
   // Again under the same name: Qt's question before the file is replaced, answered "No": nothing written.

@@ -1694,7 +1694,8 @@ void TFrmVisualization::PrintOrCopy(TCopyDestination ADestination) {
   TPrintRecord record;
   record.PrintTitle = true;
   record.PrintLegend = FDisplayManager && FDisplayManager->CanDisplayLegend();
-  record.FontScaling = TCanvas::kDefaultPixelsPerInch;
+  // Fonts at the resolution of report pictures, the print-and-copy dialog's own start value.
+  record.FontScaling = TVisualizationData::kReportFontScaling;
   record.ProjectDescription =
       data->ProjectManager() ? data->ProjectManager()->GetCurrentProjectDescription() : std::string();
   TPrintOrCopyRequest request;
