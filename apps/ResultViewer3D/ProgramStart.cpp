@@ -59,6 +59,7 @@
 #include "ui/shell/qt/GenAbout.h"
 #include "ui/shell/qt/GenDisclaimer.h"
 #include "ui/shell/qt/NDMInvolvementForm.h"
+#include "ui/shell/qt/PrintAndCopyDialogs.h"
 #include "ui/shell/qt/SaveFileDialogs.h"
 #include "ui/shell/qt/ShellQtInit.h"
 #include "ui/shell/qt/StartServicesQt.h"
@@ -256,8 +257,10 @@ TProgramBodyParts WindowParts(TWindowRun& ARun, const TProgramStartOptions& AOpt
     ARun.ShellQtInitialized = true;
     ARun.PreviousPrompts = GetPromptService();
     InstallQtPromptService();
-    // The save dialog of exports and the overwrite question of report runs.
+    // The save dialog of exports and the overwrite question of report runs; the print-and-copy settings and
+    // the print dialog before every print, copy and export.
     InstallQtSaveFileDialogs();
+    InstallQtPrintAndCopyDialogs();
     InstallQtProjectOpenDialog();
     initializeViewsQt();
     ARun.ViewsQtInitialized = true;
@@ -287,6 +290,8 @@ TProgramBodyParts WindowParts(TWindowRun& ARun, const TProgramStartOptions& AOpt
     ARun.MainForm = std::make_unique<TZirVstMainForm>(MainFormServicesOfTheProgram());
     SetApplicationMainForm(ARun.MainForm.get());
     TZirVstMainForm* form = ARun.MainForm.get();
+    // The charts' copy and print are the main window's command for its active view.
+    SetChartWindowsMainForm(form);
     const auto started = AOptions.Started;
     MDIViewServices().OnFirstFramePainted = [started, form, AOptions](TFrmMDIViewBase&) {
       UiScriptFramePainted();
@@ -322,6 +327,7 @@ TProgramBodyParts WindowParts(TWindowRun& ARun, const TProgramStartOptions& AOpt
   parts.RunMessageLoop = [&ARun] { return ARun.Application->exec(); };
   parts.FinalizeUnits = [&ARun] {
     MDIViewServices().OnFirstFramePainted = {};
+    SetChartWindowsMainForm(nullptr);
     SetApplicationMainForm(nullptr);
     ARun.MainForm.reset();
     SetCommonImages(nullptr);
@@ -340,6 +346,7 @@ TProgramBodyParts WindowParts(TWindowRun& ARun, const TProgramStartOptions& AOpt
     }
     if (ARun.PreviousPrompts) SetPromptService(ARun.PreviousPrompts);
     if (ARun.ShellQtInitialized) {
+      UninstallQtPrintAndCopyDialogs();
       UninstallQtSaveFileDialogs();
       finalizeShellQt();
     }

@@ -14,6 +14,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMimeData>
 #include <QScatterSeries>
 #include <QTabBar>
 #include <QTest>
@@ -38,9 +39,11 @@
 #include "tests/support/ChartFixtures.h"
 #include "tests/support/ChartImage.h"
 #include "tests/support/ChartWindowFixture.h"
+#include "tests/support/ScopedPlotOutputs.h"
 #include "tests/support/ScopedPrompts.h"
 #include "tests/support/ScopedTempFolder.h"
 #include "tests/support/TwoTetrahedraCurvesTest.h"
+#include "visualization/core/qt/QtPlotOutput.h"
 
 namespace qvx {
 namespace chart_window_test {
@@ -307,6 +310,16 @@ TEST_F(ChartWindow, PreviewAndExportedPictures) {
   std::filesystem::remove(folder.Path("chart.pdf"));
   window.PrintDisplay(TCopyDestination::cdExport, record);
   EXPECT_FALSE(std::filesystem::exists(folder.Path("chart.pdf")));
+  // Metafiles do not exist here: both metafile destinations write the SVG file.
+  for (const TCopyDestination destination : {TCopyDestination::cdWMFFile, TCopyDestination::cdEMFFile}) {
+    const std::string svg = folder.Path(destination == TCopyDestination::cdWMFFile ? "w.svg" : "e.svg");
+    ChartWindowServices().AskExportFileName = [&](const std::string&) { return svg; };
+    window.PrintDisplay(destination, record);
+    std::ifstream in(svg);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_NE(bytes.find("<svg"), std::string::npos) << svg;
+  }
+  ChartWindowServices().AskExportFileName = {};
   // The copy command puts the picture on the clipboard.
   QApplication::clipboard()->clear();
   window.OnCopyClick();
@@ -446,6 +459,59 @@ TEST(ChartWindowEndToEnd, TheMostMovingNodeOfTheBoxOverTwelveStepsInAChartWindow
     EXPECT_TRUE(control("btnSaveChart")->isVisible());
     EXPECT_TRUE(control("tbExtremeValuesTable")->isVisible());
   }
+  EXPECT_TRUE(f.Said().empty()) << f.Said();
+}
+
+// The chart's "Copy..." and the main window's "Print...", as the program wires them (through the main window's
+// print-or-copy command): the clipboard holds the framed picture, the same page as SVG and the curve's points as
+// text that pastes back as the same curve; the print is one framed page of the chart.
+TEST(ChartWindowEndToEnd, TheChartIsCopiedAndPrintedThroughTheMainWindow) {
+  if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs an X server";
+  std::unique_ptr<TGraph> graph;
+  test::ChartWindowFixture f;
+  ASSERT_TRUE(f.Opened());
+  graph = f.DisplacementChart(f.LargestDisplacementNode());
+  TFrmChart* window = f.AddChart(*graph);
+  ASSERT_NE(window, nullptr);
+  f.RunEvents();
+  SetChartWindowsMainForm(&f.Form());
+  ASSERT_TRUE(ChartWindowServices().PrintOrCopy);
+
+  QApplication::clipboard()->clear();
+  QAction* copy = window->MainMenuAction({"&Edit", "&Copy..."});
+  ASSERT_NE(copy, nullptr);
+  copy->trigger();
+  const QMimeData* copied = QApplication::clipboard()->mimeData();
+  ASSERT_NE(copied, nullptr);
+  const QImage picture = qvariant_cast<QImage>(copied->imageData());
+  EXPECT_EQ(picture.size(), QSize(1800, 1250));
+  EXPECT_TRUE(copied->hasFormat("image/svg+xml"));
+  EXPECT_NE(copied->data("image/svg+xml").indexOf("<svg"), -1);
+  const std::string text = copied->text().toStdString();
+  EXPECT_EQ(text.rfind("\"Node ", 0), 0u) << text;
+  TGraph pasted(nullptr, graph->ProjectType());
+  pasted.AddCurveFromText(text);
+  ASSERT_EQ(pasted.Curves.size(), 1u);
+  const TCurve& original = *graph->Curves[0];
+  ASSERT_EQ(pasted.Curves[0]->Points.size(), original.Points.size());
+  for (std::size_t i = 0; i < original.Points.size(); ++i)
+    EXPECT_NEAR(pasted.Curves[0]->Points[i].Y(), original.Points[i].Y(), 1e-9 + 1e-6 * std::abs(original.Points[i].Y()))
+        << i;
+  if (const char* keep = std::getenv("QVX_KEEP_PICTURES"))
+    picture.save(QString::fromStdString(std::string(keep) + "/chart-copied.png"));
+
+  test::ScopedTempFolder folder;
+  const std::string pdf = folder.Path("chart print.pdf");
+  {
+    test::ScopedPagePrinter printer(std::make_shared<TQtPagePrinter>(pdf));
+    QAction* print = f.FindAction({"&File", "&Print..."});
+    ASSERT_NE(print, nullptr);
+    ASSERT_TRUE(print->isEnabled());
+    print->trigger();
+  }
+  const std::string printed = PdfText(pdf);
+  EXPECT_NE(printed.find("Displacement over steps"), std::string::npos) << printed;
+  SetChartWindowsMainForm(nullptr);
   EXPECT_TRUE(f.Said().empty()) << f.Said();
 }
 

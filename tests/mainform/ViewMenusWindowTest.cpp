@@ -412,8 +412,13 @@ TEST_F(ViewMenusWindowTest, ThePopupFollowsTheMainMenuAndTheSelection) {
   TFrmVisualizationModel& view = f.View();
   ASSERT_EQ(view.HandleCommand("SWITCHRESULTTYPE ctUtot"), "");
   view.PreparePopupMenu(view.PlotPanel()->DrawingWidth() / 2, view.PlotPanel()->DrawingHeight() / 2);
-  for (const char* hidden : {"Copy...", "Print...", "Cross section", "Scan line"})
+  for (const char* hidden : {"Cross section", "Scan line"})
     EXPECT_FALSE(view.PopupAction(hidden)->isVisible()) << hidden;
+  // Copying and printing the view's page.
+  for (const char* shown : {"Copy...", "Print..."}) {
+    EXPECT_TRUE(view.PopupAction(shown)->isVisible()) << shown;
+    EXPECT_TRUE(view.PopupAction(shown)->isEnabled()) << shown;
+  }
   for (const auto& [popup, main] : {std::pair<const char*, const char*>{"Scale...", "&Scale..."},
                                     {"Legend settings...", "Legend settings..."},
                                     {"Table", "&Table"}}) {

@@ -6,6 +6,8 @@
 // the view away; the multi-materials form on its first group; both closed,
 // freeing themselves; an empty project's forms open empty.
 #include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QListWidget>
@@ -17,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 #include "materials/classic/MaterialsStructural.h"
@@ -30,8 +33,11 @@
 #include "objects/SystemOfUnits.h"
 #include "tests/matforms/OpenedSample.h"
 #include "tests/support/LocalizedNumbers.h"
+#include "tests/support/ScopedPlotOutputs.h"
+#include "tests/support/ScopedTempFolder.h"
 #include "tests/support/TextRecordingPaintDevice.h"
 #include "ui/explorer/qt/QtVirtualTreeView.h"
+#include "visualization/core/qt/QtPlotOutput.h"
 #include "materials/views/qt/MaterialViewsService.h"
 #include "tests/support/WindowTestSteps.h"
 
@@ -135,8 +141,26 @@ void checkSample(sample::TSampleKind AKind, int ASoilPages, const std::string& A
     EXPECT_LT(multi->GroupList()->item(i - 1)->text(), multi->GroupList()->item(i)->text());
   ASSERT_NE(multi->MaterialView(), nullptr);
   EXPECT_EQ(multi->MaterialListFilter()->Count(), multi->SelectedGroup()->GetModelsCount());
+  // Print set-up, print and copy are shown, beside the display units.
+  EXPECT_TRUE(multi->findChild<QPushButton*>("btnDisplayUnits")->isVisible());
   for (const char* name : {"btnSetup", "btnPrint", "btnCopyToClipboard"})
-    EXPECT_FALSE(multi->findChild<QPushButton*>(name)->isVisible()) << name;
+    EXPECT_TRUE(multi->findChild<QPushButton*>(name)->isVisible()) << name;
+  {
+    QApplication::clipboard()->clear();
+    QTest::mouseClick(multi->findChild<QPushButton*>("btnCopyToClipboard"), Qt::LeftButton);
+    const QMimeData* copied = QApplication::clipboard()->mimeData();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_TRUE(copied->hasImage());
+    test::ScopedTempFolder pages;
+    const std::string pdf = pages.Path("group.pdf");
+    {
+      test::ScopedPagePrinter printer(std::make_shared<TQtPagePrinter>(pdf));
+      QTest::mouseClick(multi->findChild<QPushButton*>("btnPrint"), Qt::LeftButton);
+    }
+    std::ifstream in(pdf, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(bytes.rfind("%PDF-", 0), 0u);
+  }
   EXPECT_EQ(multi->NextButton()->isVisible(), multi->MaterialView()->GetNextVisible());
   test::GrabToPictureDir(*multi, APicture + "_multi");
 

@@ -4,6 +4,8 @@
 // weight read off the form's picture with its value and unit; the multi-material
 // form on the same project; both closed, freeing themselves and their copies.
 #include <QAction>
+#include <QClipboard>
+#include <QMimeData>
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -16,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <regex>
 #include <string>
 
 #include "apps/headless/HeadlessProject.h"
@@ -32,11 +36,13 @@
 #include "tests/support/FakeVisualizationProject.h"
 #include "tests/support/LocalizedNumbers.h"
 #include "tests/support/SampleProjects.h"
+#include "tests/support/ScopedPlotOutputs.h"
 #include "tests/support/ScopedPrompts.h"
 #include "tests/support/ScopedTempFolder.h"
 #include "tests/support/ScopedToggles.h"
 #include "tests/support/TextRecordingPaintDevice.h"
 #include "ui/explorer/qt/QtVirtualTreeView.h"
+#include "visualization/core/qt/QtPlotOutput.h"
 #include "materials/views/qt/MaterialViewsService.h"
 #include "tests/support/WindowTestSteps.h"
 
@@ -92,17 +98,39 @@ TEST(MaterialXFormsTest, TheBoxSamplesSoilsAreShownAndComparedOnCopies) {
   EXPECT_TRUE(form->testAttribute(Qt::WA_DeleteOnClose));
   EXPECT_EQ(form->windowTitle().toStdString(), "Material sets");
 
-  // Print, print set-up, print all and copy are there, hidden and disabled; Ctrl+C is the copy action's.
+  // Print, print set-up, print all and copy are shown and work; Ctrl+C is the copy action's.
   for (const char* name : {"btnSetup", "btnPrint", "btnPrintAll", "btnCopyToClipboard"}) {
     auto* button = form->findChild<QPushButton*>(name);
     ASSERT_NE(button, nullptr) << name;
-    EXPECT_FALSE(button->isVisible()) << name;
-    EXPECT_FALSE(button->isEnabled()) << name;
+    EXPECT_TRUE(button->isVisible()) << name;
+    EXPECT_TRUE(button->isEnabled()) << name;
   }
   ASSERT_NE(form->Action("actCopyToClipboard"), nullptr);
   EXPECT_EQ(form->Action("actCopyToClipboard")->shortcut(), QKeySequence(QKeySequence::Copy));
   EXPECT_EQ(form->Action("actNext")->text().toStdString(), "&Next");
-  form->Action("actCopyToClipboard")->trigger();  // does nothing
+  {
+    // Copy: the shown material's page as a picture, its values as text.
+    QApplication::clipboard()->clear();
+    QTest::mouseClick(form->findChild<QPushButton*>("btnCopyToClipboard"), Qt::LeftButton);
+    const QMimeData* copied = QApplication::clipboard()->mimeData();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_TRUE(copied->hasImage());
+    EXPECT_FALSE(copied->text().isEmpty());
+    // Print: one page of the shown material; print all: one page per material, the shown one kept.
+    test::ScopedTempFolder pages;
+    TVistarMaterialXViewFrame* shown = form->SelectedMaterialTreeViewFrame();
+    for (const auto& [button, expected] : {std::pair<const char*, int>{"btnPrint", 1}, {"btnPrintAll", 2}}) {
+      const std::string pdf = pages.Path(std::string(button) + ".pdf");
+      test::ScopedPagePrinter printer(std::make_shared<TQtPagePrinter>(pdf));
+      QTest::mouseClick(form->findChild<QPushButton*>(button), Qt::LeftButton);
+      std::ifstream in(pdf, std::ios::binary);
+      const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+      const std::regex page("/Type\\s*/Page[^s]");
+      EXPECT_EQ(std::distance(std::sregex_iterator(bytes.begin(), bytes.end(), page), std::sregex_iterator()), expected)
+          << button;
+    }
+    EXPECT_EQ(form->SelectedMaterialTreeViewFrame(), shown);
+  }
   EXPECT_EQ(form->findChild<QPushButton*>("btnOk")->text().toStdString(), "C&lose");
 
   // The host answers for the sets frame: the soils, Pile first by caption.

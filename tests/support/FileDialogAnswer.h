@@ -19,6 +19,7 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 
@@ -43,7 +44,9 @@ inline void AnswerFolderDialog(const std::string& AFolder) {
   timer->start();
 }
 
-// The step runs once, on the first visible top-level widget of type T that is not AExcept.
+// The step runs once, on the first visible top-level widget of type T that is not AExcept. It runs from the
+// queue of posted events, not from the timer that found the widget: Qt fires no timer made while a timer's
+// handler runs, so a dialog the step opens could not be answered by a further WhenShown.
 template <class T>
 void WhenShown(std::function<void(T&)> AStep, QWidget* AExcept = nullptr) {
   auto* timer = new QTimer(qApp);
@@ -53,7 +56,13 @@ void WhenShown(std::function<void(T&)> AStep, QWidget* AExcept = nullptr) {
       if (auto* shown = dynamic_cast<T*>(widget); shown && shown != AExcept && shown->isVisible()) {
         timer->stop();
         timer->deleteLater();
-        AStep(*shown);
+        QPointer<QWidget> alive(widget);
+        QMetaObject::invokeMethod(
+            qApp,
+            [AStep, alive, shown] {
+              if (alive) AStep(*shown);
+            },
+            Qt::QueuedConnection);
         return;
       }
   });
@@ -69,7 +78,9 @@ inline void TypeFileName(QFileDialog& ADialog, const std::string& AName) {
   edit->selectAll();
   QTest::keyClick(edit, Qt::Key_Delete);
   QTest::keyClicks(edit, QString::fromStdString(AName));
-  // The name completer's list closes as the user's click elsewhere would close it.
+  // The name completer's list (it opens once the folder is read) closes as the user's click elsewhere would
+  // close it.
+  QTest::qWait(150);
   if (QCompleter* completer = edit->completer(); completer && completer->popup()) completer->popup()->hide();
   for (QAbstractButton* button : buttons->buttons())
     if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole) {

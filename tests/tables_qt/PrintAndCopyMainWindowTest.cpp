@@ -1,24 +1,38 @@
 // Saving, printing and copying from the main window as the user does it: the
 // File menu's "Export to file" asks the name in the program's save dialog (Qt's
-// own, driven here by keystrokes) and writes the model view's picture there.
+// own, driven here by keystrokes) and writes the model view's picture there;
+// "Print..." of a table asks the print-and-copy settings, then the printer in
+// Qt's print dialog, and prints to the PDF file named there.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QImage>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QMessageBox>
+#include <QPrintDialog>
 #include <QPushButton>
 #include <QTest>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "tests/support/FileDialogAnswer.h"
 #include "tests/support/MainWindowFixture.h"
+#include "tests/support/ResultTableWindowFixture.h"
 #include "tests/support/ScopedTempFolder.h"
+#include "project/manager/VistarProjectManager.h"
+#include "storage/PrintSettings.h"
+#include "ui/shell/qt/PrintAndCopyDialogs.h"
+#include "ui/shell/qt/PrintCopyDialog.h"
 #include "ui/shell/qt/SaveFileDialogs.h"
+#include "ui_PrintCopyDialog.h"
 
 namespace qvx::test {
 namespace print_and_copy_main_window_test {
@@ -33,6 +47,44 @@ public:
   ScopedQtSaveFileDialogs(const ScopedQtSaveFileDialogs&) = delete;
   ScopedQtSaveFileDialogs& operator=(const ScopedQtSaveFileDialogs&) = delete;
 };
+
+// The print-and-copy settings and the print dialog while it lives.
+class ScopedQtPrintAndCopyDialogs {
+public:
+  ScopedQtPrintAndCopyDialogs() { InstallQtPrintAndCopyDialogs(); }
+  ~ScopedQtPrintAndCopyDialogs() { UninstallQtPrintAndCopyDialogs(); }
+  ScopedQtPrintAndCopyDialogs(const ScopedQtPrintAndCopyDialogs&) = delete;
+  ScopedQtPrintAndCopyDialogs& operator=(const ScopedQtPrintAndCopyDialogs&) = delete;
+};
+
+// What a program prints on standard output for the command (empty when it cannot run).
+std::string OutputOf(const std::string& ACommand) {
+  std::string text;
+  FILE* pipe = ::popen((ACommand + " 2>/dev/null").c_str(), "r");
+  if (!pipe) return text;
+  char buffer[4096];
+  while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) text.append(buffer, n);
+  ::pclose(pipe);
+  return text;
+}
+
+// Qt's print dialog answered as the user does: "Print to File (PDF)" with the file typed in, then "Print".
+void PrintToPdfFile(QPrintDialog& ADialog, const std::string& AFile) {
+  if (auto* printers = ADialog.findChild<QComboBox*>("printers"))
+    for (int i = 0; i < printers->count(); ++i)
+      if (printers->itemText(i).contains("PDF")) printers->setCurrentIndex(i);
+  if (auto* name = ADialog.findChild<QLineEdit*>("filename")) {
+    name->selectAll();
+    QTest::keyClick(name, Qt::Key_Delete);
+    QTest::keyClicks(name, QString::fromStdString(AFile));
+  }
+  for (auto* box : ADialog.findChildren<QDialogButtonBox*>())
+    for (QAbstractButton* button : box->buttons())
+      if (box->buttonRole(button) == QDialogButtonBox::AcceptRole) {
+        QTest::mouseClick(button, Qt::LeftButton);
+        return;
+      }
+}
 
 // A picture of the widget where QVX_PRINT_COPY_PICTURES says (a folder), to look at.
 void KeepPicture(QWidget& AWidget, const char* AName) {
@@ -80,24 +132,28 @@ TEST_F(PrintAndCopyEndToEnd, TheModelViewsPictureIsExportedThroughTheSaveDialog)
   QImage written(QString::fromStdString(file));
   ASSERT_FALSE(written.isNull()) << f.Said();
   EXPECT_EQ(written.size(), QSize(1800, 1250));
+  if (const char* keep = std::getenv("QVX_PRINT_COPY_PICTURES"))
+    written.save(QString::fromStdString(std::string(keep) + "/exported-model-view.png"));
   const auto size = fs::file_size(file);
 
-  // Again under the same name: Qt's question before the file is replaced, answered "No" (nothing written),
-  // then a JPEG beside it, chosen by its extension.
+  // Again under the same name: Qt's question before the file is replaced, answered "No": nothing written.
   bool asked = false;
   WhenShown<QFileDialog>([&](QFileDialog& ADialog) {
     WhenShown<QMessageBox>([&](QMessageBox& ABox) {
       asked = true;
       KeepPicture(ABox, "overwrite-question");
       ABox.button(QMessageBox::No)->click();
-      QFileDialog* dialog = &ADialog;
-      QTimer::singleShot(0, dialog, [dialog, &folder] { TypeFileName(*dialog, folder.Path("model view.jpg")); });
     });
     TypeFileName(ADialog, file);
+    // Still open after "No": given up.
+    if (ADialog.isVisible()) ADialog.reject();
   });
   exportAction->trigger();
   EXPECT_TRUE(asked);
   EXPECT_EQ(fs::file_size(file), size);
+  // A JPEG beside it, chosen by its extension.
+  WhenShown<QFileDialog>([&](QFileDialog& ADialog) { TypeFileName(ADialog, folder.Path("model view.jpg")); });
+  exportAction->trigger();
   const QImage jpeg(QString::fromStdString(folder.Path("model view.jpg")), "JPEG");
   EXPECT_EQ(jpeg.size(), QSize(1800, 1250));
 
@@ -105,6 +161,80 @@ TEST_F(PrintAndCopyEndToEnd, TheModelViewsPictureIsExportedThroughTheSaveDialog)
   WhenShown<QFileDialog>([](QFileDialog& ADialog) { ADialog.reject(); });
   exportAction->trigger();
   EXPECT_EQ(std::distance(fs::directory_iterator(folder.Folder()), fs::directory_iterator()), 2);
+  EXPECT_TRUE(f.Said().empty()) << f.Said();
+}
+
+TEST_F(PrintAndCopyEndToEnd, ATableIsPrintedToAPdfFileThroughThePrintAndCopyDialogAndThePrintDialog) {
+  ResultTableWindowFixture f;
+  ASSERT_TRUE(f.Main.Opened()) << f.Main.Said();
+  ScopedQtPrintAndCopyDialogs dialogs;
+  TFrmResultTable* table = f.OpenModelTable({TContourType::ctUx, TContourType::ctUy}, TNSPMPType::nspmpNode);
+  ASSERT_NE(table, nullptr);
+  QAction* print = f.Main.FindAction({"&File", "&Print..."});
+  ASSERT_NE(print, nullptr);
+  ASSERT_TRUE(print->isVisible() && print->isEnabled());
+  ScopedTempFolder folder;
+  const std::string pdf = folder.Path("table.pdf");
+
+  // The settings: "Draw frame" switched off and confirmed; then the printer: a PDF file.
+  bool settingsShown = false, printerShown = false;
+  WhenShown<TPrintCopyDialog>([&](TPrintCopyDialog& ADialog) {
+    settingsShown = true;
+    KeepPicture(ADialog, "print-copy-dialog");
+    EXPECT_EQ(ADialog.ProjectDescription(), f.Main.Project()->CurrentProjectDescription());
+    if (ADialog.Form().chkPrintFrame->isChecked()) ADialog.Form().chkPrintFrame->click();
+    WhenShown<QPrintDialog>([&](QPrintDialog& APrint) {
+      printerShown = true;
+      KeepPicture(APrint, "print-dialog");
+      PrintToPdfFile(APrint, pdf);
+    });
+    QTest::mouseClick(ADialog.Form().btnPrint, Qt::LeftButton);
+  });
+  print->trigger();
+  EXPECT_TRUE(settingsShown);
+  EXPECT_TRUE(printerShown);
+  ASSERT_TRUE(fs::exists(pdf)) << f.Main.Said();
+  // The PDF read back: its text holds the table's columns, and it renders to a picture.
+  const std::string text = OutputOf("pdftotext -layout '" + pdf + "' -");
+  EXPECT_NE(text.find("Node"), std::string::npos) << text.substr(0, 400);
+  const std::string png = folder.Path("table-page");
+  OutputOf("pdftoppm -png -r 60 -f 1 -l 1 -singlefile '" + pdf + "' '" + png + "'");
+  const QImage page(QString::fromStdString(png + ".png"));
+  EXPECT_FALSE(page.isNull());
+  if (const char* keep = std::getenv("QVX_PRINT_COPY_PICTURES"))
+    page.save(QString::fromStdString(std::string(keep) + "/table-print-page.png"));
+
+  // The project keeps the choice for its tables: the next print's dialog starts without the frame; cancelled,
+  // nothing is printed.
+  TPrintSettings* settings = f.Main.Project()->PrintSettingsList()->Items(TPrintSettingsGroup::psgTable);
+  ASSERT_NE(settings, nullptr);
+  EXPECT_FALSE(settings->GetDrawFrame());
+  fs::remove(pdf);
+  bool frameChecked = true;
+  WhenShown<TPrintCopyDialog>([&](TPrintCopyDialog& ADialog) {
+    frameChecked = ADialog.Form().chkPrintFrame->isChecked();
+    ADialog.reject();
+  });
+  print->trigger();
+  EXPECT_FALSE(frameChecked);
+  EXPECT_FALSE(fs::exists(pdf));
+  EXPECT_TRUE(f.Main.Said().empty()) << f.Main.Said();
+}
+
+TEST_F(PrintAndCopyEndToEnd, TheModelViewIsCopiedThroughTheCopyDialog) {
+  MainWindowFixture f;
+  ASSERT_TRUE(f.Opened()) << f.Said();
+  ScopedQtPrintAndCopyDialogs dialogs;
+  QApplication::clipboard()->clear();
+  QString caption;
+  WhenShown<TPrintCopyDialog>([&](TPrintCopyDialog& ADialog) {
+    caption = ADialog.windowTitle();
+    QTest::mouseClick(ADialog.Form().btnPrint, Qt::LeftButton);
+  });
+  f.View().PrintOrCopy(TCopyDestination::cdClipBoard);
+  EXPECT_EQ(caption.toStdString(), "Copy");
+  const QImage copied = QApplication::clipboard()->image();
+  EXPECT_EQ(copied.size(), QSize(1800, 1250));
   EXPECT_TRUE(f.Said().empty()) << f.Said();
 }
 

@@ -204,15 +204,20 @@ TEST_F(PlotPageTest, PrintingComposesALandscapePageAndRestoresThePrinterInEveryC
   }
 }
 
-TEST_F(PlotPageTest, MetafileDestinationsDoNothing) {
+// Metafiles do not exist on this platform: both destinations ask for the picture file, as the export does.
+TEST_F(PlotPageTest, MetafileDestinationsAskForThePictureFile) {
   auto view = MakeShadedView();
   test::ScopedPrompts prompts;
   auto printer = std::make_shared<test::TRecordingPrinter>();
   test::ScopedPagePrinter scope(printer);
   TPrintRecord record;
   record.FontScaling = 150;
-  view->PrintDisplay(TCopyDestination::cdWMFFile, record);
-  view->PrintDisplay(TCopyDestination::cdEMFFile, record);
+  for (const TCopyDestination destination : {TCopyDestination::cdWMFFile, TCopyDestination::cdEMFFile}) {
+    test::ScopedSaveFileQuestion question("");  // cancelled: nothing drawn or written
+    view->PrintDisplay(destination, record);
+    ASSERT_EQ(question.Requests.size(), 1u);
+    EXPECT_EQ(question.Requests[0].Title, "Export image");
+  }
   EXPECT_TRUE(Renderings().empty());
   EXPECT_TRUE(printer->Log.empty());
   EXPECT_TRUE(prompts.Service().Requests().empty());

@@ -189,8 +189,9 @@ public:
   // below it, the legend at its right and rulers above and left of it, inside
   // the page frame of the project.
   //
-  // Prints (cdPrinter), copies to the clipboard (cdClipBoard) or exports a PNG
-  // file (cdExport); cdWMFFile and cdEMFFile do nothing.
+  // Prints (cdPrinter), copies to the clipboard (cdClipBoard) or exports a
+  // picture file (cdExport); metafiles do not exist on this platform, so
+  // cdWMFFile and cdEMFFile export the picture file as well.
   void PrintDisplay(TCopyDestination ADestination, const TPrintRecord& APrintRecord);
   // A new white picture of the size with the page composed on it (the caller's).
   std::unique_ptr<TPlotPicture> PlotToBitmap(std::int32_t AWidth, std::int32_t AHeight,

@@ -277,9 +277,10 @@ void TVisualizationData::PrintDisplay(TCopyDestination ADestination, const TPrin
   switch (ADestination) {
     case TCopyDestination::cdPrinter: PrintToPrinter(APrintRecord); break;
     case TCopyDestination::cdClipBoard: CopyToClipboard(APrintRecord); break;
-    case TCopyDestination::cdExport: ExportImageToFile(APrintRecord); break;
+    // Metafiles do not exist on this platform; the plot page is a picture, so its file stands in for them.
+    case TCopyDestination::cdExport:
     case TCopyDestination::cdWMFFile:
-    case TCopyDestination::cdEMFFile: break;
+    case TCopyDestination::cdEMFFile: ExportImageToFile(APrintRecord); break;
   }
 }
 

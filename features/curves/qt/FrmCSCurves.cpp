@@ -28,6 +28,7 @@
 #include "runtime/Format.h"
 #include "ui/views/qt/FrameSelectSteps.h"
 #include "ui/views/VistarViewList.h"
+#include "ui/views/qt/PrintOrCopyRun.h"
 #include "ui/views/qt/QtMenuEntry.h"
 #include "ui/views/qt/ViewFactory.h"
 #include "ui/views/qt/ViewFactoryMakers.h"
@@ -268,7 +269,19 @@ void TFormCSCurves::ShowExtremeValuesTable() {
 
 void TFormCSCurves::OnCopyClick() {
   if (const auto& print = ChartWindowServices().PrintOrCopy) print(TCopyDestination::cdClipBoard);
-  else PrintDisplay(TCopyDestination::cdClipBoard, TPrintRecord{});
+  else PrintOrCopy(TCopyDestination::cdClipBoard);
+}
+
+void TFormCSCurves::PrintOrCopy(TCopyDestination ADestination) {
+  TVisualizationCSCurves& curves = FData->VisualizationCSCurves();
+  TPrintOrCopyRequest request;
+  request.Owner = this;
+  request.Destination = ADestination;
+  request.Project = ProjectManager();
+  request.Group = TPrintSettingsGroup::psgChart;
+  request.ShowLayout = false;
+  request.Record = TVisualizationCurvesBase::ChartPrintRecord(curves.ProjectManager());
+  RunPrintOrCopy(request, [this, ADestination](const TPrintRecord& ARecord) { PrintDisplay(ADestination, ARecord); });
 }
 
 bool TFormCSCurves::SelectSteps() {
@@ -306,17 +319,17 @@ void TFormCSCurves::HandleChartDblClick(QPoint APosition) {
 std::string TFormCSCurves::AskExportFileName() const {
   const std::string proposed = TextToFileName("CrossSectionCurve") + ".svg";
   if (const auto& ask = ChartWindowServices().AskExportFileName) return ask(proposed);
-  const QString chosen = QFileDialog::getSaveFileName(
-      const_cast<TFormCSCurves*>(this), CsText("Export curve"), QString::fromStdString(proposed),
-      CsText("Vector files (*.svg)") + QStringLiteral(";;") + CsText("PDF files (*.pdf)"));
-  return chosen.toStdString();
+  return AskChartExportFileName(proposed, CsText("Export curve").toStdString());
 }
 
 void TFormCSCurves::PrintDisplay(TCopyDestination ADestination, const TPrintRecord& APrintRecord) {
   TVisualizationCSCurves& curves = FData->VisualizationCSCurves();
   switch (ADestination) {
     case TCopyDestination::cdPrinter: curves.PlotToPrinter(APrintRecord); break;
-    case TCopyDestination::cdClipBoard: curves.PlotToClipboardBM(APrintRecord); break;
+    case TCopyDestination::cdClipBoard: curves.PlotToClipboard(APrintRecord); break;
+    // Metafiles do not exist on this platform: the chart's vector file, SVG, stands in for them.
+    case TCopyDestination::cdWMFFile:
+    case TCopyDestination::cdEMFFile:
     case TCopyDestination::cdExport: {
       const std::string file = AskExportFileName();
       if (!file.empty()) curves.ExportPlot(file, APrintRecord);

@@ -92,8 +92,10 @@ public:
   void MainFormToolClick(TMainFormTool ATool) override;
   void ReInitializeDisplay() override {}
   void UnitsChanged(const TSystemOfUnits* AOldUnits, const TSystemOfUnits* ANewUnits) override {}
-  void PrintDisplay() override { PrintDisplay(TCopyDestination::cdPrinter, TPrintRecord{}); }
-  // The printer, the clipboard or an exported SVG or PDF file (cdWMFFile and cdEMFFile do nothing).
+  void PrintDisplay() override { PrintOrCopy(TCopyDestination::cdPrinter); }
+  // The curves with their plot frame to the printer, the clipboard (picture, SVG and the points) or a file.
+  void PrintOrCopy(TCopyDestination ADestination) override;
+  // The printer, the clipboard or an exported SVG or PDF file (cdWMFFile and cdEMFFile: the SVG file too).
   void PrintDisplay(TCopyDestination ADestination, const TPrintRecord& APrintRecord);
   void SaveChart() override;
   std::vector<QMenu*> ViewMenus() const override;

@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPointer>
 #include <QPainter>
 #include <QSvgGenerator>
 #include <QTimer>
@@ -36,6 +37,7 @@
 #include "model/GenInfo.h"
 #include "model/datamodel/MshGeometry.h"
 #include "objects/SystemOfUnits.h"
+#include "platform/os/FileDialogs.h"
 #include "project/manager/VistarProjectManager.h"
 #include "runtime/Exceptions.h"
 #include "runtime/Format.h"
@@ -43,12 +45,14 @@
 #include "project/manager/SelectionManager.h"
 #include "ui/views/qt/FrmVisualization.h"
 #include "ui/views/qt/NeighbourWindows.h"
+#include "ui/views/qt/PrintOrCopyRun.h"
 #include "ui/views/qt/QtMenuEntry.h"
 #include "visualization/core/DisplayManager.h"
 #include "visualization/core/PlotRecSymbols.h"
 #include "visualization/core/ReportInformation.h"
 #include "ui/views/qt/ViewFactory.h"
 #include "ui/views/qt/ViewFactoryMakers.h"
+#include "ui/views/qt/ZirVstMainForm.h"
 #include "visualization/core/StringDrawingUtil.h"
 
 namespace qvx {
@@ -577,22 +581,54 @@ void TFrmChart::FormClose(bool& AAllowClose) {
 
 void TFrmChart::OnCopyClick() {
   if (const auto& print = ChartWindowServices().PrintOrCopy) print(TCopyDestination::cdClipBoard);
-  else PrintDisplay(TCopyDestination::cdClipBoard, TPrintRecord{});
+  else PrintOrCopy(TCopyDestination::cdClipBoard);
+}
+
+void TFrmChart::PrintOrCopy(TCopyDestination ADestination) {
+  TPrintOrCopyRequest request;
+  request.Owner = this;
+  request.Destination = ADestination;
+  request.Project = ProjectManager();
+  request.Group = TPrintSettingsGroup::psgChart;
+  request.ShowLayout = false;
+  request.Record = TVisualizationCurvesBase::ChartPrintRecord(FVisualizationData->ProjectManager());
+  RunPrintOrCopy(request, [this, ADestination](const TPrintRecord& ARecord) { PrintDisplay(ADestination, ARecord); });
 }
 
 std::string TFrmChart::AskExportFileName() const {
   const std::string proposed = TextToFileName(FGraph ? FGraph->SettingsStrings.ChartTitle : std::string()) + ".svg";
   if (const auto& ask = ChartWindowServices().AskExportFileName) return ask(proposed);
-  const QString chosen =
-      QFileDialog::getSaveFileName(const_cast<TFrmChart*>(this), Text("Export curve"), QString::fromStdString(proposed),
-                                   Text("Vector files (*.svg)") + QStringLiteral(";;") + Text("PDF files (*.pdf)"));
-  return chosen.toStdString();
+  return AskChartExportFileName(proposed, Text("Export curve").toStdString());
+}
+
+void SetChartWindowsMainForm(TZirVstMainForm* AMainForm) {
+  if (!AMainForm) {
+    ChartWindowServices().PrintOrCopy = {};
+    return;
+  }
+  QPointer<TZirVstMainForm> form(AMainForm);
+  ChartWindowServices().PrintOrCopy = [form](TCopyDestination ADestination) {
+    if (form) form->PrintOrCopy(ADestination);
+  };
+}
+
+std::string AskChartExportFileName(const std::string& AProposedName, const std::string& ATitle) {
+  TSaveFileRequest request;
+  request.Title = ATitle;
+  request.FileName = AProposedName;
+  request.Filter = TranslateText("Vector files (*.svg)") + "|*.svg|" + TranslateText("PDF files (*.pdf)") + "|*.pdf";
+  request.DefaultExtension = "svg";
+  request.FolderMustExist = true;
+  return AskSaveFileName(request);
 }
 
 void TFrmChart::PrintDisplay(TCopyDestination ADestination, const TPrintRecord& APrintRecord) {
   switch (ADestination) {
     case TCopyDestination::cdPrinter: FVisualizationData->PlotToPrinter(APrintRecord); break;
-    case TCopyDestination::cdClipBoard: FVisualizationData->PlotToClipboardBM(APrintRecord); break;
+    case TCopyDestination::cdClipBoard: FVisualizationData->PlotToClipboard(APrintRecord); break;
+    // Metafiles do not exist on this platform: the chart's vector file, SVG, stands in for them.
+    case TCopyDestination::cdWMFFile:
+    case TCopyDestination::cdEMFFile:
     case TCopyDestination::cdExport: {
       const std::string file = AskExportFileName();
       if (file.empty()) return;
@@ -701,6 +737,7 @@ void initializeCurvesQt() {
 }
 
 void finalizeCurvesQt() {
+  SetChartWindowsMainForm(nullptr);
   CurvesManagerViews() = {};
   TViewFactoryMakers& makers = ViewFactoryMakers();
   makers.Chart = {};

@@ -53,6 +53,12 @@ struct TChartWindowServices {
   std::function<std::string(const std::string& AProposedName)> AskExportFileName;
 };
 TChartWindowServices& ChartWindowServices();
+class TZirVstMainForm;
+// The chart windows' copy and print go through the main window's print-or-copy command (AMainForm's
+// PrintOrCopy, for its active view); null: each window prints and copies itself.
+void SetChartWindowsMainForm(TZirVstMainForm* AMainForm);
+// The export file of a chart (SVG, or PDF), asked with the program's save dialog; empty when cancelled.
+std::string AskChartExportFileName(const std::string& AProposedName, const std::string& ATitle);
 
 class TFrmChart : public TFrmMDIViewBase {
 public:
@@ -109,9 +115,11 @@ public:
   void MainFormToolClick(TMainFormTool ATool) override;
   void ReInitializeDisplay() override;
   void UnitsChanged(const TSystemOfUnits* AOldUnits, const TSystemOfUnits* ANewUnits) override;
-  // A print of the last print settings.
-  void PrintDisplay() override { PrintDisplay(TCopyDestination::cdPrinter, TPrintRecord{}); }
-  // The printer, the clipboard or an exported SVG or PDF file (cdWMFFile and cdEMFFile do nothing).
+  // A print of the chart with the plot frame.
+  void PrintDisplay() override { PrintOrCopy(TCopyDestination::cdPrinter); }
+  // The chart with its plot frame to the printer, the clipboard (picture, SVG and the curves' points) or a file.
+  void PrintOrCopy(TCopyDestination ADestination) override;
+  // The printer, the clipboard or an exported SVG or PDF file (cdWMFFile and cdEMFFile: the SVG file too).
   void PrintDisplay(TCopyDestination ADestination, const TPrintRecord& APrintRecord);
   QImage PlotToImage(const TPrintRecord& APrintRecord);
   void SaveChart() override;

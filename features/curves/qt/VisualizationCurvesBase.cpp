@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QClipboard>
+#include <QLineSeries>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QPageSize>
@@ -10,12 +11,16 @@
 #include <QSaveFile>
 #include <QSvgGenerator>
 
+#include <cmath>
+#include <optional>
+
 #include "features/curves/qt/VisualizationCurveChart.h"
 #include "project/manager/QvxPlotFrame.h"
 #include "project/manager/VistarProjectManager.h"
 #include "runtime/DateTime.h"
 #include "runtime/Exceptions.h"
 #include "runtime/Format.h"
+#include "runtime/FormatSettings.h"
 #include "visualization/core/PlotOutputDevices.h"
 #include "visualization/core/qt/QtImageCanvas.h"
 #include "visualization/core/qt/QtPainterCanvas.h"
@@ -140,6 +145,48 @@ void TVisualizationCurvesBase::PlotToClipboardWMF(const TPrintRecord& APrintReco
   record.FontScaling = kVectorResolution;
   mime->setImageData(PlotToGraphic(record));
   app->clipboard()->setMimeData(mime.release());
+}
+
+TPrintRecord TVisualizationCurvesBase::ChartPrintRecord(TVistarProjectManager* AProjectManager) {
+  TPrintRecord record;
+  record.PrintFrame = true;
+  record.PrintTitle = true;
+  record.PrintLegend = true;
+  record.FontScaling = kVectorResolution;
+  record.ProjectDescription = AProjectManager ? AProjectManager->CurrentProjectDescription() : std::string();
+  return record;
+}
+
+void TVisualizationCurvesBase::PlotToClipboard(const TPrintRecord& APrintRecord) {
+  auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+  if (!app) return;
+  auto mime = std::make_unique<QMimeData>();
+  mime->setImageData(PlotToGraphic(APrintRecord));
+  mime->setData(QStringLiteral("image/svg+xml"), PlotToSvg(APrintRecord));
+  mime->setText(QString::fromStdString(CurvesAsText()));
+  app->clipboard()->setMimeData(mime.release());
+}
+
+std::string TVisualizationCurvesBase::CurvesAsText() const {
+  std::string text;
+  const TFormatSettings& format = UserFormatSettings();
+  for (std::int32_t curve = 0; curve < FChart->CurveCount(); ++curve) {
+    const std::vector<QLineSeries*>& runs = FChart->CurveSeries(curve);
+    if (runs.empty()) continue;
+    if (!text.empty()) text += "\n";
+    QString title = runs.front()->name();
+    title.replace('"', '\'');
+    text += "\"" + title.toStdString() + "\"\n";
+    // Runs of a curve share the point where one ends and the next begins: written once.
+    std::optional<QPointF> last;
+    for (const QLineSeries* run : runs)
+      for (const QPointF& point : run->points()) {
+        if (std::isnan(point.x()) || std::isnan(point.y()) || (last && *last == point)) continue;
+        last = point;
+        text += FloatToStr(point.x(), format) + "\t" + FloatToStr(point.y(), format) + "\n";
+      }
+  }
+  return text;
 }
 
 void TVisualizationCurvesBase::PlotToPrinter(const TPrintRecord& APrintRecord) {

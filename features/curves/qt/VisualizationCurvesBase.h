@@ -40,6 +40,10 @@ public:
   TVisualizationCurvesBase(const TVisualizationCurvesBase&) = delete;
   TVisualizationCurvesBase& operator=(const TVisualizationCurvesBase&) = delete;
 
+  // The print record of a chart's page: frame, title and legend, no rulers or logo, fonts at
+  // kVectorResolution, the project's description.
+  static TPrintRecord ChartPrintRecord(TVistarProjectManager* AProjectManager);
+
   TVisualizationCurveChart& Chart() const { return *FChart; }
   TVistarProjectManager* ProjectManager() const { return FProjectManager; }
   // The frame drawn around the chart: this one when set, else the project
@@ -54,6 +58,14 @@ public:
   void PlotToClipboardBM(const TPrintRecord& APrintRecord);
   // SVG (image/svg+xml) and the same page as PNG on the clipboard.
   void PlotToClipboardWMF(const TPrintRecord& APrintRecord);
+  // What a chart's copy puts on the clipboard at once: the picture (at the record's font scaling), the same page
+  // as SVG (image/svg+xml), and the curves' points as text (CurvesAsText).
+  void PlotToClipboard(const TPrintRecord& APrintRecord);
+  // The chart's curves as text: per curve its title in double quotes, then one line "x<TAB>y" per point in the
+  // user's number format (a null that breaks the line is left out, the point two runs share written once); curves
+  // apart by an empty line. A curve
+  // pasted back from it is the same curve.
+  std::string CurvesAsText() const;
   // The page as a picture of 1800 × 1250 (white ground) at the record's font scaling.
   QImage PlotToGraphic(const TPrintRecord& APrintRecord);
   // The page as SVG bytes at 150 pixels per inch.

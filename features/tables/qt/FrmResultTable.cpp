@@ -45,6 +45,13 @@
 #include "project/manager/SelectionManager.h"
 #include "project/manager/VistarProjectManager.h"
 #include "project/manager/VistarScriptingServices.h"
+#include "platform/os/FileDialogs.h"
+#include "runtime/Exceptions.h"
+#include "runtime/Format.h"
+#include "ui/views/qt/PrintOrCopyRun.h"
+#include "visualization/core/PlotOutputDevices.h"
+#include "visualization/core/StringDrawingUtil.h"
+#include "visualization/core/qt/QtPlotOutput.h"
 #include "runtime/Exceptions.h"
 #include "runtime/Format.h"
 #include "ui/views/VistarViewList.h"
@@ -326,6 +333,45 @@ bool TFrmResultTable::event(QEvent* AEvent) {
 void TFrmResultTable::UpdateMainFormButtons() {
   TFrmMDIViewBase::UpdateMainFormButtons();
   if (const auto& show = MDIViewServices().ShowPlotlessViewButtons) show(*this);
+}
+
+void TFrmResultTable::PrintOrCopy(TCopyDestination ADestination) {
+  if (ADestination == TCopyDestination::cdWMFFile || ADestination == TCopyDestination::cdEMFFile)
+    ADestination = TCopyDestination::cdExport;
+  TPrintOrCopyRequest request;
+  request.Owner = this;
+  request.Destination = ADestination;
+  request.Project = ProjectManager();
+  request.Group = TPrintSettingsGroup::psgTable;
+  request.ShowLayout = false;
+  request.Record.PrintFrame = true;
+  request.Record.PrintTitle = true;
+  TTableGrid& grid = *FTableGrid;
+  RunPrintOrCopy(request, [&grid, ADestination](const TPrintRecord&) {
+    switch (ADestination) {
+      case TCopyDestination::cdPrinter: {
+        const std::shared_ptr<TPagePrinter> printer = GetPagePrinter();
+        auto* qt = dynamic_cast<TQtPagePrinter*>(printer.get());
+        if (!grid.OutputToPrinter({}, qt ? &qt->QtPrinter() : nullptr))
+          throw Exception(TranslateText("The table could not be printed."));
+        break;
+      }
+      case TCopyDestination::cdClipBoard: grid.CopyToClipboard(false); break;
+      default: {
+        TSaveFileRequest file;
+        file.Title = TranslateText("Export table");
+        const std::string caption = grid.GetTableManager() ? grid.GetTableManager()->Caption() : std::string();
+        file.FileName = TextToFileName(caption.empty() ? std::string("Table") : caption) + ".txt";
+        file.Filter = TranslateText("Text files (*.txt)") + "|*.txt|" + TranslateText("CSV files (*.csv)") + "|*.csv";
+        file.DefaultExtension = "txt";
+        file.FolderMustExist = true;
+        const std::string name = AskSaveFileName(file);
+        if (!name.empty() && !grid.ExportToFile(false, name))
+          throw Exception(Format(TranslateText("Cannot write \"%s\"."), {name}));
+        break;
+      }
+    }
+  });
 }
 
 std::string TFrmResultTable::GetViewDescription() const {

@@ -57,7 +57,10 @@ public:
   void UpdateMainFormButtons() override;
   // The table manager's caption.
   std::string GetViewDescription() const override;
-  void PrintDisplay() override {}
+  void PrintDisplay() override { PrintOrCopy(TCopyDestination::cdPrinter); }
+  // The table printed (the header row on every page), its cells copied to the clipboard, or written to a text or
+  // CSV file the user names; the print-and-copy settings are asked first.
+  void PrintOrCopy(TCopyDestination ADestination) override;
   // The table filled again (after the project data or the display units changed).
   void ReInitializeDisplay() override { InitializeTable(); }
   void UnitsChanged(const TSystemOfUnits*, const TSystemOfUnits*) override { InitializeTable(); }

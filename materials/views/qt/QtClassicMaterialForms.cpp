@@ -18,6 +18,8 @@
 #include "materials/views/qt/QtMaterialSelection.h"
 #include "materials/views/qt/QtMaterialViews.h"
 #include "materials/views/qt/QtFormPropertyPanel.h"
+#include "ui/views/qt/PrintOrCopyRun.h"
+#include "visualization/core/PlotOutputDevices.h"
 #include "ui_ClassicMaterialsForm.h"
 #include "ui_ClassicMultiMaterialsForm.h"
 
@@ -161,7 +163,6 @@ TfrmVistarMultiMaterials::TfrmVistarMultiMaterials(QWidget* AOwner, TQvxMaterial
     if (FMaterialView) FMaterialView->Next();
   });
   QObject::connect(FUi->btnOk, &QPushButton::clicked, this, [this] { close(); });
-  // Print set-up, print and copy do nothing here (their buttons are hidden).
   QObject::connect(FUi->lbxMaterialTypes, &QListWidget::itemClicked, this,
                    [this](QListWidgetItem*) { ShowSelectedGroup(); });
 
@@ -183,14 +184,35 @@ TfrmVistarMultiMaterials::TfrmVistarMultiMaterials(QWidget* AOwner, TQvxMaterial
     if (FMaterialView) FMaterialView->Refresh();
   });
   if (FUi->lbxMaterialTypes->count() > 0) FUi->lbxMaterialTypes->setCurrentRow(0);
-  for (QPushButton* button : {FUi->btnSetup, FUi->btnPrint, FUi->btnCopyToClipboard}) {
-    button->setVisible(false);
-    button->setEnabled(false);
-  }
   // The display units: the pop-up under the button; a unit chosen shows in the form's values at once.
   QObject::connect(FUi->btnDisplayUnits, &QPushButton::clicked, this, [this] {
     const QPoint at = FUi->btnDisplayUnits->mapToGlobal(QPoint(0, FUi->btnDisplayUnits->height()));
     FUnitsSelector->PopUp(at.x(), at.y());
+  });
+  // Print set-up: the caller's page set-up when given, else the printer of the form's next prints.
+  QObject::connect(FUi->btnSetup, &QPushButton::clicked, this, [this] {
+    if (FPrinterPageSetupProcedure) FPrinterPageSetupProcedure();
+    else if (const auto& choose = PrintOrCopyServices().ChoosePrinter)
+      if (std::shared_ptr<TPagePrinter> printer = choose(this)) FChosenPrinter = std::move(printer);
+  });
+  // Print and copy: the group's materials side by side as the form shows them.
+  QObject::connect(FUi->btnPrint, &QPushButton::clicked, this, [this] {
+    TPrintOrCopyRequest request;
+    request.Owner = this;
+    request.Destination = TCopyDestination::cdPrinter;
+    request.ShowLayout = false;
+    request.Printer = FChosenPrinter;
+    const std::string title = windowTitle().toStdString();
+    RunPrintOrCopy(request, [this, &title](const TPrintRecord&) {
+      PrintWidgetPages(title, 1, [this](std::int32_t) { return FUi->pnlMiddle; });
+    });
+  });
+  QObject::connect(FUi->btnCopyToClipboard, &QPushButton::clicked, this, [this] {
+    TPrintOrCopyRequest request;
+    request.Owner = this;
+    request.Destination = TCopyDestination::cdClipBoard;
+    request.ShowLayout = false;
+    RunPrintOrCopy(request, [this](const TPrintRecord&) { CopyWidgetToClipboard(*FUi->pnlMiddle); });
   });
   updateNext();
 }

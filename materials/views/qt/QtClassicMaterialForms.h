@@ -35,6 +35,7 @@ class TMaterialView;
 class TMaterialsGroup;
 class TMaterialsGroupList;
 class TFormPropertyPanel;
+class TPagePrinter;
 class TQvxMaterial;
 class TQvxMaterialClass;
 class TQvxMaterialList;
@@ -103,6 +104,8 @@ private:
   bool FReadOnly;
   TQvxMaterialList* FProjectMaterials;
   std::function<void()> FPrinterPageSetupProcedure;
+  // The printer "Print setup..." chose; null: each print asks.
+  std::shared_ptr<TPagePrinter> FChosenPrinter;
   std::unique_ptr<TMaterialsGroupList> FMaterialGroups;
   std::unique_ptr<TQvxMaterialListFilter> FMaterialListFilter;
   std::unique_ptr<TMaterialView> FMaterialView;

@@ -18,6 +18,8 @@
 #include "materials/views/qt/QtMaterialXViewFrame.h"
 #include "materials/views/qt/QtFormPropertyPanel.h"
 #include "runtime/Format.h"
+#include "ui/views/qt/PrintOrCopyRun.h"
+#include "visualization/core/PlotOutputDevices.h"
 #include "ui_MaterialXForm.h"
 
 namespace qvx {
@@ -96,11 +98,10 @@ TfrmVistarMaterialX::TfrmVistarMaterialX(TQvxMaterialXList* AMaterialsX, const T
   FNextObserver = std::make_unique<TObserver>([this](TObject*) { updateNext(); });
   QObject::connect(FUi->actNext, &QAction::triggered, this, [this] { NextTab(); });
   QObject::connect(FUi->actClose, &QAction::triggered, this, [this] { close(); });
-  // Print, print set-up, print all and copy: nothing to do here (their buttons are hidden).
-  for (QPushButton* button : {FUi->btnSetup, FUi->btnPrint, FUi->btnPrintAll, FUi->btnCopyToClipboard}) {
-    button->setVisible(false);
-    button->setEnabled(false);
-  }
+  QObject::connect(FUi->actPrint, &QAction::triggered, this, [this] { Print(false); });
+  QObject::connect(FUi->actPrintAll, &QAction::triggered, this, [this] { Print(true); });
+  QObject::connect(FUi->actPrintSetup, &QAction::triggered, this, [this] { PrintSetup(); });
+  QObject::connect(FUi->actCopyToClipboard, &QAction::triggered, this, [this] { CopyToClipboard(); });
   if (FSelection) {
     FSelection->Model().OnMaterialSelectionUpdate = [this](TQvxMaterialX* AMaterial) { ShowMaterial(AMaterial); };
     ShowMaterial(FHost->SelectedMaterial());
@@ -125,6 +126,65 @@ TfrmVistarMaterialX::~TfrmVistarMaterialX() {
   FMaterialGroupTreeViews.clear();
   delete FHost;
   FMaterialGroupGenerator.reset();
+}
+
+void TfrmVistarMaterialX::Print(bool AAllMaterials) {
+  auto* stack = static_cast<QStackedWidget*>(FMiddle);
+  TPrintOrCopyRequest request;
+  request.Owner = this;
+  request.Destination = TCopyDestination::cdPrinter;
+  request.ShowLayout = false;
+  request.Printer = FChosenPrinter;
+  const std::string title = windowTitle().toStdString();
+  RunPrintOrCopy(request, [&](const TPrintRecord&) {
+    if (!AAllMaterials) {
+      PrintWidgetPages(title, 1, [stack](std::int32_t) { return stack->currentWidget(); });
+      return;
+    }
+    // Each material (in the group form: each group) shown in turn and printed on its own page; the one shown
+    // before is shown again afterwards.
+    TVistarMaterialXViewFrame* shownBefore = FShown;
+    const std::string statusBefore = FStatusBar->currentMessage().toStdString();
+    const auto restore = [&] {
+      if (!shownBefore || FShown == shownBefore) return;
+      hideFrame();
+      showFrame(shownBefore, statusBefore);
+    };
+    const std::vector<TQvxMaterialXList*> groups =
+        FGroupFrame ? GetMaterialGroups() : std::vector<TQvxMaterialXList*>{};
+    const std::int32_t count = FGroupFrame ? static_cast<std::int32_t>(groups.size()) : FProjectMaterials->Count();
+    try {
+      PrintWidgetPages(title, count, [&](std::int32_t AIndex) -> QWidget* {
+        if (FGroupFrame) ShowMaterialGroup(groups[static_cast<std::size_t>(AIndex)]);
+        else ShowMaterial(FProjectMaterials->GetMaterialX(AIndex));
+        return stack->currentWidget();
+      });
+    } catch (...) {
+      restore();
+      throw;
+    }
+    restore();
+  });
+}
+
+void TfrmVistarMaterialX::PrintSetup() {
+  if (PrinterPageSetupProc) {
+    PrinterPageSetupProc();
+    return;
+  }
+  if (const auto& choose = PrintOrCopyServices().ChoosePrinter)
+    if (std::shared_ptr<TPagePrinter> printer = choose(this)) FChosenPrinter = std::move(printer);
+}
+
+void TfrmVistarMaterialX::CopyToClipboard() {
+  auto* stack = static_cast<QStackedWidget*>(FMiddle);
+  QWidget* page = stack->currentWidget();
+  if (!page) return;
+  TPrintOrCopyRequest request;
+  request.Owner = this;
+  request.Destination = TCopyDestination::cdClipBoard;
+  request.ShowLayout = false;
+  RunPrintOrCopy(request, [page](const TPrintRecord&) { CopyWidgetToClipboard(*page); });
 }
 
 QAction* TfrmVistarMaterialX::Action(const char* AName) const {

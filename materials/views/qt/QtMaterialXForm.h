@@ -40,6 +40,7 @@ class TfrmMaterialXSetsSelection;
 class TMaterialXGroupGenerator;
 class TVistarMaterialXViewFrame;
 class TFormPropertyPanel;
+class TPagePrinter;
 
 class TfrmVistarMaterialX : public QWidget {
 public:
@@ -53,8 +54,14 @@ public:
   TfrMaterialXSelection* SelectionHost() const { return FHost; }
   // The groups of the copies: the generator's in the single form, the group frame's in the multi form.
   std::vector<TQvxMaterialXList*> GetMaterialGroups() const;
-  // The caller's page set-up, kept (the form's print set-up button is hidden).
+  // The caller's page set-up, kept; "Print setup..." runs it when set, else chooses the printer of the form's
+  // next prints.
   std::function<void()> PrinterPageSetupProc;
+  // What the form's buttons do: the shown material's page (or every material's, one a page) printed, the
+  // printer chosen, the shown page's picture and values copied.
+  void Print(bool AAllMaterials);
+  void PrintSetup();
+  void CopyToClipboard();
   // The form's actions by name ("actCopyToClipboard", "actPrint", "actPrintAll", "actNext",
   // "actPrintSetup", "actClose"); null for another name.
   QAction* Action(const char* AName) const;
@@ -98,6 +105,8 @@ private:
   std::unique_ptr<TFormPropertyPanel> FPanel;
   QPushButton* FNext = nullptr;
   QStatusBar* FStatusBar = nullptr;
+  // The printer "Print setup..." chose; null: each print asks.
+  std::shared_ptr<TPagePrinter> FChosenPrinter;
 };
 
 // The multi-material form: a group of materials of one type (soils: of one

@@ -62,6 +62,7 @@
 #include "ui/views/qt/ManipulatorListBuilder.h"
 #include "ui/views/qt/ViewFactory.h"
 #include "ui/views/qt/Plot.h"
+#include "ui/views/qt/PrintOrCopyRun.h"
 #include "ui/views/qt/QtMenuEntry.h"
 #include "ui/views/qt/QvxSplitter.h"
 #include "ui/views/qt/VistarImageResources.h"
@@ -1714,14 +1715,20 @@ void TFrmVisualization::PrintOrCopy(TCopyDestination ADestination) {
   TPrintRecord record;
   record.PrintTitle = true;
   record.PrintLegend = FDisplayManager && FDisplayManager->CanDisplayLegend();
-  record.FontScaling = TCanvas::kDefaultPixelsPerInch;
+  // Fonts at the resolution of report pictures, the print-and-copy dialog's own start value.
+  record.FontScaling = TVisualizationData::kReportFontScaling;
   record.ProjectDescription =
       data->ProjectManager() ? data->ProjectManager()->GetCurrentProjectDescription() : std::string();
-  try {
-    data->PrintDisplay(ADestination, record);
-  } catch (const std::exception& E) {
-    ShowErrorMessage(E.what(), TranslateText("Error"));
-  }
+  TPrintOrCopyRequest request;
+  request.Owner = this;
+  request.Destination = ADestination;
+  request.Project = ProjectManager();
+  request.Group = TPrintSettingsGroup::psgPlot;
+  request.ShowLayout = true;
+  request.ShowTextScale = true;
+  request.Record = record;
+  RunPrintOrCopy(request,
+                 [data, ADestination](const TPrintRecord& ARecord) { data->PrintDisplay(ADestination, ARecord); });
 }
 
 void TFrmVisualization::OnPopupMenuPopup() {

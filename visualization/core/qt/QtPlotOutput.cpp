@@ -19,6 +19,7 @@
 #include <cstring>
 #include <new>
 #include <string_view>
+#include <utility>
 
 #include "core/FileHelpers.h"
 #include "platform/os/KnownFolders.h"
@@ -198,6 +199,12 @@ private:
 };
 
 TQtPagePrinter::TQtPagePrinter(std::string APdfFileName) : FPdfFileName(std::move(APdfFileName)) {}
+
+TQtPagePrinter::TQtPagePrinter(std::unique_ptr<QPrinter> APrinter) : FPrinter(std::move(APrinter)) {
+  if (FPrinter)
+    FOrientation = FPrinter->pageLayout().orientation() == QPageLayout::Landscape ? TPrinterOrientation::poLandscape
+                                                                                  : TPrinterOrientation::poPortrait;
+}
 
 TQtPagePrinter::~TQtPagePrinter() { EndDoc(); }
 

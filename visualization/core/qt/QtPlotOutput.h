@@ -65,6 +65,8 @@ public:
   // APdfFileName: print into this PDF file; empty: the system's default
   // printer, or the fallback PDF file when there is none.
   explicit TQtPagePrinter(std::string APdfFileName = {});
+  // Prints on the printer as the user set it up (Qt's print dialog: a system printer, or a PDF file).
+  explicit TQtPagePrinter(std::unique_ptr<QPrinter> APrinter);
   ~TQtPagePrinter() override;
 
   TPrinterOrientation Orientation() const override { return FOrientation; }
@@ -83,6 +85,8 @@ public:
   int PixelsPerInchX() const override;
   // The PDF file printed to; empty when printing on a printer.
   std::string OutputFileName() const;
+  // The Qt printer itself, for output that paints on it directly (tables); not while a document is open.
+  QPrinter& QtPrinter() const { return Printer(); }
 
 private:
   class TDeviceCanvas;
