@@ -18,6 +18,11 @@
 //   the sizes of the nodal and stress-point files, paraview_mb the 48.2 MB of
 //   ParaView 5.11's own zlib .vtu of such a box with u, p and stress: nodal_mb
 //   <= 8 x paraview_mb with separate nodes, <= 1.5 x paraview_mb with shared nodes.
+// - BM_ParaViewExportAllSteps/<elements>: the same command over the box with
+//   its three phases (six steps), nodal and stress-point files with separate
+//   nodes. Goal: within 2.5 x one step's BM_ParaViewExport on 8 cores at
+//   1,005,000 elements, peak_rss_mb under 1000 (rss_before_mb is the resident
+//   set when the command starts).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -178,9 +183,9 @@ void BM_WriteVtu(benchmark::State& state) {
       static_cast<double>(std::filesystem::file_size(nodal) + std::filesystem::file_size(stresses)) / 1e6;
 }
 
-// The box sample with one phase, written once per size.
+// The box sample with one phase (or all three: six steps), written once per size.
 struct TSampleBox {
-  explicit TSampleBox(std::int64_t AElements) {
+  explicit TSampleBox(std::int64_t AElements, std::int32_t APhases = 1) {
     static const bool initialized = [] {
       initializeProjectDB();
       initializeVarMapping();
@@ -192,7 +197,7 @@ struct TSampleBox {
     spec.Kind = qvx::sample::TSampleKind::skBox;
     spec.Box = SizeFor(AElements);
     spec.Files = false;
-    spec.Phases = 1;
+    spec.Phases = APhases;
     Project = qvx::sample::WriteSampleProject(Folder.Path("sample"), "box", spec);
     Database = Folder.Path("sample/box.q3dat/data.db");
   }
@@ -260,6 +265,47 @@ BENCHMARK(BM_ParaViewExport)
       if (FullRun()) ABenchmark->Args({1005000, 0})->Args({1005000, 1});
       ABenchmark->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
     });
+
+// Goal of BM_ParaViewExportAllSteps: at most 2.5 x one step's BM_ParaViewExport (separate nodes) on 8 cores at
+// 1,005,000 elements, peak_rss_mb under 1000.
+void BM_ParaViewExportAllSteps(benchmark::State& state) {
+  static std::map<std::int64_t, std::unique_ptr<TSampleBox>> boxes;
+  auto& box = boxes[state.range(0)];
+  if (!box) box = std::make_unique<TSampleBox>(state.range(0), 3);
+  const qvx::test::ScopedRegistry registry;
+  SetQueltoVersionText("2023.1.0.0");
+  WriteParaViewExportSettings(TParaViewExportSettings{});
+  const qvx::TParaViewExportProject project{"box", box->Folder.Path("sample/box.q3dat/"), box->Folder.Path("tmp/"),
+                                            box->Database};
+  const std::string target = box->Folder.Path("target");
+  double peakMegabytes = 0, baseMegabytes = 0;
+  for (auto _ : state) {
+    ResetPeak();
+    baseMegabytes = static_cast<double>(StatusValue("VmRSS:")) / 1e6;
+    qvx::TCommandOutput output;
+    output.InitializeAsOK();
+    ExportParaViewCommand(project, target, "all", nullptr, output);
+    peakMegabytes = std::max(peakMegabytes, static_cast<double>(StatusValue("VmHWM:")) / 1e6);
+    if (output.HasError()) {
+      state.SkipWithError(output.AdditionalInfo.c_str());
+      return;
+    }
+  }
+  state.counters["rss_before_mb"] = baseMegabytes;
+  const std::filesystem::path folder = std::filesystem::path(target) / "box - ParaViewExport";
+  std::int64_t steps = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+    if (entry.path().extension() == ".vtu" && entry.path().string().find("stress_points") != std::string::npos) ++steps;
+  state.counters["elements"] = static_cast<double>(SizeFor(state.range(0)).ElementCount());
+  state.counters["steps"] = static_cast<double>(steps);
+  state.counters["peak_rss_mb"] = peakMegabytes;
+  SetQueltoVersionText(std::nullopt);
+}
+BENCHMARK(BM_ParaViewExportAllSteps)->Apply([](benchmark::internal::Benchmark* ABenchmark) {
+  ABenchmark->Arg(384);
+  if (FullRun()) ABenchmark->Arg(1005000);
+  ABenchmark->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+});
 
 // The variables the export dialog lists (nodal and stress-point, every mesh, phase and step) of the box
 // sample with three phases and 100 steps: 10 x 10 x 10 cells (smoke: 2 x 2 x 2 cells and 10 steps).
