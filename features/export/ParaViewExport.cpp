@@ -196,22 +196,29 @@ void ExportPhaseToParaView(TProjectDBFacade_Abstract& AFacade, TFMOPhase* APhase
   TVtkDataFileWriter stressPointWriter(AExportFolder, prefix, "stress_points", vtkboLittleEndian);
   const std::string phaseName = ReplaceInvalidFileNameChars(APhase->Name());
   float time = 1;
+  // The nodal pieces' geometry depends on the phase only: made once, shared by every step.
+  TNodalPieceGeometries geometries;
   for (TFMOStep* step : AFacade.EnumerateStepsOfPhase(APhase)) {
     const auto nodal = [&](TMeshEntityType AKind, TDataLayout ALayout) {
       return CreateNodalMeshPiece(AFacade, AMesh, step, ANodeCoordinates, ANodalResultVariables, AKind,
-                                  AMeshEntitiesMode, ALayout, AUnits, ASharedNodes);
+                                  AMeshEntitiesMode, ALayout, AUnits, ASharedNodes, &geometries);
     };
     const std::string stepName = Format("%s%s_step_%d", {AMeshPrefix, phaseName, step->GlobalNumber()});
     const auto suffixed = [&](const char* ASuffix) { return stepName + Format("_%s", {std::string(ASuffix)}); };
-    // Built and written one after the other: a step holds one piece at a time.
-    AddPiece(nodalWriter, nodal(metSoil, dlNodal), suffixed("soil"), time);
-    AddPiece(nodalWriter, nodal(metStructure, dlNodal), suffixed("structure"), time);
+    // Built and written one after the other: a step holds one piece at a time, and a geometry once written only
+    // its encoding.
+    const auto addNodal = [&](TMeshEntityType AKind, TDataLayout ALayout, const char* ASuffix) {
+      AddPiece(nodalWriter, nodal(AKind, ALayout), suffixed(ASuffix), time);
+      geometries.ReleaseWrittenBuffers();
+    };
+    addNodal(metSoil, dlNodal, "soil");
+    addNodal(metStructure, dlNodal, "structure");
     AddPiece(stressPointWriter,
              CreateStressPointMeshPiece(AFacade, AMesh, step, ANodeCoordinates, AStressPointResultVariables,
                                         AMeshEntitiesMode, AUnits),
              stepName, time);
-    AddPiece(nodalWriter, nodal(metSoil, dlSmoothNodal), suffixed("soil_smoothed"), time);
-    AddPiece(nodalWriter, nodal(metStructure, dlSmoothNodal), suffixed("structure_smoothed"), time);
+    addNodal(metSoil, dlSmoothNodal, "soil_smoothed");
+    addNodal(metStructure, dlSmoothNodal, "structure_smoothed");
     if (AMeshEntitiesMode) break;
     time += 1;
   }

@@ -19,6 +19,7 @@
 #include "projectdb/FacadeManagedSupport.h"
 #include "projectdb/ProjectDBFacade_Abstract.h"
 #include "features/export/TransformerTargetHandler_VTK.h"
+#include "features/export/VtkXmlWriter.h"
 
 namespace qvx {
 
@@ -194,7 +195,8 @@ void GetStepResultIndexersInto(TProjectDBFacade_Abstract& AFacade, TFMOMesh* AMe
 std::unique_ptr<TVtkPieceWithAssociatedMemory> CreateNodalMeshPiece(
     TProjectDBFacade_Abstract& AFacade, TFMOMesh* AMesh, TFMOStep* AStep, const TFMDNodeCoordinates& ANodeCoordinates,
     const TOptionalResultVariables& AResultVariables, TMeshEntityType AMeshEntityType, bool AMeshEntitiesMode,
-    TDataLayout ADataLayout, const TResultUnitsLabelFunc& AUnits, bool ASharedNodes) {
+    TDataLayout ADataLayout, const TResultUnitsLabelFunc& AUnits, bool ASharedNodes,
+    TNodalPieceGeometries* AGeometries) {
   if (ADataLayout != dlNodal && ADataLayout != dlSmoothNodal && ADataLayout != dlSmoothNodalIgnoreTransitions)
     return nullptr;
   std::vector<TStepResultIndexer> list;
@@ -202,9 +204,9 @@ std::unique_ptr<TVtkPieceWithAssociatedMemory> CreateNodalMeshPiece(
   GetStepResultIndexersInto(AFacade, AMesh, AStep, AResultVariables, ADataLayout, AMeshEntityType, list,
                             &perUniqueNode);
   if (list.empty()) return nullptr;
-  return CreateMeshPieceFromStepResultIndexers_Nodal(AFacade, AMesh, AStep, ANodeCoordinates, list, AMeshEntityType,
-                                                     AMeshEntitiesMode, AUnits,
-                                                     ASharedNodes && ADataLayout == dlNodal && perUniqueNode);
+  return CreateMeshPieceFromStepResultIndexers_Nodal(
+      AFacade, AMesh, AStep, ANodeCoordinates, list, AMeshEntityType, AMeshEntitiesMode, AUnits,
+      ASharedNodes && ADataLayout == dlNodal && perUniqueNode, AGeometries);
 }
 
 std::unique_ptr<TVtkPieceWithAssociatedMemory> CreateStressPointMeshPiece(
@@ -294,17 +296,48 @@ std::unique_ptr<TDataOwningStrategy> CreateExportResultBLOB(TDataInterpretation 
 std::unique_ptr<TVtkPieceWithAssociatedMemory> CreateMeshPieceFromStepResultIndexers_Nodal(
     TProjectDBFacade_Abstract& AFacade, TFMOMesh* AMesh, TFMOStep* AStep, const TFMDNodeCoordinates& ANodeCoordinates,
     const std::vector<TStepResultIndexer>& AList, TMeshEntityType AMeshEntityType, bool AMeshEntitiesMode,
-    const TResultUnitsLabelFunc& AUnits, bool ACommonNodes) {
+    const TResultUnitsLabelFunc& AUnits, bool ACommonNodes, TNodalPieceGeometries* AGeometries) {
   const auto nodeCount = static_cast<std::uint64_t>(AMesh->NodeCount());
-  const std::unique_ptr<TFacadeManagedDataNodalTransformer_Base> transformer =
-      ACommonNodes ? std::unique_ptr<TFacadeManagedDataNodalTransformer_Base>(CreateCommonNodesTransformer(nodeCount))
-                   : CreateSeparateNodesTransformer(nodeCount);
+  const auto newTransformer = [&]() -> std::unique_ptr<TFacadeManagedDataNodalTransformer_Base> {
+    if (ACommonNodes) return CreateCommonNodesTransformer(nodeCount);
+    return CreateSeparateNodesTransformer(nodeCount);
+  };
   const auto filter = [AMeshEntityType](const TFMOMeshEntity& AEntity) {
     return MatchesMeshEntityType(AEntity, AMeshEntityType);
   };
-  if (!AddMeshEntitiesToTransformer(AFacade, AMesh, AStep->Phase(), AMeshEntitiesMode, filter, *transformer))
-    return nullptr;
-  auto piece = CreateNodalGeometryPiece(AFacade, AMesh, ANodeCoordinates, *transformer);
+  std::unique_ptr<TFacadeManagedDataNodalTransformer_Base> ownTransformer;
+  TFacadeManagedDataNodalTransformer_Base* transformer = nullptr;
+  std::unique_ptr<TVtkPieceWithAssociatedMemory> piece;
+  if (AGeometries) {
+    const auto [found, isNew] = AGeometries->Items.try_emplace({AStep->Phase(), AMeshEntityType, ACommonNodes});
+    TNodalPieceGeometries::TGeometry& geometry = found->second;
+    if (isNew) {
+      auto made = newTransformer();
+      if (!AddMeshEntitiesToTransformer(AFacade, AMesh, AStep->Phase(), AMeshEntitiesMode, filter, *made))
+        return nullptr;
+      std::shared_ptr<TVtkPieceWithAssociatedMemory> shared =
+          CreateNodalGeometryPiece(AFacade, AMesh, ANodeCoordinates, *made);
+      AddMeshEntityNameArray(*made, *shared);
+      const TVtkPiece& arrays = shared->VtkPiece();
+      for (const TVtkManagedObjectRef& array :
+           {arrays.Points, arrays.CellConnectivity, arrays.CellOffsets, arrays.CellTypes})
+        vtk_xml_writer::KeepEncoding(array->GetNativePointer());
+      for (const TVtkManagedObjectRef& array : arrays.CellResults())
+        vtk_xml_writer::KeepEncoding(array->GetNativePointer());
+      geometry.Piece = std::move(shared);
+      geometry.Transformer = std::move(made);
+    }
+    if (!geometry.Transformer) return nullptr;
+    transformer = geometry.Transformer.get();
+    piece = std::make_unique<TVtkPieceWithAssociatedMemory>();
+    piece->ShareGeometryOf(geometry.Piece);
+  } else {
+    ownTransformer = newTransformer();
+    if (!AddMeshEntitiesToTransformer(AFacade, AMesh, AStep->Phase(), AMeshEntitiesMode, filter, *ownTransformer))
+      return nullptr;
+    transformer = ownTransformer.get();
+    piece = CreateNodalGeometryPiece(AFacade, AMesh, ANodeCoordinates, *transformer);
+  }
   const TUniqueResultNames names = GetUniqueResultNames(AFacade, AStep, AList);
   for (const TStepResultIndexer& indexer : AList) {
     std::uint64_t components = indexer.ComponentSize;
@@ -316,7 +349,7 @@ std::unique_ptr<TVtkPieceWithAssociatedMemory> CreateMeshPieceFromStepResultInde
       AddResult(*piece, true, std::move(buffer), indexer, names.at(indexer), components,
                 UnitsOf(AUnits, indexer.ResultVariable));
   }
-  AddMeshEntityNameArray(*transformer, *piece);
+  if (ownTransformer) AddMeshEntityNameArray(*transformer, *piece);
   return piece;
 }
 
