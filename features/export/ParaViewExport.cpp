@@ -137,10 +137,12 @@ void ExportToParaView(TProjectDBFacade_Abstract& AFacade, TFMOProject* AProject,
     const std::string meshPrefix = severalMeshes ? Format("mesh_%d_", {meshNumber}) : std::string();
     const std::shared_ptr<TFMDNodeCoordinates> coordinates = AFacade.CreateNodeCoordinates(mesh);
     const TParaViewResultUnits units(AFacade, AProject, mesh->Dimension() == 3);
+    // Phases of the same entities share their nodal geometry.
+    TNodalPieceGeometries geometries;
     for (const TPhaseExportInformationRec& phase : phases) {
       ExportPhaseToParaView(AFacade, phase.Phase, phase.CommonName, ANodalResultVariables, AStressPointResultVariables,
                             exportFolder, mesh, meshPrefix, *coordinates, AMeshEntitiesMode, units.Labels(),
-                            ASettings.SharedNodes);
+                            ASettings.SharedNodes, &geometries);
       if (AMeshEntitiesMode) break;
     }
   }
@@ -189,7 +191,7 @@ void ExportPhaseToParaView(TProjectDBFacade_Abstract& AFacade, TFMOPhase* APhase
                            const TOptionalResultVariables& AStressPointResultVariables,
                            const std::string& AExportFolder, TFMOMesh* AMesh, const std::string& AMeshPrefix,
                            const TFMDNodeCoordinates& ANodeCoordinates, bool AMeshEntitiesMode,
-                           const TResultUnitsLabelFunc& AUnits, bool ASharedNodes) {
+                           const TResultUnitsLabelFunc& AUnits, bool ASharedNodes, TNodalPieceGeometries* AGeometries) {
   // The mesh prefix keeps the collections of several meshes apart.
   const std::string prefix = AMeshPrefix + ACommonName;
   TVtkDataFileWriter nodalWriter(AExportFolder, prefix, "nodal", vtkboLittleEndian);
@@ -197,7 +199,8 @@ void ExportPhaseToParaView(TProjectDBFacade_Abstract& AFacade, TFMOPhase* APhase
   const std::string phaseName = ReplaceInvalidFileNameChars(APhase->Name());
   float time = 1;
   // The nodal pieces' geometry depends on the phase only: made once, shared by every step.
-  TNodalPieceGeometries geometries;
+  TNodalPieceGeometries ownGeometries;
+  TNodalPieceGeometries& geometries = AGeometries ? *AGeometries : ownGeometries;
   for (TFMOStep* step : AFacade.EnumerateStepsOfPhase(APhase)) {
     const auto nodal = [&](TMeshEntityType AKind, TDataLayout ALayout) {
       return CreateNodalMeshPiece(AFacade, AMesh, step, ANodeCoordinates, ANodalResultVariables, AKind,

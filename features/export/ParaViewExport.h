@@ -92,12 +92,14 @@ void GetResultVariablesIntoFromMeshAndStep(TProjectDBFacade_Abstract& AFacade, T
                                            TFMOStep* AStep, TProjectDB::TDataLayout ADataLayout,
                                            TResultVariableDictionary& ADictionary);
 
-// One phase of one mesh: its nodal and stress-point collections.
+// One phase of one mesh: its nodal and stress-point collections. AGeometries (when given) carries the nodal
+// geometry from one phase of the mesh to the next.
 void ExportPhaseToParaView(TProjectDBFacade_Abstract& AFacade, TFMOPhase* APhase, const std::string& ACommonName,
                            const TOptionalResultVariables& ANodalResultVariables,
                            const TOptionalResultVariables& AStressPointResultVariables,
                            const std::string& AExportFolder, TFMOMesh* AMesh, const std::string& AMeshPrefix,
                            const TFMDNodeCoordinates& ANodeCoordinates, bool AMeshEntitiesMode,
-                           const TResultUnitsLabelFunc& AUnits = {}, bool ASharedNodes = false);
+                           const TResultUnitsLabelFunc& AUnits = {}, bool ASharedNodes = false,
+                           TNodalPieceGeometries* AGeometries = nullptr);
 
 }  // namespace qvx

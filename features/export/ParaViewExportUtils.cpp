@@ -309,12 +309,16 @@ std::unique_ptr<TVtkPieceWithAssociatedMemory> CreateMeshPieceFromStepResultInde
   TFacadeManagedDataNodalTransformer_Base* transformer = nullptr;
   std::unique_ptr<TVtkPieceWithAssociatedMemory> piece;
   if (AGeometries) {
-    const auto [found, isNew] = AGeometries->Items.try_emplace({AStep->Phase(), AMeshEntityType, ACommonNodes});
-    TNodalPieceGeometries::TGeometry& geometry = found->second;
-    if (isNew) {
+    std::vector<TFMOMeshEntity*> entities;
+    for (TFMOMeshEntity* entity : AFacade.EnumerateMeshEntitiesOfMesh(AMesh))
+      if ((AMeshEntitiesMode || AFacade.IsMeshEntityEnabled(entity, AStep->Phase())) && filter(*entity))
+        entities.push_back(entity);
+    if (entities.empty()) return nullptr;
+    TNodalPieceGeometries::TGeometry& geometry = AGeometries->Items[{AMeshEntityType, ACommonNodes}];
+    if (!geometry.Piece || geometry.Entities != entities) {
+      geometry = {};
       auto made = newTransformer();
-      if (!AddMeshEntitiesToTransformer(AFacade, AMesh, AStep->Phase(), AMeshEntitiesMode, filter, *made))
-        return nullptr;
+      for (TFMOMeshEntity* entity : entities) made->AddMeshEntity(entity);
       std::shared_ptr<TVtkPieceWithAssociatedMemory> shared =
           CreateNodalGeometryPiece(AFacade, AMesh, ANodeCoordinates, *made);
       AddMeshEntityNameArray(*made, *shared);
@@ -324,10 +328,10 @@ std::unique_ptr<TVtkPieceWithAssociatedMemory> CreateMeshPieceFromStepResultInde
         vtk_xml_writer::KeepEncoding(array->GetNativePointer());
       for (const TVtkManagedObjectRef& array : arrays.CellResults())
         vtk_xml_writer::KeepEncoding(array->GetNativePointer());
-      geometry.Piece = std::move(shared);
+      geometry.Entities = std::move(entities);
       geometry.Transformer = std::move(made);
+      geometry.Piece = std::move(shared);
     }
-    if (!geometry.Transformer) return nullptr;
     transformer = geometry.Transformer.get();
     piece = std::make_unique<TVtkPieceWithAssociatedMemory>();
     piece->ShareGeometryOf(geometry.Piece);

@@ -86,18 +86,19 @@ void GetStepResultIndexersInto(TProjectDBFacade_Abstract& AFacade, TFMOMesh* AMe
                                TMeshEntityType AMeshEntityType, std::vector<TStepResultIndexer>& AList,
                                bool* AAllStoredPerUniqueNode = nullptr);
 
-// The geometry of a phase's nodal pieces (points, cells, entity names and the transformer that puts a step's
-// results on its points), made for the first step that has such a piece and shared by the pieces of that kind in
-// every later step of the phase: the entities a piece takes depend on the phase only. The writer keeps the
+// The geometry of nodal pieces (points, cells, entity names and the transformer that puts a step's results on its
+// points), made for the first step that has such a piece and shared by the pieces of that kind in every later step
+// whose phase has the same entities: the entities a piece takes depend on its phase only. The writer keeps the
 // geometry's encoding, so each step's file holds the same bytes for it, compressed once.
 class TNodalPieceGeometries {
 public:
   struct TGeometry {
-    std::unique_ptr<TFacadeManagedDataNodalTransformer_Base> Transformer;  // null: no entity for the piece
+    std::vector<TFMOMeshEntity*> Entities;  // the entities taken, in order
+    std::unique_ptr<TFacadeManagedDataNodalTransformer_Base> Transformer;
     std::shared_ptr<TVtkPieceWithAssociatedMemory> Piece;
   };
-  // By phase, entity kind and whether the points are the mesh nodes.
-  std::map<std::tuple<const TFMOPhase*, TMeshEntityType, bool>, TGeometry> Items;
+  // The last geometry by entity kind and whether the points are the mesh nodes.
+  std::map<std::tuple<TMeshEntityType, bool>, TGeometry> Items;
   // Frees the values of the geometries written so far: later files take their kept encoding.
   void ReleaseWrittenBuffers() {
     for (auto& [key, geometry] : Items)
