@@ -137,8 +137,8 @@ void ExportToParaView(TProjectDBFacade_Abstract& AFacade, TFMOProject* AProject,
     const std::string meshPrefix = severalMeshes ? Format("mesh_%d_", {meshNumber}) : std::string();
     const std::shared_ptr<TFMDNodeCoordinates> coordinates = AFacade.CreateNodeCoordinates(mesh);
     const TParaViewResultUnits units(AFacade, AProject, mesh->Dimension() == 3);
-    // Phases of the same entities share their nodal geometry.
-    TNodalPieceGeometries geometries;
+    // Phases of the same entities share the geometry of their pieces.
+    TPieceGeometries geometries;
     for (const TPhaseExportInformationRec& phase : phases) {
       ExportPhaseToParaView(AFacade, phase.Phase, phase.CommonName, ANodalResultVariables, AStressPointResultVariables,
                             exportFolder, mesh, meshPrefix, *coordinates, AMeshEntitiesMode, units.Labels(),
@@ -191,16 +191,16 @@ void ExportPhaseToParaView(TProjectDBFacade_Abstract& AFacade, TFMOPhase* APhase
                            const TOptionalResultVariables& AStressPointResultVariables,
                            const std::string& AExportFolder, TFMOMesh* AMesh, const std::string& AMeshPrefix,
                            const TFMDNodeCoordinates& ANodeCoordinates, bool AMeshEntitiesMode,
-                           const TResultUnitsLabelFunc& AUnits, bool ASharedNodes, TNodalPieceGeometries* AGeometries) {
+                           const TResultUnitsLabelFunc& AUnits, bool ASharedNodes, TPieceGeometries* AGeometries) {
   // The mesh prefix keeps the collections of several meshes apart.
   const std::string prefix = AMeshPrefix + ACommonName;
   TVtkDataFileWriter nodalWriter(AExportFolder, prefix, "nodal", vtkboLittleEndian);
   TVtkDataFileWriter stressPointWriter(AExportFolder, prefix, "stress_points", vtkboLittleEndian);
   const std::string phaseName = ReplaceInvalidFileNameChars(APhase->Name());
   float time = 1;
-  // The nodal pieces' geometry depends on the phase only: made once, shared by every step.
-  TNodalPieceGeometries ownGeometries;
-  TNodalPieceGeometries& geometries = AGeometries ? *AGeometries : ownGeometries;
+  // The pieces' geometry depends on the phase only: made once, shared by every step.
+  TPieceGeometries ownGeometries;
+  TPieceGeometries& geometries = AGeometries ? *AGeometries : ownGeometries;
   for (TFMOStep* step : AFacade.EnumerateStepsOfPhase(APhase)) {
     const auto nodal = [&](TMeshEntityType AKind, TDataLayout ALayout) {
       return CreateNodalMeshPiece(AFacade, AMesh, step, ANodeCoordinates, ANodalResultVariables, AKind,
@@ -218,8 +218,9 @@ void ExportPhaseToParaView(TProjectDBFacade_Abstract& AFacade, TFMOPhase* APhase
     addNodal(metStructure, dlNodal, "structure");
     AddPiece(stressPointWriter,
              CreateStressPointMeshPiece(AFacade, AMesh, step, ANodeCoordinates, AStressPointResultVariables,
-                                        AMeshEntitiesMode, AUnits),
+                                        AMeshEntitiesMode, AUnits, &geometries),
              stepName, time);
+    geometries.ReleaseWrittenBuffers();
     addNodal(metSoil, dlSmoothNodal, "soil_smoothed");
     addNodal(metStructure, dlSmoothNodal, "structure_smoothed");
     if (AMeshEntitiesMode) break;

@@ -35,9 +35,13 @@ void TVtkPieceWithAssociatedMemory::ShareGeometryOf(std::shared_ptr<const TVtkPi
   FVtkPiece->CellConnectivity = geometry.CellConnectivity;
   FVtkPiece->CellOffsets = geometry.CellOffsets;
   FVtkPiece->CellTypes = geometry.CellTypes;
-  FVtkPiece->CellResults().insert(FVtkPiece->CellResults().end(), geometry.CellResults().begin(),
-                                  geometry.CellResults().end());
   FSharedGeometry = std::move(AGeometry);
+}
+
+void TVtkPieceWithAssociatedMemory::AddCellArraysOfSharedGeometry() {
+  if (!FSharedGeometry) throw Exception("This VtkPiece shares no geometry");
+  const auto& arrays = FSharedGeometry->VtkPiece().CellResults();
+  FVtkPiece->CellResults().insert(FVtkPiece->CellResults().end(), arrays.begin(), arrays.end());
 }
 
 void TVtkPieceWithAssociatedMemory::SetPoints(std::unique_ptr<TDataOwningStrategy> ABuffer) {

@@ -53,9 +53,11 @@ public:
         Own<T>(std::move(ABuffer), AArrayType, AName, ANrComponents, ADataType, AUnitsLabel));
   }
 
-  // The counts, points, cells and cell arrays of AGeometry (a piece without point arrays), which this piece keeps
-  // alive: pieces of several steps over one geometry share its library arrays.
+  // The counts, points and cells of AGeometry, which this piece keeps alive: pieces of several steps over one
+  // geometry share its library arrays. Its cell arrays (entity names) follow this piece's own ones when
+  // AddCellArraysOfSharedGeometry is called, so they stand where a piece of its own would hold them.
   void ShareGeometryOf(std::shared_ptr<const TVtkPieceWithAssociatedMemory> AGeometry);
+  void AddCellArraysOfSharedGeometry();
   // Frees the buffers of the arrays the writer has written and reads no more (it keeps their encoding).
   void ReleaseWrittenBuffers();
 

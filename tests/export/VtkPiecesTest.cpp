@@ -245,6 +245,7 @@ TEST(VtkPieces, AGeometryWrittenOnceGoesIntoLaterFilesAsTheSameBytesWithoutItsVa
     auto piece = std::make_unique<TVtkPieceWithAssociatedMemory>();
     piece->ShareGeometryOf(std::move(AGeometry));
     piece->AddPointResult<double>(OwnedBuffer(std::vector<double>(6, AValue)), "u", 1, vtkdtFloat64);
+    piece->AddCellArraysOfSharedGeometry();
     return piece;
   };
   // The file of a piece of its own, for comparison.
