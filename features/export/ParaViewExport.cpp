@@ -198,13 +198,15 @@ void ExportPhaseToParaView(TProjectDBFacade_Abstract& AFacade, TFMOPhase* APhase
   TVtkDataFileWriter stressPointWriter(AExportFolder, prefix, "stress_points", vtkboLittleEndian);
   const std::string phaseName = ReplaceInvalidFileNameChars(APhase->Name());
   float time = 1;
-  // The pieces' geometry depends on the phase only: made once, shared by every step.
+  // The pieces' geometry depends on the phase only: made once, shared by every step. Written in pieces for
+  // parallel readers it is cut anew for every file, so each step builds its own and lets it go.
   TPieceGeometries ownGeometries;
   TPieceGeometries& geometries = AGeometries ? *AGeometries : ownGeometries;
+  TPieceGeometries* shared = vtk_xml_writer::PieceCount() > 1 ? nullptr : &geometries;
   for (TFMOStep* step : AFacade.EnumerateStepsOfPhase(APhase)) {
     const auto nodal = [&](TMeshEntityType AKind, TDataLayout ALayout) {
       return CreateNodalMeshPiece(AFacade, AMesh, step, ANodeCoordinates, ANodalResultVariables, AKind,
-                                  AMeshEntitiesMode, ALayout, AUnits, ASharedNodes, &geometries);
+                                  AMeshEntitiesMode, ALayout, AUnits, ASharedNodes, shared);
     };
     const std::string stepName = Format("%s%s_step_%d", {AMeshPrefix, phaseName, step->GlobalNumber()});
     const auto suffixed = [&](const char* ASuffix) { return stepName + Format("_%s", {std::string(ASuffix)}); };
@@ -218,7 +220,7 @@ void ExportPhaseToParaView(TProjectDBFacade_Abstract& AFacade, TFMOPhase* APhase
     addNodal(metStructure, dlNodal, "structure");
     AddPiece(stressPointWriter,
              CreateStressPointMeshPiece(AFacade, AMesh, step, ANodeCoordinates, AStressPointResultVariables,
-                                        AMeshEntitiesMode, AUnits, &geometries),
+                                        AMeshEntitiesMode, AUnits, shared),
              stepName, time);
     geometries.ReleaseWrittenBuffers();
     addNodal(metSoil, dlSmoothNodal, "soil_smoothed");
