@@ -324,6 +324,21 @@ std::unique_ptr<TDataOwningStrategy> TFacadeManagedDataNodalTransformer_Base::Cr
                                          }),
                           DerivedLayout(ADataLayout));
   std::uint64_t componentSize = AComponentSize;
+  // One stored result whose values lie in the points' order already: its values, read once into a block that
+  // becomes the array (no default-filled array and no copy).
+  if (results.size() == 1 && !IsDerivedResultPlaceholder(*results.front()) && componentSize != 0 &&
+      HoldsEveryPointInOrder(CellsOf(AFacade, results.front()->MeshEntity()))) {
+    TFMOMeshEntityResult& only = *results.front();
+    TOptional<TBlobValue> values =
+        AFacade.CreateCustomDerivedResult(AResultVariable, only.MeshEntity(), AStep, only.DataLayout(), false);
+    if (values.HasValue()) {
+      TBlobValue& value = values.GetValue();
+      if (value.FDataOwningStrategy &&
+          value.FDataOwningStrategy->Size() == CheckedMul(PointCount(), CheckedMul(componentSize, width)) &&
+          value.FComponentSize == componentSize && value.FDataInterpretation == ADataInterpretation)
+        return std::move(value.FDataOwningStrategy);
+    }
+  }
   std::unique_ptr<TDataOwningStrategy> target;
   for (TFMOMeshEntityResult* result : results) {
     std::unique_ptr<TDataOwningStrategy> derivedSource;
@@ -449,6 +464,17 @@ std::unique_ptr<TDataOwningStrategy> TFacadeManagedDataNodalTransformer_Separate
     start += cells.ComponentCount * cells.CellPositions.size();
   }
   return points;
+}
+
+bool TFacadeManagedDataNodalTransformer_SeparateNodes::HoldsEveryPointInOrder(const TEntityCells& ACells) const {
+  const auto it = FMeshEntityComponentNodalStartIndex.find(ACells.Entity);
+  if (it == FMeshEntityComponentNodalStartIndex.end() || it->second != 0) return false;
+  if (ACells.CellPositions.size() != ACells.SourceNodeCount ||
+      ACells.ComponentCount * ACells.SourceNodeCount != FNewNodeCount)
+    return false;
+  for (std::uint64_t k = 0; k < ACells.CellPositions.size(); ++k)
+    if (ACells.CellPositions[k] != k) return false;
+  return true;
 }
 
 std::uint64_t TFacadeManagedDataNodalTransformer_SeparateNodes::NextPointIndex(const TEntityCells&, std::uint64_t,

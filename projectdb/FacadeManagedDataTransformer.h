@@ -189,6 +189,8 @@ protected:
   virtual std::uint64_t NextPointIndex(const TEntityCells& ACells, std::uint64_t AComponent, std::uint64_t APosition,
                                        std::uint64_t& ANextPoint) const = 0;
   virtual std::uint64_t PointCount() const = 0;
+  // Whether the entity's stored node values, in their order, are the values of every point.
+  virtual bool HoldsEveryPointInOrder(const TEntityCells&) const { return false; }
   virtual TProjectDB::TDataLayout DerivedLayout(TProjectDB::TDataLayout ARequested) const = 0;
   // Copies AValueBytes bytes per stored node of each component of the
   // entity (ASource holds exactly that many, checked by the caller) into the
@@ -238,6 +240,7 @@ protected:
   std::uint64_t NextPointIndex(const TEntityCells& ACells, std::uint64_t AComponent, std::uint64_t APosition,
                                std::uint64_t& ANextPoint) const override;
   std::uint64_t PointCount() const override { return FNewNodeCount; }
+  bool HoldsEveryPointInOrder(const TEntityCells& ACells) const override;
   TProjectDB::TDataLayout DerivedLayout(TProjectDB::TDataLayout ARequested) const override { return ARequested; }
   void CopyResult(const TEntityCells& ACells, const TFMOMeshEntityResult& AResult, const std::uint8_t* ASource,
                   std::uint64_t AValueBytes, std::uint8_t* ATarget) override;

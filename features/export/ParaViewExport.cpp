@@ -137,10 +137,12 @@ void ExportToParaView(TProjectDBFacade_Abstract& AFacade, TFMOProject* AProject,
     const std::string meshPrefix = severalMeshes ? Format("mesh_%d_", {meshNumber}) : std::string();
     const std::shared_ptr<TFMDNodeCoordinates> coordinates = AFacade.CreateNodeCoordinates(mesh);
     const TParaViewResultUnits units(AFacade, AProject, mesh->Dimension() == 3);
+    // Phases of the same entities share the geometry of their pieces.
+    TPieceGeometries geometries;
     for (const TPhaseExportInformationRec& phase : phases) {
       ExportPhaseToParaView(AFacade, phase.Phase, phase.CommonName, ANodalResultVariables, AStressPointResultVariables,
                             exportFolder, mesh, meshPrefix, *coordinates, AMeshEntitiesMode, units.Labels(),
-                            ASettings.SharedNodes);
+                            ASettings.SharedNodes, &geometries);
       if (AMeshEntitiesMode) break;
     }
   }
@@ -189,29 +191,40 @@ void ExportPhaseToParaView(TProjectDBFacade_Abstract& AFacade, TFMOPhase* APhase
                            const TOptionalResultVariables& AStressPointResultVariables,
                            const std::string& AExportFolder, TFMOMesh* AMesh, const std::string& AMeshPrefix,
                            const TFMDNodeCoordinates& ANodeCoordinates, bool AMeshEntitiesMode,
-                           const TResultUnitsLabelFunc& AUnits, bool ASharedNodes) {
+                           const TResultUnitsLabelFunc& AUnits, bool ASharedNodes, TPieceGeometries* AGeometries) {
   // The mesh prefix keeps the collections of several meshes apart.
   const std::string prefix = AMeshPrefix + ACommonName;
   TVtkDataFileWriter nodalWriter(AExportFolder, prefix, "nodal", vtkboLittleEndian);
   TVtkDataFileWriter stressPointWriter(AExportFolder, prefix, "stress_points", vtkboLittleEndian);
   const std::string phaseName = ReplaceInvalidFileNameChars(APhase->Name());
   float time = 1;
+  // The pieces' geometry depends on the phase only: made once, shared by every step. Written in pieces for
+  // parallel readers it is cut anew for every file, so each step builds its own and lets it go.
+  TPieceGeometries ownGeometries;
+  TPieceGeometries& geometries = AGeometries ? *AGeometries : ownGeometries;
+  TPieceGeometries* shared = vtk_xml_writer::PieceCount() > 1 ? nullptr : &geometries;
   for (TFMOStep* step : AFacade.EnumerateStepsOfPhase(APhase)) {
     const auto nodal = [&](TMeshEntityType AKind, TDataLayout ALayout) {
       return CreateNodalMeshPiece(AFacade, AMesh, step, ANodeCoordinates, ANodalResultVariables, AKind,
-                                  AMeshEntitiesMode, ALayout, AUnits, ASharedNodes);
+                                  AMeshEntitiesMode, ALayout, AUnits, ASharedNodes, shared);
     };
     const std::string stepName = Format("%s%s_step_%d", {AMeshPrefix, phaseName, step->GlobalNumber()});
     const auto suffixed = [&](const char* ASuffix) { return stepName + Format("_%s", {std::string(ASuffix)}); };
-    // Built and written one after the other: a step holds one piece at a time.
-    AddPiece(nodalWriter, nodal(metSoil, dlNodal), suffixed("soil"), time);
-    AddPiece(nodalWriter, nodal(metStructure, dlNodal), suffixed("structure"), time);
+    // Built and written one after the other: a step holds one piece at a time, and a geometry once written only
+    // its encoding.
+    const auto addNodal = [&](TMeshEntityType AKind, TDataLayout ALayout, const char* ASuffix) {
+      AddPiece(nodalWriter, nodal(AKind, ALayout), suffixed(ASuffix), time);
+      geometries.ReleaseWrittenBuffers();
+    };
+    addNodal(metSoil, dlNodal, "soil");
+    addNodal(metStructure, dlNodal, "structure");
     AddPiece(stressPointWriter,
              CreateStressPointMeshPiece(AFacade, AMesh, step, ANodeCoordinates, AStressPointResultVariables,
-                                        AMeshEntitiesMode, AUnits),
+                                        AMeshEntitiesMode, AUnits, shared),
              stepName, time);
-    AddPiece(nodalWriter, nodal(metSoil, dlSmoothNodal), suffixed("soil_smoothed"), time);
-    AddPiece(nodalWriter, nodal(metStructure, dlSmoothNodal), suffixed("structure_smoothed"), time);
+    geometries.ReleaseWrittenBuffers();
+    addNodal(metSoil, dlSmoothNodal, "soil_smoothed");
+    addNodal(metStructure, dlSmoothNodal, "structure_smoothed");
     if (AMeshEntitiesMode) break;
     time += 1;
   }

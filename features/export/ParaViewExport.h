@@ -12,7 +12,9 @@
 // written beside an earlier export and takes its place only when it is whole: a
 // failure (a full disk, say) or an interrupt leaves the earlier export as it was
 // and no partial files. Memory is bounded by one step: its pieces are written and
-// freed before the next step is built.
+// freed before the next step is built. The geometry of the pieces (points, cells,
+// entity names) is built once for the phases of the same active entities and kept
+// only as its compressed bytes once written, which every later step's file takes.
 #pragma once
 
 #include <cstdint>
@@ -92,12 +94,14 @@ void GetResultVariablesIntoFromMeshAndStep(TProjectDBFacade_Abstract& AFacade, T
                                            TFMOStep* AStep, TProjectDB::TDataLayout ADataLayout,
                                            TResultVariableDictionary& ADictionary);
 
-// One phase of one mesh: its nodal and stress-point collections.
+// One phase of one mesh: its nodal and stress-point collections. AGeometries (when given) carries the nodal
+// and stress-point geometry from one phase of the mesh to the next.
 void ExportPhaseToParaView(TProjectDBFacade_Abstract& AFacade, TFMOPhase* APhase, const std::string& ACommonName,
                            const TOptionalResultVariables& ANodalResultVariables,
                            const TOptionalResultVariables& AStressPointResultVariables,
                            const std::string& AExportFolder, TFMOMesh* AMesh, const std::string& AMeshPrefix,
                            const TFMDNodeCoordinates& ANodeCoordinates, bool AMeshEntitiesMode,
-                           const TResultUnitsLabelFunc& AUnits = {}, bool ASharedNodes = false);
+                           const TResultUnitsLabelFunc& AUnits = {}, bool ASharedNodes = false,
+                           TPieceGeometries* AGeometries = nullptr);
 
 }  // namespace qvx

@@ -19,6 +19,7 @@
 #include "projectdb/FacadeManagedSupport.h"
 #include "projectdb/ProjectDBFacade_Abstract.h"
 #include "features/export/TransformerTargetHandler_VTK.h"
+#include "features/export/VtkXmlWriter.h"
 
 namespace qvx {
 
@@ -81,6 +82,16 @@ void HandOverGeometry(TVtkPieceWithAssociatedMemory& APiece, std::unique_ptr<TDa
 }
 
 std::uint64_t Count64(const std::unique_ptr<TDataOwningStrategy>& ABuffer) { return ABuffer ? ABuffer->Size() / 8 : 0; }
+
+// The writer keeps the encoding of the geometry's arrays (points, cells, cell arrays).
+void KeepEncodings(const TVtkPieceWithAssociatedMemory& APiece) {
+  const TVtkPiece& arrays = APiece.VtkPiece();
+  for (const TVtkManagedObjectRef& array :
+       {arrays.Points, arrays.CellConnectivity, arrays.CellOffsets, arrays.CellTypes})
+    if (array) vtk_xml_writer::KeepEncoding(array->GetNativePointer());
+  for (const TVtkManagedObjectRef& array : arrays.CellResults())
+    if (array) vtk_xml_writer::KeepEncoding(array->GetNativePointer());
+}
 
 }  // namespace paraview_export_utils
 
@@ -194,7 +205,7 @@ void GetStepResultIndexersInto(TProjectDBFacade_Abstract& AFacade, TFMOMesh* AMe
 std::unique_ptr<TVtkPieceWithAssociatedMemory> CreateNodalMeshPiece(
     TProjectDBFacade_Abstract& AFacade, TFMOMesh* AMesh, TFMOStep* AStep, const TFMDNodeCoordinates& ANodeCoordinates,
     const TOptionalResultVariables& AResultVariables, TMeshEntityType AMeshEntityType, bool AMeshEntitiesMode,
-    TDataLayout ADataLayout, const TResultUnitsLabelFunc& AUnits, bool ASharedNodes) {
+    TDataLayout ADataLayout, const TResultUnitsLabelFunc& AUnits, bool ASharedNodes, TPieceGeometries* AGeometries) {
   if (ADataLayout != dlNodal && ADataLayout != dlSmoothNodal && ADataLayout != dlSmoothNodalIgnoreTransitions)
     return nullptr;
   std::vector<TStepResultIndexer> list;
@@ -202,19 +213,20 @@ std::unique_ptr<TVtkPieceWithAssociatedMemory> CreateNodalMeshPiece(
   GetStepResultIndexersInto(AFacade, AMesh, AStep, AResultVariables, ADataLayout, AMeshEntityType, list,
                             &perUniqueNode);
   if (list.empty()) return nullptr;
-  return CreateMeshPieceFromStepResultIndexers_Nodal(AFacade, AMesh, AStep, ANodeCoordinates, list, AMeshEntityType,
-                                                     AMeshEntitiesMode, AUnits,
-                                                     ASharedNodes && ADataLayout == dlNodal && perUniqueNode);
+  return CreateMeshPieceFromStepResultIndexers_Nodal(
+      AFacade, AMesh, AStep, ANodeCoordinates, list, AMeshEntityType, AMeshEntitiesMode, AUnits,
+      ASharedNodes && ADataLayout == dlNodal && perUniqueNode, AGeometries);
 }
 
 std::unique_ptr<TVtkPieceWithAssociatedMemory> CreateStressPointMeshPiece(
     TProjectDBFacade_Abstract& AFacade, TFMOMesh* AMesh, TFMOStep* AStep, const TFMDNodeCoordinates& ANodeCoordinates,
-    const TOptionalResultVariables& AResultVariables, bool AMeshEntitiesMode, const TResultUnitsLabelFunc& AUnits) {
+    const TOptionalResultVariables& AResultVariables, bool AMeshEntitiesMode, const TResultUnitsLabelFunc& AUnits,
+    TPieceGeometries* AGeometries) {
   std::vector<TStepResultIndexer> list;
   GetStepResultIndexersInto(AFacade, AMesh, AStep, AResultVariables, dlStressPoint, metBoth, list);
   if (list.empty()) return nullptr;
   return CreateMeshPieceFromStepResultIndexers_StressPoint(AFacade, AMesh, AStep, ANodeCoordinates, list,
-                                                           AMeshEntitiesMode, AUnits);
+                                                           AMeshEntitiesMode, AUnits, AGeometries);
 }
 
 std::unique_ptr<TFacadeManagedDataNodalTransformer_SeparateNodes> CreateSeparateNodesTransformer(
@@ -294,17 +306,47 @@ std::unique_ptr<TDataOwningStrategy> CreateExportResultBLOB(TDataInterpretation 
 std::unique_ptr<TVtkPieceWithAssociatedMemory> CreateMeshPieceFromStepResultIndexers_Nodal(
     TProjectDBFacade_Abstract& AFacade, TFMOMesh* AMesh, TFMOStep* AStep, const TFMDNodeCoordinates& ANodeCoordinates,
     const std::vector<TStepResultIndexer>& AList, TMeshEntityType AMeshEntityType, bool AMeshEntitiesMode,
-    const TResultUnitsLabelFunc& AUnits, bool ACommonNodes) {
+    const TResultUnitsLabelFunc& AUnits, bool ACommonNodes, TPieceGeometries* AGeometries) {
   const auto nodeCount = static_cast<std::uint64_t>(AMesh->NodeCount());
-  const std::unique_ptr<TFacadeManagedDataNodalTransformer_Base> transformer =
-      ACommonNodes ? std::unique_ptr<TFacadeManagedDataNodalTransformer_Base>(CreateCommonNodesTransformer(nodeCount))
-                   : CreateSeparateNodesTransformer(nodeCount);
+  const auto newTransformer = [&]() -> std::unique_ptr<TFacadeManagedDataNodalTransformer_Base> {
+    if (ACommonNodes) return CreateCommonNodesTransformer(nodeCount);
+    return CreateSeparateNodesTransformer(nodeCount);
+  };
   const auto filter = [AMeshEntityType](const TFMOMeshEntity& AEntity) {
     return MatchesMeshEntityType(AEntity, AMeshEntityType);
   };
-  if (!AddMeshEntitiesToTransformer(AFacade, AMesh, AStep->Phase(), AMeshEntitiesMode, filter, *transformer))
-    return nullptr;
-  auto piece = CreateNodalGeometryPiece(AFacade, AMesh, ANodeCoordinates, *transformer);
+  std::unique_ptr<TFacadeManagedDataNodalTransformer_Base> ownTransformer;
+  TFacadeManagedDataNodalTransformer_Base* transformer = nullptr;
+  std::unique_ptr<TVtkPieceWithAssociatedMemory> piece;
+  if (AGeometries) {
+    std::vector<TFMOMeshEntity*> entities;
+    for (TFMOMeshEntity* entity : AFacade.EnumerateMeshEntitiesOfMesh(AMesh))
+      if ((AMeshEntitiesMode || AFacade.IsMeshEntityEnabled(entity, AStep->Phase())) && filter(*entity))
+        entities.push_back(entity);
+    if (entities.empty()) return nullptr;
+    auto& geometry = AGeometries->Items[{AMeshEntityType, ACommonNodes}];
+    if (!geometry.Piece || geometry.Entities != entities) {
+      geometry = {};
+      auto made = newTransformer();
+      for (TFMOMeshEntity* entity : entities) made->AddMeshEntity(entity);
+      std::shared_ptr<TVtkPieceWithAssociatedMemory> shared =
+          CreateNodalGeometryPiece(AFacade, AMesh, ANodeCoordinates, *made);
+      AddMeshEntityNameArray(*made, *shared);
+      KeepEncodings(*shared);
+      geometry.Entities = std::move(entities);
+      geometry.Transformer = std::move(made);
+      geometry.Piece = std::move(shared);
+    }
+    transformer = geometry.Transformer.get();
+    piece = std::make_unique<TVtkPieceWithAssociatedMemory>();
+    piece->ShareGeometryOf(geometry.Piece);
+  } else {
+    ownTransformer = newTransformer();
+    if (!AddMeshEntitiesToTransformer(AFacade, AMesh, AStep->Phase(), AMeshEntitiesMode, filter, *ownTransformer))
+      return nullptr;
+    transformer = ownTransformer.get();
+    piece = CreateNodalGeometryPiece(AFacade, AMesh, ANodeCoordinates, *transformer);
+  }
   const TUniqueResultNames names = GetUniqueResultNames(AFacade, AStep, AList);
   for (const TStepResultIndexer& indexer : AList) {
     std::uint64_t components = indexer.ComponentSize;
@@ -316,18 +358,50 @@ std::unique_ptr<TVtkPieceWithAssociatedMemory> CreateMeshPieceFromStepResultInde
       AddResult(*piece, true, std::move(buffer), indexer, names.at(indexer), components,
                 UnitsOf(AUnits, indexer.ResultVariable));
   }
-  AddMeshEntityNameArray(*transformer, *piece);
+  if (ownTransformer) AddMeshEntityNameArray(*transformer, *piece);
+  else piece->AddCellArraysOfSharedGeometry();
   return piece;
 }
 
 std::unique_ptr<TVtkPieceWithAssociatedMemory> CreateMeshPieceFromStepResultIndexers_StressPoint(
     TProjectDBFacade_Abstract& AFacade, TFMOMesh* AMesh, TFMOStep* AStep, const TFMDNodeCoordinates& ANodeCoordinates,
-    const std::vector<TStepResultIndexer>& AList, bool AMeshEntitiesMode, const TResultUnitsLabelFunc& AUnits) {
-  const auto transformer =
-      std::make_unique<TFacadeManagedDataStressPointTransformer>(std::make_unique<TTransformerTargetHandler_VTK>());
-  if (!AddMeshEntitiesToTransformer(AFacade, AMesh, AStep->Phase(), AMeshEntitiesMode, {}, *transformer))
-    return nullptr;
-  auto piece = CreateStressPointGeometryPiece(AFacade, AMesh, *transformer, ANodeCoordinates);
+    const std::vector<TStepResultIndexer>& AList, bool AMeshEntitiesMode, const TResultUnitsLabelFunc& AUnits,
+    TPieceGeometries* AGeometries) {
+  const auto newTransformer = [] {
+    return std::make_unique<TFacadeManagedDataStressPointTransformer>(
+        std::make_unique<TTransformerTargetHandler_VTK>());
+  };
+  std::unique_ptr<TFacadeManagedDataStressPointTransformer> ownTransformer;
+  TFacadeManagedDataStressPointTransformer* transformer = nullptr;
+  std::unique_ptr<TVtkPieceWithAssociatedMemory> piece;
+  if (AGeometries) {
+    std::vector<TFMOMeshEntity*> entities;
+    for (TFMOMeshEntity* entity : AFacade.EnumerateMeshEntitiesOfMesh(AMesh))
+      if (AMeshEntitiesMode || AFacade.IsMeshEntityEnabled(entity, AStep->Phase())) entities.push_back(entity);
+    if (entities.empty()) return nullptr;
+    auto& geometry = AGeometries->StressPoints;
+    if (!geometry.Piece || geometry.Entities != entities) {
+      geometry = {};
+      auto made = newTransformer();
+      for (TFMOMeshEntity* entity : entities) made->AddMeshEntity(entity);
+      std::shared_ptr<TVtkPieceWithAssociatedMemory> shared =
+          CreateStressPointGeometryPiece(AFacade, AMesh, *made, ANodeCoordinates);
+      AddMeshEntityNameArray(*made, *shared);
+      KeepEncodings(*shared);
+      geometry.Entities = std::move(entities);
+      geometry.Transformer = std::move(made);
+      geometry.Piece = std::move(shared);
+    }
+    transformer = geometry.Transformer.get();
+    piece = std::make_unique<TVtkPieceWithAssociatedMemory>();
+    piece->ShareGeometryOf(geometry.Piece);
+  } else {
+    ownTransformer = newTransformer();
+    if (!AddMeshEntitiesToTransformer(AFacade, AMesh, AStep->Phase(), AMeshEntitiesMode, {}, *ownTransformer))
+      return nullptr;
+    transformer = ownTransformer.get();
+    piece = CreateStressPointGeometryPiece(AFacade, AMesh, *transformer, ANodeCoordinates);
+  }
   const TUniqueResultNames names = GetUniqueResultNames(AFacade, AStep, AList);
   for (const TStepResultIndexer& indexer : AList) {
     std::uint64_t components = indexer.ComponentSize;
@@ -339,7 +413,8 @@ std::unique_ptr<TVtkPieceWithAssociatedMemory> CreateMeshPieceFromStepResultInde
       AddResult(*piece, false, std::move(buffer), indexer, names.at(indexer), components,
                 UnitsOf(AUnits, indexer.ResultVariable));
   }
-  AddMeshEntityNameArray(*transformer, *piece);
+  if (ownTransformer) AddMeshEntityNameArray(*transformer, *piece);
+  else piece->AddCellArraysOfSharedGeometry();
   return piece;
 }
 

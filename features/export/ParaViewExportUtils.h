@@ -11,10 +11,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "runtime/Exceptions.h"
@@ -84,6 +86,29 @@ void GetStepResultIndexersInto(TProjectDBFacade_Abstract& AFacade, TFMOMesh* AMe
                                TMeshEntityType AMeshEntityType, std::vector<TStepResultIndexer>& AList,
                                bool* AAllStoredPerUniqueNode = nullptr);
 
+// The geometry of the nodal and stress-point pieces (points, cells, entity names and the transformer that puts a
+// step's results on its points), made for the first step that has such a piece and shared by the pieces of that
+// kind in every later step whose phase has the same entities: the entities a piece takes depend on its phase only.
+// The writer keeps the geometry's encoding, so each step's file holds the same bytes for it, compressed once.
+class TPieceGeometries {
+public:
+  template <class TTransformer>
+  struct TGeometry {
+    std::vector<TFMOMeshEntity*> Entities;  // the entities taken, in order
+    std::unique_ptr<TTransformer> Transformer;
+    std::shared_ptr<TVtkPieceWithAssociatedMemory> Piece;
+  };
+  // The last nodal geometry by entity kind and whether the points are the mesh nodes.
+  std::map<std::tuple<TMeshEntityType, bool>, TGeometry<TFacadeManagedDataNodalTransformer_Base>> Items;
+  TGeometry<TFacadeManagedDataStressPointTransformer> StressPoints;
+  // Frees the values of the geometries written so far: later files take their kept encoding.
+  void ReleaseWrittenBuffers() {
+    for (auto& [key, geometry] : Items)
+      if (geometry.Piece) geometry.Piece->ReleaseWrittenBuffers();
+    if (StressPoints.Piece) StressPoints.Piece->ReleaseWrittenBuffers();
+  }
+};
+
 // Null when no result or no entity is there for the piece. With
 // ASharedNodes, a dlNodal piece whose results all lie in the database once per
 // node gets one point per mesh node (a connected mesh) instead of separate
@@ -91,17 +116,20 @@ void GetStepResultIndexersInto(TProjectDBFacade_Abstract& AFacade, TFMOMesh* AMe
 std::unique_ptr<TVtkPieceWithAssociatedMemory> CreateNodalMeshPiece(
     TProjectDBFacade_Abstract& AFacade, TFMOMesh* AMesh, TFMOStep* AStep, const TFMDNodeCoordinates& ANodeCoordinates,
     const TOptionalResultVariables& AResultVariables, TMeshEntityType AMeshEntityType, bool AMeshEntitiesMode,
-    TProjectDB::TDataLayout ADataLayout, const TResultUnitsLabelFunc& AUnits = {}, bool ASharedNodes = false);
+    TProjectDB::TDataLayout ADataLayout, const TResultUnitsLabelFunc& AUnits = {}, bool ASharedNodes = false,
+    TPieceGeometries* AGeometries = nullptr);
 std::unique_ptr<TVtkPieceWithAssociatedMemory> CreateStressPointMeshPiece(
     TProjectDBFacade_Abstract& AFacade, TFMOMesh* AMesh, TFMOStep* AStep, const TFMDNodeCoordinates& ANodeCoordinates,
-    const TOptionalResultVariables& AResultVariables, bool AMeshEntitiesMode, const TResultUnitsLabelFunc& AUnits = {});
+    const TOptionalResultVariables& AResultVariables, bool AMeshEntitiesMode, const TResultUnitsLabelFunc& AUnits = {},
+    TPieceGeometries* AGeometries = nullptr);
 std::unique_ptr<TVtkPieceWithAssociatedMemory> CreateMeshPieceFromStepResultIndexers_Nodal(
     TProjectDBFacade_Abstract& AFacade, TFMOMesh* AMesh, TFMOStep* AStep, const TFMDNodeCoordinates& ANodeCoordinates,
     const std::vector<TStepResultIndexer>& AList, TMeshEntityType AMeshEntityType, bool AMeshEntitiesMode,
-    const TResultUnitsLabelFunc& AUnits = {}, bool ACommonNodes = false);
+    const TResultUnitsLabelFunc& AUnits = {}, bool ACommonNodes = false, TPieceGeometries* AGeometries = nullptr);
 std::unique_ptr<TVtkPieceWithAssociatedMemory> CreateMeshPieceFromStepResultIndexers_StressPoint(
     TProjectDBFacade_Abstract& AFacade, TFMOMesh* AMesh, TFMOStep* AStep, const TFMDNodeCoordinates& ANodeCoordinates,
-    const std::vector<TStepResultIndexer>& AList, bool AMeshEntitiesMode, const TResultUnitsLabelFunc& AUnits = {});
+    const std::vector<TStepResultIndexer>& AList, bool AMeshEntitiesMode, const TResultUnitsLabelFunc& AUnits = {},
+    TPieceGeometries* AGeometries = nullptr);
 
 std::unique_ptr<TFacadeManagedDataNodalTransformer_SeparateNodes> CreateSeparateNodesTransformer(
     std::uint64_t AMeshNodeCount);

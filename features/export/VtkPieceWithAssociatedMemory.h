@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "projectdb/FacadeManagedDataOwningStrategy.h"
@@ -52,6 +53,14 @@ public:
         Own<T>(std::move(ABuffer), AArrayType, AName, ANrComponents, ADataType, AUnitsLabel));
   }
 
+  // The counts, points and cells of AGeometry, which this piece keeps alive: pieces of several steps over one
+  // geometry share its library arrays. Its cell arrays (entity names) follow this piece's own ones when
+  // AddCellArraysOfSharedGeometry is called, so they stand where a piece of its own would hold them.
+  void ShareGeometryOf(std::shared_ptr<const TVtkPieceWithAssociatedMemory> AGeometry);
+  void AddCellArraysOfSharedGeometry();
+  // Frees the buffers of the arrays the writer has written and reads no more (it keeps their encoding).
+  void ReleaseWrittenBuffers();
+
   std::size_t OwnedBufferCount() const { return FOwnedResults.size(); }
   // The bytes of the buffers it owns.
   std::uint64_t BufferBytes() const {
@@ -67,15 +76,20 @@ private:
                            const std::string& AUnitsLabel) {
     TDataOwningStrategy* buffer = ABuffer.get();
     FOwnedResults.push_back(std::move(ABuffer));
-    return CreateAppendedVtkDataArray(AArrayType, buffer ? buffer->Data() : nullptr,
-                                      buffer ? buffer->Size() / sizeof(T) : 0, AName, ADataType,
-                                      AttributeOf(ADataType, ANrComponents), ANrComponents, AUnitsLabel);
+    TVtkManagedObjectRef array = CreateAppendedVtkDataArray(
+        AArrayType, buffer ? buffer->Data() : nullptr, buffer ? buffer->Size() / sizeof(T) : 0, AName, ADataType,
+        AttributeOf(ADataType, ANrComponents), ANrComponents, AUnitsLabel);
+    FBufferOfArray.emplace_back(array.get(), FOwnedResults.size() - 1);
+    return array;
   }
   void SetGeometry(TVtkManagedObjectRef& AField, const char* AMessage, std::unique_ptr<TDataOwningStrategy> ABuffer,
                    const char* AName, TVtkDataType ADataType, std::int32_t ANrComponents);
 
   // Declared before the piece: members go in reverse order, the piece first.
+  std::shared_ptr<const TVtkPieceWithAssociatedMemory> FSharedGeometry;
   std::vector<std::unique_ptr<TDataOwningStrategy>> FOwnedResults;
+  // Each array with the index of its buffer among the owned ones.
+  std::vector<std::pair<const IVtkManagedObject*, std::size_t>> FBufferOfArray;
   std::unique_ptr<TVtkPiece> FVtkPiece;
 };
 

@@ -45,6 +45,8 @@ struct THandle {
   THandleKind Kind;
 };
 
+struct TEncoded;
+
 struct TArray final : THandle {
   TArray() : THandle(THandleKind::Array) {}
   std::uint8_t ArrayType = vtkdaDataArray;
@@ -57,6 +59,16 @@ struct TArray final : THandle {
   std::uint64_t NrTuples = 0;
   std::vector<std::uint8_t> Copy;
   std::string UnitsLabel;
+  // Arrays written into several files (a phase's geometry in each step) keep their encoding after the first write.
+  bool KeepEncoding = false;
+  std::mutex KeptLock;
+  std::shared_ptr<const TEncoded> Kept;
+  int KeptLevel = -1;
+  bool KeptSwap = false;
+  // Its values let go once encoded (Data null from then on): what the checks of a piece's cells read of them.
+  bool Forgotten = false;
+  bool Rising = true;
+  std::int64_t First = 0, Last = 0, Min = 0, Max = 0;
 };
 
 struct TPiece final : THandle {
@@ -370,7 +382,12 @@ void CheckGeometry(const TPiece& APiece, std::size_t AIndex) {
                                    APiece.Types->NrTuples, APiece.NrCells));
   // Offsets are cell ends: rising, the last one the connectivity's length.
   std::int64_t previous = 0;
-  for (std::uint64_t i = 0; i < APiece.NrCells; ++i) {
+  if (APiece.Offsets->Forgotten) {
+    if (APiece.NrCells != 0 && (!APiece.Offsets->Rising || APiece.Offsets->First < 0))
+      throw EWriterError(fmt::format("Piece {}: the cell offsets are out of order", AIndex));
+    if (APiece.NrCells != 0) previous = APiece.Offsets->Last;
+  }
+  for (std::uint64_t i = 0; i < APiece.NrCells && !APiece.Offsets->Forgotten; ++i) {
     const std::int64_t offset = IntegerAt(*APiece.Offsets, i);
     if (offset < previous) throw EWriterError(fmt::format("Piece {}: cell offset {} is out of order", AIndex, i));
     previous = offset;
@@ -380,13 +397,17 @@ void CheckGeometry(const TPiece& APiece, std::size_t AIndex) {
                                    APiece.Connectivity->NrTuples));
   const TArray& connectivity = *APiece.Connectivity;
   std::atomic<bool> outside{false};
-  tbb::parallel_for(std::uint64_t{0}, connectivity.NrTuples, std::uint64_t{1} << 16, [&](std::uint64_t begin) {
-    const std::uint64_t end = std::min(connectivity.NrTuples, begin + (std::uint64_t{1} << 16));
-    for (std::uint64_t i = begin; i < end; ++i) {
-      const std::int64_t point = IntegerAt(connectivity, i);
-      if (point < 0 || static_cast<std::uint64_t>(point) >= APiece.NrPoints) outside = true;
-    }
-  });
+  if (connectivity.Forgotten)
+    outside = connectivity.NrTuples != 0 &&
+              (connectivity.Min < 0 || static_cast<std::uint64_t>(connectivity.Max) >= APiece.NrPoints);
+  else
+    tbb::parallel_for(std::uint64_t{0}, connectivity.NrTuples, std::uint64_t{1} << 16, [&](std::uint64_t begin) {
+      const std::uint64_t end = std::min(connectivity.NrTuples, begin + (std::uint64_t{1} << 16));
+      for (std::uint64_t i = begin; i < end; ++i) {
+        const std::int64_t point = IntegerAt(connectivity, i);
+        if (point < 0 || static_cast<std::uint64_t>(point) >= APiece.NrPoints) outside = true;
+      }
+    });
   if (outside)
     throw EWriterError(fmt::format("Piece {}: the connectivity refers to a point outside the piece", AIndex));
   for (const TArray* data : APiece.PointData)
@@ -399,9 +420,25 @@ void CheckGeometry(const TPiece& APiece, std::size_t AIndex) {
                                      data->NrTuples, APiece.NrCells));
 }
 
+// The encoding of the array at the current level: the one it keeps when it keeps one of that level and byte order.
+std::shared_ptr<const TEncoded> EncodingOf(const TArray& AArray, bool ASwap) {
+  if (!AArray.KeepEncoding) return std::make_shared<const TEncoded>(Encode(AArray, ASwap));
+  auto& array = const_cast<TArray&>(AArray);
+  const int level = Level.load();
+  std::lock_guard lock(array.KeptLock);
+  if (!array.Kept || array.KeptLevel != level || array.KeptSwap != ASwap) {
+    if (array.Forgotten)
+      throw EWriterError(fmt::format("Data array \"{}\" no longer holds its values for this encoding", array.Name));
+    array.Kept = std::make_shared<const TEncoded>(Encode(AArray, ASwap));
+    array.KeptLevel = level;
+    array.KeptSwap = ASwap;
+  }
+  return array.Kept;
+}
+
 // The XML of one array; its encoding goes to AEncoded.
 std::string ArrayElement(const TArray& AArray, const std::string& AIndent, bool AFieldData, bool ASwap,
-                         std::vector<TEncoded>& AEncoded, std::uint64_t& AOffset) {
+                         std::vector<std::shared_ptr<const TEncoded>>& AEncoded, std::uint64_t& AOffset) {
   std::string xml =
       fmt::format("{}<DataArray type=\"{}\" Name=\"{}\"", AIndent, TypeName(AArray.DataType), Escaped(AArray.Name));
   if (AFieldData || AArray.NrComponents != 1) {
@@ -409,8 +446,8 @@ std::string ArrayElement(const TArray& AArray, const std::string& AIndent, bool 
     if (AFieldData) xml += fmt::format(" NumberOfTuples=\"{}\"", AArray.NrTuples);
   }
   xml += fmt::format(" format=\"appended\" offset=\"{}\"", AOffset);
-  AEncoded.push_back(Encode(AArray, ASwap));
-  AOffset += AEncoded.back().Bytes();
+  AEncoded.push_back(EncodingOf(AArray, ASwap));
+  AOffset += AEncoded.back()->Bytes();
   if (AArray.UnitsLabel.empty()) return xml + "/>\n";
   xml += ">\n";
   xml += fmt::format(
@@ -453,7 +490,7 @@ std::string ByteOrderName(std::uint8_t AByteOrder) {
 // The .vtu file of the pieces.
 void WriteVtuOf(const std::vector<const TArray*>& AFieldData, const std::vector<const TPiece*>& APieces,
                 const std::string& AByteOrder, bool ASwap, const std::string& AFilename) {
-  std::vector<TEncoded> encoded;
+  std::vector<std::shared_ptr<const TEncoded>> encoded;
   std::uint64_t offset = 0;
   std::string xml = fmt::format(
       "<?xml version=\"1.0\"?>\n<VTKFile type=\"UnstructuredGrid\" version=\"1.0\" byte_order=\"{}\" "
@@ -482,9 +519,9 @@ void WriteVtuOf(const std::vector<const TArray*>& AFieldData, const std::vector<
 
   TPartFile file(AFilename);
   file.Write(xml);
-  for (const TEncoded& array : encoded) {
-    file.Write(array.Header.data(), array.Header.size());
-    for (const auto& block : array.Blocks) file.Write(block.data(), block.size());
+  for (const auto& array : encoded) {
+    file.Write(array->Header.data(), array->Header.size());
+    for (const auto& block : array->Blocks) file.Write(block.data(), block.size());
   }
   file.Write("\n  </AppendedData>\n</VTKFile>\n");
   file.Commit();
@@ -570,6 +607,12 @@ std::unique_ptr<TArray> TupleRangeOf(const TArray& AArray, const std::vector<std
 // APiece cut into ACount pieces of consecutive cells (as many as there are cells, at least one), each with the
 // points its cells use, renumbered in the order they are first used, and those points' values.
 void SplitPiece(const TPiece& APiece, std::size_t ACount, TSplit& ASplit) {
+  for (const TArray* array : {APiece.Points, APiece.Connectivity, APiece.Offsets, APiece.Types})
+    if (array->Forgotten) throw EWriterError(fmt::format("Data array \"{}\" no longer holds its values", array->Name));
+  for (const auto* arrays : {&APiece.PointData, &APiece.CellData})
+    for (const TArray* array : *arrays)
+      if (array->Forgotten)
+        throw EWriterError(fmt::format("Data array \"{}\" no longer holds its values", array->Name));
   const std::uint64_t cells = APiece.NrCells;
   const std::uint64_t count = std::max<std::uint64_t>(1, std::min<std::uint64_t>(ACount, cells));
   std::vector<std::vector<std::uint64_t>> pointStarts, cellStarts;
@@ -856,6 +899,39 @@ int CompressionLevel() { return vtk_xml_writer_impl::Level.load(); }
 
 void SetPieceCount(int ACount) { vtk_xml_writer_impl::Pieces = std::clamp(ACount, 1, MaxPieceCount); }
 int PieceCount() { return vtk_xml_writer_impl::Pieces.load(); }
+
+bool KeepEncoding(void* AArray) {
+  using namespace vtk_xml_writer_impl;
+  std::lock_guard lock(HandlesLock);
+  auto* handle = static_cast<THandle*>(AArray);
+  if (!AArray || !Handles().contains(handle) || handle->Kind != THandleKind::Array) return false;
+  static_cast<TArray*>(handle)->KeepEncoding = true;
+  return true;
+}
+
+bool ForgetValues(void* AArray) {
+  using namespace vtk_xml_writer_impl;
+  std::lock_guard lock(HandlesLock);
+  auto* handle = static_cast<THandle*>(AArray);
+  if (!AArray || !Handles().contains(handle) || handle->Kind != THandleKind::Array) return false;
+  auto& array = *static_cast<TArray*>(handle);
+  std::lock_guard kept(array.KeptLock);
+  if (!array.Kept || array.Forgotten) return false;
+  if (IsInteger(array.DataType) && array.Size != 0) {
+    array.First = array.Min = array.Max = array.Last = IntegerAt(array, 0);
+    for (std::uint64_t i = 1; i < array.Size; ++i) {
+      const std::int64_t value = IntegerAt(array, i);
+      if (value < array.Last) array.Rising = false;
+      array.Min = std::min(array.Min, value);
+      array.Max = std::max(array.Max, value);
+      array.Last = value;
+    }
+  }
+  array.Forgotten = true;
+  array.Data = nullptr;
+  std::vector<std::uint8_t>().swap(array.Copy);
+  return true;
+}
 
 std::size_t LiveHandleCount() {
   std::lock_guard lock(vtk_xml_writer_impl::HandlesLock);

@@ -36,6 +36,15 @@ int PieceCount();
 // The size of the uncompressed blocks.
 inline constexpr std::size_t BlockSize = 32768;
 
+// The array (a handle of this library) keeps its encoding after its first write: every later file that holds it
+// gets the same bytes without compressing them again (at another level or byte order it is encoded anew). Its
+// values must not change from then on. False for anything but a live array of this library.
+bool KeepEncoding(void* AArray);
+// Once such an array has been written, the library reads its values no more (it keeps what its checks need): true
+// when it had been written, and then the memory of its values may go. Files of it at another level or byte
+// order, and in pieces, are refused from then on. False for anything else, which reads its values as before.
+bool ForgetValues(void* AArray);
+
 // Live handles of the library (arrays, pieces, items): tests check that every
 // handle made has been released.
 std::size_t LiveHandleCount();

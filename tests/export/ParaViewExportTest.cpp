@@ -170,6 +170,25 @@ TEST(ParaViewExport, PhaseWithoutNodalResultsGetsTheMeshOfItsActiveEntities) {
   EXPECT_EQ(read["collections"]["1_2_0_Phase_1_stress_points.pvd"].size(), 2u);
 }
 
+TEST(ParaViewExport, EveryStepWritesTheNodalPiecesOfItsPhasesActiveEntities) {
+  // The structure goes inactive in Phase_1 and comes back in Phase_2: the steps between share no geometry with it.
+  TExportDatabaseSpec spec;
+  spec.Phases = {{"Initial phase"}, {"Phase_1", 0, 2, true, true, false}, {"Phase_2", 1, 2}};
+  ExportFixture db(spec);
+  const json read = CheckExport(db.Export());
+  const json& initial = read["collections"]["1_1_0_Initial phase_nodal.pvd"];
+  const json& inactive = read["collections"]["1_2_0_Phase_1_nodal.pvd"];
+  const json& back = read["collections"]["1_3_0_Phase_2_nodal.pvd"];
+  ASSERT_EQ(initial.size(), 2u) << initial.dump();
+  ASSERT_EQ(inactive.size(), 2u) << inactive.dump();
+  ASSERT_EQ(back.size(), 4u) << back.dump();
+  for (const json& entry : inactive) EXPECT_EQ(entry["piece"]["cells"], json({{"tetra10", 1}}));
+  for (std::size_t i = 0; i < back.size(); ++i)
+    EXPECT_EQ(back[i]["piece"]["cells"], i % 2 == 0 ? json({{"tetra10", 1}}) : json({{"line3", 1}})) << i;
+  EXPECT_EQ(back[1]["piece"]["points"], initial[1]["piece"]["points"]);
+  EXPECT_EQ(back[3]["piece"]["arrays"]["MeshEntityName"], initial[1]["piece"]["arrays"]["MeshEntityName"]);
+}
+
 TEST(ParaViewExport, EmptySelectionsGiveOneMeshOnlyCollectionPerPhase) {
   ExportFixture db(FivePhases());
   const json read = CheckExport(db.Export(TResultVariableSet{}, TResultVariableSet{}));

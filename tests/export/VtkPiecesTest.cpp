@@ -1,7 +1,8 @@
 // Pieces, data arrays and collection files over the built-in writer: the
 // collection's names and folder, part numbers, the errors of incomplete
 // pieces and empty collections, and files that meshio reads back as written
-// (both byte orders, several compressed blocks, units, text arrays).
+// (both byte orders, several compressed blocks, units, text arrays), and a geometry
+// shared by the pieces of several files, encoded once.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -225,4 +226,63 @@ TEST(VtkPieces, AWriteThatFailsKeepsTheFileThatWasThere) {
   EXPECT_EQ(MessageOf([&] { WriteVtu({}, badPieces, vtkboLittleEndian, file); }),
             "Piece 0: the connectivity refers to a point outside the piece");
   EXPECT_EQ(Text(file), "earlier");
+}
+
+TEST(VtkPieces, AGeometryWrittenOnceGoesIntoLaterFilesAsTheSameBytesWithoutItsValues) {
+  ScopedDorvelLibrary library;
+  ScopedTempFolder dir;
+  const auto withNames = [](std::shared_ptr<TVtkPieceWithAssociatedMemory> APiece) {
+    APiece->AddCellResult<char>(OwnedBuffer(std::vector<char>{'S', 0, 'P', 0}), "MeshEntityName", 1, vtkdtString,
+                                vtkdaPlainArray);
+    return APiece;
+  };
+  const auto write = [&](const TVtkPieceWithAssociatedMemory& APiece, const std::string& AName) {
+    const TVtkPiece* pieces[] = {&APiece.VtkPiece()};
+    WriteVtu({}, pieces, vtkboLittleEndian, dir.Path(AName));
+    return Text(dir.Path(AName));
+  };
+  const auto stepPiece = [](std::shared_ptr<TVtkPieceWithAssociatedMemory> AGeometry, double AValue) {
+    auto piece = std::make_unique<TVtkPieceWithAssociatedMemory>();
+    piece->ShareGeometryOf(std::move(AGeometry));
+    piece->AddPointResult<double>(OwnedBuffer(std::vector<double>(6, AValue)), "u", 1, vtkdtFloat64);
+    piece->AddCellArraysOfSharedGeometry();
+    return piece;
+  };
+  // The file of a piece of its own, for comparison.
+  const std::shared_ptr<TVtkPieceWithAssociatedMemory> own = withNames(TrianglePiece());
+  own->AddPointResult<double>(OwnedBuffer(std::vector<double>(6, 2.0)), "u", 1, vtkdtFloat64);
+  const std::string expected = write(*own, "own.vtu");
+
+  const std::shared_ptr<TVtkPieceWithAssociatedMemory> geometry = withNames(TrianglePiece());
+  const TVtkPiece& arrays = geometry->VtkPiece();
+  for (const auto& array :
+       {arrays.Points, arrays.CellConnectivity, arrays.CellOffsets, arrays.CellTypes, arrays.CellResults().front()})
+    EXPECT_TRUE(vtk_xml_writer::KeepEncoding(array->GetNativePointer()));
+  EXPECT_FALSE(vtk_xml_writer::KeepEncoding(nullptr));
+  EXPECT_FALSE(vtk_xml_writer::ForgetValues(geometry.get()));
+  // Not written yet: the values stay.
+  const std::uint64_t bytes = geometry->BufferBytes();
+  geometry->ReleaseWrittenBuffers();
+  EXPECT_EQ(geometry->BufferBytes(), bytes);
+
+  EXPECT_EQ(write(*stepPiece(geometry, 1.0), "step_1.vtu").size(), expected.size());
+  geometry->ReleaseWrittenBuffers();
+  EXPECT_EQ(geometry->BufferBytes(), 0u);
+  // Later steps take the kept encoding: the same file as the piece of its own.
+  EXPECT_EQ(write(*stepPiece(geometry, 2.0), "step_2.vtu"), expected);
+  const nlohmann::json read = ReadVtuWithMeshio(QVX_TEST_READ_VTU, dir.Path("step_2.vtu"));
+  EXPECT_EQ(read["points"], nlohmann::json({0, 0, 0, 2, 0, 0, 0, 2, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0}));
+  EXPECT_EQ(read["cell_data"]["MeshEntityName"][1]["values"], nlohmann::json({"P"}));
+
+  // Without its values it cannot be encoded anew nor cut into pieces; the earlier files stay.
+  vtk_xml_writer::SetCompressionLevel(6);
+  EXPECT_EQ(MessageOf([&] { write(*stepPiece(geometry, 3.0), "step_2.vtu"); }),
+            "Data array \"MeshEntityName\" no longer holds its values for this encoding");
+  vtk_xml_writer::SetCompressionLevel(1);
+  vtk_xml_writer::SetPieceCount(2);
+  EXPECT_EQ(MessageOf([&] { write(*stepPiece(geometry, 3.0), "step_3.pvtu"); }),
+            "Data array \"points\" no longer holds its values");
+  vtk_xml_writer::SetPieceCount(1);
+  EXPECT_EQ(Text(dir.Path("step_2.vtu")), expected);
+  EXPECT_FALSE(fs::exists(dir.Path("step_3.pvtu")));
 }
