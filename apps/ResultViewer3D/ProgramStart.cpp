@@ -38,6 +38,7 @@
 #include "selftest/RuntimeChecks.h"
 #include "selftest/SelfTestFramework.h"
 #include "selftest/TestCoverage.h"
+#include "ui/shell/LinkService.h"
 #include "selftest/qt/FrmSelfTestRunner.h"
 #include "platform/os/ProcessInfo.h"
 #include "scripting/AppServer.h"
@@ -201,6 +202,16 @@ TMainFormServices MainFormServicesOfTheProgram() {
     ShowAboutBox(TAppStartHandler::GetProgramInfo(), logo ? *logo : QPixmap(), 0, AParent);
   };
   services.ShowDisclaimer = [](QWidget* AParent) { ShowDisclaimerBox(AParent); };
+  // The Help menu's pages: the brand page for the user's language, the support-request page (the one the
+  // crash reports open) and the instruction movies.
+  services.LinkAddress = [](TMainFormLink ALink) {
+    switch (ALink) {
+      case TMainFormLink::mflWebsite: return GetBrandWebsiteURL();
+      case TMainFormLink::mflSupportRequest: return TLokarServerInterface::GetURL(llQueltoUrlSupport, "");
+      case TMainFormLink::mflInstructionMovies: return TLokarServerInterface::GetURL(llQueltoUrlVideo, "");
+    }
+    return GetBrandWebsiteURL();
+  };
   // The messages raised before the form existed, over the form once it is shown.
   services.ShowSavedBlockingIntrusiveMessages = [] {
     if (QWidget* form = ApplicationMainForm()) ShowSavedBlockingIntrusiveMessages(form);

@@ -106,6 +106,14 @@ public:
       return TestFailures;
     };
     services.ExitProgram = [this](std::int32_t ACode) { ExitCode = ACode; };
+    services.LinkAddress = [](TMainFormLink ALink) -> std::string {
+      switch (ALink) {
+        case TMainFormLink::mflWebsite: return "https://www.example.invalid/en/products";
+        case TMainFormLink::mflSupportRequest: return "https://support.example.invalid/srmanager/ProductSupport";
+        case TMainFormLink::mflInstructionMovies: return "https://communities.example.invalid/videos";
+      }
+      return {};
+    };
     services.CreateCustomTabs = [](QWidget*) -> std::unique_ptr<IMainFormTabStripWidget> {
       return std::make_unique<FakeTabStrip>();
     };

@@ -31,6 +31,9 @@ struct TMainFormProgramInfo {
   std::string Maker = "Corvane";
 };
 
+// The maker's pages the Help menu opens.
+enum class TMainFormLink { mflWebsite, mflSupportRequest, mflInstructionMovies };
+
 // The recent-files list as the main form uses it.
 class IMainFormRecentFiles {
 public:
@@ -75,6 +78,10 @@ struct TMainFormServices {
   std::function<void(QWidget* AParent, TQvxAppServer_Virtual* AServer)> ShowRemoteScripting;
   std::function<void(QWidget* AParent)> ShowAbout;
   std::function<void(QWidget* AParent)> ShowDisclaimer;
+  // The address of one of the maker's pages: the web site for the user's language, the support-request page,
+  // the instruction movies (the link service's answer, else its built-in address). Empty: the Help items
+  // that open them are disabled.
+  std::function<std::string(TMainFormLink ALink)> LinkAddress;
   std::function<void()> ShowSavedBlockingIntrusiveMessages;
   // The registered self tests in text mode; the number of failures.
   std::function<std::int32_t()> RunRegisteredTestsAsText;

@@ -25,6 +25,8 @@
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QToolButton>
+#include <QDesktopServices>
+#include <QFileDialog>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTimer>
@@ -60,6 +62,8 @@
 #include "ui/views/qt/VistarImageResources.h"
 #include "ui/views/MainFormCommands.h"
 #include "ui/views/MainFormButtons.h"
+#include "ui/views/ViewWindowRules.h"
+#include "core/HiddenSettings.h"
 #include "ui/views/qt/FrmVisualization.h"
 #include "ui/views/qt/FrmVisualizationModel.h"
 #include "ui/views/qt/NeighbourWindows.h"
@@ -330,8 +334,7 @@ void TZirVstMainForm::BuildMenus() {
     ShowQuickStartWhenReleased();
   });
   file.AddSeparator();
-  // The directory dialog belongs to the work-directory road, which installs it.
-  hidden(item(file, "Work &directory...", {}));
+  item(file, "Work &directory...", [this] { ChooseWorkDirectory(); })->setObjectName("MnuWorkDirectory");
   file.AddSeparator();
   FExportToParaViewAction = hidden(item(file, "Export to ParaView (Tech. Preview)", [this] {
     if (TVistarProjectManager* project = GetActiveProject(); project && ParaViewExportHook())
@@ -411,12 +414,17 @@ void TZirVstMainForm::BuildMenus() {
   FHelpMenu = help.Menu();
   hidden(item(help, "&Manuals", {}, QKeySequence(Qt::Key_F1)));
   hidden(item(help, "&Command reference", {}));
-  // The link service's items wait for its hooks.
-  item(help, "Instruction movies", {})->setEnabled(false);
+  // The maker's pages, when the program says where they are.
+  const auto link = [&](const char* ACaption, TMainFormLink ALink, const char* AName) {
+    QAction* action = item(help, ACaption, [this, ALink] { OpenLink(ALink); });
+    action->setObjectName(QString::fromLatin1(AName));
+    action->setEnabled(static_cast<bool>(FServices.LinkAddress));
+  };
+  link("Instruction movies", TMainFormLink::mflInstructionMovies, "MnuInstructionMovies");
   help.AddSeparator();
-  item(help, "Re&quest support...", {})->setEnabled(false);
+  link("Re&quest support...", TMainFormLink::mflSupportRequest, "MnuRequestSupport");
   help.AddSeparator();
-  item(help, "Visit website", {})->setEnabled(false);
+  link("Visit website", TMainFormLink::mflWebsite, "MnuVisitWebsite");
   item(help, "News Feed", [this] {
     if (QWidget* news = NewsFeedForm()) {
       news->show();
@@ -767,7 +775,6 @@ void TZirVstMainForm::BuildToolBars() {
     QWidget* owner = ActiveView() ? static_cast<QWidget*>(ActiveView()) : this;
     if (const TCurvesManagerFormMaker& show = CurvesManagerFormMaker(); show && project) show(owner, *project);
   });
-  tools->addSeparator();
   const auto named = [this](const char* AName, QAction* AAction, QWidget* AWidget = nullptr) {
     AAction->setObjectName(QString::fromLatin1(AName));
     FNamedControls.push_back({AName, AAction, AWidget});
@@ -779,6 +786,35 @@ void TZirVstMainForm::BuildToolBars() {
     action->setVisible(false);
     return action;
   };
+  // The active visualization's structural forces in volumes and its cross-section curves, shown and enabled
+  // as the view's items are. A cross section of a 3D project offers the forces of its plates with the toggle
+  // STRUCTURAL_FORCES_CROSS_SECTION, except along a line.
+  connect(viewButton("btnSoilStructureForces", "view-statistics", "Structural forces in volumes"), &QAction::triggered,
+          this, [this] {
+            if (auto* view = dynamic_cast<TFrmVisualization*>(ActiveView())) view->mnuSoilStructureForcesViewClick();
+          });
+  connect(viewButton("btnCSCurves", "office-chart-line", "Cross section curves"), &QAction::triggered, this, [this] {
+    if (auto* view = dynamic_cast<TFrmVisualization*>(ActiveView()))
+      if (QAction* curves = view->MenuAction("Cross section curves")) curves->trigger();
+  });
+  MDIViewServices().SetMainFormButtons = [this](bool AVolumeForcesVisible, bool ACrossSectionCurvesVisible) {
+    QAction* volumes = NamedControl("btnSoilStructureForces");
+    QAction* curves = NamedControl("btnCSCurves");
+    if (!volumes || !curves) return;
+    const auto* view = dynamic_cast<const TFrmVisualization*>(ActiveView());
+    const TProjectManager* project = view ? view->ProjectManager() : nullptr;
+    const bool is3D = project && IsViewProjectType3D(project->ProjectType());
+    const TCrossSectionType cut = view ? view->CrossSectionType() : TCrossSectionType::cstNone;
+    const bool crossSection = cut != TCrossSectionType::cstNone;
+    const bool plates = is3D && crossSection && GetHiddenSetting("STRUCTURAL_FORCES_CROSS_SECTION");
+    volumes->setToolTip(MainFormText(!is3D || crossSection ? "Structural forces in volume plates"
+                                                           : "Structural forces in volume piles"));
+    volumes->setVisible(AVolumeForcesVisible || plates);
+    volumes->setEnabled(AVolumeForcesVisible || (plates && cut != TCrossSectionType::cst3DLine));
+    curves->setVisible(ACrossSectionCurvesVisible);
+    curves->setEnabled(ACrossSectionCurvesVisible);
+  };
+  tools->addSeparator();
   connect(viewButton("btnSaveView", "camera-photo", "Stores the view for reports"), &QAction::triggered, this, [this] {
     if (TFrmMDIViewBase* view = ActiveView()) view->SaveView(false);
   });
@@ -1319,6 +1355,41 @@ void TZirVstMainForm::UpdateCaption() {
 }
 
 // --- Creation helpers ----------------------------------------------------------------------------
+
+void TZirVstMainForm::ChooseWorkDirectory() {
+  QFileDialog dialog(this, MainFormText("Choose work directory"));
+  dialog.setObjectName("WorkDirectoryDialog");
+  dialog.setFileMode(QFileDialog::Directory);
+  dialog.setOption(QFileDialog::ShowDirsOnly, true);
+  dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+  if (!FWorkDirectory.empty()) dialog.setDirectory(QString::fromStdString(FWorkDirectory));
+  if (RunPrompt([&] { return dialog.exec(); }) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  const std::string folder = dialog.selectedFiles().front().toStdString();
+  std::error_code error;
+  if (!std::filesystem::is_directory(folder, error)) return;
+  FWorkDirectory = folder;
+  FCurrentWorkDirectory = folder;
+  try {
+    TRegistry registry(false);
+    registry.SetRootKey(TRegistryRoot::HKEY_CURRENT_USER);
+    if (registry.OpenKey("\\" + TGlobalGUIDefinitionsRegistry::GetVistarKey(), true))
+      registry.WriteString("WorkDir", folder);
+  } catch (const std::exception& AError) {
+    ShowErrorMessage(AError.what(), TranslateText("Error"));
+  }
+}
+
+void TZirVstMainForm::OpenLink(TMainFormLink ALink) {
+  if (!FServices.LinkAddress) return;
+  const std::string address = FServices.LinkAddress(ALink);
+  const bool opened =
+      FExternalOpener ? FExternalOpener(address) : QDesktopServices::openUrl(QUrl(QString::fromStdString(address)));
+  if (!opened)
+    ShowErrorMessage(Format(TranslateText("No web browser could be started for %s. The page needs a web browser "
+                                          "and a connection to the internet."),
+                            {address}),
+                     TranslateText("Error"));
+}
 
 void TZirVstMainForm::ReadWorkDirectory() {
   std::string directory;

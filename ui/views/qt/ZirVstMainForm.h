@@ -147,6 +147,15 @@ public:
       std::function<void(TColorManager&, TOpenGLRenderSettings*, bool AJustView)> AOnApply)>;
   void SetSettingsDialogRunner(TSettingsDialogRunner ARunner) { FSettingsDialogRunner = std::move(ARunner); }
   void CascadeWindows();
+  // "Work &directory...": the directory dialog from the work directory; the folder chosen becomes the work
+  // directory and the current one, and is kept in the settings ("WorkDir").
+  void ChooseWorkDirectory();
+  // "Visit website", "Re&quest support...", "Instruction movies": the page's address opened in the system's
+  // browser; when none can be started, one message says so with the address.
+  void OpenLink(TMainFormLink ALink);
+  // Opens an address in the system's browser; false when none started (tests replace it).
+  using TExternalOpener = std::function<bool(const std::string& AAddress)>;
+  void SetExternalOpener(TExternalOpener AOpener) { FExternalOpener = std::move(AOpener); }
   // Side by side (AVertical: one above the other would be horizontal) in equal parts of the area.
   void TileWindows(bool AVertical);
 
@@ -352,6 +361,7 @@ private:
   QTimer* FWatcher = nullptr;
   bool FInWatcher = false;
   TSettingsDialogRunner FSettingsDialogRunner;
+  TExternalOpener FExternalOpener;
 };
 
 }  // namespace qvx
