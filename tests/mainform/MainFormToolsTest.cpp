@@ -27,6 +27,7 @@
 #include "features/sections/qt/FrmVisualizationCrossSection.h"
 #include "platform/os/Registry.h"
 #include "tests/support/FileDialogAnswer.h"
+#include "tests/support/LocalizedNumbers.h"
 #include "tests/support/MainWindowFixture.h"
 #include "visualization/core/GlobalGUIDefinitions.h"
 #include "tests/support/ScopedTempFolder.h"
@@ -39,6 +40,7 @@
 #include "visualization/core/DisplayManager.h"
 #include "visualization/core/OpenGLRenderSettings.h"
 #include "model/datamodel/MshGeometry.h"
+#include "model/GenInfo.h"
 
 namespace qvx {
 namespace main_form_tools_test {
@@ -380,6 +382,53 @@ TEST_F(MainFormToolsTest, TheStructuralForcesButtonFollowsTheActiveViewAndOpensI
   f.RunEvents();
   finalizeSectionsQt();
   finalizeForcesQt();
+}
+
+// With the toggle VISTAR_SHOW_UNIT_SELECTOR on, the tool bar's display-units button pops up the selector over
+// the active project's presentation units; a length in millimetres reaches the view's title and becomes the
+// saved units. Without the toggle there is no button.
+TEST_F(MainFormToolsTest, TheDisplayUnitsButtonChangesTheUnitsTheViewsShow) {
+  {
+    test::MainWindowFixture plain;
+    ASSERT_NE(plain.ViewOrNull(), nullptr) << plain.Said();
+    EXPECT_FALSE(plain.Form().NamedControl("btnDisplayUnits")->isVisible());
+  }
+  test::MainWindowFixture f(test::TSampleKind::skBox, TCallType::cltProjectFile, true, {6, 6, 3}, -1, 3, {},
+                            [](const std::string&) { SetHiddenSetting("VISTAR_SHOW_UNIT_SELECTOR", true); });
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  QAction* units = f.Form().NamedControl("btnDisplayUnits");
+  ASSERT_NE(units, nullptr);
+  EXPECT_TRUE(units->isVisible());
+  EXPECT_TRUE(units->isEnabled());
+  units->trigger();
+  const std::vector<std::string>& calls = f.Fakes().Calls;
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "UnitsSelector.PopUp"), calls.end());
+  TGenInfo& info = *f.Project()->DataModel()->GenInfo();
+  ASSERT_EQ(f.Fakes().UnitsPresentation, info.PresentationSystemOfUnits());
+  EXPECT_EQ(f.Fakes().UnitsProject, info.StorageSystemOfUnits());
+  const auto title = [&] {
+    std::string text;
+    for (const std::string& line : f.View().GetVisualizationData()->DetermineTitleText()) text += line + "\n";
+    return text;
+  };
+  ASSERT_NE(title().find(" m (at Node"), std::string::npos) << title();
+  TDataModel& model = *f.Project()->DataModel();
+  TSoilElem* element = model.SoilElementList()[0];
+  const auto ux = [&] {
+    return model.GetSoilNodeContourTypeData(TContourType::ctUtot, element, element->Node(1), nullptr, 0, 0, false,
+                                            nullptr);
+  };
+  const double before = ux();
+  dynamic_cast<TStorageUnit&>(*f.Fakes().UnitsPresentation->GetUnit(TQuantityType::qtLength)).SetPresentationUnit("mm");
+  f.Fakes().UnitsChanged();
+  f.RunEvents();
+  EXPECT_NEAR(ux(), 1000 * before, 1e-9 * std::fabs(before) + 1e-12);
+  f.View().PlotPanel()->repaint();
+  f.RunEvents();
+  EXPECT_NE(title().find(test::LocalizedNumbers("Maximum value = 270.5 mm (at Node")), std::string::npos) << title();
+  if (const QByteArray dir = qgetenv("QVX_PICTURE_DIR"); !dir.isEmpty())
+    f.Grab().save(QString::fromLocal8Bit(dir) + "/main-window-display-units.png");
+  EXPECT_TRUE(info.BackupSystemOfUnits()->IsEqualTo(info.PresentationSystemOfUnits()));
 }
 
 }  // namespace main_form_tools_test

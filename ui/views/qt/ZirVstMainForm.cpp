@@ -25,6 +25,7 @@
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QToolButton>
+#include <QCursor>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QStandardPaths>
@@ -248,6 +249,8 @@ TZirVstMainForm::TZirVstMainForm(TMainFormServices AServices, QWidget* AParent)
     FRecentFiles->Load(TGlobalGUIDefinitionsRegistry::GetVistarKey(), "MRU");
     FRecentFiles->SetAutoSave(true);
   }
+  if (GetHiddenSetting("VISTAR_SHOW_UNIT_SELECTOR") && FServices.CreateUnitsSelector)
+    FUnitsSelector = FServices.CreateUnitsSelector();
   FProjectManagerDialog = new TFrmVistarProjectManagerDialog(this, FProjectManagerList.get());
   FProjectManagerDialog->SetOnShowWindow([this](QMdiSubWindow* AWindow) {
     if (AWindow) FMdiArea->setActiveSubWindow(AWindow);
@@ -281,6 +284,7 @@ TZirVstMainForm::~TZirVstMainForm() {
   if (FWatcher) FWatcher->stop();
   SaveFormPlacement(this, "");
   FServer.reset();
+  FUnitsSelector.reset();
   delete FProjectManagerDialog;
   FProjectManagerDialog = nullptr;
   // The view windows go before the projects they show.
@@ -606,6 +610,10 @@ void TZirVstMainForm::AdaptToActiveProject() {
   FCreateAnimationAction->setEnabled(animates);
   FDuplicateModelViewAction->setVisible(project != nullptr);
   FDuplicateModelViewAction->setEnabled(project != nullptr);
+  if (QAction* units = NamedControl("btnDisplayUnits")) {
+    units->setVisible(project != nullptr && FUnitsSelector != nullptr);
+    units->setEnabled(project != nullptr && FUnitsSelector != nullptr);
+  }
   if (FStepPhasesButton) {
     const TCallType callType = project ? project->GetCallType() : TCallType::cltUndefined;
     FStepPhasesButton->setEnabled(callType == TCallType::cltCalculationResults);
@@ -855,6 +863,18 @@ void TZirVstMainForm::BuildToolBars() {
   manipulatorButton(1, "btnPan");
   manipulatorButton(0, "btnRotate");
   FPanRotateSeparator = named("sepPanRot", tools->addSeparator());
+  // The display units, with the pop-up made at start.
+  QAction* displayUnits =
+      named("btnDisplayUnits", tools->addAction(QIcon::fromTheme("measure"), MainFormText("Display units")));
+  displayUnits->setIconText(MainFormText("Units"));
+  displayUnits->setVisible(false);
+  displayUnits->setEnabled(false);
+  connect(displayUnits, &QAction::triggered, this, [this] {
+    const QPoint at = QCursor::pos();
+    ShowUnitsSelector(at.x(), at.y());
+  });
+  if (auto* button = qobject_cast<QToolButton*>(tools->widgetForAction(displayUnits)))
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
   QAction* settings = tools->addAction(QIcon::fromTheme("preferences-system"), MainFormText("Settings"));
   connect(settings, &QAction::triggered, this, [this] { ShowSettingsDialog(); });
   // The chart settings of the active chart (shown by the charts whose settings dialog is there).
@@ -1389,6 +1409,22 @@ void TZirVstMainForm::OpenLink(TMainFormLink ALink) {
                                           "and a connection to the internet."),
                             {address}),
                      TranslateText("Error"));
+}
+
+void TZirVstMainForm::ShowUnitsSelector(int AX, int AY) {
+  TVistarProjectManager* project = GetActiveProject();
+  TDataModel* model = project ? project->DataModel() : nullptr;
+  if (!FUnitsSelector || !model || !model->GenInfo()) return;
+  TGenInfo* info = model->GenInfo();
+  FUnitsSelector->Bind(info->PresentationSystemOfUnits(), info->StorageSystemOfUnits(), [project, model, info] {
+    // The views convert from the units they showed to the new ones, which become the saved units.
+    if (!model->UnitsChanged()) return;
+    if (auto* list = dynamic_cast<TVistarViewList*>(project->ViewList()))
+      list->UnitsChanged(info->BackupSystemOfUnits(), info->PresentationSystemOfUnits());
+    if (const auto& update = project->OnUpdate()) update(project);
+    info->BackupSystemOfUnits()->CopyUnitsFrom(info->PresentationSystemOfUnits());
+  });
+  FUnitsSelector->PopUp(AX, AY);
 }
 
 void TZirVstMainForm::ReadWorkDirectory() {
