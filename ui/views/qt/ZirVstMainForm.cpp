@@ -1506,7 +1506,17 @@ void TZirVstMainForm::DeferredStart() {
   FStarted = true;
   // The input program will send its request.
   if (GetAutomationFlag()) return;
-  if (TParametersParser::GetParser().SourceParametersCount() == 0) {
+  // Hidden toggles on the command line are settings of the run, not what it starts with.
+  const TParametersParser& parser = TParametersParser::GetParser();
+  bool startParameters = false;
+  for (int i = 0; i < parser.SourceParametersCount() && !startParameters; ++i) {
+    const std::string& word = parser.SourceParameters(i);
+    const std::size_t from = word.find_first_not_of("-/");
+    const std::string key =
+        from == 0 || from == std::string::npos ? std::string() : word.substr(from, word.find('=') - from);
+    startParameters = key.empty() || !IsKnownHiddenSetting(key);
+  }
+  if (!startParameters) {
     ShowQuickStart();
     return;
   }
