@@ -315,6 +315,8 @@ TProgramBodyParts WindowParts(TWindowRun& ARun, const TProgramStartOptions& AOpt
     ARun.MainForm = std::make_unique<TZirVstMainForm>(MainFormServicesOfTheProgram());
     SetApplicationMainForm(ARun.MainForm.get());
     TZirVstMainForm* form = ARun.MainForm.get();
+    // The self tests that exercise report items record them on the active project.
+    SetSelfTestProject([form]() -> TProjectManager* { return form->GetActiveProject(); });
     const auto started = AOptions.Started;
     MDIViewServices().OnFirstFramePainted = [started, form, AOptions](TFrmMDIViewBase&) {
       UiScriptFramePainted();
@@ -350,6 +352,7 @@ TProgramBodyParts WindowParts(TWindowRun& ARun, const TProgramStartOptions& AOpt
   parts.RunMessageLoop = [&ARun] { return ARun.Application->exec(); };
   parts.FinalizeUnits = [&ARun] {
     MDIViewServices().OnFirstFramePainted = {};
+    SetSelfTestProject({});
     SetApplicationMainForm(nullptr);
     ARun.MainForm.reset();
     SetCommonImages(nullptr);
