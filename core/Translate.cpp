@@ -5,6 +5,8 @@
 #include "core/ChooseLanguage.h"
 #include "core/GnuGettext.h"
 #include "core/HiddenSettings.h"
+#include "core/MessageBoxes.h"
+#include "runtime/Format.h"
 
 namespace qvx {
 
@@ -18,6 +20,11 @@ void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
     text.replace(pos, from.size(), to);
     pos += to.size();
   }
+}
+
+// English needs no catalogue: its texts are the program's own.
+bool IsEnglish(const std::string& ALanguage) {
+  return ALanguage == "en" || ALanguage.rfind("en-", 0) == 0 || ALanguage.rfind("en_", 0) == 0;
 }
 
 }  // namespace translate_detail
@@ -56,6 +63,14 @@ void InitializeTranslation(const std::string& ForceLanguage) {
     language = ForceLanguage;
   } else {
     language = TFrmChooseLanguage::GetLanguage(false, true);
+  }
+  // A language the program ships no translations for is said, and the texts stay English.
+  if (!language.empty() && !translate_detail::IsEnglish(language) && !HasCatalogue(language, DefaultTextDomain)) {
+    const std::string name = GetLanguageName(language);
+    ShowInfoMessage(Format("The program has no translations into %s (\"%s\"): it stays in English.",
+                           {name.empty() ? language : name, language}),
+                    "Language");
+    language.clear();
   }
   if (!language.empty()) UseLanguage(language);
   translate_detail::gActive = !language.empty();

@@ -1,10 +1,15 @@
 #include "selftest/TestCoverage.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <array>
 #include <filesystem>
 #include <memory>
 
+#include "features/reports/ReportCatalogue.h"
+#include "model/datamodel/MshGeometry.h"
+#include "model/datamodel/SoilElements.h"
 #include "project/manager/ProjectManager.h"
 #include "runtime/AsciiText.h"
 #include "runtime/CheckedMath.h"
@@ -47,6 +52,17 @@ void SortByText(std::vector<std::string>& ALines) {
 std::unique_ptr<TTestCoverage>& Recorder() {
   static std::unique_ptr<TTestCoverage> recorder;
   return recorder;
+}
+
+// The handler of the catalogue's rebuilds (0: none).
+std::int32_t& RebuiltKey() {
+  static std::int32_t key = 0;
+  return key;
+}
+
+TSelfTestProject& Project() {
+  static TSelfTestProject project;
+  return project;
 }
 
 }  // namespace test_coverage
@@ -166,15 +182,56 @@ std::string TTestCoverage::ToString() const {
 
 TTestCoverage* TestCoverage() { return tc::Recorder().get(); }
 
+void SetSelfTestProject(TSelfTestProject AProject) { tc::Project() = std::move(AProject); }
+
+TProjectManager* SelfTestProject() { return tc::Project() ? tc::Project()() : nullptr; }
+
+void TTestReportItemValues::TestModelValues() {
+  TProjectManager* project = SelfTestProject();
+  TDataModel* model = project ? project->DataModel() : nullptr;
+  const TReportInfoManager_Abstract* catalogue = GetReportInfoManager();
+  TTestCoverage* coverage = TestCoverage();
+  if (!model || !catalogue || !coverage || model->SoilElementList().Count() == 0) return;
+  TSoilElem* element = model->SoilElementList()[0];
+  if (element->NodeCount() == 0) return;
+  const TNode node = element->Node(0);
+  for (std::int32_t i = 0; i < catalogue->Count(); ++i) {
+    const TReportInformation& item = catalogue->Items(i);
+    if (!item.FStructureTypeSet.Contains(TStructureType::fsSoil) ||
+        !item.FCrossSectionModeSet.Contains(TCrossSectionType::cstNone) ||
+        !item.FCallTypeSet.Contains(project->GetCallType()) || !item.FProjectTypeSet.Contains(project->ProjectType()))
+      continue;
+    const TContourType contourType = item.GetLeadingContourType();
+    if (contourType == TReportInformation::kNoLeadingContourType) continue;
+    double value = std::numeric_limits<double>::quiet_NaN();
+    try {
+      value = model->GetSoilNodeContourTypeData(contourType, element, node, nullptr, 0, 0, false, nullptr);
+    } catch (const Exception&) {
+      continue;  // the project has no value of it: it stays missing
+    }
+    Check(!std::isinf(value), "the value of " + item.DescriptionWithUnits());
+    if (std::isfinite(value)) coverage->AddModelTest(item, *project);
+  }
+}
+
 void RegisterSelfTests() {
   tc::Recorder() = std::make_unique<TTestCoverage>(GetReportInfoManager());
+  // The recorder's entries are the catalogue's items: a new catalogue, a new recorder.
+  if (tc::RebuiltKey() == 0)
+    tc::RebuiltKey() = OnReportCatalogueRebuilt().Add([] {
+      if (tc::Recorder()) tc::Recorder() = std::make_unique<TTestCoverage>(GetReportInfoManager());
+    });
   DevelopMenuHooks().TestCoverageReport = [] { return TestCoverage() ? TestCoverage()->ToString() : std::string(); };
   RegisterTetraCSSuite();
   RegisterMeasurementInfoSuite();
+  RegisterSelfTestCase<TTestReportItemValues>("Test", "TTestReportItemValues",
+                                              {{"TestModelValues", &TTestReportItemValues::TestModelValues}});
 }
 
 void FinalizeSelfTests() {
   DevelopMenuHooks().TestCoverageReport = {};
+  if (tc::RebuiltKey() != 0) OnReportCatalogueRebuilt().Remove(tc::RebuiltKey());
+  tc::RebuiltKey() = 0;
   tc::Recorder().reset();
 }
 

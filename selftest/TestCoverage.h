@@ -7,16 +7,19 @@
 //
 // RegisterSelfTests() makes the process-wide recorder and offers its report
 // through the developer menu's "Result used in unittests"; it also registers
-// the tetrahedron's cuts and the distance measurement suites under "Test".
+// the tetrahedron's cuts, the distance measurement suites and the report items'
+// values on the self tests' project (which records what it exercised) under "Test".
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "project/GlobalDataModelDefinitions.h"
 #include "project/ProjectEnvironmentDefinitions.h"
 #include "runtime/Object.h"
+#include "selftest/SelfTestFramework.h"
 
 namespace qvx {
 
@@ -60,8 +63,23 @@ private:
   std::vector<std::vector<TTestData>> FModelTest;
 };
 
-// The process-wide recorder (null until RegisterSelfTests).
+// The process-wide recorder (null until RegisterSelfTests). A rebuilt report catalogue (the start builds it
+// again once the language is chosen) gets a recorder of its own, sized to its items.
 TTestCoverage* TestCoverage();
+
+// The project the suites that exercise report items work on: the main window's active project. Without one
+// (the default) those suites record nothing.
+using TSelfTestProject = std::function<TProjectManager*()>;
+void SetSelfTestProject(TSelfTestProject AProject);
+TProjectManager* SelfTestProject();
+
+// "Test/TTestReportItemValues", registered by RegisterSelfTests: on the self tests' project, every report
+// item of the model view offered for the project's call type and project type whose leading contour type
+// has a value at the first node of the first soil element is recorded as a model test of that project.
+class TTestReportItemValues : public TSelfTestCase {
+public:
+  void TestModelValues();
+};
 // Makes the recorder for the installed catalogue and offers its report to the developer menu, then
 // registers "Test/TTestTetraCS" and "Test/TestTMeasurementInfo"; the finalisation takes the recorder and
 // the report back.

@@ -27,6 +27,7 @@
 #include "features/sections/qt/FormVisualizationCSStructures.h"
 #include "features/tables/qt/FrmResultTable.h"
 #include "materials/views/qt/MaterialViewsQt.h"
+#include "materials/views/qt/MaterialViewsService.h"
 #include "objects/ObjectAccessors.h"
 #include "objects/QvxObservableObject.h"
 #include "platform/os/KnownFolders.h"
@@ -38,6 +39,7 @@
 #include "selftest/RuntimeChecks.h"
 #include "selftest/SelfTestFramework.h"
 #include "selftest/TestCoverage.h"
+#include "ui/shell/LinkService.h"
 #include "selftest/qt/FrmSelfTestRunner.h"
 #include "platform/os/ProcessInfo.h"
 #include "scripting/AppServer.h"
@@ -203,6 +205,35 @@ TMainFormServices MainFormServicesOfTheProgram() {
     ShowAboutBox(TAppStartHandler::GetProgramInfo(), logo ? *logo : QPixmap(), 0, AParent);
   };
   services.ShowDisclaimer = [](QWidget* AParent) { ShowDisclaimerBox(AParent); };
+  // The display-units pop-up of the material views, for the main form's button.
+  services.CreateUnitsSelector = []() -> std::unique_ptr<IMainFormUnitsSelector> {
+    class TUnitsSelector final : public IMainFormUnitsSelector {
+    public:
+      explicit TUnitsSelector(std::unique_ptr<IDisplayUnitsSelector> ASelector) : FSelector(std::move(ASelector)) {}
+      void Bind(TSystemOfUnits* APresentationUnits, const TSystemOfUnits* AProjectUnits,
+                std::function<void()> AOnChange) override {
+        FSelector->Bind(APresentationUnits, AProjectUnits, std::move(AOnChange));
+      }
+      void PopUp(int AX, int AY) override { FSelector->PopUp(AX, AY); }
+
+    private:
+      std::unique_ptr<IDisplayUnitsSelector> FSelector;
+    };
+    const auto& make = MaterialViewsService().CreateDisplayUnitsSelector;
+    std::unique_ptr<IDisplayUnitsSelector> selector = make ? make() : nullptr;
+    if (!selector) return nullptr;
+    return std::make_unique<TUnitsSelector>(std::move(selector));
+  };
+  // The Help menu's pages: the brand page for the user's language, the support-request page (the one the
+  // crash reports open) and the instruction movies.
+  services.LinkAddress = [](TMainFormLink ALink) {
+    switch (ALink) {
+      case TMainFormLink::mflWebsite: return GetBrandWebsiteURL();
+      case TMainFormLink::mflSupportRequest: return TLokarServerInterface::GetURL(llQueltoUrlSupport, "");
+      case TMainFormLink::mflInstructionMovies: return TLokarServerInterface::GetURL(llQueltoUrlVideo, "");
+    }
+    return GetBrandWebsiteURL();
+  };
   // The messages raised before the form existed, over the form once it is shown.
   services.ShowSavedBlockingIntrusiveMessages = [] {
     if (QWidget* form = ApplicationMainForm()) ShowSavedBlockingIntrusiveMessages(form);
@@ -292,6 +323,8 @@ TProgramBodyParts WindowParts(TWindowRun& ARun, const TProgramStartOptions& AOpt
     TZirVstMainForm* form = ARun.MainForm.get();
     // The charts' copy and print are the main window's command for its active view.
     SetChartWindowsMainForm(form);
+    // The self tests that exercise report items record them on the active project.
+    SetSelfTestProject([form]() -> TProjectManager* { return form->GetActiveProject(); });
     const auto started = AOptions.Started;
     MDIViewServices().OnFirstFramePainted = [started, form, AOptions](TFrmMDIViewBase&) {
       UiScriptFramePainted();
@@ -328,6 +361,7 @@ TProgramBodyParts WindowParts(TWindowRun& ARun, const TProgramStartOptions& AOpt
   parts.FinalizeUnits = [&ARun] {
     MDIViewServices().OnFirstFramePainted = {};
     SetChartWindowsMainForm(nullptr);
+    SetSelfTestProject({});
     SetApplicationMainForm(nullptr);
     ARun.MainForm.reset();
     SetCommonImages(nullptr);

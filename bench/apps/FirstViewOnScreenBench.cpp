@@ -76,7 +76,8 @@ void BM_FirstViewOnScreen(benchmark::State& state) {
   double peakMegabytes = 0;
   for (auto _ : state) {
     const bench::TChildRun run =
-        bench::RunUnderXvfb(xvfb, {QVX_PROGRAM, "--exit-after-first-frame", project}, environment, output, errors);
+        bench::RunUnderXvfb(xvfb, {QVX_PROGRAM, "--exit-after-first-frame", "--AUTOMATED_TESTS_RUNNING", project},
+                            environment, output, errors);
     if (!run.Spawned) {
       state.SkipWithError("xvfb-run could not be started");
       break;

@@ -33,8 +33,8 @@ void BM_StartToMainWindow(benchmark::State& state) {
   const std::string output = folder.Path("output.txt"), errors = folder.Path("errors.txt");
   double peakMegabytes = 0, programSeconds = 0;
   for (auto _ : state) {
-    const bench::TChildRun run =
-        bench::RunUnderXvfb(xvfb, {QVX_PROGRAM, "@", "--exit-when-shown"}, environment, output, errors);
+    const bench::TChildRun run = bench::RunUnderXvfb(
+        xvfb, {QVX_PROGRAM, "@", "--exit-when-shown", "--AUTOMATED_TESTS_RUNNING"}, environment, output, errors);
     if (!run.Spawned) {
       state.SkipWithError("xvfb-run could not be started");
       break;

@@ -54,15 +54,15 @@ bool TClusterSoilElemFilter::ShouldSkip(const TSoilElem* ASoilElem) const {
 // --- Centre-line visualization ----------------------------------------------------
 
 namespace center_line_visualization {
-TOpenCrossSectionView& defaultOpener() {
-  static TOpenCrossSectionView opener;
+TOpenSceneCrossSectionView& defaultOpener() {
+  static TOpenSceneCrossSectionView opener;
   return opener;
 }
 }  // namespace center_line_visualization
 
-const TOpenCrossSectionView& DefaultCrossSectionViewOpener() { return center_line_visualization::defaultOpener(); }
+const TOpenSceneCrossSectionView& DefaultCrossSectionViewOpener() { return center_line_visualization::defaultOpener(); }
 
-void SetDefaultCrossSectionViewOpener(TOpenCrossSectionView AOpener) {
+void SetDefaultCrossSectionViewOpener(TOpenSceneCrossSectionView AOpener) {
   center_line_visualization::defaultOpener() = std::move(AOpener);
 }
 

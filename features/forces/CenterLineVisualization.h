@@ -56,10 +56,15 @@ using TShowImportCenterLinesForm = std::function<bool(TImportCenterLinesModel& A
 // Opens a cross-section view of the cut (the view factory's cross-section row).
 using TOpenCrossSectionView = std::function<void(const TCrossSectionPoints& ASource)>;
 
-// The opener the scenes use for the inspection toggle: installed by the
-// program's view factory; empty (nothing opens) until then.
-const TOpenCrossSectionView& DefaultCrossSectionViewOpener();
-void SetDefaultCrossSectionViewOpener(TOpenCrossSectionView AOpener);
+// The opener the scenes use for the inspection toggle: a cross-section view of
+// the scene's project with the scene's display and visibility managers (none
+// owned). Installed with the program's structural-forces windows; empty
+// (nothing opens) until then.
+using TOpenSceneCrossSectionView =
+    std::function<void(TVisualizationProject_Abstract* AProject, TDisplayManager* ADisplayManager,
+                       TVisibilityManager* AVisibilityManager, const TCrossSectionPoints& ASource)>;
+const TOpenSceneCrossSectionView& DefaultCrossSectionViewOpener();
+void SetDefaultCrossSectionViewOpener(TOpenSceneCrossSectionView AOpener);
 
 class TCenterLineVisualization : public TObject {
 public:

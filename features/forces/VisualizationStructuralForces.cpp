@@ -43,7 +43,9 @@ TVisualizationStructuralForces::TVisualizationStructuralForces(TDisplayManagerSt
       ACenterLines);
   ADisplayManager->OnContourTypeChanged().AddHandler({this, &TVisualizationStructuralForces::contourTypeChanged});
   if (GetHiddenSetting("VISTAR_STRUCTURAL_FORCES_INSPECT_SECONDARY_CROSS_SECTIONS"))
-    FCenterLineVisualization->InspectSecondaryCrossSections(DefaultCrossSectionViewOpener());
+    if (const TOpenSceneCrossSectionView& open = DefaultCrossSectionViewOpener())
+      FCenterLineVisualization->InspectSecondaryCrossSections(
+          [&](const TCrossSectionPoints& ASource) { open(AProject, ADisplayManager, AVisibilityManager, ASource); });
 }
 
 TVisualizationStructuralForces::~TVisualizationStructuralForces() = default;

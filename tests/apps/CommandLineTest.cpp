@@ -146,9 +146,10 @@ TEST(CommandLineTest, EachRequestGetsItsExitStatusAndMessagesOnce) {
        {"--TASKS_FORCE_SINGLE_THREAD", "--PRETEND_4_CPUS", box, "--picture=named.png"},
        0,
        {"Wrote the first picture of box.q3d to " + folder.Path("named.png")}},
-      // The tests' display is Qt's offscreen platform, which has no OpenGL for the main window's views.
+      // The tests' display is Qt's offscreen platform, which has no OpenGL for the main window's views (the
+      // window's start asks for the disclaimer first, unless automated).
       {"a display without OpenGL and no --picture",
-       {box},
+       {box, "--AUTOMATED_TESTS_RUNNING"},
        1,
        {"the display offers no OpenGL", "name --picture=FILE"},
        ":99"},

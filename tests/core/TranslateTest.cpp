@@ -111,6 +111,30 @@ TEST_F(TranslationTest, TheLanguageKeyOfTheCommandLineWinsAndWritesNothing) {
   EXPECT_EQ(TFrmChooseLanguage::GetLanguageDir(false), TFrmChooseLanguage::LanguageValueName() + "ja/");
 }
 
+// A language asked for without a shipped catalogue is said once at the start and the texts stay English;
+// English needs no catalogue and is not said.
+TEST_F(TranslationTest, ALanguageWithoutTranslationsIsSaidAndTheProgramStaysEnglish) {
+  AddCatalogue("de", {{"Hello", "Hallo"}});
+  {
+    test::ScopedCommandLine commandLine({"--language=fr"});
+    InitializeTranslation("");
+    EXPECT_FALSE(IsTranslationActive());
+    EXPECT_EQ(TranslateText("Hello"), "Hello");
+    const auto& said = FState.Prompts.Service().Requests();
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0].Caption, "Language");
+    EXPECT_EQ(said[0].Text, "The program has no translations into French (\"fr\"): it stays in English.");
+    FinalizeTranslation();
+  }
+  InitializeTranslation("en");
+  EXPECT_EQ(FState.Prompts.Service().Requests().size(), 1u);
+  EXPECT_EQ(TranslateText("Hello"), "Hello");
+  FinalizeTranslation();
+  InitializeTranslation("de");
+  EXPECT_EQ(TranslateText("Hello"), "Hallo");
+  EXPECT_EQ(FState.Prompts.Service().Requests().size(), 1u);
+}
+
 TEST_F(TranslationTest, TheStoredLanguageIsUsedWithoutAsking) {
   AddCatalogue("ja", {{"Hello", "Konnichiwa"}});
   AddCatalogue("de", {{"Hello", "Hallo"}});

@@ -141,7 +141,14 @@ TEST_F(PileViews, TheInspectionToggleOpensAViewPerSecondaryCut) {
   test::ScopedToggles toggles;
   toggles.CreateToggleFile("VISTAR_STRUCTURAL_FORCES_INSPECT_SECONDARY_CROSS_SECTIONS");
   std::size_t opened = 0;
-  SetDefaultCrossSectionViewOpener([&](const TCrossSectionPoints&) { ++opened; });
+  TVisualizationProject_Abstract* openedProject = nullptr;
+  TVisibilityManager* openedVisibility = nullptr;
+  SetDefaultCrossSectionViewOpener([&](TVisualizationProject_Abstract* AProject, TDisplayManager*,
+                                       TVisibilityManager* AVisibility, const TCrossSectionPoints&) {
+    openedProject = AProject;
+    openedVisibility = AVisibility;
+    ++opened;
+  });
   TStructuralForcesCenterLines lines(true);
   lines.Add(PileLine().release());
   lines.CalculateCenterlines();
@@ -156,6 +163,8 @@ TEST_F(PileViews, TheInspectionToggleOpensAViewPerSecondaryCut) {
   SetDefaultCrossSectionViewOpener({});
   ASSERT_GT(cuts, 0u);
   EXPECT_EQ(opened, cuts);
+  EXPECT_EQ(openedProject, &Box.Project);
+  EXPECT_EQ(openedVisibility, &visibility);
 }
 
 TEST_F(PileViews, CopiesCloneTheLinesInOrder) {

@@ -21,7 +21,15 @@
 #include <string>
 #include <vector>
 
+#include "features/forces/qt/ForcesQtInit.h"
+#include "features/forces/qt/FrmVisualizationStructuralForces.h"
+#include "features/sections/qt/FormVisualizationCSStructures.h"
+#include "features/sections/qt/FrmVisualizationCrossSection.h"
+#include "platform/os/Registry.h"
+#include "tests/support/FileDialogAnswer.h"
+#include "tests/support/LocalizedNumbers.h"
 #include "tests/support/MainWindowFixture.h"
+#include "visualization/core/GlobalGUIDefinitions.h"
 #include "tests/support/ScopedTempFolder.h"
 #include "ui/views/qt/AnimationNotificationForm.h"
 #include "ui/views/qt/AnimationSettingsForm.h"
@@ -32,6 +40,7 @@
 #include "visualization/core/DisplayManager.h"
 #include "visualization/core/OpenGLRenderSettings.h"
 #include "model/datamodel/MshGeometry.h"
+#include "model/GenInfo.h"
 
 namespace qvx {
 namespace main_form_tools_test {
@@ -281,6 +290,145 @@ TEST_F(MainFormToolsTest, AFilmLeavesTheViewsAndTheStepAsTheyWere) {
     lastFrame.save(QString::fromLocal8Bit(dir) + "/animation_last_frame.png");
   f.RunEvents();
   EXPECT_EQ(f.Form().StepsComboBox()->currentIndex(), shownStep);
+}
+
+// "Work directory..." asks for a folder, which becomes the work and current directory and is kept in the
+// settings; the Help menu's pages open in the browser, and a browser that cannot be started is said once,
+// with the address.
+TEST_F(MainFormToolsTest, TheWorkDirectoryIsChosenAndKeptAndTheHelpPagesOpen) {
+  test::MainWindowFixture f;
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  TZirVstMainForm& form = f.Form();
+  test::ScopedTempFolder folder;
+  const std::string work = folder.Path("work");
+  std::filesystem::create_directories(work);
+  QAction* workDirectory = f.FindAction({"&File", "Work &directory..."});
+  ASSERT_NE(workDirectory, nullptr);
+  EXPECT_TRUE(workDirectory->isVisible());
+  test::AnswerFolderDialog(work);
+  workDirectory->trigger();
+  f.RunEvents();
+  EXPECT_EQ(std::filesystem::path(form.WorkDirectory()), std::filesystem::path(work));
+  EXPECT_EQ(form.CurrentWorkDirectory(), form.WorkDirectory());
+  TRegistry registry(true);
+  registry.SetRootKey(TRegistryRoot::HKEY_CURRENT_USER);
+  ASSERT_TRUE(registry.OpenKey("\\" + TGlobalGUIDefinitionsRegistry::GetVistarKey(), false));
+  EXPECT_EQ(registry.ReadString("WorkDir"), form.WorkDirectory());
+
+  std::vector<std::string> opened;
+  bool browser = true;
+  form.SetExternalOpener([&](const std::string& AAddress) {
+    opened.push_back(AAddress);
+    return browser;
+  });
+  for (const char* name : {"Visit website", "Re&quest support...", "Instruction movies"}) {
+    QAction* item = f.FindAction({"&Help", name});
+    ASSERT_NE(item, nullptr) << name;
+    EXPECT_TRUE(item->isEnabled()) << name;
+    item->trigger();
+  }
+  EXPECT_EQ(opened, (std::vector<std::string>{"https://www.example.invalid/en/products",
+                                              "https://support.example.invalid/srmanager/ProductSupport",
+                                              "https://communities.example.invalid/videos"}));
+  EXPECT_EQ(f.Said(), "");
+  browser = false;
+  f.FindAction({"&Help", "Re&quest support..."})->trigger();
+  EXPECT_EQ(f.Said(),
+            "Error: No web browser could be started for "
+            "https://support.example.invalid/srmanager/ProductSupport. The page needs a web browser and a "
+            "connection to the internet.\n");
+}
+
+// The tool bar's structural-forces button: hidden over the box's model view, whose menu does not offer the
+// forces; over a horizontal cross section of the box with the toggle STRUCTURAL_FORCES_CROSS_SECTION on it is
+// shown for the cut's plates and opens the structural-forces view of the cut. The cross-section curves button follows
+// the view's item.
+TEST_F(MainFormToolsTest, TheStructuralForcesButtonFollowsTheActiveViewAndOpensItsForces) {
+  test::MainWindowFixture f;
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  initializeForcesQt();
+  initializeSectionsQt();
+  TZirVstMainForm& form = f.Form();
+  QAction* forces = form.NamedControl("btnSoilStructureForces");
+  QAction* curves = form.NamedControl("btnCSCurves");
+  ASSERT_NE(forces, nullptr);
+  ASSERT_NE(curves, nullptr);
+  f.View().FormActivate();
+  f.RunEvents();
+  EXPECT_FALSE(forces->isVisible());
+  EXPECT_FALSE(curves->isVisible());
+
+  SetHiddenSetting("STRUCTURAL_FORCES_CROSS_SECTION", true);
+  EXPECT_EQ(f.Project()->HandleCommand(R"(ADDCROSSSECTIONVIEW "cstHorizontal 1.3")"), "");
+  f.RunEvents();
+  auto* cut = dynamic_cast<TFrmVisualizationCrossSection*>(form.CurrentViewWindow()->widget());
+  ASSERT_NE(cut, nullptr) << f.Said();
+  cut->FormActivate();
+  f.RunEvents();
+  EXPECT_TRUE(forces->isVisible());
+  EXPECT_TRUE(forces->isEnabled());
+  EXPECT_EQ(forces->toolTip().toStdString(), "Structural forces in volume plates");
+  EXPECT_EQ(curves->isVisible(), cut->MenuAction("Cross section curves")->isVisible());
+  if (const QByteArray dir = qgetenv("QVX_PICTURE_DIR"); !dir.isEmpty())
+    f.Grab().save(QString::fromLocal8Bit(dir) + "/main-window-forces-button.png");
+  const std::size_t views = form.ViewWindowsOf(f.Project()).size();
+  forces->trigger();
+  f.RunEvents();
+  SetHiddenSetting("STRUCTURAL_FORCES_CROSS_SECTION", false);
+  EXPECT_EQ(form.ViewWindowsOf(f.Project()).size(), views + 1) << f.Said();
+  EXPECT_NE(dynamic_cast<TFrmVisualizationStructuralForcesCrossSection*>(form.CurrentViewWindow()->widget()), nullptr)
+      << f.Said();
+  for (QMdiSubWindow* tab : form.ViewWindowsOf(f.Project())) tab->close();
+  f.RunEvents();
+  finalizeSectionsQt();
+  finalizeForcesQt();
+}
+
+// With the toggle VISTAR_SHOW_UNIT_SELECTOR on, the tool bar's display-units button pops up the selector over
+// the active project's presentation units; a length in millimetres reaches the view's title and becomes the
+// saved units. Without the toggle there is no button.
+TEST_F(MainFormToolsTest, TheDisplayUnitsButtonChangesTheUnitsTheViewsShow) {
+  {
+    test::MainWindowFixture plain;
+    ASSERT_NE(plain.ViewOrNull(), nullptr) << plain.Said();
+    EXPECT_FALSE(plain.Form().NamedControl("btnDisplayUnits")->isVisible());
+  }
+  test::MainWindowFixture f(test::TSampleKind::skBox, TCallType::cltProjectFile, true, {6, 6, 3}, -1, 3, {},
+                            [](const std::string&) { SetHiddenSetting("VISTAR_SHOW_UNIT_SELECTOR", true); });
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  QAction* units = f.Form().NamedControl("btnDisplayUnits");
+  ASSERT_NE(units, nullptr);
+  EXPECT_TRUE(units->isVisible());
+  EXPECT_TRUE(units->isEnabled());
+  units->trigger();
+  const std::vector<std::string>& calls = f.Fakes().Calls;
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "UnitsSelector.PopUp"), calls.end());
+  TGenInfo& info = *f.Project()->DataModel()->GenInfo();
+  ASSERT_EQ(f.Fakes().UnitsPresentation, info.PresentationSystemOfUnits());
+  EXPECT_EQ(f.Fakes().UnitsProject, info.StorageSystemOfUnits());
+  const auto title = [&] {
+    std::string text;
+    for (const std::string& line : f.View().GetVisualizationData()->DetermineTitleText()) text += line + "\n";
+    return text;
+  };
+  ASSERT_NE(title().find(" m (at Node"), std::string::npos) << title();
+  TDataModel& model = *f.Project()->DataModel();
+  TSoilElem* element = model.SoilElementList()[0];
+  const auto ux = [&] {
+    return model.GetSoilNodeContourTypeData(TContourType::ctUtot, element, element->Node(1), nullptr, 0, 0, false,
+                                            nullptr);
+  };
+  const double before = ux();
+  dynamic_cast<TStorageUnit&>(*f.Fakes().UnitsPresentation->GetUnit(TQuantityType::qtLength)).SetPresentationUnit("mm");
+  f.Fakes().UnitsChanged();
+  f.RunEvents();
+  EXPECT_NEAR(ux(), 1000 * before, 1e-9 * std::fabs(before) + 1e-12);
+  f.View().PlotPanel()->repaint();
+  f.RunEvents();
+  EXPECT_NE(title().find(test::LocalizedNumbers("Maximum value = 270.5 mm (at Node")), std::string::npos) << title();
+  if (const QByteArray dir = qgetenv("QVX_PICTURE_DIR"); !dir.isEmpty())
+    f.Grab().save(QString::fromLocal8Bit(dir) + "/main-window-display-units.png");
+  EXPECT_TRUE(info.BackupSystemOfUnits()->IsEqualTo(info.PresentationSystemOfUnits()));
 }
 
 }  // namespace main_form_tools_test

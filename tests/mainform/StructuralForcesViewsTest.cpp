@@ -23,6 +23,11 @@
 #include "features/forces/CenterLineVisualization.h"
 #include "features/forces/StructuralForcesCenterLine.h"
 #include "features/forces/VisualizationDataStructuralForces.h"
+#include "features/forces/VisualizationStructuralForces.h"
+#include "features/forces/DisplayManagerStructuralForces.h"
+#include "features/sections/qt/FormVisualizationCSStructures.h"
+#include "features/sections/qt/FrmVisualizationCrossSection.h"
+#include "core/HiddenSettings.h"
 #include "features/forces/qt/FrmVisualizationStructuralForces.h"
 #include "features/forces/qt/FrmCrossSectionPoint.h"
 #include "features/forces/ManipulatorCenterLine.h"
@@ -126,6 +131,68 @@ TEST(StructuralForcesViewsTest, APilesViewOpensFromTheModelViewAndDrawsTheLinesF
             std::string::npos);
   tab->close();
   f.RunEvents();
+}
+
+// With the inspection toggle on, a scene of the piles made over calculated centre lines (as a copy of the
+// view makes it) opens a cross-section window of the project for every secondary cut of every segment.
+TEST(StructuralForcesViewsTest, TheInspectionToggleOpensACrossSectionWindowPerSecondaryCut) {
+  if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs an X server";
+  test::MainWindowFixture f;
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  TVistarProjectManager& project = *f.Project();
+  ScopedForcesQt forces;
+  initializeSectionsQt();
+  ASSERT_TRUE(TViewFactory::AddSoilStructureForcesView(&project, f.View().GetVisualizationData())) << f.Said();
+  f.RunEvents();
+  auto* window = dynamic_cast<TFrmVisualizationStructuralForces3D*>(f.Form().CurrentViewWindow()->widget());
+  ASSERT_NE(window, nullptr) << f.Said();
+  TQvxObjectManager* objects = project.ObjectManager();
+  if (!dynamic_cast<TObservableCenterLines*>(objects->ObjectRegistry()->GetObject("CenterLines"))) {
+    QvxPtr<TObservableCenterLines> lines =
+        TObservableCenterLines::CreateWith(objects, true, project.DataModel()->GenInfo(), true);
+    lines->SetName("CenterLines");
+    static_cast<void>(lines.release());
+  }
+  TVisualizationDataStructuralForces& data = *window->StructuralForcesData();
+  TVisualizationProject_Abstract* scene = dynamic_cast<TVistarViewList*>(project.ViewList())->VisualizationProject();
+  TSoilElem* element = nullptr;
+  ASSERT_TRUE(project.DataModel()->FindSoilElementAt({1.5, 2.5, 1.5}, element, {}, false));
+  TCenterLineVisualization adder(data.DisplayManager(), scene, objects, &data.VisibilityManager(),
+                                 data.GetCenterLines());
+  TQvxPointRecList points;
+  points.Add(R{1.5, 2.5, 0.1});
+  points.Add(R{1.5, 2.5, 2.9});
+  adder.AddCenterLine(points, TCenterLineHelper::CreateLocalAxes(points, true), {element->Cluster()});
+  window->CompleteSoilSelection(false);
+  window->ForceActions()[0]->trigger();
+  ASSERT_TRUE(window->CenterLines()->Items(0)->IsCalculated());
+  std::size_t cuts = 0;
+  window->CenterLines()->WalkSegments(
+      [&](TStructuralForcesSegment& ASegment) { cuts += ASegment.SecondaryCrossSections().size(); });
+  ASSERT_GT(cuts, 0u);
+
+  const auto crossSectionWindows = [&] {
+    std::size_t count = 0;
+    for (QMdiSubWindow* tab : f.Form().ViewWindowsOf(&project))
+      count += dynamic_cast<TFrmVisualizationCrossSection*>(tab->widget()) != nullptr;
+    return count;
+  };
+  const std::size_t before = crossSectionWindows();
+  SetHiddenSetting("VISTAR_STRUCTURAL_FORCES_INSPECT_SECONDARY_CROSS_SECTIONS", true);
+  {
+    TVisualizationStructuralForces copy(static_cast<TDisplayManagerStructuralForces*>(data.DisplayManager()), scene,
+                                        &data.VisibilityManager(), data.GetCenterLines());
+    f.RunEvents();
+  }
+  SetHiddenSetting("VISTAR_STRUCTURAL_FORCES_INSPECT_SECONDARY_CROSS_SECTIONS", false);
+  EXPECT_EQ(crossSectionWindows(), before + cuts) << f.Said();
+  auto* cut = dynamic_cast<TFrmVisualizationCrossSection*>(f.Form().CurrentViewWindow()->widget());
+  ASSERT_NE(cut, nullptr) << f.Said();
+  if (const QByteArray dir = qgetenv("QVX_PICTURE_DIR"); !dir.isEmpty())
+    f.Grab().save(QString::fromUtf8(dir) + "/main-window-secondary-cross-section.png");
+  for (QMdiSubWindow* tab : f.Form().ViewWindowsOf(&project)) tab->close();
+  f.RunEvents();
+  finalizeSectionsQt();
 }
 
 // The model view's "Structural forces" button runs the text command of its project's kind through the

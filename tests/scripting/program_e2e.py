@@ -327,7 +327,7 @@ close TZirVstMainForm
     program.port = port
     program.out = open(os.path.join(work, "stdout.txt"), "w+")
     program.err = open(os.path.join(work, "stderr.txt"), "w+")
-    program.process = subprocess.Popen([args.program, args.project], cwd=work, env=env,
+    program.process = subprocess.Popen([args.program, args.project, "--AUTOMATED_TESTS_RUNNING"], cwd=work, env=env,
                                        stdout=program.out, stderr=program.err)
     RUNNING.append(program)
 

@@ -71,7 +71,8 @@ TEST(GeometrySuites, RegisteredInTheProgramsOrderAndAllPass) {
   const TSelfTestSuite& root = SelfTestRegistry();
   EXPECT_EQ(Names(root), (std::vector<std::string>{"TTestCenterLineHelpers", "TestKnownMarlinBugs", "TTestCylinderFit",
                                                    "TTestGenericsCollectionsPatched", "TTestResultGroup", "Test"}));
-  EXPECT_EQ(Names(*root.Suites()[5]), (std::vector<std::string>{"TTestTetraCS", "TestTMeasurementInfo"}));
+  EXPECT_EQ(Names(*root.Suites()[5]),
+            (std::vector<std::string>{"TTestTetraCS", "TestTMeasurementInfo", "TTestReportItemValues"}));
   EXPECT_EQ(Names(*root.Suites()[5]->Suites()[0]),
             (std::vector<std::string>{"TestCSNormal3Sides", "TestCSNormal4Sides", "TestCSHorizontal", "TestCSPoint",
                                       "TestCSLine", "TestCSPartial", "TestCSMiss", "TestCSSoilElem"}));
@@ -93,10 +94,10 @@ TEST(GeometrySuites, RegisteredInTheProgramsOrderAndAllPass) {
       }
   }
   const TSelfTestRunResult all = RunSelfTestSuite(root);
-  EXPECT_EQ(all.Run, 4 + 1 + 4 + 8 + 6);
+  EXPECT_EQ(all.Run, 4 + 1 + 4 + 8 + 6 + 1);
   EXPECT_EQ(all.ErrorCount(), 0);
   // The unattended run counts the "Test" suites too.
-  EXPECT_EQ(RunSelfTestSuite(root, [](const std::string& APath) { return APath.rfind("Test/", 0) == 0; }).Run, 14);
+  EXPECT_EQ(RunSelfTestSuite(root, [](const std::string& APath) { return APath.rfind("Test/", 0) == 0; }).Run, 15);
 }
 
 TEST(GeometrySuites, TheTetrahedronsCutsFailWhereTheGeometryDiffers) {

@@ -7,11 +7,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "runtime/CheckedMath.h"
 #include "tests/support/ReportCatalogue.h"
+#include "features/reports/ReportCatalogue.h"
+#include "tests/support/DatabaseRouteFixtures.h"
+#include "results/ResultsInit.h"
 #include "tests/support/SelfTestRegistryScope.h"
 #include "ui/views/DevelopMenuRules.h"
 
@@ -139,4 +144,56 @@ TEST(TestCoverage, TheSelfTestsOfferTheReportToTheDeveloperMenu) {
   FinalizeSelfTests();
   EXPECT_EQ(TestCoverage(), nullptr);
   EXPECT_FALSE(static_cast<bool>(DevelopMenuHooks().TestCoverageReport));
+}
+
+// The report items' suite records, on the self tests' project, the model items whose leading contour type has
+// a value there: the written strip's total displacements at its calculation results; an item of another call
+// type stays missing, and without a project nothing is recorded. A rebuilt catalogue gets a recorder of its own.
+TEST(TestCoverage, TheReportItemsSuiteRecordsWhatItExercisedOnTheProject) {
+  test::SelfTestRegistryScope scope;
+  test::ScopedReportCatalogue catalogue;
+  initializeResults();
+  {
+    test::TDatabaseRoute strip(test::TriangleStripDatabase(), ptQuelto2DX, 1);
+    TProjectManager* project = strip.Project().Manager.get();
+    TReportInformation* preview = catalogue->Add(
+        test::MakeImageItem(900, "Preview only", {TContourType::ctUtot}, false, TScaleGroup::sgUndefined));
+    preview->FCallTypeSet = TCallTypeSet({TCallType::cltPreview});
+    preview->FProjectTypeSet = {};
+    preview->FProjectTypeSet.Include(static_cast<TProjectType>(5));
+    preview->FCrossSectionModeSet = TCrossSectionSet({TCrossSectionType::cstNone});
+    preview->FStructureTypeSet = TStructureTypeSet({TStructureType::fsSoil});
+    RegisterSelfTests();
+    const auto runItems = [] {
+      return RunSelfTestSuite(SelfTestRegistry(), [](const std::string& APath) {
+        return APath.find("TTestReportItemValues") != std::string::npos;
+      });
+    };
+    const std::string untouched = TestCoverage()->ToString();
+    EXPECT_EQ(runItems().Passed, 1);  // no project: nothing to do
+    EXPECT_EQ(TestCoverage()->ToString(), untouched);
+
+    SetSelfTestProject([project] { return project; });
+    const TSelfTestRunResult run = runItems();
+    SetSelfTestProject({});
+    EXPECT_EQ(run.Run, 1);
+    EXPECT_EQ(run.Passed, 1);
+    const std::string report = TestCoverage()->ToString();
+    const std::string recorded = "\t" + Call(TCallType::cltCalculationResults) + "\t" +
+                                 Project(static_cast<std::uint8_t>(ptQuelto2DX)) + "\t" +
+                                 std::filesystem::path(project->ProjectFileName()).filename().string() + "\t" +
+                                 std::to_string(project->StepNr());
+    const std::vector<std::string> displacements =
+        SectionOf(report, catalogue->TotalDisplacements().DescriptionWithUnits());
+    EXPECT_NE(std::find(displacements.begin(), displacements.end(), recorded), displacements.end()) << report;
+    EXPECT_EQ(SectionOf(report, preview->DescriptionWithUnits()),
+              std::vector<std::string>{"***\t" + Call(TCallType::cltPreview) + "\t" + Project(5)});
+
+    // The catalogue built again: a recorder of its items, nothing recorded yet.
+    OnReportCatalogueRebuilt().Fire();
+    EXPECT_EQ(SectionOf(TestCoverage()->ToString(), catalogue->TotalDisplacements().DescriptionWithUnits()).size(),
+              SectionOf(untouched, catalogue->TotalDisplacements().DescriptionWithUnits()).size());
+    FinalizeSelfTests();
+  }
+  finalizeResults();
 }

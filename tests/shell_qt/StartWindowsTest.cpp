@@ -4,16 +4,22 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QCheckBox>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
+#include "core/HiddenSettings.h"
 #include "runtime/Exceptions.h"
 #include "tests/shell/StartScope.h"
 #include "tests/shell_qt/ShellPictures.h"
 #include "ui/shell/qt/ChooseLanguageDialog.h"
 #include "ui/shell/qt/CommonImagesQt.h"
+#include "ui/shell/qt/GenDisclaimer.h"
 #include "ui/shell/qt/GenSplash.h"
 #include "ui/shell/qt/StartServicesQt.h"
 
@@ -89,6 +95,52 @@ TEST(StartServicesQt, TheHandlersStartShowsThePaintedSplashOnlyWhileItRunsAndNam
   EXPECT_TRUE(std::filesystem::exists(scope.Folder().Path("data/crash-stack.dump")));
   TAppStartHandler::FinalizeApp();
   UninstallStartServicesQt();
+  QGuiApplication::setApplicationDisplayName({});
+}
+
+// The start asks for the disclaimer before the splash window: Cancel ends the start, "I agree" with "Do not
+// show again" ticked is kept for this version, and automated runs (AUTOMATED_TESTS_RUNNING, here the
+// command-line key) are not asked.
+TEST(StartServicesQt, TheStartAsksForTheDisclaimerUnlessAgreedOrAutomated) {
+  std::vector<std::string> asked;
+  const auto answer = [&](bool ATick, bool AAgree) {
+    QTimer::singleShot(50, [&asked, ATick, AAgree] {
+      auto* window = dynamic_cast<TFrmDisclaimer*>(QApplication::activeModalWidget());
+      ASSERT_NE(window, nullptr);
+      asked.push_back(AAgree ? "agree" : "cancel");
+      if (asked.size() == 1) test::GrabWindowPicture(*window, "start-disclaimer");
+      window->DoNotShowAgain()->setChecked(ATick);
+      (AAgree ? window->OKButton() : window->CancelButton())->click();
+    });
+  };
+  TApplicationConfigurationRec configuration;
+  configuration.ShowDisclaimer = true;
+  const TMainProductInfo product{pt3DVistarViewer, "2023.2.0.1"};
+  {
+    test::StartScope scope({}, "/opt/viewer/ResultViewer3D", false);
+    InstallStartServicesQt(scope.Folder().MakeFolder("data") + "/");
+    answer(false, false);
+    EXPECT_FALSE(TAppStartHandler::InitializeApp("Viewer 3D", "Vistar", {}, product, configuration));
+    TAppStartHandler::FinalizeApp();
+    answer(true, true);
+    EXPECT_TRUE(TAppStartHandler::InitializeApp("Viewer 3D", "Vistar", {}, product, configuration));
+    TAppStartHandler::FinalizeApp();
+    // Kept: no window this time (one would wait for ever).
+    EXPECT_TRUE(TAppStartHandler::InitializeApp("Viewer 3D", "Vistar", {}, product, configuration));
+    TAppStartHandler::FinalizeApp();
+    UninstallStartServicesQt();
+  }
+  EXPECT_EQ(asked, (std::vector<std::string>{"cancel", "agree"}));
+  {
+    test::StartScope scope({"--AUTOMATED_TESTS_RUNNING"}, "/opt/viewer/ResultViewer3D", false);
+    // The key, not a setting made by the test.
+    GetRuntimeSettings().Clear();
+    InstallStartServicesQt(scope.Folder().MakeFolder("data") + "/");
+    EXPECT_TRUE(TAppStartHandler::InitializeApp("Viewer 3D", "Vistar", {}, product, configuration));
+    TAppStartHandler::FinalizeApp();
+    UninstallStartServicesQt();
+  }
+  EXPECT_EQ(asked.size(), 2u);
   QGuiApplication::setApplicationDisplayName({});
 }
 

@@ -16,7 +16,7 @@ run() {
 dump="$work/home/data/ResultViewer3D/crash-stack.dump"
 # The program with its window up; the script's "list" step tells when the window is shown.
 printf 'frame\nlist\npause 60000\n' > "$work/script.txt"
-( QVX_UI_SCRIPT="$work/script.txt" run "$program" "$work/box.q3d" > "$work/out1.txt" 2> "$work/err1.txt" ) &
+( QVX_UI_SCRIPT="$work/script.txt" run "$program" "$work/box.q3d" --AUTOMATED_TESTS_RUNNING > "$work/out1.txt" 2> "$work/err1.txt" ) &
 waited=0
 until grep -q '^Script: list' "$work/out1.txt" 2> /dev/null; do
   sleep 0.2; waited=$((waited + 1))
@@ -27,7 +27,7 @@ kill -SEGV "$pid"
 wait || true
 grep -q '^Fatal signal: SIGSEGV' "$work/err1.txt" || { cat "$work/err1.txt"; echo "no report of the signal"; exit 1; }
 [ -s "$dump" ] || { echo "no call stack was kept in $dump"; exit 1; }
-run "$program" --exit-when-shown "$work/box.q3d" > "$work/out2.txt" 2> "$work/err2.txt" || true
+run "$program" --exit-when-shown --AUTOMATED_TESTS_RUNNING "$work/box.q3d" > "$work/out2.txt" 2> "$work/err2.txt" || true
 grep -q 'the last run ended on a fatal signal' "$work/err2.txt" || { cat "$work/err2.txt"; echo "the next start said nothing"; exit 1; }
 [ ! -s "$dump" ] || { echo "the dump outlived the start that reported it"; exit 1; }
 echo "crash report: the signal's call stack reported and kept for the next start"

@@ -76,6 +76,10 @@ public:
   std::int32_t ProductType = 2;
   std::int32_t TestFailures = 0;
   std::optional<std::int32_t> ExitCode;
+  // What the display-units pop-up was last bound to (made only with VISTAR_SHOW_UNIT_SELECTOR on).
+  TSystemOfUnits* UnitsPresentation = nullptr;
+  const TSystemOfUnits* UnitsProject = nullptr;
+  std::function<void()> UnitsChanged;
 
   TMainFormServices Services() {
     TMainFormServices services;
@@ -106,6 +110,18 @@ public:
       return TestFailures;
     };
     services.ExitProgram = [this](std::int32_t ACode) { ExitCode = ACode; };
+    services.LinkAddress = [](TMainFormLink ALink) -> std::string {
+      switch (ALink) {
+        case TMainFormLink::mflWebsite: return "https://www.example.invalid/en/products";
+        case TMainFormLink::mflSupportRequest: return "https://support.example.invalid/srmanager/ProductSupport";
+        case TMainFormLink::mflInstructionMovies: return "https://communities.example.invalid/videos";
+      }
+      return {};
+    };
+    services.CreateUnitsSelector = [this]() -> std::unique_ptr<IMainFormUnitsSelector> {
+      Calls.push_back("CreateUnitsSelector");
+      return std::make_unique<TUnitsSelector>(this);
+    };
     services.CreateCustomTabs = [](QWidget*) -> std::unique_ptr<IMainFormTabStripWidget> {
       return std::make_unique<FakeTabStrip>();
     };
@@ -133,6 +149,17 @@ private:
     }
     FakeMainFormServices* Owner;
     std::function<bool(const std::string&)> Filter;
+  };
+  struct TUnitsSelector : IMainFormUnitsSelector {
+    explicit TUnitsSelector(FakeMainFormServices* AOwner) : Owner(AOwner) {}
+    void Bind(TSystemOfUnits* APresentationUnits, const TSystemOfUnits* AProjectUnits,
+              std::function<void()> AOnChange) override {
+      Owner->UnitsPresentation = APresentationUnits;
+      Owner->UnitsProject = AProjectUnits;
+      Owner->UnitsChanged = std::move(AOnChange);
+    }
+    void PopUp(int, int) override { Owner->Calls.push_back("UnitsSelector.PopUp"); }
+    FakeMainFormServices* Owner;
   };
   struct TServer : TQvxAppServer_Virtual {
     explicit TServer(FakeMainFormServices* AOwner) : Owner(AOwner) {}

@@ -127,6 +127,8 @@ public:
       texts.push_back(FForm->StepsComboBox()->itemText(i).toStdString());
     return texts;
   }
+  // The main form's services (what they were asked, what the pop-ups were bound to).
+  FakeMainFormServices& Fakes() { return FFakes; }
   // The whole main window as it is on the screen.
   QImage Grab() { return FForm->grab().toImage(); }
   // The action at the caption path, through the menu bar's menus and then the active view's own actions; null

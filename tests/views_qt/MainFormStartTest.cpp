@@ -62,6 +62,15 @@ TEST_F(MainFormStartTest, WithoutParametersTheQuickStartShowsWithTheRecentEntrie
   EXPECT_TRUE(shown.CloseOnEscape);
 }
 
+// Hidden toggles are settings of the run: with nothing else on the command line the quick start shows; an
+// unknown key is a parameter of the start (the open dialog).
+TEST_F(MainFormStartTest, TogglesAloneStartWithTheQuickStart) {
+  MakeForm({"--AUTOMATED_TESTS_RUNNING", "--ENABLE_NDM=off"});
+  RunEvents();
+  EXPECT_EQ(Fakes.QuickStartCount(), 1u);
+  EXPECT_EQ(DialogRuns, 0);
+}
+
 TEST_F(MainFormStartTest, ABareAtWaitsForTheInputProgram) {
   MakeForm({"@"});
   RunEvents();

@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "core/Translate.h"
+#include "features/forces/CenterLineVisualization.h"
 #include "features/forces/EditRadiiModel.h"
 #include "features/forces/ManipulatorCenterLine.h"
 #include "features/forces/ManipulatorEditRadii.h"
@@ -87,6 +88,13 @@ void InstallCenterLineEditingWindows() {
     TViewFactory::AddCrossSectionView(VistarProjectOf(AData.ProjectManager()), AData.DisplayManager(),
                                       &AData.VisibilityManager(), ASource, true);
   });
+  // The inspection toggle's views of a scene's secondary cuts, told when a cut meets no soil. They start from
+  // the whole model's visibility: the forces view hides the soil its cuts are meant to show.
+  SetDefaultCrossSectionViewOpener([](TVisualizationProject_Abstract* AProject, TDisplayManager* ADisplayManager,
+                                      TVisibilityManager*, const TCrossSectionPoints& ASource) {
+    if (TVistarProjectManager* project = VistarProjectOf(AProject))
+      TViewFactory::AddCrossSectionView(project, ADisplayManager, nullptr, ASource, true);
+  });
   SetCenterLinePointsWindowMaker([](TCenterLinePointsModel& AModel) -> std::unique_ptr<ICenterLinePointsWindow> {
     return std::make_unique<TFrmCrossSectionPoint>(AModel);
   });
@@ -96,6 +104,7 @@ void InstallCenterLineEditingWindows() {
 void UninstallCenterLineEditingWindows() {
   UninstallCenterLineManipulatorCreators();
   SetCenterLinePointsWindowMaker({});
+  SetDefaultCrossSectionViewOpener({});
   TManipulatorEditRadii::SetCutViewOpener({});
   TManipulatorEditRadii::SetRadiiDialog({});
 }

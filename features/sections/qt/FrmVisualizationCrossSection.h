@@ -66,7 +66,7 @@ public:
   // Only a cut that meets what the view shows (the scene's correct data).
   bool CanShowForm() const override;
   TVisualizationDataCrossSection* GetVisualizationDataCrossSection() const;
-  TCrossSectionType CrossSectionType() const;
+  TCrossSectionType CrossSectionType() const override;
 
   void AdjustMenuToCurrentView() override;
   // A position off every record lies on the cut (the data's hit plane), not on z = 0.

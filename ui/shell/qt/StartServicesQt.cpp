@@ -13,7 +13,9 @@
 #include "core/CrashReport.h"
 #include "ui/shell/AppStartHandler.h"
 #include "ui/shell/BugReportActions.h"
+#include "ui/shell/ProductWindows.h"
 #include "ui/shell/qt/ChooseLanguageDialog.h"
+#include "ui/shell/qt/GenDisclaimer.h"
 #include "ui/shell/qt/GenSplash.h"
 #include "ui/shell/qt/ShellNetworkSetup.h"
 
@@ -73,6 +75,17 @@ void InstallStartServicesQt(const std::string& AUserDataFolder) {
       QGuiApplication::setApplicationDisplayName(QString::fromStdString(ATitle));
     };
     InstallChooseLanguageDialog();
+    // The disclaimer, asked before the splash window: not again once agreed to for this version with "Do not
+    // show again" ticked, and never in automated runs (the hidden setting AUTOMATED_TESTS_RUNNING, given as the
+    // command-line key --AUTOMATED_TESTS_RUNNING or as a toggle file). Cancel ends the start.
+    services.AcceptDisclaimer = [](const TProgramInfo& AProgramInfo) {
+      // The disclaimer window, unless another one is installed (tests answer with their own).
+      const TDisclaimerAcceptanceDialog installed = SetDisclaimerAcceptanceDialog(RunDisclaimerAcceptanceWindow);
+      if (installed) SetDisclaimerAcceptanceDialog(installed);
+      const bool accepted = AskDisclaimerAcceptance(AProgramInfo);
+      if (!installed) SetDisclaimerAcceptanceDialog(nullptr);
+      return accepted;
+    };
   }
   SetAppStartServices(std::move(services));
 }

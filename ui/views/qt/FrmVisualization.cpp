@@ -795,7 +795,13 @@ void TFrmVisualization::ReInitializeDisplay() {
   FormActivate();
 }
 
-void TFrmVisualization::UnitsChanged(const TSystemOfUnits*, const TSystemOfUnits*) { ReInitializeDisplay(); }
+void TFrmVisualization::UnitsChanged(const TSystemOfUnits*, const TSystemOfUnits*) {
+  // The legend's range was found in the units shown before: found anew (a locked legend keeps the user's),
+  // with the scene built again in the new ones.
+  if (FDisplayManager && !FDisplayManager->LegendLocked()) FDisplayManager->ResetMinMaxValues();
+  ReInitializeDisplay();
+  if (FVisualization) FVisualization->Invalidate({TVisChangeModes::vcmAllChanged});
+}
 
 std::string TFrmVisualization::StatusText(int APanel) const {
   if (APanel < 0 || APanel >= kStatusPanels) return {};

@@ -132,6 +132,8 @@ public:
   QMenu* PopupMenuOfView() const;
   TQtMenuEntry& MainMenuEntries() const { return *FMainMenu; }
   TViewMenus& Menus() const { return *FMenus; }
+  // The kind of cut a cross-section window shows; cstNone for every other view.
+  virtual TCrossSectionType CrossSectionType() const { return TCrossSectionType::cstNone; }
   // The item of that design caption in the main menu (or the popup); null for none.
   QAction* MenuAction(std::string_view ACaption) const;
   QAction* PopupAction(std::string_view ACaption) const;

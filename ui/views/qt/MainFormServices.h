@@ -31,6 +31,23 @@ struct TMainFormProgramInfo {
   std::string Maker = "Corvane";
 };
 
+class TSystemOfUnits;
+
+// The display-units pop-up as the main form uses it: per quantity the units of the presentation units, and
+// the way back to the project's units.
+class IMainFormUnitsSelector {
+public:
+  virtual ~IMainFormUnitsSelector() = default;
+  // The units the menu changes, those it goes back to (neither owned), and what runs after every change.
+  virtual void Bind(TSystemOfUnits* APresentationUnits, const TSystemOfUnits* AProjectUnits,
+                    std::function<void()> AOnChange) = 0;
+  // Checks the current units and shows the menu at the screen position.
+  virtual void PopUp(int AX, int AY) = 0;
+};
+
+// The maker's pages the Help menu opens.
+enum class TMainFormLink { mflWebsite, mflSupportRequest, mflInstructionMovies };
+
 // The recent-files list as the main form uses it.
 class IMainFormRecentFiles {
 public:
@@ -75,6 +92,13 @@ struct TMainFormServices {
   std::function<void(QWidget* AParent, TQvxAppServer_Virtual* AServer)> ShowRemoteScripting;
   std::function<void(QWidget* AParent)> ShowAbout;
   std::function<void(QWidget* AParent)> ShowDisclaimer;
+  // The address of one of the maker's pages: the web site for the user's language, the support-request page,
+  // the instruction movies (the link service's answer, else its built-in address). Empty: the Help items
+  // that open them are disabled.
+  std::function<std::string(TMainFormLink ALink)> LinkAddress;
+  // The display-units pop-up, made at start only with the hidden toggle VISTAR_SHOW_UNIT_SELECTOR on. Empty:
+  // the tool bar has no display-units button.
+  std::function<std::unique_ptr<IMainFormUnitsSelector>()> CreateUnitsSelector;
   std::function<void()> ShowSavedBlockingIntrusiveMessages;
   // The registered self tests in text mode; the number of failures.
   std::function<std::int32_t()> RunRegisteredTestsAsText;

@@ -5,12 +5,18 @@
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
+#include <QPolygonF>
 #include <QPixmap>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <vector>
+
 #include "runtime/Streams.h"
 #include "core/Translate.h"
+#include "objects/EnhancedMetafile.h"
 #include "objects/QvxGraphics.h"
 #include "project/manager/ProjectPhaseList.h"
 #include "project/manager/ProjectPreviewPane.h"
@@ -21,8 +27,70 @@ namespace project_open_forms {
 
 constexpr int kNodeRole = Qt::UserRole + 1;
 
-// The picture as Qt reads it from the bytes the graphic writes (PNG, BMP, ...).
+QColor ColorOf(std::uint32_t AColorRef) {
+  return QColor(static_cast<int>(AColorRef & 0xFF), static_cast<int>((AColorRef >> 8) & 0xFF),
+                static_cast<int>((AColorRef >> 16) & 0xFF));
+}
+
+// An enhanced metafile's outlines and fills on white, fitted into ASize with a margin; null when it draws
+// nothing.
+QImage MetafileImage(const std::vector<std::uint8_t>& ABytes, const QSize& ASize) {
+  TMetafileDrawing drawing;
+  try {
+    drawing = ReadEnhancedMetafile(ABytes);
+  } catch (const Exception&) {
+    return {};
+  }
+  double left = 0, top = 0, right = 0, bottom = 0;
+  bool any = false;
+  for (const TMetafileShape& shape : drawing.Shapes)
+    for (const TMetafilePoint& point : shape.Points) {
+      left = any ? std::min<double>(left, point.X) : point.X;
+      right = any ? std::max<double>(right, point.X) : point.X;
+      top = any ? std::min<double>(top, point.Y) : point.Y;
+      bottom = any ? std::max<double>(bottom, point.Y) : point.Y;
+      any = true;
+    }
+  const QRectF bounds(QPointF(left, top), QPointF(right, bottom));
+  if (!any || bounds.width() <= 0 || bounds.height() <= 0) return {};
+  QImage image(ASize, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const double margin = 4;
+  const double scale = std::min((ASize.width() - 2 * margin) / std::max(bounds.width(), 1.0),
+                                (ASize.height() - 2 * margin) / std::max(bounds.height(), 1.0));
+  painter.translate(margin + (ASize.width() - 2 * margin - bounds.width() * scale) / 2,
+                    margin + (ASize.height() - 2 * margin - bounds.height() * scale) / 2);
+  painter.scale(scale, scale);
+  painter.translate(-bounds.left(), -bounds.top());
+  for (const TMetafileShape& shape : drawing.Shapes) {
+    QPen pen(shape.PenVisible ? ColorOf(shape.PenColor) : Qt::transparent);
+    pen.setCosmetic(true);
+    pen.setWidthF(std::max(1.0, shape.PenWidth * scale));
+    painter.setPen(shape.PenVisible ? pen : QPen(Qt::NoPen));
+    painter.setBrush(shape.BrushVisible ? QBrush(ColorOf(shape.BrushColor)) : QBrush(Qt::NoBrush));
+    QPolygonF polygon;
+    for (const TMetafilePoint& point : shape.Points) polygon << QPointF(point.X, point.Y);
+    switch (shape.Kind) {
+      case TMetafileShape::TKind::mskPolyline: painter.drawPolyline(polygon); break;
+      case TMetafileShape::TKind::mskPolygon: painter.drawPolygon(polygon); break;
+      case TMetafileShape::TKind::mskRectangle:
+        if (polygon.size() == 2) painter.drawRect(QRectF(polygon[0], polygon[1]).normalized());
+        break;
+      case TMetafileShape::TKind::mskEllipse:
+        if (polygon.size() == 2) painter.drawEllipse(QRectF(polygon[0], polygon[1]).normalized());
+        break;
+    }
+  }
+  return image;
+}
+
+// The picture as Qt reads it from the bytes the graphic writes (PNG, BMP, ...); an enhanced metafile drawn
+// by its outlines and fills.
 QImage ImageOf(const TGraphic& AGraphic) {
+  if (const auto* metafile = dynamic_cast<const TMetafile*>(&AGraphic); metafile && metafile->Enhanced())
+    return MetafileImage(metafile->Bytes(), QSize(320, 240));
   TMemoryStream stream;
   AGraphic.SaveToStream(stream);
   QImage image;
@@ -33,6 +101,8 @@ QImage ImageOf(const TGraphic& AGraphic) {
 }  // namespace project_open_forms
 
 using namespace project_open_forms;
+
+QImage PreviewImageOf(const TGraphic& AGraphic) { return ImageOf(AGraphic); }
 
 TFrmProjectPreview::TFrmProjectPreview(QWidget* AParent)
     : QWidget(AParent), FPane(std::make_unique<TProjectPreviewPane>()) {

@@ -5,6 +5,7 @@
 // and the phase list below it.
 #pragma once
 
+#include <QImage>
 #include <QWidget>
 
 #include <memory>
@@ -16,6 +17,7 @@ class QTreeWidgetItem;
 
 namespace qvx {
 
+class TGraphic;
 class TProjectLoader_Abstract;
 class TProjectPhaseList;
 class TProjectPreviewPane;
@@ -64,5 +66,9 @@ private:
   QTreeWidget* FVirtualStringTree = nullptr;
   bool FRebuilding = false;
 };
+
+// A phase's or project's picture as the preview shows it: PNG, BMP and JPEG as Qt decodes them, an enhanced
+// metafile by its outlines and fills on white (320 x 240); null for bytes that draw nothing.
+QImage PreviewImageOf(const TGraphic& AGraphic);
 
 }  // namespace qvx

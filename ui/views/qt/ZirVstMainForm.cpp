@@ -25,6 +25,9 @@
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QToolButton>
+#include <QCursor>
+#include <QDesktopServices>
+#include <QFileDialog>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTimer>
@@ -60,6 +63,8 @@
 #include "ui/views/qt/VistarImageResources.h"
 #include "ui/views/MainFormCommands.h"
 #include "ui/views/MainFormButtons.h"
+#include "ui/views/ViewWindowRules.h"
+#include "core/HiddenSettings.h"
 #include "ui/views/qt/FrmVisualization.h"
 #include "ui/views/qt/FrmVisualizationModel.h"
 #include "ui/views/qt/NeighbourWindows.h"
@@ -245,6 +250,8 @@ TZirVstMainForm::TZirVstMainForm(TMainFormServices AServices, QWidget* AParent)
     FRecentFiles->Load(TGlobalGUIDefinitionsRegistry::GetVistarKey(), "MRU");
     FRecentFiles->SetAutoSave(true);
   }
+  if (GetHiddenSetting("VISTAR_SHOW_UNIT_SELECTOR") && FServices.CreateUnitsSelector)
+    FUnitsSelector = FServices.CreateUnitsSelector();
   FProjectManagerDialog = new TFrmVistarProjectManagerDialog(this, FProjectManagerList.get());
   FProjectManagerDialog->SetOnShowWindow([this](QMdiSubWindow* AWindow) {
     if (AWindow) FMdiArea->setActiveSubWindow(AWindow);
@@ -278,6 +285,7 @@ TZirVstMainForm::~TZirVstMainForm() {
   if (FWatcher) FWatcher->stop();
   SaveFormPlacement(this, "");
   FServer.reset();
+  FUnitsSelector.reset();
   delete FProjectManagerDialog;
   FProjectManagerDialog = nullptr;
   // The view windows go before the projects they show.
@@ -331,8 +339,7 @@ void TZirVstMainForm::BuildMenus() {
     ShowQuickStartWhenReleased();
   });
   file.AddSeparator();
-  // The directory dialog belongs to the work-directory road, which installs it.
-  hidden(item(file, "Work &directory...", {}));
+  item(file, "Work &directory...", [this] { ChooseWorkDirectory(); })->setObjectName("MnuWorkDirectory");
   file.AddSeparator();
   FExportToParaViewAction = hidden(item(file, "Export to ParaView (Tech. Preview)", [this] {
     if (TVistarProjectManager* project = GetActiveProject(); project && ParaViewExportHook())
@@ -421,12 +428,17 @@ void TZirVstMainForm::BuildMenus() {
   FHelpMenu = help.Menu();
   hidden(item(help, "&Manuals", {}, QKeySequence(Qt::Key_F1)));
   hidden(item(help, "&Command reference", {}));
-  // The link service's items wait for its hooks.
-  item(help, "Instruction movies", {})->setEnabled(false);
+  // The maker's pages, when the program says where they are.
+  const auto link = [&](const char* ACaption, TMainFormLink ALink, const char* AName) {
+    QAction* action = item(help, ACaption, [this, ALink] { OpenLink(ALink); });
+    action->setObjectName(QString::fromLatin1(AName));
+    action->setEnabled(static_cast<bool>(FServices.LinkAddress));
+  };
+  link("Instruction movies", TMainFormLink::mflInstructionMovies, "MnuInstructionMovies");
   help.AddSeparator();
-  item(help, "Re&quest support...", {})->setEnabled(false);
+  link("Re&quest support...", TMainFormLink::mflSupportRequest, "MnuRequestSupport");
   help.AddSeparator();
-  item(help, "Visit website", {})->setEnabled(false);
+  link("Visit website", TMainFormLink::mflWebsite, "MnuVisitWebsite");
   item(help, "News Feed", [this] {
     if (QWidget* news = NewsFeedForm()) {
       news->show();
@@ -611,6 +623,10 @@ void TZirVstMainForm::AdaptToActiveProject() {
   FCreateAnimationAction->setEnabled(animates);
   FDuplicateModelViewAction->setVisible(project != nullptr);
   FDuplicateModelViewAction->setEnabled(project != nullptr);
+  if (QAction* units = NamedControl("btnDisplayUnits")) {
+    units->setVisible(project != nullptr && FUnitsSelector != nullptr);
+    units->setEnabled(project != nullptr && FUnitsSelector != nullptr);
+  }
   if (FStepPhasesButton) {
     const TCallType callType = project ? project->GetCallType() : TCallType::cltUndefined;
     FStepPhasesButton->setEnabled(callType == TCallType::cltCalculationResults);
@@ -787,7 +803,6 @@ void TZirVstMainForm::BuildToolBars() {
     QWidget* owner = ActiveView() ? static_cast<QWidget*>(ActiveView()) : this;
     if (const TCurvesManagerFormMaker& show = CurvesManagerFormMaker(); show && project) show(owner, *project);
   });
-  tools->addSeparator();
   const auto named = [this](const char* AName, QAction* AAction, QWidget* AWidget = nullptr) {
     AAction->setObjectName(QString::fromLatin1(AName));
     FNamedControls.push_back({AName, AAction, AWidget});
@@ -799,6 +814,35 @@ void TZirVstMainForm::BuildToolBars() {
     action->setVisible(false);
     return action;
   };
+  // The active visualization's structural forces in volumes and its cross-section curves, shown and enabled
+  // as the view's items are. A cross section of a 3D project offers the forces of its plates with the toggle
+  // STRUCTURAL_FORCES_CROSS_SECTION, except along a line.
+  connect(viewButton("btnSoilStructureForces", "view-statistics", "Structural forces in volumes"), &QAction::triggered,
+          this, [this] {
+            if (auto* view = dynamic_cast<TFrmVisualization*>(ActiveView())) view->mnuSoilStructureForcesViewClick();
+          });
+  connect(viewButton("btnCSCurves", "office-chart-line", "Cross section curves"), &QAction::triggered, this, [this] {
+    if (auto* view = dynamic_cast<TFrmVisualization*>(ActiveView()))
+      if (QAction* curves = view->MenuAction("Cross section curves")) curves->trigger();
+  });
+  MDIViewServices().SetMainFormButtons = [this](bool AVolumeForcesVisible, bool ACrossSectionCurvesVisible) {
+    QAction* volumes = NamedControl("btnSoilStructureForces");
+    QAction* curves = NamedControl("btnCSCurves");
+    if (!volumes || !curves) return;
+    const auto* view = dynamic_cast<const TFrmVisualization*>(ActiveView());
+    const TProjectManager* project = view ? view->ProjectManager() : nullptr;
+    const bool is3D = project && IsViewProjectType3D(project->ProjectType());
+    const TCrossSectionType cut = view ? view->CrossSectionType() : TCrossSectionType::cstNone;
+    const bool crossSection = cut != TCrossSectionType::cstNone;
+    const bool plates = is3D && crossSection && GetHiddenSetting("STRUCTURAL_FORCES_CROSS_SECTION");
+    volumes->setToolTip(MainFormText(!is3D || crossSection ? "Structural forces in volume plates"
+                                                           : "Structural forces in volume piles"));
+    volumes->setVisible(AVolumeForcesVisible || plates);
+    volumes->setEnabled(AVolumeForcesVisible || (plates && cut != TCrossSectionType::cst3DLine));
+    curves->setVisible(ACrossSectionCurvesVisible);
+    curves->setEnabled(ACrossSectionCurvesVisible);
+  };
+  tools->addSeparator();
   connect(viewButton("btnSaveView", "camera-photo", "Stores the view for reports"), &QAction::triggered, this, [this] {
     if (TFrmMDIViewBase* view = ActiveView()) view->SaveView(false);
   });
@@ -839,6 +883,18 @@ void TZirVstMainForm::BuildToolBars() {
   manipulatorButton(1, "btnPan");
   manipulatorButton(0, "btnRotate");
   FPanRotateSeparator = named("sepPanRot", tools->addSeparator());
+  // The display units, with the pop-up made at start.
+  QAction* displayUnits =
+      named("btnDisplayUnits", tools->addAction(QIcon::fromTheme("measure"), MainFormText("Display units")));
+  displayUnits->setIconText(MainFormText("Units"));
+  displayUnits->setVisible(false);
+  displayUnits->setEnabled(false);
+  connect(displayUnits, &QAction::triggered, this, [this] {
+    const QPoint at = QCursor::pos();
+    ShowUnitsSelector(at.x(), at.y());
+  });
+  if (auto* button = qobject_cast<QToolButton*>(tools->widgetForAction(displayUnits)))
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
   QAction* settings = tools->addAction(QIcon::fromTheme("preferences-system"), MainFormText("Settings"));
   connect(settings, &QAction::triggered, this, [this] { ShowSettingsDialog(); });
   // The chart settings of the active chart (shown by the charts whose settings dialog is there).
@@ -1340,6 +1396,57 @@ void TZirVstMainForm::UpdateCaption() {
 
 // --- Creation helpers ----------------------------------------------------------------------------
 
+void TZirVstMainForm::ChooseWorkDirectory() {
+  QFileDialog dialog(this, MainFormText("Choose work directory"));
+  dialog.setObjectName("WorkDirectoryDialog");
+  dialog.setFileMode(QFileDialog::Directory);
+  dialog.setOption(QFileDialog::ShowDirsOnly, true);
+  dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+  if (!FWorkDirectory.empty()) dialog.setDirectory(QString::fromStdString(FWorkDirectory));
+  if (RunPrompt([&] { return dialog.exec(); }) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  const std::string folder = dialog.selectedFiles().front().toStdString();
+  std::error_code error;
+  if (!std::filesystem::is_directory(folder, error)) return;
+  FWorkDirectory = folder;
+  FCurrentWorkDirectory = folder;
+  try {
+    TRegistry registry(false);
+    registry.SetRootKey(TRegistryRoot::HKEY_CURRENT_USER);
+    if (registry.OpenKey("\\" + TGlobalGUIDefinitionsRegistry::GetVistarKey(), true))
+      registry.WriteString("WorkDir", folder);
+  } catch (const std::exception& AError) {
+    ShowErrorMessage(AError.what(), TranslateText("Error"));
+  }
+}
+
+void TZirVstMainForm::OpenLink(TMainFormLink ALink) {
+  if (!FServices.LinkAddress) return;
+  const std::string address = FServices.LinkAddress(ALink);
+  const bool opened =
+      FExternalOpener ? FExternalOpener(address) : QDesktopServices::openUrl(QUrl(QString::fromStdString(address)));
+  if (!opened)
+    ShowErrorMessage(Format(TranslateText("No web browser could be started for %s. The page needs a web browser "
+                                          "and a connection to the internet."),
+                            {address}),
+                     TranslateText("Error"));
+}
+
+void TZirVstMainForm::ShowUnitsSelector(int AX, int AY) {
+  TVistarProjectManager* project = GetActiveProject();
+  TDataModel* model = project ? project->DataModel() : nullptr;
+  if (!FUnitsSelector || !model || !model->GenInfo()) return;
+  TGenInfo* info = model->GenInfo();
+  FUnitsSelector->Bind(info->PresentationSystemOfUnits(), info->StorageSystemOfUnits(), [project, model, info] {
+    // The views convert from the units they showed to the new ones, which become the saved units.
+    if (!model->UnitsChanged()) return;
+    if (auto* list = dynamic_cast<TVistarViewList*>(project->ViewList()))
+      list->UnitsChanged(info->BackupSystemOfUnits(), info->PresentationSystemOfUnits());
+    if (const auto& update = project->OnUpdate()) update(project);
+    info->BackupSystemOfUnits()->CopyUnitsFrom(info->PresentationSystemOfUnits());
+  });
+  FUnitsSelector->PopUp(AX, AY);
+}
+
 void TZirVstMainForm::ReadWorkDirectory() {
   std::string directory;
   try {
@@ -1419,7 +1526,17 @@ void TZirVstMainForm::DeferredStart() {
   FStarted = true;
   // The input program will send its request.
   if (GetAutomationFlag()) return;
-  if (TParametersParser::GetParser().SourceParametersCount() == 0) {
+  // Hidden toggles on the command line are settings of the run, not what it starts with.
+  const TParametersParser& parser = TParametersParser::GetParser();
+  bool startParameters = false;
+  for (int i = 0; i < parser.SourceParametersCount() && !startParameters; ++i) {
+    const std::string& word = parser.SourceParameters(i);
+    const std::size_t from = word.find_first_not_of("-/");
+    const std::string key =
+        from == 0 || from == std::string::npos ? std::string() : word.substr(from, word.find('=') - from);
+    startParameters = key.empty() || !IsKnownHiddenSetting(key);
+  }
+  if (!startParameters) {
     ShowQuickStart();
     return;
   }

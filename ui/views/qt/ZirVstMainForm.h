@@ -147,6 +147,20 @@ public:
       std::function<void(TColorManager&, TOpenGLRenderSettings*, bool AJustView)> AOnApply)>;
   void SetSettingsDialogRunner(TSettingsDialogRunner ARunner) { FSettingsDialogRunner = std::move(ARunner); }
   void CascadeWindows();
+  // "Work &directory...": the directory dialog from the work directory; the folder chosen becomes the work
+  // directory and the current one, and is kept in the settings ("WorkDir").
+  void ChooseWorkDirectory();
+  // "Visit website", "Re&quest support...", "Instruction movies": the page's address opened in the system's
+  // browser; when none can be started, one message says so with the address.
+  void OpenLink(TMainFormLink ALink);
+  // Opens an address in the system's browser; false when none started (tests replace it).
+  using TExternalOpener = std::function<bool(const std::string& AAddress)>;
+  void SetExternalOpener(TExternalOpener AOpener) { FExternalOpener = std::move(AOpener); }
+  // The display-units button: the pop-up over the active project's presentation units at the screen position;
+  // a change the data model takes reaches the project's views and its update event. Nothing without an
+  // active project or without the pop-up (made at start with VISTAR_SHOW_UNIT_SELECTOR on).
+  void ShowUnitsSelector(int AX, int AY);
+  IMainFormUnitsSelector* UnitsSelector() const { return FUnitsSelector.get(); }
   // Side by side (AVertical: one above the other would be horizontal) in equal parts of the area.
   void TileWindows(bool AVertical);
 
@@ -354,6 +368,8 @@ private:
   QTimer* FWatcher = nullptr;
   bool FInWatcher = false;
   TSettingsDialogRunner FSettingsDialogRunner;
+  TExternalOpener FExternalOpener;
+  std::unique_ptr<IMainFormUnitsSelector> FUnitsSelector;
 };
 
 }  // namespace qvx
