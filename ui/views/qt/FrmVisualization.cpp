@@ -1122,6 +1122,8 @@ void TFrmVisualization::CreateMenus() {
     entry.SetVisible(!item.Hidden);
     entry.SetEnabled(!item.Disabled);
   }
+  // The menu rules first: the popup's entries are found through them.
+  SetMenuRules(std::make_unique<TViewMenus>(*FMainMenu, popup, MenuCaptionSetter()));
   if (QAction* structures = popup.Count() ? PopupAction("Structures") : nullptr)
     connect(structures, &QAction::triggered, this, [this] { OnStructuresClick(); });
   if (QAction* table = PopupAction("Table")) connect(table, &QAction::triggered, this, [this] { OnTableClick(); });
@@ -1132,7 +1134,6 @@ void TFrmVisualization::CreateMenus() {
       if (TSelectionManager* selection = ProjectManager() ? ProjectManager()->SelectionManager() : nullptr)
         selection->RemoveAllElements();
     });
-  SetMenuRules(std::make_unique<TViewMenus>(*FMainMenu, popup, MenuCaptionSetter()));
   if (QAction* scanLine = PopupAction("Scan line"))
     connect(scanLine, &QAction::triggered, this, [this] { OnScanLineClick(); });
   if (QAction* settings = PopupAction("Settings..."))
