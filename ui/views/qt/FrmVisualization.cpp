@@ -622,8 +622,12 @@ void TFrmVisualization::PaintHorizontalRuler(TCanvas& ACanvas) {
   ACanvas.FillRect(client);
   const TPlotWorld& world = *data->PlotWorld();
   if (world.DrawingWidth() <= 0 || world.DrawingHeight() <= 0) return;
-  const TRRect view = world.GetViewRect(static_cast<double>(world.DrawingWidth()) / world.DrawingHeight());
-  data->RulerDrawer().SetParameters(TDir::rHorz, view.Left, view.Right);
+  // The data's own ranges (a cut seen face-on measures along its plane), else the picture's.
+  const double aspect = static_cast<double>(world.DrawingWidth()) / world.DrawingHeight();
+  const TRRect view = world.GetViewRect(aspect);
+  const TRulerRanges ranges =
+      data->RulerRanges(world, aspect).value_or(TRulerRanges{view.Left, view.Right, view.Top, view.Bottom});
+  data->RulerDrawer().SetParameters(TDir::rHorz, ranges.HorizontalMin, ranges.HorizontalMax);
   data->RulerDrawer().DrawToCanvas(ACanvas, client);
 }
 
@@ -635,8 +639,11 @@ void TFrmVisualization::PaintVerticalRuler(TCanvas& ACanvas) {
   ACanvas.FillRect(client);
   const TPlotWorld& world = *data->PlotWorld();
   if (world.DrawingWidth() <= 0 || world.DrawingHeight() <= 0) return;
-  const TRRect view = world.GetViewRect(static_cast<double>(world.DrawingWidth()) / world.DrawingHeight());
-  data->RulerDrawer().SetParameters(TDir::rVert, view.Top, view.Bottom);
+  const double aspect = static_cast<double>(world.DrawingWidth()) / world.DrawingHeight();
+  const TRRect view = world.GetViewRect(aspect);
+  const TRulerRanges ranges =
+      data->RulerRanges(world, aspect).value_or(TRulerRanges{view.Left, view.Right, view.Top, view.Bottom});
+  data->RulerDrawer().SetParameters(TDir::rVert, ranges.VerticalMin, ranges.VerticalMax);
   data->RulerDrawer().DrawToCanvas(ACanvas, client);
 }
 
@@ -666,6 +673,8 @@ void TFrmVisualization::HandleDrawPanels() {
   if (all || changes.Contains(TVisChangeModes::vcmCameraChanged)) {
     FHorizontalRuler->update();
     FVerticalRuler->update();
+    // The camera stands where the drawn model's bounds put it only once they are known (at the first draw).
+    ShowViewpointInStatusBar();
   }
   if (all || (FDisplayManager && FDisplayManager->GetLegendMode() == TLegendMode::lmDistance)) FLegendPanel->update();
   if (all && FBottomPanel->isVisible()) FBottomPanel->update();
