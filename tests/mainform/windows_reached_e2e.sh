@@ -9,6 +9,8 @@
 #   structures-view   in the strip's model view the plate is picked with the structure selection tool and the
 #                     popup's "Structures" opens its structures view (its axial forces), its popup's "Table"
 #                     the table of the model view; on the file route and on the database route
+#   cross-sections    the box's model view's Tools: a horizontal cut from its height dialog and a line cut from
+#                     its points dialog, each in its window
 set -eu
 program=$1 writer=$2 pictures=$3 scenario=$4
 work=$(mktemp -d)
@@ -68,6 +70,40 @@ SCRIPT
     said "strip - Calculation results, Plate, Loading [Phase_2] (2/5), Axial forces N"
     picture "structures-view-$route"
   done
+  ;;
+cross-sections)
+  # The box's model view: Tools' horizontal cut from its height dialog, then a line cut from its two points,
+  # and the line cut's curves window from its Tools menu.
+  cat > "$work/script.txt" <<SCRIPT
+frame
+menu Tools > Horizontal cross section
+window TFrmCrossSectionHeight
+grab TFrmCrossSectionHeight $pictures/cross-sections-height-dialog.png
+press OK
+view-caption cross section A-A*
+pause 1500
+press Close
+gone TFrmCrossSectionHeight
+grab TZirVstMainForm $pictures/cross-sections-horizontal.png
+activate Deformed mesh
+pause 500
+menu Tools > Line cross section
+window TFrmCrossSectionTwoPoints
+press OK
+view-caption cross section B-B*
+pause 1500
+press Close
+gone TFrmCrossSectionTwoPoints
+grab TZirVstMainForm $pictures/cross-sections-line.png
+menus
+views
+close TZirVstMainForm
+SCRIPT
+  run "$work/script.txt" "$box"
+  said "box - Calculation results, cross section A-A*, Loading [Phase_2] (2/5), Total displacements |u|"
+  said "box - Calculation results, cross section B-B*, Loading [Phase_2] (2/5), Total displacements |u|"
+  picture cross-sections-horizontal
+  picture cross-sections-line
   ;;
 *)
   echo "unknown scenario $scenario"

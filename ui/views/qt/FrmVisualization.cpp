@@ -1,8 +1,10 @@
+#include "ui/views/qt/CrossSectionTools.h"
 #include "ui/views/qt/FrmVisualization.h"
 
 #include "visualization/core/VisualizationItemSample.h"
 #include "visualization/core/VisualizationProject.h"
 
+#include <optional>
 #include <QPointer>
 
 #include "ui/views/qt/DevelopMenus.h"
@@ -970,7 +972,21 @@ void TFrmVisualization::FillProjectMenu(bool AStructureMenus) {
   else FProjectTables->FillModelMenus(*FProjectMenu);
 }
 
+namespace frm_visualization_tools {
+
+// The cross-section tool of a "Tools" item.
+std::optional<TCrossSectionTool> CrossSectionToolOf(std::string_view ACaption) {
+  if (ACaption == "Horizontal cross section") return TCrossSectionTool::cstlHorizontal;
+  if (ACaption == "Vertical &cross section") return TCrossSectionTool::cstlVertical;
+  if (ACaption == "Free cross section") return TCrossSectionTool::cstlFree;
+  if (ACaption == "Line cross section") return TCrossSectionTool::cstlLine;
+  return std::nullopt;
+}
+
+}  // namespace frm_visualization_tools
+
 void TFrmVisualization::CreateMenus() {
+  using frm_visualization_tools::CrossSectionToolOf;
   FMainMenu = std::make_unique<TQtMenuEntry>();
   FPopupEntries = std::make_unique<TQtMenuEntry>();
   TQtMenuEntry* menu = nullptr;
@@ -1006,6 +1022,10 @@ void TFrmVisualization::CreateMenus() {
     } else if (item.Caption == "&Model") {
       onClick = [this](TMenuEntry&) {
         TViewFactory::AddModelView(dynamic_cast<TVistarProjectManager*>(ProjectManager()), nullptr);
+      };
+    } else if (const std::optional<TCrossSectionTool> tool = CrossSectionToolOf(item.Caption)) {
+      onClick = [this, cut = *tool](TMenuEntry&) {
+        if (const auto& define = CrossSectionTools().Define) define(*this, cut);
       };
     } else if (item.Caption == "&Forces view") {
       onClick = [this](TMenuEntry&) {
@@ -1275,6 +1295,12 @@ void TFrmVisualization::AdjustMenus() {
   UpdatePlotTypeMenuItems();
   FMenus->UpdateResultMenus(context);
   if (ProjectManager()) FMenus->AdjustModelMenus(context);
+  // The model view of a 3D model's results offers its cross-section tools once their dialogs are there.
+  if (ClassName() == "TFrmVisualizationModel" && FIs3DProject && CrossSectionTools().Define &&
+      MenuCallType(context.CallType) == TCallType::cltCalculationResults)
+    for (const char* caption :
+         {"Vertical &cross section", "Horizontal cross section", "Free cross section", "Line cross section"})
+      FMenus->SetOn(caption, true);
   // Items whose windows are not there are not offered.
   const TNeighbourWindows& windows = NeighbourWindows();
   if (!windows.ShowStructureTable)
