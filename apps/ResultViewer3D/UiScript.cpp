@@ -16,9 +16,12 @@
 #include <QAbstractButton>
 #include <QToolBar>
 #include <QToolButton>
+#include <QContextMenuEvent>
 #include <QMouseEvent>
+#include <QOpenGLWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTimer>
 #include <QWidget>
@@ -65,6 +68,27 @@ void Click(QWidget* AWidget) {
   QCoreApplication::sendEvent(AWidget, &press);
   QMouseEvent release(QEvent::MouseButtonRelease, centre, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
   QCoreApplication::sendEvent(AWidget, &release);
+}
+
+// The picture of the main window's active view (its largest OpenGL widget); null without one.
+QWidget* ActiveViewPlot(QMainWindow& AMain) {
+  auto* area = AMain.findChild<QMdiArea*>();
+  QMdiSubWindow* window = area ? area->activeSubWindow() : nullptr;
+  if (!window) return nullptr;
+  QWidget* plot = nullptr;
+  for (QOpenGLWidget* widget : window->findChildren<QOpenGLWidget*>())
+    if (widget->isVisible() && (!plot || widget->width() * widget->height() > plot->width() * plot->height()))
+      plot = widget;
+  return plot;
+}
+
+// The point at the fractions "FX FY" of the widget's width and height.
+bool PointIn(const QWidget& AWidget, const std::string& AText, QPoint& APoint) {
+  std::istringstream in(AText);
+  double x = 0, y = 0;
+  if (!(in >> x >> y) || x < 0 || x > 1 || y < 0 || y > 1) return false;
+  APoint = QPoint(static_cast<int>(x * AWidget.width()), static_cast<int>(y * AWidget.height()));
+  return true;
 }
 
 QMainWindow* MainWindow() {
@@ -319,6 +343,81 @@ bool TryStep(TScript& AScript, const std::string& ALine) {
                   window->isMaximized() ? 1 : 0, area->viewMode() == QMdiArea::TabbedView ? 1 : 0,
                   IconKind(*window).toUtf8().constData());
     return true;
+  }
+  if (verb == "view-click" || verb == "view-popup") {
+    QMainWindow* main = MainWindow();
+    QWidget* plot = main && !QApplication::activeModalWidget() ? ActiveViewPlot(*main) : nullptr;
+    QPoint at;
+    if (!plot || !PointIn(*plot, rest, at)) return false;
+    const QPoint global = plot->mapToGlobal(at);
+    QPointer<QWidget> target = plot;
+    if (verb == "view-click") {
+      QTimer::singleShot(0, plot, [target, at, global] {
+        if (!target) return;
+        QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        if (target) QCoreApplication::sendEvent(target, &release);
+      });
+    } else {
+      // As a right click: the press and release, then the context-menu event Qt sends after them.
+      QTimer::singleShot(0, plot, [target, at, global] {
+        if (!target) return;
+        QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::RightButton, Qt::NoButton, Qt::NoModifier);
+        if (target) QCoreApplication::sendEvent(target, &release);
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, at, global);
+        if (target) QCoreApplication::sendEvent(target, &menu);
+      });
+    }
+    return true;
+  }
+  if (verb == "tool") {
+    // A tool button of the main window's tool bars whose hint begins with the line TEXT, clicked.
+    QMainWindow* main = MainWindow();
+    if (!main || QApplication::activeModalWidget()) return false;
+    for (QToolBar* bar : main->findChildren<QToolBar*>()) {
+      if (!bar->isVisible()) continue;
+      for (QAction* action : bar->actions()) {
+        const QString first = action->text().section(QRegularExpression(QStringLiteral("[\r\n]")), 0, 0);
+        auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action));
+        if (!action->isVisible() || !action->isEnabled() || !button ||
+            PlainCaption(first) != QString::fromStdString(rest))
+          continue;
+        QTimer::singleShot(0, button, [button] { Click(button); });
+        return true;
+      }
+    }
+    return false;
+  }
+  if (verb == "popup") {
+    // The entry of a shown popup menu, chosen as a user does: the menu closes, then the entry runs.
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      auto* menu = qobject_cast<QMenu*>(widget);
+      if (!menu || !menu->isVisible()) continue;
+      for (QAction* action : menu->actions())
+        if (action->isVisible() && action->isEnabled() &&
+            PlainCaption(action->text()) == QString::fromStdString(rest)) {
+          menu->hide();
+          QTimer::singleShot(0, action, [action] { action->trigger(); });
+          return true;
+        }
+    }
+    return false;
+  }
+  if (verb == "popup-items") {
+    // The entries of the shown popup menu, one a line (to write a script).
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      auto* menu = qobject_cast<QMenu*>(widget);
+      if (!menu || !menu->isVisible()) continue;
+      for (QAction* action : menu->actions())
+        if (action->isVisible() && !action->isSeparator())
+          std::printf("Popup: %s%s\n", PlainCaption(action->text()).toUtf8().constData(),
+                      action->isEnabled() ? "" : " (disabled)");
+      return true;
+    }
+    return false;
   }
   if (verb == "close") {
     QWidget* window = ShownWindow(QString::fromStdString(rest));

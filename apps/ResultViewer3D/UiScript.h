@@ -26,6 +26,12 @@
 //   form-command TEXT    the main window's text command TEXT is run (its answer printed)
 //   activate TEXT        the view window whose caption holds TEXT becomes the active one
 //   views-count N        the main window shows N view windows
+//   view-click FX FY     a left click in the active view's picture, at the fractions FX and FY of its width and
+//                        height from its top left corner
+//   view-popup FX FY     a right click there: the view's popup menu opens
+//   tool TEXT            the tool-bar button whose hint begins with the line TEXT is clicked
+//   popup TEXT           the entry TEXT of the shown popup menu is chosen
+//   popup-items          the entries of the shown popup menu are printed, one a line
 // Lines starting with "#" and empty lines are skipped; each step done is printed.
 #pragma once
 

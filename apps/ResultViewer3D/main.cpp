@@ -38,6 +38,7 @@
 
 #include "apps/ResultViewer3D/ProgramStart.h"
 #include "apps/headless/HeadlessCrossSectionPicture.h"
+#include "apps/headless/HeadlessStructuresPicture.h"
 #include "apps/headless/HeadlessStructuralForcesPicture.h"
 #include "model/datamodel/MshGeometry.h"
 #include "apps/headless/HeadlessPicture.h"
@@ -81,6 +82,8 @@ void printUsage() {
       "  --structural-forces=TEXT  with --picture: the structural forces along a centre line through\n"
       "                   two points instead, \"x1 y1 z1 x2 y2 z2\" in 3D (volume piles) or \"x1 y1 x2 y2\"\n"
       "                   in 2D (volume plates)\n"
+      "  --structures     with --picture: the picture of the structures view of the project's plates\n"
+      "                   (without plates, of the structures of its first structure's kind) instead\n"
       "  --paraview=FOLDER  export each project's results to ParaView files in FOLDER\n"
       "                   (\"<project name> - ParaViewExport\" in it)\n"
       "  --paraview-pieces=N  with --paraview: each step's data sets in N pieces (1 to 256), .pvtu\n"
@@ -119,6 +122,8 @@ struct TPictureRequest {
   std::optional<qvx::TCrossSectionPoints> CrossSection;
   // The picture is of the structural forces along this line (--structural-forces), read per project.
   std::optional<std::string> StructuralForces;
+  // The picture is of the structures view of the project's plates (--structures).
+  bool Structures = false;
 
   bool Wanted(std::size_t AProjectIndex) const { return Keyed ? AProjectIndex == 0 : !Display && !Exporting; }
 };
@@ -142,6 +147,12 @@ TPictureOutcome writePicture(const qvx::THeadlessOpenResult& AOpened, const std:
                                                     qvx::ParseStructuralForcesLine(*ARequest.StructuralForces, is3D));
       picture.WriteToFile(file);
       return {true, qvx::Format("Wrote the structural-forces picture of %s to %s\n",
+                                {project, std::filesystem::absolute(file).string()})};
+    }
+    if (ARequest.Structures) {
+      qvx::THeadlessStructuresPicture picture(*AOpened.Manager);
+      picture.WriteToFile(file);
+      return {true, qvx::Format("Wrote the structures picture of %s to %s\n",
                                 {project, std::filesystem::absolute(file).string()})};
     }
     if (ARequest.CrossSection) {
@@ -190,8 +201,8 @@ struct TCommandLine {
 // The keys of the program itself and of the units that read the command line;
 // every other key must name a toggle the program reads.
 bool isKnownKey(std::string_view AKey) {
-  for (const char* key : {"picture", "cross-section", "structural-forces", "paraview", "paraview-pieces", "version",
-                          "help", "savecommands", "saveobjects", "tempdir", "language", "scripting-port",
+  for (const char* key : {"picture", "cross-section", "structural-forces", "structures", "paraview", "paraview-pieces",
+                          "version", "help", "savecommands", "saveobjects", "tempdir", "language", "scripting-port",
                           "exit-after-first-frame", "exit-when-shown", "run-testsuite"})
     if (qvx::SameTextAscii(AKey, key)) return true;
   return qvx::IsKnownHiddenSetting(AKey);
@@ -325,6 +336,12 @@ TPictureRequest pictureRequest(const qvx::TParametersParser& AParser, bool& ABad
     if (request.CrossSection)
       throw qvx::Exception("--structural-forces and --cross-section ask for different pictures");
     request.StructuralForces = AParser.GetParamValue("structural-forces", "");
+  }
+  if (AParser.HasKey("structures")) {
+    if (!request.Keyed) throw qvx::Exception("--structures needs --picture=FILE to write its picture to");
+    if (request.CrossSection || request.StructuralForces)
+      throw qvx::Exception("--structures asks for another picture than --cross-section or --structural-forces");
+    request.Structures = true;
   }
   ABadRequest = false;
   if (request.Keyed) qvx::CheckPictureFolder(request.FileName);

@@ -8,6 +8,8 @@
 #include <QMenu>
 
 #include <gtest/gtest.h>
+#include "visualization/core/DisplayManager.h"
+#include "visualization/core/PlotWorld.h"
 
 #include <algorithm>
 #include <memory>
@@ -75,6 +77,16 @@ TEST(CrossSectionViewsTest, AHorizontalCutByTheTextCommandOpensItsWindowAndACutA
   EXPECT_GT(ColouredPixels(frame), 500);
   const TTitleLines title = window->GetVisualizationDataCrossSection()->DetermineTitleText();
   EXPECT_FALSE(title[0].empty());
+  // Its results, as its picture without windows shows them: shaded, seen from above (the viewpoint over the cut).
+  EXPECT_EQ(window->DisplayManager()->PlotType(), TPlotType::ptShadings);
+  EXPECT_NE(title[1], "No results");
+  const TQvxPointRec eye = window->GetVisualizationData()->PlotWorld()->CamPosition();
+  EXPECT_NEAR(eye.X, 3.0, 1e-9);
+  EXPECT_NEAR(eye.Y, 3.0, 1e-9);
+  EXPECT_GT(eye.Z, 1.3);
+  // The status bar names that viewpoint, not one of the camera before the cut was drawn.
+  EXPECT_EQ(window->StatusText(3).find('E'), std::string::npos) << window->StatusText(3);
+  EXPECT_NE(window->StatusText(3).find("Viewpoint ("), std::string::npos) << window->StatusText(3);
   if (const QByteArray dir = qgetenv("QVX_PICTURE_DIR"); !dir.isEmpty())
     f.Grab().save(QString::fromUtf8(dir) + "/main-window-cross-section.png");
   // "Cross section curves" hands the curves' opener the window's project, display and its result menus.

@@ -765,7 +765,8 @@ TStructureRows WriteStructureFeatures(TSQLiteApi& AApi, TDBId AMeshId, TDBId ASo
 // (a 2D step's results are read from it): per plate element node, in the
 // entity's order, its normal force, shear force and bending moment
 // (components 0, 1 and 2 of the block files), and per anchor node the anchor's
-// force as a vector along it, from its node towards the other end.
+// force as a vector along it, from its node towards the other end; and the
+// displacements of their nodes.
 void WriteStructureResults2D(TSQLiteApi& AApi, TBlobScratch& AScratch, TDBId AStep, const TStructureRows& ARows,
                              const TSampleMesh& AMesh, std::int32_t AStepNumber) {
   const TSampleStructureLayout& s = AMesh.Structures();
@@ -794,6 +795,25 @@ void WriteStructureResults2D(TSQLiteApi& AApi, TBlobScratch& AScratch, TDBId ASt
                    {force * dx / length, force * dy / length, -force * dx / length, -force * dy / length});
   }
   result(ARows.Entities[1], rvForces, 2, anchors);
+  // The displacements of each structure's nodes, once per node in ascending order, as of the soil.
+  const auto displacements = [&](TDBId AEntity, std::vector<std::int32_t> ANodes) {
+    std::sort(ANodes.begin(), ANodes.end());
+    ANodes.erase(std::unique(ANodes.begin(), ANodes.end()), ANodes.end());
+    std::vector<double> values;
+    for (const std::int32_t n : ANodes) {
+      const canonical::TPoint u = AMesh.Displacement(static_cast<std::uint64_t>(n), AStepNumber);
+      values.insert(values.end(), {u.X, u.Y});
+    }
+    double* out = AScratch.Get<double>(values.size());
+    std::copy(values.begin(), values.end(), out);
+    AApi.InsertMeshEntityResult(AStep, Id(rvDisplacement), Id(crKernel), AEntity, Id(dlUniqueNodal), 2, Id(diDouble),
+                                AScratch.Bytes(values.size() * sizeof(double)));
+  };
+  std::vector<std::int32_t> plateNodes, anchorNodes;
+  for (const auto& line : s.PlateLines) plateNodes.insert(plateNodes.end(), line.begin(), line.end());
+  for (const auto& anchor : s.Anchors) anchorNodes.insert(anchorNodes.end(), anchor.begin(), anchor.end());
+  displacements(ARows.Entities[0], plateNodes);
+  displacements(ARows.Entities[1], anchorNodes);
 }
 
 void WriteDatabase(const std::string& AFileName, const TSampleMesh& AMesh, TPhases APhases,

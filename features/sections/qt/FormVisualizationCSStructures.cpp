@@ -1,3 +1,4 @@
+#include "features/sections/qt/CrossSectionToolDialogs.h"
 #include "features/sections/qt/FormVisualizationCSStructures.h"
 
 #include <QAction>
@@ -198,6 +199,7 @@ void TFormVisualizationCSStructures::mnuCrossSectionCurvesClick() {
 // --- start and end -------------------------------------------------------------------------------
 
 void initializeSectionsQt() {
+  InstallCrossSectionToolDialogs();
   ViewFactoryMakers().CSStructures = [](QWidget* AOwner, TVistarProjectManager& AProject, TDisplayManager* ADisplay,
                                         TStateManager* AParentVisibility, TModelComponentSet AStructureTypes,
                                         const std::vector<std::int32_t>& AStructureIndices, std::int32_t ANumber,
@@ -251,6 +253,7 @@ void initializeSectionsQt() {
 }
 
 void finalizeSectionsQt() {
+  UninstallCrossSectionToolDialogs();
   RegisterStoredDataKind(TStoredDataKind::sdkCrossSection, {});
   ViewFactoryMakers().CrossSection = {};
   ViewFactoryMakers().CSStructures = {};

@@ -122,8 +122,10 @@ TFrmVisualizationCrossSection::TFrmVisualizationCrossSection(QWidget* AOwner,
   UseMenuRules<TCrossSectionViewMenus>();
   setObjectName("TFrmVisualizationCrossSection");
   setWindowTitle(QString::fromStdString(TranslateText("Cross section")));
-  // 1. The data's display manager and scene builder.
+  // 1. The data's display manager and scene builder; the display manager's plot types are its owner's to set,
+  // and without them the cut draws no result.
   KeepVisualization();
+  if (TDisplayManager* display = DisplayManager()) display->SetPlotTypes();
   // 2. The panels follow the display manager's flags and legend range.
   if (TDisplayManager* display = DisplayManager()) {
     FOnFlagChanged = TMulticastEventNoArgs::MakeAnonymousHandler([this] { UpdatePanelLayout(); });
@@ -165,6 +167,9 @@ TFrmVisualizationCrossSection::TFrmVisualizationCrossSection(QWidget* AOwner,
   // 5. The panels, the plot and its render data; 6. the cut built and the scene.
   AttachPlot();
   if (TVisualizationData* data = GetVisualizationData()) data->Initialize();
+  // Seen face-on, as its picture without windows is, so that the rulers measure the cut.
+  if (TVisualizationDataCrossSection* data = GetVisualizationDataCrossSection()) data->LookAtCut();
+  ShowViewpointInStatusBar();
   // 7. The mesh's sizes and the panels.
   if (TVisualizationData* data = GetVisualizationData()) data->UpdateMeshDimensions();
   UpdatePanelLayout();

@@ -1,8 +1,10 @@
+#include "ui/views/qt/CrossSectionTools.h"
 #include "ui/views/qt/FrmVisualization.h"
 
 #include "visualization/core/VisualizationItemSample.h"
 #include "visualization/core/VisualizationProject.h"
 
+#include <optional>
 #include <QPointer>
 
 #include "ui/views/qt/DevelopMenus.h"
@@ -626,8 +628,12 @@ void TFrmVisualization::PaintHorizontalRuler(TCanvas& ACanvas) {
   ACanvas.FillRect(client);
   const TPlotWorld& world = *data->PlotWorld();
   if (world.DrawingWidth() <= 0 || world.DrawingHeight() <= 0) return;
-  const TRRect view = world.GetViewRect(static_cast<double>(world.DrawingWidth()) / world.DrawingHeight());
-  data->RulerDrawer().SetParameters(TDir::rHorz, view.Left, view.Right);
+  // The data's own ranges (a cut seen face-on measures along its plane), else the picture's.
+  const double aspect = static_cast<double>(world.DrawingWidth()) / world.DrawingHeight();
+  const TRRect view = world.GetViewRect(aspect);
+  const TRulerRanges ranges =
+      data->RulerRanges(world, aspect).value_or(TRulerRanges{view.Left, view.Right, view.Top, view.Bottom});
+  data->RulerDrawer().SetParameters(TDir::rHorz, ranges.HorizontalMin, ranges.HorizontalMax);
   data->RulerDrawer().DrawToCanvas(ACanvas, client);
 }
 
@@ -639,8 +645,11 @@ void TFrmVisualization::PaintVerticalRuler(TCanvas& ACanvas) {
   ACanvas.FillRect(client);
   const TPlotWorld& world = *data->PlotWorld();
   if (world.DrawingWidth() <= 0 || world.DrawingHeight() <= 0) return;
-  const TRRect view = world.GetViewRect(static_cast<double>(world.DrawingWidth()) / world.DrawingHeight());
-  data->RulerDrawer().SetParameters(TDir::rVert, view.Top, view.Bottom);
+  const double aspect = static_cast<double>(world.DrawingWidth()) / world.DrawingHeight();
+  const TRRect view = world.GetViewRect(aspect);
+  const TRulerRanges ranges =
+      data->RulerRanges(world, aspect).value_or(TRulerRanges{view.Left, view.Right, view.Top, view.Bottom});
+  data->RulerDrawer().SetParameters(TDir::rVert, ranges.VerticalMin, ranges.VerticalMax);
   data->RulerDrawer().DrawToCanvas(ACanvas, client);
 }
 
@@ -670,6 +679,8 @@ void TFrmVisualization::HandleDrawPanels() {
   if (all || changes.Contains(TVisChangeModes::vcmCameraChanged)) {
     FHorizontalRuler->update();
     FVerticalRuler->update();
+    // The camera stands where the drawn model's bounds put it only once they are known (at the first draw).
+    ShowViewpointInStatusBar();
   }
   if (all || (FDisplayManager && FDisplayManager->GetLegendMode() == TLegendMode::lmDistance)) FLegendPanel->update();
   if (all && FBottomPanel->isVisible()) FBottomPanel->update();
@@ -985,7 +996,21 @@ void TFrmVisualization::FillProjectMenu(TProjectMenuItems AItems) {
   }
 }
 
+namespace frm_visualization_tools {
+
+// The cross-section tool of a "Tools" item.
+std::optional<TCrossSectionTool> CrossSectionToolOf(std::string_view ACaption) {
+  if (ACaption == "Horizontal cross section") return TCrossSectionTool::cstlHorizontal;
+  if (ACaption == "Vertical &cross section") return TCrossSectionTool::cstlVertical;
+  if (ACaption == "Free cross section") return TCrossSectionTool::cstlFree;
+  if (ACaption == "Line cross section") return TCrossSectionTool::cstlLine;
+  return std::nullopt;
+}
+
+}  // namespace frm_visualization_tools
+
 void TFrmVisualization::CreateMenus() {
+  using frm_visualization_tools::CrossSectionToolOf;
   FMainMenu = std::make_unique<TQtMenuEntry>();
   FPopupEntries = std::make_unique<TQtMenuEntry>();
   TQtMenuEntry* menu = nullptr;
@@ -1021,6 +1046,10 @@ void TFrmVisualization::CreateMenus() {
     } else if (item.Caption == "&Model") {
       onClick = [this](TMenuEntry&) {
         TViewFactory::AddModelView(dynamic_cast<TVistarProjectManager*>(ProjectManager()), nullptr);
+      };
+    } else if (const std::optional<TCrossSectionTool> tool = CrossSectionToolOf(item.Caption)) {
+      onClick = [this, cut = *tool](TMenuEntry&) {
+        if (const auto& define = CrossSectionTools().Define) define(*this, cut);
       };
     } else if (item.Caption == "&Forces view") {
       onClick = [this](TMenuEntry&) {
@@ -1156,6 +1185,8 @@ void TFrmVisualization::CreateMenus() {
     entry.SetVisible(!item.Hidden);
     entry.SetEnabled(!item.Disabled);
   }
+  // The menu rules first: the popup's entries are found through them.
+  SetMenuRules(std::make_unique<TViewMenus>(*FMainMenu, popup, MenuCaptionSetter()));
   if (QAction* structures = popup.Count() ? PopupAction("Structures") : nullptr)
     connect(structures, &QAction::triggered, this, [this] { OnStructuresClick(); });
   if (QAction* table = PopupAction("Table")) connect(table, &QAction::triggered, this, [this] { OnTableClick(); });
@@ -1166,7 +1197,6 @@ void TFrmVisualization::CreateMenus() {
       if (TSelectionManager* selection = ProjectManager() ? ProjectManager()->SelectionManager() : nullptr)
         selection->RemoveAllElements();
     });
-  SetMenuRules(std::make_unique<TViewMenus>(*FMainMenu, popup, MenuCaptionSetter()));
   if (QAction* copy = PopupAction("Copy..."))
     connect(copy, &QAction::triggered, this, [this] { PrintOrCopy(TCopyDestination::cdClipBoard); });
   if (QAction* print = PopupAction("Print..."))
@@ -1303,6 +1333,12 @@ void TFrmVisualization::AdjustMenus() {
   UpdatePlotTypeMenuItems();
   FMenus->UpdateResultMenus(context);
   if (ProjectManager()) FMenus->AdjustModelMenus(context);
+  // The model view of a 3D model's results offers its cross-section tools once their dialogs are there.
+  if (ClassName() == "TFrmVisualizationModel" && FIs3DProject && CrossSectionTools().Define &&
+      MenuCallType(context.CallType) == TCallType::cltCalculationResults)
+    for (const char* caption :
+         {"Vertical &cross section", "Horizontal cross section", "Free cross section", "Line cross section"})
+      FMenus->SetOn(caption, true);
   // Items whose windows are not there are not offered.
   const TNeighbourWindows& windows = NeighbourWindows();
   if (!windows.ShowStructureTable)

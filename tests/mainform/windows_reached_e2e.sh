@@ -1,0 +1,113 @@
+#!/bin/sh
+# The windows a user reaches from the main window's menus, tool bars and view popups only (no text commands),
+# on the sample projects written with their structures, on an X server: one scenario a run, played by the
+# program's user script (QVX_UI_SCRIPT, see apps/ResultViewer3D/UiScript.h) in a home folder of its own. A hang
+# shows as the run being ended by the time limit, a crash as its exit status; each scenario then checks the
+# windows the script saw. The windows' pictures are kept in the picture folder (argument 3).
+#   windows_reached_e2e.sh <ResultViewer3D> <write-sample-project> <picture folder> <scenario>
+# Scenarios:
+#   structures-view   in the strip's model view the plate is picked with the structure selection tool and the
+#                     popup's "Structures" opens its structures view (its axial forces), its popup's "Table"
+#                     the table of the model view; on the file route and on the database route
+#   cross-sections    the box's model view's Tools: a horizontal cut from its height dialog and a line cut from
+#                     its points dialog, each in its window
+set -eu
+program=$1 writer=$2 pictures=$3 scenario=$4
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$pictures" "$work/home"
+"$writer" --structures "$work" > /dev/null
+out=$work/out.txt
+err=$work/err.txt
+
+# run <script> <program arguments...>: plays the script; fails on a hang, a crash or a step not done.
+run() {
+  script=$1
+  shift
+  status=0
+  HOME="$work/home" XDG_CONFIG_HOME="$work/home/config" XDG_DATA_HOME="$work/home/data" \
+    QVX_UI_SCRIPT="$script" LIBGL_ALWAYS_SOFTWARE=1 MALLOC_PERTURB_=${MALLOC_PERTURB_:-165} \
+    timeout -k 10 240 xvfb-run -a "$program" -nosplash "$@" > "$out" 2> "$err" || status=$?
+  cat "$out" "$err"
+  [ "$status" -ne 124 ] || { echo "the program hung (ended by the time limit)"; exit 1; }
+  [ "$status" -eq 0 ] || { echo "the program ended with $status"; exit 1; }
+  grep -q "^Script: close TZirVstMainForm" "$out" || { echo "the script did not reach its end"; exit 1; }
+}
+# said <text>: the run printed a line holding the text.
+said() {
+  grep -qF -- "$1" "$out" || { echo "expected a line with: $1"; exit 1; }
+}
+picture() {
+  [ -s "$pictures/$1.png" ] || { echo "no picture $1.png"; exit 1; }
+}
+
+box=$work/box.q3d
+strip=$work/strip.q2dx
+case $scenario in
+structures-view)
+  for route in files database; do
+    # The plate lies along the strip's top edge, at 40 % of the picture's height in the view as it opens.
+    cat > "$work/script.txt" <<SCRIPT
+frame
+tool Select structures
+view-click 0.47 0.41
+pause 500
+view-popup 0.47 0.41
+popup-items
+popup Structures
+view-caption Plate, Loading [Phase_2] (2/5), Axial forces N
+grab TZirVstMainForm $pictures/structures-view-$route.png
+activate Deformed mesh
+pause 500
+view-popup 0.2 0.8
+popup Table
+view-caption Table of total displacements
+views
+close TZirVstMainForm
+SCRIPT
+    if [ "$route" = database ]; then run "$work/script.txt" --ENABLE_NDM "$strip"; else run "$work/script.txt" "$strip"; fi
+    said "Popup: Structures"
+    said "strip - Calculation results, Plate, Loading [Phase_2] (2/5), Axial forces N"
+    picture "structures-view-$route"
+  done
+  ;;
+cross-sections)
+  # The box's model view: Tools' horizontal cut from its height dialog, then a line cut from its two points,
+  # and the line cut's curves window from its Tools menu.
+  cat > "$work/script.txt" <<SCRIPT
+frame
+menu Tools > Horizontal cross section
+window TFrmCrossSectionHeight
+grab TFrmCrossSectionHeight $pictures/cross-sections-height-dialog.png
+press OK
+view-caption cross section A-A*
+pause 1500
+press Close
+gone TFrmCrossSectionHeight
+grab TZirVstMainForm $pictures/cross-sections-horizontal.png
+activate Deformed mesh
+pause 500
+menu Tools > Line cross section
+window TFrmCrossSectionTwoPoints
+press OK
+view-caption cross section B-B*
+pause 1500
+press Close
+gone TFrmCrossSectionTwoPoints
+grab TZirVstMainForm $pictures/cross-sections-line.png
+menus
+views
+close TZirVstMainForm
+SCRIPT
+  run "$work/script.txt" "$box"
+  said "box - Calculation results, cross section A-A*, Loading [Phase_2] (2/5), Total displacements |u|"
+  said "box - Calculation results, cross section B-B*, Loading [Phase_2] (2/5), Total displacements |u|"
+  picture cross-sections-horizontal
+  picture cross-sections-line
+  ;;
+*)
+  echo "unknown scenario $scenario"
+  exit 2
+  ;;
+esac
+echo "$scenario: done"
