@@ -646,6 +646,13 @@ TLastRecord& lastRecord() {
   return last;
 }
 
+// A property's name as its declaration holds it (empty without one), for the
+// keys of the records.
+std::string_view declaredNameOf(const TQvxIntrinsicProperty* AProperty) {
+  const TQvxIntrinsicPropertyDeclaration* declaration = AProperty->Declaration();
+  return declaration ? std::string_view(declaration->OriginalName()) : std::string_view();
+}
+
 }  // namespace
 
 std::recursive_mutex& TMaterialXIPCache::lock() {
@@ -729,27 +736,32 @@ TMaterialXIPCache::TPropertyCachesRec* TMaterialXIPCache::PopulateCacheFor(TQvxO
   auto record = std::make_unique<TPropertyCachesRec>();
   record->FStructureSerial = currentSerialOf(ARootObject);
   record->FComplete = true;
-  // Straight over the tree: the map keeps the first property of a name, as a
-  // lookup finds it (no list of the names met is needed on the side).
-  TMaterialXTools::EnumeratePropertiesInCollection(
-      ARootObject,
-      [&](TQvxIntrinsicProperty* AProperty) {
-        record->FDerived.emplace(AProperty->Name(), AProperty);
-        return false;
-      },
-      TGetPropertyFilterRec::User(), false);
-  TMaterialXTools::EnumeratePropertiesInCollection(
-      ARootObject,
-      [&](TQvxIntrinsicProperty* AProperty) {
-        record->FNonDerived.emplace(AProperty->Name(), AProperty);
-        return false;
-      },
-      TGetPropertyFilterRec::Internal(), false);
+  // Straight over the tree, once: each collection's properties go to the map of
+  // its kind, and a map keeps the first property of a name, as a lookup finds it.
+  // The maps start at the size of the last tree filled (the trees of one class
+  // are alike), so that they are not rehashed on the way.
+  static std::size_t derivedHint = 0;
+  static std::size_t nonDerivedHint = 0;
+  record->FDerived.reserve(derivedHint);
+  record->FNonDerived.reserve(nonDerivedHint);
+  TMaterialXTools::EnumeratePropertyCollections(ARootObject, [&](TMXPropertyCollection* ACollection) {
+    TMXPropertyByNameMap& map = ACollection->CollectionClassType().GetConstructorType() == mxpctDerived
+                                    ? record->FDerived
+                                    : record->FNonDerived;
+    const int count = ACollection->GetIntrinsicPropertiesCount();
+    for (int i = 0; i < count; ++i)
+      if (TQvxIntrinsicProperty* property = ACollection->GetIntrinsicProperty(i))
+        map.try_emplace(declaredNameOf(property), property);
+    return false;
+  });
+  derivedHint = record->FDerived.size();
+  nonDerivedHint = record->FNonDerived.size();
   const int ownCount = ARootObject->GetIntrinsicPropertiesCount();
   for (int i = 0; i < ownCount; ++i)
     if (TQvxIntrinsicProperty* property = ARootObject->GetIntrinsicProperty(i)) {
-      record->FOwn.emplace(property->Name(), property);
-      record->FOwnHashBits |= std::uint64_t{1} << (TMXNameHashAsciiCI{}(property->Name()) % 64);
+      const std::string_view name = declaredNameOf(property);
+      record->FOwn.try_emplace(name, property);
+      record->FOwnHashBits |= std::uint64_t{1} << (TMXNameHashAsciiCI{}(name) % 64);
     }
   TPropertyCachesRec* result = record.get();
   lastRecord() = {};
@@ -845,7 +857,7 @@ void TMaterialXIPCache::CacheProperty(TQvxObservableObject* ARootObject, TQvxInt
     slot->FStructureSerial = currentSerialOf(ARootObject);
   }
   auto& map = AIntrinsicProperty->IsDerived() ? slot->FDerived : slot->FNonDerived;
-  map[AIntrinsicProperty->Name()] = AIntrinsicProperty;
+  map.insert_or_assign(declaredNameOf(AIntrinsicProperty), AIntrinsicProperty);
 }
 
 }  // namespace qvx

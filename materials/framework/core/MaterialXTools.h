@@ -268,8 +268,10 @@ struct TMXNameEqualAsciiCI {
     return (*this)(ALeft, ARight.Name);
   }
 };
+// Keyed by views of the properties' declared names (a property's name is its
+// declaration's, which outlives it), so that filling a map copies no name.
 using TMXPropertyByNameMap =
-    std::unordered_map<std::string, TQvxIntrinsicProperty*, TMXNameHashAsciiCI, TMXNameEqualAsciiCI>;
+    std::unordered_map<std::string_view, TQvxIntrinsicProperty*, TMXNameHashAsciiCI, TMXNameEqualAsciiCI>;
 
 // The name-to-property cache per root object, used only between EnableCaching
 // and the matching DisableCaching (calls nest). Every operation but the
