@@ -299,11 +299,12 @@ std::unique_ptr<TRootTreeNodeInfo> TCalcInfoBuilder::Build(TVisualizationProject
         break;
       }
   AddRow(step, {T("Phase"), phase});
-  // The step shown; a step file that does not say how many steps its phase has gives the number alone.
+  // The step shown; a step of a calculated phase whose file does not say how many steps the phase has gives the
+  // number alone; the initial phase's step reads "Initial".
   std::string stepText = T("Initial");
   if (dataModel->NSteps() >= 1)
     stepText = Format(T("%d of %d"), {dataModel->StepNr(), std::max(dataModel->StepNr(), dataModel->NSteps())});
-  else if (dataModel->StepNr() > 0) stepText = Format("%d", {dataModel->StepNr()});
+  else if (dataModel->StepNr() > 0 && dataModel->PhaseNr() != 0) stepText = Format("%d", {dataModel->StepNr()});
   AddRow(step, {T("Step"), stepText});
   if (!dataModel->Is3D()) {
     switch (calcInfo->CalcMode2D()) {

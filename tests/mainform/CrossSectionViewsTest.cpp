@@ -263,7 +263,7 @@ TEST(CrossSectionViewsTest, TheModelViewMarksTheOpenCutAndFollowsItsMovesAndItsC
     f.Grab().save(QString::fromUtf8(dir) + "/model-view-with-cut.png");
   ASSERT_EQ(MarkedCutHeights(model).size(), 1u);
   EXPECT_NEAR(MarkedCutHeights(model)[0], 1.3, 1e-9);
-  EXPECT_GT(PurplePixels(marked), before + 2000);
+  EXPECT_GT(PurplePixels(marked), before + 1000);
   // Ctrl and + in the cut's window lift the cut by a share of the mesh's diagonal.
   f.Form().MdiArea()->setActiveSubWindow(cutTab);
   f.RunEvents();

@@ -693,7 +693,13 @@ void TZirVstMainForm::OnActiveFormChanged() {
   // The buttons follow the active project whichever road changed it.
   FActiveProject = GetActiveProject();
   AdaptToActiveProject();
-  if (FExportToFileAction) FExportToFileAction->setShortcut(QKeySequence("Ctrl+E"));
+  // Ctrl+E explodes the elements of a 3D model view: "Export to file" keeps it only beside other windows.
+  if (FExportToFileAction) {
+    const bool model3D = dynamic_cast<TFrmVisualizationModel*>(ActiveView()) && FActiveProject &&
+                         (FActiveProject->ProjectType() == TProjectType::ptQuelto3DComplete ||
+                          FActiveProject->ProjectType() == TProjectType::ptQuelto3DCompleteOld);
+    FExportToFileAction->setShortcut(model3D ? QKeySequence() : QKeySequence("Ctrl+E"));
+  }
   RebuildManipulatorButtons();
   OnUpdatePlotTypeComboBox();
   OnUpdateStepsComboBox();
