@@ -110,7 +110,8 @@ TEST_F(PrintAndCopyEndToEnd, TheModelViewsPictureIsExportedThroughTheSaveDialog)
   ASSERT_NE(exportAction, nullptr);
   EXPECT_TRUE(exportAction->isVisible());
   ASSERT_TRUE(exportAction->isEnabled());
-  EXPECT_EQ(exportAction->shortcut(), QKeySequence("Ctrl+E"));
+  // Beside a 3D model view Ctrl+E explodes its elements: the export has no shortcut then.
+  EXPECT_TRUE(exportAction->shortcut().isEmpty());
 
   const std::string file = folder.Path("model view.png");
   QString title, proposed;
