@@ -31,6 +31,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "projectdb/FMDNodeCoordinates.h"
@@ -212,37 +213,49 @@ std::uint64_t FolderBytes(const std::filesystem::path& AFolder, const std::strin
   return bytes;
 }
 
-void BM_ParaViewExport(benchmark::State& state) {
-  static std::map<std::int64_t, std::unique_ptr<TSampleBox>> boxes;
-  auto& box = boxes[state.range(0)];
-  if (!box) box = std::make_unique<TSampleBox>(state.range(0));
+// The export command "all" over the box into its target folder once per iteration, under the settings
+// given; the peak resident set and the set before the last run go to the counters peak_rss_mb and
+// rss_before_mb. Answers the export's folder, or nothing (the state skipped) when the command failed.
+std::optional<std::filesystem::path> RunExportCommand(benchmark::State& state, const TSampleBox& ABox,
+                                                      const TParaViewExportSettings& ASettings) {
   const qvx::test::ScopedRegistry registry;
   SetQueltoVersionText("2023.1.0.0");
-  TParaViewExportSettings settings;
-  settings.SharedNodes = state.range(1) != 0;
-  WriteParaViewExportSettings(settings);
-  const qvx::TParaViewExportProject project{"box", box->Folder.Path("sample/box.q3dat/"), box->Folder.Path("tmp/"),
-                                            box->Database};
-  const std::string target = box->Folder.Path("target");
-  double peakMegabytes = 0;
+  WriteParaViewExportSettings(ASettings);
+  const qvx::TParaViewExportProject project{"box", ABox.Folder.Path("sample/box.q3dat/"), ABox.Folder.Path("tmp/"),
+                                            ABox.Database};
+  const std::string target = ABox.Folder.Path("target");
+  double peakMegabytes = 0, baseMegabytes = 0;
   for (auto _ : state) {
     ResetPeak();
+    baseMegabytes = static_cast<double>(StatusValue("VmRSS:")) / 1e6;
     qvx::TCommandOutput output;
     output.InitializeAsOK();
     ExportParaViewCommand(project, target, "all", nullptr, output);
     peakMegabytes = std::max(peakMegabytes, static_cast<double>(StatusValue("VmHWM:")) / 1e6);
     if (output.HasError()) {
       state.SkipWithError(output.AdditionalInfo.c_str());
-      return;
+      SetQueltoVersionText(std::nullopt);
+      return std::nullopt;
     }
   }
-  const std::filesystem::path folder = std::filesystem::path(target) / "box - ParaViewExport";
-  state.counters["elements"] = static_cast<double>(SizeFor(state.range(0)).ElementCount());
-  state.counters["nodal_mb"] = static_cast<double>(FolderBytes(folder, "data_nodal_")) / 1e6;
-  state.counters["stress_points_mb"] = static_cast<double>(FolderBytes(folder, "data_stress_points_")) / 1e6;
-  state.counters["paraview_mb"] = 48.2;
-  state.counters["peak_rss_mb"] = peakMegabytes;
   SetQueltoVersionText(std::nullopt);
+  state.counters["peak_rss_mb"] = peakMegabytes;
+  state.counters["rss_before_mb"] = baseMegabytes;
+  return std::filesystem::path(target) / "box - ParaViewExport";
+}
+
+void BM_ParaViewExport(benchmark::State& state) {
+  static std::map<std::int64_t, std::unique_ptr<TSampleBox>> boxes;
+  auto& box = boxes[state.range(0)];
+  if (!box) box = std::make_unique<TSampleBox>(state.range(0));
+  TParaViewExportSettings settings;
+  settings.SharedNodes = state.range(1) != 0;
+  const std::optional<std::filesystem::path> folder = RunExportCommand(state, *box, settings);
+  if (!folder) return;
+  state.counters["elements"] = static_cast<double>(SizeFor(state.range(0)).ElementCount());
+  state.counters["nodal_mb"] = static_cast<double>(FolderBytes(*folder, "data_nodal_")) / 1e6;
+  state.counters["stress_points_mb"] = static_cast<double>(FolderBytes(*folder, "data_stress_points_")) / 1e6;
+  state.counters["paraview_mb"] = 48.2;
 }
 
 void Sizes(benchmark::internal::Benchmark* ABenchmark) {
@@ -272,34 +285,13 @@ void BM_ParaViewExportAllSteps(benchmark::State& state) {
   static std::map<std::int64_t, std::unique_ptr<TSampleBox>> boxes;
   auto& box = boxes[state.range(0)];
   if (!box) box = std::make_unique<TSampleBox>(state.range(0), 3);
-  const qvx::test::ScopedRegistry registry;
-  SetQueltoVersionText("2023.1.0.0");
-  WriteParaViewExportSettings(TParaViewExportSettings{});
-  const qvx::TParaViewExportProject project{"box", box->Folder.Path("sample/box.q3dat/"), box->Folder.Path("tmp/"),
-                                            box->Database};
-  const std::string target = box->Folder.Path("target");
-  double peakMegabytes = 0, baseMegabytes = 0;
-  for (auto _ : state) {
-    ResetPeak();
-    baseMegabytes = static_cast<double>(StatusValue("VmRSS:")) / 1e6;
-    qvx::TCommandOutput output;
-    output.InitializeAsOK();
-    ExportParaViewCommand(project, target, "all", nullptr, output);
-    peakMegabytes = std::max(peakMegabytes, static_cast<double>(StatusValue("VmHWM:")) / 1e6);
-    if (output.HasError()) {
-      state.SkipWithError(output.AdditionalInfo.c_str());
-      return;
-    }
-  }
-  state.counters["rss_before_mb"] = baseMegabytes;
-  const std::filesystem::path folder = std::filesystem::path(target) / "box - ParaViewExport";
+  const std::optional<std::filesystem::path> folder = RunExportCommand(state, *box, TParaViewExportSettings{});
+  if (!folder) return;
   std::int64_t steps = 0;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(*folder))
     if (entry.path().extension() == ".vtu" && entry.path().string().find("stress_points") != std::string::npos) ++steps;
   state.counters["elements"] = static_cast<double>(SizeFor(state.range(0)).ElementCount());
   state.counters["steps"] = static_cast<double>(steps);
-  state.counters["peak_rss_mb"] = peakMegabytes;
-  SetQueltoVersionText(std::nullopt);
 }
 BENCHMARK(BM_ParaViewExportAllSteps)->Apply([](benchmark::internal::Benchmark* ABenchmark) {
   ABenchmark->Arg(384);
