@@ -303,6 +303,30 @@ std::unique_ptr<TDataOwningStrategy> CreateExportResultBLOB(TDataInterpretation 
   return widened;
 }
 
+// A piece of this step over the geometry kept for AEntities: the kept one while the entities are the same, else one
+// made anew (a transformer from ANewTransformer given the entities, its geometry from ABuild) and kept with its
+// encoding. ATransformer is the kept geometry's transformer, which the step's results are read through.
+template <class TTransformer, class FNew, class FBuild>
+std::unique_ptr<TVtkPieceWithAssociatedMemory> PieceOverKeptGeometry(
+    TPieceGeometries::TGeometry<TTransformer>& AGeometry, std::vector<TFMOMeshEntity*> AEntities,
+    const FNew& ANewTransformer, const FBuild& ABuild, TTransformer*& ATransformer) {
+  if (!AGeometry.Piece || AGeometry.Entities != AEntities) {
+    AGeometry = {};
+    std::unique_ptr<TTransformer> made = ANewTransformer();
+    for (TFMOMeshEntity* entity : AEntities) made->AddMeshEntity(entity);
+    std::shared_ptr<TVtkPieceWithAssociatedMemory> shared = ABuild(*made);
+    AddMeshEntityNameArray(*made, *shared);
+    KeepEncodings(*shared);
+    AGeometry.Entities = std::move(AEntities);
+    AGeometry.Transformer = std::move(made);
+    AGeometry.Piece = std::move(shared);
+  }
+  ATransformer = AGeometry.Transformer.get();
+  auto piece = std::make_unique<TVtkPieceWithAssociatedMemory>();
+  piece->ShareGeometryOf(AGeometry.Piece);
+  return piece;
+}
+
 std::unique_ptr<TVtkPieceWithAssociatedMemory> CreateMeshPieceFromStepResultIndexers_Nodal(
     TProjectDBFacade_Abstract& AFacade, TFMOMesh* AMesh, TFMOStep* AStep, const TFMDNodeCoordinates& ANodeCoordinates,
     const std::vector<TStepResultIndexer>& AList, TMeshEntityType AMeshEntityType, bool AMeshEntitiesMode,
@@ -324,22 +348,12 @@ std::unique_ptr<TVtkPieceWithAssociatedMemory> CreateMeshPieceFromStepResultInde
       if ((AMeshEntitiesMode || AFacade.IsMeshEntityEnabled(entity, AStep->Phase())) && filter(*entity))
         entities.push_back(entity);
     if (entities.empty()) return nullptr;
-    auto& geometry = AGeometries->Items[{AMeshEntityType, ACommonNodes}];
-    if (!geometry.Piece || geometry.Entities != entities) {
-      geometry = {};
-      auto made = newTransformer();
-      for (TFMOMeshEntity* entity : entities) made->AddMeshEntity(entity);
-      std::shared_ptr<TVtkPieceWithAssociatedMemory> shared =
-          CreateNodalGeometryPiece(AFacade, AMesh, ANodeCoordinates, *made);
-      AddMeshEntityNameArray(*made, *shared);
-      KeepEncodings(*shared);
-      geometry.Entities = std::move(entities);
-      geometry.Transformer = std::move(made);
-      geometry.Piece = std::move(shared);
-    }
-    transformer = geometry.Transformer.get();
-    piece = std::make_unique<TVtkPieceWithAssociatedMemory>();
-    piece->ShareGeometryOf(geometry.Piece);
+    piece = PieceOverKeptGeometry(
+        AGeometries->Items[{AMeshEntityType, ACommonNodes}], std::move(entities), newTransformer,
+        [&](TFacadeManagedDataNodalTransformer_Base& AMade) {
+          return CreateNodalGeometryPiece(AFacade, AMesh, ANodeCoordinates, AMade);
+        },
+        transformer);
   } else {
     ownTransformer = newTransformer();
     if (!AddMeshEntitiesToTransformer(AFacade, AMesh, AStep->Phase(), AMeshEntitiesMode, filter, *ownTransformer))
@@ -379,22 +393,12 @@ std::unique_ptr<TVtkPieceWithAssociatedMemory> CreateMeshPieceFromStepResultInde
     for (TFMOMeshEntity* entity : AFacade.EnumerateMeshEntitiesOfMesh(AMesh))
       if (AMeshEntitiesMode || AFacade.IsMeshEntityEnabled(entity, AStep->Phase())) entities.push_back(entity);
     if (entities.empty()) return nullptr;
-    auto& geometry = AGeometries->StressPoints;
-    if (!geometry.Piece || geometry.Entities != entities) {
-      geometry = {};
-      auto made = newTransformer();
-      for (TFMOMeshEntity* entity : entities) made->AddMeshEntity(entity);
-      std::shared_ptr<TVtkPieceWithAssociatedMemory> shared =
-          CreateStressPointGeometryPiece(AFacade, AMesh, *made, ANodeCoordinates);
-      AddMeshEntityNameArray(*made, *shared);
-      KeepEncodings(*shared);
-      geometry.Entities = std::move(entities);
-      geometry.Transformer = std::move(made);
-      geometry.Piece = std::move(shared);
-    }
-    transformer = geometry.Transformer.get();
-    piece = std::make_unique<TVtkPieceWithAssociatedMemory>();
-    piece->ShareGeometryOf(geometry.Piece);
+    piece = PieceOverKeptGeometry(
+        AGeometries->StressPoints, std::move(entities), newTransformer,
+        [&](TFacadeManagedDataStressPointTransformer& AMade) {
+          return CreateStressPointGeometryPiece(AFacade, AMesh, AMade, ANodeCoordinates);
+        },
+        transformer);
   } else {
     ownTransformer = newTransformer();
     if (!AddMeshEntitiesToTransformer(AFacade, AMesh, AStep->Phase(), AMeshEntitiesMode, {}, *ownTransformer))

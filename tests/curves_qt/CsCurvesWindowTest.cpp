@@ -28,6 +28,7 @@
 #include "features/curves/qt/VisualizationCurveChart.h"
 #include "features/curves/qt/VisualizationDataCSCurves.h"
 #include "features/tables/base/qt/InfoForms.h"
+#include "tests/support/ScopedPlotOutputs.h"
 #include "tests/support/ContourFixtures.h"
 #include "tests/support/FakeCsCurvesFactory.h"
 #include "tests/support/ScopedPrompts.h"
@@ -198,19 +199,15 @@ TEST_F(CsCurvesWindow, ASavedChartsWindowChoosesNoStepsAndACancelledExportWrites
   saved.reset();
 
   test::ScopedTempFolder folder;
-  std::string answer = folder.Path("curves.svg");
-  int asked = 0;
-  ChartWindowServices().AskExportFileName = [&](const std::string& AProposed) {
-    ++asked;
-    EXPECT_EQ(AProposed, "CrossSectionCurve.svg");
-    return answer;
-  };
+  const std::string answer = folder.Path("curves.svg");
+  test::ScopedSaveFileQuestion question(answer);
   window.PrintDisplay(TCopyDestination::cdExport, TPrintRecord{});
   EXPECT_TRUE(std::filesystem::exists(answer));
   // Cancelled: nothing more is written.
-  answer.clear();
+  question.Answer.clear();
   window.PrintDisplay(TCopyDestination::cdExport, TPrintRecord{});
-  EXPECT_EQ(asked, 2);
+  ASSERT_EQ(question.Requests.size(), 2u);
+  for (const TSaveFileRequest& request : question.Requests) EXPECT_EQ(request.FileName, "CrossSectionCurve.svg");
   const auto files = std::distance(std::filesystem::directory_iterator(folder.Folder()), {});
   EXPECT_EQ(files, 1);
 }

@@ -294,32 +294,28 @@ TEST_F(ChartWindow, PreviewAndExportedPictures) {
   EXPECT_NE(preview.find("viewBox=\"0 0 800 800\""), std::string::npos);
 
   test::ScopedTempFolder folder;
-  std::string asked;
-  ChartWindowServices().AskExportFileName = [&](const std::string& AProposed) {
-    asked = AProposed;
-    return folder.Path("chart.pdf");
-  };
+  test::ScopedSaveFileQuestion question(folder.Path("chart.pdf"));
   TPrintRecord record;
   record.PrintTitle = true;
   window.PrintDisplay(TCopyDestination::cdExport, record);
-  EXPECT_EQ(asked, "Settlement chart.svg");
+  ASSERT_EQ(question.Requests.size(), 1u);
+  EXPECT_EQ(question.Requests.back().FileName, "Settlement chart.svg");
   ASSERT_TRUE(std::filesystem::exists(folder.Path("chart.pdf")));
   EXPECT_NE(PdfText(folder.Path("chart.pdf")).find("Settlement chart"), std::string::npos);
   // A cancelled dialog writes nothing.
-  ChartWindowServices().AskExportFileName = [&](const std::string&) { return std::string(); };
+  question.Answer.clear();
   std::filesystem::remove(folder.Path("chart.pdf"));
   window.PrintDisplay(TCopyDestination::cdExport, record);
   EXPECT_FALSE(std::filesystem::exists(folder.Path("chart.pdf")));
   // Metafiles do not exist here: both metafile destinations write the SVG file.
   for (const TCopyDestination destination : {TCopyDestination::cdWMFFile, TCopyDestination::cdEMFFile}) {
     const std::string svg = folder.Path(destination == TCopyDestination::cdWMFFile ? "w.svg" : "e.svg");
-    ChartWindowServices().AskExportFileName = [&](const std::string&) { return svg; };
+    question.Answer = svg;
     window.PrintDisplay(destination, record);
     std::ifstream in(svg);
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     EXPECT_NE(bytes.find("<svg"), std::string::npos) << svg;
   }
-  ChartWindowServices().AskExportFileName = {};
   // The copy command puts the picture on the clipboard.
   QApplication::clipboard()->clear();
   window.OnCopyClick();

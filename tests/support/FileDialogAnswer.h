@@ -82,9 +82,11 @@ inline void TypeFileName(QFileDialog& ADialog, const std::string& AName) {
   // close it.
   QTest::qWait(150);
   if (QCompleter* completer = edit->completer(); completer && completer->popup()) completer->popup()->hide();
+  // The button is pressed as a click does it, not by a mouse event: the completer's list may still open late
+  // (the folder read on a busy machine), and a list that is open takes the next mouse press to close itself.
   for (QAbstractButton* button : buttons->buttons())
     if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole) {
-      QTest::mouseClick(button, Qt::LeftButton);
+      button->click();
       return;
     }
 }

@@ -35,16 +35,18 @@ private:
 
 class ScopedSaveFileQuestion {
 public:
-  explicit ScopedSaveFileQuestion(std::string AAnswer) {
-    FPrevious = SetSaveFileQuestion([this, AAnswer](const TSaveFileRequest& ARequest) {
+  explicit ScopedSaveFileQuestion(std::string AAnswer) : Answer(std::move(AAnswer)) {
+    FPrevious = SetSaveFileQuestion([this](const TSaveFileRequest& ARequest) {
       Requests.push_back(ARequest);
-      return AAnswer;
+      return Answer;
     });
   }
   ~ScopedSaveFileQuestion() { SetSaveFileQuestion(std::move(FPrevious)); }
   ScopedSaveFileQuestion(const ScopedSaveFileQuestion&) = delete;
   ScopedSaveFileQuestion& operator=(const ScopedSaveFileQuestion&) = delete;
 
+  // The name answered (empty: cancelled) and the requests asked so far.
+  std::string Answer;
   std::vector<TSaveFileRequest> Requests;
 
 private:

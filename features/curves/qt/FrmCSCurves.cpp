@@ -274,14 +274,8 @@ void TFormCSCurves::OnCopyClick() {
 
 void TFormCSCurves::PrintOrCopy(TCopyDestination ADestination) {
   TVisualizationCSCurves& curves = FData->VisualizationCSCurves();
-  TPrintOrCopyRequest request;
-  request.Owner = this;
-  request.Destination = ADestination;
-  request.Project = ProjectManager();
-  request.Group = TPrintSettingsGroup::psgChart;
-  request.ShowLayout = false;
-  request.Record = TVisualizationCurvesBase::ChartPrintRecord(curves.ProjectManager());
-  RunPrintOrCopy(request, [this, ADestination](const TPrintRecord& ARecord) { PrintDisplay(ADestination, ARecord); });
+  RunChartPrintOrCopy(this, ADestination, ProjectManager(), curves.ProjectManager(),
+                      [this, ADestination](const TPrintRecord& ARecord) { PrintDisplay(ADestination, ARecord); });
 }
 
 bool TFormCSCurves::SelectSteps() {
@@ -318,7 +312,6 @@ void TFormCSCurves::HandleChartDblClick(QPoint APosition) {
 
 std::string TFormCSCurves::AskExportFileName() const {
   const std::string proposed = TextToFileName("CrossSectionCurve") + ".svg";
-  if (const auto& ask = ChartWindowServices().AskExportFileName) return ask(proposed);
   return AskChartExportFileName(proposed, CsText("Export curve").toStdString());
 }
 

@@ -585,19 +585,12 @@ void TFrmChart::OnCopyClick() {
 }
 
 void TFrmChart::PrintOrCopy(TCopyDestination ADestination) {
-  TPrintOrCopyRequest request;
-  request.Owner = this;
-  request.Destination = ADestination;
-  request.Project = ProjectManager();
-  request.Group = TPrintSettingsGroup::psgChart;
-  request.ShowLayout = false;
-  request.Record = TVisualizationCurvesBase::ChartPrintRecord(FVisualizationData->ProjectManager());
-  RunPrintOrCopy(request, [this, ADestination](const TPrintRecord& ARecord) { PrintDisplay(ADestination, ARecord); });
+  RunChartPrintOrCopy(this, ADestination, ProjectManager(), FVisualizationData->ProjectManager(),
+                      [this, ADestination](const TPrintRecord& ARecord) { PrintDisplay(ADestination, ARecord); });
 }
 
 std::string TFrmChart::AskExportFileName() const {
   const std::string proposed = TextToFileName(FGraph ? FGraph->SettingsStrings.ChartTitle : std::string()) + ".svg";
-  if (const auto& ask = ChartWindowServices().AskExportFileName) return ask(proposed);
   return AskChartExportFileName(proposed, Text("Export curve").toStdString());
 }
 
@@ -610,6 +603,19 @@ void SetChartWindowsMainForm(TZirVstMainForm* AMainForm) {
   ChartWindowServices().PrintOrCopy = [form](TCopyDestination ADestination) {
     if (form) form->PrintOrCopy(ADestination);
   };
+}
+
+void RunChartPrintOrCopy(QWidget* AOwner, TCopyDestination ADestination, TProjectManager* AProject,
+                         TVistarProjectManager* ACurvesProject,
+                         const std::function<void(const TPrintRecord&)>& AOutput) {
+  TPrintOrCopyRequest request;
+  request.Owner = AOwner;
+  request.Destination = ADestination;
+  request.Project = AProject;
+  request.Group = TPrintSettingsGroup::psgChart;
+  request.ShowLayout = false;
+  request.Record = TVisualizationCurvesBase::ChartPrintRecord(ACurvesProject);
+  RunPrintOrCopy(request, AOutput);
 }
 
 std::string AskChartExportFileName(const std::string& AProposedName, const std::string& ATitle) {

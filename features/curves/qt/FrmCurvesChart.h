@@ -48,9 +48,6 @@ struct TChartWindowServices {
   std::function<void(TCopyDestination ADestination)> PrintOrCopy;
   // The main window's charts list after a chart was saved.
   std::function<void()> UpdateMainChart;
-  // The export file dialog: the chosen name, empty when cancelled. Unset, a
-  // save dialog asks.
-  std::function<std::string(const std::string& AProposedName)> AskExportFileName;
 };
 TChartWindowServices& ChartWindowServices();
 class TZirVstMainForm;
@@ -59,6 +56,11 @@ class TZirVstMainForm;
 void SetChartWindowsMainForm(TZirVstMainForm* AMainForm);
 // The export file of a chart (SVG, or PDF), asked with the program's save dialog; empty when cancelled.
 std::string AskChartExportFileName(const std::string& AProposedName, const std::string& ATitle);
+// A chart window's print, copy or export: the print-and-copy dialog over the project's chart settings (defaults
+// from the curves' project), then AOutput with the record confirmed.
+void RunChartPrintOrCopy(QWidget* AOwner, TCopyDestination ADestination, TProjectManager* AProject,
+                         TVistarProjectManager* ACurvesProject,
+                         const std::function<void(const TPrintRecord&)>& AOutput);
 
 class TFrmChart : public TFrmMDIViewBase {
 public:
