@@ -23,8 +23,11 @@ inline constexpr double kLinearGrowthBound = 9.0;
 // AWork(size) does the work once at that size and answers the seconds of its measured part, or a negative number
 // to be timed whole. The runs at n and at 4n alternate, so that a busy moment of a shared machine slows both
 // alike; each size keeps its fastest run.
-inline double MeasuredGrowthRatio(std::size_t AN, const std::function<double(std::size_t ASize)>& AWork,
-                                  int ARuns = 5) {
+// AFactor sets the larger size (4n unless given): a work whose small size takes well under a millisecond
+// compares n with 8n, where a linear cost gives about 8 and a quadratic one 64, so that the cache misses of
+// the larger size and the noise of a full machine stay far from the bound.
+inline double MeasuredGrowthRatio(std::size_t AN, const std::function<double(std::size_t ASize)>& AWork, int ARuns = 5,
+                                  std::size_t AFactor = 4) {
   const auto once = [&](std::size_t ASize) {
     const auto start = std::chrono::steady_clock::now();
     const double measured = AWork(ASize);
@@ -32,7 +35,7 @@ inline double MeasuredGrowthRatio(std::size_t AN, const std::function<double(std
   };
   double small = 0, large = 0;
   for (int run = 0; run < ARuns; ++run) {
-    const double atN = once(AN), at4N = once(4 * AN);
+    const double atN = once(AN), at4N = once(AFactor * AN);
     small = run == 0 ? atN : std::min(small, atN);
     large = run == 0 ? at4N : std::min(large, at4N);
   }
