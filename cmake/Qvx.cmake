@@ -278,3 +278,14 @@ function(qvx_relocatable_unity_all)
   qvx_relocatable_unity_directory("${PROJECT_SOURCE_DIR}")
 endfunction()
 cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL qvx_relocatable_unity_all)
+
+# The window tests' X server: a private Xvfb per test program (tests/support/xvfb-run-private), which picks a
+# free display itself, so that the many window tests CTest starts at once never race for a display number.
+# Empty where Xvfb or xauth is missing: those tests are then not added.
+find_program(QVX_XVFB_SERVER Xvfb)
+find_program(QVX_XAUTH xauth)
+if(QVX_XVFB_SERVER AND QVX_XAUTH)
+  set(QVX_XVFB_RUN ${PROJECT_SOURCE_DIR}/tests/support/xvfb-run-private)
+else()
+  set(QVX_XVFB_RUN "")
+endif()

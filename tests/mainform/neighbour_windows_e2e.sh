@@ -43,7 +43,7 @@ SCRIPT
 status=0
 HOME="$work/home" XDG_CONFIG_HOME="$work/home/config" XDG_DATA_HOME="$work/home/data" \
   QVX_UI_SCRIPT="$work/script.txt" LIBGL_ALWAYS_SOFTWARE=1 \
-  timeout -k 10 240 xvfb-run -a "$program" --AUTOMATED_TESTS_RUNNING "$work/box.q3d" > "$out" 2> "$err" || status=$?
+  timeout -k 10 240 "$(dirname "$0")/../support/xvfb-run-private" "$program" --AUTOMATED_TESTS_RUNNING "$work/box.q3d" > "$out" 2> "$err" || status=$?
 cat "$out" "$err"
 [ "$status" -ne 124 ] || { echo "the program hung (ended by the time limit)"; exit 1; }
 [ "$status" -eq 0 ] || { echo "the program ended with $status"; exit 1; }

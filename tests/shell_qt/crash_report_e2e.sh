@@ -11,7 +11,7 @@ mkdir -p "$work/home"
 "$writer" --only=box "$work" > /dev/null
 run() {
   HOME="$work/home" XDG_CONFIG_HOME="$work/home/config" XDG_DATA_HOME="$work/home/data" LIBGL_ALWAYS_SOFTWARE=1 \
-    xvfb-run -a "$@"
+    "$(dirname "$0")/../support/xvfb-run-private" "$@"
 }
 dump="$work/home/data/ResultViewer3D/crash-stack.dump"
 # The program with its window up; the script's "list" step tells when the window is shown.

@@ -24,7 +24,7 @@ SCRIPT
 status=0
 HOME="$work/home" XDG_CONFIG_HOME="$work/home/config" XDG_DATA_HOME="$work/home/data" \
   QVX_UI_SCRIPT="$work/script.txt" LIBGL_ALWAYS_SOFTWARE=1 \
-  xvfb-run -a "$program" --AUTOMATED_TESTS_RUNNING > "$work/out.txt" 2> "$work/err.txt" || status=$?
+  "$(dirname "$0")/../support/xvfb-run-private" "$program" --AUTOMATED_TESTS_RUNNING > "$work/out.txt" 2> "$work/err.txt" || status=$?
 cat "$work/out.txt" "$work/err.txt"
 [ "$status" -eq 0 ] || { echo "the program ended with $status"; exit 1; }
 for step in "grab frmQuickStart" "open-file" "frame" "close TZirVstMainForm"; do
