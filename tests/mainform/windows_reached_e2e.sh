@@ -114,6 +114,8 @@ drawn-cuts)
   cat > "$work/script.txt" <<SCRIPT
 frame
 tool Draw vertical cross section
+pause 300
+grab TZirVstMainForm $pictures/drawn-cuts-tool.png
 view-drag 0.3 0.55 0.7 0.55
 view-caption cross section A-A*
 pause 1500
@@ -133,6 +135,7 @@ SCRIPT
   run "$work/script.txt" "$box"
   said "box - Calculation results, cross section A-A*, Loading [Phase_2] (2/5), Total displacements |u|"
   said "box - Calculation results, cross section B-B*, Loading [Phase_2] (2/5), Total displacements |u|"
+  picture drawn-cuts-tool
   picture drawn-cuts-vertical
   picture drawn-cuts-line
   # The strip: a line dragged down through the middle of the picture, then the Tools' points dialog.
