@@ -12,7 +12,8 @@
 #   cross-sections    the box's model view's Tools: a horizontal cut from its height dialog and a line cut from
 #                     its points dialog, each in its window
 #   drawn-cuts        cuts drawn with the mouse in the model views' pictures through their manipulator panel:
-#                     in the box a vertical cut dragged across it and a line cut through two clicked points, in
+#                     in the box a vertical cut dragged across it (its window showing the wall it crosses from
+#                     its Geometry menu) and a line cut through two clicked points, in
 #                     the strip a line dragged down through it, and the strip's cut from its Tools points dialog;
 #                     each opens its cut's window with results
 set -eu
@@ -120,6 +121,9 @@ view-drag 0.3 0.55 0.7 0.55
 view-caption cross section A-A*
 pause 1500
 grab TZirVstMainForm $pictures/drawn-cuts-vertical.png
+menu Geometry > Show structure on cross section
+pause 1000
+grab TZirVstMainForm $pictures/drawn-cuts-vertical-wall.png
 activate Deformed mesh
 pause 500
 tool Line cross section through two points
@@ -137,6 +141,7 @@ SCRIPT
   said "box - Calculation results, cross section B-B*, Loading [Phase_2] (2/5), Total displacements |u|"
   picture drawn-cuts-tool
   picture drawn-cuts-vertical
+  picture drawn-cuts-vertical-wall
   picture drawn-cuts-line
   # The strip: a line dragged down through the middle of the picture, then the Tools' points dialog.
   cat > "$work/script.txt" <<SCRIPT
