@@ -373,6 +373,31 @@ bool TryStep(TScript& AScript, const std::string& ALine) {
     }
     return true;
   }
+  if (verb == "view-drag") {
+    // A left drag in the picture: the press, moves on the way in ten steps, the release.
+    QMainWindow* main = MainWindow();
+    QWidget* plot = main && !QApplication::activeModalWidget() ? ActiveViewPlot(*main) : nullptr;
+    std::istringstream in(rest);
+    std::string fromX, fromY, toX, toY;
+    QPoint from, to;
+    if (!plot || !(in >> fromX >> fromY >> toX >> toY) || !PointIn(*plot, fromX + " " + fromY, from) ||
+        !PointIn(*plot, toX + " " + toY, to))
+      return false;
+    QPointer<QWidget> target = plot;
+    QTimer::singleShot(0, plot, [target, from, to] {
+      const auto send = [&target](QEvent::Type AType, QPoint AAt, Qt::MouseButton AButton, Qt::MouseButtons AHeld) {
+        if (!target) return;
+        QMouseEvent event(AType, AAt, target->mapToGlobal(AAt), AButton, AHeld, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &event);
+      };
+      send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+      constexpr int kSteps = 10;
+      for (int i = 1; i <= kSteps; ++i)
+        send(QEvent::MouseMove, from + (to - from) * i / kSteps, Qt::NoButton, Qt::LeftButton);
+      send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    });
+    return true;
+  }
   if (verb == "tool") {
     // A tool button of the main window's tool bars whose hint begins with the line TEXT, clicked.
     QMainWindow* main = MainWindow();

@@ -29,6 +29,7 @@
 //   view-click FX FY     a left click in the active view's picture, at the fractions FX and FY of its width and
 //                        height from its top left corner
 //   view-popup FX FY     a right click there: the view's popup menu opens
+//   view-drag FX FY TX TY a left drag in the active view's picture from (FX, FY) to (TX, TY), fractions as above
 //   tool TEXT            the tool-bar button whose hint begins with the line TEXT is clicked
 //   popup TEXT           the entry TEXT of the shown popup menu is chosen
 //   popup-items          the entries of the shown popup menu are printed, one a line

@@ -83,7 +83,8 @@ void printUsage() {
       "                   two points instead, \"x1 y1 z1 x2 y2 z2\" in 3D (volume piles) or \"x1 y1 x2 y2\"\n"
       "                   in 2D (volume plates)\n"
       "  --structures     with --picture: the picture of the structures view of the project's plates\n"
-      "                   (without plates, of the structures of its first structure's kind) instead\n"
+      "                   (without plates, of the structures of its first structure's kind) instead;\n"
+      "                   with --cross-section, that cut's picture with the structures it crosses on it\n"
       "  --paraview=FOLDER  export each project's results to ParaView files in FOLDER\n"
       "                   (\"<project name> - ParaViewExport\" in it)\n"
       "  --paraview-pieces=N  with --paraview: each step's data sets in N pieces (1 to 256), .pvtu\n"
@@ -149,14 +150,16 @@ TPictureOutcome writePicture(const qvx::THeadlessOpenResult& AOpened, const std:
       return {true, qvx::Format("Wrote the structural-forces picture of %s to %s\n",
                                 {project, std::filesystem::absolute(file).string()})};
     }
-    if (ARequest.Structures) {
+    if (ARequest.Structures && !ARequest.CrossSection) {
       qvx::THeadlessStructuresPicture picture(*AOpened.Manager);
       picture.WriteToFile(file);
       return {true, qvx::Format("Wrote the structures picture of %s to %s\n",
                                 {project, std::filesystem::absolute(file).string()})};
     }
     if (ARequest.CrossSection) {
-      qvx::THeadlessCrossSectionPicture picture(*AOpened.Manager, *ARequest.CrossSection);
+      qvx::THeadlessCrossSectionPicture picture(*AOpened.Manager, *ARequest.CrossSection,
+                                                qvx::THeadlessCrossSectionPicture::kWidth,
+                                                qvx::THeadlessCrossSectionPicture::kHeight, ARequest.Structures);
       picture.WriteToFile(file);
       return {true, qvx::Format("Wrote the cross-section picture of %s to %s\n",
                                 {project, std::filesystem::absolute(file).string()})};
@@ -339,8 +342,8 @@ TPictureRequest pictureRequest(const qvx::TParametersParser& AParser, bool& ABad
   }
   if (AParser.HasKey("structures")) {
     if (!request.Keyed) throw qvx::Exception("--structures needs --picture=FILE to write its picture to");
-    if (request.CrossSection || request.StructuralForces)
-      throw qvx::Exception("--structures asks for another picture than --cross-section or --structural-forces");
+    if (request.StructuralForces)
+      throw qvx::Exception("--structures asks for another picture than --structural-forces");
     request.Structures = true;
   }
   ABadRequest = false;

@@ -1,5 +1,6 @@
 #include "apps/headless/HeadlessCrossSectionPicture.h"
 
+#include "features/sections/CrossSectionHelper.h"
 #include "features/sections/VisualizationDataCrossSection.h"
 #include "runtime/Format.h"
 #include "visualization/core/DisplayManager.h"
@@ -18,12 +19,13 @@ TCrossSectionPoints ParseCrossSectionText(const std::string& AText) {
 
 THeadlessCrossSectionPicture::THeadlessCrossSectionPicture(TVistarProjectManager& AManager,
                                                            const TCrossSectionPoints& APoints, std::int32_t AWidth,
-                                                           std::int32_t AHeight)
+                                                           std::int32_t AHeight, bool AShowStructures)
     : THeadlessPlotPicture(AManager, AWidth, AHeight) {
   std::unique_ptr<TVisualizationDataCrossSection> view =
       TVisualizationDataCrossSection::Create(Project(), nullptr, 0, APoints);
   TDisplayManager& display = *view->DisplayManager();
   display.SetPlotTypes();
+  if (AShowStructures) display.FlagManager().AddGeometryFlag(cross_section_flags::kStructuresInCrossSection);
   // A line cut is drawn as a diagram in the legend's colour bands, a plane cut shaded.
   const bool line = APoints.CSType == TCrossSectionType::cst2D || APoints.CSType == TCrossSectionType::cst3DLine;
   const TPlotType plotType = line ? TPlotType::ptDistributionColor : TPlotType::ptShadings;

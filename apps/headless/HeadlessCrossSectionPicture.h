@@ -38,8 +38,11 @@ public:
   // Makes the view of the section and its plot for the step the project shows
   // (checking the driver first); EHeadlessPicture "Cross section does not
   // intersect any soil elements." when the cut meets no soil element.
+  // With AShowStructures the structures the cut crosses are drawn on it, as "Show structure on cross
+  // section" draws them: a plate cut by a plane is a thick line in its structure colour.
   THeadlessCrossSectionPicture(TVistarProjectManager& AManager, const TCrossSectionPoints& APoints,
-                               std::int32_t AWidth = kWidth, std::int32_t AHeight = kHeight);
+                               std::int32_t AWidth = kWidth, std::int32_t AHeight = kHeight,
+                               bool AShowStructures = false);
 
   TVisualizationDataCrossSection& View() const;
 };

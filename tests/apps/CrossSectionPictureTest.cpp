@@ -32,6 +32,8 @@
 #include "visualization/core/ColorManager.h"
 #include "visualization/core/DisplayManager.h"
 #include "visualization/core/LegendData.h"
+#include "visualization/core/PlotData.h"
+#include "visualization/core/PlotRecLines.h"
 #include "visualization/core/PlotWorld.h"
 #include "visualization/core/VisualizationProject.h"
 #include "visualization/core/VistarVisualizationProject.h"
@@ -428,6 +430,67 @@ TEST_F(CrossSectionPicture, TheCurveFactoryCutsEachStepAndReturnsToTheStepShown)
   // The displacements grow from phase to phase.
   EXPECT_GT(last[1], last[0]);
   EXPECT_EQ(manager.StepNr(), shown);
+}
+
+// The box with its structures: a vertical cut across it meets the plate wall in the middle plane of x (x = 3)
+// from the foot to the top. Asked to, the picture draws the wall there as thick lines in its structure colour;
+// the soil cut alone draws no structure.
+TEST(CrossSectionPictureOfStructures, AVerticalCutAcrossTheWallDrawsItWhereTheCutMeetsIt) {
+  ScopedToggles toggles;
+  ScopedPrompts prompts;
+  ScopedRegistry registry;
+  ScopedReportCatalogue catalogue;
+  ScopedTempFolder folder;
+  TSampleProjectSpec spec;
+  spec.Box = kBox;
+  spec.Structures = true;
+  const THeadlessOpenResult opened =
+      OpenProjectHeadless(WriteSampleProject(folder.Folder(), "box", spec), TProjectRoute::prFiles);
+  ASSERT_TRUE(opened.Loaded) << opened.Problems;
+  const TCrossSectionPoints cut = ParseCrossSectionText("cstVertical 0 1.5 0 6 1.5 0");
+  // The pipes of the structures layer that lie in the wall's plane: their lowest and highest z.
+  const auto wallPipes = [](THeadlessCrossSectionPicture& APicture, double& ALow, double& AHigh) {
+    int count = 0;
+    ALow = 1e9, AHigh = -1e9;
+    for (TPlotRec* record : APicture.View().PlotData()->GetPlotElementList(TPlotRecLayer::layerStructures)) {
+      const auto* pipe = dynamic_cast<const TPlotRecPipe*>(record);
+      if (!pipe || std::abs(pipe->StartPoint().X - 3) > 1e-9 || std::abs(pipe->EndPoint().X - 3) > 1e-9) continue;
+      ++count;
+      EXPECT_NEAR(pipe->StartPoint().Y, 1.5, 1e-9);
+      ALow = std::min({ALow, pipe->StartPoint().Z, pipe->EndPoint().Z});
+      AHigh = std::max({AHigh, pipe->StartPoint().Z, pipe->EndPoint().Z});
+    }
+    return count;
+  };
+  double low = 0, high = 0;
+  {
+    THeadlessCrossSectionPicture soil(*opened.Manager, cut);
+    soil.WriteToFile(folder.Path("soil.png"));
+    EXPECT_EQ(wallPipes(soil, low, high), 0);
+  }
+  THeadlessCrossSectionPicture picture(*opened.Manager, cut, THeadlessCrossSectionPicture::kWidth,
+                                       THeadlessCrossSectionPicture::kHeight, true);
+  const std::string file = folder.Path("wall.png");
+  picture.WriteToFile(file);
+  EXPECT_GT(wallPipes(picture, low, high), 0);
+  EXPECT_NEAR(low, 0, 1e-9);
+  EXPECT_NEAR(high, 3, 1e-9);
+  // The two pictures differ only where the structures are drawn: the wall is a thin band of columns in the
+  // middle of the cut, each changed over a long run of rows (the geogrid behind it changes a few rows only).
+  QImage soil, wall;
+  ASSERT_TRUE(soil.load(QString::fromStdString(folder.Path("soil.png")), "PNG"));
+  ASSERT_TRUE(wall.load(QString::fromStdString(file), "PNG"));
+  ASSERT_EQ(soil.size(), wall.size());
+  std::vector<int> wallColumns;
+  for (int x = 0; x < wall.width(); ++x) {
+    int rows = 0;
+    for (int y = 0; y < wall.height(); ++y) rows += soil.pixel(x, y) != wall.pixel(x, y) ? 1 : 0;
+    if (rows > wall.height() / 4) wallColumns.push_back(x);
+  }
+  ASSERT_FALSE(wallColumns.empty()) << "no wall down the picture";
+  EXPECT_LT(wallColumns.back() - wallColumns.front(), wall.width() / 50) << "one thin wall";
+  const double middle = (wallColumns.front() + wallColumns.back()) / 2.0;
+  EXPECT_NEAR(middle / wall.width(), 0.5, 0.15);
 }
 
 }  // namespace cross_section_picture_test

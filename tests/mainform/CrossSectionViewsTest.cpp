@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMouseEvent>
 
 #include <gtest/gtest.h>
 #include "visualization/core/DisplayManager.h"
@@ -31,6 +32,8 @@
 #include "model/datamodel/StressPoints.h"
 #include "project/manager/SelectionManager.h"
 #include "tests/support/MainWindowFixture.h"
+#include "ui/views/DrawingManipulators.h"
+#include "ui/views/qt/CrossSectionTools.h"
 #include "ui/views/qt/FrmVisualizationModel.h"
 #include "ui/views/qt/Plot.h"
 #include "visualization/core/MenuEntry.h"
@@ -115,6 +118,60 @@ TEST(CrossSectionViewsTest, AHorizontalCutByTheTextCommandOpensItsWindowAndACutA
   EXPECT_NE(f.Said().find("Cross section does not intersect any soil elements."), std::string::npos) << f.Said();
   EXPECT_EQ(f.Form().CurrentViewWindow(), tab);
   tab->close();
+  f.RunEvents();
+}
+
+// A cut dragged across the model view's picture with its panel's tool, through the plot's mouse events, opens
+// the cut's window with results and puts the view back at its default tool; ends that meet in plan make no cut:
+// the program's note and no window.
+TEST(CrossSectionViewsTest, ACutDraggedInTheModelViewOpensItsWindowAndEndsMeetingInPlanAreRefused) {
+  if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs an X server";
+  // Installed before the view is made, as the program's start does: the view's panel then holds the cut tools.
+  ScopedSectionsQt sections;
+  test::MainWindowFixture f;
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  QMdiSubWindow* modelTab = f.Form().CurrentViewWindow();
+  TFrmVisualizationModel& model = f.View();
+  TManipulatorList& list = model.ManipulatorList();
+  TManipulatorCrossSectionLine* tool = nullptr;
+  int cutTools = 0;
+  for (std::int32_t i = 0; i < list.Count(); ++i)
+    if (auto* line = dynamic_cast<TManipulatorCrossSectionLine*>(list.GetManipulator(i))) {
+      ++cutTools;
+      if (line->Kind() == TCrossSectionDrawing::csdVertical) tool = line;
+    }
+  EXPECT_EQ(cutTools, 2);
+  ASSERT_NE(tool, nullptr);
+  list.SetActiveManipulator(tool);
+  TPlot& plot = f.Plot();
+  plot.repaint();
+  f.RunEvents();
+  const QPoint from(plot.width() * 3 / 10, plot.height() * 55 / 100);
+  const QPoint to(plot.width() * 7 / 10, plot.height() * 55 / 100);
+  const auto send = [&plot](QEvent::Type AType, QPoint AAt, Qt::MouseButton AButton, Qt::MouseButtons AHeld) {
+    QMouseEvent event(AType, AAt, plot.mapToGlobal(AAt), AButton, AHeld, Qt::NoModifier);
+    QCoreApplication::sendEvent(&plot, &event);
+  };
+  send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+  for (int i = 1; i <= 8; ++i) send(QEvent::MouseMove, from + (to - from) * i / 8, Qt::NoButton, Qt::LeftButton);
+  send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+  EXPECT_EQ(list.ActiveManipulator(), list.GetManipulator(0));
+  f.RunEvents();
+  QMdiSubWindow* cutTab = f.Form().CurrentViewWindow();
+  ASSERT_NE(cutTab, modelTab) << f.Said();
+  auto* cut = dynamic_cast<TFrmVisualizationCrossSection*>(cutTab->widget());
+  ASSERT_NE(cut, nullptr) << f.Said();
+  EXPECT_EQ(cut->CrossSectionType(), TCrossSectionType::cstVertical);
+  const TTitleLines title = cut->GetVisualizationDataCrossSection()->DetermineTitleText();
+  EXPECT_NE(title[0].find("vertical cross section A-A*"), std::string::npos) << title[0];
+  EXPECT_NE(title[1], "No results");
+  // Ends one above the other: nothing to cut.
+  CrossSectionTools().Open(model, {TCrossSectionDrawing::csdVertical, {1, 1, 0}, {1, 1, 3}});
+  f.RunEvents();
+  EXPECT_NE(f.Said().find("The two ends of the cross section lie on top of each other."), std::string::npos)
+      << f.Said();
+  EXPECT_EQ(f.Form().CurrentViewWindow(), cutTab);
+  cutTab->close();
   f.RunEvents();
 }
 

@@ -11,6 +11,11 @@
 #                     the table of the model view; on the file route and on the database route
 #   cross-sections    the box's model view's Tools: a horizontal cut from its height dialog and a line cut from
 #                     its points dialog, each in its window
+#   drawn-cuts        cuts drawn with the mouse in the model views' pictures through their manipulator panel:
+#                     in the box a vertical cut dragged across it (its window showing the wall it crosses from
+#                     its Geometry menu) and a line cut through two clicked points, in
+#                     the strip a line dragged down through it, and the strip's cut from its Tools points dialog;
+#                     each opens its cut's window with results
 set -eu
 program=$1 writer=$2 pictures=$3 scenario=$4
 work=$(mktemp -d)
@@ -104,6 +109,67 @@ SCRIPT
   said "box - Calculation results, cross section B-B*, Loading [Phase_2] (2/5), Total displacements |u|"
   picture cross-sections-horizontal
   picture cross-sections-line
+  ;;
+drawn-cuts)
+  # The box: a vertical cut dragged across the picture, then a line cut through two clicked points.
+  cat > "$work/script.txt" <<SCRIPT
+frame
+tool Draw vertical cross section
+pause 300
+grab TZirVstMainForm $pictures/drawn-cuts-tool.png
+view-drag 0.3 0.55 0.7 0.55
+view-caption cross section A-A*
+pause 1500
+grab TZirVstMainForm $pictures/drawn-cuts-vertical.png
+menu Geometry > Show structure on cross section
+pause 1000
+grab TZirVstMainForm $pictures/drawn-cuts-vertical-wall.png
+activate Deformed mesh
+pause 500
+tool Line cross section through two points
+view-click 0.45 0.35
+pause 300
+view-click 0.55 0.7
+view-caption cross section B-B*
+pause 1500
+grab TZirVstMainForm $pictures/drawn-cuts-line.png
+views
+close TZirVstMainForm
+SCRIPT
+  run "$work/script.txt" "$box"
+  said "box - Calculation results, cross section A-A*, Loading [Phase_2] (2/5), Total displacements |u|"
+  said "box - Calculation results, cross section B-B*, Loading [Phase_2] (2/5), Total displacements |u|"
+  picture drawn-cuts-tool
+  picture drawn-cuts-vertical
+  picture drawn-cuts-vertical-wall
+  picture drawn-cuts-line
+  # The strip: a line dragged down through the middle of the picture, then the Tools' points dialog.
+  cat > "$work/script.txt" <<SCRIPT
+frame
+tool Draw line cross section
+view-drag 0.5 0.2 0.5 0.8
+view-caption cross section A-A*
+pause 1500
+grab TZirVstMainForm $pictures/drawn-cuts-strip.png
+activate Deformed mesh
+pause 500
+menu Tools > Vertical cross section
+window TFrmCrossSectionPoints
+grab TFrmCrossSectionPoints $pictures/drawn-cuts-strip-dialog.png
+press OK
+view-caption cross section B-B*
+pause 1500
+press Close
+gone TFrmCrossSectionPoints
+grab TZirVstMainForm $pictures/drawn-cuts-strip-dialog-cut.png
+views
+close TZirVstMainForm
+SCRIPT
+  run "$work/script.txt" "$strip"
+  said "strip - Calculation results, cross section A-A*"
+  said "strip - Calculation results, cross section B-B*"
+  picture drawn-cuts-strip
+  picture drawn-cuts-strip-dialog-cut
   ;;
 *)
   echo "unknown scenario $scenario"

@@ -160,6 +160,74 @@ TEST(DrawingManipulatorsTest, SnappingWithShiftFollowsTheFortyFiveDegreeRule) {
   }
 }
 
+// The cut-line tool: a drag or two clicks give the cut's two ends, handed on once the mouse action is over; a
+// left drag draws the rubber band and never turns the view.
+TEST(DrawingManipulatorsTest, ACutLineIsDraggedOrClickedAndHandedOnAfterTheMouseAction) {
+  DrawingFixture f;
+  TManipulatorCrossSectionLine tool(f.View.get(), TCrossSectionDrawing::csdVertical);
+  std::vector<TDrawnCrossSection> cuts;
+  // The view goes back to its default tool as it hears of the cut, as the model view does.
+  tool.SetOnFinished([&](TManipulatorBase*, TObject*) {
+    cuts.push_back(tool.Cut());
+    tool.DeActivate();
+  });
+  f.World.SetXAngle(0.25);
+  tool.Activate();
+  tool.MouseDown(mmbLeft, {}, 100, 300);
+  for (const std::int32_t step : {150, 200, 250, 300}) tool.MouseMove(step, 400 - step);
+  EXPECT_DOUBLE_EQ(f.World.XAngle(), 0.25) << "a left drag does not turn the view";
+  tool.Paint();
+  EXPECT_EQ(f.InteractionRecords(), 1) << "the rubber band from the press to the pointer";
+  EXPECT_TRUE(cuts.empty());
+  tool.MouseUp(300, 100);
+  ASSERT_EQ(cuts.size(), 1u);
+  EXPECT_EQ(cuts[0].Kind, TCrossSectionDrawing::csdVertical);
+  EXPECT_EQ(cuts[0].Start, (TQvxPointRec{0, 0, 0}));
+  EXPECT_EQ(cuts[0].End, (TQvxPointRec{2, 2, 0}));
+  EXPECT_TRUE(tool.Points().empty());
+
+  // Clicked: the same spot twice is one end; the second end finishes.
+  tool.Activate();
+  const auto click = [&](std::int32_t X, std::int32_t Y) {
+    tool.MouseDown(mmbLeft, {}, X, Y);
+    tool.MouseUp(X, Y);
+  };
+  click(150, 250);
+  click(150, 250);
+  EXPECT_EQ(cuts.size(), 1u);
+  click(350, 250);
+  ASSERT_EQ(cuts.size(), 2u);
+  EXPECT_EQ(cuts[1].Start, (TQvxPointRec{0.5, 0.5, 0}));
+  EXPECT_EQ(cuts[1].End, (TQvxPointRec{2.5, 0.5, 0}));
+
+  // A right press navigates and adds no end.
+  tool.Activate();
+  tool.MouseDown(mmbRight, {}, 100, 300);
+  tool.MouseUp(200, 300);
+  EXPECT_TRUE(tool.Points().empty());
+  EXPECT_EQ(cuts.size(), 2u);
+}
+
+TEST(DrawingManipulatorsTest, EachCutLineKindHasItsPictureAndHint) {
+  struct Case {
+    TCrossSectionDrawing Kind;
+    std::int32_t Image;
+    const char* FirstLine;
+  };
+  const Case cases[] = {
+      {TCrossSectionDrawing::csdVertical, 13, "Draw vertical cross section"},
+      {TCrossSectionDrawing::csdLine3D, 14, "Line cross section through two points"},
+      {TCrossSectionDrawing::csdLine2D, 13, "Draw line cross section"},
+  };
+  DrawingFixture f;
+  for (const Case& c : cases) {
+    const TManipulatorCrossSectionLine tool(f.View.get(), c.Kind);
+    EXPECT_EQ(tool.GetImageIndex(), c.Image) << c.FirstLine;
+    EXPECT_EQ(tool.GetHintDescription().substr(0, tool.GetHintDescription().find('\r')), c.FirstLine);
+    EXPECT_EQ(tool.Cut().Kind, c.Kind);
+  }
+}
+
 struct DistanceFixture : DrawingFixture {
   DistanceFixture() {
     Previous =

@@ -43,6 +43,16 @@ void AddOverlayText(TVisualizationData* AView, const TQvxPointRec& AAt, const st
     text->SetIsDepthSensitive(false);
 }
 
+// Translated lines joined as a hint's lines are.
+std::string JoinedHint(std::initializer_list<const char*> ALines) {
+  std::string text;
+  for (const char* line : ALines) {
+    if (!text.empty()) text += "\r\n";
+    text += TranslateText(line);
+  }
+  return text;
+}
+
 TDistanceInfoShower& Shower() {
   static TDistanceInfoShower shower;
   return shower;
@@ -198,6 +208,64 @@ void TManipulatorPolyLine::Paint() {
       view->PlotData()->AddLine(corners[i], corners[i + 1], kPolyLineColor, TPenStyle::psSolid, 2.0,
                                 TPlotRecLayer::layerInteraction);
   }
+}
+
+// --- cross-section line --------------------------------------------------------------------------
+
+TManipulatorCrossSectionLine::TManipulatorCrossSectionLine(TVisualizationData* AVisualizationData,
+                                                           TCrossSectionDrawing AKind)
+    : TManipulatorPolyLine(AVisualizationData), FKind(AKind) {
+  SetMaxPoints(2);
+  SetMakePointsOnMouseUp(true);
+  SetEnableSnapping(true);
+  FCut.Kind = AKind;
+}
+
+std::int32_t TManipulatorCrossSectionLine::GetImageIndex() const {
+  return FKind == TCrossSectionDrawing::csdLine3D ? 14 : 13;
+}
+
+std::string TManipulatorCrossSectionLine::GetHintDescription() const {
+  switch (FKind) {
+    case TCrossSectionDrawing::csdVertical:
+      return JoinedHint({"Draw vertical cross section", "Drag a line over the model, or click its two ends",
+                         "Shift keeps the line horizontal or vertical on the screen"});
+    case TCrossSectionDrawing::csdLine3D:
+      return JoinedHint({"Line cross section through two points", "Click two points of the model",
+                         "Shift keeps the line horizontal or vertical on the screen"});
+    case TCrossSectionDrawing::csdLine2D:
+      return JoinedHint({"Draw line cross section", "Drag a line over the model, or click its two ends",
+                         "Shift keeps the line horizontal or vertical on the screen"});
+  }
+  return {};
+}
+
+void TManipulatorCrossSectionLine::Finish() {
+  const std::vector<TPolyLinePoint>& points = Points();
+  if (points.size() < 2) return;
+  FCut.Start = points.front().Point;
+  FCut.End = points.back().Point;
+  MutablePoints().clear();
+  FDone = true;
+}
+
+// The view hears of the cut only after the tool has handled the whole mouse action.
+void TManipulatorCrossSectionLine::FinishWhenDone() {
+  if (!FDone) return;
+  FDone = false;
+  DoCameraChanged();
+  DoFinished();
+}
+
+void TManipulatorCrossSectionLine::MouseDown(TManMouseButton Button, TShiftState Shift, std::int32_t X,
+                                             std::int32_t Y) {
+  TManipulatorPolyLine::MouseDown(Button, Shift, X, Y);
+  FinishWhenDone();
+}
+
+void TManipulatorCrossSectionLine::MouseUp(std::int32_t X, std::int32_t Y) {
+  TManipulatorPolyLine::MouseUp(X, Y);
+  FinishWhenDone();
 }
 
 // --- distance ------------------------------------------------------------------------------------

@@ -92,6 +92,42 @@ private:
   std::int32_t FMaxPoints = -1;
 };
 
+// The cut a drawn or picked line makes: a vertical plane through the plan
+// positions of its ends (3D models), a line through its two 3D points, or a
+// line through a 2D model.
+enum class TCrossSectionDrawing : std::uint8_t { csdVertical, csdLine3D, csdLine2D };
+
+struct TDrawnCrossSection {
+  TCrossSectionDrawing Kind = TCrossSectionDrawing::csdVertical;
+  TQvxPointRec Start;
+  TQvxPointRec End;
+};
+
+// Draws a cross section's line in the picture: drag it with the left button,
+// or click its two ends (Shift keeps it horizontal or vertical on the
+// screen). With both ends the tool finishes (OnFinished) once the mouse
+// action is over; Cut then holds the line. A left drag never turns the view.
+class TManipulatorCrossSectionLine : public TManipulatorPolyLine {
+public:
+  TManipulatorCrossSectionLine(TVisualizationData* AVisualizationData, TCrossSectionDrawing AKind);
+  std::string ClassName() const override { return "TManipulatorCrossSectionLine"; }
+  std::int32_t GetImageIndex() const override;
+  std::string GetHintDescription() const override;
+  void MouseDown(TManMouseButton Button, TShiftState Shift, std::int32_t X, std::int32_t Y) override;
+  void MouseUp(std::int32_t X, std::int32_t Y) override;
+  void Finish() override;
+
+  TCrossSectionDrawing Kind() const { return FKind; }
+  const TDrawnCrossSection& Cut() const { return FCut; }
+
+private:
+  void FinishWhenDone();
+
+  TCrossSectionDrawing FKind;
+  TDrawnCrossSection FCut;
+  bool FDone = false;
+};
+
 // What the distance tool hands on: the two points (their component type, 29
 // node or 30 stress point, and number).
 struct TDistanceEnds {

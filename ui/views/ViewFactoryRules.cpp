@@ -96,6 +96,11 @@ std::vector<TManipulatorTool> ManipulatorSetTools(const TManipulatorSetInputs& A
         tools.push_back(mtScanline);
       tools.insert(tools.end(), {mtDistanceMes, mtHint});
       if (results) tools.push_back(mtNodeStressPointSelector);
+      // Cuts are of calculated results.
+      if (oneOf({TCallType::cltCalculationResults, TCallType::cltProjectFile})) {
+        tools.push_back(mtCrossSectionDraw);
+        if (AInputs.Is3D) tools.push_back(mtCrossSectionPick);
+      }
       break;
     case TManipulatorSetKind::mskStructures:
       selection();

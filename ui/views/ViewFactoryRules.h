@@ -83,8 +83,12 @@ enum class TManipulatorTool : std::uint8_t {
   mtEditRadii,
   // The node and stress-point selector of "Select for curves" (views of calculated results).
   mtNodeStressPointSelector,
+  // Model views of results: a cut drawn in the picture (3D: a vertical plane; 2D: a line), and in 3D a line
+  // cut through two picked points.
+  mtCrossSectionDraw,
+  mtCrossSectionPick,
 };
-inline constexpr std::size_t kManipulatorToolCount = 20;
+inline constexpr std::size_t kManipulatorToolCount = 22;
 
 // What a view's set of tools depends on.
 struct TManipulatorSetInputs {

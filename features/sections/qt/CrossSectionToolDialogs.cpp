@@ -1,20 +1,25 @@
 // The model view's cross-section tools (ui/views/qt/CrossSectionTools.h): the
 // cut's dialog, editable, first showing a cut through the middle of the model;
 // its OK opens the cut's window over the view's display and visibility, as the
-// drawn cuts do. The dialog stays open for the next cut; closed, it goes.
+// drawn cuts do. The dialog stays open for the next cut; closed, it goes. A 2D
+// model's cut is a line between two points of its plane.
 #include "features/sections/qt/CrossSectionToolDialogs.h"
 
 #include <QPointer>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
+#include "core/MessageBoxes.h"
+#include "core/Translate.h"
 #include "features/sections/CrossSectionPoints.h"
 #include "features/sections/qt/FrmCrossSectionPoints.h"
 #include "model/GenInfo.h"
 #include "model/Nodes.h"
 #include "model/datamodel/MshGeometry.h"
 #include "project/manager/VistarProjectManager.h"
+#include "ui/views/DrawingManipulators.h"
 #include "ui/views/qt/CrossSectionTools.h"
 #include "ui/views/qt/FrmVisualization.h"
 #include "ui/views/qt/ViewFactory.h"
@@ -45,12 +50,15 @@ TExtent ExtentOf(const TDataModel& AModel) {
 }
 
 // The cut the dialog holds.
-TCrossSectionPoints PointsOf(TFrmCrossSectionDialog& ADialog, TCrossSectionTool ATool) {
+TCrossSectionPoints PointsOf(TFrmCrossSectionDialog& ADialog, TCrossSectionTool ATool, bool AIs3D) {
   switch (ATool) {
     case TCrossSectionTool::cstlHorizontal:
       return TCrossSectionPoints::CreateHorizontalCSPoints(static_cast<TFrmCrossSectionHeight&>(ADialog).Height());
     case TCrossSectionTool::cstlVertical: {
       const TCrossSectionPointsModel& m = static_cast<TFrmCrossSectionPoints&>(ADialog).PointsModel();
+      if (!AIs3D)
+        return TCrossSectionPoints::Create2DCSPoints({m.Point1X(), m.Point1Y(), 0}, {m.Point2X(), m.Point2Y(), 0},
+                                                     false);
       return TCrossSectionPoints::CreateVerticalCSPoints({m.Point1X(), m.Point1Y(), 0}, {m.Point2X(), m.Point2Y(), 0},
                                                          true);
     }
@@ -67,10 +75,19 @@ TCrossSectionPoints PointsOf(TFrmCrossSectionDialog& ADialog, TCrossSectionTool 
 }
 
 // The tool's dialog over the view, showing a cut through the model's middle.
-TFrmCrossSectionDialog* MakeDialog(TFrmVisualization& AView, const TDataModel& AModel, TCrossSectionTool ATool) {
+TFrmCrossSectionDialog* MakeDialog(TFrmVisualization& AView, const TDataModel& AModel, TCrossSectionTool ATool,
+                                   bool AIs3D) {
   const TGenInfo* info = AModel.GenInfo();
   const TExtent e = ExtentOf(AModel);
   const TQvxPointRec m = e.Middle();
+  // A 2D model's cut runs across the model at mid height.
+  if (!AIs3D) {
+    if (ATool != TCrossSectionTool::cstlVertical) return nullptr;
+    auto* dialog = new TFrmCrossSectionPoints(&AView, info);
+    dialog->SetIs3D(false);
+    dialog->SetPoints(e.Low.X, m.Y, e.High.X, m.Y);
+    return dialog;
+  }
   switch (ATool) {
     case TCrossSectionTool::cstlHorizontal: {
       auto* dialog = new TFrmCrossSectionHeight(&AView, info);
@@ -102,27 +119,69 @@ void DefineCut(TFrmVisualization& AView, TCrossSectionTool ATool) {
   TVisualizationData* data = AView.GetVisualizationData();
   const TDataModel* model = data ? data->DataModel() : nullptr;
   if (!project || !model) return;
-  TFrmCrossSectionDialog* dialog = MakeDialog(AView, *model, ATool);
+  const bool is3D = data->Is3D();
+  TFrmCrossSectionDialog* dialog = MakeDialog(AView, *model, ATool, is3D);
   if (!dialog) return;
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->SetEditable(true);
   if (model->GenInfo()) dialog->SetUnit(model->GenInfo()->QuantityTypeToString(TQuantityType_DataModel::qtdmDistance));
   QPointer<TFrmVisualization> view(&AView);
   QPointer<TFrmCrossSectionDialog> self(dialog);
-  dialog->SetOnMakeCrossSection([view, self, project, ATool](TCrossSectionDialogModel&) {
+  dialog->SetOnMakeCrossSection([view, self, project, ATool, is3D](TCrossSectionDialogModel&) {
     if (!view || !self) return;
     TVisualizationData* source = view->GetVisualizationData();
     if (!source) return;
-    const TCrossSectionPoints points = PointsOf(*self, ATool);
+    const TCrossSectionPoints points = PointsOf(*self, ATool, is3D);
     TViewFactory::AddCrossSectionView(project, source->DisplayManager(), &source->VisibilityManager(), points, true);
   });
   dialog->show();
 }
 
+// The length of a drawn cut as it cuts: in plan for a vertical plane.
+double CutLength(const TDrawnCrossSection& ACut) {
+  const double dx = ACut.End.X - ACut.Start.X, dy = ACut.End.Y - ACut.Start.Y, dz = ACut.End.Z - ACut.Start.Z;
+  return ACut.Kind == TCrossSectionDrawing::csdVertical ? std::hypot(dx, dy) : std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+// A vertical plane cuts through the whole model, as the dialog's does; a line cut runs between the drawn ends.
+TCrossSectionPoints PointsOfDrawn(const TDrawnCrossSection& ACut) {
+  switch (ACut.Kind) {
+    case TCrossSectionDrawing::csdVertical:
+      return TCrossSectionPoints::CreateVerticalCSPoints({ACut.Start.X, ACut.Start.Y, 0}, {ACut.End.X, ACut.End.Y, 0},
+                                                         true);
+    case TCrossSectionDrawing::csdLine3D: return TCrossSectionPoints::Create3DLineCSPoints(ACut.Start, ACut.End, false);
+    case TCrossSectionDrawing::csdLine2D:
+      return TCrossSectionPoints::Create2DCSPoints({ACut.Start.X, ACut.Start.Y, 0}, {ACut.End.X, ACut.End.Y, 0}, false);
+  }
+  return TCrossSectionPoints::CreateHorizontalCSPoints(0);
+}
+
+void OpenDrawnCut(TFrmVisualization& AView, const TDrawnCrossSection& ACut) {
+  auto* project = dynamic_cast<TVistarProjectManager*>(AView.ProjectManager());
+  TVisualizationData* source = AView.GetVisualizationData();
+  if (!project || !source) return;
+  // Ends that (seen in plan, for a vertical plane) fall together make no cut.
+  const double scale = std::max(1.0, std::max({std::abs(ACut.Start.X), std::abs(ACut.Start.Y), std::abs(ACut.Start.Z),
+                                               std::abs(ACut.End.X), std::abs(ACut.End.Y), std::abs(ACut.End.Z)}));
+  if (!(CutLength(ACut) > 1e-9 * scale)) {
+    ShowErrorMessage(TranslateText("The two ends of the cross section lie on top of each other."),
+                     TranslateText("Note"));
+    return;
+  }
+  TViewFactory::AddCrossSectionView(project, source->DisplayManager(), &source->VisibilityManager(),
+                                    PointsOfDrawn(ACut), true);
+}
+
 }  // namespace cross_section_tool_dialogs
 
-void InstallCrossSectionToolDialogs() { CrossSectionTools().Define = &cross_section_tool_dialogs::DefineCut; }
+void InstallCrossSectionToolDialogs() {
+  CrossSectionTools().Define = &cross_section_tool_dialogs::DefineCut;
+  CrossSectionTools().Open = &cross_section_tool_dialogs::OpenDrawnCut;
+}
 
-void UninstallCrossSectionToolDialogs() { CrossSectionTools().Define = nullptr; }
+void UninstallCrossSectionToolDialogs() {
+  CrossSectionTools().Define = nullptr;
+  CrossSectionTools().Open = nullptr;
+}
 
 }  // namespace qvx

@@ -1333,12 +1333,16 @@ void TFrmVisualization::AdjustMenus() {
   UpdatePlotTypeMenuItems();
   FMenus->UpdateResultMenus(context);
   if (ProjectManager()) FMenus->AdjustModelMenus(context);
-  // The model view of a 3D model's results offers its cross-section tools once their dialogs are there.
-  if (ClassName() == "TFrmVisualizationModel" && FIs3DProject && CrossSectionTools().Define &&
-      MenuCallType(context.CallType) == TCallType::cltCalculationResults)
-    for (const char* caption :
-         {"Vertical &cross section", "Horizontal cross section", "Free cross section", "Line cross section"})
-      FMenus->SetOn(caption, true);
+  // The model view of results offers its cross-section tools once their dialogs are there: a 3D model's four
+  // kinds of cut, a 2D model's line between two points of its plane.
+  if (ClassName() == "TFrmVisualizationModel" && CrossSectionTools().Define &&
+      MenuCallType(context.CallType) == TCallType::cltCalculationResults) {
+    if (FIs3DProject)
+      for (const char* caption :
+           {"Vertical &cross section", "Horizontal cross section", "Free cross section", "Line cross section"})
+        FMenus->SetOn(caption, true);
+    else FMenus->SetOn("Vertical &cross section", true);
+  }
   // Items whose windows are not there are not offered.
   const TNeighbourWindows& windows = NeighbourWindows();
   if (!windows.ShowStructureTable)

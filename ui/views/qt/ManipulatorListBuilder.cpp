@@ -1,5 +1,8 @@
 #include "ui/views/qt/ManipulatorListBuilder.h"
 
+#include <QPointer>
+#include <QTimer>
+
 #include <array>
 
 #include "project/manager/VistarProjectManager.h"
@@ -7,6 +10,7 @@
 #include "ui/views/HintInformation.h"
 #include "ui/views/NavigationManipulators.h"
 #include "ui/views/SelectionManipulators.h"
+#include "ui/views/qt/CrossSectionTools.h"
 #include "ui/views/qt/FrmVisualization.h"
 #include "visualization/core/Manipulators.h"
 #include "visualization/core/VisualizationData.h"
@@ -80,13 +84,26 @@ std::array<TManipulatorCreator, kManipulatorToolCount>& Creators() {
       TVisualizationData* data = AView.GetVisualizationData();
       return std::make_unique<TManipulatorNodeStressPointSelector>(data, SelectionManagerOf(data));
     };
+    // The cut-line tools are there once cuts can be opened.
+    at(TManipulatorTool::mtCrossSectionDraw) = [](TFrmVisualization& AView) -> std::unique_ptr<TManipulatorBase> {
+      if (!CrossSectionTools().Open) return nullptr;
+      TVisualizationData* data = AView.GetVisualizationData();
+      const bool is3D = data ? data->Is3D() : AView.Is3DProject();
+      return std::make_unique<TManipulatorCrossSectionLine>(
+          data, is3D ? TCrossSectionDrawing::csdVertical : TCrossSectionDrawing::csdLine2D);
+    };
+    at(TManipulatorTool::mtCrossSectionPick) = [](TFrmVisualization& AView) -> std::unique_ptr<TManipulatorBase> {
+      if (!CrossSectionTools().Open) return nullptr;
+      return std::make_unique<TManipulatorCrossSectionLine>(AView.GetVisualizationData(),
+                                                            TCrossSectionDrawing::csdLine3D);
+    };
     return own;
   }();
   return creators;
 }
 
 enum class TUpdate : std::uint8_t { None, Redraw };
-enum class TFinished : std::uint8_t { None, Reset, Close, PGSoilChange, PGChanged, CenterLineDone };
+enum class TFinished : std::uint8_t { None, Reset, Close, PGSoilChange, PGChanged, CenterLineDone, CrossSection };
 
 // The handlers each tool gets (besides the camera handler every tool has).
 struct TWiring {
@@ -119,6 +136,8 @@ TWiring WiringOf(TManipulatorTool ATool) {
     case mtCenterLine: return {TUpdate::None, TFinished::None, false};
     case mtEditRadii: return {TUpdate::Redraw, TFinished::None, false};
     case mtImportCenterLines: return {};
+    case mtCrossSectionDraw:
+    case mtCrossSectionPick: return {TUpdate::Redraw, TFinished::CrossSection, false};
   }
   return {};
 }
@@ -144,6 +163,18 @@ void Wire(TFrmVisualization& AView, TManipulatorTool ATool, TManipulatorBase& AM
     case TFinished::PGSoilChange:
       AManipulator.SetOnFinished(
           [view](TManipulatorBase* ASender, TObject* AData) { view->HandleManipulatorPGSoilChange(ASender, AData); });
+      break;
+    case TFinished::CrossSection:
+      // The view goes back to its default tool and then opens the cut's window, once the mouse event is over.
+      AManipulator.SetOnFinished([view](TManipulatorBase* ASender, TObject* AData) {
+        const auto* tool = dynamic_cast<const TManipulatorCrossSectionLine*>(ASender);
+        if (!tool) return;
+        const TDrawnCrossSection cut = tool->Cut();
+        view->ResetManipulator(ASender, AData);
+        QTimer::singleShot(0, view, [guard = QPointer<TFrmVisualization>(view), cut] {
+          if (guard && CrossSectionTools().Open) CrossSectionTools().Open(*guard, cut);
+        });
+      });
       break;
     case TFinished::PGChanged:
       AManipulator.SetOnFinished(

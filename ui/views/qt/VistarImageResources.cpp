@@ -61,6 +61,9 @@ constexpr TImageSource kSources[] = {
     {TVistarImageList::ManipulationImages, 9, ":/qvx/images/manipulator-09-distance.svg"},
     {TVistarImageList::ManipulationImages, 11, ":/qvx/images/manipulator-04-zoomout.svg"},
     {TVistarImageList::ManipulationImages, 12, "zoom-original"},
+    // The cut drawn in a model view, and the line cut through two picked points.
+    {TVistarImageList::ManipulationImages, 13, ":/qvx/images/manipulator-13-crosssection.svg"},
+    {TVistarImageList::ManipulationImages, 14, ":/qvx/images/cut-points.svg"},
     {TVistarImageList::ManipulationImages, 22, "view-refresh"},
     {TVistarImageList::LockImages, 0, "object-unlocked"},
     {TVistarImageList::LockImages, 1, "object-locked"},
