@@ -226,6 +226,11 @@ TCrashReportSink SetCrashReportSink(TCrashReportSink ASink) {
 }
 
 void InstallCrashHandlers() {
+  // The first backtrace loads the unwinder library, which allocates: done here, so that the signal handler's
+  // backtrace never allocates, not even when the signal interrupts a thread inside malloc (it would wait on
+  // that thread's heap lock for ever).
+  void* warm[2];
+  (void)::backtrace(warm, 2);
   std::set_terminate(crash_report_detail::onTerminate);
   for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL}) ::signal(signal, crash_report_detail::onFatalSignal);
 }
