@@ -37,9 +37,12 @@ QImage DatabasePreviewImage() {
   QFont font(QString::fromLatin1(TDatabasePreviewGraphic::FontName));
   font.setPointSize(TDatabasePreviewGraphic::FontSize);
   font.setBold(TDatabasePreviewGraphic::FontBold);
+  const QString text = QString::fromLatin1(TDatabasePreviewGraphic::Text);
+  // A face wider than the one the picture was made for is made smaller until the word fits left of the centre.
+  while (font.pointSize() > 8 && QFontMetrics(font, &image).horizontalAdvance(text) > size / 2)
+    font.setPointSize(font.pointSize() - 1);
   painter.setFont(font);
   painter.setPen(QColor::fromRgb(TDatabasePreviewGraphic::TextColor));
-  const QString text = QString::fromLatin1(TDatabasePreviewGraphic::Text);
   const QFontMetrics metrics = painter.fontMetrics();
   const QRect box(size / 2 - metrics.horizontalAdvance(text), size / 2 - metrics.height(),
                   metrics.horizontalAdvance(text), metrics.height());
