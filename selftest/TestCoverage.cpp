@@ -8,6 +8,8 @@
 #include <memory>
 
 #include "features/reports/ReportCatalogue.h"
+#include "features/sections/CrossSectionPoints.h"
+#include "features/sections/MeshCrossSection.h"
 #include "model/datamodel/MshGeometry.h"
 #include "model/datamodel/SoilElements.h"
 #include "project/manager/ProjectManager.h"
@@ -20,6 +22,9 @@
 namespace qvx {
 
 namespace test_coverage {
+
+// The tolerance the program's cross sections cut the mesh with.
+constexpr double kCutTolerance = 1e-12;
 
 constexpr std::array<TCallType, 3> kCallTypes{TCallType::cltGeneratedMesh, TCallType::cltPreview,
                                               TCallType::cltCalculationResults};
@@ -214,6 +219,68 @@ void TTestReportItemValues::TestModelValues() {
   }
 }
 
+void TTestReportItemValues::TestCrossSectionValues() {
+  TProjectManager* project = SelfTestProject();
+  TDataModel* model = project ? project->DataModel() : nullptr;
+  const TReportInfoManager_Abstract* catalogue = GetReportInfoManager();
+  TTestCoverage* coverage = TestCoverage();
+  if (!model || !catalogue || !coverage || model->SoilElementList().Count() == 0) return;
+  // The bounds of the soil elements' corners (the model's geometry bounds are not made on every route).
+  TQvxPointRec low, high;
+  bool any = false;
+  for (std::int32_t e = 0; e < model->SoilElementList().Count(); ++e) {
+    const TSoilElem* element = model->SoilElementList()[e];
+    for (std::int32_t n = 0; n < element->NodeCount(); ++n) {
+      const TQvxPointRec p = element->Node(n).Coord();
+      low = any ? TQvxPointRec{std::min(low.X, p.X), std::min(low.Y, p.Y), std::min(low.Z, p.Z)} : p;
+      high = any ? TQvxPointRec{std::max(high.X, p.X), std::max(high.Y, p.Y), std::max(high.Z, p.Z)} : p;
+      any = true;
+    }
+  }
+  if (!any) return;
+  const TQvxPointRec mid{(low.X + high.X) / 2, (low.Y + high.Y) / 2, (low.Z + high.Z) / 2};
+  std::vector<TCrossSectionPoints> cuts;
+  if (!model->Is3D()) {
+    cuts.push_back(TCrossSectionPoints::Create2DCSPoints({low.X, mid.Y, 0}, {high.X, mid.Y, 0}, true));
+  } else {
+    cuts.push_back(TCrossSectionPoints::CreateHorizontalCSPoints(mid.Y));
+    cuts.push_back(TCrossSectionPoints::CreateVerticalCSPoints({low.X, mid.Y, mid.Z}, {high.X, mid.Y, mid.Z}, true));
+    cuts.push_back(TCrossSectionPoints::CreateFreeCSPoints({low.X, mid.Y, low.Z}, {high.X, mid.Y, high.Z},
+                                                           {mid.X, high.Y, mid.Z}));
+    cuts.push_back(TCrossSectionPoints::Create3DLineCSPoints(low, high, true));
+  }
+  for (const TCrossSectionPoints& cut : cuts) {
+    std::unique_ptr<TBaseCrossSection> section;
+    try {
+      section = TBaseCrossSection::CreateFromCSPoints(model, 1, cut, TCSDataMode::csdmSoil, nullptr);
+      if (section) section->BuildCrossSectionList(tc::kCutTolerance);
+    } catch (const Exception&) {
+      continue;  // a kind the program does not make, or a mesh it cannot cut: its items stay missing
+    }
+    if (!section || section->CrossSectionSoilElemList().Count() == 0) continue;
+    for (std::int32_t i = 0; i < catalogue->Count(); ++i) {
+      const TReportInformation& item = catalogue->Items(i);
+      if (!item.FStructureTypeSet.Contains(TStructureType::fsSoil) || !item.FCrossSectionModeSet.Contains(cut.CSType) ||
+          !item.FCallTypeSet.Contains(project->GetCallType()) || !item.FProjectTypeSet.Contains(project->ProjectType()))
+        continue;
+      const TContourType contourType = item.GetLeadingContourType();
+      if (contourType == TReportInformation::kNoLeadingContourType) continue;
+      std::vector<double> values;
+      try {
+        section->InvalidateEvaluation();
+        section->CalculateValuesForCrossSectionSoilElemList({contourType}, false, 0);
+        values = section->GetResults(contourType);
+      } catch (const Exception&) {
+        continue;  // the project has no value of it in a cross section: it stays missing
+      }
+      const bool infinite = std::any_of(values.begin(), values.end(), [](double v) { return std::isinf(v); });
+      Check(!infinite, "the cross-section values of " + item.DescriptionWithUnits());
+      if (std::any_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); }))
+        coverage->AddCrossSectionTest(item, *project, cut.CSType);
+    }
+  }
+}
+
 void RegisterSelfTests() {
   tc::Recorder() = std::make_unique<TTestCoverage>(GetReportInfoManager());
   // The recorder's entries are the catalogue's items: a new catalogue, a new recorder.
@@ -224,8 +291,10 @@ void RegisterSelfTests() {
   DevelopMenuHooks().TestCoverageReport = [] { return TestCoverage() ? TestCoverage()->ToString() : std::string(); };
   RegisterTetraCSSuite();
   RegisterMeasurementInfoSuite();
-  RegisterSelfTestCase<TTestReportItemValues>("Test", "TTestReportItemValues",
-                                              {{"TestModelValues", &TTestReportItemValues::TestModelValues}});
+  RegisterSelfTestCase<TTestReportItemValues>(
+      "Test", "TTestReportItemValues",
+      {{"TestModelValues", &TTestReportItemValues::TestModelValues},
+       {"TestCrossSectionValues", &TTestReportItemValues::TestCrossSectionValues}});
 }
 
 void FinalizeSelfTests() {

@@ -76,9 +76,15 @@ TProjectManager* SelfTestProject();
 // "Test/TTestReportItemValues", registered by RegisterSelfTests: on the self tests' project, every report
 // item of the model view offered for the project's call type and project type whose leading contour type
 // has a value at the first node of the first soil element is recorded as a model test of that project.
+//
+// Its cross-section test cuts the project's mesh through the middle of its bounds with each kind of cross
+// section the project's dimension offers (a 2D project: the 2D line; a 3D project: horizontal, vertical,
+// free plane and 3D line) and records, as a cross-section test of that kind, every report item offered for
+// the kind, the call type and the project type whose leading contour type gives a value at a cut point.
 class TTestReportItemValues : public TSelfTestCase {
 public:
   void TestModelValues();
+  void TestCrossSectionValues();
 };
 // Makes the recorder for the installed catalogue and offers its report to the developer menu, then
 // registers "Test/TTestTetraCS" and "Test/TestTMeasurementInfo"; the finalisation takes the recorder and

@@ -179,6 +179,15 @@ bool TryStep(TScript& AScript, const std::string& ALine) {
     }
     return false;
   }
+  if (verb == "select-file") {
+    auto* dialog = qobject_cast<QFileDialog*>(ActiveProjectOpenDialog());
+    if (!dialog || !dialog->isVisible()) return false;
+    // The name typed into the file-name box; the dialog stays open.
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (!name) return false;
+    name->setText(QString::fromStdString(rest));
+    return true;
+  }
   if (verb == "open-file") {
     auto* dialog = qobject_cast<QFileDialog*>(ActiveProjectOpenDialog());
     if (!dialog || !dialog->isVisible()) return false;

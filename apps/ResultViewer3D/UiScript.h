@@ -6,6 +6,7 @@
 //   grab NAME FILE       ... and its picture is written to FILE (PNG)
 //   click TEXT           the item whose caption is TEXT is clicked (press and release)
 //   open-file PATH       the project-open dialog is shown; PATH is chosen in it and accepted
+//   select-file PATH     the project-open dialog is shown; PATH is typed into its file-name box, the dialog stays
 //   menu TEXT            the menu item TEXT ("&" left out) is chosen
 //   check TEXT on|off    the check box TEXT of a shown window is set
 //   spin VALUE           the number box of the active dialog takes VALUE

@@ -9,6 +9,7 @@
 #include "runtime/Format.h"
 #include "model/PhaseDataList.h"
 #include "project/CaseInsensitiveFiles.h"
+#include "projectdb/ProjectDBFacade.h"
 #include "projectdb/ProjectDBFacade_Abstract.h"
 #include "loaders/resultfiles/ProjectDir.h"
 #include "project/manager/PhaseLoader.h"
@@ -28,8 +29,16 @@ TProjectOpenDialogFactory& DialogFactory() {
   static TProjectOpenDialogFactory factory;
   return factory;
 }
+// Without a factory of its own the program reads the directory's project database, opened read-only (a
+// database that is missing or cannot be opened lists no phases).
+std::unique_ptr<TProjectDBFacade_Abstract> ConnectedProjectDatabase(TProjectDir& ADir) {
+  auto facade = std::make_unique<TProjectDBFacade>();
+  const std::string file = ExistingFileIgnoringCase(ADir.DatabaseFile());
+  if (!file.empty()) facade->Connect(file, true);
+  return facade;
+}
 TProjectDBFacadeFactory& FacadeFactory() {
-  static TProjectDBFacadeFactory factory;
+  static TProjectDBFacadeFactory factory = ConnectedProjectDatabase;
   return factory;
 }
 

@@ -90,7 +90,8 @@ public:
 
   std::string ClassName() const override { return "TFileRequester"; }
 
-  // Registers the factories (an empty function withdraws one); each answers the one before.
+  // Registers the factories (an empty function withdraws one); each answers the one before. The facade
+  // factory starts as one that opens the directory's project database read-only.
   static TProjectOpenDialogFactory SetProjectOpenDialogFactory(TProjectOpenDialogFactory AFactory);
   static TProjectDBFacadeFactory SetProjectDBFacadeFactory(TProjectDBFacadeFactory AFactory);
 

@@ -50,11 +50,6 @@ TPhaseParameterType ChildType(const TPhaseParameterReader& AReader, TPhaseParame
   throw Exception(Format(AMessage, {static_cast<int>(AType)}));
 }
 
-// The picture file <project>.stage<N><extension>.
-std::string StagePicture(const std::string& AProjectFile, std::int32_t APhaseNr, const char* AExtension) {
-  return ChangeFileExtPart(AProjectFile, Format(".stage%d%s", {APhaseNr, AExtension}));
-}
-
 }  // namespace phase_loader
 
 using namespace phase_loader;
@@ -111,12 +106,8 @@ std::unique_ptr<TPhaseData> TPhaseLoader_FileBased::CreatePhaseDataFromVPI(
   phase->SetHasResults(AProjectDir->StepDataExists(phase->LastStepNr()));
   phase->SetHasPreviewData(AProjectDir->PreviewDataExists(phase->PhaseNr()));
 
-  // Nothing here draws metafiles: a readable PNG is the phase's picture, the metafile only without one.
-  const std::string project = AProjectDir->Project();
-  std::unique_ptr<TGraphic> picture =
-      LoadPictureFile(StagePicture(project, phase->PhaseNr(), ".png"), TPngImage::StaticClassType());
-  if (!picture)
-    picture = LoadPictureFile(StagePicture(project, phase->PhaseNr(), ".emf"), TMetafile::StaticClassType());
+  // A readable PNG is the phase's picture, the metafile only without one.
+  std::unique_ptr<TGraphic> picture = LoadProjectPicture(*AProjectDir, Format(".stage%d", {phase->PhaseNr()}));
   if (picture) phase->SetPreviewGraphic(picture.get());
   return phase;
 }

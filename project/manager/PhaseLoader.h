@@ -48,7 +48,7 @@ public:
   static bool LoadVPIPhases(TProjectDir* AProjectDir, const std::string& AFilename, TPhaseDataList& APhaseDataList);
   // The phase of the section at APhaseIndex: its texts, numbers and step range;
   // whether its last step and its phase file exist; its preview picture
-  // (<project>.stage<N>.png, or the metafile .emf when there is no readable PNG).
+  // (LoadProjectPicture with ".stage<N>").
   static std::unique_ptr<TPhaseData> CreatePhaseDataFromVPI(TProjectDir* AProjectDir,
                                                             const TVistarProjectInformation& AInformation,
                                                             std::int32_t APhaseIndex);

@@ -100,9 +100,7 @@ bool TProjectLoader_FileBased::DoLoad() {
 bool TProjectLoader_FileBased::DoLoadPreview() {
   FPreview.reset();
   if (!FProjectDir) return false;
-  const std::string project = FProjectDir->Project();
-  FPreview = LoadPictureFile(ChangeFileExtPart(project, ".geometry.png"), TPngImage::StaticClassType());
-  if (!FPreview) FPreview = LoadPictureFile(ChangeFileExtPart(project, ".geometry.emf"), TMetafile::StaticClassType());
+  FPreview = LoadProjectPicture(*FProjectDir, ".geometry");
   return FPreview != nullptr;
 }
 

@@ -88,7 +88,7 @@ protected:
   bool DoStepDataExists(std::int32_t AStepNr) override;
   // The project-information file, else the project file read the same way.
   bool DoLoad() override;
-  // <project>.geometry.png, else <project>.geometry.emf; false with no readable picture.
+  // LoadProjectPicture with ".geometry"; false with no readable picture.
   bool DoLoadPreview() override;
 };
 

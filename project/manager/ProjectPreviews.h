@@ -42,4 +42,16 @@ public:
 // of that format.
 std::unique_ptr<TGraphic> LoadPictureFile(const std::string& AFileName, const TGraphicClass& AGraphicClass);
 
+class TProjectDir;
+
+// The picture the calculation left for the project or a phase: the project file
+// with its extension replaced by ASuffix and ".png", else by ASuffix and ".emf"
+// (a metafile, enhanced or not), looked for beside the project file of the data
+// folder and then beside the project file the user opened; null when none of
+// them holds a readable picture.
+//
+//   LoadProjectPicture(dir, ".stage2");     // data.stage2.png, ..., box.stage2.emf
+//   LoadProjectPicture(dir, ".geometry");
+std::unique_ptr<TGraphic> LoadProjectPicture(const TProjectDir& AProjectDir, const std::string& ASuffix);
+
 }  // namespace qvx

@@ -20,6 +20,7 @@
 #include <QTest>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -36,6 +37,8 @@
 #include "features/curves/qt/VisualizationCurveChart.h"
 #include "features/curves/qt/VisualizationDataCurves.h"
 #include "features/tables/base/qt/TableGrid.h"
+#include "project/manager/QvxPlotFrame.h"
+#include "tests/support/ScopedTitledPlotFrame.h"
 #include "tests/support/ChartFixtures.h"
 #include "tests/support/ChartImage.h"
 #include "tests/support/ChartWindowFixture.h"
@@ -464,6 +467,8 @@ TEST(ChartWindowEndToEnd, TheMostMovingNodeOfTheBoxOverTwelveStepsInAChartWindow
 TEST(ChartWindowEndToEnd, TheChartIsCopiedAndPrintedThroughTheMainWindow) {
   if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs an X server";
   std::unique_ptr<TGraph> graph;
+  // The frame the program's start gives projects.
+  test::ScopedTitledPlotFrame titled;
   test::ChartWindowFixture f;
   ASSERT_TRUE(f.Opened());
   graph = f.DisplacementChart(f.LargestDisplacementNode());
@@ -505,8 +510,14 @@ TEST(ChartWindowEndToEnd, TheChartIsCopiedAndPrintedThroughTheMainWindow) {
     ASSERT_TRUE(print->isEnabled());
     print->trigger();
   }
-  const std::string printed = PdfText(pdf);
+  const std::string printed = test::WithoutLigatures(PdfText(pdf));
   EXPECT_NE(printed.find("Displacement over steps"), std::string::npos) << printed;
+  // The page lies inside the project's titled frame: its captions and the project's values.
+  for (const char* text : {"Project description", "Project filename", "Step", "Date", "Company", "box", "Version "})
+    EXPECT_NE(printed.find(text), std::string::npos) << text << " in\n" << printed;
+  EXPECT_NE(printed.find(TQvxPlotFrame::ShortDateText(Date())), std::string::npos) << printed;
+  if (const char* keep = std::getenv("QVX_KEEP_PICTURES"))
+    std::system(("pdftoppm -png -r 50 -singlefile '" + pdf + "' '" + keep + "/chart-printed'").c_str());
   SetChartWindowsMainForm(nullptr);
   EXPECT_TRUE(f.Said().empty()) << f.Said();
 }

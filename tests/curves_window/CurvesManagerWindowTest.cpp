@@ -34,6 +34,8 @@
 #include "model/datamodel/NodeStressPoints.h"
 #include "project/manager/SelectionManager.h"
 #include "project/manager/VistarProjectManager.h"
+#include "tests/support/EmfRecords.h"
+#include "tests/support/WmfRecords.h"
 #include "tests/support/ChartWindowFixture.h"
 #include "tests/support/CurveDataFixtures.h"
 #include "tests/support/ScopedRegistry.h"
@@ -525,6 +527,23 @@ TEST(CurvesManagerWindowEndToEnd, PointsOfADescribedSoilNameTheirCluster) {
 
 // A preview is drawn to fit its box in proportion, or left empty: whatever bytes the charts' preview file held
 // (the preview file fuzz target's seeds read as it reads them, and damaged pictures).
+// A preview of an older version's file: a rectangle as an enhanced or a Windows metafile, as text bytes.
+std::string MetafileText(bool AEnhanced) {
+  std::vector<std::uint8_t> bytes;
+  if (AEnhanced) {
+    test::TEmfRecords emf(0, 0, 399, 199);
+    emf.Record(43, {10, 10, 390, 190});
+    emf.End();
+    bytes = emf.Bytes();
+  } else {
+    test::TWmfRecords wmf(test::TWmfRecords::Placeable(0, 0, 400, 200));
+    wmf.Record(0x041B, {190, 390, 10, 10});
+    wmf.End();
+    bytes = wmf.Bytes();
+  }
+  return std::string(bytes.begin(), bytes.end());
+}
+
 TEST(CurvesManagerWindow, PreviewsAreDrawnToFitOrLeftEmptyWhateverTheirBytes) {
   const auto bytes = [](std::string_view AText) { return std::vector<std::uint8_t>(AText.begin(), AText.end()); };
   const QImage drawn = RenderChartPreview(bytes(PreviewSvg), QSize(300, 300));
@@ -543,6 +562,8 @@ TEST(CurvesManagerWindow, PreviewsAreDrawnToFitOrLeftEmptyWhateverTheirBytes) {
        true},
       {"huge", "<svg xmlns='http://www.w3.org/2000/svg' width='1e9' height='5e8'/>", true},
       {"a thread of a picture", "<svg xmlns='http://www.w3.org/2000/svg' width='100000000' height='1'/>", false},
+      {"an enhanced metafile", MetafileText(true), true},
+      {"a Windows metafile", MetafileText(false), true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -554,6 +575,8 @@ TEST(CurvesManagerWindow, PreviewsAreDrawnToFitOrLeftEmptyWhateverTheirBytes) {
     }
   }
   EXPECT_TRUE(RenderChartPreview(bytes(PreviewSvg), QSize(0, 90)).isNull()) << "no box";
+  EXPECT_EQ(RenderChartPreview(bytes(MetafileText(false)), QSize(240, 160)).size(), QSize(240, 120))
+      << "400 x 200 scaled to fit";
   // The seeds: three previews each, read as the preview file is read.
   std::size_t seen = 0;
   for (const auto& entry : std::filesystem::directory_iterator(std::string(QVX_FUZZ_DIR) + "/seeds/ChartPreviews")) {

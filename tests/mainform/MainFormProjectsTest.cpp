@@ -16,6 +16,7 @@
 #include <QTreeWidget>
 
 #include <filesystem>
+#include <fstream>
 
 #include "core/HiddenSettings.h"
 #include "project/manager/VistarProjectManager.h"
@@ -32,6 +33,7 @@
 #include "tests/support/ScopedRegistry.h"
 #include "tests/support/ScopedTempFolder.h"
 #include "tests/support/ScopedToggles.h"
+#include "tests/support/WmfRecords.h"
 
 namespace qvx {
 namespace {
@@ -308,6 +310,98 @@ TEST_F(MainFormProjectsTest, TheOpenDialogListsTheBoxsPhasesAndOpensTheStepChose
   ASSERT_TRUE(form.OpenSelectedProject(target->FileName, target->Step, target->CallType)) << Said();
   EXPECT_EQ(form.GetActiveProject()->StepNr(), 0);
   (void)caption;
+}
+
+// What the live open dialog's preview shows once the box is selected: for the focused last phase and for the
+// initial phase in turn, whether a picture is shown (not the panel's text), its caption and its centre's colour.
+struct TOpenDialogPreviews {
+  struct TShown {
+    bool Picture = false;
+    QString Caption, Panel;
+    QColor Centre;
+  };
+  int Phases = 0;
+  TShown Last, Initial;
+};
+TOpenDialogPreviews PreviewsOfTheOpenDialog(TZirVstMainForm& AForm, const std::string& AProject,
+                                            const char* APictureName) {
+  TOpenDialogPreviews result;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(ActiveProjectOpenDialog());
+    if (!dialog) return;
+    dialog->selectFile(QString::fromStdString(AProject));
+    auto* list = dynamic_cast<TFrmProjectListView*>(dialog->findChild<QWidget*>("TFrmProjectListView"));
+    auto* preview = dynamic_cast<TFrmProjectPreview*>(dialog->findChild<QWidget*>("TFrmProjectPreview"));
+    if (!list || !preview) return;
+    for (int i = 0; i < 300 && list->Tree()->topLevelItemCount() == 0; ++i) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+      if (i % 20 == 19) dialog->selectFile(QString::fromStdString(AProject));
+    }
+    result.Phases = list->Tree()->topLevelItemCount();
+    auto shown = [&](const char* AName) {
+      QCoreApplication::processEvents();
+      TOpenDialogPreviews::TShown s;
+      s.Picture = preview->PreviewImage()->isVisible();
+      s.Caption = preview->PhaseCaption()->text();
+      s.Panel = preview->PanelText()->isVisible() ? preview->PanelText()->text() : QString();
+      const QImage image = preview->PreviewImage()->pixmap().toImage();
+      if (!image.isNull()) s.Centre = image.pixelColor(image.width() / 2, image.height() / 2);
+      if (const char* keep = std::getenv("QVX_KEEP_MAIN_FORM_PICTURE"))
+        dialog->grab().save(QString::fromUtf8(keep) + "." + APictureName + "-" + AName + ".png");
+      return s;
+    };
+    result.Last = shown("last");
+    if (result.Phases > 0) list->Tree()->setCurrentItem(list->Tree()->topLevelItem(0));
+    result.Initial = shown("initial");
+    QMetaObject::invokeMethod(dialog, "reject");
+  });
+  (void)AForm.RunOpenDialog();
+  return result;
+}
+
+// The pictures the calculation leaves with a project: a phase's stage picture beside the file the user opens, the
+// geometry picture in the data folder as a Windows metafile. The live dialog shows them in its preview, and a phase
+// without a picture of its own shows the one of the phase it starts from.
+TEST_F(MainFormProjectsTest, TheOpenDialogShowsTheStageAndGeometryPicturesOfTheBox) {
+  QImage stage(160, 120, QImage::Format_RGB32);
+  stage.fill(QColor(200, 40, 40));
+  ASSERT_TRUE(stage.save(QString::fromStdString(Folder.Path("samples/box.stage1.png")), "PNG"));
+  test::TWmfRecords geometry(test::TWmfRecords::Placeable(0, 0, 400, 300));
+  geometry.Record(0x02FC, {0, 0x2828, 0x00C8, 0});  // a solid brush of red 40, green 40, blue 200
+  geometry.Record(0x012D, {0});
+  geometry.Record(0x041B, {300, 400, 0, 0});
+  geometry.End();
+  {
+    std::ofstream file(Folder.Path("samples/box.q3dat/data.geometry.emf"), std::ios::binary);
+    file.write(reinterpret_cast<const char*>(geometry.Bytes().data()),
+               static_cast<std::streamsize>(geometry.Bytes().size()));
+  }
+  InstallQtProjectOpenDialog();
+  TZirVstMainForm& form = MakeForm({"@"});
+  const TOpenDialogPreviews shown = PreviewsOfTheOpenDialog(form, Box, "open-files");
+  EXPECT_EQ(shown.Phases, 3);
+  EXPECT_TRUE(shown.Last.Picture) << shown.Last.Panel.toStdString();
+  EXPECT_EQ(shown.Last.Caption, "Excavation [Phase_1]:");
+  EXPECT_EQ(shown.Last.Centre, QColor(200, 40, 40));
+  EXPECT_TRUE(shown.Initial.Picture) << shown.Initial.Panel.toStdString();
+  EXPECT_EQ(shown.Initial.Caption, "Project preview");
+  EXPECT_EQ(shown.Initial.Centre, QColor(40, 40, 200));
+}
+
+// On the database route the dialog reads the phases from the project's database, and the initial phase shows the
+// database's own picture.
+TEST_F(MainFormProjectsTest, OnTheDatabaseRouteTheOpenDialogListsThePhasesAndShowsTheDatabasesPicture) {
+  test::TSampleProjectSpec spec;
+  spec.Box = {1, 1, 1};
+  const std::string box = test::WriteSampleProject(Folder.Path("database"), "box", spec);
+  SetHiddenSetting("ENABLE_NDM", true);
+  InstallQtProjectOpenDialog();
+  TZirVstMainForm& form = MakeForm({"@"});
+  const TOpenDialogPreviews shown = PreviewsOfTheOpenDialog(form, box, "open-database");
+  EXPECT_EQ(shown.Phases, 3);
+  EXPECT_TRUE(shown.Initial.Picture) << shown.Initial.Panel.toStdString();
+  EXPECT_EQ(shown.Initial.Caption, "Project preview");
+  EXPECT_EQ(shown.Initial.Centre, QColor(Qt::white));
 }
 
 // --- What a user sees ----------------------------------------------------------------------------

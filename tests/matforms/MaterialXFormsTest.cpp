@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <regex>
 #include <string>
@@ -38,6 +40,9 @@
 #include "tests/support/SampleProjects.h"
 #include "tests/support/ScopedPlotOutputs.h"
 #include "tests/support/ScopedPrompts.h"
+#include "tests/support/ScopedTitledPlotFrame.h"
+#include "project/manager/QvxPlotFrame.h"
+#include "visualization/core/VistarVisualizationProject.h"
 #include "tests/support/ScopedTempFolder.h"
 #include "tests/support/ScopedToggles.h"
 #include "tests/support/TextRecordingPaintDevice.h"
@@ -266,6 +271,47 @@ TEST(MaterialXFormsTest, TheTablesOpenTheFormTheToggleAndTheItemAskFor) {
   EXPECT_EQ(calls.Said,
             (std::vector<std::string>{"2D", "flow", "MaterialX", "3D", "no flow", "MultiMaterialX", "2D", "flow",
                                       "ClassicMaterialSets", "3D", "no flow", "ClassicMultiMaterials"}));
+}
+
+// Opened from the project's model information, the form prints its page inside the project's table header: the
+// project's description, "Materials" as what is printed, the date and the page number, read back from the PDF.
+TEST(MaterialXFormsTest, OpenedForTheProjectTheFormPrintsInsideItsTableHeader) {
+  ScopedTitledPlotFrame titled;
+  TOpenedSample sample;
+  ASSERT_TRUE(sample.Opened.Loaded) << sample.Opened.Problems;
+  TVistarVisualizationProject project(*sample.Opened.Manager);
+  ASSERT_NE(project.GetPlotFrame(), nullptr);
+  const std::int32_t step = project.GetPlotFrame()->StepNr();
+  OpenMaterialSetForms(nullptr, &project, true);
+  TfrmVistarMaterialX* form = nullptr;
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (auto* candidate = dynamic_cast<TfrmVistarMaterialX*>(widget)) form = candidate;
+  ASSERT_NE(form, nullptr);
+  test::WaitExposed(*form);
+  ScopedTempFolder pages;
+  const std::string pdf = pages.Path("materials.pdf");
+  {
+    test::ScopedPagePrinter printer(std::make_shared<TQtPagePrinter>(pdf));
+    QTest::mouseClick(form->findChild<QPushButton*>("btnPrintAll"), Qt::LeftButton);
+  }
+  std::string text;
+  if (FILE* pipe = ::popen(("pdftotext -layout '" + pdf + "' - 2>/dev/null").c_str(), "r")) {
+    char buffer[4096];
+    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) text.append(buffer, n);
+    ::pclose(pipe);
+  }
+  text = WithoutLigatures(text);
+  for (const std::string& expected :
+       {std::string("Project description"), std::string("Project filename"), std::string("Output"),
+        std::string("Materials"), std::string("Company"), std::string("Page : 1"), std::string("Page : 2"),
+        sample.Opened.Manager->CurrentProjectDescription(), TQvxPlotFrame::ShortDateText(Date())})
+    EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;
+  // The table header hides the step; the views' frame shows it again.
+  EXPECT_EQ(project.GetPlotFrame()->StepNr(), step);
+  if (const char* keep = std::getenv("QVX_KEEP_PICTURES"))
+    std::system(("pdftoppm -png -r 50 -f 1 -l 1 -singlefile '" + pdf + "' '" + keep + "/materials-printed'").c_str());
+  form->close();
+  test::SettleEvents();
 }
 
 }  // namespace material_x_forms_test

@@ -94,10 +94,10 @@ TEST(GeometrySuites, RegisteredInTheProgramsOrderAndAllPass) {
       }
   }
   const TSelfTestRunResult all = RunSelfTestSuite(root);
-  EXPECT_EQ(all.Run, 4 + 1 + 4 + 8 + 6 + 1);
+  EXPECT_EQ(all.Run, 4 + 1 + 4 + 8 + 6 + 2);
   EXPECT_EQ(all.ErrorCount(), 0);
   // The unattended run counts the "Test" suites too.
-  EXPECT_EQ(RunSelfTestSuite(root, [](const std::string& APath) { return APath.rfind("Test/", 0) == 0; }).Run, 15);
+  EXPECT_EQ(RunSelfTestSuite(root, [](const std::string& APath) { return APath.rfind("Test/", 0) == 0; }).Run, 16);
 }
 
 TEST(GeometrySuites, TheTetrahedronsCutsFailWhereTheGeometryDiffers) {

@@ -16,6 +16,7 @@
 #include "tests/support/ReportCatalogue.h"
 #include "features/reports/ReportCatalogue.h"
 #include "tests/support/DatabaseRouteFixtures.h"
+#include "features/sections/SectionsInit.h"
 #include "results/ResultsInit.h"
 #include "tests/support/SelfTestRegistryScope.h"
 #include "ui/views/DevelopMenuRules.h"
@@ -170,14 +171,14 @@ TEST(TestCoverage, TheReportItemsSuiteRecordsWhatItExercisedOnTheProject) {
       });
     };
     const std::string untouched = TestCoverage()->ToString();
-    EXPECT_EQ(runItems().Passed, 1);  // no project: nothing to do
+    EXPECT_EQ(runItems().Passed, 2);  // no project: nothing to do (the model and the cross-section test)
     EXPECT_EQ(TestCoverage()->ToString(), untouched);
 
     SetSelfTestProject([project] { return project; });
     const TSelfTestRunResult run = runItems();
     SetSelfTestProject({});
-    EXPECT_EQ(run.Run, 1);
-    EXPECT_EQ(run.Passed, 1);
+    EXPECT_EQ(run.Run, 2);
+    EXPECT_EQ(run.Passed, 2);
     const std::string report = TestCoverage()->ToString();
     const std::string recorded = "\t" + Call(TCallType::cltCalculationResults) + "\t" +
                                  Project(static_cast<std::uint8_t>(ptQuelto2DX)) + "\t" +
@@ -195,5 +196,61 @@ TEST(TestCoverage, TheReportItemsSuiteRecordsWhatItExercisedOnTheProject) {
               SectionOf(untouched, catalogue->TotalDisplacements().DescriptionWithUnits()).size());
     FinalizeSelfTests();
   }
+  finalizeResults();
+}
+
+// The cross-section test cuts the self tests' project through its middle with each kind its dimension offers and
+// records the items that give values there: the strip (2D) its 2D line, the two tetrahedra (3D) the plane kinds
+// and the 3D line; the kinds not cut stay listed as missing.
+TEST(TestCoverage, TheReportItemsSuiteRecordsTheCrossSectionsCutThroughTheProject) {
+  struct TCase {
+    const test::TCanonicalDatabase& Database;
+    TProjectType Type;
+    std::vector<TCrossSectionType> Recorded;
+  };
+  test::ScopedReportCatalogue catalogue;
+  initializeResults();
+  initializeSections();
+  for (const TCase& c :
+       {TCase{test::TriangleStripDatabase(), ptQuelto2DX, {TCrossSectionType::cst2D}},
+        TCase{test::TwoTetrahedraDatabase(),
+              ptQuelto3DComplete,
+              {TCrossSectionType::cstHorizontal, TCrossSectionType::cstVertical, TCrossSectionType::cst3DLine}}}) {
+    test::SelfTestRegistryScope scope;
+    test::TDatabaseRoute route(c.Database, c.Type, 1);
+    TProjectManager* project = route.Project().Manager.get();
+    RegisterSelfTests();
+    const std::string untouched = TestCoverage()->ToString();
+    SetSelfTestProject([project] { return project; });
+    const TSelfTestRunResult run = RunSelfTestSuite(SelfTestRegistry(), [](const std::string& APath) {
+      return APath.find("TTestReportItemValues") != std::string::npos;
+    });
+    SetSelfTestProject({});
+    EXPECT_EQ(run.Run, 2);
+    EXPECT_EQ(run.Passed, 2);
+    const std::string report = TestCoverage()->ToString();
+    EXPECT_NE(report, untouched);
+    const TReportInformation& item = catalogue->TotalDisplacements();
+    // The item's second part is its cross-section part.
+    const std::vector<std::string> part = SectionOf(report, item.DescriptionWithUnits(), 1);
+    const std::string call = Call(TCallType::cltCalculationResults);
+    const std::string type = Project(static_cast<std::uint8_t>(c.Type));
+    for (const TCrossSectionType kind : c.Recorded) {
+      if (!item.FCrossSectionModeSet.Contains(kind)) continue;
+      TTestData recorded;
+      recorded.TestType = TTestType::ttCrossSection;
+      recorded.CrossSectionType = kind;
+      recorded.CallType = TCallType::cltCalculationResults;
+      recorded.ProjectType = c.Type;
+      recorded.ModelName = std::filesystem::path(project->ProjectFileName()).filename().string();
+      recorded.StepNr = project->StepNr();
+      EXPECT_NE(std::find(part.begin(), part.end(), recorded.ToString()), part.end()) << recorded.ToString() << " in\n"
+                                                                                      << report;
+      const std::string name = recorded.ToString().substr(1, recorded.ToString().find('\t', 1) - 1);
+      EXPECT_EQ(std::find(part.begin(), part.end(), "***\t" + name + "\t" + call + "\t" + type), part.end()) << name;
+    }
+    FinalizeSelfTests();
+  }
+  finalizeSections();
   finalizeResults();
 }

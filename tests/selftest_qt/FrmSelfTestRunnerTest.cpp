@@ -88,7 +88,7 @@ TEST(FrmSelfTestRunnerUnderX, UnderX_TheProgramsSuitesAllPassInTheRunner) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&runner));
   runner.RunChecked();
   QTest::qWait(50);
-  EXPECT_EQ(runner.Summary()->text(), "Tests run: 24, failures: 0");
+  EXPECT_EQ(runner.Summary()->text(), "Tests run: 25, failures: 0");
   EXPECT_EQ(runner.Failures()->count(), 0);
   runner.Tree()->expandAll();
   QTest::qWait(50);

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QImage>
 #include <QPixmap>
 #include <QWidget>
 
@@ -16,7 +17,10 @@
 #include <string>
 #include <vector>
 
+#include "objects/QvxGraphics.h"
+#include "tests/support/EmfRecords.h"
 #include "tests/support/ScopedUserSettingsFolder.h"
+#include "tests/support/WmfRecords.h"
 #include "ui/shell/qt/QvxValueEdit.h"
 
 namespace qvx {
@@ -140,6 +144,61 @@ TEST(FormDefaultsManagerTest, ComboBoxesSelectOnlyAMatchingItem) {
     EXPECT_EQ(form.Units->currentIndex(), c.Index) << c.Stored;
     EXPECT_EQ(form.UnitChanges, c.Changes) << c.Stored;
   }
+}
+
+// A logo kept in the settings as a metafile (enhanced, or Windows with or without the placeable header) is drawn
+// into the image at the size its header gives; bytes that draw nothing leave the image as designed.
+TEST(FormDefaultsManagerTest, AMetafileLogoIsDrawnIntoTheImage) {
+  test::TWmfRecords placeable(test::TWmfRecords::Placeable(0, 0, 1440, 720));
+  placeable.Record(0x02FC, {0, 0x00FF, 0x0000, 0});  // a red brush
+  placeable.Record(0x012D, {0});
+  placeable.Record(0x041B, {720, 1440, 0, 0});
+  placeable.End();
+  test::TWmfRecords standard;
+  standard.Record(0x02FC, {0, 0xFF00, 0x0000, 0});  // a green brush
+  standard.Record(0x012D, {0});
+  standard.Record(0x0418, {50, 100, 0, 0});
+  standard.End();
+  test::TEmfRecords enhanced(0, 0, 59, 29);
+  enhanced.Record(39, {1, 0, 0x00FF0000, 0});  // a blue brush
+  enhanced.Record(37, {1});
+  enhanced.Record(43, {0, 0, 60, 30});
+  enhanced.End();
+  struct Case {
+    const char* Name;
+    std::vector<std::uint8_t> Bytes;
+    QSize Size;
+    QColor Centre;
+  };
+  for (const Case& c : {Case{"placeable", placeable.Bytes(), QSize(96, 48), QColor(255, 0, 0)},
+                        Case{"standard", standard.Bytes(), QSize(320, 240), QColor(0, 255, 0)},
+                        Case{"enhanced", enhanced.Bytes(), QSize(60, 30), QColor(0, 0, 255)}}) {
+    TTestForm form;
+    TMetafile logo;
+    logo.LoadFromBytes(c.Bytes);
+    auto settings = NewSettings();
+    settings->SetGraphic("imgLogo", &logo);
+    TFormDefaultsManager defaults(form.Form.get(), TFormDefaultsManager::GetDefaultSettingNameForControl,
+                                  settings.get());
+    defaults.InitializeControlsFromSettings();
+    const QImage shown = form.Logo->pixmap().toImage();
+    ASSERT_FALSE(shown.isNull()) << c.Name;
+    EXPECT_EQ(shown.size(), c.Size) << c.Name;
+    EXPECT_EQ(shown.pixelColor(shown.width() / 2, shown.height() / 2), c.Centre) << c.Name;
+  }
+  test::TWmfRecords empty;
+  empty.End();
+  TTestForm form;
+  QPixmap designed(5, 5);
+  designed.fill(Qt::yellow);
+  form.Logo->setPixmap(designed);
+  TMetafile nothing;
+  nothing.LoadFromBytes(empty.Bytes());
+  auto settings = NewSettings();
+  settings->SetGraphic("imgLogo", &nothing);
+  TFormDefaultsManager defaults(form.Form.get(), TFormDefaultsManager::GetDefaultSettingNameForControl, settings.get());
+  defaults.InitializeControlsFromSettings();
+  EXPECT_EQ(form.Logo->pixmap().size(), QSize(5, 5));
 }
 
 TEST(FormDefaultsManagerTest, AnActionRunsOnlyWhenItsStateDiffers) {

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QImage>
 #include <QPixmap>
 #include <QTest>
 
@@ -17,6 +18,9 @@
 #include "tests/support/ScopedTempFolder.h"
 #include "tests/support/ScopedUserSettingsFolder.h"
 #include "tests/support/TestChecks.h"
+#include "tests/support/WmfRecords.h"
+#include "objects/QvxGraphics.h"
+#include "storage/QvxSettings.h"
 #include "ui/shell/qt/CommonImagesQt.h"
 #include "ui/shell/qt/QvxValueEdit.h"
 #include "ui_PrintCopyDialog.h"
@@ -259,6 +263,35 @@ TEST_F(PrintCopyDialogTest, UnderX_TheDialogIsShown) {
   copy->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(copy.get()));
   test::GrabWindowPicture(*copy, "copy_dialog_without_range");
+}
+
+// A company logo the user's defaults keep as a Windows metafile (a picture file the dialog once read) is drawn
+// into the logo box as any picture is.
+TEST_F(PrintCopyDialogTest, UnderX_AMetafileLogoOfTheDefaultsIsDrawn) {
+  test::TWmfRecords wmf(test::TWmfRecords::Placeable(0, 0, 2880, 1440));
+  wmf.Record(0x02FC, {0, 0x7F00, 0x00C0, 0});  // a solid brush of red 0, green 127, blue 192
+  wmf.Record(0x012D, {0});
+  wmf.Record(0x041B, {1440, 2880, 0, 0});
+  wmf.Record(0x02FC, {0, 0xFFFF, 0x00FF, 0});  // white
+  wmf.Record(0x012D, {1});
+  wmf.Record(0x0418, {1200, 2600, 240, 1400});
+  wmf.End();
+  TMetafile logo;
+  logo.LoadFromBytes(wmf.Bytes());
+  {
+    QvxPtr<TQvxSettingsWithDefault> defaults = TQvxSettingsWithDefault::Create(nullptr);
+    defaults->LoadFromDefault(kApplication, "Print", true);
+    defaults->SetGraphic("Logo", &logo);
+    defaults->SaveToCachedFileName();
+  }
+  auto dialog = Make();
+  ClickDrawFrame(*dialog);
+  EXPECT_EQ(dialog->ShownLogo().size(), QSize(192, 96));
+  const QImage shown = dialog->ShownLogo().toImage();
+  EXPECT_EQ(shown.pixelColor(10, 48), QColor(0, 127, 192));
+  dialog->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+  test::GrabWindowPicture(*dialog, "print_copy_dialog_metafile_logo");
 }
 
 }  // namespace print_copy_dialog_test

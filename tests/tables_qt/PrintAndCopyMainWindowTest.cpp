@@ -27,6 +27,8 @@
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/ResultTableWindowFixture.h"
 #include "tests/support/ScopedTempFolder.h"
+#include "tests/support/ScopedTitledPlotFrame.h"
+#include "project/manager/QvxPlotFrame.h"
 #include "project/manager/VistarProjectManager.h"
 #include "storage/PrintSettings.h"
 #include "ui/shell/qt/PrintAndCopyDialogs.h"
@@ -220,6 +222,43 @@ TEST_F(PrintAndCopyEndToEnd, ATableIsPrintedToAPdfFileThroughThePrintAndCopyDial
   EXPECT_FALSE(frameChecked);
   EXPECT_FALSE(fs::exists(pdf));
   EXPECT_TRUE(f.Main.Said().empty()) << f.Main.Said();
+}
+
+// "Print..." of the model view with the frame on: the page is drawn inside the project's titled frame, whose
+// captions and values (the project, its file, step, company, date and the program's name) read back from the PDF.
+TEST_F(PrintAndCopyEndToEnd, TheModelViewIsPrintedToAPdfFileInsideTheTitledFrame) {
+  test::ScopedTitledPlotFrame titled;
+  MainWindowFixture f;
+  ASSERT_TRUE(f.Opened()) << f.Said();
+  ScopedQtPrintAndCopyDialogs dialogs;
+  QAction* print = f.FindAction({"&File", "&Print..."});
+  ASSERT_NE(print, nullptr);
+  ASSERT_TRUE(print->isVisible() && print->isEnabled());
+  ScopedTempFolder folder;
+  const std::string pdf = folder.Path("model view.pdf");
+  WhenShown<TPrintCopyDialog>([&](TPrintCopyDialog& ADialog) {
+    if (!ADialog.Form().chkPrintFrame->isChecked()) ADialog.Form().chkPrintFrame->click();
+    WhenShown<QPrintDialog>([&](QPrintDialog& APrint) { PrintToPdfFile(APrint, pdf); });
+    QTest::mouseClick(ADialog.Form().btnPrint, Qt::LeftButton);
+  });
+  print->trigger();
+  ASSERT_TRUE(fs::exists(pdf)) << f.Said();
+  const std::string text = test::WithoutLigatures(OutputOf("pdftotext -layout '" + pdf + "' -"));
+  TVistarProjectManager* project = f.Project();
+  const std::string file = fs::path(project->ProjectFileName()).filename().string();
+  for (const std::string& expected :
+       {std::string("Project description"), std::string("Project filename"), std::string("Step"),
+        std::string("Company"), std::string("Date"), std::string("Version "), project->CurrentProjectDescription(),
+        std::to_string(project->StepNr()), TQvxPlotFrame::ShortDateText(Date())})
+    EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;
+  EXPECT_NE(text.find(fs::path(file).stem().string()), std::string::npos) << text;
+  const std::string png = folder.Path("model-page");
+  OutputOf("pdftoppm -png -r 60 -f 1 -l 1 -singlefile '" + pdf + "' '" + png + "'");
+  const QImage page(QString::fromStdString(png + ".png"));
+  EXPECT_FALSE(page.isNull());
+  if (const char* keep = std::getenv("QVX_PRINT_COPY_PICTURES"))
+    page.save(QString::fromStdString(std::string(keep) + "/model-print-page.png"));
+  EXPECT_TRUE(f.Said().empty()) << f.Said();
 }
 
 TEST_F(PrintAndCopyEndToEnd, TheModelViewIsCopiedThroughTheCopyDialog) {

@@ -19,6 +19,11 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cstdlib>
+
+#include "objects/WindowsMetafile.h"
+#include "visualization/core/qt/GraphicImage.h"
 #include "core/Translate.h"
 #include "features/curves/CurvesManager.h"
 #include "features/sections/NodeStressPointFinder.h"
@@ -522,6 +527,22 @@ void TChartMainForm::refresh() {
 
 QImage RenderChartPreview(const std::vector<std::uint8_t>& ABytes, QSize ABox) {
   if (ABytes.empty() || ABox.isEmpty()) return {};
+  // A preview file of an older version holds metafiles: drawn by their shapes, in the proportions of their bounds.
+  try {
+    const TMetafileDrawing drawing = ReadMetafileDrawing(ABytes);
+    const std::int64_t width = std::llabs(static_cast<std::int64_t>(drawing.Right) - drawing.Left);
+    const std::int64_t height = std::llabs(static_cast<std::int64_t>(drawing.Bottom) - drawing.Top);
+    QSize size = ABox;
+    if (width > 0 && height > 0) {
+      const double scale = std::min(static_cast<double>(ABox.width()) / static_cast<double>(width),
+                                    static_cast<double>(ABox.height()) / static_cast<double>(height));
+      size = QSize(static_cast<int>(static_cast<double>(width) * scale),
+                   static_cast<int>(static_cast<double>(height) * scale));
+    }
+    return size.isEmpty() ? QImage() : MetafileImage(drawing, size);
+  } catch (const EInvalidMetafile&) {
+    // No metafile: the program's own SVG.
+  }
   QSvgRenderer renderer(
       QByteArray(reinterpret_cast<const char*>(ABytes.data()), static_cast<qsizetype>(ABytes.size())));
   if (!renderer.isValid()) return {};

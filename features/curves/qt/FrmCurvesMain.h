@@ -153,8 +153,9 @@ private:
   bool FSearchesWithView = false;
 };
 
-// A chart's preview (SVG bytes, as the charts' preview file keeps them) drawn in proportion to fit ABox on
-// white; null for no bytes, bytes that are no readable picture or a picture that fits in no pixel.
+// A chart's preview (SVG bytes, as the charts' preview file keeps them, or the enhanced or Windows metafile of an
+// older version's file) drawn in proportion to fit ABox on white; null for no bytes, bytes that are no readable
+// picture or a picture that fits in no pixel.
 QImage RenderChartPreview(const std::vector<std::uint8_t>& ABytes, QSize ABox);
 
 // The one curves manager window (modeless, closed frees it); null while none is open. The views'

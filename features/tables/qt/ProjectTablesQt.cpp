@@ -17,6 +17,8 @@
 #include "materials/views/qt/MaterialViewsService.h"
 #include "ui/views/qt/QtMenuEntry.h"
 #include "ui/views/qt/ViewFactory.h"
+#include "core/Translate.h"
+#include "ui/views/qt/PrintOrCopyRun.h"
 #include "visualization/core/VisualizationProject.h"
 
 namespace qvx {
@@ -45,13 +47,16 @@ void OpenMaterialSetForms(QWidget* AOwner, TVisualizationProject_Abstract* AProj
   if (service.SetMaterialClientIs3D) service.SetMaterialClientIs3D(model->Is3D());
   if (service.SetMaterialClientAllowFlow) service.SetMaterialClientAllowFlow(allowFlow);
   const TSystemOfUnits* units = info ? info->PresentationSystemOfUnits() : nullptr;
+  QWidget* form = nullptr;
   if (UseLegacyMaterials()) {
     const auto& show = AAllLoadCases ? service.ShowClassicMaterialSets : service.ShowClassicMultiMaterials;
-    if (show) show(AOwner, model->MaterialList(), units);
+    if (show) form = show(AOwner, model->MaterialList(), units);
   } else {
     const auto& show = AAllLoadCases ? service.ShowMaterialX : service.ShowMultiMaterialX;
-    if (show) show(AOwner, model->MaterialXList(), units);
+    if (show) form = show(AOwner, model->MaterialXList(), units);
   }
+  // The form's printouts lie inside the project's table header, naming the materials.
+  if (form) SetPageFrame(form, ProjectTablePageFrame(AProjectManager, TranslateText("Materials")));
 }
 
 // --- the forms -----------------------------------------------------------------------------------

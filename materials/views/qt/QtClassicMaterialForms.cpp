@@ -202,9 +202,13 @@ TfrmVistarMultiMaterials::TfrmVistarMultiMaterials(QWidget* AOwner, TQvxMaterial
     request.Destination = TCopyDestination::cdPrinter;
     request.ShowLayout = false;
     request.Printer = FChosenPrinter;
+    // Inside the project's table header when the frame is asked for (its frame kept with the form).
+    request.Record.PrintFrame = true;
     const std::string title = windowTitle().toStdString();
-    RunPrintOrCopy(request, [this, &title](const TPrintRecord&) {
-      PrintWidgetPages(title, 1, [this](std::int32_t) { return FUi->pnlMiddle; });
+    RunPrintOrCopy(request, [this, &title](const TPrintRecord& ARecord) {
+      PrintWidgetPages(
+          title, 1, [this](std::int32_t) { return FUi->pnlMiddle; },
+          ARecord.PrintFrame ? PageFrameOf(this) : TPageFrame());
     });
   });
   QObject::connect(FUi->btnCopyToClipboard, &QPushButton::clicked, this, [this] {

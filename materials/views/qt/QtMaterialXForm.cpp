@@ -135,10 +135,14 @@ void TfrmVistarMaterialX::Print(bool AAllMaterials) {
   request.Destination = TCopyDestination::cdPrinter;
   request.ShowLayout = false;
   request.Printer = FChosenPrinter;
+  // Inside the project's table header when the frame is asked for (its frame kept with the form).
+  request.Record.PrintFrame = true;
   const std::string title = windowTitle().toStdString();
-  RunPrintOrCopy(request, [&](const TPrintRecord&) {
+  RunPrintOrCopy(request, [&](const TPrintRecord& ARecord) {
+    const TPageFrame frame = ARecord.PrintFrame ? PageFrameOf(this) : TPageFrame();
     if (!AAllMaterials) {
-      PrintWidgetPages(title, 1, [stack](std::int32_t) { return stack->currentWidget(); });
+      PrintWidgetPages(
+          title, 1, [stack](std::int32_t) { return stack->currentWidget(); }, frame);
       return;
     }
     // Each material (in the group form: each group) shown in turn and printed on its own page; the one shown
@@ -154,11 +158,14 @@ void TfrmVistarMaterialX::Print(bool AAllMaterials) {
         FGroupFrame ? GetMaterialGroups() : std::vector<TQvxMaterialXList*>{};
     const std::int32_t count = FGroupFrame ? static_cast<std::int32_t>(groups.size()) : FProjectMaterials->Count();
     try {
-      PrintWidgetPages(title, count, [&](std::int32_t AIndex) -> QWidget* {
-        if (FGroupFrame) ShowMaterialGroup(groups[static_cast<std::size_t>(AIndex)]);
-        else ShowMaterial(FProjectMaterials->GetMaterialX(AIndex));
-        return stack->currentWidget();
-      });
+      PrintWidgetPages(
+          title, count,
+          [&](std::int32_t AIndex) -> QWidget* {
+            if (FGroupFrame) ShowMaterialGroup(groups[static_cast<std::size_t>(AIndex)]);
+            else ShowMaterial(FProjectMaterials->GetMaterialX(AIndex));
+            return stack->currentWidget();
+          },
+          frame);
     } catch (...) {
       restore();
       throw;

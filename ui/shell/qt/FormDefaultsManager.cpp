@@ -17,6 +17,7 @@
 #include "objects/QvxGraphics.h"
 #include "runtime/Exceptions.h"
 #include "ui/shell/qt/QvxValueEdit.h"
+#include "visualization/core/qt/GraphicImage.h"
 
 namespace qvx {
 
@@ -30,15 +31,13 @@ bool IsSupportedKind(const QObject* AObject) {
   return qobject_cast<const QWidget*>(AObject) != nullptr || qobject_cast<const QAction*>(AObject) != nullptr;
 }
 
-// The picture of a stored graphic; null when it holds none that decodes.
+// The picture of a stored graphic; null when it holds none that decodes or draws. A metafile is drawn at the
+// size its header gives (at most 1024 pixels a side), else at 320 by 240.
 QPixmap PixmapOf(const TGraphic& AGraphic) {
-  const auto* encoded = dynamic_cast<const TEncodedGraphic*>(&AGraphic);
-  if (encoded == nullptr || encoded->Empty()) return {};
-  QPixmap pixmap;
-  const auto& bytes = encoded->Bytes();
-  pixmap.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<uint>(bytes.size()),
-                      encoded->FormatName().c_str());
-  return pixmap;
+  QSize size(std::clamp(AGraphic.Width(), 0, 1024), std::clamp(AGraphic.Height(), 0, 1024));
+  if (size.isEmpty()) size = QSize(320, 240);
+  const QImage image = GraphicImage(AGraphic, size);
+  return image.isNull() ? QPixmap() : QPixmap::fromImage(image);
 }
 
 // A label's picture as a PNG graphic (empty without a picture).

@@ -18,6 +18,10 @@
 #include "runtime/Exceptions.h"
 #include "visualization/core/PlotOutputDevices.h"
 #include "visualization/core/qt/QtImageCanvas.h"
+#include "visualization/core/Canvas.h"
+#include "visualization/core/VisualizationProject.h"
+#include "project/manager/QvxPlotFrame.h"
+#include "runtime/DateTime.h"
 
 namespace qvx {
 
@@ -52,6 +56,25 @@ void AppendRows(const QAbstractItemModel& AModel, const QModelIndex& AParent, in
   }
 }
 
+// The page frame kept with a window, a child of it found by its name.
+constexpr const char* kPageFrameHolderName = "qvxPageFrame";
+class TPageFrameHolder : public QObject {
+public:
+  explicit TPageFrameHolder(QObject* AParent) : QObject(AParent) { setObjectName(kPageFrameHolderName); }
+  TPageFrame Frame;
+};
+TPageFrameHolder* HolderOf(const QObject* AWindow) {
+  for (QObject* child : AWindow->children())
+    if (child->objectName() == QLatin1String(kPageFrameHolderName))
+      if (auto* holder = dynamic_cast<TPageFrameHolder*>(child)) return holder;
+  return nullptr;
+}
+
+// The table header's font; lengths are designed for a screen of this resolution.
+constexpr const char* kTableHeaderFontName = "DejaVu Sans";
+constexpr int kTableHeaderFontSize = 10;
+constexpr double kScreenPixelsPerInch = 96.0;
+
 }  // namespace print_or_copy_run
 
 using namespace print_or_copy_run;
@@ -84,27 +107,72 @@ bool RunPrintOrCopy(const TPrintOrCopyRequest& ARequest, const std::function<voi
   return false;
 }
 
+TPageFrame ProjectTablePageFrame(TVisualizationProject_Abstract* AProject, std::string AOutput) {
+  if (!AProject || !AProject->GetPlotFrame()) return {};
+  return [AProject, AOutput = std::move(AOutput)](TCanvas& ACanvas, const TRect& APage, std::int32_t APageNumber) {
+    TQvxPlotFrame* frame = AProject->GetPlotFrame();
+    if (!frame) return APage;
+    // The header's lengths are made for the screen: scaled to the page's resolution, lines a fifth taller.
+    const double scale = static_cast<double>(ACanvas.GetFontPixelsPerInch()) / kScreenPixelsPerInch;
+    ACanvas.SetFontName(kTableHeaderFontName);
+    ACanvas.SetFontSize(kTableHeaderFontSize);
+    ACanvas.SetFontColor(0x000000);
+    ACanvas.SetPenColor(0x000000);
+    const std::int32_t step = frame->StepNr();
+    frame->SetStepNr(-1);
+    frame->SetTableFrameParameters(scale, 1.2 * scale, AProject->GetCurrentProjectDescription(), AOutput,
+                                   APage.Right - APage.Left, APage.Bottom - APage.Top, Now(), &ACanvas);
+    frame->SetPageNumber(APageNumber);
+    TRect content;
+    try {
+      content = frame->DrawFrame(TFrameType::ftTableFrame);
+    } catch (...) {
+      frame->SetStepNr(step);
+      throw;
+    }
+    frame->SetStepNr(step);
+    return content;
+  };
+}
+
+void SetPageFrame(QWidget* AWindow, TPageFrame AFrame) {
+  if (!AWindow) return;
+  TPageFrameHolder* holder = HolderOf(AWindow);
+  if (!holder) holder = new TPageFrameHolder(AWindow);
+  holder->Frame = std::move(AFrame);
+}
+
+TPageFrame PageFrameOf(const QWidget* AWindow) {
+  const TPageFrameHolder* holder = AWindow ? HolderOf(AWindow) : nullptr;
+  return holder ? holder->Frame : TPageFrame();
+}
+
 void PrintWidgetPages(const std::string& ATitle, std::int32_t ACount,
-                      const std::function<QWidget*(std::int32_t)>& APage) {
+                      const std::function<QWidget*(std::int32_t)>& APage, const TPageFrame& AFrame) {
   const std::shared_ptr<TPagePrinter> printer = GetPagePrinter();
   if (!printer) throw Exception(TranslateText("No printer is installed."));
   printer->SetTitle(ATitle);
   printer->BeginDoc();
   try {
     bool first = true;
+    std::int32_t pageNumber = 0;
     for (std::int32_t i = 0; i < ACount; ++i) {
       QWidget* page = APage(i);
       if (!page) continue;
       if (!first) printer->NewPage();
       first = false;
+      ++pageNumber;
+      TRect area{0, 0, printer->PageWidth(), printer->PageHeight()};
+      if (AFrame) area = AFrame(printer->Canvas(), area, pageNumber);
       auto* canvas = dynamic_cast<TQtCanvasBase<TImageCanvas>*>(&printer->Canvas());
       QPainter* painter = canvas ? canvas->DevicePainter() : nullptr;
-      // The widget as the screen shows it, scaled to the page.
+      // The widget as the screen shows it, scaled into the area left for it.
       const QImage picture = page->grab().toImage();
-      if (picture.isNull()) continue;
-      const double scale = std::min(static_cast<double>(printer->PageWidth()) / picture.width(),
-                                    static_cast<double>(printer->PageHeight()) / picture.height());
-      const QRect target(0, 0, static_cast<int>(picture.width() * scale), static_cast<int>(picture.height() * scale));
+      if (picture.isNull() || area.Right <= area.Left || area.Bottom <= area.Top) continue;
+      const double scale = std::min(static_cast<double>(area.Right - area.Left) / picture.width(),
+                                    static_cast<double>(area.Bottom - area.Top) / picture.height());
+      const QRect target(area.Left, area.Top, static_cast<int>(picture.width() * scale),
+                         static_cast<int>(picture.height() * scale));
       if (painter) painter->drawImage(target, picture);
     }
   } catch (...) {

@@ -24,6 +24,7 @@
 #include <optional>
 #include <string>
 
+#include "core/ClassesTypes.h"
 #include "project/ProjectEnvironmentDefinitions.h"
 #include "project/manager/VistarProjectServices.h"
 #include "visualization/core/GlobalGUIDefinitions.h"
@@ -32,8 +33,10 @@ class QWidget;
 
 namespace qvx {
 
+class TCanvas;
 class TPagePrinter;
 class TProjectManager;
+class TVisualizationProject_Abstract;
 
 struct TPrintOrCopyRequest {
   QWidget* Owner = nullptr;
@@ -61,10 +64,23 @@ TPrintOrCopyServices& PrintOrCopyServices();
 // Asks as above and runs AOutput with the confirmed record; false when the user cancelled or the output failed.
 bool RunPrintOrCopy(const TPrintOrCopyRequest& ARequest, const std::function<void(const TPrintRecord&)>& AOutput);
 
+// The frame of a printed page: drawn on the page's canvas (APage: the whole page in pixels, APageNumber from 1),
+// it answers the rectangle (left, top, right, bottom) left for the page's content.
+using TPageFrame = std::function<TRect(TCanvas& ACanvas, const TRect& APage, std::int32_t APageNumber)>;
+// The header of printed tables from the project's frame: the project's description, AOutput as what is printed,
+// today's date and the page number, no step (the frame's step comes back after each page). Its lengths follow
+// the printer's resolution. Empty without a project or without a frame.
+TPageFrame ProjectTablePageFrame(TVisualizationProject_Abstract* AProject, std::string AOutput);
+// Keeps AFrame with the window (in a child object, so it goes with the window); PageFrameOf answers the frame
+// kept with the window, or an empty one.
+void SetPageFrame(QWidget* AWindow, TPageFrame AFrame);
+TPageFrame PageFrameOf(const QWidget* AWindow);
+
 // The pages on the program's page printer, titled: page i is the widget APage(i) answers (null: skipped), drawn
-// scaled to fit the printable page with its proportions kept. Exception "No printer is installed." without one.
+// scaled to fit the printable page with its proportions kept; with AFrame, inside the rectangle the frame leaves
+// on each page. Exception "No printer is installed." without one.
 void PrintWidgetPages(const std::string& ATitle, std::int32_t ACount,
-                      const std::function<QWidget*(std::int32_t)>& APage);
+                      const std::function<QWidget*(std::int32_t)>& APage, const TPageFrame& AFrame = {});
 // The widget's picture and, as text, the rows of its visible item views (cells apart by tabs).
 void CopyWidgetToClipboard(QWidget& AWidget);
 std::string ItemViewsText(const QWidget& AWidget);

@@ -6,7 +6,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
-#include <QPolygonF>
+#include <QFont>
+#include <QFontMetrics>
 #include <QPixmap>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -14,12 +15,12 @@
 #include <algorithm>
 #include <vector>
 
-#include "runtime/Streams.h"
 #include "core/Translate.h"
-#include "objects/EnhancedMetafile.h"
 #include "objects/QvxGraphics.h"
 #include "project/manager/ProjectPhaseList.h"
 #include "project/manager/ProjectPreviewPane.h"
+#include "project/manager/ProjectPreviews.h"
+#include "visualization/core/qt/GraphicImage.h"
 
 namespace qvx {
 
@@ -27,75 +28,32 @@ namespace project_open_forms {
 
 constexpr int kNodeRole = Qt::UserRole + 1;
 
-QColor ColorOf(std::uint32_t AColorRef) {
-  return QColor(static_cast<int>(AColorRef & 0xFF), static_cast<int>((AColorRef >> 8) & 0xFF),
-                static_cast<int>((AColorRef >> 16) & 0xFF));
-}
-
-// An enhanced metafile's outlines and fills on white, fitted into ASize with a margin; null when it draws
-// nothing.
-QImage MetafileImage(const std::vector<std::uint8_t>& ABytes, const QSize& ASize) {
-  TMetafileDrawing drawing;
-  try {
-    drawing = ReadEnhancedMetafile(ABytes);
-  } catch (const Exception&) {
-    return {};
-  }
-  double left = 0, top = 0, right = 0, bottom = 0;
-  bool any = false;
-  for (const TMetafileShape& shape : drawing.Shapes)
-    for (const TMetafilePoint& point : shape.Points) {
-      left = any ? std::min<double>(left, point.X) : point.X;
-      right = any ? std::max<double>(right, point.X) : point.X;
-      top = any ? std::min<double>(top, point.Y) : point.Y;
-      bottom = any ? std::max<double>(bottom, point.Y) : point.Y;
-      any = true;
-    }
-  const QRectF bounds(QPointF(left, top), QPointF(right, bottom));
-  if (!any || bounds.width() <= 0 || bounds.height() <= 0) return {};
-  QImage image(ASize, QImage::Format_RGB32);
-  image.fill(Qt::white);
+// The picture of the project's database: the word in red on a white square, its lower-right corner at the centre.
+QImage DatabasePreviewImage() {
+  const int size = TDatabasePreviewGraphic::Size;
+  QImage image(size, size, QImage::Format_RGB32);
+  image.fill(QColor::fromRgb(TDatabasePreviewGraphic::BackgroundColor));
   QPainter painter(&image);
-  painter.setRenderHint(QPainter::Antialiasing);
-  const double margin = 4;
-  const double scale = std::min((ASize.width() - 2 * margin) / std::max(bounds.width(), 1.0),
-                                (ASize.height() - 2 * margin) / std::max(bounds.height(), 1.0));
-  painter.translate(margin + (ASize.width() - 2 * margin - bounds.width() * scale) / 2,
-                    margin + (ASize.height() - 2 * margin - bounds.height() * scale) / 2);
-  painter.scale(scale, scale);
-  painter.translate(-bounds.left(), -bounds.top());
-  for (const TMetafileShape& shape : drawing.Shapes) {
-    QPen pen(shape.PenVisible ? ColorOf(shape.PenColor) : Qt::transparent);
-    pen.setCosmetic(true);
-    pen.setWidthF(std::max(1.0, shape.PenWidth * scale));
-    painter.setPen(shape.PenVisible ? pen : QPen(Qt::NoPen));
-    painter.setBrush(shape.BrushVisible ? QBrush(ColorOf(shape.BrushColor)) : QBrush(Qt::NoBrush));
-    QPolygonF polygon;
-    for (const TMetafilePoint& point : shape.Points) polygon << QPointF(point.X, point.Y);
-    switch (shape.Kind) {
-      case TMetafileShape::TKind::mskPolyline: painter.drawPolyline(polygon); break;
-      case TMetafileShape::TKind::mskPolygon: painter.drawPolygon(polygon); break;
-      case TMetafileShape::TKind::mskRectangle:
-        if (polygon.size() == 2) painter.drawRect(QRectF(polygon[0], polygon[1]).normalized());
-        break;
-      case TMetafileShape::TKind::mskEllipse:
-        if (polygon.size() == 2) painter.drawEllipse(QRectF(polygon[0], polygon[1]).normalized());
-        break;
-    }
-  }
+  QFont font(QString::fromLatin1(TDatabasePreviewGraphic::FontName));
+  font.setPointSize(TDatabasePreviewGraphic::FontSize);
+  font.setBold(TDatabasePreviewGraphic::FontBold);
+  const QString text = QString::fromLatin1(TDatabasePreviewGraphic::Text);
+  // A face wider than the one the picture was made for is made smaller until the word fits left of the centre.
+  while (font.pointSize() > 8 && QFontMetrics(font, &image).horizontalAdvance(text) > size / 2)
+    font.setPointSize(font.pointSize() - 1);
+  painter.setFont(font);
+  painter.setPen(QColor::fromRgb(TDatabasePreviewGraphic::TextColor));
+  const QFontMetrics metrics = painter.fontMetrics();
+  const QRect box(size / 2 - metrics.horizontalAdvance(text), size / 2 - metrics.height(),
+                  metrics.horizontalAdvance(text), metrics.height());
+  painter.drawText(box, Qt::AlignLeft | Qt::AlignTop, text);
   return image;
 }
 
-// The picture as Qt reads it from the bytes the graphic writes (PNG, BMP, ...); an enhanced metafile drawn
-// by its outlines and fills.
+// The picture as the preview shows it: the database's own picture, or the graphic's decoded or drawn picture.
 QImage ImageOf(const TGraphic& AGraphic) {
-  if (const auto* metafile = dynamic_cast<const TMetafile*>(&AGraphic); metafile && metafile->Enhanced())
-    return MetafileImage(metafile->Bytes(), QSize(320, 240));
-  TMemoryStream stream;
-  AGraphic.SaveToStream(stream);
-  QImage image;
-  image.loadFromData(static_cast<const uchar*>(stream.Memory()), static_cast<int>(stream.Size()));
-  return image;
+  if (dynamic_cast<const TDatabasePreviewGraphic*>(&AGraphic)) return DatabasePreviewImage();
+  return GraphicImage(AGraphic, QSize(320, 240));
 }
 
 }  // namespace project_open_forms

@@ -67,8 +67,9 @@ private:
   bool FRebuilding = false;
 };
 
-// A phase's or project's picture as the preview shows it: PNG, BMP and JPEG as Qt decodes them, an enhanced
-// metafile by its outlines and fills on white (320 x 240); null for bytes that draw nothing.
+// A phase's or project's picture as the preview shows it: PNG, BMP and JPEG as Qt decodes them, a metafile
+// (enhanced or Windows) by its outlines and fills on white (320 x 240), the project database's picture as its
+// word on white; null for bytes that draw nothing.
 QImage PreviewImageOf(const TGraphic& AGraphic);
 
 }  // namespace qvx

@@ -1,0 +1,28 @@
+// Pictures the object model keeps (a property's or setting's graphic, a
+// project's or phase's preview) as Qt images, for the windows that show them:
+// encoded pictures (PNG, JPEG, BMP) are decoded from their bytes, metafiles
+// (enhanced, or Windows with or without the placeable header) are drawn from
+// their outlines and fills on white.
+//
+//   const QImage picture = GraphicImage(*settings.GetNewGraphic("Logo"));
+//   if (!picture.isNull()) label->setPixmap(QPixmap::fromImage(picture));
+#pragma once
+
+#include <QImage>
+#include <QSize>
+
+#include "objects/EnhancedMetafile.h"
+
+namespace qvx {
+
+class TGraphic;
+
+// The picture of the graphic; a metafile is fitted into AMetafileSize (keeping
+// its proportions, 4 pixels of margin). Null for an empty graphic, for bytes
+// that do not decode and for a metafile that draws nothing.
+QImage GraphicImage(const TGraphic& AGraphic, const QSize& AMetafileSize = QSize(320, 240));
+
+// The drawing's shapes on white, fitted into ASize; null when it draws nothing.
+QImage MetafileImage(const TMetafileDrawing& ADrawing, const QSize& ASize);
+
+}  // namespace qvx
