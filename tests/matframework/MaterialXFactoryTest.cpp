@@ -247,6 +247,39 @@ TEST_F(MaterialXFactoryTest, NamesOfMaterialsMadeInOneStepComeBackWithUndoAndRed
   }
 }
 
+// The parent a collection remembers is the one its identifier names: after the
+// identifier changes, the parent takes another identifier or is destroyed, the
+// collection and the material of its properties follow.
+TEST_F(MaterialXFactoryTest, ACollectionFollowsItsParentIdentifier) {
+  QvxPtr<TQvxMaterialX> soil = Soil(2);
+  QvxPtr<TQvxMaterialX> other = Soil(2, "Clay");
+  TQvxIntrinsicProperty* phi = T::GetInternalPropertyFrom(soil.get(), "phi");
+  ASSERT_NE(phi, nullptr);
+  auto* owner = dynamic_cast<TMXPropertyCollection*>(phi->Owner());
+  ASSERT_NE(owner, nullptr);
+  TMXPropertyCollection* top = owner->GetRootPropertyCollection();
+  ASSERT_EQ(top->LinkedParent(), soil.get());
+  EXPECT_EQ(T::GetRootMaterialXFrom(phi), soil.get());
+
+  top->SetParentID(other->UniqueID());
+  EXPECT_EQ(top->LinkedParent(), other.get());
+  EXPECT_EQ(T::GetRootMaterialXFrom(phi), other.get());
+
+  other.reset();
+  EXPECT_EQ(top->GetParent(), nullptr);
+  EXPECT_EQ(top->LinkedParent(), nullptr);
+  EXPECT_EQ(T::GetRootMaterialXFrom(phi), nullptr);
+
+  top->SetParentID(soil->UniqueID());
+  EXPECT_EQ(T::GetRootMaterialXFrom(phi), soil.get());
+  soil->ChangeUniqueID(TUniqueID::Make());
+  EXPECT_EQ(top->LinkedParent(), nullptr);
+  EXPECT_EQ(T::GetRootMaterialXFrom(phi), nullptr);
+  top->SetParentID(soil->UniqueID());
+  EXPECT_EQ(top->LinkedParent(), soil.get());
+  EXPECT_EQ(owner->GetRootPropertyCollection(), top);
+}
+
 TEST_F(MaterialXFactoryTest, AMaterialUnderConstructionIsLeftAlone) {
   QvxPtr<TQvxMaterialX> soil = Soil(1);
   const int undo = Manager.UndoCount();

@@ -81,9 +81,7 @@ bool hasSameStructure(TMXPropertyCollection* ACollection, TMXPropertyCollection*
 }
 
 // The parent object of a collection: the collection above it or the material.
-TQvxObservableObject* parentOf(TMXPropertyCollection* ACollection) {
-  return CachedDynamicCast<TQvxObservableObject>(ACollection->GetParent());
-}
+TQvxObservableObject* parentOf(TMXPropertyCollection* ACollection) { return ACollection->LinkedParent(); }
 
 // A static-equivalent copy of AProperty, owned by AOwner, holding its value.
 QvxPtr<TQvxIntrinsicProperty> staticCopyOf(TQvxIntrinsicProperty* AProperty, TQvxObservableObject* AOwner) {

@@ -108,6 +108,10 @@ TQvxMaterialX* TMaterialXTools::GetRootMaterialXFrom(TQvxObject* AObject) {
       AObject = property->Owner();
       continue;
     }
+    if (auto* collection = As<TMXPropertyCollection>(AObject)) {
+      AObject = collection->LinkedParent();
+      continue;
+    }
     if (auto* material = As<TQvxMaterialX>(AObject)) return material;
     if (auto* parentable = As<TQvxParentableObject>(AObject)) AObject = parentable->GetParent();
     else return nullptr;
