@@ -10,6 +10,8 @@
 #include "materials/framework/classes/QvxSoilMaterialXPersistentPropertyCollections.h"
 #include "materials/framework/core/MaterialXInternalBuilder.h"
 #include "objects/QvxAdvancedTables.h"
+#include "objects/QvxObjectManager.h"
+#include "objects/QvxRevertStacks.h"
 #include "tests/support/MaterialXFixtures.h"
 #include "tests/support/TestChecks.h"
 
@@ -62,7 +64,18 @@ double Shown(TQvxMaterialX* AMaterial, const std::string& AName) {
   return T::GetUserPropertyValueFrom(AMaterial, AName);
 }
 
-struct MaterialXFactoryTest : ::testing::Test, BuildFamilyFixture {};
+struct MaterialXFactoryTest : ::testing::Test, BuildFamilyFixture {
+  // The backups of AObject the newest undo step keeps.
+  int BackupsKeptOf(TQvxObject* AObject) const {
+    TQvxBaseRevertObjectMapList* step = Manager.RevertStacksManager()->UndoStack()->Snapshot(0);
+    int backups = 0;
+    for (int i = 0; i < step->Count(); ++i) {
+      const auto* record = static_cast<TQvxRevertObjectMap_Memento*>(step->Items(i));
+      if (record->NewObject() == AObject && record->OldObject()) ++backups;
+    }
+    return backups;
+  }
+};
 
 TEST_F(MaterialXFactoryTest, CreatesTheThreeTreesWithTheReportedParametersInOrder) {
   QvxPtr<TQvxMaterialX> soil = Soil(1, "loose sand");
@@ -178,6 +191,8 @@ TEST_F(MaterialXFactoryTest, ACreationInAManagerIsOneStepThatComesBackWithItsNam
   EXPECT_EQ(soil->Name(), "Clay");
   EXPECT_EQ(T::GetUserTextValueFrom(soil.get(), "Identification"), "Clay");
   EXPECT_EQ(Manager.UndoCount(), undo + 1);
+  // The step holds the creation, not a copy of the material made for its name.
+  EXPECT_EQ(BackupsKeptOf(soil.get()), 0);
   Manager.Undo();
   EXPECT_TRUE(soil->IsFreed());
   EXPECT_EQ(Manager.ObjectRegistry()->GetObject("Clay"), nullptr);
@@ -187,6 +202,82 @@ TEST_F(MaterialXFactoryTest, ACreationInAManagerIsOneStepThatComesBackWithItsNam
   EXPECT_EQ(soil->Name(), "Clay");
   EXPECT_EQ(T::GetUserTextValueFrom(soil.get(), "Identification"), "Clay");
   EXPECT_EQ(Stored(soil.get(), "phi"), 30.0);
+}
+
+// One undo step of several name changes: a material renamed away from a name, a
+// new material taking it, an existing name made unique for another new one and
+// a new material renamed again. Undo and redo give every name back in turn.
+TEST_F(MaterialXFactoryTest, NamesOfMaterialsMadeInOneStepComeBackWithUndoAndRedo) {
+  QvxPtr<TQvxMaterialX> old = Soil(1, "Sand");
+  QvxPtr<TQvxMaterialX> clay = Soil(1, "Clay");
+  const int undo = Manager.UndoCount();
+  Manager.UndoBeginSnapshot("Several");
+  old->SetName("Gravel");
+  QvxPtr<TQvxMaterialX> sand = Soil(2, "Sand");
+  QvxPtr<TQvxMaterialX> twin = Soil(1, "Clay");
+  QvxPtr<TQvxMaterialX> renamed = Soil(1, "Silt");
+  renamed->SetName("Loam");
+  T::SetUserPropertyValueFrom(sand.get(), "phi", 33.0);
+  Manager.UndoEndSnapshot();
+  ASSERT_EQ(Manager.UndoCount(), undo + 1);
+  EXPECT_EQ(BackupsKeptOf(sand.get()), 0);
+  EXPECT_NE(twin->Name(), "Clay");
+  const std::string twinName = twin->Name();
+  // A rename after the creation is recorded as any other.
+  EXPECT_EQ(BackupsKeptOf(renamed.get()), 1);
+
+  for (int round = 0; round < 2; ++round) {
+    Manager.Undo();
+    EXPECT_EQ(old->Name(), "Sand");
+    EXPECT_EQ(Manager.ObjectRegistry()->GetObject("Sand"), old.get());
+    EXPECT_EQ(Manager.ObjectRegistry()->GetObject("Clay"), clay.get());
+    for (TQvxMaterialX* made : {sand.get(), twin.get(), renamed.get()}) EXPECT_TRUE(made->IsFreed());
+    for (const std::string& name : {twinName, std::string("Silt"), std::string("Loam"), std::string("Gravel")})
+      EXPECT_EQ(Manager.ObjectRegistry()->GetObject(name), nullptr) << name;
+
+    Manager.Redo();
+    EXPECT_EQ(old->Name(), "Gravel");
+    EXPECT_EQ(Manager.ObjectRegistry()->GetObject("Sand"), sand.get());
+    EXPECT_EQ(Manager.ObjectRegistry()->GetObject(twinName), twin.get());
+    EXPECT_EQ(Manager.ObjectRegistry()->GetObject("Loam"), renamed.get());
+    EXPECT_EQ(Manager.ObjectRegistry()->GetObject("Silt"), nullptr);
+    EXPECT_EQ(Manager.ObjectRegistry()->GetObject("Clay"), clay.get());
+    EXPECT_EQ(Stored(sand.get(), "phi"), 33.0);
+    EXPECT_EQ(T::GetUserTextValueFrom(sand.get(), "Identification"), "Sand");
+  }
+}
+
+// The parent a collection remembers is the one its identifier names: after the
+// identifier changes, the parent takes another identifier or is destroyed, the
+// collection and the material of its properties follow.
+TEST_F(MaterialXFactoryTest, ACollectionFollowsItsParentIdentifier) {
+  QvxPtr<TQvxMaterialX> soil = Soil(2);
+  QvxPtr<TQvxMaterialX> other = Soil(2, "Clay");
+  TQvxIntrinsicProperty* phi = T::GetInternalPropertyFrom(soil.get(), "phi");
+  ASSERT_NE(phi, nullptr);
+  auto* owner = dynamic_cast<TMXPropertyCollection*>(phi->Owner());
+  ASSERT_NE(owner, nullptr);
+  TMXPropertyCollection* top = owner->GetRootPropertyCollection();
+  ASSERT_EQ(top->LinkedParent(), soil.get());
+  EXPECT_EQ(T::GetRootMaterialXFrom(phi), soil.get());
+
+  top->SetParentID(other->UniqueID());
+  EXPECT_EQ(top->LinkedParent(), other.get());
+  EXPECT_EQ(T::GetRootMaterialXFrom(phi), other.get());
+
+  other.reset();
+  EXPECT_EQ(top->GetParent(), nullptr);
+  EXPECT_EQ(top->LinkedParent(), nullptr);
+  EXPECT_EQ(T::GetRootMaterialXFrom(phi), nullptr);
+
+  top->SetParentID(soil->UniqueID());
+  EXPECT_EQ(T::GetRootMaterialXFrom(phi), soil.get());
+  soil->ChangeUniqueID(TUniqueID::Make());
+  EXPECT_EQ(top->LinkedParent(), nullptr);
+  EXPECT_EQ(T::GetRootMaterialXFrom(phi), nullptr);
+  top->SetParentID(soil->UniqueID());
+  EXPECT_EQ(top->LinkedParent(), soil.get());
+  EXPECT_EQ(owner->GetRootPropertyCollection(), top);
 }
 
 TEST_F(MaterialXFactoryTest, AMaterialUnderConstructionIsLeftAlone) {

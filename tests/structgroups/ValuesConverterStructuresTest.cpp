@@ -110,6 +110,51 @@ TEST_F(ConverterStructures, EveryStructuralClassAndTypeConverts) {
   EXPECT_GE(converted, 12);
 }
 
+// A snapshot is what differs from the template of the material (a material of
+// its class made without model, then given the material's root): the values of
+// every soil model, the groundwater soils and every structural class and type,
+// typed and default, against a template made so.
+TEST_F(ConverterStructures, ASnapshotIsWhatDiffersFromTheMaterialsTemplate) {
+  TUniqueIDRegister ids;
+  TQvxObjectManager manager(&ids);
+  std::vector<QvxPtr<TQvxMaterialX>> materials;
+  for (TMXSoil_MaterialModel model : test::AllSoilModelsX()) {
+    materials.push_back(Answering(test::MakeSoilMaterialX(model)));
+    materials.push_back(Answering(test::ExampleSoilX(model, model == mxsmmMohrCoulomb ? &manager : nullptr)));
+  }
+  for (const test::TGroundwaterSoilX& soil : test::GroundwaterSoilsX())
+    materials.push_back(Answering(test::MakeGroundwaterSoilX(soil)));
+  materials.push_back(Answering(test::MakeRectangularBeamX(mxsmtElastoplastic)));
+  materials.push_back(Answering(test::MakeAnchorX(mxsmtElastoplastic)));
+  materials.push_back(Answering(test::MakeCirclePileX(mxsmtElastic)));
+  materials.push_back(Answering(test::MakeNEpsGeogridX()));
+  const TQvxMaterialXClass* classes[] = {
+      &TQvxPlateMaterialX::StaticClassType(),        &TQvxGeogridMaterialX::StaticClassType(),
+      &TQvxBeamMaterialX::StaticClassType(),         &TQvxEmbeddedBeamMaterialX::StaticClassType(),
+      &TQvxCableMaterialX::StaticClassType(),        &TQvxAnchorMaterialX::StaticClassType(),
+      &TQvxDiscontinuityMaterialX::StaticClassType()};
+  for (const TQvxMaterialXClass* materialClass : classes)
+    for (std::size_t t = 1; t < EnumCount<TMXStructural_MaterialType>(); ++t) {
+      const auto type = static_cast<TMXStructural_MaterialType>(t);
+      try {
+        (void)test::StructuralRootX(*materialClass, type);
+      } catch (const EMaterialXRegistries&) {
+        continue;
+      }
+      materials.push_back(Answering(test::MakeStructuralMaterialX(*materialClass, type)));
+    }
+  for (const QvxPtr<TQvxMaterialX>& material : materials) {
+    QvxPtr<TQvxMaterialX> templ = TMaterialXFactory::CreateTemplateMaterialX(nullptr, "", material.get());
+    const std::unique_ptr<TMaterialXValues> expected = C::IntersectMaterials(material.get(), templ.get(), true);
+    const std::unique_ptr<TMaterialXValues> snapshot = C::ConvertMaterial(material.get());
+    const std::string what = material->GetMaterialXTypeName() + " " + material->RootAPGClass()->ClassName();
+    EXPECT_EQ(NamesOf(*snapshot), NamesOf(*expected)) << what;
+    EXPECT_EQ(snapshot->Compare(*expected)->ParameterValuePairList().Count(), 0) << what;
+    EXPECT_EQ(expected->Compare(*snapshot)->ParameterValuePairList().Count(), 0) << what;
+  }
+  EXPECT_GE(materials.size(), 60u);
+}
+
 TEST_F(ConverterStructures, ASoilCarriedOntoAnotherModelRecordsWhatChanged) {
   QvxPtr<TQvxMaterialX> hardening = Answering(test::HardeningSoilX());
   QvxPtr<TQvxMaterialX> other = Answering(test::MakeSoilMaterialX(mxsmmMohrCoulomb), 2);

@@ -1,9 +1,13 @@
 #include "materials/framework/commands/MaterialXValuesConverter.h"
 
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/MathHelpers.h"
+#include "materials/framework/classes/QvxSoilMaterialX.h"
 #include "materials/framework/classes/SoilMaterialXEnumeratedTypes.h"
+#include "materials/framework/classes/StructuralMaterialXEnumeratedTypes.h"
 #include "materials/framework/config/MaterialXIPDependencyEvaluator.h"
 #include "materials/framework/core/MaterialXFactory.h"
 #include "materials/framework/core/MaterialXRegistries.h"
@@ -33,6 +37,51 @@ TIncludePropertyFunc psiPermSatTableIncludeFunc() {
 void carry(TQvxMaterialX* AFrom, TQvxMaterialX* ATo, TQvxIntrinsicProperty* AProperty, TMaterialXValues& AResult) {
   TMaterialXTools::ApplyIntrinsicPropertyToMaterial(ATo, AProperty);
   AResult.ParameterValuePairList().AddParameter(AProperty);
+}
+
+// The template of the material as CreateTemplateMaterialX makes it outside a
+// manager (a material of its class without model, switched to the material's
+// root), with the root's tree built once instead of twice (the switch builds a
+// template of the root, then rebuilds the material after it): a material built
+// under the root at once takes the persistent values of the one without model
+// wherever both declare a property identically, in walk order, as the switch
+// carries them over.
+QvxPtr<TQvxMaterialX> templateOf(TQvxMaterialX* AMaterialX) {
+  const TQvxMaterialXClass* materialClass = &AMaterialX->MaterialXClassType();
+  const bool isSoil = materialClass->InheritsFrom(&TQvxSoilMaterialX::StaticClassType());
+  const TValue none = TValue::FromInteger(isSoil ? static_cast<std::int64_t>(TMXSoil_MaterialModel::mxsmmNone)
+                                                 : static_cast<std::int64_t>(mxsmtNoMaterialType));
+  const TMXAssociatedParameterGroupClass* emptyRoot = TMaterialXRegistries::GetRootAPGFor(materialClass, none);
+  QvxPtr<TQvxMaterialX> empty =
+      TMaterialXFactory::CreateMaterialXOfClass(nullptr, "", materialClass, emptyRoot, AMaterialX->PropertyQueryFunc());
+  // The same root: the switch would rebuild the derived collections only, to the same values.
+  if (AMaterialX->RootAPGClass() == emptyRoot) return empty;
+  QvxPtr<TQvxMaterialX> built = TMaterialXFactory::CreateMaterialXOfClass(
+      nullptr, "", materialClass, AMaterialX->RootAPGClass(), AMaterialX->PropertyQueryFunc());
+  std::unordered_map<std::string, TQvxIntrinsicProperty*> own;
+  std::unordered_map<std::string, TQvxIntrinsicProperty*> fresh;
+  TMaterialXFactory::GetUniquePersistentIPsFromMaterialX(empty.get(), own);
+  TMaterialXFactory::GetUniquePersistentIPsFromMaterialX(built.get(), fresh);
+  built->SetIsUnderConstruction(true);
+  struct TLeave {
+    TQvxMaterialX* Material;
+    ~TLeave() { Material->SetIsUnderConstruction(false); }
+  } leave{built.get()};
+  TMaterialXTools::EnumeratePropertyCollections(built.get(), [&](TMXPropertyCollection* ACollection) {
+    for (int i = 0; i < ACollection->GetIntrinsicPropertiesCount(); ++i) {
+      TQvxIntrinsicProperty* target = ACollection->GetIntrinsicProperty(i);
+      if (!target) continue;
+      auto unique = fresh.find(target->Name());
+      if (unique == fresh.end() || unique->second != target) continue;
+      auto source = own.find(target->Name());
+      if (source == own.end()) continue;
+      const TQvxIntrinsicPropertyDeclaration* declaration = target->Declaration();
+      if (declaration && source->second->Declaration() && declaration->IsIdentical(source->second->Declaration()))
+        target->Assign(source->second);
+    }
+    return false;
+  });
+  return built;
 }
 
 }  // namespace material_x_values_converter
@@ -115,7 +164,8 @@ std::unique_ptr<TMaterialXValues> TMaterialXValuesConverter::IntersectMaterials(
 }
 
 std::unique_ptr<TMaterialXValues> TMaterialXValuesConverter::ConvertMaterial(TQvxMaterialX* AMaterialX) {
-  QvxPtr<TQvxMaterialX> defaults = TMaterialXFactory::CreateTemplateMaterialX(nullptr, "", AMaterialX);
+  if (!AMaterialX) throw EArgumentNilException("Argument must not be nil");
+  QvxPtr<TQvxMaterialX> defaults = templateOf(AMaterialX);
   return IntersectMaterials(AMaterialX, defaults.get(), true);
 }
 

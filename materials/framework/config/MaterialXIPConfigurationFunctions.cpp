@@ -7,10 +7,14 @@ namespace qvx {
 
 namespace {
 
+// The names the rules read are made once (static): a rule runs on every
+// reconfiguration of a material, and a literal became a new string each time.
+
 // Undrained (C) and non-porous soils have neither of the parameters these rules guard.
 bool isUndrainedCOrNonPorous(TQvxMaterialX* AMaterialX) {
+  static const std::string name("DrainageType");
   const TMXSoil_DrainageType drainage =
-      TMaterialXTools::GetInternalEnumValueFrom<TMXSoil_DrainageType>(AMaterialX, "DrainageType");
+      TMaterialXTools::GetInternalEnumValueFrom<TMXSoil_DrainageType>(AMaterialX, name);
   return drainage == mxsdtUndrainedC || drainage == mxsdtNonPorous;
 }
 
@@ -22,7 +26,8 @@ TQvxIntrinsicPropertyDeclaration* derivedDeclarationOf(TQvxMaterialX* AMaterialX
 }
 
 TMXCommon_ClientGeometry clientGeometryOf(TQvxMaterialX* AMaterialX) {
-  return TMaterialXTools::GetUserEnumValueFrom<TMXCommon_ClientGeometry>(AMaterialX, "ClientGeometry");
+  static const std::string name("ClientGeometry");
+  return TMaterialXTools::GetUserEnumValueFrom<TMXCommon_ClientGeometry>(AMaterialX, name);
 }
 
 }  // namespace
@@ -91,8 +96,9 @@ TVisibilityFunction TMXIPConfigurationFunctions::Get3DSpecificVisibilityFunction
 TVisibilityFunction TMXIPConfigurationFunctions::GetSoilModelSpecificVisibilityGetter(
     TMXSoil_MaterialModel_Set ASoilModelsWhereVisible) {
   return [ASoilModelsWhereVisible](TQvxMaterialX* AMaterialX) {
+    static const std::string name("SoilModel");
     return ASoilModelsWhereVisible.Contains(
-               TMaterialXTools::GetInternalEnumValueFrom<TMXSoil_MaterialModel>(AMaterialX, "SoilModel"))
+               TMaterialXTools::GetInternalEnumValueFrom<TMXSoil_MaterialModel>(AMaterialX, name))
                ? mxvVisible
                : mxvHidden;
   };
@@ -120,11 +126,13 @@ TVisibilityFunction TMXIPConfigurationFunctions::GetUndrainedBehaviourCheckerFor
 TVisibilityFunction TMXIPConfigurationFunctions::GetPredefinedCrossSectionVisibilityGetter(
     std::vector<TMXStructural_PredefinedCrossSectionType> APredefinedCrossSectionTypesForVisible) {
   return [types = std::move(APredefinedCrossSectionTypesForVisible)](TQvxMaterialX* AMaterialX) {
-    if (TMaterialXTools::GetInternalEnumValueFrom<TMXStructural_CrossSectionType>(AMaterialX, "CrossSectionType") ==
+    static const std::string crossSection("CrossSectionType");
+    static const std::string predefined("PredefinedCrossSectionType");
+    if (TMaterialXTools::GetInternalEnumValueFrom<TMXStructural_CrossSectionType>(AMaterialX, crossSection) ==
         mxscstUserDefined)
       return mxvHidden;
-    return isOneOf(TMaterialXTools::GetInternalEnumValueFrom<TMXStructural_PredefinedCrossSectionType>(
-                       AMaterialX, "PredefinedCrossSectionType"),
+    return isOneOf(TMaterialXTools::GetInternalEnumValueFrom<TMXStructural_PredefinedCrossSectionType>(AMaterialX,
+                                                                                                       predefined),
                    types)
                ? mxvVisible
                : mxvHidden;

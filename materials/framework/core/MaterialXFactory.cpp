@@ -81,9 +81,7 @@ bool hasSameStructure(TMXPropertyCollection* ACollection, TMXPropertyCollection*
 }
 
 // The parent object of a collection: the collection above it or the material.
-TQvxObservableObject* parentOf(TMXPropertyCollection* ACollection) {
-  return CachedDynamicCast<TQvxObservableObject>(ACollection->GetParent());
-}
+TQvxObservableObject* parentOf(TMXPropertyCollection* ACollection) { return ACollection->LinkedParent(); }
 
 // A static-equivalent copy of AProperty, owned by AOwner, holding its value.
 QvxPtr<TQvxIntrinsicProperty> staticCopyOf(TQvxIntrinsicProperty* AProperty, TQvxObservableObject* AOwner) {
@@ -130,6 +128,29 @@ public:
 private:
   TQvxObject* FObject;
 };
+
+// Gives a material just made its first name. While the open undo step holds the
+// material's creation, the rename keeps no backup of the whole material (a copy
+// of its tree): undoing the step frees the material anyway, and redoing it
+// brings the material back as it is, under this name, where it was created; only
+// the material's own tree has changed since then, so the name is free there.
+// Elsewhere (no undo, or a creation recorded elsewhere) the rename is recorded
+// as any other.
+void nameNewMaterial(TQvxMaterialX* AMaterialX, const std::string& AName) {
+  TQvxObjectManager* manager = AMaterialX->ObjectManager();
+  const bool createdInOpenStep =
+      manager && manager->RevertEnabled() && manager->UndoSnapshotAlreadyContainsBackupOf(AMaterialX);
+  if (!createdInOpenStep) {
+    AMaterialX->SetNameBasedOnString(AName);
+    return;
+  }
+  struct TUnlock {
+    TQvxMaterialX* Material;
+    bool Was;
+    ~TUnlock() { Material->SetLocked(Was); }
+  } unlock{AMaterialX, AMaterialX->SetLocked(true)};
+  AMaterialX->SetNameBasedOnString(AName);
+}
 
 // Rebuilds an existing material for ARootAPGClass, keeping the values that still fit.
 void switchExistingMaterial(TQvxMaterialX* AMaterialX, const TMXAssociatedParameterGroupClass* ARootAPGClass) {
@@ -255,7 +276,7 @@ QvxPtr<TQvxMaterialX> TMaterialXFactory::CreateMaterialXOfClass(TQvxObjectManage
   ApplyRootAPGTo(material.get(), ARootAPGClass);
   // 6.
   if (!AName.empty()) {
-    material->SetNameBasedOnString(AName);
+    nameNewMaterial(material.get(), AName);
     material->SetIdentification(AName);
   }
   // 7.

@@ -108,6 +108,10 @@ TQvxMaterialX* TMaterialXTools::GetRootMaterialXFrom(TQvxObject* AObject) {
       AObject = property->Owner();
       continue;
     }
+    if (auto* collection = As<TMXPropertyCollection>(AObject)) {
+      AObject = collection->LinkedParent();
+      continue;
+    }
     if (auto* material = As<TQvxMaterialX>(AObject)) return material;
     if (auto* parentable = As<TQvxParentableObject>(AObject)) AObject = parentable->GetParent();
     else return nullptr;
@@ -694,20 +698,73 @@ bool TMaterialXIPCache::TPropertyCachesRec::TryGetCachedProperty(const TMXPrehas
                                                                  TGetPropertyFilterRec AFilter,
                                                                  TQvxIntrinsicProperty*& AIntrinsicProperty) const {
   if (AFilter.AllowNonDerived) {
-    auto it = FNonDerived.find(key);
-    if (it != FNonDerived.end()) {
-      AIntrinsicProperty = it->second;
+    if (TQvxIntrinsicProperty* found = FNonDerived.Find(key)) {
+      AIntrinsicProperty = found;
       return true;
     }
     if (!AFilter.AllowDerived) return false;
   }
   if (AFilter.AllowDerived) {
-    auto it = FDerived.find(key);
-    if (it == FDerived.end()) return false;
-    AIntrinsicProperty = it->second;
+    TQvxIntrinsicProperty* found = FDerived.Find(key);
+    if (!found) return false;
+    AIntrinsicProperty = found;
     return true;
   }
   return false;
+}
+
+// ---------------------------------------------------------------------------
+// TMXPropertyByNameTable
+
+void TMXPropertyByNameTable::Reserve(std::size_t ACount) {
+  // At most half full: probes stay short.
+  std::size_t capacity = 16;
+  while (capacity < 2 * ACount) capacity *= 2;
+  if (capacity > FEntries.size()) grow(capacity);
+}
+
+void TMXPropertyByNameTable::grow(std::size_t ACapacity) {
+  std::vector<TEntry> old = std::move(FEntries);
+  FEntries.assign(ACapacity, TEntry{});
+  FSize = 0;
+  for (const TEntry& entry : old)
+    if (entry.Property) {
+      entryFor(TMXPrehashedName{entry.Name, entry.Hash}) = entry;
+      ++FSize;
+    }
+}
+
+TMXPropertyByNameTable::TEntry& TMXPropertyByNameTable::entryFor(const TMXPrehashedName& AName) {
+  const std::size_t mask = FEntries.size() - 1;
+  for (std::size_t i = AName.Hash & mask;; i = (i + 1) & mask) {
+    TEntry& entry = FEntries[i];
+    if (!entry.Property || (entry.Hash == AName.Hash && TMXNameEqualAsciiCI{}(entry.Name, AName.Name))) return entry;
+  }
+}
+
+void TMXPropertyByNameTable::AddIfAbsent(const TMXPrehashedName& AName, TQvxIntrinsicProperty* AProperty) {
+  if (2 * (FSize + 1) > FEntries.size()) Reserve(FSize + 1);
+  TEntry& entry = entryFor(AName);
+  if (entry.Property) return;
+  entry = {AName.Name, AName.Hash, AProperty};
+  ++FSize;
+}
+
+void TMXPropertyByNameTable::Set(const TMXPrehashedName& AName, TQvxIntrinsicProperty* AProperty) {
+  if (2 * (FSize + 1) > FEntries.size()) Reserve(FSize + 1);
+  TEntry& entry = entryFor(AName);
+  if (!entry.Property) ++FSize;
+  entry = {AName.Name, AName.Hash, AProperty};
+}
+
+TQvxIntrinsicProperty* TMXPropertyByNameTable::Find(const TMXPrehashedName& AName) const {
+  if (FEntries.empty()) return nullptr;
+  const std::size_t mask = FEntries.size() - 1;
+  for (std::size_t i = AName.Hash & mask;; i = (i + 1) & mask) {
+    const TEntry& entry = FEntries[i];
+    if (!entry.Property) return nullptr;
+    if (entry.Hash == AName.Hash && TMXNameEqualAsciiCI{}(entry.Name, AName.Name)) return entry.Property;
+  }
 }
 
 void TMaterialXIPCache::EnableCaching() {
@@ -742,26 +799,29 @@ TMaterialXIPCache::TPropertyCachesRec* TMaterialXIPCache::PopulateCacheFor(TQvxO
   // are alike), so that they are not rehashed on the way.
   static std::size_t derivedHint = 0;
   static std::size_t nonDerivedHint = 0;
-  record->FDerived.reserve(derivedHint);
-  record->FNonDerived.reserve(nonDerivedHint);
+  record->FDerived.Reserve(derivedHint);
+  record->FNonDerived.Reserve(nonDerivedHint);
   TMaterialXTools::EnumeratePropertyCollections(ARootObject, [&](TMXPropertyCollection* ACollection) {
-    TMXPropertyByNameMap& map = ACollection->CollectionClassType().GetConstructorType() == mxpctDerived
-                                    ? record->FDerived
-                                    : record->FNonDerived;
+    TMXPropertyByNameTable& table = ACollection->CollectionClassType().GetConstructorType() == mxpctDerived
+                                        ? record->FDerived
+                                        : record->FNonDerived;
     const int count = ACollection->GetIntrinsicPropertiesCount();
     for (int i = 0; i < count; ++i)
-      if (TQvxIntrinsicProperty* property = ACollection->GetIntrinsicProperty(i))
-        map.try_emplace(declaredNameOf(property), property);
+      if (TQvxIntrinsicProperty* property = ACollection->GetIntrinsicProperty(i)) {
+        const std::string_view name = declaredNameOf(property);
+        table.AddIfAbsent(TMXPrehashedName{name, TMXNameHashAsciiCI{}(name)}, property);
+      }
     return false;
   });
-  derivedHint = record->FDerived.size();
-  nonDerivedHint = record->FNonDerived.size();
+  derivedHint = record->FDerived.Size();
+  nonDerivedHint = record->FNonDerived.Size();
   const int ownCount = ARootObject->GetIntrinsicPropertiesCount();
   for (int i = 0; i < ownCount; ++i)
     if (TQvxIntrinsicProperty* property = ARootObject->GetIntrinsicProperty(i)) {
       const std::string_view name = declaredNameOf(property);
-      record->FOwn.try_emplace(name, property);
-      record->FOwnHashBits |= std::uint64_t{1} << (TMXNameHashAsciiCI{}(name) % 64);
+      const std::size_t hash = TMXNameHashAsciiCI{}(name);
+      record->FOwn.AddIfAbsent(TMXPrehashedName{name, hash}, property);
+      record->FOwnHashBits |= std::uint64_t{1} << (hash % 64);
     }
   TPropertyCachesRec* result = record.get();
   lastRecord() = {};
@@ -831,9 +891,8 @@ bool TMaterialXIPCache::TryGetCachedOwnAndTreeProperty(TQvxObservableObject* ARo
   // One hash for the probes of the own and the tree's maps.
   const TMXPrehashedName name{APropertyName, TMXNameHashAsciiCI{}(APropertyName)};
   if (record->FOwnHashBits & (std::uint64_t{1} << (name.Hash % 64))) {
-    auto it = record->FOwn.find(name);
-    if (it != record->FOwn.end()) {
-      AOwn = it->second;
+    if (TQvxIntrinsicProperty* own = record->FOwn.Find(name)) {
+      AOwn = own;
       if (AOwn->IsDerived() ? AFilter.AllowDerived : AFilter.AllowNonDerived) return true;
     }
   }
@@ -856,8 +915,9 @@ void TMaterialXIPCache::CacheProperty(TQvxObservableObject* ARootObject, TQvxInt
     slot = std::make_unique<TPropertyCachesRec>();
     slot->FStructureSerial = currentSerialOf(ARootObject);
   }
-  auto& map = AIntrinsicProperty->IsDerived() ? slot->FDerived : slot->FNonDerived;
-  map.insert_or_assign(declaredNameOf(AIntrinsicProperty), AIntrinsicProperty);
+  TMXPropertyByNameTable& table = AIntrinsicProperty->IsDerived() ? slot->FDerived : slot->FNonDerived;
+  const std::string_view name = declaredNameOf(AIntrinsicProperty);
+  table.Set(TMXPrehashedName{name, TMXNameHashAsciiCI{}(name)}, AIntrinsicProperty);
 }
 
 }  // namespace qvx

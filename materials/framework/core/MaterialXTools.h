@@ -17,6 +17,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -268,10 +269,36 @@ struct TMXNameEqualAsciiCI {
     return (*this)(ALeft, ARight.Name);
   }
 };
-// Keyed by views of the properties' declared names (a property's name is its
-// declaration's, which outlives it), so that filling a map copies no name.
-using TMXPropertyByNameMap =
-    std::unordered_map<std::string_view, TQvxIntrinsicProperty*, TMXNameHashAsciiCI, TMXNameEqualAsciiCI>;
+// Properties by name without regard to ASCII case, keyed by views of the
+// properties' declared names (a property's name is its declaration's, which
+// outlives it), so that filling the table copies no name. One flat array with
+// open addressing, each entry keeping its name's hash: a table is filled from a
+// whole tree (about a thousand names) after every reconfiguration, and a node
+// per name made each fill as many allocations and scattered probes.
+class TMXPropertyByNameTable {
+public:
+  // Room for ACount names without growing.
+  void Reserve(std::size_t ACount);
+  std::size_t Size() const { return FSize; }
+  // Keeps the first property of a name; AProperty is not null.
+  void AddIfAbsent(const TMXPrehashedName& AName, TQvxIntrinsicProperty* AProperty);
+  // Replaces the property of the name or adds it.
+  void Set(const TMXPrehashedName& AName, TQvxIntrinsicProperty* AProperty);
+  // Null when the table holds no property of the name.
+  TQvxIntrinsicProperty* Find(const TMXPrehashedName& AName) const;
+
+private:
+  struct TEntry {
+    std::string_view Name;
+    std::size_t Hash = 0;
+    TQvxIntrinsicProperty* Property = nullptr;  // null: a free entry
+  };
+  TEntry& entryFor(const TMXPrehashedName& AName);
+  void grow(std::size_t ACapacity);
+
+  std::vector<TEntry> FEntries;
+  std::size_t FSize = 0;
+};
 
 // The name-to-property cache per root object, used only between EnableCaching
 // and the matching DisableCaching (calls nest). Every operation but the
@@ -285,11 +312,11 @@ public:
                               TQvxIntrinsicProperty*& AIntrinsicProperty) const;
     bool TryGetCachedProperty(const TMXPrehashedName& APropertyName, TGetPropertyFilterRec AFilter,
                               TQvxIntrinsicProperty*& AIntrinsicProperty) const;
-    TMXPropertyByNameMap FDerived;
-    TMXPropertyByNameMap FNonDerived;
+    TMXPropertyByNameTable FDerived;
+    TMXPropertyByNameTable FNonDerived;
     // The root's own properties (asked before its collections), and one bit per
     // own name's hash modulo 64, so that most probes skip that map.
-    TMXPropertyByNameMap FOwn;
+    TMXPropertyByNameTable FOwn;
     std::uint64_t FOwnHashBits = 0;
     // The structure serial of the root's material when the record was filled.
     std::uint64_t FStructureSerial = 0;

@@ -40,9 +40,12 @@ void TQvxMaterialX::ConstructCreate(TQvxObjectManager* AObjectManager) {
 }
 
 void TQvxMaterialX::_Destroy() {
+  // Collections remember their parent (see TMXPropertyCollection::LinkedParent).
+  TMXPropertyCollection::ForgetParentLinks();
   FConstructionParameters.reset();
   FUsersPropertiesObserver.DetachFromAll();
   inherited::_Destroy();
+  TMXPropertyCollection::ForgetParentLinks();
 }
 
 void TQvxMaterialX::_InitializeIntrinsicPropsWithoutRevert() {

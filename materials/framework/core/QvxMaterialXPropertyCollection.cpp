@@ -41,11 +41,57 @@ void TMXPropertyCollection::InsertIntrinsicProperty(int AIndex, QvxPtr<TQvxIntri
   propertyAdded(property);
 }
 
+namespace {
+
+// Counts the destructions of collections and materials (the objects a
+// collection's parent can be); starts at 1, so that a link never made is stale.
+std::atomic<std::uint64_t>& parentLinkEpoch() {
+  static std::atomic<std::uint64_t> epoch{1};
+  return epoch;
+}
+
+}  // namespace
+
+void TMXPropertyCollection::ForgetParentLinks() { parentLinkEpoch().fetch_add(1, std::memory_order_acq_rel); }
+
+void TMXPropertyCollection::_Destroy() {
+  // Before and after: the collection's identifier leaves the register in between,
+  // and a link made meanwhile (its own collections, freed with it) is dropped too.
+  ForgetParentLinks();
+  inherited::_Destroy();
+  ForgetParentLinks();
+}
+
+// A remembered parent is still the answer of GetParent when it holds the
+// collection's parent identifier, issued by the register the collection looks
+// in, and is alive: a collection or a material is destroyed only with the epoch
+// counted up, and parents of other classes are never remembered. (The first
+// entry of an identifier answers a lookup; the remembered parent was that entry,
+// and another entry can only come first after it has left the register.)
+TQvxObservableObject* TMXPropertyCollection::LinkedParent() const {
+  const TUniqueID& id = ParentID();
+  if (id.IsEmpty()) return nullptr;
+  const std::uint64_t epoch = parentLinkEpoch().load(std::memory_order_acquire);
+  TUniqueIDRegister* uidRegister = DefaultUIDRegister();
+  if (FParentLinkEpoch.load(std::memory_order_acquire) == epoch) {
+    TQvxObservableObject* link = FParentLink.load(std::memory_order_acquire);
+    if (link && link->HasUniqueIDAssigned() && link->IssuingUIDRegister() == uidRegister &&
+        TUniqueID::SameIDs(link->UniqueID(), id))
+      return link;
+  }
+  TQvxObservableObject* parent = GetParent();
+  using materialx_tools_detail::As;
+  const bool remembered = parent && (As<TMXPropertyCollection>(parent) || As<TQvxMaterialX>(parent));
+  FParentLink.store(remembered ? parent : nullptr, std::memory_order_release);
+  FParentLinkEpoch.store(remembered ? epoch : 0, std::memory_order_release);
+  return parent;
+}
+
 TMXPropertyCollection* TMXPropertyCollection::GetRootPropertyCollection() {
   TMXPropertyCollection* collection = this;
   // Parents are found by identifier; a chain that loops back is cut where it meets itself.
   for (int guard = 0; guard < 10000; ++guard) {
-    auto* parent = materialx_tools_detail::As<TMXPropertyCollection>(collection->GetParent());
+    auto* parent = materialx_tools_detail::As<TMXPropertyCollection>(collection->LinkedParent());
     if (!parent || parent == this) break;
     collection = parent;
   }

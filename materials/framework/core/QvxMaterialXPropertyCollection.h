@@ -8,6 +8,8 @@
 // the material's tree, reconfigures the material once.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -94,6 +96,14 @@ public:
   void InsertIntrinsicProperty(int AIndex, QvxPtr<TQvxIntrinsicProperty> AIntrinsicProperty);
   // The topmost collection of the parent chain (itself at the top).
   TMXPropertyCollection* GetRootPropertyCollection();
+  // What GetParent answers, without looking the identifier up each time: the
+  // parent found last is remembered while it still answers to the collection's
+  // parent identifier in the collection's register and no collection or
+  // material has been destroyed since (the remembered one may have been).
+  TQvxObservableObject* LinkedParent() const;
+  // Forgets every collection's remembered parent; run whenever a collection or
+  // a material is destroyed.
+  static void ForgetParentLinks();
 
   // ---- change depth, per root collection
   void BeginChange();
@@ -122,6 +132,7 @@ public:
   std::vector<TQvxObject*> AdditionalObjectsToShow() override;
 
 protected:
+  void _Destroy() override;
   // Run inside a change of one of the collection's properties.
   virtual void DoPropertyChanged(TQvxObject* AObject) {}
   // Run after that change has been handled.
@@ -130,6 +141,10 @@ protected:
 private:
   void propertyAdded(TQvxIntrinsicProperty* AIntrinsicProperty);
   static std::map<const TMXPropertyCollection*, int>& changeDepths();
+
+  // The parent found last and the destruction count it was found under.
+  mutable std::atomic<TQvxObservableObject*> FParentLink{nullptr};
+  mutable std::atomic<std::uint64_t> FParentLinkEpoch{0};
 };
 
 }  // namespace qvx
