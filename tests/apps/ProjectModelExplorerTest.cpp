@@ -315,6 +315,18 @@ TEST_P(ProjectModelExplorerTest, CheckingAPhaseSwitchesTheProjectToIt) {
   // The model of the new phase, with both clusters shown.
   ASSERT_NE(Soil(1), nullptr);
   EXPECT_TRUE(ClusterShown(1) && ClusterShown(2));
+  EXPECT_FALSE(Explorer->IsStale());
+
+  // A phase change made elsewhere: the explorer's entities are gone, so it
+  // leaves the view alone until it is built again, and an object of the old
+  // model checked or unchecked stands for its namesake in the new one.
+  ASSERT_EQ(Opened.Manager->SetPhaseNr(before), ceNone);
+  EXPECT_TRUE(Explorer->IsStale());
+  Explorer->SetChecked(Soil(1), false);
+  EXPECT_FALSE(Explorer->IsStale());
+  EXPECT_FALSE(ClusterShown(2));
+  EXPECT_TRUE(ClusterShown(1));
+  EXPECT_TRUE(Phase(current)->Checked());
 }
 
 // The auto mapping comes from the user's settings file of the application; a

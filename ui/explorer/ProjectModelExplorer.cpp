@@ -497,12 +497,20 @@ void TProjectModelExplorer::Rebuild() {
   FTranslator.SetModel(model.get());
   FTranslator.Translate();
   FModel = std::move(model);
+  FBuiltPhase = FDataModel ? FDataModel->PhaseNr() : -1;
+  FBuiltStep = FDataModel ? FDataModel->StepNr() : -1;
   for (std::int32_t list = kProjectSoilList; list <= kProjectBoundaryConditionList; ++list) {
     const TQvxObjectList* objects = FModel->SourceList(list);
     for (int i = 0; i < objects->Count(); ++i)
       static_cast<TProjectModelObject*>(objects->GetItem(i))->AttachObserver(FObjectObserver.get());
   }
   applyCheckStates();
+  if (OnRebuilt) OnRebuilt();
+}
+
+bool TProjectModelExplorer::IsStale() const {
+  return FDataModel && FModel &&
+         (!FDataModel->IsUpToDate() || FDataModel->PhaseNr() != FBuiltPhase || FDataModel->StepNr() != FBuiltStep);
 }
 
 bool TProjectModelExplorer::insideCut(TEntity* AEntity) const {
@@ -516,6 +524,7 @@ bool TProjectModelExplorer::insideCut(TEntity* AEntity) const {
 
 bool TProjectModelExplorer::ShownInView(const TProjectModelObject* AObject) const {
   if (!FViewStates || !AObject) return false;
+  if (IsStale()) return AObject->Checked();
   std::vector<TEntity*> entities;
   CollectEntities(AObject, entities);
   if (entities.empty()) return AObject->Checked();
@@ -530,6 +539,29 @@ bool TProjectModelExplorer::ShownInView(const TProjectModelObject* AObject) cons
 }
 
 void TProjectModelExplorer::SetChecked(TProjectModelObject* AObject, bool AValue) {
+  // An object of a model built before a step change stands for entities that are gone: it is found again by its
+  // caption in the new model.
+  if (AObject && IsStale()) {
+    const TProjectModelKind kind =
+        AObject->Kind() == TProjectModelKind::pmkCategory ? TProjectModelKind::pmkRoot : AObject->Kind();
+    const std::string caption = AObject->Caption();
+    const bool category = AObject->Kind() == TProjectModelKind::pmkCategory;
+    const bool root = AObject == FModel->Root();
+    Rebuild();
+    if (root) AObject = FModel->Root();
+    else if (category) {
+      AObject = nullptr;
+      for (TQvxObservableObject* child : FModel->Root()->Children())
+        if (static_cast<TProjectModelObject*>(child)->Caption() == caption)
+          AObject = static_cast<TProjectModelObject*>(child);
+    } else {
+      AObject = FModel->ObjectByCaption(kind, caption);
+    }
+  }
+  setChecked(AObject, AValue);
+}
+
+void TProjectModelExplorer::setChecked(TProjectModelObject* AObject, bool AValue) {
   if (!AObject || !FModel) return;
   if (AObject->Kind() == TProjectModelKind::pmkPhase) {
     const bool current = IsCurrentPhase && IsCurrentPhase(AObject->Stage());
@@ -555,7 +587,7 @@ void TProjectModelExplorer::objectChanged(TObject* ASender) {
   auto* object = dynamic_cast<TProjectModelObject*>(ASender);
   // A command (or its undo) set "Shown": the check state follows.
   if (object && object->IsModelItem() && object->ShownValue() != object->Checked())
-    SetChecked(object, object->ShownValue());
+    setChecked(object, object->ShownValue());
 }
 
 std::vector<TProjectModelObject*> TProjectModelExplorer::SelectedObjects() {
@@ -573,10 +605,14 @@ std::vector<TProjectModelObject*> TProjectModelExplorer::SelectedObjects() {
 bool TProjectModelExplorer::CutTo(const std::vector<TProjectModelObject*>& AObjects) {
   std::vector<TQvxObservableObject*> sources(AObjects.begin(), AObjects.end());
   std::erase(sources, nullptr);
+  if (IsStale()) return false;
   QvxPtr<TCutVolume> cut = TCutVolume::Cut(nullptr, sources, &GeometryOfProjectModelObject);
   if (!cut) return false;
   cut->SetSourceGeometry(&GeometryOfProjectModelObject);
   FCut = std::move(cut);
+  FCutSources.clear();
+  for (TProjectModelObject* object : AObjects)
+    if (object) FCutSources.push_back(object->Caption());
   visibilityChanged();
   return true;
 }
@@ -584,6 +620,7 @@ bool TProjectModelExplorer::CutTo(const std::vector<TProjectModelObject*>& AObje
 void TProjectModelExplorer::RemoveCut() {
   if (!FCut) return;
   FCut.reset();
+  FCutSources.clear();
   visibilityChanged();
 }
 
@@ -653,7 +690,8 @@ void TProjectModelExplorer::applyCheckStates() {
 }
 
 void TProjectModelExplorer::visibilityChanged() {
-  if (FApplying || !FModel || !FViewStates) return;
+  // Entities of a model built before a step change are gone: nothing is touched until the explorer is built again.
+  if (FApplying || !FModel || !FViewStates || IsStale()) return;
   bool changed = false;
   FViewStates->BeginUpdate();
   TryFinally(
@@ -693,9 +731,14 @@ TProjectModelTree::TProjectModelTree(IModelTreeView* AView, TProjectModelExplore
   });
 }
 
-TProjectModelTree::~TProjectModelTree() { ClassTranslator()->SetTree(nullptr); }
+TProjectModelTree::~TProjectModelTree() {
+  FExplorer.OnRebuilt = nullptr;
+  ClassTranslator()->SetTree(nullptr);
+}
 
 void TProjectModelTree::Attach() {
+  // A new model has a new root.
+  FExplorer.OnRebuilt = [this] { Attach(); };
   ClassTranslator()->SetSourceControllers(&FExplorer.Translator());
   SetRootObject(FExplorer.Model() ? FExplorer.Model()->Root() : nullptr);
   SetForcedCurrentPhase(FExplorer.ShownPhase());

@@ -222,6 +222,14 @@ public:
                   TQvxObjectManager* AObjectManager = nullptr);
   // Builds again from the same model (after a step or phase change).
   void Rebuild();
+  // Whether the model's entities were built again since the explorer's model
+  // was made (a step or phase change): until it is built again, the explorer
+  // leaves the view's states alone.
+  bool IsStale() const;
+  // Builds again when stale.
+  void EnsureCurrent() {
+    if (IsStale()) Rebuild();
+  }
 
   TProjectModel* Model() const { return FModel.get(); }
   TCTProjectModelToControllers& Translator() { return FTranslator; }
@@ -258,8 +266,9 @@ public:
   bool CutTo(const std::vector<TProjectModelObject*>& AObjects);
   // The whole model again (as the check states say).
   void RemoveCut();
-  // The cut the view is limited to (null when none).
+  // The cut the view is limited to (null when none), and the captions of the objects it was made of.
   TCutVolume* Cut() const { return FCut.get(); }
+  const std::vector<std::string>& CutSources() const { return FCutSources; }
 
   // Told after the view's states changed through the explorer.
   std::function<void()> OnViewStatesChanged;
@@ -268,22 +277,29 @@ public:
   // Makes the phase stage the project's current phase; true when it did. The
   // explorer builds its model again afterwards.
   std::function<bool(TQvxObservableObject* AStage)> OnSwitchPhase;
+  // Told when the model was built again (its objects are new; the old ones are gone).
+  std::function<void()> OnRebuilt;
 
 private:
   void applyCheckStates();
   void visibilityChanged();
   void objectChanged(TObject* ASender);
+  void setChecked(TProjectModelObject* AObject, bool AValue);
   bool insideCut(TEntity* AEntity) const;
 
   TModel* FDataModel = nullptr;
   const TQvxObservableObjectList* FPhases = nullptr;
   TStateManager* FViewStates = nullptr;
   TQvxObjectManager* FObjectManager = nullptr;
+  // The model's phase and step the explorer's model was made of.
+  std::int32_t FBuiltPhase = -1;
+  std::int32_t FBuiltStep = -1;
   std::unique_ptr<TProjectModel> FModel;
   TCTProjectModelToControllers FTranslator;
   QvxPtr<TQvxBasePhase> FShownPhase;
   QvxPtr<TAutoMapping_Virtual> FAutoMapping;
   QvxPtr<TCutVolume> FCut;
+  std::vector<std::string> FCutSources;
   std::unique_ptr<TObserver> FVisibilityObserver;
   std::unique_ptr<TObserver> FObjectObserver;
   std::unique_ptr<TObserver> FAutoMappingObserver;

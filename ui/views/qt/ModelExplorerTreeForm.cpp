@@ -21,6 +21,7 @@
 #include <string>
 
 #include "core/Observers.h"
+#include "model/datamodel/EntityModel.h"
 #include "core/Translate.h"
 #include "model/AccessStrategyIP_Model.h"
 #include "model/QvxInterpreter_Virtual.h"
@@ -184,7 +185,6 @@ TFrmModelExplorerTree::TFrmModelExplorerTree(QWidget* AParent, const TModelExplo
   bottom->addWidget(FCutLine, 1);
   FUndo = new QPushButton(Translated("&Undo"), this);
   FUndo->setObjectName("btnUndo");
-  FUndo->setToolTip(Translated("Takes back the last edit (Ctrl+Z)"));
   bottom->addWidget(FUndo);
   layout->addLayout(bottom);
   connect(FUndo, &QPushButton::clicked, this, [this] { undo(); });
@@ -193,7 +193,13 @@ TFrmModelExplorerTree::TFrmModelExplorerTree(QWidget* AParent, const TModelExplo
   connect(undoKey, &QShortcut::activated, this, [this] { undo(); });
 
   FExplorer->IsCurrentPhase = ASource.IsCurrentPhase;
-  FExplorer->OnSwitchPhase = ASource.SwitchPhase;
+  if (ASource.SwitchPhase)
+    FExplorer->OnSwitchPhase = [this, switchPhase = ASource.SwitchPhase](TQvxObservableObject* AStage) {
+      if (!switchPhase(AStage)) return false;
+      // The tree of the new phase's model, once the click that asked for it has ended.
+      QTimer::singleShot(0, this, [this] { Refresh(); });
+      return true;
+    };
   FExplorer->SetProject(ASource.Model, ASource.Phases, ASource.ViewStates, ASource.ObjectManager);
   if (!ASource.AppIdentifier.empty()) FExplorer->LoadAutoMapping(ASource.AppIdentifier);
   FExplorer->OnViewStatesChanged = [this] { viewChanged(); };
@@ -215,13 +221,28 @@ TFrmModelExplorerTree::TFrmModelExplorerTree(QWidget* AParent, const TModelExplo
   FSelectionObserver = std::make_unique<TObserver>(TNotifyEvent([this](TObject*) { selectionChanged(); }));
   if (TObservable* selected = FExplorer->Controllers()->SelectedStateObservable())
     selected->AttachObserver(FSelectionObserver.get());
-  // The window goes with its view.
-  if (ASource.View) connect(ASource.View, &QObject::destroyed, this, [this] { close(); });
+  // The window goes with its view, and lets go of the project's objects at once: the project goes next.
+  if (ASource.View)
+    connect(ASource.View, &QObject::destroyed, this, [this] {
+      releaseModel();
+      FExplorer->SetProject(nullptr, nullptr, nullptr, nullptr);
+      FObjectManager = nullptr;
+      FInterpreter = nullptr;
+      FRedraw = nullptr;
+      close();
+    });
+  if (ASource.Model) {
+    FModel = ASource.Model;
+    auto handler = TMulticastEvent<TModel*>::MakeAnonymousHandler([this](TModel*) { modelChanged(); });
+    FModel->OnModelChanged().AddHandler(handler);
+    FModelChanged = handler;
+  }
   resize(360, 600);
   Refresh();
 }
 
 TFrmModelExplorerTree::~TFrmModelExplorerTree() {
+  releaseModel();
   FSelectionObserver->DetachFromAll();
   FTreeView->SetOnMouseDown(nullptr);
   FTreeView->SetOnMouseUp(nullptr);
@@ -237,6 +258,21 @@ void TFrmModelExplorerTree::Refresh() {
   FTreeView->RunBeforePaint();
   FTreeView->viewport()->update();
   refreshSelection();
+}
+
+void TFrmModelExplorerTree::releaseModel() {
+  if (FModel && FModelChanged) FModel->OnModelChanged().RemoveHandler(FModelChanged);
+  FModel = nullptr;
+  FModelChanged.reset();
+}
+
+void TFrmModelExplorerTree::modelChanged() {
+  // The model was built for another step or phase (while it is read): the explorer follows once that is done.
+  QTimer::singleShot(0, this, [this] {
+    if (!FExplorer->IsStale()) return;
+    FExplorer->Rebuild();
+    Refresh();
+  });
 }
 
 void TFrmModelExplorerTree::viewChanged() {
@@ -257,10 +293,17 @@ void TFrmModelExplorerTree::selectionChanged() {
 
 void TFrmModelExplorerTree::refreshSelection() {
   FSelectionPending = false;
-  FUndo->setEnabled(FObjectManager && FObjectManager->UndoCount() > 0);
-  if (TCutVolume* cut = FExplorer->Cut())
-    FCutLine->setText(Translated("Cut to: %1").arg(QString::fromStdString(cut->GetName())));
-  else FCutLine->clear();
+  const bool canUndo = FObjectManager && FObjectManager->UndoCount() > 0;
+  FUndo->setEnabled(canUndo);
+  FUndo->setToolTip(canUndo ? Translated("Undo %1 (Ctrl+Z)").arg(QString::fromStdString(FObjectManager->GetUndoName(0)))
+                            : Translated("Nothing to undo"));
+  if (FExplorer->Cut()) {
+    QStringList sources;
+    for (const std::string& caption : FExplorer->CutSources()) sources << QString::fromStdString(caption);
+    FCutLine->setText(Translated("View cut to: %1").arg(sources.join(", ")));
+  } else {
+    FCutLine->clear();
+  }
   for (auto& [name, editor] : FEditors) {
     (void)name;
     FSelectionRows->removeRow(editor);
@@ -318,6 +361,12 @@ QWidget* TFrmModelExplorerTree::SelectionEditor(const std::string& APropertyName
 }
 
 void TFrmModelExplorerTree::commit(const std::string& APropertyName, bool AValue) {
+  // The objects of a model built before a step change are gone: the window shows the new model instead.
+  if (FExplorer->IsStale()) {
+    FExplorer->Rebuild();
+    Refresh();
+    return;
+  }
   TAggregateList* aggregate = FExplorer->Controllers()->AsAggregateList();
   TQvxIntrinsicProperty* property = aggregate ? aggregate->GetIntrinsicPropertyByName(APropertyName) : nullptr;
   if (property && FInterpreter)
@@ -326,6 +375,11 @@ void TFrmModelExplorerTree::commit(const std::string& APropertyName, bool AValue
 }
 
 void TFrmModelExplorerTree::commitText(const std::string& APropertyName, const QString& AText) {
+  if (FExplorer->IsStale()) {
+    FExplorer->Rebuild();
+    Refresh();
+    return;
+  }
   TAggregateList* aggregate = FExplorer->Controllers()->AsAggregateList();
   TQvxIntrinsicProperty* property = aggregate ? aggregate->GetIntrinsicPropertyByName(APropertyName) : nullptr;
   if (property && FInterpreter)
@@ -428,6 +482,22 @@ QPoint TFrmModelExplorerTree::CheckBoxPoint(const std::string& ACaption) const {
 }
 
 QPoint TFrmModelExplorerTree::EyePoint(const std::string& ACaption) const { return rowPoint(ACaption, 4 + 8); }
+
+bool TFrmModelExplorerTree::IsChecked(const std::string& ACaption) const {
+  TProjectModel* model = FExplorer->Model();
+  if (!model) return false;
+  const std::function<TProjectModelObject*(TProjectModelObject*)> find =
+      [&](TProjectModelObject* AObject) -> TProjectModelObject* {
+    if (AObject->Caption() == ACaption) return AObject;
+    for (TQvxObservableObject* child : AObject->Children())
+      if (TProjectModelObject* found = find(static_cast<TProjectModelObject*>(child))) return found;
+    return nullptr;
+  };
+  TProjectModelObject* object = find(model->Root());
+  return object && object->Checked();
+}
+
+bool TFrmModelExplorerTree::FollowsItsModel() const { return !FExplorer->IsStale(); }
 
 QPoint TFrmModelExplorerTree::CaptionPoint(const std::string& ACaption) const {
   return rowPoint(ACaption, 4 + FTree->GetEyeWidth() + 20 + 16);

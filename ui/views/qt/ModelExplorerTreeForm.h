@@ -24,17 +24,19 @@
 #include <QString>
 #include <QWidget>
 
-class QAction;
-class QFormLayout;
-class QLabel;
-class QMenu;
-class QPushButton;
-
 #include <functional>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "core/MulticastEvent.h"
+
+class QAction;
+class QFormLayout;
+class QLabel;
+class QMenu;
+class QPushButton;
 
 namespace qvx {
 
@@ -92,6 +94,10 @@ public:
   // of the caption, in the tree's viewport; (-1, -1) when no row shows it.
   QPoint CheckBoxPoint(const std::string& ACaption) const;
   QPoint EyePoint(const std::string& ACaption) const;
+  // Whether the first row of the caption is checked (false when no row shows it).
+  bool IsChecked(const std::string& ACaption) const;
+  // Whether the tree shows the model of the project's current step (not one built before a step change).
+  bool FollowsItsModel() const;
   // Where a click hits the caption of the first row of the caption; (-1, -1) when none.
   QPoint CaptionPoint(const std::string& ACaption) const;
 
@@ -113,6 +119,8 @@ private:
   void commitText(const std::string& APropertyName, const QString& AText);
   void undo();
   void viewChanged();
+  void modelChanged();
+  void releaseModel();
 
   QPointer<QWidget> FView;
   std::unique_ptr<TProjectModelExplorer> FExplorer;
@@ -130,6 +138,9 @@ private:
   QPushButton* FUndo = nullptr;
   QLabel* FCutLine = nullptr;
   QMenu* FPopup = nullptr;
+  // The model whose rebuilds (a step or phase change) the window follows, and its handler.
+  TModel* FModel = nullptr;
+  TMulticastEvent<TModel*>::TAnonymousHandlerProc FModelChanged;
 };
 
 // The explorer windows open over the main form (the form's children of this class).
