@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Translate.h"
 #include "model/datamodel/Cluster.h"
 #include "model/datamodel/MshGeometry.h"
 #include "model/datamodel/EntityStates.h"
@@ -177,7 +178,7 @@ TEST_F(ModelExplorerTreeWindowTest, ASharedEditOfTwoSelectedClustersHidesBothAnd
   EXPECT_EQ(shown->checkState(), Qt::Checked);
   auto* elements = dynamic_cast<QLabel*>(window->SelectionEditor("Elements"));
   ASSERT_NE(elements, nullptr);
-  EXPECT_EQ(elements->text().toStdString(), "<Various>");
+  EXPECT_EQ(elements->text().toStdString(), TranslateText("<Various>"));
   Save(*window, "model-explorer-two-selected.png");
 
   // On its box, at the left of its row.
@@ -281,6 +282,14 @@ TEST_F(ModelExplorerTreeWindowTest, ThePopupCutsTheViewToThePileAndRemovesTheCut
   f.RunEvents();
   EXPECT_EQ(ShownElements(f), all);
   EXPECT_TRUE(window->CutLine()->text().isEmpty());
+
+  // Closing the window takes its cut away.
+  ASSERT_TRUE(window->CutTo(pileRow));
+  EXPECT_LT(ShownElements(f), all);
+  window->close();
+  f.RunEvents();
+  EXPECT_TRUE(ModelExplorerTrees(f.Form()).empty());
+  EXPECT_EQ(ShownElements(f), all);
 }
 
 }  // namespace model_explorer_tree_window_test

@@ -242,6 +242,11 @@ TFrmModelExplorerTree::TFrmModelExplorerTree(QWidget* AParent, const TModelExplo
 }
 
 TFrmModelExplorerTree::~TFrmModelExplorerTree() {
+  // The cut is the window's: the view shows the whole model again.
+  if (FExplorer->Cut()) {
+    FExplorer->RemoveCut();
+    if (FRedraw) FRedraw();
+  }
   releaseModel();
   FSelectionObserver->DetachFromAll();
   FTreeView->SetOnMouseDown(nullptr);
@@ -495,6 +500,17 @@ bool TFrmModelExplorerTree::IsChecked(const std::string& ACaption) const {
   };
   TProjectModelObject* object = find(model->Root());
   return object && object->Checked();
+}
+
+bool TFrmModelExplorerTree::CutTo(const std::string& ACaption) {
+  TProjectModel* model = FExplorer->Model();
+  TProjectModelObject* object = nullptr;
+  for (TProjectModelKind kind : {TProjectModelKind::pmkSoil, TProjectModelKind::pmkStructure,
+                                 TProjectModelKind::pmkLoad, TProjectModelKind::pmkBoundaryCondition})
+    if (!object && model) object = model->ObjectByCaption(kind, ACaption);
+  const bool cut = object && FExplorer->CutTo({object});
+  refreshSelection();
+  return cut;
 }
 
 bool TFrmModelExplorerTree::FollowsItsModel() const { return !FExplorer->IsStale(); }

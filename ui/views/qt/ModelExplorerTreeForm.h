@@ -110,6 +110,8 @@ public:
   QLabel* CutLine() const { return FCutLine; }
   // Shows the tree's popup for the row under the point of the tree's viewport.
   void ShowPopupAt(const QPoint& APoint);
+  // Cuts the view to the object of the caption, as the popup does; false when nothing was cut.
+  bool CutTo(const std::string& ACaption);
 
 private:
   QPoint rowPoint(const std::string& ACaption, int AOffset) const;
