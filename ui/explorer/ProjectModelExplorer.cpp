@@ -7,6 +7,7 @@
 #include "commands/OAQvxObservable.h"
 #include "core/Translate.h"
 #include "model/QvxPhases.h"
+#include "model/ScopedRevertLock.h"
 #include "model/datamodel/Cluster.h"
 #include "model/datamodel/EntityRegistry.h"
 #include "model/datamodel/Materials.h"
@@ -151,22 +152,6 @@ std::size_t ElementCount(const TEntities& AEntities) {
   return count;
 }
 
-// Suspends the undo recording of an object manager (none: nothing) for a scope.
-class TRevertLock {
-public:
-  explicit TRevertLock(TQvxObjectManager* AManager) : FManager(AManager) {
-    if (FManager) FManager->LockRevert();
-  }
-  ~TRevertLock() {
-    if (FManager) FManager->UnlockRevert();
-  }
-  TRevertLock(const TRevertLock&) = delete;
-  TRevertLock& operator=(const TRevertLock&) = delete;
-
-private:
-  TQvxObjectManager* FManager;
-};
-
 }  // namespace project_model_explorer
 
 using namespace project_model_explorer;
@@ -190,7 +175,7 @@ bool TProjectModelObject::ShownValue() {
 void TProjectModelObject::setShownQuietly(bool AValue) {
   TIPBoolean* shown = Property<TIPBoolean>("Shown");
   if (!shown || shown->GetValue() == AValue) return;
-  const TRevertLock lock(ObjectManager());
+  const TScopedRevertLock lock(ObjectManager());
   shown->SetValue(AValue);
 }
 
@@ -233,21 +218,21 @@ TProjectModel::TProjectModel(TModel* AModel, const TQvxObservableObjectList* APh
     std::vector<TEntity*> entities;
     CollectEntities(object.get(), entities);
     if (auto* elements = object->Property<TIPInteger>("Elements"); elements && object->IsModelItem()) {
-      const TRevertLock lock(FObjectManager);
+      const TScopedRevertLock lock(FObjectManager);
       elements->SetValue(static_cast<std::int32_t>(ElementCount(entities)));
     }
   }
 }
 
 TProjectModel::~TProjectModel() {
-  const TRevertLock lock(FObjectManager);
+  const TScopedRevertLock lock(FObjectManager);
   FLists.clear();
   FObjects.clear();
 }
 
 TProjectModelObject* TProjectModel::add(TProjectModelKind AKind, const std::string& ACaption,
                                         TProjectModelObject* AParent) {
-  const TRevertLock lock(FObjectManager);
+  const TScopedRevertLock lock(FObjectManager);
   QvxPtr<TProjectModelObject> object = TProjectModelObject::Create(FObjectManager);
   object->FKind = AKind;
   object->FCaption = ACaption;
