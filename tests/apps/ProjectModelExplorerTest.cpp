@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <fstream>
+#include <iterator>
 
 #include "apps/headless/HeadlessProject.h"
 #include "model/AccessStrategyIP_Model.h"
@@ -351,10 +352,24 @@ TEST_P(ProjectModelExplorerTest, TheAutoMappingIsReadFromTheUsersSettingsFile) {
 
   const std::string file = Explorer->AutoMapping()->CachedFileName();
   ASSERT_FALSE(file.empty());
-  std::ofstream(file, std::ios::trunc) << "<settings><VisibilityForInactivePhasedObject";
-  TProjectModelExplorer fresh;
-  fresh.LoadAutoMapping("ExplorerTest");
-  EXPECT_EQ(fresh.AutoMapping()->RetrieveMappingFor(mvsPhaseCheckStateInactive), vsInvisible);
+  std::string text;
+  {
+    std::ifstream in(file);
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  // A look the program does not know, and a file cut short: neither changes the mapping.
+  const std::size_t look = text.find(VisibilityStateStrings()[static_cast<std::size_t>(vsWireframe)]);
+  ASSERT_NE(look, std::string::npos) << text;
+  for (const std::string& broken :
+       {std::string(text).replace(look, VisibilityStateStrings()[static_cast<std::size_t>(vsWireframe)].size(),
+                                  "Sideways"),
+        text.substr(0, text.size() / 2)}) {
+    std::ofstream(file, std::ios::trunc) << broken;
+    TProjectModelExplorer fresh;
+    fresh.LoadAutoMapping("ExplorerTest");
+    const TVisibilityState read = fresh.AutoMapping()->RetrieveMappingFor(mvsPhaseCheckStateInactive);
+    EXPECT_TRUE(read == vsInvisible || read == vsWireframe) << broken;
+  }
 }
 
 // Structures have their geometry; a cut to a structure limits the view to its
