@@ -1,4 +1,5 @@
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
@@ -54,6 +55,15 @@ struct ModelExplorerTreeWindowTest : testing::Test {
   static void Click(TFrmModelExplorerTree& AWindow, const QPoint& APoint, Qt::KeyboardModifiers AKeys = {}) {
     ASSERT_GE(APoint.x(), 0);
     QTest::mouseClick(AWindow.TreeViewport(), Qt::LeftButton, AKeys, APoint);
+    QCoreApplication::processEvents();
+  }
+
+  // A right click: the press and release, then the popup request the window system sends after them.
+  static void RightClick(TFrmModelExplorerTree& AWindow, const QPoint& APoint) {
+    QWidget* viewport = AWindow.TreeViewport();
+    QTest::mouseClick(viewport, Qt::RightButton, {}, APoint);
+    QContextMenuEvent request(QContextMenuEvent::Mouse, APoint, viewport->mapToGlobal(APoint));
+    QCoreApplication::sendEvent(viewport, &request);
     QCoreApplication::processEvents();
   }
 
@@ -251,7 +261,7 @@ TEST_F(ModelExplorerTreeWindowTest, ThePopupCutsTheViewToThePileAndRemovesTheCut
   const int all = ShownElements(f);
   const QImage before = f.Plot().grabFramebuffer();
   Click(*window, window->CaptionPoint(pileRow));
-  window->ShowPopupAt(window->CaptionPoint(pileRow));
+  RightClick(*window, window->CaptionPoint(pileRow));
   f.RunEvents();
   QMenu* popup = window->Popup();
   ASSERT_NE(popup, nullptr);
@@ -271,7 +281,7 @@ TEST_F(ModelExplorerTreeWindowTest, ThePopupCutsTheViewToThePileAndRemovesTheCut
   Save(*window, "model-explorer-cut.png");
   Save(f.Form(), "main-window-cut.png");
 
-  window->ShowPopupAt(window->CaptionPoint(pileRow));
+  RightClick(*window, window->CaptionPoint(pileRow));
   f.RunEvents();
   popup = window->Popup();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(popup));
