@@ -16,6 +16,7 @@
 #include "model/datamodel/Cluster.h"
 #include "model/datamodel/MshGeometry.h"
 #include "model/datamodel/EntityStates.h"
+#include "objects/QvxObjectManager.h"
 #include "project/manager/VistarProjectManager.h"
 #include "tests/support/MainWindowFixture.h"
 #include "ui/views/qt/ModelExplorerTreeForm.h"
@@ -174,6 +175,8 @@ TEST_F(ModelExplorerTreeWindowTest, ASharedEditOfTwoSelectedClustersHidesBothAnd
   std::string soilRow, pileRow;
   TFrmModelExplorerTree* window = OpenWindow(f, soilRow, pileRow);
   ASSERT_NE(window, nullptr);
+  // The project's own steps (those of loading it) are not the window's to take back.
+  EXPECT_FALSE(window->UndoButton()->isEnabled());
   EXPECT_TRUE(window->SelectionCaption()->text().startsWith("No object selected"))
       << window->SelectionCaption()->text().toStdString();
 
@@ -202,8 +205,11 @@ TEST_F(ModelExplorerTreeWindowTest, ASharedEditOfTwoSelectedClustersHidesBothAnd
   Save(*window, "model-explorer-shared-edit.png");
   Save(f.Form(), "main-window-shared-edit.png");
 
+  const int undoDepth = f.Project()->ObjectManager()->UndoCount();
   QTest::mouseClick(window->UndoButton(), Qt::LeftButton);
   f.RunEvents();
+  EXPECT_EQ(f.Project()->ObjectManager()->UndoCount(), undoDepth - 1);
+  EXPECT_FALSE(window->UndoButton()->isEnabled());
   EXPECT_TRUE(ClusterShown(f, 1));
   EXPECT_TRUE(ClusterShown(f, 2));
   ASSERT_NE(dynamic_cast<QCheckBox*>(window->SelectionEditor("Shown")), nullptr);

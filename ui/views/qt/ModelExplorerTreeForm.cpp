@@ -298,10 +298,11 @@ void TFrmModelExplorerTree::selectionChanged() {
 
 void TFrmModelExplorerTree::refreshSelection() {
   FSelectionPending = false;
-  const bool canUndo = FObjectManager && FObjectManager->UndoCount() > 0;
-  FUndo->setEnabled(canUndo);
-  FUndo->setToolTip(canUndo ? Translated("Undo %1 (Ctrl+Z)").arg(QString::fromStdString(FObjectManager->GetUndoName(0)))
-                            : Translated("Nothing to undo"));
+  const bool undoable = canUndo();
+  FUndo->setEnabled(undoable);
+  FUndo->setToolTip(undoable
+                        ? Translated("Undo %1 (Ctrl+Z)").arg(QString::fromStdString(FObjectManager->GetUndoName(0)))
+                        : Translated("Nothing to undo"));
   if (FExplorer->Cut()) {
     QStringList sources;
     for (const std::string& caption : FExplorer->CutSources()) sources << QString::fromStdString(caption);
@@ -366,6 +367,14 @@ QWidget* TFrmModelExplorerTree::SelectionEditor(const std::string& APropertyName
 }
 
 void TFrmModelExplorerTree::commit(const std::string& APropertyName, bool AValue) {
+  commitValue(APropertyName, TVarRec(AValue));
+}
+
+void TFrmModelExplorerTree::commitText(const std::string& APropertyName, const QString& AText) {
+  commitValue(APropertyName, TVarRec(AText.toStdString()));
+}
+
+void TFrmModelExplorerTree::commitValue(const std::string& APropertyName, const TVarRec& AValue) {
   // The objects of a model built before a step change are gone: the window shows the new model instead.
   if (FExplorer->IsStale()) {
     FExplorer->Rebuild();
@@ -374,26 +383,31 @@ void TFrmModelExplorerTree::commit(const std::string& APropertyName, bool AValue
   }
   TAggregateList* aggregate = FExplorer->Controllers()->AsAggregateList();
   TQvxIntrinsicProperty* property = aggregate ? aggregate->GetIntrinsicPropertyByName(APropertyName) : nullptr;
-  if (property && FInterpreter)
-    TASIP_Model::GetASIP_Model_ForIP(property).SetValue(property, TVarRec(AValue), FInterpreter, nullptr);
+  if (property && FInterpreter) {
+    const int before = FObjectManager ? FObjectManager->UndoCount() : 0;
+    TASIP_Model::GetASIP_Model_ForIP(property).SetValue(property, AValue, FInterpreter, nullptr);
+    noteEdit(before);
+  }
   selectionChanged();
 }
 
-void TFrmModelExplorerTree::commitText(const std::string& APropertyName, const QString& AText) {
-  if (FExplorer->IsStale()) {
-    FExplorer->Rebuild();
-    Refresh();
-    return;
-  }
-  TAggregateList* aggregate = FExplorer->Controllers()->AsAggregateList();
-  TQvxIntrinsicProperty* property = aggregate ? aggregate->GetIntrinsicPropertyByName(APropertyName) : nullptr;
-  if (property && FInterpreter)
-    TASIP_Model::GetASIP_Model_ForIP(property).SetValue(property, TVarRec(AText.toStdString()), FInterpreter, nullptr);
-  selectionChanged();
+void TFrmModelExplorerTree::noteEdit(int AUndoCountBefore) {
+  if (!FObjectManager) return;
+  const int after = FObjectManager->UndoCount();
+  if (after <= AUndoCountBefore) return;
+  // An edit of the project since the window's last one makes the earlier ones the project's.
+  if (!FOwnEdits.empty() && FOwnEdits.back() != AUndoCountBefore) FOwnEdits.clear();
+  FOwnEdits.push_back(after);
+}
+
+bool TFrmModelExplorerTree::canUndo() const {
+  return FObjectManager && !FOwnEdits.empty() && FOwnEdits.back() == FObjectManager->UndoCount();
 }
 
 void TFrmModelExplorerTree::undo() {
-  if (!FObjectManager || FObjectManager->UndoCount() == 0) return;
+  // Only the window's own edits: the project's other steps (those of loading it among them) are not its to take back.
+  if (!canUndo()) return;
+  FOwnEdits.pop_back();
   FObjectManager->Undo();
   FTreeView->viewport()->update();
   selectionChanged();

@@ -46,6 +46,7 @@ class TObserver;
 class TQvxInterpreter_Virtual;
 class TQvxObjectManager;
 class TQvxObservableObject;
+class TVarRec;
 class TProjectModelTree;
 class TQtVirtualTreeView;
 class TQvxObservableObjectList;
@@ -119,7 +120,10 @@ private:
   void selectionChanged();
   void commit(const std::string& APropertyName, bool AValue);
   void commitText(const std::string& APropertyName, const QString& AText);
+  void commitValue(const std::string& APropertyName, const TVarRec& AValue);
   void undo();
+  void noteEdit(int AUndoCountBefore);
+  bool canUndo() const;
   void viewChanged();
   void modelChanged();
   void releaseModel();
@@ -138,6 +142,8 @@ private:
   QFormLayout* FSelectionRows = nullptr;
   std::vector<std::pair<std::string, QWidget*>> FEditors;
   QPushButton* FUndo = nullptr;
+  // The depths of the project's undo stack after each of the window's own edits, oldest first.
+  std::vector<int> FOwnEdits;
   QLabel* FCutLine = nullptr;
   QMenu* FPopup = nullptr;
   // The model whose rebuilds (a step or phase change) the window follows, and its handler.
