@@ -249,6 +249,7 @@ TEST_P(ProjectModelExplorerTest, ASharedEditOfTwoSelectedClustersAppliesToBothAn
   TQvxObjectManager* objects = Opened.Manager->ObjectManager();
   ASSERT_NE(objects, nullptr);
   ASSERT_EQ(objects->ObjectRegistry()->GetObject(Soil(1)->GetName()), Soil(1));
+  EXPECT_EQ(Soil(1)->GetName().rfind("ExplorerCluster2", 0), 0U) << Soil(1)->GetName();
   const TClusterList& clusters = Opened.Manager->DataModel()->Clusters();
   for (int i = 0; i < clusters.Count(); ++i)
     if (clusters[i]->ID() == 2) {

@@ -236,7 +236,9 @@ TProjectModelObject* TProjectModel::add(TProjectModelKind AKind, const std::stri
   QvxPtr<TProjectModelObject> object = TProjectModelObject::Create(FObjectManager);
   object->FKind = AKind;
   object->FCaption = ACaption;
-  if (FObjectManager) object->SetNameBasedOnString(AKind == TProjectModelKind::pmkRoot ? "Model explorer" : ACaption);
+  // Named apart from the project's own objects ("ExplorerCluster1Sand"), which they stand beside.
+  if (FObjectManager)
+    object->SetNameBasedOnString(AKind == TProjectModelKind::pmkRoot ? "Explorer" : "Explorer " + ACaption);
   else object->SetName("ProjectModel_" + std::to_string(FObjects.size()));
   if (TIPBoolean* shown = object->Property<TIPBoolean>("Shown")) shown->SetValue(true);
   if (!object->IsModelItem())

@@ -127,7 +127,7 @@ class TProjectModel {
 public:
   // AModel may be null (then only the phases); APhases: the project's phase
   // stages (may be null). With AObjectManager (the project's) the objects are
-  // its objects, named after their captions, so that the project's
+  // its objects, named after their captions ("ExplorerCluster1Sand"), so that the project's
   // interpreter reaches their properties and undoes its edits of them; making
   // and freeing them records no undo step.
   TProjectModel(TModel* AModel, const TQvxObservableObjectList* APhases, TQvxObjectManager* AObjectManager = nullptr);
