@@ -5,6 +5,8 @@
 
 #include "model/datamodel/EntityKinds.h"
 #include "model/datamodel/SoilElements.h"
+#include "model/datamodel/Structure.h"
+#include "model/datamodel/StructureEntities.h"
 #include "objects/QvxBaseClasses.h"
 #include "runtime/Exceptions.h"
 #include "ui/explorer/ProjectModelExplorer.h"
@@ -35,10 +37,24 @@ void AddElement(const TSoilElem* AElement, TDoubleAABB& ABox) {
     }
 }
 
+void AddStructure(const TStructure* AStructure, TDoubleAABB& ABox) {
+  if (!AStructure) return;
+  const TStructureNodeList& nodes = AStructure->Nodes();
+  for (int i = 0; i < nodes.Count(); ++i)
+    if (const TNode node = nodes[i]) {
+      const TQvxPointRec& p = node.Coord();
+      ABox.Expand(TVector3d{p.X, p.Y, p.Z});
+    }
+}
+
 void AddEntity(TEntity* AEntity, TDoubleAABB& ABox, int ADepth) {
   if (!AEntity) return;
   if (auto* element = dynamic_cast<TSoilElemEntityAdapter*>(AEntity)) {
     AddElement(element->Adaptee(), ABox);
+    return;
+  }
+  if (auto* structure = dynamic_cast<TStructureEntityAdapter*>(AEntity)) {
+    AddStructure(structure->Adaptee(), ABox);
     return;
   }
   if (ADepth > 1 || AEntity->IsLeaf()) return;
@@ -123,6 +139,12 @@ TDoubleAABB GeometryOfProjectModelObject(TQvxObservableObject* AObject) {
     for (TQvxObservableObject* child : AItem->Children()) add(dynamic_cast<TProjectModelObject*>(child));
   };
   add(dynamic_cast<TProjectModelObject*>(AObject));
+  return box;
+}
+
+TDoubleAABB GeometryOfEntity(TEntity* AEntity) {
+  TDoubleAABB box;
+  cut_volume::AddEntity(AEntity, box, 0);
   return box;
 }
 

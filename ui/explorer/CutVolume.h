@@ -17,6 +17,7 @@
 
 namespace qvx {
 
+class TEntity;
 class TProjectModelObject;
 
 class TCutVolume : public TCutObjectBase {
@@ -63,9 +64,12 @@ private:
   TSourceGeometry FSourceGeometry;
 };
 
-// The box of an explorer object's geometry: the nodes of its soil elements
-// (those of its members and of their children); inverted without any.
+// The box of an explorer object's geometry: the nodes of its soil and
+// structural elements (those of its members and of their children); inverted
+// without any.
 TDoubleAABB GeometryOfProjectModelObject(TQvxObservableObject* AObject);
+// The same for one entity of the model (an element, a cluster, a chain).
+TDoubleAABB GeometryOfEntity(TEntity* AEntity);
 
 // Registers (unregisters) the class with the object class registry.
 void RegisterCutVolumeClass();

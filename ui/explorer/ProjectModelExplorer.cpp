@@ -7,6 +7,7 @@
 #include "commands/OAQvxObservable.h"
 #include "core/Translate.h"
 #include "model/QvxPhases.h"
+#include "model/ScopedRevertLock.h"
 #include "model/datamodel/Cluster.h"
 #include "model/datamodel/EntityRegistry.h"
 #include "model/datamodel/Materials.h"
@@ -17,9 +18,11 @@
 #include "model/datamodel/Structure.h"
 #include "model/datamodel/StructureEntities.h"
 #include "objects/ObjectAccessors.h"
+#include "objects/QvxObjectManager.h"
 #include "objects/QvxObservableObjectList.h"
 #include "runtime/TryFinally.h"
 #include "ui/explorer/ControllerVisibility.h"
+#include "ui/explorer/CutVolume.h"
 #include "ui/explorer/PhaseCheckStates.h"
 
 namespace qvx {
@@ -43,11 +46,21 @@ protected:
   TObject* DoGetSubgroup(TObject* AObject, int AIndex) const override {
     return static_cast<TProjectModelObject*>(AObject)->Children()[static_cast<std::size_t>(AIndex)];
   }
-  int DoGetIntrinsicPropertyCount(TQvxObservableObject*, TQvxIntrinsicPropertyConfig) const override { return 0; }
   std::string DoGetCaption(TQvxObservableObject* AObject) const override {
     return static_cast<TProjectModelObject*>(AObject)->Caption();
   }
 };
+
+// The model tree shows objects only: their properties are the selection's to edit.
+class TObjectsOnly : public model_explorer::TVisibilityManager {
+public:
+  bool IsObjectVisible(TQvxObject* AObject) override { return !dynamic_cast<TQvxIntrinsicProperty*>(AObject); }
+};
+
+TObjectsOnly& ObjectsOnly() {
+  static TObjectsOnly manager;
+  return manager;
+}
 
 TBaseObjectAccessor*& RegisteredAccessor() {
   static TBaseObjectAccessor* accessor = nullptr;
@@ -125,14 +138,52 @@ void CollectEntities(const TProjectModelObject* AObject, std::vector<TEntity*>& 
     CollectEntities(dynamic_cast<TProjectModelObject*>(child), AEntities);
 }
 
+// How many elements the entities stand for: an element counts one, a cluster or a chain its elements.
+template <typename TEntities>
+std::size_t ElementCount(const TEntities& AEntities) {
+  std::size_t count = 0;
+  for (TEntity* entity : AEntities) {
+    if (!entity) continue;
+    if (dynamic_cast<TSoilElemEntityAdapter*>(entity) || dynamic_cast<TStructureEntityAdapter*>(entity) ||
+        entity->IsLeaf())
+      ++count;
+    else count += ElementCount(entity->Children());
+  }
+  return count;
+}
+
 }  // namespace project_model_explorer
 
 using namespace project_model_explorer;
 
 // ---------------------------------------------------------------------------
+// TProjectModelObject
+
+TQvxIntrinsicPropertyDeclarationList* TProjectModelObject::CreateIntrinsicPropertyDeclarations(
+    const TQvxObservableObjectClass& Self) {
+  TQvxIntrinsicPropertyDeclarationList* list = inherited::CreateIntrinsicPropertyDeclarations(Self);
+  list->Add("Shown", &TIPBoolean::StaticClassType(), {}, "Shown");
+  list->Add("Elements", &TIPInteger::StaticClassType(), {ipkReadOnly}, "Elements");
+  return list;
+}
+
+bool TProjectModelObject::ShownValue() {
+  TIPBoolean* shown = Property<TIPBoolean>("Shown");
+  return !shown || shown->GetValue();
+}
+
+void TProjectModelObject::setShownQuietly(bool AValue) {
+  TIPBoolean* shown = Property<TIPBoolean>("Shown");
+  if (!shown || shown->GetValue() == AValue) return;
+  const TScopedRevertLock lock(ObjectManager());
+  shown->SetValue(AValue);
+}
+
+// ---------------------------------------------------------------------------
 // TProjectModel
 
-TProjectModel::TProjectModel(TModel* AModel, const TQvxObservableObjectList* APhases) {
+TProjectModel::TProjectModel(TModel* AModel, const TQvxObservableObjectList* APhases, TQvxObjectManager* AObjectManager)
+    : FObjectManager(AObjectManager) {
   TEntity* root = nullptr;
   if (AModel) {
     try {
@@ -163,19 +214,36 @@ TProjectModel::TProjectModel(TModel* AModel, const TQvxObservableObjectList* APh
           add(TProjectModelKind::pmkPhase, stage->GetName(), Category(TProjectModelKind::pmkPhase));
       phase->FStage = stage;
     }
+  for (const QvxPtr<TProjectModelObject>& object : FObjects) {
+    std::vector<TEntity*> entities;
+    CollectEntities(object.get(), entities);
+    if (auto* elements = object->Property<TIPInteger>("Elements"); elements && object->IsModelItem()) {
+      const TScopedRevertLock lock(FObjectManager);
+      elements->SetValue(static_cast<std::int32_t>(ElementCount(entities)));
+    }
+  }
 }
 
 TProjectModel::~TProjectModel() {
+  const TScopedRevertLock lock(FObjectManager);
   FLists.clear();
   FObjects.clear();
 }
 
 TProjectModelObject* TProjectModel::add(TProjectModelKind AKind, const std::string& ACaption,
                                         TProjectModelObject* AParent) {
-  QvxPtr<TProjectModelObject> object = TProjectModelObject::Create(nullptr);
+  const TScopedRevertLock lock(FObjectManager);
+  QvxPtr<TProjectModelObject> object = TProjectModelObject::Create(FObjectManager);
   object->FKind = AKind;
   object->FCaption = ACaption;
-  object->SetName("ProjectModel_" + std::to_string(FObjects.size()));
+  // Named apart from the project's own objects ("ExplorerCluster1Sand"), which they stand beside.
+  if (FObjectManager)
+    object->SetNameBasedOnString(AKind == TProjectModelKind::pmkRoot ? "Explorer" : "Explorer " + ACaption);
+  else object->SetName("ProjectModel_" + std::to_string(FObjects.size()));
+  if (TIPBoolean* shown = object->Property<TIPBoolean>("Shown")) shown->SetValue(true);
+  if (!object->IsModelItem())
+    for (const char* name : {"Shown", "Elements"})
+      if (TQvxIntrinsicProperty* property = object->GetIntrinsicPropertyByName(name)) property->SetReadOnly(true);
   TProjectModelObject* added = object.get();
   FObjects.push_back(std::move(object));
   if (AParent) AParent->FChildren.push_back(added);
@@ -350,7 +418,11 @@ void TCTProjectModelToControllers::DoTranslate() {
 // TProjectModelExplorer
 
 TProjectModelExplorer::TProjectModelExplorer()
-    : FVisibilityObserver(std::make_unique<TObserver>(TNotifyEvent([this](TObject*) { visibilityChanged(); }))) {
+    : FVisibilityObserver(std::make_unique<TObserver>(TNotifyEvent([this](TObject*) { visibilityChanged(); }))),
+      FObjectObserver(std::make_unique<TObserver>(TNotifyEvent([this](TObject* ASender) { objectChanged(ASender); }))),
+      FAutoMappingObserver(std::make_unique<TObserver>(TNotifyEvent([this](TObject*) {
+        if (!FApplying) applyCheckStates();
+      }))) {
   const TQvxBasePhaseClass* initial = &TQvxInitialPhase::StaticClassType();
   FShownPhase = MetaClassAccess::Downcast<TQvxBasePhase>(initial->Create(nullptr, nullptr));
   FShownPhase->SetName("ShownPhase");
@@ -358,6 +430,7 @@ TProjectModelExplorer::TProjectModelExplorer()
   FAutoMapping->SetName("AutoMapping");
   // The viewer shows an object or hides it: an unchecked one is hidden.
   FAutoMapping->SetMappingFor(mvsPhaseCheckStateInactive, vsInvisible);
+  FAutoMapping->AttachObserver(FAutoMappingObserver.get());
   TControllerList* list = Controllers();
   list->SetAutoMapping(FAutoMapping.get());
   list->CreateInternalControllerPhaseCheckStateList();
@@ -367,22 +440,37 @@ TProjectModelExplorer::TProjectModelExplorer()
 
 TProjectModelExplorer::~TProjectModelExplorer() {
   FVisibilityObserver->DetachFromAll();
+  FObjectObserver->DetachFromAll();
+  FAutoMappingObserver->DetachFromAll();
   FTranslator.SetModel(nullptr);
   FTranslator.Translate();
   Controllers()->SetAutoMapping(nullptr);
+  FCut.reset();
   FModel.reset();
 }
 
+void TProjectModelExplorer::LoadAutoMapping(const std::string& AAppIdentifier) {
+  FAutoMapping->SetReportPersistenceErrors(false);
+  try {
+    FAutoMapping->LoadFromDefault(AAppIdentifier, true);
+  } catch (const std::exception&) {
+    // An unreadable file leaves the mapping as it was.
+  }
+  applyCheckStates();
+}
+
 void TProjectModelExplorer::SetProject(TModel* AModel, const TQvxObservableObjectList* APhases,
-                                       TStateManager* AViewStates) {
+                                       TStateManager* AViewStates, TQvxObjectManager* AObjectManager) {
   FDataModel = AModel;
   FPhases = APhases;
   FViewStates = AViewStates;
+  FObjectManager = AObjectManager;
   Rebuild();
 }
 
 void TProjectModelExplorer::Rebuild() {
-  std::unique_ptr<TProjectModel> model = std::make_unique<TProjectModel>(FDataModel, FPhases);
+  FObjectObserver->DetachFromAll();
+  std::unique_ptr<TProjectModel> model = std::make_unique<TProjectModel>(FDataModel, FPhases, FObjectManager);
   // What the view hides starts unchecked.
   if (FViewStates)
     for (std::int32_t list = kProjectSoilList; list <= kProjectBoundaryConditionList; ++list) {
@@ -390,35 +478,137 @@ void TProjectModelExplorer::Rebuild() {
       for (int i = 0; i < objects->Count(); ++i) {
         auto* object = static_cast<TProjectModelObject*>(objects->GetItem(i));
         object->FChecked = ShownInView(object);
+        object->setShownQuietly(object->FChecked);
       }
     }
   FTranslator.SetModel(model.get());
   FTranslator.Translate();
   FModel = std::move(model);
+  FBuiltPhase = FDataModel ? FDataModel->PhaseNr() : -1;
+  FBuiltStep = FDataModel ? FDataModel->StepNr() : -1;
+  for (std::int32_t list = kProjectSoilList; list <= kProjectBoundaryConditionList; ++list) {
+    const TQvxObjectList* objects = FModel->SourceList(list);
+    for (int i = 0; i < objects->Count(); ++i)
+      static_cast<TProjectModelObject*>(objects->GetItem(i))->AttachObserver(FObjectObserver.get());
+  }
   applyCheckStates();
+  if (OnRebuilt) OnRebuilt();
+}
+
+bool TProjectModelExplorer::IsStale() const {
+  return FDataModel && FModel &&
+         (!FDataModel->IsUpToDate() || FDataModel->PhaseNr() != FBuiltPhase || FDataModel->StepNr() != FBuiltStep);
+}
+
+bool TProjectModelExplorer::insideCut(TEntity* AEntity) const {
+  if (!FCut) return true;
+  const TDoubleAABB box = GeometryOfEntity(AEntity);
+  for (std::size_t i = 0; i < 3; ++i)
+    if (box.min[i] > box.max[i]) return true;  // without geometry: not cut away
+  return FCut->IsPointInside(
+      {(box.min[0] + box.max[0]) / 2, (box.min[1] + box.max[1]) / 2, (box.min[2] + box.max[2]) / 2});
 }
 
 bool TProjectModelExplorer::ShownInView(const TProjectModelObject* AObject) const {
   if (!FViewStates || !AObject) return false;
+  if (IsStale()) return AObject->Checked();
   std::vector<TEntity*> entities;
   CollectEntities(AObject, entities);
   if (entities.empty()) return AObject->Checked();
-  for (TEntity* entity : entities)
+  bool any = false;
+  for (TEntity* entity : entities) {
+    // What the cut hides says nothing of the check state.
+    if (!insideCut(entity)) continue;
+    any = true;
     if (!FViewStates->Visibilities().GetState(entity)) return false;
-  return true;
+  }
+  return any || AObject->Checked();
 }
 
 void TProjectModelExplorer::SetChecked(TProjectModelObject* AObject, bool AValue) {
+  // An object of a model built before a step change stands for entities that are gone: it is found again by its
+  // caption in the new model.
+  if (AObject && IsStale()) {
+    const TProjectModelKind kind =
+        AObject->Kind() == TProjectModelKind::pmkCategory ? TProjectModelKind::pmkRoot : AObject->Kind();
+    const std::string caption = AObject->Caption();
+    const bool category = AObject->Kind() == TProjectModelKind::pmkCategory;
+    const bool root = AObject == FModel->Root();
+    Rebuild();
+    if (root) AObject = FModel->Root();
+    else if (category) {
+      AObject = nullptr;
+      for (TQvxObservableObject* child : FModel->Root()->Children())
+        if (static_cast<TProjectModelObject*>(child)->Caption() == caption)
+          AObject = static_cast<TProjectModelObject*>(child);
+    } else {
+      AObject = FModel->ObjectByCaption(kind, caption);
+    }
+  }
+  setChecked(AObject, AValue);
+}
+
+void TProjectModelExplorer::setChecked(TProjectModelObject* AObject, bool AValue) {
   if (!AObject || !FModel) return;
+  if (AObject->Kind() == TProjectModelKind::pmkPhase) {
+    const bool current = IsCurrentPhase && IsCurrentPhase(AObject->Stage());
+    if (!AValue || current || !OnSwitchPhase || !AObject->Stage()) return;
+    if (OnSwitchPhase(AObject->Stage())) Rebuild();
+    return;
+  }
   // An explicit look of the object (and of its objects) gives way to the new check state.
   const std::function<void(TProjectModelObject*)> set = [&](TProjectModelObject* AItem) {
+    if (AItem->Kind() == TProjectModelKind::pmkPhase) return;
     AItem->FChecked = AValue;
+    AItem->setShownQuietly(AValue);
     if (TController* controller = FTranslator.ControllerOf(AItem)) controller->SetVisibilityState(vsAuto);
     for (TQvxObservableObject* child : AItem->Children()) set(static_cast<TProjectModelObject*>(child));
   };
   FApplying = true;
   TryFinally([&] { set(AObject); }, [&] { FApplying = false; });
   applyCheckStates();
+}
+
+void TProjectModelExplorer::objectChanged(TObject* ASender) {
+  if (FApplying) return;
+  auto* object = dynamic_cast<TProjectModelObject*>(ASender);
+  // A command (or its undo) set "Shown": the check state follows.
+  if (object && object->IsModelItem() && object->ShownValue() != object->Checked())
+    setChecked(object, object->ShownValue());
+}
+
+std::vector<TProjectModelObject*> TProjectModelExplorer::SelectedObjects() {
+  std::vector<TProjectModelObject*> selected;
+  if (!FModel) return selected;
+  const std::function<void(TProjectModelObject*)> walk = [&](TProjectModelObject* AObject) {
+    TController* controller = FTranslator.ControllerOf(AObject);
+    if (controller && controller->Selected() && AObject->IsModelItem()) selected.push_back(AObject);
+    for (TQvxObservableObject* child : AObject->Children()) walk(static_cast<TProjectModelObject*>(child));
+  };
+  walk(FModel->Root());
+  return selected;
+}
+
+bool TProjectModelExplorer::CutTo(const std::vector<TProjectModelObject*>& AObjects) {
+  std::vector<TQvxObservableObject*> sources(AObjects.begin(), AObjects.end());
+  std::erase(sources, nullptr);
+  if (IsStale()) return false;
+  QvxPtr<TCutVolume> cut = TCutVolume::Cut(nullptr, sources, &GeometryOfProjectModelObject);
+  if (!cut) return false;
+  cut->SetSourceGeometry(&GeometryOfProjectModelObject);
+  FCut = std::move(cut);
+  FCutSources.clear();
+  for (TProjectModelObject* object : AObjects)
+    if (object) FCutSources.push_back(object->Caption());
+  visibilityChanged();
+  return true;
+}
+
+void TProjectModelExplorer::RemoveCut() {
+  if (!FCut) return;
+  FCut.reset();
+  FCutSources.clear();
+  visibilityChanged();
 }
 
 void TProjectModelExplorer::applyCheckStates() {
@@ -429,50 +619,66 @@ void TProjectModelExplorer::applyCheckStates() {
   // The categories and the root follow their objects.
   const std::function<TControllerCheckState(TProjectModelObject*)> stateOf =
       [&](TProjectModelObject* AObject) -> TControllerCheckState {
-    // Phases are shown, not switched: they have no check box.
-    if (AObject->Kind() == TProjectModelKind::pmkPhase) return ccsNoChildren;
+    // A phase is checked when it is the project's current one.
+    if (AObject->Kind() == TProjectModelKind::pmkPhase) {
+      AObject->FChecked = IsCurrentPhase && IsCurrentPhase(AObject->Stage());
+      return AObject->FChecked ? ccsChecked : ccsUnchecked;
+    }
     if (AObject->Children().empty())
       return AObject->Kind() == TProjectModelKind::pmkCategory || AObject->Kind() == TProjectModelKind::pmkRoot
                  ? ccsNoChildren
                  : (AObject->Checked() ? ccsChecked : ccsUnchecked);
+    // The phases say nothing of what the model shows.
+    if (AObject == FModel->Category(TProjectModelKind::pmkPhase)) {
+      for (TQvxObservableObject* child : AObject->Children()) stateOf(static_cast<TProjectModelObject*>(child));
+      return ccsNoChildren;
+    }
     TControllerCheckState combined = ccsNoChildren;
     for (TQvxObservableObject* child : AObject->Children()) {
       const TControllerCheckState state = stateOf(static_cast<TProjectModelObject*>(child));
       if (state == ccsNoChildren) continue;
       combined = combined == ccsNoChildren || combined == state ? state : ccsMixed;
     }
-    if (combined != ccsNoChildren) AObject->FChecked = combined != ccsUnchecked;
+    if (combined != ccsNoChildren) {
+      AObject->FChecked = combined != ccsUnchecked;
+      AObject->setShownQuietly(AObject->FChecked);
+    }
     return combined;
   };
   std::unordered_map<const TQvxObservableObject*, TControllerCheckState> byObject;
-  const std::function<void(TProjectModelObject*)> walk = [&](TProjectModelObject* AObject) {
-    byObject[AObject] = stateOf(AObject);
-    for (TQvxObservableObject* child : AObject->Children()) walk(static_cast<TProjectModelObject*>(child));
-  };
-  walk(FModel->Root());
-
   FApplying = true;
-  list->BeginUpdate();
   TryFinally(
       [&] {
-        states->Initialize(list, FShownPhase.get());
-        for (int i = 0; i < states->GetCount(); ++i) {
-          TControllerPhaseCheckState* state = states->GetItems(i);
-          const auto found = byObject.find(state->Controller()->ModelObject());
-          const TControllerCheckState checkState = found == byObject.end() ? ccsNoChildren : found->second;
-          state->SetCheckState(checkState);
-          state->Controller()->AutoParameters().SetState(checkState != ccsNoChildren, checkState != ccsUnchecked);
-        }
+        const std::function<void(TProjectModelObject*)> walk = [&](TProjectModelObject* AObject) {
+          byObject[AObject] = stateOf(AObject);
+          for (TQvxObservableObject* child : AObject->Children()) walk(static_cast<TProjectModelObject*>(child));
+        };
+        walk(FModel->Root());
+        list->BeginUpdate();
+        TryFinally(
+            [&] {
+              states->Initialize(list, FShownPhase.get());
+              for (int i = 0; i < states->GetCount(); ++i) {
+                TControllerPhaseCheckState* state = states->GetItems(i);
+                auto* object = dynamic_cast<TProjectModelObject*>(state->Controller()->ModelObject());
+                const auto found = byObject.find(state->Controller()->ModelObject());
+                const TControllerCheckState checkState = found == byObject.end() ? ccsNoChildren : found->second;
+                state->SetCheckState(checkState);
+                // A phase's check box is the phase's: it leaves the look alone.
+                const bool phase = object && object->Kind() == TProjectModelKind::pmkPhase;
+                state->Controller()->AutoParameters().SetState(checkState != ccsNoChildren && !phase,
+                                                               checkState != ccsUnchecked || phase);
+              }
+            },
+            [&] { list->EndUpdate(); });
       },
-      [&] {
-        list->EndUpdate();
-        FApplying = false;
-      });
+      [&] { FApplying = false; });
   visibilityChanged();
 }
 
 void TProjectModelExplorer::visibilityChanged() {
-  if (FApplying || !FModel || !FViewStates) return;
+  // Entities of a model built before a step change are gone: nothing is touched until the explorer is built again.
+  if (FApplying || !FModel || !FViewStates || IsStale()) return;
   bool changed = false;
   FViewStates->BeginUpdate();
   TryFinally(
@@ -485,8 +691,9 @@ void TProjectModelExplorer::visibilityChanged() {
             if (!controller || object->Members().empty()) continue;
             const bool visible = controller->GetVisibilityState(true) != vsInvisible;
             for (TEntity* entity : object->Members()) {
-              if (FViewStates->Visibilities().GetState(entity) == visible) continue;
-              FViewStates->Visibilities().SetState(entity, visible, true);
+              const bool shown = visible && insideCut(entity);
+              if (FViewStates->Visibilities().GetState(entity) == shown) continue;
+              FViewStates->Visibilities().SetState(entity, shown, true);
               changed = true;
             }
           }
@@ -502,11 +709,23 @@ void TProjectModelExplorer::visibilityChanged() {
 TProjectModelTree::TProjectModelTree(IModelTreeView* AView, TProjectModelExplorer& AExplorer)
     : TModelTree_Virtual(AView,
                          [](TModelTree_Virtual* ATree) { return std::make_unique<TModelTreeRenderer_Virtual>(ATree); }),
-      FExplorer(AExplorer) {}
+      FExplorer(AExplorer) {
+  AddVisibilityManager(&ObjectsOnly());
+  // The model's objects are selected; a category or the root selects its objects.
+  SetCustomIsSelectableFunction([](TQvxObject* AObject) {
+    auto* object = dynamic_cast<TProjectModelObject*>(AObject);
+    return object && object->IsModelItem();
+  });
+}
 
-TProjectModelTree::~TProjectModelTree() { ClassTranslator()->SetTree(nullptr); }
+TProjectModelTree::~TProjectModelTree() {
+  FExplorer.OnRebuilt = nullptr;
+  ClassTranslator()->SetTree(nullptr);
+}
 
 void TProjectModelTree::Attach() {
+  // A new model has a new root.
+  FExplorer.OnRebuilt = [this] { Attach(); };
   ClassTranslator()->SetSourceControllers(&FExplorer.Translator());
   SetRootObject(FExplorer.Model() ? FExplorer.Model()->Root() : nullptr);
   SetForcedCurrentPhase(FExplorer.ShownPhase());

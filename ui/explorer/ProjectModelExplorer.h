@@ -35,9 +35,11 @@
 
 namespace qvx {
 
+class TCutVolume;
 class TEntity;
 class TModel;
 class TQvxBasePhase;
+class TQvxObjectManager;
 class TQvxObservableObjectList;
 class TStateManager;
 
@@ -65,11 +67,26 @@ inline constexpr std::int32_t kProjectGroupList = 5;
 // or the root. Its children are what the tree shows below it. Checked is the
 // check state the explorer shows for it; a category or the root is checked
 // when all its children are.
+//
+// Its properties, which the selection of the explorer edits: "Shown" (whether
+// the view shows it: its check state; a change through a command, or its
+// undo, checks or unchecks it) and "Elements" (how many elements it stands
+// for, read only).
 class TProjectModelObject : public TQvxObservableObject {
   QVX_METACLASS(TProjectModelObject, TQvxObservableObject)
 
 public:
   static std::string GetObjectTypeName(const TQvxObjectClass&) { return "ProjectModelObject"; }
+  static TQvxIntrinsicPropertyDeclarationList* CreateIntrinsicPropertyDeclarations(
+      const TQvxObservableObjectClass& Self);
+
+  // The value of "Shown" (true when the object has none).
+  bool ShownValue();
+  // Whether the object is one of the model's (no category, root or phase): what a selection holds.
+  bool IsModelItem() const {
+    return FKind != TProjectModelKind::pmkRoot && FKind != TProjectModelKind::pmkCategory &&
+           FKind != TProjectModelKind::pmkPhase;
+  }
 
   TProjectModelKind Kind() const { return FKind; }
   // The entity shown (null for categories, the root, phases, and objects made
@@ -88,6 +105,8 @@ public:
 private:
   friend class TProjectModel;
   friend class TProjectModelExplorer;
+  // Sets "Shown" without an undo step (the explorer's own bookkeeping).
+  void setShownQuietly(bool AValue);
   TProjectModelKind FKind = TProjectModelKind::pmkRoot;
   TEntity* FEntity = nullptr;
   std::vector<TEntity*> FMembers;
@@ -106,8 +125,12 @@ private:
 // and one per chain of a structure type with its elements.
 class TProjectModel {
 public:
-  // AModel may be null (then only the phases); APhases: the project's phase stages (may be null).
-  TProjectModel(TModel* AModel, const TQvxObservableObjectList* APhases);
+  // AModel may be null (then only the phases); APhases: the project's phase
+  // stages (may be null). With AObjectManager (the project's) the objects are
+  // its objects, named after their captions ("ExplorerCluster1Sand"), so that the project's
+  // interpreter reaches their properties and undoes its edits of them; making
+  // and freeing them records no undo step.
+  TProjectModel(TModel* AModel, const TQvxObservableObjectList* APhases, TQvxObjectManager* AObjectManager = nullptr);
   ~TProjectModel();
   TProjectModel(const TProjectModel&) = delete;
   TProjectModel& operator=(const TProjectModel&) = delete;
@@ -130,6 +153,7 @@ private:
   void collect(TEntity* AEntity, std::unordered_map<const TEntity*, bool>& AVisited);
   void addFromDataModel(TModel* AModel, bool ASoil, bool AStructures);
 
+  TQvxObjectManager* FObjectManager = nullptr;
   std::vector<QvxPtr<TProjectModelObject>> FObjects;
   std::vector<QvxPtr<TQvxObjectList>> FLists;
   std::unordered_map<const TEntity*, TProjectModelObject*> FByEntity;
@@ -180,7 +204,8 @@ private:
 };
 
 // The explorer of one open project: its model, the translator, the phase the
-// tree shows check boxes for, and the view states it drives.
+// tree shows check boxes for, the view states it drives, and the cut the view
+// is limited to.
 class TProjectModelExplorer {
 public:
   TProjectModelExplorer();
@@ -191,10 +216,20 @@ public:
   // Builds the model from AModel's root entity (none when it cannot build it)
   // and the phase stages, translates, and takes the view's states as the check
   // states (an entity hidden in the view starts unchecked). AViewStates may be
-  // null (nothing is shown or hidden then).
-  void SetProject(TModel* AModel, const TQvxObservableObjectList* APhases, TStateManager* AViewStates);
+  // null (nothing is shown or hidden then). AObjectManager: the project's (the
+  // objects become its objects, see TProjectModel), or null.
+  void SetProject(TModel* AModel, const TQvxObservableObjectList* APhases, TStateManager* AViewStates,
+                  TQvxObjectManager* AObjectManager = nullptr);
   // Builds again from the same model (after a step or phase change).
   void Rebuild();
+  // Whether the model's entities were built again since the explorer's model
+  // was made (a step or phase change): until it is built again, the explorer
+  // leaves the view's states alone.
+  bool IsStale() const;
+  // Builds again when stale.
+  void EnsureCurrent() {
+    if (IsStale()) Rebuild();
+  }
 
   TProjectModel* Model() const { return FModel.get(); }
   TCTProjectModelToControllers& Translator() { return FTranslator; }
@@ -206,9 +241,15 @@ public:
   // hidden, unless the mapping is set otherwise. A look other than invisible
   // shows the object in the view.
   TAutoMapping_Virtual* AutoMapping() const { return FAutoMapping.get(); }
+  // Reads the auto mapping from the user's own settings file of the
+  // application ("AutoMappings"); without a file, or with one it cannot read,
+  // the mapping stays as it was. The view follows the mapping read.
+  void LoadAutoMapping(const std::string& AAppIdentifier);
 
   // Checks or unchecks the object (for a category or the root: all of its
-  // objects); the controllers' automatic visibility follows, and with it the view.
+  // objects); the controllers' automatic visibility follows, and with it the
+  // view. Checking a phase that is not the project's current one switches to
+  // it (through OnSwitchPhase); unchecking a phase does nothing.
   void SetChecked(TProjectModelObject* AObject, bool AValue);
   void ToggleChecked(TProjectModelObject* AObject) {
     if (AObject) SetChecked(AObject, !AObject->Checked());
@@ -216,21 +257,52 @@ public:
   // Whether the view shows the object's entities (false without view states).
   bool ShownInView(const TProjectModelObject* AObject) const;
 
+  // The objects of the model whose controllers are selected, in the tree's order.
+  std::vector<TProjectModelObject*> SelectedObjects();
+
+  // Limits the view to the part of the model the objects share (their cut
+  // volume): an element outside it is hidden, whatever its object's check
+  // state. False, leaving the view as it was, when the objects share no part.
+  bool CutTo(const std::vector<TProjectModelObject*>& AObjects);
+  // The whole model again (as the check states say).
+  void RemoveCut();
+  // The cut the view is limited to (null when none), and the captions of the objects it was made of.
+  TCutVolume* Cut() const { return FCut.get(); }
+  const std::vector<std::string>& CutSources() const { return FCutSources; }
+
   // Told after the view's states changed through the explorer.
   std::function<void()> OnViewStatesChanged;
+  // Whether the phase stage is the project's current phase (none: no phase is).
+  std::function<bool(TQvxObservableObject* AStage)> IsCurrentPhase;
+  // Makes the phase stage the project's current phase; true when it did. The
+  // explorer builds its model again afterwards.
+  std::function<bool(TQvxObservableObject* AStage)> OnSwitchPhase;
+  // Told when the model was built again (its objects are new; the old ones are gone).
+  std::function<void()> OnRebuilt;
 
 private:
   void applyCheckStates();
   void visibilityChanged();
+  void objectChanged(TObject* ASender);
+  void setChecked(TProjectModelObject* AObject, bool AValue);
+  bool insideCut(TEntity* AEntity) const;
 
   TModel* FDataModel = nullptr;
   const TQvxObservableObjectList* FPhases = nullptr;
   TStateManager* FViewStates = nullptr;
+  TQvxObjectManager* FObjectManager = nullptr;
+  // The model's phase and step the explorer's model was made of.
+  std::int32_t FBuiltPhase = -1;
+  std::int32_t FBuiltStep = -1;
   std::unique_ptr<TProjectModel> FModel;
   TCTProjectModelToControllers FTranslator;
   QvxPtr<TQvxBasePhase> FShownPhase;
   QvxPtr<TAutoMapping_Virtual> FAutoMapping;
+  QvxPtr<TCutVolume> FCut;
+  std::vector<std::string> FCutSources;
   std::unique_ptr<TObserver> FVisibilityObserver;
+  std::unique_ptr<TObserver> FObjectObserver;
+  std::unique_ptr<TObserver> FAutoMappingObserver;
   bool FApplying = false;
 };
 

@@ -2,13 +2,33 @@
 // is apart: both layers have a class named TVisibilityManager.
 #include "ui/views/qt/ModelExplorerTreeForm.h"
 
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <string>
 
+#include "core/Observers.h"
+#include "model/datamodel/EntityModel.h"
 #include "core/Translate.h"
+#include "model/AccessStrategyIP_Model.h"
+#include "model/QvxInterpreter_Virtual.h"
+#include "objects/QvxIPScalars.h"
+#include "objects/QvxObjectManager.h"
+#include "ui/explorer/AggregateList.h"
+#include "ui/explorer/CutVolume.h"
 #include "ui/explorer/ProjectModelExplorer.h"
 #include "ui/explorer/qt/QtVirtualTreeView.h"
 
@@ -124,7 +144,12 @@ QString Translated(const char* AText) { return QString::fromStdString(TranslateT
 using namespace model_explorer_tree_form;
 
 TFrmModelExplorerTree::TFrmModelExplorerTree(QWidget* AParent, const TModelExplorerTreeSource& ASource)
-    : QWidget(AParent, Qt::Tool), FView(ASource.View), FExplorer(std::make_unique<TProjectModelExplorer>()) {
+    : QWidget(AParent, Qt::Tool),
+      FView(ASource.View),
+      FExplorer(std::make_unique<TProjectModelExplorer>()),
+      FRedraw(ASource.Redraw),
+      FObjectManager(ASource.ObjectManager),
+      FInterpreter(ASource.Interpreter) {
   RegisterProjectModelExplorer();
   setObjectName("FrmModelExplorerTree");
   setAttribute(Qt::WA_DeleteOnClose);
@@ -135,10 +160,49 @@ TFrmModelExplorerTree::TFrmModelExplorerTree(QWidget* AParent, const TModelExplo
   layout->setContentsMargins(4, 4, 4, 4);
   FTreeView = new TExplorerTreeView(this);
   FTreeView->setObjectName("tvModelTree");
-  layout->addWidget(FTreeView);
+  FTreeView->setContextMenuPolicy(Qt::CustomContextMenu);
+  layout->addWidget(FTreeView, 1);
 
-  FExplorer->SetProject(ASource.Model, ASource.Phases, ASource.ViewStates);
-  FExplorer->OnViewStatesChanged = ASource.Redraw;
+  // The selection: what the selected objects share.
+  auto* selection = new QGroupBox(Translated("Selection"), this);
+  selection->setObjectName("gbSelection");
+  auto* selectionLayout = new QVBoxLayout(selection);
+  selectionLayout->setContentsMargins(6, 4, 6, 6);
+  FSelectionCaption = new QLabel(selection);
+  FSelectionCaption->setObjectName("lblSelection");
+  FSelectionCaption->setWordWrap(true);
+  selectionLayout->addWidget(FSelectionCaption);
+  FSelectionBox = new QWidget(selection);
+  FSelectionRows = new QFormLayout(FSelectionBox);
+  FSelectionRows->setContentsMargins(0, 0, 0, 0);
+  selectionLayout->addWidget(FSelectionBox);
+  layout->addWidget(selection);
+
+  auto* bottom = new QHBoxLayout;
+  FCutLine = new QLabel(this);
+  FCutLine->setObjectName("lblCut");
+  FCutLine->setWordWrap(true);
+  bottom->addWidget(FCutLine, 1);
+  FUndo = new QPushButton(Translated("&Undo"), this);
+  FUndo->setObjectName("btnUndo");
+  bottom->addWidget(FUndo);
+  layout->addLayout(bottom);
+  connect(FUndo, &QPushButton::clicked, this, [this] { undo(); });
+  auto* undoKey = new QShortcut(QKeySequence::Undo, this);
+  undoKey->setContext(Qt::WindowShortcut);
+  connect(undoKey, &QShortcut::activated, this, [this] { undo(); });
+
+  FExplorer->IsCurrentPhase = ASource.IsCurrentPhase;
+  if (ASource.SwitchPhase)
+    FExplorer->OnSwitchPhase = [this, switchPhase = ASource.SwitchPhase](TQvxObservableObject* AStage) {
+      if (!switchPhase(AStage)) return false;
+      // The tree of the new phase's model, once the click that asked for it has ended.
+      QTimer::singleShot(0, this, [this] { Refresh(); });
+      return true;
+    };
+  FExplorer->SetProject(ASource.Model, ASource.Phases, ASource.ViewStates, ASource.ObjectManager);
+  if (!ASource.AppIdentifier.empty()) FExplorer->LoadAutoMapping(ASource.AppIdentifier);
+  FExplorer->OnViewStatesChanged = [this] { viewChanged(); };
 
   FTree = std::make_unique<TProjectModelTree>(FTreeView, *FExplorer);
   FTreeView->SetTree(FTree.get());
@@ -152,14 +216,39 @@ TFrmModelExplorerTree::TFrmModelExplorerTree(QWidget* AParent, const TModelExplo
       [this](bool, int X, int Y, const THitInfo& AHitInfo, const std::function<void(const THitInfo&)>& AInherited) {
         FTree->MouseUp(X, Y, AHitInfo, AInherited);
       });
+  connect(FTreeView, &QWidget::customContextMenuRequested, this, [this](const QPoint& APoint) { ShowPopupAt(APoint); });
   FTree->Attach();
-  // The window goes with its view.
-  if (ASource.View) connect(ASource.View, &QObject::destroyed, this, [this] { close(); });
-  resize(340, 460);
+  FSelectionObserver = std::make_unique<TObserver>(TNotifyEvent([this](TObject*) { selectionChanged(); }));
+  if (TObservable* selected = FExplorer->Controllers()->SelectedStateObservable())
+    selected->AttachObserver(FSelectionObserver.get());
+  // The window goes with its view, and lets go of the project's objects at once: the project goes next.
+  if (ASource.View)
+    connect(ASource.View, &QObject::destroyed, this, [this] {
+      releaseModel();
+      FExplorer->SetProject(nullptr, nullptr, nullptr, nullptr);
+      FObjectManager = nullptr;
+      FInterpreter = nullptr;
+      FRedraw = nullptr;
+      close();
+    });
+  if (ASource.Model) {
+    FModel = ASource.Model;
+    auto handler = TMulticastEvent<TModel*>::MakeAnonymousHandler([this](TModel*) { modelChanged(); });
+    FModel->OnModelChanged().AddHandler(handler);
+    FModelChanged = handler;
+  }
+  resize(360, 600);
   Refresh();
 }
 
 TFrmModelExplorerTree::~TFrmModelExplorerTree() {
+  // The cut is the window's: the view shows the whole model again.
+  if (FExplorer->Cut()) {
+    FExplorer->RemoveCut();
+    if (FRedraw) FRedraw();
+  }
+  releaseModel();
+  FSelectionObserver->DetachFromAll();
   FTreeView->SetOnMouseDown(nullptr);
   FTreeView->SetOnMouseUp(nullptr);
   FTreeView->SetTree(nullptr);
@@ -173,6 +262,202 @@ void TFrmModelExplorerTree::Refresh() {
     if (FTreeView->ChildCount(node) > 0 && !FTreeView->IsExpanded(node)) FTreeView->SetExpanded(node, true);
   FTreeView->RunBeforePaint();
   FTreeView->viewport()->update();
+  refreshSelection();
+}
+
+void TFrmModelExplorerTree::releaseModel() {
+  if (FModel && FModelChanged) FModel->OnModelChanged().RemoveHandler(FModelChanged);
+  FModel = nullptr;
+  FModelChanged.reset();
+}
+
+void TFrmModelExplorerTree::modelChanged() {
+  // The model was built for another step or phase (while it is read): the explorer follows once that is done.
+  QTimer::singleShot(0, this, [this] {
+    if (!FExplorer->IsStale()) return;
+    FExplorer->Rebuild();
+    Refresh();
+  });
+}
+
+void TFrmModelExplorerTree::viewChanged() {
+  if (FRedraw) FRedraw();
+  FTreeView->viewport()->update();
+  selectionChanged();
+}
+
+void TFrmModelExplorerTree::selectionChanged() {
+  // After the click (or the command) that changed it has run to its end.
+  if (FSelectionPending) return;
+  FSelectionPending = true;
+  QTimer::singleShot(0, this, [this] {
+    FSelectionPending = false;
+    refreshSelection();
+  });
+}
+
+void TFrmModelExplorerTree::refreshSelection() {
+  FSelectionPending = false;
+  const bool undoable = canUndo();
+  FUndo->setEnabled(undoable);
+  FUndo->setToolTip(undoable
+                        ? Translated("Undo %1 (Ctrl+Z)").arg(QString::fromStdString(FObjectManager->GetUndoName(0)))
+                        : Translated("Nothing to undo"));
+  if (FExplorer->Cut()) {
+    QStringList sources;
+    for (const std::string& caption : FExplorer->CutSources()) sources << QString::fromStdString(caption);
+    FCutLine->setText(Translated("View cut to: %1").arg(sources.join(", ")));
+  } else {
+    FCutLine->clear();
+  }
+  for (auto& [name, editor] : FEditors) {
+    (void)name;
+    FSelectionRows->removeRow(editor);
+  }
+  FEditors.clear();
+  const std::vector<TProjectModelObject*> objects = FExplorer->SelectedObjects();
+  if (objects.empty()) {
+    FSelectionCaption->setText(Translated("No object selected. Click an object to select it, Ctrl+click to add one."));
+    return;
+  }
+  QStringList captions;
+  for (TProjectModelObject* object : objects) captions << QString::fromStdString(object->Caption());
+  FSelectionCaption->setText(objects.size() == 1
+                                 ? captions.front()
+                                 : Translated("%1 objects: %2").arg(objects.size()).arg(captions.join(", ")));
+  TAggregateList* aggregate = FExplorer->Controllers()->AsAggregateList();
+  if (!aggregate) return;
+  for (int i = 0; i < aggregate->GetIntrinsicPropertiesCount(); ++i) {
+    TQvxIntrinsicProperty* property = aggregate->GetIntrinsicProperty(i);
+    if (!property || property->GetName() == "Name" || !property->IsPublished()) continue;
+    const std::string name = property->GetName();
+    const TASIP_Model& strategy = TASIP_Model::GetASIP_Model_ForIP(property);
+    const bool editable = FInterpreter && !property->ReadOnly() && strategy.GetIsValidForWriting(property, nullptr);
+    const QString label =
+        QString::fromStdString(TranslateText(property->PropertyCaption().empty() ? name : property->PropertyCaption()));
+    QWidget* editor = nullptr;
+    if (auto* flag = dynamic_cast<TIPBoolean*>(property)) {
+      auto* box = new QCheckBox(FSelectionBox);
+      if (strategy.HasVariousValues(property, nullptr)) {
+        box->setTristate(true);
+        box->setCheckState(Qt::PartiallyChecked);
+      } else {
+        box->setChecked(flag->GetValue());
+      }
+      box->setEnabled(editable);
+      connect(box, &QCheckBox::clicked, this, [this, name](bool AChecked) { commit(name, AChecked); });
+      editor = box;
+    } else if (editable) {
+      auto* line = new QLineEdit(QString::fromStdString(strategy.GetValueText(property, nullptr)), FSelectionBox);
+      connect(line, &QLineEdit::editingFinished, this, [this, name, line] { commitText(name, line->text()); });
+      editor = line;
+    } else {
+      editor = new QLabel(QString::fromStdString(strategy.GetValueText(property, nullptr)), FSelectionBox);
+    }
+    editor->setObjectName(QString::fromStdString("edt" + name));
+    FSelectionRows->addRow(label + ":", editor);
+    FEditors.emplace_back(name, editor);
+  }
+}
+
+QWidget* TFrmModelExplorerTree::SelectionEditor(const std::string& APropertyName) const {
+  for (const auto& [name, editor] : FEditors)
+    if (name == APropertyName) return editor;
+  return nullptr;
+}
+
+void TFrmModelExplorerTree::commit(const std::string& APropertyName, bool AValue) {
+  commitValue(APropertyName, TVarRec(AValue));
+}
+
+void TFrmModelExplorerTree::commitText(const std::string& APropertyName, const QString& AText) {
+  commitValue(APropertyName, TVarRec(AText.toStdString()));
+}
+
+void TFrmModelExplorerTree::commitValue(const std::string& APropertyName, const TVarRec& AValue) {
+  // The objects of a model built before a step change are gone: the window shows the new model instead.
+  if (FExplorer->IsStale()) {
+    FExplorer->Rebuild();
+    Refresh();
+    return;
+  }
+  TAggregateList* aggregate = FExplorer->Controllers()->AsAggregateList();
+  TQvxIntrinsicProperty* property = aggregate ? aggregate->GetIntrinsicPropertyByName(APropertyName) : nullptr;
+  if (property && FInterpreter) {
+    const int before = FObjectManager ? FObjectManager->UndoCount() : 0;
+    TASIP_Model::GetASIP_Model_ForIP(property).SetValue(property, AValue, FInterpreter, nullptr);
+    noteEdit(before);
+  }
+  selectionChanged();
+}
+
+void TFrmModelExplorerTree::noteEdit(int AUndoCountBefore) {
+  if (!FObjectManager) return;
+  const int after = FObjectManager->UndoCount();
+  if (after <= AUndoCountBefore) return;
+  // An edit of the project since the window's last one makes the earlier ones the project's.
+  if (!FOwnEdits.empty() && FOwnEdits.back() != AUndoCountBefore) FOwnEdits.clear();
+  FOwnEdits.push_back(after);
+}
+
+bool TFrmModelExplorerTree::canUndo() const {
+  return FObjectManager && !FOwnEdits.empty() && FOwnEdits.back() == FObjectManager->UndoCount();
+}
+
+void TFrmModelExplorerTree::undo() {
+  // Only the window's own edits: the project's other steps (those of loading it among them) are not its to take back.
+  if (!canUndo()) return;
+  FOwnEdits.pop_back();
+  FObjectManager->Undo();
+  FTreeView->viewport()->update();
+  selectionChanged();
+}
+
+void TFrmModelExplorerTree::ShowPopupAt(const QPoint& APoint) {
+  TObject* clicked = nullptr;
+  FTree->OnSummonPopupMenu = [&clicked](TObject* AObject, TQvxObject*, int, int) { clicked = AObject; };
+  FTree->RightMouseDown(APoint.x(), APoint.y(), nullptr);
+  FTree->OnSummonPopupMenu = nullptr;
+  TProjectModelObject* object = nullptr;
+  if (auto* controller = dynamic_cast<TController*>(clicked))
+    object = dynamic_cast<TProjectModelObject*>(controller->ModelObject());
+  // The popup is for the selection; a click on an object outside it is for that object.
+  std::vector<TProjectModelObject*> objects = FExplorer->SelectedObjects();
+  if (object && object->IsModelItem() && std::find(objects.begin(), objects.end(), object) == objects.end())
+    objects = {object};
+  if (FPopup) FPopup->deleteLater();
+  FPopup = new QMenu(this);
+  FPopup->setObjectName("ppmModelExplorer");
+  QAction* show = FPopup->addAction(Translated("Show"));
+  QAction* hide = FPopup->addAction(Translated("Hide"));
+  FPopup->addSeparator();
+  QAction* cut = FPopup->addAction(Translated("Cut to selection"));
+  QAction* uncut = FPopup->addAction(Translated("Remove cut"));
+  show->setObjectName("mnuShow");
+  hide->setObjectName("mnuHide");
+  cut->setObjectName("mnuCut");
+  uncut->setObjectName("mnuRemoveCut");
+  show->setEnabled(!objects.empty());
+  hide->setEnabled(!objects.empty());
+  cut->setEnabled(!objects.empty());
+  uncut->setEnabled(FExplorer->Cut() != nullptr);
+  connect(show, &QAction::triggered, this, [this, objects] {
+    for (TProjectModelObject* item : objects) FExplorer->SetChecked(item, true);
+    viewChanged();
+  });
+  connect(hide, &QAction::triggered, this, [this, objects] {
+    for (TProjectModelObject* item : objects) FExplorer->SetChecked(item, false);
+    viewChanged();
+  });
+  connect(cut, &QAction::triggered, this, [this, objects] {
+    if (!FExplorer->CutTo(objects)) FCutLine->setText(Translated("The objects share no part of the model."));
+    else refreshSelection();
+  });
+  connect(uncut, &QAction::triggered, this, [this] {
+    FExplorer->RemoveCut();
+    refreshSelection();
+  });
+  FPopup->popup(FTreeView->viewport()->mapToGlobal(APoint));
 }
 
 QWidget* TFrmModelExplorerTree::TreeViewport() const { return FTreeView->viewport(); }
@@ -216,5 +501,36 @@ QPoint TFrmModelExplorerTree::CheckBoxPoint(const std::string& ACaption) const {
 }
 
 QPoint TFrmModelExplorerTree::EyePoint(const std::string& ACaption) const { return rowPoint(ACaption, 4 + 8); }
+
+bool TFrmModelExplorerTree::IsChecked(const std::string& ACaption) const {
+  TProjectModel* model = FExplorer->Model();
+  if (!model) return false;
+  const std::function<TProjectModelObject*(TProjectModelObject*)> find =
+      [&](TProjectModelObject* AObject) -> TProjectModelObject* {
+    if (AObject->Caption() == ACaption) return AObject;
+    for (TQvxObservableObject* child : AObject->Children())
+      if (TProjectModelObject* found = find(static_cast<TProjectModelObject*>(child))) return found;
+    return nullptr;
+  };
+  TProjectModelObject* object = find(model->Root());
+  return object && object->Checked();
+}
+
+bool TFrmModelExplorerTree::CutTo(const std::string& ACaption) {
+  TProjectModel* model = FExplorer->Model();
+  TProjectModelObject* object = nullptr;
+  for (TProjectModelKind kind : {TProjectModelKind::pmkSoil, TProjectModelKind::pmkStructure,
+                                 TProjectModelKind::pmkLoad, TProjectModelKind::pmkBoundaryCondition})
+    if (!object && model) object = model->ObjectByCaption(kind, ACaption);
+  const bool cut = object && FExplorer->CutTo({object});
+  refreshSelection();
+  return cut;
+}
+
+bool TFrmModelExplorerTree::FollowsItsModel() const { return !FExplorer->IsStale(); }
+
+QPoint TFrmModelExplorerTree::CaptionPoint(const std::string& ACaption) const {
+  return rowPoint(ACaption, 4 + FTree->GetEyeWidth() + 20 + 16);
+}
 
 }  // namespace qvx

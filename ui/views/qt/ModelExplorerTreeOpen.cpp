@@ -4,6 +4,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 
+#include "project/manager/CalculationStage.h"
 #include "project/manager/VistarProjectManager.h"
 #include "ui/views/qt/FrmVisualization.h"
 #include "ui/views/qt/ModelExplorerTreeForm.h"
@@ -44,6 +45,21 @@ TFrmModelExplorerTree* ShowModelExplorerTree(TZirVstMainForm& AForm) {
   source.Redraw = [shown] {
     if (shown && shown->PlotPanel()) shown->PlotPanel()->update();
   };
+  if (project) {
+    source.ObjectManager = project->ObjectManager();
+    source.Interpreter = project->Interpreter();
+  }
+  source.IsCurrentPhase = [](TQvxObservableObject* AStage) {
+    auto* stage = dynamic_cast<IStepQueryable*>(AStage);
+    return stage && stage->GetCurrentStage() == AStage;
+  };
+  source.SwitchPhase = [shown](TQvxObservableObject* AStage) {
+    auto* stage = dynamic_cast<IStepQueryable*>(AStage);
+    if (!stage || stage->ChangeStage() != ceNone) return false;
+    if (shown && shown->PlotPanel()) shown->PlotPanel()->update();
+    return true;
+  };
+  source.AppIdentifier = TProjectManager::ProductName;
   if (project && !project->ProjectFileName().empty())
     source.ProjectName = QFileInfo(QString::fromStdString(project->ProjectFileName())).completeBaseName();
   auto* form = new TFrmModelExplorerTree(&AForm, source);
