@@ -1,12 +1,18 @@
 #include <QAction>
 #include <QGuiApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "core/QvxIntegerList.h"
 #include "tests/support/MainWindowFixture.h"
+#include "project/manager/SelectionManager.h"
+#include "ui/views/SelectionManipulators.h"
+#include "ui/views/ViewMenus.h"
 #include "ui/views/qt/FrmVisualizationModel.h"
 #include "ui/views/qt/FrmVisualizationStructures.h"
 #include "ui/views/qt/ViewFactory.h"
@@ -116,6 +122,80 @@ TEST_F(StructuresViewTest, ItsTablesAreOfItsKindsWithTheViewsSmoothingAndTransit
   EXPECT_EQ(tables[1].Options, 0x101);
   EXPECT_EQ(tables[2].Item, item);
   EXPECT_EQ(tables[2].Options, 0);
+}
+
+// "Structures..." of the model view's Tools: disabled in a box without structures; in the box with its
+// structures it asks which of the kinds the selection tools take and opens the view of all structures of the
+// chosen kind ("View"), only selects them ("Select"), or does nothing ("Cancel"); with structures selected it opens
+// their view without asking.
+TEST_F(StructuresViewTest, TheToolsItemOpensAViewOfOneKindOfTheModelsStructures) {
+  {
+    test::MainWindowFixture plain;
+    ASSERT_NE(plain.ViewOrNull(), nullptr) << plain.Said();
+    QAction* item = plain.View().MenuAction(kStructuresItem);
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->isVisible());
+    EXPECT_FALSE(item->isEnabled());
+  }
+  test::MainWindowFixture f(test::TSampleKind::skBox, TCallType::cltProjectFile, true, {6, 6, 3}, -1, 3, {}, {}, true);
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  TFrmVisualizationModel& model = f.View();
+  QMdiSubWindow* modelTab = f.Form().CurrentViewWindow();
+  QAction* item = model.MenuAction(kStructuresItem);
+  ASSERT_NE(item, nullptr);
+  EXPECT_TRUE(item->isVisible());
+  ASSERT_TRUE(item->isEnabled());
+  std::vector<TStructureTypeSet> asked;
+  TStructureChoice answer{TStructureChoiceAction::scView, TStructureType::fsGeoGrid};
+  const TStructureTypeChooser installed = SetStructureTypeChooser([&](TStructureTypeSet ATypes) {
+    asked.push_back(ATypes);
+    return answer;
+  });
+  const auto opened = [&]() -> TFrmVisualizationStructures* {
+    QMdiSubWindow* tab = f.Form().CurrentViewWindow();
+    return tab && tab != modelTab ? dynamic_cast<TFrmVisualizationStructures*>(tab->widget()) : nullptr;
+  };
+  const auto backToTheModel = [&] {
+    f.Form().MdiArea()->setActiveSubWindow(modelTab);
+    f.RunEvents();
+  };
+  TSelectionManager& selection = *f.Project()->SelectionManager();
+  const std::size_t views = f.Form().ViewWindowsOf(f.Project()).size();
+
+  item->trigger();
+  f.RunEvents();
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0], (TStructureTypeSet{TStructureType::fsPlate, TStructureType::fsGeoGrid,
+                                         TStructureType::fsNodeToNodeAnchor, TStructureType::fsEmbeddedPile}));
+  TFrmVisualizationStructures* geogrid = opened();
+  ASSERT_NE(geogrid, nullptr) << f.Said();
+  EXPECT_EQ(geogrid->StructureTypes(), TModelComponentSet{TModelComponentType::esGeoGrid});
+  EXPECT_NE(geogrid->windowTitle().toStdString().find("Geogrid"), std::string::npos)
+      << geogrid->windowTitle().toStdString();
+  EXPECT_EQ(selection.ElementCount(), 0) << "the view takes the selection";
+
+  backToTheModel();
+  answer = {TStructureChoiceAction::scSelect, TStructureType::fsPlate};
+  item->trigger();
+  f.RunEvents();
+  EXPECT_EQ(f.Form().ViewWindowsOf(f.Project()).size(), views + 1) << "selected only";
+  EXPECT_EQ(selection.GetSelectedElementTypes(), TModelComponentSet{TModelComponentType::esPlate});
+  EXPECT_GT(selection.ElementCount(), 0);
+  item->trigger();
+  f.RunEvents();
+  EXPECT_EQ(asked.size(), 2u) << "a selection is not asked about";
+  TFrmVisualizationStructures* plates = opened();
+  ASSERT_NE(plates, nullptr) << f.Said();
+  EXPECT_EQ(plates->StructureTypes(), TModelComponentSet{TModelComponentType::esPlate});
+
+  backToTheModel();
+  answer = {};
+  item->trigger();
+  f.RunEvents();
+  EXPECT_EQ(asked.size(), 3u);
+  EXPECT_EQ(f.Form().ViewWindowsOf(f.Project()).size(), views + 2);
+  EXPECT_EQ(selection.ElementCount(), 0);
+  SetStructureTypeChooser(installed);
 }
 
 }  // namespace structures_view_test
