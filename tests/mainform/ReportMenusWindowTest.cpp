@@ -1,14 +1,17 @@
-// The report menus of the box's model view in the program's main window: every
-// result the report catalogue offers for a calculated 3D project with the box's
-// results has its entry, and each entry opens its report (a picture in the view,
-// a table in a window of its own).
+// The report menus of the box's views in the program's main window: every result
+// the report catalogue offers the model view of a calculated 3D project with the
+// box's results has its entry, the structures views offer the results of their
+// kind, and each entry opens its report (a picture in the view, a table in a
+// window of its own).
 #include <QAction>
 #include <QGuiApplication>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -20,6 +23,9 @@
 #include "model/datamodel/MshGeometry.h"
 #include "model/datamodel/Structure.h"
 #include "tests/support/MainWindowFixture.h"
+#include "ui/views/SelectionManipulators.h"
+#include "ui/views/ViewMenus.h"
+#include "ui/views/qt/FrmVisualizationStructures.h"
 #include "ui/views/qt/QtMenuEntry.h"
 #include "visualization/core/DisplayManager.h"
 #include "visualization/core/ReportInformation.h"
@@ -192,6 +198,73 @@ TEST(ReportMenusWindowTest, TheBoxsMenusHoldEveryReportTheCatalogueOffersAndEach
   }
   EXPECT_GT(pictures, 50u);
   EXPECT_GT(tables, 10u);
+}
+
+// The report entries of the view's "F&orces" menu that a user reaches.
+std::vector<TQtMenuEntry*> ShownForces(TFrmVisualization& AView) {
+  std::vector<TQtMenuEntry*> entries;
+  const std::function<void(TMenuEntry&)> collect = [&](TMenuEntry& AMenu) {
+    for (std::int32_t i = 0; i < AMenu.Count(); ++i) {
+      TMenuEntry& entry = AMenu.Items(i);
+      if (!entry.Visible()) continue;
+      if (const TReportMenuData* data = entry.ReportData(); data && data->ReportInformation && entry.Count() == 0)
+        entries.push_back(&static_cast<TQtMenuEntry&>(entry));
+      collect(entry);
+    }
+  };
+  TMenuEntry& bar = AView.MainMenuEntries();
+  for (std::int32_t i = 0; i < bar.Count(); ++i)
+    if (bar.Items(i).Caption() == "F&orces" && bar.Items(i).Visible()) collect(bar.Items(i));
+  return entries;
+}
+
+// The structures of the box, kind by kind as "Structures..." opens them: each view's "F&orces" offers the
+// results of its kind, and each entry shows its picture in the view or opens its table.
+TEST(ReportMenusWindowTest, EachKindOfTheBoxsStructuresOffersItsForcesAndEachEntryOpensThem) {
+  if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs an X server";
+  ScopedTablesQt tablesQt;
+  test::MainWindowFixture f(test::TSampleKind::skBox, TCallType::cltProjectFile, true, {6, 6, 3}, -1, 3, {}, {}, true);
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  QMdiSubWindow* modelTab = f.Form().CurrentViewWindow();
+  TStructureType kind = TStructureType::fsNone;
+  const TStructureTypeChooser installed = SetStructureTypeChooser([&](TStructureTypeSet) {
+    return TStructureChoice{TStructureChoiceAction::scView, kind};
+  });
+  for (const TStructureType shown :
+       {TStructureType::fsPlate, TStructureType::fsGeoGrid, TStructureType::fsEmbeddedPile}) {
+    SCOPED_TRACE(StructureTypeNames()[shown]);
+    kind = shown;
+    f.Form().MdiArea()->setActiveSubWindow(modelTab);
+    f.RunEvents();
+    f.View().MenuAction(kStructuresItem)->trigger();
+    f.RunEvents();
+    QMdiSubWindow* tab = f.Form().CurrentViewWindow();
+    auto* view = tab && tab != modelTab ? dynamic_cast<TFrmVisualizationStructures*>(tab->widget()) : nullptr;
+    ASSERT_NE(view, nullptr) << f.Said();
+    const std::vector<TQtMenuEntry*> forces = ShownForces(*view);
+    ASSERT_FALSE(forces.empty());
+    const std::size_t windows = f.Form().ViewWindowsOf(f.Project()).size();
+    for (TQtMenuEntry* entry : forces) {
+      const TReportInformation& item = *entry->ReportData()->ReportInformation;
+      SCOPED_TRACE(item.FDescription);
+      EXPECT_TRUE(!item.FIsStepDependent || item.FStructureTypeSet.Contains(shown)) << "not of the shown kind";
+      entry->Action()->trigger();
+      f.RunEvents();
+      EXPECT_EQ(f.Said(), "");
+      if (item.IsImage()) {
+        EXPECT_TRUE(view->DisplayManager()->DisplayType().IsEqual(&item));
+        continue;
+      }
+      ASSERT_EQ(f.Form().ViewWindowsOf(f.Project()).size(), windows + 1) << "no table window";
+      f.Form().CurrentViewWindow()->close();
+      f.RunEvents();
+      f.Form().MdiArea()->setActiveSubWindow(tab);
+      f.RunEvents();
+    }
+    tab->close();
+    f.RunEvents();
+  }
+  SetStructureTypeChooser(installed);
 }
 
 }  // namespace report_menus_window_test

@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QGuiApplication>
+#include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -10,6 +11,9 @@
 
 #include "core/QvxIntegerList.h"
 #include "tests/support/MainWindowFixture.h"
+#include "model/datamodel/MshGeometry.h"
+#include "model/datamodel/Structure.h"
+#include "ui/views/qt/Plot.h"
 #include "project/manager/SelectionManager.h"
 #include "ui/views/SelectionManipulators.h"
 #include "ui/views/ViewMenus.h"
@@ -23,19 +27,24 @@
 namespace qvx {
 namespace structures_view_test {
 
-// The box has no structures: a view of chosen kinds and no structures shows the view's frame and menus.
+// A view of chosen kinds: of none of the model's structures (the frame and menus), or of all of them that are of
+// the kinds (the box written with its structures).
 class StructuresViewTest : public ::testing::Test {
 protected:
   void SetUp() override {
     if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs an X server";
   }
 
-  static std::unique_ptr<TFrmVisualizationStructures> Make(test::MainWindowFixture& AFixture,
-                                                           TModelComponentSet AKinds) {
+  static std::unique_ptr<TFrmVisualizationStructures> Make(test::MainWindowFixture& AFixture, TModelComponentSet AKinds,
+                                                           bool AAllOfThem = false) {
     auto* list = dynamic_cast<TVistarViewList*>(AFixture.Project()->ViewList());
-    const TQvxIntegerList none;
+    TQvxIntegerList shown;
+    if (AAllOfThem)
+      for (const TStructure* structure : AFixture.Project()->DataModel()->StructureList())
+        if (AKinds.Contains(StructureTypeToModelComponent(structure->StructureType())))
+          shown.Add(structure->GlobalID());
     auto data = TVisualizationDataStructures::Create(list->VisualizationProject(), AFixture.View().DisplayManager(),
-                                                     AKinds, &none);
+                                                     AKinds, &shown);
     return std::make_unique<TFrmVisualizationStructures>(nullptr, std::move(data), AFixture.Project());
   }
 };
@@ -56,7 +65,7 @@ TEST_F(StructuresViewTest, MadeOverTheConnectivityPlotItOpensTheTotalDisplacemen
 }
 
 TEST_F(StructuresViewTest, TheStructureResultMenuFollowsTheShownKindsAndTransitionsCanBeIgnored) {
-  test::MainWindowFixture f;
+  test::MainWindowFixture f(test::TSampleKind::skBox, TCallType::cltProjectFile, true, {6, 6, 3}, -1, 3, {}, {}, true);
   ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
   std::unique_ptr<TFrmVisualizationStructures> interfaces =
       Make(f, {TModelComponentType::esPlate, TModelComponentType::esInterface});
@@ -64,7 +73,7 @@ TEST_F(StructuresViewTest, TheStructureResultMenuFollowsTheShownKindsAndTransiti
   EXPECT_TRUE(interfaces->MenuAction("Interface &stresses")->isVisible());
   EXPECT_FALSE(interfaces->MenuAction("F&orces")->isVisible());
   EXPECT_FALSE(interfaces->MenuAction("&Stresses")->isVisible());
-  std::unique_ptr<TFrmVisualizationStructures> plates = Make(f, {TModelComponentType::esPlate});
+  std::unique_ptr<TFrmVisualizationStructures> plates = Make(f, {TModelComponentType::esPlate}, true);
   plates->AdjustMenus();
   EXPECT_TRUE(plates->MenuAction("F&orces")->isVisible());
   EXPECT_FALSE(plates->MenuAction("Interface &stresses")->isVisible());
@@ -75,12 +84,18 @@ TEST_F(StructuresViewTest, TheStructureResultMenuFollowsTheShownKindsAndTransiti
   EXPECT_FALSE(ignore->isChecked());
   ignore->trigger();
   EXPECT_TRUE(plates->DisplayManager()->IgnoreTransitions());
-  // Seen: the window of plates (none in the box): frame, title, status bar.
+  // Seen: the window of the box's plate wall: frame, title, the wall in the legend's colours, status bar.
   plates->resize(800, 500);
   plates->show();
   f.RunEvents();
   EXPECT_NE(plates->windowTitle().toStdString().find("Plate"), std::string::npos)
       << plates->windowTitle().toStdString();
+  plates->PlotPanel()->repaint();
+  const QImage frame = plates->PlotPanel()->grabFramebuffer();
+  int coloured = 0;
+  for (int y = 0; y < frame.height(); y += 2)
+    for (int x = 0; x < frame.width(); x += 2) coloured += frame.pixelColor(x, y).hsvSaturation() > 120;
+  EXPECT_GT(coloured, 200) << "the wall is drawn";
   plates->grab().save("/tmp/qvx_structures_view.png");
   // The model view has no such option.
   EXPECT_FALSE(f.View().MenuAction("Ignore transitions")->isVisible());
