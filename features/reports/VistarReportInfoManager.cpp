@@ -395,15 +395,17 @@ TStructureType PlateOfColumn(TContourType AType) {
   }
 }
 
-// The value columns of a table item that the view has, in catalogue order (plate rotations only with plates).
+// The value columns of a table item that the view has, in catalogue order (plate rotations only with plates of
+// their kind, shown by the view or held by the model it shows whole).
 std::vector<TContourType> PresentValueColumns(const TReportInformation& AItem, const TMenuVisibiltyData& AData) {
   using enum TContourType;
   std::vector<TContourType> columns;
   for (std::int32_t i = 0; i < AItem.ContourCount(); ++i) {
     const TContourType type = AItem.GetContourType(i);
     if (type == ctX || type == ctY || type == ctZ) continue;
-    if (const TStructureType plate = PlateOfColumn(type);
-        plate != TStructureType::fsNone && !AData.StructureTypeSet.Contains(plate))
+    if (const TStructureType plate = PlateOfColumn(type); plate != TStructureType::fsNone &&
+                                                          !AData.StructureTypeSet.Contains(plate) &&
+                                                          !AData.ModelStructureTypes.Contains(plate))
       continue;
     if (!AData.IsContourTypePresent || AData.IsContourTypePresent(type)) columns.push_back(type);
   }

@@ -31,6 +31,7 @@
 #include "tests/support/MainWindowFixture.h"
 #include "visualization/core/GlobalGUIDefinitions.h"
 #include "tests/support/ScopedTempFolder.h"
+#include "ui/views/ViewMenus.h"
 #include "ui/views/qt/AnimationNotificationForm.h"
 #include "ui/views/qt/AnimationSettingsForm.h"
 #include "ui/views/qt/FrameSelectSteps.h"
@@ -339,10 +340,10 @@ TEST_F(MainFormToolsTest, TheWorkDirectoryIsChosenAndKeptAndTheHelpPagesOpen) {
             "connection to the internet.\n");
 }
 
-// The tool bar's structural-forces button: hidden over the box's model view, whose menu does not offer the
-// forces; over a horizontal cross section of the box with the toggle STRUCTURAL_FORCES_CROSS_SECTION on it is
-// shown for the cut's plates and opens the structural-forces view of the cut. The cross-section curves button follows
-// the view's item.
+// The tool bar's structural-forces button: over the box's model view it offers the forces in volume piles, as
+// the view's Tools does; over a horizontal cross section of the box it is hidden, and with the toggle
+// STRUCTURAL_FORCES_CROSS_SECTION on it is shown for the cut's plates and opens the structural-forces view of the cut.
+// The cross-section curves button follows the view's item.
 TEST_F(MainFormToolsTest, TheStructuralForcesButtonFollowsTheActiveViewAndOpensItsForces) {
   test::MainWindowFixture f;
   ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
@@ -355,14 +356,20 @@ TEST_F(MainFormToolsTest, TheStructuralForcesButtonFollowsTheActiveViewAndOpensI
   ASSERT_NE(curves, nullptr);
   f.View().FormActivate();
   f.RunEvents();
-  EXPECT_FALSE(forces->isVisible());
+  EXPECT_TRUE(forces->isVisible());
+  EXPECT_TRUE(forces->isEnabled());
+  EXPECT_EQ(forces->toolTip().toStdString(), "Structural forces in volume piles");
+  EXPECT_EQ(forces->isVisible(), f.View().MenuAction(kSoilStructureForcesItem)->isVisible());
   EXPECT_FALSE(curves->isVisible());
 
-  SetHiddenSetting("STRUCTURAL_FORCES_CROSS_SECTION", true);
   EXPECT_EQ(f.Project()->HandleCommand(R"(ADDCROSSSECTIONVIEW "cstHorizontal 1.3")"), "");
   f.RunEvents();
   auto* cut = dynamic_cast<TFrmVisualizationCrossSection*>(form.CurrentViewWindow()->widget());
   ASSERT_NE(cut, nullptr) << f.Said();
+  cut->FormActivate();
+  f.RunEvents();
+  EXPECT_FALSE(forces->isVisible());
+  SetHiddenSetting("STRUCTURAL_FORCES_CROSS_SECTION", true);
   cut->FormActivate();
   f.RunEvents();
   EXPECT_TRUE(forces->isVisible());

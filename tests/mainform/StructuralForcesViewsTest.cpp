@@ -50,6 +50,8 @@
 #include "visualization/scene/ObservablePlot.h"
 #include "ui/views/qt/Plot.h"
 #include "ui/views/qt/ViewFactory.h"
+#include "ui/views/ViewMenus.h"
+#include <QMdiArea>
 
 namespace qvx {
 namespace structural_forces_views_test {
@@ -231,6 +233,64 @@ TEST(StructuralForcesViewsTest, TheModelViewsButtonOpensTheViewOfItsKindThroughI
     } else {
       EXPECT_NE(dynamic_cast<TFrmVisualizationStructuralForces3D*>(tab->widget()), nullptr);
     }
+    tab->close();
+    f.RunEvents();
+  }
+}
+
+// On the samples with their structures the model view's Tools offers the structural forces in volumes of its
+// project's kind, and the tool bar's button with it; the item opens the view, whose tab, once active, offers its
+// forces in the menu bar instead of the soil's stresses and none of the model view's tools.
+TEST(StructuralForcesViewsTest, TheToolsItemOpensTheVolumesViewWhoseTabOffersItsForces) {
+  if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs an X server";
+  struct TCase {
+    test::TSampleKind Kind;
+    const char* Caption;
+    bool Plates;
+  };
+  for (const TCase& c : {TCase{test::TSampleKind::skBox, "Structural forces in volume piles", false},
+                         TCase{test::TSampleKind::skStrip, "Structural forces in volume plates", true}}) {
+    SCOPED_TRACE(c.Caption);
+    test::MainWindowFixture f(c.Kind, TCallType::cltProjectFile, true, {6, 6, 3}, -1, 3, {}, {}, true);
+    ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+    ScopedForcesQt forces;
+    TFrmVisualizationModel& model = f.View();
+    QMdiSubWindow* modelTab = f.Form().CurrentViewWindow();
+    model.FormActivate();
+    f.RunEvents();
+    QAction* item = model.MenuAction(kSoilStructureForcesItem);
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->isVisible());
+    EXPECT_TRUE(item->isEnabled());
+    EXPECT_EQ(item->text().toStdString(), c.Caption);
+    QAction* button = f.Form().NamedControl("btnSoilStructureForces");
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isVisible());
+    EXPECT_TRUE(button->isEnabled());
+    EXPECT_EQ(button->toolTip().toStdString(), c.Caption);
+
+    item->trigger();
+    f.RunEvents();
+    QMdiSubWindow* tab = f.Form().CurrentViewWindow();
+    ASSERT_NE(tab, modelTab) << f.Said();
+    auto* view = dynamic_cast<TFrmVisualizationStructuralForces*>(tab->widget());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(c.Plates, dynamic_cast<TFrmVisualizationSoilStructureForces*>(view) != nullptr);
+    // As a click on the tabs does: the model's, then the new view's.
+    f.Form().MdiArea()->setActiveSubWindow(modelTab);
+    f.RunEvents();
+    f.Form().MdiArea()->setActiveSubWindow(tab);
+    f.RunEvents();
+    std::vector<std::string> bar;
+    for (QAction* action : f.Form().menuBar()->actions())
+      if (action->isVisible()) bar.push_back(action->text().toStdString());
+    EXPECT_NE(std::find(bar.begin(), bar.end(), "F&orces"), bar.end());
+    EXPECT_EQ(std::find(bar.begin(), bar.end(), "&Stresses"), bar.end());
+    EXPECT_FALSE(view->MenuAction(kStructuresItem)->isVisible());
+    EXPECT_FALSE(view->MenuAction(kSoilStructureForcesItem)->isVisible());
+    EXPECT_FALSE(view->MenuAction("Horizontal cross section")->isVisible());
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (dynamic_cast<TFrmCenterLineWizard*>(top)) top->close();
     tab->close();
     f.RunEvents();
   }

@@ -1,12 +1,22 @@
 #include <QAction>
 #include <QGuiApplication>
+#include <QImage>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "core/QvxIntegerList.h"
 #include "tests/support/MainWindowFixture.h"
+#include "model/datamodel/MshGeometry.h"
+#include "model/datamodel/Structure.h"
+#include "ui/views/qt/Plot.h"
+#include "project/manager/SelectionManager.h"
+#include "ui/views/SelectionManipulators.h"
+#include "ui/views/ViewMenus.h"
 #include "ui/views/qt/FrmVisualizationModel.h"
 #include "ui/views/qt/FrmVisualizationStructures.h"
 #include "ui/views/qt/ViewFactory.h"
@@ -17,19 +27,24 @@
 namespace qvx {
 namespace structures_view_test {
 
-// The box has no structures: a view of chosen kinds and no structures shows the view's frame and menus.
+// A view of chosen kinds: of none of the model's structures (the frame and menus), or of all of them that are of
+// the kinds (the box written with its structures).
 class StructuresViewTest : public ::testing::Test {
 protected:
   void SetUp() override {
     if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs an X server";
   }
 
-  static std::unique_ptr<TFrmVisualizationStructures> Make(test::MainWindowFixture& AFixture,
-                                                           TModelComponentSet AKinds) {
+  static std::unique_ptr<TFrmVisualizationStructures> Make(test::MainWindowFixture& AFixture, TModelComponentSet AKinds,
+                                                           bool AAllOfThem = false) {
     auto* list = dynamic_cast<TVistarViewList*>(AFixture.Project()->ViewList());
-    const TQvxIntegerList none;
+    TQvxIntegerList shown;
+    if (AAllOfThem)
+      for (const TStructure* structure : AFixture.Project()->DataModel()->StructureList())
+        if (AKinds.Contains(StructureTypeToModelComponent(structure->StructureType())))
+          shown.Add(structure->GlobalID());
     auto data = TVisualizationDataStructures::Create(list->VisualizationProject(), AFixture.View().DisplayManager(),
-                                                     AKinds, &none);
+                                                     AKinds, &shown);
     return std::make_unique<TFrmVisualizationStructures>(nullptr, std::move(data), AFixture.Project());
   }
 };
@@ -50,7 +65,7 @@ TEST_F(StructuresViewTest, MadeOverTheConnectivityPlotItOpensTheTotalDisplacemen
 }
 
 TEST_F(StructuresViewTest, TheStructureResultMenuFollowsTheShownKindsAndTransitionsCanBeIgnored) {
-  test::MainWindowFixture f;
+  test::MainWindowFixture f(test::TSampleKind::skBox, TCallType::cltProjectFile, true, {6, 6, 3}, -1, 3, {}, {}, true);
   ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
   std::unique_ptr<TFrmVisualizationStructures> interfaces =
       Make(f, {TModelComponentType::esPlate, TModelComponentType::esInterface});
@@ -58,7 +73,7 @@ TEST_F(StructuresViewTest, TheStructureResultMenuFollowsTheShownKindsAndTransiti
   EXPECT_TRUE(interfaces->MenuAction("Interface &stresses")->isVisible());
   EXPECT_FALSE(interfaces->MenuAction("F&orces")->isVisible());
   EXPECT_FALSE(interfaces->MenuAction("&Stresses")->isVisible());
-  std::unique_ptr<TFrmVisualizationStructures> plates = Make(f, {TModelComponentType::esPlate});
+  std::unique_ptr<TFrmVisualizationStructures> plates = Make(f, {TModelComponentType::esPlate}, true);
   plates->AdjustMenus();
   EXPECT_TRUE(plates->MenuAction("F&orces")->isVisible());
   EXPECT_FALSE(plates->MenuAction("Interface &stresses")->isVisible());
@@ -69,12 +84,18 @@ TEST_F(StructuresViewTest, TheStructureResultMenuFollowsTheShownKindsAndTransiti
   EXPECT_FALSE(ignore->isChecked());
   ignore->trigger();
   EXPECT_TRUE(plates->DisplayManager()->IgnoreTransitions());
-  // Seen: the window of plates (none in the box): frame, title, status bar.
+  // Seen: the window of the box's plate wall: frame, title, the wall in the legend's colours, status bar.
   plates->resize(800, 500);
   plates->show();
   f.RunEvents();
   EXPECT_NE(plates->windowTitle().toStdString().find("Plate"), std::string::npos)
       << plates->windowTitle().toStdString();
+  plates->PlotPanel()->repaint();
+  const QImage frame = plates->PlotPanel()->grabFramebuffer();
+  int coloured = 0;
+  for (int y = 0; y < frame.height(); y += 2)
+    for (int x = 0; x < frame.width(); x += 2) coloured += frame.pixelColor(x, y).hsvSaturation() > 120;
+  EXPECT_GT(coloured, 200) << "the wall is drawn";
   plates->grab().save("/tmp/qvx_structures_view.png");
   // The model view has no such option.
   EXPECT_FALSE(f.View().MenuAction("Ignore transitions")->isVisible());
@@ -116,6 +137,80 @@ TEST_F(StructuresViewTest, ItsTablesAreOfItsKindsWithTheViewsSmoothingAndTransit
   EXPECT_EQ(tables[1].Options, 0x101);
   EXPECT_EQ(tables[2].Item, item);
   EXPECT_EQ(tables[2].Options, 0);
+}
+
+// "Structures..." of the model view's Tools: disabled in a box without structures; in the box with its
+// structures it asks which of the kinds the selection tools take and opens the view of all structures of the
+// chosen kind ("View"), only selects them ("Select"), or does nothing ("Cancel"); with structures selected it opens
+// their view without asking.
+TEST_F(StructuresViewTest, TheToolsItemOpensAViewOfOneKindOfTheModelsStructures) {
+  {
+    test::MainWindowFixture plain;
+    ASSERT_NE(plain.ViewOrNull(), nullptr) << plain.Said();
+    QAction* item = plain.View().MenuAction(kStructuresItem);
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->isVisible());
+    EXPECT_FALSE(item->isEnabled());
+  }
+  test::MainWindowFixture f(test::TSampleKind::skBox, TCallType::cltProjectFile, true, {6, 6, 3}, -1, 3, {}, {}, true);
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  TFrmVisualizationModel& model = f.View();
+  QMdiSubWindow* modelTab = f.Form().CurrentViewWindow();
+  QAction* item = model.MenuAction(kStructuresItem);
+  ASSERT_NE(item, nullptr);
+  EXPECT_TRUE(item->isVisible());
+  ASSERT_TRUE(item->isEnabled());
+  std::vector<TStructureTypeSet> asked;
+  TStructureChoice answer{TStructureChoiceAction::scView, TStructureType::fsGeoGrid};
+  const TStructureTypeChooser installed = SetStructureTypeChooser([&](TStructureTypeSet ATypes) {
+    asked.push_back(ATypes);
+    return answer;
+  });
+  const auto opened = [&]() -> TFrmVisualizationStructures* {
+    QMdiSubWindow* tab = f.Form().CurrentViewWindow();
+    return tab && tab != modelTab ? dynamic_cast<TFrmVisualizationStructures*>(tab->widget()) : nullptr;
+  };
+  const auto backToTheModel = [&] {
+    f.Form().MdiArea()->setActiveSubWindow(modelTab);
+    f.RunEvents();
+  };
+  TSelectionManager& selection = *f.Project()->SelectionManager();
+  const std::size_t views = f.Form().ViewWindowsOf(f.Project()).size();
+
+  item->trigger();
+  f.RunEvents();
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0], (TStructureTypeSet{TStructureType::fsPlate, TStructureType::fsGeoGrid,
+                                         TStructureType::fsNodeToNodeAnchor, TStructureType::fsEmbeddedPile}));
+  TFrmVisualizationStructures* geogrid = opened();
+  ASSERT_NE(geogrid, nullptr) << f.Said();
+  EXPECT_EQ(geogrid->StructureTypes(), TModelComponentSet{TModelComponentType::esGeoGrid});
+  EXPECT_NE(geogrid->windowTitle().toStdString().find("Geogrid"), std::string::npos)
+      << geogrid->windowTitle().toStdString();
+  EXPECT_EQ(selection.ElementCount(), 0) << "the view takes the selection";
+
+  backToTheModel();
+  answer = {TStructureChoiceAction::scSelect, TStructureType::fsPlate};
+  item->trigger();
+  f.RunEvents();
+  EXPECT_EQ(f.Form().ViewWindowsOf(f.Project()).size(), views + 1) << "selected only";
+  EXPECT_EQ(selection.GetSelectedElementTypes(), TModelComponentSet{TModelComponentType::esPlate});
+  EXPECT_GT(selection.ElementCount(), 0);
+  item->trigger();
+  f.RunEvents();
+  EXPECT_EQ(asked.size(), 2u) << "a selection is not asked about";
+  TFrmVisualizationStructures* plates = opened();
+  ASSERT_NE(plates, nullptr) << f.Said();
+  EXPECT_EQ(plates->StructureTypes(), TModelComponentSet{TModelComponentType::esPlate});
+
+  backToTheModel();
+  answer = {};
+  item->trigger();
+  f.RunEvents();
+  EXPECT_EQ(asked.size(), 3u);
+  EXPECT_EQ(f.Form().ViewWindowsOf(f.Project()).size(), views + 2);
+  EXPECT_EQ(selection.ElementCount(), 0);
+  SetStructureTypeChooser(installed);
 }
 
 }  // namespace structures_view_test

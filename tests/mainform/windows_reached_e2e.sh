@@ -16,6 +16,10 @@
 #                     its Geometry menu) and a line cut through two clicked points, in
 #                     the strip a line dragged down through it, and the strip's cut from its Tools points dialog;
 #                     each opens its cut's window with results
+#   structures-menus  the box's Tools "Structures..." (the kind asked for, "View") opens the structures view of
+#                     its plates, whose "Forces" switches the force; Tools' structural forces in volume piles
+#                     open their view, whose "Forces" switches the force too; in the strip the tool bar's button
+#                     opens the structural forces in volume plates and Tools' "Forces view" the forces view
 set -eu
 program=$1 writer=$2 pictures=$3 scenario=$4
 work=$(mktemp -d)
@@ -170,6 +174,66 @@ SCRIPT
   said "strip - Calculation results, cross section B-B*"
   picture drawn-cuts-strip
   picture drawn-cuts-strip-dialog-cut
+  ;;
+structures-menus)
+  cat > "$work/script.txt" <<SCRIPT
+frame
+menu Tools > Structures...
+window TSelectStructureForm
+grab TSelectStructureForm $pictures/structures-menus-kinds.png
+press View
+view-caption Plate, Loading [Phase_2] (2/5)
+pause 1000
+menu Forces > N_1#
+view-caption Plate, Loading [Phase_2] (2/5), Axial forces N
+pause 1000
+grab TZirVstMainForm $pictures/structures-menus-plate.png
+activate Deformed mesh
+pause 500
+menu Tools > Structural forces in volume piles
+window TFrmCenterLineWizard
+grab TFrmCenterLineWizard $pictures/structures-menus-piles-wizard.png
+press Close
+gone TFrmCenterLineWizard
+view-caption Structural forces in volume piles, Loading [Phase_2] (2/5), Axial forces N
+menu Forces > Bending moments M_2#
+view-caption Structural forces in volume piles, Loading [Phase_2] (2/5), Bending moments M
+pause 1000
+grab TZirVstMainForm $pictures/structures-menus-piles.png
+views
+close TZirVstMainForm
+SCRIPT
+  run "$work/script.txt" "$box"
+  said "Script: press View"
+  said "box - Calculation results, Plate, Loading [Phase_2] (2/5), Axial forces N"
+  said "box - Calculation results, Structural forces in volume piles, Loading [Phase_2] (2/5), Bending moments M"
+  picture structures-menus-plate
+  picture structures-menus-piles
+  cat > "$work/script.txt" <<SCRIPT
+frame
+tool Structural forces in volume plates
+window TFrmCenterLineWizard
+press Close
+gone TFrmCenterLineWizard
+view-caption Structural forces in volume plates
+menu Forces > Axial forces N
+view-caption Structural forces in volume plates, Loading [Phase_2] (2/5), Axial forces N
+pause 1000
+grab TZirVstMainForm $pictures/structures-menus-plates.png
+activate Deformed mesh
+pause 500
+menu Tools > Forces view
+view-caption Loading [Phase_2] (2/5), forces
+pause 1000
+grab TZirVstMainForm $pictures/structures-menus-forces.png
+views
+close TZirVstMainForm
+SCRIPT
+  run "$work/script.txt" "$strip"
+  said "strip - Calculation results, Structural forces in volume plates, Loading [Phase_2] (2/5), Axial forces N"
+  said "strip - Calculation results, Loading [Phase_2] (2/5), forces"
+  picture structures-menus-plates
+  picture structures-menus-forces
   ;;
 *)
   echo "unknown scenario $scenario"

@@ -451,6 +451,24 @@ TStructureTypeChooser SetStructureTypeChooser(TStructureTypeChooser AChooser) {
   return AChooser;
 }
 
+TStructureChoice ChooseStructureType(TStructureTypeSet ATypes) {
+  if (Chooser()) return Chooser()(ATypes);
+  TStructureChoice choice{TStructureChoiceAction::scSelect, TStructureType::fsNone};
+  ATypes.ForEach([&](TStructureType AType) {
+    if (choice.Type == TStructureType::fsNone) choice.Type = AType;
+  });
+  if (choice.Type == TStructureType::fsNone) choice.Action = TStructureChoiceAction::scCancel;
+  return choice;
+}
+
+TStructureTypeSet SelectableStructureTypes(const TStructureList& AStructures) {
+  TStructureTypeSet types;
+  for (const TStructure* structure : AStructures)
+    if (structure && kWindowStructureTypes.Contains(structure->StructureType()))
+      types.Include(structure->StructureType());
+  return types;
+}
+
 std::string TManipulatorStructureSelectRect::GetHintDescription() const {
   return HintLines({"Drag a window to select structures"});
 }

@@ -23,6 +23,8 @@
 
 namespace qvx {
 
+class TStructureList;
+
 class TPlotRec;
 class TSelectionManager;
 class TVisualizationData;
@@ -177,6 +179,10 @@ struct TStructureChoice {
 using TStructureTypeChooser = std::function<TStructureChoice(TStructureTypeSet ATypes)>;
 // The chooser the structure windows use (without one, the first type is selected); returns the previous one.
 TStructureTypeChooser SetStructureTypeChooser(TStructureTypeChooser AChooser);
+// The installed chooser's answer for the types; without one the first type, to be selected.
+TStructureChoice ChooseStructureType(TStructureTypeSet ATypes);
+// The types of the model's structures that a structure selection takes (those a selection window catches).
+TStructureTypeSet SelectableStructureTypes(const TStructureList& AStructures);
 
 class TManipulatorStructureSelectRect : public TManipulatorSelectRect {
 public:

@@ -166,6 +166,7 @@ std::vector<D> MakeMainMenuDesign() {
       Item("&Curves manager...", kF2),
       Item("Custom &formulas"),
       Item("&Table", kCtrl | Key('T')),
+      Item(kStructuresItem, 0, true, true),
       Item("Vertical &cross section"),
       Item("Horizontal cross section"),
       Item("Free cross section"),

@@ -57,6 +57,8 @@ const std::vector<TViewMenuDesignItem>& ViewPopupMenuDesign();
 
 // The caption of the soil-structure forces item, which the design leaves without one.
 inline constexpr std::string_view kSoilStructureForcesItem = "\x01SoilStructureForces";
+// The Tools item that opens a structures view of the model's structures (a model view's, hidden elsewhere).
+inline constexpr std::string_view kStructuresItem = "Structures...";
 
 // What the rules read of the project, the view and its data.
 struct TViewMenuContext {
@@ -83,6 +85,8 @@ struct TViewMenuContext {
   TModelComponentSet ShownComponents;
   // A model view: the data model has soil.
   bool HasSoil = true;
+  // The data model has structures that a structure selection takes.
+  bool HasStructures = false;
   // The view shows the model's stress points; the result shows plastic points.
   bool StressPointsShown = true;
   bool ResultHasPlasticPoints = false;
@@ -123,6 +127,8 @@ public:
   // Visible and enabled, or hidden and disabled.
   void SetOn(std::string_view ACaption, bool AOn) const;
   bool IsOn(std::string_view ACaption) const;
+  // The soil-structure forces item as earlier rules found it (renamed since, it is no longer found by caption).
+  void SetSoilStructureForcesEntry(TMenuEntry* AEntry) { FSoilStructureForces = AEntry; }
 
   // The dispatchers: "Unexpected ProjectType: %d" and "Unexpected CallType: %d" for others.
   void AdjustMenuForProjectType(const TViewMenuContext& AContext);

@@ -90,6 +90,8 @@ struct TMenuVisibiltyData {
   bool IsMPM = false;
   TCallType CallType = TCallType::cltUndefined;
   TStructureTypeSet StructureTypeSet;  // the structure types the view shows
+  // The structure types the data model holds (a view of the whole model draws them beside the soil).
+  TStructureTypeSet ModelStructureTypes;
   TProjectMode ProjectMode = TProjectMode::pmFull;
   TOutputTypeSet OutputTypes;  // the kinds of item the window may show
   TSoilModelTypeSet SoilModelTypes;

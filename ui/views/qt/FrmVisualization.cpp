@@ -1118,6 +1118,8 @@ void TFrmVisualization::CreateMenus() {
       };
     } else if (item.Caption == kSoilStructureForcesItem) {
       onClick = [this](TMenuEntry&) { mnuSoilStructureForcesViewClick(); };
+    } else if (item.Caption == kStructuresItem) {
+      onClick = [this](TMenuEntry&) { mnuStructuresOfModelClick(); };
     } else if (item.Caption == "Scan &line") {
       onClick = [this](TMenuEntry&) { OnScanLineClick(); };
     } else if (item.Caption == "&Distance measurement...") {
@@ -1239,7 +1241,9 @@ TViewMenus::TSetCaption TFrmVisualization::MenuCaptionSetter() {
 }
 
 void TFrmVisualization::SetMenuRules(std::unique_ptr<TViewMenus> AMenus) {
+  TMenuEntry* soilStructureForces = FMenus ? FMenus->Find(kSoilStructureForcesItem) : nullptr;
   FMenus = std::move(AMenus);
+  if (soilStructureForces) FMenus->SetSoilStructureForcesEntry(soilStructureForces);
   FMenus->OnAdjustToCurrentView = [this] { AdjustMenuToCurrentView(); };
 }
 
@@ -1318,6 +1322,8 @@ TViewMenuContext TFrmVisualization::MenuContext() const {
   }
   context.CanShowLegendPanel = FLegendSettingsEnabled || (FDisplayManager && FDisplayManager->CanDisplayLegend());
   if (FDisplayManager) context.ResultHasPlasticPoints = FDisplayManager->DisplayType().HasPlasticPoints();
+  if (const TDataModel* model = GetVisualizationData() ? GetVisualizationData()->DataModel() : nullptr)
+    context.HasStructures = !SelectableStructureTypes(model->StructureList()).Empty();
   TStateManager* visibility = FVisualization ? FVisualization->VisibilityManager() : nullptr;
   if (TModel* model = visibility ? visibility->Model() : nullptr; model && model->StressPointsEntity())
     context.StressPointsShown =
@@ -1343,6 +1349,17 @@ void TFrmVisualization::AdjustMenus() {
         FMenus->SetOn(caption, true);
     else FMenus->SetOn("Vertical &cross section", true);
   }
+  // A model view offers the structures view of the model's structures, and on results the structural forces
+  // in volumes of its project's kind (piles in 3D, plates in 2D), once their windows are there.
+  const bool modelView = ClassName() == "TFrmVisualizationModel";
+  if (TMenuEntry* structures = FMenus->Find(kStructuresItem)) {
+    structures->SetVisible(modelView && ViewFactoryMakers().Structures);
+    structures->SetEnabled(structures->Visible() && context.HasStructures);
+  }
+  if (modelView && ViewFactoryMakers().SoilStructureForces &&
+      (MenuCallType(context.CallType) == TCallType::cltCalculationResults ||
+       MenuCallType(context.CallType) == TCallType::cltPreviewIntermediateResults))
+    FMenus->SetOn(kSoilStructureForcesItem, true);
   // Items whose windows are not there are not offered.
   const TNeighbourWindows& windows = NeighbourWindows();
   if (!windows.ShowStructureTable)
@@ -1471,6 +1488,29 @@ void TFrmVisualization::HandleSelectionChanged() {
   if (FSelectPoints.Widget && FSelectPoints.SelectionChanged) FSelectPoints.SelectionChanged();
   if (FVisualization) FVisualization->Invalidate({TVisChangeModes::vcmSelectionChanged});
   if (FPlotPanel) FPlotPanel->update();
+}
+
+void TFrmVisualization::mnuStructuresOfModelClick() {
+  TSelectionManager* selection = ProjectManager() ? ProjectManager()->SelectionManager() : nullptr;
+  const TVisualizationData* data = GetVisualizationData();
+  const TDataModel* model = data ? data->DataModel() : nullptr;
+  if (!selection || !model) return;
+  if (!(selection->GetSelectedElementTypes() & SelectableStructuralElements).Empty()) {
+    OnStructuresClick();
+    return;
+  }
+  const TStructureTypeSet types = SelectableStructureTypes(model->StructureList());
+  TStructureChoice choice{TStructureChoiceAction::scView, TStructureType::fsNone};
+  if (types.Count() == 1) types.ForEach([&](TStructureType AType) { choice.Type = AType; });
+  else if (types.Count() > 1) {
+    SuspendInteraction();
+    choice = ChooseStructureType(types);
+    if (!FDestroying) ResumeInteraction();
+  }
+  if (choice.Action == TStructureChoiceAction::scCancel || choice.Type == TStructureType::fsNone) return;
+  TStateManager* visibility = FVisualization ? FVisualization->VisibilityManager() : nullptr;
+  if (!selection->SelectStructuralElementAll({StructureTypeToModelComponent(choice.Type)}, visibility)) return;
+  if (choice.Action == TStructureChoiceAction::scView) OnStructuresClick();
 }
 
 void TFrmVisualization::mnuSelectAllClick() {

@@ -193,6 +193,10 @@ public:
   // Copies the picture (no action yet) and opens a view of the selection.
   virtual void OnCopyClick() {}
   virtual void OnStructuresClick() { HandleSelection(nullptr); }
+  // The Tools item "Structures...": the view of the selected structures; with none selected, every structure
+  // of one type the view shows is selected (the type asked for when the model has several) and, unless only
+  // "Select" was asked for, opened in a structures view.
+  void mnuStructuresOfModelClick();
 
   // --- display options and visibilities ------------------------------------------------------------
   // The options' check states go to the display manager (the data model for stresses of nonporous

@@ -8,6 +8,8 @@
 #include "core/Observers.h"
 #include "core/Translate.h"
 #include "model/Nodes.h"
+#include "model/datamodel/MshGeometry.h"
+#include "model/datamodel/Structure.h"
 #include "runtime/Format.h"
 #include "project/manager/SelectionManager.h"
 #include "project/manager/VistarProjectManager.h"
@@ -178,7 +180,11 @@ void TFrmVisualizationModel::AdjustMenuToCurrentView() {
   // 1 and 2. The catalogue's result entries for the project and a view of the soil.
   const TReportInfoManager_Abstract* catalogue = GetReportInfoManager();
   if (const TProjectManager* project = ProjectManager(); catalogue && project) {
-    const TMenuVisibiltyData data = SoilViewMenuVisibilityData(*project);
+    TMenuVisibiltyData data = SoilViewMenuVisibilityData(*project);
+    // The whole model: its structures are drawn beside the soil (their columns join the soil's tables).
+    if (const TDataModel* model = project->DataModel())
+      for (const TStructure* structure : model->StructureList())
+        if (structure) data.ModelStructureTypes.Include(structure->StructureType());
     catalogue->SetMainMenuVisibilities(MainMenuEntries(), data);
   }
   // 3 to 5. No structure results here; the deformations only with an item to show.

@@ -183,7 +183,17 @@ TZirVstMainForm::TZirVstMainForm(TMainFormServices AServices, QWidget* AParent)
     layout->addWidget(FMdiArea, 1);
     setCentralWidget(centre);
   } else setCentralWidget(FMdiArea);
-  connect(FMdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow*) { OnActiveFormChanged(); });
+  connect(FMdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* AWindow) {
+    // A view whose tab becomes the active one fits its menus and tools to itself (as on its window's
+    // activation): a view opened while a dialog of it had the focus would otherwise keep the menus it was
+    // given while it was being made.
+    auto* view = AWindow && !FIsFormClosing ? dynamic_cast<TFrmMDIViewBase*>(AWindow->widget()) : nullptr;
+    if (view && view != FActivatedView) {
+      FActivatedView = view;
+      view->FormActivate();
+    }
+    OnActiveFormChanged();
+  });
   BuildMenus();
   BuildToolBars();
   // The watcher of intermediate results that vanish while they are shown.
@@ -841,8 +851,10 @@ void TZirVstMainForm::BuildToolBars() {
     const TCrossSectionType cut = view ? view->CrossSectionType() : TCrossSectionType::cstNone;
     const bool crossSection = cut != TCrossSectionType::cstNone;
     const bool plates = is3D && crossSection && GetHiddenSetting("STRUCTURAL_FORCES_CROSS_SECTION");
-    volumes->setToolTip(MainFormText(!is3D || crossSection ? "Structural forces in volume plates"
-                                                           : "Structural forces in volume piles"));
+    // The button reads as its hint (in the tool bar's overflow menu too).
+    volumes->setText(MainFormText(!is3D || crossSection ? "Structural forces in volume plates"
+                                                        : "Structural forces in volume piles"));
+    volumes->setToolTip(volumes->text());
     volumes->setVisible(AVolumeForcesVisible || plates);
     volumes->setEnabled(AVolumeForcesVisible || (plates && cut != TCrossSectionType::cst3DLine));
     curves->setVisible(ACrossSectionCurvesVisible);

@@ -279,6 +279,8 @@ private:
   std::unique_ptr<TQvxAppServer_Virtual> FServer;
   VersionCompatibility::TProductType FProductType = VersionCompatibility::TProductType::ptUnsupported;
   QPointer<QWidget> FNewsFeedForm;
+  // The view last told that its tab became the active one.
+  QPointer<QWidget> FActivatedView;
   bool FIsFormClosing = false;
   bool FStarted = false;
   bool FFirstShow = true;
