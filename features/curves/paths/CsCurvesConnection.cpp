@@ -297,10 +297,13 @@ class TGroupUnlooper {
 public:
   explicit TGroupUnlooper(std::vector<TArrangedSegment>&& ASegments) : FSegments(std::move(ASegments)) {
     FOriginalCount = static_cast<int>(FSegments.size());
-    FProcessed.assign(FSegments.size(), 0);
-    FMarks.assign(FSegments.size(), 0);
+    FStates.assign(FSegments.size(), {});
     FEnds.reserve(FSegments.size());
-    for (const TArrangedSegment& segment : FSegments) FEnds.push_back(EndsOf(segment));
+    FTopLeft.reserve(FSegments.size());
+    for (const TArrangedSegment& segment : FSegments) {
+      FEnds.push_back(EndsOf(segment));
+      FTopLeft.push_back(FindTopLeftPoint(segment));
+    }
     CreateConnections();
     SortTopLeft();
   }
@@ -315,8 +318,8 @@ public:
       ComputeAnglesInXYPlane(path);
       if (path.size() > 2 && EndsAreConnected(FEnds[path.front()], FEnds[path.back()])) CutLoopAtMinAngle(path);
       for (int segment : path) {
-        if (FProcessed[segment]) continue;
-        FProcessed[segment] = 1;
+        if (FStates[segment].Processed) continue;
+        FStates[segment].Processed = true;
         appended.push_back(segment);
       }
     }
@@ -385,8 +388,6 @@ private:
   // Every original segment ascending by its highest, then leftmost, point; the
   // greatest unprocessed one is the next candidate to start a path with.
   void SortTopLeft() {
-    FTopLeft.reserve(FSegments.size());
-    for (const TArrangedSegment& segment : FSegments) FTopLeft.push_back(FindTopLeftPoint(segment));
     // What CompareSegments reads, side by side, so that the sort runs over one array.
     struct TKey {
       TQvxPointRec TopLeft, Middle;
@@ -405,13 +406,13 @@ private:
   }
 
   int FindTopLeftUnprocessedSegment() {
-    while (FNextTopLeft >= 0 && FProcessed[FTopLeftOrder[FNextTopLeft]]) --FNextTopLeft;
+    while (FNextTopLeft >= 0 && FStates[FTopLeftOrder[FNextTopLeft]].Processed) --FNextTopLeft;
     return FNextTopLeft >= 0 ? FTopLeftOrder[FNextTopLeft] : -1;
   }
 
   std::uint32_t NewMarks() {
     if (++FEpoch == 0) {
-      std::fill(FMarks.begin(), FMarks.end(), 0);
+      for (TState& state : FStates) state.Mark = 0;
       FEpoch = 1;
     }
     return FEpoch;
@@ -420,13 +421,13 @@ private:
   // The far end of the unbranched chain that leaves S through AFirst; -1 at a branching.
   int FindChainEnd(int S, int AFirst) {
     const std::uint32_t mark = NewMarks();
-    FMarks[S] = mark;
+    FStates[S].Mark = mark;
     int current = AFirst;
     for (;;) {
-      FMarks[current] = mark;
+      FStates[current].Mark = mark;
       int next = -1, count = 0;
       for (int candidate : Connections(current)) {
-        if (FProcessed[candidate] || FMarks[candidate] == mark) continue;
+        if (FStates[candidate].Processed || FStates[candidate].Mark == mark) continue;
         if (++count > 1) return -1;
         next = candidate;
       }
@@ -439,7 +440,7 @@ private:
     if (S < 0) return std::nullopt;
     int members[2], count = 0;
     for (int candidate : Connections(S)) {
-      if (FProcessed[candidate]) continue;
+      if (FStates[candidate].Processed) continue;
       if (count == 2) return std::nullopt;
       members[count++] = candidate;
     }
@@ -462,15 +463,16 @@ private:
     std::stable_sort(FCandidates.begin(), FCandidates.end(),
                      [](const auto& A, const auto& B) { return CompareValue(A.first, B.first) < 0; });
     for (auto it = FCandidates.rbegin(); it != FCandidates.rend(); ++it)
-      if (FMarks[it->second] != AOnPath) return it->second;
+      if (FStates[it->second].Mark != AOnPath) return it->second;
     return -1;
   }
 
   void FollowPath(int AStart, std::vector<int>& APath) {
     APath.clear();
     const std::uint32_t onPath = NewMarks();
-    for (int current = AStart; current >= 0 && FMarks[current] != onPath; current = FindNextElement(current, onPath)) {
-      FMarks[current] = onPath;
+    for (int current = AStart; current >= 0 && FStates[current].Mark != onPath;
+         current = FindNextElement(current, onPath)) {
+      FStates[current].Mark = onPath;
       APath.push_back(current);
     }
   }
@@ -527,8 +529,7 @@ private:
     FEnds[APath[0]].First = First(first);
     FEnds.push_back(EndsOf(head));
     FSegments.push_back(std::move(head));
-    FProcessed.push_back(0);
-    FMarks.push_back(0);
+    FStates.push_back({});
     FTopLeft.push_back(FindTopLeftPoint(FSegments.back()));
     APath.push_back(static_cast<int>(FSegments.size()) - 1);
   }
@@ -537,8 +538,12 @@ private:
   int FOriginalCount = 0;
   std::vector<TSegmentEnds> FEnds;
   std::vector<int> FConnectionStart, FConnected;
-  std::vector<char> FProcessed;
-  std::vector<std::uint32_t> FMarks;
+  // Side by side: the chain walks ask both of each segment they pass.
+  struct TState {
+    std::uint32_t Mark = 0;
+    bool Processed = false;
+  };
+  std::vector<TState> FStates;
   std::uint32_t FEpoch = 0;
   std::vector<TQvxPointRec> FTopLeft;
   std::vector<int> FTopLeftOrder;
