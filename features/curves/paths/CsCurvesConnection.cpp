@@ -388,17 +388,24 @@ private:
   // Every original segment ascending by its highest, then leftmost, point; the
   // greatest unprocessed one is the next candidate to start a path with.
   void SortTopLeft() {
-    // What CompareSegments reads, side by side, so that the sort runs over one array.
+    // What CompareSegments reads (the top-left order looks at X and Y only),
+    // side by side, so that the sort runs over one small array.
     struct TKey {
-      TQvxPointRec TopLeft, Middle;
+      double TopLeftX, TopLeftY, MiddleX, MiddleY;
       int Segment;
     };
     std::vector<TKey> keys;
     keys.reserve(static_cast<std::size_t>(FOriginalCount));
-    for (int i = 0; i < FOriginalCount; ++i) keys.push_back({FTopLeft[i], Middle(FEnds[i]), i});
+    for (int i = 0; i < FOriginalCount; ++i) {
+      const TQvxPointRec middle = Middle(FEnds[i]);
+      keys.push_back({FTopLeft[i].X, FTopLeft[i].Y, middle.X, middle.Y, i});
+    }
     std::stable_sort(keys.begin(), keys.end(), [](const TKey& A, const TKey& B) {
-      if (int c = CompareTopLeft(A.TopLeft, B.TopLeft)) return c < 0;
-      return CompareTopLeft(A.Middle, B.Middle) < 0;
+      // CompareTopLeft of the top-left points, then of the middles.
+      if (int c = CompareValue(A.TopLeftY, B.TopLeftY, kSortTolerance)) return c < 0;
+      if (int c = CompareValue(-A.TopLeftX, -B.TopLeftX, kSortTolerance)) return c < 0;
+      if (int c = CompareValue(A.MiddleY, B.MiddleY, kSortTolerance)) return c < 0;
+      return CompareValue(-A.MiddleX, -B.MiddleX, kSortTolerance) < 0;
     });
     FTopLeftOrder.resize(keys.size());
     for (std::size_t i = 0; i < keys.size(); ++i) FTopLeftOrder[i] = keys[i].Segment;
