@@ -27,7 +27,10 @@ double ScaleByPow10(double value, int n) {
     value /= 1e300;
     n += 300;
   }
-  return n >= 0 ? value * std::pow(10.0, n) : value / std::pow(10.0, -n);
+  // Up to 10^22 the power is a double (pow returns it as it is): from the table.
+  const int magnitude = n >= 0 ? n : -n;
+  const double power = magnitude <= 22 ? Pow10(magnitude) : std::pow(10.0, magnitude);
+  return n >= 0 ? value * power : value / power;
 }
 
 [[noreturn]] void RaiseRangeError() { throw ERangeError("Range check error"); }
@@ -129,10 +132,11 @@ std::string FloatToTextDigits(double value, int digits, const TFormatSettings& s
     decimals = digits + zeros;
   }
   if (decimals < 0) decimals = 0;
-  std::string suffix;
-  if (e != 0) suffix = "E" + IntToStr(e);
-  std::string text = Format("%.*f%s", {decimals, v, suffix}, settings);
-  return std::signbit(value) ? "-" + text : text;
+  // What Format's "%.*f" writes, without reading a format.
+  std::string text = std::signbit(value) ? "-" : "";
+  text += FloatToStrF(v, ffFixed, MaxDoublePrecision, decimals, settings);
+  if (e != 0) text += "E" + IntToStr(e);
+  return text;
 }
 
 std::string FloatToTextDigits(double value, int digits) {

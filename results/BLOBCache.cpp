@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 
+#include "results/StripedSharedMutex.h"
 #include "runtime/Enum.h"
 #include "runtime/Exceptions.h"
 #include "runtime/Format.h"
@@ -200,20 +201,54 @@ TBLOBCache::~TBLOBCache() {
 }
 
 void TBLOBCache::RecordUsage(const TBLOBCachedValue* AValue) const {
-  auto* value = const_cast<TBLOBCachedValue*>(AValue);
-  // Plain loads and stores, no read-modify-write: readers under the shared lock
-  // may lose one another's step, which only blurs the order of values used at
-  // about the same time. One thread at a time counts exactly.
-  const std::uint64_t time = FFlushInfoUpdateTimeIndex.load(std::memory_order_relaxed) + 1;
+  static_assert(std::tuple_size_v<decltype(FUseRuns)> == TStripedSharedMutex::SlotCount);
+  TUseRun& run = FUseRuns[TStripedSharedMutex::ThreadSlot()];
+  // Plain loads and stores, no read-modify-write: the slot is the thread's own
+  // (threads beyond the slot count share one and may lose a use).
+  if (run.Value.load(std::memory_order_relaxed) == AValue) {
+    run.Count.store(run.Count.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+    return;
+  }
+  Settle(run);
+  run.Value.store(AValue, std::memory_order_relaxed);
+  run.Count.store(1, std::memory_order_relaxed);
+}
+
+void TBLOBCache::Settle(TUseRun& ARun) const {
+  auto* value = const_cast<TBLOBCachedValue*>(ARun.Value.load(std::memory_order_relaxed));
+  if (!value) return;
+  const std::uint64_t count = ARun.Count.load(std::memory_order_relaxed);
+  ARun.Value.store(nullptr, std::memory_order_relaxed);
+  ARun.Count.store(0, std::memory_order_relaxed);
+  // The record as the run's uses one after another leave it. Readers under the
+  // shared lock that settle at once may lose one another's step, which only
+  // blurs the order of values used at about the same time.
+  const std::uint64_t time = FFlushInfoUpdateTimeIndex.load(std::memory_order_relaxed) + count;
   FFlushInfoUpdateTimeIndex.store(time, std::memory_order_relaxed);
   value->FLastQueried.store(time, std::memory_order_relaxed);
-  value->FTimesQueried.store(value->FTimesQueried.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+  value->FTimesQueried.store(value->FTimesQueried.load(std::memory_order_relaxed) + count, std::memory_order_relaxed);
+}
+
+void TBLOBCache::SettleRuns() const {
+  for (TUseRun& run : FUseRuns) Settle(run);
+}
+
+void TBLOBCache::ForgetRuns(const TBLOBCachedValue* AValue) {
+  for (TUseRun& run : FUseRuns) {
+    if (AValue && run.Value.load(std::memory_order_relaxed) != AValue) continue;
+    run.Value.store(nullptr, std::memory_order_relaxed);
+    run.Count.store(0, std::memory_order_relaxed);
+  }
+}
+
+std::pair<std::uint64_t, std::uint64_t> TBLOBCache::RecordOf(const TBLOBCachedValue* AValue) {
+  return {AValue->FLastQueried.load(std::memory_order_relaxed), AValue->FTimesQueried.load(std::memory_order_relaxed)};
 }
 
 std::pair<std::uint64_t, std::uint64_t> TBLOBCache::UsageOf(const TBLOBCachedValue* APlainValue) const {
   if (!APlainValue) return {0, 0};
-  return {APlainValue->FLastQueried.load(std::memory_order_relaxed),
-          APlainValue->FTimesQueried.load(std::memory_order_relaxed)};
+  SettleRuns();
+  return RecordOf(APlainValue);
 }
 
 TBLOBCachedValue* TBLOBCache::Add(const TPlainResultBLOBCacheKey& AKey, std::unique_ptr<TBLOBCachedValue> AValue) {
@@ -312,6 +347,7 @@ bool TBLOBCache::TryGetIndexMap(TFMOMeshEntity* AMeshEntity, TProjectDB::TDataLa
 
 void TBLOBCache::Drop(TBLOBCachedValue* AValue) {
   Touch();
+  ForgetRuns(AValue);
   std::uint64_t bytes = AValue->ByteSize();
   for (const TBLOBCachedValue::TPostprocessed& entry : AValue->FPostprocessed) bytes += entry.Value->ByteSize();
   FValueBytes -= bytes;
@@ -322,27 +358,30 @@ void TBLOBCache::Drop(TBLOBCachedValue* AValue) {
 void TBLOBCache::Flush(bool AFlushAll) {
   if (AFlushAll) {
     Touch();
+    ForgetRuns(nullptr);
     FPlainResults.clear();
     FValueBytes = 0;
     return;
   }
   if (FPlainResults.size() <= MaxTrackedValues) return;
+  SettleRuns();
   std::vector<TBLOBCachedValue*> values;
   values.reserve(FPlainResults.size());
   for (const auto& [key, value] : FPlainResults) values.push_back(value.get());
   std::sort(values.begin(), values.end(),
-            [this](const TBLOBCachedValue* A, const TBLOBCachedValue* B) { return UsageOf(A) < UsageOf(B); });
+            [](const TBLOBCachedValue* A, const TBLOBCachedValue* B) { return RecordOf(A) < RecordOf(B); });
   for (std::size_t i = MaxTrackedValues; i < values.size(); ++i) Drop(values[i]);
 }
 
 void TBLOBCache::KeepByteLimit(const TBLOBCachedValue* AInUse) {
   if (FValueBytes <= FByteLimit) return;
+  SettleRuns();
   std::vector<TBLOBCachedValue*> values;
   values.reserve(FPlainResults.size());
   for (const auto& [key, value] : FPlainResults)
     if (value.get() != AInUse) values.push_back(value.get());
   std::sort(values.begin(), values.end(),
-            [this](const TBLOBCachedValue* A, const TBLOBCachedValue* B) { return UsageOf(A) < UsageOf(B); });
+            [](const TBLOBCachedValue* A, const TBLOBCachedValue* B) { return RecordOf(A) < RecordOf(B); });
   for (TBLOBCachedValue* value : values) {
     if (FValueBytes <= FByteLimit) break;
     Drop(value);

@@ -15,9 +15,15 @@
 //
 // Threads: the cache takes no lock. Its owner (the value supplier) changes it
 // under an exclusive lock and reads it under a shared one: lookups never change
-// a container, and the usage records they write are atomic.
+// a container, and the usage records they write are atomic. A thread's uses of
+// one value in a row are counted in that thread's own slot and settled into the
+// value's record when the thread turns to another value, or before the records
+// are read (UsageOf, the eviction checks): threads that read one value at once
+// then write no line they share. One thread counts exactly; uses by several
+// are counted in full, their order as their runs are settled.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -287,6 +293,18 @@ public:
 
 private:
   void RecordUsage(const TBLOBCachedValue* AValue) const;
+  // One thread's uses of one value in a row, not yet in the value's record.
+  struct alignas(64) TUseRun {
+    std::atomic<const TBLOBCachedValue*> Value{nullptr};
+    std::atomic<std::uint64_t> Count{0};
+  };
+  // Writes the run into its value's record and empties it.
+  void Settle(TUseRun& ARun) const;
+  void SettleRuns() const;
+  // A value's record as it stands, for the eviction checks (after SettleRuns).
+  static std::pair<std::uint64_t, std::uint64_t> RecordOf(const TBLOBCachedValue* AValue);
+  // Empties the runs of AValue (null: every run) without recording them: the value goes.
+  void ForgetRuns(const TBLOBCachedValue* AValue);
   // Drops one plain value with everything made of it.
   void Drop(TBLOBCachedValue* AValue);
   // Drops least recently used plain values, never AInUse, until the values fit the byte bound.
@@ -294,6 +312,8 @@ private:
   void Touch();
 
   mutable std::atomic<std::uint64_t> FFlushInfoUpdateTimeIndex{0};
+  // By thread slot (TStripedSharedMutex::ThreadSlot).
+  mutable std::array<TUseRun, 64> FUseRuns{};
   std::unordered_set<TPlainResultBLOBCacheKey, TPlainResultBLOBCacheKeyHash> FPlainResultsWithoutValue;
   std::unordered_map<TPlainResultBLOBCacheKey, std::unique_ptr<TBLOBCachedValue>, TPlainResultBLOBCacheKeyHash>
       FPlainResults;

@@ -390,7 +390,9 @@ void TCurve::SaveToXML(pugi::xml_node& ARoot) const {
 
 void TCurve::LoadFromXML(const pugi::xml_node& ACurveNode, TDataModel* ADataModel) {
   using namespace curve_xml;
-  if (const pugi::xml_node settings = FindNode(ACurveNode, "Settings")) {
+  // The curve's elements looked up in one walk: a lookup of its own would walk its points each time.
+  const TFirstElements below(ACurveNode);
+  if (const pugi::xml_node settings = below.Find("Settings")) {
     TCurveDisplayOptions& options = *FDisplayOptions;
     ReadInto(ReadInteger(settings, "CurveNo"), FCurveNo);
     ReadInto(ReadInteger(settings, "Fitting"), options.Fitting);
@@ -424,7 +426,7 @@ void TCurve::LoadFromXML(const pugi::xml_node& ACurveNode, TDataModel* ADataMode
     if (const auto axis = ReadInteger(settings, "SpectrumTimeAxis"))
       FSpectrumTimeAxis = *axis >= 0 && *axis < 3 ? static_cast<TAxes>(*axis) : TAxes::XAxis;
   }
-  if (const pugi::xml_node phases = FindNode(ACurveNode, "Phases")) {
+  if (const pugi::xml_node phases = below.Find("Phases")) {
     FPhases.clear();
     for (const pugi::xml_node& element : curve::ChildElements(phases)) {
       auto phase = std::make_unique<TPhase>();
@@ -432,7 +434,7 @@ void TCurve::LoadFromXML(const pugi::xml_node& ACurveNode, TDataModel* ADataMode
       FPhases.push_back(std::move(phase));
     }
   }
-  if (const pugi::xml_node points = FindNode(ACurveNode, "Points")) {
+  if (const pugi::xml_node points = below.Find("Points")) {
     const std::vector<pugi::xml_node> elements = curve::ChildElements(points);
     Points.assign(elements.size(), TPointRec{});
     for (std::size_t i = 0; i < elements.size(); ++i) {
@@ -444,7 +446,7 @@ void TCurve::LoadFromXML(const pugi::xml_node& ACurveNode, TDataModel* ADataMode
       ReadInto(ReadFloat(elements[i], "Y"), point.FCoordinates[1]);
     }
   }
-  if (const pugi::xml_node points = FindNode(ACurveNode, "DataPoints")) {
+  if (const pugi::xml_node points = below.Find("DataPoints")) {
     const std::vector<pugi::xml_node> elements = curve::ChildElements(points);
     Points.assign(elements.size(), TPointRec{});
     for (std::size_t i = 0; i < elements.size(); ++i) {
@@ -459,16 +461,16 @@ void TCurve::LoadFromXML(const pugi::xml_node& ACurveNode, TDataModel* ADataMode
   }
   for (const auto& [name, origin] :
        {std::pair{"PointX", FPointX.get()}, std::pair{"PointY", FPointY.get()}, std::pair{"PointZ", FPointZ.get()}})
-    if (const pugi::xml_node element = FindNode(ACurveNode, name)) origin->LoadFromXML(element, ADataModel);
-  ReadInto(ReadFloat(ACurveNode, "TimeStep"), TimeStep);
-  ReadInto(ReadBool(ACurveNode, "Smoothing"), Smoothing);
-  ReadInto(ReadInteger(ACurveNode, "SmoothingSize"), SmoothingSize);
-  if (const auto origin = ReadInteger(ACurveNode, "DataOrigin")) {
+    if (const pugi::xml_node element = below.Find(name)) origin->LoadFromXML(element, ADataModel);
+  ReadInto(ReadFloat(below, "TimeStep"), TimeStep);
+  ReadInto(ReadBool(below, "Smoothing"), Smoothing);
+  ReadInto(ReadInteger(below, "SmoothingSize"), SmoothingSize);
+  if (const auto origin = ReadInteger(below, "DataOrigin")) {
     if (*origin < 0 || *origin >= static_cast<std::int32_t>(EnumCount<TCurveDataOrigin>()))
       throw EConvertError(Format("Unknown TCurveDataOrigin value: %d", {*origin}));
     FDataOrigin = static_cast<TCurveDataOrigin>(*origin);
   }
-  if (const pugi::xml_node options = FindNode(ACurveNode, "DisplayOptions")) FDisplayOptions->LoadFromXML(options);
+  if (const pugi::xml_node options = below.Find("DisplayOptions")) FDisplayOptions->LoadFromXML(options);
   FSpectrumDataAxis = FSpectrumTimeAxis != TAxes::YAxis ? TAxes::YAxis : TAxes::XAxis;
 }
 

@@ -1,6 +1,7 @@
 #include "features/curves/CurveXml.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "runtime/AsciiText.h"
 #include "runtime/Exceptions.h"
@@ -42,6 +43,37 @@ pugi::xml_node FindNode(const pugi::xml_node& ANode, std::string_view AName) {
     if (!current || current == ANode) break;
     current = current.next_sibling();
   }
+  return {};
+}
+
+TFirstElements::TFirstElements(const pugi::xml_node& ANode) {
+  // The walk of FindNode; each name is kept where it first appears. Runs of one
+  // name (the points of a curve) are passed over with one comparison each.
+  const char* previous = nullptr;
+  pugi::xml_node current = ANode.first_child();
+  while (current) {
+    if (current.type() == pugi::node_element) {
+      const char* name = current.name();
+      if (!previous || std::strcmp(previous, name) != 0) {
+        const std::string_view text(name);
+        if (std::none_of(FFirst.begin(), FFirst.end(), [text](const auto& AEntry) { return AEntry.first == text; }))
+          FFirst.emplace_back(text, current);
+        previous = name;
+      }
+    }
+    if (pugi::xml_node child = current.first_child()) {
+      current = child;
+      continue;
+    }
+    while (current && !current.next_sibling() && current != ANode) current = current.parent();
+    if (!current || current == ANode) break;
+    current = current.next_sibling();
+  }
+}
+
+pugi::xml_node TFirstElements::Find(std::string_view AName) const {
+  for (const auto& [name, node] : FFirst)
+    if (name == AName) return node;
   return {};
 }
 
@@ -97,23 +129,48 @@ std::int32_t ElementAsInteger(const pugi::xml_node& AElement) {
   return StrToInt(Trim(std::string_view(AElement.text().get())));
 }
 
+namespace {
+
+std::optional<bool> BoolOf(const pugi::xml_node& AElement) {
+  if (!AElement) return std::nullopt;
+  return ElementAsBool(AElement);
+}
+
+std::optional<std::int32_t> IntegerOf(const pugi::xml_node& AElement) {
+  if (!AElement) return std::nullopt;
+  return ElementAsInteger(AElement);
+}
+
+std::optional<double> FloatOf(const pugi::xml_node& AElement) {
+  double value = 0.0;
+  if (!AElement || !TryReadFloat(AElement.text().get(), value)) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
 std::optional<bool> ReadBool(const pugi::xml_node& ANode, std::string_view AName) {
-  const pugi::xml_node node = FindNode(ANode, AName);
-  if (!node) return std::nullopt;
-  return ElementAsBool(node);
+  return BoolOf(FindNode(ANode, AName));
 }
 
 std::optional<std::int32_t> ReadInteger(const pugi::xml_node& ANode, std::string_view AName) {
-  const pugi::xml_node node = FindNode(ANode, AName);
-  if (!node) return std::nullopt;
-  return ElementAsInteger(node);
+  return IntegerOf(FindNode(ANode, AName));
 }
 
 std::optional<double> ReadFloat(const pugi::xml_node& ANode, std::string_view AName) {
-  const pugi::xml_node node = FindNode(ANode, AName);
-  double value = 0.0;
-  if (!node || !TryReadFloat(node.text().get(), value)) return std::nullopt;
-  return value;
+  return FloatOf(FindNode(ANode, AName));
+}
+
+std::optional<bool> ReadBool(const TFirstElements& AElements, std::string_view AName) {
+  return BoolOf(AElements.Find(AName));
+}
+
+std::optional<std::int32_t> ReadInteger(const TFirstElements& AElements, std::string_view AName) {
+  return IntegerOf(AElements.Find(AName));
+}
+
+std::optional<double> ReadFloat(const TFirstElements& AElements, std::string_view AName) {
+  return FloatOf(AElements.Find(AName));
 }
 
 std::optional<std::string> ReadString(const pugi::xml_node& ANode, std::string_view AName) {

@@ -14,6 +14,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include <pugixml.hpp>
 
@@ -21,6 +23,18 @@ namespace qvx::curve_xml {
 
 // The first element below ANode of that name (not ANode itself); empty when none.
 pugi::xml_node FindNode(const pugi::xml_node& ANode, std::string_view AName);
+
+// The first element of each name below a node, found in one walk: what
+// FindNode finds, for many names looked up below a node of many elements (a
+// curve and its points). The node must not change while this is used.
+class TFirstElements {
+public:
+  explicit TFirstElements(const pugi::xml_node& ANode);
+  pugi::xml_node Find(std::string_view AName) const;
+
+private:
+  std::vector<std::pair<std::string_view, pugi::xml_node>> FFirst;
+};
 
 std::string FloatText(double AValue);
 pugi::xml_node WriteBool(pugi::xml_node& AParent, const char* AName, bool AValue);
@@ -39,6 +53,10 @@ std::optional<std::int32_t> ReadInteger(const pugi::xml_node& ANode, std::string
 // Nothing also for a text that is no number.
 std::optional<double> ReadFloat(const pugi::xml_node& ANode, std::string_view AName);
 std::optional<std::string> ReadString(const pugi::xml_node& ANode, std::string_view AName);
+// The same with the element found in AElements.
+std::optional<bool> ReadBool(const TFirstElements& AElements, std::string_view AName);
+std::optional<std::int32_t> ReadInteger(const TFirstElements& AElements, std::string_view AName);
+std::optional<double> ReadFloat(const TFirstElements& AElements, std::string_view AName);
 
 // Reads into AValue when present.
 template <class T, class U>

@@ -794,14 +794,129 @@ void TGraphList::DeleteGraph(std::int32_t AIndex) {
   FGraphs.erase(FGraphs.begin() + AIndex);
 }
 
+namespace {
+
+constexpr unsigned kChartsParseOptions = pugi::parse_default | pugi::parse_embed_pcdata;
+
+// The elements directly below the root of an XML text, and the text without
+// them (the prolog, the root's tags and what lies between its elements).
+// False, with nothing to rely on, for what this simple reading does not take
+// apart (a document type, a second root, unbalanced or unfinished markup): the
+// text is then read as a whole.
+bool SplitRootElements(std::string_view AText, std::vector<std::string_view>& AElements, std::string& ASkeleton) {
+  AElements.clear();
+  ASkeleton.clear();
+  int depth = 0;
+  bool rootSeen = false;
+  std::size_t elementStart = 0, kept = 0, at = 0;
+  const auto skipPast = [&](std::string_view AEnd) {
+    const std::size_t end = AText.find(AEnd, at);
+    if (end == std::string_view::npos) return false;
+    at = end + AEnd.size();
+    return true;
+  };
+  while ((at = AText.find('<', at)) != std::string_view::npos) {
+    const std::size_t tag = at;
+    const std::string_view rest = AText.substr(at);
+    if (rest.starts_with("<!--")) {
+      if (!skipPast("-->")) return false;
+    } else if (rest.starts_with("<![CDATA[")) {
+      if (depth == 0 || !skipPast("]]>")) return false;
+    } else if (rest.starts_with("<?")) {
+      if (!skipPast("?>")) return false;
+    } else if (rest.starts_with("<!")) {
+      return false;
+    } else if (rest.starts_with("</")) {
+      if (depth == 0 || !skipPast(">")) return false;
+      --depth;
+      if (depth == 1) {
+        AElements.push_back(AText.substr(elementStart, at - elementStart));
+        kept = at;
+      }
+    } else {
+      // A start tag: its end is the first '>' outside a quoted value.
+      char quote = 0;
+      std::size_t i = at + 1;
+      for (; i < AText.size(); ++i) {
+        const char c = AText[i];
+        if (quote) {
+          if (c == quote) quote = 0;
+        } else if (c == '"' || c == '\'') {
+          quote = c;
+        } else if (c == '>') {
+          break;
+        }
+      }
+      if (i == AText.size()) return false;
+      const bool empty = AText[i - 1] == '/';
+      at = i + 1;
+      if (depth == 0) {
+        if (rootSeen || empty) return false;
+        rootSeen = true;
+      }
+      if (depth == 1) {
+        elementStart = tag;
+        ASkeleton.append(AText.substr(kept, tag - kept));
+      }
+      if (depth == 1 && empty) {
+        AElements.push_back(AText.substr(tag, at - tag));
+        kept = at;
+      } else if (!empty) {
+        ++depth;
+      }
+    }
+  }
+  if (depth != 0 || !rootSeen) return false;
+  ASkeleton.append(AText.substr(kept));
+  return true;
+}
+
+}  // namespace
+
 bool TGraphList::ReadCharts(std::string AText) {
+  // The charts one at a time, each parsed on its own: the nodes of one chart
+  // are freed before the next is parsed, so a file of many long curves needs
+  // the memory of one chart's nodes rather than of all of them. The outcome is
+  // that of parsing the whole text, which a text this reading cannot take
+  // apart falls back to.
+  std::vector<std::string_view> elements;
+  std::string skeleton;
+  if (SplitRootElements(AText, elements, skeleton)) {
+    const std::size_t before = FGraphs.size();
+    pugi::xml_document document;
+    bool parsed = static_cast<bool>(
+        document.load_buffer(skeleton.data(), skeleton.size(), kChartsParseOptions, pugi::encoding_utf8));
+    bool failed = false;
+    for (std::size_t i = 0; i < elements.size() && parsed; ++i) {
+      parsed = static_cast<bool>(
+          document.load_buffer(elements[i].data(), elements[i].size(), kChartsParseOptions, pugi::encoding_utf8));
+      // After a chart that could not be read only the parsing goes on: a text
+      // that is no XML further on reads no chart at all.
+      if (!parsed || failed) continue;
+      const pugi::xml_node node = document.document_element();
+      if (node.type() != pugi::node_element) continue;
+      try {
+        std::unique_ptr<TGraph> graph = newGraph();
+        graph->LoadFromXML(node);
+        FGraphs.push_back(std::move(graph));
+      } catch (const std::exception&) {
+        failed = true;
+      }
+    }
+    if (parsed) {
+      if (!failed) return true;
+      ShowErrorMessage(TranslateText("Unable to load the charts"), TranslateText("charts"));
+      return false;
+    }
+    FGraphs.resize(before);
+  }
   try {
     pugi::xml_document document;
     // Parsed in the text's own buffer, each value kept in its element: a charts
     // file of many charts (mostly short value elements) takes about half the
     // memory a node per value and a copy of the text would.
-    const pugi::xml_parse_result parsed = document.load_buffer_inplace(
-        AText.data(), AText.size(), pugi::parse_default | pugi::parse_embed_pcdata, pugi::encoding_utf8);
+    const pugi::xml_parse_result parsed =
+        document.load_buffer_inplace(AText.data(), AText.size(), kChartsParseOptions, pugi::encoding_utf8);
     if (!parsed) throw EConvertError(parsed.description());
     const pugi::xml_node root = document.document_element();
     for (pugi::xml_node node = root.first_child(); node; node = node.next_sibling()) {

@@ -102,6 +102,41 @@ TEST(CsCurvesPaths, JointContinuesWithTheLargestClockwiseArea) {
   EXPECT_EQ(PointSet(segments[4]), PointSet(d));
 }
 
+TEST(CsCurvesPaths, EndsWithinTheToleranceJoinWhereverTheyLieAndHoweverLargeTheModel) {
+  // A joint of two segments whose ends differ by a little less than the
+  // position tolerance (1e-10 per coordinate), or a little more, on and beside
+  // round coordinates, in models whose extent (a far segment) ranges widely.
+  // Both segments run into the joint: joined, the path runs through it, one of
+  // them turned round.
+  struct Joint {
+    double X, Y;
+  };
+  const double extents[] = {1, 1000, 1 << 20, 1e7, 3e12};
+  const Joint joints[] = {{0, 0}, {0.25, 0.5}, {3.0 / 1024, 7.0 / (1 << 20)}, {5e-6, -3e-6}, {-1e-6, 1e-6 + 3e-11}};
+  const struct {
+    double Dx, Dy;
+    bool Joined;
+  } offsets[] = {{4e-11, 0, true}, {0, -4e-11, true}, {-4e-11, 4e-11, true}, {3e-10, 0, false}, {0, 3e-10, false}};
+  for (const double extent : extents)
+    for (const Joint& j : joints)
+      for (const auto& o : offsets) {
+        const TQvxPointRec joint{j.X, j.Y, 0}, other{j.X + o.Dx, j.Y + o.Dy, 0};
+        TCrossSectionCurveData steps = StepOf(
+            TVector4d{0, 0, 1, 0}, {CsSegment({{j.X - 1, j.Y, 0}, joint}), CsSegment({{j.X + 1, j.Y + 0.5, 0}, other}),
+                                    CsSegment({{extent, extent, 0}, {extent, extent - 1, 0}})});
+        ArrangeCrossSectionCurvePaths(steps);
+        const std::vector<TCrossSectionCurveSegment>& segments = steps[0][0].FSegments;
+        ASSERT_EQ(segments.size(), 3u);
+        bool throughTheJoint = false;
+        for (std::size_t i = 1; i < segments.size(); ++i)
+          throughTheJoint |=
+              TQvxPointRec::Distance(segments[i - 1].back().FPosition, joint) < 1e-9 &&
+              TQvxPointRec::Distance(segments[i - 1].back().FPosition, segments[i].front().FPosition) < 1e-10;
+        EXPECT_EQ(throughTheJoint, o.Joined)
+            << "extent " << extent << " joint " << j.X << " " << j.Y << " offset " << o.Dx << " " << o.Dy;
+      }
+}
+
 TEST(CsCurvesPaths, ClosedAndSinglePointSegmentsAreDropped) {
   TCrossSectionCurveData steps =
       StepOf(TVector4d{0, 0, 1, 0}, {CsSegment({{0, 0, 0}, {1, 0, 0}, {0, 0, 0}}), CsSegment({{5, 5, 0}}),

@@ -12,6 +12,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <pugixml.hpp>
 
@@ -567,6 +568,69 @@ TEST_F(ChartsFile, ManyChartsAreReadInLittleMoreThanTheirText) {
   EXPECT_EQ(read.Count(), 2048);
   EXPECT_EQ(read.ChartsText(), text);
   EXPECT_LT(xml_heap::gPeak, 2 * text.size());
+}
+
+// Whatever lies around and inside the charts, a text reads as the whole of it
+// parsed at once would: the same charts, or none with the error box when it is
+// no XML.
+TEST_F(ChartsFile, TextsReadAsTheWholeParsedAtOnceWouldRead) {
+  const auto chart = [](const std::string& ATitle, const std::string& AInside = "") {
+    return "<Graph><Settings><ChartTitle>" + ATitle + "</ChartTitle></Settings>" + AInside + "</Graph>";
+  };
+  const std::string texts[] = {
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<GraphList>\n  " + chart("A") + "\n  " + chart("B") +
+          "\n</GraphList>\n",
+      "<GraphList a=\"x>y\" b='<'>" + chart("A") + "<!-- <Graph> --><?pi <Graph>?>text" + chart("B") + "</GraphList>",
+      "<GraphList>" + chart("A", "<Curves/><Note><![CDATA[</Graph><Graph>]]></Note>") + "<Graph/>" + chart("C") +
+          "</GraphList>",
+      "<GraphList><Other>" + chart("inside") + "</Other>" + chart("B") + "</GraphList><!-- end -->",
+      "<!DOCTYPE GraphList>\n<GraphList>" + chart("A") + "</GraphList>",
+      "<GraphList>" + chart("A") + "</GraphList><GraphList>" + chart("B") + "</GraphList>",
+      "<GraphList>" + chart("A") + chart("B"),                    // unfinished
+      "<GraphList>" + chart("A") + "<Graph></Grph></GraphList>",  // a chart that is no XML
+      "<GraphList>" + chart("A") + "</GraphLst>",
+      "<GraphList>" + chart("A") + "<Graph a=\"1></Graph></GraphList>",
+      "<GraphList>" + chart("A") + " a < b </GraphList>",
+      "<GraphList><Graph><Settings><XLin>perhaps</XLin></Settings></Graph>" + chart("A") + "<Graph></Grph></GraphList>",
+      "<GraphList/>",
+      "",
+  };
+  for (const std::string& text : texts) {
+    // What the whole text parsed at once holds.
+    pugi::xml_document document;
+    std::vector<std::string> titles;
+    const bool xml =
+        static_cast<bool>(document.load_string(text.c_str(), pugi::parse_default | pugi::parse_embed_pcdata));
+    if (xml)
+      for (pugi::xml_node node : document.document_element().children())
+        if (node.type() == pugi::node_element)
+          titles.push_back(node.child("Settings").child("ChartTitle").text().get());
+    test::ScopedPrompts prompts;
+    TGraphList list(FModel.get(), TProjectType::ptQuelto3DComplete);
+    const bool ok = list.ReadCharts(text);
+    std::vector<std::string> read;
+    for (std::int32_t i = 0; i < list.Count(); ++i) read.push_back(list.Graph(i).GetChartTitle());
+    if (text.find("perhaps") != std::string::npos) {
+      // A chart that cannot be read ends the reading where the text is XML throughout, else nothing is read.
+      EXPECT_TRUE(read.empty()) << text;
+      EXPECT_FALSE(ok);
+      continue;
+    }
+    if (!xml) {
+      EXPECT_FALSE(ok) << text;
+      EXPECT_TRUE(read.empty()) << text;
+      EXPECT_EQ(prompts.Service().Requests().size(), 1u) << text;
+      continue;
+    }
+    EXPECT_TRUE(ok) << text;
+    // A chart without a title is given none when read.
+    EXPECT_EQ(read.size(), titles.size()) << text;
+    for (std::size_t i = 0; i < std::min(read.size(), titles.size()); ++i) {
+      if (titles[i].empty()) continue;
+      EXPECT_EQ(read[i], titles[i]) << text;
+    }
+    EXPECT_TRUE(prompts.Service().Requests().empty()) << text;
+  }
 }
 
 TEST_F(ChartsFile, AListNeverLoadedWritesNothing) {

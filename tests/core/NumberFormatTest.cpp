@@ -41,6 +41,9 @@ TEST(FloatToTextDigits, EngineeringTextWithFourDigits) {
       {0.00012345, "0.1235E-3"},
       {1.5e-7, "0.1500E-6"},
       {6.02214076e23, "602.2E21"},
+      {4.5e22, "45.00E21"},  // scaled by the largest power of ten that is a double, and beyond
+      {-7.25e-23, "-0.07250E-21"},
+      {3.1e-24, "3.100E-24"},
       {1e-150, "1.000E-150"},
       {2.5e-200, "0.02500E-198"},  // the exponent's remainder takes its sign: -200 = -198 - 2
       {1.7976931348623157e308, "179.8E306"},

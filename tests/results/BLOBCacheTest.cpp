@@ -4,6 +4,8 @@
 
 #include <cstring>
 #include <memory>
+#include <thread>
+#include <vector>
 
 #include "projectdb/FacadeManagedDataOwningStrategies.h"
 #include "platform/os/MemoryStatus.h"
@@ -109,6 +111,52 @@ TEST(BLOBCache, TheByteLimitDropsTheLeastRecentlyUsedValues) {
   EXPECT_EQ(cache.TrackedValueCount(), 1u);
   EXPECT_EQ(cache.ValueBytes(), 5000u);
   (void)first;
+}
+
+// Uses in a row of one value, and of values in turn, leave the records and the
+// order one use at a time leaves; uses from threads at once are all counted; a
+// value that goes with uses not yet in its record leaves nothing behind.
+TEST(BLOBCache, UseRecordsHoldOverRunsTurnsThreadsAndDroppedValues) {
+  TBLOBCache cache(3000);
+  TBLOBCachedValue* first = cache.Add(Key(1), Blob(1000));   // time 1
+  TBLOBCachedValue* second = cache.Add(Key(2), Blob(1000));  // time 2
+  TBLOBCachedValue* found = nullptr;
+  for (int i = 0; i < 5; ++i) cache.TryGetValue(Key(2), found);  // times 3 to 7
+  cache.TryGetValue(Key(1), found);                              // time 8
+  cache.TryGetValue(Key(2), found);                              // time 9
+  cache.TryGetValue(Key(1), found);                              // time 10
+  EXPECT_EQ(cache.UsageOf(first), (std::pair<std::uint64_t, std::uint64_t>{10, 3}));
+  EXPECT_EQ(cache.UsageOf(second), (std::pair<std::uint64_t, std::uint64_t>{9, 7}));
+  // The second, used more often but less recently, goes first.
+  bool thirdFreed = false;
+  cache.Add(Key(3), Blob(1000, &thirdFreed));
+  cache.TryGetValue(Key(1), found);
+  cache.Add(Key(4), Blob(1000));
+  EXPECT_FALSE(cache.TryGetValue(Key(2), found));
+  EXPECT_TRUE(cache.TryGetValue(Key(1), found));
+  EXPECT_TRUE(cache.TryGetValue(Key(3), found));
+
+  constexpr int kThreads = 6, kUses = 20000;
+  const std::uint64_t before = cache.UsageOf(first).second;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([&cache] {
+      for (int i = 0; i < kUses; ++i) {
+        TBLOBCachedValue* value = nullptr;
+        cache.TryGetValue(Key(1 + static_cast<std::uint64_t>(i / 1000 % 2) * 2), value);
+      }
+    });
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(cache.UsageOf(first).second - before, std::uint64_t{kThreads} * kUses / 2);
+
+  // The third goes (a full flush) while this thread's last uses of it are not yet recorded.
+  cache.TryGetValue(Key(3), found);
+  cache.Flush(true);
+  EXPECT_TRUE(thirdFreed);
+  TBLOBCachedValue* fifth = cache.Add(Key(5), Blob(100));
+  const auto [time, uses] = cache.UsageOf(fifth);
+  EXPECT_EQ(uses, 1u);
+  EXPECT_GT(time, 0u);
 }
 
 TEST(BLOBCache, TheByteLimitIsASettingOfAQuarterOfPhysicalMemory) {

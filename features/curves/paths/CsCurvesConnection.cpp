@@ -6,6 +6,7 @@
 #include <memory>
 #include <numbers>
 #include <optional>
+#include <span>
 #include <utility>
 
 #include <pugixml.hpp>
@@ -123,11 +124,6 @@ bool SamePosition(const TQvxPointRec& A, const TQvxPointRec& B) {
 const TQvxPointRec& First(const TArrangedSegment& S) { return S.front().FPosition; }
 const TQvxPointRec& Last(const TArrangedSegment& S) { return S.back().FPosition; }
 
-bool SegmentsAreConnected(const TArrangedSegment& A, const TArrangedSegment& B) {
-  return SamePosition(First(A), First(B)) || SamePosition(First(A), Last(B)) || SamePosition(Last(A), First(B)) ||
-         SamePosition(Last(A), Last(B));
-}
-
 bool IsClosedSegment(const TArrangedSegment& S) { return S.empty() || SamePosition(First(S), Last(S)); }
 
 TQvxPointRec AveragePosition(const std::vector<const TArrangedSegment*>& ASegments) {
@@ -160,13 +156,29 @@ TQvxPointRec FindTopLeftPoint(const TArrangedSegment& S) {
   return best;
 }
 
+// The first and last positions of a segment, kept beside it: the joining
+// compares ends over and over, and reading them through each segment's own
+// storage costs a cache miss a look.
+struct TSegmentEnds {
+  TQvxPointRec First, Last;
+};
+
+TSegmentEnds EndsOf(const TArrangedSegment& S) { return {First(S), Last(S)}; }
+
+bool EndsAreConnected(const TSegmentEnds& A, const TSegmentEnds& B) {
+  return SamePosition(A.First, B.First) || SamePosition(A.First, B.Last) || SamePosition(A.Last, B.First) ||
+         SamePosition(A.Last, B.Last);
+}
+
+TQvxPointRec Middle(const TSegmentEnds& S) { return 0.5 * (S.First + S.Last); }
+
 // Signed area of the triangle far end of A, joint, far end of B; positive when
 // it turns clockwise.
-double TriangularArea(const TArrangedSegment& A, const TArrangedSegment& B) {
-  TQvxPointRec p0 = First(A), p1 = Last(A), p2 = Last(B);
-  if (SamePosition(First(A), First(B))) p0 = Last(A), p1 = First(A), p2 = Last(B);
-  if (SamePosition(First(A), Last(B))) p0 = Last(A), p1 = First(A), p2 = First(B);
-  if (SamePosition(Last(A), Last(B))) p0 = First(A), p1 = Last(A), p2 = First(B);
+double TriangularArea(const TSegmentEnds& A, const TSegmentEnds& B) {
+  TQvxPointRec p0 = A.First, p1 = A.Last, p2 = B.Last;
+  if (SamePosition(A.First, B.First)) p0 = A.Last, p1 = A.First, p2 = B.Last;
+  if (SamePosition(A.First, B.Last)) p0 = A.Last, p1 = A.First, p2 = B.First;
+  if (SamePosition(A.Last, B.Last)) p0 = A.First, p1 = A.Last, p2 = B.First;
   auto t = [](const TQvxPointRec& p, const TQvxPointRec& q) { return (q.X - p.X) * (p.Y + q.Y); };
   return 0.5 * (t(p0, p1) + t(p1, p2) + t(p2, p0));
 }
@@ -189,64 +201,81 @@ double AverageAngle(const TArrangedSegment& S) {
 // The end points of the segments by square cells of the plane (the arranged
 // positions lie in z = 0): a position equal to a given one within the tolerance
 // lies in the given one's cell, or in a neighbour when the given one is that
-// close to the border.
+// close to the border. Which ends match does not depend on the cell size, as
+// long as a cell is wider than the tolerance.
 class TEndPointCells {
 public:
-  TEndPointCells(double ACellSize, std::size_t AEnds) : FCellSize(ACellSize) {
-    FEnds.reserve(AEnds);
-    FPositions.reserve(AEnds);
+  // The cells of the ends of ASegments, which outlive the cells: end 2 i is the
+  // first of segment i, end 2 i + 1 its last. No coordinate lies further than
+  // AExtent from 0.
+  TEndPointCells(double AExtent, const std::vector<TSegmentEnds>& ASegments)
+      : FCellSize(std::max(1e-6, AExtent * kCellsPerExtent)), FSegments(ASegments) {
+    FEnds.reserve(2 * ASegments.size());
+    for (std::size_t i = 0; i < 2 * ASegments.size(); ++i) {
+      const TQvxPointRec& p = Position(static_cast<int>(i));
+      std::int64_t x = 0, y = 0;
+      if (Cell(p.X, x) && Cell(p.Y, y)) FEnds.push_back({Key(x, y), static_cast<int>(i)});
+    }
   }
 
-  // An end at P; ends are numbered in the order added.
-  void Add(const TQvxPointRec& P) {
-    const int end = static_cast<int>(FPositions.size());
-    FPositions.push_back(P);
-    std::int64_t x = 0, y = 0;
-    if (Cell(P.X, x) && Cell(P.Y, y)) FEnds.push_back({x, y, end});
-  }
   // Calls AMatch(a, b) for the ends a and b of each pair at the same position
-  // (a pair near a cell's border may come twice).
+  // (a pair near a cell's border may come twice, in no given order).
   template <class F>
   void ForEqualEnds(F&& AMatch) {
-    std::sort(FEnds.begin(), FEnds.end(), [](const TEnd& A, const TEnd& B) {
-      return A.X != B.X ? A.X < B.X : A.Y != B.Y ? A.Y < B.Y : A.End < B.End;
-    });
+    std::sort(FEnds.begin(), FEnds.end(), [](const TEnd& A, const TEnd& B) { return A.Key < B.Key; });
     // Within a cell: its ends follow each other in the sorted list.
     for (std::size_t i = 0; i < FEnds.size();) {
       std::size_t j = i + 1;
-      while (j < FEnds.size() && FEnds[j].X == FEnds[i].X && FEnds[j].Y == FEnds[i].Y) ++j;
+      while (j < FEnds.size() && FEnds[j].Key == FEnds[i].Key) ++j;
       for (std::size_t a = i; a < j; ++a)
         for (std::size_t b = a + 1; b < j; ++b)
-          if (SamePosition(FPositions[FEnds[a].End], FPositions[FEnds[b].End])) AMatch(FEnds[a].End, FEnds[b].End);
+          if (SamePosition(Position(FEnds[a].End), Position(FEnds[b].End))) AMatch(FEnds[a].End, FEnds[b].End);
       i = j;
     }
     // Across a border, from the end that lies that close to it.
     for (const TEnd& e : FEnds) {
-      const TQvxPointRec& p = FPositions[e.End];
-      const int nx = Neighbour(p.X, e.X), ny = Neighbour(p.Y, e.Y);
+      const TQvxPointRec& p = Position(e.End);
+      const std::int64_t x = CellX(e.Key), y = CellY(e.Key);
+      const int nx = Neighbour(p.X, x), ny = Neighbour(p.Y, y);
       const auto visit = [&](std::int64_t X, std::int64_t Y) {
-        auto it = std::lower_bound(FEnds.begin(), FEnds.end(), std::pair{X, Y}, [](const TEnd& E, const auto& K) {
-          return E.X != K.first ? E.X < K.first : E.Y < K.second;
-        });
-        for (; it != FEnds.end() && it->X == X && it->Y == Y; ++it)
-          if (SamePosition(p, FPositions[it->End])) AMatch(e.End, it->End);
+        const std::uint64_t key = Key(X, Y);
+        auto it =
+            std::lower_bound(FEnds.begin(), FEnds.end(), key, [](const TEnd& E, std::uint64_t K) { return E.Key < K; });
+        for (; it != FEnds.end() && it->Key == key; ++it)
+          if (SamePosition(p, Position(it->End))) AMatch(e.End, it->End);
       };
-      if (nx) visit(e.X + nx, e.Y);
-      if (ny) visit(e.X, e.Y + ny);
-      if (nx && ny) visit(e.X + nx, e.Y + ny);
+      if (nx) visit(x + nx, y);
+      if (ny) visit(x, y + ny);
+      if (nx && ny) visit(x + nx, y + ny);
     }
   }
 
 private:
+  // Cells of at least the extent / 2^30: a cell number and its neighbours lie
+  // within +-2^31, so the two of a cell pack into one key.
+  static constexpr double kCellsPerExtent = 1.0 / (1 << 30);
+  static constexpr std::int64_t kOffset = std::int64_t{1} << 31;
+
   struct TEnd {
-    std::int64_t X, Y;
+    std::uint64_t Key;
     int End;
   };
 
+  static std::uint64_t Key(std::int64_t X, std::int64_t Y) {
+    return static_cast<std::uint64_t>(X + kOffset) << 32 | static_cast<std::uint64_t>(Y + kOffset);
+  }
+  static std::int64_t CellX(std::uint64_t AKey) { return static_cast<std::int64_t>(AKey >> 32) - kOffset; }
+  static std::int64_t CellY(std::uint64_t AKey) { return static_cast<std::int64_t>(AKey & 0xFFFFFFFFu) - kOffset; }
+
+  const TQvxPointRec& Position(int AEnd) const {
+    const TSegmentEnds& ends = FSegments[static_cast<std::size_t>(AEnd / 2)];
+    return AEnd % 2 == 0 ? ends.First : ends.Last;
+  }
+
   bool Cell(double ACoordinate, std::int64_t& ACell) const {
     const double scaled = std::floor(ACoordinate / FCellSize);
-    // A position that is no number equals none; the cell size grows with the extent, so cells stay in range.
-    if (!std::isfinite(scaled) || std::fabs(scaled) > 4e18) return false;
+    // A position that is no number equals none.
+    if (!std::isfinite(scaled) || std::fabs(scaled) > static_cast<double>(kOffset - 2)) return false;
     ACell = static_cast<std::int64_t>(scaled);
     return true;
   }
@@ -259,8 +288,8 @@ private:
   }
 
   double FCellSize;
+  const std::vector<TSegmentEnds>& FSegments;
   std::vector<TEnd> FEnds;
-  std::vector<TQvxPointRec> FPositions;
 };
 
 // The unlooping of one group's segments, by index into FSegments.
@@ -268,8 +297,13 @@ class TGroupUnlooper {
 public:
   explicit TGroupUnlooper(std::vector<TArrangedSegment>&& ASegments) : FSegments(std::move(ASegments)) {
     FOriginalCount = static_cast<int>(FSegments.size());
-    FProcessed.assign(FSegments.size(), 0);
-    FMarks.assign(FSegments.size(), 0);
+    FStates.assign(FSegments.size(), {});
+    FEnds.reserve(FSegments.size());
+    FTopLeft.reserve(FSegments.size());
+    for (const TArrangedSegment& segment : FSegments) {
+      FEnds.push_back(EndsOf(segment));
+      FTopLeft.push_back(FindTopLeftPoint(segment));
+    }
     CreateConnections();
     SortTopLeft();
   }
@@ -282,11 +316,10 @@ public:
       FollowPath(start, path);
       OrientPathSegments(path);
       ComputeAnglesInXYPlane(path);
-      if (path.size() > 2 && SegmentsAreConnected(FSegments[path.front()], FSegments[path.back()]))
-        CutLoopAtMinAngle(path);
+      if (path.size() > 2 && EndsAreConnected(FEnds[path.front()], FEnds[path.back()])) CutLoopAtMinAngle(path);
       for (int segment : path) {
-        if (FProcessed[segment]) continue;
-        FProcessed[segment] = 1;
+        if (FStates[segment].Processed) continue;
+        FStates[segment].Processed = true;
         appended.push_back(segment);
       }
     }
@@ -299,56 +332,94 @@ public:
 private:
   void CreateConnections() {
     double extent = 0;
-    for (const TArrangedSegment& segment : FSegments)
-      for (const TQvxPointRec* p : {&First(segment), &Last(segment)})
+    for (const TSegmentEnds& ends : FEnds)
+      for (const TQvxPointRec* p : {&ends.First, &ends.Last})
         for (double v : {p->X, p->Y, p->Z})
           if (std::isfinite(v)) extent = std::max(extent, std::fabs(v));
-    // Cells far wider than the tolerance, so that few positions need a neighbour looked at.
-    TEndPointCells cells(std::max(1e-6, extent * 1e-12), 2 * FSegments.size());
-    for (int i = 0; i < FOriginalCount; ++i) {
-      cells.Add(First(FSegments[i]));
-      cells.Add(Last(FSegments[i]));
-    }
+    TEndPointCells cells(extent, FEnds);
     // Two segments are connected when an end of one lies at an end of the other.
-    FConnections.assign(FOriginalCount, {});
-    cells.ForEqualEnds([this](int A, int B) {
+    std::vector<std::pair<int, int>> pairs;
+    pairs.reserve(2 * FEnds.size());
+    cells.ForEqualEnds([&pairs](int A, int B) {
       const int a = A / 2, b = B / 2;
       if (a == b) return;
-      FConnections[a].push_back(b);
-      FConnections[b].push_back(a);
+      pairs.emplace_back(a, b);
+      pairs.emplace_back(b, a);
     });
-    for (std::vector<int>& connected : FConnections) {
-      std::sort(connected.begin(), connected.end());
-      connected.erase(std::unique(connected.begin(), connected.end()), connected.end());
+    // Each segment's connections in one array, ascending and without repeats.
+    const auto count = static_cast<std::size_t>(FOriginalCount);
+    FConnectionStart.assign(count + 1, 0);
+    for (const auto& [a, b] : pairs) ++FConnectionStart[static_cast<std::size_t>(a) + 1];
+    for (std::size_t i = 0; i < count; ++i) FConnectionStart[i + 1] += FConnectionStart[i];
+    FConnected.resize(pairs.size());
+    std::vector<int> next(FConnectionStart.begin(), FConnectionStart.end() - 1);
+    for (const auto& [a, b] : pairs) FConnected[static_cast<std::size_t>(next[static_cast<std::size_t>(a)]++)] = b;
+    int kept = 0;
+    for (std::size_t i = 0, begin = 0; i < count; ++i) {
+      const auto end = static_cast<std::size_t>(FConnectionStart[i + 1]);
+      const auto first = FConnected.begin() + static_cast<std::ptrdiff_t>(begin);
+      const auto last = FConnected.begin() + static_cast<std::ptrdiff_t>(end);
+      std::sort(first, last);
+      FConnectionStart[i] = kept;
+      for (auto it = first, unique = std::unique(first, last); it != unique; ++it) FConnected[kept++] = *it;
+      begin = end;
     }
+    FConnectionStart[count] = kept;
+    FConnected.resize(static_cast<std::size_t>(kept));
+  }
+
+  // The original segments connected to original segment S.
+  std::span<const int> Connections(int S) const {
+    const auto begin = static_cast<std::size_t>(FConnectionStart[S]);
+    return {FConnected.data() + begin, static_cast<std::size_t>(FConnectionStart[S + 1]) - begin};
+  }
+
+  void Reverse(int S) {
+    TArrangedSegment& segment = FSegments[S];
+    std::reverse(segment.begin(), segment.end());
+    std::swap(FEnds[S].First, FEnds[S].Last);
   }
 
   int CompareSegments(int A, int B) const {
     if (int c = CompareTopLeft(FTopLeft[A], FTopLeft[B])) return c;
-    const TArrangedSegment &a = FSegments[A], &b = FSegments[B];
-    return CompareTopLeft(0.5 * (First(a) + Last(a)), 0.5 * (First(b) + Last(b)));
+    return CompareTopLeft(Middle(FEnds[A]), Middle(FEnds[B]));
   }
 
   // Every original segment ascending by its highest, then leftmost, point; the
   // greatest unprocessed one is the next candidate to start a path with.
   void SortTopLeft() {
-    FTopLeft.reserve(FSegments.size());
-    for (const TArrangedSegment& segment : FSegments) FTopLeft.push_back(FindTopLeftPoint(segment));
-    FTopLeftOrder.resize(FOriginalCount);
-    for (int i = 0; i < FOriginalCount; ++i) FTopLeftOrder[i] = i;
-    std::stable_sort(FTopLeftOrder.begin(), FTopLeftOrder.end(),
-                     [this](int A, int B) { return CompareSegments(A, B) < 0; });
+    // What CompareSegments reads (the top-left order looks at X and Y only),
+    // side by side, so that the sort runs over one small array.
+    struct TKey {
+      double TopLeftX, TopLeftY, MiddleX, MiddleY;
+      int Segment;
+    };
+    std::vector<TKey> keys;
+    keys.reserve(static_cast<std::size_t>(FOriginalCount));
+    for (int i = 0; i < FOriginalCount; ++i) {
+      const TQvxPointRec middle = Middle(FEnds[i]);
+      keys.push_back({FTopLeft[i].X, FTopLeft[i].Y, middle.X, middle.Y, i});
+    }
+    std::stable_sort(keys.begin(), keys.end(), [](const TKey& A, const TKey& B) {
+      // CompareTopLeft of the top-left points, then of the middles.
+      if (int c = CompareValue(A.TopLeftY, B.TopLeftY, kSortTolerance)) return c < 0;
+      if (int c = CompareValue(-A.TopLeftX, -B.TopLeftX, kSortTolerance)) return c < 0;
+      if (int c = CompareValue(A.MiddleY, B.MiddleY, kSortTolerance)) return c < 0;
+      return CompareValue(-A.MiddleX, -B.MiddleX, kSortTolerance) < 0;
+    });
+    FTopLeftOrder.resize(keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) FTopLeftOrder[i] = keys[i].Segment;
     FNextTopLeft = FOriginalCount - 1;
   }
 
   int FindTopLeftUnprocessedSegment() {
-    while (FNextTopLeft >= 0 && FProcessed[FTopLeftOrder[FNextTopLeft]]) --FNextTopLeft;
+    while (FNextTopLeft >= 0 && FStates[FTopLeftOrder[FNextTopLeft]].Processed) --FNextTopLeft;
     return FNextTopLeft >= 0 ? FTopLeftOrder[FNextTopLeft] : -1;
   }
 
   std::uint32_t NewMarks() {
     if (++FEpoch == 0) {
-      std::fill(FMarks.begin(), FMarks.end(), 0);
+      for (TState& state : FStates) state.Mark = 0;
       FEpoch = 1;
     }
     return FEpoch;
@@ -357,13 +428,13 @@ private:
   // The far end of the unbranched chain that leaves S through AFirst; -1 at a branching.
   int FindChainEnd(int S, int AFirst) {
     const std::uint32_t mark = NewMarks();
-    FMarks[S] = mark;
+    FStates[S].Mark = mark;
     int current = AFirst;
     for (;;) {
-      FMarks[current] = mark;
+      FStates[current].Mark = mark;
       int next = -1, count = 0;
-      for (int candidate : FConnections[current]) {
-        if (FProcessed[candidate] || FMarks[candidate] == mark) continue;
+      for (int candidate : Connections(current)) {
+        if (FStates[candidate].Processed || FStates[candidate].Mark == mark) continue;
         if (++count > 1) return -1;
         next = candidate;
       }
@@ -375,8 +446,8 @@ private:
   std::optional<int> FindChainStart(int S) {
     if (S < 0) return std::nullopt;
     int members[2], count = 0;
-    for (int candidate : FConnections[S]) {
-      if (FProcessed[candidate]) continue;
+    for (int candidate : Connections(S)) {
+      if (FStates[candidate].Processed) continue;
       if (count == 2) return std::nullopt;
       members[count++] = candidate;
     }
@@ -394,34 +465,34 @@ private:
 
   int FindNextElement(int ACurrent, std::uint32_t AOnPath) {
     FCandidates.clear();
-    for (int candidate : FConnections[ACurrent])
-      FCandidates.emplace_back(TriangularArea(FSegments[ACurrent], FSegments[candidate]), candidate);
+    for (int candidate : Connections(ACurrent))
+      FCandidates.emplace_back(TriangularArea(FEnds[ACurrent], FEnds[candidate]), candidate);
     std::stable_sort(FCandidates.begin(), FCandidates.end(),
                      [](const auto& A, const auto& B) { return CompareValue(A.first, B.first) < 0; });
     for (auto it = FCandidates.rbegin(); it != FCandidates.rend(); ++it)
-      if (FMarks[it->second] != AOnPath) return it->second;
+      if (FStates[it->second].Mark != AOnPath) return it->second;
     return -1;
   }
 
   void FollowPath(int AStart, std::vector<int>& APath) {
     APath.clear();
     const std::uint32_t onPath = NewMarks();
-    for (int current = AStart; current >= 0 && FMarks[current] != onPath; current = FindNextElement(current, onPath)) {
-      FMarks[current] = onPath;
+    for (int current = AStart; current >= 0 && FStates[current].Mark != onPath;
+         current = FindNextElement(current, onPath)) {
+      FStates[current].Mark = onPath;
       APath.push_back(current);
     }
   }
 
   void OrientPathSegments(const std::vector<int>& APath) {
     for (std::size_t i = 1; i < APath.size(); ++i) {
-      TArrangedSegment& left = FSegments[APath[i - 1]];
-      TArrangedSegment& right = FSegments[APath[i]];
-      if (SamePosition(First(left), First(right))) std::reverse(left.begin(), left.end());
-      if (SamePosition(First(left), Last(right))) {
-        std::reverse(right.begin(), right.end());
-        if (i == 1) std::reverse(left.begin(), left.end());
+      const int left = APath[i - 1], right = APath[i];
+      if (SamePosition(FEnds[left].First, FEnds[right].First)) Reverse(left);
+      if (SamePosition(FEnds[left].First, FEnds[right].Last)) {
+        Reverse(right);
+        if (i == 1) Reverse(left);
       }
-      if (SamePosition(Last(left), Last(right))) std::reverse(right.begin(), right.end());
+      if (SamePosition(FEnds[left].Last, FEnds[right].Last)) Reverse(right);
     }
   }
 
@@ -462,18 +533,24 @@ private:
     if (b == 0) return;
     TArrangedSegment head(first.begin(), first.begin() + static_cast<std::ptrdiff_t>(b));
     first.erase(first.begin(), first.begin() + static_cast<std::ptrdiff_t>(b));
+    FEnds[APath[0]].First = First(first);
+    FEnds.push_back(EndsOf(head));
     FSegments.push_back(std::move(head));
-    FProcessed.push_back(0);
-    FMarks.push_back(0);
+    FStates.push_back({});
     FTopLeft.push_back(FindTopLeftPoint(FSegments.back()));
     APath.push_back(static_cast<int>(FSegments.size()) - 1);
   }
 
   std::vector<TArrangedSegment> FSegments;
   int FOriginalCount = 0;
-  std::vector<std::vector<int>> FConnections;
-  std::vector<char> FProcessed;
-  std::vector<std::uint32_t> FMarks;
+  std::vector<TSegmentEnds> FEnds;
+  std::vector<int> FConnectionStart, FConnected;
+  // Side by side: the chain walks ask both of each segment they pass.
+  struct TState {
+    std::uint32_t Mark = 0;
+    bool Processed = false;
+  };
+  std::vector<TState> FStates;
   std::uint32_t FEpoch = 0;
   std::vector<TQvxPointRec> FTopLeft;
   std::vector<int> FTopLeftOrder;

@@ -1,0 +1,36 @@
+// The lookups of curve and chart XML: elements found in one walk are those the
+// depth-first search finds, below the node asked and nowhere else.
+#include <gtest/gtest.h>
+
+#include <pugixml.hpp>
+
+#include "features/curves/CurveXml.h"
+#include "runtime/Exceptions.h"
+
+namespace qvx {
+namespace curve_xml_test {
+
+using namespace curve_xml;
+
+TEST(CurveXml, ElementsFoundInOneWalkAreThoseTheSearchFinds) {
+  pugi::xml_document document;
+  ASSERT_TRUE(
+      document.load_string("<R><Before/><C><Settings><A>1</A><B>x</B></Settings><Points><P/><P/><P><A>2</A></P>"
+                           "<P/></Points><B>y</B><A>3</A><P><Q>4.5</Q></P><Settings/></C><Q>after</Q></R>"));
+  for (const pugi::xml_node node : {document.child("R").child("C"), document.child("R").child("C").child("Points"),
+                                    document.child("R").child("Before")}) {
+    const TFirstElements below(node);
+    for (const char* name : {"Settings", "A", "B", "Points", "P", "Q", "C", "R", "Before", "Missing", ""})
+      EXPECT_EQ(below.Find(name), FindNode(node, name)) << node.name() << " " << name;
+    EXPECT_EQ(ReadFloat(below, "Q"), ReadFloat(node, "Q")) << node.name();
+    EXPECT_EQ(ReadInteger(below, "A"), ReadInteger(node, "A")) << node.name();
+  }
+  const TFirstElements curve(document.child("R").child("C"));
+  EXPECT_EQ(ReadInteger(curve, "A"), 1);  // in document order, depth first: the one in the settings
+  EXPECT_EQ(ReadFloat(curve, "Q"), 4.5);
+  EXPECT_FALSE(ReadBool(curve, "Missing"));
+  EXPECT_THROW(ReadBool(curve, "B"), EConvertError);
+}
+
+}  // namespace curve_xml_test
+}  // namespace qvx
