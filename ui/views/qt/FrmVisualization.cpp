@@ -23,6 +23,7 @@
 #include <QGridLayout>
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMainWindow>
@@ -54,8 +55,10 @@
 #include "model/datamodel/EntityStates.h"
 #include "model/datamodel/MshGeometry.h"
 #include "ui/views/MainFormTabs.h"
+#include "ui/views/StoredViews.h"
 #include "ui/views/VistarViewList.h"
 #include "visualization/core/OpenGLRenderSettings.h"
+#include "visualization/core/VisualizationDataManager.h"
 #include "visualization/scene/ObservablePlot.h"
 #include "ui/views/DrawingManipulators.h"
 #include "ui/views/HintInformation.h"
@@ -1135,6 +1138,8 @@ void TFrmVisualization::CreateMenus() {
       onClick = [this](TMenuEntry&) { PrintOrCopy(TCopyDestination::cdExport); };
     } else if (item.Caption == "Export menu") {
       onClick = [this](TMenuEntry&) { mnuExportMenuClick(); };
+    } else if (item.Caption == "Save view") {
+      onClick = [this](TMenuEntry&) { SaveView(false); };
     } else if (item.Caption == "Show saved views...") {
       onClick = [this](TMenuEntry&) {
         TStoredViewsForm form(this);
@@ -1339,6 +1344,8 @@ void TFrmVisualization::AdjustMenus() {
     for (const char* caption :
          {"Vertical &cross section", "Horizontal cross section", "Free cross section", "Line cross section"})
       FMenus->SetOn(caption, true);
+  // Results' views of the kinds stored views can name are stored under a name.
+  FMenus->SetOn("Save view", MenuCallType(context.CallType) == TCallType::cltCalculationResults && CanStoreView());
   // Items whose windows are not there are not offered.
   const TNeighbourWindows& windows = NeighbourWindows();
   if (!windows.ShowStructureTable)
@@ -1353,6 +1360,30 @@ void TFrmVisualization::AdjustMenus() {
   if (const auto& button = MDIViewServices().EnableZoomResetButton) button(buttons.ZoomReset);
   if (const auto& set = MDIViewServices().SetMainFormButtons)
     set(buttons.SoilStructureForces, buttons.CrossSectionCurves);
+}
+
+bool TFrmVisualization::CanStoreView() const {
+  const TVisualizationData* data = GetVisualizationData();
+  return data && dynamic_cast<TVistarProjectManager*>(ProjectManager()) &&
+         TVisualizationDataManager::GetIdentifier(data->ClassName()) >= 0;
+}
+
+void TFrmVisualization::SaveView(bool ATemporary) {
+  if (ATemporary || !CanStoreView()) return;
+  // The user names the view; the window's caption without the project's name is offered.
+  QInputDialog dialog(this);
+  dialog.setObjectName("TSaveViewDialog");
+  dialog.setWindowTitle(QString::fromStdString(TranslateText("Save view")));
+  dialog.setLabelText(QString::fromStdString(TranslateText("Name of the view:")));
+  const TVisualizationData& data = *GetVisualizationData();
+  QString name = windowTitle();
+  if (const qsizetype dash = name.indexOf(QStringLiteral(" - ")); dash >= 0) name = name.mid(dash + 3);
+  dialog.setTextValue(name.trimmed());
+  dialog.resize(420, dialog.sizeHint().height());
+  if (dialog.exec() != QDialog::Accepted) return;
+  const std::string description = dialog.textValue().trimmed().toStdString();
+  if (description.empty()) return;
+  TViewStorer::StoreView(ProjectManager(), data, description);
 }
 
 void TFrmVisualization::UpdatePlotTypeMenuItems() {
