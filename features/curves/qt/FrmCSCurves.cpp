@@ -49,6 +49,7 @@ constexpr TChartDisplayActions::TCaptions kCsSwitchCaptions{"Legend", "Legend in
 std::pair<std::vector<std::int32_t>, std::unique_ptr<TStepSelectionProperties>> AskStepsForCurves(
     QWidget* AParent, const TVisualizationProject_Abstract& AProject, const TStepSelectionProperties* APreset) {
   QDialog dialog(AParent);
+  dialog.setObjectName(QStringLiteral("TSelectStepsForCurves"));
   dialog.setWindowTitle(CsText("Select steps for curves"));
   auto* layout = new QVBoxLayout(&dialog);
   auto* style = new QComboBox(&dialog);

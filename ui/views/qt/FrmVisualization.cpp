@@ -23,7 +23,10 @@
 #include <QGridLayout>
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
-#include <QInputDialog>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMainWindow>
@@ -1371,18 +1374,31 @@ bool TFrmVisualization::CanStoreView() const {
 void TFrmVisualization::SaveView(bool ATemporary) {
   if (ATemporary || !CanStoreView()) return;
   // The user names the view; the window's caption without the project's name is offered.
-  QInputDialog dialog(this);
+  QDialog dialog(this);
   dialog.setObjectName("TSaveViewDialog");
   dialog.setWindowTitle(QString::fromStdString(TranslateText("Save view")));
-  dialog.setLabelText(QString::fromStdString(TranslateText("Name of the view:")));
-  const TVisualizationData& data = *GetVisualizationData();
+  auto* layout = new QVBoxLayout(&dialog);
+  layout->addWidget(new QLabel(QString::fromStdString(TranslateText("Name of the view:")), &dialog));
+  auto* nameEdit = new QLineEdit(&dialog);
+  nameEdit->setObjectName("edName");
   QString name = windowTitle();
   if (const qsizetype dash = name.indexOf(QStringLiteral(" - ")); dash >= 0) name = name.mid(dash + 3);
-  dialog.setTextValue(name.trimmed());
-  dialog.resize(420, dialog.sizeHint().height());
+  nameEdit->setText(name.trimmed());
+  nameEdit->selectAll();
+  nameEdit->setMinimumWidth(nameEdit->fontMetrics().averageCharWidth() * 96);
+  layout->addWidget(nameEdit);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+  layout->addWidget(buttons);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  // A view is stored under a name.
+  QObject::connect(nameEdit, &QLineEdit::textChanged, &dialog, [buttons](const QString& AText) {
+    buttons->button(QDialogButtonBox::Ok)->setEnabled(!AText.trimmed().isEmpty());
+  });
   if (dialog.exec() != QDialog::Accepted) return;
-  const std::string description = dialog.textValue().trimmed().toStdString();
+  const std::string description = nameEdit->text().trimmed().toStdString();
   if (description.empty()) return;
+  const TVisualizationData& data = *GetVisualizationData();
   TViewStorer::StoreView(ProjectManager(), data, description);
 }
 
