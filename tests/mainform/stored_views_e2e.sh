@@ -1,6 +1,6 @@
 #!/bin/sh
-# Stored views and the cross-section curves window, reached from the main window's menus, tool bars and dialogs
-# only (no text commands), on the box written with its structures, on an X server: the program's user script
+# Stored views, the cross-section curves window and a cut's structure cross section, reached from the main
+# window's menus, tool bars, popups and dialogs only (no text commands), on the box written with its structures, on an X server: the program's user script
 # (QVX_UI_SCRIPT, see apps/ResultViewer3D/UiScript.h) plays each run in a home folder of its own. A hang shows
 # as the run being ended by the time limit, a crash as its exit status; each scenario then checks what the
 # script saw. The windows' pictures are kept in the picture folder (argument 3).
@@ -11,6 +11,9 @@
 #                         it and "Open view" opens the cut, which this run never made
 #   cross-section-curves  a horizontal cut's "Cross section curves" tool: a phase ticked in the step picker,
 #                         OK, the curves window
+#   structure-cut         in a horizontal cut showing its structures, the wall picked with the structure
+#                         selection tool and the popup's "Structures": the wall's structure cross section; the
+#                         geogrid (above the cut) picked instead: the note that the cut meets no structure
 set -eu
 program=$1 writer=$2 pictures=$3 scenario=$4
 work=$(mktemp -d)
@@ -114,6 +117,45 @@ SCRIPT
   said "Ticked: Loading [Phase_2] on"
   said "box - Calculation results, cross section curves"
   picture cross-section-curves
+  ;;
+structure-cut)
+  # The wall stands across the middle of x: in the cut seen from above, the picture's vertical centre line; the
+  # geogrid lies behind it, over the cut.
+  for pick in wall geogrid; do
+    if [ "$pick" = wall ]; then at="0.5 0.5" show="Show structure on cross section"; else at="0.62 0.5" show="Show whole structures"; fi
+    cat > "$work/script.txt" <<SCRIPT
+frame
+menu Tools > Horizontal cross section
+window TFrmCrossSectionHeight
+press OK
+view-caption cross section A-A*
+pause 1500
+press Close
+gone TFrmCrossSectionHeight
+menu Geometry > $show
+pause 800
+tool Select structures
+view-click $at
+pause 800
+view-popup $at
+popup Structures
+SCRIPT
+    if [ "$pick" = wall ]; then
+      cat >> "$work/script.txt" <<SCRIPT
+view-caption Plate cross section
+pause 1500
+grab TZirVstMainForm $pictures/structure-cut-wall.png
+SCRIPT
+    else
+      echo "answer OK" >> "$work/script.txt"
+    fi
+    printf 'views\nclose TZirVstMainForm\n' >> "$work/script.txt"
+    rm -rf "$work/home"
+    mkdir -p "$work/home"
+    run "$work/script.txt" "$box"
+  done
+  said "Asked: Cross section does not intersect any structures"
+  picture structure-cut-wall
   ;;
 *)
   echo "unknown scenario $scenario"
