@@ -115,7 +115,7 @@ close TZirVstMainForm
 SCRIPT
   run "$work/script.txt" "$box"
   said "Ticked: Loading [Phase_2] on"
-  said "box - Calculation results, cross section curves"
+  said "box - Calculation results, cross section curves, Loading [Phase_2] (2/5)"
   picture cross-section-curves
   ;;
 structure-cut)

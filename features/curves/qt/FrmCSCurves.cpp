@@ -26,6 +26,7 @@
 #include "model/PhaseData.h"
 #include "project/manager/VistarProjectManager.h"
 #include "runtime/Format.h"
+#include "visualization/core/StringDrawingUtil.h"
 #include "ui/views/qt/FrameSelectSteps.h"
 #include "ui/views/VistarViewList.h"
 #include "ui/views/qt/PrintOrCopyRun.h"
@@ -343,8 +344,9 @@ void TFormCSCurves::SaveChart() {
 std::string TFormCSCurves::GetViewDescription() const {
   const auto* project = dynamic_cast<const TProjectManager*>(ProjectManager());
   std::string text = Format(TranslateText("%s, cross section curves"), {project ? project->CallTypeName() : ""});
+  // The phase's name is plain text in the formatted caption ("Phase_2" is no subscript).
   if (project && !project->GetPhaseStepDescription().empty())
-    text = Format("%s, %s", {text, project->GetPhaseStepDescription()});
+    text = Format("%s, %s", {text, EscapeFormatCodes(project->GetPhaseStepDescription())});
   return text;
 }
 
