@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -23,6 +24,9 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QTreeWidget>
 #include <QTimer>
 #include <QWidget>
 
@@ -68,6 +72,77 @@ void Click(QWidget* AWidget) {
   QCoreApplication::sendEvent(AWidget, &press);
   QMouseEvent release(QEvent::MouseButtonRelease, centre, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
   QCoreApplication::sendEvent(AWidget, &release);
+}
+
+// The check box of the first shown tree line with a column whose text is AText, clicked where a user's mouse
+// presses and releases it; false while there is none.
+bool TickTreeLine(const QString& AText) {
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (!window->isVisible()) continue;
+    for (QTreeWidget* tree : window->findChildren<QTreeWidget*>()) {
+      if (!tree->isVisible() || !tree->isEnabled()) continue;
+      const QAbstractItemModel* model = tree->model();
+      // The lines in the order they show, the expanded children after their parent.
+      std::vector<QModelIndex> lines;
+      for (int row = 0; row < model->rowCount(); ++row) lines.push_back(model->index(row, 0));
+      for (std::size_t i = 0; i < lines.size(); ++i) {
+        const QModelIndex line = lines[i];
+        for (int column = 0; column < model->columnCount(); ++column) {
+          const QModelIndex cell = model->index(line.row(), column, line.parent());
+          if (tree->isColumnHidden(column) || !(model->flags(cell) & Qt::ItemIsUserCheckable) ||
+              model->data(cell, Qt::DisplayRole).toString() != AText)
+            continue;
+          const QRect rect = tree->visualRect(cell);
+          if (rect.isEmpty()) continue;
+          QStyleOptionViewItem option;
+          option.initFrom(tree);
+          option.rect = rect;
+          option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+          option.text = AText;
+          const QRect box = tree->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, tree);
+          QWidget* viewport = tree->viewport();
+          const QPointF at(box.center());
+          QMouseEvent press(QEvent::MouseButtonPress, at, viewport->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                            Qt::NoModifier);
+          QCoreApplication::sendEvent(viewport, &press);
+          QMouseEvent release(QEvent::MouseButtonRelease, at, viewport->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                              Qt::NoModifier);
+          QCoreApplication::sendEvent(viewport, &release);
+          std::printf("Ticked: %s %s\n", AText.toUtf8().constData(),
+                      model->data(cell, Qt::CheckStateRole).toInt() == Qt::Unchecked ? "off" : "on");
+          return true;
+        }
+        if (tree->isExpanded(line))
+          for (int row = 0; row < model->rowCount(line); ++row) lines.push_back(model->index(row, 0, line));
+      }
+    }
+  }
+  return false;
+}
+
+// The first shown list line whose text is AText, clicked with the mouse (which selects it alone); false while
+// there is none.
+bool ClickListLine(const QString& AText) {
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (!window->isVisible()) continue;
+    for (QListWidget* list : window->findChildren<QListWidget*>()) {
+      if (!list->isVisible() || !list->isEnabled()) continue;
+      for (QListWidgetItem* item : list->findItems(AText, Qt::MatchExactly)) {
+        const QRect rect = list->visualItemRect(item);
+        if (rect.isEmpty()) continue;
+        QWidget* viewport = list->viewport();
+        const QPointF at(rect.center());
+        QMouseEvent press(QEvent::MouseButtonPress, at, viewport->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, viewport->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &release);
+        return item->isSelected();
+      }
+    }
+  }
+  return false;
 }
 
 // The picture of the main window's active view (its largest OpenGL widget); null without one.
@@ -188,6 +263,8 @@ bool TryStep(TScript& AScript, const std::string& ALine) {
     name->setText(QString::fromStdString(rest));
     return true;
   }
+  if (verb == "tick") return TickTreeLine(QString::fromStdString(rest));
+  if (verb == "pick-line") return ClickListLine(QString::fromStdString(rest));
   if (verb == "open-file") {
     auto* dialog = qobject_cast<QFileDialog*>(ActiveProjectOpenDialog());
     if (!dialog || !dialog->isVisible()) return false;

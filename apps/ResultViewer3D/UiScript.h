@@ -34,6 +34,9 @@
 //   tool TEXT            the tool-bar button whose hint begins with the line TEXT is clicked
 //   popup TEXT           the entry TEXT of the shown popup menu is chosen
 //   popup-items          the entries of the shown popup menu are printed, one a line
+//   tick TEXT            the check box of the tree line showing TEXT is clicked with the mouse (its new state
+//                        printed: "Ticked: TEXT on|off")
+//   pick-line TEXT       the list line showing TEXT is clicked with the mouse (it alone is selected)
 // Lines starting with "#" and empty lines are skipped; each step done is printed.
 #pragma once
 

@@ -37,7 +37,9 @@ std::unique_ptr<TVisualizationDataCSStructures> TVisualizationDataCSStructures::
   // The kinds first: the display manager and the scene builder are made for them.
   view->SetStructureTypes(AStructureTypes);
   view->Construct(ADisplayManager, nullptr);
-  view->EditStructureIndices().AddIdList(AStructureIndices);
+  // Without structures named, the selected ones (else all of the kinds), as a structures view takes them.
+  if (AStructureIndices.Count() > 0) view->EditStructureIndices().AddIdList(AStructureIndices);
+  else view->FillStructureIndicesFromSelection();
   return view;
 }
 

@@ -9,6 +9,8 @@
 #include <QMouseEvent>
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 #include "visualization/core/DisplayManager.h"
 #include "visualization/core/PlotWorld.h"
 
@@ -23,6 +25,8 @@
 #include "features/curves/CurvesManager.h"
 #include "features/sections/MeshCrossSection.h"
 #include "features/sections/VisualizationDataCrossSection.h"
+#include "features/sections/VisualizationDataCSStructures.h"
+#include "features/tables/qt/FrmResultTable.h"
 #include "features/sections/qt/FormVisualizationCSStructures.h"
 #include "features/sections/qt/FrmVisualizationCrossSection.h"
 #include "model/CalculatedResults.h"
@@ -34,6 +38,9 @@
 #include "tests/support/MainWindowFixture.h"
 #include "ui/views/DrawingManipulators.h"
 #include "ui/views/qt/CrossSectionTools.h"
+#include "ui/views/VistarViewList.h"
+#include "ui/views/qt/ViewFactory.h"
+#include "visualization/core/VisibilityManager.h"
 #include "ui/views/qt/FrmVisualizationModel.h"
 #include "ui/views/qt/Plot.h"
 #include "visualization/core/MenuEntry.h"
@@ -173,6 +180,77 @@ TEST(CrossSectionViewsTest, ACutDraggedInTheModelViewOpensItsWindowAndEndsMeetin
   EXPECT_EQ(f.Form().CurrentViewWindow(), cutTab);
   cutTab->close();
   f.RunEvents();
+}
+
+// The box with its structures (a plate wall across the middle of x, a geogrid behind it), or without.
+void WriteBoxWithStructures(const std::string& AFile) {
+  sample::TSampleProjectSpec spec;
+  spec.Kind = test::TSampleKind::skBox;
+  spec.Box = {6, 6, 3};
+  spec.Triangles = 20;
+  spec.Database = false;
+  spec.StepsInLastPhase = 3;
+  spec.Structures = true;
+  sample::WriteSampleProject(std::filesystem::path(AFile).parent_path().string(), "box", spec);
+}
+
+// A horizontal cut of the box at z = 1.3 in its window.
+TFrmVisualizationCrossSection* HorizontalCut(test::MainWindowFixture& AWindow) {
+  EXPECT_EQ(AWindow.Project()->HandleCommand(R"(ADDCROSSSECTIONVIEW "cstHorizontal 1.3")"), "");
+  AWindow.RunEvents();
+  QMdiSubWindow* tab = AWindow.Form().CurrentViewWindow();
+  return tab ? dynamic_cast<TFrmVisualizationCrossSection*>(tab->widget()) : nullptr;
+}
+
+TEST(CrossSectionViewsTest, TheSelectedStructuresOfACutOpenTheirStructureCutAndACutWithoutStructuresIsTold) {
+  if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs an X server";
+  {
+    test::MainWindowFixture f(test::TSampleKind::skBox, TCallType::cltProjectFile, true, {6, 6, 3}, -1, 3, {},
+                              &WriteBoxWithStructures);
+    ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+    ScopedSectionsQt sections;
+    TFrmVisualizationCrossSection* cut = HorizontalCut(f);
+    ASSERT_NE(cut, nullptr) << f.Said();
+    TVistarViewList& list = *dynamic_cast<TVistarViewList*>(f.Project()->ViewList());
+    // The plates selected in the cut (the wall; the geogrid lies above it): their structure cut.
+    cut->MenuAction("Show structure on cross section")->trigger();
+    f.RunEvents();
+    TSelectionManager& selection = *f.Project()->SelectionManager();
+    ASSERT_TRUE(selection.SelectStructuralElementAll({TModelComponentType::esPlate},
+                                                     &cut->GetVisualizationDataCrossSection()->VisibilityManager()));
+    cut->HandleSelection(nullptr);
+    f.RunEvents();
+    EXPECT_EQ(f.Said().find("does not intersect"), std::string::npos) << f.Said();
+    ASSERT_EQ(list.Count(), 3);
+    auto* structures = dynamic_cast<TFormVisualizationCSStructures*>(list.GetViews(2));
+    ASSERT_NE(structures, nullptr);
+    EXPECT_EQ(structures->GetVisualizationDataCSStructures()->CrossSectionType(), TCrossSectionType::cstHorizontal);
+    EXPECT_FALSE(structures->GetVisualizationDataCSStructures()->StructureIndices().Count() == 0);
+    if (const QByteArray dir = qgetenv("QVX_PICTURE_DIR"); !dir.isEmpty())
+      f.Grab().save(QString::fromUtf8(dir) + "/main-window-structure-cross-section.png");
+  }
+  // Without structures: the note, the cut's number free again, no window more (the window made for it, with the
+  // tables' items of its menu, goes again).
+  test::MainWindowFixture f;
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  ScopedSectionsQt sections;
+  initializeTablesQt();
+  struct TTablesGo {
+    ~TTablesGo() { finalizeTablesQt(); }
+  } tablesGo;
+  TFrmVisualizationCrossSection* cut = HorizontalCut(f);
+  ASSERT_NE(cut, nullptr) << f.Said();
+  TVisualizationDataCrossSection* data = cut->GetVisualizationDataCrossSection();
+  TVistarViewList& list = *dynamic_cast<TVistarViewList*>(f.Project()->ViewList());
+  const std::int32_t free = list.PeekCrossSectionNumber();
+  EXPECT_EQ(
+      TViewFactory::AddCSStructureView(f.Project(), cut->DisplayManager(), &data->VisibilityManager(),
+                                       {TModelComponentType::esPlate}, {}, data->CrossSectionData().GetCSPoints()),
+      -1);
+  f.RunEvents();
+  EXPECT_NE(f.Said().find("Cross section does not intersect any structures"), std::string::npos) << f.Said();
+  EXPECT_EQ(list.PeekCrossSectionNumber(), free);
+  EXPECT_EQ(list.Count(), 2);
 }
 
 // The report entry of that caption anywhere in the menu; null for none.

@@ -12,7 +12,16 @@
 #include <QTabBar>
 #include <QTest>
 
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+
 #include <cmath>
+#include <filesystem>
+#include <functional>
 #include <set>
 
 #include "model/CalcInfo.h"
@@ -24,7 +33,11 @@
 #include "ui/commandline/qt/CLE_Widget.h"
 #include "ui/commandline/qt/CommandLinePanel.h"
 #include "ui/views/NavigationManipulators.h"
+#include "loaders/resultfiles/ProjectDir.h"
+#include "ui/views/StoredViews.h"
 #include "ui/views/VistarViewList.h"
+#include "ui/views/qt/StoredViewsForm.h"
+#include "visualization/core/StoredView.h"
 #include "ui/views/qt/QvxSplitter.h"
 #include "ui/views/qt/ViewFactory.h"
 #include "visualization/core/DisplayManager.h"
@@ -370,6 +383,119 @@ TEST_F(ModelViewTest, StoredViewsRestoreModelViewsButNoStructuralForces) {
     EXPECT_EQ(TFakeStructuralForces3D::Alive, 1);
   }
   EXPECT_EQ(TFakeStructuralForces3D::Alive, 0);
+}
+
+// Runs AWhileShown on the modal window once it is shown (it closes it itself or it is closed after); AOpen opens it.
+void OnModal(const std::function<void()>& AOpen, const std::function<void(QWidget&)>& AWhileShown) {
+  bool seen = false;
+  std::function<void()> poll;
+  poll = [&] {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      seen = true;
+      QCoreApplication::processEvents();
+      AWhileShown(*modal);
+      if (modal->isVisible()) modal->close();
+      return;
+    }
+    QTimer::singleShot(20, poll);
+  };
+  QTimer::singleShot(0, poll);
+  AOpen();
+  EXPECT_TRUE(seen) << "no modal window was shown";
+}
+
+void KeepPicture(QWidget& AWindow, const char* AName) {
+  if (const QByteArray dir = qgetenv("QVX_PICTURE_DIR"); !dir.isEmpty())
+    AWindow.grab().save(QString::fromUtf8(dir) + "/" + AName + ".png");
+}
+
+// "Show saved views...": the lines of the stored views; with AOpenLine, that line is clicked and opened.
+std::vector<std::string> ShowSavedViews(test::MainWindowFixture& AFixture, int AOpenLine, const char* APicture) {
+  std::vector<std::string> lines;
+  QAction* show = AFixture.FindAction({"&View", "Show saved views..."});
+  EXPECT_TRUE(show && show->isVisible() && show->isEnabled());
+  if (!show) return lines;
+  OnModal([show] { show->trigger(); },
+          [&](QWidget& AModal) {
+            auto* form = dynamic_cast<TStoredViewsForm*>(&AModal);
+            ASSERT_NE(form, nullptr);
+            for (int i = 0; i < form->Views()->count(); ++i)
+              lines.push_back(form->Views()->item(i)->text().toStdString());
+            KeepPicture(*form, APicture);
+            if (AOpenLine < 0 || AOpenLine >= form->Views()->count()) return;
+            QListWidget& list = *form->Views();
+            QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(list.item(AOpenLine)).center());
+            QTest::mouseClick(form->RestoreButton(), Qt::LeftButton);
+            QTest::mouseClick(form->CancelButton(), Qt::LeftButton);
+          });
+  AFixture.RunEvents();
+  return lines;
+}
+
+TEST_F(ModelViewTest, SaveViewStoresTheViewUnderItsNameAndItReopensAfterTheProjectIsOpenedAgain) {
+  test::MainWindowFixture f;
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  ASSERT_EQ(f.View().HandleCommand("SWITCHRESULTTYPE ctUtot"), "");
+  f.RunEvents();
+  const std::int32_t shown = f.View().DisplayManager()->DisplayType().FID;
+  ASSERT_NE(shown, kDeformedMeshItemReportID);
+  const std::string file = f.Project()->ProjectDir()->SVS();
+  QAction* save = f.FindAction({"&View", "Save view"});
+  ASSERT_NE(save, nullptr);
+  ASSERT_TRUE(save->isVisible() && save->isEnabled());
+  // The name asked, the caption without the project's name offered; cancelling stores nothing.
+  std::string offered;
+  OnModal([save] { save->trigger(); },
+          [&](QWidget& AModal) {
+            auto* name = AModal.findChild<QLineEdit*>("edName");
+            ASSERT_NE(name, nullptr);
+            offered = name->text().toStdString();
+            // No name, no storing.
+            name->clear();
+            auto* buttons = AModal.findChild<QDialogButtonBox*>();
+            ASSERT_NE(buttons, nullptr);
+            EXPECT_FALSE(buttons->button(QDialogButtonBox::Ok)->isEnabled());
+            QTest::mouseClick(buttons->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+          });
+  EXPECT_EQ(offered.rfind("Calculation results, ", 0), 0u) << offered;
+  auto* stored = dynamic_cast<TStoredViewList*>(f.Project()->StoredViewList());
+  ASSERT_NE(stored, nullptr);
+  EXPECT_EQ(stored->Count(), 0);
+  OnModal([save] { save->trigger(); },
+          [&](QWidget& AModal) {
+            auto* name = AModal.findChild<QLineEdit*>("edName");
+            auto* buttons = AModal.findChild<QDialogButtonBox*>();
+            ASSERT_TRUE(name && buttons);
+            name->clear();
+            QTest::keyClicks(name, "Settlement, end of loading");
+            KeepPicture(AModal, "save-view-dialog");
+            QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+          });
+  ASSERT_EQ(stored->Count(), 1);
+  EXPECT_EQ(stored->StoredViews(0)->TypeDescription(), "Model view");
+  // Listed and reopened: a second window of the stored result.
+  EXPECT_EQ(ShowSavedViews(f, 0, "stored-views-form"), (std::vector<std::string>{"Settlement, end of loading"}));
+  ASSERT_EQ(ListOf(*f.Project()).Count(), 2);
+  EXPECT_EQ(ListOf(*f.Project()).GetViews(1)->DisplayManager()->DisplayType().FID, shown);
+  // Closed: written to the project's stored-views file; opened again: listed and reopened from it.
+  f.Form().CloseActiveProject(false);
+  f.RunEvents();
+  ASSERT_EQ(f.Project(), nullptr);
+  ASSERT_TRUE(std::filesystem::is_regular_file(file)) << file;
+  ASSERT_TRUE(f.Form().OpenSelectedProject(f.ProjectFile(), -1, TCallType::cltProjectFile)) << f.Said();
+  f.RunEvents();
+  ASSERT_NE(f.Project(), nullptr);
+  ASSERT_EQ(ListOf(*f.Project()).Count(), 1);
+  EXPECT_NE(ListOf(*f.Project()).GetViews(0)->DisplayManager()->DisplayType().FID, shown);
+  EXPECT_EQ(ShowSavedViews(f, 0, "stored-views-reopened"), (std::vector<std::string>{"Settlement, end of loading"}));
+  ASSERT_EQ(ListOf(*f.Project()).Count(), 2);
+  EXPECT_EQ(ListOf(*f.Project()).GetViews(1)->DisplayManager()->DisplayType().FID, shown);
+  KeepPicture(f.Form(), "stored-view-reopened");
+  // Closing without storing leaves the file as it is.
+  const auto written = std::filesystem::last_write_time(file);
+  f.Form().CloseActiveProject(false);
+  f.RunEvents();
+  EXPECT_EQ(std::filesystem::last_write_time(file), written);
 }
 
 // --- what the user sees ---------------------------------------------------------------------------------

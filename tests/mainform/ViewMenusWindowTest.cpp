@@ -62,10 +62,11 @@ TEST_F(ViewMenusWindowTest, TheActiveViewsMenusStandInTheMenuBarFittedToA3DProje
   EXPECT_EQ(bar.front(), "&File");
   EXPECT_EQ(bar[1], "&View");
   EXPECT_EQ(bar.back(), "&Help");
-  // 3D results: no rulers, saved views offered, the plot types of the result shown and the current one checked.
+  // 3D results: no rulers, views stored and the saved views offered, the plot types of the result shown and the current
+  // one checked.
   TFrmVisualizationModel& view = f.View();
   EXPECT_FALSE(view.MenuAction("R&ulers")->isVisible());
-  EXPECT_FALSE(view.MenuAction("Save view")->isVisible());
+  EXPECT_TRUE(view.MenuAction("Save view")->isVisible());
   EXPECT_TRUE(view.MenuAction("Show saved views...")->isVisible());
   EXPECT_FALSE(view.MenuAction("&Remove annotations")->isVisible());
   EXPECT_FALSE(view.GeometryFlagAction(75)->isEnabled());  // "Selection labels"

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "tests/support/ScopedTempFolder.h"
 #include "tests/support/StoredViewFiles.h"
 #include "tests/support/VisualizationDataFixtures.h"
+#include "runtime/Exceptions.h"
 #include "visualization/core/StoredView.h"
 #include "visualization/core/VisualizationData.h"
 #include "visualization/scene/SceneInit.h"
@@ -135,6 +138,93 @@ TEST_F(StoredViewsTest, TemporarySnapshotsCopyTheViewAndLeaveTheListWithoutThem)
   List.Delete(1);
   EXPECT_EQ(Descriptions(), (std::vector<std::string>{"Settlement", "Settlement"}));
   EXPECT_THROW(List.Delete(2), EListError);
+}
+
+// A stored model view (total displacements) under ADescription, at step 4 of phase 1.
+std::unique_ptr<TStoredView> StoredShadedView(test::ViewSetting& ASetting, const std::string& ADescription) {
+  auto view = std::make_unique<TStoredView>();
+  view->SetDescription(ADescription);
+  view->SetStepNr(4);
+  view->SetPhaseNr(1);
+  view->SetVisualizationDataBase(TVisualizationData::Create<TVisualizationDataModel>(
+      &ASetting.Project(), nullptr, &ASetting.Catalogue()->TotalDisplacements()));
+  return view;
+}
+
+std::string ReadText(const std::string& AName) {
+  std::ifstream in(AName, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST_F(StoredViewsTest, AStoredViewIsWrittenWithTheFileAndReadBackInItsPlace) {
+  test::ScopedTempFolder folder;
+  const std::string name = folder.Folder() + "/Project.SVS";
+  {
+    std::ofstream out(name, std::ios::binary);
+    out << test::StoredViewsFileText(Setting);
+  }
+  List.LoadFromFile(name, &Setting.Project());
+  ASSERT_EQ(List.Count(), 3);
+  EXPECT_FALSE(List.Changed());
+  List.Store(StoredShadedView(Setting, "Heave, Grüße"));
+  List.Add(TViewStorer::GetStoredView(nullptr, *Setting.MakeShadedView()));  // temporary: never written
+  EXPECT_TRUE(List.Changed());
+  List.SaveToFile(name);
+  EXPECT_FALSE(List.Changed());
+  const std::string written = ReadText(name);
+  List.DeleteAll();
+  List.LoadFromFile(name, &Setting.Project());
+  EXPECT_EQ(Descriptions(), (std::vector<std::string>{"Settlement", "Plates", "Settlement", "Heave, Grüße"}));
+  const TStoredView& stored = *List.StoredViews(3);
+  EXPECT_EQ(stored.StepPhaseDescription(), "Step 4 (phase 1)");
+  EXPECT_EQ(stored.TypeDescription(), "Model view");
+  ASSERT_NE(stored.VisualizationDataBase(), nullptr);
+  EXPECT_FALSE(stored.Temporary());
+  // The elements nobody reads (kind 43, an unknown kind) stay in the file where they stood: after "Plates".
+  const std::size_t plates = written.find("<Description>Plates</Description>");
+  const std::size_t forces = written.find("<Description>Forces in volumes</Description>");
+  const std::size_t unknown = written.find("<Description>Unknown kind</Description>");
+  const std::size_t last = written.rfind("<Description>Settlement</Description>");
+  ASSERT_NE(forces, std::string::npos);
+  ASSERT_NE(unknown, std::string::npos);
+  EXPECT_LT(plates, forces);
+  EXPECT_LT(forces, unknown);
+  EXPECT_LT(unknown, last);
+  // Read and written again without a change: the same text.
+  List.Store(StoredShadedView(Setting, "again"));
+  List.Delete(4);
+  EXPECT_EQ(List.SaveToText(), written);
+  EXPECT_TRUE(Errors().empty());
+}
+
+TEST_F(StoredViewsTest, AFileThatCouldNotBeReadIsKeptBesideTheNewOneAndAFailedWriteIsTold) {
+  test::ScopedTempFolder folder;
+  const std::string name = folder.Folder() + "/Project.SVS";
+  {
+    std::ofstream out(name, std::ios::binary);
+    out << "<StoredViews><StoredView";
+  }
+  {
+    test::ScopedPrompts prompts;
+    List.LoadFromFile(name, &Setting.Project());
+  }
+  // Nothing stored: closing leaves the unreadable file as it is.
+  List.SaveToFile(name);
+  EXPECT_EQ(ReadText(name), "<StoredViews><StoredView");
+  List.Store(StoredShadedView(Setting, "Heave"));
+  List.SaveToFile(name);
+  EXPECT_EQ(ReadText(name + ".bak"), "<StoredViews><StoredView");
+  List.LoadFromFile(name, &Setting.Project());
+  EXPECT_EQ(Descriptions(), (std::vector<std::string>{"Heave"}));
+  EXPECT_TRUE(Errors().empty());
+  // A folder that is not there: the error box, an exception, and the view is still to be written.
+  List.Store(StoredShadedView(Setting, "Lost?"));
+  EXPECT_THROW(List.SaveToFile(folder.Folder() + "/missing/Project.SVS"), EInOutError);
+  EXPECT_EQ(Errors(), (std::vector<std::string>{"View settings: Unable to save the view settings"}));
+  EXPECT_TRUE(List.Changed());
+  List.SaveToFile(name);
+  List.LoadFromFile(name, &Setting.Project());
+  EXPECT_EQ(Descriptions(), (std::vector<std::string>{"Heave", "Lost?"}));
 }
 
 }  // namespace stored_views_test

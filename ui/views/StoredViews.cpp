@@ -6,8 +6,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <utility>
 
+#include "core/FileHelpers.h"
 #include "core/MessageBoxes.h"
 #include "core/Translate.h"
 #include "project/manager/VistarProjectManager.h"
@@ -16,6 +18,7 @@
 #include "ui/views/VistarViewList.h"
 #include "visualization/core/StoredView.h"
 #include "visualization/core/VisualizationData.h"
+#include "visualization/core/VisualizationDataManager.h"
 #include "visualization/core/VistarVisualizationProject.h"
 
 namespace qvx {
@@ -31,9 +34,16 @@ TVistarStoredViewListFactory& PreviousFactory() {
   return factory;
 }
 
+void ShowUnableToSave() {
+  ShowErrorMessage(TranslateText("Unable to save the view settings"), TranslateText("View settings"));
+}
+
+constexpr const char* kRootElement = "StoredViews";
+constexpr const char* kViewElement = "StoredView";
+
 }  // namespace stored_views
 
-TStoredViewList::TStoredViewList() = default;
+TStoredViewList::TStoredViewList() : FSkipped(std::make_unique<pugi::xml_document>()) {}
 
 TStoredViewList::~TStoredViewList() { DeleteAll(); }
 
@@ -51,6 +61,12 @@ void TStoredViewList::Add(std::unique_ptr<TStoredView> AView) {
   if (!AView) return;
   std::string description = AView->Description();
   FViews.push_back({std::move(description), std::move(AView)});
+}
+
+void TStoredViewList::Store(std::unique_ptr<TStoredView> AView) {
+  if (!AView) return;
+  Add(std::move(AView));
+  FChanged = true;
 }
 
 void TStoredViewList::Delete(std::int32_t AIndex) {
@@ -90,11 +106,16 @@ void TStoredViewList::LoadFromFile(const std::string& AFileName, TProjectManager
 
 void TStoredViewList::LoadFromFile(const std::string& AFileName, TVisualizationProject_Abstract* AProject) {
   DeleteAll();
+  FSkipped->reset();
+  FSkippedPlaces.clear();
+  FChanged = false;
+  FUnreadable = false;
   std::error_code error;
   if (!std::filesystem::is_regular_file(std::filesystem::path(AFileName), error)) return;
   std::ifstream in(std::filesystem::path(AFileName), std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (!in && !in.eof()) {
+    FUnreadable = true;
     stored_views::ShowUnableToLoad();
     return;
   }
@@ -103,8 +124,13 @@ void TStoredViewList::LoadFromFile(const std::string& AFileName, TVisualizationP
 
 void TStoredViewList::LoadFromBuffer(const void* AData, std::size_t ASize, TVisualizationProject_Abstract* AProject) {
   DeleteAll();
+  FSkipped->reset();
+  FSkippedPlaces.clear();
+  FChanged = false;
+  FUnreadable = false;
   pugi::xml_document document;
   if (!document.load_buffer(AData, ASize, pugi::parse_default, pugi::encoding_utf8)) {
+    FUnreadable = true;
     stored_views::ShowUnableToLoad();
     return;
   }
@@ -113,11 +139,54 @@ void TStoredViewList::LoadFromBuffer(const void* AData, std::size_t ASize, TVisu
       if (element.type() != pugi::node_element) continue;
       auto view = std::make_unique<TStoredView>();
       view->LoadFromXML(element, AProject);
-      if (view->VisualizationDataBase()) Add(std::move(view));
+      if (view->VisualizationDataBase()) {
+        Add(std::move(view));
+      } else {
+        // Kept as it stands, for writing the file back without it lost.
+        FSkipped->append_copy(element);
+        FSkippedPlaces.push_back(Count());
+      }
     }
   } catch (const std::exception&) {
+    FUnreadable = true;
     stored_views::ShowUnableToLoad();
   }
+}
+
+std::string TStoredViewList::SaveToText() const {
+  pugi::xml_document document;
+  pugi::xml_node root = document.append_child(stored_views::kRootElement);
+  pugi::xml_node skipped = FSkipped->first_child();
+  std::size_t next = 0;
+  const auto skippedUpTo = [&](std::int32_t APlace) {
+    for (; skipped && next < FSkippedPlaces.size() && FSkippedPlaces[next] <= APlace;
+         skipped = skipped.next_sibling(), ++next)
+      root.append_copy(skipped);
+  };
+  for (std::int32_t i = 0; i < Count(); ++i) {
+    skippedUpTo(i);
+    const TStoredView& view = *FViews[static_cast<std::size_t>(i)].View;
+    if (view.Temporary()) continue;
+    pugi::xml_node element = root.append_child(stored_views::kViewElement);
+    view.SaveToXML(element);
+  }
+  skippedUpTo(Count());
+  std::ostringstream out;
+  document.save(out, "  ", pugi::format_default, pugi::encoding_utf8);
+  return out.str();
+}
+
+void TStoredViewList::SaveToFile(const std::string& AFileName) {
+  if (!FChanged) return;
+  const std::string text = SaveToText();
+  // The file that could not be read stays beside the new one.
+  if (FUnreadable && FileExistsLongPath(AFileName)) WinCopyFile(AFileName, AFileName + ".bak", false);
+  if (!ReplaceFileContent(AFileName, text)) {
+    stored_views::ShowUnableToSave();
+    throw EInOutError("Cannot write " + AFileName);
+  }
+  FChanged = false;
+  FUnreadable = false;
 }
 
 std::unique_ptr<TStoredView> TViewStorer::GetStoredView(TProjectManager* AProjectManager,
@@ -130,6 +199,18 @@ std::unique_ptr<TStoredView> TViewStorer::GetStoredView(TProjectManager* AProjec
     view->SetPhaseNr(AProjectManager->PhaseNr());
   }
   return view;
+}
+
+bool TViewStorer::StoreView(TProjectManager* AProjectManager, const TVisualizationDataBase& AData,
+                            const std::string& ADescription) {
+  auto* manager = dynamic_cast<TVistarProjectManager*>(AProjectManager);
+  auto* list = manager ? dynamic_cast<TStoredViewList*>(manager->StoredViewList()) : nullptr;
+  if (!list || TVisualizationDataManager::GetIdentifier(AData.ClassName()) < 0) return false;
+  std::unique_ptr<TStoredView> view = GetStoredView(AProjectManager, AData);
+  view->SetTemporary(false);
+  view->SetDescription(ADescription);
+  list->Store(std::move(view));
+  return true;
 }
 
 void initializeStoredViews() {

@@ -1,7 +1,10 @@
-// The stored views of one open project, as its stored-views file (".SVS") held
-// them when the project was opened: a list in file order (descriptions need not
-// be unique) of stored views that own their view data. The list is never
-// written back: storing a view and saving the file do nothing.
+// The stored views of one open project: what its stored-views file (".SVS")
+// held when the project was opened, in file order (descriptions need not be
+// unique), then the views the user stored since; each owns its view data. The
+// file is written back (SaveToFile, when the project closes) only after a view
+// was stored; the file's elements that were skipped on reading are written back
+// as they stood, in their places, and a file that could not be read is kept
+// beside the new one as "<name>.bak".
 //
 // The file is UTF-8 XML; each child of its root (whatever the root is called)
 // is one stored view:
@@ -29,6 +32,10 @@
 #include "project/manager/VistarScriptingServices.h"
 #include "visualization/core/ViewServices.h"
 
+namespace pugi {
+class xml_document;
+}
+
 namespace qvx {
 
 class TStoredView;
@@ -53,6 +60,10 @@ public:
 
   // Appends AView under its description; the list owns it from now on.
   void Add(std::unique_ptr<TStoredView> AView);
+  // Appends a view the user stored (as Add); the list is to be written when the project closes.
+  void Store(std::unique_ptr<TStoredView> AView);
+  // A view was stored since the file was read or written.
+  bool Changed() const { return FChanged; }
   // Frees the stored view of entry AIndex and removes the entry.
   void Delete(std::int32_t AIndex);
   void DeleteAll() override;
@@ -67,8 +78,13 @@ public:
   // Reads the file's bytes for AProject (see above): what LoadFromFile does after finding the file.
   void LoadFromFile(const std::string& AFileName, TVisualizationProject_Abstract* AProject);
   void LoadFromBuffer(const void* AData, std::size_t ASize, TVisualizationProject_Abstract* AProject);
-  // Stored views are not written.
-  void SaveToFile(const std::string& AFileName) override {}
+  // Writes the file, in the form LoadFromFile reads, when a view was stored since
+  // it was read (nothing otherwise); temporary views are left out. A file that
+  // cannot be written shows "Unable to save the view settings" (caption "View
+  // settings") and raises EInOutError; the list stays to be written.
+  void SaveToFile(const std::string& AFileName) override;
+  // The file's text SaveToFile writes.
+  std::string SaveToText() const;
 
 private:
   struct TEntry {
@@ -76,6 +92,12 @@ private:
     std::unique_ptr<TStoredView> View;
   };
   std::vector<TEntry> FViews;
+  // The file's elements skipped on reading, each with the number of views read before it.
+  std::unique_ptr<pugi::xml_document> FSkipped;
+  std::vector<std::int32_t> FSkippedPlaces;
+  bool FChanged = false;
+  // The last reading met a file it could not read.
+  bool FUnreadable = false;
   // The views' side of a project manager that has no view list to lend its own.
   std::unique_ptr<TVisualizationProject_Abstract> FOwnProject;
 };
@@ -87,9 +109,11 @@ public:
   // project's current step and phase, without a description.
   static std::unique_ptr<TStoredView> GetStoredView(TProjectManager* AProjectManager,
                                                     const TVisualizationDataBase& AData);
-  // Views are not stored.
-  static void StoreView(TProjectManager* AProjectManager, const TVisualizationDataBase& AData,
-                        const std::string& ADescription) {}
+  // Stores a copy of AData under ADescription, at the project's current step and
+  // phase, in the project's stored-view list; false (nothing stored) without a
+  // viewer project's list or for view data of a kind stored views cannot name.
+  static bool StoreView(TProjectManager* AProjectManager, const TVisualizationDataBase& AData,
+                        const std::string& ADescription);
 };
 
 // Makes the project managers' stored-view lists TStoredViewLists; and back.

@@ -109,9 +109,11 @@ protected:
   void SetStructureTypes(TModelComponentSet AValue) { FStructureTypes = AValue; }
   TQvxIntegerList& EditStructureIndices() { return FStructureIndices; }
 
-private:
+protected:
   // The structures of the selected elements, else every structure of the view's kinds.
   void FillStructureIndicesFromSelection();
+
+private:
   void HandStructuresToScene();
   // The realised and total contraction of the shown 2D plates of one tunnel; empty otherwise.
   std::string ContractionText() const;

@@ -26,6 +26,7 @@
 #include "model/PhaseData.h"
 #include "project/manager/VistarProjectManager.h"
 #include "runtime/Format.h"
+#include "visualization/core/StringDrawingUtil.h"
 #include "ui/views/qt/FrameSelectSteps.h"
 #include "ui/views/VistarViewList.h"
 #include "ui/views/qt/PrintOrCopyRun.h"
@@ -49,6 +50,7 @@ constexpr TChartDisplayActions::TCaptions kCsSwitchCaptions{"Legend", "Legend in
 std::pair<std::vector<std::int32_t>, std::unique_ptr<TStepSelectionProperties>> AskStepsForCurves(
     QWidget* AParent, const TVisualizationProject_Abstract& AProject, const TStepSelectionProperties* APreset) {
   QDialog dialog(AParent);
+  dialog.setObjectName(QStringLiteral("TSelectStepsForCurves"));
   dialog.setWindowTitle(CsText("Select steps for curves"));
   auto* layout = new QVBoxLayout(&dialog);
   auto* style = new QComboBox(&dialog);
@@ -342,8 +344,9 @@ void TFormCSCurves::SaveChart() {
 std::string TFormCSCurves::GetViewDescription() const {
   const auto* project = dynamic_cast<const TProjectManager*>(ProjectManager());
   std::string text = Format(TranslateText("%s, cross section curves"), {project ? project->CallTypeName() : ""});
+  // The phase's name is plain text in the formatted caption ("Phase_2" is no subscript).
   if (project && !project->GetPhaseStepDescription().empty())
-    text = Format("%s, %s", {text, project->GetPhaseStepDescription()});
+    text = Format("%s, %s", {text, EscapeFormatCodes(project->GetPhaseStepDescription())});
   return text;
 }
 

@@ -23,6 +23,10 @@
 #include <QGridLayout>
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMainWindow>
@@ -54,8 +58,10 @@
 #include "model/datamodel/EntityStates.h"
 #include "model/datamodel/MshGeometry.h"
 #include "ui/views/MainFormTabs.h"
+#include "ui/views/StoredViews.h"
 #include "ui/views/VistarViewList.h"
 #include "visualization/core/OpenGLRenderSettings.h"
+#include "visualization/core/VisualizationDataManager.h"
 #include "visualization/scene/ObservablePlot.h"
 #include "ui/views/DrawingManipulators.h"
 #include "ui/views/HintInformation.h"
@@ -1137,6 +1143,8 @@ void TFrmVisualization::CreateMenus() {
       onClick = [this](TMenuEntry&) { PrintOrCopy(TCopyDestination::cdExport); };
     } else if (item.Caption == "Export menu") {
       onClick = [this](TMenuEntry&) { mnuExportMenuClick(); };
+    } else if (item.Caption == "Save view") {
+      onClick = [this](TMenuEntry&) { SaveView(false); };
     } else if (item.Caption == "Show saved views...") {
       onClick = [this](TMenuEntry&) {
         TStoredViewsForm form(this);
@@ -1360,6 +1368,8 @@ void TFrmVisualization::AdjustMenus() {
       (MenuCallType(context.CallType) == TCallType::cltCalculationResults ||
        MenuCallType(context.CallType) == TCallType::cltPreviewIntermediateResults))
     FMenus->SetOn(kSoilStructureForcesItem, true);
+  // Results' views of the kinds stored views can name are stored under a name.
+  FMenus->SetOn("Save view", MenuCallType(context.CallType) == TCallType::cltCalculationResults && CanStoreView());
   // Items whose windows are not there are not offered.
   const TNeighbourWindows& windows = NeighbourWindows();
   if (!windows.ShowStructureTable)
@@ -1374,6 +1384,43 @@ void TFrmVisualization::AdjustMenus() {
   if (const auto& button = MDIViewServices().EnableZoomResetButton) button(buttons.ZoomReset);
   if (const auto& set = MDIViewServices().SetMainFormButtons)
     set(buttons.SoilStructureForces, buttons.CrossSectionCurves);
+}
+
+bool TFrmVisualization::CanStoreView() const {
+  const TVisualizationData* data = GetVisualizationData();
+  return data && dynamic_cast<TVistarProjectManager*>(ProjectManager()) &&
+         TVisualizationDataManager::GetIdentifier(data->ClassName()) >= 0;
+}
+
+void TFrmVisualization::SaveView(bool ATemporary) {
+  if (ATemporary || !CanStoreView()) return;
+  // The user names the view; the window's caption without the project's name is offered.
+  QDialog dialog(this);
+  dialog.setObjectName("TSaveViewDialog");
+  dialog.setWindowTitle(QString::fromStdString(TranslateText("Save view")));
+  auto* layout = new QVBoxLayout(&dialog);
+  layout->addWidget(new QLabel(QString::fromStdString(TranslateText("Name of the view:")), &dialog));
+  auto* nameEdit = new QLineEdit(&dialog);
+  nameEdit->setObjectName("edName");
+  QString name = windowTitle();
+  if (const qsizetype dash = name.indexOf(QStringLiteral(" - ")); dash >= 0) name = name.mid(dash + 3);
+  nameEdit->setText(name.trimmed());
+  nameEdit->selectAll();
+  nameEdit->setMinimumWidth(nameEdit->fontMetrics().averageCharWidth() * 96);
+  layout->addWidget(nameEdit);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+  layout->addWidget(buttons);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  // A view is stored under a name.
+  QObject::connect(nameEdit, &QLineEdit::textChanged, &dialog, [buttons](const QString& AText) {
+    buttons->button(QDialogButtonBox::Ok)->setEnabled(!AText.trimmed().isEmpty());
+  });
+  if (dialog.exec() != QDialog::Accepted) return;
+  const std::string description = nameEdit->text().trimmed().toStdString();
+  if (description.empty()) return;
+  const TVisualizationData& data = *GetVisualizationData();
+  TViewStorer::StoreView(ProjectManager(), data, description);
 }
 
 void TFrmVisualization::UpdatePlotTypeMenuItems() {

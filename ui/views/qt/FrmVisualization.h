@@ -79,6 +79,10 @@ public:
   void PrintDisplay() override { PrintOrCopy(TCopyDestination::cdPrinter); }
   // The plot page of the view's data: printed, copied as a picture or exported to a picture file.
   void PrintOrCopy(TCopyDestination ADestination) override;
+  // Asks the view's name and stores a copy of the view in the project's stored views ("Save view").
+  void SaveView(bool ATemporary) override;
+  // The view is of a kind stored views can name, in a viewer project.
+  bool CanStoreView() const;
 
   virtual void SuspendInteraction();
   virtual void ResumeInteraction();

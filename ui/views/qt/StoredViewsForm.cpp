@@ -98,7 +98,7 @@ TStoredViewsForm::TStoredViewsForm(QWidget* AOwner) : QDialog(AOwner) {
     if (FStoredViewList) FStoredViewList->SaveToFile(FLoadFileName);
   });
   QObject::connect(FBtnCancel, &QPushButton::clicked, this, &QDialog::reject);
-  resize(420, 360);
+  resize(560, 380);
   RestoreFormPlacement(this, {});
 }
 
@@ -134,6 +134,8 @@ void TStoredViewsForm::FillList() {
     auto* item = new QListWidgetItem(QString::fromStdString(FStoredViewList->Strings(i)), FLbViews);
     item->setData(stored_views_form::rlIndex, i);
     item->setData(stored_views_form::rlDescription, QString::fromStdString(view.Description()));
+    // A name wider than the list shows whole in the line's hint.
+    item->setToolTip(QString::fromStdString(view.Description()));
     item->setData(stored_views_form::rlType, QString::fromStdString(view.TypeDescription()));
     item->setData(stored_views_form::rlStepPhase, QString::fromStdString(view.StepPhaseDescription()));
     item->setIcon(images.Icon(TVistarImageList::SavedViewsImages, view.IconID()));

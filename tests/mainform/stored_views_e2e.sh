@@ -1,0 +1,165 @@
+#!/bin/sh
+# Stored views, the cross-section curves window and a cut's structure cross section, reached from the main
+# window's menus, tool bars, popups and dialogs only (no text commands), on the box written with its structures, on an X server: the program's user script
+# (QVX_UI_SCRIPT, see apps/ResultViewer3D/UiScript.h) plays each run in a home folder of its own. A hang shows
+# as the run being ended by the time limit, a crash as its exit status; each scenario then checks what the
+# script saw. The windows' pictures are kept in the picture folder (argument 3).
+#   stored_views_e2e.sh <ResultViewer3D> <write-sample-project> <picture folder> <scenario>
+# Scenarios:
+#   stored-views          a horizontal cut of the box is stored under its name with View > "Save view"; the
+#                         program ends (the project closes); opened again, View > "Show saved views..." lists
+#                         it and "Open view" opens the cut, which this run never made
+#   cross-section-curves  a horizontal cut's "Cross section curves" tool: a phase ticked in the step picker,
+#                         OK, the curves window
+#   structure-cut         in a horizontal cut showing its structures, the wall picked with the structure
+#                         selection tool and the popup's "Structures": the wall's structure cross section; the
+#                         geogrid (above the cut) picked instead: the note that the cut meets no structure
+set -eu
+program=$1 writer=$2 pictures=$3 scenario=$4
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$pictures" "$work/home"
+"$writer" --structures "$work" > /dev/null
+out=$work/out.txt
+err=$work/err.txt
+
+# run <script> <program arguments...>: plays the script; fails on a hang, a crash or a step not done.
+run() {
+  script=$1
+  shift
+  status=0
+  HOME="$work/home" XDG_CONFIG_HOME="$work/home/config" XDG_DATA_HOME="$work/home/data" \
+    QVX_UI_SCRIPT="$script" LIBGL_ALWAYS_SOFTWARE=1 MALLOC_PERTURB_=${MALLOC_PERTURB_:-165} \
+    timeout -k 10 240 xvfb-run -a "$program" --AUTOMATED_TESTS_RUNNING -nosplash "$@" > "$out" 2> "$err" || status=$?
+  cat "$out" "$err"
+  [ "$status" -ne 124 ] || { echo "the program hung (ended by the time limit)"; exit 1; }
+  [ "$status" -eq 0 ] || { echo "the program ended with $status"; exit 1; }
+  grep -q "^Script: close TZirVstMainForm" "$out" || { echo "the script did not reach its end"; exit 1; }
+}
+# said <text>: the run printed a line holding the text.
+said() {
+  grep -qF -- "$1" "$out" || { echo "expected a line with: $1"; exit 1; }
+}
+picture() {
+  [ -s "$pictures/$1.png" ] || { echo "no picture $1.png"; exit 1; }
+}
+
+box=$work/box.q3d
+cut="box - Calculation results, cross section A-A*, Loading [Phase_2] (2/5), Total displacements |u|"
+case $scenario in
+stored-views)
+  cat > "$work/store.txt" <<SCRIPT
+frame
+menu Tools > Horizontal cross section
+window TFrmCrossSectionHeight
+press OK
+view-caption cross section A-A*
+pause 1500
+press Close
+gone TFrmCrossSectionHeight
+menu View > Save view
+window TSaveViewDialog
+grab TSaveViewDialog $pictures/stored-views-save-dialog.png
+press OK
+gone TSaveViewDialog
+menu View > Show saved views...
+window StoredViewsForm
+press Close
+gone StoredViewsForm
+close TZirVstMainForm
+SCRIPT
+  run "$work/store.txt" "$box"
+  [ -n "$(find "$work" -name '*.SVS' -size +0)" ] || { echo "no stored-views file was written"; exit 1; }
+  cat > "$work/reopen.txt" <<SCRIPT
+frame
+views
+menu View > Show saved views...
+window StoredViewsForm
+grab StoredViewsForm $pictures/stored-views-list.png
+pick-line Calculation results, cross section A-A*, Loading [Phase_2] (2/5), Total displacements |u|
+press Open view
+view-caption cross section A-A*
+pause 1500
+press Close
+gone StoredViewsForm
+grab TZirVstMainForm $pictures/stored-views-reopened.png
+views
+close TZirVstMainForm
+SCRIPT
+  run "$work/reopen.txt" "$box"
+  [ "$(grep -cF "View: $cut" "$out")" -eq 1 ] || { echo "the stored cut was not reopened once"; exit 1; }
+  picture stored-views-save-dialog
+  picture stored-views-list
+  picture stored-views-reopened
+  ;;
+cross-section-curves)
+  cat > "$work/script.txt" <<SCRIPT
+frame
+menu Tools > Horizontal cross section
+window TFrmCrossSectionHeight
+press OK
+view-caption cross section A-A*
+pause 1500
+press Close
+gone TFrmCrossSectionHeight
+menu Tools > Cross section curves
+window TSelectStepsForCurves
+tick Loading [Phase_2]
+grab TSelectStepsForCurves $pictures/cross-section-curves-steps.png
+press OK
+view-caption cross section curves
+pause 1500
+grab TZirVstMainForm $pictures/cross-section-curves.png
+views
+close TZirVstMainForm
+SCRIPT
+  run "$work/script.txt" "$box"
+  said "Ticked: Loading [Phase_2] on"
+  said "box - Calculation results, cross section curves, Loading [Phase_2] (2/5)"
+  picture cross-section-curves
+  ;;
+structure-cut)
+  # The wall stands across the middle of x: in the cut seen from above, the picture's vertical centre line; the
+  # geogrid lies behind it, over the cut.
+  for pick in wall geogrid; do
+    if [ "$pick" = wall ]; then at="0.5 0.5" show="Show structure on cross section"; else at="0.62 0.5" show="Show whole structures"; fi
+    cat > "$work/script.txt" <<SCRIPT
+frame
+menu Tools > Horizontal cross section
+window TFrmCrossSectionHeight
+press OK
+view-caption cross section A-A*
+pause 1500
+press Close
+gone TFrmCrossSectionHeight
+menu Geometry > $show
+pause 800
+tool Select structures
+view-click $at
+pause 800
+view-popup $at
+popup Structures
+SCRIPT
+    if [ "$pick" = wall ]; then
+      cat >> "$work/script.txt" <<SCRIPT
+view-caption Plate cross section
+pause 1500
+grab TZirVstMainForm $pictures/structure-cut-wall.png
+SCRIPT
+    else
+      echo "answer OK" >> "$work/script.txt"
+    fi
+    printf 'views\nclose TZirVstMainForm\n' >> "$work/script.txt"
+    rm -rf "$work/home"
+    mkdir -p "$work/home"
+    run "$work/script.txt" "$box"
+  done
+  said "Asked: Cross section does not intersect any structures"
+  picture structure-cut-wall
+  ;;
+*)
+  echo "unknown scenario $scenario"
+  exit 2
+  ;;
+esac
+echo "$scenario: done"
