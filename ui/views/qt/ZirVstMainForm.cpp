@@ -110,6 +110,29 @@ QIcon ManipulatorIcon(std::int32_t AImageIndex) {
   }
 }
 
+// Runs its action once, on the event loop after the watched widget's first paint (when the window's picture has
+// gone to the screen); it goes with the watched widget.
+class TAfterFirstPaint : public QObject {
+public:
+  TAfterFirstPaint(QWidget* AWatched, std::function<void()> AAction) : QObject(AWatched), FAction(std::move(AAction)) {
+    AWatched->installEventFilter(this);
+  }
+  bool eventFilter(QObject* AObject, QEvent* AEvent) override {
+    if (AEvent->type() == QEvent::Paint && FAction) {
+      AObject->removeEventFilter(this);
+      QTimer::singleShot(0, this, [action = std::move(FAction)] { action(); });
+      FAction = nullptr;
+    }
+    return QObject::eventFilter(AObject, AEvent);
+  }
+
+private:
+  std::function<void()> FAction;
+};
+
+// How long a shown main window's start waits for its first paint at most.
+constexpr int kLongestFirstPaintWaitMs = 2000;
+
 }  // namespace zir_vst_main_form
 
 using namespace zir_vst_main_form;
@@ -273,8 +296,20 @@ TZirVstMainForm::TZirVstMainForm(TMainFormServices AServices, QWidget* AParent)
   const TParametersParser& parser = TParametersParser::GetParser();
   for (int i = 0; i < parser.SourceParametersCount(); ++i)
     if (parser.SourceParameters(i) == "@") SetAutomationFlag(true);
-  // 9. The deferred start, once the event loop runs.
-  QTimer::singleShot(0, this, [this] { DeferredStart(); });
+  // 9. The deferred start, once the event loop runs; a window shown by then first paints, so that it does not
+  // stand empty on the screen while a project opens or the start page is made.
+  new TAfterFirstPaint(FMdiArea->viewport(), [this] {
+    FPaintedOnce = true;
+    if (FStartAfterPaint) DeferredStart();
+  });
+  QTimer::singleShot(0, this, [this] {
+    if (!isVisible() || FPaintedOnce) {
+      DeferredStart();
+      return;
+    }
+    FStartAfterPaint = true;
+    QTimer::singleShot(kLongestFirstPaintWaitMs, this, [this] { DeferredStart(); });
+  });
 }
 
 TZirVstMainForm::~TZirVstMainForm() {
