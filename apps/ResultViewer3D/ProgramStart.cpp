@@ -83,6 +83,10 @@ char* Arguments[] = {ProgramName, nullptr};
 
 // What the window parts of the body make and the later ones use.
 struct TWindowRun {
+  // A start that ends on an exception closes its splash while the application still exists.
+  ~TWindowRun() {
+    if (Application) CloseStartSplash();
+  }
   std::unique_ptr<QCoreApplication> Application;
   std::shared_ptr<IPromptService> PreviousPrompts;
   std::unique_ptr<TmodCommonImages> CommonImages;

@@ -131,8 +131,10 @@ void InstallStartServicesQt(const std::string& AUserDataFolder) {
   SetAppStartServices(std::move(services));
 }
 
+void CloseStartSplash() { start_services_qt::Keeper.reset(); }
+
 void UninstallStartServicesQt() {
-  start_services_qt::Keeper.reset();
+  CloseStartSplash();
   SetAppStartServices({});
   SetChooseLanguageDialog(nullptr);
 }

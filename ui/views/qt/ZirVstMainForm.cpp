@@ -34,6 +34,7 @@
 #include <QToolBar>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 #include <filesystem>
@@ -110,17 +111,19 @@ QIcon ManipulatorIcon(std::int32_t AImageIndex) {
   }
 }
 
-// Runs its action once, on the event loop after the watched widget's first paint (when the window's picture has
-// gone to the screen); it goes with the watched widget.
-class TAfterFirstPaint : public QObject {
+// Runs its action once, on the event loop after the watched window was first put on the screen and painted (its
+// expose paints it at once); it goes with the window.
+class TAfterFirstExpose : public QObject {
 public:
-  TAfterFirstPaint(QWidget* AWatched, std::function<void()> AAction) : QObject(AWatched), FAction(std::move(AAction)) {
+  TAfterFirstExpose(QWindow* AWatched, std::function<void()> AAction) : QObject(AWatched), FAction(std::move(AAction)) {
     AWatched->installEventFilter(this);
   }
   bool eventFilter(QObject* AObject, QEvent* AEvent) override {
-    if (AEvent->type() == QEvent::Paint && FAction) {
+    if (AEvent->type() == QEvent::Expose && FAction && static_cast<QWindow*>(AObject)->isExposed()) {
       AObject->removeEventFilter(this);
-      QTimer::singleShot(0, this, [action = std::move(FAction)] { action(); });
+      // The filter sees the expose before the window paints: the action comes after what the paint queues (the
+      // splash's closing among it).
+      QTimer::singleShot(0, this, [this, action = std::move(FAction)] { QTimer::singleShot(0, this, action); });
       FAction = nullptr;
     }
     return QObject::eventFilter(AObject, AEvent);
@@ -298,16 +301,12 @@ TZirVstMainForm::TZirVstMainForm(TMainFormServices AServices, QWidget* AParent)
     if (parser.SourceParameters(i) == "@") SetAutomationFlag(true);
   // 9. The deferred start, once the event loop runs; a window shown by then first paints, so that it does not
   // stand empty on the screen while a project opens or the start page is made.
-  new TAfterFirstPaint(FMdiArea->viewport(), [this] {
-    FPaintedOnce = true;
-    if (FStartAfterPaint) DeferredStart();
-  });
   QTimer::singleShot(0, this, [this] {
-    if (!isVisible() || FPaintedOnce) {
+    if (!isVisible() || !windowHandle() || windowHandle()->isExposed()) {
       DeferredStart();
       return;
     }
-    FStartAfterPaint = true;
+    new TAfterFirstExpose(windowHandle(), [this] { DeferredStart(); });
     QTimer::singleShot(kLongestFirstPaintWaitMs, this, [this] { DeferredStart(); });
   });
 }

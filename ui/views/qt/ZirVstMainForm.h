@@ -282,9 +282,6 @@ private:
   bool FIsFormClosing = false;
   bool FStarted = false;
   bool FFirstShow = true;
-  // The window has painted once; the deferred start waits for it.
-  bool FPaintedOnce = false;
-  bool FStartAfterPaint = false;
   bool FRefreshQueued = false;
   bool FInQuickStart = false;
   bool FQuickStartQueued = false;
