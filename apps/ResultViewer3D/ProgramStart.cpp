@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QIcon>
 #include <QOpenGLContext>
+#include <QOpenGLWidget>
 #include <QTimer>
 
 #include <clocale>
@@ -14,6 +15,7 @@
 
 #include "apps/ResultViewer3D/StartPage.h"
 #include "apps/ResultViewer3D/UiScript.h"
+#include "apps/ResultViewer3D/WindowLog.h"
 #include "apps/units/Units.h"
 #include "core/HiddenSettings.h"
 #include "features/export/qt/FrmParaViewExport.h"
@@ -81,6 +83,10 @@ char* Arguments[] = {ProgramName, nullptr};
 
 // What the window parts of the body make and the later ones use.
 struct TWindowRun {
+  // A start that ends on an exception closes its splash while the application still exists.
+  ~TWindowRun() {
+    if (Application) CloseStartSplash();
+  }
   std::unique_ptr<QCoreApplication> Application;
   std::shared_ptr<IPromptService> PreviousPrompts;
   std::unique_ptr<TmodCommonImages> CommonImages;
@@ -266,6 +272,8 @@ TProgramBodyParts WindowParts(TWindowRun& ARun, const TProgramStartOptions& AOpt
   parts.CreateApplication = [&ARun, AOptions] {
     if (AOptions.CataloguesOnly) ARun.Application = std::make_unique<QCoreApplication>(ArgumentCount, Arguments);
     else ARun.Application = std::make_unique<TQvxApplication>(ArgumentCount, Arguments);
+    // From the first window on (the splash), where QVX_WINDOW_LOG says.
+    if (!AOptions.CataloguesOnly) StartWindowLogFromEnvironment();
     // Qt takes the user's locale for the C library; our number texts never depend on it, other libraries may.
     std::setlocale(LC_NUMERIC, "C");
     std::string folder = IncludeTrailingPathDelimiter(GetUserDataFolder()) + "ResultViewer3D/";
@@ -345,6 +353,13 @@ TProgramBodyParts WindowParts(TWindowRun& ARun, const TProgramStartOptions& AOpt
         std::fputs("ResultViewer3D: no frame was painted in time\n", stderr);
         QCoreApplication::exit(1);
       });
+    // The views draw with OpenGL inside the main window: a window that is first made for raster drawing is
+    // made anew when its first view comes, and stands black on the screen twice. An idle OpenGL child from the
+    // start makes the window once, for the drawing its views need.
+    auto* surface = new QOpenGLWidget(form);
+    surface->setObjectName(QStringLiteral("OpenGLSurfaceOfTheViews"));
+    surface->setFixedSize(0, 0);
+    surface->hide();
     form->show();
     // The developer's window of the new data model's involvement, shown by its own first beat.
     if (GetHiddenSetting("VISTAR_SHOW_NDM_DEBUGGING")) new TfrmNDMInvolvement(form);
@@ -386,6 +401,7 @@ TProgramBodyParts WindowParts(TWindowRun& ARun, const TProgramStartOptions& AOpt
     }
     UninstallStartServicesQt();
     finalizeUnits();
+    StopWindowLog();
     ARun.Application.reset();
   };
   return parts;

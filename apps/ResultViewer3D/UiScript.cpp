@@ -23,6 +23,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSpinBox>
 #include <QStyle>
 #include <QStyleOptionViewItem>
@@ -529,6 +530,29 @@ bool TryStep(TScript& AScript, const std::string& ALine) {
       return true;
     }
     return false;
+  }
+  if (verb == "resize") {
+    const std::size_t blank = rest.rfind(' ');
+    QWidget* window = blank == std::string::npos ? nullptr : ShownWindow(QString::fromStdString(rest.substr(0, blank)));
+    int width = 0, height = 0;
+    if (!window || std::sscanf(rest.c_str() + blank + 1, "%dx%d", &width, &height) != 2) return false;
+    window->resize(width, height);
+    QCoreApplication::processEvents();
+    return true;
+  }
+  if (verb == "placed") {
+    QWidget* window = ShownWindow(QString::fromStdString(rest));
+    if (!window || !window->screen()) return false;
+    QCoreApplication::processEvents();
+    const QRect frame = window->frameGeometry();
+    const QRect area = window->screen()->availableGeometry();
+    const QSize content = window->minimumSizeHint().expandedTo(window->sizeHint()).boundedTo(area.size());
+    const bool whole =
+        area.contains(frame) && window->width() >= content.width() && window->height() >= content.height();
+    std::printf("Placed: %s %dx%d%+d%+d, content %dx%d, screen %dx%d%+d%+d: %s\n", rest.c_str(), frame.width(),
+                frame.height(), frame.x(), frame.y(), content.width(), content.height(), area.width(), area.height(),
+                area.x(), area.y(), whole ? "whole" : "NOT WHOLE");
+    return true;
   }
   if (verb == "close") {
     QWidget* window = ShownWindow(QString::fromStdString(rest));

@@ -13,6 +13,9 @@
 //   press TEXT           the push button TEXT ("&" left out) of a shown window is pressed
 //   wait-file PATH       the file PATH exists (another program's turn is over)
 //   frame                a view has painted its first frame
+//   resize NAME WxH      the window is given that size, as a user drags its edge
+//   placed NAME          the window's place is printed: "Placed: NAME <frame>, content <size its layout asks>,
+//                        screen <available area>: whole" ("NOT WHOLE" when clipped or off the screen)
 //   close NAME           the window of that name is closed
 //   pause MS             MS milliseconds pass
 //   list                 the shown windows are printed (to write a script)

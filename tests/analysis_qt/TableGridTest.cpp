@@ -166,14 +166,43 @@ TEST(TableGridTest, SizesFollowRowHeightAndViewFactorAndHiddenColumnsStayHidden)
   grid.Grid->Initialize(false);
   EXPECT_EQ(grid.Table->GetMappedColumn(3)->Width(), 0);
   EXPECT_EQ(grid.Grid->ColWidth(3), 0);
-  // A sized column is as wide as its widest text plus room for the arrow.
+  // A sized column is as wide as its widest text plus room for the arrow (shown at least that wide: the columns
+  // fill the grid).
   EXPECT_GT(grid.Table->GetMappedColumn(1)->Width(), 36);
-  EXPECT_EQ(grid.Grid->ColWidth(1), static_cast<int>(std::nearbyint(grid.Table->GetMappedColumn(1)->Width() * 1.5)));
+  EXPECT_GE(grid.Grid->ColWidth(1), static_cast<int>(std::nearbyint(grid.Table->GetMappedColumn(1)->Width() * 1.5)));
   // A header double click applies the new width at once.
   grid.Table->GetMappedColumn(2)->SetWidth(300);
   grid.Grid->ApplySizes();
+  const int before = grid.Grid->ColWidth(2);
   QTest::mouseDClick(grid.Grid->horizontalHeader()->viewport(), Qt::LeftButton, Qt::NoModifier, grid.HeaderCentre(2));
-  EXPECT_LT(grid.Grid->ColWidth(2), 300 * 1.5);
+  EXPECT_LT(grid.Table->GetMappedColumn(2)->Width(), 300);
+  EXPECT_LT(grid.Grid->ColWidth(2), before);
+}
+
+// The columns fill a wide grid, sharing what their texts leave over by their widths, and follow the grid's width; in a
+// narrow grid each keeps the width its texts ask, and the widths the texts ask stay the columns' own.
+TEST(TableGridTest, TheColumnsFillTheGridsWidth) {
+  TGridFixture grid(MakeFixtureTable(6));
+  TTableGrid& cells = *grid.Grid;
+  const auto shown = [&] {
+    int total = 0;
+    for (int c = 0; c < cells.ColCount(); ++c) total += cells.ColWidth(c);
+    return total;
+  };
+  const auto asked = [&](int AColumn) {
+    return static_cast<int>(std::nearbyint(grid.Table->GetMappedColumn(AColumn)->Width()));
+  };
+  ASSERT_LT(asked(0) + asked(1) + asked(2) + asked(3), cells.viewport()->width());
+  EXPECT_EQ(shown(), cells.viewport()->width());
+  for (int c = 0; c < cells.ColCount(); ++c) EXPECT_GT(cells.ColWidth(c), asked(c)) << c;
+  grid.Window.resize(1200, 500);
+  QApplication::processEvents();
+  EXPECT_EQ(shown(), cells.viewport()->width());
+  const int texts = asked(0) + asked(1) + asked(2) + asked(3);
+  grid.Window.resize(texts / 2, 500);
+  QApplication::processEvents();
+  for (int c = 0; c < cells.ColCount(); ++c) EXPECT_EQ(cells.ColWidth(c), asked(c)) << c;
+  EXPECT_EQ(asked(0) + asked(1) + asked(2) + asked(3), texts);
 }
 
 TEST(TableGridTest, AFixedColumnMovedBehindOthersComesBackInFront) {

@@ -32,6 +32,7 @@
 #include "ui/views/qt/SettingsDialog.h"
 #include "visualization/core/ColorManager.h"
 #include "visualization/core/OpenGLRenderSettings.h"
+#include "visualization/core/LegendDrawer.h"
 #include "visualization/core/VistarVisualizationProject.h"
 #include "model/datamodel/Cluster.h"
 #include "model/datamodel/MshGeometry.h"
@@ -164,6 +165,40 @@ TEST_F(ReadableWindowsTest, APlaneStrainModelOffersNoShearAcrossItsSection) {
     EXPECT_EQ(border.front(), border.back()) << "cluster " << cluster->ID();
   }
   f.Grab().save("/tmp/qvx_readable_plane_strain.png");
+}
+
+// The legend's lock stands with a drawn legend: the strip's deformed mesh leaves its legend frame empty, and no
+// lock is drawn in it (with the legend switched off neither); its shading of |u| draws a legend with its lock.
+// The view stands whole in its window (the status bar's panels do not widen it), its legend inside.
+TEST_F(ReadableWindowsTest, TheLegendsLockIsDrawnWithALegendAlone) {
+  test::MainWindowFixture f(test::TSampleKind::skStrip);
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  f.RunEvents();
+  TFrmVisualizationModel& view = f.View();
+  view.LegendPanel()->repaint();
+  const auto lockShown = [&] {
+    return view.LockLegendButton()->isVisibleTo(&view) || view.UnLockLegendButton()->isVisibleTo(&view);
+  };
+  EXPECT_FALSE(view.GetVisualizationData()->LegendDrawer().DrewLegend());
+  EXPECT_FALSE(lockShown());
+  const QRect legendPanel(view.LegendPanel()->mapTo(&f.Form(), QPoint(0, 0)), view.LegendPanel()->size());
+  EXPECT_TRUE(f.Form().rect().contains(legendPanel)) << "the legend lies beyond the window";
+  f.Grab().save("/tmp/qvx_readable_strip_no_legend.png");
+  QAction* legend = f.FindAction({"&View", "&Legend"});
+  ASSERT_NE(legend, nullptr);
+  legend->trigger();
+  f.RunEvents();
+  EXPECT_FALSE(lockShown());
+  legend->trigger();
+  ASSERT_EQ(f.Form().HandleCommand("ACTIVEVIEW.SWITCHRESULTTYPE ctUtot"), "");
+  ASSERT_EQ(f.Form().HandleCommand("ACTIVEVIEW.SWITCHPLOTTYPE ptShadings"), "");
+  f.RunEvents();
+  f.Plot().grabFramebuffer();
+  f.RunEvents();
+  view.LegendPanel()->repaint();
+  EXPECT_TRUE(view.GetVisualizationData()->LegendDrawer().DrewLegend());
+  EXPECT_TRUE(lockShown());
+  f.Grab().save("/tmp/qvx_readable_strip_legend.png");
 }
 
 // The tool bars' shown buttons each say something of their own (no two "Reset view" side by side).

@@ -64,7 +64,9 @@ TEST(ChooseLanguageDialog, AClickOnALanguageChoosesIt) {
   test::GrabWindowPicture(dialog, "choose-language");
 }
 
-TEST(StartServicesQt, TheHandlersStartShowsThePaintedSplashOnlyWhileItRunsAndNamesTheApplicationUnderX) {
+// The splash of the handler's start stays on the screen until another window of the program (the main window)
+// has painted; then it goes.
+TEST(StartServicesQt, TheHandlersStartShowsThePaintedSplashUntilTheMainWindowHasPaintedAndNamesTheApplicationUnderX) {
   test::StartScope scope;
   InstallStartServicesQt(scope.Folder().MakeFolder("data") + "/");
   int splashesDuringTitle = 0, paintedSplashes = 0;
@@ -89,6 +91,21 @@ TEST(StartServicesQt, TheHandlersStartShowsThePaintedSplashOnlyWhileItRunsAndNam
 
   EXPECT_EQ(splashesDuringTitle, 1);
   EXPECT_EQ(paintedSplashes, 1);
+  const auto shownSplashes = [] {
+    int count = 0;
+    for (QWidget* window : QApplication::topLevelWidgets())
+      if (dynamic_cast<TFrmSplash*>(window) && window->isVisible()) ++count;
+    return count;
+  };
+  QCoreApplication::processEvents();
+  EXPECT_EQ(shownSplashes(), 1);
+  {
+    QWidget main;
+    main.resize(300, 200);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shownSplashes() == 0; }, 2000));
+  }
   for (QWidget* window : QApplication::topLevelWidgets()) EXPECT_EQ(dynamic_cast<TFrmSplash*>(window), nullptr);
   EXPECT_EQ(QGuiApplication::applicationDisplayName(), "Viewer 3D Vistar");
   // The call stack of a fatal signal would go to the data folder.

@@ -98,7 +98,7 @@ TEST_F(ResultTableMainWindowEndToEnd, AnActiveTableLeavesTheMainWindowNoPlotButt
 }
 
 // A soil table names each element's material as the material forms do ("Sand", not its object name) and fills
-// the window's tab below its tool bar.
+// the window's tab below its tool bar, its columns across the tab's width.
 TEST_F(ResultTableMainWindowEndToEnd, ASoilTableNamesTheMaterialAndFillsItsTab) {
   ResultTableWindowFixture f;
   ASSERT_TRUE(f.Main.Opened()) << f.Main.Said();
@@ -115,6 +115,12 @@ TEST_F(ResultTableMainWindowEndToEnd, ASoilTableNamesTheMaterialAndFillsItsTab) 
   const QWidget& grid = table->TableGrid();
   EXPECT_GE(grid.height(), table->height() * 3 / 4) << grid.height() << " of " << table->height();
   EXPECT_GE(grid.width(), table->width() * 9 / 10) << grid.width() << " of " << table->width();
+  // Its columns fill the grid's width, without a scroll bar of their own.
+  const TTableGrid& cells = table->TableGrid();
+  int columns = 0;
+  for (int c = 0; c < cells.ColCount(); ++c) columns += cells.ColWidth(c);
+  EXPECT_GE(columns, cells.viewport()->width() * 95 / 100) << columns << " of " << cells.viewport()->width();
+  EXPECT_LE(columns, cells.viewport()->width()) << columns << " of " << cells.viewport()->width();
   f.Main.Grab().save("/tmp/qvx_readable_soil_table.png");
 }
 

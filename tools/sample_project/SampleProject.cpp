@@ -609,6 +609,31 @@ void WriteStepFile2D(const TProjectFolder& AProject, const TSampleMesh& AMesh, T
   WriteBlockFile(StepFileName(AProject, AStep), contents);
 }
 
+// The box's boundary conditions as the kernel's fixation record keeps them, x, y and z of every node: 0 where the
+// component is fixed, kFreeComponent where it is free. The base is fixed in every direction, each side in its
+// normal direction (the standard fixities), the top is free.
+constexpr double kFreeComponent = 100000.0;
+std::vector<double> BoxBoundaryConditions(const TSampleMesh& AMesh) {
+  double right = 0.0, back = 0.0;
+  for (std::uint64_t n = 1; n <= AMesh.NodeCount(); ++n) {
+    const canonical::TPoint p = AMesh.NodeOf(static_cast<std::int32_t>(n));
+    right = std::max(right, p.X);
+    back = std::max(back, p.Y);
+  }
+  constexpr double tolerance = 1e-9;
+  std::vector<double> values;
+  values.reserve(3 * AMesh.NodeCount());
+  for (std::uint64_t n = 1; n <= AMesh.NodeCount(); ++n) {
+    const canonical::TPoint p = AMesh.NodeOf(static_cast<std::int32_t>(n));
+    const bool base = p.Z < tolerance;
+    const bool sideX = base || p.X < tolerance || p.X > right - tolerance;
+    const bool sideY = base || p.Y < tolerance || p.Y > back - tolerance;
+    values.insert(values.end(),
+                  {sideX ? 0.0 : kFreeComponent, sideY ? 0.0 : kFreeComponent, base ? 0.0 : kFreeComponent});
+  }
+  return values;
+}
+
 // The phase (and groundwater) files of a phase; in 2D with the clusters' materials and the empty loads.
 void WritePhaseFiles(const TProjectFolder& AProject, const TSampleMesh& AMesh, const TSamplePhase& APhase) {
   TBlockFile2DContents phase;
@@ -617,6 +642,7 @@ void WritePhaseFiles(const TProjectFolder& AProject, const TSampleMesh& AMesh, c
   water.Blocks.Header = Format("GWAT %d", {APhase.Number});
   if (AMesh.Is3D()) {
     phase.Blocks.Ints["NSTEPS_"] = {APhase.LastStep - APhase.FirstStep + 1};
+    phase.Blocks.Floats["DISPLAC"] = BoxBoundaryConditions(AMesh);
     if (AMesh.HasStructures()) AddStructurePhaseBlocks3D(phase.Blocks, AMesh);
   } else {
     phase.Blocks.Floats["NFORCES"];

@@ -146,12 +146,14 @@ TColor TLegendDrawer::GetIntervalColor(int AIndex) const { return FLegendData->M
 bool TLegendDrawer::LabelFits(int ATop) const { return ATop > 0.01 * FDrawHeight + FCanvas->TextHeight("0"); }
 
 void TLegendDrawer::DrawLegend() {
+  FDrewLegend = false;
   if (FLegendData == nullptr || !FLegendData->HasValidRange(true) || FUnitPower >= kMaxUnitPower || FDrawHeight <= 0)
     return;
+  FDrewLegend = true;
   switch (FLegendMode) {
     case TLegendMode::lmLines: DrawIsoLineLegend(); break;
     case TLegendMode::lmColorLines: DrawColorLineLegend(); break;
-    case TLegendMode::lmDistance: DrawLengthScale(); break;
+    case TLegendMode::lmDistance: FDrewLegend = DrawLengthScale(); break;
     default: DrawShadingBar(); break;
   }
 }
@@ -292,10 +294,10 @@ void TLegendDrawer::DrawColorLineLegend() {
   canvas.SetBrushColor(brushColor);
 }
 
-void TLegendDrawer::DrawLengthScale() {
+bool TLegendDrawer::DrawLengthScale() {
   TCanvas& canvas = *FCanvas;
   const TColor brushColor = canvas.GetBrushColor();
-  if (FScaleFactors == nullptr) return;
+  if (FScaleFactors == nullptr) return false;
   const double length = FScaleFactors->InvertScaleValue(FScaleGroup, std::fabs(FDrawHeight / FScreenToWorldFactor));
   double lower = 0;
   double upper = length;
@@ -303,7 +305,7 @@ void TLegendDrawer::DrawLengthScale() {
   int count = 12;
   const int exponent = CalcNiceScale(lower, upper, step, count);
   // Without a usable scale (no length, no factor) nothing is drawn.
-  if (!(step > 0) || !std::isfinite(upper) || upper < 1e-10) return;
+  if (!(step > 0) || !std::isfinite(upper) || upper < 1e-10) return false;
   FUnitPower = exponent;
   const double divisor = static_cast<float>(std::pow(10.0, exponent));
   canvas.SetPenColor(kBlack);
@@ -331,6 +333,7 @@ void TLegendDrawer::DrawLengthScale() {
     y1 = y2;
   }
   canvas.SetBrushColor(brushColor);
+  return true;
 }
 
 int TLegendDrawer::CalcNiceScale(double& ALower, double& AUpper, double& AStep, int& ACount) {

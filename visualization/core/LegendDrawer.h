@@ -40,6 +40,9 @@ public:
                                 TScaleFactorManager* AScaleFactors);
   // Lays out the frame and draws the legend. On screen the bottom keeps a wider margin.
   void DrawToCanvas(TCanvas& ACanvas, const TRect& ALegendFrame, bool AOnScreen);
+  // The last drawing drew a legend (a range its unit can show, or a usable length scale); else its frame stayed
+  // empty.
+  bool DrewLegend() const { return FDrewLegend; }
   // The value at a point of the shading bar of the last drawing (only in the modes
   // lmShadingIso and lmQuality); false outside the bar's height. X is not used.
   bool PosToValue(int X, int Y, double& APosValue) const;
@@ -86,7 +89,8 @@ private:
   void DrawShadingBar();
   void DrawIsoLineLegend();
   void DrawColorLineLegend();
-  void DrawLengthScale();
+  // False when there is no usable scale (nothing drawn).
+  bool DrawLengthScale();
 
   int FOffsetLeft = 0;
   int FOffsetTop = 0;
@@ -102,6 +106,7 @@ private:
   double FScreenToWorldFactor = 0;
   TScaleFactorManager* FScaleFactors = nullptr;
   TScaleGroup FScaleGroup{};
+  bool FDrewLegend = false;
 };
 
 }  // namespace qvx

@@ -34,6 +34,7 @@
 #include "project/manager/VistarProjectManager.h"
 #include "ui/shell/qt/QvxValueEdit.h"
 #include "ui/views/qt/FrmVisualizationModel.h"
+#include "ui/views/qt/QtFormPlacement.h"
 #include "ui/views/qt/ViewFactoryMakers.h"
 
 namespace qvx {
@@ -411,6 +412,8 @@ TChartMainForm::TChartMainForm(QWidget* AOwner, TVistarProjectManager* AProjectM
   watch(FModel->CurvesManager());
   listen(AProjectManager);
   refreshChartList();
+  // At the size its pages ask (the point pages' number boxes whole), unless the user gave it one.
+  PlaceTopLevelWindow(this);
 }
 
 TChartMainForm::~TChartMainForm() {

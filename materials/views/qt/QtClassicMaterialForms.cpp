@@ -19,6 +19,7 @@
 #include "materials/views/qt/QtMaterialViews.h"
 #include "materials/views/qt/QtFormPropertyPanel.h"
 #include "ui/views/qt/PrintOrCopyRun.h"
+#include "ui/views/qt/QtFormPlacement.h"
 #include "visualization/core/PlotOutputDevices.h"
 #include "ui_ClassicMaterialsForm.h"
 #include "ui_ClassicMultiMaterialsForm.h"
@@ -103,6 +104,8 @@ TfrmVistarMaterials::TfrmVistarMaterials(QWidget* AOwner, TQvxMaterialList* APro
         [this](TQvxMaterial* AMaterial) { ShowMaterial(AMaterial); });
   }
   updateNext();
+  // Wholly on the main window's screen, at the size the user gave it when there is one.
+  PlaceTopLevelWindow(this);
 }
 
 TfrmVistarMaterials::~TfrmVistarMaterials() {
@@ -219,6 +222,7 @@ TfrmVistarMultiMaterials::TfrmVistarMultiMaterials(QWidget* AOwner, TQvxMaterial
     RunPrintOrCopy(request, [this](const TPrintRecord&) { CopyWidgetToClipboard(*FUi->pnlMiddle); });
   });
   updateNext();
+  PlaceTopLevelWindow(this);
 }
 
 TfrmVistarMultiMaterials::~TfrmVistarMultiMaterials() {

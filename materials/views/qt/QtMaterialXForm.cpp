@@ -19,6 +19,7 @@
 #include "materials/views/qt/QtFormPropertyPanel.h"
 #include "runtime/Format.h"
 #include "ui/views/qt/PrintOrCopyRun.h"
+#include "ui/views/qt/QtFormPlacement.h"
 #include "visualization/core/PlotOutputDevices.h"
 #include "ui_MaterialXForm.h"
 
@@ -112,6 +113,8 @@ TfrmVistarMaterialX::TfrmVistarMaterialX(TQvxMaterialXList* AMaterialsX, const T
   // The side panel hosts the property controls of the focused parameter; hidden until one shows.
   FPanel = std::make_unique<TFormPropertyPanel>(FUi->SplitterRight, FUi->pnlRight);
   if (!AMultiMaterial) FMaterialGroupGenerator = std::make_unique<TMaterialXGroupGenerator>(FProjectMaterials.get());
+  // Wholly on the main window's screen, at the size the user gave it when there is one.
+  PlaceTopLevelWindow(this, AMultiMaterial ? "Multi" : "");
 }
 
 TfrmVistarMaterialX::~TfrmVistarMaterialX() {

@@ -47,6 +47,7 @@ TFrmSplash::TFrmSplash(int AProductType, const TCopyright& ACopyright, const std
   for (const char* file : {"Roboto-Regular.ttf", "Roboto-Bold.ttf"})
     FFontLoaders.push_back(std::make_unique<TFontLoader>(fonts + file));
 
+  setObjectName(QStringLiteral("frmSplash"));
   setFixedSize(kClientWidth, kClientHeight);
   setWindowTitle(QStringLiteral("Quelto"));
   QFont font(QStringLiteral("Tahoma"));

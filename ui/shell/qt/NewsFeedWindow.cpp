@@ -20,6 +20,7 @@
 #include "runtime/Exceptions.h"
 #include "ui/shell/HtmlGenerator.h"
 #include "ui/shell/qt/ShellQtText.h"
+#include "ui/views/qt/QtFormPlacement.h"
 
 namespace qvx {
 
@@ -221,6 +222,7 @@ void TfrNewsFeedFrame::refreshStatus() {
 }
 
 TfrmNewsFeed::TfrmNewsFeed(const std::string& AAppIdentifier, QWidget* AParent) : QWidget(AParent, Qt::Window) {
+  setObjectName(QStringLiteral("TfrmNewsFeed"));
   setWindowTitle(QStr(TranslateText("QUELTO News Feed")));
   resize(1184, 561);
   setMinimumSize(800, 500);
@@ -238,6 +240,8 @@ TfrmNewsFeed::TfrmNewsFeed(const std::string& AAppIdentifier, QWidget* AParent) 
   });
   if (!news.LoadNewsDataFromBackupFiles()) FFrame->ShowNews(nullptr);
   FDownloader->DownloadNews();
+  // Wholly on the main window's screen, at the size the user gave it when there is one.
+  PlaceTopLevelWindow(this);
 }
 
 TfrmNewsFeed::~TfrmNewsFeed() {

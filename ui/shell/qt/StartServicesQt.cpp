@@ -5,6 +5,7 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 
 #include <cstdio>
@@ -23,31 +24,71 @@ namespace qvx {
 
 namespace start_services_qt {
 
+// The splash once the start-up handler let go of it: it stays on the screen until another window of the program
+// (the main window) has painted, so that the user sees it while the program starts and no empty window stands
+// in its place; at most kLongestStayMs.
+class TSplashKeeper : public QObject {
+public:
+  static constexpr int kLongestStayMs = 30000;
+
+  explicit TSplashKeeper(std::unique_ptr<TFrmSplash> ASplash) : FSplash(std::move(ASplash)) {
+    QCoreApplication::instance()->installEventFilter(this);
+    QTimer::singleShot(kLongestStayMs, this, [this] { Release(); });
+  }
+  ~TSplashKeeper() override {
+    if (QCoreApplication::instance()) QCoreApplication::instance()->removeEventFilter(this);
+  }
+  bool eventFilter(QObject* AObject, QEvent* AEvent) override {
+    if (AEvent->type() == QEvent::Paint && FSplash && !FReleasing) {
+      auto* widget = qobject_cast<QWidget*>(AObject);
+      if (widget && widget->window() != FSplash.get() && widget->window()->isVisible() &&
+          widget->window()->windowType() != Qt::ToolTip) {
+        FReleasing = true;
+        // After the paint has gone to the screen.
+        QTimer::singleShot(0, this, [this] { Release(); });
+      }
+    }
+    return QObject::eventFilter(AObject, AEvent);
+  }
+
+private:
+  void Release() { FSplash.reset(); }
+  std::unique_ptr<TFrmSplash> FSplash;
+  bool FReleasing = false;
+};
+
+std::unique_ptr<TSplashKeeper> Keeper;
+
 class TQtStartSplash : public IStartSplash {
 public:
   static constexpr qint64 kExposeWaitMs = 1000;
 
   TQtStartSplash(const TMainProductInfo& AProduct, const TProgramInfo& AInfo, const TPositionLoader& ALoader)
-      : FSplash(static_cast<int>(AProduct.ProductType), AInfo.Copyright, AProduct.ProductVersion) {
+      : FSplash(std::make_unique<TFrmSplash>(static_cast<int>(AProduct.ProductType), AInfo.Copyright,
+                                             AProduct.ProductVersion)) {
     const TFormPosition position = ALoader ? ALoader() : TFormPosition{};
-    FSplash.PlaceNear(QRect(QPoint(position.Left, position.Top), QPoint(position.Right, position.Bottom)));
-    FSplash.show();
+    FSplash->PlaceNear(QRect(QPoint(position.Left, position.Top), QPoint(position.Right, position.Bottom)));
+    FSplash->show();
     // The start goes on without an event loop: the splash is painted before it does, once the window system has
     // put it on the screen (a short wait at most), so that it shows its picture rather than an empty frame.
     QElapsedTimer waited;
     waited.start();
-    while (FSplash.windowHandle() && !FSplash.windowHandle()->isExposed() && waited.elapsed() < kExposeWaitMs)
+    while (FSplash->windowHandle() && !FSplash->windowHandle()->isExposed() && waited.elapsed() < kExposeWaitMs)
       QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    FSplash.repaint();
+    FSplash->repaint();
     QCoreApplication::processEvents();
   }
+  ~TQtStartSplash() override {
+    // The handler is done; the splash stays until the main window stands painted in its place.
+    if (FSplash && QCoreApplication::instance()) Keeper = std::make_unique<TSplashKeeper>(std::move(FSplash));
+  }
   void SetStatusText(const std::string& AText) override {
-    FSplash.UpdateUserInfo(AText);
+    FSplash->UpdateUserInfo(AText);
     QCoreApplication::processEvents();
   }
 
 private:
-  TFrmSplash FSplash;
+  std::unique_ptr<TFrmSplash> FSplash;
 };
 
 }  // namespace start_services_qt
@@ -90,7 +131,10 @@ void InstallStartServicesQt(const std::string& AUserDataFolder) {
   SetAppStartServices(std::move(services));
 }
 
+void CloseStartSplash() { start_services_qt::Keeper.reset(); }
+
 void UninstallStartServicesQt() {
+  CloseStartSplash();
   SetAppStartServices({});
   SetChooseLanguageDialog(nullptr);
 }

@@ -9,6 +9,9 @@ namespace qvx {
 
 // AUserDataFolder: where the call stack of a fatal signal is kept for the next start.
 void InstallStartServicesQt(const std::string& AUserDataFolder);
+// Also closes the splash, which stays after the handler's start until the main window has painted.
 void UninstallStartServicesQt();
+// Closes that splash now (a start that ends before its main window; the application still exists).
+void CloseStartSplash();
 
 }  // namespace qvx

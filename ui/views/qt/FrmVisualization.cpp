@@ -274,11 +274,13 @@ void TFrmVisualization::CreatePanels() {
   FStatusBar->setSizeGripEnabled(false);
   for (int i = 0; i < kStatusPanels; ++i) {
     auto* label = new QLabel(FStatusBar);
-    label->setFixedWidth(kStatusPanelWidths[static_cast<std::size_t>(i)]);
+    // The panels share the bar by their widths: a bar narrower than their sum does not widen the view beyond its
+    // window (its right part, the legend with its lock, would be cut off).
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     label->setFrameShape(QFrame::StyledPanel);
     label->setFrameShadow(QFrame::Sunken);
     if (i == 0) label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    FStatusBar->addWidget(label);
+    FStatusBar->addWidget(label, kStatusPanelWidths[static_cast<std::size_t>(i)]);
     FStatusPanels[static_cast<std::size_t>(i)] = label;
   }
   FProgressBar = new QProgressBar(FStatusPanels[0]);
@@ -512,10 +514,17 @@ void TFrmVisualization::UpdateLegendParameters() {
   if (!data || !FDisplayManager) return;
   data->LegendDrawer().SetLegendParameters(data->DetermineUnitText(), FDisplayManager->LegendData().GetUnitExponent(),
                                            FDisplayManager->GetLegendMode());
-  const bool locked = FDisplayManager->LegendLocked();
-  FLockLegend->setVisible(locked);
-  FUnLockLegend->setVisible(!locked);
+  UpdateLegendLockButtons();
   if (FLegendPanel->isVisible() && FLegendPanel->width() > 0) FLegendPanel->repaint();
+}
+
+void TFrmVisualization::UpdateLegendLockButtons() {
+  TVisualizationData* data = GetVisualizationData();
+  // The lock belongs to a drawn legend: an empty legend frame shows none.
+  const bool drawn = data && FDisplayManager && data->LegendDrawer().DrewLegend();
+  const bool locked = FDisplayManager && FDisplayManager->LegendLocked();
+  FLockLegend->setVisible(drawn && locked);
+  FUnLockLegend->setVisible(drawn && !locked);
 }
 
 void TFrmVisualization::UpdatePanelLayout() {
@@ -666,6 +675,8 @@ void TFrmVisualization::PaintLegendPanel(TCanvas& ACanvas) {
   ACanvas.SetBrushColor(clBtnFace);
   ACanvas.FillRect(client);
   data->LegendDrawer().DrawToCanvas(ACanvas, client, true);
+  // The lock follows what was drawn.
+  UpdateLegendLockButtons();
 }
 
 void TFrmVisualization::PaintBottomPanel(TCanvas& ACanvas) {

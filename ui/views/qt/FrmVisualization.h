@@ -94,6 +94,8 @@ public:
   virtual TViewPanelSizes CalculatePanelSizes();
   void ArrangePanels();
   void UpdateLegendParameters();
+  // The legend's lock indicator and button show with a drawn legend alone.
+  void UpdateLegendLockButtons();
   void UpdatePanelLayout();
   bool CanShowForm() const override;
   bool Is3DProject() const { return FIs3DProject; }

@@ -6,8 +6,11 @@
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "ui/views/FormPlacement.h"
@@ -84,7 +87,21 @@ public:
       if (!FForm.isMaximized())
         FitInto(FForm, AreaAt(FForm.geometry().center()), FFirstShown && FForm.size() == FPlacedSize);
       FForm.removeEventFilter(this);
-      deleteLater();
+      // Once more when the shown pages have laid out (their boxes ask their size as they are polished).
+      const QSize fitted = FForm.size();
+      QTimer::singleShot(0, this, [this, fitted] {
+        if (FForm.isVisible() && !FForm.isMaximized()) {
+          const QPoint centre = FForm.geometry().center();
+          const QRect area = AreaAt(centre);
+          FitInto(FForm, area, FFirstShown && FForm.size() == fitted);
+          // A window that grew stays centred where it was, wholly on the screen.
+          if (FForm.size() != fitted) {
+            FForm.move(centre - QPoint(FForm.width() / 2, FForm.height() / 2));
+            FitInto(FForm, area, false);
+          }
+        }
+        deleteLater();
+      });
     }
     return false;
   }
@@ -101,6 +118,24 @@ void FitWhenShown(QWidget& AForm, bool AFirstShown) {
     if (dynamic_cast<TFitOnShow*>(child)) return;
   new TFitOnShow(AForm, AFirstShown);
 }
+
+// Stores the form's placement whenever it is hidden or closed.
+class TKeepPlacement : public QObject {
+public:
+  TKeepPlacement(QWidget& AForm, std::string ASuffix) : QObject(&AForm), FForm(AForm), FSuffix(std::move(ASuffix)) {
+    AForm.installEventFilter(this);
+  }
+  bool eventFilter(QObject* AWatched, QEvent* AEvent) override {
+    if (AWatched == &FForm && (AEvent->type() == QEvent::Hide || AEvent->type() == QEvent::Close) &&
+        !FForm.isMinimized() && FForm.testAttribute(Qt::WA_WState_Created))
+      SaveFormPlacement(&FForm, FSuffix);
+    return false;
+  }
+
+private:
+  QWidget& FForm;
+  std::string FSuffix;
+};
 
 }  // namespace qt_form_placement
 
@@ -149,6 +184,15 @@ bool RestoreFormPlacement(QWidget* AForm, const std::string& ASuffix) {
   if (placement.Maximized) AForm->setWindowState(Qt::WindowMaximized);
   AForm->setUpdatesEnabled(true);
   return true;
+}
+
+bool PlaceTopLevelWindow(QWidget* AForm, const std::string& ASuffix) {
+  if (!AForm) return false;
+  const bool stored = RestoreFormPlacement(AForm, ASuffix);
+  for (QObject* child : AForm->children())
+    if (dynamic_cast<TKeepPlacement*>(child)) return stored;
+  new TKeepPlacement(*AForm, ASuffix);
+  return stored;
 }
 
 void TQtFormPlacement::RestoreFormPlacement(TObject* AForm, const std::string& ASuffix) {

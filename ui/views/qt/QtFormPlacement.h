@@ -18,6 +18,13 @@ bool SaveFormPlacement(QWidget* AForm, const std::string& ASuffix);
 // form is centred on its screen and the answer is false.
 bool RestoreFormPlacement(QWidget* AForm, const std::string& ASuffix);
 
+// The one rule for a top-level window's place: the user's stored placement when there is one (kept as far as the
+// content allows), else the size its content asks (its size hint, so that no tab, combo text or spin box is
+// clipped), centred over the main window on the main window's screen; always at most the screen's available area
+// and wholly on it. From then on the placement is stored whenever the window is hidden or closed, so that it comes
+// back at the size and place the user gave it. Call once the window is filled; false when nothing was stored.
+bool PlaceTopLevelWindow(QWidget* AForm, const std::string& ASuffix = "");
+
 // A widget as the visualization core's forms hand it over.
 class TQtFormReference : public TObject {
 public:

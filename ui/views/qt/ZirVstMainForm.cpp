@@ -34,6 +34,7 @@
 #include <QToolBar>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 #include <filesystem>
@@ -109,6 +110,31 @@ QIcon ManipulatorIcon(std::int32_t AImageIndex) {
     default: return GetVistarImageResources().Icon(TVistarImageList::ManipulatorIcons, 0);
   }
 }
+
+// Runs its action once, on the event loop after the watched window was first put on the screen and painted (its
+// expose paints it at once); it goes with the window.
+class TAfterFirstExpose : public QObject {
+public:
+  TAfterFirstExpose(QWindow* AWatched, std::function<void()> AAction) : QObject(AWatched), FAction(std::move(AAction)) {
+    AWatched->installEventFilter(this);
+  }
+  bool eventFilter(QObject* AObject, QEvent* AEvent) override {
+    if (AEvent->type() == QEvent::Expose && FAction && static_cast<QWindow*>(AObject)->isExposed()) {
+      AObject->removeEventFilter(this);
+      // The filter sees the expose before the window paints: the action comes after what the paint queues (the
+      // splash's closing among it).
+      QTimer::singleShot(0, this, [this, action = std::move(FAction)] { QTimer::singleShot(0, this, action); });
+      FAction = nullptr;
+    }
+    return QObject::eventFilter(AObject, AEvent);
+  }
+
+private:
+  std::function<void()> FAction;
+};
+
+// How long a shown main window's start waits for its first paint at most.
+constexpr int kLongestFirstPaintWaitMs = 2000;
 
 }  // namespace zir_vst_main_form
 
@@ -283,8 +309,16 @@ TZirVstMainForm::TZirVstMainForm(TMainFormServices AServices, QWidget* AParent)
   const TParametersParser& parser = TParametersParser::GetParser();
   for (int i = 0; i < parser.SourceParametersCount(); ++i)
     if (parser.SourceParameters(i) == "@") SetAutomationFlag(true);
-  // 9. The deferred start, once the event loop runs.
-  QTimer::singleShot(0, this, [this] { DeferredStart(); });
+  // 9. The deferred start, once the event loop runs; a window shown by then first paints, so that it does not
+  // stand empty on the screen while a project opens or the start page is made.
+  QTimer::singleShot(0, this, [this] {
+    if (!isVisible() || !windowHandle() || windowHandle()->isExposed()) {
+      DeferredStart();
+      return;
+    }
+    new TAfterFirstExpose(windowHandle(), [this] { DeferredStart(); });
+    QTimer::singleShot(kLongestFirstPaintWaitMs, this, [this] { DeferredStart(); });
+  });
 }
 
 TZirVstMainForm::~TZirVstMainForm() {

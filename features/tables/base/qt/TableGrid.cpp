@@ -310,9 +310,32 @@ void TTableGrid::ApplySizes() {
   const int headerHeight = RoundToInt(FRowHeight * 2 * FViewFactor);
   FHeader->SetHeight(headerHeight);
   static_cast<TTableGridHeader*>(FFixedView->horizontalHeader())->SetHeight(headerHeight);
+  std::vector<int> widths(static_cast<std::size_t>(std::max(FColCount, 0)), 0);
+  int total = 0;
   for (int c = 0; c < FColCount; ++c) {
     TColumn* column = FTableManager ? FTableManager->GetMappedColumn(c) : nullptr;
     const int width = column ? RoundToInt(column->Width() * FViewFactor) : 0;
+    widths[static_cast<std::size_t>(c)] = width;
+    total += width;
+  }
+  // The columns fill the grid's width: what their texts leave over goes to the shown columns, each by its share
+  // (the columns keep the widths their texts ask, which Copy and Print use).
+  const int spare = FillWidth() - total;
+  if (spare > 0 && total > 0) {
+    int last = -1;
+    for (int c = 0; c < FColCount; ++c)
+      if (widths[static_cast<std::size_t>(c)] > 0) last = c;
+    int given = 0;
+    for (int c = 0; c <= last; ++c) {
+      int& width = widths[static_cast<std::size_t>(c)];
+      if (width == 0) continue;
+      const int more = c == last ? spare - given : static_cast<int>(static_cast<long long>(spare) * width / total);
+      given += more;
+      width += more;
+    }
+  }
+  for (int c = 0; c < FColCount; ++c) {
+    const int width = widths[static_cast<std::size_t>(c)];
     setColumnHidden(c, width == 0);
     if (width > 0) setColumnWidth(c, width);
     FFixedView->setColumnHidden(c, c >= FFixedCols || width == 0);
@@ -363,7 +386,17 @@ void TTableGrid::updateGeometries() {
 
 void TTableGrid::resizeEvent(QResizeEvent* AEvent) {
   QTableView::resizeEvent(AEvent);
-  UpdateFixedView();
+  if (AEvent->size().width() != AEvent->oldSize().width()) ApplySizes();
+  else UpdateFixedView();
+}
+
+int TTableGrid::FillWidth() const {
+  // Inside the frame, less the vertical scroll bar when the rows need it.
+  int width = this->width() - 2 * frameWidth();
+  const int rows = (FRowCount - FFixedRows) * RoundToInt(FRowHeight * FViewFactor) + FHeader->height();
+  if (verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff && rows > height() - 2 * frameWidth())
+    width -= verticalScrollBar()->sizeHint().width();
+  return width;
 }
 
 void TTableGrid::scrollTo(const QModelIndex& AIndex, ScrollHint AHint) {

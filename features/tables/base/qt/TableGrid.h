@@ -188,6 +188,8 @@ private:
   void ResetModel();
   void UpdateCounts();
   void UpdateFixedView();
+  // The width the columns fill: the grid's inside, less a vertical scroll bar the rows need.
+  int FillWidth() const;
   void ColumnMoved(int AFrom, int ATo);
   void TopLeftChanged();
   void CellPressed(const QPoint& AViewportPos, QMouseEvent* AEvent);
