@@ -24,7 +24,7 @@ run() {
   status=0
   HOME="$work/home" XDG_CONFIG_HOME="$work/home/config" XDG_DATA_HOME="$work/home/data" \
     QVX_UI_SCRIPT="$script" LIBGL_ALWAYS_SOFTWARE=1 \
-    timeout -k 10 240 xvfb-run -a -s "-screen 0 1024x768x24" "$program" --AUTOMATED_TESTS_RUNNING "$@" \
+    timeout -k 10 240 "$(dirname "$0")/../support/xvfb-run-private" -s "-screen 0 1024x768x24" "$program" --AUTOMATED_TESTS_RUNNING "$@" \
     > "$out" 2>&1 || status=$?
   cat "$out"
   [ "$status" -ne 124 ] || { echo "the program hung (ended by the time limit)"; exit 1; }

@@ -30,7 +30,7 @@ run() {
   status=0
   HOME="$work/home" XDG_CONFIG_HOME="$work/home/config" XDG_DATA_HOME="$work/home/data" \
     QVX_UI_SCRIPT="$script" LIBGL_ALWAYS_SOFTWARE=1 MALLOC_PERTURB_=${MALLOC_PERTURB_:-165} \
-    timeout -k 10 240 xvfb-run -a "$program" --AUTOMATED_TESTS_RUNNING -nosplash "$@" > "$out" 2> "$err" || status=$?
+    timeout -k 10 240 "$(dirname "$0")/../support/xvfb-run-private" "$program" --AUTOMATED_TESTS_RUNNING -nosplash "$@" > "$out" 2> "$err" || status=$?
   cat "$out" "$err"
   [ "$status" -ne 124 ] || { echo "the program hung (ended by the time limit)"; exit 1; }
   [ "$status" -eq 0 ] || { echo "the program ended with $status"; exit 1; }

@@ -22,7 +22,7 @@ start() {
   status=0
   HOME="$work/home" XDG_CONFIG_HOME="$work/home/config" XDG_DATA_HOME="$work/home/data" \
     QVX_UI_SCRIPT="$work/$name.txt" QVX_WINDOW_LOG="$work/$name.log" LIBGL_ALWAYS_SOFTWARE=1 \
-    timeout -k 10 240 xvfb-run -a "$program" --AUTOMATED_TESTS_RUNNING "$@" > "$work/out.txt" 2>&1 || status=$?
+    timeout -k 10 240 "$(dirname "$0")/../support/xvfb-run-private" "$program" --AUTOMATED_TESTS_RUNNING "$@" > "$work/out.txt" 2>&1 || status=$?
   echo "--- $name"
   cat "$work/out.txt" "$work/$name.log"
   [ "$status" -eq 0 ] || { echo "the program ended with $status"; exit 1; }
