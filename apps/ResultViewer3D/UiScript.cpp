@@ -66,14 +66,18 @@ QWidget* ShownWindow(const QString& AName) {
   return nullptr;
 }
 
-void Click(QWidget* AWidget) {
-  const QPointF centre(AWidget->width() / 2.0, AWidget->height() / 2.0);
-  const QPointF global = AWidget->mapToGlobal(centre);
-  QMouseEvent press(QEvent::MouseButtonPress, centre, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+// A press and a release of the button at AAt (the widget's own coordinates), as a user's click sends them; the
+// release only while the widget lives (the press may close it).
+void ClickAt(QWidget* AWidget, QPointF AAt, Qt::MouseButton AButton = Qt::LeftButton) {
+  QPointer<QWidget> target = AWidget;
+  const QPointF global = AWidget->mapToGlobal(AAt);
+  QMouseEvent press(QEvent::MouseButtonPress, AAt, global, AButton, AButton, Qt::NoModifier);
   QCoreApplication::sendEvent(AWidget, &press);
-  QMouseEvent release(QEvent::MouseButtonRelease, centre, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-  QCoreApplication::sendEvent(AWidget, &release);
+  QMouseEvent release(QEvent::MouseButtonRelease, AAt, global, AButton, Qt::NoButton, Qt::NoModifier);
+  if (target) QCoreApplication::sendEvent(target, &release);
 }
+
+void Click(QWidget* AWidget) { ClickAt(AWidget, QPointF(AWidget->width() / 2.0, AWidget->height() / 2.0)); }
 
 // The check box of the first shown tree line with a column whose text is AText, clicked where a user's mouse
 // presses and releases it; false while there is none.
@@ -101,14 +105,7 @@ bool TickTreeLine(const QString& AText) {
           option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
           option.text = AText;
           const QRect box = tree->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, tree);
-          QWidget* viewport = tree->viewport();
-          const QPointF at(box.center());
-          QMouseEvent press(QEvent::MouseButtonPress, at, viewport->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                            Qt::NoModifier);
-          QCoreApplication::sendEvent(viewport, &press);
-          QMouseEvent release(QEvent::MouseButtonRelease, at, viewport->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                              Qt::NoModifier);
-          QCoreApplication::sendEvent(viewport, &release);
+          ClickAt(tree->viewport(), QPointF(box.center()));
           std::printf("Ticked: %s %s\n", AText.toUtf8().constData(),
                       model->data(cell, Qt::CheckStateRole).toInt() == Qt::Unchecked ? "off" : "on");
           return true;
@@ -131,14 +128,7 @@ bool ClickListLine(const QString& AText) {
       for (QListWidgetItem* item : list->findItems(AText, Qt::MatchExactly)) {
         const QRect rect = list->visualItemRect(item);
         if (rect.isEmpty()) continue;
-        QWidget* viewport = list->viewport();
-        const QPointF at(rect.center());
-        QMouseEvent press(QEvent::MouseButtonPress, at, viewport->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                          Qt::NoModifier);
-        QCoreApplication::sendEvent(viewport, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, viewport->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                            Qt::NoModifier);
-        QCoreApplication::sendEvent(viewport, &release);
+        ClickAt(list->viewport(), QPointF(rect.center()));
         return item->isSelected();
       }
     }
@@ -439,21 +429,14 @@ bool TryStep(TScript& AScript, const std::string& ALine) {
     const QPoint global = plot->mapToGlobal(at);
     QPointer<QWidget> target = plot;
     if (verb == "view-click") {
-      QTimer::singleShot(0, plot, [target, at, global] {
-        if (!target) return;
-        QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(target, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-        if (target) QCoreApplication::sendEvent(target, &release);
+      QTimer::singleShot(0, plot, [target, at] {
+        if (target) ClickAt(target, QPointF(at));
       });
     } else {
       // As a right click: the press and release, then the context-menu event Qt sends after them.
       QTimer::singleShot(0, plot, [target, at, global] {
         if (!target) return;
-        QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::RightButton, Qt::RightButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(target, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::RightButton, Qt::NoButton, Qt::NoModifier);
-        if (target) QCoreApplication::sendEvent(target, &release);
+        ClickAt(target, QPointF(at), Qt::RightButton);
         QContextMenuEvent menu(QContextMenuEvent::Mouse, at, global);
         if (target) QCoreApplication::sendEvent(target, &menu);
       });
