@@ -166,7 +166,7 @@ TEST_F(LoadsAndAnnotationsViewTest, TheSettingsShowTheReactionForcesOfTheBoxsPre
 }
 
 // The project's annotation file, written next to the box before it opens: a label half a metre over the top
-// face's middle and an arrow to it from above the front corner, of the whole project.
+// face's middle and an arrow towards it (stopping short of its text) from above the front corner, of the whole project.
 void WriteAnnotationFile(const std::string& AProjectFile) {
   TProjectPlotAnnotations annotations;
   auto label = std::make_unique<TLabelAnnotation>();
@@ -176,7 +176,7 @@ void WriteAnnotationFile(const std::string& AProjectFile) {
   annotations.List().Add(std::move(label));
   auto arrow = std::make_unique<TLineAnnotation>();
   arrow->SetStartPoint(std::make_unique<TStaticAnnotationPoint>(R{6, 0, 3.5}));
-  arrow->SetEndPoint(std::make_unique<TStaticAnnotationPoint>(R{3, 3, 3.5}));
+  arrow->SetEndPoint(std::make_unique<TStaticAnnotationPoint>(R{3.6, 2.4, 3.5}));
   arrow->SetEndCapStyle(TCapStyle::csArrow);
   arrow->SetScopeAndID(TAnnotationScope::asProject, 0);
   annotations.List().Add(std::move(arrow));
@@ -206,11 +206,20 @@ TEST_F(LoadsAndAnnotationsViewTest, TheProjectsAnnotationFileIsDrawnInTheModelVi
        f.View().GetVisualizationData()->PlotData()->GetPlotElementList(TPlotRecLayer::layerAboveStructures))
     if (auto* text = dynamic_cast<TPlotRecText*>(record)) texts.push_back(text->GetShortDescription(nullptr));
   EXPECT_NE(std::find(texts.begin(), texts.end(), "Load point"), texts.end());
+  // The arrow's head: an arrow over the line's last stretch, long enough for its head to stand out of the line.
+  std::vector<TPlotRecArrow*> heads;
+  for (TPlotRec* record :
+       f.View().GetVisualizationData()->PlotData()->GetPlotElementList(TPlotRecLayer::layerAboveStructures))
+    if (auto* arrow = dynamic_cast<TPlotRecArrow*>(record)) heads.push_back(arrow);
+  ASSERT_EQ(heads.size(), 1U);
+  EXPECT_EQ(heads[0]->EndPoint(), (R{3.6, 2.4, 3.5}));
+  EXPECT_NEAR((heads[0]->EndPoint() - heads[0]->StartPoint()).Length(), 0.15 * f.Project()->DataModel()->MeshDiag(),
+              1e-9);
   const QImage frame = Frame(f);
   Save(f.Form(), "main-window-annotations.png");
   // The label's ink over the top's middle, the arrow's ink half-way along its shaft.
   EXPECT_GT(InkAround(frame, OnFrame(f, frame, {3, 3, 3.5}), 14), 20);
-  EXPECT_GT(InkAround(frame, OnFrame(f, frame, {4.5, 1.5, 3.5}), 4), 3);
+  EXPECT_GT(InkAround(frame, OnFrame(f, frame, {4.8, 1.2, 3.5}), 4), 3);
 }
 
 }  // namespace loads_and_annotations_view_test
