@@ -1,7 +1,8 @@
 // The box's reaction forces and the project's annotations in the program's
 // main window on an X server: the reaction forces of the box's prescribed top
-// corners (with the toggle that makes their entity), shown by default once
-// the settings say so, drawn as arrows onto the top face; the label and arrow
+// corners (with the toggle that makes their entity), shown from the view's
+// model panel and by default once the settings say so, drawn as arrows onto
+// the top face; the label and arrow
 // of the project's annotation file drawn where they stand.
 #include <QApplication>
 #include <QCheckBox>
@@ -27,6 +28,8 @@
 #include "project/manager/VistarProjectManager.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tools/sample_project/SampleProject.h"
+#include "ui/views/qt/ModelExplorerView.h"
+#include "ui/views/qt/PartialGeometryDialog.h"
 #include "ui/views/qt/Plot.h"
 #include "ui/views/qt/SettingsDialog.h"
 #include "visualization/core/ColorManager.h"
@@ -117,7 +120,7 @@ void CheckReactionForcesInTheSettings(test::MainWindowFixture& f, bool& AChecked
   f.RunEvents();
 }
 
-TEST_F(LoadsAndAnnotationsViewTest, TheSettingsShowTheReactionForcesOfTheBoxsPrescribedTopAsArrows) {
+TEST_F(LoadsAndAnnotationsViewTest, TheViewsPanelAndTheSettingsShowTheReactionForcesOfTheBoxsPrescribedTopAsArrows) {
   ScopedDefaultReactionForces restore;
   const auto toggle = [](const std::string&) { SetHiddenSetting("VISTAR_REACTION_FORCES", true); };
   test::MainWindowFixture f(test::TSampleKind::skBox, TCallType::cltProjectFile, true, {6, 6, 3}, -1, 3, {}, toggle,
@@ -132,6 +135,27 @@ TEST_F(LoadsAndAnnotationsViewTest, TheSettingsShowTheReactionForcesOfTheBoxsPre
   // By default a view leaves them hidden.
   EXPECT_TRUE(ReactionArrows(f).empty());
   const QImage before = Frame(f);
+
+  // The view's own model panel: checking "Reaction forces" shows them in this view, unchecking hides them.
+  auto* panel = f.View().ModelExplorerPanel()->findChild<TFrmPartialGeometryDialog*>();
+  ASSERT_NE(panel, nullptr);
+  TModelExplorerView* tree = panel->Tree();
+  QModelIndex row;
+  for (int r = 0; r < tree->model()->rowCount(); ++r)
+    if (tree->model()->index(r, 0).data().toString() == "Reaction forces") row = tree->model()->index(r, 0);
+  ASSERT_TRUE(row.isValid());
+  const QRect check = tree->CheckImageRect(tree->ItemModel()->Node(row));
+  ASSERT_FALSE(check.isEmpty());
+  // The view builds its scene again when it paints.
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, check.center());
+  f.RunEvents();
+  (void)Frame(f);
+  EXPECT_EQ(ReactionArrows(f).size(), prescribed);
+  Save(f.Form(), "main-window-reaction-forces-panel.png");
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, check.center());
+  f.RunEvents();
+  (void)Frame(f);
+  EXPECT_TRUE(ReactionArrows(f).empty());
 
   // Shown by default from then on: the project opened again shows them in its new view.
   bool checked = false;
