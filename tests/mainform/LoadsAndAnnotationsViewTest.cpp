@@ -27,7 +27,6 @@
 #include "model/datamodel/MshGeometry.h"
 #include "project/manager/VistarProjectManager.h"
 #include "tests/support/MainWindowFixture.h"
-#include "tools/sample_project/SampleProject.h"
 #include "ui/views/qt/ModelExplorerView.h"
 #include "ui/views/qt/PartialGeometryDialog.h"
 #include "ui/views/qt/Plot.h"
