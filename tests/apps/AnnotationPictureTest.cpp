@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -142,6 +144,49 @@ TEST(AnnotationPicture, TheProjectsAndTheViewsAnnotationsAreDrawnWhereTheyStandA
   auto* end = dynamic_cast<TStaticAnnotationPoint*>(measurement->EndPoint());
   ASSERT_NE(end, nullptr);
   EXPECT_EQ(end->Coord(), (R{6, 0, 0}));
+}
+
+// The project's annotation file, as the project finds it on opening: its label and arrow in the picture.
+TEST(AnnotationPicture, TheProjectsAnnotationFileIsDrawnInThePicture) {
+  ScopedToggles toggles;
+  ScopedPrompts prompts;
+  ScopedRegistry registry;
+  ScopedReportCatalogue catalogue;
+  ScopedTempFolder folder;
+  TSampleProjectSpec spec;
+  spec.Box = {6, 6, 3};
+  const std::string project = WriteSampleProject(folder.Folder(), "box", spec);
+  // The arrow stops short of the label's text.
+  const R labelAt{3, 3, 3.5}, arrowFrom{6, 0, 3.5}, arrowTo{3.6, 2.4, 3.5};
+  {
+    TProjectPlotAnnotations annotations;
+    annotations.List().Add(Label("Load point", labelAt, TAnnotationScope::asProject, 0));
+    auto arrow = Line<TLineAnnotation>(arrowFrom, arrowTo);
+    arrow->SetEndCapStyle(TCapStyle::csArrow);
+    annotations.List().Add(std::move(arrow));
+    std::ofstream(folder.Path("box.q3dat/data.ant")) << annotations.SaveToXML();
+  }
+  THeadlessOpenResult opened = OpenProjectHeadless(project, TProjectRoute::prFiles);
+  ASSERT_TRUE(opened.Loaded) << opened.Problems;
+  ASSERT_EQ(ProjectPlotAnnotationsOf(opened.Manager->GlobalPlotAnnotations())->Count(), 2);
+  THeadlessPicture picture(*opened.Manager);
+  const std::string file = folder.Path("annotated.png");
+  picture.WriteToFile(file);
+  if (const char* keep = std::getenv("QVX_PICTURE_DIR"))
+    picture.WriteToFile(std::string(keep) + "/annotation-file.png");
+  const std::vector<std::string> texts = AnnotationTexts(picture.View());
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "Load point"), texts.end());
+  QImage image;
+  ASSERT_TRUE(image.load(QString::fromStdString(file), "PNG"));
+  const TPlotPageLayout layout = picture.Layout();
+  const TPlotWorld& world = *picture.View().PlotWorld();
+  const auto page = [&](const R& APoint) {
+    const R p = world.ProjectOnClientRect(APoint);
+    return R{layout.Image.Left + p.X, layout.Image.Top + p.Y, 0};
+  };
+  const R label = page(labelAt), shaft = page(0.5 * (arrowFrom + arrowTo));
+  EXPECT_GT(InkAround(image, label.X, label.Y, 12), 20);
+  EXPECT_GT(InkAround(image, shaft.X, shaft.Y, 4), 3);
 }
 
 }  // namespace annotation_picture_test

@@ -25,7 +25,8 @@ foreach(key --help -h)
   endforeach()
 endforeach()
 
-foreach(arguments "--frobnicate;folder" "--box=0;folder" "--pile=1,1;folder" "--pile=-1,0,1;folder" "")
+foreach(arguments "--frobnicate;folder" "--box=0;folder" "--pile=1,1;folder" "--pile=-1,0,1;folder"
+                  "--prescribed-displacements;--form=database;folder" "")
   run_writer(2 ${arguments})
   if(NOT output STREQUAL "" OR NOT errors MATCHES "^write-sample-project: .*\nusage: ")
     message(FATAL_ERROR "write-sample-project ${arguments}: a wrong argument belongs on standard error:\n"

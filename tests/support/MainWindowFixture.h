@@ -11,7 +11,8 @@
 // AStep is the step to open (-1: none chosen; 0: the default step of calculated results);
 // AStepsInLastPhase how many steps the sample's last phase has; ABeforeOpen, when given, adds to the written
 // project (its file) before it is opened; AStructures writes the sample with its structures (plates, a geogrid,
-// anchors and an embedded beam in the box; a plate and an anchor in the strip).
+// anchors and an embedded beam in the box; a plate and an anchor in the strip); APrescribedDisplacements gives the
+// box's top corners prescribed displacements with their reaction forces.
 // It needs an X server with OpenGL (xvfb-run): the form shows itself once a
 // project opened, and Qt's offscreen platform cannot show OpenGL widgets.
 #pragma once
@@ -64,7 +65,7 @@ public:
                              bool AShow = true, decltype(TSampleProjectSpec::Box) ABox = {6, 6, 3},
                              std::int32_t AStep = -1, std::int32_t AStepsInLastPhase = 3, TSamplePile APile = {},
                              const std::function<void(const std::string& AProjectFile)>& ABeforeOpen = {},
-                             bool AStructures = false)
+                             bool AStructures = false, bool APrescribedDisplacements = false)
       : FCommandLine({"@"}) {
     // Materials from the classic material file (the program's route with USE_LEGACY_MATERIALS on).
     SetHiddenSetting("USE_LEGACY_MATERIALS", true);
@@ -76,6 +77,7 @@ public:
     spec.StepsInLastPhase = AStepsInLastPhase;
     spec.Pile = APile;
     spec.Structures = AStructures;
+    spec.PrescribedDisplacements = APrescribedDisplacements;
     FFile = WriteSampleProject(FFolder.Path("samples"), AKind == TSampleKind::skBox ? "box" : "strip", spec);
     if (ABeforeOpen) ABeforeOpen(FFile);
     FForm = std::make_unique<TZirVstMainForm>(FFakes.Services());

@@ -73,6 +73,7 @@ public:
     if (points <= 0) throw std::logic_error("the sample's element type has no integration points");
     FStressPoints = points;
     if (Is3D() && ASpec.Pile.W > 0) OrderAroundPile(ASpec.Pile);
+    FPrescribed = ASpec.PrescribedDisplacements;
     if (ASpec.Structures) {
       FHasStructures = true;
       FStructures =
@@ -81,6 +82,8 @@ public:
   }
 
   bool HasStructures() const { return FHasStructures; }
+  bool HasPrescribedDisplacements() const { return FPrescribed; }
+  const canonical::TBoxSize& Box() const { return FBox; }
   const TSampleStructureLayout& Structures() const { return FStructures; }
   canonical::TPoint NodeOf(std::int32_t ANumber) const { return Node(static_cast<std::uint64_t>(ANumber)); }
 
@@ -182,6 +185,7 @@ private:
   std::vector<std::uint64_t> FOrder;
   std::uint64_t FPileElements = 0;
   bool FHasStructures = false;
+  bool FPrescribed = false;
   TSampleStructureLayout FStructures;
 };
 
@@ -206,8 +210,12 @@ void CheckSpec(const TSampleProjectSpec& ASpec) {
         (pile.W > 0 && (pile.IX + pile.W > ASpec.Box.NX || pile.IY + pile.W > ASpec.Box.NY)))
       throw std::invalid_argument("the pile's cells lie outside the box");
     if (pile.W > 0 && ASpec.Structures) throw std::invalid_argument("a box with a pile holds no structures");
+    if (ASpec.PrescribedDisplacements && !ASpec.Files)
+      throw std::invalid_argument("the box's prescribed displacements are written to the block files only");
   } else if (ASpec.Pile.W != 0) {
     throw std::invalid_argument("only the box holds a pile");
+  } else if (ASpec.PrescribedDisplacements) {
+    throw std::invalid_argument("only the box holds prescribed displacements");
   } else if (ASpec.Triangles < 4 || ASpec.Triangles % 4 != 0 || ASpec.Triangles > 1 << 24) {
     // Clusters of whole cells: each half of the strip a whole number of cells.
     throw std::invalid_argument("the strip needs a multiple of 4 triangles, from 4 to 2^24");
@@ -541,6 +549,22 @@ std::vector<double> IterationFigures() {
   return figures;
 }
 
+// The prescribed displacements of the box's top corners after AStep, in its
+// step file: records of node number, ux, uy, uz ("DISPLA2"), and the reaction
+// force at each of these nodes (the node numbers and three components, "BFORCES").
+void AddPrescribedDisplacementBlocks3D(TBinaryFile& AFile, const TSampleMesh& AMesh, std::int32_t AStep) {
+  const std::vector<std::int32_t> nodes = SamplePrescribedNodes(AMesh.Box());
+  const canonical::TPoint u = SamplePrescribedDisplacement(AStep), r = SampleReactionForce(AStep);
+  std::vector<double> displacements, reactions;
+  for (const std::int32_t node : nodes) {
+    displacements.insert(displacements.end(), {static_cast<double>(node), u.X, u.Y, u.Z});
+    reactions.insert(reactions.end(), {r.X, r.Y, r.Z});
+  }
+  AddDoubles(AFile, "DISPLA2", displacements);
+  AddIntegers(AFile, "BFORCES", nodes);
+  AddDoubles(AFile, "BFORCES", reactions);
+}
+
 // The step file of a box step: the phase file's number, the soil's material,
 // the displacements of the nodes and the six stresses of every stress point.
 void WriteStepFile3D(const TProjectFolder& AProject, const TSampleMesh& AMesh, TPhases APhases, std::int32_t AStep,
@@ -573,6 +597,7 @@ void WriteStepFile3D(const TProjectFolder& AProject, const TSampleMesh& AMesh, T
     AddSingles(file, names[c], APointValues);
   }
   if (AMesh.HasStructures()) AddStructureStepBlocks3D(file, AMesh, AStep);
+  if (AMesh.HasPrescribedDisplacements()) AddPrescribedDisplacementBlocks3D(file, AMesh, AStep);
   file.SaveAsBinary(StepFileName(AProject, AStep), false);
 }
 
@@ -1065,6 +1090,21 @@ double SampleStepFactor(std::int32_t AStep) { return AStep + 1.0; }
 
 double SampleStructureForce(const canonical::TPoint& APoint, std::int32_t AStep, std::int32_t AComponent) {
   return SampleStepFactor(AStep) * (AComponent + 1) * (APoint.X + 2 * APoint.Y + 4 * APoint.Z - 8);
+}
+
+canonical::TPoint SamplePrescribedDisplacement(std::int32_t AStep) {
+  return {0.0, 0.0, -0.01 * SampleStepFactor(AStep)};
+}
+
+canonical::TPoint SampleReactionForce(std::int32_t AStep) { return {0.0, 0.0, -2.0 * SampleStepFactor(AStep)}; }
+
+std::vector<std::int32_t> SamplePrescribedNodes(const canonical::TBoxSize& ABox) {
+  const std::int64_t gx = 2ll * ABox.NX + 1, gy = 2ll * ABox.NY + 1, top = 2ll * ABox.NZ;
+  std::vector<std::int32_t> nodes;
+  for (std::int64_t j = 0; j <= 2ll * ABox.NY; j += 2)
+    for (std::int64_t i = 0; i <= 2ll * ABox.NX; i += 2)
+      nodes.push_back(static_cast<std::int32_t>(i + gx * (j + gy * top) + 1));
+  return nodes;
 }
 
 canonical::TPoint SampleLayeredDisplacement(const canonical::TPoint& APoint, std::int32_t AStep, int ADimension) {

@@ -90,6 +90,11 @@ struct TSampleProjectSpec {
   // beam, in the strip a plate and a node-to-node anchor; each with its forces
   // at every step (SampleStructureForce). Not with a pile.
   bool Structures = false;
+  // Prescribed displacements on the corner nodes of the box's top face
+  // (skBox, legacy block files only): at every step each of these nodes is
+  // pushed down by SamplePrescribedDisplacement and carries the reaction force
+  // SampleReactionForce (the step files' displacement and reaction blocks).
+  bool PrescribedDisplacements = false;
 };
 
 struct TSamplePhase {
@@ -126,6 +131,14 @@ std::array<double, 6> SamplePileEffectiveStress(const canonical::TPoint& APoint,
 // too, along the box's wall). An anchor's force is component 0 at its
 // middle (node-to-node) or at its node (fixed end).
 double SampleStructureForce(const canonical::TPoint& APoint, std::int32_t AStep, std::int32_t AComponent);
+
+// The prescribed displacement and the reaction force of a prescribed node of
+// the box's top face after step AStep: (0, 0, -0.01 s) and (0, 0, -2 s) with s
+// the step's factor.
+canonical::TPoint SamplePrescribedDisplacement(std::int32_t AStep);
+canonical::TPoint SampleReactionForce(std::int32_t AStep);
+// The prescribed nodes of a box (by number, ascending): the cell corners of its top face.
+std::vector<std::int32_t> SamplePrescribedNodes(const canonical::TBoxSize& ABox);
 
 // The name of a sample's project file in AFolder ("/" at its end or not): <AName>.q3d or <AName>.q2dx.
 std::string SampleProjectFile(const std::string& AFolder, const std::string& AName, TSampleKind AKind);

@@ -1,6 +1,7 @@
 // The plot annotations of a view and of its project: labels, lines with arrow
 // or T caps, and measurement lines with their length, drawn with every full
 // build over the structures, for the step the view shows.
+#include <algorithm>
 #include <cmath>
 
 #include "core/NumberFormat.h"
@@ -22,7 +23,9 @@ constexpr std::int32_t kAnnotationFontSize = 9;
 // The half length of a T cap, as a share of the mesh diagonal.
 constexpr double kTCapShare = 0.015;
 constexpr int kLengthDigits = 4;
-// An arrow cap is an arrow over the last share of the line (an arrow's head grows with its length).
+// An arrow cap is an arrow over the line's last stretch of this share of the mesh diagonal (the whole line
+// when shorter): an arrow's head grows with its length, so a cap of a share of the line would vanish under
+// the line on a short one and swell on a long one.
 constexpr double kArrowCapShare = 0.15;
 constexpr double kArrowCapWidth = 1.0;
 
@@ -96,8 +99,11 @@ void TVisualizationBase::DrawPlotAnnotation(const TPlotAnnotation& AAnnotation) 
   const TQvxPointRec across = vban::Across(b - a);
   const auto drawCap = [&](TCapStyle AStyle, const TQvxPointRec& AFrom, const TQvxPointRec& ATo) {
     if (AStyle == TCapStyle::csArrow) {
-      FPlotData->AddArrow(ATo - vban::kArrowCapShare * (ATo - AFrom), ATo, ink, vban::kArrowCapWidth,
-                          TPlotRecLayer::layerAboveStructures);
+      const TQvxPointRec along = ATo - AFrom;
+      const double length = along.Length();
+      if (!(length > 0)) return;
+      const double stretch = std::min(1.0, vban::kArrowCapShare * FDataModel->MeshDiag() / length);
+      FPlotData->AddArrow(ATo - stretch * along, ATo, ink, vban::kArrowCapWidth, TPlotRecLayer::layerAboveStructures);
     } else if (AStyle == TCapStyle::csT) {
       FPlotData->AddLine(ATo - cap * across, ATo + cap * across, ink, TPenStyle::psSolid, line->Thickness(),
                          TPlotRecLayer::layerAboveStructures);

@@ -42,6 +42,10 @@ constexpr const char* HelpText =
     "                             fixed-end anchor and an embedded beam; in the\n"
     "                             strip a plate along its top and an anchor\n"
     "                             (not with --pile)\n"
+    "  --prescribed-displacements prescribed displacements on the corners of the\n"
+    "                             box's top face, pushed down at every step, with\n"
+    "                             their reaction forces (the box's block files\n"
+    "                             only: not with --form=database)\n"
     "  --strip=T                  the strip's triangles, a multiple of 4 (default\n"
     "                             16), two per cell of 1 m x 1 m: a strip of\n"
     "                             T/2 m x 1 m\n"
@@ -58,7 +62,8 @@ constexpr const char* HelpText =
   std::fprintf(
       stderr,
       "write-sample-project: %s\n"
-      "usage: write-sample-project [--box=N|NX,NY,NZ] [--pile=IX,IY,W] [--structures] [--strip=T] [--only=box|strip]\n"
+      "usage: write-sample-project [--box=N|NX,NY,NZ] [--pile=IX,IY,W] [--structures] [--prescribed-displacements]\n"
+      "                            [--strip=T] [--only=box|strip]\n"
       "                            [--form=both|database|files] [--phases=1..3] [--name=NAME] FOLDER\n"
       "       write-sample-project --help   for what the options mean\n",
       AProblem.c_str());
@@ -110,6 +115,8 @@ int Run(int argc, char** argv) {
       const std::vector<std::string> cells = Split(value, ',');
       if (cells.size() != 3) Usage("--pile takes IX,IY,W");
       box.Pile = {CellNumber(cells[0], key), CellNumber(cells[1], key), PositiveNumber(cells[2], key)};
+    } else if (argument == "--prescribed-displacements") {
+      box.PrescribedDisplacements = true;
     } else if (argument == "--structures") {
       box.Structures = strip.Structures = true;
     } else if (key == "--strip") {
@@ -142,6 +149,8 @@ int Run(int argc, char** argv) {
   if (folder.empty()) Usage("no folder given");
   if (!name.empty() && writeBox && writeStrip) Usage("--name names a sample written alone (--only)");
   if (box.Structures && box.Pile.W > 0 && writeBox) Usage("--structures and --pile do not go together");
+  if (box.PrescribedDisplacements && !box.Files && writeBox)
+    Usage("--prescribed-displacements are written to the block files only (not with --form=database)");
   // The classic material file's soils are built by the classic material sets,
   // the framework's by its factory over the groups the program's start registers.
   qvx::initializeClassicMaterials();
