@@ -310,9 +310,7 @@ TEST_F(MulticastEventTest, TearingDownManyObjectsCostsTimeInProportionToThem) {
     return test::SecondsSince(start);
   };
   const int live = TMulticastEventManager::LiveEventCount();
-  // n against 8n: tearing down some thousands of objects takes under a millisecond, where a busy machine's
-  // noise and the larger size's cache misses move a fourfold ratio near its bound.
-  EXPECT_LT(test::MeasuredGrowthRatio(1024, tearDown, 7, 8), 24.0);
+  EXPECT_LT(test::MeasuredGrowthRatio(1024, tearDown), test::kLinearGrowthBound);
   EXPECT_EQ(event.ObjectHandlerCount(), 0);
   EXPECT_EQ(TMulticastEventManager::LiveEventCount(), live);
 }

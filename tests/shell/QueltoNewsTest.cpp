@@ -119,7 +119,7 @@ TEST(QueltoNewsTest, LongFeedsAndReadFilesLoadInLinearTime) {
   test::ScopedNewsFolder folder;
   TQueltoNews news("3D");
   int marked = 0;
-  const double ratio = test::GrowthRatio(8192, [&](std::size_t ACount) {
+  const double ratio = test::GrowthRatio(4096, [&](std::size_t ACount) {
     std::vector<test::RssItem> items;
     std::string read = "<OldNews><News><ShownNews>";
     for (std::size_t i = 0; i < ACount; ++i) {
@@ -136,7 +136,8 @@ TEST(QueltoNewsTest, LongFeedsAndReadFilesLoadInLinearTime) {
     ASSERT_EQ(news.Count(), static_cast<int>(ACount));
     marked = news.GetReadNewsCount();
   });
-  EXPECT_EQ(marked, 4 * 8192 / 2);
+  // The last run is the larger size, 8 x 4096 items: every other one read.
+  EXPECT_EQ(marked, 8 * 4096 / 2);
   EXPECT_LT(ratio, test::kLinearGrowthBound);
 }
 

@@ -1,7 +1,9 @@
 // How the time of a piece of work grows with its size: the best of a few runs
-// at size 4n over the best at size n. A cost linear in the size gives about 4,
-// a quadratic one about 16, whatever the machine; a test compares the ratio
-// with a generous bound instead of timing anything absolutely.
+// at size 8n over the best at size n. A cost linear in the size gives about 8,
+// n log n a little more, a quadratic one about 64, whatever the machine; a test
+// compares the ratio with a generous bound instead of timing anything absolutely.
+// (At 4n the linear and quadratic ratios, 4 and 16, lay so close that the cache
+// misses of the larger size and a busy machine's noise crossed a bound between them.)
 //
 //   const double ratio = test::GrowthRatio(1024, [](std::size_t n) { ReadAll(MakeInput(n)); });
 //   EXPECT_LT(ratio, test::kLinearGrowthBound);
@@ -17,17 +19,14 @@
 
 namespace qvx::test {
 
-// Above any linear cost's ratio with noise, below a quadratic cost's.
-inline constexpr double kLinearGrowthBound = 9.0;
+// Above any linear or n log n cost's ratio with noise, far below a quadratic cost's.
+inline constexpr double kLinearGrowthBound = 24.0;
 
 // AWork(size) does the work once at that size and answers the seconds of its measured part, or a negative number
-// to be timed whole. The runs at n and at 4n alternate, so that a busy moment of a shared machine slows both
-// alike; each size keeps its fastest run.
-// AFactor sets the larger size (4n unless given): a work whose small size takes well under a millisecond
-// compares n with 8n, where a linear cost gives about 8 and a quadratic one 64, so that the cache misses of
-// the larger size and the noise of a full machine stay far from the bound.
-inline double MeasuredGrowthRatio(std::size_t AN, const std::function<double(std::size_t ASize)>& AWork, int ARuns = 5,
-                                  std::size_t AFactor = 4) {
+// to be timed whole. The runs at n and at the larger size (8n unless AFactor says) alternate, so that a busy moment of
+// a shared machine slows both alike; each size keeps its fastest run.
+inline double MeasuredGrowthRatio(std::size_t AN, const std::function<double(std::size_t ASize)>& AWork, int ARuns = 7,
+                                  std::size_t AFactor = 8) {
   const auto once = [&](std::size_t ASize) {
     const auto start = std::chrono::steady_clock::now();
     const double measured = AWork(ASize);
@@ -35,14 +34,14 @@ inline double MeasuredGrowthRatio(std::size_t AN, const std::function<double(std
   };
   double small = 0, large = 0;
   for (int run = 0; run < ARuns; ++run) {
-    const double atN = once(AN), at4N = once(AFactor * AN);
+    const double atN = once(AN), atLarge = once(AFactor * AN);
     small = run == 0 ? atN : std::min(small, atN);
-    large = run == 0 ? at4N : std::min(large, at4N);
+    large = run == 0 ? atLarge : std::min(large, atLarge);
   }
   return large / std::max(small, 1e-9);
 }
 
-inline double GrowthRatio(std::size_t AN, const std::function<void(std::size_t ASize)>& AWork, int ARuns = 5) {
+inline double GrowthRatio(std::size_t AN, const std::function<void(std::size_t ASize)>& AWork, int ARuns = 7) {
   return MeasuredGrowthRatio(
       AN,
       [&](std::size_t ASize) {

@@ -14,7 +14,7 @@ namespace qvx::test {
 // AWork(size) does the work once at that size (set-up it does not want measured stays outside: AWork returns the
 // time of its measured part, or a negative number to be timed whole).
 inline double CostGrowthOver4x(const std::function<double(std::size_t)>& AWork, std::size_t AN, int ARuns = 5) {
-  return MeasuredGrowthRatio(AN, AWork, ARuns);
+  return MeasuredGrowthRatio(AN, AWork, ARuns, 4);
 }
 
 // The seconds since AStart, for the measured part of a work.
