@@ -114,13 +114,16 @@ void BM_RenderDirectionGlyphsWarm(benchmark::State& state) {
   TimeWarmFrames(state, DirectionGlyphs(state), "glyphs");
 }
 
-// Goal of BM_RenderArrowsFirst: no goal.
+// Goal of BM_RenderArrowsFirst: ratio under 2 (the first frame of as many plain triangles, uploads included).
 BENCHMARK(BM_RenderArrowsFirst)->Apply(Sizes)->Unit(benchmark::kMillisecond);
-// Goal of BM_RenderArrowsWarm: under 0.05 s.
+// Goal of BM_RenderArrowsWarm: ratio under 1.5 (the renderer's own cost for that much geometry); under 0.05 s
+//   with a hardware driver.
 BENCHMARK(BM_RenderArrowsWarm)->Apply(Sizes)->Unit(benchmark::kMillisecond);
-// Goal of BM_RenderDirectionGlyphsFirst: under 0.5 s.
+// Goal of BM_RenderDirectionGlyphsFirst: ratio under 2 (the first frame of as many plain triangles, uploads
+//   included); under 0.5 s with a hardware driver.
 BENCHMARK(BM_RenderDirectionGlyphsFirst)->Apply(Sizes)->Unit(benchmark::kMillisecond);
-// Goal of BM_RenderDirectionGlyphsWarm: under 0.08 s.
+// Goal of BM_RenderDirectionGlyphsWarm: ratio under 1.5 (the renderer's own cost for that much geometry);
+//   under 0.08 s with a hardware driver.
 BENCHMARK(BM_RenderDirectionGlyphsWarm)->Apply(Sizes)->Unit(benchmark::kMillisecond);
 
 }  // namespace arrows_and_glyphs_bench

@@ -139,18 +139,23 @@ void Count(benchmark::State& AState, std::int64_t APipes, std::int64_t ALines) {
 void BM_RenderPipesAndLinesFirst(benchmark::State& state) {
   StartRender();
   TPipesAndLines& scene = PipesAndLines(state);
+  const auto make = [&] { return scene.MakeRenderer(state.range(0)); };
+  double seconds = 0;
   FirstFrameLoop(
-      state, [&] { return scene.MakeRenderer(state.range(0)); }, scene.Data, scene.Picture, false,
-      [&](TOpenGLRenderer& ARenderer) { state.counters["precision"] = ARenderer.PrimitiveQuadricPrecision(); });
+      state, make, scene.Data, scene.Picture, false,
+      [&](TOpenGLRenderer& ARenderer) { state.counters["precision"] = ARenderer.PrimitiveQuadricPrecision(); },
+      &seconds);
   Count(state, scene.Pipes, scene.Lines);
+  SetRatioCounters(state, make, scene.Data, seconds, true);
 }
 
 void BM_RenderPipesAndLinesWarm(benchmark::State& state) {
   StartRender();
   TPipesAndLines& scene = PipesAndLines(state);
-  WarmFrameLoop(
-      state, [&] { return scene.MakeRenderer(state.range(0)); }, scene.Data, scene.Picture);
+  const auto make = [&] { return scene.MakeRenderer(state.range(0)); };
+  const double seconds = WarmFrameLoop(state, make, scene.Data, scene.Picture);
   Count(state, scene.Pipes, scene.Lines);
+  SetRatioCounters(state, make, scene.Data, seconds, false);
 }
 
 void BM_Render2DAfterZoom(benchmark::State& state) {
@@ -178,9 +183,11 @@ void BM_Render2DAfterZoom(benchmark::State& state) {
   Count(state, scene.Pipes, scene.Lines);
 }
 
-// Goal of BM_RenderPipesAndLinesFirst: under 0.3 s.
+// Goal of BM_RenderPipesAndLinesFirst: ratio under 2 (the first frame of as many plain triangles, uploads
+//   included); under 0.3 s with a hardware driver.
 BENCHMARK(BM_RenderPipesAndLinesFirst)->Apply(ModesAndSizes)->Unit(benchmark::kMillisecond);
-// Goal of BM_RenderPipesAndLinesWarm: under 0.05 s.
+// Goal of BM_RenderPipesAndLinesWarm: ratio under 1.5 (the renderer's own cost for that much geometry); under
+//   0.05 s with a hardware driver.
 BENCHMARK(BM_RenderPipesAndLinesWarm)->Apply(ModesAndSizes)->Unit(benchmark::kMillisecond);
 // Goal of BM_Render2DAfterZoom: under 0.05 s.
 BENCHMARK(BM_Render2DAfterZoom)->Apply(ModesAndSizes)->Unit(benchmark::kMillisecond);

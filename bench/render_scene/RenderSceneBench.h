@@ -10,6 +10,13 @@
 //   context and frame buffers made by an untimed empty frame before), with
 //   counter bytes_per_element: the heap the renderer keeps after it, per element;
 // - TimeWarmFrames: the next frames of one renderer;
+// - both with the counters primitives (the triangles, lines and points the
+//   renderer hands the driver in a frame, as the driver counts them),
+//   reference_ms (the same number of plain lit triangles, one record in one
+//   vertex buffer under the data's box, drawn by the same kind of renderer into
+//   the same world and picture, timed in the same program run, first or next
+//   frames alike) and ratio (the frame's time over the reference's);
+// - PlainTriangles: that reference scene;
 // - KeptScene: a scene built once per key and kept for every benchmark of
 //   the program, released at exit before the registries and services its
 //   build set up;
@@ -22,16 +29,26 @@
 
 #include <benchmark/benchmark.h>
 
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <utility>
+#include <vector>
 
+#include "core/Box.h"
+#include "platform/gl/GLContextHost.h"
 #include "tests/support/CountingAllocator.h"
 #include "tests/support/ModelFixtures.h"
 #include "tests/support/QtOffscreenApplication.h"
 #include "visualization/core/OpenGLRenderSettings.h"
 #include "visualization/core/PlotData.h"
+#include "visualization/core/PlotRecTris.h"
 #include "visualization/core/PlotWorld.h"
 #include "visualization/core/RenderOutput.h"
 #include "bench/support/BenchSizes.h"
@@ -110,18 +127,196 @@ void ForEachSurfaceNode(test::TBoxSize ASize, Visit&& AVisit) {
       }
 }
 
+// Counts the primitives the driver is handed in the next frame of a renderer.
+class ICountedFrames {
+public:
+  virtual ~ICountedFrames() = default;
+  virtual void CountNextFrame() = 0;
+  // The primitives of the last counted frame; -1 when the driver cannot count them.
+  virtual std::int64_t CountedPrimitives() const = 0;
+};
+
+// A renderer of the class Base whose frames can be counted (GL_PRIMITIVES_GENERATED around the frame).
+template <class Base>
+class TCountingRenderer : public Base, public ICountedFrames {
+public:
+  using Base::Base;
+  void CountNextFrame() override { FCountNext = true; }
+  std::int64_t CountedPrimitives() const override { return FCounted; }
+
+protected:
+  void DrawFrame() override {
+    if (!FCountNext) {
+      Base::DrawFrame();
+      return;
+    }
+    FCountNext = false;
+    FCounted = -1;
+    constexpr GLenum kPrimitivesGenerated = 0x8C87;
+    constexpr GLenum kQueryResult = 0x8866;
+    IGLContextHost* host = this->ContextHost();
+    const auto gen =
+        host != nullptr ? reinterpret_cast<void (*)(GLsizei, GLuint*)>(host->GetProcAddress("glGenQueries")) : nullptr;
+    const auto begin =
+        host != nullptr ? reinterpret_cast<void (*)(GLenum, GLuint)>(host->GetProcAddress("glBeginQuery")) : nullptr;
+    const auto end = host != nullptr ? reinterpret_cast<void (*)(GLenum)>(host->GetProcAddress("glEndQuery")) : nullptr;
+    const auto result =
+        host != nullptr
+            ? reinterpret_cast<void (*)(GLuint, GLenum, GLuint*)>(host->GetProcAddress("glGetQueryObjectuiv"))
+            : nullptr;
+    const auto drop = host != nullptr
+                          ? reinterpret_cast<void (*)(GLsizei, const GLuint*)>(host->GetProcAddress("glDeleteQueries"))
+                          : nullptr;
+    if (gen == nullptr || begin == nullptr || end == nullptr || result == nullptr || drop == nullptr) {
+      Base::DrawFrame();
+      return;
+    }
+    GLuint query = 0;
+    gen(1, &query);
+    begin(kPrimitivesGenerated, query);
+    Base::DrawFrame();
+    end(kPrimitivesGenerated);
+    GLuint primitives = 0;
+    result(query, kQueryResult, &primitives);
+    drop(1, &query);
+    FCounted = primitives;
+  }
+
+private:
+  bool FCountNext = false;
+  std::int64_t FCounted = -1;
+};
+
 // A renderer (2D for a plane view) of the world into the picture at aa4x, in the hardware mode.
 inline std::unique_ptr<TOpenGLRenderer> MakeViewRenderer(
     bool APlane, TPlotWorld& AWorld, TRenderBitmap& APicture,
     std::int64_t AMode = TOpenGLRenderSettings::kVertexBufferHardwareMode) {
   std::unique_ptr<TOpenGLRenderer> renderer;
-  if (APlane) renderer = std::make_unique<TOpenGLRenderer2D>(nullptr, nullptr, nullptr);
-  else renderer = std::make_unique<TOpenGLRenderer>(nullptr, nullptr, nullptr);
+  if (APlane) renderer = std::make_unique<TCountingRenderer<TOpenGLRenderer2D>>(nullptr, nullptr, nullptr);
+  else renderer = std::make_unique<TCountingRenderer<TOpenGLRenderer>>(nullptr, nullptr, nullptr);
   renderer->RenderSettings()->SetAAMode(TAAModes::aa4x);
   renderer->RenderSettings()->SetHardwareMode(static_cast<std::int32_t>(AMode));
   renderer->SetPlotWorld(&AWorld);
   renderer->SetOutputObject(&APicture);
   return renderer;
+}
+
+// Expands ABox to hold all records of the plot data.
+inline void ExpandToData(TBox& ABox, const TPlotData& AData) {
+  for (std::size_t layer = 0; layer < EnumCount<TPlotRecLayer>(); ++layer) {
+    const TPlotRecLayerList& records = AData.GetPlotElementList(static_cast<TPlotRecLayer>(layer));
+    for (int i = 0; i < records.Count(); ++i) records[i]->ExpandBoundingBox(ABox);
+  }
+}
+
+// ACount plain lit triangles of one colour in one opaque record: a sheet of
+// square cells (two triangles each, the last cell maybe one) over the box's
+// footprint at its lowest height, facing up.
+inline void PlainTriangles(TPlotData& AData, std::int64_t ACount, const TBox& ABox) {
+  constexpr TColor kColour = 0x4080C0;
+  TPlotRecTris* tris = AData.AddPlotRecTris(TPlotRecLayer::layerMain, false, false, false);
+  if (ACount <= 0 || ABox.IsEmpty()) return;
+  tris->SetCapacity(static_cast<std::int32_t>(ACount));
+  const auto side = static_cast<std::int64_t>(std::ceil(std::sqrt(0.5 * static_cast<double>(ACount))));
+  const double dx = (ABox.MaxX() - ABox.MinX()) / static_cast<double>(side);
+  const double dy = (ABox.MaxY() - ABox.MinY()) / static_cast<double>(side);
+  const double z = ABox.MinZ();
+  std::int64_t made = 0;
+  for (std::int64_t j = 0; j < side && made < ACount; ++j)
+    for (std::int64_t i = 0; i < side && made < ACount; ++i) {
+      const double x0 = ABox.MinX() + dx * static_cast<double>(i), y0 = ABox.MinY() + dy * static_cast<double>(j);
+      const TQvxPointRec a(x0, y0, z), b(x0 + dx, y0, z), c(x0 + dx, y0 + dy, z), d(x0, y0 + dy, z);
+      // Counter-clockwise as seen from above (the record stores the corners reversed).
+      tris->AddTri(c, b, a, kColour, nullptr);
+      if (++made < ACount) tris->AddTri(d, c, a, kColour, nullptr);
+      ++made;
+    }
+}
+
+// The primitives that a new renderer from AMake() hands the driver in its first frame of AData (-1: not counted).
+template <class Make>
+std::int64_t PrimitivesOfFrame(Make&& AMake, TPlotData& AData) {
+  std::unique_ptr<TOpenGLRenderer> renderer = AMake();
+  auto* counted = dynamic_cast<ICountedFrames*>(renderer.get());
+  if (counted == nullptr) return -1;
+  renderer->SetPlotData(&AData);
+  renderer->Prepare({});
+  counted->CountNextFrame();
+  renderer->Render();
+  return counted->CountedPrimitives();
+}
+
+using TBenchClock = std::chrono::steady_clock;
+
+inline double SecondsSince(TBenchClock::time_point AStart) {
+  return std::chrono::duration<double>(TBenchClock::now() - AStart).count();
+}
+
+inline double Median(std::vector<double> AValues) {
+  if (AValues.empty()) return 0;
+  std::sort(AValues.begin(), AValues.end());
+  return AValues[AValues.size() / 2];
+}
+
+// The seconds of one frame of ACount plain triangles under the box of AData,
+// by a renderer from AMake() in hardware mode 5: a new renderer's first frame
+// (AFirst) or the next frames, the median of a few. Measured once per plot
+// data, count and kind of frame in a program run.
+template <class Make>
+double ReferenceSeconds(Make&& AMake, const TPlotData& AData, std::int64_t ACount, bool AFirst) {
+  static std::map<std::pair<const TPlotData*, std::int64_t>, std::pair<double, double>> kept;
+  const auto key = std::make_pair(&AData, 2 * ACount + (AFirst ? 1 : 0));
+  if (const auto found = kept.find(key); found != kept.end()) return found->second.first;
+  TPlotData plain;
+  TBox box;
+  ExpandToData(box, AData);
+  PlainTriangles(plain, ACount, box);
+  const auto make = [&] {
+    std::unique_ptr<TOpenGLRenderer> renderer = AMake();
+    renderer->RenderSettings()->SetHardwareMode(
+        static_cast<std::int32_t>(TOpenGLRenderSettings::kVertexBufferHardwareMode));
+    return renderer;
+  };
+  constexpr int kFirstFrames = 3;
+  constexpr int kWarmFrames = 7;
+  std::vector<double> times;
+  if (AFirst) {
+    TPlotData empty;
+    for (int n = 0; n < kFirstFrames; ++n) {
+      std::unique_ptr<TOpenGLRenderer> renderer = make();
+      renderer->SetPlotData(&empty);
+      renderer->Render();
+      renderer->SetPlotData(&plain);
+      const auto start = TBenchClock::now();
+      renderer->Prepare({});
+      renderer->Render();
+      times.push_back(SecondsSince(start));
+    }
+  } else {
+    std::unique_ptr<TOpenGLRenderer> renderer = make();
+    renderer->SetPlotData(&plain);
+    renderer->Prepare({});
+    renderer->Render();
+    for (int n = 0; n < kWarmFrames; ++n) {
+      const auto start = TBenchClock::now();
+      renderer->Render();
+      times.push_back(SecondsSince(start));
+    }
+  }
+  const double seconds = Median(times);
+  kept[key] = {seconds, 0};
+  return seconds;
+}
+
+// The counters primitives, reference_ms and ratio of a benchmark whose frames took ASeconds each.
+template <class Make>
+void SetRatioCounters(benchmark::State& state, Make&& AMake, TPlotData& AData, double ASeconds, bool AFirst) {
+  const std::int64_t primitives = PrimitivesOfFrame(AMake, AData);
+  state.counters["primitives"] = static_cast<double>(primitives);
+  if (primitives <= 0) return;
+  const double reference = ReferenceSeconds(AMake, AData, primitives, AFirst);
+  state.counters["reference_ms"] = 1000 * reference;
+  state.counters["ratio"] = reference > 0 ? ASeconds / reference : 0;
 }
 
 // AMake() gives a new renderer with its world and the picture as output; each
@@ -130,10 +325,11 @@ inline std::unique_ptr<TOpenGLRenderer> MakeViewRenderer(
 // frame (otherwise 0).
 template <class Make, class After>
 std::int64_t FirstFrameLoop(benchmark::State& state, Make&& AMake, TPlotData& AData, TRenderBitmap& APicture,
-                            bool ACountHeap, After&& AAfter) {
+                            bool ACountHeap, After&& AAfter, double* ASeconds = nullptr) {
   namespace counting = test::counting_allocator;
   TPlotData empty;
   std::int64_t retained = 0;
+  double seconds = 0;
   for (auto _ : state) {
     state.PauseTiming();
     // The context and frame buffers come with an empty frame first: only the records' part is timed.
@@ -143,9 +339,11 @@ std::int64_t FirstFrameLoop(benchmark::State& state, Make&& AMake, TPlotData& AD
     renderer->SetPlotData(&AData);
     if (ACountHeap) counting::StartCounting();
     state.ResumeTiming();
+    const auto start = TBenchClock::now();
     renderer->Prepare({});
     renderer->Render();
     benchmark::DoNotOptimize(APicture.ScanLine(0)[0]);
+    seconds += SecondsSince(start);
     state.PauseTiming();
     if (ACountHeap) {
       counting::StopCounting();
@@ -155,37 +353,46 @@ std::int64_t FirstFrameLoop(benchmark::State& state, Make&& AMake, TPlotData& AD
     renderer.reset();
     state.ResumeTiming();
   }
+  if (ASeconds != nullptr) *ASeconds = state.iterations() > 0 ? seconds / static_cast<double>(state.iterations()) : 0;
   return retained;
 }
 
-// The first frames, with the counter ACounter (ACount elements) and bytes_per_element.
+// The first frames, with the counter ACounter (ACount elements), bytes_per_element and the ratio counters.
 template <class Make>
 void TimeFirstFrames(benchmark::State& state, Make&& AMake, TPlotData& AData, TRenderBitmap& APicture,
                      std::int64_t ACount, const char* ACounter) {
-  const std::int64_t retained = FirstFrameLoop(state, AMake, AData, APicture, true, [](TOpenGLRenderer&) {});
+  double seconds = 0;
+  const std::int64_t retained = FirstFrameLoop(
+      state, AMake, AData, APicture, true, [](TOpenGLRenderer&) {}, &seconds);
   state.counters[ACounter] = static_cast<double>(ACount);
   state.counters["bytes_per_element"] = ACount > 0 ? static_cast<double>(retained) / static_cast<double>(ACount) : 0;
+  SetRatioCounters(state, AMake, AData, seconds, true);
 }
 
 // The next frames of one renderer that has drawn AData once.
+// Answers the seconds of a frame.
 template <class Make>
-void WarmFrameLoop(benchmark::State& state, Make&& AMake, TPlotData& AData, TRenderBitmap& APicture) {
+double WarmFrameLoop(benchmark::State& state, Make&& AMake, TPlotData& AData, TRenderBitmap& APicture) {
   std::unique_ptr<TOpenGLRenderer> renderer = AMake();
   renderer->SetPlotData(&AData);
   renderer->Prepare({});
   renderer->Render();
+  const auto start = TBenchClock::now();
   for (auto _ : state) {
     renderer->Render();
     benchmark::DoNotOptimize(APicture.ScanLine(0)[0]);
   }
+  const double seconds = SecondsSince(start);
+  return state.iterations() > 0 ? seconds / static_cast<double>(state.iterations()) : 0;
 }
 
-// The next frames, with the counter ACounter (ACount elements).
+// The next frames, with the counter ACounter (ACount elements) and the ratio counters.
 template <class Make>
 void TimeWarmFrames(benchmark::State& state, Make&& AMake, TPlotData& AData, TRenderBitmap& APicture,
                     std::int64_t ACount, const char* ACounter) {
-  WarmFrameLoop(state, AMake, AData, APicture);
+  const double seconds = WarmFrameLoop(state, AMake, AData, APicture);
   state.counters[ACounter] = static_cast<double>(ACount);
+  SetRatioCounters(state, AMake, AData, seconds, false);
 }
 
 // The first and the next frames of a scene: a struct with Data (the plot),

@@ -117,9 +117,11 @@ void BM_PickCached(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(renderer->PlotRecsAt(kWidth / 2, kHeight / 2, 0)->Count());
 }
 
-// Goal of BM_RenderModelSurfaceFirst: under 0.4 s, renderer-held memory under 24 bytes_per_element.
+// Goal of BM_RenderModelSurfaceFirst: ratio under 2 (the first frame of as many plain triangles, uploads
+//   included), renderer-held memory under 24 bytes_per_element; under 0.4 s with a hardware driver.
 BENCHMARK(BM_RenderModelSurfaceFirst)->Apply(ModesAndSizes)->Unit(benchmark::kMillisecond);
-// Goal of BM_RenderModelSurfaceWarm: under 0.1 s.
+// Goal of BM_RenderModelSurfaceWarm: ratio under 1.5 (the renderer's own cost for that much geometry); under
+//   0.1 s with a hardware driver.
 BENCHMARK(BM_RenderModelSurfaceWarm)->Apply(ModesAndSizes)->Unit(benchmark::kMillisecond);
 // Goal of BM_PickAtPixel: under 0.05 s.
 BENCHMARK(BM_PickAtPixel)->Apply(ModesAndSizes)->Unit(benchmark::kMillisecond);

@@ -152,15 +152,19 @@ void SizesAndViews(benchmark::internal::Benchmark* ABenchmark) {
   }
 }
 
-// Goal of BM_RenderNodeCollectionFirst: under 0.3 s, at most 1,100 bytes_per_element.
+// Goal of BM_RenderNodeCollectionFirst: ratio under 2 (the first frame of as many plain triangles, uploads
+//   included), at most 1,100 bytes_per_element; under 0.3 s with a hardware driver.
 BENCHMARK(BM_RenderNodeCollectionFirst)->Apply(Sizes)->Unit(benchmark::kMillisecond);
-// Goal of BM_RenderNodeCollectionWarm: under 0.05 s.
+// Goal of BM_RenderNodeCollectionWarm: ratio under 1.5 (the renderer's own cost for that much geometry);
+//   under 0.05 s with a hardware driver.
 BENCHMARK(BM_RenderNodeCollectionWarm)->Apply(Sizes)->Unit(benchmark::kMillisecond);
-// Goal of BM_RenderNodeCollectionSmallWarm: no goal.
+// Goal of BM_RenderNodeCollectionSmallWarm: ratio under 1.5 (the renderer's own cost for that much geometry).
 BENCHMARK(BM_RenderNodeCollectionSmallWarm)->Apply(Sizes)->Unit(benchmark::kMillisecond);
-// Goal of BM_RenderPlasticPointsFirst: under 0.3 s.
+// Goal of BM_RenderPlasticPointsFirst: ratio under 2 (the first frame of as many plain triangles, uploads
+//   included); under 0.3 s with a hardware driver.
 BENCHMARK(BM_RenderPlasticPointsFirst)->Apply(SizesAndViews)->Unit(benchmark::kMillisecond);
-// Goal of BM_RenderPlasticPointsWarm: under 0.03 s.
+// Goal of BM_RenderPlasticPointsWarm: ratio under 1.5 (the renderer's own cost for that much geometry);
+//   under 0.03 s with a hardware driver.
 BENCHMARK(BM_RenderPlasticPointsWarm)->Apply(SizesAndViews)->Unit(benchmark::kMillisecond);
 
 }  // namespace symbols_bench

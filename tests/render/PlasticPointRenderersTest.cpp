@@ -3,7 +3,8 @@
 // and 2D views, outlines only for bright first colours in 2D, one size for
 // all symbols, colour groups, lighting from the camera (from +z for a camera
 // at the origin), picking (not while the camera moves), the programs deleted
-// by Clear and with the renderer, and programs that do not build.
+// by Clear and with the renderer, programs that do not build, and symbols
+// drawn ten an instance giving the picture of one an instance.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
@@ -59,6 +60,43 @@ protected:
     int reach = 0;
     while (AX + reach < Base::kSize && this->Pixel(AX + reach, AY) != Base::kBlack) ++reach;
     return reach;
+  }
+  std::vector<std::uint8_t> AllPixels() {
+    glFinish();
+    return this->FGL.Pixels();
+  }
+  // A black window again.
+  void ClearWindow() { this->Reset(); }
+  // 23 overlapping symbols of one colour at several depths: one renderer draws
+  // two batches of ten and three one an instance; a renderer for each symbol
+  // draws every one alone. Both pictures must be the same to the bit.
+  void ExpectBatchesDrawTheSinglePicture(TSymbol AType) {
+    std::vector<TPlotRecSymbol*> symbols;
+    for (int i = 0; i < 23; ++i) {
+      const double x = -0.8 + 0.07 * i, y = 0.6 * std::sin(0.9 * i), z = 0.3 * std::cos(1.3 * i);
+      symbols.push_back(Add(AType, {x, y, z}, kRed, 0.4));
+    }
+    TPlotRecPlasticPointRenderer& all = MakeFor(symbols[0]);
+    for (std::size_t i = 1; i < symbols.size(); ++i) all.AddPlotRec(symbols[i]);
+    all.RenderNormal();
+    EXPECT_NE(all.BatchShaderHandle(), 0u);
+    const std::vector<std::uint8_t> batched = AllPixels();
+    ClearWindow();
+    for (TPlotRecSymbol* symbol : symbols) {
+      TPlotRecPlasticPointRenderer& single = MakeFor(symbol);
+      single.RenderNormal();
+      EXPECT_EQ(single.BatchShaderHandle(), 0u);
+    }
+    const std::vector<std::uint8_t> alone = AllPixels();
+    std::size_t lit = 0;
+    for (std::size_t i = 0; i < alone.size(); i += 4) lit += alone[i] != 0 ? 1 : 0;
+    EXPECT_GT(lit, 150u);
+    EXPECT_TRUE(batched == alone);
+    const std::uint32_t program = all.BatchShaderHandle();
+    all.Clear();
+    EXPECT_EQ(all.BatchShaderHandle(), 0u);
+    EXPECT_FALSE(ProgramExists(program));
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
   }
   bool ProgramExists(std::uint32_t AProgram) {
     while (glGetError() != GL_NO_ERROR) {}
@@ -162,6 +200,18 @@ TEST_F(PlasticPointRendererTest, AllSymbolsTakeTheFirstOnesSizeAndEachColourIsAG
   EXPECT_NEAR(red[1], 38, 2);
   EXPECT_NEAR(green[1], 255, 1);
   EXPECT_NEAR(green[0], 38, 2);
+}
+
+TEST_F(PlasticPointRendererTest, TenSymbolsAnInstanceDrawThePictureOfOneAnInstance) {
+  for (const TSymbol type : {TSymbol::symPlasticPointRect, TSymbol::symCapHardening}) {
+    SCOPED_TRACE(static_cast<int>(type));
+    ExpectBatchesDrawTheSinglePicture(type);
+    ClearWindow();
+  }
+}
+
+TEST_F(PlanePlasticPointRendererTest, TenSymbolsAnInstanceDrawThePictureOfOneAnInstanceIn2D) {
+  ExpectBatchesDrawTheSinglePicture(TSymbol::symHardening);
 }
 
 TEST_F(PlasticPointRendererTest, TheLightComesFromTheCamera) {

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <initializer_list>
 #include <typeinfo>
+#include <utility>
+#include <vector>
 
 #include "platform/gl/GLConstants.h"
 #include "platform/gl/GLProbe.h"
@@ -31,12 +33,31 @@ constexpr GLuint kTranslation = 2;
 constexpr GLuint kPickColor = 3;
 constexpr GLuint kContourPosition = 4;
 constexpr GLsizei kVertexStride = sizeof(TVertexData);
+// The batched triangles: the symbol's mesh repeated kBatch times, each copy
+// with its index (attribute 5), and one instance drawing kBatch symbols whose
+// translations come from the attributes 6 to 6 + kBatch - 1 (GL's 16 at the least).
+constexpr GLuint kCopy = 5;
+constexpr GLuint kFirstBatchTranslation = 6;
+constexpr std::int32_t kBatch = 10;
+constexpr GLint kRequiredAttributes = static_cast<GLint>(kFirstBatchTranslation) + kBatch;
+constexpr std::size_t kBatchVertexFloats = 7;
+constexpr GLenum kMaxVertexAttribs = 0x8869;
 
 // Programs are the program's own texts: lines end with LF CR.
 constexpr const char* kTriangleVertex =
     "#version 330 core\n\r\n\rlayout(location = 0) in vec3 APosition;\n\rlayout(location = 1) in vec3 ANormal;\n\r"
     "layout(location = 2) in vec3 ATranslation;\n\r\n\runiform mat4 MVP;\n\r\n\rout vec3 fNormal;\n\r\n\rvoid "
     "main()\n\r{\n\r  gl_Position = MVP * vec4(APosition.xyz + ATranslation.xyz, 1.0);\n\r  fNormal = ANormal;\n\r}";
+// The same sum and outputs as kTriangleVertex, the translation picked by the copy's index.
+constexpr const char* kBatchVertex =
+    "#version 330 core\n\r\n\rlayout(location = 0) in vec3 APosition;\n\rlayout(location = 1) in vec3 ANormal;\n\r"
+    "layout(location = 5) in float ACopy;\n\rlayout(location = 6) in vec3 T0;\n\rlayout(location = 7) in vec3 T1;\n\r"
+    "layout(location = 8) in vec3 T2;\n\rlayout(location = 9) in vec3 T3;\n\rlayout(location = 10) in vec3 T4;\n\r"
+    "layout(location = 11) in vec3 T5;\n\rlayout(location = 12) in vec3 T6;\n\rlayout(location = 13) in vec3 T7;\n\r"
+    "layout(location = 14) in vec3 T8;\n\rlayout(location = 15) in vec3 T9;\n\r\n\runiform mat4 MVP;\n\r\n\rout "
+    "vec3 fNormal;\n\r\n\rvoid main()\n\r{\n\r  int c = int(ACopy + 0.5);\n\r  vec3 t = c == 0 ? T0 : c == 1 ? T1 "
+    ": c == 2 ? T2 : c == 3 ? T3 : c == 4 ? T4 : c == 5 ? T5 : c == 6 ? T6 : c == 7 ? T7 : c == 8 ? T8 : T9;\n\r"
+    "  gl_Position = MVP * vec4(APosition.xyz + t, 1.0);\n\r  fNormal = ANormal;\n\r}";
 constexpr const char* kTriangleFragment =
     "#version 330 core\n\r\n\rin vec3 fNormal;\n\r\n\runiform vec3 lightDir;\n\runiform vec4 symbolColor;\n\r\n\rout "
     "vec4 color;\n\r\n\rvoid main()\n\r{\n\r  float diffuseTerm = clamp(dot(normalize(fNormal), normalize(lightDir)), "
@@ -65,9 +86,8 @@ TQvxPointRec Scaled(double X, double Y, double Z, double h) { return {X * h, Y *
 // Generic attribute arrays enabled for a draw and disabled (their divisors back at 0) on every way out.
 class TAttributes {
 public:
-  explicit TAttributes(std::initializer_list<GLuint> ALocations) : FLocations(ALocations) {
-    for (const GLuint location : FLocations) GLEntryPoints().EnableVertexAttribArray(location);
-  }
+  explicit TAttributes(std::initializer_list<GLuint> ALocations) : FLocations(ALocations) { Enable(); }
+  explicit TAttributes(std::vector<GLuint> ALocations) : FLocations(std::move(ALocations)) { Enable(); }
   ~TAttributes() {
     const TGLEntryPoints& gl = GLEntryPoints();
     for (const GLuint location : FLocations) {
@@ -79,6 +99,9 @@ public:
   TAttributes& operator=(const TAttributes&) = delete;
 
 private:
+  void Enable() {
+    for (const GLuint location : FLocations) GLEntryPoints().EnableVertexAttribArray(location);
+  }
   std::vector<GLuint> FLocations;
 };
 
@@ -139,6 +162,7 @@ void TPlotRecPlasticPointRenderer::Clear() {
   TPlotRecOpenGlRenderer::Clear();
   // Renderers are made anew with every rebuild of the view: their programs go with them.
   DeleteProgram(FTriangleShaderHandle);
+  DeleteProgram(FBatchShaderHandle);
   DeleteProgram(FTriangleSelectionShaderHandle);
   DeleteProgram(FContourShaderHandle);
 }
@@ -333,8 +357,77 @@ void TPlotRecPlasticPointRenderer::DrawInstanced() {
   DeleteSymbolBuffers();
 }
 
+bool TPlotRecPlasticPointRenderer::CanBatch() {
+  if (FMaxAttributes < 0) {
+    GLint attributes = 0;
+    glGetIntegerv(plastic_points::kMaxVertexAttribs, &attributes);
+    FMaxAttributes = attributes;
+  }
+  return FMaxAttributes >= plastic_points::kRequiredAttributes && GLEntryPoints().VertexAttribDivisor != nullptr;
+}
+
+void TPlotRecPlasticPointRenderer::UploadBatchBuffer() {
+  bool large = false;
+  for (const TColorGroup& group : FGroups)
+    large = large || group.Translations.size() >= 3 * static_cast<std::size_t>(plastic_points::kBatch);
+  if (!large || FDrawSelection || FVertexDataList.size() <= 2 || !CanBatch()) return;
+  // Position, normal and the copy's index of every vertex of the kBatch copies.
+  std::vector<float> vertices;
+  vertices.reserve(FVertexDataList.size() * plastic_points::kBatch * plastic_points::kBatchVertexFloats);
+  for (std::int32_t copy = 0; copy < plastic_points::kBatch; ++copy)
+    for (const TVertexData& vertex : FVertexDataList) {
+      vertices.insert(vertices.end(), vertex.Position, vertex.Position + 3);
+      vertices.insert(vertices.end(), vertex.Normal, vertex.Normal + 3);
+      vertices.push_back(static_cast<float>(copy));
+    }
+  plastic_points::UploadFloats(FBatchBufferId, vertices);
+}
+
+GLsizei TPlotRecPlasticPointRenderer::DrawBatches(GLsizei ASymbols, TColor AColor) {
+  namespace pp = plastic_points;
+  const GLsizei batches = ASymbols / pp::kBatch;
+  if (batches == 0 || FBatchBufferId == 0) return 0;
+  const TGLEntryPoints& gl = GLEntryPoints();
+  if (FBatchShaderHandle == 0) FBatchShaderHandle = BuildProgram(pp::kBatchVertex, pp::kTriangleFragment);
+  constexpr GLsizei kStride = pp::kBatchVertexFloats * sizeof(float);
+  constexpr GLsizei kTranslationStride = 3 * sizeof(float) * pp::kBatch;
+  std::vector<GLuint> locations{pp::kPosition, pp::kNormal, pp::kCopy};
+  VBOBindBuffer(gl_constants::kArrayBuffer, FBatchBufferId);
+  gl.VertexAttribPointer(pp::kPosition, 3, GL_FLOAT, GL_FALSE, kStride, nullptr);
+  gl.VertexAttribPointer(pp::kNormal, 3, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<const void*>(3 * sizeof(float)));
+  gl.VertexAttribPointer(pp::kCopy, 1, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<const void*>(6 * sizeof(float)));
+  VBOBindBuffer(gl_constants::kArrayBuffer, FTranslationBufferId);
+  for (std::int32_t copy = 0; copy < pp::kBatch; ++copy) {
+    const GLuint location = pp::kFirstBatchTranslation + static_cast<GLuint>(copy);
+    gl.VertexAttribPointer(location, 3, GL_FLOAT, GL_FALSE, kTranslationStride,
+                           reinterpret_cast<const void*>(3 * sizeof(float) * static_cast<std::size_t>(copy)));
+    locations.push_back(location);
+  }
+  {
+    const pp::TAttributes attributes(std::move(locations));
+    for (std::int32_t copy = 0; copy < pp::kBatch; ++copy)
+      gl.VertexAttribDivisor(pp::kFirstBatchTranslation + static_cast<GLuint>(copy), 1);
+    const TProgramInUse program(FBatchShaderHandle);
+    SetMVP(FBatchShaderHandle);
+    SetLightDir(FBatchShaderHandle);
+    SetSymbolColor(FBatchShaderHandle, AColor);
+    gl.DrawArraysInstanced(GL_TRIANGLES, 0, static_cast<GLsizei>(FVertexDataList.size()) * pp::kBatch, batches);
+  }
+  // The symbols left over are drawn one an instance from the symbol's own mesh.
+  VBOBindBuffer(gl_constants::kArrayBuffer, FVertexBufferId);
+  gl.VertexAttribPointer(pp::kPosition, 3, GL_FLOAT, GL_FALSE, pp::kVertexStride, nullptr);
+  gl.VertexAttribPointer(pp::kNormal, 3, GL_FLOAT, GL_FALSE, pp::kVertexStride,
+                         reinterpret_cast<const void*>(offsetof(TVertexData, Normal)));
+  const GLsizei drawn = batches * pp::kBatch;
+  VBOBindBuffer(gl_constants::kArrayBuffer, FTranslationBufferId);
+  gl.VertexAttribPointer(pp::kTranslation, 3, GL_FLOAT, GL_FALSE, 0,
+                         reinterpret_cast<const void*>(3 * sizeof(float) * static_cast<std::size_t>(drawn)));
+  return drawn;
+}
+
 void TPlotRecPlasticPointRenderer::UploadSymbolBuffers() {
   const TGLEntryPoints& gl = GLEntryPoints();
+  UploadBatchBuffer();
   if (FVertexDataList.size() > 2) {
     VBOGenBuffers(1, &FVertexBufferId);
     VBOBindBuffer(gl_constants::kArrayBuffer, FVertexBufferId);
@@ -372,6 +465,10 @@ void TPlotRecPlasticPointRenderer::DrawTriangles(const TColorGroup& AGroup, TCol
   if (FVertexDataList.empty() || AGroup.Translations.empty()) return;
   ApplyFirstRecordState();
   const TGLEntryPoints& gl = GLEntryPoints();
+  const auto symbols = static_cast<GLsizei>(AGroup.Translations.size() / 3);
+  // The software renderers pay for every instance: symbols go kBatch to an instance where they can.
+  const GLsizei batched = FDrawSelection ? 0 : DrawBatches(symbols, AColor);
+  if (batched == symbols) return;
   std::uint32_t& handle = FDrawSelection ? FTriangleSelectionShaderHandle : FTriangleShaderHandle;
   if (handle == 0)
     handle = FDrawSelection ? BuildProgram(plastic_points::kPickVertex, plastic_points::kPickFragment)
@@ -387,8 +484,7 @@ void TPlotRecPlasticPointRenderer::DrawTriangles(const TColorGroup& AGroup, TCol
     SetLightDir(handle);
     SetSymbolColor(handle, AColor);
   }
-  gl.DrawArraysInstanced(GL_TRIANGLES, 0, static_cast<GLsizei>(FVertexDataList.size()),
-                         static_cast<GLsizei>(AGroup.Translations.size() / 3));
+  gl.DrawArraysInstanced(GL_TRIANGLES, 0, static_cast<GLsizei>(FVertexDataList.size()), symbols - batched);
 }
 
 void TPlotRecPlasticPointRenderer::DrawContours(const TColorGroup& AGroup, TColor AColor) {
@@ -413,6 +509,7 @@ void TPlotRecPlasticPointRenderer::DeleteInstanceBuffers() {
 }
 
 void TPlotRecPlasticPointRenderer::DeleteSymbolBuffers() {
+  DeleteBuffer(FBatchBufferId);
   DeleteBuffer(FVertexBufferId);
   DeleteBuffer(FContourBufferId);
 }

@@ -13,7 +13,10 @@
 // renderers depend on the zoom there. Everything but the three programs is
 // built for a pass and released at its end; the programs are deleted by
 // Clear (and so when the renderer goes). Picking gives every symbol a colour
-// of its own, except while the camera is being moved.
+// of its own, except while the camera is being moved. The normal pass draws
+// ten symbols an instance where a colour has that many (software renderers
+// pay for every instance), the same sums in the same order, so the picture
+// is the one of a symbol an instance.
 #pragma once
 
 #include <cstdint>
@@ -60,6 +63,8 @@ public:
   std::uint32_t TriangleShaderHandle() const { return FTriangleShaderHandle; }
   std::uint32_t TriangleSelectionShaderHandle() const { return FTriangleSelectionShaderHandle; }
   std::uint32_t ContourShaderHandle() const { return FContourShaderHandle; }
+  // The program of the normal pass's batches (0 until a colour had a batch's worth of symbols).
+  std::uint32_t BatchShaderHandle() const { return FBatchShaderHandle; }
   // The last pass found OpenGL 3.3 (false before the first pass).
   bool IsOpenGLVersionOK() const { return FIsOpenGLVersionOK; }
 
@@ -92,6 +97,14 @@ private:
   void DrawInstanced();
   bool CheckOpenGLVersion();
   void UploadSymbolBuffers();
+  // Whether the driver has the attributes of batched draws (asked once).
+  bool CanBatch();
+  // The mesh of the batched draws, in the normal pass when a colour has a batch's worth of symbols.
+  void UploadBatchBuffer();
+  // Draws the first whole batches of the group's symbols and answers how many
+  // symbols that drew (0 without the batch mesh), the symbol's mesh and the
+  // translations of the rest then set up for the draw one an instance.
+  std::int32_t DrawBatches(std::int32_t ASymbols, TColor AColor);
   void UploadInstanceBuffers(const TColorGroup& AGroup);
   void DrawTriangles(const TColorGroup& AGroup, TColor AColor);
   void DrawContours(const TColorGroup& AGroup, TColor AColor);
@@ -119,6 +132,9 @@ private:
   std::uint32_t FTranslationBufferId = 0;
   std::uint32_t FContourBufferId = 0;
   std::uint32_t FPickColorBufferId = 0;
+  std::uint32_t FBatchShaderHandle = 0;
+  std::uint32_t FBatchBufferId = 0;
+  std::int32_t FMaxAttributes = -1;
 };
 
 class TPlotRecHardeningRenderer : public TPlotRecPlasticPointRenderer {
