@@ -134,6 +134,9 @@ TEST_F(QtVirtualTreeViewTest, RowsAndColumnsArePaintedThroughTheRenderer) {
 TEST_F(QtVirtualTreeViewTest, PostedKeysTravelBetweenEditableCellsAndLeaveForTheNextControl) {
   Tree->Editable = {{AKids[0], 1}, {BKids[1], 1}};
   ShowWindow();
+  // The focus widget is that of the active window: on an X server the window becomes active some time after
+  // it is exposed.
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&Window));
   View->setFocus();
   View->SetFocusedNodeAndColumn(AKids[0], 1);
   Tree->DoEdit();
