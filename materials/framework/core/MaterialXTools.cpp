@@ -810,19 +810,28 @@ const void* asShapeEntry(std::size_t AValue) {
   return reinterpret_cast<const void*>(static_cast<std::uintptr_t>(AValue));
 }
 
-// An object with its properties, each with its declaration and the text its
-// name is read from (the records keep views of that text).
+void addObjectToShape(const TQvxObservableObject* AObject, int ACount, std::vector<const void*>& AShape) {
+  AShape.push_back(AObject);
+  AShape.push_back(asShapeEntry(static_cast<std::size_t>(ACount)));
+}
+
+// A property with its declaration and the text its name is read from (the
+// records keep views of that text).
+void addPropertyToShape(const TQvxIntrinsicProperty* AProperty, std::string_view AName,
+                        std::vector<const void*>& AShape) {
+  AShape.push_back(AProperty);
+  AShape.push_back(AProperty ? AProperty->Declaration() : nullptr);
+  AShape.push_back(AName.data());
+  AShape.push_back(asShapeEntry(AName.size()));
+}
+
+// An object with its properties.
 void addToShape(TQvxObservableObject* AObject, std::vector<const void*>& AShape) {
   const int count = AObject->GetIntrinsicPropertiesCount();
-  AShape.push_back(AObject);
-  AShape.push_back(asShapeEntry(static_cast<std::size_t>(count)));
+  addObjectToShape(AObject, count, AShape);
   for (int i = 0; i < count; ++i) {
     const TQvxIntrinsicProperty* property = AObject->GetIntrinsicProperty(i);
-    const std::string_view name = property ? declaredNameOf(property) : std::string_view();
-    AShape.push_back(property);
-    AShape.push_back(property ? property->Declaration() : nullptr);
-    AShape.push_back(name.data());
-    AShape.push_back(asShapeEntry(name.size()));
+    addPropertyToShape(property, property ? declaredNameOf(property) : std::string_view(), AShape);
   }
 }
 
@@ -894,29 +903,39 @@ TMaterialXIPCache::TPropertyCachesRec* TMaterialXIPCache::PopulateCacheFor(TQvxO
   static std::size_t nonDerivedHint = 0;
   record->FDerived.Reserve(derivedHint);
   record->FNonDerived.Reserve(nonDerivedHint);
+  // The shape of the tree is listed on the same walk (see shapeOf).
+  static std::size_t shapeHint = 0;
+  std::vector<const void*>& shape = record->FShape;
+  shape.reserve(shapeHint);
   TMaterialXTools::EnumeratePropertyCollections(ARootObject, [&](TMXPropertyCollection* ACollection) {
     TMXPropertyByNameTable& table = ACollection->CollectionClassType().GetConstructorType() == mxpctDerived
                                         ? record->FDerived
                                         : record->FNonDerived;
     const int count = ACollection->GetIntrinsicPropertiesCount();
-    for (int i = 0; i < count; ++i)
-      if (TQvxIntrinsicProperty* property = ACollection->GetIntrinsicProperty(i)) {
-        const std::string_view name = declaredNameOf(property);
-        table.AddIfAbsent(TMXPrehashedName{name, TMXNameHashAsciiCI{}(name)}, property);
-      }
+    addObjectToShape(ACollection, count, shape);
+    for (int i = 0; i < count; ++i) {
+      TQvxIntrinsicProperty* property = ACollection->GetIntrinsicProperty(i);
+      const std::string_view name = property ? declaredNameOf(property) : std::string_view();
+      addPropertyToShape(property, name, shape);
+      if (property) table.AddIfAbsent(TMXPrehashedName{name, TMXNameHashAsciiCI{}(name)}, property);
+    }
     return false;
   });
   derivedHint = record->FDerived.Size();
   nonDerivedHint = record->FNonDerived.Size();
   const int ownCount = ARootObject->GetIntrinsicPropertiesCount();
-  for (int i = 0; i < ownCount; ++i)
-    if (TQvxIntrinsicProperty* property = ARootObject->GetIntrinsicProperty(i)) {
-      const std::string_view name = declaredNameOf(property);
+  addObjectToShape(ARootObject, ownCount, shape);
+  for (int i = 0; i < ownCount; ++i) {
+    TQvxIntrinsicProperty* property = ARootObject->GetIntrinsicProperty(i);
+    const std::string_view name = property ? declaredNameOf(property) : std::string_view();
+    addPropertyToShape(property, name, shape);
+    if (property) {
       const std::size_t hash = TMXNameHashAsciiCI{}(name);
       record->FOwn.AddIfAbsent(TMXPrehashedName{name, hash}, property);
       record->FOwnHashBits |= std::uint64_t{1} << (hash % 64);
     }
-  shapeOf(ARootObject, record->FShape);
+  }
+  shapeHint = shape.size();
   TPropertyCachesRec* result = record.get();
   lastRecord() = {};
   records()[ARootObject->UniqueID()] = std::move(record);
