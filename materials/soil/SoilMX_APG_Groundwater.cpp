@@ -248,8 +248,9 @@ constexpr TClassifications kUserDefinedOnly{mxsgctUserDefined};
 constexpr TClassifications kDataSets{mxsgctStandard, mxsgctHypres, mxsgctUSDA, mxsgctStaring};
 
 TMXSoil_GroundwaterClassificationType storedClassification(TQvxObject* AObject) {
-  return TMaterialXTools::GetInternalEnumValueFrom<TMXSoil_GroundwaterClassificationType>(
-      AObject, "GroundwaterClassificationType");
+  // Made once: the groundwater rules ask at every reconfiguration.
+  static const std::string name("GroundwaterClassificationType");
+  return TMaterialXTools::GetInternalEnumValueFrom<TMXSoil_GroundwaterClassificationType>(AObject, name);
 }
 
 // Hidden (read-only) in Undrained (C) and Non-porous drainage, the first part of most rules.
@@ -415,9 +416,10 @@ TMutabilityFunction TSoilMX_APG_Groundwater_IPConfigGroup::GetSoilTypeMutability
 TVisibilityFunction TSoilMX_APG_Groundwater_IPConfigGroup::GetSoilTypeModelTypeVisibilityFunction(
     soilmx_apg_groundwater::TClassifications ATypes, soilmx_apg_groundwater::TFittings AMethods) {
   return [ATypes, AMethods](TQvxMaterialX* AMaterial) {
+    // Made once: the rule runs at every reconfiguration and the name is too long to be kept in place.
+    static const std::string fittingName("SWCCFittingMethod");
     if (!ATypes.Contains(soilmx_apg_groundwater::storedClassification(AMaterial))) return mxvHidden;
-    const auto fitting =
-        TMaterialXTools::GetInternalEnumValueFrom<TMXSoil_SWCCFittingMethod>(AMaterial, "SWCCFittingMethod");
+    const auto fitting = TMaterialXTools::GetInternalEnumValueFrom<TMXSoil_SWCCFittingMethod>(AMaterial, fittingName);
     return AMethods.Contains(fitting) ? mxvVisible : mxvHidden;
   };
 }

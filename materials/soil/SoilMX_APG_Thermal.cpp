@@ -164,12 +164,15 @@ void TSoilMX_APG_Thermal_IPConfigGroup::EnumValidEnumsFunctions(
     const TFunctionRegistrationProc<TValidEnumsFunction>& AEnumProc) const {
   AEnumProc("UnfrozenWaterSaturationMethod", [](TQvxMaterialX* AMaterial) {
     using T = TMaterialXTools;
+    // Made once: the rule runs at every reconfiguration and the names are too long to be kept in place.
+    static const std::string classificationName("GroundwaterClassificationType");
+    static const std::string className("GroundwaterSoilClassStandard");
     std::vector<TMXSoil_UnfrozenWaterContentMethod> methods;
     const auto classification =
-        T::GetInternalEnumValueFrom<TMXSoil_GroundwaterClassificationType>(AMaterial, "GroundwaterClassificationType");
-    const bool organic = (classification == mxsgctStandard || classification == mxsgctHypres) &&
-                         T::GetInternalEnumValueFrom<TMXSoil_GroundwaterSoilTypeStandard>(
-                             AMaterial, "GroundwaterSoilClassStandard") == mxsgstOrganic;
+        T::GetInternalEnumValueFrom<TMXSoil_GroundwaterClassificationType>(AMaterial, classificationName);
+    const bool organic =
+        (classification == mxsgctStandard || classification == mxsgctHypres) &&
+        T::GetInternalEnumValueFrom<TMXSoil_GroundwaterSoilTypeStandard>(AMaterial, className) == mxsgstOrganic;
     if (!T::GetUserBooleanValueFrom(AMaterial, "PhaseChange")) methods = {mxsuwcmNone};
     else if (organic || classification == mxsgctStaring) methods = {mxsuwcmUserDefined};
     else methods = {mxsuwcmUserDefined, mxsuwcmFromGrainSizeDistribution};

@@ -65,13 +65,14 @@ constexpr TMXDerivedPlacementRow kDerivedPlacements[] = {{kCategory, "ExcessPore
 TMutabilityFunction typedOnlyIn(TMXSoil_UndrainedNuDefinitionMethod ADefinition) {
   return [ADefinition](TQvxMaterialX* AMaterialX) {
     using T = TMaterialXTools;
+    // Made once: the rule runs at every reconfiguration and the names are too long to be kept in place.
+    static const std::string behaviourName("ExcessPorePressureDetermination");
+    static const std::string definitionName("UndrainedNuDefinitionMethod");
     const auto drainage = T::GetInternalEnumValueFrom<TMXSoil_DrainageType>(AMaterialX, "DrainageType");
     if (drainage == mxsdtUndrainedC || drainage == mxsdtNonPorous) return mxmReadOnly;
-    if (T::GetInternalEnumValueFrom<TMXSoil_UndrainedBehaviourMethod>(AMaterialX, "ExcessPorePressureDetermination") !=
-        mxsubNuUDefinition)
+    if (T::GetInternalEnumValueFrom<TMXSoil_UndrainedBehaviourMethod>(AMaterialX, behaviourName) != mxsubNuUDefinition)
       return mxmReadOnly;
-    if (T::GetInternalEnumValueFrom<TMXSoil_UndrainedNuDefinitionMethod>(AMaterialX, "UndrainedNuDefinitionMethod") !=
-        ADefinition)
+    if (T::GetInternalEnumValueFrom<TMXSoil_UndrainedNuDefinitionMethod>(AMaterialX, definitionName) != ADefinition)
       return mxmReadOnly;
     return mxmMutable;
   };

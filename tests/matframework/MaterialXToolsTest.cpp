@@ -451,5 +451,43 @@ TEST_F(MaterialXCacheTest, ARebuildInsideACachedBracketNeverHandsOutAFreedProper
   EXPECT_EQ(after->Name(), "Phi");
 }
 
+// A caching bracket after another may take the first one's record back only for
+// the same tree: a property put into a collection's list directly (the
+// material's serial left as it was) and a collection rebuilt between brackets
+// are found as the walk finds them.
+TEST_F(MaterialXCacheTest, ATreeChangedBetweenCachedBracketsIsReadAnew) {
+  TMXPropertyCollection* internal = Material->GetInternalMXPropertyCollection();
+  {
+    TMaterialXIPCacheScope scope;
+    ASSERT_NE(TMaterialXTools::GetUserPropertyFrom(M(), "Phi"), nullptr);
+    EXPECT_EQ(TMaterialXTools::GetInternalPropertyFrom(M(), "Late"), nullptr);
+  }
+  {
+    TMaterialXIPCacheScope scope;
+    EXPECT_EQ(TMaterialXTools::GetInternalPropertyFrom(M(), "Late"), nullptr);
+    EXPECT_EQ(TMaterialXTools::GetUserPropertyFrom(M(), "Phi")->Owner(), Strength());
+  }
+  static TIPDoubleDeclaration declaration("Late", TQvxIntrinsicPropertyConfig{}, 0.0, 0.0, "Late", -1);
+  auto created = TIPDouble::StaticClassType().Create(internal, &declaration);
+  auto* late = static_cast<TQvxIntrinsicProperty*>(created.release());
+  internal->GetIntrinsicPropertyList()->Add(late);
+  {
+    TMaterialXIPCacheScope scope;
+    EXPECT_EQ(TMaterialXTools::GetInternalPropertyFrom(M(), "Late"), late);
+  }
+  TMXPropertyCollection* user = Material->GetUserMXPropertyCollection();
+  Manager.LockRevert();
+  ASSERT_TRUE(user->RemoveFeatureOfType(&TTreeMX_Strength::StaticClassType()));
+  AddCollection<TTreeMX_Strength>(user);
+  Manager.UnlockRevert();
+  TQvxIntrinsicProperty* walked = TMaterialXTools::GetUserPropertyFrom(M(), "Phi");
+  ASSERT_NE(walked, nullptr);
+  {
+    TMaterialXIPCacheScope scope;
+    EXPECT_EQ(TMaterialXTools::GetUserPropertyFrom(M(), "Phi"), walked);
+    EXPECT_EQ(TMaterialXTools::GetUserPropertyFrom(M(), "Phi")->Owner(), Strength());
+  }
+}
+
 }  // namespace
 }  // namespace qvx

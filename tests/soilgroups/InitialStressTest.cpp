@@ -198,5 +198,28 @@ TEST(InitialStressGeometry, TwoDShowsKzAndThreeDShowsKy) {
   }
 }
 
+// A stiffness write reconfigures the soil for what holds when it is made: after
+// the client turned from 3D to 2D, a write of E (also of the value it has) shows
+// the 2D names, and the write after it keeps them.
+TEST(InitialStressGeometry, AStiffnessWriteShowsTheNamesOfTheGeometryAtTheTime) {
+  test::ScopedSoilMaterialsX soils(mxcgt3D);
+  InitialStressSoils s;
+  QvxPtr<TQvxMaterialX> sand = s.Soil();
+  s.Manual(sand.get());
+  T::SetUserPropertyValueFrom(sand.get(), "K0PrimaryIsK0Secondary", TValue::FromBoolean(false));
+  s.Type(sand.get(), "ERef", 30000.0);
+  s.Type(sand.get(), "ERef", 30000.0);
+  EXPECT_TRUE(s.Visible(sand.get(), "K0Secondary3D"));
+  EXPECT_FALSE(s.Visible(sand.get(), "K0Secondary2D"));
+  test::ScopedMaterialXClient client(mxcgt2D);
+  for (double stiffness : {30000.0, 31000.0}) {
+    SCOPED_TRACE(stiffness);
+    s.Type(sand.get(), "ERef", stiffness);
+    EXPECT_FALSE(s.Visible(sand.get(), "K0Secondary3D"));
+    EXPECT_TRUE(s.Visible(sand.get(), "K0Secondary2D"));
+    EXPECT_EQ(s.Shown(sand.get(), "ERef"), stiffness);
+  }
+}
+
 }  // namespace
 }  // namespace qvx

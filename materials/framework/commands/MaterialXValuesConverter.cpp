@@ -1,9 +1,9 @@
 #include "materials/framework/commands/MaterialXValuesConverter.h"
 
 #include <string>
-#include <unordered_map>
 #include <vector>
 
+#include "core/CachedCast.h"
 #include "core/MathHelpers.h"
 #include "materials/framework/classes/QvxSoilMaterialX.h"
 #include "materials/framework/classes/SoilMaterialXEnumeratedTypes.h"
@@ -13,6 +13,7 @@
 #include "materials/framework/core/MaterialXRegistries.h"
 #include "materials/framework/core/MaterialXTools.h"
 #include "materials/framework/core/QvxMaterialX.h"
+#include "objects/QvxIPEnumerations.h"
 #include "objects/QvxIPScalars.h"
 #include "objects/QvxIntrinsicProperty.h"
 #include "runtime/Format.h"
@@ -41,46 +42,34 @@ void carry(TQvxMaterialX* AFrom, TQvxMaterialX* ATo, TQvxIntrinsicProperty* APro
 
 // The template of the material as CreateTemplateMaterialX makes it outside a
 // manager (a material of its class without model, switched to the material's
-// root), with the root's tree built once instead of twice (the switch builds a
-// template of the root, then rebuilds the material after it): a material built
-// under the root at once takes the persistent values of the one without model
-// wherever both declare a property identically, in walk order, as the switch
-// carries them over.
+// root), built under the root at once: the switch builds a template of the
+// root, rebuilds the material after it and carries over the persistent values of
+// the material without model wherever both declare a property identically. Of
+// those values only the soil's model differs from what a material built under
+// the root holds (the material without model has none), so the template is the
+// material built under the root with no model named.
 QvxPtr<TQvxMaterialX> templateOf(TQvxMaterialX* AMaterialX) {
   const TQvxMaterialXClass* materialClass = &AMaterialX->MaterialXClassType();
   const bool isSoil = materialClass->InheritsFrom(&TQvxSoilMaterialX::StaticClassType());
   const TValue none = TValue::FromInteger(isSoil ? static_cast<std::int64_t>(TMXSoil_MaterialModel::mxsmmNone)
                                                  : static_cast<std::int64_t>(mxsmtNoMaterialType));
   const TMXAssociatedParameterGroupClass* emptyRoot = TMaterialXRegistries::GetRootAPGFor(materialClass, none);
-  QvxPtr<TQvxMaterialX> empty =
-      TMaterialXFactory::CreateMaterialXOfClass(nullptr, "", materialClass, emptyRoot, AMaterialX->PropertyQueryFunc());
   // The same root: the switch would rebuild the derived collections only, to the same values.
-  if (AMaterialX->RootAPGClass() == emptyRoot) return empty;
+  if (AMaterialX->RootAPGClass() == emptyRoot)
+    return TMaterialXFactory::CreateMaterialXOfClass(nullptr, "", materialClass, emptyRoot,
+                                                     AMaterialX->PropertyQueryFunc());
   QvxPtr<TQvxMaterialX> built = TMaterialXFactory::CreateMaterialXOfClass(
       nullptr, "", materialClass, AMaterialX->RootAPGClass(), AMaterialX->PropertyQueryFunc());
-  std::unordered_map<std::string, TQvxIntrinsicProperty*> own;
-  std::unordered_map<std::string, TQvxIntrinsicProperty*> fresh;
-  TMaterialXFactory::GetUniquePersistentIPsFromMaterialX(empty.get(), own);
-  TMaterialXFactory::GetUniquePersistentIPsFromMaterialX(built.get(), fresh);
+  if (!isSoil) return built;
+  static const std::string modelName("SoilModel");
+  auto* model = CachedDynamicCast<TIPEnumeration>(TMaterialXTools::GetInternalPropertyFrom(built.get(), modelName));
+  if (!model) return built;
   built->SetIsUnderConstruction(true);
   struct TLeave {
     TQvxMaterialX* Material;
     ~TLeave() { Material->SetIsUnderConstruction(false); }
   } leave{built.get()};
-  TMaterialXTools::EnumeratePropertyCollections(built.get(), [&](TMXPropertyCollection* ACollection) {
-    for (int i = 0; i < ACollection->GetIntrinsicPropertiesCount(); ++i) {
-      TQvxIntrinsicProperty* target = ACollection->GetIntrinsicProperty(i);
-      if (!target) continue;
-      auto unique = fresh.find(target->Name());
-      if (unique == fresh.end() || unique->second != target) continue;
-      auto source = own.find(target->Name());
-      if (source == own.end()) continue;
-      const TQvxIntrinsicPropertyDeclaration* declaration = target->Declaration();
-      if (declaration && source->second->Declaration() && declaration->IsIdentical(source->second->Declaration()))
-        target->Assign(source->second);
-    }
-    return false;
-  });
+  model->SetIntValue(static_cast<std::int32_t>(TMXSoil_MaterialModel::mxsmmNone));
   return built;
 }
 

@@ -49,6 +49,7 @@ public:
   ~TConfigurationSnapshot() {
     if (FOpen) FMaterialX->EndUndoSnapshot();
   }
+  bool IsOpen() const { return FOpen; }
   void EnsureOpen() {
     if (FOpen) return;
     FMaterialX->BeginUndoSnapshot(std::string());
@@ -119,21 +120,31 @@ void configure(TQvxMaterialX* AMaterialX, const std::string& APropertyName, TIPC
 
 void TMaterialXIPConfigurator::UpdateMaterialXIPConfigurations(TQvxMaterialX* AMaterialX) {
   if (!AMaterialX) return;
-  TConfigurationSnapshot snapshot(AMaterialX);
-  AMaterialX->BeginUpdate();
-  TMaterialXIPCache::EnableCaching();
-  try {
-    TMaterialXRegistries::EnumerateMXIPConfigurationFunctionsFor(
-        AMaterialX, [&](const std::string& APropertyName, TIPConfigurationFunctor* AFunctor) {
-          configure(AMaterialX, APropertyName, AFunctor, snapshot);
-        });
-  } catch (...) {
+  AMaterialX->ForgetSettledConfiguration();
+  const std::uint64_t noticed = AMaterialX->TreeChanges();
+  bool changed = false;
+  {
+    TConfigurationSnapshot snapshot(AMaterialX);
+    AMaterialX->BeginUpdate();
+    TMaterialXIPCache::EnableCaching();
+    try {
+      TMaterialXRegistries::EnumerateMXIPConfigurationFunctionsFor(
+          AMaterialX, [&](const std::string& APropertyName, TIPConfigurationFunctor* AFunctor) {
+            configure(AMaterialX, APropertyName, AFunctor, snapshot);
+          });
+    } catch (...) {
+      TMaterialXIPCache::DisableCaching();
+      AMaterialX->EndUpdate();
+      throw;
+    }
     TMaterialXIPCache::DisableCaching();
     AMaterialX->EndUpdate();
-    throw;
+    changed = snapshot.IsOpen();
   }
-  TMaterialXIPCache::DisableCaching();
-  AMaterialX->EndUpdate();
+  // Nothing changed, nothing noticed on the way: the rules give the same answers
+  // until something changes.
+  if (!changed && AMaterialX->TreeChanges() == noticed) AMaterialX->NoteSettledConfiguration();
+  else AMaterialX->ForgetSettledConfiguration();
 }
 
 }  // namespace qvx

@@ -650,6 +650,28 @@ TLastRecord& lastRecord() {
   return last;
 }
 
+// The record kept from the last caching (see keepLastFilledRecord), with the
+// root it was filled for; the root is compared, never read, as it may be gone.
+struct TKeptRecord {
+  const TQvxObservableObject* Root = nullptr;
+  TUniqueID ID{};
+  std::unique_ptr<TMaterialXIPCache::TPropertyCachesRec> Record;
+};
+TKeptRecord& keptRecord() {
+  static TKeptRecord kept;
+  return kept;
+}
+
+// The root whose record was filled last (compared only).
+struct TLastFilled {
+  const TQvxObservableObject* Root = nullptr;
+  TUniqueID ID{};
+};
+TLastFilled& lastFilled() {
+  static TLastFilled last;
+  return last;
+}
+
 // A property's name as its declaration holds it (empty without one), for the
 // keys of the records.
 std::string_view declaredNameOf(const TQvxIntrinsicProperty* AProperty) {
@@ -776,9 +798,80 @@ void TMaterialXIPCache::DisableCaching() {
   std::lock_guard guard(lock());
   if (enableCounter() == 0) return;
   if (--enableCounter() == 0) {
+    keepLastFilledRecord();
     lastRecord() = {};
     records().clear();
   }
+}
+
+namespace {
+
+const void* asShapeEntry(std::size_t AValue) {
+  return reinterpret_cast<const void*>(static_cast<std::uintptr_t>(AValue));
+}
+
+void addObjectToShape(const TQvxObservableObject* AObject, int ACount, std::vector<const void*>& AShape) {
+  AShape.push_back(AObject);
+  AShape.push_back(asShapeEntry(static_cast<std::size_t>(ACount)));
+}
+
+// A property with its declaration and the text its name is read from (the
+// records keep views of that text).
+void addPropertyToShape(const TQvxIntrinsicProperty* AProperty, std::string_view AName,
+                        std::vector<const void*>& AShape) {
+  AShape.push_back(AProperty);
+  AShape.push_back(AProperty ? AProperty->Declaration() : nullptr);
+  AShape.push_back(AName.data());
+  AShape.push_back(asShapeEntry(AName.size()));
+}
+
+// An object with its properties.
+void addToShape(TQvxObservableObject* AObject, std::vector<const void*>& AShape) {
+  const int count = AObject->GetIntrinsicPropertiesCount();
+  addObjectToShape(AObject, count, AShape);
+  for (int i = 0; i < count; ++i) {
+    const TQvxIntrinsicProperty* property = AObject->GetIntrinsicProperty(i);
+    addPropertyToShape(property, property ? declaredNameOf(property) : std::string_view(), AShape);
+  }
+}
+
+}  // namespace
+
+void TMaterialXIPCache::shapeOf(TQvxObservableObject* ARootObject, std::vector<const void*>& AShape) {
+  AShape.clear();
+  TMaterialXTools::EnumeratePropertyCollections(ARootObject, [&](TMXPropertyCollection* ACollection) {
+    addToShape(ACollection, AShape);
+    return false;
+  });
+  addToShape(ARootObject, AShape);
+}
+
+void TMaterialXIPCache::keepLastFilledRecord() {
+  TKeptRecord& kept = keptRecord();
+  const TLastFilled filled = lastFilled();
+  lastFilled() = {};
+  auto it = filled.Root ? records().find(filled.ID) : records().end();
+  if (it == records().end() || !it->second || it->second->FShape.empty()) return;
+  kept.Root = filled.Root;
+  kept.ID = filled.ID;
+  kept.Record = std::move(it->second);
+}
+
+std::unique_ptr<TMaterialXIPCache::TPropertyCachesRec> TMaterialXIPCache::takeKeptRecordFor(
+    TQvxObservableObject* ARootObject) {
+  TKeptRecord& kept = keptRecord();
+  if (!kept.Record || kept.Root != ARootObject || kept.ID != ARootObject->UniqueID()) return nullptr;
+  std::unique_ptr<TPropertyCachesRec> record = std::move(kept.Record);
+  kept = {};
+  // The tree may have changed in any way since: the record is taken back only
+  // when the live tree has the same collections, properties and declarations in
+  // the same order (pointers compared, nothing of the old tree read).
+  if (record->FStructureSerial != currentSerialOf(ARootObject)) return nullptr;
+  std::vector<const void*> shape;
+  shape.reserve(record->FShape.size());
+  shapeOf(ARootObject, shape);
+  if (shape != record->FShape) return nullptr;
+  return record;
 }
 
 bool TMaterialXIPCache::IsCachingEnabled() { return enableCounter() > 0; }
@@ -790,6 +883,15 @@ int TMaterialXIPCache::CachedRootCount() {
 
 TMaterialXIPCache::TPropertyCachesRec* TMaterialXIPCache::PopulateCacheFor(TQvxObservableObject* ARootObject) {
   std::lock_guard guard(lock());
+  if (std::unique_ptr<TPropertyCachesRec> kept = takeKeptRecordFor(ARootObject)) {
+    TPropertyCachesRec* result = kept.get();
+    lastRecord() = {};
+    records()[ARootObject->UniqueID()] = std::move(kept);
+    lastRecord() = {ARootObject, ARootObject->UniqueID(), result,
+                    materialx_tools_detail::As<TQvxMaterialX>(ARootObject)};
+    lastFilled() = {ARootObject, ARootObject->UniqueID()};
+    return result;
+  }
   auto record = std::make_unique<TPropertyCachesRec>();
   record->FStructureSerial = currentSerialOf(ARootObject);
   record->FComplete = true;
@@ -801,32 +903,44 @@ TMaterialXIPCache::TPropertyCachesRec* TMaterialXIPCache::PopulateCacheFor(TQvxO
   static std::size_t nonDerivedHint = 0;
   record->FDerived.Reserve(derivedHint);
   record->FNonDerived.Reserve(nonDerivedHint);
+  // The shape of the tree is listed on the same walk (see shapeOf).
+  static std::size_t shapeHint = 0;
+  std::vector<const void*>& shape = record->FShape;
+  shape.reserve(shapeHint);
   TMaterialXTools::EnumeratePropertyCollections(ARootObject, [&](TMXPropertyCollection* ACollection) {
     TMXPropertyByNameTable& table = ACollection->CollectionClassType().GetConstructorType() == mxpctDerived
                                         ? record->FDerived
                                         : record->FNonDerived;
     const int count = ACollection->GetIntrinsicPropertiesCount();
-    for (int i = 0; i < count; ++i)
-      if (TQvxIntrinsicProperty* property = ACollection->GetIntrinsicProperty(i)) {
-        const std::string_view name = declaredNameOf(property);
-        table.AddIfAbsent(TMXPrehashedName{name, TMXNameHashAsciiCI{}(name)}, property);
-      }
+    addObjectToShape(ACollection, count, shape);
+    for (int i = 0; i < count; ++i) {
+      TQvxIntrinsicProperty* property = ACollection->GetIntrinsicProperty(i);
+      const std::string_view name = property ? declaredNameOf(property) : std::string_view();
+      addPropertyToShape(property, name, shape);
+      if (property) table.AddIfAbsent(TMXPrehashedName{name, TMXNameHashAsciiCI{}(name)}, property);
+    }
     return false;
   });
   derivedHint = record->FDerived.Size();
   nonDerivedHint = record->FNonDerived.Size();
   const int ownCount = ARootObject->GetIntrinsicPropertiesCount();
-  for (int i = 0; i < ownCount; ++i)
-    if (TQvxIntrinsicProperty* property = ARootObject->GetIntrinsicProperty(i)) {
-      const std::string_view name = declaredNameOf(property);
+  addObjectToShape(ARootObject, ownCount, shape);
+  for (int i = 0; i < ownCount; ++i) {
+    TQvxIntrinsicProperty* property = ARootObject->GetIntrinsicProperty(i);
+    const std::string_view name = property ? declaredNameOf(property) : std::string_view();
+    addPropertyToShape(property, name, shape);
+    if (property) {
       const std::size_t hash = TMXNameHashAsciiCI{}(name);
       record->FOwn.AddIfAbsent(TMXPrehashedName{name, hash}, property);
       record->FOwnHashBits |= std::uint64_t{1} << (hash % 64);
     }
+  }
+  shapeHint = shape.size();
   TPropertyCachesRec* result = record.get();
   lastRecord() = {};
   records()[ARootObject->UniqueID()] = std::move(record);
   lastRecord() = {ARootObject, ARootObject->UniqueID(), result, materialx_tools_detail::As<TQvxMaterialX>(ARootObject)};
+  lastFilled() = {ARootObject, ARootObject->UniqueID()};
   return result;
 }
 
@@ -915,6 +1029,7 @@ void TMaterialXIPCache::CacheProperty(TQvxObservableObject* ARootObject, TQvxInt
     slot = std::make_unique<TPropertyCachesRec>();
     slot->FStructureSerial = currentSerialOf(ARootObject);
   }
+  slot->FShape.clear();
   TMXPropertyByNameTable& table = AIntrinsicProperty->IsDerived() ? slot->FDerived : slot->FNonDerived;
   const std::string_view name = declaredNameOf(AIntrinsicProperty);
   table.Set(TMXPrehashedName{name, TMXNameHashAsciiCI{}(name)}, AIntrinsicProperty);

@@ -323,6 +323,11 @@ public:
     // Filled from the whole tree (not property by property): a name it does not
     // hold is in no collection of the tree.
     bool FComplete = false;
+    // The tree the record was filled from, in walk order: each collection, its
+    // property count, and each property with its declaration, then the root's
+    // own properties. Empty once a property was cached one by one, so that such
+    // a record is not kept past the caching.
+    std::vector<const void*> FShape;
   };
 
   static void EnableCaching();
@@ -347,6 +352,13 @@ public:
 
 private:
   static std::recursive_mutex& lock();
+  // The tree of the root as TPropertyCachesRec::FShape lists it.
+  static void shapeOf(TQvxObservableObject* ARootObject, std::vector<const void*>& AShape);
+  // The record of the last root filled, kept when the caching ends, so that the
+  // next caching of the same root with the same tree (a reconfiguration after
+  // every edit) takes it back instead of filling it again.
+  static std::unique_ptr<TPropertyCachesRec> takeKeptRecordFor(TQvxObservableObject* ARootObject);
+  static void keepLastFilledRecord();
   static std::unordered_map<TUniqueID, std::unique_ptr<TPropertyCachesRec>, TUniqueIDHash, TUniqueIDEqual>& records();
   // The record of the root asked last (null after any record is removed).
   static TPropertyCachesRec* recordOf(TQvxObservableObject* ARootObject);

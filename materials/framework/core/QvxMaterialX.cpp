@@ -155,10 +155,27 @@ std::vector<TQvxObject*> TQvxMaterialX::AdditionalObjectsToShow() {
   return TMaterialXTools::GetNestedPublishedProperties(this);
 }
 
+void TQvxMaterialX::NoteDerivedWriteEnded(const TQvxIntrinsicProperty* AProperty, std::uint64_t ASince) {
+  const bool settledWithin = FSettledAt != kNoTreeChange && FSettledAt > ASince && FSettledAt == FTreeChanges;
+  FSettledWrite = settledWithin ? AProperty : nullptr;
+}
+
+bool TQvxMaterialX::TakeSettledDerivedWrite(const TQvxIntrinsicProperty* AProperty) {
+  const bool settled = FSettledWrite && FSettledWrite == AProperty && FSettledAt == FTreeChanges;
+  FSettledWrite = nullptr;
+  return settled;
+}
+
 void TQvxMaterialX::IntrinsicPropertyChanged(TQvxIntrinsicProperty* AProperty) {
   // The feature list tells a change of the collections with a null property;
-  // a value changed within one of them leaves the tree as it is.
-  if (!AProperty && !(UserFeatureListIfAny() && UserFeatureListIfAny()->TellingItemChange())) BumpStructureSerial();
+  // a value changed within one of them leaves the tree as it is (and was
+  // noticed by its collection).
+  const bool relayed = !AProperty && UserFeatureListIfAny() && UserFeatureListIfAny()->TellingItemChange();
+  if (!relayed) {
+    FSettledWrite = nullptr;
+    NoteTreeChange();
+  }
+  if (!AProperty && !relayed) BumpStructureSerial();
   inherited::IntrinsicPropertyChanged(AProperty);
 }
 

@@ -125,6 +125,24 @@ public:
   std::uint64_t StructureSerial() const { return FStructureSerial; }
   void BumpStructureSerial() { ++FStructureSerial; }
 
+  // ---- reconfigurations that change nothing
+  // Counts the change notices that reach the material's tree (the material's
+  // own and its collections'), whatever they change.
+  void NoteTreeChange() { ++FTreeChanges; }
+  std::uint64_t TreeChanges() const { return FTreeChanges; }
+  // A reconfiguration that ended without changing anything, at the count of notices then.
+  void NoteSettledConfiguration() { FSettledAt = FTreeChanges; }
+  void ForgetSettledConfiguration() { FSettledAt = kNoTreeChange; }
+  // The setter of a derived property ended, right before the property tells its
+  // change; ASince is the count of notices when it began. When a reconfiguration
+  // that changed nothing ran after the setter's own writes and nothing was
+  // noticed since, that change notice may leave the reconfiguration out (the
+  // rules would read what they read a moment before).
+  void NoteDerivedWriteEnded(const TQvxIntrinsicProperty* AProperty, std::uint64_t ASince);
+  // Whether AProperty's change notice is the one NoteDerivedWriteEnded told of,
+  // nothing noticed in between; forgets the write either way.
+  bool TakeSettledDerivedWrite(const TQvxIntrinsicProperty* AProperty);
+
   // ---- texts
   // The own "Colour" value.
   std::int32_t GetColor() const override;
@@ -184,6 +202,10 @@ private:
   const TMXAssociatedParameterGroupClass* FRootAPGClass = nullptr;
   QvxPtr<TQvxObject> FConstructionParameters;
   std::uint64_t FStructureSerial = 0;
+  static constexpr std::uint64_t kNoTreeChange = ~std::uint64_t{0};
+  std::uint64_t FTreeChanges = 0;
+  std::uint64_t FSettledAt = kNoTreeChange;
+  const TQvxIntrinsicProperty* FSettledWrite = nullptr;
 };
 
 // How to recreate a material by command: "materialclass" and frozen copies of

@@ -125,6 +125,20 @@ TQvxObject* TMXPropertyCollection::GetSubObjectByIdentifier(const std::string& A
 }
 
 void TMXPropertyCollection::IntrinsicPropertyChanged(TQvxIntrinsicProperty* AProperty) {
+  // A derived write whose setter ended right after a reconfiguration that
+  // changed nothing, and nothing else noticed since: the reconfiguration after
+  // this notice would read what that one read, so it is left out.
+  // A change within a sub-collection, told on by the feature list, was noticed
+  // where it happened.
+  bool settledWrite = false;
+  std::uint64_t noticed = 0;
+  TQvxMaterialX* root = TMaterialXTools::GetRootMaterialXFrom(this);
+  const bool relayed = !AProperty && UserFeatureListIfAny() && UserFeatureListIfAny()->TellingItemChange();
+  if (root && !relayed) {
+    settledWrite = AProperty && root->TakeSettledDerivedWrite(AProperty);
+    root->NoteTreeChange();
+    noticed = root->TreeChanges();
+  }
   inherited::IntrinsicPropertyChanged(AProperty);
   if (!AProperty) {
     // The feature list changed: the tree has another shape, unless only a value
@@ -145,7 +159,8 @@ void TMXPropertyCollection::IntrinsicPropertyChanged(TQvxIntrinsicProperty* APro
   try {
     if (!IsChangeNested()) {
       TQvxMaterialX* material = TMaterialXTools::GetRootMaterialXFrom(AProperty);
-      if (material && !material->IsUnderConstruction())
+      const bool settled = settledWrite && material == root && material->TreeChanges() == noticed;
+      if (material && !material->IsUnderConstruction() && !settled)
         TMaterialXIPConfigurator::UpdateMaterialXIPConfigurations(material);
     }
   } catch (...) {

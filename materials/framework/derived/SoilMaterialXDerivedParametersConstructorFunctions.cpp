@@ -30,6 +30,18 @@ bool equals(double ALeft, double ARight) { return std::fabs(ALeft - ARight) <= k
 
 [[noreturn]] void raise(const std::string& AMessage) { throw ESoilMaterialXDerivedParametersConstructor(AMessage); }
 
+// A setter that tells the material when it has ended, so that the change notice
+// of the derived property, which follows at once, need not reconfigure the
+// material again after the reconfiguration its own writes caused.
+TSetIPDoubleValue telling(TSetIPDoubleValue ASetter) {
+  return [setter = std::move(ASetter)](TIPDouble* AProperty, double AValue) {
+    TQvxMaterialX* material = SDT::GetRootMaterialXFrom(AProperty);
+    const std::uint64_t since = material ? material->TreeChanges() : 0;
+    setter(AProperty, AValue);
+    if (material) material->NoteDerivedWriteEnded(AProperty, since);
+  };
+}
+
 [[noreturn]] void raiseDivisionByZero(const char* AName) {
   raise(Format("Cannot get %s because of a division by zero.", {std::string(AName)}));
 }
@@ -147,11 +159,11 @@ TGetIPDoubleValue SF::EGetter(const std::string& AGIntrPropName) {
 }
 
 TSetIPDoubleValue SF::ESetter(const std::string& AGIntrPropName) {
-  return [AGIntrPropName](TIPDouble* AProperty, double AValue) {
+  return telling([AGIntrPropName](TIPDouble* AProperty, double AValue) {
     const double nu = SDT::GetUserPropertyValueFrom(AProperty, "ElasticNu");
     if (equals(nu, -1.0)) raise(Format("Cannot set %s while \u03bd is -1.0", {AGIntrPropName}));
     SDT::SetInternalPropertyValueFrom(AProperty, AGIntrPropName, AValue * 0.5 / (nu + 1.0));
-  };
+  });
 }
 
 TGetIPDoubleValue SF::NuGetter() {
@@ -159,7 +171,7 @@ TGetIPDoubleValue SF::NuGetter() {
 }
 
 TSetIPDoubleValue SF::NuSetter() {
-  return [](TIPDouble* AProperty, double AValue) {
+  return telling([](TIPDouble* AProperty, double AValue) {
     double g = 0, nuOld = 0;
     SDT::GetInternalPropertyValuesFrom(AProperty, {{"GRef", &g}, {"ElasticNu", &nuOld}});
     if (equals(AValue, nuOld)) return;
@@ -170,7 +182,7 @@ TSetIPDoubleValue SF::NuSetter() {
     const double nuNew = SDT::GetInternalPropertyValueFrom(AProperty, "ElasticNu");
     if (equals(nuNew, nuOld)) return;
     SDT::SetInternalPropertyValueFrom(AProperty, "GRef", g * (nuOld + 1.0) / (nuNew + 1.0));
-  };
+  });
 }
 
 TGetIPDoubleValue SF::EOedGetter() {
@@ -183,11 +195,11 @@ TGetIPDoubleValue SF::EOedGetter() {
 }
 
 TSetIPDoubleValue SF::EOedSetter() {
-  return [](TIPDouble* AProperty, double AValue) {
+  return telling([](TIPDouble* AProperty, double AValue) {
     const double nu = SDT::GetUserPropertyValueFrom(AProperty, "nu");
     if (equals(nu, 1.0)) raise("Cannot set EOed because \u03bd is 1.0, which would lead to invalid GRef");
     SDT::SetInternalPropertyValueFrom(AProperty, "GRef", AValue * 0.5 * (1.0 - 2.0 * nu) / (1.0 - nu));
-  };
+  });
 }
 
 TGetIPDoubleValue SF::VsGetter() {
@@ -201,12 +213,12 @@ TGetIPDoubleValue SF::VsGetter() {
 }
 
 TSetIPDoubleValue SF::VsSetter() {
-  return [](TIPDouble* AProperty, double AValue) {
+  return telling([](TIPDouble* AProperty, double AValue) {
     double gravity = 0, gamma = 0;
     SDT::GetUserPropertyValuesFrom(AProperty, {{"GravityAcceleration", &gravity}, {"gammaUnsat", &gamma}});
     if (soilIsZero(gravity) || soilIsZero(gamma)) return;
     SDT::SetInternalPropertyValueFrom(AProperty, "GRef", AValue * AValue * gamma / gravity);
-  };
+  });
 }
 
 TGetIPDoubleValue SF::VpGetter() {
@@ -221,14 +233,14 @@ TGetIPDoubleValue SF::VpGetter() {
 }
 
 TSetIPDoubleValue SF::VpSetter() {
-  return [](TIPDouble* AProperty, double AValue) {
+  return telling([](TIPDouble* AProperty, double AValue) {
     const double nu = SDT::GetUserPropertyValueFrom(AProperty, "nu");
     double gravity = 0, gamma = 0;
     SDT::GetUserPropertyValuesFrom(AProperty, {{"GravityAcceleration", &gravity}, {"gammaUnsat", &gamma}});
     const double d = gravity * (1.0 - nu);
     if (soilIsZero(d) || soilIsZero(gamma)) return;
     SDT::SetInternalPropertyValueFrom(AProperty, "GRef", AValue * AValue * 0.5 * (1.0 - 2.0 * nu) * gamma / d);
-  };
+  });
 }
 
 TGetIPDoubleValue SF::GetKRefCrGetter() {
