@@ -175,4 +175,21 @@ TCrossSectionCurveDataFactory TVisualizationDataCSStructures::CreateCrossSection
   return scene ? scene->CreateCrossSectionDataFactory() : TCrossSectionCurveDataFactory();
 }
 
+std::optional<TRulerRanges> TVisualizationDataCSStructures::RulerRanges(const TPlotWorld& AWorld,
+                                                                        double AAspect) const {
+  using R = TQvxPointRec;
+  if (!Is3D()) return TVisualizationDataStructures::RulerRanges(AWorld, AAspect);
+  const R look = AWorld.LookAtPoint(AAspect);
+  const R sight = look - AWorld.CamPosition();
+  if (sight.Length() == 0) return std::nullopt;
+  const R along = sight.Normalized();
+  // Across the sight level; looking straight down or up, along x.
+  R right = R::Cross(along, R{0, 0, 1});
+  right = right.Length() < 1e-9 ? R{1, 0, 0} : right.Normalized();
+  const R up = R::Cross(right, along).Normalized();
+  // Coordinates from the plane's point where the world's origin has both of its coordinates 0.
+  const R origin = look - R::Dot(look, right) * right - R::Dot(look, up) * up;
+  return PlaneRulerRanges(AWorld, origin, right, up);
+}
+
 }  // namespace qvx

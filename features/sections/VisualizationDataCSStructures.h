@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/QvxIntegerList.h"
@@ -62,6 +63,9 @@ public:
   // The water flow through the cut interfaces among the view's structures:
   // the line integral of the normal discharge along each such cut.
   double GetTotalDischarge() const override;
+  // The rulers measure in metres the plane through the point looked at, across the line of sight (level where it
+  // can be): the shown structures' real extent, whatever the camera's distance.
+  std::optional<TRulerRanges> RulerRanges(const TPlotWorld& AWorld, double AAspect) const override;
   void SaveToXML(pugi::xml_node& ARoot) const override;
   // The structures' view, then the cut when "CSPoints" is there (number 0).
   void LoadFromXML(const pugi::xml_node& ARoot) override;

@@ -370,11 +370,17 @@ std::optional<TRulerRanges> TVisualizationDataCrossSection::RulerRanges(const TP
   const R sight = AWorld.LookAtPoint(AAspect) - AWorld.CamPosition();
   if (sight.Length() == 0 || R::Dot(sight.Normalized(), towardViewer) > -(1 - vdcs::kFaceOnTolerance))
     return std::nullopt;
+  return PlaneRulerRanges(AWorld, axes->Origin, axes->Right, axes->Up);
+}
+
+std::optional<TRulerRanges> PlaneRulerRanges(const TPlotWorld& AWorld, const TQvxPointRec& AOrigin,
+                                             const TQvxPointRec& ARight, const TQvxPointRec& AUp) {
+  using vdcs::R;
   // The plane seen face-on maps to the picture by a similarity: its pixels per
   // metre along Right and Up give the lengths at the picture's edges.
-  const R o = AWorld.ProjectOnClientRect(axes->Origin);
-  const R r = AWorld.ProjectOnClientRect(axes->Origin + axes->Right) - o;
-  const R u = AWorld.ProjectOnClientRect(axes->Origin + axes->Up) - o;
+  const R o = AWorld.ProjectOnClientRect(AOrigin);
+  const R r = AWorld.ProjectOnClientRect(AOrigin + ARight) - o;
+  const R u = AWorld.ProjectOnClientRect(AOrigin + AUp) - o;
   const double det = r.X * u.Y - u.X * r.Y;
   if (!std::isfinite(det) || std::fabs(det) < 1e-12) return std::nullopt;
   // Metres along the plane per pixel to the right, and per pixel upwards (y grows downwards).

@@ -134,4 +134,9 @@ private:
   std::unique_ptr<TBaseCrossSection> FCrossSectionData;
 };
 
+// The rulers of a plane seen face-on: the picture's edges in metres along ARight and AUp (unit vectors, at right
+// angles) from AOrigin, where the plane maps to the picture by a similarity; none when it does not.
+std::optional<TRulerRanges> PlaneRulerRanges(const TPlotWorld& AWorld, const TQvxPointRec& AOrigin,
+                                             const TQvxPointRec& ARight, const TQvxPointRec& AUp);
+
 }  // namespace qvx

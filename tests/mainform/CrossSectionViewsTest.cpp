@@ -15,6 +15,7 @@
 #include "visualization/core/PlotWorld.h"
 
 #include <algorithm>
+#include <optional>
 #include <memory>
 #include <string_view>
 #include <string>
@@ -226,6 +227,19 @@ TEST(CrossSectionViewsTest, TheSelectedStructuresOfACutOpenTheirStructureCutAndA
     ASSERT_NE(structures, nullptr);
     EXPECT_EQ(structures->GetVisualizationDataCSStructures()->CrossSectionType(), TCrossSectionType::cstHorizontal);
     EXPECT_FALSE(structures->GetVisualizationDataCSStructures()->StructureIndices().Count() == 0);
+    // Its rulers measure metres: the 6 m wall fits in the picture, which spans some metres, not a unit square.
+    {
+      TVisualizationData& shown = *structures->GetVisualizationDataCSStructures();
+      ASSERT_NE(shown.PlotWorld(), nullptr);
+      const TPlotWorld& world = *shown.PlotWorld();
+      const double aspect = static_cast<double>(world.DrawingWidth()) / std::max(1, world.DrawingHeight());
+      const std::optional<TRulerRanges> ranges = shown.RulerRanges(world, aspect);
+      ASSERT_TRUE(ranges.has_value());
+      EXPECT_GT(ranges->HorizontalMax - ranges->HorizontalMin, 6.0);
+      EXPECT_LT(ranges->HorizontalMax - ranges->HorizontalMin, 100.0);
+      EXPECT_GT(ranges->VerticalMax - ranges->VerticalMin, 3.0);
+      EXPECT_LT(ranges->VerticalMax - ranges->VerticalMin, 100.0);
+    }
     if (const QByteArray dir = qgetenv("QVX_PICTURE_DIR"); !dir.isEmpty())
       f.Grab().save(QString::fromUtf8(dir) + "/main-window-structure-cross-section.png");
   }

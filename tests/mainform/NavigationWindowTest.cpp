@@ -20,7 +20,12 @@
 #include <cmath>
 #include <string>
 
+#include "features/forces/qt/ForcesQtInit.h"
+#include "features/sections/qt/FormVisualizationCSStructures.h"
+#include "features/sections/qt/FrmVisualizationCrossSection.h"
 #include "tests/support/MainWindowFixture.h"
+#include "ui/views/SelectionManipulators.h"
+#include "ui/views/ViewMenus.h"
 #include "ui/views/ViewDialogRules.h"
 #include "ui/views/qt/FrmVisualizationModel.h"
 #include "ui/views/qt/ViewDialogs.h"
@@ -447,6 +452,83 @@ TEST_F(NavigationWindowTest, TilingRepaintsEveryViewsWholeArea) {
       }
     }
   }
+}
+
+// The hints of the left strip's shown tools whose picture is missing or has nothing drawn.
+std::vector<std::string> ToolsWithoutPicture(test::MainWindowFixture& AF) {
+  std::vector<std::string> blank;
+  auto* strip = AF.Form().findChild<QToolBar*>("pnlManipulators");
+  if (!strip) return {"(no tool strip)"};
+  for (QAction* action : strip->actions()) {
+    if (!action->isVisible() || action->isSeparator()) continue;
+    const QImage image = action->icon().pixmap(20, 20).toImage().convertToFormat(QImage::Format_ARGB32);
+    bool drawn = false;
+    for (int y = 0; y < image.height() && !drawn; ++y)
+      for (int x = 0; x < image.width() && !drawn; ++x) drawn = qAlpha(image.pixel(x, y)) > 0;
+    if (!drawn) blank.push_back(action->text().section('\n', 0, 0).trimmed().toStdString());
+  }
+  return blank;
+}
+
+// Every tool of the left strip has a picture in each kind of view: the model view, a cut, a structures view and
+// a view of structural forces.
+TEST_F(NavigationWindowTest, EveryToolOfTheLeftStripHasAPictureInEachKindOfView) {
+  test::MainWindowFixture f(test::TSampleKind::skBox, TCallType::cltProjectFile, true, {6, 6, 3}, -1, 3, {}, {}, true);
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  initializeForcesQt();
+  initializeSectionsQt();
+  TZirVstMainForm& form = f.Form();
+  QMdiSubWindow* modelTab = form.CurrentViewWindow();
+  const auto strip = [&](const char* AKind) {
+    f.RunEvents();
+    auto* tools = form.findChild<QToolBar*>("pnlManipulators");
+    ASSERT_NE(tools, nullptr);
+    EXPECT_TRUE(tools->isVisible()) << AKind;
+    EXPECT_EQ(ToolsWithoutPicture(f), std::vector<std::string>{}) << AKind;
+    if (const QByteArray dir = qgetenv("QVX_PICTURE_DIR"); !dir.isEmpty())
+      f.Grab().save(QString::fromLocal8Bit(dir) + "/tool-strip-" + AKind + ".png");
+  };
+  const auto backToTheModel = [&] {
+    form.MdiArea()->setActiveSubWindow(modelTab);
+    f.View().FormActivate();
+  };
+  f.View().FormActivate();
+  strip("model");
+
+  EXPECT_EQ(f.Project()->HandleCommand(R"(ADDCROSSSECTIONVIEW "cstHorizontal 1.3")"), "");
+  f.RunEvents();
+  auto* cut = dynamic_cast<TFrmVisualizationCrossSection*>(form.CurrentViewWindow()->widget());
+  ASSERT_NE(cut, nullptr) << f.Said();
+  cut->FormActivate();
+  strip("cut");
+
+  backToTheModel();
+  const TStructureTypeChooser installed = SetStructureTypeChooser([](TStructureTypeSet) {
+    return TStructureChoice{TStructureChoiceAction::scView, TStructureType::fsPlate};
+  });
+  QAction* structures = f.View().MenuAction(kStructuresItem);
+  ASSERT_NE(structures, nullptr);
+  structures->trigger();
+  SetStructureTypeChooser(installed);
+  f.RunEvents();
+  ASSERT_NE(form.CurrentViewWindow(), modelTab) << f.Said();
+  strip("structures");
+
+  backToTheModel();
+  QAction* forces = form.NamedControl("btnSoilStructureForces");
+  ASSERT_NE(forces, nullptr);
+  f.RunEvents();
+  if (forces->isVisible() && forces->isEnabled()) {
+    forces->trigger();
+    f.RunEvents();
+    ASSERT_NE(form.CurrentViewWindow(), modelTab) << f.Said();
+    strip("forces");
+  }
+  for (QMdiSubWindow* tab : form.ViewWindowsOf(f.Project()))
+    if (tab != modelTab) tab->close();
+  f.RunEvents();
+  finalizeSectionsQt();
+  finalizeForcesQt();
 }
 
 }  // namespace navigation_window_test

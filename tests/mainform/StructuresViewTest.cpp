@@ -1,12 +1,16 @@
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/QvxIntegerList.h"
@@ -180,8 +184,9 @@ TEST_F(StructuresViewTest, TheToolsItemOpensAViewOfOneKindOfTheModelsStructures)
   item->trigger();
   f.RunEvents();
   ASSERT_EQ(asked.size(), 1u);
-  EXPECT_EQ(asked[0], (TStructureTypeSet{TStructureType::fsPlate, TStructureType::fsGeoGrid,
-                                         TStructureType::fsNodeToNodeAnchor, TStructureType::fsEmbeddedPile}));
+  EXPECT_EQ(asked[0],
+            (TStructureTypeSet{TStructureType::fsPlate, TStructureType::fsGeoGrid, TStructureType::fsPointSupport,
+                               TStructureType::fsNodeToNodeAnchor, TStructureType::fsEmbeddedPile}));
   TFrmVisualizationStructures* geogrid = opened();
   ASSERT_NE(geogrid, nullptr) << f.Said();
   EXPECT_EQ(geogrid->StructureTypes(), TModelComponentSet{TModelComponentType::esGeoGrid});
@@ -203,11 +208,36 @@ TEST_F(StructuresViewTest, TheToolsItemOpensAViewOfOneKindOfTheModelsStructures)
   ASSERT_NE(plates, nullptr) << f.Said();
   EXPECT_EQ(plates->StructureTypes(), TModelComponentSet{TModelComponentType::esPlate});
 
+  // The fixed-end anchor (a point) is taken: its view is the information on its spring force, answered here.
+  backToTheModel();
+  answer = {TStructureChoiceAction::scView, TStructureType::fsPointSupport};
+  std::string shown;
+  QTimer answerer;
+  QObject::connect(&answerer, &QTimer::timeout, [&] {
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (auto* dialog = qobject_cast<QDialog*>(top); dialog && dialog->isVisible() && dialog->isModal()) {
+        shown = dialog->windowTitle().toStdString();
+        if (const QByteArray dir = qgetenv("QVX_PICTURE_DIR"); !dir.isEmpty())
+          dialog->grab().save(QString::fromLocal8Bit(dir) + "/fixed-end-anchor-information.png");
+        dialog->reject();
+        answerer.stop();
+      }
+  });
+  answerer.start(50);
+  item->trigger();
+  f.RunEvents();
+  answerer.stop();
+  EXPECT_EQ(asked.size(), 3u);
+  EXPECT_EQ(shown, "Fixed-end anchor information");
+  EXPECT_EQ(f.Form().ViewWindowsOf(f.Project()).size(), views + 2);
+  EXPECT_EQ(selection.GetSelectedElementTypes(), TModelComponentSet{TModelComponentType::esPointSupport});
+  selection.RemoveAllElements();
+
   backToTheModel();
   answer = {};
   item->trigger();
   f.RunEvents();
-  EXPECT_EQ(asked.size(), 3u);
+  EXPECT_EQ(asked.size(), 4u);
   EXPECT_EQ(f.Form().ViewWindowsOf(f.Project()).size(), views + 2);
   EXPECT_EQ(selection.ElementCount(), 0);
   SetStructureTypeChooser(installed);

@@ -14,6 +14,8 @@
 #   structure-cut         in a horizontal cut showing its structures, the wall picked with the structure
 #                         selection tool and the popup's "Structures": the wall's structure cross section; the
 #                         geogrid (above the cut) picked instead: the note that the cut meets no structure
+#   close-under-box       the main window is closed while a modal box is open over the project (the structure
+#                         kind question, a cut's note): the box is closed first and the program ends sound
 . "$(dirname "$0")/scripted_run.sh"
 
 box=$work/box.q3d
@@ -128,6 +130,36 @@ SCRIPT
   done
   said "Asked: Cross section does not intersect any structures"
   picture structure-cut-wall
+  ;;
+close-under-box)
+  for which in kinds note; do
+    if [ "$which" = kinds ]; then
+      printf 'frame\nmenu Tools > Structures...\nwindow TSelectStructureForm\n' > "$work/script.txt"
+    else
+      cat > "$work/script.txt" <<SCRIPT
+frame
+menu Tools > Horizontal cross section
+window TFrmCrossSectionHeight
+press OK
+view-caption cross section A-A*
+pause 1500
+press Close
+gone TFrmCrossSectionHeight
+menu Geometry > Show whole structures
+pause 800
+tool Select structures
+view-click 0.62 0.5
+pause 800
+view-popup 0.62 0.5
+popup Structures
+window QMessageBox
+SCRIPT
+    fi
+    printf 'pause 300\nclose TZirVstMainForm\n' >> "$work/script.txt"
+    rm -rf "$work/home"
+    mkdir -p "$work/home"
+    run "$work/script.txt" "$box"
+  done
   ;;
 *)
   echo "unknown scenario $scenario"

@@ -462,10 +462,12 @@ TStructureChoice ChooseStructureType(TStructureTypeSet ATypes) {
 }
 
 TStructureTypeSet SelectableStructureTypes(const TStructureList& AStructures) {
+  // A click takes a 3D fixed-end anchor as well (a point, which no selection window catches).
+  TStructureTypeSet selectable = kWindowStructureTypes;
+  selectable.Include(TStructureType::fsPointSupport);
   TStructureTypeSet types;
   for (const TStructure* structure : AStructures)
-    if (structure && kWindowStructureTypes.Contains(structure->StructureType()))
-      types.Include(structure->StructureType());
+    if (structure && selectable.Contains(structure->StructureType())) types.Include(structure->StructureType());
   return types;
 }
 

@@ -181,7 +181,8 @@ using TStructureTypeChooser = std::function<TStructureChoice(TStructureTypeSet A
 TStructureTypeChooser SetStructureTypeChooser(TStructureTypeChooser AChooser);
 // The installed chooser's answer for the types; without one the first type, to be selected.
 TStructureChoice ChooseStructureType(TStructureTypeSet ATypes);
-// The types of the model's structures that a structure selection takes (those a selection window catches).
+// The types of the model's structures that a structure selection takes (those a selection window catches and
+// the 3D fixed-end anchors a click takes).
 TStructureTypeSet SelectableStructureTypes(const TStructureList& AStructures);
 
 class TManipulatorStructureSelectRect : public TManipulatorSelectRect {

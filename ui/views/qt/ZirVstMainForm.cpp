@@ -30,6 +30,7 @@
 #include <QFileDialog>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QThread>
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
@@ -2021,6 +2022,16 @@ void TZirVstMainForm::ShowProjectManagerDialog() {
 // --- Events --------------------------------------------------------------------------------------
 
 void TZirVstMainForm::closeEvent(QCloseEvent* AEvent) {
+  // A modal box runs an event loop of its own over the projects' objects, and its caller goes on using them
+  // once it is answered: the projects are freed only after every such loop has returned. The box is asked to
+  // close (as its Escape key would) and the main window tries again shortly; a box that will not close
+  // keeps the main window open until it is answered.
+  if (QApplication::activeModalWidget() || QThread::currentThread()->loopLevel() > 1) {
+    AEvent->ignore();
+    if (QWidget* box = QApplication::activeModalWidget()) box->close();
+    QTimer::singleShot(50, this, [this] { close(); });
+    return;
+  }
   FIsFormClosing = true;
   CloseAllProjects();
   AEvent->accept();
