@@ -220,13 +220,12 @@ void TBLOBCache::Settle(TUseRun& ARun) const {
   const std::uint64_t count = ARun.Count.load(std::memory_order_relaxed);
   ARun.Value.store(nullptr, std::memory_order_relaxed);
   ARun.Count.store(0, std::memory_order_relaxed);
-  // The record as the run's uses one after another leave it. Readers under the
-  // shared lock that settle at once may lose one another's step, which only
-  // blurs the order of values used at about the same time.
-  const std::uint64_t time = FFlushInfoUpdateTimeIndex.load(std::memory_order_relaxed) + count;
-  FFlushInfoUpdateTimeIndex.store(time, std::memory_order_relaxed);
+  // The record as the run's uses one after another leave it. Readers under the shared lock settle at once:
+  // the clock and the count are added to atomically (a settle is once per run of uses, not per use), so no
+  // thread's uses are lost; the last-use time of values settled at about the same time may come in either order.
+  const std::uint64_t time = FFlushInfoUpdateTimeIndex.fetch_add(count, std::memory_order_relaxed) + count;
   value->FLastQueried.store(time, std::memory_order_relaxed);
-  value->FTimesQueried.store(value->FTimesQueried.load(std::memory_order_relaxed) + count, std::memory_order_relaxed);
+  value->FTimesQueried.fetch_add(count, std::memory_order_relaxed);
 }
 
 void TBLOBCache::SettleRuns() const {
