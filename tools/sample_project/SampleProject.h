@@ -90,6 +90,9 @@ struct TSampleProjectSpec {
   // beam, in the strip a plate and a node-to-node anchor; each with its forces
   // at every step (SampleStructureForce). Not with a pile.
   bool Structures = false;
+  // The strip's second soil, Clay, freezes: its phase change on and a user-defined unfrozen water table
+  // (SampleUnfrozenWater) in both material files (skStrip only; a 3D project has no thermal values).
+  bool UnfrozenWater = false;
 };
 
 struct TSamplePhase {
