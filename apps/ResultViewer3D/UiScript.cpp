@@ -27,6 +27,7 @@
 #include <QSpinBox>
 #include <QStyle>
 #include <QStyleOptionViewItem>
+#include <QTabBar>
 #include <QTreeWidget>
 #include <QTimer>
 #include <QWidget>
@@ -130,6 +131,29 @@ bool ClickListLine(const QString& AText) {
         if (rect.isEmpty()) continue;
         ClickAt(list->viewport(), QPointF(rect.center()));
         return item->isSelected();
+      }
+    }
+  }
+  return false;
+}
+
+// Clicks the tab of that caption (accelerator left out) in a shown page control, as a user does; true once
+// the page shows.
+bool ClickTab(const QString& ACaption) {
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (!window->isVisible()) continue;
+    for (QTabBar* bar : window->findChildren<QTabBar*>()) {
+      if (!bar->isVisible() || !bar->isEnabled()) continue;
+      for (int i = 0; i < bar->count(); ++i) {
+        if (QString(bar->tabText(i)).remove(QLatin1Char('&')) != ACaption || !bar->isTabVisible(i)) continue;
+        const QPointF at(bar->tabRect(i).center());
+        QMouseEvent press(QEvent::MouseButtonPress, at, bar->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(bar, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, bar->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QCoreApplication::sendEvent(bar, &release);
+        return bar->currentIndex() == i;
       }
     }
   }
@@ -256,6 +280,7 @@ bool TryStep(TScript& AScript, const std::string& ALine) {
   }
   if (verb == "tick") return TickTreeLine(QString::fromStdString(rest));
   if (verb == "pick-line") return ClickListLine(QString::fromStdString(rest));
+  if (verb == "tab") return ClickTab(QString::fromStdString(rest));
   if (verb == "open-file") {
     auto* dialog = qobject_cast<QFileDialog*>(ActiveProjectOpenDialog());
     if (!dialog || !dialog->isVisible()) return false;

@@ -37,7 +37,8 @@ using namespace qvx::test;
 
 void StartOnce() {
   static const bool started = [] {
-    SetHiddenSetting("USE_LEGACY_MATERIALS", true);
+    // The framework's materials, as the program opens projects.
+    SetHiddenSetting("USE_LEGACY_MATERIALS", false);
     initializeUnits();
     return true;
   }();

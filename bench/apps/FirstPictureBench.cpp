@@ -152,7 +152,8 @@ void BM_FirstPicture(benchmark::State& state, TProjectRoute ARoute) {
 void StartOnce() {
   static const bool started = [] {
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-    SetHiddenSetting("USE_LEGACY_MATERIALS", true);
+    // The framework's materials, as the program opens projects.
+    SetHiddenSetting("USE_LEGACY_MATERIALS", false);
     initializeUnits();
     static THeadlessGui gui;
     // The tests' catalogue while the program installs none.

@@ -35,7 +35,8 @@ namespace curves_manager_bench {
 
 void StartUnits() {
   static const bool started = [] {
-    SetHiddenSetting("USE_LEGACY_MATERIALS", true);
+    // The framework's materials, as the program opens projects.
+    SetHiddenSetting("USE_LEGACY_MATERIALS", false);
     initializeUnits();
     return true;
   }();

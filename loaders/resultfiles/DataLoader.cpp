@@ -328,6 +328,7 @@ void TDataLoader::LoadMaterialsX() {
     SetLoadProblem(CouldNotRead(file));
     return;
   }
+  lists->SetLoadedProjectIs3D(FDataModel->Is3D());
   lists->BeginBulkLoad(*list);
   try {
     const std::string name = lists->GetListName(*list);

@@ -136,6 +136,9 @@ public:
                                    std::vector<std::string>& AProblems) = 0;
   virtual void SetPropertyQueryFunction(TQvxMaterialX_Virtual& AMaterial,
                                         TMaterialXPropertyQueryFunction AFunction) = 0;
+  // The dimension of the project whose materials are loaded next: the material client of a program that
+  // serves 2D and 3D projects answers for it (thermal values are those of 2D projects).
+  virtual void SetLoadedProjectIs3D(bool /*AIs3D*/) {}
 };
 
 class TDataLoaderServices {

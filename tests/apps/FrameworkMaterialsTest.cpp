@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdint>
 #include <filesystem>
+#include <iterator>
 #include <set>
 #include <span>
 #include <string>
@@ -18,6 +19,10 @@
 #include "apps/headless/HeadlessProject.h"
 #include "core/HiddenSettings.h"
 #include "loaders/resultfiles/DataLoader.h"
+#include "materials/framework/classes/SoilMaterialXEnumeratedTypes.h"
+#include "materials/framework/core/MaterialXClient_Abstract.h"
+#include "materials/framework/core/MaterialXTools.h"
+#include "materials/framework/core/QvxMaterialX.h"
 #include "model/Cylinder.h"
 #include "model/datamodel/Cluster.h"
 #include "model/datamodel/Materials.h"
@@ -25,6 +30,7 @@
 #include "model/datamodel/ResultData.h"
 #include "model/datamodel/SoilElements.h"
 #include "model/datamodel/StressPoints.h"
+#include "objects/QvxAdvancedTables.h"
 #include "tests/support/SampleProjects.h"
 #include "tests/support/ScopedPrompts.h"
 #include "tests/support/ScopedTempFolder.h"
@@ -235,6 +241,75 @@ TEST(FrameworkMaterialsTest, TheSamplesWithTheirClassicFileAloneOpenWithTheSameM
           << converted.Description;
       std::filesystem::rename(kept, framework);
     }
+}
+
+// The thermal values of a soil of a 2D project: the freezing Clay of the strip keeps its user-defined
+// unfrozen water table, shown with its method, on both routes, from the framework's file and from the
+// classic file alone; the box (3D) shows no thermal values.
+struct TUnfrozenWater {
+  bool Shown = false;        // the method and the table
+  bool UserDefined = false;  // the method
+  std::vector<double> Table;
+};
+
+TUnfrozenWater UnfrozenWaterOfClay(const std::string& AProject, TProjectRoute ARoute) {
+  TUnfrozenWater result;
+  ScopedPrompts prompts;
+  THeadlessOpenResult opened = OpenProjectHeadless(AProject, ARoute);
+  EXPECT_TRUE(opened.Loaded) << opened.Problems;
+  if (!opened.Loaded) return result;
+  for (const TCluster* cluster : opened.Manager->DataModel()->Clusters()) {
+    auto* clay = dynamic_cast<TQvxMaterialX*>(cluster->MaterialX());
+    if (!clay || clay->Name() != "Clay") continue;
+    using T = TMaterialXTools;
+    TQvxIntrinsicProperty* method = T::GetUserPropertyFrom(clay, "UnfrozenWaterSaturationMethod");
+    TQvxIntrinsicProperty* table = T::GetUserPropertyFrom(clay, "UnfrozenWaterSaturationTable");
+    EXPECT_NE(method, nullptr);
+    EXPECT_NE(table, nullptr);
+    if (!method || !table) return result;
+    result.Shown = method->GetIsPublished() && table->GetIsPublished();
+    result.UserDefined =
+        T::GetUserEnumValueFrom<TMXSoil_UnfrozenWaterContentMethod>(clay, method->GetName()) == mxsuwcmUserDefined;
+    if (auto* stored = dynamic_cast<TIPAdvancedTableDoubles*>(T::GetInternalPropertyFrom(clay, table->Name())))
+      result.Table = TIPAdvancedTableHelper::GetTableValuesAsDoubleArray(stored);
+  }
+  return result;
+}
+
+TEST(FrameworkMaterialsTest, AFreezingSoilShowsItsUnfrozenWaterTableInPlaneProjectsOnEveryRoute) {
+  ScopedTempFolder folder;
+  TSampleProjectSpec strip;
+  strip.Kind = TSampleKind::skStrip;
+  strip.Triangles = 8;
+  strip.UnfrozenWater = true;
+  const std::string project = WriteSampleProject(folder.Folder(), "strip", strip);
+  const std::string framework = folder.Path("strip.q2dxdat/data.qvxml");
+  const std::vector<double> expected(std::begin(SampleUnfrozenWater), std::end(SampleUnfrozenWater));
+  ScopedToggles toggles;
+  for (const bool classicAlone : {false, true}) {
+    if (classicAlone) std::filesystem::rename(framework, framework + ".keep");
+    for (const TProjectRoute route : {prFiles, prDatabase}) {
+      SCOPED_TRACE(std::string(classicAlone ? "classic file alone" : "framework file") + " on the " +
+                   ProjectRouteName(route) + " route");
+      const TUnfrozenWater clay = UnfrozenWaterOfClay(project, route);
+      // The material views offer the thermal values of a plane project.
+      ASSERT_NE(TMaterialXClient_Abstract::Instance(), nullptr);
+      EXPECT_TRUE(MaterialXClient().IsThermalAvailable());
+      EXPECT_TRUE(clay.Shown);
+      EXPECT_TRUE(clay.UserDefined);
+      ASSERT_EQ(clay.Table.size(), expected.size());
+      for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(clay.Table[i], expected[i], 1e-9) << i;
+    }
+  }
+  // A 3D project after it: no thermal values.
+  TSampleProjectSpec box;
+  box.Kind = TSampleKind::skBox;
+  box.Box = {2, 2, 2};
+  ScopedPrompts prompts;
+  THeadlessOpenResult opened = OpenProjectHeadless(WriteSampleProject(folder.Folder(), "box", box), prFiles);
+  ASSERT_TRUE(opened.Loaded) << opened.Problems;
+  ASSERT_NE(TMaterialXClient_Abstract::Instance(), nullptr);
+  EXPECT_FALSE(MaterialXClient().IsThermalAvailable());
 }
 
 // Without a material file (framework or classic) the project still opens: the load

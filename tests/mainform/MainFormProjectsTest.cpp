@@ -42,8 +42,8 @@ class MainFormProjectsTest : public ::testing::Test {
 protected:
   void SetUp() override {
     SetAutomationFlag(false);
-    // Materials from the classic material file (the program's route with USE_LEGACY_MATERIALS on).
-    SetHiddenSetting("USE_LEGACY_MATERIALS", true);
+    // The framework's materials, as the program opens projects.
+    SetHiddenSetting("USE_LEGACY_MATERIALS", false);
     test::TSampleProjectSpec spec;
     spec.Box = {1, 1, 1};
     spec.Database = false;

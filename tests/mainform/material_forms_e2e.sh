@@ -4,7 +4,9 @@
 # cases)" and "(current load case)" of the Project menu open the framework's
 # material-set and multi-material forms, and with USE_LEGACY_MATERIALS switched
 # on the classic forms; without its framework material file the box opens with
-# its classic file's materials converted, in the framework's forms. The forms'
+# its classic file's materials converted, in the framework's forms. The strip
+# (2D) with a freezing Clay shows its thermal values on the "Thermal" tab, the
+# unfrozen water method and table among them, from either file. The forms'
 # pictures are kept in the picture folder.
 #   material_forms_e2e.sh <ResultViewer3D> <write-sample-project> <picture folder>
 set -eu
@@ -75,4 +77,19 @@ run "$work/converted.txt" "$work/box.q3d"
 said 'Window: TfrmVistarMaterialX (QWidget) "Material sets"'
 picture material_sets_converted
 [ ! -e "$work/box.q3dat/data.qvxml" ] || { echo "a framework material file was written"; exit 1; }
-echo "material forms: framework, classic and converted shown"
+# A plane project's thermal values: the strip's Clay freezes (a user-defined unfrozen water table).
+"$writer" --only=strip --unfrozen-water "$work" > /dev/null
+cat > "$work/thermal.txt" <<SCRIPT
+frame
+menu Project > Material information (all load cases)
+tab Thermal
+grab TfrmVistarMaterialX $pictures/material_thermal_framework.png
+close TZirVstMainForm
+SCRIPT
+run "$work/thermal.txt" "$work/strip.q2dx"
+picture material_thermal_framework
+mv "$work/strip.q2dxdat/data.qvxml" "$work/strip-framework.qvxml"
+sed "s/material_thermal_framework/material_thermal_converted/" "$work/thermal.txt" > "$work/thermal-converted.txt"
+run "$work/thermal-converted.txt" "$work/strip.q2dx"
+picture material_thermal_converted
+echo "material forms: framework, classic and converted shown; the strip's thermal values shown"

@@ -24,6 +24,7 @@
 #include "core/HiddenSettings.h"
 #include "features/curves/DataForCurves.h"
 #include "features/curves/ProjectDataForCurves.h"
+#include "materials/framework/core/MaterialXClient_Abstract.h"
 #include "model/PhaseData.h"
 #include "project/manager/VistarProjectManager.h"
 #include "tests/support/SampleProjects.h"
@@ -138,7 +139,9 @@ public:
     FPostCalc.reset();
     Manager.reset();
     SetHiddenSetting("ENABLE_NDM", ADatabase);
-    SetHiddenSetting(UseLegacyMaterialsSetting, true);
+    // The program's route, the framework's materials, where the test program starts the framework; the
+    // classic material file where it does not.
+    SetHiddenSetting(UseLegacyMaterialsSetting, TMaterialXClient_Abstract::Instance() == nullptr);
     Manager = std::make_unique<TVistarProjectManager>(nullptr, "test", File, TCallType::cltProjectFile,
                                                       TOpenMode::smStandalone, TNodeSelectionMode::nsmNone);
     Loaded = Manager->InitializeProject(0);

@@ -67,8 +67,8 @@ public:
                              const std::function<void(const std::string& AProjectFile)>& ABeforeOpen = {},
                              bool AStructures = false, bool APrescribedDisplacements = false)
       : FCommandLine({"@"}) {
-    // Materials from the classic material file (the program's route with USE_LEGACY_MATERIALS on).
-    SetHiddenSetting("USE_LEGACY_MATERIALS", true);
+    // The framework's materials, as the program opens projects (the classic route is USE_LEGACY_MATERIALS on).
+    SetHiddenSetting("USE_LEGACY_MATERIALS", false);
     TSampleProjectSpec spec;
     spec.Kind = AKind;
     spec.Box = ABox;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <algorithm>
+#include <iterator>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -41,6 +42,8 @@ struct TSoilRecord {
   std::map<TMatPropKind, double> Values;
   // The colour the soil is drawn in; -1 keeps the classic default.
   std::int32_t Colour = -1;
+  // The soil's user-defined unfrozen water table, temperature and content row by row (none when empty).
+  std::vector<double> UnfrozenWater{};
 };
 
 // Rows of the soil float block per soil: the stored parameters and the table area.
@@ -184,6 +187,12 @@ inline void TMaterialFileContents::ClassicSoils(const std::vector<TSoilRecord>& 
     }
     soil->SetIdentification(given.Name);
     if (given.Colour >= 0) soil->SetColor(given.Colour);
+    if (!given.UnfrozenWater.empty()) {
+      if (auto* method = dynamic_cast<TIPEnumeration*>(soil->GetIntrinsicPropertyByEnum(ppUnfrozenWaterContent)))
+        method->SetIntValueUnchecked(static_cast<int>(uwcUserDefined));
+      if (auto* table = dynamic_cast<TIPAdvancedTable*>(soil->GetIntrinsicPropertyByEnum(ppTableUnfrozenWaterContent)))
+        TIPAdvancedTableHelper::SetTableValues(table, given.UnfrozenWater);
+    }
     soil->SetSuspendUpdatingParameters(false);
     soil->UpdateParameters(ppInitialize);
     if (soil->Strategy()) soil->UpdateAssumptions();

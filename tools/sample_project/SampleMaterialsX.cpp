@@ -1,8 +1,10 @@
 #include "tools/sample_project/SampleMaterialsX.h"
 
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "core/UniqueID.h"
 #include "materials/framework/classes/QvxSoilMaterialX.h"
@@ -13,6 +15,7 @@
 #include "materials/framework/core/MaterialXRegistries.h"
 #include "materials/framework/core/MaterialXTools.h"
 #include "objects/DynamicValue.h"
+#include "objects/QvxAdvancedTables.h"
 #include "objects/QvxIPDoubleWithUnit.h"
 #include "objects/QvxIPScalars.h"
 #include "objects/QvxObjectManager.h"
@@ -80,6 +83,15 @@ bool WriteSampleMaterialsX(const std::string& AFileName, std::span<const TSample
                                       {"VerticalRef", soil.YRef},
                                       {"Rinter", soil.RInter}})
       SetInSampleUnits(material.get(), name, value, units);
+    if (soil.UnfrozenWater) {
+      T::SetUserPropertyValueFrom(material.get(), "PhaseChange", TValue::FromBoolean(true));
+      T::SetUserPropertyValueFrom(material.get(), "UnfrozenWaterSaturationMethod",
+                                  TValue::FromInteger(static_cast<std::int64_t>(mxsuwcmUserDefined)));
+      if (auto* table = dynamic_cast<TIPAdvancedTable*>(
+              TMaterialXTools::GetUserPropertyFrom(material.get(), "UnfrozenWaterSaturationTable")))
+        TIPAdvancedTableHelper::SetTableValues(
+            table, std::vector<double>(std::begin(SampleUnfrozenWater), std::end(SampleUnfrozenWater)));
+    }
     list->Add(material.release());
   }
   SaveMaterialXListToModelFile(*list, AFileName);

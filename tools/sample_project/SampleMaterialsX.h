@@ -23,7 +23,13 @@ struct TSampleSoil {
   double Nu = 0.3;
   // The colour the soil is drawn in (red in the lowest byte).
   std::int32_t Colour = 0x7F7F7F;
+  // The soil freezes: phase change on, the unfrozen water given by SampleUnfrozenWater.
+  bool UnfrozenWater = false;
 };
+
+// The unfrozen water table of a freezing sample soil: temperature (K) and unfrozen water content (Wu/W0),
+// row by row.
+inline constexpr double SampleUnfrozenWater[] = {273.15, 1.0, 272.15, 0.6, 270.15, 0.3, 263.15, 0.1};
 
 // Writes the soils, in order, as drained Mohr-Coulomb materials made by the
 // framework's factory, and saves them with the framework's save routine. False,

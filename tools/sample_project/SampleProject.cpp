@@ -1028,7 +1028,9 @@ void WriteProjectInformation(const TProjectFolder& AProject, const TSampleMesh& 
   });
 }
 
-void WriteMaterials(const TProjectFolder& AProject, const TSampleMesh& AMesh) {
+void WriteMaterials(const TProjectFolder& AProject, const TSampleMesh& AMesh, bool AUnfrozenWater) {
+  // The second soil of a 2D sample, Clay, may freeze.
+  const auto freezes = [&](std::int32_t ACluster) { return AUnfrozenWater && !AMesh.Is3D() && ACluster == 2; };
   TMaterialFileContents file;
   file.Lines("UNITS__", {"m", "kN", "day"});
   std::vector<TSoilRecord> soils;
@@ -1047,7 +1049,10 @@ void WriteMaterials(const TProjectFolder& AProject, const TSampleMesh& AMesh) {
                       {ppCIncr, soil.CInc},
                       {ppVerticalRef, soil.YRef},
                       {ppRInter, soil.RInter}},
-                     soil.Colour});
+                     soil.Colour,
+                     freezes(c + 1)
+                         ? std::vector<double>(std::begin(SampleUnfrozenWater), std::end(SampleUnfrozenWater))
+                         : std::vector<double>{}});
   }
   // Complete classic records, as the classic program saves its soils, with identifiers of their own.
   std::vector<std::string> guids;
@@ -1062,7 +1067,10 @@ void WriteMaterials(const TProjectFolder& AProject, const TSampleMesh& AMesh) {
   WriteMaterialFile(AProject.DataFile(".MAT"), file);
   // The same soils as materials of the material-model framework, where it serves materials.
   std::vector<TSampleSoil> framework;
-  for (std::int32_t c = 0; c < AMesh.ClusterCount(); ++c) framework.push_back(AMesh.SoilOf(c + 1));
+  for (std::int32_t c = 0; c < AMesh.ClusterCount(); ++c) {
+    framework.push_back(AMesh.SoilOf(c + 1));
+    framework.back().UnfrozenWater = freezes(c + 1);
+  }
   WriteSampleMaterialsX(AProject.DataFile(".qvxml"), framework);
 }
 
@@ -1147,7 +1155,7 @@ std::string WriteSampleProject(const std::string& AFolder, const std::string& AN
       std::filesystem::remove(entry.path(), ignored);
   const std::vector<TSamplePhase> phases = PhasesOfSpec(ASpec);
   WriteProjectInformation(project, mesh, phases);
-  WriteMaterials(project, mesh);
+  WriteMaterials(project, mesh, ASpec.UnfrozenWater);
   if (ASpec.Files) WriteFiles(project, mesh, phases, ASpec.CurvePoints);
   if (ASpec.Database) WriteDatabase(project.DataFile(".db"), mesh, phases, ASpec.CurvePoints);
   return project.ProjectFile();

@@ -95,6 +95,9 @@ struct TSampleProjectSpec {
   // pushed down by SamplePrescribedDisplacement and carries the reaction force
   // SampleReactionForce (the step files' displacement and reaction blocks).
   bool PrescribedDisplacements = false;
+  // The strip's second soil, Clay, freezes: its phase change on and a user-defined unfrozen water table
+  // (SampleUnfrozenWater) in both material files (skStrip only; a 3D project has no thermal values).
+  bool UnfrozenWater = false;
 };
 
 struct TSamplePhase {

@@ -51,7 +51,8 @@ int Run(int argc, char** argv) {
   int qtArgc = 1;
   QApplication application(qtArgc, argv);
   std::setlocale(LC_NUMERIC, "C");
-  SetHiddenSetting(UseLegacyMaterialsSetting, true);
+  // The framework's materials, as the program opens projects.
+  SetHiddenSetting(UseLegacyMaterialsSetting, false);
   SetHiddenSetting("ENABLE_NDM", true);
   initializeUnits();
   auto prompts = std::make_shared<THeadlessPromptService>(true);

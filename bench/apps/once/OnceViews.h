@@ -30,7 +30,8 @@ inline std::string ViewsProgramProblem(int argc, const char* AProgram) {
 // Once the application object is made: the program's units and the views' Qt side.
 inline void StartViews() {
   std::setlocale(LC_NUMERIC, "C");
-  SetHiddenSetting(UseLegacyMaterialsSetting, true);
+  // The framework's materials, as the program opens projects.
+  SetHiddenSetting(UseLegacyMaterialsSetting, false);
   initializeUnits();
   initializeViewsQt();
 }

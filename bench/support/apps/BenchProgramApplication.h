@@ -23,7 +23,8 @@ inline QApplication& EnsureProgramApplication() {
     if (!HasDisplay()) setenv("QT_QPA_PLATFORM", "offscreen", 0);
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
     qputenv("QVX_INPUT_SERVER", ("qvx-bench-input-" + std::to_string(getpid())).c_str());
-    SetHiddenSetting("USE_LEGACY_MATERIALS", true);
+    // The framework's materials, as the program opens projects.
+    SetHiddenSetting("USE_LEGACY_MATERIALS", false);
     static int argc = 1;
     static char name[] = "benchmarks";
     static char* argv[] = {name, nullptr};

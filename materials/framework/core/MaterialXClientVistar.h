@@ -1,6 +1,7 @@
 // The viewer's material client: the geometry follows the edition of the running
-// program (the 2D edition pt2DX is 2D, every other edition 3D); dynamics are
-// always offered, thermal parameters in 2D only.
+// program (the 2D edition pt2DX is 2D, the 3D edition 3D); a program that names
+// no edition serves both and follows the project whose materials were loaded
+// last (3D before any). Dynamics are always offered, thermal parameters in 2D only.
 #pragma once
 
 #include <string>
@@ -13,6 +14,10 @@ class TMaterialXClientVistar : public TMaterialXClient_Abstract {
 public:
   TMaterialXClientVistar() = default;
   std::string ClassName() const override { return "TMaterialXClientVistar"; }
+
+  // The geometry of the project whose materials are loaded (mxcgtNone: none yet); answers the one before.
+  // Only a program that names no edition follows it.
+  static TMaterialXClientGeometryType SetLoadedProjectGeometry(TMaterialXClientGeometryType AGeometry);
 
 protected:
   bool GetIs2D() const override { return GetGeometryType() == mxcgt2D; }

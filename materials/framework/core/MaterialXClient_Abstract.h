@@ -4,7 +4,8 @@
 // fixes the questions and keeps the single instance.
 //
 // The client is created and freed on the main thread while the units start and
-// end; afterwards it is only read, and its answers never change during a run.
+// end; afterwards it is only read. Its answers change only where a client
+// follows the project whose materials are loaded (the viewer's, see there).
 #pragma once
 
 #include <memory>

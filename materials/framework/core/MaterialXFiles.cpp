@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "loaders/resultfiles/DataLoaderServices.h"
+#include "materials/framework/core/MaterialXClientVistar.h"
+#include "materials/framework/core/MaterialXIPConfigurator.h"
 #include "objects/QvxObjectManager.h"
 #include "runtime/Format.h"
 #include "storage/HierarchicPersisters.h"
@@ -69,8 +71,16 @@ public:
     TQvxMaterialXList& list = listOf(AList);
     std::vector<QvxPtr<TQvxMaterialX>> materials = converter(list.ObjectManager(), AFileName, AProblems);
     list.Clear();
-    for (QvxPtr<TQvxMaterialX>& material : materials)
-      if (material) list.Add(material.release());
+    for (QvxPtr<TQvxMaterialX>& material : materials) {
+      if (!material) continue;
+      // As a material read from the framework's file: what it shows follows its converted values (the
+      // rows a choice opens, such as a freezing soil's unfrozen water, are shown).
+      TMaterialXIPConfigurator::UpdateMaterialXIPConfigurations(material.get());
+      list.Add(material.release());
+    }
+  }
+  void SetLoadedProjectIs3D(bool AIs3D) override {
+    TMaterialXClientVistar::SetLoadedProjectGeometry(AIs3D ? mxcgt3D : mxcgt2D);
   }
   void SetPropertyQueryFunction(TQvxMaterialX_Virtual& AMaterial, TMaterialXPropertyQueryFunction AFunction) override {
     auto* material = CachedDynamicCast<TQvxMaterialX>(&AMaterial);

@@ -49,6 +49,8 @@ constexpr const char* HelpText =
     "  --strip=T                  the strip's triangles, a multiple of 4 (default\n"
     "                             16), two per cell of 1 m x 1 m: a strip of\n"
     "                             T/2 m x 1 m\n"
+    "  --unfrozen-water           the strip's Clay freezes: phase change on and a\n"
+    "                             user-defined unfrozen water table\n"
     "  --only=box | --only=strip  one sample alone (default both)\n"
     "  --form=both | database | files\n"
     "                             the stored forms: the project database, the\n"
@@ -63,7 +65,7 @@ constexpr const char* HelpText =
       stderr,
       "write-sample-project: %s\n"
       "usage: write-sample-project [--box=N|NX,NY,NZ] [--pile=IX,IY,W] [--structures] [--prescribed-displacements]\n"
-      "                            [--strip=T] [--only=box|strip]\n"
+      "                            [--strip=T] [--only=box|strip] [--unfrozen-water]\n"
       "                            [--form=both|database|files] [--phases=1..3] [--name=NAME] FOLDER\n"
       "       write-sample-project --help   for what the options mean\n",
       AProblem.c_str());
@@ -119,6 +121,8 @@ int Run(int argc, char** argv) {
       box.PrescribedDisplacements = true;
     } else if (argument == "--structures") {
       box.Structures = strip.Structures = true;
+    } else if (argument == "--unfrozen-water") {
+      strip.UnfrozenWater = true;
     } else if (key == "--strip") {
       strip.Triangles = PositiveNumber(value, key);
     } else if (key == "--only") {
