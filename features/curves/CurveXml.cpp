@@ -30,19 +30,20 @@ bool TryReadFloat(std::string_view AText, double& AValue) {
 
 }  // namespace
 
+namespace {
+// The node after ACurrent in a preorder walk below ARoot (none after the last): an iterative walk, so that deep
+// documents from users cannot exhaust the stack.
+pugi::xml_node NextInPreorder(pugi::xml_node ACurrent, const pugi::xml_node& ARoot) {
+  if (pugi::xml_node child = ACurrent.first_child()) return child;
+  while (ACurrent && !ACurrent.next_sibling() && ACurrent != ARoot) ACurrent = ACurrent.parent();
+  if (!ACurrent || ACurrent == ARoot) return {};
+  return ACurrent.next_sibling();
+}
+}  // namespace
+
 pugi::xml_node FindNode(const pugi::xml_node& ANode, std::string_view AName) {
-  // Iterative preorder walk: deep documents from users cannot exhaust the stack.
-  pugi::xml_node current = ANode.first_child();
-  while (current) {
+  for (pugi::xml_node current = ANode.first_child(); current; current = NextInPreorder(current, ANode))
     if (current.type() == pugi::node_element && AName == current.name()) return current;
-    if (pugi::xml_node child = current.first_child()) {
-      current = child;
-      continue;
-    }
-    while (current && !current.next_sibling() && current != ANode) current = current.parent();
-    if (!current || current == ANode) break;
-    current = current.next_sibling();
-  }
   return {};
 }
 
@@ -50,24 +51,15 @@ TFirstElements::TFirstElements(const pugi::xml_node& ANode) {
   // The walk of FindNode; each name is kept where it first appears. Runs of one
   // name (the points of a curve) are passed over with one comparison each.
   const char* previous = nullptr;
-  pugi::xml_node current = ANode.first_child();
-  while (current) {
-    if (current.type() == pugi::node_element) {
-      const char* name = current.name();
-      if (!previous || std::strcmp(previous, name) != 0) {
-        const std::string_view text(name);
-        if (std::none_of(FFirst.begin(), FFirst.end(), [text](const auto& AEntry) { return AEntry.first == text; }))
-          FFirst.emplace_back(text, current);
-        previous = name;
-      }
+  for (pugi::xml_node current = ANode.first_child(); current; current = NextInPreorder(current, ANode)) {
+    if (current.type() != pugi::node_element) continue;
+    const char* name = current.name();
+    if (!previous || std::strcmp(previous, name) != 0) {
+      const std::string_view text(name);
+      if (std::none_of(FFirst.begin(), FFirst.end(), [text](const auto& AEntry) { return AEntry.first == text; }))
+        FFirst.emplace_back(text, current);
+      previous = name;
     }
-    if (pugi::xml_node child = current.first_child()) {
-      current = child;
-      continue;
-    }
-    while (current && !current.next_sibling() && current != ANode) current = current.parent();
-    if (!current || current == ANode) break;
-    current = current.next_sibling();
   }
 }
 

@@ -521,9 +521,12 @@ TEST_F(CentreLinesXml, LoadingAndTearingDownCostTimeInProportionToTheSegments) {
     return test::SecondsSince(start);
   };
   const std::string segment = "<CenterLineSegment><Point1><Z>1</Z></Point1></CenterLineSegment>";
-  EXPECT_LT(test::CostGrowthOver4x([&](std::size_t n) { return load(segment, n, 1); }, 512), 9.0);
-  EXPECT_LT(test::CostGrowthOver4x([&](std::size_t n) { return load(segment, 1, n); }, 1024), 9.0);
-  EXPECT_LT(test::CostGrowthOver4x([&](std::size_t n) { return load(segment, 8 * n, 1, true); }, 512), 9.0);
+  EXPECT_LT(test::MeasuredGrowthRatio(256, [&](std::size_t n) { return load(segment, n, 1); }),
+            test::kLinearGrowthBound);
+  EXPECT_LT(test::MeasuredGrowthRatio(512, [&](std::size_t n) { return load(segment, 1, n); }),
+            test::kLinearGrowthBound);
+  EXPECT_LT(test::MeasuredGrowthRatio(256, [&](std::size_t n) { return load(segment, 8 * n, 1, true); }),
+            test::kLinearGrowthBound);
 }
 
 TEST_F(CentreLinesXml, TheDebugDumpStaysInTheCurrentFolder) {

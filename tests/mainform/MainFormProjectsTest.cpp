@@ -12,6 +12,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QTest>
 #include <QTabBar>
 #include <QTreeWidget>
 
@@ -410,7 +411,11 @@ TEST_F(MainFormProjectsTest, TheProgramStartedOnTheBoxShowsItsViewInATab) {
   TZirVstMainForm& form = MakeForm({Box});
   form.resize(1000, 700);
   form.show();
-  RunEvents();
+  // The start opens the project once the shown window has painted: on an X server that is some events later.
+  for (int i = 0; i < 400 && form.ProjectManagerList().Count() == 0; ++i) {
+    RunEvents();
+    QTest::qWait(10);
+  }
   ASSERT_EQ(form.ProjectManagerList().Count(), 1);
   EXPECT_EQ(Fakes.QuickStartCount(), 0u);
   // The menu bar, the tab of the view and its caption.
