@@ -24,6 +24,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace qvx::test {
@@ -87,8 +88,32 @@ inline void TypeFileName(QFileDialog& ADialog, const std::string& AName) {
   for (QAbstractButton* button : buttons->buttons())
     if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole) {
       button->click();
+      break;
+    }
+  // A dialog still open a second later with nothing above it took no name (a completer list that opened late over
+  // the field can take the press): the name is given again and accepted, a few times, then the dialog is closed,
+  // so that the test fails on what was not written instead of waiting for ever.
+  QPointer<QFileDialog> dialog = &ADialog;
+  auto retry = std::make_shared<std::function<void(int)>>();
+  *retry = [dialog, AName, retry](int ALeft) {
+    if (!dialog || !dialog->isVisible()) return;
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal != dialog) {
+      QTimer::singleShot(1000, qApp, [retry, ALeft] { (*retry)(ALeft); });
       return;
     }
+    if (ALeft == 0) {
+      dialog->reject();
+      return;
+    }
+    if (auto* field = dialog->findChild<QLineEdit*>("fileNameEdit")) {
+      if (QCompleter* completer = field->completer(); completer && completer->popup()) completer->popup()->hide();
+      field->setText(QString::fromStdString(AName));
+    }
+    static_cast<QDialog*>(dialog.data())->accept();
+    QTimer::singleShot(1000, qApp, [retry, ALeft] { (*retry)(ALeft - 1); });
+  };
+  QTimer::singleShot(1000, qApp, [retry] { (*retry)(5); });
 }
 
 }  // namespace qvx::test
