@@ -200,13 +200,7 @@ TfrmVistarMultiMaterials::TfrmVistarMultiMaterials(QWidget* AOwner, TQvxMaterial
   });
   // Print and copy: the group's materials side by side as the form shows them.
   QObject::connect(FUi->btnPrint, &QPushButton::clicked, this, [this] {
-    TPrintOrCopyRequest request;
-    request.Owner = this;
-    request.Destination = TCopyDestination::cdPrinter;
-    request.ShowLayout = false;
-    request.Printer = FChosenPrinter;
-    // Inside the project's table header when the frame is asked for (its frame kept with the form).
-    request.Record.PrintFrame = true;
+    const TPrintOrCopyRequest request = FormPrintRequest(this, FChosenPrinter);
     const std::string title = windowTitle().toStdString();
     RunPrintOrCopy(request, [this, &title](const TPrintRecord& ARecord) {
       PrintWidgetPages(

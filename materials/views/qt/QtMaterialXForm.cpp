@@ -133,13 +133,7 @@ TfrmVistarMaterialX::~TfrmVistarMaterialX() {
 
 void TfrmVistarMaterialX::Print(bool AAllMaterials) {
   auto* stack = static_cast<QStackedWidget*>(FMiddle);
-  TPrintOrCopyRequest request;
-  request.Owner = this;
-  request.Destination = TCopyDestination::cdPrinter;
-  request.ShowLayout = false;
-  request.Printer = FChosenPrinter;
-  // Inside the project's table header when the frame is asked for (its frame kept with the form).
-  request.Record.PrintFrame = true;
+  const TPrintOrCopyRequest request = FormPrintRequest(this, FChosenPrinter);
   const std::string title = windowTitle().toStdString();
   RunPrintOrCopy(request, [&](const TPrintRecord& ARecord) {
     const TPageFrame frame = ARecord.PrintFrame ? PageFrameOf(this) : TPageFrame();

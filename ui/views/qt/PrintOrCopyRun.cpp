@@ -142,6 +142,16 @@ void SetPageFrame(QWidget* AWindow, TPageFrame AFrame) {
   holder->Frame = std::move(AFrame);
 }
 
+TPrintOrCopyRequest FormPrintRequest(QWidget* AOwner, std::shared_ptr<TPagePrinter> AChosenPrinter) {
+  TPrintOrCopyRequest request;
+  request.Owner = AOwner;
+  request.Destination = TCopyDestination::cdPrinter;
+  request.ShowLayout = false;
+  request.Printer = std::move(AChosenPrinter);
+  request.Record.PrintFrame = true;
+  return request;
+}
+
 TPageFrame PageFrameOf(const QWidget* AWindow) {
   const TPageFrameHolder* holder = AWindow ? HolderOf(AWindow) : nullptr;
   return holder ? holder->Frame : TPageFrame();

@@ -76,6 +76,10 @@ TPageFrame ProjectTablePageFrame(TVisualizationProject_Abstract* AProject, std::
 void SetPageFrame(QWidget* AWindow, TPageFrame AFrame);
 TPageFrame PageFrameOf(const QWidget* AWindow);
 
+// The print of a form's pages (a material form's): to the printer chosen before, when there is one, inside the
+// project's table header when the frame is asked for (its frame kept with the form), no layout options.
+TPrintOrCopyRequest FormPrintRequest(QWidget* AOwner, std::shared_ptr<TPagePrinter> AChosenPrinter);
+
 // The pages on the program's page printer, titled: page i is the widget APage(i) answers (null: skipped), drawn
 // scaled to fit the printable page with its proportions kept; with AFrame, inside the rectangle the frame leaves
 // on each page. Exception "No printer is installed." without one.
