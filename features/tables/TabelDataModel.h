@@ -129,6 +129,8 @@ public:
 
   // A project manager is set and its model is 3D.
   bool GetIs3D() const override;
+  // A model-information table opens in a window of its own, outside the project's view list, and no stored-view
+  // kind names it: there is nothing to keep or read back.
   void SaveToXML(pugi::xml_node&) const override {}
   void LoadFromXML(const pugi::xml_node&) override {}
   // Null here: data that can be copied answers a new instance for the same project.

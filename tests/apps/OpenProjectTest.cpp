@@ -774,6 +774,10 @@ TEST(OpenProjectTest, TheSamplesStructuresHoldTheWritersForcesAtEveryStepOnBothR
   TSampleProjectSpec box;
   box.Box = {2, 2, 2};
   box.Structures = true;
+  // With a pile in the cell before the embedded beam's: the pile's elements are stored last, the beam's soil
+  // element keeps its place among the soil's.
+  TSampleProjectSpec boxWithPile = box;
+  boxWithPile.Pile = {0, 0, 1};
   TSampleProjectSpec strip;
   strip.Kind = skStrip;
   strip.Triangles = 8;
@@ -789,6 +793,8 @@ TEST(OpenProjectTest, TheSamplesStructuresHoldTheWritersForcesAtEveryStepOnBothR
   const TCase cases[] = {
       {box, prFiles, boxChecks},
       {box, prDatabase, boxChecks},
+      {boxWithPile, prFiles, boxChecks},
+      {boxWithPile, prDatabase, boxChecks},
       {strip,
        prFiles,
        {{fsPlate2D, 4, RT::rtNxx, 0},

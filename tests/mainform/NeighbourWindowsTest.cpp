@@ -8,6 +8,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -300,18 +302,15 @@ std::vector<std::string> ListedCharts() {
   return captions;
 }
 
-// "Create chart" on node 1 of the active model view, then the main window's "Save chart" on the chart's tab: the
-// chart's title.
-std::string MakeAndSaveAChart(test::MainWindowFixture& AFixture) {
-  TFrmVisualizationModel& view = AFixture.View();
-  EXPECT_EQ(view.HandleCommand("SWITCHRESULTTYPE ctUtot"), "");
-  TPlotRecSymbolNode record;
-  record.SetNode(view.GetVisualizationData()->DataModel()->Nodes().Get(1));
-  view.PrepareCurvesEntries(&record);
-  QAction* chart = view.CreateChartAction();
+// "Create chart" as the view offers it now: the entry itself, or the first item of its sub-menu (a soil node).
+void TriggerCreateChart(TFrmVisualizationModel& AView) {
+  QAction* chart = AView.CreateChartAction();
   if (chart->menu() && !chart->menu()->actions().isEmpty()) chart->menu()->actions().front()->trigger();
   else chart->trigger();
-  AFixture.RunEvents();
+}
+
+// The main window's "Save chart" on the active tab, a chart: the chart's title.
+std::string SaveTheActiveChart(test::MainWindowFixture& AFixture) {
   QMdiSubWindow* tab = AFixture.Form().CurrentViewWindow();
   auto* window = tab ? dynamic_cast<TFrmChart*>(tab->widget()) : nullptr;
   if (!window || !window->Graph()) {
@@ -327,6 +326,19 @@ std::string MakeAndSaveAChart(test::MainWindowFixture& AFixture) {
   AFixture.RunEvents();
   EXPECT_TRUE(window->Graph()->OnDisk());
   return window->Graph()->GetChartTitle();
+}
+
+// "Create chart" on node 1 of the active model view, then the main window's "Save chart" on the chart's tab: the
+// chart's title.
+std::string MakeAndSaveAChart(test::MainWindowFixture& AFixture) {
+  TFrmVisualizationModel& view = AFixture.View();
+  EXPECT_EQ(view.HandleCommand("SWITCHRESULTTYPE ctUtot"), "");
+  TPlotRecSymbolNode record;
+  record.SetNode(view.GetVisualizationData()->DataModel()->Nodes().Get(1));
+  view.PrepareCurvesEntries(&record);
+  TriggerCreateChart(view);
+  AFixture.RunEvents();
+  return SaveTheActiveChart(AFixture);
 }
 
 void ShowTheModelView(test::MainWindowFixture& AFixture) {
@@ -410,6 +422,166 @@ TEST(NeighbourWindowsTest, SelectForCurvesActivatesTheSelectorWhoseClickAddsCurv
   f.RunEvents();
   EXPECT_EQ(selection->ActiveCurvePoints().Count(), before + 1) << "the clicked node is a curve point";
   SavePicture(f.Form(), "select-for-curves");
+}
+
+// The shown window of the kind T made last (null for none).
+template <class T>
+T* LastShown() {
+  T* found = nullptr;
+  const QWidgetList windows = QApplication::allWidgets();
+  for (QWidget* window : windows)
+    if (auto* shown = dynamic_cast<T*>(window); shown && shown->isVisible()) found = shown;
+  return found;
+}
+
+// How many windows of the kind T are shown.
+template <class T>
+std::size_t ShownCount() {
+  const QWidgetList windows = QApplication::allWidgets();
+  return static_cast<std::size_t>(std::count_if(windows.begin(), windows.end(), [](QWidget* AWindow) {
+    return AWindow->isVisible() && dynamic_cast<T*>(AWindow);
+  }));
+}
+
+void ActivateTab(test::MainWindowFixture& AFixture, QWidget& AView) {
+  for (QMdiSubWindow* tab : AFixture.Form().findChildren<QMdiSubWindow*>())
+    if (tab->widget() == &AView)
+      if (QMdiArea* area = tab->mdiArea()) area->setActiveSubWindow(tab);
+  AFixture.RunEvents();
+}
+
+// The box with a pile and a wall, worked as a user works it in the main window: a horizontal cut through both, the
+// cut's soil table and its structures per phase from its menus, the wall's structure cut with its table, a distance
+// measured between two nodes clicked in the model view, a chart of a node chosen with the view's popup, saved; the
+// project opened again lists the chart in the curves manager, which shows it.
+TEST(NeighbourWindowsTest, TheBoxWithAPileFromItsCutsTablesAndADistanceToAChartKeptWithTheProject) {
+  if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs an X server";
+  ScopedNeighbourSubsystems subsystems;
+  test::MainWindowFixture f(test::TSampleKind::skBox, TCallType::cltProjectFile, true, {6, 6, 3}, -1, 3,
+                            test::TSamplePile{0, 2, 2}, {}, true);
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  TFrmVisualizationModel& model = f.View();
+  TVistarViewList& list = *dynamic_cast<TVistarViewList*>(f.Project()->ViewList());
+
+  // The cut through the pile and the wall, and its soil table from its "&Table".
+  ASSERT_EQ(f.Project()->HandleCommand(R"(ADDCROSSSECTIONVIEW "cstHorizontal 1.3")"), "");
+  f.RunEvents();
+  QMdiSubWindow* cutTab = f.Form().CurrentViewWindow();
+  auto* cut = cutTab ? dynamic_cast<TFrmVisualizationCrossSection*>(cutTab->widget()) : nullptr;
+  ASSERT_NE(cut, nullptr) << f.Said();
+  cut->AdjustMenus();
+  cut->PlotPanel()->repaint();
+  SavePicture(f.Form(), "box-with-a-pile-1-cut");
+  ASSERT_NE(cut->MenuAction("&Table"), nullptr);
+  ASSERT_TRUE(cut->MenuAction("&Table")->isEnabled());
+  cut->MenuAction("&Table")->trigger();
+  f.RunEvents();
+  const std::vector<TFrmResultTable*> soilTables = ViewsOf<TFrmResultTable>(*f.Project());
+  ASSERT_EQ(soilTables.size(), 1u) << f.Said();
+  EXPECT_EQ(soilTables.back()->TableData().ClassName(), "TTableDataCrossSection");
+  SavePicture(f.Form(), "box-with-a-pile-2-soil-table");
+
+  // The cut's structures per phase: the wall, the geogrid, the anchors and the beam, in a table window.
+  ActivateTab(f, *cut);
+  ASSERT_NE(cut->MenuAction("Structures per phase"), nullptr);
+  cut->MenuAction("Structures per phase")->trigger();
+  f.RunEvents();
+  auto* perPhase = LastShown<TFrmModelTable>();
+  ASSERT_NE(perPhase, nullptr) << f.Said();
+  EXPECT_TRUE(perPhase->TabelDataModel().HasData());
+  EXPECT_GE(perPhase->Grids().size(), 2u) << "a page per kind of structure";
+  SavePicture(*perPhase, "box-with-a-pile-3-structures-per-phase");
+  perPhase->close();
+  f.RunEvents();
+
+  // The wall shown on the cut and selected: its structure cut, and that cut's table from its "&Table".
+  ActivateTab(f, *cut);
+  cut->MenuAction("Show structure on cross section")->trigger();
+  f.RunEvents();
+  TSelectionManager& selection = *f.Project()->SelectionManager();
+  ASSERT_TRUE(selection.SelectStructuralElementAll({TModelComponentType::esPlate},
+                                                   &cut->GetVisualizationDataCrossSection()->VisibilityManager()));
+  cut->HandleSelection(nullptr);
+  f.RunEvents();
+  const std::vector<TFormVisualizationCSStructures*> structureCuts =
+      ViewsOf<TFormVisualizationCSStructures>(*f.Project());
+  ASSERT_EQ(structureCuts.size(), 1u) << f.Said();
+  TFormVisualizationCSStructures& wall = *structureCuts.back();
+  wall.AdjustMenus();
+  wall.PlotPanel()->repaint();
+  SavePicture(f.Form(), "box-with-a-pile-4-structure-cut");
+  ASSERT_NE(wall.MenuAction("&Table"), nullptr);
+  ASSERT_TRUE(wall.MenuAction("&Table")->isEnabled());
+  wall.MenuAction("&Table")->trigger();
+  f.RunEvents();
+  const std::vector<TFrmResultTable*> tables = ViewsOf<TFrmResultTable>(*f.Project());
+  ASSERT_EQ(tables.size(), 2u) << f.Said();
+  EXPECT_EQ(tables.back()->TableData().ClassName(), "TTableDataCSStructures");
+  SavePicture(f.Form(), "box-with-a-pile-5-structure-table");
+
+  // Two nodes clicked with "Distance measurement" in the model view: the tree of their distance.
+  ActivateTab(f, model);
+  model.mnuDisplayNodesClick();
+  f.RunEvents();
+  model.PlotPanel()->repaint();
+  QPoint first, second;
+  ASSERT_TRUE(TwoNodePixels(model, first, second)) << "the nodes are drawn";
+  model.MenuAction("&Distance measurement...")->trigger();
+  ASSERT_NE(dynamic_cast<TManipulatorDistanceMes*>(model.ManipulatorList().ActiveManipulator()), nullptr);
+  const std::size_t trees = ShownCount<TTreeDataForm>();
+  for (const QPoint& point : {first, second}) {
+    QTest::mouseClick(model.PlotPanel(), Qt::LeftButton, {}, point);
+    f.RunEvents();
+  }
+  auto* distance = LastShown<TTreeDataForm>();
+  ASSERT_NE(distance, nullptr) << f.Said();
+  EXPECT_EQ(ShownCount<TTreeDataForm>(), trees + 1);
+  SavePicture(*distance, "box-with-a-pile-6-distance");
+  distance->close();
+  f.RunEvents();
+
+  // The view's popup over the first node: its "Create chart" makes a chart of it, which the main window saves.
+  QContextMenuEvent popup(QContextMenuEvent::Mouse, first, model.PlotPanel()->mapToGlobal(first));
+  QCoreApplication::sendEvent(model.PlotPanel(), &popup);
+  f.RunEvents();
+  ASSERT_TRUE(model.CreateChartAction()->isVisible()) << "the popup's pick is a node";
+  if (QMenu* shown = LastShown<QMenu>()) shown->hide();
+  TriggerCreateChart(model);
+  f.RunEvents();
+  const std::string chart = SaveTheActiveChart(f);
+  ASSERT_FALSE(chart.empty());
+  SavePicture(f.Form(), "box-with-a-pile-7-chart");
+  EXPECT_GE(list.Count(), 6) << "the model view, the two cuts, their tables and the chart";
+
+  // Closed and opened again: the curves manager lists the chart and shows it.
+  f.Form().CloseActiveProject(false);
+  f.RunEvents();
+  ASSERT_EQ(f.Project(), nullptr);
+  ASSERT_TRUE(f.Form().OpenSelectedProject(f.ProjectFile(), -1, TCallType::cltProjectFile)) << f.Said();
+  f.RunEvents();
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  f.View().MenuAction("&Curves manager...")->trigger();
+  f.RunEvents();
+  TChartMainForm* manager = CurvesManagerWindow();
+  ASSERT_NE(manager, nullptr);
+  const std::vector<std::string> listed = ListedCharts();
+  const auto at = std::find(listed.begin(), listed.end(), chart);
+  ASSERT_NE(at, listed.end()) << chart;
+  manager->CurveList().setCurrentItem(manager->CurveList().topLevelItem(static_cast<int>(at - listed.begin())));
+  f.RunEvents();
+  SavePicture(*manager, "box-with-a-pile-8-reopened-curves-manager");
+  auto* show = manager->findChild<QPushButton*>("btnShowChart");
+  ASSERT_NE(show, nullptr);
+  ASSERT_TRUE(show->isEnabled());
+  QTest::mouseClick(show, Qt::LeftButton);
+  f.RunEvents();
+  const std::vector<TFrmChart*> charts = ViewsOf<TFrmChart>(*f.Project());
+  ASSERT_EQ(charts.size(), 1u) << f.Said();
+  ASSERT_NE(charts.back()->Graph(), nullptr);
+  EXPECT_EQ(charts.back()->Graph()->GetChartTitle(), chart);
+  manager->close();
+  f.RunEvents();
+  SavePicture(f.Form(), "box-with-a-pile-9-reopened-chart");
 }
 
 }  // namespace neighbour_windows_test

@@ -78,6 +78,9 @@ public:
       FHasStructures = true;
       FStructures =
           Is3D() ? BoxStructureLayout(FBox) : StripStructureLayout(static_cast<std::int32_t>(ElementCount() / 2));
+      // The embedded beam names its soil element by the stored numbering, where the pile's elements come last.
+      for (TSampleEmbeddedBeamElement& element : FStructures.EmbeddedBeam)
+        element.SoilElement = SampleElementOf(element.SoilElement);
     }
   }
 
@@ -161,6 +164,13 @@ public:
 private:
   // The box's element of sample element AElement: the soil's elements first, then the pile's.
   std::uint64_t BoxElement(std::uint64_t AElement) const { return FOrder.empty() ? AElement : FOrder[AElement - 1]; }
+  // The sample element of the box's element ABoxElement.
+  std::int32_t SampleElementOf(std::int32_t ABoxElement) const {
+    if (FOrder.empty()) return ABoxElement;
+    const auto at = std::find(FOrder.begin(), FOrder.end(), static_cast<std::uint64_t>(ABoxElement));
+    if (at == FOrder.end()) throw std::logic_error("the box has no such element");
+    return static_cast<std::int32_t>(at - FOrder.begin()) + 1;
+  }
 
   void OrderAroundPile(const TSamplePile& APile) {
     const std::uint64_t cells = static_cast<std::uint64_t>(FBox.NX) * static_cast<std::uint64_t>(FBox.NY);
@@ -209,7 +219,12 @@ void CheckSpec(const TSampleProjectSpec& ASpec) {
     if (pile.W < 0 || pile.IX < 0 || pile.IY < 0 ||
         (pile.W > 0 && (pile.IX + pile.W > ASpec.Box.NX || pile.IY + pile.W > ASpec.Box.NY)))
       throw std::invalid_argument("the pile's cells lie outside the box");
-    if (pile.W > 0 && ASpec.Structures) throw std::invalid_argument("a box with a pile holds no structures");
+    // The embedded beam stands in the soil of the box's back corner cells.
+    const auto inPile = [&pile](std::int32_t ACell, std::int32_t AFirst) {
+      return ACell >= AFirst && ACell < AFirst + pile.W;
+    };
+    if (pile.W > 0 && ASpec.Structures && inPile(ASpec.Box.NX - 1, pile.IX) && inPile(ASpec.Box.NY - 1, pile.IY))
+      throw std::invalid_argument("the pile holds the cells of the box's embedded beam");
     if (ASpec.PrescribedDisplacements && !ASpec.Files)
       throw std::invalid_argument("the box's prescribed displacements are written to the block files only");
   } else if (ASpec.Pile.W != 0) {

@@ -88,7 +88,8 @@ struct TSampleProjectSpec {
   // Structures on the soil's nodes (SampleStructures.h): in the box a plate
   // wall, a geogrid, a node-to-node and a fixed-end anchor and an embedded
   // beam, in the strip a plate and a node-to-node anchor; each with its forces
-  // at every step (SampleStructureForce). Not with a pile.
+  // at every step (SampleStructureForce). With a pile only where the pile
+  // keeps off the box's back corner cells, which hold the embedded beam.
   bool Structures = false;
   // Prescribed displacements on the corner nodes of the box's top face
   // (skBox, legacy block files only): at every step each of these nodes is

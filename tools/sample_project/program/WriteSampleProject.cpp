@@ -41,7 +41,8 @@ constexpr const char* HelpText =
     "                             geogrid behind it, a node-to-node and a\n"
     "                             fixed-end anchor and an embedded beam; in the\n"
     "                             strip a plate along its top and an anchor\n"
-    "                             (not with --pile)\n"
+    "                             (with --pile only where the pile keeps off the\n"
+    "                             box's back corner cells, the beam's)\n"
     "  --prescribed-displacements prescribed displacements on the corners of the\n"
     "                             box's top face, pushed down at every step, with\n"
     "                             their reaction forces (the box's block files\n"
@@ -152,7 +153,6 @@ int Run(int argc, char** argv) {
   }
   if (folder.empty()) Usage("no folder given");
   if (!name.empty() && writeBox && writeStrip) Usage("--name names a sample written alone (--only)");
-  if (box.Structures && box.Pile.W > 0 && writeBox) Usage("--structures and --pile do not go together");
   if (box.PrescribedDisplacements && !box.Files && writeBox)
     Usage("--prescribed-displacements are written to the block files only (not with --form=database)");
   // The classic material file's soils are built by the classic material sets,
