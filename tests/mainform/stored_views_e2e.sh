@@ -16,6 +16,8 @@
 #                         geogrid (above the cut) picked instead: the note that the cut meets no structure
 #   close-under-box       the main window is closed while a modal box is open over the project (the structure
 #                         kind question, a cut's note): the box is closed first and the program ends sound
+#   pile-cut              on the box with a pile beside its wall: a horizontal cut, its structures per phase and
+#                         its table, the wall picked in the cut and its structure cut with that cut's table
 . "$(dirname "$0")/scripted_run.sh"
 
 box=$work/box.q3d
@@ -159,6 +161,54 @@ SCRIPT
     rm -rf "$work/home"
     mkdir -p "$work/home"
     run "$work/script.txt" "$box"
+  done
+  ;;
+pile-cut)
+  mkdir -p "$work/pile"
+  "$writer" --only=box --box=6,6,3 --pile=0,2,2 --structures "$work/pile" > /dev/null
+  cat > "$work/script.txt" <<SCRIPT
+frame
+views
+menu Tools > Horizontal cross section
+window TFrmCrossSectionHeight
+press OK
+view-caption cross section A-A*
+pause 1500
+press Close
+gone TFrmCrossSectionHeight
+grab TZirVstMainForm $pictures/pile-cut.png
+menu Project > Structures per phase
+window TFrmModelTable
+grab TFrmModelTable $pictures/pile-cut-structures-per-phase.png
+close TFrmModelTable
+gone TFrmModelTable
+menu Tools > Table
+views-count 3
+pause 800
+grab TZirVstMainForm $pictures/pile-cut-table.png
+activate Total displacements |u|
+pause 800
+menu Geometry > Show structure on cross section
+pause 800
+tool Select structures
+view-click 0.5 0.5
+pause 800
+view-popup 0.5 0.5
+popup Structures
+view-caption Plate cross section
+pause 1500
+grab TZirVstMainForm $pictures/pile-structure-cut.png
+menu Tools > Table
+views-count 5
+pause 800
+grab TZirVstMainForm $pictures/pile-structure-cut-table.png
+views
+close TZirVstMainForm
+SCRIPT
+  run "$work/script.txt" "$work/pile/box.q3d"
+  said "View: box - Calculation results, Plate cross section"
+  for name in pile-cut pile-cut-structures-per-phase pile-cut-table pile-structure-cut pile-structure-cut-table; do
+    picture $name
   done
   ;;
 *)
