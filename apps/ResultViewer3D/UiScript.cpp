@@ -28,11 +28,14 @@
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTabBar>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <cstdio>
 #include <filesystem>
@@ -43,7 +46,11 @@
 
 #include "ui/views/qt/QtProjectOpenDialog.h"
 #include "project/manager/VistarProjectManager.h"
+#include "ui/views/qt/Plot.h"
 #include "ui/views/qt/ZirVstMainForm.h"
+#include "visualization/core/PlotRec.h"
+#include "visualization/core/PlotRecSymbols.h"
+#include "visualization/core/RendererAbstract.h"
 
 namespace qvx {
 
@@ -85,6 +92,26 @@ void Click(QWidget* AWidget) { ClickAt(AWidget, QPointF(AWidget->width() / 2.0, 
 bool TickTreeLine(const QString& AText) {
   for (QWidget* window : QApplication::topLevelWidgets()) {
     if (!window->isVisible()) continue;
+    // The model explorer draws its own check boxes: a square of 16 pixels at the left of the line.
+    for (QTreeView* explorer : window->findChildren<QTreeView*>(QStringLiteral("ModelExplorer"))) {
+      if (!explorer->isVisible() || !explorer->isEnabled()) continue;
+      // A view's explorer: the active view's (the tabs behind it are shown too, covered).
+      QWidget* tab = explorer->parentWidget();
+      while (tab && !qobject_cast<QMdiSubWindow*>(tab)) tab = tab->parentWidget();
+      if (auto* sub = qobject_cast<QMdiSubWindow*>(tab);
+          sub && sub->mdiArea() && sub->mdiArea()->activeSubWindow() != sub)
+        continue;
+      const QAbstractItemModel* model = explorer->model();
+      for (int row = 0; model && row < model->rowCount(); ++row) {
+        const QModelIndex line = model->index(row, 0);
+        if (model->data(line, Qt::DisplayRole).toString() != AText) continue;
+        const QRect rect = explorer->visualRect(line);
+        if (rect.isEmpty()) continue;
+        ClickAt(explorer->viewport(), QPointF(rect.left() + 8, rect.center().y()));
+        std::printf("Ticked: %s\n", AText.toUtf8().constData());
+        return true;
+      }
+    }
     for (QTreeWidget* tree : window->findChildren<QTreeWidget*>()) {
       if (!tree->isVisible() || !tree->isEnabled()) continue;
       const QAbstractItemModel* model = tree->model();
@@ -130,6 +157,16 @@ bool ClickListLine(const QString& AText) {
         const QRect rect = list->visualItemRect(item);
         if (rect.isEmpty()) continue;
         ClickAt(list->viewport(), QPointF(rect.center()));
+        return item->isSelected();
+      }
+    }
+    // The lines of a list with columns: the text of the first column.
+    for (QTreeWidget* tree : window->findChildren<QTreeWidget*>()) {
+      if (!tree->isVisible() || !tree->isEnabled()) continue;
+      for (QTreeWidgetItem* item : tree->findItems(AText, Qt::MatchExactly, 0)) {
+        const QRect rect = tree->visualItemRect(item);
+        if (rect.isEmpty()) continue;
+        ClickAt(tree->viewport(), QPointF(rect.center()));
         return item->isSelected();
       }
     }
@@ -179,6 +216,35 @@ bool PointIn(const QWidget& AWidget, const std::string& AText, QPoint& APoint) {
   if (!(in >> x >> y) || x < 0 || x > 1 || y < 0 || y > 1) return false;
   APoint = QPoint(static_cast<int>(x * AWidget.width()), static_cast<int>(y * AWidget.height()));
   return true;
+}
+
+// The number of the node the view's tools pick at APoint of its picture (the widget's own coordinates), or -1.
+std::int32_t NodePickedAt(TPlot& APlot, QPoint APoint) {
+  TRenderer_Abstract* renderer = APlot.Renderer();
+  if (!renderer) return -1;
+  const qreal ratio = APlot.devicePixelRatioF();
+  const std::unique_ptr<TPlotRecList> records = renderer->PlotRecsAt(static_cast<std::int32_t>(APoint.x() * ratio),
+                                                                     static_cast<std::int32_t>(APoint.y() * ratio), 1);
+  const auto* node = dynamic_cast<const TPlotRecSymbolNode*>(records ? FindFirstModelPlotRec(records.get()) : nullptr);
+  return node && node->Node() ? node->Node().ID() : -1;
+}
+
+// The pixel nearest AAround (at most 60 pixels away, ring after ring) where the tools pick a node, and its number.
+bool NodePixelNear(TPlot& APlot, QPoint AAround, QPoint& APoint, std::int32_t& ANode) {
+  constexpr int kReach = 60;
+  for (int ring = 0; ring <= kReach; ++ring)
+    for (int dy = -ring; dy <= ring; ++dy)
+      for (int dx = -ring; dx <= ring; ++dx) {
+        if (std::max(std::abs(dx), std::abs(dy)) != ring) continue;
+        const QPoint at = AAround + QPoint(dx, dy);
+        if (at.x() < 0 || at.y() < 0 || at.x() >= APlot.width() || at.y() >= APlot.height()) continue;
+        if (const std::int32_t node = NodePickedAt(APlot, at); node >= 0) {
+          APoint = at;
+          ANode = node;
+          return true;
+        }
+      }
+  return false;
 }
 
 QMainWindow* MainWindow() {
@@ -446,14 +512,22 @@ bool TryStep(TScript& AScript, const std::string& ALine) {
                   IconKind(*window).toUtf8().constData());
     return true;
   }
-  if (verb == "view-click" || verb == "view-popup") {
+  if (verb == "view-click" || verb == "view-popup" || verb == "view-click-node" || verb == "view-popup-node") {
     QMainWindow* main = MainWindow();
     QWidget* plot = main && !QApplication::activeModalWidget() ? ActiveViewPlot(*main) : nullptr;
     QPoint at;
     if (!plot || !PointIn(*plot, rest, at)) return false;
+    if (verb.ends_with("-node")) {
+      // The node nearest the point, as the view draws it now.
+      auto* view = dynamic_cast<TPlot*>(plot);
+      std::int32_t node = -1;
+      if (!view || !NodePixelNear(*view, at, at, node)) return false;
+      std::printf("Picked: node %d\n", node);
+      std::fflush(stdout);
+    }
     const QPoint global = plot->mapToGlobal(at);
     QPointer<QWidget> target = plot;
-    if (verb == "view-click") {
+    if (verb == "view-click" || verb == "view-click-node") {
       QTimer::singleShot(0, plot, [target, at] {
         if (target) ClickAt(target, QPointF(at));
       });

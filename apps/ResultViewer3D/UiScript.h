@@ -33,13 +33,17 @@
 //   view-click FX FY     a left click in the active view's picture, at the fractions FX and FY of its width and
 //                        height from its top left corner
 //   view-popup FX FY     a right click there: the view's popup menu opens
+//   view-click-node FX FY  a left click on the pixel nearest (FX, FY) where the view's tools pick a node (at most
+//                        60 pixels away; its number printed: "Picked: node N")
+//   view-popup-node FX FY  a right click there
 //   view-drag FX FY TX TY a left drag in the active view's picture from (FX, FY) to (TX, TY), fractions as above
 //   tool TEXT            the tool-bar button whose hint begins with the line TEXT is clicked
 //   popup TEXT           the entry TEXT of the shown popup menu is chosen
 //   popup-items          the entries of the shown popup menu are printed, one a line
 //   tick TEXT            the check box of the tree line showing TEXT is clicked with the mouse (its new state
-//                        printed: "Ticked: TEXT on|off")
-//   pick-line TEXT       the list line showing TEXT is clicked with the mouse (it alone is selected)
+//                        printed: "Ticked: TEXT on|off"; in the model explorer, a top line: "Ticked: TEXT")
+//   pick-line TEXT       the list line showing TEXT (in a list with columns: in its first) is clicked with the
+//                        mouse (it alone is selected)
 //   tab CAPTION          the tab of that caption of a shown page control is clicked with the mouse (its page shows)
 // Lines starting with "#" and empty lines are skipped; each step done is printed.
 #pragma once

@@ -16,8 +16,11 @@
 #                         geogrid (above the cut) picked instead: the note that the cut meets no structure
 #   close-under-box       the main window is closed while a modal box is open over the project (the structure
 #                         kind question, a cut's note): the box is closed first and the program ends sound
-#   pile-cut              on the box with a pile beside its wall: a horizontal cut, its structures per phase and
-#                         its table, the wall picked in the cut and its structure cut with that cut's table
+#   pile-cut-to-chart     on the box with a pile beside its wall: a horizontal cut, its structures per phase and
+#                         its table, the wall picked in the cut and its structure cut with that cut's table; in the
+#                         model view, its nodes shown, two clicked with "Distance measurement" and a chart of one
+#                         made with the popup's "Create chart" and saved; opened again, the curves manager lists the
+#                         chart and shows it
 . "$(dirname "$0")/scripted_run.sh"
 
 box=$work/box.q3d
@@ -163,7 +166,7 @@ SCRIPT
     run "$work/script.txt" "$box"
   done
   ;;
-pile-cut)
+pile-cut-to-chart)
   mkdir -p "$work/pile"
   "$writer" --only=box --box=6,6,3 --pile=0,2,2 --structures "$work/pile" > /dev/null
   cat > "$work/script.txt" <<SCRIPT
@@ -202,12 +205,52 @@ menu Tools > Table
 views-count 5
 pause 800
 grab TZirVstMainForm $pictures/pile-structure-cut-table.png
+activate Deformed mesh
+pause 800
+tick Nodes
+pause 1500
+grab TZirVstMainForm $pictures/pile-nodes.png
+menu Tools > Distance measurement...
+view-click-node 0.45 0.4
+pause 300
+view-click-node 0.6 0.4
+window TTreeDataForm
+grab TTreeDataForm $pictures/pile-distance.png
+close TTreeDataForm
+gone TTreeDataForm
+view-popup-node 0.45 0.4
+popup Create chart
+view-caption Chart 1
+pause 800
+button btnSaveChart
+pause 500
+grab TZirVstMainForm $pictures/pile-chart.png
 views
 close TZirVstMainForm
 SCRIPT
   run "$work/script.txt" "$work/pile/box.q3d"
   said "View: box - Calculation results, Plate cross section"
-  for name in pile-cut pile-cut-structures-per-phase pile-cut-table pile-structure-cut pile-structure-cut-table; do
+  said "Picked: node"
+  said "View: box - Chart 1"
+  cat > "$work/reopen.txt" <<SCRIPT
+frame
+menu Tools > Curves manager...
+window ChartMainForm
+pick-line Chart 1
+grab ChartMainForm $pictures/pile-reopened-curves-manager.png
+press Show
+view-caption Chart 1
+pause 800
+press Close
+gone ChartMainForm
+grab TZirVstMainForm $pictures/pile-reopened-chart.png
+views
+close TZirVstMainForm
+SCRIPT
+  run "$work/reopen.txt" "$work/pile/box.q3d"
+  said "View: box - Chart 1"
+  for name in pile-cut pile-cut-structures-per-phase pile-cut-table pile-structure-cut pile-structure-cut-table pile-nodes \
+    pile-distance pile-chart pile-reopened-curves-manager pile-reopened-chart; do
     picture $name
   done
   ;;
