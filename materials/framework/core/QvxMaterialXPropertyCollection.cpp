@@ -113,10 +113,11 @@ TQvxIntrinsicProperty* TMXPropertyCollection::PropertyIfMade(int AIndex) const {
 
 // As the complete list looks a name up: the declared property of the name when
 // it stands at its declared place, else the first property of the clean name.
-int TMXPropertyCollection::findPendingSlot(const std::string& AName) const {
+int TMXPropertyCollection::findPendingSlot(const std::string& AName, int& ADeclared) const {
   TQvxIntrinsicPropertyDeclarationList* declarations = IntrinsicPropertyDeclarations();
   TQvxIntrinsicPropertyDeclaration* declaration = nullptr;
   const int declared = declarations->GetIndexAndDeclarationFor(AName, declaration);
+  ADeclared = declared;
   if (declared >= 0 && declared < static_cast<int>(FPending.size()) &&
       FPending[static_cast<std::size_t>(declared)].Declared() == declared)
     return declared;
@@ -133,7 +134,8 @@ int TMXPropertyCollection::findPendingSlot(const std::string& AName) const {
 TQvxIntrinsicProperty* TMXPropertyCollection::GetIntrinsicPropertyByName(const std::string& AName) {
   if (FPropertiesMerged) return inherited::GetIntrinsicPropertyByName(AName);
   ensurePendingLayout();
-  const int index = findPendingSlot(AName);
+  int declared = -1;
+  const int index = findPendingSlot(AName, declared);
   if (index >= 0) {
     const TPendingSlot slot = FPending[static_cast<std::size_t>(index)];
     if (TQvxIntrinsicProperty* own = slot.Own()) return own;
@@ -144,10 +146,7 @@ TQvxIntrinsicProperty* TMXPropertyCollection::GetIntrinsicPropertyByName(const s
   }
   // A name the declarations map to none of the list's properties (a former
   // name) is answered by the complete list.
-  TQvxIntrinsicPropertyDeclaration* declaration = nullptr;
-  if (IntrinsicPropertyDeclarations()->GetIndexAndDeclarationFor(AName, declaration) >= 0)
-    return inherited::GetIntrinsicPropertyByName(AName);
-  return nullptr;
+  return declared >= 0 ? inherited::GetIntrinsicPropertyByName(AName) : nullptr;
 }
 
 TQvxIntrinsicProperty* TMXPropertyCollection::GetIntrinsicProperty(int i) {
@@ -159,8 +158,9 @@ TQvxIntrinsicProperty* TMXPropertyCollection::GetIntrinsicProperty(int i) {
 int TMXPropertyCollection::RemoveIntrinsicPropertyByName(const std::string& AName) {
   if (!FPropertiesMerged) {
     ensurePendingLayout();
-    const int index = findPendingSlot(AName);
-    if (index < 0) return -1;
+    int declared = -1;
+    const int index = findPendingSlot(AName, declared);
+    if (index < 0) return declared >= 0 ? GetIntrinsicPropertyList()->RemoveByName(AName) : -1;
     if (TQvxIntrinsicProperty* own = FPending[static_cast<std::size_t>(index)].Own()) {
       FPending.erase(FPending.begin() + index);
       QvxPtr<TQvxIntrinsicProperty>{own}.reset();

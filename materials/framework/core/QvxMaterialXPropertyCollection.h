@@ -187,8 +187,9 @@ private:
     int Declared() const { return Bits & 1u ? static_cast<int>(Bits >> 1) : -1; }
   };
   void ensurePendingLayout();
-  // The place of the first property the list would find under that name; -1 when none.
-  int findPendingSlot(const std::string& AName) const;
+  // The place of the first property the list would find under that name; -1
+  // when none. ADeclared: the declarations' index of the name (-1 when none).
+  int findPendingSlot(const std::string& AName, int& ADeclared) const;
   TQvxIntrinsicProperty* declaredIfMade(int ADeclared) const;
   // A declared property just made takes the state asked for before it existed.
   TQvxIntrinsicProperty* declaredMade(TQvxIntrinsicProperty* AProperty);
