@@ -36,8 +36,8 @@ using TCollectionIndex = std::unordered_map<const TMXPropertyCollectionClass*, T
 void walkTree(TQvxObservableObject* AObject, const std::function<bool(TMXPropertyCollection*)>& AVisitor) {
   TQvxUserFeatureList* features = AObject->UserFeatureListIfAny();
   if (!features) return;
-  for (int i = 0; i < AObject->GetUserFeaturesCount(); ++i) {
-    auto* collection = materialx_tools_detail::As<TMXPropertyCollection>(AObject->GetUserFeature(i));
+  for (int i = 0; i < features->Count(); ++i) {
+    auto* collection = materialx_tools_detail::As<TMXPropertyCollection>(features->TQvxObjectList::GetItem(i));
     if (!collection || collection->IsFreed()) continue;
     if (AVisitor(collection)) walkTree(collection, AVisitor);
   }

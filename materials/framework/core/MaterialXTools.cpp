@@ -42,8 +42,10 @@ bool admits(TGetPropertyFilterRec AFilter, TMXParameterConstructorType AType) {
 bool walkFeatures(TQvxObservableObject* AObject, const TEnumeratePropertyCollectionFuncRef& AEnumFunc) {
   TQvxUserFeatureList* features = AObject->UserFeatureListIfAny();
   if (!features) return false;
+  // The items as objects: the feature list's typed access casts each through a
+  // table of a few dynamic types, and a material's tree has some hundred.
   for (int i = 0; i < features->Count(); ++i) {
-    auto* collection = materialx_tools_detail::As<TMXPropertyCollection>(features->GetItem(i));
+    auto* collection = materialx_tools_detail::As<TMXPropertyCollection>(features->TQvxObjectList::GetItem(i));
     if (!collection) continue;
     if (AEnumFunc(collection)) return true;
     if (walkFeatures(collection, AEnumFunc)) return true;
