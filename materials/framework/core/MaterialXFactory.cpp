@@ -36,8 +36,8 @@ using TCollectionIndex = std::unordered_map<const TMXPropertyCollectionClass*, T
 void walkTree(TQvxObservableObject* AObject, const std::function<bool(TMXPropertyCollection*)>& AVisitor) {
   TQvxUserFeatureList* features = AObject->UserFeatureListIfAny();
   if (!features) return;
-  for (int i = 0; i < AObject->GetUserFeaturesCount(); ++i) {
-    auto* collection = materialx_tools_detail::As<TMXPropertyCollection>(AObject->GetUserFeature(i));
+  for (int i = 0; i < features->Count(); ++i) {
+    auto* collection = materialx_tools_detail::As<TMXPropertyCollection>(features->TQvxObjectList::GetItem(i));
     if (!collection || collection->IsFreed()) continue;
     if (AVisitor(collection)) walkTree(collection, AVisitor);
   }
@@ -62,9 +62,10 @@ std::vector<const TQvxObjectClass*> subCollectionClasses(TMXPropertyCollection* 
 // template counterpart: as many properties, each with an identical declaration
 // there, and the same sub-collection classes as a multiset.
 bool hasSameStructure(TMXPropertyCollection* ACollection, TMXPropertyCollection* ATemplate) {
-  if (ACollection->GetIntrinsicPropertiesCount() != ATemplate->GetIntrinsicPropertiesCount()) return false;
-  for (int i = 0; i < ACollection->GetIntrinsicPropertiesCount(); ++i) {
-    TQvxIntrinsicProperty* property = ACollection->GetIntrinsicProperty(i);
+  // The object's declared properties not made yet are alike in both (one class).
+  if (ACollection->PropertySlotCount() != ATemplate->PropertySlotCount()) return false;
+  for (int i = 0; i < ACollection->PropertySlotCount(); ++i) {
+    TQvxIntrinsicProperty* property = ACollection->PropertyIfMade(i);
     if (!property) continue;
     TQvxIntrinsicProperty* counterpart = ATemplate->GetIntrinsicPropertyByName(property->Name());
     if (!counterpart || !counterpart->Declaration() || !property->Declaration() ||
@@ -175,8 +176,8 @@ void switchExistingMaterial(TQvxMaterialX* AMaterialX, const TMXAssociatedParame
   // In the template's walk order, so that values depending on others follow them.
   std::vector<TQvxIntrinsicProperty*> freshInOrder;
   walkTree(templ.get(), [&](TMXPropertyCollection* ACollection) {
-    for (int i = 0; i < ACollection->GetIntrinsicPropertiesCount(); ++i) {
-      TQvxIntrinsicProperty* property = ACollection->GetIntrinsicProperty(i);
+    for (int i = 0; i < ACollection->PropertySlotCount(); ++i) {
+      TQvxIntrinsicProperty* property = ACollection->PropertyIfMade(i);
       if (!property) continue;
       auto found = fresh.find(property->Name());
       if (found != fresh.end() && found->second == property) freshInOrder.push_back(property);
@@ -218,11 +219,10 @@ void switchExistingMaterial(TQvxMaterialX* AMaterialX, const TMXAssociatedParame
     auto counterpart = templateIndex.find(&ACollection->CollectionClassType());
     if (counterpart == templateIndex.end() || ownIndex[&ACollection->CollectionClassType()] != ACollection) return true;
     TMXPropertyCollection* source = counterpart->second;
-    for (int i = 0; i < source->GetIntrinsicPropertiesCount(); ++i) {
-      TQvxIntrinsicProperty* value = source->GetIntrinsicProperty(i);
+    for (int i = 0; i < source->PropertySlotCount(); ++i) {
+      TQvxIntrinsicProperty* value = source->PropertyIfMade(i);
       if (!value || value->IsDerived() || baseNames.count(value->Name())) continue;
-      TQvxIntrinsicProperty* target =
-          i < ACollection->GetIntrinsicPropertiesCount() ? ACollection->GetIntrinsicProperty(i) : nullptr;
+      TQvxIntrinsicProperty* target = ACollection->PropertyIfMade(i);
       if (!target || target->Name() != value->Name()) target = ACollection->GetIntrinsicPropertyByName(value->Name());
       if (target && target != value) target->Assign(value);
     }
@@ -406,8 +406,8 @@ TMXPropertyCollection* TMaterialXFactory::MergeDerivedCollectionCopy(TQvxObserva
   auto* copy = static_cast<TMXPropertyCollection*>(feature);
   // 4.
   const std::set<std::string>& baseNames = baseFeatureNames();
-  for (int i = 0; i < AReference->GetIntrinsicPropertiesCount(); ++i) {
-    TQvxIntrinsicProperty* property = AReference->GetIntrinsicProperty(i);
+  for (int i = 0; i < AReference->PropertySlotCount(); ++i) {
+    TQvxIntrinsicProperty* property = AReference->PropertyIfMade(i);
     if (!property || CachedDynamicCast<TIPAdvancedTable>(property)) continue;
     // The collection's own properties (name, parent, ...) exist already and stay its own.
     if (baseNames.count(property->Name()) || copy->GetIntrinsicPropertyByName(property->Name())) continue;
@@ -440,8 +440,8 @@ void TMaterialXFactory::GetUniquePersistentIPsFromMaterialX(
   A.clear();
   const std::set<std::string>& baseNames = baseFeatureNames();
   walkTree(AMaterialX, [&](TMXPropertyCollection* ACollection) {
-    for (int i = 0; i < ACollection->GetIntrinsicPropertiesCount(); ++i) {
-      TQvxIntrinsicProperty* property = ACollection->GetIntrinsicProperty(i);
+    for (int i = 0; i < ACollection->PropertySlotCount(); ++i) {
+      TQvxIntrinsicProperty* property = ACollection->PropertyIfMade(i);
       if (!property || property->IsDerived() || baseNames.count(property->Name())) continue;
       A.emplace(property->Name(), property);
     }

@@ -28,7 +28,7 @@ private:
 };
 
 void removePropertyByName(TMXPropertyCollection* ACollection, const std::string& AName) {
-  if (ACollection->GetIntrinsicPropertyList()->RemoveByName(AName) < 0) return;
+  if (ACollection->RemoveIntrinsicPropertyByName(AName) < 0) return;
   if (TQvxMaterialX* material = TMaterialXTools::GetRootMaterialXFrom(ACollection)) material->BumpStructureSerial();
 }
 
@@ -97,7 +97,7 @@ TMXPropertyCollection* TMaterialXFactoryFunctions::CreatePropertyCollectionRecur
 void TMaterialXFactoryFunctions::PopulatePropertyCollection(TMXPropertyCollection* AMXPropertyCollection,
                                                             TNameConflictResolution ANameConflictResolution) {
   TMXPropertyCollection* collection = AMXPropertyCollection;
-  if (TQvxIntrinsicProperty* name = collection->GetIntrinsicPropertyByName("Name")) name->SetReadOnly(true);
+  collection->SetNamePropertyReadOnly();
   TQvxMaterialX* material = TMaterialXTools::GetRootMaterialXFrom(collection);
   // A copy: the builder's plans are made again should anything register meanwhile.
   static const std::set<std::string> none;
@@ -134,7 +134,7 @@ void TMaterialXFactoryFunctions::PopulatePropertyCollection(TMXPropertyCollectio
     }
     QvxPtr<TQvxIntrinsicProperty> created = declaration->CreateInstanceOfProperty(collection);
     TQvxIntrinsicProperty* property = created.get();
-    int count = collection->GetIntrinsicPropertyList()->Count();
+    int count = collection->PropertySlotCount();
     collection->InsertIntrinsicProperty(position < count ? position : count, std::move(created));
     if (AInitializer) {
       if (AType == mxpctDerived)
@@ -156,9 +156,8 @@ void TMaterialXFactoryFunctions::RemoveObsoleteIPsFrom(TMXPropertyCollection* AM
       });
   const std::set<std::string>& baseNames = BaseFeaturePropertyNames();
   std::vector<std::string> obsolete;
-  TQvxIntrinsicPropertyList* list = collection->GetIntrinsicPropertyList();
-  for (int i = 0; i < list->Count(); ++i) {
-    TQvxIntrinsicProperty* property = list->GetItem(i);
+  for (int i = 0; i < collection->PropertySlotCount(); ++i) {
+    TQvxIntrinsicProperty* property = collection->PropertyIfMade(i);
     if (!property) continue;
     const std::string name = property->Name();
     if (baseNames.count(name)) continue;

@@ -42,8 +42,10 @@ bool admits(TGetPropertyFilterRec AFilter, TMXParameterConstructorType AType) {
 bool walkFeatures(TQvxObservableObject* AObject, const TEnumeratePropertyCollectionFuncRef& AEnumFunc) {
   TQvxUserFeatureList* features = AObject->UserFeatureListIfAny();
   if (!features) return false;
+  // The items as objects: the feature list's typed access casts each through a
+  // table of a few dynamic types, and a material's tree has some hundred.
   for (int i = 0; i < features->Count(); ++i) {
-    auto* collection = materialx_tools_detail::As<TMXPropertyCollection>(features->GetItem(i));
+    auto* collection = materialx_tools_detail::As<TMXPropertyCollection>(features->TQvxObjectList::GetItem(i));
     if (!collection) continue;
     if (AEnumFunc(collection)) return true;
     if (walkFeatures(collection, AEnumFunc)) return true;
@@ -133,9 +135,11 @@ void TMaterialXTools::EnumeratePropertiesInCollection(TQvxObservableObject* ARoo
   EnumeratePropertyCollections(ARootObject, [&](TMXPropertyCollection* ACollection) {
     if (!admits(AFilter, ACollection->CollectionClassType().GetConstructorType())) return false;
     bool stop = false;
-    const int count = ACollection->GetIntrinsicPropertiesCount();
+    // A walk of the published properties makes none that its declaration hides.
+    const int count = APublishedOnly ? ACollection->PropertySlotCount() : ACollection->GetIntrinsicPropertiesCount();
     for (int i = 0; i < count; ++i) {
-      TQvxIntrinsicProperty* property = ACollection->GetIntrinsicProperty(i);
+      TQvxIntrinsicProperty* property =
+          APublishedOnly ? ACollection->PublishablePropertyAt(i) : ACollection->GetIntrinsicProperty(i);
       if (!property || (APublishedOnly && !property->IsPublished())) continue;
       if (AEnumFunc) stop = AEnumFunc(property);
     }
@@ -213,9 +217,9 @@ std::vector<TQvxObject*> TMaterialXTools::GetNestedPublishedProperties(TQvxObser
   std::vector<TQvxObject*> result;
   if (!ARootObject) return result;
   walkFeatures(ARootObject, [&](TMXPropertyCollection* ACollection) {
-    const int count = ACollection->GetIntrinsicPropertiesCount();
+    const int count = ACollection->PropertySlotCount();
     for (int i = 0; i < count; ++i) {
-      TQvxIntrinsicProperty* property = ACollection->GetIntrinsicProperty(i);
+      TQvxIntrinsicProperty* property = ACollection->PublishablePropertyAt(i);
       if (property && property->IsPublished()) result.push_back(property);
     }
     return false;
@@ -840,7 +844,12 @@ void addToShape(TQvxObservableObject* AObject, std::vector<const void*>& AShape)
 void TMaterialXIPCache::shapeOf(TQvxObservableObject* ARootObject, std::vector<const void*>& AShape) {
   AShape.clear();
   TMaterialXTools::EnumeratePropertyCollections(ARootObject, [&](TMXPropertyCollection* ACollection) {
-    addToShape(ACollection, AShape);
+    const int count = ACollection->PropertySlotCount();
+    addObjectToShape(ACollection, count, AShape);
+    for (int i = 0; i < count; ++i) {
+      const TQvxIntrinsicProperty* property = ACollection->PropertyIfMade(i);
+      addPropertyToShape(property, property ? declaredNameOf(property) : std::string_view(), AShape);
+    }
     return false;
   });
   addToShape(ARootObject, AShape);
@@ -911,10 +920,17 @@ TMaterialXIPCache::TPropertyCachesRec* TMaterialXIPCache::PopulateCacheFor(TQvxO
     TMXPropertyByNameTable& table = ACollection->CollectionClassType().GetConstructorType() == mxpctDerived
                                         ? record->FDerived
                                         : record->FNonDerived;
-    const int count = ACollection->GetIntrinsicPropertiesCount();
+    const int count = ACollection->PropertySlotCount();
     addObjectToShape(ACollection, count, shape);
     for (int i = 0; i < count; ++i) {
-      TQvxIntrinsicProperty* property = ACollection->GetIntrinsicProperty(i);
+      TQvxIntrinsicProperty* property = ACollection->PropertyIfMade(i);
+      // A declared property of the collection not made yet is made only when
+      // the map has no property of its name yet (the first one answers).
+      if (const TQvxIntrinsicPropertyDeclaration* unmade = ACollection->UnmadeDeclarationAt(i)) {
+        const std::string& unmadeName = unmade->OriginalName();
+        if (!table.Find(TMXPrehashedName{unmadeName, TMXNameHashAsciiCI{}(unmadeName)}))
+          property = ACollection->GetIntrinsicPropertyByName(unmadeName);
+      }
       const std::string_view name = property ? declaredNameOf(property) : std::string_view();
       addPropertyToShape(property, name, shape);
       if (property) table.AddIfAbsent(TMXPrehashedName{name, TMXNameHashAsciiCI{}(name)}, property);

@@ -31,14 +31,186 @@ void TMXPropertyCollection::propertyAdded(TQvxIntrinsicProperty* AIntrinsicPrope
 
 void TMXPropertyCollection::AddIntrinsicProperty(QvxPtr<TQvxIntrinsicProperty> AIntrinsicProperty) {
   TQvxIntrinsicProperty* property = AIntrinsicProperty.get();
-  GetIntrinsicPropertyList()->Add(AIntrinsicProperty.release());
+  if (FPropertiesMerged) {
+    GetIntrinsicPropertyList()->Add(AIntrinsicProperty.release());
+  } else {
+    ensurePendingLayout();
+    FPending.push_back(TPendingSlot::OfOwn(AIntrinsicProperty.release()));
+  }
   propertyAdded(property);
 }
 
 void TMXPropertyCollection::InsertIntrinsicProperty(int AIndex, QvxPtr<TQvxIntrinsicProperty> AIntrinsicProperty) {
   TQvxIntrinsicProperty* property = AIntrinsicProperty.get();
-  GetIntrinsicPropertyList()->Insert(AIndex, AIntrinsicProperty.release());
+  if (FPropertiesMerged) {
+    GetIntrinsicPropertyList()->Insert(AIndex, AIntrinsicProperty.release());
+  } else {
+    ensurePendingLayout();
+    if (AIndex < 0 || AIndex > static_cast<int>(FPending.size()))
+      throw EListError(Format("List index out of bounds (%d)", {AIndex}));
+    FPending.insert(FPending.begin() + AIndex, TPendingSlot::OfOwn(AIntrinsicProperty.release()));
+  }
   propertyAdded(property);
+}
+
+void TMXPropertyCollection::ensurePendingLayout() {
+  if (FPendingLayout) return;
+  const int count = IntrinsicPropertyDeclarations()->Count();
+  FPending.reserve(static_cast<std::size_t>(count) + 4);
+  for (int i = 0; i < count; ++i) FPending.push_back(TPendingSlot::OfDeclared(i));
+  FPendingLayout = true;
+}
+
+TQvxIntrinsicProperty* TMXPropertyCollection::declaredIfMade(int ADeclared) const {
+  TQvxIntrinsicPropertyList* list = IntrinsicPropertyListAsBuilt();
+  return list && ADeclared < list->Count() ? list->GetItem(ADeclared) : nullptr;
+}
+
+TQvxIntrinsicProperty* TMXPropertyCollection::declaredMade(TQvxIntrinsicProperty* AProperty) {
+  if (AProperty && FNameReadOnly && AProperty->Declaration() && AProperty->Declaration()->OriginalName() == "Name")
+    AProperty->SetReadOnly(true);
+  return AProperty;
+}
+
+void TMXPropertyCollection::SetNamePropertyReadOnly() {
+  if (FPropertiesMerged) {
+    if (TQvxIntrinsicProperty* name = GetIntrinsicPropertyByName("Name")) name->SetReadOnly(true);
+    return;
+  }
+  FNameReadOnly = true;
+  TQvxIntrinsicPropertyDeclaration* declaration = nullptr;
+  const int index = IntrinsicPropertyDeclarations()->GetIndexAndDeclarationFor("Name", declaration);
+  if (index >= 0) declaredMade(declaredIfMade(index));
+}
+
+const TQvxIntrinsicPropertyDeclaration* TMXPropertyCollection::UnmadeDeclarationAt(int AIndex) const {
+  if (FPropertiesMerged || AIndex < 0 || AIndex >= PropertySlotCount()) return nullptr;
+  const int declared = FPendingLayout ? FPending[static_cast<std::size_t>(AIndex)].Declared() : AIndex;
+  if (declared < 0 || declaredIfMade(declared)) return nullptr;
+  return IntrinsicPropertyDeclarations()->GetItem(declared);
+}
+
+TQvxIntrinsicProperty* TMXPropertyCollection::PublishablePropertyAt(int AIndex) {
+  if (TQvxIntrinsicProperty* made = PropertyIfMade(AIndex)) return made;
+  const TQvxIntrinsicPropertyDeclaration* unmade = UnmadeDeclarationAt(AIndex);
+  if (!unmade || unmade->Configuration().Contains(ipkNotPublished)) return nullptr;
+  return GetIntrinsicPropertyByName(unmade->OriginalName());
+}
+
+int TMXPropertyCollection::PropertySlotCount() const {
+  if (FPropertiesMerged) return IntrinsicPropertyListAsBuilt()->Count();
+  if (FPendingLayout) return static_cast<int>(FPending.size());
+  return IntrinsicPropertyDeclarations()->Count();
+}
+
+TQvxIntrinsicProperty* TMXPropertyCollection::PropertyIfMade(int AIndex) const {
+  if (AIndex < 0 || AIndex >= PropertySlotCount()) return nullptr;
+  if (FPropertiesMerged) return IntrinsicPropertyListAsBuilt()->GetItem(AIndex);
+  if (!FPendingLayout) return declaredIfMade(AIndex);
+  const TPendingSlot slot = FPending[static_cast<std::size_t>(AIndex)];
+  return slot.Own() ? slot.Own() : declaredIfMade(slot.Declared());
+}
+
+// As the complete list looks a name up: the declared property of the name when
+// it stands at its declared place, else the first property of the clean name.
+int TMXPropertyCollection::findPendingSlot(const std::string& AName, int& ADeclared) const {
+  TQvxIntrinsicPropertyDeclarationList* declarations = IntrinsicPropertyDeclarations();
+  TQvxIntrinsicPropertyDeclaration* declaration = nullptr;
+  const int declared = declarations->GetIndexAndDeclarationFor(AName, declaration);
+  ADeclared = declared;
+  if (declared >= 0 && declared < static_cast<int>(FPending.size()) &&
+      FPending[static_cast<std::size_t>(declared)].Declared() == declared)
+    return declared;
+  const std::string clean = TQvxIntrinsicPropertyDeclaration::MakeCleanName(AName);
+  for (std::size_t i = 0; i < FPending.size(); ++i) {
+    const TPendingSlot slot = FPending[i];
+    const TQvxIntrinsicPropertyDeclaration* own =
+        slot.Own() ? slot.Own()->Declaration() : declarations->GetItem(slot.Declared());
+    if (own && own->CleanName() == clean) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+TQvxIntrinsicProperty* TMXPropertyCollection::GetIntrinsicPropertyByName(const std::string& AName) {
+  if (FPropertiesMerged) return inherited::GetIntrinsicPropertyByName(AName);
+  ensurePendingLayout();
+  int declared = -1;
+  const int index = findPendingSlot(AName, declared);
+  if (index >= 0) {
+    const TPendingSlot slot = FPending[static_cast<std::size_t>(index)];
+    if (TQvxIntrinsicProperty* own = slot.Own()) return own;
+    if (TQvxIntrinsicProperty* made = declaredIfMade(slot.Declared())) return made;
+    // A declared property: made alone in its slot of the partial list.
+    return declaredMade(inherited::GetIntrinsicPropertyByName(
+        IntrinsicPropertyDeclarations()->GetItem(slot.Declared())->OriginalName()));
+  }
+  // A name the declarations map to none of the list's properties (a former
+  // name) is answered by the complete list.
+  return declared >= 0 ? inherited::GetIntrinsicPropertyByName(AName) : nullptr;
+}
+
+TQvxIntrinsicProperty* TMXPropertyCollection::GetIntrinsicProperty(int i) {
+  if (!FPropertiesMerged && FPendingLayout && i >= 0 && i < static_cast<int>(FPending.size()))
+    if (TQvxIntrinsicProperty* own = FPending[static_cast<std::size_t>(i)].Own()) return own;
+  return inherited::GetIntrinsicProperty(i);
+}
+
+int TMXPropertyCollection::RemoveIntrinsicPropertyByName(const std::string& AName) {
+  if (!FPropertiesMerged) {
+    ensurePendingLayout();
+    int declared = -1;
+    const int index = findPendingSlot(AName, declared);
+    if (index < 0) return declared >= 0 ? GetIntrinsicPropertyList()->RemoveByName(AName) : -1;
+    if (TQvxIntrinsicProperty* own = FPending[static_cast<std::size_t>(index)].Own()) {
+      FPending.erase(FPending.begin() + index);
+      QvxPtr<TQvxIntrinsicProperty>{own}.reset();
+      return index;
+    }
+  }
+  return GetIntrinsicPropertyList()->RemoveByName(AName);
+}
+
+void TMXPropertyCollection::CreateIntrinsicProperties() {
+  if (FPropertiesMerged) {
+    inherited::CreateIntrinsicProperties();
+    return;
+  }
+  TQvxIntrinsicPropertyList* list = IntrinsicPropertyListAsBuilt();
+  std::vector<bool> madeBefore(static_cast<std::size_t>(list->Count()));
+  for (int i = 0; i < list->Count(); ++i) madeBefore[static_cast<std::size_t>(i)] = list->GetItem(i) != nullptr;
+  inherited::CreateIntrinsicProperties();
+  FPropertiesMerged = true;
+  for (int i = 0; i < static_cast<int>(madeBefore.size()); ++i)
+    if (!madeBefore[static_cast<std::size_t>(i)]) declaredMade(list->GetItem(i));
+  if (!FPendingLayout) return;
+  // The declared properties stand in the list in declaration order; each
+  // parameter goes in at its place, in order, so the list takes the layout.
+  std::vector<TPendingSlot> pending = std::move(FPending);
+  FPending.clear();
+  FPending.shrink_to_fit();
+  FPendingLayout = false;
+  for (std::size_t i = 0; i < pending.size(); ++i)
+    if (TQvxIntrinsicProperty* own = pending[i].Own()) {
+      pending[i] = TPendingSlot::OfDeclared(0);
+      list->Insert(static_cast<int>(i), own);
+    }
+}
+
+// Only the properties every feature declares wait to be asked for: a
+// collection class that declares more of its own has them all made at once.
+void TMXPropertyCollection::ApplyIntrinsicPropertyVisibilities() {
+  static const int featureDeclarations =
+      GetClassIntrinsicPropertyDeclarations(&TQvxUserFeature::StaticClassType())->Count();
+  if (FPropertiesMerged || IntrinsicPropertyDeclarations()->Count() != featureDeclarations)
+    inherited::ApplyIntrinsicPropertyVisibilities();
+}
+
+void TMXPropertyCollection::freePending() noexcept {
+  std::vector<TPendingSlot> pending = std::move(FPending);
+  FPending.clear();
+  FPendingLayout = false;
+  for (const TPendingSlot slot : pending)
+    if (TQvxIntrinsicProperty* own = slot.Own()) QvxPtr<TQvxIntrinsicProperty>{own}.reset();
 }
 
 namespace {
@@ -59,6 +231,7 @@ void TMXPropertyCollection::_Destroy() {
   // and a link made meanwhile (its own collections, freed with it) is dropped too.
   ForgetParentLinks();
   inherited::_Destroy();
+  freePending();
   ForgetParentLinks();
 }
 

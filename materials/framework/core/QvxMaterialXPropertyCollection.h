@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "runtime/QvxPtr.h"
+
 #include "materials/framework/core/MaterialXParametersConstructor.h"
 #include "objects/QvxUserFeatures.h"
 
@@ -92,8 +94,35 @@ public:
 
   // ---- properties: the collection owns them; they are read and written
   // without phase dependence in staged views.
+  //
+  // The properties every observable object declares ("Name", "Comments", ...)
+  // are made only when something asks for one of them, for the whole list or
+  // for a property by position: until then the material's parameters wait
+  // beside the collection's property list, in the places they take in it.
+  // Every collection of every material would otherwise carry six properties
+  // that hardly anything reads.
   void AddIntrinsicProperty(QvxPtr<TQvxIntrinsicProperty> AIntrinsicProperty);
   void InsertIntrinsicProperty(int AIndex, QvxPtr<TQvxIntrinsicProperty> AIntrinsicProperty);
+  // The length of the property list, without making the properties not made yet.
+  int PropertySlotCount() const;
+  // The property at that place of the list, or null where a declared property
+  // of the object has not been made yet (walks that look for the material's
+  // parameters pass those by).
+  TQvxIntrinsicProperty* PropertyIfMade(int AIndex) const;
+  // The property at that place when it may be published: a declared property
+  // not made yet is made when its declaration publishes it.
+  TQvxIntrinsicProperty* PublishablePropertyAt(int AIndex);
+  // The declaration of the property at that place when it is one of the
+  // object's declared properties not made yet; null otherwise.
+  const TQvxIntrinsicPropertyDeclaration* UnmadeDeclarationAt(int AIndex) const;
+  // The collection's "Name" is read-only (set on it now or when it is made).
+  void SetNamePropertyReadOnly();
+  // Removes and frees the property of that name (any case); its former place or -1.
+  int RemoveIntrinsicPropertyByName(const std::string& AName);
+  // The parameters first, by name as the list finds them; a declared property
+  // of the object is made alone, on this question.
+  TQvxIntrinsicProperty* GetIntrinsicPropertyByName(const std::string& AName) override;
+  TQvxIntrinsicProperty* GetIntrinsicProperty(int i) override;
   // The topmost collection of the parent chain (itself at the top).
   TMXPropertyCollection* GetRootPropertyCollection();
   // What GetParent answers, without looking the identifier up each time: the
@@ -116,6 +145,9 @@ public:
   TQvxObject* GetSubObjectByIdentifier(const std::string& ASubObjectIdentifier) override;
   bool CanBeSanelyRemoved() override { return false; }
   bool SupportsController() const override { return false; }
+  // The collection classes declare no visibilities of their own (the
+  // configurator sets them): nothing is made for them.
+  void ApplyIntrinsicPropertyVisibilities() override;
   // The inherited notification, then the hooks and, after the outermost change
   // of the tree, the material's reconfiguration (see the .cpp).
   void IntrinsicPropertyChanged(TQvxIntrinsicProperty* AProperty) override;
@@ -133,6 +165,8 @@ public:
 
 protected:
   void _Destroy() override;
+  // The declared properties, then the waiting parameters in their places.
+  void CreateIntrinsicProperties() override;
   // Run inside a change of one of the collection's properties.
   virtual void DoPropertyChanged(TQvxObject* AObject) {}
   // Run after that change has been handled.
@@ -140,6 +174,31 @@ protected:
 
 private:
   void propertyAdded(TQvxIntrinsicProperty* AIntrinsicProperty);
+  // One place of the property list while the declared properties are not all
+  // made: a parameter of the collection (owned), or the declared property of
+  // that index, in one word.
+  struct TPendingSlot {
+    std::uintptr_t Bits;
+    static TPendingSlot OfOwn(TQvxIntrinsicProperty* AProperty) {
+      return {reinterpret_cast<std::uintptr_t>(AProperty)};
+    }
+    static TPendingSlot OfDeclared(int AIndex) { return {(static_cast<std::uintptr_t>(AIndex) << 1) | 1u}; }
+    TQvxIntrinsicProperty* Own() const { return Bits & 1u ? nullptr : reinterpret_cast<TQvxIntrinsicProperty*>(Bits); }
+    int Declared() const { return Bits & 1u ? static_cast<int>(Bits >> 1) : -1; }
+  };
+  void ensurePendingLayout();
+  // The place of the first property the list would find under that name; -1
+  // when none. ADeclared: the declarations' index of the name (-1 when none).
+  int findPendingSlot(const std::string& AName, int& ADeclared) const;
+  TQvxIntrinsicProperty* declaredIfMade(int ADeclared) const;
+  // A declared property just made takes the state asked for before it existed.
+  TQvxIntrinsicProperty* declaredMade(TQvxIntrinsicProperty* AProperty);
+  void freePending() noexcept;
+  // Set once the property list is complete (the waiting parameters are in it).
+  bool FPropertiesMerged = false;
+  bool FPendingLayout = false;
+  bool FNameReadOnly = false;
+  std::vector<TPendingSlot> FPending;
   static std::map<const TMXPropertyCollection*, int>& changeDepths();
 
   // The parent found last and the destruction count it was found under.

@@ -1,0 +1,131 @@
+// The properties every object declares ("Name", "Comments", ...) in the
+// collections of a soil: made only when asked for, yet found by name, by
+// position and in the whole list exactly where they always stood, with the
+// state the builder gave them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "materials/framework/core/MaterialXFactoryFunctions.h"
+#include "materials/framework/core/MaterialXTools.h"
+#include "materials/framework/core/QvxMaterialXPropertyCollection.h"
+#include "objects/QvxIPTexts.h"
+#include "tests/support/SoilMaterialsX.h"
+
+namespace qvx {
+namespace {
+
+using test::MakeSoilMaterialX;
+using test::ScopedSoilMaterialsX;
+
+std::vector<TMXPropertyCollection*> CollectionsOf(TQvxMaterialX* AMaterial) {
+  std::vector<TMXPropertyCollection*> result;
+  TMaterialXTools::EnumeratePropertyCollections(AMaterial, [&](TMXPropertyCollection* ACollection) {
+    result.push_back(ACollection);
+    return false;
+  });
+  return result;
+}
+
+// The names of the list's properties, in order ("?" for a place not made).
+std::vector<std::string> SlotNames(TMXPropertyCollection* ACollection) {
+  std::vector<std::string> names;
+  for (int i = 0; i < ACollection->PropertySlotCount(); ++i) {
+    TQvxIntrinsicProperty* property = ACollection->PropertyIfMade(i);
+    names.push_back(property ? property->Name() : "?");
+  }
+  return names;
+}
+
+struct CollectionBasePropertiesTest : ::testing::Test {
+  ScopedSoilMaterialsX Soils;
+};
+
+TEST_F(CollectionBasePropertiesTest, BasePropertiesWaitAndTakeTheirPlacesWhenTheListIsWanted) {
+  QvxPtr<TQvxMaterialX> soil = MakeSoilMaterialX(mxsmmMohrCoulomb, {{"ERef", TValue::FromDouble(26000.0)}});
+  const std::set<std::string>& baseNames = TMaterialXFactoryFunctions::BaseFeaturePropertyNames();
+  int waiting = 0;
+  for (TMXPropertyCollection* collection : CollectionsOf(soil.get()))
+    for (int i = 0; i < collection->PropertySlotCount(); ++i)
+      if (collection->UnmadeDeclarationAt(i)) {
+        ++waiting;
+        EXPECT_TRUE(baseNames.count(collection->UnmadeDeclarationAt(i)->OriginalName())) << collection->Name();
+      }
+  // Most collections have asked for none of them.
+  EXPECT_GT(waiting, 100);
+
+  // A collection with parameters: its list, once wanted, holds the made and the
+  // waiting properties in the places the slots showed.
+  TMXPropertyCollection* stiffness = nullptr;
+  for (TMXPropertyCollection* collection : CollectionsOf(soil.get()))
+    if (collection->GetIntrinsicPropertyByName("ERef") && collection->PropertySlotCount() > 8) stiffness = collection;
+  ASSERT_NE(stiffness, nullptr);
+  const std::vector<std::string> before = SlotNames(stiffness);
+  ASSERT_NE(std::find(before.begin(), before.end(), "?"), before.end());
+  const int count = stiffness->PropertySlotCount();
+  ASSERT_EQ(stiffness->GetIntrinsicPropertiesCount(), count);
+  for (int i = 0; i < count; ++i) {
+    TQvxIntrinsicProperty* property = stiffness->GetIntrinsicProperty(i);
+    ASSERT_NE(property, nullptr) << i;
+    if (before[static_cast<std::size_t>(i)] != "?") {
+      EXPECT_EQ(property->Name(), before[static_cast<std::size_t>(i)]);
+    } else {
+      EXPECT_TRUE(baseNames.count(property->Name())) << property->Name();
+    }
+  }
+  EXPECT_EQ(stiffness->UnmadeDeclarationAt(0), nullptr);
+  // The builder made the name read-only before it existed.
+  EXPECT_TRUE(stiffness->GetIntrinsicPropertyByName("Name")->ReadOnly());
+  EXPECT_DOUBLE_EQ(TMaterialXTools::GetUserPropertyValueFrom(soil.get(), "ERef"), 26000.0);
+}
+
+TEST_F(CollectionBasePropertiesTest, ABasePropertyAskedForByNameIsMadeAloneAndKeepsItsValue) {
+  QvxPtr<TQvxMaterialX> soil = MakeSoilMaterialX(mxsmmLinearElastic);
+  TMXPropertyCollection* collection = nullptr;
+  for (TMXPropertyCollection* candidate : CollectionsOf(soil.get()))
+    if (candidate->GetIntrinsicPropertyByName("ERef")) collection = candidate;
+  ASSERT_NE(collection, nullptr);
+  auto* comments = dynamic_cast<TIPLargeText*>(collection->GetIntrinsicPropertyByName("comments"));
+  ASSERT_NE(comments, nullptr);
+  comments->SetValue("typed");
+  // Asked again, by position or through the whole list: the same property.
+  EXPECT_EQ(collection->GetIntrinsicPropertyByName("Comments"), comments);
+  EXPECT_EQ(collection->GetIntrinsicPropertyList()->GetByName("Comments"), comments);
+  EXPECT_EQ(comments->GetValue(), "typed");
+  // A name nobody declares is not found, and a parameter removed is gone.
+  EXPECT_EQ(collection->GetIntrinsicPropertyByName("NoSuchProperty"), nullptr);
+  EXPECT_GE(collection->RemoveIntrinsicPropertyByName("ERef"), 0);
+  EXPECT_EQ(collection->GetIntrinsicPropertyByName("ERef"), nullptr);
+  EXPECT_EQ(collection->RemoveIntrinsicPropertyByName("ERef"), -1);
+}
+
+TEST_F(CollectionBasePropertiesTest, AParameterRemovedBeforeTheListIsWantedLeavesTheOthersInOrder) {
+  QvxPtr<TQvxMaterialX> soil = MakeSoilMaterialX(mxsmmLinearElastic);
+  TMXPropertyCollection* collection = nullptr;
+  for (TMXPropertyCollection* candidate : CollectionsOf(soil.get()))
+    if (candidate->GetIntrinsicPropertyByName("ERef") &&
+        candidate->UnmadeDeclarationAt(candidate->PropertySlotCount() - 1))
+      collection = candidate;
+  if (!collection) GTEST_SKIP() << "every collection with ERef has its list already";
+  const std::vector<std::string> before = SlotNames(collection);
+  const int removed = collection->RemoveIntrinsicPropertyByName("ERef");
+  ASSERT_GE(removed, 0);
+  std::vector<std::string> expected = before;
+  expected.erase(expected.begin() + removed);
+  EXPECT_EQ(SlotNames(collection), expected);
+  std::vector<std::string> listed;
+  for (int i = 0; i < collection->GetIntrinsicPropertiesCount(); ++i)
+    listed.push_back(collection->GetIntrinsicProperty(i)->Name());
+  ASSERT_EQ(listed.size(), expected.size());
+  for (std::size_t i = 0; i < listed.size(); ++i) {
+    if (expected[i] != "?") {
+      EXPECT_EQ(listed[i], expected[i]) << i;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace qvx
