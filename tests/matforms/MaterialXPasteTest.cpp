@@ -37,6 +37,7 @@
 #include "objects/SystemOfUnits.h"
 #include "objects/SystemOfUnitsQueryFunctionsRegistry.h"
 #include "project/manager/VistarProjectManager.h"
+#include "tests/support/LocalizedNumbers.h"
 #include "tests/support/SampleProjects.h"
 #include "tests/support/ScopedPrompts.h"
 #include "tests/support/ScopedTempFolder.h"
@@ -146,6 +147,12 @@ TEST(MaterialXPaste, TheSetsTreesPopupCopiesSandAndPastesItOntoPileInTheFormOnly
   // The project's Pile is as it was.
   EXPECT_EQ(differingNames(byName(&project, "Sand"), byName(&project, "Pile")).size(), before.size());
 
+  // The page's Copy: its rows as text, Pile's name and unit weight among them; no definition to paste.
+  form->CopyToClipboard();
+  const std::string page = GetClipboardText();
+  EXPECT_NE(page.find("Identification\t\tPile"), std::string::npos) << page.substr(0, 400);
+  EXPECT_NE(page.find("kN/m³\t" + LocalizedNumbers("17.00")), std::string::npos) << page.substr(0, 800);
+  EXPECT_FALSE(TMaterialXDefinitionTextReader::Supports(page));
   // Any other text answers the handler's message and changes nothing.
   for (const std::string& text : {std::string("Sand\t17.00\tkN/m³"), std::string("_soilmat \"phi\" 30"),
                                   std::string("_soilmat \"RootAPG\" \"NoSuchGroup\" \"phi\" 30"), std::string()}) {
