@@ -65,8 +65,7 @@ const TQvxMaterialXClass* classOfCommand(std::string AWord) {
   return nullptr;
 }
 
-// A definition line taken apart: its class, its root group's type name, and the byte offset where the
-// snapshot's pairs begin (the end of the text when there are none).
+// A definition line taken apart: its class, its root group's type name and where each of its pairs lies.
 struct TDefinitionLine {
   const TQvxMaterialXClass* MaterialClass = nullptr;
   std::string RootGroup;

@@ -5,13 +5,15 @@
 // root parameter group and the material's snapshot (its non-default values, in
 // the order they apply), values in internal units:
 //
-//   _soilmat "RootAPG" "TMX_APG_Soil_MC" "Identification" "Sand" "gammaUnsat" 17000 ...
+//   _soilmat "RootAPG" "SoilMX_RootAPG_MohrCoulomb" "Identification" "Sand" "gammaUnsat" 17000 ...
 //
 // The reader accepts a line of that shape only: texts, numbers, True/False,
 // brackets and commas after the command word; it builds a fresh material of
-// the class and group and applies the pairs through the command language's
+// the class and group and applies the pairs one by one (a value may open the
+// properties the next ones set) through the command language's
 // "setproperties" in a private object space, so nothing of the project is
-// reached. Registered in the text converter registry by the material views'
+// reached. A material whose values include objects (tables) writes a line
+// the reader refuses. Registered in the text converter registry by the material views'
 // start (RegisterMaterialXDefinitionTextReader).
 #pragma once
 
