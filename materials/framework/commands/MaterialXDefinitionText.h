@@ -12,9 +12,8 @@
 // the class and group and applies the pairs one by one (a value may open the
 // properties the next ones set) through the command language's
 // "setproperties" in a private object space, so nothing of the project is
-// reached. A material whose values include objects (tables) writes a line
-// the reader refuses. Registered in the text converter registry by the material views'
-// start (RegisterMaterialXDefinitionTextReader).
+// reached. A line whose values name objects (an identifier, say) is refused. Registered in the text converter registry
+// by the material views' start (RegisterMaterialXDefinitionTextReader).
 #pragma once
 
 #include <memory>
