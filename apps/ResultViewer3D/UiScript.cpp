@@ -174,6 +174,35 @@ bool ClickListLine(const QString& AText) {
   return false;
 }
 
+// The first shown line of an item view (list, tree, table) with a cell whose text is AText, clicked with the
+// right mouse button where a user clicks it: the press and release, then the popup request the window
+// system sends (later, so that a popup's own loop never runs inside the step); false while there is none.
+bool RightClickViewLine(const QString& AText) {
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (!window->isVisible()) continue;
+    for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>()) {
+      if (!view->isVisible() || !view->isEnabled() || !view->model()) continue;
+      const QAbstractItemModel* model = view->model();
+      const QModelIndexList found = model->match(model->index(0, 0, view->rootIndex()), Qt::DisplayRole, AText, 1,
+                                                 Qt::MatchExactly | Qt::MatchRecursive);
+      if (found.isEmpty()) continue;
+      const QRect rect = view->visualRect(found.first());
+      if (rect.isEmpty()) continue;
+      QWidget* viewport = view->viewport();
+      const QPoint at = rect.center();
+      ClickAt(viewport, QPointF(at), Qt::RightButton);
+      QPointer<QWidget> target = viewport;
+      QTimer::singleShot(0, viewport, [target, at] {
+        if (!target) return;
+        QContextMenuEvent request(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
+        QCoreApplication::sendEvent(target, &request);
+      });
+      return true;
+    }
+  }
+  return false;
+}
+
 // Clicks the tab of that caption (accelerator left out) in a shown page control, as a user does; true once
 // the page shows.
 bool ClickTab(const QString& ACaption) {
@@ -346,6 +375,7 @@ bool TryStep(TScript& AScript, const std::string& ALine) {
   }
   if (verb == "tick") return TickTreeLine(QString::fromStdString(rest));
   if (verb == "pick-line") return ClickListLine(QString::fromStdString(rest));
+  if (verb == "line-popup") return RightClickViewLine(QString::fromStdString(rest));
   if (verb == "tab") return ClickTab(QString::fromStdString(rest));
   if (verb == "open-file") {
     auto* dialog = qobject_cast<QFileDialog*>(ActiveProjectOpenDialog());

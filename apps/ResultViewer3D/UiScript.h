@@ -44,6 +44,8 @@
 //                        printed: "Ticked: TEXT on|off"; in the model explorer, a top line: "Ticked: TEXT")
 //   pick-line TEXT       the list line showing TEXT (in a list with columns: in its first) is clicked with the
 //                        mouse (it alone is selected)
+//   line-popup TEXT      the line of a list, tree or table showing TEXT is clicked with the right mouse
+//                        button (its popup, if it has one, opens)
 //   tab CAPTION          the tab of that caption of a shown page control is clicked with the mouse (its page shows)
 // Lines starting with "#" and empty lines are skipped; each step done is printed.
 #pragma once

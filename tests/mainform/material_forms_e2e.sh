@@ -6,8 +6,10 @@
 # on the classic forms; without its framework material file the box opens with
 # its classic file's materials converted, in the framework's forms. The strip
 # (2D) with a freezing Clay shows its thermal values on the "Thermal" tab, the
-# unfrozen water method and table among them, from either file. The forms'
-# pictures are kept in the picture folder.
+# unfrozen water method and table among them, from either file. The box with a
+# pile: the sets tree's popup copies Sand and pastes it onto Pile, and pasting
+# the page's copied table answers that the clipboard holds no material. The
+# forms' pictures are kept in the picture folder.
 #   material_forms_e2e.sh <ResultViewer3D> <write-sample-project> <picture folder>
 set -eu
 program=$1 writer=$2 pictures=$3
@@ -52,6 +54,37 @@ run "$work/framework.txt" "$work/box.q3d"
 said 'Window: TfrmVistarMaterialX (QWidget) "Material sets"'
 picture material_sets_framework
 picture multi_material_framework
+
+# Copy and paste in the sets tree's popup: Pile before and after Sand is pasted onto it.
+"$writer" --only=box --pile=0,0,1 --name=pilebox "$work" > /dev/null
+cat > "$work/paste.txt" <<SCRIPT
+frame
+menu Project > Material information (all load cases)
+window TfrmVistarMaterialX
+line-popup Pile
+popup-items
+grab MaterialPopup $pictures/material_sets_popup.png
+grab TfrmVistarMaterialX $pictures/material_sets_pile.png
+popup Copy
+line-popup Sand
+popup Copy
+line-popup Pile
+popup Paste
+pause 200
+grab TfrmVistarMaterialX $pictures/material_sets_pasted.png
+press Copy
+answer Copy
+line-popup Sand
+popup Paste
+answer OK
+close TZirVstMainForm
+SCRIPT
+run "$work/paste.txt" "$work/pilebox.q3d"
+said 'Popup: Copy'
+said 'Popup: Paste'
+said 'The clipboard does not contain a valid material definition.'
+picture material_sets_popup
+picture material_sets_pasted
 
 cat > "$work/classic.txt" <<SCRIPT
 frame

@@ -95,6 +95,21 @@ std::string TMaterialXMaterialCommandHandler::GenerateCommandFromClipboard(TQvxM
 
 std::string TMaterialXMaterialCommandHandler::GenerateCommandFromClipboard(TQvxMaterialX* AInitialMaterial,
                                                                            const TCommandTextBuilder& AInterpreter) {
+  const QvxPtr<TQvxMaterialX> pasted = materialFromClipboard(AInitialMaterial);
+  if (!pasted) return {};
+  const std::unique_ptr<TMaterialXValues> values =
+      TMaterialXValuesConverter::IntersectMaterials(pasted.get(), AInitialMaterial, false);
+  return TMaterialXValuesToCommandGenerator::GenerateSetPropertiesCommand(AInitialMaterial, *values, AInterpreter);
+}
+
+bool TMaterialXMaterialCommandHandler::PasteFromClipboard(TQvxMaterialX* AInitialMaterial) {
+  const QvxPtr<TQvxMaterialX> pasted = materialFromClipboard(AInitialMaterial);
+  if (!pasted) return false;
+  (void)TMaterialXValuesConverter::IntersectMaterials(pasted.get(), AInitialMaterial, true);
+  return true;
+}
+
+QvxPtr<TQvxMaterialX> TMaterialXMaterialCommandHandler::materialFromClipboard(TQvxMaterialX* AInitialMaterial) {
   const std::string text = GetClipboardText();
   QvxPtr<TQvxMaterialX> pasted;
   if (const TTextToMaterialXValuesConverterClass* kind =
@@ -114,15 +129,13 @@ std::string TMaterialXMaterialCommandHandler::GenerateCommandFromClipboard(TQvxM
   if (!pasted) {
     ShowErrorMessage(TranslateText("The clipboard does not contain a valid material definition."),
                      TranslateText("Error"));
-    return {};
+    return nullptr;
   }
   if (&pasted->ClassType() != &AInitialMaterial->ClassType()) {
     ShowErrorMessage(TranslateText("Could not paste material of different type."), TranslateText("Error"));
-    return {};
+    return nullptr;
   }
-  const std::unique_ptr<TMaterialXValues> values =
-      TMaterialXValuesConverter::IntersectMaterials(pasted.get(), AInitialMaterial, false);
-  return TMaterialXValuesToCommandGenerator::GenerateSetPropertiesCommand(AInitialMaterial, *values, AInterpreter);
+  return pasted;
 }
 
 }  // namespace qvx

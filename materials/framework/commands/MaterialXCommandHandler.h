@@ -53,6 +53,14 @@ public:
   static std::string GenerateCommandFromClipboard(TQvxMaterialX* AInitialMaterial);
   static std::string GenerateCommandFromClipboard(TQvxMaterialX* AInitialMaterial,
                                                   const TCommandTextBuilder& AInterpreter);
+  // The clipboard's material definition carried onto AInitialMaterial itself (its colour, identification
+  // and comments kept), for a material no command reaches; false, after the same error boxes, when nothing
+  // was pasted.
+  static bool PasteFromClipboard(TQvxMaterialX* AInitialMaterial);
+
+private:
+  // The material the clipboard's text defines, of AInitialMaterial's class; null after an error box.
+  static QvxPtr<TQvxMaterialX> materialFromClipboard(TQvxMaterialX* AInitialMaterial);
 };
 
 }  // namespace qvx

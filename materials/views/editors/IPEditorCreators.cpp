@@ -1,6 +1,7 @@
 #include <memory>
 
 #include "core/HiddenSettings.h"
+#include "materials/framework/commands/MaterialXDefinitionText.h"
 #include "materials/views/classic/ClassicNodeViewers.h"
 #include "materials/views/classic/MaterialPropertyXYList.h"
 #include "materials/views/classic/SoilTreeControllers.h"
@@ -174,6 +175,8 @@ void initializeMaterialViews() {
   RegisterMaterialPropertyXYListFactories();
   // Every model tree hides the materials' internal parts.
   SetModelTreeVisibilityManagerFactory([] { return std::make_unique<TMaterialXVisibilityManager>(); });
+  // A material copied in a form is pasted back from its definition line.
+  RegisterMaterialXDefinitionTextReader();
 }
 
 void finalizeMaterialViews() {
@@ -189,6 +192,7 @@ void finalizeMaterialViews() {
   TMaterialTreeControllers::FreeContainer();
   TTreeNodeViewers::FreeContainer();
   ResetClassicTreeControllersExtension();
+  UnregisterMaterialXDefinitionTextReader();
 }
 
 }  // namespace qvx

@@ -199,6 +199,11 @@ void TMaterialXSetsTreeRenderer::DrawNode(const TTreePaintInfo& APaintInfo) {
                            true);
 }
 
+std::string TMaterialXSetsTreeRenderer::GetText(TVirtualNode* ANode, int AColumn) {
+  TMaterialXSetsNodeData* data = AColumn == 0 && ANode ? SetsTree()->NodeData(ANode) : nullptr;
+  return data ? data->Caption : std::string();
+}
+
 void TMaterialXSetsTreeRendererWithColor::DrawNode(const TTreePaintInfo& APaintInfo) {
   TMaterialXSetsNodeData* data = SetsTree()->NodeData(APaintInfo.Node);
   if (!data) return;

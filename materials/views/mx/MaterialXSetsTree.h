@@ -134,6 +134,10 @@ public:
   TGetMaterialStateFunc OnGetState;
   // The caption, 3 pixels in, white on a selected row of a focused tree.
   void DrawNode(const TTreePaintInfo& APaintInfo) override;
+  // The row's caption in the first column (what the line shows, for its readers); empty elsewhere.
+  std::string GetText(TVirtualNode* ANode, int AColumn) override;
+  // The rows keep the tree's height: it is made from the font already.
+  void MeasureItem(ITreeCanvas&, TVirtualNode*, int&) override {}
 
 protected:
   TMaterialXSetsTree* SetsTree() const;

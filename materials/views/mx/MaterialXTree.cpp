@@ -69,8 +69,38 @@ TQvxIntrinsicProperty* TMaterialXTreeRenderer_Virtual::PropertyOf(TVirtualNode* 
   return data && !HasController(data) ? GetIntrinsicProperty(data) : nullptr;
 }
 
+std::string TMaterialXTreeRenderer_Virtual::GetText(TVirtualNode* ANode, int AColumn) {
+  TMaterialXTree_Virtual* tree = MaterialTree();
+  TModelTreeNodeData* data = ANode && tree ? tree->View()->NodeData(ANode) : nullptr;
+  if (!data) return {};
+  const TMaterialTreeColumnType type = tree->GetMaterialTreeColumnType(AColumn);
+  TSystemOfUnits* units = GetPresentationSystemOfUnits();
+  try {
+    if (HasController(data) || !GetIntrinsicProperty(data))
+      return type == ctProperty ? TMaterialXTreeTools::GetNodeText(data, ctProperty, units) : std::string();
+    if (type == ctProperty || type == ctUnit) return TMaterialXTreeTools::GetNodeText(data, type, units);
+    if (type != ctValue) return {};
+    TQvxIntrinsicProperty* shown = ShownPropertyOf(data, AColumn);
+    if (!shown || !TIPValueRenderersRegistry::HasAssociationClassFor(shown)) return "-";
+    return TIPValueRenderersRegistry::CreateIPRendererFor(shown)->GetTextFromIP(shown, units);
+  } catch (const Exception&) {  // a value that cannot be computed shows nothing
+    return {};
+  }
+}
+
+TQvxIntrinsicProperty* TMaterialXTreeRenderer_Virtual::ShownPropertyOf(TModelTreeNodeData* AData, int AColumn) {
+  return TMaterialXTreeTools::GetLinkedIPForColumn(AData, MaterialTree(), AColumn);
+}
+
+TQvxIntrinsicProperty* TVistarMaterialXTreeRenderer::ShownPropertyOf(TModelTreeNodeData* AData, int AColumn) {
+  TQvxIntrinsicProperty* property = GetIntrinsicProperty(AData);
+  return property
+             ? static_cast<TVistarMaterialXTree*>(MaterialTree())->GetMaterialIPToRender(AColumn, property->GetName())
+             : nullptr;
+}
+
 void TMaterialXTreeRenderer_Virtual::MeasureItem(ITreeCanvas& ACanvas, TVirtualNode* ANode, int& ANodeHeight) {
-  TModelTreeRenderer_Virtual::MeasureItem(ACanvas, ANode, ANodeHeight);
+  // The rows' heights are the tree's own: the base's growth for rows with text is not taken.
   int level = 0;
   TQvxIntrinsicProperty* property = PropertyOf(ANode, level);
   InitializeNode(ACanvas, ANode);

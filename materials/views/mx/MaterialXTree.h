@@ -72,6 +72,10 @@ public:
   // The property column: the width proposed plus the cached caption width
   // (nothing added before the row is initialised); other columns their width.
   void GetNodeWidth(TVirtualNode* ANode, int AColumn, int& ANodeWidth) override;
+  // What the cell shows, as plain text (the copies of a page take it): a group's caption in the property
+  // column; a property's caption, unit and, in a value column, the value of that column's material ("-"
+  // without one); empty elsewhere.
+  std::string GetText(TVirtualNode* ANode, int AColumn) override;
   void Collapsing(TVirtualNode*) override {}
   static TColor BandColour(int ALevel) { return kMaterialTreeBands[((ALevel % 3) + 3) % 3]; }
 
@@ -80,6 +84,8 @@ protected:
   std::string GetCaptionSeparator() override { return {}; }
   // The row's property and group, and the row's level; null without data.
   TQvxIntrinsicProperty* PropertyOf(TVirtualNode* ANode, int& ALevel) const;
+  // The property a value column shows for the row (null: "-").
+  virtual TQvxIntrinsicProperty* ShownPropertyOf(TModelTreeNodeData* AData, int AColumn);
 };
 
 class TMaterialXTree_Virtual : public TModelTree_Virtual {
@@ -192,6 +198,10 @@ public:
   void BeforeCellPaint(const TTreePaintInfo& APaintInfo) override;
   // A value cell shows the column material's property (disabled, no unit), or a grey "-".
   void DrawNode(const TTreePaintInfo& APaintInfo) override;
+
+protected:
+  // The column material's published property (GetMaterialIPToRender).
+  TQvxIntrinsicProperty* ShownPropertyOf(TModelTreeNodeData* AData, int AColumn) override;
 };
 
 class TMaterialXTreeTools {

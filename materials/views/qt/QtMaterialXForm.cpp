@@ -1,6 +1,7 @@
 #include "materials/views/qt/QtMaterialXForm.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -9,7 +10,10 @@
 
 #include <algorithm>
 
+#include "core/FileHelpers.h"
 #include "core/Translate.h"
+#include "materials/framework/commands/MaterialXCommandHandler.h"
+#include "materials/framework/commands/MaterialXDefinitionText.h"
 #include "materials/framework/core/MaterialXFactory.h"
 #include "materials/views/mx/MaterialXEditorControllers.h"
 #include "materials/views/mx/MaterialXSelection.h"
@@ -18,6 +22,7 @@
 #include "materials/views/qt/QtMaterialXViewFrame.h"
 #include "materials/views/qt/QtFormPropertyPanel.h"
 #include "runtime/Format.h"
+#include "ui/explorer/qt/QtVirtualTreeView.h"
 #include "ui/views/qt/PrintOrCopyRun.h"
 #include "ui/views/qt/QtFormPlacement.h"
 #include "visualization/core/PlotOutputDevices.h"
@@ -104,6 +109,25 @@ TfrmVistarMaterialX::TfrmVistarMaterialX(TQvxMaterialXList* AMaterialsX, const T
   QObject::connect(FUi->actPrintSetup, &QAction::triggered, this, [this] { PrintSetup(); });
   QObject::connect(FUi->actCopyToClipboard, &QAction::triggered, this, [this] { CopyToClipboard(); });
   if (FSelection) {
+    // The popup works on the material under the mouse, which is selected first.
+    FMaterialPopup = new QMenu(this);
+    FMaterialPopup->setObjectName("MaterialPopup");
+    QAction* copy = FMaterialPopup->addAction(Tr("&Copy"));
+    QAction* paste = FMaterialPopup->addAction(Tr("&Paste"));
+    // They act on the material the popup opened for, whatever is selected by the time they run.
+    QObject::connect(copy, &QAction::triggered, this, [this] { CopyMaterial(FPopupMaterial); });
+    QObject::connect(paste, &QAction::triggered, this, [this] { (void)PasteMaterial(FPopupMaterial); });
+    TQtVirtualTreeView* tree = FSelection->TreeView();
+    tree->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(tree, &QWidget::customContextMenuRequested, this, [this, tree](const QPoint& AAt) {
+      TVirtualNode* node = tree->NodeOf(tree->indexAt(AAt));
+      for (int i = 0; node && i < FProjectMaterials->Count(); ++i)
+        if (TQvxMaterialX* material = FProjectMaterials->GetMaterialX(i);
+            FSelection->MaterialsTree().FindMaterialNode(material) == node)
+          FSelection->SelectMaterial(material);
+      FPopupMaterial = FHost->SelectedMaterial();
+      if (FPopupMaterial) FMaterialPopup->popup(tree->viewport()->mapToGlobal(AAt));
+    });
     FSelection->Model().OnMaterialSelectionUpdate = [this](TQvxMaterialX* AMaterial) { ShowMaterial(AMaterial); };
     ShowMaterial(FHost->SelectedMaterial());
   } else {
@@ -193,6 +217,28 @@ void TfrmVistarMaterialX::CopyToClipboard() {
 
 QAction* TfrmVistarMaterialX::Action(const char* AName) const {
   return findChild<QAction*>(QString::fromLatin1(AName));
+}
+
+void TfrmVistarMaterialX::CopyMaterial(TQvxMaterialX* AMaterial) {
+  if (AMaterial) SetClipboardText(MaterialXDefinitionText(AMaterial));
+}
+
+bool TfrmVistarMaterialX::PasteMaterial(TQvxMaterialX* AMaterial) {
+  if (!AMaterial || !TMaterialXMaterialCommandHandler::PasteFromClipboard(AMaterial)) return false;
+  // The pasted values may have given the material other tabs: its page is built again.
+  if (auto kept = FMaterialTreeViews.find(AMaterial); kept != FMaterialTreeViews.end()) {
+    if (FShown == kept->second) {
+      hideFrame();
+      FShown = nullptr;
+    }
+    delete kept->second;
+    FMaterialTreeViews.erase(kept);
+  }
+  if (FMaterialGroupGenerator)
+    FMaterialGroupGenerator = std::make_unique<TMaterialXGroupGenerator>(FProjectMaterials.get());
+  if (FSelection) FSelection->TreeView()->viewport()->update();
+  if (!FShown || FHost->SelectedMaterial() == AMaterial) ShowMaterial(AMaterial);
+  return true;
 }
 
 std::vector<TQvxMaterialXList*> TfrmVistarMaterialX::GetMaterialGroups() const {

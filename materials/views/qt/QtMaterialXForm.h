@@ -5,8 +5,10 @@
 // form works on copies of the project's materials and its own copy of the
 // units, read-only; it is modeless, stays on top and frees itself when closed.
 // Its layout is MaterialXForm.ui; the print, print set-up, print all and copy
-// buttons are hidden and disabled, and their actions (Ctrl+C among them) do
-// nothing.
+// buttons print and copy the shown page. The sets tree's popup copies the
+// material under the mouse as its definition line and pastes such a line onto
+// it: the form's copy takes the pasted values (its name, colour and comments
+// stay), the project's material never does.
 //
 //   auto* form = new TfrmVistarMaterialX(project->Materials(), &units);
 //   form->show();
@@ -25,6 +27,7 @@
 
 class QAction;
 class QLabel;
+class QMenu;
 class QPushButton;
 class QStatusBar;
 
@@ -65,6 +68,13 @@ public:
   // The form's actions by name ("actCopyToClipboard", "actPrint", "actPrintAll", "actNext",
   // "actPrintSetup", "actClose"); null for another name.
   QAction* Action(const char* AName) const;
+  // The sets tree's popup ("&Copy", "&Paste"); null in the multi-material form.
+  QMenu* MaterialPopup() const { return FMaterialPopup; }
+  // The material's definition line on the clipboard.
+  void CopyMaterial(TQvxMaterialX* AMaterial);
+  // The clipboard's definition line carried onto the form's material, which is shown again; false, after
+  // the error box, when the clipboard holds no material of its class.
+  bool PasteMaterial(TQvxMaterialX* AMaterial);
   // The left panel of the single form; null in the multi-material form.
   TfrmMaterialXSetsSelection* SelectionFrame() const { return FSelection; }
   // The left panel of the multi-material form; null in the single form.
@@ -105,6 +115,9 @@ private:
   std::unique_ptr<TFormPropertyPanel> FPanel;
   QPushButton* FNext = nullptr;
   QStatusBar* FStatusBar = nullptr;
+  QMenu* FMaterialPopup = nullptr;
+  // The material the popup was opened for (one of the copies).
+  TQvxMaterialX* FPopupMaterial = nullptr;
   // The printer "Print setup..." chose; null: each print asks.
   std::shared_ptr<TPagePrinter> FChosenPrinter;
 };
