@@ -209,6 +209,45 @@ TEST(NodeStressPointFinderModels, PicksOverTheBoxFindWhatTheRadiusHolds) {
                                   2));
 }
 
+// The order of a pick's list, entry by entry: soil nodes in the order the
+// elements (in model order) first name them, then the stress points element by
+// element, then sorted by distance with ties kept in that order.
+TEST(NodeStressPointFinderModels, PicksListTheirPointsInTheOrderTheDefinitionGives) {
+  auto model = CreateDataModel();
+  BuildCrossSectionBox(*model);
+  TNodeStressPointFinder finder;
+  // Picks on nodes and on the grid's symmetry lines, where many distances tie.
+  const R picks[] = {{1, 1, 1}, {1.5, 1.5, 1.5}, {0.1, 0.2, 0.3}, {2, 0.5, 1}, {3, 3, 3}};
+  for (const R& at : picks)
+    for (const std::int32_t kind : {1, 2}) {
+      SCOPED_TRACE(at.ToString() + " kind " + std::to_string(kind));
+      const double radius = TClosestPointCriteria::GetClosestPointSearchRadius(*model, at);
+      std::vector<std::pair<double, TEntry>> expected;
+      std::set<std::int32_t> seen;
+      for (const TSoilElem* element : model->SoilElementList()) {
+        if (!Searched(element)) continue;
+        for (const TNode& node : element->Nodes())
+          if (seen.insert(node.ID()).second && R::Distance(node.Coord(), at) <= radius)
+            expected.emplace_back(R::Distance(node.Coord(), at), TEntry{0, node.ID(), TStructureType::fsNone, 0});
+      }
+      if (kind == 1)
+        for (const TSoilElem* element : model->SoilElementList()) {
+          if (!Searched(element)) continue;
+          for (std::int32_t i = 0; i < element->NrStressPoints(); ++i)
+            if (const TStressPoint* point = element->GetStressPoint(i); R::Distance(point->Coord(), at) <= radius)
+              expected.emplace_back(R::Distance(point->Coord(), at), TEntry{1, point->ID(), TStructureType::fsNone, 0});
+        }
+      std::stable_sort(expected.begin(), expected.end(),
+                       [](const auto& A, const auto& B) { return A.first < B.first; });
+      const auto list = finder.FindNodesAndStressPoints(*model, TClosestPointSearchCriteria(at), kind);
+      std::vector<TEntry> found, wanted;
+      for (const TNodeStressPoint* point : *list) found.push_back(EntryOf(*point));
+      for (const auto& entry : expected) wanted.push_back(entry.second);
+      ASSERT_GT(wanted.size(), 8u);
+      EXPECT_EQ(found, wanted);
+    }
+}
+
 TEST(NodeStressPointFinderModels, IsTheSearchTheViewsReach) {
   EXPECT_NE(dynamic_cast<TNodeStressPointFinder*>(GetNodeAndStressPointSearch().get()), nullptr);
 }
