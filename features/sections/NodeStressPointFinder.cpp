@@ -132,6 +132,9 @@ double TClosestPointCriteria::GetClosestPointSearchRadius(TDataModel& ADataModel
 void TClosestPointCriteria::Initialize(TDataModel& ADataModel, TNodeStressPointList&) {
   FPassed.clear();
   FMaxDistance = GetClosestPointSearchRadius(ADataModel, FPoint);
+  // Squares this far above the radius's square have roots beyond it whatever
+  // the rounding; every square beyond it when there is no radius.
+  FFarSquared = FMaxDistance >= 0 ? FMaxDistance * FMaxDistance * (1 + 1e-9) : -1;
 }
 
 void TClosestPointCriteria::Finalize(TNodeStressPointList& AList) {
@@ -163,14 +166,18 @@ void TClosestPointCriteria::Finalize(TNodeStressPointList& AList) {
 }
 
 bool TClosestPointCriteria::DoesItPass(const TNode& ANode) {
-  const double distance = TQvxPointRec::Distance(FPoint, ANode.Coord());
+  const TQvxPointRec& at = ANode.Coord();
+  if (FarBeyond(at)) return false;
+  const double distance = TQvxPointRec::Distance(FPoint, at);
   if (distance > FMaxDistance) return false;
   FPassed.push_back({ANode, nullptr, distance});
   return true;
 }
 
 bool TClosestPointCriteria::DoesItPass(const TStressPoint& AStressPoint) {
-  const double distance = TQvxPointRec::Distance(FPoint, AStressPoint.Coord());
+  const TQvxPointRec at = AStressPoint.Coord();
+  if (FarBeyond(at)) return false;
+  const double distance = TQvxPointRec::Distance(FPoint, at);
   if (distance > FMaxDistance) return false;
   FPassed.push_back({TNode(), &AStressPoint, distance});
   return true;

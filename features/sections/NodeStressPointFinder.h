@@ -102,8 +102,15 @@ private:
     const TStressPoint* StressPoint = nullptr;
     double Distance = 0;
   };
+  // The point is certainly farther than the radius, told by its squared
+  // distance alone (the root, asked otherwise, decides as it always did).
+  bool FarBeyond(const TQvxPointRec& AAt) const {
+    const double dx = FPoint.X - AAt.X, dy = FPoint.Y - AAt.Y, dz = FPoint.Z - AAt.Z;
+    return dx * dx + dy * dy + dz * dz > FFarSquared;
+  }
   TQvxPointRec FPoint;
   double FMaxDistance = -1;
+  double FFarSquared = -1;
   std::vector<TPassed> FPassed;
 };
 
