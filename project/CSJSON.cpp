@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <mutex>
@@ -27,16 +28,20 @@ void AppendUnit(std::string& AOut, std::uint32_t AUnit) {
   for (int shift = 12; shift >= 0; shift -= 4) AOut += kHex[(AUnit >> shift) & 0xF];
 }
 
+// The bytes a string writes as they are: printable ASCII but the quote, the
+// backslash and the slash (one look-up a byte instead of five comparisons).
+constexpr auto kPlain = [] {
+  std::array<bool, 256> plain{};
+  for (int b = 32; b < 128; ++b) plain[static_cast<std::size_t>(b)] = b != '"' && b != '\\' && b != '/';
+  return plain;
+}();
+
 void AppendString(std::string& AOut, std::string_view AText) {
   AOut += '"';
   for (std::size_t pos = 0; pos < AText.size();) {
     // Runs of printable ASCII that need no escape are copied at once.
     std::size_t run = pos;
-    while (run < AText.size()) {
-      const auto b = static_cast<unsigned char>(AText[run]);
-      if (b < 32 || b >= 128 || b == '"' || b == '\\' || b == '/') break;
-      ++run;
-    }
+    while (run < AText.size() && kPlain[static_cast<unsigned char>(AText[run])]) ++run;
     if (run > pos) {
       AOut.append(AText.substr(pos, run - pos));
       pos = run;

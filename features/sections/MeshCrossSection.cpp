@@ -1,6 +1,7 @@
 #include "features/sections/MeshCrossSection.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <mutex>
@@ -318,23 +319,30 @@ double TBaseCrossSection::CoordinateScale() const {
 
 void TBaseCrossSection::UpdatePointCoordinates() {
   if (FCSDataMode == TCSDataMode::csdmStructure) return;
+  // The element's node positions are asked once per polygon (three questions
+  // to the results a node), not once per polygon point.
+  std::array<TQvxPointRec, MaxShapeNodes> at;
   for (TCrossSectionSoilElem* polygon : FCrossSectionSoilElemList) {
     TSoilElem* element = polygon->SoilElem();
-    if (!element) continue;
+    if (!element || polygon->NrPoints() == 0) continue;
+    const std::int32_t nodes = std::min<std::int32_t>(element->NodeCount(), MaxShapeNodes);
+    for (std::int32_t n = 0; n < nodes; ++n) {
+      const TNode node = element->Node(n);
+      TQvxPointRec& c = at[static_cast<std::size_t>(n)];
+      c.X = FDataModel->GetSoilNodeContourTypeData(TContourType::ctX, element, node, nullptr, 0, 0.0, false, nullptr);
+      c.Y = FDataModel->GetSoilNodeContourTypeData(TContourType::ctY, element, node, nullptr, 0, 0.0, false, nullptr);
+      c.Z = FDataModel->GetSoilNodeContourTypeData(TContourType::ctZ, element, node, nullptr, 0, 0.0, false, nullptr);
+    }
     for (TCrossSectionSoilElemPoint* point : polygon->Points()) {
       const TQvxPointRec& local = point->LocalPos();
       const TShapeArray shape = element->GetShapeArray(local.X, local.Y, local.Z);
       TQvxPointRec p;
-      const std::int32_t nodes = std::min<std::int32_t>(element->NodeCount(), MaxShapeNodes);
       for (std::int32_t n = 0; n < nodes; ++n) {
-        const TNode node = element->Node(n);
         const double w = shape[static_cast<std::size_t>(n)];
-        p.X += w * FDataModel->GetSoilNodeContourTypeData(TContourType::ctX, element, node, nullptr, 0, 0.0, false,
-                                                          nullptr);
-        p.Y += w * FDataModel->GetSoilNodeContourTypeData(TContourType::ctY, element, node, nullptr, 0, 0.0, false,
-                                                          nullptr);
-        p.Z += w * FDataModel->GetSoilNodeContourTypeData(TContourType::ctZ, element, node, nullptr, 0, 0.0, false,
-                                                          nullptr);
+        const TQvxPointRec& c = at[static_cast<std::size_t>(n)];
+        p.X += w * c.X;
+        p.Y += w * c.Y;
+        p.Z += w * c.Z;
       }
       point->SetCoord(p);
     }

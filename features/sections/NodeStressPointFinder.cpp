@@ -1,6 +1,7 @@
 #include "features/sections/NodeStressPointFinder.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <unordered_set>
@@ -67,6 +68,42 @@ TStructureEntryKey StructureEntryKeyOf(const TNode& ANode, TStructureType AType,
   return {ANode.List(), ANode.Slot(), AType, AID};
 }
 
+// A set of the nodes of one search: open addressing over the slots of the
+// list the first node belongs to, in a table sized for the references it will
+// be offered (a hashed container's allocation per node costs more than the
+// rest of a pick); nodes of other lists in a hashed set beside it.
+class TNodeSet {
+public:
+  explicit TNodeSet(std::size_t AReferences) {
+    std::size_t size = 16;
+    while (size < AReferences) size *= 2;
+    FSlots.assign(size, -1);
+    FMask = size - 1;
+  }
+  // Whether the node was not in the set before.
+  bool Insert(const TNode& ANode) {
+    if (!FList) FList = ANode.List();
+    if (ANode.List() != FList || ANode.Slot() < 0) return FOthers.insert(ANode).second;
+    const std::int32_t key = ANode.Slot();
+    for (std::size_t at = (static_cast<std::uint64_t>(key) * 0x9E3779B97F4A7C15ull >> 32) & FMask;;
+         at = (at + 1) & FMask) {
+      std::int32_t& slot = FSlots[at];
+      if (slot < 0) {
+        // Distinct nodes stay well below the references (an element shares its nodes), so the table never fills.
+        slot = key;
+        return true;
+      }
+      if (slot == key) return false;
+    }
+  }
+
+private:
+  std::vector<std::int32_t> FSlots;
+  std::size_t FMask = 0;
+  const TNodeList* FList = nullptr;
+  std::unordered_set<TNode, TNodeHandleHash> FOthers;
+};
+
 }  // namespace node_stress_point_finder
 
 namespace nspf = node_stress_point_finder;
@@ -93,17 +130,57 @@ double TClosestPointCriteria::GetClosestPointSearchRadius(TDataModel& ADataModel
 }
 
 void TClosestPointCriteria::Initialize(TDataModel& ADataModel, TNodeStressPointList&) {
+  FPassed.clear();
   FMaxDistance = GetClosestPointSearchRadius(ADataModel, FPoint);
+  // Squares this far above the radius's square have roots beyond it whatever
+  // the rounding; every square beyond it when there is no radius.
+  FFarSquared = FMaxDistance >= 0 ? FMaxDistance * FMaxDistance * (1 + 1e-9) : -1;
 }
 
-void TClosestPointCriteria::Finalize(TNodeStressPointList& AList) { SortNodeStressPointListByDistance(FPoint, AList); }
+void TClosestPointCriteria::Finalize(TNodeStressPointList& AList) {
+  // The distances of the points that passed, in the order they passed: the
+  // finder lists the soil points in that order, so each entry that is the
+  // next of them takes its distance from there instead of finding its
+  // position again; any other entry is measured.
+  std::size_t next = 0;
+  const auto known = [&](const TNodeStressPoint& AEntry, double& ADistance) {
+    if (AEntry.StructureType() != TStructureType::fsNone) return false;
+    const TPointVariant& point = AEntry.Point();
+    // The stress points passed after every node (structure nodes that passed
+    // without an entry of their own are stepped over).
+    if (point.Discriminator() == TPointVariant::TDiscriminator::dStressPoint)
+      while (next < FPassed.size() && !FPassed[next].StressPoint) ++next;
+    if (next >= FPassed.size()) return false;
+    const TPassed& passed = FPassed[next];
+    const bool same = passed.StressPoint ? point.Discriminator() == TPointVariant::TDiscriminator::dStressPoint &&
+                                               point.AsStressPoint() == passed.StressPoint
+                                         : point.Discriminator() == TPointVariant::TDiscriminator::dNode &&
+                                               point.AsNode() == passed.Node;
+    if (!same) return false;
+    ADistance = passed.Distance;
+    ++next;
+    return true;
+  };
+  SortNodeStressPointListByDistance(FPoint, AList, known);
+  FPassed.clear();
+}
 
 bool TClosestPointCriteria::DoesItPass(const TNode& ANode) {
-  return TQvxPointRec::Distance(FPoint, ANode.Coord()) <= FMaxDistance;
+  const TQvxPointRec& at = ANode.Coord();
+  if (FarBeyond(at)) return false;
+  const double distance = TQvxPointRec::Distance(FPoint, at);
+  if (distance > FMaxDistance) return false;
+  FPassed.push_back({ANode, nullptr, distance});
+  return true;
 }
 
 bool TClosestPointCriteria::DoesItPass(const TStressPoint& AStressPoint) {
-  return TQvxPointRec::Distance(FPoint, AStressPoint.Coord()) <= FMaxDistance;
+  const TQvxPointRec at = AStressPoint.Coord();
+  if (FarBeyond(at)) return false;
+  const double distance = TQvxPointRec::Distance(FPoint, at);
+  if (distance > FMaxDistance) return false;
+  FPassed.push_back({TNode(), &AStressPoint, distance});
+  return true;
 }
 
 std::vector<TMaterialPointWithCoordinateRec> TClosestPointCriteria::CreatePassingMaterialPointList(
@@ -118,11 +195,17 @@ bool TEqualIdCriteria::DoesItPass(const TNode& ANode) { return ANode.ID() == FId
 
 bool TEqualIdCriteria::DoesItPass(const TStressPoint& AStressPoint) { return AStressPoint.ID() == FId; }
 
-void SortNodeStressPointListByDistance(const TQvxPointRec& APoint, TNodeStressPointList& AList) {
+void SortNodeStressPointListByDistance(const TQvxPointRec& APoint, TNodeStressPointList& AList,
+                                       const std::function<bool(const TNodeStressPoint&, double&)>& AKnown) {
   // Rigid-body points first, then by distance; each entry's distance once (a
-  // stress point's position is computed from its element).
-  AList.SortByKey([&APoint](const TNodeStressPoint& AEntry) {
-    return std::pair<bool, double>(!nspf::IsRigidBodyPoint(AEntry), TQvxPointRec::Distance(AEntry.Coord(), APoint));
+  // stress point's position is computed from its element). A distance is never
+  // negative, so its bits order as the number does; the top bit puts the
+  // other points behind the rigid-body ones, and one integer compares faster
+  // than the pair of flag and distance.
+  AList.SortByKey([&](const TNodeStressPoint& AEntry) {
+    double distance = 0;
+    if (!AKnown || !AKnown(AEntry, distance)) distance = TQvxPointRec::Distance(AEntry.Coord(), APoint);
+    return std::bit_cast<std::uint64_t>(distance) | (nspf::IsRigidBodyPoint(AEntry) ? 0 : std::uint64_t{1} << 63);
   });
 }
 
@@ -165,14 +248,21 @@ public:
                       : 1;
       FStep[a] = extent > 0 ? extent / FCells[a] : 1.0;
     }
-    const std::size_t cells = static_cast<std::size_t>(FCells[0]) * FCells[1] * FCells[2];
-    FStart.assign(cells + 1, 0);
-    for (const TBoxRec& box : FBoxes) ForCells(box, [&](std::size_t ACell) { ++FStart[ACell + 1]; });
-    for (std::size_t c = 0; c < cells; ++c) FStart[c + 1] += FStart[c];
-    FEntries.resize(FStart[cells]);
-    std::vector<std::uint32_t> fill(FStart.begin(), FStart.end() - 1);
-    for (std::uint32_t e = 0; e < FBoxes.size(); ++e)
-      ForCells(FBoxes[e], [&](std::size_t ACell) { FEntries[fill[ACell]++] = e; });
+    // An element no larger than two cells along each axis is kept in the one
+    // cell of its box's centre, and a search widens its box by the largest
+    // half extent of those; a larger element in every cell its box overlaps,
+    // so that a few large elements do not widen every search.
+    std::vector<std::uint32_t> small, large;
+    for (std::uint32_t e = 0; e < FBoxes.size(); ++e) {
+      const TBoxRec& box = FBoxes[e];
+      bool isSmall = true;
+      for (int a = 0; a < 3; ++a) isSmall = isSmall && box.Max[a] - box.Min[a] <= 4 * FStep[a];
+      (isSmall ? small : large).push_back(e);
+      if (isSmall)
+        for (int a = 0; a < 3; ++a) FPad[a] = std::max(FPad[a], 0.5 * (box.Max[a] - box.Min[a]));
+    }
+    Bin(small, true, FCentreStart, FCentreEntries);
+    Bin(large, false, FStart, FEntries);
     FStamps.assign(FElements.size(), 0);
   }
 
@@ -186,6 +276,18 @@ public:
     TBoxRec query;
     query.Expand(TQvxPointRec{ACentre.X - ARadius, ACentre.Y - ARadius, ACentre.Z - ARadius});
     query.Expand(TQvxPointRec{ACentre.X + ARadius, ACentre.Y + ARadius, ACentre.Z + ARadius});
+    TBoxRec widened = query;
+    for (int a = 0; a < 3; ++a) {
+      widened.Min[a] -= FPad[a];
+      widened.Max[a] += FPad[a];
+    }
+    ForCells(widened, [&](std::size_t ACell) {
+      for (std::uint32_t i = FCentreStart[ACell]; i < FCentreStart[ACell + 1]; ++i) {
+        const std::uint32_t e = FCentreEntries[i];
+        if (FBoxes[e].Reaches(ACentre, ARadius)) AVisit(e, FElements[e]);
+      }
+    });
+    if (FEntries.empty()) return;
     if (++FStamp == 0) {
       std::fill(FStamps.begin(), FStamps.end(), 0);
       FStamp = 1;
@@ -195,7 +297,7 @@ public:
         const std::uint32_t e = FEntries[i];
         if (FStamps[e] == FStamp) continue;
         FStamps[e] = FStamp;
-        if (FBoxes[e].Meets(query)) AVisit(e, FElements[e]);
+        if (FBoxes[e].Reaches(ACentre, ARadius)) AVisit(e, FElements[e]);
       }
     });
   }
@@ -224,10 +326,15 @@ private:
         if (!(Min[a] <= Max[a]) || !std::isfinite(Min[a]) || !std::isfinite(Max[a])) return false;
       return true;
     }
-    bool Meets(const TBoxRec& B) const {
-      for (int a = 0; a < 3; ++a)
-        if (Max[a] < B.Min[a] || Min[a] > B.Max[a]) return false;
-      return true;
+    // Some point of the box lies within ARadius of ACentre.
+    bool Reaches(const TQvxPointRec& ACentre, double ARadius) const {
+      const double c[3] = {ACentre.X, ACentre.Y, ACentre.Z};
+      double squared = 0;
+      for (int a = 0; a < 3; ++a) {
+        const double outside = c[a] < Min[a] ? Min[a] - c[a] : c[a] > Max[a] ? c[a] - Max[a] : 0.0;
+        squared += outside * outside;
+      }
+      return squared <= ARadius * ARadius;
     }
   };
   // What tells a model's elements from another set at the same address.
@@ -250,6 +357,27 @@ private:
       f.Last = elements.Items(f.Elements - 1);
     }
     return f;
+  }
+
+  // The grid's lists of the elements AOf: in the cell of their box's centre
+  // (ACentre) or in each cell their box overlaps.
+  void Bin(const std::vector<std::uint32_t>& AOf, bool ACentre, std::vector<std::uint32_t>& AStart,
+           std::vector<std::uint32_t>& AEntries) const {
+    const std::size_t cells = static_cast<std::size_t>(FCells[0]) * FCells[1] * FCells[2];
+    const auto binOf = [&](std::uint32_t AElement) {
+      if (!ACentre) return FBoxes[AElement];
+      TBoxRec centre;
+      const TBoxRec& box = FBoxes[AElement];
+      centre.Expand(TQvxPointRec{0.5 * (box.Min[0] + box.Max[0]), 0.5 * (box.Min[1] + box.Max[1]),
+                                 0.5 * (box.Min[2] + box.Max[2])});
+      return centre;
+    };
+    AStart.assign(cells + 1, 0);
+    for (const std::uint32_t e : AOf) ForCells(binOf(e), [&](std::size_t ACell) { ++AStart[ACell + 1]; });
+    for (std::size_t c = 0; c < cells; ++c) AStart[c + 1] += AStart[c];
+    AEntries.resize(AStart[cells]);
+    std::vector<std::uint32_t> fill(AStart.begin(), AStart.end() - 1);
+    for (const std::uint32_t e : AOf) ForCells(binOf(e), [&](std::size_t ACell) { AEntries[fill[ACell]++] = e; });
   }
 
   std::int32_t CellOf(double ACoordinate, int AAxis) const {
@@ -280,6 +408,10 @@ private:
   TBoxRec FBounds;
   std::int32_t FCells[3] = {1, 1, 1};
   double FStep[3] = {1, 1, 1};
+  // The largest half extent of the elements kept by their centre, per axis.
+  double FPad[3] = {0, 0, 0};
+  std::vector<std::uint32_t> FCentreStart;
+  std::vector<std::uint32_t> FCentreEntries;
   std::vector<std::uint32_t> FStart;
   std::vector<std::uint32_t> FEntries;
   // Elements met in the current search (the finder's lock guards them).
@@ -343,17 +475,17 @@ std::unique_ptr<TNodeStressPointList> TNodeStressPointFinder::FindNodesAndStress
       if (nspf::Searched(element)) elements.push_back(element);
 
   if (sets.SoilNodes) {
-    std::unordered_set<TNode, TNodeHandleHash> nodes;
-    std::vector<TNode> ordered;
+    // Each node once, in the order the elements first name it; the list starts
+    // empty, so none is looked for in it.
+    std::size_t references = 0;
+    for (const TSoilElem* element : elements) references += static_cast<std::size_t>(element->NodeCount());
+    nspf::TNodeSet offered(references);
     for (const TSoilElem* element : elements)
       for (std::int32_t i = 0; i < element->NodeCount(); ++i)
-        if (const TNode node = element->Node(i); node && nodes.insert(node).second) ordered.push_back(node);
-    // The list starts empty and each soil node is offered once, so none is looked for in it.
-    for (const TNode& node : ordered)
-      if (ACriteria.DoesItPass(node)) {
-        const TNodeStressPoint entry{TPointVariant(node)};
-        list->AddNew(&entry);
-      }
+        if (const TNode node = element->Node(i); node && offered.Insert(node) && ACriteria.DoesItPass(node)) {
+          const TNodeStressPoint entry{TPointVariant(node)};
+          list->AddNew(&entry);
+        }
   }
   if (sets.StructureNodes) {
     // A structure's entries differ from the soil ones by their type; among

@@ -29,6 +29,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -36,6 +37,7 @@
 #include <vector>
 
 #include "core/QvxPoint.h"
+#include "model/Nodes.h"
 #include "model/MaterialPoints.h"
 #include "visualization/scene/SceneServices.h"
 
@@ -94,8 +96,22 @@ public:
   static double GetClosestPointSearchRadius(TDataModel& ADataModel, const TQvxPointRec& APoint);
 
 private:
+  // A point that passed and its distance, kept for the sort.
+  struct TPassed {
+    TNode Node;
+    const TStressPoint* StressPoint = nullptr;
+    double Distance = 0;
+  };
+  // The point is certainly farther than the radius, told by its squared
+  // distance alone (the root, asked otherwise, decides as it always did).
+  bool FarBeyond(const TQvxPointRec& AAt) const {
+    const double dx = FPoint.X - AAt.X, dy = FPoint.Y - AAt.Y, dz = FPoint.Z - AAt.Z;
+    return dx * dx + dy * dy + dz * dz > FFarSquared;
+  }
   TQvxPointRec FPoint;
   double FMaxDistance = -1;
+  double FFarSquared = -1;
+  std::vector<TPassed> FPassed;
 };
 
 // The points with a number; the list keeps the order they were found in.
@@ -138,7 +154,10 @@ private:
   std::unique_ptr<TElementGrid> FGrid;
 };
 
-// Rigid-body points first, then by the distance of their coordinates from APoint.
-void SortNodeStressPointListByDistance(const TQvxPointRec& APoint, TNodeStressPointList& AList);
+// Rigid-body points first, then by the distance of their coordinates from APoint
+// (equal ones keep their order). AKnown, when given, may answer an entry's
+// distance (true) so that its position is not found again.
+void SortNodeStressPointListByDistance(const TQvxPointRec& APoint, TNodeStressPointList& AList,
+                                       const std::function<bool(const TNodeStressPoint&, double&)>& AKnown = {});
 
 }  // namespace qvx

@@ -228,10 +228,15 @@ public:
     std::vector<std::pair<TKey, std::int32_t>> keys;
     keys.reserve(static_cast<std::size_t>(FList.Count()));
     for (std::int32_t i = 0; i < FList.Count(); ++i) keys.emplace_back(AKeyOf(*FList.Items(i)), i);
-    // Equal keys keep their order through the positions.
-    std::sort(keys.begin(), keys.end(), [](const auto& A, const auto& B) {
-      return A.first < B.first || (!(B.first < A.first) && A.second < B.second);
-    });
+    if constexpr (std::is_same_v<TKey, std::uint64_t>)
+      // Integer keys: a stable radix sort, byte by byte from the lowest (no
+      // comparisons to mispredict; the lists of a pick hold hundreds of entries).
+      radixSort(keys);
+    else
+      // Equal keys keep their order through the positions.
+      std::sort(keys.begin(), keys.end(), [](const auto& A, const auto& B) {
+        return A.first < B.first || (!(B.first < A.first) && A.second < B.second);
+      });
     std::vector<std::int32_t> order;
     order.reserve(keys.size());
     for (const auto& key : keys) order.push_back(key.second);
@@ -270,6 +275,20 @@ public:
   const_iterator end() const { return FList.end(); }
 
 private:
+  // Sorts by the keys, equal keys in their order; bytes all keys share are skipped.
+  static void radixSort(std::vector<std::pair<std::uint64_t, std::int32_t>>& AKeys) {
+    std::uint64_t differing = 0;
+    for (const auto& key : AKeys) differing |= key.first ^ AKeys.front().first;
+    std::vector<std::pair<std::uint64_t, std::int32_t>> other(AKeys.size());
+    for (int shift = 0; shift < 64; shift += 8) {
+      if (((differing >> shift) & 0xFF) == 0) continue;
+      std::size_t start[257] = {};
+      for (const auto& key : AKeys) ++start[((key.first >> shift) & 0xFF) + 1];
+      for (int b = 0; b < 256; ++b) start[b + 1] += start[b];
+      for (const auto& key : AKeys) other[start[(key.first >> shift) & 0xFF]++] = key;
+      AKeys.swap(other);
+    }
+  }
   // Puts the entry at AOrder[i] at position i (AOrder a permutation of the positions).
   void reorder(std::vector<std::int32_t>& AOrder);
   std::int32_t countOf(TNSPMPType AType) const;

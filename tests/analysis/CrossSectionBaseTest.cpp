@@ -498,6 +498,21 @@ TEST_F(BoxSection, PointsFollowTheResultCoordinates) {
       EXPECT_NEAR(point->Coord().Y, b.Y + 0.1 * b.X, 1e-12);
       EXPECT_NEAR(point->Coord().Z, 2.0, 1e-12);
     }
+  // Each polygon's points take what the results answer for the nodes of its own element.
+  const auto lift = [](const TSoilElem* AElement) { return 0.01 * AElement->GlobalID().AsOneBasedIndex(); };
+  Results.Last().SoilNodeValue = [&](TContourType AType, const TSoilElem* AElement, const TNode& ANode) {
+    const TQvxPointRec c = ANode.Coord();
+    return AType == TContourType::ctX ? c.X : AType == TContourType::ctY ? c.Y : c.Z + lift(AElement);
+  };
+  section->UpdatePointCoordinates();
+  i = 0;
+  for (const TCrossSectionSoilElem* polygon : section->CrossSectionSoilElemList())
+    for (const TCrossSectionSoilElemPoint* point : polygon->Points()) {
+      const TQvxPointRec& b = before[i++];
+      EXPECT_NEAR(point->Coord().X, b.X, 1e-12);
+      EXPECT_NEAR(point->Coord().Y, b.Y, 1e-12);
+      EXPECT_NEAR(point->Coord().Z, 1.5 + lift(polygon->SoilElem()), 1e-12);
+    }
 }
 
 TEST_F(BoxSection, ThePhreaticLineLivesUntilTheListsAreEmptied) {

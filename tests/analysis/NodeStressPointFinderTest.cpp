@@ -209,6 +209,77 @@ TEST(NodeStressPointFinderModels, PicksOverTheBoxFindWhatTheRadiusHolds) {
                                   2));
 }
 
+// Elements far larger than the rest (the six of a cube of edge 6 beside 27 unit
+// cubes) are found as well as the small ones around them.
+TEST(NodeStressPointFinderModels, PicksFindThePointsOfElementsFarLargerThanTheOthers) {
+  std::vector<TTetraOfModel> tetrahedra;
+  const auto cube = [&](double ASize, const R& AOrigin) {
+    const R axes[3] = {{ASize, 0, 0}, {0, ASize, 0}, {0, 0, ASize}};
+    const int orders[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2}, {1, 2, 0}, {2, 0, 1}, {2, 1, 0}};
+    for (const auto& order : orders) {
+      TTetraOfModel t;
+      t.Corners[0] = AOrigin;
+      for (std::size_t k = 0; k < 3; ++k) t.Corners[k + 1] = t.Corners[k] + axes[order[k]];
+      tetrahedra.push_back(t);
+    }
+  };
+  for (int x = 0; x < 3; ++x)
+    for (int y = 0; y < 3; ++y)
+      for (int z = 0; z < 3; ++z) cube(1, R{1.0 * x, 1.0 * y, 1.0 * z});
+  cube(6, R{3, 0, 0});
+  auto model = CreateDataModel();
+  BuildTetrahedraModel(*model, tetrahedra);
+  model->InitializeXZDiagonal();
+  TNodeStressPointFinder finder;
+  for (const R& at : {R{2.9, 0.5, 0.5}, R{3.2, 1.1, 0.7}, R{6, 3, 3}, R{0.4, 0.3, 0.2}, R{8.9, 5.9, 5.9}}) {
+    SCOPED_TRACE(at.ToString());
+    const double radius = TClosestPointCriteria::GetClosestPointSearchRadius(*model, at);
+    const auto list = finder.FindNodesAndStressPoints(*model, TClosestPointSearchCriteria(at), 1);
+    const auto near = [&](const R& P, std::int32_t) { return R::Distance(P, at) <= radius; };
+    EXPECT_EQ(EntriesOf(*list), Expected(*model, near, 1));
+    EXPECT_GT(list->Count(), 0);
+  }
+}
+
+// The order of a pick's list, entry by entry: soil nodes in the order the
+// elements (in model order) first name them, then the stress points element by
+// element, then sorted by distance with ties kept in that order.
+TEST(NodeStressPointFinderModels, PicksListTheirPointsInTheOrderTheDefinitionGives) {
+  auto model = CreateDataModel();
+  BuildCrossSectionBox(*model);
+  TNodeStressPointFinder finder;
+  // Picks on nodes and on the grid's symmetry lines, where many distances tie.
+  const R picks[] = {{1, 1, 1}, {1.5, 1.5, 1.5}, {0.1, 0.2, 0.3}, {2, 0.5, 1}, {3, 3, 3}};
+  for (const R& at : picks)
+    for (const std::int32_t kind : {1, 2}) {
+      SCOPED_TRACE(at.ToString() + " kind " + std::to_string(kind));
+      const double radius = TClosestPointCriteria::GetClosestPointSearchRadius(*model, at);
+      std::vector<std::pair<double, TEntry>> expected;
+      std::set<std::int32_t> seen;
+      for (const TSoilElem* element : model->SoilElementList()) {
+        if (!Searched(element)) continue;
+        for (const TNode& node : element->Nodes())
+          if (seen.insert(node.ID()).second && R::Distance(node.Coord(), at) <= radius)
+            expected.emplace_back(R::Distance(node.Coord(), at), TEntry{0, node.ID(), TStructureType::fsNone, 0});
+      }
+      if (kind == 1)
+        for (const TSoilElem* element : model->SoilElementList()) {
+          if (!Searched(element)) continue;
+          for (std::int32_t i = 0; i < element->NrStressPoints(); ++i)
+            if (const TStressPoint* point = element->GetStressPoint(i); R::Distance(point->Coord(), at) <= radius)
+              expected.emplace_back(R::Distance(point->Coord(), at), TEntry{1, point->ID(), TStructureType::fsNone, 0});
+        }
+      std::stable_sort(expected.begin(), expected.end(),
+                       [](const auto& A, const auto& B) { return A.first < B.first; });
+      const auto list = finder.FindNodesAndStressPoints(*model, TClosestPointSearchCriteria(at), kind);
+      std::vector<TEntry> found, wanted;
+      for (const TNodeStressPoint* point : *list) found.push_back(EntryOf(*point));
+      for (const auto& entry : expected) wanted.push_back(entry.second);
+      ASSERT_GT(wanted.size(), 8u);
+      EXPECT_EQ(found, wanted);
+    }
+}
+
 TEST(NodeStressPointFinderModels, IsTheSearchTheViewsReach) {
   EXPECT_NE(dynamic_cast<TNodeStressPointFinder*>(GetNodeAndStressPointSearch().get()), nullptr);
 }

@@ -113,6 +113,12 @@ TEST_F(NodeStressPointList, SortByKeyOrdersStablyWhateverThePermutation) {
   const std::vector<TNodeStressPoint*> expected{before[4], before[1], before[3], before[0], before[2]};
   EXPECT_EQ(FList.ToArray(), expected);
   EXPECT_EQ(notifications, 1);
+  // 64-bit keys (sorted byte by byte) differing in low and high bytes, with the tie, over the list
+  // reversed first: the tied nodes 2 and 4 stay in their reversed order.
+  const std::vector<std::uint64_t> wide{std::uint64_t{3} << 40, 1, (std::uint64_t{4} << 56) | 7, 1, 0};
+  FList.SortByKey([](const TNodeStressPoint& AEntry) { return -AEntry.ID(); });
+  FList.SortByKey([&](const TNodeStressPoint& AEntry) { return wide[static_cast<std::size_t>(AEntry.ID() - 1)]; });
+  EXPECT_EQ(FList.ToArray(), (std::vector<TNodeStressPoint*>{before[4], before[3], before[1], before[0], before[2]}));
   // AddNew does not look for an equal entry, but still refuses null and invalid ones.
   EXPECT_EQ(FList.AddNew(nullptr), nullptr);
   EXPECT_NE(FList.AddNew(before[0]), nullptr);

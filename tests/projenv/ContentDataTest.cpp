@@ -97,6 +97,16 @@ TEST(ContentDataTest, WrittenJsonIsAsciiWithTheFixedLayout) {
             " \"inner\": {\r\n  \"b\": false\r\n }\r\n}");
   TCDBinaryContent binary("image/png", {1, 2, 3});
   EXPECT_EQ(Json().ContentDataToString(&binary), "{\r\n \"ContentType\": \"image\\/png\",\r\n \"data\": \"AQID\"\r\n}");
+  // Every byte from the blank to DEL stands as it is but the quote, the backslash and the slash.
+  std::string printable, written;
+  for (int b = 32; b < 128; ++b) {
+    printable += static_cast<char>(b);
+    if (b == '"' || b == '\\' || b == '/') written += '\\';
+    written += static_cast<char>(b);
+  }
+  TCDObject ascii(true);
+  ascii.AddString("a", printable);
+  EXPECT_EQ(Json().ContentDataToString(&ascii), "{\r\n \"a\": \"" + written + "\"\r\n}");
 }
 
 // Deep content writes lines indented no more than 16 spaces: what it writes
