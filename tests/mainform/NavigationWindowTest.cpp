@@ -401,57 +401,89 @@ TEST_F(NavigationWindowTest, DragsDrawSimplifiedFramesAndTheReleaseTheFullOne) {
   }
 }
 
-// Tiling resizes every view: each draws its whole new area (the screen's pixels, not a fresh frame).
+// The squares of 16 x 16 pixels in AArea of AScreen that hold only AColour (sampled every 4 pixels).
+int SquaresOfColour(const QImage& AScreen, const QRect& AArea, QRgb AColour) {
+  int squares = 0;
+  for (int top = AArea.top(); top + 16 <= AArea.bottom(); top += 16)
+    for (int left = AArea.left(); left + 16 <= AArea.right(); left += 16) {
+      bool only = true;
+      for (int y = top; y < top + 16 && only; y += 4)
+        for (int x = left; x < left + 16 && only; x += 4)
+          only = (AScreen.pixel(x, y) & 0xffffff) == (AColour & 0xffffff);
+      squares += only;
+    }
+  return squares;
+}
+
+// Tiling resizes every view: each draws its whole new area (the screen's pixels, not a fresh frame). A view
+// in the tabs is restored to a small window on its way to its tiled place; in the strip's views the rulers
+// and the legend fill that small window's width, and every panel of the grown window is drawn all the same,
+// in the fixture's window and in one filling the screen.
 TEST_F(NavigationWindowTest, TilingRepaintsEveryViewsWholeArea) {
-  for (const int views : {1, 3}) {
-    test::MainWindowFixture f;
-    ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
-    for (int i = 1; i < views; ++i) {
-      QAction* duplicate = f.FindAction({"&Window", "Duplicate model view"});
-      ASSERT_NE(duplicate, nullptr);
-      duplicate->trigger();
-      f.RunEvents();
-    }
-    for (const char* tiling : {"Tile &vertically", "Tile &horizontally"}) {
-      QAction* tile = f.FindAction({"&Window", tiling});
-      ASSERT_NE(tile, nullptr);
-      tile->trigger();
-      QTest::qWait(300);
-      f.RunEvents();
-      const QList<QMdiSubWindow*> windows = f.Form().MdiArea()->subWindowList();
-      ASSERT_EQ(windows.size(), views);
-      const QImage screen = QGuiApplication::primaryScreen()->grabWindow(f.Form().winId()).toImage();
-      if (const QByteArray folder = qgetenv("QVX_PICTURE_DIR"); !folder.isEmpty())
-        screen.save(QString::fromUtf8(folder) + "/tiled-" + QString::number(views) + "-" +
-                    QString::fromLatin1(tiling + 6) + ".png");
-      for (QMdiSubWindow* window : windows) {
-        auto* view = dynamic_cast<TFrmVisualizationModel*>(window->widget());
-        ASSERT_NE(view, nullptr);
-        TPlot& plot = *view->PlotPanel();
-        TPlotWorld& world = *view->GetVisualizationData()->PlotWorld();
-        // The last frame was drawn at the plot's new size, and nothing waits to be drawn.
-        EXPECT_EQ(world.DrawingWidth(), plot.DrawingWidth()) << tiling;
-        EXPECT_EQ(world.DrawingHeight(), plot.DrawingHeight()) << tiling;
-        EXPECT_FALSE(view->GetVisualizationData()->Visualization()->Invalidated()) << tiling;
-        // On the screen, every third of the plot across and down holds the background's light colour.
-        const QRect area(plot.mapTo(&f.Form(), QPoint(0, 0)), plot.size());
-        for (int part = 0; part < 3; ++part)
-          for (bool across : {true, false}) {
-            const QRect third =
-                across ? QRect(area.left() + area.width() * part / 3, area.top(), area.width() / 3, area.height())
-                       : QRect(area.left(), area.top() + area.height() * part / 3, area.width(), area.height() / 3);
-            int light = 0, all = 0;
-            for (int y = third.top(); y < third.bottom(); y += 4)
-              for (int x = third.left(); x < third.right(); x += 4) {
-                if (!screen.rect().contains(x, y)) continue;
-                ++all;
-                light += qGray(screen.pixel(x, y)) > 200;
+  for (const test::TSampleKind kind : {test::TSampleKind::skBox, test::TSampleKind::skStrip})
+    for (const int views : {1, 3})
+      for (const bool wholeScreen : {false, true}) {
+        const QString sample = kind == test::TSampleKind::skBox ? "box" : "strip";
+        test::MainWindowFixture f(kind);
+        ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+        // The whole window on the screen: what lies outside it is not on the screen's picture.
+        f.Form().move(0, 0);
+        if (wholeScreen) f.Form().resize(QGuiApplication::primaryScreen()->availableGeometry().size());
+        f.RunEvents();
+        for (int i = 1; i < views; ++i) {
+          QAction* duplicate = f.FindAction({"&Window", "Duplicate model view"});
+          ASSERT_NE(duplicate, nullptr);
+          duplicate->trigger();
+          f.RunEvents();
+        }
+        for (const char* tiling : {"Tile &vertically", "Tile &horizontally"}) {
+          const std::string where = sample.toStdString() + ", " + std::to_string(views) + " views, " + tiling +
+                                    (wholeScreen ? ", whole screen" : "");
+          QAction* tile = f.FindAction({"&Window", tiling});
+          ASSERT_NE(tile, nullptr);
+          tile->trigger();
+          QTest::qWait(300);
+          f.RunEvents();
+          const QList<QMdiSubWindow*> windows = f.Form().MdiArea()->subWindowList();
+          ASSERT_EQ(windows.size(), views);
+          const QImage screen = QGuiApplication::primaryScreen()->grabWindow(f.Form().winId()).toImage();
+          if (const QByteArray folder = qgetenv("QVX_PICTURE_DIR"); !folder.isEmpty())
+            screen.save(QString::fromUtf8(folder) + "/tiled-" + sample + "-" + QString::number(views) + "-" +
+                        QString::fromLatin1(tiling + 6) + (wholeScreen ? "-screen" : "") + ".png");
+          const QRgb behind = f.Form().MdiArea()->background().color().rgb();
+          for (QMdiSubWindow* window : windows) {
+            auto* view = dynamic_cast<TFrmVisualizationModel*>(window->widget());
+            ASSERT_NE(view, nullptr);
+            TPlot& plot = *view->PlotPanel();
+            TPlotWorld& world = *view->GetVisualizationData()->PlotWorld();
+            // The last frame was drawn at the plot's new size, and nothing waits to be drawn.
+            EXPECT_EQ(world.DrawingWidth(), plot.DrawingWidth()) << where;
+            EXPECT_EQ(world.DrawingHeight(), plot.DrawingHeight()) << where;
+            EXPECT_FALSE(view->GetVisualizationData()->Visualization()->Invalidated()) << where;
+            // On the screen the view's panels cover its whole area: nowhere the grey of the window area behind.
+            const QRect area(view->mapTo(&f.Form(), QPoint(0, 0)), view->size());
+            ASSERT_TRUE(screen.rect().contains(area)) << where;
+            EXPECT_EQ(SquaresOfColour(screen, area, behind), 0) << where;
+            // Every third of the plot across and down holds the background's light colour (a plot its panels
+            // leave no room has none).
+            const QRect drawn(plot.mapTo(&f.Form(), QPoint(0, 0)), plot.size());
+            for (int part = 0; part < 3 && drawn.width() >= 48 && drawn.height() >= 48; ++part)
+              for (bool across : {true, false}) {
+                const QRect third = across ? QRect(drawn.left() + drawn.width() * part / 3, drawn.top(),
+                                                   drawn.width() / 3, drawn.height())
+                                           : QRect(drawn.left(), drawn.top() + drawn.height() * part / 3, drawn.width(),
+                                                   drawn.height() / 3);
+                int light = 0, all = 0;
+                for (int y = third.top(); y < third.bottom(); y += 4)
+                  for (int x = third.left(); x < third.right(); x += 4) {
+                    ++all;
+                    light += qGray(screen.pixel(x, y)) > 200;
+                  }
+                EXPECT_GT(light, all / 4) << where << ", part " << part << (across ? " across" : " down");
               }
-            EXPECT_GT(light, all / 4) << tiling << " part " << part << (across ? " across" : " down");
           }
+        }
       }
-    }
-  }
 }
 
 // The hints of the left strip's shown tools whose picture is missing or has nothing drawn.

@@ -21,6 +21,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QOpenGLWidget>
 
 #include <utility>
 
@@ -153,7 +154,18 @@ void TFrmMDIViewBase::closeEvent(QCloseEvent* AEvent) {
 bool TFrmMDIViewBase::event(QEvent* AEvent) {
   if (AEvent->type() == QEvent::WindowActivate) FormActivate();
   if (AEvent->type() == QEvent::WindowDeactivate) FormDeactivate();
-  return QWidget::event(AEvent);
+  const bool handled = QWidget::event(AEvent);
+  if (AEvent->type() == QEvent::Resize) RepaintWholeArea();
+  return handled;
+}
+
+void TFrmMDIViewBase::RepaintWholeArea() {
+  // After a resize the toolkit may repaint an opaque panel only where it was before it grew (a window restored
+  // to a small size on its way to its tiled place keeps that small part): every panel is marked whole. The
+  // plots draw their frames on their own resize.
+  update();
+  for (QWidget* child : findChildren<QWidget*>())
+    if (!qobject_cast<QOpenGLWidget*>(child)) child->update();
 }
 
 namespace frm_mdi_view_base {

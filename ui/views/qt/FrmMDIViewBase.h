@@ -144,6 +144,8 @@ public:
 protected:
   void closeEvent(QCloseEvent* AEvent) override;
   bool event(QEvent* AEvent) override;
+  // Marks the window and every panel in it for a repaint of its whole area.
+  void RepaintWholeArea();
 
 private:
   std::unique_ptr<TVisualizationData> FVisualizationData;
