@@ -37,6 +37,21 @@ std::unique_ptr<TBaseCrossSection> MakeStructureSection(TDataModel* ADataModel, 
   return section;
 }
 
+// The catalogue's tables of plane-structure forces, per location of the values: the geogrids' (membrane forces
+// only) and the plates' (with shear forces and moments). Both share one category and its structure kinds.
+struct TPlaneForceTables {
+  std::int32_t GeogridID;
+  std::int32_t PlateID;
+};
+constexpr TPlaneForceTables kPlaneForceTables[] = {{258, 372}, {428, 429}};
+
+const TReportInformation* CatalogueItem(std::int32_t AID) {
+  const TReportInfoManager_Abstract* catalogue = GetReportInfoManager();
+  if (!catalogue) return nullptr;
+  const std::int32_t index = catalogue->IndexOfID(AID);
+  return index >= 0 ? &catalogue->Items(index) : nullptr;
+}
+
 }  // namespace table_data_cs_structures
 
 using namespace table_data_cs_structures;
@@ -70,6 +85,12 @@ double TColumnDataAdaptorCSStructurePoint::AsDouble(const void* AItem) const {
                                                    : std::numeric_limits<double>::quiet_NaN();
     }
   }
+}
+
+std::string TColumnDataAdaptorCSStructurePoint::AsString(const void* AItem) const {
+  if (!AItem) return {};
+  const double value = AsDouble(AItem);
+  return ColumnFormatter() ? ColumnFormatter()->DoubleAsString(value) : FloatToStr(value);
 }
 
 bool TColumnDataAdaptorCSStructurePoint::SameGroup(const void* AItem1, const void* AItem2) const {
@@ -159,6 +180,8 @@ TTableDataCSStructures::TTableDataCSStructures(TVisualizationProject_Abstract* A
     : TTableDataStructures(AProjectManager, ATableType, AStructureTypes, AStructureIndices,
                            TTableDataStructuresOptions{}) {
   FCrossSectionData = MakeStructureSection(DataModel(), ACrossSectionNumber, APoints);
+  // The base chose the item before this class's choice of table could run.
+  SetTableType(ATableType);
 }
 
 std::unique_ptr<TTableDataCSStructures> TTableDataCSStructures::CreateEmpty(
@@ -173,6 +196,17 @@ std::unique_ptr<TTableDataCSStructures> TTableDataCSStructures::CreateEmpty(
 TTableDataCSStructures::~TTableDataCSStructures() {
   // The columns refer to the rows, which refer to the cuts: the table goes first.
   ResetTableConstructor();
+}
+
+const TReportInformation& TTableDataCSStructures::GetRelatedTableType(const TReportInformation& AItem) const {
+  const TReportInformation& related = TTableDataStructures::GetRelatedTableType(AItem);
+  if (&related == &AItem) return related;
+  // The geogrids' table shows no shear forces or moments: a cut through plates takes the plates' table.
+  if (!StructureTypes().Contains(TModelComponentType::esPlate)) return related;
+  for (const TPlaneForceTables& pair : kPlaneForceTables)
+    if (related.FID == pair.GeogridID)
+      if (const TReportInformation* item = CatalogueItem(pair.PlateID)) return *item;
+  return related;
 }
 
 TCrossSectionType TTableDataCSStructures::CrossSectionType() const { return FCrossSectionData->CrossSectionType(); }

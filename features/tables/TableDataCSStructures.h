@@ -50,6 +50,8 @@ public:
 
   // NaN for no row; ERangeError "Range check error" for a point the cut has not.
   double AsDouble(const void* AItem) const override;
+  // AsDouble through the column's formatter; empty for no row.
+  std::string AsString(const void* AItem) const override;
   // The rows of one cut structure.
   bool SameGroup(const void* AItem1, const void* AItem2) const override;
   std::string DataUnit(const TDataModel*) const override { return {}; }
@@ -124,6 +126,9 @@ public:
   // that is no table item.
   void Initialize(TTableManager* ATable, const TTableProgressEvent& AOnProgress) override;
   bool IsCrossection() const override { return true; }
+  // A table item stays; for another item the catalogue's related table, the
+  // plates' table of forces in place of the geogrids' when plates are cut.
+  const TReportInformation& GetRelatedTableType(const TReportInformation& AItem) const override;
 
   TCrossSectionType CrossSectionType() const;
   std::string GetDescription() const { return {}; }

@@ -116,10 +116,13 @@ TEST_F(TablesCSStructuresTest, ACutStructureGivesOneNumberedGroupOfRows) {
   for (int r = 0; r < 3; ++r) {
     EXPECT_EQ(number->GetAsInteger(r), r + 1);
     EXPECT_EQ(ux->GetAsDouble(r), 10.0 + r);
+    // The text the grid shows is that value too.
+    EXPECT_EQ(ux->GetAsString(r), ux->ColumnFormatter()->DoubleAsString(10.0 + r)) << r;
     EXPECT_TRUE(ux->ColumnDataAdaptor()->SameGroup(ux->GetItems(0), ux->GetItems(r)));
   }
   // A result the cut has not: NaN, as stored.
   EXPECT_TRUE(std::isnan(Table.ColumnList()[3]->GetAsDouble(0)));
+  EXPECT_EQ(Table.ColumnList()[3]->GetAsString(0), "N/A");
   EXPECT_EQ(Table.ColumnList()[0]->GetAsInteger(0), plate->ID());
   EXPECT_EQ(Table.DefaultSearchColumn(), Table.ColumnList()[0]);
   EXPECT_EQ(ux->DataUnit(), Project.GetDataModel()->GetUnit(C::ctUx));
@@ -162,6 +165,40 @@ TEST_F(TablesCSStructuresTest, TheTableShowsTheListedStructuresTheSectionCuts) {
   none->Initialize(&Table, nullptr);
   EXPECT_EQ(Table.RowCount(), 0);
   EXPECT_EQ(Table.ColumnList().Count(), 3);
+}
+
+// An image of plane-structure forces opens the table of its category the cut's kinds call for: the plates' table
+// of forces once plates are cut, the geogrids' table (membrane forces only) for geogrids alone; a table item given
+// is kept as it stands.
+TEST_F(TablesCSStructuresTest, AnImageOfPlaneForcesOpensThePlatesTableWhenPlatesAreCut) {
+  const TReportInfoManager_Abstract& catalogue = ReportInfoManager();
+  const TReportInformation* moments = nullptr;
+  const TReportInformation* geogridTable = nullptr;
+  for (int i = 0; i < catalogue.Count(); ++i) {
+    const TReportInformation& item = catalogue.Items(i);
+    if (!moments && item.IsImage() && item.GetLeadingContourType() == C::ctPlaneStructureM11) moments = &item;
+    if (!geogridTable && item.FDescription == "Table of geogrid forces" && item.FMenuText == "Table")
+      geogridTable = &item;
+  }
+  ASSERT_TRUE(moments && geogridTable);
+  struct TCase {
+    TModelComponentSet Kinds;
+    const TReportInformation* Given;
+    const char* Table;
+  };
+  const TCase cases[] = {{{M::esPlate}, moments, "Table of forces"},
+                         {{M::esPlate, M::esGeoGrid}, moments, "Table of forces"},
+                         {{M::esGeoGrid}, moments, "Table of geogrid forces"},
+                         {{M::esPlate}, geogridTable, "Table of geogrid forces"}};
+  TStructure* plate = FirstOf(TStructureType::fsPlate);
+  ASSERT_NE(plate, nullptr);
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Table);
+    auto data = Make(*c.Given, {plate->GlobalID()}, c.Kinds);
+    EXPECT_EQ(data->TableType().FDescription, c.Table);
+    EXPECT_EQ(data->Clone()->ClassName(), "TTableDataCSStructures");
+    EXPECT_EQ(dynamic_cast<TTableDataCSStructures&>(*data->Clone()).TableType().FID, data->TableType().FID);
+  }
 }
 
 TEST_F(TablesCSStructuresTest, StoredViewsKeepTypesIdsAndPointsButNotTheNumber) {

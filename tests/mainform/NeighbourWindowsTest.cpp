@@ -24,25 +24,34 @@
 #include "features/curves/qt/FrmCurvesChart.h"
 #include "features/curves/qt/FrmCurvesMain.h"
 #include "features/reports/ReportCatalogue.h"
+#include "features/sections/MeshCrossSection.h"
+#include "features/sections/VisualizationDataCSStructures.h"
 #include "features/sections/qt/FormVisualizationCSStructures.h"
 #include "features/sections/qt/FrmVisualizationCrossSection.h"
+#include "features/tables/TableDataCSStructures.h"
+#include "features/tables/base/TableManager.h"
 #include "features/tables/base/qt/FilterForm.h"
 #include "features/tables/base/qt/FilterFrames.h"
 #include "features/tables/base/qt/InfoForms.h"
 #include "features/tables/base/qt/TabControlEx.h"
+#include "features/tables/base/qt/TableGrid.h"
 #include "features/tables/qt/FrmResultTable.h"
 #include "model/Nodes.h"
-#include "tests/support/MainWindowFixture.h"
-#include "ui/views/VistarViewList.h"
-#include "ui/views/qt/NeighbourWindows.h"
+#include "model/datamodel/CrossSectionStructure.h"
+#include "model/datamodel/Structure.h"
 #include "project/manager/SelectionManager.h"
+#include "tests/support/MainWindowFixture.h"
 #include "ui/views/DrawingManipulators.h"
 #include "ui/views/HintInformation.h"
 #include "ui/views/SelectionManipulators.h"
+#include "ui/views/VistarViewList.h"
+#include "ui/views/qt/NeighbourWindows.h"
 #include "ui/views/qt/Plot.h"
+#include "visualization/core/DisplayManager.h"
 #include "visualization/core/PlotRec.h"
 #include "visualization/core/PlotRecSymbols.h"
 #include "visualization/core/RendererAbstract.h"
+#include "visualization/core/ReportInformation.h"
 
 namespace qvx {
 namespace neighbour_windows_test {
@@ -450,6 +459,52 @@ void ActivateTab(test::MainWindowFixture& AFixture, QWidget& AView) {
   AFixture.RunEvents();
 }
 
+// The structure cut's table is the plates' "Table of forces", and its first rows show, as text, the coordinates
+// of the points the cut's chart is drawn through and the values it draws there.
+void ExpectTheCutsTableShowsItsChart(TFormVisualizationCSStructures& AWall, TFrmResultTable& ATable) {
+  auto* data = dynamic_cast<TTableDataCSStructures*>(&ATable.TableData());
+  ASSERT_NE(data, nullptr);
+  const TReportInformation& item = data->TableType();
+  EXPECT_EQ(item.FDescription, "Table of forces") << "the plates' table, not the geogrids'";
+  TTableManager* table = ATable.TableGrid().TableManager();
+  ASSERT_NE(table, nullptr);
+  const TContourType shown = AWall.DisplayManager()->DisplayType().GetLeadingContourType();
+  const TContourTypeArray& types = item.GetContourTypes();
+  const auto columnOf = [&](TContourType AType) {
+    const auto at = std::find(types.begin(), types.end(), AType);
+    return at == types.end() ? -1 : 2 + static_cast<int>(at - types.begin());
+  };
+  const int x = columnOf(TContourType::ctX), y = columnOf(TContourType::ctY), value = columnOf(shown);
+  ASSERT_GE(x, 0);
+  ASSERT_GE(y, 0);
+  ASSERT_GE(value, 0) << "the table has the chart's value";
+  ASSERT_LT(value, table->ColumnList().Count());
+  // The chart's points, in the order of its cuts, of the structures the table lists.
+  const std::vector<std::int32_t>& listed = data->StructureIndices();
+  std::vector<const TCSStructurePoint*> drawn;
+  for (const TCrossSectionStructure* cut :
+       AWall.GetVisualizationDataCSStructures()->CrossSectionData().CrossSectionStructureList())
+    if (cut->Structure() && cut->Structure()->Enabled() &&
+        std::find(listed.begin(), listed.end(), cut->Structure()->GlobalID()) != listed.end())
+      for (std::int32_t i = 0; i < cut->NrPoints(); ++i) drawn.push_back(&cut->GetPoint(i));
+  ASSERT_EQ(static_cast<int>(drawn.size()), table->RowCount()) << "a row per point of the chart";
+  ASSERT_GE(drawn.size(), 3u);
+  const auto text = [&](int AColumn, double AValue) {
+    return table->ColumnList()[AColumn]->ColumnFormatter()->DoubleAsString(AValue);
+  };
+  bool nonZero = false;
+  for (int r = 0; r < 3; ++r) {
+    const TCSStructurePoint& point = *drawn[static_cast<std::size_t>(r)];
+    const double chartValue = point.StructureResults[static_cast<std::size_t>(shown)];
+    nonZero = nonZero || chartValue != 0;
+    EXPECT_EQ(table->ColumnList()[x]->GetAsString(r), text(x, point.Coord.X)) << r;
+    EXPECT_EQ(table->ColumnList()[y]->GetAsString(r), text(y, point.Coord.Y)) << r;
+    EXPECT_EQ(table->ColumnList()[value]->GetAsString(r), text(value, chartValue)) << r;
+    EXPECT_NEAR(table->ColumnList()[value]->GetAsDouble(r), chartValue, 1e-9) << r;
+  }
+  EXPECT_TRUE(nonZero) << "the sample's wall carries forces";
+}
+
 // The box with a pile and a wall, worked as a user works it in the main window: a horizontal cut through both, the
 // cut's soil table and its structures per phase from its menus, the wall's structure cut with its table, a distance
 // measured between two nodes clicked in the model view, a chart of a node chosen with the view's popup, saved; the
@@ -517,7 +572,9 @@ TEST(NeighbourWindowsTest, TheBoxWithAPileFromItsCutsTablesAndADistanceToAChartK
   const std::vector<TFrmResultTable*> tables = ViewsOf<TFrmResultTable>(*f.Project());
   ASSERT_EQ(tables.size(), 2u) << f.Said();
   EXPECT_EQ(tables.back()->TableData().ClassName(), "TTableDataCSStructures");
+  ExpectTheCutsTableShowsItsChart(wall, *tables.back());
   SavePicture(f.Form(), "box-with-a-pile-5-structure-table");
+  SavePicture(*tables.back(), "box-with-a-pile-5-structure-table-window");
 
   // Two nodes clicked with "Distance measurement" in the model view: the tree of their distance.
   ActivateTab(f, model);
