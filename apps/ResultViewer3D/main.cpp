@@ -292,6 +292,9 @@ bool openProjects(const std::vector<std::string>& AFiles, const TPictureRequest&
     // The picture before the description: what each needs beyond the open is not held at once.
     std::optional<TPictureOutcome> picture;
     if (result.Loaded && APictures.Wanted(i)) {
+      // What the open freed on the loading threads goes back to the system before the picture's scene and
+      // frame buffers are made.
+      ::malloc_trim(0);
       picture = writePicture(result, AFiles[i], APictures, gui);
       // The drawing's scene, frame buffers and driver buffers are freed by now, but the
       // allocator keeps their pages; they go back to the system before the description
