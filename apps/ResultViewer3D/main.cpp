@@ -301,7 +301,11 @@ bool openProjects(const std::vector<std::string>& AFiles, const TPictureRequest&
       // loads the stresses, so that the two do not add up.
       ::malloc_trim(0);
     }
-    const std::string text = qvx::DescribeOpenedProject(result);
+    // A run that keeps the project (serving) or exports it reads on after the description: the stresses'
+    // group is loaded for it. Otherwise the run ends here and their ranges are read without the group.
+    const std::string text =
+        qvx::DescribeOpenedProject(result, AKept || AParaViewFolder ? qvx::TDescriptionStresses::dsLoadGroup
+                                                                    : qvx::TDescriptionStresses::dsReadOnly);
     say(text, result.Loaded);
     sayPrompts(APrompts);
     succeeded = succeeded && result.Loaded;
