@@ -12,10 +12,12 @@
 // F is the resident memory after the first frame, A after the last round and
 // L the largest seen after any round, in megabytes; N the frames drawn.
 //
-// Any failure is one line on the error output and the exit code 1.
+// Any failure is one line on the error output and the exit code 1. QVX_NAVIGATE_TRACE=1 writes the
+// memory after each round to the error output, QVX_NAVIGATE_GRAB=FILE.png a picture of the window at the end.
 #include <QApplication>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -145,6 +147,8 @@ int Run(int argc, char** argv) {
       largest = std::max(largest, after);
       if (std::getenv("QVX_NAVIGATE_TRACE")) std::fprintf(stderr, "round %d: %.1f MB\n", round + 1, after);
     }
+    // QVX_NAVIGATE_GRAB=FILE.png keeps a picture of the main window as the rounds left it.
+    if (const char* grab = std::getenv("QVX_NAVIGATE_GRAB"); grab && *grab) form.grab().save(QString::fromUtf8(grab));
     std::printf("first=%.1f after=%.1f largest=%.1f frames=%lld elements=%lld\n", first, after, largest,
                 static_cast<long long>(frames),
                 static_cast<long long>(form.GetActiveProject()->DataModel()->SoilElementList().Count()));
