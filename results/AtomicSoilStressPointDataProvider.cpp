@@ -21,9 +21,11 @@ bool TAtomicSoilStressPointDataProvider::DoGetVectorData(const TDataQueryContext
   const TContourType type = ADQC.FContourType;
   TResultData& data = *ADQC.GetResultData();
   if (type == TContourType::ctUtot) {
-    const std::int32_t point = ADQC.GetStressPoint()->ID();
+    const TStressPoint& point = *ADQC.GetStressPoint();
     const TBufNodeVectorData& buffer = data.GetVectorContourBuffer(TContourType::ctUtot);
-    AResult = ReadInBuffer<TQvxPointRec>([&] { return buffer.GetStressPointVector(point); }, MissingVector());
+    AResult = ReadInBuffer<TQvxPointRec>(
+        [&] { return buffer.GetStressPointVector(ADQC.HasSoilElem() ? ADQC.GetSoilElem() : nullptr, point); },
+        MissingVector());
     return true;
   }
   const TBufSPVectorData* buffer = SoilVectorBuffer(data, type);

@@ -292,13 +292,20 @@ bool openProjects(const std::vector<std::string>& AFiles, const TPictureRequest&
     // The picture before the description: what each needs beyond the open is not held at once.
     std::optional<TPictureOutcome> picture;
     if (result.Loaded && APictures.Wanted(i)) {
+      // What the open freed on the loading threads goes back to the system before the picture's scene and
+      // frame buffers are made.
+      ::malloc_trim(0);
       picture = writePicture(result, AFiles[i], APictures, gui);
       // The drawing's scene, frame buffers and driver buffers are freed by now, but the
       // allocator keeps their pages; they go back to the system before the description
       // loads the stresses, so that the two do not add up.
       ::malloc_trim(0);
     }
-    const std::string text = qvx::DescribeOpenedProject(result);
+    // A run that keeps the project (serving) or exports it reads on after the description: the stresses'
+    // group is loaded for it. Otherwise the run ends here and their ranges are read without the group.
+    const std::string text =
+        qvx::DescribeOpenedProject(result, AKept || AParaViewFolder ? qvx::TDescriptionStresses::dsLoadGroup
+                                                                    : qvx::TDescriptionStresses::dsReadOnly);
     say(text, result.Loaded);
     sayPrompts(APrompts);
     succeeded = succeeded && result.Loaded;

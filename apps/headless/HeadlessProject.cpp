@@ -23,6 +23,7 @@
 #include "model/PhaseDataList.h"
 #include "model/datamodel/MshGeometry.h"
 #include "model/datamodel/ResultData.h"
+#include "model/datamodel/ResultGroups.h"
 #include "model/datamodel/SoilElements.h"
 #include "model/datamodel/StressPoints.h"
 #include "project/CaseInsensitiveFiles.h"
@@ -96,14 +97,37 @@ struct TStepFigures {
   }
 };
 
-// From the step's buffers (the step files were read); loads the stresses' result group first.
-TStepFigures FiguresFromBuffers(TVistarProjectManager& AManager) {
+// The normal stresses read from the step file as the stresses' result group would hold them, without
+// loading it (a buffer of every stress point's six stresses, which a picture does not need); false when the
+// step's stresses are not in that form or do not cover the model's stress points.
+bool TakeStressesFromStepFile(TVistarProjectManager& AManager, TStepFigures& AFigures) {
+  TDataModel& model = *AManager.DataModel();
+  TDataLoader* loader = AManager.DataLoader();
+  if (!loader) return false;
+  TStepFigures figures = AFigures;
+  const bool read = loader->VisitNormalStresses(
+      [&](const TStressPoint&, const double(&AStresses)[3]) { figures.TakeStresses(AStresses); });
+  std::int64_t points = 0;
+  for (const TStressPoint* point : model.StressPoints()) points += point ? 1 : 0;
+  if (!read || figures.StressPoints - AFigures.StressPoints != points) return false;
+  AFigures = figures;
+  return true;
+}
+
+// From the step's buffers (the step files were read); the stresses from their result group, loaded first
+// where it is not loaded, or (dsReadOnly) from the step file where that can give them.
+TStepFigures FiguresFromBuffers(TVistarProjectManager& AManager, TDescriptionStresses AStresses) {
   TDataModel& model = *AManager.DataModel();
   TStepFigures figures;
   const TBufNodeVectorData& displacements = model.ResultData()->GetVectorContourBuffer(ctUtot);
   if (displacements.Available())
     for (const TNode node : model.Nodes())
       figures.TakeDisplacement(displacements.GetVector(node.ID()).Length(), node.ID());
+  const TResultGroupSet stressGroups = ContourTypesToResultGroups(NormalStresses);
+  if (AStresses == TDescriptionStresses::dsReadOnly &&
+      (model.LoadedResultGroups() | stressGroups) != model.LoadedResultGroups() &&
+      TakeStressesFromStepFile(AManager, figures))
+    return figures;
   AManager.PrepareResultData(NormalStresses);
   const TBufStressData& stresses = model.ResultData()->StressData();
   for (const TStressPoint* point : model.StressPoints()) {
@@ -232,7 +256,7 @@ THeadlessOpenResult OpenProjectHeadless(const std::string& AProjectFile, TProjec
   return result;
 }
 
-std::string DescribeOpenedProject(const THeadlessOpenResult& AOpened) {
+std::string DescribeOpenedProject(const THeadlessOpenResult& AOpened, TDescriptionStresses AStresses) {
   std::string text;
   const auto line = [&text](const std::string& ALine) { text += ALine + "\n"; };
   TVistarProjectManager* manager = AOpened.Manager.get();
@@ -260,7 +284,7 @@ std::string DescribeOpenedProject(const THeadlessOpenResult& AOpened) {
   const TPhaseData* shown = phases.GetPhaseData(model.PhaseNr());
   line(Format("  step shown: %d (phase %d %s)", {model.StepNr(), model.PhaseNr(), shown ? shown->Name() : ""}));
   const TStepFigures figures =
-      StepResultsFromFiles(*manager) ? FiguresFromBuffers(*manager) : FiguresFromQueries(model);
+      StepResultsFromFiles(*manager) ? FiguresFromBuffers(*manager, AStresses) : FiguresFromQueries(model);
   const std::string length = info.UnitL();
   if (figures.LargestAt > 0)
     line(Format("  |u| max: %s %s at node %d", {Number(figures.Largest), length, figures.LargestAt}));

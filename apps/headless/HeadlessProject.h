@@ -66,11 +66,15 @@ THeadlessOpenResult OpenProjectHeadless(const std::string& AProjectFile, TProjec
 // step shown, the largest total displacement with its node, the extremes of
 // the effective normal stresses σ'xx, σ'yy, σ'zz with their units, and the
 // time the open took. Loads the stresses' result group when the step does
-// not hold it yet. On a route whose step results come only from the
+// not hold it yet (with AStresses dsReadOnly, a run that ends after the
+// description, the stresses are read from the step file where it holds them
+// at the stress points, and the group is not loaded). On a route whose step results come only from the
 // database (2D projects on the database route), the values are asked of the
 // result data at the soil elements' nodes and stress points, through the
 // database's result providers. For a project that was not opened: "The
 // project FILE was not opened (route: R):" and the problems.
-std::string DescribeOpenedProject(const THeadlessOpenResult& AOpened);
+enum class TDescriptionStresses { dsLoadGroup, dsReadOnly };
+std::string DescribeOpenedProject(const THeadlessOpenResult& AOpened,
+                                  TDescriptionStresses AStresses = TDescriptionStresses::dsLoadGroup);
 
 }  // namespace qvx

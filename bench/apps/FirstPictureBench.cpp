@@ -283,7 +283,7 @@ void Sizes(benchmark::internal::Benchmark* ABenchmark) {
   if (FullSize()) ABenchmark->Args({50, 50, 67});
   ABenchmark->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(FullSize() ? 3 : 1);
 }
-// Goal of BM_FirstPicture: under 5 s and 900 MB peak_rss_mb on 8 cores.
+// Goal of BM_FirstPicture: under 2.8 s and 500 MB peak_rss_mb on 8 cores at 50/50/67.
 BENCHMARK_CAPTURE(BM_FirstPicture, files, TProjectRoute::prFiles)->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_FirstPicture, database, TProjectRoute::prDatabase)->Apply(Sizes);
 // Goal of BM_RenderFirstPicture: under 1.5 s.

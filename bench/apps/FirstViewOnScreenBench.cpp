@@ -6,7 +6,7 @@
 // box of 2 × 2 × 2 cells (48 elements) at smoke size; 50 × 50 × 67 cells
 // (1,005,000 elements) joins with QVX_BENCH_FULL=1. Skipped without xvfb-run.
 //
-// Goal of BM_FirstViewOnScreen: under 6 s at 1005000 elements on 8 cores and peak_rss_mb at most 1000.
+// Goal of BM_FirstViewOnScreen: under 2.5 s at 1005000 elements on 8 cores and peak_rss_mb under 1500.
 //
 // BM_AddModelView/<elements>: with the box open in the main form (model-view-once under xvfb-run -a, a process
 // per run), the view factory's AddModelView to the end of the new view's first painted frame (manual time).
@@ -20,6 +20,15 @@
 //
 // Goal of BM_RotateFrameInWindow: within 1.5 times BM_RenderFirstPicture's warm frame of the same box, and the
 // full frame within 0.5 s of the release.
+//
+// BM_NavigateWindowMemory/<elements>: with the box open in the main window (navigate-frames-once under
+// xvfb-run -a, a process per run), ten rounds of a drag with the rotate tool (20 moves) and eight wheel steps,
+// each to its painted frame, and the pointer crossing the view. Counters: rss_first_frame_mb, the program's
+// resident memory after its first frame, rss_after_mb after the last round and growth_mb the largest seen after
+// any round less the first.
+//
+// Goal of BM_NavigateWindowMemory: rss_first_frame_mb and rss_after_mb under 1500 at 1005000 elements, and
+// growth_mb under 50 (the first drag's buffers, then none).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -92,7 +101,7 @@ void BM_FirstViewOnScreen(benchmark::State& state) {
   state.counters["peak_rss_mb"] = peakMegabytes;
 }
 
-#if defined(QVX_MODEL_VIEW_ONCE) || defined(QVX_ROTATE_FRAME_ONCE)
+#if defined(QVX_MODEL_VIEW_ONCE) || defined(QVX_ROTATE_FRAME_ONCE) || defined(QVX_NAVIGATE_FRAMES_ONCE)
 // A program that runs once with the box of the benchmark's element count open in the main form, under
 // xvfb-run -a; skips the benchmark (Ready false) without xvfb-run or for a count that is no box.
 class TOnceProgram {
@@ -173,6 +182,30 @@ void BM_RotateFrameInWindow(benchmark::State& state) {
 }
 #endif
 
+#ifdef QVX_NAVIGATE_FRAMES_ONCE
+void BM_NavigateWindowMemory(benchmark::State& state) {
+  const TOnceProgram once(state, QVX_NAVIGATE_FRAMES_ONCE);
+  if (!once.Ready()) return;
+  const std::int64_t elements = once.Elements();
+  double first = 0, after = 0, largest = 0;
+  for (auto _ : state) {
+    const bench::TChildRun run = once.Run();
+    long long frames = 0, loaded = 0;
+    if (!run.Succeeded() ||
+        std::sscanf(run.Output.c_str(), "first=%lf after=%lf largest=%lf frames=%lld elements=%lld", &first, &after,
+                    &largest, &frames, &loaded) != 5 ||
+        loaded != elements) {
+      state.SkipWithError(("no navigation: " + run.Errors).c_str());
+      break;
+    }
+  }
+  state.counters["elements"] = static_cast<double>(elements);
+  state.counters["rss_first_frame_mb"] = first;
+  state.counters["rss_after_mb"] = after;
+  state.counters["growth_mb"] = largest - first;
+}
+#endif
+
 void ScreenSizes(benchmark::internal::Benchmark* ABenchmark) {
   ABenchmark->Arg(48);
   const char* full = std::getenv("QVX_BENCH_FULL");
@@ -185,6 +218,9 @@ BENCHMARK(BM_AddModelView)->Apply(ScreenSizes)->UseManualTime();
 #endif
 #ifdef QVX_ROTATE_FRAME_ONCE
 BENCHMARK(BM_RotateFrameInWindow)->Apply(ScreenSizes)->UseManualTime();
+#endif
+#ifdef QVX_NAVIGATE_FRAMES_ONCE
+BENCHMARK(BM_NavigateWindowMemory)->Apply(ScreenSizes)->UseRealTime();
 #endif
 
 }  // namespace first_view_on_screen_bench

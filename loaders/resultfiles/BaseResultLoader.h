@@ -139,6 +139,12 @@ public:
   // The summary of another step (calculation type and information,
   // multipliers, reached values, the phase's enabled structures) into the step result.
   virtual bool LoadStepResults(TStepResult& AStepResult) = 0;
+  // The normal stresses (xx, yy, zz) at every stress point of the soil elements in the order of the elements
+  // and their points, as the step's stress readers would put them into the stress buffer (0 for a point they
+  // give nothing), without the buffer. False, with nothing visited, where the loader reads the stresses
+  // otherwise or finds a problem (its readers then tell it).
+  using TNormalStressVisitor = std::function<void(const TStressPoint& APoint, const double (&AStresses)[3])>;
+  virtual bool VisitNormalStresses(const TNormalStressVisitor&) { return false; }
 
   // --- readers shared by both dimensions ------------------------------------------------
 

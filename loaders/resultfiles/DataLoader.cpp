@@ -195,6 +195,12 @@ bool TDataLoader::LoadResultGroups(TResultGroupSet AResultGroups) {
   return !Failed();
 }
 
+bool TDataLoader::VisitNormalStresses(const TBaseResultLoader::TNormalStressVisitor& AVisitor) {
+  if (!ReadsStepFiles()) return false;
+  const std::unique_ptr<TBaseResultLoader> loader = CreateResultLoader();
+  return loader && loader->VisitNormalStresses(AVisitor);
+}
+
 bool TDataLoader::LoadSNN() {
   ReadAfterCalculationWhenCalculated();
   if (FDisableLegacyStorage) return true;

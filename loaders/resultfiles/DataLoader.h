@@ -25,6 +25,7 @@
 #include <string>
 
 #include "loaders/BaseLoader.h"
+#include "loaders/resultfiles/BaseResultLoader.h"
 #include "loaders/resultfiles/DataLoaderClasses.h"
 #include "loaders/resultfiles/DataLoaderServices.h"
 #include "project/GlobalDataModelDefinitions.h"
@@ -66,6 +67,10 @@ public:
   bool LoadPhaseResults(TPhaseResults& APhaseResults) { return DoLoadPhaseResults(APhaseResults); }
   // Loads further result groups of the current step (the problem text is not cleared first).
   bool LoadResultGroups(TResultGroupSet AResultGroups);
+  // The normal stresses at the stress points of the current step's file as the stress group would load them,
+  // without loading it (TBaseResultLoader::VisitNormalStresses); false, with nothing visited, on a route or
+  // in a form it cannot give them.
+  bool VisitNormalStresses(const TBaseResultLoader::TNormalStressVisitor& AVisitor);
   // Reads the phase settings file of the current phase file; a missing file
   // leaves the data model's step count unknown (-1) and is no problem.
   bool LoadSNN();

@@ -90,6 +90,7 @@ public:
   void LoadPhaseSettings() override;
   bool LoadResultGroups(TResultGroupSet AResultGroups) override;
   bool LoadStepResults(TStepResult& AStepResult) override;
+  bool VisitNormalStresses(const TNormalStressVisitor& AVisitor) override;
 
   // Readers of structure blocks: one value per listed result type and force record.
   TResultReaderFunc GetFloatScalarReaderFunc(std::vector<TStructureForces::TResultType> AResultTypes);

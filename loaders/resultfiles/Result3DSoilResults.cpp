@@ -368,6 +368,54 @@ void TResult3DLoader::ReadStresses() {
                                 });
 }
 
+bool TResult3DLoader::VisitNormalStresses(const TNormalStressVisitor& AVisitor) {
+  bool visited = false;
+  Guarded([&] {
+    OpenStepFile(FDataModel->StepNr(), false);
+    // The other forms of the stresses (at the nodes) are left to their reader.
+    if (!FXXXBinFile || HasErrors() || !FloatBlockOf(FXXXBinFile.get(), "SIG_XX0")) return;
+    static const std::string names[3] = {"SIG_XX0", "SIG_YY0", "SIG_ZZ0"};
+    TFloatBlock* blocks[3];
+    for (int c = 0; c < 3; ++c) {
+      TFloatBlock* block = FloatBlockOf(FXXXBinFile.get(), names[c]);
+      blocks[c] = block && block->Count() > 0 ? block : nullptr;
+    }
+    const std::int32_t points = FDataModel->GenInfo()->NrStressPointsPerElement();
+    const TSoilElemList& elements = FDataModel->SoilElementList();
+    // A block of the wrong size: ReadStresses tells it.
+    if (blocks[0] && blocks[0]->Count() != static_cast<std::int64_t>(std::max(points, 0)) * elements.Count()) return;
+    // As ReadStresses fills the buffer: the points of the elements that are not filtered, up to the
+    // block's points per element, from the blocks (0 where a block has no value); 0 for the others.
+    const auto visit = [&](std::int32_t e, std::span<const TBlockPart<double>> AParts) {
+      const TSoilElem* element = elements.Items(e);
+      if (!element) return;
+      const std::int32_t own =
+          element->IsFiltered() || AParts.empty() ? 0 : std::min(points, element->NrStressPoints());
+      for (std::int32_t j = 0; j < element->NrStressPoints(); ++j) {
+        const TStressPoint* point = element->GetStressPoint(j);
+        if (!point) continue;
+        double stresses[3] = {0.0, 0.0, 0.0};
+        if (j < own) {
+          const std::int64_t p = static_cast<std::int64_t>(e) * points + j;
+          for (int c = 0; c < 3; ++c) stresses[c] = AParts[static_cast<std::size_t>(c)].ValueOr(p, 0.0);
+        }
+        AVisitor(*point, stresses);
+      }
+    };
+    if (points <= 0) {
+      for (std::int32_t e = 0; e < elements.Count(); ++e) visit(e, {});
+    } else {
+      ForEachBlockPart<TFloatBlock>(
+          std::span<TFloatBlock* const>(blocks), points, elements.Count(),
+          [&](std::span<const TBlockPart<double>> AParts, std::int32_t AFrom, std::int32_t ATo) {
+            for (std::int32_t e = AFrom; e < ATo; ++e) visit(e, AParts);
+          });
+    }
+    visited = true;
+  });
+  return visited && !HasErrors();
+}
+
 void TResult3DLoader::ReadNodalStresses() {
   TFloatBlock* normalBlock = FloatBlockOf(FXXXBinFile.get(), "FSNSTRS");
   TFloatBlock* shearBlock = FloatBlockOf(FXXXBinFile.get(), "FSSSTRS");

@@ -78,6 +78,42 @@ TQvxPointRec TBufNodeVectorData::GetStressPointVector(std::int32_t AStressPointI
   return {FStressPointBuffer[i], FStressPointBuffer[i + 1], FStressPointBuffer[i + 2]};
 }
 
+TQvxPointRec TBufNodeVectorData::GetStressPointVector(const TSoilElem* AElement, const TStressPoint& APoint) const {
+  TQvxPointRec vector;
+  if (AElement && FStressPointsPending.load(std::memory_order_acquire) && pendingVector(*AElement, APoint, vector))
+    return vector;
+  return GetStressPointVector(APoint.ID());
+}
+
+bool TBufNodeVectorData::pendingVector(const TSoilElem& AElement, const TStressPoint& APoint,
+                                       TQvxPointRec& AVector) const {
+  // Written before the waiting began and kept until the next step (read as the node vectors are).
+  const TSoilElemList* elements = FPendingElements;
+  if (!elements) return false;
+  // The element's place in the list: that of its global ID while the list numbers its elements by place.
+  const std::int32_t e = AElement.GlobalID().AsOneBasedIndex() - 1;
+  if (e < 0 || e >= elements->Count() || elements->Items(e) != &AElement ||
+      static_cast<std::size_t>(e) >= FPendingUnfiltered.size())
+    return false;
+  std::int32_t k = 0;
+  while (k < AElement.NrStressPoints() && AElement.GetStressPoint(k) != &APoint) ++k;
+  if (k == AElement.NrStressPoints()) return false;
+  // The checks and values of interpolatePending for this one point.
+  node_vector_buffers::RecordIndex(FPendingSize, APoint.ID(), 3);
+  AVector = {};
+  if (!FPendingUnfiltered[static_cast<std::size_t>(e)] || static_cast<std::size_t>(k) >= FPendingShapes.size())
+    return true;
+  const std::int32_t nodeCount = AElement.NodeCount();
+  TQvxPointRec vectors[MaxShapeNodes];
+  for (std::int32_t l = 0; l < nodeCount; ++l) {
+    const TNode node = AElement.Node(l);
+    vectors[l] = node ? GetVector(node.ID()) : TQvxPointRec{};
+  }
+  AVector = node_vector_buffers::Interpolate(FPendingShapes[static_cast<std::size_t>(k)], nodeCount,
+                                             [&](std::int32_t l) { return vectors[l]; });
+  return true;
+}
+
 void TBufNodeVectorData::InterpolateStressPoints(const TSoilElemList& ASoilElems) {
   if (ASoilElems.Count() == 0) return;
   const TSoilElem& first = *ASoilElems.Items(0);
@@ -110,6 +146,7 @@ void TBufNodeVectorData::InterpolateStressPoints(const TSoilElemList& ASoilElems
   FPendingElements = &ASoilElems;
   FPendingUnfiltered = std::move(unfiltered);
   FPendingSize = size;
+  FPendingShapes = TStressPointShapes(first).Values;
   FStressPointsPending.store(true, std::memory_order_release);
 }
 

@@ -20,12 +20,15 @@
 #include "core/Prefetch.h"
 #include "core/LargeBlockAllocator.h"
 #include "core/QvxPoint.h"
+#include "model/QvxShapeFunctions.h"
 #include "runtime/Enum.h"
 #include "project/GlobalDataModelDefinitions.h"
 
 namespace qvx {
 
+class TSoilElem;
 class TSoilElemList;
+class TStressPoint;
 
 class TBufNodeVectorData {
 public:
@@ -52,6 +55,10 @@ public:
   double GetY(std::int32_t ANodeID) const { return FNodeBuffer[nodeIndex(ANodeID) + 1]; }
   double GetZ(std::int32_t ANodeID) const { return FNodeBuffer[nodeIndex(ANodeID) + 2]; }
   TQvxPointRec GetStressPointVector(std::int32_t AStressPointID) const;
+  // The same for the stress point APoint of AElement: while the stress-point vectors wait for their first
+  // read, this point's alone is made (from the node vectors and the elements noted, as the whole set would
+  // make it), so that a reader of a few points (the model's surface) does not make them all.
+  TQvxPointRec GetStressPointVector(const TSoilElem* AElement, const TStressPoint& APoint) const;
   // Asks the processor to load the node's vector ahead of a read (nothing for a
   // node beyond the buffer); callers that read the nodes of an element one by
   // one let those loads overlap.
@@ -92,6 +99,9 @@ private:
     if (FStressPointsPending.load(std::memory_order_acquire)) interpolatePending();
   }
   void interpolatePending() const;
+  // The waiting vector of APoint of AElement, made alone; false where it is not found that way (the reader
+  // makes them all then).
+  bool pendingVector(const TSoilElem& AElement, const TStressPoint& APoint, TQvxPointRec& AVector) const;
   void dropPending();
 
   TLargeVector<double> FNodeBuffer;
@@ -104,6 +114,8 @@ private:
   // Per element of FPendingElements: 1 when it was not filtered when asked.
   std::vector<std::uint8_t> FPendingUnfiltered;
   std::size_t FPendingSize = 0;
+  // The shape values at the stress points of the first noted element's kind.
+  std::vector<TShapeArray> FPendingShapes;
 };
 
 #define QVX_CONTOUR_EXTREME_GROUP(X) \

@@ -629,11 +629,11 @@ TQvxPointRec TResultData::GetSoilNodeContourTypeVector(TContourType AContourType
                                      stress_point_buffers::NotANumber<TQvxPointRec>(), APErrorStatus);
 }
 
-TQvxPointRec TResultData::GetSoilStressPointVector(TContourType AContourType, TSoilElem*, TStressPoint* AStressPoint,
-                                                   bool* APErrorStatus) {
+TQvxPointRec TResultData::GetSoilStressPointVector(TContourType AContourType, TSoilElem* ASoilElem,
+                                                   TStressPoint* AStressPoint, bool* APErrorStatus) {
   if (AContourType == TContourType::ctUtot && AStressPoint)
     return ReadOrMissing<TQvxPointRec>(
-        [&] { return GetVectorContourBuffer(TContourType::ctUtot).GetStressPointVector(AStressPoint->ID()); },
+        [&] { return GetVectorContourBuffer(TContourType::ctUtot).GetStressPointVector(ASoilElem, *AStressPoint); },
         stress_point_buffers::NotANumber<TQvxPointRec>(), APErrorStatus);
   TBufSPVectorData* buffer = vectorSource(AContourType);
   if (!buffer || !AStressPoint) {

@@ -38,6 +38,7 @@
 #include "tests/support/ScopedRegistry.h"
 #include "tests/support/ScopedTempFolder.h"
 #include "tests/support/ScopedToggles.h"
+#include "model/datamodel/ResultGroups.h"
 
 namespace qvx {
 namespace database_only_route_test {
@@ -247,6 +248,37 @@ TEST(DatabaseOnlyRoute, TheDatabaseAloneGivesWhatTheStepFilesGive) {
   EXPECT_LT(DifferingShare(database.SectionPicture, files.SectionPicture), 1e-4);
   EXPECT_LT(DifferingShare(database.PrincipalSectionPicture, files.PrincipalSectionPicture), 1e-4);
   EXPECT_LT(DifferingShare(database.ForcesPicture, files.ForcesPicture), 1e-4);
+}
+
+// A run that ends after the description reads the stresses' ranges from the step file: the same text as
+// with their group loaded (the pile's stresses vary), and the group is left unloaded.
+TEST(DatabaseOnlyRoute, TheDescriptionReadsTheStressRangesWithoutTheirGroupForARunThatEnds) {
+  const auto describe = [](TDescriptionStresses AStresses, bool& AGroupLoaded) {
+    ScopedToggles toggles;
+    ScopedPrompts prompts;
+    ScopedReportCatalogue catalogue;
+    const THeadlessOpenResult opened = OpenProjectHeadless(Samples().Both, prFiles);
+    EXPECT_TRUE(opened.Loaded) << opened.Problems;
+    if (!opened.Loaded) return std::string();
+    const std::string text = DescribeOpenedProject(opened, AStresses);
+    const TDataModel& model = *opened.Manager->DataModel();
+    const TResultGroupSet stresses = ContourTypesToResultGroups({ctSigxxE, ctSigyyE, ctSigzzE});
+    AGroupLoaded = (model.LoadedResultGroups() | stresses) == model.LoadedResultGroups();
+    return text.substr(0, text.find("  opened in"));
+  };
+  bool loaded = false, readOnlyLoaded = true;
+  const std::string withGroup = describe(TDescriptionStresses::dsLoadGroup, loaded);
+  const std::string readOnly = describe(TDescriptionStresses::dsReadOnly, readOnlyLoaded);
+  EXPECT_TRUE(loaded);
+  EXPECT_FALSE(readOnlyLoaded);
+  EXPECT_EQ(readOnly, withGroup);
+  // Ranges, not one value: the pile's stress changes along its height.
+  const std::size_t zz = withGroup.find("σ'zz: ");
+  ASSERT_NE(zz, std::string::npos) << withGroup;
+  const std::string line = withGroup.substr(zz, withGroup.find('\n', zz) - zz);
+  const std::size_t to = line.find(" to ");
+  ASSERT_NE(to, std::string::npos) << line;
+  EXPECT_NE(line.substr(6, to - 6), line.substr(to + 4, line.find(' ', to + 4) - to - 4)) << line;
 }
 
 // Every cell of the box is the pile's: the soil's cluster holds no element.

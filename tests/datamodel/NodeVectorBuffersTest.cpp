@@ -331,6 +331,36 @@ TEST(NodeVectorBufferFirstRead, GivesTheVectorsOfTheTimeTheInterpolationWasAsked
   }
 }
 
+// A point read through its element while the vectors wait is made alone, to the last bit what the whole set
+// gives it (an element filtered before the interpolation was asked for reads 0, one filtered since its vector
+// of then); the others still wait. A point read without its element makes them all.
+TEST(NodeVectorBufferFirstRead, APointReadThroughItsElementIsMadeAloneAsTheWholeSetMakesIt) {
+  test::TSoilMesh mesh;
+  test::BuildBoxMesh(mesh, {3, 2, 2});
+  mesh.Elements.Items(1)->SetIsFiltered(true);
+  const std::vector<P> whole = ReadAtOnce(mesh, Wavy);
+  TBufNodeVectorData buffer;
+  FillAndInterpolate(buffer, mesh, Wavy);
+  mesh.Elements.Items(2)->SetIsFiltered(true);
+  for (std::int32_t e = 0; e < mesh.Elements.Count(); ++e) {
+    const TSoilElem& element = *mesh.Elements.Items(e);
+    for (std::int32_t k = 0; k < element.NrStressPoints(); ++k) {
+      const TStressPoint& point = *element.GetStressPoint(k);
+      const P& expected = whole[static_cast<std::size_t>(point.ID() - 1)];
+      ASSERT_TRUE(Same(buffer.GetStressPointVector(&element, point), expected)) << e << " " << k;
+      if (e == 1) {
+        EXPECT_TRUE(Same(expected, P{}));
+      }
+    }
+  }
+  EXPECT_TRUE(buffer.IsStressPointInterpolationPending());
+  // Another element's point: the whole set is made, and read.
+  const TStressPoint& first = *mesh.Elements.Items(0)->GetStressPoint(0);
+  EXPECT_TRUE(Same(buffer.GetStressPointVector(mesh.Elements.Items(3), first), whole[first.ID() - 1]));
+  EXPECT_FALSE(buffer.IsStressPointInterpolationPending());
+  EXPECT_TRUE(Same(buffer.GetStressPointVector(mesh.Elements.Items(0), first), whole[first.ID() - 1]));
+}
+
 // A new step: what waited for the old node vectors is dropped, so the old
 // vectors are not made and the new ones are interpolated from the new nodes.
 TEST(NodeVectorBufferFirstRead, ANewStepDropsWhatWaitedForTheOldOne) {

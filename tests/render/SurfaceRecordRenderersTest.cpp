@@ -641,6 +641,38 @@ TEST_F(SurfaceRendererTest, LinePiecesAre1PixelWideAtWidth0NeverStippledAndOnlyI
   glDisable(GL_LIGHTING);
 }
 
+// A picture sends large records in batches, each drawn before the next is sent: the same pixels as one draw,
+// whatever the batch size, with the depth test between batches as within one.
+TEST_F(SurfaceRendererTest, RecordsSentInBatchesDrawTheSamePixelsAsOneDraw) {
+  TPlotRecTris* near = test::AddSquare(FData, -0.2, kRed, nullptr, {.Half = 0.3});
+  TPlotRecTris* far = test::AddSquare(FData, 0.2, kBlue, nullptr, {.Half = 0.6});
+  TPlotRecLinePieces* lines = FData.AddPlotRecLinePieces(TPlotRecLayer::layerMain);
+  for (int i = 0; i < 9; ++i) {
+    const double y = -0.9 + 0.2 * i;
+    // Across the squares (not through the centre), in front of them at one end and behind at the other.
+    lines->AddLine(TQvxPointRec(-1, y, i % 2 ? -0.5 : 0.5), TQvxPointRec(1, y, i % 2 ? 0.5 : -0.5),
+                   i % 2 ? kGreen : kWhite, nullptr);
+  }
+  // The near square's triangles after the far one's in one record: a batch boundary lies between them.
+  TPlotRecTris* both = test::AddSquare(FData, 0.2, kBlue, nullptr, {.Half = 0.6});
+  both->AddTri({-0.3, -0.3, -0.2}, {0.3, -0.3, -0.2}, {0.3, 0.3, -0.2}, kRed, nullptr);
+  const auto draw = [&](std::int32_t ABatch) {
+    Reset();
+    State().SetDrawBatch(ABatch);
+    for (TPlotRec* record : std::initializer_list<TPlotRec*>{far, near, lines, both}) Make(record, 3).RenderNormal();
+    glFinish();
+    std::vector<std::uint8_t> pixels = FGL.Pixels();
+    State().SetDrawBatch(0);
+    return pixels;
+  };
+  const std::vector<std::uint8_t> whole = draw(0);
+  EXPECT_EQ(Pixel(), Rgba(kRed)) << "the near square in front";
+  for (const std::int32_t batch : {1, 2, 3, 1000}) {
+    SCOPED_TRACE(batch);
+    EXPECT_EQ(draw(batch), whole);
+  }
+}
+
 TEST_F(SurfaceRendererTest, ThePhreaticLineShowsOnAFaceAndTransparentPiecesUseTheirAlpha) {
   const std::unique_ptr<T3DElemSide> phreaticLevel = T3DElemSide::CreatePhreaticSide();
   T3DElemSide* phreatic = phreaticLevel.get();

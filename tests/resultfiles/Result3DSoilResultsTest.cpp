@@ -6,6 +6,8 @@
 // copies give the same buffers on one thread.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <cmath>
 #include <memory>
 #include <string>
@@ -479,6 +481,49 @@ TEST_F(SoilResultsTest, AMissingShearBlockGivesZeroShear) {
 
   FStep.Floats["SIG_XX0"].pop_back();
   EXPECT_EQ(LoadGroups({6}), SizeError("XXX.SIG_XX0R"));
+}
+
+// The normal stresses visited without the stress group are those the group loads, point by point, in the
+// order of the elements: a filtered element's and a missing block's as zeros. The nodal form and a block of
+// the wrong size are left to the group's reader (nothing visited).
+TEST_F(SoilResultsTest, TheVisitedNormalStressesAreThoseTheStressGroupLoads) {
+  Element(1).SetIsFiltered(true);
+  FStep.Floats.erase("SIG_YY0");
+  const auto visit = [&](std::vector<const TStressPoint*>& APoints, std::vector<std::array<double, 3>>& AValues) {
+    WriteAll();
+    TResult3DLoader loader(FModel.get(), &FDir);
+    const bool visited = loader.VisitNormalStresses([&](const TStressPoint& APoint, const double(&AStresses)[3]) {
+      APoints.push_back(&APoint);
+      AValues.push_back({AStresses[0], AStresses[1], AStresses[2]});
+    });
+    EXPECT_TRUE(loader.Errors().empty());
+    return visited;
+  };
+  std::vector<const TStressPoint*> points;
+  std::vector<std::array<double, 3>> values;
+  ASSERT_TRUE(visit(points, values));
+  ASSERT_TRUE(LoadGroups({6}).empty());
+  ASSERT_EQ(points.size(), static_cast<std::size_t>(FModel->SoilElementList().Count() * Points));
+  std::size_t at = 0;
+  for (std::int32_t e = 0; e < FModel->SoilElementList().Count(); ++e)
+    for (std::int32_t j = 0; j < Points; ++j, ++at) {
+      SCOPED_TRACE(testing::Message() << "element " << e << " point " << j);
+      ASSERT_EQ(points[at], &Point(e, j));
+      const TStressRec s = Data().StressData().StressPointStress(Point(e, j).ID());
+      EXPECT_EQ(values[at], (std::array<double, 3>{s.Sxx, s.Syy, s.Szz}));
+      EXPECT_EQ(values[at][1], 0.0);
+      if (e == 1) {
+        EXPECT_EQ(values[at][0], 0.0);
+      }
+    }
+  EXPECT_NE(values[0][0], 0.0) << "an unfiltered element's stresses come from the block";
+
+  points.clear();
+  FStep.Floats["SIG_XX0"].pop_back();
+  EXPECT_FALSE(visit(points, values));
+  FStep.Floats.erase("SIG_XX0");
+  EXPECT_FALSE(visit(points, values));
+  EXPECT_TRUE(points.empty());
 }
 
 TEST_F(SoilResultsTest, AFilteredFirstElementKeepsItsPlaceInStressPointBlocksButNotInNodeBlocks) {

@@ -100,6 +100,34 @@ TEST(ModelExplorerTest, AnUpperCaseFilterKeepsTheMixedCaseMatchAndItsParents) {
   EXPECT_EQ(names.Selected(), nullptr);
 }
 
+// What a widget shows of a parent: its visible children in order, each at its row, as the filter hides
+// the first, a middle or the last child and gives them back.
+TEST(ModelExplorerTest, TheVisibleChildrenAndTheirRowsFollowTheFilter) {
+  TNameExplorer names = MakeNames();
+  const TExplorerNode& structures = *names.At("Structures");
+  const auto shownBelow = [&](const TExplorerNode& AParent) {
+    std::vector<std::string> shown;
+    for (std::size_t row = 0; row < AParent.VisibleChildren().size(); ++row) {
+      const TExplorerNode* child = AParent.VisibleChildren()[row];
+      EXPECT_EQ(child->VisibleRow(), static_cast<std::int32_t>(row)) << names.Item(*child);
+      shown.push_back(names.Item(*child));
+    }
+    return shown;
+  };
+  names.SetFilter("anchors");  // the first child hidden, the second kept
+  EXPECT_EQ(shownBelow(structures), (std::vector<std::string>{"Structures/Anchors"}));
+  EXPECT_EQ(names.At("Structures/Plates")->VisibleRow(), -1);
+  names.SetFilter("wall");  // the first kept, the last hidden
+  EXPECT_EQ(shownBelow(structures), (std::vector<std::string>{"Structures/Plates"}));
+  names.SetFilter("o");  // Soils and Anchors match: the last top-level node hidden
+  EXPECT_EQ(shownBelow(names.Root()), (std::vector<std::string>{"Soils", "Structures"}));
+  names.SetFilter("");
+  EXPECT_EQ(shownBelow(structures), (std::vector<std::string>{"Structures/Plates", "Structures/Anchors"}));
+  EXPECT_EQ(shownBelow(names.Root()), (std::vector<std::string>{"Soils", "Structures", "Water"}));
+  EXPECT_TRUE(names.At("Water")->Children().empty());
+  EXPECT_TRUE(names.At("Water")->VisibleChildren().empty());
+}
+
 TEST(ModelExplorerTest, NoMatchSelectsTheFirstTopLevelNodeAndBeepsOnce) {
   TNameExplorer names = MakeNames();
   TExplorerNode* selected = nullptr;
@@ -202,7 +230,7 @@ TEST_F(EntityExplorerTest, TheTreeMirrorsTheEntitiesBelowTheRoot) {
   TEntity* root = FSetting.EntityModel().Root();
   ASSERT_EQ(FExplorer.Root().Children().size(), root->ChildrenForModelExplorer().Count());
   for (std::size_t i = 0; i < FExplorer.Root().Children().size(); ++i)
-    EXPECT_EQ(FExplorer.GetNodeEntity(FExplorer.Root().Children()[i].get()), root->ChildrenForModelExplorer().Items(i));
+    EXPECT_EQ(FExplorer.GetNodeEntity(FExplorer.Root().Children()[i]), root->ChildrenForModelExplorer().Items(i));
   for (TExplorerNode* node : FExplorer.AllNodes()) EXPECT_NE(FExplorer.GetNodeEntity(node), root);
   // "h" holds l4 and l1 again: the shared leaf appears under both groups.
   ASSERT_NE(NodeOf("h"), nullptr);

@@ -76,7 +76,7 @@ TEST_F(PartialGeometryDialogTest, TheDelayedFilterShowsTheCountAndADoubleClickCl
   Filter("no such entity");
   EXPECT_EQ(FBeeps, 0);
   EXPECT_EQ(FDialog->MatchCountLabel()->text(), "0 matches found");
-  EXPECT_EQ(FDialog->ModelExplorer().Selected(), FDialog->ModelExplorer().Root().Children().front().get());
+  EXPECT_EQ(FDialog->ModelExplorer().Selected(), FDialog->ModelExplorer().Root().Children().front());
 
   QTest::mouseDClick(FDialog->FilterEdit(), Qt::LeftButton);
   EXPECT_TRUE(FDialog->FilterEdit()->text().isEmpty());

@@ -21,8 +21,8 @@ std::string Lower(const std::string& AText) {
 }
 
 void CollectNodes(const TExplorerNode& ANode, std::vector<TExplorerNode*>& ANodes) {
-  for (const auto& child : ANode.Children()) {
-    ANodes.push_back(child.get());
+  for (TExplorerNode* child : ANode.Children()) {
+    ANodes.push_back(child);
     CollectNodes(*child, ANodes);
   }
 }
@@ -32,6 +32,16 @@ void CollectNodes(const TExplorerNode& ANode, std::vector<TExplorerNode*>& ANode
 using namespace model_explorer;
 
 // --- the tree ------------------------------------------------------------------------------------
+
+const std::vector<TExplorerNode*>& TExplorerNode::NoNodes() {
+  static const std::vector<TExplorerNode*> none;
+  return none;
+}
+
+const std::string& TExplorerNode::NoText() {
+  static const std::string none;
+  return none;
+}
 
 TExplorerTree::TExplorerTree() : FRoot(std::make_unique<TExplorerNode>()) {}
 
@@ -44,19 +54,26 @@ std::vector<TExplorerNode*> TExplorerTree::AllNodes() const {
   return nodes;
 }
 
-TExplorerNode* TExplorerTree::Append(TExplorerNode* AParent, std::unique_ptr<TExplorerNode> ANode) {
+TExplorerNode* TExplorerTree::Append(TExplorerNode* AParent, TExplorerNode& ANode) {
   TExplorerNode* parent = AParent ? AParent : FRoot.get();
-  ANode->FParent = parent;
-  ANode->FVisibleRow = static_cast<std::int32_t>(parent->FVisibleChildren.size());
-  parent->FVisibleChildren.push_back(ANode.get());
-  parent->FChildren.push_back(std::move(ANode));
+  TExplorerNode::TChildren& children = parent->children();
+  ANode.FParent = parent;
+  // A node is appended while the filter is off: every child is visible.
+  ANode.FVisibleRow = static_cast<std::int32_t>(children.All.size());
+  children.All.push_back(&ANode);
   ++FNodeCount;
-  return parent->FChildren.back().get();
+  return &ANode;
+}
+
+void TExplorerTree::ReserveChildren(TExplorerNode* AParent, std::size_t ACount) {
+  TExplorerNode* parent = AParent ? AParent : FRoot.get();
+  if (ACount == 0) return;
+  std::vector<TExplorerNode*>& all = parent->children().All;
+  all.reserve(all.size() + ACount);
 }
 
 void TExplorerTree::SetFixedText(TExplorerNode& ANode, const std::string& AText) {
-  ANode.FHasFixedText = true;
-  ANode.FFixedText = AText;
+  ANode.FFixedText = std::make_unique<std::string>(AText);
 }
 
 void TExplorerTree::Rebuild() {
@@ -76,6 +93,7 @@ void TExplorerTree::Clear() {
   FNodeCount = 0;
   FMatching.clear();
   FSelected = nullptr;
+  ReleaseNodes();
 }
 
 void TExplorerTree::Repaint() {
@@ -106,22 +124,36 @@ void TExplorerTree::ClickCheckBox(TExplorerNode& ANode) {
 }
 
 bool TExplorerTree::applyFilter(TExplorerNode& ANode, const std::string& ALowerFilter) {
-  ANode.FVisibleChildren.clear();
+  if (!ANode.FChildren) return false;
+  TExplorerNode::TChildren& children = *ANode.FChildren;
+  // The visible children get a list of their own from the first hidden one on.
+  std::vector<TExplorerNode*> visibleChildren;
+  bool someHidden = false;
   bool anyVisible = false;
-  for (const auto& child : ANode.FChildren) {
+  std::int32_t row = 0;
+  for (std::size_t i = 0; i < children.All.size(); ++i) {
+    TExplorerNode* child = children.All[i];
     bool matches = ALowerFilter.empty();
     if (!matches && Lower(NodeText(*child)).find(ALowerFilter) != std::string::npos) {
       matches = true;
-      FMatching.insert(child.get());
+      FMatching.insert(child);
     }
     // The children are walked in any case, so every match below is counted.
     const bool below = applyFilter(*child, ALowerFilter);
     const bool visible = matches || below;
     child->FFilteredOut = !visible;
-    child->FVisibleRow = visible ? static_cast<std::int32_t>(ANode.FVisibleChildren.size()) : -1;
-    if (visible) ANode.FVisibleChildren.push_back(child.get());
+    child->FVisibleRow = visible ? row++ : -1;
+    if (!visible && !someHidden) {
+      someHidden = true;
+      visibleChildren.assign(children.All.begin(), children.All.begin() + static_cast<std::ptrdiff_t>(i));
+    } else if (visible && someHidden) {
+      visibleChildren.push_back(child);
+    }
     anyVisible = anyVisible || visible;
   }
+  children.AllVisible = !someHidden;
+  visibleChildren.shrink_to_fit();
+  children.Visible = std::move(visibleChildren);
   return anyVisible;
 }
 
@@ -132,7 +164,7 @@ void TExplorerTree::SetFilter(const std::string& AText) {
   FSelected = nullptr;
   applyFilter(*FRoot, Lower(AText));
   if (OnReset) OnReset();
-  if (!AText.empty() && FMatching.empty() && !FRoot->Children().empty()) Select(FRoot->Children().front().get());
+  if (!AText.empty() && FMatching.empty() && !FRoot->Children().empty()) Select(FRoot->Children().front());
   IncrementSearch(false);
 }
 
@@ -205,7 +237,9 @@ void TModelExplorer::SetVisibilityManager(TVisibilityManager* AManager) {
 
 void TModelExplorer::addChildren(TExplorerNode* AParent, TEntity* AEntity) {
   if (!AEntity || AEntity->IsLeaf()) return;
-  for (TEntity* child : AEntity->ChildrenForModelExplorer()) {
+  const TEntityList& children = AEntity->ChildrenForModelExplorer();
+  ReserveChildren(AParent, static_cast<std::size_t>(children.Count()));
+  for (TEntity* child : children) {
     TExplorerNode* node = AddNode(AParent, child);
     addChildren(node, child);
   }

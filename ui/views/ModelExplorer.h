@@ -31,7 +31,9 @@
 // again and the listeners hear of the new nodes.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -44,36 +46,55 @@ class TEntity;
 class TModel;
 class TVisibilityManager;
 
-// One row of the explorer. The tree owns its nodes.
+// One row of the explorer. The instance keeps its nodes (TBaseModelExplorer in
+// one pool, the tree its root); a node knows its children by address. A model
+// of a million elements has a node for each of its elements, nodes and stress
+// points, so a node is kept small: a leaf holds no child lists, a node without a
+// fixed text no string, and the visible children are a list of their own only
+// while the filter hides some of them.
 class TExplorerNode {
 public:
   TExplorerNode() = default;
   TExplorerNode(const TExplorerNode&) = delete;
   TExplorerNode& operator=(const TExplorerNode&) = delete;
-  virtual ~TExplorerNode() = default;
+  ~TExplorerNode() = default;
 
   TExplorerNode* Parent() const { return FParent; }
-  const std::vector<std::unique_ptr<TExplorerNode>>& Children() const { return FChildren; }
+  const std::vector<TExplorerNode*>& Children() const { return FChildren ? FChildren->All : NoNodes(); }
   // The children the filter keeps, in order (what a widget shows).
-  const std::vector<TExplorerNode*>& VisibleChildren() const { return FVisibleChildren; }
+  const std::vector<TExplorerNode*>& VisibleChildren() const {
+    if (!FChildren) return NoNodes();
+    return FChildren->AllVisible ? FChildren->All : FChildren->Visible;
+  }
   // The position among the parent's visible children; -1 while filtered out.
   std::int32_t VisibleRow() const { return FVisibleRow; }
   bool FilteredOut() const { return FFilteredOut; }
-  bool HasFixedText() const { return FHasFixedText; }
-  const std::string& FixedText() const { return FFixedText; }
+  bool HasFixedText() const { return FFixedText != nullptr; }
+  const std::string& FixedText() const { return FFixedText ? *FFixedText : NoText(); }
   // Nodes without a check box show no check image and ignore clicks on it.
   bool HasCheckBox() const { return FHasCheckBox; }
 
 private:
   friend class TExplorerTree;
+  struct TChildren {
+    std::vector<TExplorerNode*> All;
+    // Only while AllVisible is false.
+    std::vector<TExplorerNode*> Visible;
+    bool AllVisible = true;
+  };
+  static const std::vector<TExplorerNode*>& NoNodes();
+  static const std::string& NoText();
+  TChildren& children() {
+    if (!FChildren) FChildren = std::make_unique<TChildren>();
+    return *FChildren;
+  }
+
   TExplorerNode* FParent = nullptr;
-  std::vector<std::unique_ptr<TExplorerNode>> FChildren;
-  std::vector<TExplorerNode*> FVisibleChildren;
+  std::unique_ptr<TChildren> FChildren;
+  std::unique_ptr<std::string> FFixedText;
   std::int32_t FVisibleRow = -1;
   bool FFilteredOut = false;
-  bool FHasFixedText = false;
   bool FHasCheckBox = true;
-  std::string FFixedText;
 };
 
 class TExplorerTree {
@@ -154,8 +175,12 @@ protected:
 
   // Removes every node (the listeners hear of it with the next Rebuild).
   void Clear();
-  // Appends ANode below AParent (the root when null) and returns it.
-  TExplorerNode* Append(TExplorerNode* AParent, std::unique_ptr<TExplorerNode> ANode);
+  // Appends ANode (kept by the instance until ReleaseNodes) below AParent (the root when null) and returns it.
+  TExplorerNode* Append(TExplorerNode* AParent, TExplorerNode& ANode);
+  // Room for ACount more children of AParent (the root when null), for a caller that knows how many come.
+  void ReserveChildren(TExplorerNode* AParent, std::size_t ACount);
+  // Frees the nodes the instance keeps (Clear calls it after the root has let go of them).
+  virtual void ReleaseNodes() = 0;
   static void SetFixedText(TExplorerNode& ANode, const std::string& AText);
   static void SetHasCheckBox(TExplorerNode& ANode, bool AValue) { ANode.FHasCheckBox = AValue; }
   // Tells OnRepaint.
@@ -189,9 +214,9 @@ protected:
 
   // A node of the item below AParent (the top level when null).
   TExplorerNode* AddNode(TExplorerNode* AParent, const T& AItem) {
-    auto node = std::make_unique<TItemNode>();
-    node->Item = AItem;
-    return Append(AParent, std::move(node));
+    TItemNode& node = FNodes.emplace_back();
+    node.Item = AItem;
+    return Append(AParent, node);
   }
   // A node that shows AText in place of its item's text.
   TExplorerNode* AddFixedTextNode(TExplorerNode* AParent, const std::string& AText, const T& AItem = T{}) {
@@ -210,6 +235,10 @@ private:
   std::int32_t nodeCheckTriState(const TExplorerNode& ANode) const final { return GetCheckTriState(Item(ANode)); }
   std::int32_t nodeActiveTriState(const TExplorerNode& ANode) const final { return GetActiveTriState(Item(ANode)); }
   bool nodeAutomaticState(const TExplorerNode& ANode) const final { return GetAutomaticState(Item(ANode)); }
+  void ReleaseNodes() final { std::deque<TItemNode>().swap(FNodes); }
+
+  // Every node below the root, in the order made (a deque keeps their addresses).
+  std::deque<TItemNode> FNodes;
 };
 
 // The explorer of the model's entities: the children of the root entity (and

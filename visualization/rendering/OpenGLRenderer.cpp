@@ -214,6 +214,10 @@ void TOpenGLRenderer::SetOutputObject(TRenderOutput* Value) {
   }
   if (FOutputType == TOutputType::otWinControl || FOutputType == TOutputType::otCanvas)
     FOutputPixelFormat = TPixelFormat::pfCustom;
+  // A picture is drawn once: its large records go in batches, so that a software renderer holds one batch
+  // binned at a time. A window's frames go whole.
+  FOpenGLRuntimeSettings->SetDrawBatch(
+      FOutputType == TOutputType::otFBO || FOutputType == TOutputType::otBitmap ? kPictureDrawBatch : 0);
   CreateContextForOutput();
 }
 

@@ -104,6 +104,8 @@ class TOpenGLRenderer : public TRenderer {
 public:
   // The widest picture drawn multisampled through a frame buffer object.
   static constexpr std::int32_t kMaxFBOOutputWidth = 2000;
+  // The most primitives of one record a picture sends in one draw (TOpenGLRuntimeSettings::DrawBatch).
+  static constexpr std::int32_t kPictureDrawBatch = 16384;
 
   // Makes render settings of its own, which the view data later replaces by the project's.
   TOpenGLRenderer(TObject* AOwner, TColorManager* AColorManager, TVisualizationItems* AVisualizationItems);

@@ -55,6 +55,12 @@ public:
   std::int32_t PolygonOffsetValue() const { return FPolygonOffsetValue; }
   bool Is2D() const { return FIs2D; }
   void SetIs2D(bool Value) { FIs2D = Value; }
+  // The most primitives a record sends in one draw before the driver is asked to
+  // draw them (glFlush); 0 sends a record whole. A software renderer keeps what
+  // it is sent binned until it draws, so a picture of a large model is sent in
+  // batches that the driver draws one after the other, to the same pixels.
+  std::int32_t DrawBatch() const { return FDrawBatch; }
+  void SetDrawBatch(std::int32_t Value) { FDrawBatch = Value; }
 
 private:
   bool FEnabled = true;
@@ -67,6 +73,7 @@ private:
   bool FDepthMask = false;
   std::int32_t FPolygonOffsetValue = 1;
   bool FIs2D = false;
+  std::int32_t FDrawBatch = 0;
 };
 
 // Buffer objects: GL_ARRAY_BUFFER targets and GL_STATIC_DRAW use, as the

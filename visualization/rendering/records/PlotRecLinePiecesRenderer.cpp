@@ -100,7 +100,7 @@ void TPlotRecLinePiecesRenderer3::DrawLinePieces(TPlotRecLinePieces& PlotRec) {
     glEnableClientState(GL_COLOR_ARRAY);
     glVertexPointer(3, GL_FLOAT, 0, PlotRec.GetVectorPointer());
     glColorPointer(4, GL_UNSIGNED_BYTE, 0, PlotRec.GetColourPointer());
-    glDrawArrays(GL_LINES, 0, EndCount(PlotRec));
+    DrawArraysInBatches(OpenGLRuntimeSettings(), GL_LINES, EndCount(PlotRec), kEndsPerSegment);
   }
   CheckGLError(kLinePiecesCaller);
 }

@@ -226,7 +226,7 @@ void TPlotRecTrisRenderer3::DrawTriArea(TPlotRecTris& PlotRec) {
     glVertexPointer(3, GL_FLOAT, 0, PlotRec.GetVectorPointer());
     if (!oneNormal) glNormalPointer(GL_FLOAT, 0, PlotRec.GetNormalPointer());
     glColorPointer(4, GL_UNSIGNED_BYTE, 0, PlotRec.GetColourPointer());
-    glDrawArrays(GL_TRIANGLES, 0, CornerCount(PlotRec));
+    DrawArraysInBatches(state, GL_TRIANGLES, CornerCount(PlotRec), kCornersPerTriangle);
   }
   EndTwoSided(state, PlotRec);
   if (phreatic) glDepthFunc(GL_LESS);

@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/gl/GLConstants.h"
@@ -158,6 +159,19 @@ void FillPickColours(std::vector<std::uint8_t>& ABytes, TColor ABase, std::int32
 }
 
 std::int32_t CornerCount(const TPlotRecTris& ARecord) { return ARecord.Count() * kCornersPerTriangle; }
+
+void DrawArraysInBatches(const TOpenGLRuntimeSettings& AState, std::uint32_t AMode, std::int32_t ACount,
+                         std::int32_t AVerticesPerPrimitive) {
+  const std::int64_t batch = static_cast<std::int64_t>(AState.DrawBatch()) * AVerticesPerPrimitive;
+  if (batch <= 0 || ACount <= batch) {
+    glDrawArrays(AMode, 0, ACount);
+    return;
+  }
+  for (std::int64_t first = 0; first < ACount; first += batch) {
+    glDrawArrays(AMode, static_cast<GLint>(first), static_cast<GLsizei>(std::min<std::int64_t>(batch, ACount - first)));
+    glFlush();
+  }
+}
 std::size_t FloatBytes(const TPlotRecTris& ARecord) {
   return static_cast<std::size_t>(ARecord.Count()) * kFloatsPerTriangle * sizeof(float);
 }
