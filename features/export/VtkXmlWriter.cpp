@@ -909,6 +909,24 @@ bool KeepEncoding(void* AArray) {
   return true;
 }
 
+bool EncodeKept(void* AArray, std::uint8_t AByteOrder) {
+  using namespace vtk_xml_writer_impl;
+  TArray* array = nullptr;
+  {
+    std::lock_guard lock(HandlesLock);
+    auto* handle = static_cast<THandle*>(AArray);
+    if (!AArray || !Handles().contains(handle) || handle->Kind != THandleKind::Array) return false;
+    array = static_cast<TArray*>(handle);
+  }
+  if (!array->KeepEncoding || (AByteOrder != vtkboLittleEndian && AByteOrder != vtkboBigEndian)) return false;
+  try {
+    (void)EncodingOf(*array, (AByteOrder == vtkboBigEndian) != HostIsBigEndian());
+  } catch (const EWriterError&) {
+    return false;  // its values are gone
+  }
+  return true;
+}
+
 bool ForgetValues(void* AArray) {
   using namespace vtk_xml_writer_impl;
   std::lock_guard lock(HandlesLock);
