@@ -88,8 +88,7 @@ void TPieceWritePipeline::WaitForRoom(std::uint64_t AExpectedBytes) {
   std::unique_lock lock(FLock);
   for (;;) {
     Reap(lock);
-    const std::uint64_t expected = AExpectedBytes != 0 ? AExpectedBytes : FLargest;
-    if (IdleLocked() || FHeld + expected <= FBudget) return;
+    if (IdleLocked() || (AExpectedBytes != 0 && FHeld + AExpectedBytes <= FBudget)) return;
     FChanged.wait(lock);
   }
 }
@@ -106,7 +105,6 @@ void TPieceWritePipeline::Write(std::unique_ptr<TVtkPieceWithAssociatedMemory> A
   {
     std::unique_lock lock(FLock);
     Reap(lock);
-    FLargest = std::max(FLargest, job.Bytes);
     FHeld += job.Bytes;
     FWaiting.push_back(std::move(job));
   }

@@ -3,7 +3,7 @@
 // each one over with the file it goes to, and one writer thread writes them in
 // the order given. A budget in bytes bounds what is held meanwhile: a piece is
 // gathered only while the pieces waiting for or in writing, with the piece
-// expected next, fit in it (or nothing else is held). Written pieces come back
+// expected next, fit in it, or once nothing else is held. Written pieces come back
 // to the building thread, which frees them: their buffers may be the
 // database's, lent to it.
 //
@@ -37,8 +37,8 @@ public:
   TPieceWritePipeline& operator=(const TPieceWritePipeline&) = delete;
 
   bool Parallel() const { return FParallel; }
-  // Waits until a piece of about AExpectedBytes may be gathered (0: nothing known of it, the largest piece seen
-  // stands for it); raises the error of a failed write.
+  // Waits until a piece of about AExpectedBytes may be gathered; raises the error of a failed write. A piece of
+  // unknown size (0: the first of its kind, which may build a geometry too) waits until nothing is held.
   void WaitForRoom(std::uint64_t AExpectedBytes);
   // APiece goes to AFilename (the writer's byte order given); raises the error of a failed write.
   void Write(std::unique_ptr<TVtkPieceWithAssociatedMemory> APiece, TVtkByteOrder AByteOrder,
@@ -60,7 +60,6 @@ private:
 
   bool FParallel = false;
   std::uint64_t FBudget = 0;
-  std::uint64_t FLargest = 0;
 
   mutable std::mutex FLock;
   std::condition_variable FChanged;
