@@ -20,9 +20,10 @@
 //   <= 8 x paraview_mb with separate nodes, <= 1.5 x paraview_mb with shared nodes.
 // - BM_ParaViewExportAllSteps/<elements>: the same command over the box with
 //   its three phases (six steps), nodal and stress-point files with separate
-//   nodes. Goal: within 2.5 x one step's BM_ParaViewExport on 8 cores at
-//   1,005,000 elements, peak_rss_mb under 1000 (rss_before_mb is the resident
-//   set when the command starts).
+//   nodes, the steps' pieces written while the next are gathered (within the
+//   export's write budget, write_budget_mb). Goal: within 2.5 x one step's
+//   BM_ParaViewExport on 8 cores at 1,005,000 elements, peak_rss_mb under 1000
+//   (rss_before_mb is the resident set when the command starts).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -292,6 +293,7 @@ void BM_ParaViewExportAllSteps(benchmark::State& state) {
     if (entry.path().extension() == ".vtu" && entry.path().string().find("stress_points") != std::string::npos) ++steps;
   state.counters["elements"] = static_cast<double>(SizeFor(state.range(0)).ElementCount());
   state.counters["steps"] = static_cast<double>(steps);
+  state.counters["write_budget_mb"] = static_cast<double>(ParaViewExportWriteBudget()) / 1e6;
 }
 BENCHMARK(BM_ParaViewExportAllSteps)->Apply([](benchmark::internal::Benchmark* ABenchmark) {
   ABenchmark->Arg(384);

@@ -159,6 +159,8 @@ void TDorvelDllLoader::UnloadDll() { State().Clear(); }
 
 bool TDorvelDllLoader::IsDllLoaded() { return State().Loaded; }
 
+bool TDorvelDllLoader::IsBuiltInWriterLoaded() { return State().Loaded && !State().Library; }
+
 bool TDorvelDllLoader::HasErrorOccurred() {
   EnsureDllLoaded();
   return Entry<THasErrorOccurred>(epHasErrorOccurred)() != 0;

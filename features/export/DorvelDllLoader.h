@@ -5,8 +5,9 @@
 // text is raised as EDorvelException. Strings go to the library as
 // zero-terminated UTF-8.
 //
-// Process-wide state, written only by LoadDLL and UnloadDll; the export calls
-// the library from one thread.
+// Process-wide state, written only by LoadDLL and UnloadDll. A shared library is
+// called from one thread only (nothing says it is safe from two); the built-in
+// writer may be called from several at once.
 #pragma once
 
 #include <cstdint>
@@ -32,6 +33,8 @@ public:
   static void LoadDLL(const std::optional<std::string>& ADllPath);
   static void UnloadDll();
   static bool IsDllLoaded();
+  // True while the built-in writer is bound: its calls may come from several threads at once.
+  static bool IsBuiltInWriterLoaded();
 
   static bool HasErrorOccurred();
   // The library's last error text; none when it has none.

@@ -19,6 +19,7 @@
 #include "features/export/DorvelDllLoader.h"
 #include "features/export/ExportStaging.h"
 #include "features/export/ParaViewUnits.h"
+#include "features/export/PieceWritePipeline.h"
 #include "features/export/VtkDataFileWriter.h"
 #include "features/export/VtkXmlWriter.h"
 
@@ -61,11 +62,8 @@ void CollectResultVariables(TProjectDBFacade_Abstract& AFacade, TFMOProject* APr
         GetResultVariablesIntoFromMeshAndStep(AFacade, AProject, mesh, step, ADataLayout, ADictionary);
 }
 
-// A piece is added only when it exists; its .vtu is written at once.
-void AddPiece(TVtkDataFileWriter& AWriter, const std::unique_ptr<TVtkPieceWithAssociatedMemory>& APiece,
-              const std::string& AIdentifier, float ATime) {
-  if (APiece) AWriter.AddItem({}, APiece->VtkPiece(), AIdentifier, ATime);
-}
+// The bytes of step pieces the export holds while it gathers the next ones (0: written one after the other).
+std::atomic<std::uint64_t> WriteBudget{DefaultParaViewExportWriteBudget};
 
 }  // namespace paraview_export
 
@@ -104,6 +102,9 @@ void WriteParaViewExportSettings(const TParaViewExportSettings& ASettings) {
   registry.WriteInteger(PiecesValueName, std::clamp(ASettings.Pieces, 1, vtk_xml_writer::MaxPieceCount));
 }
 
+void SetParaViewExportWriteBudget(std::uint64_t ABytes) { WriteBudget = ABytes; }
+std::uint64_t ParaViewExportWriteBudget() { return WriteBudget.load(); }
+
 std::string GetParaViewExportFolder(const std::string& ATargetDirectory, const std::string& AProjectName) {
   return Format("%s%s%s", {IncludeTrailingPathDelimiter(ATargetDirectory), ReplaceInvalidFileNameChars(AProjectName),
                            std::string(" - ParaViewExport")});
@@ -131,6 +132,8 @@ void ExportToParaView(TProjectDBFacade_Abstract& AFacade, TFMOProject* AProject,
   // Written beside the earlier export, which it replaces only when it is whole.
   TExportStaging staging(GetParaViewExportFolder(ATargetDirectory, AProjectName));
   const std::string& exportFolder = staging.Folder();
+  // Gone before the staging: a failure stops the writes before the folder being built is removed.
+  TPieceWritePipeline pipeline(ParaViewExportWriteBudget());
   std::int32_t meshNumber = 0;
   for (TFMOMesh* mesh : AFacade.EnumerateMeshesOfProject(AProject)) {
     ++meshNumber;
@@ -142,10 +145,11 @@ void ExportToParaView(TProjectDBFacade_Abstract& AFacade, TFMOProject* AProject,
     for (const TPhaseExportInformationRec& phase : phases) {
       ExportPhaseToParaView(AFacade, phase.Phase, phase.CommonName, ANodalResultVariables, AStressPointResultVariables,
                             exportFolder, mesh, meshPrefix, *coordinates, AMeshEntitiesMode, units.Labels(),
-                            ASettings.SharedNodes, &geometries);
+                            ASettings.SharedNodes, &geometries, &pipeline);
       if (AMeshEntitiesMode) break;
     }
   }
+  pipeline.Finish();
   staging.Commit();
 }
 
@@ -191,7 +195,8 @@ void ExportPhaseToParaView(TProjectDBFacade_Abstract& AFacade, TFMOPhase* APhase
                            const TOptionalResultVariables& AStressPointResultVariables,
                            const std::string& AExportFolder, TFMOMesh* AMesh, const std::string& AMeshPrefix,
                            const TFMDNodeCoordinates& ANodeCoordinates, bool AMeshEntitiesMode,
-                           const TResultUnitsLabelFunc& AUnits, bool ASharedNodes, TPieceGeometries* AGeometries) {
+                           const TResultUnitsLabelFunc& AUnits, bool ASharedNodes, TPieceGeometries* AGeometries,
+                           TPieceWritePipeline* APipeline) {
   // The mesh prefix keeps the collections of several meshes apart.
   const std::string prefix = AMeshPrefix + ACommonName;
   TVtkDataFileWriter nodalWriter(AExportFolder, prefix, "nodal", vtkboLittleEndian);
@@ -203,26 +208,44 @@ void ExportPhaseToParaView(TProjectDBFacade_Abstract& AFacade, TFMOPhase* APhase
   TPieceGeometries ownGeometries;
   TPieceGeometries& geometries = AGeometries ? *AGeometries : ownGeometries;
   TPieceGeometries* shared = vtk_xml_writer::PieceCount() > 1 ? nullptr : &geometries;
+  // Without a pipeline given, each piece is written at once.
+  std::unique_ptr<TPieceWritePipeline> ownPipeline;
+  if (!APipeline) ownPipeline = std::make_unique<TPieceWritePipeline>(0);
+  TPieceWritePipeline& pipeline = APipeline ? *APipeline : *ownPipeline;
+  // The bytes of the last piece of each kind: what the next one of the kind is expected to take.
+  std::map<std::string, std::uint64_t> expected;
+  // Each piece is gathered once the budget has room for it, and written while the next ones are gathered (or at
+  // once when the export writes serially). A geometry once written (or encoded) is kept as its encoding alone.
+  const auto add = [&](TVtkDataFileWriter& AWriter, const std::string& AKind, const auto& ABuild,
+                       const std::string& AIdentifier) {
+    pipeline.WaitForRoom(expected[AKind]);
+    std::unique_ptr<TVtkPieceWithAssociatedMemory> piece = ABuild();
+    if (!piece) return;
+    expected[AKind] = piece->BufferBytes();
+    const std::string file = AWriter.AddItemWrittenLater(AIdentifier, time);
+    pipeline.Write(std::move(piece), AWriter.ByteOrder(), file);
+    if (!pipeline.Parallel()) geometries.ReleaseWrittenBuffers();
+  };
   for (TFMOStep* step : AFacade.EnumerateStepsOfPhase(APhase)) {
-    const auto nodal = [&](TMeshEntityType AKind, TDataLayout ALayout) {
-      return CreateNodalMeshPiece(AFacade, AMesh, step, ANodeCoordinates, ANodalResultVariables, AKind,
-                                  AMeshEntitiesMode, ALayout, AUnits, ASharedNodes, shared);
-    };
     const std::string stepName = Format("%s%s_step_%d", {AMeshPrefix, phaseName, step->GlobalNumber()});
-    const auto suffixed = [&](const char* ASuffix) { return stepName + Format("_%s", {std::string(ASuffix)}); };
-    // Built and written one after the other: a step holds one piece at a time, and a geometry once written only
-    // its encoding.
     const auto addNodal = [&](TMeshEntityType AKind, TDataLayout ALayout, const char* ASuffix) {
-      AddPiece(nodalWriter, nodal(AKind, ALayout), suffixed(ASuffix), time);
-      geometries.ReleaseWrittenBuffers();
+      add(
+          nodalWriter, ASuffix,
+          [&] {
+            return CreateNodalMeshPiece(AFacade, AMesh, step, ANodeCoordinates, ANodalResultVariables, AKind,
+                                        AMeshEntitiesMode, ALayout, AUnits, ASharedNodes, shared);
+          },
+          stepName + Format("_%s", {std::string(ASuffix)}));
     };
     addNodal(metSoil, dlNodal, "soil");
     addNodal(metStructure, dlNodal, "structure");
-    AddPiece(stressPointWriter,
-             CreateStressPointMeshPiece(AFacade, AMesh, step, ANodeCoordinates, AStressPointResultVariables,
-                                        AMeshEntitiesMode, AUnits, shared),
-             stepName, time);
-    geometries.ReleaseWrittenBuffers();
+    add(
+        stressPointWriter, "stress_points",
+        [&] {
+          return CreateStressPointMeshPiece(AFacade, AMesh, step, ANodeCoordinates, AStressPointResultVariables,
+                                            AMeshEntitiesMode, AUnits, shared);
+        },
+        stepName);
     addNodal(metSoil, dlSmoothNodal, "soil_smoothed");
     addNodal(metStructure, dlSmoothNodal, "structure_smoothed");
     if (AMeshEntitiesMode) break;

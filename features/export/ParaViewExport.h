@@ -11,10 +11,13 @@
 // The export raises what the writer, the pieces and the database raise. It is
 // written beside an earlier export and takes its place only when it is whole: a
 // failure (a full disk, say) or an interrupt leaves the earlier export as it was
-// and no partial files. Memory is bounded by one step: its pieces are written and
-// freed before the next step is built. The geometry of the pieces (points, cells,
-// entity names) is built once for the phases of the same active entities and kept
-// only as its compressed bytes once written, which every later step's file takes.
+// and no partial files. With the built-in writer a step's pieces are written on a
+// thread of their own while the next ones are gathered, within a budget of bytes
+// (the files are those of a serial export); a writer library loaded from outside
+// is called from one thread, each piece written before the next is gathered. The
+// geometry of the pieces (points, cells, entity names) is built once for the
+// phases of the same active entities and kept only as its compressed bytes, which
+// every step's file takes.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +30,7 @@
 namespace qvx {
 
 class TFMOProject;
+class TPieceWritePipeline;
 
 // One phase in export order.
 struct TPhaseExportInformationRec {
@@ -59,6 +63,12 @@ void WriteParaViewExportSettings(const TParaViewExportSettings& ASettings);
 // The pieces of every export of this run whatever the settings say (the command line's --paraview-pieces=N);
 // 0 gives the settings back their say.
 void SetParaViewExportPiecesOfThisRun(std::int32_t APieces);
+
+// The bytes of step pieces an export may hold, waiting for or in writing, while it gathers the next one (default
+// DefaultParaViewExportWriteBudget); 0 writes each piece before the next is gathered. Process-wide.
+inline constexpr std::uint64_t DefaultParaViewExportWriteBudget = std::uint64_t{512} << 20;
+void SetParaViewExportWriteBudget(std::uint64_t ABytes);
+std::uint64_t ParaViewExportWriteBudget();
 
 // ATargetDirectory, a delimiter, AProjectName with the characters a file name
 // cannot hold blanked, and " - ParaViewExport".
@@ -95,13 +105,14 @@ void GetResultVariablesIntoFromMeshAndStep(TProjectDBFacade_Abstract& AFacade, T
                                            TResultVariableDictionary& ADictionary);
 
 // One phase of one mesh: its nodal and stress-point collections. AGeometries (when given) carries the nodal
-// and stress-point geometry from one phase of the mesh to the next.
+// and stress-point geometry from one phase of the mesh to the next; APipeline (when given) writes the step
+// pieces and may still be writing them on return (its Finish waits), else they are written one by one.
 void ExportPhaseToParaView(TProjectDBFacade_Abstract& AFacade, TFMOPhase* APhase, const std::string& ACommonName,
                            const TOptionalResultVariables& ANodalResultVariables,
                            const TOptionalResultVariables& AStressPointResultVariables,
                            const std::string& AExportFolder, TFMOMesh* AMesh, const std::string& AMeshPrefix,
                            const TFMDNodeCoordinates& ANodeCoordinates, bool AMeshEntitiesMode,
                            const TResultUnitsLabelFunc& AUnits = {}, bool ASharedNodes = false,
-                           TPieceGeometries* AGeometries = nullptr);
+                           TPieceGeometries* AGeometries = nullptr, TPieceWritePipeline* APipeline = nullptr);
 
 }  // namespace qvx

@@ -93,6 +93,18 @@ void KeepEncodings(const TVtkPieceWithAssociatedMemory& APiece) {
     if (array) vtk_xml_writer::KeepEncoding(array->GetNativePointer());
 }
 
+// The geometry's arrays encoded at once, as the export's little-endian files take them, and their values freed:
+// the step's results are then gathered and written without the geometry's values beside them.
+void EncodeAndReleaseGeometry(TVtkPieceWithAssociatedMemory& APiece) {
+  const TVtkPiece& arrays = APiece.VtkPiece();
+  for (const TVtkManagedObjectRef& array :
+       {arrays.Points, arrays.CellConnectivity, arrays.CellOffsets, arrays.CellTypes})
+    if (array) vtk_xml_writer::EncodeKept(array->GetNativePointer(), vtkboLittleEndian);
+  for (const TVtkManagedObjectRef& array : arrays.CellResults())
+    if (array) vtk_xml_writer::EncodeKept(array->GetNativePointer(), vtkboLittleEndian);
+  APiece.ReleaseWrittenBuffers();
+}
+
 }  // namespace paraview_export_utils
 
 using namespace paraview_export_utils;
@@ -317,6 +329,7 @@ std::unique_ptr<TVtkPieceWithAssociatedMemory> PieceOverKeptGeometry(
     std::shared_ptr<TVtkPieceWithAssociatedMemory> shared = ABuild(*made);
     AddMeshEntityNameArray(*made, *shared);
     KeepEncodings(*shared);
+    EncodeAndReleaseGeometry(*shared);
     AGeometry.Entities = std::move(AEntities);
     AGeometry.Transformer = std::move(made);
     AGeometry.Piece = std::move(shared);

@@ -47,23 +47,34 @@ void TVtkDataFileWriter::PrepareVtuFolder() {
     throw Exception("Error creating folder for vtu files");
 }
 
-void TVtkDataFileWriter::AddItem(std::span<const TVtkManagedObjectRef> AFieldData, const TVtkPiece& APiece,
-                                 const std::string& AFileIdentifier, float ATimeStep) {
-  PrepareVtuFolder();
-  // The identifier takes the place of the format's placeholder, the last "%s"
-  // (the prefix and postfix before it are used as they are, "%" included).
-  auto withIdentifier = [&AFileIdentifier](std::string AFormat) {
-    const std::size_t at = AFormat.rfind("%s");
-    return AFormat.replace(at, 2, AFileIdentifier);
-  };
-  const TVtkPiece* pieces[] = {&APiece};
-  WriteVtu(AFieldData, pieces, FByteOrder, withIdentifier(FVtuFilePathFormatStr));
+// The identifier takes the place of the format's placeholder, the last "%s" (the prefix and postfix before it are
+// used as they are, "%" included).
+std::string TVtkDataFileWriter::WithIdentifier(std::string AFormat, const std::string& AFileIdentifier) const {
+  const std::size_t at = AFormat.rfind("%s");
+  return AFormat.replace(at, 2, AFileIdentifier);
+}
+
+void TVtkDataFileWriter::RecordItem(const std::string& AFileIdentifier, float ATimeStep) {
   std::int32_t part = 0;
   if (FLastUsedPartNumbers.TryGetValue(ATimeStep, part)) ++part;
   else part = 0;
   FLastUsedPartNumbers.AddOrSetValue(ATimeStep, part);
-  FItems.Add(AFileIdentifier,
-             std::make_shared<TPvdItem>(ATimeStep, part, withIdentifier(FVtuFileRelativePathFormatStr)));
+  FItems.Add(AFileIdentifier, std::make_shared<TPvdItem>(
+                                  ATimeStep, part, WithIdentifier(FVtuFileRelativePathFormatStr, AFileIdentifier)));
+}
+
+void TVtkDataFileWriter::AddItem(std::span<const TVtkManagedObjectRef> AFieldData, const TVtkPiece& APiece,
+                                 const std::string& AFileIdentifier, float ATimeStep) {
+  PrepareVtuFolder();
+  const TVtkPiece* pieces[] = {&APiece};
+  WriteVtu(AFieldData, pieces, FByteOrder, WithIdentifier(FVtuFilePathFormatStr, AFileIdentifier));
+  RecordItem(AFileIdentifier, ATimeStep);
+}
+
+std::string TVtkDataFileWriter::AddItemWrittenLater(const std::string& AFileIdentifier, float ATimeStep) {
+  PrepareVtuFolder();
+  RecordItem(AFileIdentifier, ATimeStep);
+  return WithIdentifier(FVtuFilePathFormatStr, AFileIdentifier);
 }
 
 void TVtkDataFileWriter::WritePvdFile() {

@@ -319,12 +319,17 @@ TEncoded Encode(const TArray& AArray, bool ASwap) {
   return encoded;
 }
 
-// Writes the file as AFilename.part and renames it; removes the part file on failure.
+// Writes the file as AFilename.part and renames it; removes the part file on failure. Small writes are gathered
+// into one buffer (an appended section is thousands of compressed blocks: a system call each would cost more
+// than the copy).
 class TPartFile {
 public:
+  static constexpr std::size_t BufferSize = std::size_t{4} << 20;
+
   explicit TPartFile(const std::string& AFilename) : FFilename(AFilename), FPartName(AFilename + ".part") {
     FFd = ::open(FPartName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (FFd < 0) throw EWriterError(fmt::format("Cannot create file \"{}\": {}", FPartName, std::strerror(errno)));
+    FBuffer.reserve(BufferSize);
   }
   ~TPartFile() {
     if (FFd >= 0) ::close(FFd);
@@ -335,17 +340,16 @@ public:
 
   void Write(const void* AData, std::size_t ASize) {
     const auto* p = static_cast<const std::uint8_t*>(AData);
-    while (ASize != 0) {
-      const ssize_t written = ::write(FFd, p, ASize);
-      if (written < 0 && errno == EINTR) continue;
-      if (written <= 0)
-        throw EWriterError(fmt::format("Cannot write file \"{}\": {}", FPartName, std::strerror(errno)));
-      p += written;
-      ASize -= static_cast<std::size_t>(written);
+    if (FBuffer.size() + ASize > BufferSize) Flush();
+    if (ASize >= BufferSize) {
+      WriteOut(p, ASize);
+      return;
     }
+    FBuffer.insert(FBuffer.end(), p, p + ASize);
   }
   void Write(const std::string& AText) { Write(AText.data(), AText.size()); }
   void Commit() {
+    Flush();
     const int fd = FFd;
     FFd = -1;
     if (::close(fd) != 0)
@@ -356,10 +360,26 @@ public:
   }
 
 private:
+  void Flush() {
+    WriteOut(FBuffer.data(), FBuffer.size());
+    FBuffer.clear();
+  }
+  void WriteOut(const std::uint8_t* AData, std::size_t ASize) {
+    while (ASize != 0) {
+      const ssize_t written = ::write(FFd, AData, ASize);
+      if (written < 0 && errno == EINTR) continue;
+      if (written <= 0)
+        throw EWriterError(fmt::format("Cannot write file \"{}\": {}", FPartName, std::strerror(errno)));
+      AData += written;
+      ASize -= static_cast<std::size_t>(written);
+    }
+  }
+
   std::string FFilename;
   std::string FPartName;
   int FFd = -1;
   bool FDone = false;
+  std::vector<std::uint8_t> FBuffer;
 };
 
 void CheckGeometry(const TPiece& APiece, std::size_t AIndex) {
@@ -906,6 +926,24 @@ bool KeepEncoding(void* AArray) {
   auto* handle = static_cast<THandle*>(AArray);
   if (!AArray || !Handles().contains(handle) || handle->Kind != THandleKind::Array) return false;
   static_cast<TArray*>(handle)->KeepEncoding = true;
+  return true;
+}
+
+bool EncodeKept(void* AArray, std::uint8_t AByteOrder) {
+  using namespace vtk_xml_writer_impl;
+  TArray* array = nullptr;
+  {
+    std::lock_guard lock(HandlesLock);
+    auto* handle = static_cast<THandle*>(AArray);
+    if (!AArray || !Handles().contains(handle) || handle->Kind != THandleKind::Array) return false;
+    array = static_cast<TArray*>(handle);
+  }
+  if (!array->KeepEncoding || (AByteOrder != vtkboLittleEndian && AByteOrder != vtkboBigEndian)) return false;
+  try {
+    (void)EncodingOf(*array, (AByteOrder == vtkboBigEndian) != HostIsBigEndian());
+  } catch (const EWriterError&) {
+    return false;  // its values are gone
+  }
   return true;
 }
 

@@ -40,9 +40,14 @@ inline constexpr std::size_t BlockSize = 32768;
 // gets the same bytes without compressing them again (at another level or byte order it is encoded anew). Its
 // values must not change from then on. False for anything but a live array of this library.
 bool KeepEncoding(void* AArray);
-// Once such an array has been written, the library reads its values no more (it keeps what its checks need): true
-// when it had been written, and then the memory of its values may go. Files of it at another level or byte
-// order, and in pieces, are refused from then on. False for anything else, which reads its values as before.
+// Encodes such an array now, at the current level and in the byte order given (a TVtkByteOrder), as its first
+// write would: the encoding every file of that level and byte order takes. False for anything but a live array of
+// this library that keeps its encoding, or one whose values are gone.
+bool EncodeKept(void* AArray, std::uint8_t AByteOrder);
+// Once such an array has been written (or encoded by EncodeKept), the library reads its values no more (it keeps what
+// its checks need): true when it had been written, and then the memory of its values may go. Files of it at another
+// level or byte order, and in pieces, are refused from then on. False for anything else, which reads its values as
+// before.
 bool ForgetValues(void* AArray);
 
 // Live handles of the library (arrays, pieces, items): tests check that every

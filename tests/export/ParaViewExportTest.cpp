@@ -2,12 +2,15 @@
 // one and of several meshes (read back by check_export.py: every entry exists,
 // meshio reads every piece), geometry-only collections, mesh-entities mode,
 // time values, the listing of exportable variables, units from the database's
-// unit properties, shared nodes, and folders that are links.
+// unit properties, shared nodes, and folders that are links; steps written in
+// parallel give the files of the serial export, and a writer library from
+// outside is called from one thread.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -19,6 +22,7 @@
 #include "features/export/VtkXmlWriter.h"
 #include "tests/support/ExportProjectDatabase.h"
 #include "core/HiddenSettings.h"
+#include "platform/os/DynamicLibrary.h"
 #include "storage/QueltoRegistry.h"
 #include "tests/support/ScopedDorvelLibrary.h"
 #include "tests/support/ScopedRegistry.h"
@@ -51,6 +55,23 @@ std::set<std::string> Names(const std::string& AFolder) {
   for (const auto& entry : fs::directory_iterator(AFolder)) names.insert(entry.path().filename().string());
   return names;
 }
+
+// Every file under AFolder by its path there, with its bytes.
+std::map<std::string, std::string> Files(const std::string& AFolder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(AFolder))
+    if (entry.is_regular_file()) {
+      std::ifstream in(entry.path(), std::ios::binary);
+      files[fs::relative(entry.path(), AFolder).string()] = {std::istreambuf_iterator<char>(in), {}};
+    }
+  return files;
+}
+
+// The export's write budget for a scope.
+struct ScopedWriteBudget {
+  explicit ScopedWriteBudget(std::uint64_t ABytes) { SetParaViewExportWriteBudget(ABytes); }
+  ~ScopedWriteBudget() { SetParaViewExportWriteBudget(DefaultParaViewExportWriteBudget); }
+};
 
 struct ExportFixture {
   explicit ExportFixture(const TExportDatabaseSpec& ASpec = {}) {
@@ -441,4 +462,58 @@ TEST(ParaViewExport, CompressionLevelSettingChangesTheFilesNotTheirValues) {
   vtk_xml_writer::SetCompressionLevel(1);
   EXPECT_GT(sizes[0], sizes[1]);
   EXPECT_EQ(values[0], values[1]);
+}
+
+// With the built-in writer the pieces of the steps are written on a thread of their own while the next are
+// gathered: whatever the budget lets through, the files are byte for byte those of the serial export.
+TEST(ParaViewExport, StepsWrittenInParallelGiveTheFilesOfTheSerialExport) {
+  TExportDatabaseSpec spec;
+  spec.Meshes = 2;
+  spec.SmoothedVelocity = true;
+  spec.Phases = {{"Initial phase"}, {"Phase_1", 0, 3, true, true, false}, {"Phase_2", 1, 2}};
+  ExportFixture db(spec);
+  TParaViewExportSettings shared;
+  shared.SharedNodes = true;
+  shared.CompressionLevel = 6;
+  TParaViewExportSettings pieces;
+  pieces.Pieces = 2;
+  const std::vector<std::pair<const char*, TParaViewExportSettings>> cases = {
+      {"defaults", {}}, {"shared nodes", shared}, {"pieces", pieces}};
+  for (const auto& [name, settings] : cases) {
+    SCOPED_TRACE(name);
+    std::map<std::string, std::string> serial;
+    {
+      const ScopedWriteBudget budget(0);
+      serial = Files(db.Export(std::nullopt, std::nullopt, false, settings));
+    }
+    ASSERT_GT(serial.size(), 20u);
+    for (const std::uint64_t bytes : {DefaultParaViewExportWriteBudget, std::uint64_t{1}}) {
+      const ScopedWriteBudget budget(bytes);
+      const std::map<std::string, std::string> parallel = Files(db.Export(std::nullopt, std::nullopt, false, settings));
+      ASSERT_EQ(parallel.size(), serial.size()) << bytes;
+      for (const auto& [file, bytesOfFile] : serial) {
+        ASSERT_TRUE(parallel.contains(file)) << file;
+        EXPECT_TRUE(parallel.at(file) == bytesOfFile) << file << " with a budget of " << bytes;
+      }
+    }
+  }
+  vtk_xml_writer::SetPieceCount(1);
+  vtk_xml_writer::SetCompressionLevel(1);
+}
+
+// A writer library loaded from outside is not known to be safe from two threads: every file goes through it from
+// the thread that exports, one after the other.
+TEST(ParaViewExport, AWriterLibraryFromOutsideIsCalledFromOneThread) {
+  TExportDatabaseSpec spec;
+  spec.Phases = {{"Initial phase"}, {"Phase_1", 0, 3}};
+  ExportFixture db(spec);
+  const ScopedDorvelLibrary outside(std::string(QVX_TEST_FAKE_DORVEL));
+  const TDynamicLibrary fake(QVX_TEST_FAKE_DORVEL);
+  const auto writes = fake.GetProc<std::uint64_t (*)()>("fakeDorvelWriteCount");
+  const auto threads = fake.GetProc<std::uint64_t (*)()>("fakeDorvelWritingThreadCount");
+  const std::uint64_t before = writes();
+  db.Export();
+  // Soil, structure and stress points of four steps, and the four collections.
+  EXPECT_EQ(writes() - before, 16u);
+  EXPECT_EQ(threads(), 1u);
 }
