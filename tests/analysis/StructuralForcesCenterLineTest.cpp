@@ -521,7 +521,7 @@ TEST_F(CentreLinesXml, LoadingAndTearingDownCostTimeInProportionToTheSegments) {
     return test::SecondsSince(start);
   };
   const std::string segment = "<CenterLineSegment><Point1><Z>1</Z></Point1></CenterLineSegment>";
-  EXPECT_LT(test::MeasuredGrowthRatio(256, [&](std::size_t n) { return load(segment, n, 1); }),
+  EXPECT_LT(test::MeasuredGrowthRatio(1024, [&](std::size_t n) { return load(segment, n, 1); }),
             test::kLinearGrowthBound);
   EXPECT_LT(test::MeasuredGrowthRatio(512, [&](std::size_t n) { return load(segment, 1, n); }),
             test::kLinearGrowthBound);
