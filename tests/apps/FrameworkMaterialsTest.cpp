@@ -304,8 +304,9 @@ TEST(FrameworkMaterialsTest, TheSamplesOpenWithTheFrameworksMaterialsAsWithTheCl
 }
 
 // A project whose materials are in the classic material file alone (as older projects keep them) opens with
-// them converted: the same materials, records and stress measures as with the framework's file, on both
-// routes, and nothing is written into the project's folder.
+// them converted: the same materials, every stored and shown value of each, the same records and stress
+// measures as with the framework's file, on both routes, and nothing is written into the project's folder.
+// The samples: the box with a pile, the strip, and the strip whose Clay freezes.
 TEST(FrameworkMaterialsTest, TheSamplesWithTheirClassicFileAloneOpenWithTheSameMaterials) {
   ScopedTempFolder folder;
   TSampleProjectSpec box;
@@ -315,11 +316,14 @@ TEST(FrameworkMaterialsTest, TheSamplesWithTheirClassicFileAloneOpenWithTheSameM
   TSampleProjectSpec strip;
   strip.Kind = TSampleKind::skStrip;
   strip.Triangles = 8;
+  TSampleProjectSpec freezing = strip;
+  freezing.UnfrozenWater = true;
   const struct {
     std::string Project;
     std::string Data;
   } samples[] = {{WriteSampleProject(folder.Folder(), "box", box), folder.Path("box.q3dat/")},
-                 {WriteSampleProject(folder.Folder(), "strip", strip), folder.Path("strip.q2dxdat/")}};
+                 {WriteSampleProject(folder.Folder(), "strip", strip), folder.Path("strip.q2dxdat/")},
+                 {WriteSampleProject(folder.Folder(), "frozen", freezing), folder.Path("frozen.q2dxdat/")}};
   for (const auto& sample : samples)
     for (const TProjectRoute route : {prFiles, prDatabase}) {
       SCOPED_TRACE(sample.Project + " on the " + ProjectRouteName(route) + " route");
