@@ -623,6 +623,11 @@ TQvxIntrinsicProperty* TMatSoil::GetIntrinsicProperty(int i) {
   return others[index];
 }
 
+void TMatSoil::MakeAllPropertiesReadOnly() {
+  inherited::MakeAllPropertiesReadOnly();
+  for (TQvxIntrinsicProperty* property : strategyProperties()) property->SetReadOnly(true);
+}
+
 TQvxIntrinsicProperty* TMatSoil::undeclaredPropertyOfKind(TMatPropKind AKind) {
   // As by name: a name the set does not declare is the strategy's.
   if (!FStrategy || FStrategy->IsFreedOrBeingDestroyed()) return nullptr;

@@ -397,6 +397,8 @@ public:
   void SaveToArrayOfDoubles(std::span<double> AWriteArr, const TSystemOfUnits* ASystemOfUnits) override;
   void SetProjectWaterWeight(double AValue) override;
   bool CheckDesignValues(bool ADoMonitor) override;
+  // The set's properties and those of its strategy (the model's, the flow's).
+  void MakeAllPropertiesReadOnly() override;
   TQvxObject* TreeTargetObject() override { return FStrategy.get(); }
   PUserModel SelectedUserModel() const override { return FStrategy ? FStrategy->SelectedUserModel() : nullptr; }
 

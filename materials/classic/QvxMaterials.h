@@ -447,7 +447,9 @@ public:
   virtual bool CheckDesignValues(bool ADoMonitor) { return true; }
   virtual TQvxObject* TreeTargetObject() { return this; }
   void MakeAllPropertiesWritable(bool ASkipIfDeclaredAsReadonly) override;
-  void MakeAllPropertiesReadOnly();
+  // Every parameter and declared property becomes read-only (a set with properties of its own beyond
+  // the declared ones marks those too).
+  virtual void MakeAllPropertiesReadOnly();
 
   // ---- overrides
   std::string GetCaption() const override { return GetIdentification(); }

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <iterator>
+#include <map>
 #include <set>
 #include <span>
 #include <string>
@@ -31,6 +32,11 @@
 #include "model/datamodel/SoilElements.h"
 #include "model/datamodel/StressPoints.h"
 #include "objects/QvxAdvancedTables.h"
+#include "objects/QvxIPObjects.h"
+#include "objects/QvxIPScalars.h"
+#include "objects/QvxObservableObject.h"
+#include "runtime/Exceptions.h"
+#include "runtime/VarRec.h"
 #include "tests/support/SampleProjects.h"
 #include "tests/support/ScopedPrompts.h"
 #include "tests/support/ScopedTempFolder.h"
@@ -67,8 +73,121 @@ const TSamples& Samples() {
   return samples;
 }
 
+// One value of a material's property: a number (compared within a tolerance) or a text.
+struct TMaterialValue {
+  bool IsNumber = false;
+  double Number = 0.0;
+  std::string Text;
+};
+// Every value of every material, by material name, then by property: "stored NAME" the values the
+// material keeps, "shown NAME" the values the forms, commands and data providers read.
+using TMaterialValues = std::map<std::string, std::map<std::string, TMaterialValue>>;
+
+std::string NumbersText(const std::vector<double>& AValues) {
+  std::string text;
+  for (const double value : AValues) {
+    char cell[32];
+    std::snprintf(cell, sizeof cell, "%.12g ", value);
+    text += cell;
+  }
+  return text;
+}
+
+TMaterialValue ValueOf(TQvxIntrinsicProperty* AProperty) {
+  TMaterialValue result;
+  try {
+    if (auto* number = materialx_tools_detail::As<TIPDouble>(AProperty)) {
+      result.IsNumber = true;
+      result.Number = number->GetValue();
+    } else if (auto* doubles = dynamic_cast<TIPAdvancedTableDoubles*>(AProperty)) {
+      result.Text = "table " + NumbersText(TIPAdvancedTableHelper::GetTableValuesAsDoubleArray(doubles));
+    } else if (auto* table = dynamic_cast<TIPTable*>(AProperty)) {
+      result.Text = "table " + NumbersText(table->GetValues());
+    } else if (TVarRec saved; AProperty->SaveValue(saved)) {
+      switch (saved.VType()) {
+        case TVarRecKind::vkExtended:
+          result.IsNumber = true;
+          result.Number = saved.VExtended();
+          break;
+        case TVarRecKind::vkInteger: result.Text = std::to_string(saved.VInteger()); break;
+        case TVarRecKind::vkInt64: result.Text = std::to_string(saved.VInt64()); break;
+        case TVarRecKind::vkBoolean: result.Text = saved.VBoolean() ? "true" : "false"; break;
+        default: result.Text = saved.IsStringKind() ? "\"" + saved.VString() + "\"" : "(a value of another kind)";
+      }
+    } else {
+      result.Text = "(not expressed)";
+    }
+  } catch (const Exception& E) {
+    result.IsNumber = false;
+    result.Text = "raises: " + E.Message();
+  }
+  return result;
+}
+
+TMaterialValues ValuesOfMaterials(const TQvxMaterialXList_Virtual* AList) {
+  TMaterialValues result;
+  for (std::int32_t i = 0; AList && i < AList->Count(); ++i) {
+    auto* material = dynamic_cast<TQvxMaterialX*>(AList->GetMaterialX(i));
+    if (!material) continue;
+    std::map<std::string, TMaterialValue>& values = result[material->Name()];
+    TMaterialXTools::EnumerateInternalProperties(
+        material,
+        [&](TQvxIntrinsicProperty* AProperty) {
+          values["stored " + AProperty->GetName()] = ValueOf(AProperty);
+          return false;
+        },
+        nullptr, false);
+    TMaterialXTools::EnumerateUserProperties(
+        material,
+        [&](TQvxIntrinsicProperty* AProperty) {
+          values["shown " + AProperty->GetName()] = ValueOf(AProperty);
+          return false;
+        },
+        nullptr, false);
+  }
+  return result;
+}
+
+bool SameValue(const TMaterialValue& A, const TMaterialValue& B) {
+  if (A.IsNumber != B.IsNumber) return false;
+  if (!A.IsNumber) return A.Text == B.Text;
+  if (std::isnan(A.Number) || std::isnan(B.Number)) return std::isnan(A.Number) && std::isnan(B.Number);
+  return std::fabs(A.Number - B.Number) <= 1e-9 * std::max(1.0, std::max(std::fabs(A.Number), std::fabs(B.Number)));
+}
+
+std::string TextOf(const TMaterialValue& AValue) {
+  if (!AValue.IsNumber) return AValue.Text;
+  char text[32];
+  std::snprintf(text, sizeof text, "%.12g", AValue.Number);
+  return text;
+}
+
+// The values that differ, one line each ("Clay: stored rhoS 0 for 2600").
+std::vector<std::string> DifferingValues(const TMaterialValues& AGot, const TMaterialValues& AExpected) {
+  std::vector<std::string> lines;
+  for (const auto& [material, expected] : AExpected) {
+    const auto got = AGot.find(material);
+    if (got == AGot.end()) {
+      lines.push_back(material + ": missing");
+      continue;
+    }
+    for (const auto& [name, value] : expected) {
+      const auto other = got->second.find(name);
+      if (other == got->second.end()) lines.push_back(material + ": " + name + " missing");
+      else if (!SameValue(other->second, value))
+        lines.push_back(material + ": " + name + " " + TextOf(other->second) + " for " + TextOf(value));
+    }
+    for (const auto& [name, value] : got->second)
+      if (!expected.contains(name)) lines.push_back(material + ": " + name + " not expected");
+  }
+  for (const auto& [material, values] : AGot)
+    if (!AExpected.contains(material)) lines.push_back(material + ": not expected");
+  return lines;
+}
+
 // What one opening gives: per cluster its record, per stress point the measures.
 struct TOpened {
+  TMaterialValues Values;  // of the framework's materials
   std::vector<TMaterialProperties> Records;
   std::vector<std::string> Names;
   std::vector<std::int32_t> Colours;  // of the clusters' soil, as drawn
@@ -85,6 +204,7 @@ TOpened Open(const std::string& AProject, TProjectRoute ARoute) {
   result.Description = DescribeOpenedProject(opened);
   opened.Manager->PrepareResultData(StressTypes);
   TDataModel& model = *opened.Manager->DataModel();
+  if (model.Clusters().Count() > 0) result.Values = ValuesOfMaterials(model.Clusters().First()->MaterialXList());
   for (const TCluster* cluster : model.Clusters()) {
     result.Records.push_back(cluster->MaterialProperties());
     result.Colours.push_back(cluster->SoilMatColor());
@@ -184,8 +304,9 @@ TEST(FrameworkMaterialsTest, TheSamplesOpenWithTheFrameworksMaterialsAsWithTheCl
 }
 
 // A project whose materials are in the classic material file alone (as older projects keep them) opens with
-// them converted: the same materials, records and stress measures as with the framework's file, on both
-// routes, and nothing is written into the project's folder.
+// them converted: the same materials, every stored and shown value of each, the same records and stress
+// measures as with the framework's file, on both routes, and nothing is written into the project's folder.
+// The samples: the box with a pile, the strip, and the strip whose Clay freezes.
 TEST(FrameworkMaterialsTest, TheSamplesWithTheirClassicFileAloneOpenWithTheSameMaterials) {
   ScopedTempFolder folder;
   TSampleProjectSpec box;
@@ -195,11 +316,14 @@ TEST(FrameworkMaterialsTest, TheSamplesWithTheirClassicFileAloneOpenWithTheSameM
   TSampleProjectSpec strip;
   strip.Kind = TSampleKind::skStrip;
   strip.Triangles = 8;
+  TSampleProjectSpec freezing = strip;
+  freezing.UnfrozenWater = true;
   const struct {
     std::string Project;
     std::string Data;
   } samples[] = {{WriteSampleProject(folder.Folder(), "box", box), folder.Path("box.q3dat/")},
-                 {WriteSampleProject(folder.Folder(), "strip", strip), folder.Path("strip.q2dxdat/")}};
+                 {WriteSampleProject(folder.Folder(), "strip", strip), folder.Path("strip.q2dxdat/")},
+                 {WriteSampleProject(folder.Folder(), "frozen", freezing), folder.Path("frozen.q2dxdat/")}};
   for (const auto& sample : samples)
     for (const TProjectRoute route : {prFiles, prDatabase}) {
       SCOPED_TRACE(sample.Project + " on the " + ProjectRouteName(route) + " route");
@@ -216,6 +340,11 @@ TEST(FrameworkMaterialsTest, TheSamplesWithTheirClassicFileAloneOpenWithTheSameM
       ASSERT_EQ(withFile.Records.size(), 2u);
       ASSERT_EQ(converted.Records.size(), withFile.Records.size());
       EXPECT_EQ(converted.Names, withFile.Names);
+      // Every value of every material, as the framework's file gives it.
+      ASSERT_EQ(withFile.Values.size(), 2u);
+      std::string differing;
+      for (const std::string& line : DifferingValues(converted.Values, withFile.Values)) differing += line + "\n";
+      EXPECT_EQ(differing, "");
       for (std::size_t c = 0; c < withFile.Records.size(); ++c) {
         SCOPED_TRACE("cluster " + std::to_string(c + 1));
         const TMaterialProperties& a = withFile.Records[c];
@@ -240,6 +369,34 @@ TEST(FrameworkMaterialsTest, TheSamplesWithTheirClassicFileAloneOpenWithTheSameM
       EXPECT_NE(converted.Description.find("materials: 2, of the material-model framework"), std::string::npos)
           << converted.Description;
       std::filesystem::rename(kept, framework);
+    }
+}
+
+// With the classic materials switched on, the materials a project reads from its classic file are the
+// file's: no property of any of them, those of a soil's model included, can be edited.
+TEST(FrameworkMaterialsTest, EveryPropertyOfTheClassicMaterialsIsReadOnlyAfterLoading) {
+  ScopedToggles toggles;
+  toggles.CreateToggleFile("USE_LEGACY_MATERIALS");
+  ASSERT_TRUE(UseLegacyMaterials());
+  for (const std::string& project : {Samples().Box, Samples().Strip})
+    for (const TProjectRoute route : {prFiles, prDatabase}) {
+      SCOPED_TRACE(project + " on the " + ProjectRouteName(route) + " route");
+      ScopedPrompts prompts;
+      THeadlessOpenResult opened = OpenProjectHeadless(project, route);
+      ASSERT_TRUE(opened.Loaded) << opened.Problems;
+      const TQvxMaterialList_Virtual* list = opened.Manager->DataModel()->MaterialList();
+      ASSERT_NE(list, nullptr);
+      ASSERT_GE(list->Count(), 2);
+      for (std::int32_t i = 0; i < list->Count(); ++i) {
+        auto* material = dynamic_cast<TQvxObservableObject*>(list->GetMaterial(i));
+        ASSERT_NE(material, nullptr);
+        SCOPED_TRACE(list->GetMaterial(i)->Identification());
+        std::string editable;
+        for (int p = 0; p < material->GetIntrinsicPropertiesCount(); ++p)
+          if (TQvxIntrinsicProperty* property = material->GetIntrinsicProperty(p); !property->GetReadOnly())
+            editable += property->GetName() + " ";
+        EXPECT_EQ(editable, "");
+      }
     }
 }
 

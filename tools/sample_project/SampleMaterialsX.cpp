@@ -1,7 +1,9 @@
 #include "tools/sample_project/SampleMaterialsX.h"
 
+#include <cmath>
 #include <cstdint>
 #include <iterator>
+#include <numbers>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "objects/DynamicValue.h"
 #include "objects/QvxAdvancedTables.h"
 #include "objects/QvxIPDoubleWithUnit.h"
+#include "objects/QvxIPEnumerations.h"
 #include "objects/QvxIPScalars.h"
 #include "objects/QvxObjectManager.h"
 #include "objects/SystemOfUnits.h"
@@ -42,6 +45,43 @@ void SetInSampleUnits(TQvxMaterialX* AMaterial, const std::string& AName, double
   if (auto* property = dynamic_cast<TIPDoubleWithUnit*>(TMaterialXTools::GetUserPropertyFrom(AMaterial, AName)))
     if (const TUnit_Abstract* unit = AUnits.GetUnit(property->GetQuantityType())) AValue = unit->ToSI(AValue);
   TMaterialXTools::SetUserPropertyValueFrom(AMaterial, AName, AValue);
+}
+
+// Writes a stored value as it stands (SI units): a number, a switch (0 or 1) or an enumeration's ordinal.
+void SetStored(TQvxMaterialX* AMaterial, const std::string& AName, double AValue) {
+  TQvxIntrinsicProperty* property = TMaterialXTools::GetInternalPropertyFrom(AMaterial, AName);
+  if (auto* number = dynamic_cast<TIPDouble*>(property)) number->SetValue(AValue);
+  else if (auto* flag = dynamic_cast<TIPBoolean*>(property)) flag->SetValue(AValue != 0.0);
+  else if (auto* choice = dynamic_cast<TIPEnumeration*>(property))
+    choice->SetIntValue(static_cast<std::int32_t>(AValue));
+}
+
+// The stored values a sample soil keeps beside those the result side reads, as the soil of the classic
+// material file keeps them: the classic program fills in the values behind the automatic choices (the
+// grain fractions and Van Genuchten values of its default flow class, coarse; K0 by Jaky's formula;
+// the residual interface strength as the interface's), and a project read from a classic file holds
+// the choices a classic soil is converted with (the intrinsic methods, the suction and damping input,
+// a permeability depending on the void ratio) and no bulk modulus of water of its own. So the samples
+// open with the same values from either file.
+void SetClassicKeptValues(TQvxMaterialX* AMaterial, const TSampleSoil& ASoil) {
+  const double k0 = 1.0 - std::sin(ASoil.Phi * std::numbers::pi / 180.0);
+  const std::pair<const char*, double> kept[] = {{"ClayFraction_direct", 10.0},
+                                                 {"SiltFraction_direct", 13.0},
+                                                 {"SandFraction", 77.0},
+                                                 {"GenuchtenGaDirect", 3.83},
+                                                 {"GenuchtenGlDirect", 1.25},
+                                                 {"GenuchtenGnDirect", 1.3774},
+                                                 {"SaturationResidualDirect", 0.025 / 0.403},
+                                                 {"K0PrimaryDirect", k0},
+                                                 {"K0SecondaryDirect", k0},
+                                                 {"RInterResidualDirect", ASoil.RInter},
+                                                 {"IntrinsicK0NCMethod", 0},
+                                                 {"IntrinsicCSCCMethod", 1},
+                                                 {"PsiMethod", 0},
+                                                 {"RayleighDampingInputMethod", 0},
+                                                 {"VoidRatioDependency", 1},
+                                                 {"KwDirect", 0.0}};
+  for (const auto& [name, value] : kept) SetStored(AMaterial, name, value);
 }
 
 }  // namespace sample_materials_x
@@ -70,9 +110,10 @@ bool WriteSampleMaterialsX(const std::string& AFileName, std::span<const TSample
                                 TValue::FromInteger(static_cast<std::int64_t>(mxsdtDrained)));
     T::SetUserTextValueFrom(material.get(), "Identification", soil.Name);
     if (auto* colour = material->Property<TIPColor>("Colour")) colour->SetValue(soil.Colour);
-    // The interface factor is typed (rigid interfaces have 1).
-    T::SetUserPropertyValueFrom(material.get(), "InterfaceStrengthDetermination",
-                                TValue::FromInteger(static_cast<std::int64_t>(mxsismManual)));
+    // The interface factor is typed; a factor of 1 is a rigid interface.
+    if (soil.RInter != 1.0)
+      T::SetUserPropertyValueFrom(material.get(), "InterfaceStrengthDetermination",
+                                  TValue::FromInteger(static_cast<std::int64_t>(mxsismManual)));
     for (const auto& [name, value] : {std::pair<const char*, double>{"ElasticNu", soil.Nu},
                                       {"ERef", soil.ERef},
                                       {"gammaUnsat", soil.GammaUnsat},
@@ -83,6 +124,7 @@ bool WriteSampleMaterialsX(const std::string& AFileName, std::span<const TSample
                                       {"VerticalRef", soil.YRef},
                                       {"Rinter", soil.RInter}})
       SetInSampleUnits(material.get(), name, value, units);
+    SetClassicKeptValues(material.get(), soil);
     if (soil.UnfrozenWater) {
       T::SetUserPropertyValueFrom(material.get(), "PhaseChange", TValue::FromBoolean(true));
       T::SetUserPropertyValueFrom(material.get(), "UnfrozenWaterSaturationMethod",

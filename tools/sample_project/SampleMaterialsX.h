@@ -32,7 +32,9 @@ struct TSampleSoil {
 inline constexpr double SampleUnfrozenWater[] = {273.15, 1.0, 272.15, 0.6, 270.15, 0.3, 263.15, 0.1};
 
 // Writes the soils, in order, as drained Mohr-Coulomb materials made by the
-// framework's factory, and saves them with the framework's save routine. False,
+// framework's factory, with the stored values a soil read from the samples'
+// classic material file keeps (so that either file gives the same values),
+// and saves them with the framework's save routine. False,
 // and nothing written, when the framework serves no materials here (the legacy
 // materials switched on, or its soil groups not registered).
 bool WriteSampleMaterialsX(const std::string& AFileName, std::span<const TSampleSoil> ASoils);

@@ -1047,7 +1047,18 @@ void WriteMaterials(const TProjectFolder& AProject, const TSampleMesh& AMesh, bo
   // The second soil of a 2D sample, Clay, may freeze.
   const auto freezes = [&](std::int32_t ACluster) { return AUnfrozenWater && !AMesh.Is3D() && ACluster == 2; };
   TMaterialFileContents file;
-  file.Lines("UNITS__", {"m", "kN", "day"});
+  const std::vector<std::string> unitNames{"m", "kN", "day"};
+  file.Lines("UNITS__", unitNames);
+  TSystemOfUnits fileUnits;
+  classic_material_file::ApplyUnitsBlock(fileUnits, unitNames);
+  const auto inFileUnits = [&](TQuantityType AQuantity, double ASIValue) {
+    const TUnit_Abstract* unit = fileUnits.GetUnit(AQuantity);
+    return unit ? unit->ToPresentation(ASIValue) : ASIValue;
+  };
+  // What the framework's soils have of their own and the classic program leaves at 0: the particle
+  // density (2600 kg/m³) and the hydraulic resistance of a semi-permeable boundary (one day).
+  const double density = inFileUnits(qtMassDensity, 2600.0);
+  const double resistance = inFileUnits(qtTime, 86400.0);
   std::vector<TSoilRecord> soils;
   for (std::int32_t c = 0; c < AMesh.ClusterCount(); ++c) {
     const TSoil& soil = AMesh.SoilOf(c + 1);
@@ -1063,7 +1074,9 @@ void WriteMaterials(const TProjectFolder& AProject, const TSampleMesh& AMesh, bo
                       {ppCRef, soil.CRef},
                       {ppCIncr, soil.CInc},
                       {ppVerticalRef, soil.YRef},
-                      {ppRInter, soil.RInter}},
+                      {ppRInter, soil.RInter},
+                      {ppDensity, density},
+                      {ppHydraulicResistance, resistance}},
                      soil.Colour,
                      freezes(c + 1)
                          ? std::vector<double>(std::begin(SampleUnfrozenWater), std::end(SampleUnfrozenWater))
