@@ -302,7 +302,6 @@ BENCHMARK(BM_StructuralForcesPicture)->Apply([](benchmark::internal::Benchmark* 
   ABenchmark->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 });
 // Goal of BM_FindClosestPoints: under 0.05 s.
-// Ten thousand picks take a fraction of a second: three runs of them at full size.
-BENCHMARK(BM_FindClosestPoints)->Apply(Sizes)->Iterations(FullSize() ? 3 : 1);
+BENCHMARK(BM_FindClosestPoints)->Apply(Sizes);
 
 }  // namespace first_picture_bench
