@@ -484,7 +484,14 @@ Scene& KeptScene(std::int64_t AKey, Make&& AMake) {
 // The driver draws a frame on threads of its own while the program's thread mostly waits: the number of
 // iterations is fitted to the wall-clock time of the timed parts (fitted to the program thread's CPU time,
 // a frame of 20 ms that costs it 4 ms ran 180 times a repetition, its paused set-up with it).
-inline void FitToWallClock(benchmark::internal::Benchmark* ABenchmark) { ABenchmark->UseRealTime(); }
+// In the full run, a fifth of a second of timed frames a repetition: every first frame comes after an untimed
+// new context and empty frame that cost more than a small scene's frame, and a full-size frame takes a tenth
+// of a second or more, so the default half second spent minutes on set-up across the program.
+inline void FitToWallClock(benchmark::internal::Benchmark* ABenchmark) {
+  ABenchmark->UseRealTime();
+  constexpr double kFullRunMinSeconds = 0.2;
+  if (qvx::bench::FullSizeRequested()) ABenchmark->MinTime(kFullRunMinSeconds);
+}
 
 // Arg: full size (0 smoke, 1 full).
 inline void Sizes(benchmark::internal::Benchmark* ABenchmark) {
