@@ -277,11 +277,12 @@ void BM_FindClosestPoints(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(picks.size()));
 }
 
-// One picture a size at smoke size, three at full size.
+// One picture a run (the report's median is then that of its repetitions' pictures): at full size a
+// picture takes seconds, and three a run held the table up for a minute a benchmark.
 void Sizes(benchmark::internal::Benchmark* ABenchmark) {
   ABenchmark->Args({2, 2, 2});
   if (FullSize()) ABenchmark->Args({50, 50, 67});
-  ABenchmark->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(FullSize() ? 3 : 1);
+  ABenchmark->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 }
 // Goal of BM_FirstPicture: under 2.8 s and 500 MB peak_rss_mb on 8 cores at 50/50/67.
 BENCHMARK_CAPTURE(BM_FirstPicture, files, TProjectRoute::prFiles)->Apply(Sizes);
@@ -298,7 +299,7 @@ BENCHMARK(BM_LinePicture)->Apply(Sizes);
 BENCHMARK(BM_StructuralForcesPicture)->Apply([](benchmark::internal::Benchmark* ABenchmark) {
   ABenchmark->Args({4, 4, 4, 2});
   if (FullSize()) ABenchmark->Args({50, 50, 67, 4});
-  ABenchmark->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(FullSize() ? 3 : 1);
+  ABenchmark->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 });
 // Goal of BM_FindClosestPoints: under 1.5 s for the 10^4 picks (150 us a pick).
 //   Each pick lists every node and stress point within its radius, about 675

@@ -97,6 +97,11 @@ BENCHMARK(BM_RawDensityDump)->Arg(SmokeOr<std::int64_t>(384, 1005000))->Unit(ben
 BENCHMARK(BM_DensityGrid)->Arg(SmokeOr<std::int64_t>(384, 1005000))->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StlExport)->Arg(SmokeOr<std::int64_t>(384, 1005000))->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CodeExport)->Arg(SmokeOr<std::int64_t>(2000, 100000))->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_JsonExport)->Arg(SmokeOr<std::int64_t>(500, 100000))->Unit(benchmark::kMillisecond)->Iterations(1);
+// Half a minute a run at full size: measured once there.
+BENCHMARK(BM_JsonExport)
+    ->Arg(SmokeOr<std::int64_t>(500, 100000))
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Apply(bench::OnceAtFullSize);
 
 }  // namespace qvx

@@ -72,7 +72,9 @@ void BM_StructuralForcesScene(benchmark::State& state) {
   state.counters["items"] = scene.VisualizationItems().Count();
 }
 
-BENCHMARK(BM_StructuralForcesScene)->Unit(benchmark::kMillisecond);
+// The centre lines are calculated on the worker threads while this one waits (about 1 ms of its CPU time in
+// an 8 ms rebuild): counted and judged by wall-clock time, the time a user waits.
+BENCHMARK(BM_StructuralForcesScene)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace structural_forces_scene_bench
 }  // namespace qvx

@@ -4,6 +4,8 @@
 // (scripts/bench-report sets it).
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
@@ -26,6 +28,23 @@ T SmokeOr(T ASmoke, T AFull) {
 // The arguments of a benchmark for ArgsProduct({...}): AFull at full size, ASmoke otherwise.
 inline std::vector<std::int64_t> SizeArgs(std::vector<std::int64_t> ASmoke, std::vector<std::int64_t> AFull) {
   return FullSizeRequested() ? AFull : ASmoke;
+}
+
+// At full size, one run instead of the report's repetitions: for a case whose run takes many seconds (a
+// fuse of two 8,000-face balls, a STEP file of thousands of solids), where one run is as steady as the
+// median of three and three would hold the benchmark table up for minutes.
+inline void OnceAtFullSize(benchmark::internal::Benchmark* ABenchmark) {
+  if (FullSizeRequested()) ABenchmark->Repetitions(1);
+}
+
+// Registers AFunction under AName for the argument AFull, at full size only, run once (OnceAtFullSize): the
+// full size of a benchmark whose other sizes keep their repetitions.
+template <typename Function>
+benchmark::internal::Benchmark* RegisterOnceAtFullSize(const char* AName, Function AFunction, std::int64_t AFull) {
+  if (!FullSizeRequested()) return nullptr;
+  benchmark::internal::Benchmark* registered = benchmark::RegisterBenchmark(AName, AFunction);
+  registered->Arg(AFull)->Repetitions(1);
+  return registered;
 }
 
 }  // namespace geombridge_bench

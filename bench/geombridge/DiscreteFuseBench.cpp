@@ -48,7 +48,7 @@ void BM_DiscreteFaceFuse(benchmark::State& state) {
   }
 }
 // Goal of BM_DiscreteFaceFuse: within 3 times BM_PlanarShellFuse.
-BENCHMARK(BM_DiscreteFaceFuse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DiscreteFaceFuse)->Unit(benchmark::kMillisecond)->Apply(geombridge_bench::OnceAtFullSize);
 
 void BM_PlanarShellFuse(benchmark::State& state) {
   const FuseInput& input = fuseInput();
@@ -59,6 +59,6 @@ void BM_PlanarShellFuse(benchmark::State& state) {
   }
 }
 // Goal of BM_PlanarShellFuse: no goal (the yardstick of BM_DiscreteFaceFuse).
-BENCHMARK(BM_PlanarShellFuse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlanarShellFuse)->Unit(benchmark::kMillisecond)->Apply(geombridge_bench::OnceAtFullSize);
 
 }  // namespace

@@ -144,7 +144,7 @@ void BM_StepBareRead(benchmark::State& state) {
   state.counters["file_mb"] = static_cast<double>(std::filesystem::file_size(path)) / 1e6;
 }
 // Goal of BM_StepBareRead: no goal (the yardstick of BM_StepImport).
-BENCHMARK(BM_StepBareRead)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_StepBareRead)->Unit(benchmark::kSecond)->Iterations(1)->Apply(geombridge_bench::OnceAtFullSize);
 
 void BM_StepImport(benchmark::State& state) {
   const std::string& path = stepFile();
@@ -153,7 +153,7 @@ void BM_StepImport(benchmark::State& state) {
   state.counters["objects"] = static_cast<double>(objects);
 }
 // Goal of BM_StepImport: at most 1.5 times BM_StepBareRead.
-BENCHMARK(BM_StepImport)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_StepImport)->Unit(benchmark::kSecond)->Iterations(1)->Apply(geombridge_bench::OnceAtFullSize);
 
 void BM_BRepImport(benchmark::State& state) {
   quietKernel();

@@ -68,7 +68,7 @@ void bareFuseAndCheck(benchmark::State& state, bool selfIntersection) {
 void BareFuseAndValidityCheck(benchmark::State& state) { bareFuseAndCheck(state, false); }
 // Goal of BareFuseAndValidityCheck: no goal (the yardstick of Intersect).
 BENCHMARK(BareFuseAndValidityCheck)
-    ->ArgsProduct({geombridge_bench::SizeArgs({200}, {2000, 8000})})
+    ->ArgsProduct({geombridge_bench::SizeArgs({200}, {2000})})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
@@ -78,7 +78,8 @@ void BareFuseAndFullCheck(benchmark::State& state) { bareFuseAndCheck(state, tru
 BENCHMARK(BareFuseAndFullCheck)
     ->ArgsProduct({geombridge_bench::SizeArgs({200}, {2000})})
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+    ->UseRealTime()
+    ->Apply(geombridge_bench::OnceAtFullSize);
 
 void Intersect(benchmark::State& state) {
   const Balls& input = balls(state.range(0));
@@ -95,8 +96,17 @@ void Intersect(benchmark::State& state) {
 }
 // Goal of Intersect: at most twice BareFuseAndValidityCheck; 8,000 faces at most six times 2,000.
 BENCHMARK(Intersect)
-    ->ArgsProduct({geombridge_bench::SizeArgs({200}, {2000, 8000})})
+    ->ArgsProduct({geombridge_bench::SizeArgs({200}, {2000})})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// The 8,000-face balls, some 15 to 30 s a run, are measured once.
+const bool registeredOnce = [] {
+  for (const auto& [name, function] :
+       {std::pair{"BareFuseAndValidityCheck", &BareFuseAndValidityCheck}, std::pair{"Intersect", &Intersect}})
+    if (auto* registered = geombridge_bench::RegisterOnceAtFullSize(name, function, 8000))
+      registered->Unit(benchmark::kMillisecond)->UseRealTime();
+  return true;
+}();
 
 }  // namespace intersector_bench

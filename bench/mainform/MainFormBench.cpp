@@ -239,7 +239,8 @@ const bool kRegistered = [] {
       ->Arg(bench::SmokeOr<std::int64_t>(384, 1005000))
       ->Unit(benchmark::kMillisecond)
       ->UseRealTime()
-      ->Iterations(1);
+      ->Iterations(1)
+      ->Apply(bench::OnceAtFullSize);
   benchmark::RegisterBenchmark("BM_SwitchResultType", BM_SwitchResultType)
       ->Arg(bench::SmokeOr<std::int64_t>(384, 1005000))
       ->Unit(benchmark::kMillisecond)

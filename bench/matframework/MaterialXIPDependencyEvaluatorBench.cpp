@@ -106,7 +106,12 @@ void BM_DependencyOrderAfterChange(benchmark::State& state) {
   family.Manager.UnlockRevert();
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_DependencyOrderAfterChange)->Arg(bench::SmokeOr<std::int64_t>(30, 1000))->Unit(benchmark::kMillisecond);
+// Five orders a run: each comes after an untimed switch of every soil (about 25 times the order's time at full
+// size), so runs fitted to half a second of orders spent a minute switching.
+BENCHMARK(BM_DependencyOrderAfterChange)
+    ->Arg(bench::SmokeOr<std::int64_t>(30, 1000))
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 // Goal of BM_ConvertMaterialX: ConvertMaterial of 10^3 materials over every model and type (here the six roots of
 //   the test family, each with two changed values) under 1.0 s.

@@ -103,8 +103,10 @@ void BM_OffscreenFrameFirst(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
+// The driver draws on threads of its own while this one waits: the frames are counted by wall-clock time
+// (counted by this thread's CPU time, a 28 ms frame that costs it 1.5 ms ran 400 times a repetition).
 // Goal of BM_OffscreenFrameFirst: under 0.5 s.
-BENCHMARK(BM_OffscreenFrameFirst)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OffscreenFrameFirst)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_OffscreenFrameWarm(benchmark::State& state) {
   UseSoftwareGL();
@@ -118,7 +120,7 @@ void BM_OffscreenFrameWarm(benchmark::State& state) {
   }
 }
 // Goal of BM_OffscreenFrameWarm: under 0.05 s.
-BENCHMARK(BM_OffscreenFrameWarm)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OffscreenFrameWarm)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace render_bench
 }  // namespace qvx

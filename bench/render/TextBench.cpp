@@ -91,7 +91,8 @@ void BM_DrawBitmapText(benchmark::State& state) {
 }
 // Second argument 1: the first frame (every label rasterised); 0: a redraw (the labels' bitmaps kept).
 // Goal of BM_DrawBitmapText: 10,000 six-digit labels in one frame under 0.2 s.
-BENCHMARK(BM_DrawBitmapText)->Args({10000, 0})->Args({10000, 1})->Unit(benchmark::kMillisecond);
+// Counted by wall-clock time, as the frames are (the driver draws on threads of its own).
+BENCHMARK(BM_DrawBitmapText)->Args({10000, 0})->Args({10000, 1})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ProjectPoints(benchmark::State& state) {
   StartQt();

@@ -70,6 +70,7 @@ void Counts(benchmark::internal::Benchmark* ABenchmark) {
   ABenchmark->Arg(10000);
   if (qvx::bench::FullSizeRequested())
     for (const std::int64_t count : {100000, 1000000, 10000000}) ABenchmark->Arg(count);
+  FitToWallClock(ABenchmark);
 }
 
 // Goal of BM_RenderPlainTriangles: no goal (the reference of the record renderers' ratios).

@@ -19,7 +19,11 @@
 // - PlainTriangles: that reference scene;
 // - KeptScene: a scene built once per key and kept for every benchmark of
 //   the program, released at exit before the registries and services its
-//   build set up;
+//   build set up; KeptRenderer: a renderer that has drawn a scene once, kept
+//   from one run of a benchmark to the next (the warm frames and picks);
+//   the counted primitives and the reference's times are kept the same way;
+// - the iteration counts fitted to wall-clock time (FitToWallClock, in
+//   Sizes and the other argument lists);
 // - Sizes and ModesAndSizes: the smoke size always, the full size only when
 //   QVX_BENCH_FULL is set.
 //
@@ -38,6 +42,9 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <tuple>
+#include <typeindex>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -233,17 +240,69 @@ inline void PlainTriangles(TPlotData& AData, std::int64_t ACount, const TBox& AB
     }
 }
 
+// What tells one renderer's frames of a plot data from another's: the data, the renderer's class (3D or 2D,
+// counted or not), its hardware mode and its symbol size.
+using TFrameKey = std::tuple<const TPlotData*, std::type_index, std::int32_t, double>;
+
+inline TFrameKey FrameKey(TOpenGLRenderer& ARenderer, const TPlotData& AData) {
+  const TOpenGLRenderer* renderer = &ARenderer;
+  return {&AData, std::type_index(typeid(*renderer)), ARenderer.RenderSettings()->HardwareMode(),
+          ARenderer.RenderSettings()->SymbolSize()};
+}
+
 // The primitives that a new renderer from AMake() hands the driver in its first frame of AData (-1: not counted).
+// Counted once per plot data and kind of renderer in a program run: the count is the same in every run of a
+// benchmark, and a first frame of a full-size scene takes seconds.
 template <class Make>
 std::int64_t PrimitivesOfFrame(Make&& AMake, TPlotData& AData) {
+  static std::map<TFrameKey, std::int64_t> kept;
   std::unique_ptr<TOpenGLRenderer> renderer = AMake();
+  const TFrameKey key = FrameKey(*renderer, AData);
+  if (const auto found = kept.find(key); found != kept.end()) return found->second;
   auto* counted = dynamic_cast<ICountedFrames*>(renderer.get());
   if (counted == nullptr) return -1;
   renderer->SetPlotData(&AData);
   renderer->Prepare({});
   counted->CountNextFrame();
   renderer->Render();
-  return counted->CountedPrimitives();
+  return kept[key] = counted->CountedPrimitives();
+}
+
+// The one renderer KeptRenderer keeps, and what it drew.
+struct TKeptRenderer {
+  std::unique_ptr<TOpenGLRenderer> Renderer;
+  TFrameKey Key{nullptr, std::type_index(typeid(void)), 0, 0};
+};
+
+inline TKeptRenderer& KeptRendererSlot() {
+  static TKeptRenderer slot;
+  return slot;
+}
+
+// Lets the kept renderer go (before the scene it draws).
+inline void ReleaseKeptRenderer() { KeptRendererSlot().Renderer.reset(); }
+
+// A renderer from AMake() that has drawn AData once, kept from one run of a benchmark to the next (its
+// repetitions and the runs that fit its iteration count) while they ask for the same data and kind of
+// renderer: one renderer at a time, let go when another is asked for and at exit, before the scenes.
+template <class Make>
+TOpenGLRenderer& KeptRenderer(Make&& AMake, TPlotData& AData) {
+  static const bool released = [] {
+    std::atexit(ReleaseKeptRenderer);
+    return true;
+  }();
+  (void)released;
+  TKeptRenderer& slot = KeptRendererSlot();
+  std::unique_ptr<TOpenGLRenderer> renderer = AMake();
+  const TFrameKey key = FrameKey(*renderer, AData);
+  if (slot.Renderer && slot.Key == key) return *slot.Renderer;
+  slot.Renderer.reset();
+  renderer->SetPlotData(&AData);
+  renderer->Prepare({});
+  renderer->Render();
+  slot.Renderer = std::move(renderer);
+  slot.Key = key;
+  return *slot.Renderer;
 }
 
 using TBenchClock = std::chrono::steady_clock;
@@ -373,13 +432,10 @@ void TimeFirstFrames(benchmark::State& state, Make&& AMake, TPlotData& AData, TR
 // Answers the seconds of a frame.
 template <class Make>
 double WarmFrameLoop(benchmark::State& state, Make&& AMake, TPlotData& AData, TRenderBitmap& APicture) {
-  std::unique_ptr<TOpenGLRenderer> renderer = AMake();
-  renderer->SetPlotData(&AData);
-  renderer->Prepare({});
-  renderer->Render();
+  TOpenGLRenderer& renderer = KeptRenderer(AMake, AData);
   const auto start = TBenchClock::now();
   for (auto _ : state) {
-    renderer->Render();
+    renderer.Render();
     benchmark::DoNotOptimize(APicture.ScanLine(0)[0]);
   }
   const double seconds = SecondsSince(start);
@@ -416,16 +472,32 @@ Scene& KeptScene(std::int64_t AKey, Make&& AMake) {
   std::unique_ptr<Scene>& scene = scenes[AKey];
   if (!scene) {
     scene = AMake();
-    // Registered after the build, so run before what the build set up goes.
-    std::atexit([] { scenes.clear(); });
+    // Registered after the build, so run before what the build set up goes; a kept renderer goes first.
+    std::atexit([] {
+      ReleaseKeptRenderer();
+      scenes.clear();
+    });
   }
   return *scene;
+}
+
+// The driver draws a frame on threads of its own while the program's thread mostly waits: the number of
+// iterations is fitted to the wall-clock time of the timed parts (fitted to the program thread's CPU time,
+// a frame of 20 ms that costs it 4 ms ran 180 times a repetition, its paused set-up with it).
+// In the full run, a fifth of a second of timed frames a repetition: every first frame comes after an untimed
+// new context and empty frame that cost more than a small scene's frame, and a full-size frame takes a tenth
+// of a second or more, so the default half second spent minutes on set-up across the program.
+inline void FitToWallClock(benchmark::internal::Benchmark* ABenchmark) {
+  ABenchmark->UseRealTime();
+  constexpr double kFullRunMinSeconds = 0.2;
+  if (qvx::bench::FullSizeRequested()) ABenchmark->MinTime(kFullRunMinSeconds);
 }
 
 // Arg: full size (0 smoke, 1 full).
 inline void Sizes(benchmark::internal::Benchmark* ABenchmark) {
   ABenchmark->Arg(0);
   if (qvx::bench::FullSizeRequested()) ABenchmark->Arg(1);
+  FitToWallClock(ABenchmark);
 }
 
 // Args: hardware mode (3 client arrays, 5 buffer objects), full size (0 smoke, 1 full).
@@ -435,6 +507,7 @@ inline void ModesAndSizes(benchmark::internal::Benchmark* ABenchmark) {
     ABenchmark->Args({mode, 0});
     if (full) ABenchmark->Args({mode, 1});
   }
+  FitToWallClock(ABenchmark);
 }
 
 }  // namespace qvx::bench

@@ -84,20 +84,17 @@ void BM_RenderModelSurfaceWarm(benchmark::State& state) {
       scene.Triangles, "triangles");
 }
 
-// A renderer that has drawn the scene and picked once (its pick colours assigned).
-std::unique_ptr<TOpenGLRenderer> PickingRenderer(TSurfaceScene& AScene, std::int64_t AMode) {
-  std::unique_ptr<TOpenGLRenderer> renderer = AScene.MakeRenderer(AMode);
-  renderer->SetPlotData(&AScene.Setting.PlotData());
-  renderer->Prepare({});
-  renderer->Render();
-  renderer->PlotRecsAt(kWidth / 2, kHeight / 2, 0);
+// A renderer that has drawn the scene and picked once (its pick colours assigned), kept for the next run.
+TOpenGLRenderer& PickingRenderer(TSurfaceScene& AScene, std::int64_t AMode) {
+  TOpenGLRenderer& renderer = KeptRenderer([&] { return AScene.MakeRenderer(AMode); }, AScene.Setting.PlotData());
+  renderer.PlotRecsAt(kWidth / 2, kHeight / 2, 0);
   return renderer;
 }
 
 void BM_PickAtPixel(benchmark::State& state) {
   StartRenderWithQt();
   TSurfaceScene& scene = Scene(BoxOf(state));
-  std::unique_ptr<TOpenGLRenderer> renderer = PickingRenderer(scene, state.range(0));
+  TOpenGLRenderer& renderer = PickingRenderer(scene, state.range(0));
   std::int32_t step = 0;
   std::int64_t hits = 0;
   for (auto _ : state) {
@@ -105,7 +102,7 @@ void BM_PickAtPixel(benchmark::State& state) {
     ++step;
     const std::int32_t x = kWidth / 4 + (step * 37) % (kWidth / 2);
     const std::int32_t y = kHeight / 4 + (step * 53) % (kHeight / 2);
-    hits += renderer->PlotRecsAt(x, y, 0)->Count();
+    hits += renderer.PlotRecsAt(x, y, 0)->Count();
   }
   state.counters["hit_rate"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
 }
@@ -113,8 +110,8 @@ void BM_PickAtPixel(benchmark::State& state) {
 void BM_PickCached(benchmark::State& state) {
   StartRenderWithQt();
   TSurfaceScene& scene = Scene(BoxOf(state));
-  std::unique_ptr<TOpenGLRenderer> renderer = PickingRenderer(scene, state.range(0));
-  for (auto _ : state) benchmark::DoNotOptimize(renderer->PlotRecsAt(kWidth / 2, kHeight / 2, 0)->Count());
+  TOpenGLRenderer& renderer = PickingRenderer(scene, state.range(0));
+  for (auto _ : state) benchmark::DoNotOptimize(renderer.PlotRecsAt(kWidth / 2, kHeight / 2, 0)->Count());
 }
 
 // Goal of BM_RenderModelSurfaceFirst: ratio under 2 (the first frame of as many plain triangles, uploads

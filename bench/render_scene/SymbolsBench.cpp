@@ -150,6 +150,7 @@ void SizesAndViews(benchmark::internal::Benchmark* ABenchmark) {
     ABenchmark->Args({0, plane});
     if (qvx::bench::FullSizeRequested()) ABenchmark->Args({1, plane});
   }
+  FitToWallClock(ABenchmark);
 }
 
 // Goal of BM_RenderNodeCollectionFirst: ratio under 2 (the first frame of as many plain triangles, uploads

@@ -77,6 +77,8 @@ void BM_ReadCurvePoints(benchmark::State& AState) {
   AState.counters["points"] = static_cast<double>(read);
 }
 // Goal of BM_ReadCurvePoints: 10^4 curve points under 0.1 s on one thread.
-BENCHMARK(BM_ReadCurvePoints)->Unit(benchmark::kMillisecond);
+// Five reads a run: each comes after an untimed connection to the project database (a few times the read's
+// time), so runs fitted to half a second of reads spent most of theirs connecting.
+BENCHMARK(BM_ReadCurvePoints)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace curve_points_bench

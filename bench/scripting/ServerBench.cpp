@@ -177,7 +177,9 @@ BENCHMARK(BM_ScriptingMixedLoad)
     ->Args({8, 1})
     ->Args({128, 1})
     ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMillisecond)
+    // 80,000 requests, seconds a run at full size: their rate is as steady in one run as in three.
+    ->Apply(bench::OnceAtFullSize);
 
 // Goal of BM_ListSublist: "sublist" of 10^4 items of a listable with 10^5 under 50 ms.
 void BM_ListSublist(benchmark::State& state) {

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <vector>
 
 #include "bench/support/BenchSizes.h"
@@ -49,12 +50,17 @@ void BM_CreateMaterialsX(benchmark::State& state) {
   TQvxObjectManager manager(&ids);
   // One undo snapshot around the work, as a command opens: each material is backed up once.
   manager.UndoBeginSnapshot("Soils");
-  MakeMaterials(manager, 3).clear();
-  test::counting_allocator::StartCounting();
-  std::vector<QvxPtr<TQvxMaterialX>> measured = MakeMaterials(manager, state.range(0));
-  test::counting_allocator::StopCounting();
-  const auto bytes = static_cast<double>(test::counting_allocator::RetainedBytes());
-  measured.clear();
+  // The memory of one set, measured once per size in a program run (the set takes seconds to make at
+  // full size; every run of the benchmark would make it again).
+  static std::map<std::int64_t, double> measuredBytes;
+  if (measuredBytes.count(state.range(0)) == 0) {
+    MakeMaterials(manager, 3).clear();
+    test::counting_allocator::StartCounting();
+    std::vector<QvxPtr<TQvxMaterialX>> measured = MakeMaterials(manager, state.range(0));
+    test::counting_allocator::StopCounting();
+    measuredBytes[state.range(0)] = static_cast<double>(test::counting_allocator::RetainedBytes());
+  }
+  const double bytes = measuredBytes[state.range(0)];
   for (auto _ : state) {
     std::vector<QvxPtr<TQvxMaterialX>> materials = MakeMaterials(manager, state.range(0));
     if (std::fabs(TMaterialXTools::GetUserPropertyValueFrom(materials[2].get(), "KRef") - 1e7) > 1e-3)

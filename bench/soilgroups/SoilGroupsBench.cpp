@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -71,12 +72,16 @@ void BM_CreateSoilMaterialsX(benchmark::State& state) {
   TUniqueIDRegister ids;
   TQvxObjectManager manager(&ids);
   manager.LockRevert();
-  MakeSoils(manager, 17).clear();
-  test::counting_allocator::StartCounting();
-  std::vector<QvxPtr<TQvxMaterialX>> measured = MakeSoils(manager, state.range(0));
-  test::counting_allocator::StopCounting();
-  const auto bytes = static_cast<double>(test::counting_allocator::RetainedBytes());
-  measured.clear();
+  // The memory of one set, measured once per size in a program run (not again in every run of the benchmark).
+  static std::map<std::int64_t, double> measuredBytes;
+  if (measuredBytes.count(state.range(0)) == 0) {
+    MakeSoils(manager, 17).clear();
+    test::counting_allocator::StartCounting();
+    std::vector<QvxPtr<TQvxMaterialX>> measured = MakeSoils(manager, state.range(0));
+    test::counting_allocator::StopCounting();
+    measuredBytes[state.range(0)] = static_cast<double>(test::counting_allocator::RetainedBytes());
+  }
+  const double bytes = measuredBytes[state.range(0)];
   for (auto _ : state) {
     std::vector<QvxPtr<TQvxMaterialX>> materials = MakeSoils(manager, state.range(0));
     if (!TMaterialXTools::GetUserPropertyFrom(materials.back().get(), "DrainageType") ||
@@ -126,12 +131,16 @@ void BM_CreateElasticSoilsX(benchmark::State& state) {
   TUniqueIDRegister ids;
   TQvxObjectManager manager(&ids);
   manager.UndoBeginSnapshot("Soils");
-  MakeElasticSoils(manager, 2).clear();
-  test::counting_allocator::StartCounting();
-  std::vector<QvxPtr<TQvxMaterialX>> measured = MakeElasticSoils(manager, state.range(0));
-  test::counting_allocator::StopCounting();
-  const auto bytes = static_cast<double>(test::counting_allocator::RetainedBytes());
-  measured.clear();
+  // The memory of one set, measured once per size in a program run (not again in every run of the benchmark).
+  static std::map<std::int64_t, double> measuredBytes;
+  if (measuredBytes.count(state.range(0)) == 0) {
+    MakeElasticSoils(manager, 2).clear();
+    test::counting_allocator::StartCounting();
+    std::vector<QvxPtr<TQvxMaterialX>> measured = MakeElasticSoils(manager, state.range(0));
+    test::counting_allocator::StopCounting();
+    measuredBytes[state.range(0)] = static_cast<double>(test::counting_allocator::RetainedBytes());
+  }
+  const double bytes = measuredBytes[state.range(0)];
   for (auto _ : state) {
     std::vector<QvxPtr<TQvxMaterialX>> materials = MakeElasticSoils(manager, state.range(0));
     if (std::abs(TMaterialXTools::GetUserPropertyValueFrom(materials.back().get(), "ERef") - 26000.0 -

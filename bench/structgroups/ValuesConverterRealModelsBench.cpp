@@ -133,7 +133,12 @@ void BM_DependencyOrderAfterChange(benchmark::State& state) {
   E::ClearCaches();
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_DependencyOrderAfterChange)->Arg(bench::SmokeOr<std::int64_t>(5, 1000))->Unit(benchmark::kMillisecond);
+// Five orders a run: each comes after an untimed switch of every soil (many times the order's time at full
+// size), so runs fitted to half a second of orders spent most of theirs switching.
+BENCHMARK(BM_DependencyOrderAfterChange)
+    ->Arg(bench::SmokeOr<std::int64_t>(5, 1000))
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 // Goal of BM_ConvertMaterialX/1000: ConvertMaterial of 10^3 materials over every soil model and structural type
 //   under 1.0 s.

@@ -39,6 +39,13 @@ inline void FullSizeArgs(TBenchmark* ABenchmark, std::vector<std::vector<std::in
   for (const std::vector<std::int64_t>& args : AArgs) ABenchmark->Args(args);
 }
 
+// At full size, one run instead of the report's repetitions: for a case whose run takes many seconds and
+// holds its own yardstick (a ratio measured in the same run), where one run tells as much as the median
+// of three and three would hold the benchmark table up for minutes.
+inline void OnceAtFullSize(TBenchmark* ABenchmark) {
+  if (FullSizeRequested()) ABenchmark->Repetitions(1);
+}
+
 // The curve benchmarks' box sizes after the smoke size ABenchmark already has:
 // 6000 elements at full size, and 1,005,000 as well with QVX_BENCH_HUGE=1.
 inline void CurveBoxSizes(TBenchmark* ABenchmark) {

@@ -110,7 +110,13 @@ void BM_UnzipProgram(benchmark::State& AState) {
   fs::remove_all(target);
   AState.SetLabel(AState.range(1) == 0 ? "deflated" : "stored");
 }
-BENCHMARK(BM_UnzipProgram)->Args({Tetrahedra(), 0})->Args({Tetrahedra(), 1})->Unit(benchmark::kMillisecond);
+// The unzip program works in a process of its own, so this one's CPU time is next to nothing: the
+// iterations are counted, and the run judged, by wall-clock time.
+BENCHMARK(BM_UnzipProgram)
+    ->Args({Tetrahedra(), 0})
+    ->Args({Tetrahedra(), 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace project_package_bench
 }  // namespace qvx
