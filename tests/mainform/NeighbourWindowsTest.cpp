@@ -649,26 +649,27 @@ TEST(NeighbourWindowsTest, TheBoxWithAPileFromItsCutsTablesAndADistanceToAChartK
 TEST(NeighbourWindowsTest, AStructuresViewsTableIsTheForceTableOfItsKind) {
   if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs an X server";
   ScopedNeighbourSubsystems subsystems;
-  test::MainWindowFixture f(test::TSampleKind::skBox, TCallType::cltProjectFile, true, {6, 6, 3}, -1, 3, {}, {}, true);
-  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
-  QMdiSubWindow* modelTab = f.Form().CurrentViewWindow();
-  QAction* structures = f.View().MenuAction(kStructuresItem);
-  ASSERT_NE(structures, nullptr);
-  ASSERT_TRUE(structures->isEnabled());
   struct TCase {
+    test::TSampleKind Sample;
     TStructureType Kind;
     std::int32_t Plot;
     std::int32_t Table;
     const char* Picture;
   };
-  const TCase cases[] = {{TStructureType::fsPlate, 145, 372, "structures-plate-table"},
-                         {TStructureType::fsGeoGrid, 140, 258, "structures-geogrid-table"},
-                         {TStructureType::fsEmbeddedPile, 351, 231, "structures-embedded-beam-table"}};
+  const TCase cases[] = {
+      {test::TSampleKind::skBox, TStructureType::fsPlate, 145, 372, "structures-plate-table"},
+      {test::TSampleKind::skBox, TStructureType::fsGeoGrid, 140, 258, "structures-geogrid-table"},
+      {test::TSampleKind::skBox, TStructureType::fsEmbeddedPile, 351, 231, "structures-embedded-beam-table"},
+      {test::TSampleKind::skStrip, TStructureType::fsPlate2D, 352, 347, "structures-strip-plate-table"}};
   const TReportInfoManager_Abstract& catalogue = ReportInfoManager();
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Picture);
-    f.Form().MdiArea()->setActiveSubWindow(modelTab);
-    f.RunEvents();
+    test::MainWindowFixture f(c.Sample, TCallType::cltProjectFile, true, {6, 6, 3}, -1, 3, {}, {}, true);
+    ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+    QMdiSubWindow* modelTab = f.Form().CurrentViewWindow();
+    QAction* structures = f.View().MenuAction(kStructuresItem);
+    ASSERT_NE(structures, nullptr);
+    ASSERT_TRUE(structures->isEnabled());
     const TStructureTypeChooser installed = SetStructureTypeChooser([&](TStructureTypeSet) {
       return TStructureChoice{TStructureChoiceAction::scView, c.Kind};
     });
@@ -683,11 +684,10 @@ TEST(NeighbourWindowsTest, AStructuresViewsTableIsTheForceTableOfItsKind) {
     QAction* table = view->MenuAction("&Table");
     ASSERT_NE(table, nullptr);
     ASSERT_TRUE(table->isVisible());
-    const std::size_t before = ViewsOf<TFrmTableStructures>(*f.Project()).size();
     table->trigger();
     f.RunEvents();
     const std::vector<TFrmTableStructures*> tables = ViewsOf<TFrmTableStructures>(*f.Project());
-    ASSERT_EQ(tables.size(), before + 1);
+    ASSERT_EQ(tables.size(), 1u);
     TFrmTableStructures& shown = *tables.back();
     EXPECT_EQ(shown.TableData().TableType().FID, c.Table) << shown.TableData().TableType().FDescription;
     TTableManager* rows = shown.TableGrid().TableManager();
