@@ -99,6 +99,47 @@ TEST_F(TableDataTest, ATableItemStaysAndAnImageItemTakesItsRelatedTable) {
   EXPECT_EQ(data.TableType().OutputType(), TReportOutputType::otTable);
 }
 
+// A structures window's "Table" over one of its result plots opens the force table of that kind of structure:
+// the plates' and the geogrids' tables differ (a geogrid has no shear forces or moments), and so do those of beams,
+// embedded beams, anchors and cables, in 3D and in 2D projects alike.
+TEST_F(TableDataTest, APlotOfOneKindOfStructureOpensTheTableOfThatKind) {
+  using M = TModelComponentType;
+  FakeVisualizationProject strip{FakeVisualizationProject::ModelKind::TriangleStrip};
+  struct TCase {
+    bool Is3D;
+    M Kind;
+    std::int32_t Plot;
+    std::int32_t Table;
+  };
+  const TCase cases[] = {
+      {true, M::esPlate, 145, 372},
+      {true, M::esGeoGrid, 140, 258},
+      {true, M::esPlate, 720, 429},
+      {true, M::esBeam, 351, 154},
+      {true, M::esEmbeddedPile, 351, 231},
+      {true, M::esNodeToNodeAnchor, 351, 493},
+      {true, M::esPointSupport, 447, 355},
+      {true, M::esCable3D, 351, 5912},
+      {false, M::esPlate, 352, 347},
+      {false, M::esGeoGrid, 352, 396},
+      {false, M::esNodeToNodeAnchor, 498, 424},
+      {false, M::esFixedNodeAnchor, 498, 550},
+      {false, M::esEmbeddedPileRow, 3520, 591},
+      {false, M::esCable2D, 3520, 5911},
+  };
+  const TQvxIntegerList none;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(ModelComponentNames()[c.Kind]) + (c.Is3D ? " in 3D, plot " : " in 2D, plot ") +
+                 std::to_string(c.Plot));
+    TTableDataStructures data(c.Is3D ? &Project : &strip, CatalogueItem(c.Plot), {c.Kind}, &none, {});
+    EXPECT_EQ(data.TableType().FID, c.Table) << data.TableType().FDescription;
+    EXPECT_EQ(data.TableType().OutputType(), TReportOutputType::otTable);
+  }
+  // A table item is kept as it is, whatever the kind.
+  TTableDataStructures geogridTableOfPlates(&Project, CatalogueItem(258), {M::esPlate}, &none, {});
+  EXPECT_EQ(geogridTableOfPlates.TableType().FID, 258);
+}
+
 TEST_F(TableDataTest, SaveToFileWritesNothingBeforeTheFillThenTheWholeTable) {
   TProbeTableData data(&Project);
   const std::string file = Folder.Path("table.txt");

@@ -44,8 +44,10 @@
 #include "ui/views/DrawingManipulators.h"
 #include "ui/views/HintInformation.h"
 #include "ui/views/SelectionManipulators.h"
+#include "ui/views/ViewMenus.h"
 #include "ui/views/VistarViewList.h"
 #include "ui/views/qt/NeighbourWindows.h"
+#include "ui/views/qt/FrmVisualizationStructures.h"
 #include "ui/views/qt/Plot.h"
 #include "visualization/core/DisplayManager.h"
 #include "visualization/core/PlotRec.h"
@@ -639,6 +641,61 @@ TEST(NeighbourWindowsTest, TheBoxWithAPileFromItsCutsTablesAndADistanceToAChartK
   manager->close();
   f.RunEvents();
   SavePicture(f.Form(), "box-with-a-pile-9-reopened-chart");
+}
+
+// "Structures..." of the model view opens the view of one kind of the box's structures; its "Table" over a force
+// plot opens the force table of that kind: the plates' table of forces with moments, the geogrids' table of
+// membrane forces, the embedded beams' table with skin friction.
+TEST(NeighbourWindowsTest, AStructuresViewsTableIsTheForceTableOfItsKind) {
+  if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs an X server";
+  ScopedNeighbourSubsystems subsystems;
+  struct TCase {
+    test::TSampleKind Sample;
+    TStructureType Kind;
+    std::int32_t Plot;
+    std::int32_t Table;
+    const char* Picture;
+  };
+  const TCase cases[] = {
+      {test::TSampleKind::skBox, TStructureType::fsPlate, 145, 372, "structures-plate-table"},
+      {test::TSampleKind::skBox, TStructureType::fsGeoGrid, 140, 258, "structures-geogrid-table"},
+      {test::TSampleKind::skBox, TStructureType::fsEmbeddedPile, 351, 231, "structures-embedded-beam-table"},
+      {test::TSampleKind::skStrip, TStructureType::fsPlate2D, 352, 347, "structures-strip-plate-table"}};
+  const TReportInfoManager_Abstract& catalogue = ReportInfoManager();
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Picture);
+    test::MainWindowFixture f(c.Sample, TCallType::cltProjectFile, true, {6, 6, 3}, -1, 3, {}, {}, true);
+    ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+    QMdiSubWindow* modelTab = f.Form().CurrentViewWindow();
+    QAction* structures = f.View().MenuAction(kStructuresItem);
+    ASSERT_NE(structures, nullptr);
+    ASSERT_TRUE(structures->isEnabled());
+    const TStructureTypeChooser installed = SetStructureTypeChooser([&](TStructureTypeSet) {
+      return TStructureChoice{TStructureChoiceAction::scView, c.Kind};
+    });
+    structures->trigger();
+    f.RunEvents();
+    SetStructureTypeChooser(installed);
+    QMdiSubWindow* tab = f.Form().CurrentViewWindow();
+    auto* view = tab && tab != modelTab ? dynamic_cast<TFrmVisualizationStructures*>(tab->widget()) : nullptr;
+    ASSERT_NE(view, nullptr) << f.Said();
+    view->DisplayManager()->SetDisplayType(&catalogue.Items(catalogue.IndexOfID(c.Plot)));
+    view->AdjustMenus();
+    QAction* table = view->MenuAction("&Table");
+    ASSERT_NE(table, nullptr);
+    ASSERT_TRUE(table->isVisible());
+    table->trigger();
+    f.RunEvents();
+    const std::vector<TFrmTableStructures*> tables = ViewsOf<TFrmTableStructures>(*f.Project());
+    ASSERT_EQ(tables.size(), 1u);
+    TFrmTableStructures& shown = *tables.back();
+    EXPECT_EQ(shown.TableData().TableType().FID, c.Table) << shown.TableData().TableType().FDescription;
+    TTableManager* rows = shown.TableGrid().TableManager();
+    ASSERT_NE(rows, nullptr);
+    EXPECT_GT(rows->RowCount(), 0) << "the kind's structures are listed";
+    ActivateTab(f, shown);
+    SavePicture(f.Form(), c.Picture);
+  }
 }
 
 }  // namespace neighbour_windows_test
