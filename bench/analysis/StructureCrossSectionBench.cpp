@@ -1,6 +1,6 @@
 // The structure cross-section scene over a box with walls of plates.
 //
-//   BM_StructureCrossSection goal: a horizontal cut of a box of 10 × 10 × 5
+// Goal of BM_StructureCrossSection: a horizontal cut of a box of 10 × 10 × 5
 //                        cells whose planes x = 0 .. 9 are walls of 6-node
 //                        plates (1,000 plate elements): the structure cuts
 //                        made and their filled diagrams drawn in at most 0.05 s.

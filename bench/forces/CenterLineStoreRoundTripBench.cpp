@@ -69,7 +69,7 @@ void BM_CenterLineStoreRoundTrip(benchmark::State& state) {
   state.counters["save_s"] = benchmark::Counter(saveSeconds, benchmark::Counter::kAvgIterations);
   state.counters["load_s"] = benchmark::Counter(loadSeconds, benchmark::Counter::kAvgIterations);
 }
-// Goal of BM_CenterLineStoreRoundTrip at full size (1,000 lines of 100 points, 100 criteria objects): 0.2 s.
+// Goal of BM_CenterLineStoreRoundTrip: 0.2 s at full size (1,000 lines of 100 points, 100 criteria objects).
 BENCHMARK(BM_CenterLineStoreRoundTrip)
     ->Args(bench::SmokeOr(std::vector<std::int64_t>{20, 10, 4}, std::vector<std::int64_t>{1000, 100, 100}))
     ->Unit(benchmark::kMillisecond)

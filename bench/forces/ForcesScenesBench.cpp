@@ -4,11 +4,11 @@
 // three force tables of that box. Each body's forces are built once; timed:
 // one build of the scene (the model under it included), or of the tables.
 //
-// Goals (full size, QVX_BENCH_FULL=1):
-// - BM_ForcesScene2D: a body of 5 × 10^4 six-node triangles, every flag on, ≤ 0.1 s.
-// - BM_ForcesScene3D: the lower half of the full-scale box (50 × 50 × 67 cubes),
+// Goals at full size (QVX_BENCH_FULL=1):
+// Goal of BM_ForcesScene2D: a body of 5 × 10^4 six-node triangles, every flag on, ≤ 0.1 s.
+// Goal of BM_ForcesScene3D: the lower half of the full-scale box (50 × 50 × 67 cubes),
 //   ≤ 0.5 s, bytes_per_element ≤ 400 per boundary face (what the build keeps).
-// - BM_ForcesTables: the three tables of that body ≤ 0.2 s.
+// Goal of BM_ForcesTables: the three tables of that body ≤ 0.2 s.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 

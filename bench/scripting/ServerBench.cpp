@@ -131,8 +131,9 @@ void BM_ScriptingCommandsEcho(benchmark::State& state) {
 BENCHMARK(BM_ScriptingCommandsEcho)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // BM_ScriptingMixedLoad/C/E: C keep-alive clients, plain (E 0) or encrypted (E 1), share the
-// load test's requests. Goals (8 cores): plain at least 3,000 requests/s with latency_p99_ms <= 20,
-// for 8 and for 128 clients; encrypted at least 1,500 requests/s.
+// load test's requests.
+// Goal of BM_ScriptingMixedLoad: on 8 cores, plain at least 3,000 requests/s with latency_p99_ms <= 20,
+//   for 8 and for 128 clients; encrypted at least 1,500 requests/s.
 void BM_ScriptingMixedLoad(benchmark::State& state) {
   EnsureUnits();
   const int clients = static_cast<int>(state.range(0));
