@@ -189,7 +189,8 @@ void TQvxObject::ConstructCreate(TQvxObjectManager* AObjectManager) {
   TryFinally(
       [&] {
         // 3. Record the creation; undoing it marks the object freed.
-        if (AObjectManager && AObjectManager->RevertEnabled()) AObjectManager->UndoAdd(this, nullptr, "");
+        if (AObjectManager && AObjectManager->RevertEnabled())
+          AObjectManager->UndoAddCreation(this, UndoCreationOwner());
         // 4. The default name, made unique and registered.
         DoSetName("");
       },
@@ -457,7 +458,11 @@ void TQvxObject::EndUndoSnapshotWithRollback() {
 
 void TQvxObject::AddUndoBackupIfNeeded(const std::string& AName) {
   TQvxObjectManager* manager = GetObjectManager();
-  if (!manager || manager->UndoSnapshotAlreadyContainsBackupOf(this)) return;
+  if (!manager) return;
+  // Made in this undo step as a part of an object made in it: undo frees the
+  // whole and redo brings it back as it is, so the change needs no backup.
+  if (const TQvxObject* owner = UndoCreationOwner(); owner && manager->UndoSnapshotHoldsCreationOf(owner)) return;
+  if (manager->UndoSnapshotAlreadyContainsBackupOf(this)) return;
   if (QvxPtr<TQvxObject> backup = CreateRevertBackup()) manager->UndoAdd(this, std::move(backup), AName);
 }
 
