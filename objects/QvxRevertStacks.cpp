@@ -218,8 +218,6 @@ void TQvxRevertObjectMapList_Memento::NotifyRevertObjectMap(TQvxRevertObjectMap_
   } else {
     decrease(FCacheNewObject, record->NewObject());
     decrease(FCacheOldObject, record->OldObject());
-    for (const TUniqueID& id : record->Parts())
-      if (std::int32_t* count = FCacheNewObject.Find(id); count && --*count <= 0) FCacheNewObject.Remove(id);
     if (FCreationRecords.Count() > 0) FCreationRecords.Clear();
   }
 }
@@ -242,7 +240,6 @@ bool TQvxRevertObjectMapList_Memento::AddPartOfCreated(TQvxObject* APart, const 
   if (FCreationRecords.ContainsKey(id)) return false;
   record->AddPart(id);
   FCreationRecords.Add(id, record);
-  increase(FCacheNewObject, APart);
   return true;
 }
 
@@ -263,6 +260,8 @@ bool TQvxRevertObjectMapList_Memento::AlreadyContainsObject(TQvxObject* ANewObje
     return countOf(FCacheOldObject, oldID) > 0 && countOf(FCacheNewObject, EmptyUniqueID) > 0;
   if (AOldObject) {  // a change
     if (countOf(FCacheNewObject, ANewObjectReference->UniqueID()) > 0) return true;
+    // A part made with an object created in this snapshot.
+    if (CreationRecordOf(ANewObjectReference)) return true;
     return ANewObjectReference == AOldObject && FCacheOldObject.ContainsKey(oldID);
   }
   // a creation of the new object

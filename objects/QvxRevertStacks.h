@@ -139,7 +139,8 @@ public:
 
   // Joins APart to the creation record of AOwner (or of the object AOwner is a
   // part of) when this snapshot holds one: the part needs no record of its own,
-  // and counts as held by the snapshot. False when there is no such record.
+  // and the snapshot holds it from then on (AlreadyContainsObject; the counts
+  // below are of the records' own objects). False when there is no such record.
   bool AddPartOfCreated(TQvxObject* APart, const TQvxObject* AOwner);
   // The creation record of AObject or of what it is a part of, while it is still one.
   TQvxRevertObjectMap_Memento* CreationRecordOf(const TQvxObject* AObject) const;
