@@ -274,9 +274,7 @@ public:
     FRevertStacksManager->Add(ANewObjectReference, std::move(AOldObject), AActionName);
   }
   // Records a creation (see TQvxRevertStacksManager_Memento::AddCreation).
-  void UndoAddCreation(TQvxObject* AObject, const TQvxObject* AOwner) {
-    FRevertStacksManager->AddCreation(AObject, AOwner);
-  }
+  void UndoAddCreation(TQvxObject* AObject) { FRevertStacksManager->AddCreation(AObject); }
   // Whether the open snapshot holds the creation of AObject or of what it is a part of.
   bool UndoSnapshotHoldsCreationOf(const TQvxObject* AObject) const {
     return FRevertStacksManager->UndoSnapshotHoldsCreationOf(AObject);

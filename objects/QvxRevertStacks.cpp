@@ -379,10 +379,12 @@ void TQvxRevertStack_Memento::Add(TQvxObject* ANewObjectReference, QvxPtr<TQvxOb
   }
 }
 
-bool TQvxRevertStack_Memento::AddPartOfCreated(TQvxObject* AObject, const TQvxObject* AOwner) {
-  if (SnapshotLevel() == 0 || Count() == 0 || !AOwner) return false;
+bool TQvxRevertStack_Memento::AddPartOfCreated(TQvxObject* AObject) {
+  if (SnapshotLevel() == 0 || Count() == 0 || !AObject) return false;
   auto* snapshot = dynamic_cast<TQvxRevertObjectMapList_Memento*>(FRevertList[0]);
-  return snapshot && snapshot->AddPartOfCreated(AObject, AOwner);
+  if (!snapshot || !snapshot->HoldsCreations()) return false;
+  const TQvxObject* owner = AObject->UndoCreationOwner();
+  return owner && snapshot->AddPartOfCreated(AObject, owner);
 }
 
 bool TQvxRevertStack_Memento::OpenSnapshotHoldsCreationOf(const TQvxObject* AObject) const {
@@ -518,10 +520,10 @@ void TQvxRevertStacksManager_Memento::Add(TQvxObject* ANewObjectReference, QvxPt
   DoRevertStackChange();
 }
 
-void TQvxRevertStacksManager_Memento::AddCreation(TQvxObject* AObject, const TQvxObject* AOwner) {
+void TQvxRevertStacksManager_Memento::AddCreation(TQvxObject* AObject) {
   // The owner's creation cleared the redo stack already, and inside a snapshot
   // nothing is reported.
-  if (undoStack().AddPartOfCreated(AObject, AOwner)) return;
+  if (undoStack().AddPartOfCreated(AObject)) return;
   Add(AObject, nullptr, "");
 }
 

@@ -241,9 +241,10 @@ public:
   // a deletion that the snapshot holds already is dropped and AOldObject released
   // (the earlier record owns it). When Add raises, AOldObject is left as it was.
   void Add(TQvxObject* ANewObjectReference, QvxPtr<TQvxObject>&& AOldObject, const std::string& AActionName);
-  // Inside a snapshot that holds the creation of AOwner (or of the object AOwner
-  // is a part of), joins AObject to that record and returns true.
-  bool AddPartOfCreated(TQvxObject* AObject, const TQvxObject* AOwner);
+  // Inside a snapshot that holds the creation of AObject's UndoCreationOwner (or
+  // of the object that is a part of), joins AObject to that record and returns
+  // true. The owner is asked for only when the snapshot holds any creation.
+  bool AddPartOfCreated(TQvxObject* AObject);
   // Whether the open snapshot holds the creation of AObject or of one of its
   // creation owners (UndoCreationOwner, followed up).
   bool OpenSnapshotHoldsCreationOf(const TQvxObject* AObject) const;
@@ -321,10 +322,11 @@ public:
   // Clears the redo stack, records the pair on the undo stack (AOldObject as in
   // TQvxRevertStack_Memento::Add) and reports the change.
   void Add(TQvxObject* ANewObjectReference, QvxPtr<TQvxObject>&& AOldObject, const std::string& AActionName);
-  // Records the creation of AObject. An object made as a part of AOwner while
-  // the open snapshot holds the creation of AOwner (or of what AOwner is part
-  // of) joins that record instead: undo frees the whole, so one record does.
-  void AddCreation(TQvxObject* AObject, const TQvxObject* AOwner);
+  // Records the creation of AObject. An object made as a part of another
+  // (its UndoCreationOwner) while the open snapshot holds the creation of that
+  // owner (or of what the owner is part of) joins that record instead: undo
+  // frees the whole, so one record does.
+  void AddCreation(TQvxObject* AObject);
   // Whether the open snapshot holds a record of the object already (false outside
   // a snapshot).
   bool UndoSnapshotAlreadyContainsBackupOf(TQvxObject* AObject) const;
