@@ -85,6 +85,11 @@ void TAdvancedTableRow::ConstructRow(TIPAdvancedTable* ATable) {
   ConstructCreate(ATable ? ATable->GetObjectManager() : nullptr);
 }
 
+const TQvxObject* TAdvancedTableRow::UndoCreationOwner() const {
+  const TIPAdvancedTable* table = OwnerTable();
+  return table ? table->Owner() : nullptr;
+}
+
 std::string TAdvancedTableRow::GetColumnNamesAsText() const {
   const TIPAdvancedTable* table = OwnerTable();
   return table ? table->GetColumnNamesAsText() : std::string();

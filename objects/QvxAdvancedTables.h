@@ -85,6 +85,8 @@ public:
   void Changed() override;
   // Also the table's.
   bool GetRevertEnabled() const override;
+  // The table's owner: a row made in the undo step that creates it joins its record.
+  const TQvxObject* UndoCreationOwner() const override;
 
 protected:
   // The construction chain of Create(ATable).
@@ -104,6 +106,7 @@ public:
   TQvxObject* Owner() const { return FOwner; }
   // Also the table's.
   bool GetRevertEnabled() const override;
+  const TQvxObject* UndoCreationOwner() const override { return FOwner; }
 
 protected:
   TQvxObject* FOwner = nullptr;

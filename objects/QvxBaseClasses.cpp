@@ -189,7 +189,7 @@ void TQvxObject::ConstructCreate(TQvxObjectManager* AObjectManager) {
   TryFinally(
       [&] {
         // 3. Record the creation; undoing it marks the object freed.
-        if (AObjectManager && AObjectManager->RevertEnabled()) AObjectManager->UndoAdd(this, nullptr, "");
+        if (AObjectManager && AObjectManager->RevertEnabled()) AObjectManager->UndoAddCreation(this);
         // 4. The default name, made unique and registered.
         DoSetName("");
       },
@@ -457,7 +457,11 @@ void TQvxObject::EndUndoSnapshotWithRollback() {
 
 void TQvxObject::AddUndoBackupIfNeeded(const std::string& AName) {
   TQvxObjectManager* manager = GetObjectManager();
-  if (!manager || manager->UndoSnapshotAlreadyContainsBackupOf(this)) return;
+  if (!manager) return;
+  // Made in this undo step, or a part of an object made in it: undo frees the
+  // whole and redo brings it back as it is, so the change needs no backup.
+  if (manager->UndoSnapshotHoldsCreationOf(this)) return;
+  if (manager->UndoSnapshotAlreadyContainsBackupOf(this)) return;
   if (QvxPtr<TQvxObject> backup = CreateRevertBackup()) manager->UndoAdd(this, std::move(backup), AName);
 }
 

@@ -263,6 +263,10 @@ public:
   virtual std::string GetName() const;
   virtual bool GetRevertEnabled() const;
   virtual TQvxObjectManager* GetObjectManager() const;
+  // The object this one is made as a part of (a feature's parent, a feature
+  // list's owner), asked while the construction chain records the creation: a
+  // part made in the undo step that creates its owner joins the owner's record.
+  virtual const TQvxObject* UndoCreationOwner() const { return nullptr; }
 
 protected:
   friend class TQvxObjectClass;

@@ -193,6 +193,8 @@ bool TQvxIntrinsicProperty::GetRevertEnabled() const {
   return inherited::GetRevertEnabled() && (!FOwner || FOwner->RevertEnabled());
 }
 
+const TQvxObject* TQvxIntrinsicProperty::UndoCreationOwner() const { return FOwner; }
+
 TQvxObjectManager* TQvxIntrinsicProperty::GetObjectManager() const {
   return FOwner ? FOwner->ObjectManager() : nullptr;
 }

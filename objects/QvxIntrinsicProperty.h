@@ -136,6 +136,8 @@ public:
   std::string GetCaption() const override { return PropertyCaption(); }
   bool GetRevertEnabled() const override;
   TQvxObjectManager* GetObjectManager() const override;
+  // The owner: a value written in the undo step that creates the owner needs no backup.
+  const TQvxObject* UndoCreationOwner() const override;
   bool IsOfCompatibleType(const TQvxObject* AObject) const override;
   bool MarkUnfreed() override;
   bool RegisterInObjectRegistry() override { return true; }

@@ -273,6 +273,12 @@ public:
   void UndoAdd(TQvxObject* ANewObjectReference, QvxPtr<TQvxObject>&& AOldObject, const std::string& AActionName) {
     FRevertStacksManager->Add(ANewObjectReference, std::move(AOldObject), AActionName);
   }
+  // Records a creation (see TQvxRevertStacksManager_Memento::AddCreation).
+  void UndoAddCreation(TQvxObject* AObject) { FRevertStacksManager->AddCreation(AObject); }
+  // Whether the open snapshot holds the creation of AObject or of what it is a part of.
+  bool UndoSnapshotHoldsCreationOf(const TQvxObject* AObject) const {
+    return FRevertStacksManager->UndoSnapshotHoldsCreationOf(AObject);
+  }
   bool UndoSnapshotAlreadyContainsBackupOf(TQvxObject* AObject) const {
     return FRevertStacksManager->UndoSnapshotAlreadyContainsBackupOf(AObject);
   }

@@ -94,27 +94,50 @@ void TQvxRevertObjectMap_Memento::invertChange() {
       });
 }
 
-// The freed object comes back; the record becomes a creation record.
-void TQvxRevertObjectMap_Memento::invertDeletion() {
-  TQvxObject* object = FOldObject.get();
-  if (TQvxObjectManager* manager = object->GetObjectManager())
+namespace {
+
+// A freed object comes back under its name, or the next free one when another
+// object took the name meanwhile (a change made while recording was suspended).
+void resurrect(TQvxObject* AObject) {
+  if (TQvxObjectManager* manager = AObject->GetObjectManager())
     if (TQvxObjectRegistry* registry = manager->ObjectRegistry()) {
-      TQvxObject* holder = registry->GetObject(object->GetName());
-      if (holder && holder != object) {
-        // Another object took the name meanwhile (a change made while recording was
-        // suspended). That object stays; the returning one takes the next free name.
-        LogDebugText("Undo: \"" + object->GetName() + "\" is taken; the restored object is renamed");
-        object->TakeFreeNameWhileUnregistered();
+      TQvxObject* holder = registry->GetObject(AObject->GetName());
+      if (holder && holder != AObject) {
+        LogDebugText("Undo: \"" + AObject->GetName() + "\" is taken; the restored object is renamed");
+        AObject->TakeFreeNameWhileUnregistered();
       }
     }
-  object->BeginResurrection();
-  object->EndResurrection();
-  FNewObject = FOldObject.release();
+  AObject->BeginResurrection();
+  AObject->EndResurrection();
 }
 
-// The object is marked freed and the record owns it: a deletion record.
+void markFreedLocked(TQvxObject* AObject) {
+  const bool lock = AObject->SetLocked(true);
+  TryFinally([&] { AObject->MarkFreed(); }, [&] { AObject->SetLocked(lock); });
+}
+
+}  // namespace
+
+TQvxObject* TQvxRevertObjectMap_Memento::partOf(TQvxObject* AWhole, const TUniqueID& APartID) const {
+  return dynamic_cast<TQvxObject*>(AWhole->DefaultUIDRegister()->Get(APartID));
+}
+
+// The freed object comes back, then its parts in the order they were made; the
+// record becomes a creation record.
+void TQvxRevertObjectMap_Memento::invertDeletion() {
+  TQvxObject* object = FOldObject.get();
+  resurrect(object);
+  FNewObject = FOldObject.release();
+  for (const TUniqueID& id : FParts)
+    if (TQvxObject* part = partOf(object, id); part && part->IsFreed()) resurrect(part);
+}
+
+// The parts (the last made first), then the object are marked freed and the
+// record owns the object: a deletion record.
 void TQvxRevertObjectMap_Memento::invertCreation() {
   TQvxObject* object = FNewObject;
+  for (auto id = FParts.rbegin(); id != FParts.rend(); ++id)
+    if (TQvxObject* part = partOf(object, *id); part && !part->IsFreed()) markFreedLocked(part);
   const bool lock = object->SetLocked(true);
   TryFinally(
       [&] {
@@ -190,10 +213,34 @@ void TQvxRevertObjectMapList_Memento::NotifyRevertObjectMap(TQvxRevertObjectMap_
     // A record that forgets a destroyed object counts it as missing from then on.
     record->SetOnFreedOldObject(TRevertObjectNotify(this, &TQvxRevertObjectMapList_Memento::freedOldObject));
     record->SetOnFreedNewObject(TRevertObjectNotify(this, &TQvxRevertObjectMapList_Memento::freedNewObject));
+    if (record->NewObject() && !record->OldObject() && !FCreationRecords.ContainsKey(record->NewObject()->UniqueID()))
+      FCreationRecords.Add(record->NewObject()->UniqueID(), record);
   } else {
     decrease(FCacheNewObject, record->NewObject());
     decrease(FCacheOldObject, record->OldObject());
+    if (FCreationRecords.Count() > 0) FCreationRecords.Clear();
   }
+}
+
+TQvxRevertObjectMap_Memento* TQvxRevertObjectMapList_Memento::CreationRecordOf(const TQvxObject* AObject) const {
+  // An object whose identifier nobody asked for yet was never recorded.
+  if (!AObject || FCreationRecords.Count() == 0 || !AObject->HasUniqueIDAssigned()) return nullptr;
+  TQvxRevertObjectMap_Memento* const* found = FCreationRecords.Find(AObject->UniqueID());
+  // Still the record of a creation: not undone, its object alive.
+  if (!found || !(*found)->NewObject() || (*found)->OldObject()) return nullptr;
+  return *found;
+}
+
+bool TQvxRevertObjectMapList_Memento::AddPartOfCreated(TQvxObject* APart, const TQvxObject* AOwner) {
+  if (!OwnsObjects() || !APart) return false;
+  TQvxRevertObjectMap_Memento* record = CreationRecordOf(AOwner);
+  // An object of the same manager, whose identifier register finds the part.
+  if (!record || record->NewObject()->GetObjectManager() != APart->GetObjectManager()) return false;
+  const TUniqueID& id = APart->UniqueID();
+  if (FCreationRecords.ContainsKey(id)) return false;
+  record->AddPart(id);
+  FCreationRecords.Add(id, record);
+  return true;
 }
 
 void TQvxRevertObjectMapList_Memento::freedOldObject(TQvxObject* AObject) {
@@ -213,6 +260,8 @@ bool TQvxRevertObjectMapList_Memento::AlreadyContainsObject(TQvxObject* ANewObje
     return countOf(FCacheOldObject, oldID) > 0 && countOf(FCacheNewObject, EmptyUniqueID) > 0;
   if (AOldObject) {  // a change
     if (countOf(FCacheNewObject, ANewObjectReference->UniqueID()) > 0) return true;
+    // A part made with an object created in this snapshot.
+    if (CreationRecordOf(ANewObjectReference)) return true;
     return ANewObjectReference == AOldObject && FCacheOldObject.ContainsKey(oldID);
   }
   // a creation of the new object
@@ -328,6 +377,25 @@ void TQvxRevertStack_Memento::Add(TQvxObject* ANewObjectReference, QvxPtr<TQvxOb
   } else {
     static_cast<void>(AOldObject.release());  // deleted already in this snapshot; that record owns it
   }
+}
+
+bool TQvxRevertStack_Memento::AddPartOfCreated(TQvxObject* AObject) {
+  if (SnapshotLevel() == 0 || Count() == 0 || !AObject) return false;
+  auto* snapshot = dynamic_cast<TQvxRevertObjectMapList_Memento*>(FRevertList[0]);
+  if (!snapshot || !snapshot->HoldsCreations()) return false;
+  const TQvxObject* owner = AObject->UndoCreationOwner();
+  return owner && snapshot->AddPartOfCreated(AObject, owner);
+}
+
+bool TQvxRevertStack_Memento::OpenSnapshotHoldsCreationOf(const TQvxObject* AObject) const {
+  if (SnapshotLevel() == 0 || Count() == 0 || !AObject) return false;
+  auto* snapshot = dynamic_cast<TQvxRevertObjectMapList_Memento*>(FRevertList[0]);
+  if (!snapshot || !snapshot->HoldsCreations()) return false;
+  // Owners without an identifier of their own (a property, a table's row list)
+  // are passed through to theirs; a chain is a few steps long.
+  for (const TQvxObject* object = AObject; object; object = object->UndoCreationOwner())
+    if (snapshot->CreationRecordOf(object)) return true;
+  return false;
 }
 
 // ---------------------------------------------------------------------------
@@ -450,6 +518,17 @@ void TQvxRevertStacksManager_Memento::Add(TQvxObject* ANewObjectReference, QvxPt
   ClearRedoStack();
   undoStack().Add(ANewObjectReference, std::move(AOldObject), AActionName);
   DoRevertStackChange();
+}
+
+void TQvxRevertStacksManager_Memento::AddCreation(TQvxObject* AObject) {
+  // The owner's creation cleared the redo stack already, and inside a snapshot
+  // nothing is reported.
+  if (undoStack().AddPartOfCreated(AObject)) return;
+  Add(AObject, nullptr, "");
+}
+
+bool TQvxRevertStacksManager_Memento::UndoSnapshotHoldsCreationOf(const TQvxObject* AObject) const {
+  return undoStack().OpenSnapshotHoldsCreationOf(AObject);
 }
 
 bool TQvxRevertStacksManager_Memento::UndoSnapshotAlreadyContainsBackupOf(TQvxObject* AObject) const {

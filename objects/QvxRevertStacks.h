@@ -2,7 +2,11 @@
 //
 // A change to an object is recorded as the pair (live object, backup copy of its
 // prior state); a creation as the new object alone; a deletion as the freed
-// object alone. Records are grouped into snapshots, one per user action, kept on
+// object alone. Objects made as parts of an object created in the same snapshot
+// (its features, their lists, table rows) join its creation record by identifier
+// instead of recording their own creation, and changes to them or to their
+// properties keep no backup: undoing the creation frees the whole, redoing it
+// brings the whole back as it is. Records are grouped into snapshots, one per user action, kept on
 // an undo and a redo stack (most recent first). Undoing a snapshot inverts its
 // records, newest first, which turns it into the snapshot that redoes the
 // action, and moves it to the other stack.
@@ -26,6 +30,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "core/UniqueID.h"
 #include "runtime/Enum.h"
@@ -68,6 +73,13 @@ public:
   TQvxObject* NewObject() const { return FNewObject; }
   TQvxObject* OldObject() const { return FOldObject.get(); }
 
+  // The objects made as parts of the created object in the same snapshot (its
+  // features and their lists), by identifier: undoing the creation marks them
+  // freed with it, redoing it brings them back. A part destroyed meanwhile is
+  // no longer found under its identifier and is passed over.
+  void AddPart(const TUniqueID& APartID) { FParts.push_back(APartID); }
+  const std::vector<TUniqueID>& Parts() const { return FParts; }
+
   // Undo or redo of this record; running it twice restores the state.
   void Invert() override;
   void SetOnFreedOldObject(const TRevertObjectNotify& AHandler) override { FOnFreedOldObject = AHandler; }
@@ -81,8 +93,11 @@ private:
   void invertDeletion();
   void invertCreation();
 
+  TQvxObject* partOf(TQvxObject* AWhole, const TUniqueID& APartID) const;
+
   TQvxObject* FNewObject = nullptr;
   QvxPtr<TQvxObject> FOldObject;
+  std::vector<TUniqueID> FParts;
   TRevertObjectNotify FOnFreedOldObject;
   TRevertObjectNotify FOnFreedNewObject;
 };
@@ -122,6 +137,15 @@ public:
 
   bool AlreadyContainsObject(TQvxObject* ANewObjectReference, TQvxObject* AOldObject) const override;
 
+  // Joins APart to the creation record of AOwner (or of the object AOwner is a
+  // part of) when this snapshot holds one: the part needs no record of its own,
+  // and the snapshot holds it from then on (AlreadyContainsObject; the counts
+  // below are of the records' own objects). False when there is no such record.
+  bool AddPartOfCreated(TQvxObject* APart, const TQvxObject* AOwner);
+  // The creation record of AObject or of what it is a part of, while it is still one.
+  TQvxRevertObjectMap_Memento* CreationRecordOf(const TQvxObject* AObject) const;
+  bool HoldsCreations() const { return FCreationRecords.Count() > 0; }
+
   // Records per identifier, as new object and as old object (tests and diagnostics).
   int NewObjectCount(const TUniqueID& AID) const;
   int OldObjectCount(const TUniqueID& AID) const;
@@ -142,6 +166,9 @@ private:
 
   TCountMap FCacheNewObject;
   TCountMap FCacheOldObject;
+  // The creation record of each object created in this snapshot and of each of
+  // its parts; emptied when any record leaves the list.
+  TDictionaryUniqueIDKey<TQvxRevertObjectMap_Memento*> FCreationRecords;
 };
 
 // A stack of snapshots, most recent at position 0.
@@ -214,6 +241,13 @@ public:
   // a deletion that the snapshot holds already is dropped and AOldObject released
   // (the earlier record owns it). When Add raises, AOldObject is left as it was.
   void Add(TQvxObject* ANewObjectReference, QvxPtr<TQvxObject>&& AOldObject, const std::string& AActionName);
+  // Inside a snapshot that holds the creation of AObject's UndoCreationOwner (or
+  // of the object that is a part of), joins AObject to that record and returns
+  // true. The owner is asked for only when the snapshot holds any creation.
+  bool AddPartOfCreated(TQvxObject* AObject);
+  // Whether the open snapshot holds the creation of AObject or of one of its
+  // creation owners (UndoCreationOwner, followed up).
+  bool OpenSnapshotHoldsCreationOf(const TQvxObject* AObject) const;
 
 protected:
   std::unique_ptr<TQvxBaseRevertObjectMapList> NewRevertObjectMapList() const override {
@@ -288,9 +322,18 @@ public:
   // Clears the redo stack, records the pair on the undo stack (AOldObject as in
   // TQvxRevertStack_Memento::Add) and reports the change.
   void Add(TQvxObject* ANewObjectReference, QvxPtr<TQvxObject>&& AOldObject, const std::string& AActionName);
+  // Records the creation of AObject. An object made as a part of another
+  // (its UndoCreationOwner) while the open snapshot holds the creation of that
+  // owner (or of what the owner is part of) joins that record instead: undo
+  // frees the whole, so one record does.
+  void AddCreation(TQvxObject* AObject);
   // Whether the open snapshot holds a record of the object already (false outside
   // a snapshot).
   bool UndoSnapshotAlreadyContainsBackupOf(TQvxObject* AObject) const;
+  // Whether the open snapshot holds, not undone, the creation of AObject or of
+  // an object it is made a part of (through UndoCreationOwner; false outside a
+  // snapshot).
+  bool UndoSnapshotHoldsCreationOf(const TQvxObject* AObject) const;
 
 private:
   TQvxRevertStack_Memento& undoStack() const { return static_cast<TQvxRevertStack_Memento&>(*FUndoStack); }

@@ -136,9 +136,10 @@ void TQvxParentableObject::ConstructCreate(TQvxObjectManager* AObjectManager) {
   ConstructCreateParentable(AObjectManager, nullptr);
 }
 
+// The parent is known before the creation is recorded (see UndoCreationOwner).
 void TQvxParentableObject::ConstructCreateParentable(TQvxObjectManager* AObjectManager, TQvxObservableObject* AParent) {
-  inherited::ConstructCreate(AObjectManager);
   FParentID = AParent ? AParent->UniqueID() : TUniqueID{};
+  inherited::ConstructCreate(AObjectManager);
   if (CachedDynamicCast<INoParentGeneratedName>(this)) return;
   const std::string prefix = TParentableObjectHelper::GetParentGeneratorName(this);
   if (prefix.empty() || FName.starts_with(prefix)) return;
@@ -215,6 +216,8 @@ void TQvxUserFeatureList::ConstructCreateFeatureList(TQvxObservableObject* APare
   FParent = AParent;
   ConstructCreateList(AParent ? AParent->ObjectManager() : nullptr, AOwnsObjects);
 }
+
+const TQvxObject* TQvxUserFeatureList::UndoCreationOwner() const { return FParent; }
 
 void TQvxUserFeatureList::Changed() {
   if (FParent) FParent->IntrinsicPropertyChanged(nullptr);

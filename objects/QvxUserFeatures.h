@@ -173,6 +173,7 @@ protected:
   // The construction chain of Create(AObjectManager, AParent).
   virtual void ConstructCreateParentable(TQvxObjectManager* AObjectManager, TQvxObservableObject* AParent);
   void DoAssign(TQvxObject* ASource) override;
+  const TQvxObject* UndoCreationOwner() const override { return FParentID.IsEmpty() ? nullptr : GetParent(); }
 
   TUniqueID FParentID{};
 };
@@ -271,6 +272,7 @@ public:
 
 protected:
   virtual void ConstructCreateFeatureList(TQvxObservableObject* AParent, bool AOwnsObjects);
+  const TQvxObject* UndoCreationOwner() const override;
   // Tells the parent (IntrinsicPropertyChanged(nil)) first, then the list's observers.
   void Changed() override;
 

@@ -222,6 +222,49 @@ TEST_F(UserFeaturesTest, DeletingTheParentWithUndoTakesItsFeaturesAlong) {
   EXPECT_EQ(h->GetUserFeature(0), a);
 }
 
+// An object made in an undo step with its features, their values written and
+// one of them deleted again: the step holds the creation once for the whole, and
+// undo and redo take the features away and bring them back with it.
+TEST_F(UserFeaturesTest, FeaturesMadeWithTheirHostInOneStepGoAndComeBackWithIt) {
+  manager.UndoBeginSnapshot("Make");
+  QvxPtr<TTestHost> h = TTestHost::Create(&manager);
+  auto* a = static_cast<TTestFeatureA*>(add(h.get(), ClassA()));
+  auto* b = static_cast<TTestFeatureB*>(add(h.get(), ClassB()));
+  a->Depth()->SetValue(2.5);
+  a->SetName("Bearing");
+  b->FreeWithUndo();
+  manager.UndoEndSnapshot();
+  ASSERT_EQ(manager.UndoCount(), 1);
+  // The host's creation, the rename and the deletion.
+  EXPECT_EQ(manager.RevertStacksManager()->UndoStack()->Snapshot(0)->Count(), 3);
+  EXPECT_TRUE(b->IsFreed());
+
+  manager.Undo();
+  EXPECT_TRUE(h->IsFreed());
+  EXPECT_TRUE(a->IsFreed());
+  EXPECT_TRUE(b->IsFreed());
+  EXPECT_EQ(manager.ObjectRegistry()->GetObject("Bearing"), nullptr);
+  EXPECT_EQ(manager.ObjectRegistry()->GetObject(h->GetName()), nullptr);
+
+  manager.Redo();
+  EXPECT_FALSE(h->IsFreed());
+  EXPECT_FALSE(a->IsFreed());
+  EXPECT_TRUE(b->IsFreed());
+  EXPECT_EQ(manager.ObjectRegistry()->GetObject("Bearing"), a);
+  EXPECT_EQ(manager.ObjectRegistry()->GetObject(h->GetName()), h.get());
+  EXPECT_EQ(a->Depth()->Value(), 2.5);
+  EXPECT_EQ(h->GetUserFeaturesCount(), 1);
+
+  // A feature added to the host once it exists is a step of its own.
+  manager.UndoBeginSnapshot("Add");
+  add(h.get(), ClassB());
+  manager.UndoEndSnapshot();
+  EXPECT_EQ(h->GetUserFeaturesCount(), 2);
+  manager.Undo();
+  EXPECT_FALSE(h->IsFreed());
+  EXPECT_EQ(h->GetUserFeaturesCount(), 1);
+}
+
 TEST_F(UserFeaturesTest, SubObjectsIncludeFeaturesFoundByTypeNameAndDottedReferences) {
   auto h = host();
   auto target = host();

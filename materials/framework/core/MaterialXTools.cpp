@@ -722,16 +722,17 @@ bool TMaterialXIPCache::TPropertyCachesRec::TryGetCachedProperty(const std::stri
 
 bool TMaterialXIPCache::TPropertyCachesRec::TryGetCachedProperty(const TMXPrehashedName& key,
                                                                  TGetPropertyFilterRec AFilter,
-                                                                 TQvxIntrinsicProperty*& AIntrinsicProperty) const {
+                                                                 TQvxIntrinsicProperty*& AIntrinsicProperty,
+                                                                 std::string_view* AStoredName) const {
   if (AFilter.AllowNonDerived) {
-    if (TQvxIntrinsicProperty* found = FNonDerived.Find(key)) {
+    if (TQvxIntrinsicProperty* found = FNonDerived.Find(key, AStoredName)) {
       AIntrinsicProperty = found;
       return true;
     }
     if (!AFilter.AllowDerived) return false;
   }
   if (AFilter.AllowDerived) {
-    TQvxIntrinsicProperty* found = FDerived.Find(key);
+    TQvxIntrinsicProperty* found = FDerived.Find(key, AStoredName);
     if (!found) return false;
     AIntrinsicProperty = found;
     return true;
@@ -783,13 +784,17 @@ void TMXPropertyByNameTable::Set(const TMXPrehashedName& AName, TQvxIntrinsicPro
   entry = {AName.Name, AName.Hash, AProperty};
 }
 
-TQvxIntrinsicProperty* TMXPropertyByNameTable::Find(const TMXPrehashedName& AName) const {
+TQvxIntrinsicProperty* TMXPropertyByNameTable::Find(const TMXPrehashedName& AName,
+                                                    std::string_view* AStoredName) const {
   if (FEntries.empty()) return nullptr;
   const std::size_t mask = FEntries.size() - 1;
   for (std::size_t i = AName.Hash & mask;; i = (i + 1) & mask) {
     const TEntry& entry = FEntries[i];
     if (!entry.Property) return nullptr;
-    if (entry.Hash == AName.Hash && TMXNameEqualAsciiCI{}(entry.Name, AName.Name)) return entry.Property;
+    if (entry.Hash == AName.Hash && TMXNameEqualAsciiCI{}(entry.Name, AName.Name)) {
+      if (AStoredName) *AStoredName = entry.Name;
+      return entry.Property;
+    }
   }
 }
 
@@ -978,17 +983,20 @@ TMaterialXIPCache::TPropertyCachesRec* TMaterialXIPCache::currentRecordOf(TQvxOb
 bool TMaterialXIPCache::lookupIn(TQvxObservableObject* ARootObject, TPropertyCachesRec* ARecord,
                                  const TMXPrehashedName& APropertyName, TGetPropertyFilterRec AFilter,
                                  TQvxIntrinsicProperty*& AIntrinsicProperty) {
-  if (!ARecord->TryGetCachedProperty(APropertyName, AFilter, AIntrinsicProperty)) {
+  std::string_view stored;
+  if (!ARecord->TryGetCachedProperty(APropertyName, AFilter, AIntrinsicProperty, &stored)) {
     AIntrinsicProperty = nullptr;
     return false;
   }
   // A property renamed since the record was filled no longer answers to the name
-  // (a property's name is its declaration's, read here without a copy).
-  if (!AIntrinsicProperty ||
-      !TMXNameEqualAsciiCI{}(AIntrinsicProperty->Declaration()
-                                 ? std::string_view(AIntrinsicProperty->Declaration()->OriginalName())
-                                 : std::string_view(),
-                             APropertyName.Name)) {
+  // (a property's name is its declaration's, read here without a copy). The
+  // record keeps a view of that very text: while the view still covers the
+  // declaration's text, the probe compared the name with it already.
+  const std::string_view declared = AIntrinsicProperty && AIntrinsicProperty->Declaration()
+                                        ? std::string_view(AIntrinsicProperty->Declaration()->OriginalName())
+                                        : std::string_view();
+  const bool sameText = declared.data() == stored.data() && declared.size() == stored.size();
+  if (!AIntrinsicProperty || !(sameText || TMXNameEqualAsciiCI{}(declared, APropertyName.Name))) {
     ARecord = UpdateCacheFor(ARootObject);
     if (!ARecord->TryGetCachedProperty(APropertyName, AFilter, AIntrinsicProperty)) {
       AIntrinsicProperty = nullptr;

@@ -284,8 +284,9 @@ public:
   void AddIfAbsent(const TMXPrehashedName& AName, TQvxIntrinsicProperty* AProperty);
   // Replaces the property of the name or adds it.
   void Set(const TMXPrehashedName& AName, TQvxIntrinsicProperty* AProperty);
-  // Null when the table holds no property of the name.
-  TQvxIntrinsicProperty* Find(const TMXPrehashedName& AName) const;
+  // Null when the table holds no property of the name. AStoredName (when given)
+  // takes the table's view of the name the property was entered under.
+  TQvxIntrinsicProperty* Find(const TMXPrehashedName& AName, std::string_view* AStoredName = nullptr) const;
 
 private:
   struct TEntry {
@@ -311,7 +312,8 @@ public:
     bool TryGetCachedProperty(const std::string& APropertyName, TGetPropertyFilterRec AFilter,
                               TQvxIntrinsicProperty*& AIntrinsicProperty) const;
     bool TryGetCachedProperty(const TMXPrehashedName& APropertyName, TGetPropertyFilterRec AFilter,
-                              TQvxIntrinsicProperty*& AIntrinsicProperty) const;
+                              TQvxIntrinsicProperty*& AIntrinsicProperty,
+                              std::string_view* AStoredName = nullptr) const;
     TMXPropertyByNameTable FDerived;
     TMXPropertyByNameTable FNonDerived;
     // The root's own properties (asked before its collections), and one bit per
