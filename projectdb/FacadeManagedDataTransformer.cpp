@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 #include <limits>
+#include <thread>
 #include <type_traits>
 #include <unordered_map>
 
@@ -53,6 +55,44 @@ template <class T>
 void FillWith(TDataOwningStrategy& AArray, std::uint64_t ACount, const TTransformerDefaultValue& AValue) {
   const T value = ConvertDefault<T>(AValue);
   std::fill_n(static_cast<T*>(AArray.Data()), ACount, value);
+}
+
+// Fewer points are gathered on the calling thread alone.
+constexpr std::uint64_t PointsPerThread = std::uint64_t{1} << 18;
+
+// ABody(begin, end) over ranges that cover [0, ACount), on several threads once each has at least AMinimumPerThread
+// items. The error raised is the one a run in order would raise: that of the first range that failed.
+void ForRanges(std::uint64_t ACount, std::uint64_t AMinimumPerThread,
+               const std::function<void(std::uint64_t, std::uint64_t)>& ABody) {
+  const std::uint64_t hardware = std::max(1u, std::thread::hardware_concurrency());
+  const std::uint64_t threads =
+      std::min<std::uint64_t>({hardware, 16, ACount / std::max<std::uint64_t>(1, AMinimumPerThread)});
+  if (threads < 2) {
+    if (ACount != 0) ABody(0, ACount);
+    return;
+  }
+  const std::uint64_t per = (ACount + threads - 1) / threads;
+  std::vector<std::exception_ptr> failures(threads);
+  const auto run = [&](std::uint64_t ARange) {
+    try {
+      const std::uint64_t begin = ARange * per, end = std::min(ACount, begin + per);
+      if (begin < end) ABody(begin, end);
+    } catch (...) {
+      failures[ARange] = std::current_exception();
+    }
+  };
+  std::vector<std::thread> workers;
+  std::uint64_t started = 1;
+  try {
+    for (; started < threads; ++started) workers.emplace_back(run, started);
+  } catch (...) {
+    // No thread to spare: the ranges left run here.
+  }
+  run(0);
+  for (std::uint64_t range = started; range < threads; ++range) run(range);
+  for (std::thread& worker : workers) worker.join();
+  for (const std::exception_ptr& failure : failures)
+    if (failure) std::rethrow_exception(failure);
 }
 
 }  // namespace facade_managed_data_transformer
@@ -448,20 +488,30 @@ std::unique_ptr<TDataOwningStrategy> TFacadeManagedDataNodalTransformer_Separate
   const std::uint64_t dimension = static_cast<std::uint64_t>(std::max(AMeshDimension, 1));
   const std::uint64_t available = strategy ? strategy->Size() / (dimension * sizeof(double)) : 0;
   const auto* from = strategy ? static_cast<const double*>(strategy->Data()) : nullptr;
-  auto* to = static_cast<double*>(points->Data());
+  auto* out = static_cast<double*>(points->Data());
   std::uint64_t start = 0;
   for (TFMOMeshEntity* entity : FMeshEntities) {
     const TEntityCells cells = CellsOf(AFacade, entity);
     if (!FMeshEntityComponentNodalStartIndex.emplace(entity, start).second)
       throw EFacadeManagedDataNodalTransformer(EntityText(*entity) + " has its points already.");
-    for (std::uint64_t component = 0; component < cells.ComponentCount; ++component)
-      for (const std::uint64_t position : cells.CellPositions) {
-        const std::uint64_t node =
-            NodeIndexOf(cells, cells.NodeNumbers[component * cells.SourceNodeCount + position], available);
+    const std::uint64_t perComponent = cells.CellPositions.size();
+    const std::uint64_t count = cells.ComponentCount * perComponent;
+    double* const first = out + start * 3;
+    // The entity's points are gathered in ranges on several threads: each point is written once.
+    ForRanges(count, PointsPerThread, [&](std::uint64_t ABegin, std::uint64_t AEnd) {
+      std::uint64_t component = ABegin / perComponent, k = ABegin % perComponent;
+      double* to = first + ABegin * 3;
+      for (std::uint64_t i = ABegin; i < AEnd; ++i, to += 3) {
+        const std::uint64_t node = NodeIndexOf(
+            cells, cells.NodeNumbers[component * cells.SourceNodeCount + cells.CellPositions[k]], available);
         for (std::uint64_t d = 0; d < dimension; ++d) to[d] = from[node * dimension + d];
-        to += 3;
+        if (++k == perComponent) {
+          k = 0;
+          ++component;
+        }
       }
-    start += cells.ComponentCount * cells.CellPositions.size();
+    });
+    start += count;
   }
   return points;
 }

@@ -5,6 +5,7 @@
 #include <sys/statvfs.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -978,9 +979,12 @@ bool DenseNodeNumbers(std::uint64_t ACount, std::uint64_t ANodeCount) { return A
 std::vector<std::uint64_t> UniqueNodes(const std::uint64_t* AData, std::uint64_t ACount, std::uint64_t ANodeCount) {
   std::vector<std::uint64_t> nodes;
   if (DenseNodeNumbers(ACount, ANodeCount)) {
-    // Marked in a table as long as the mesh's nodes.
-    std::vector<bool> present(ANodeCount + 1, false);
-    for (std::uint64_t i = 0; i < ACount; ++i) present[AData[i]] = true;
+    // Marked in a table as long as the mesh's nodes, on several threads (a mark is one byte, stored atomically).
+    std::vector<std::uint8_t> present(ANodeCount + 1, 0);
+    ParallelFor(ACount, std::uint64_t{1} << 18, [&](std::uint64_t AFirst, std::uint64_t AEnd) {
+      for (std::uint64_t i = AFirst; i < AEnd; ++i)
+        std::atomic_ref<std::uint8_t>(present[AData[i]]).store(1, std::memory_order_relaxed);
+    });
     for (std::uint64_t node = 1; node <= ANodeCount; ++node)
       if (present[node]) nodes.push_back(node);
   } else {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <type_traits>
 
 #include "platform/quadrix/ElementTopology.h"
 #include "platform/tabulon/ProjectDBVocabulary.h"
@@ -84,7 +85,9 @@ TCallerBuffer<std::uint8_t> WidenFloats(TCallerBuffer<std::uint8_t> AValues, std
   TCallerBuffer<std::uint8_t> doubles(static_cast<std::uint8_t*>(AllocateForCaller(ACount * sizeof(double))));
   const auto* in = reinterpret_cast<const float*>(AValues.get());
   auto* out = reinterpret_cast<double*>(doubles.get());
-  for (std::uint64_t i = 0; i < ACount; ++i) out[i] = in[i];
+  ParallelFor(ACount, std::uint64_t{1} << 19, [&](std::uint64_t AFirst, std::uint64_t AEnd) {
+    for (std::uint64_t i = AFirst; i < AEnd; ++i) out[i] = in[i];
+  });
   return doubles;
 }
 
@@ -381,6 +384,30 @@ bool IsIndexMap(std::uint64_t AFrom, std::uint64_t ATo) {
   return false;
 }
 
+// Fewer tuples are not worth a thread of their own.
+constexpr std::uint64_t TuplesPerThread = std::uint64_t{1} << 18;
+
+// Tuple i of ATo is tuple ASourceOf(i) of AFrom, for i below ACount; the tuples are copied on several threads, and
+// the common sizes (one to three 4- or 8-byte values) by a copy of fixed size.
+template <class F>
+void CopyTuplesInParallel(std::uint64_t ACount, std::uint64_t ATupleBytes, const std::uint8_t* AFrom, std::uint8_t* ATo,
+                          const F& ASourceOf) {
+  const auto copy = [&]<std::uint64_t Bytes>(std::integral_constant<std::uint64_t, Bytes>) {
+    ParallelFor(ACount, TuplesPerThread, [&](std::uint64_t AFirst, std::uint64_t AEnd) {
+      const std::uint64_t bytes = Bytes ? Bytes : ATupleBytes;
+      for (std::uint64_t i = AFirst; i < AEnd; ++i) std::memcpy(ATo + i * bytes, AFrom + ASourceOf(i) * bytes, bytes);
+    });
+  };
+  switch (ATupleBytes) {
+    case 4: copy(std::integral_constant<std::uint64_t, 4>{}); break;
+    case 8: copy(std::integral_constant<std::uint64_t, 8>{}); break;
+    case 12: copy(std::integral_constant<std::uint64_t, 12>{}); break;
+    case 16: copy(std::integral_constant<std::uint64_t, 16>{}); break;
+    case 24: copy(std::integral_constant<std::uint64_t, 24>{}); break;
+    default: copy(std::integral_constant<std::uint64_t, 0>{}); break;
+  }
+}
+
 // The tuples of AValues (ATupleBytes each) spread to the nodal or stress-point layout.
 TCallerBuffer<std::uint8_t> MapTuples(TDatabase& ADatabase, const TElements& AElements, std::uint64_t AFrom,
                                       TCallerBuffer<std::uint8_t> AValues, std::uint64_t ATupleBytes,
@@ -393,17 +420,19 @@ TCallerBuffer<std::uint8_t> MapTuples(TDatabase& ADatabase, const TElements& AEl
     const TCallerBuffer<std::uint64_t> data = ReadComponentData(ADatabase, AElements.Id, AElements.Shape, count);
     const std::uint64_t nodeCount = AElements.Shape.NodeCount;
     const std::vector<std::uint64_t> nodes = UniqueNodes(data.get(), count, nodeCount);
+    const std::uint64_t* numbers = data.get();
+    const std::uint8_t* from = AValues.get();
+    std::uint8_t* to = out.get();
     if (DenseNodeNumbers(count, nodeCount)) {
       std::vector<std::uint64_t> rank(nodeCount + 1, 0);
       for (std::uint64_t i = 0; i < nodes.size(); ++i) rank[nodes[i]] = i;
-      for (std::uint64_t i = 0; i < count; ++i)
-        std::memcpy(out.get() + i * ATupleBytes, AValues.get() + rank[data.get()[i]] * ATupleBytes, ATupleBytes);
+      const std::uint64_t* ranks = rank.data();
+      CopyTuplesInParallel(count, ATupleBytes, from, to,
+                           [numbers, ranks](std::uint64_t i) { return ranks[numbers[i]]; });
     } else {
-      for (std::uint64_t i = 0; i < count; ++i) {
-        const auto rank =
-            static_cast<std::uint64_t>(std::lower_bound(nodes.begin(), nodes.end(), data.get()[i]) - nodes.begin());
-        std::memcpy(out.get() + i * ATupleBytes, AValues.get() + rank * ATupleBytes, ATupleBytes);
-      }
+      CopyTuplesInParallel(count, ATupleBytes, from, to, [numbers, &nodes](std::uint64_t i) {
+        return static_cast<std::uint64_t>(std::lower_bound(nodes.begin(), nodes.end(), numbers[i]) - nodes.begin());
+      });
     }
     return out;
   }

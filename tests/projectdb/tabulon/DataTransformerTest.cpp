@@ -1,6 +1,7 @@
 // The nodal data transformers over small databases: the two-triangle mesh in
 // both node modes (points, cells, offsets, types, results, names), results
-// kept where entities share nodes, and the refusals of inconsistent data.
+// kept where entities share nodes, the refusals of inconsistent data, and the
+// points of an entity of many components, gathered on several threads.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -427,4 +428,52 @@ TEST(NodalTransformers, DerivedResultsAreWidenedOrSkippedNeverReadWithTheWrongSt
   facade.Derived[rvActivePorePressure] = {1, diDouble, BytesOf(std::vector<double>(5, 7.0))};
   std::uint64_t derived = 0;
   EXPECT_THROW(pressures(1, derived), EFacadeManagedDataNodalTransformer);
+}
+
+TEST(SeparateNodesTransformer, ManyComponentsGetTheirPointsInOrderAndTheFirstNodeOutsideTheMeshIsNamed) {
+  // 90,000 triangles over the nine nodes: their points are gathered in ranges on several threads.
+  constexpr std::uint64_t Components = 90000;
+  // Triangles A and B in turn, or A alone, and the other triangles given at their components.
+  const auto write = [](const std::string& AFile, bool AAlternate,
+                        const std::vector<std::pair<std::uint64_t, U64>>& AOthers) {
+    U64 nodes;
+    for (std::uint64_t c = 0; c < Components; ++c) {
+      const U64& triangle = AAlternate && c % 2 ? TriangleB : TriangleA;
+      nodes.insert(nodes.end(), triangle.begin(), triangle.end());
+    }
+    for (const auto& [component, triangle] : AOthers)
+      std::copy(triangle.begin(), triangle.end(), nodes.begin() + component * 6);
+    TSmallDatabase db(AFile, 2, TwoTrianglesXY);
+    db.Entity("Soil", db.ComponentType(metTriangleOrder2, imtGaussOrder2), Components, nodes);
+  };
+  const auto transformerOver = [](TReadDatabase& ARead) {
+    auto transformer = std::make_unique<TFacadeManagedDataNodalTransformer_SeparateNodes>(
+        9, std::make_unique<TTransformerTargetHandler_Vistar>());
+    for (TFMOMeshEntity* entity : ARead.Facade->EnumerateMeshEntitiesOfMesh(ARead.Mesh))
+      transformer->AddMeshEntity(entity);
+    return transformer;
+  };
+  ScopedTempFolder folder;
+  write(folder.Path("alternating.db"), true, {});
+  TReadDatabase alternating(folder.Path("alternating.db"));
+  auto transformer = transformerOver(alternating);
+  const auto nodes = alternating.Facade->CreateNodeCoordinates(alternating.Mesh);
+  const auto points = ValuesOf<double>(transformer->CreateNodeCoordinates(*alternating.Facade, *nodes, 2));
+  ASSERT_EQ(points.size(), Components * 6 * 3);
+  std::vector<double> pair;
+  for (std::uint64_t node : {1, 4, 2, 5, 3, 6, 2, 8, 7, 9, 3, 5})
+    for (double value : Point(node)) pair.push_back(value);
+  std::uint64_t wrong = 0;
+  for (std::size_t i = 0; i < points.size(); ++i) wrong += points[i] != pair[i % pair.size()];
+  EXPECT_EQ(wrong, 0u);
+
+  // Read as three values per node the coordinates hold six nodes: triangle B's node 8 (its second point) lies in an
+  // earlier point than the node 9 that starts a later triangle (in the second range), whichever range reaches its own
+  // first.
+  write(folder.Path("outside.db"), false, {{40000, TriangleB}, {46000, U64{9, 7, 3, 8, 2, 5}}});
+  TReadDatabase outside(folder.Path("outside.db"));
+  auto over = transformerOver(outside);
+  const auto outsideNodes = outside.Facade->CreateNodeCoordinates(outside.Mesh);
+  const std::string message = MessageOf([&] { over->CreateNodeCoordinates(*outside.Facade, *outsideNodes, 3); });
+  EXPECT_NE(message.find("node 8,"), std::string::npos) << message;
 }

@@ -212,26 +212,31 @@ TEST_F(TabulonResults, BlobsAreCutPerTuple) {
 }
 
 TEST(TabulonResultsBox, TheBoxDisplacementsStoredPerNodeExpandToEveryElementNode) {
-  ScopedTempFolder folder;
-  const canonical::TBoxSize size{3, 2, 2};
-  TBoxProjectOptions options;
-  options.DisplacementLayout = dlUniqueNodal;
-  options.Steps = 2;
-  const TWrittenProject box = WriteBoxProject(folder.Path("box.db"), size, options);
-  TSQLiteApi api;
-  ASSERT_EQ(api.OpenDatabase(folder.Path("box.db"), true), 0);
-  TDBId id = 0;
-  auto nodal = api.CreateDerivedResult(ToDatabaseId(rvDisplacement), box.SoilEntities[0], box.Steps[1],
-                                       ToDatabaseId(dlNodal), 1, true, false, true, true, id);
-  ASSERT_TRUE(nodal.HasValue());
-  const auto values = Values<double>(nodal.GetValue().FDataOwningStrategy.get());
-  ASSERT_EQ(values.size(), size.ElementCount() * 30);
-  std::size_t i = 0;
-  for (std::uint64_t e = 1; e <= size.ElementCount(); ++e)
-    for (const std::uint64_t n : canonical::BoxElementNodes(size, e)) {
-      const auto u = canonical::Displacement(canonical::BoxNode(size, n), 2);
-      EXPECT_EQ(values[i++], u.X);
-      EXPECT_EQ(values[i++], u.Y);
-      EXPECT_EQ(values[i++], u.Z);
-    }
+  // A small box, and one of some half a million element nodes, which are spread on several threads.
+  for (const canonical::TBoxSize size : {canonical::TBoxSize{3, 2, 2}, canonical::TBoxSize{20, 20, 22}}) {
+    SCOPED_TRACE(size.ElementCount());
+    ScopedTempFolder folder;
+    TBoxProjectOptions options;
+    options.DisplacementLayout = dlUniqueNodal;
+    options.Steps = 2;
+    const TWrittenProject box = WriteBoxProject(folder.Path("box.db"), size, options);
+    TSQLiteApi api;
+    ASSERT_EQ(api.OpenDatabase(folder.Path("box.db"), true), 0);
+    TDBId id = 0;
+    auto nodal = api.CreateDerivedResult(ToDatabaseId(rvDisplacement), box.SoilEntities[0], box.Steps[1],
+                                         ToDatabaseId(dlNodal), 1, true, false, true, true, id);
+    ASSERT_TRUE(nodal.HasValue());
+    const auto values = Values<double>(nodal.GetValue().FDataOwningStrategy.get());
+    ASSERT_EQ(values.size(), size.ElementCount() * 30);
+    std::size_t i = 0, wrong = 0, firstWrong = values.size();
+    for (std::uint64_t e = 1; e <= size.ElementCount(); ++e)
+      for (const std::uint64_t n : canonical::BoxElementNodes(size, e)) {
+        const auto u = canonical::Displacement(canonical::BoxNode(size, n), 2);
+        for (const double expected : {u.X, u.Y, u.Z}) {
+          if (values[i] != expected && wrong++ == 0) firstWrong = i;
+          ++i;
+        }
+      }
+    EXPECT_EQ(wrong, 0u) << "first at value " << firstWrong;
+  }
 }
