@@ -91,6 +91,39 @@ TEST(WindowMenuWindowTest, TheModelViewChosenInTheWindowMenuAfterACutShowsItsPic
   EXPECT_GT(LitPixels(OnScreen(plot)), 1000);
 }
 
+// Three strip views tiled side by side in a main window 1100 pixels wide: each keeps a plot wide enough to show
+// the model (the explorer and legend give way), and the plot shows it on the screen.
+TEST(WindowMenuWindowTest, ThreeTiledStripViewsEachShowTheirPlot) {
+  if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs an X server";
+  test::MainWindowFixture f(test::TSampleKind::skStrip);
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  f.Form().move(0, 0);
+  f.RunEvents();
+  for (int i = 1; i < 3; ++i) {
+    QAction* duplicate = f.FindAction({"&Window", "Duplicate model view"});
+    ASSERT_NE(duplicate, nullptr);
+    duplicate->trigger();
+    f.RunEvents();
+  }
+  QAction* tile = f.FindAction({"&Window", "Tile &vertically"});
+  ASSERT_NE(tile, nullptr);
+  tile->trigger();
+  QTest::qWait(500);
+  f.RunEvents();
+  const QList<QMdiSubWindow*> windows = f.Form().MdiArea()->subWindowList();
+  ASSERT_EQ(windows.size(), 3);
+  if (const QByteArray dir = qgetenv("QVX_PICTURE_DIR"); !dir.isEmpty())
+    OnScreen(f.Form()).save(QString::fromUtf8(dir) + "/main-window-three-strips-tiled.png");
+  for (QMdiSubWindow* window : windows) {
+    auto* view = dynamic_cast<TFrmVisualizationModel*>(window->widget());
+    ASSERT_NE(view, nullptr);
+    TPlot& plot = *view->PlotPanel();
+    SCOPED_TRACE(window->windowTitle().toStdString());
+    EXPECT_GE(plot.width(), 150);
+    EXPECT_GT(LitPixels(OnScreen(plot)), 500);
+  }
+}
+
 TEST(WindowMenuWindowTest, EachEntryOfTheWindowMenuHasAMnemonicOfItsOwn) {
   if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs an X server";
   test::MainWindowFixture f;
