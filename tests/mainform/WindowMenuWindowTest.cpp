@@ -141,6 +141,8 @@ TEST(WindowMenuWindowTest, EachEntryOfTheWindowMenuHasAMnemonicOfItsOwn) {
     EXPECT_TRUE(added) << text.toStdString() << " shares its mnemonic with " << at->second;
   }
   EXPECT_EQ(owners.count(QChar('c')), 1u);
+  if (const QByteArray dir = qgetenv("QVX_PICTURE_DIR"); !dir.isEmpty())
+    OnScreen(*menu).save(QString::fromUtf8(dir) + "/main-window-window-menu.png");
   menu->close();
 }
 
