@@ -39,6 +39,44 @@ TEST(ViewWindowRulesTest, PanelSizesFollowTheFlagsTheCallTypeAndTheScreen) {
   }
 }
 
+TEST(ViewWindowRulesTest, ANarrowViewKeepsItsPlotByLeavingOutExplorerLegendAndRuler) {
+  struct Case {
+    const char* Name;
+    std::int32_t ViewWidth;
+    std::int32_t ExplorerWidth;
+    std::int32_t PixelsPerInch;
+    TViewPanelSizes Expected;
+  };
+  // Rulers 70, legend 112 and a plot of at least 160 pixels at 96 dpi.
+  const Case cases[] = {
+      {"width not known yet", 0, 223, 96, {70, 40, 44, 112}},
+      {"room for all", 565, 223, 96, {70, 40, 44, 112}},
+      {"explorer left out", 564, 223, 96, {70, 40, 44, 112, false, true}},
+      {"room for all without explorer", 342, 0, 96, {70, 40, 44, 112}},
+      {"legend left out", 341, 0, 96, {70, 40, 44, 0, true, false}},
+      {"a third of 1100 pixels with explorer", 355, 223, 96, {70, 40, 44, 112, false, true}},
+      {"ruler left out too", 229, 0, 96, {0, 40, 44, 0, true, false}},
+      {"tiny", 20, 223, 96, {0, 40, 44, 0, true, true}},
+      {"144 dpi scales the minimum", 513, 0, 144, {105, 60, 44, 168}},
+      {"144 dpi legend left out", 512, 0, 144, {105, 60, 44, 0, true, false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TViewPanelInputs inputs;
+    inputs.TitleHeight = 44;
+    inputs.ViewWidth = c.ViewWidth;
+    inputs.ExplorerWidth = c.ExplorerWidth;
+    inputs.PixelsPerInch = c.PixelsPerInch;
+    const TViewPanelSizes sizes = CalculatePanelSizes(inputs);
+    EXPECT_EQ(sizes, c.Expected);
+    if (c.ViewWidth > 0 && c.ViewWidth >= kMinimumPlotWidth * c.PixelsPerInch / 96) {
+      const std::int32_t explorer = sizes.ExplorerLeftOut ? 0 : c.ExplorerWidth;
+      EXPECT_GE(c.ViewWidth - explorer - sizes.VerticalRulerWidth - sizes.LegendWidth,
+                kMinimumPlotWidth * c.PixelsPerInch / 96);
+    }
+  }
+}
+
 TEST(ViewWindowRulesTest, PointsAndProjectTypes) {
   EXPECT_EQ(FormatPoint({1.5, -2.25, 3}, false), test::LocalizedNumbers("1.500 -2.250"));
   EXPECT_EQ(FormatPoint({1.5, -2.25, 1e4 / 3}, true), test::LocalizedNumbers("1.500 -2.250 3333.333"));

@@ -18,6 +18,19 @@ TViewPanelSizes CalculatePanelSizes(const TViewPanelInputs& AInputs) {
   if (AInputs.CallType != TCallType::cltMeshPointSelection && AInputs.Legend && AInputs.CanDisplayLegend)
     sizes.LegendWidth = RoundPixel(112 * scale);
   sizes.TitleHeight = AInputs.Title ? AInputs.TitleHeight : 0;
+  if (AInputs.ViewWidth <= 0) return sizes;
+  const std::int32_t minimum = RoundPixel(kMinimumPlotWidth * scale);
+  std::int32_t room = AInputs.ViewWidth;
+  if (AInputs.ExplorerWidth > 0) {
+    if (room - AInputs.ExplorerWidth - sizes.VerticalRulerWidth - sizes.LegendWidth < minimum)
+      sizes.ExplorerLeftOut = true;
+    else room -= AInputs.ExplorerWidth;
+  }
+  if (sizes.LegendWidth != 0 && room - sizes.VerticalRulerWidth - sizes.LegendWidth < minimum) {
+    sizes.LegendWidth = 0;
+    sizes.LegendLeftOut = true;
+  }
+  if (room - sizes.VerticalRulerWidth < minimum) sizes.VerticalRulerWidth = 0;
   return sizes;
 }
 

@@ -19,6 +19,9 @@ struct TViewPanelSizes {
   std::int32_t HorizontalRulerHeight = 0;
   std::int32_t TitleHeight = 0;
   std::int32_t LegendWidth = 0;
+  // Left out because the view is too narrow for them beside a plot of its minimum width.
+  bool LegendLeftOut = false;
+  bool ExplorerLeftOut = false;
   bool operator==(const TViewPanelSizes&) const = default;
 };
 
@@ -33,9 +36,16 @@ struct TViewPanelInputs {
   TCallType CallType = TCallType::cltCalculationResults;
   std::int32_t PixelsPerInch = 96;
   std::int32_t TitleHeight = 0;
+  // The view's width in pixels (0: not known yet) and what its explorer panel takes of it, with its bar (0: no
+  // explorer shown).
+  std::int32_t ViewWidth = 0;
+  std::int32_t ExplorerWidth = 0;
 };
 
-// Rulers 70 and 40 pixels at 96 pixels per inch, the legend 112, scaled to the screen.
+// Rulers 70 and 40 pixels at 96 pixels per inch, the legend 112, scaled to the screen. A view too narrow to
+// keep a plot of 160 pixels (scaled) beside them leaves out the explorer, then the legend, then the vertical
+// ruler, until the plot has that width or nothing is left to leave out.
+constexpr std::int32_t kMinimumPlotWidth = 160;
 TViewPanelSizes CalculatePanelSizes(const TViewPanelInputs& AInputs);
 
 // Whether a view of the project type is laid out for 3D (types 7 and 11) or

@@ -419,6 +419,9 @@ TViewPanelSizes TFrmVisualization::CalculatePanelSizes() {
   TVisualizationData* data = GetVisualizationData();
   if (data && data->ProjectManager()) inputs.CallType = data->ProjectManager()->GetCallType();
   inputs.PixelsPerInch = PixelsPerInch();
+  inputs.ViewWidth = width();
+  if (flags.IsViewFlagSet(TViewFlag::vfModelExplorer) && FModelExplorerPanel)
+    inputs.ExplorerWidth = FModelExplorerPanel->width() + (FExplorerSplitter ? FExplorerSplitter->width() : 0);
   if (inputs.Title && data) {
     data->UpdateTitle();
     TQtImageCanvas measure(1, 1);
@@ -450,6 +453,7 @@ void TFrmVisualization::ArrangePanels() {
       FModelExplorerPanel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty() && ModelExplorerPanelFactory())
     ModelExplorerPanelFactory()(FModelExplorerPanel, GetVisualizationData());
   const bool explorer = FDisplayManager && FDisplayManager->FlagManager().IsViewFlagSet(TViewFlag::vfModelExplorer) &&
+                        !sizes.ExplorerLeftOut &&
                         !FModelExplorerPanel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty();
   FModelExplorerPanel->setVisible(explorer);
   FExplorerSplitter->setVisible(explorer);
@@ -465,7 +469,8 @@ void TFrmVisualization::ArrangePanels() {
   if (selectingPoints && !FSelectPoints.Widget) CreateSelectPointsForm();
   FSelectedPointsPanel->setVisible(selectingPoints && FSelectPoints.Widget);
   FSelectedPointsSplitter->setVisible(FSelectedPointsPanel->isVisibleTo(this));
-  FLegendSettingsEnabled = FLegendPanel->isVisibleTo(this);
+  // A legend left out of a narrow view is still there to set.
+  FLegendSettingsEnabled = FLegendPanel->isVisibleTo(this) || sizes.LegendLeftOut;
   // "Legend settings..." offers itself exactly while there is a legend to set.
   if (QAction* legend = MenuAction("Legend settings...")) legend->setEnabled(FLegendSettingsEnabled);
 }

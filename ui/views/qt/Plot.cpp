@@ -5,6 +5,9 @@
 #include <QOpenGLContext>
 #include <QPointer>
 #include <QResizeEvent>
+#include <QHideEvent>
+#include <QShowEvent>
+#include <QTimer>
 #include <QSurfaceFormat>
 
 #include <QtGlobal>
@@ -192,6 +195,29 @@ void TPlot::resizeEvent(QResizeEvent* AEvent) {
   if (FPlotOutputSettings) AdoptDrawingSize();
   if (FPlotWorld) FPlotWorld->SetChanged(true);
   update();
+}
+
+void TPlot::hideEvent(QHideEvent* AEvent) {
+  QOpenGLWidget::hideEvent(AEvent);
+  FShownAgain = true;
+}
+
+void TPlot::showEvent(QShowEvent* AEvent) {
+  QOpenGLWidget::showEvent(AEvent);
+  if (!FShownAgain) return;
+  FShownAgain = false;
+  // A plot hidden and shown again (a tab behind another made the active one, maximised on the way) may have
+  // had its frame buffer made anew at the size it had before: the window then keeps showing the old buffer, as
+  // black, though the plot draws into the new one. A buffer made at another size and then at its own size is
+  // the one the window shows.
+  QPointer<TPlot> self(this);
+  QTimer::singleShot(0, this, [self] {
+    if (!self || !self->isVisible() || self->size().isEmpty()) return;
+    const QSize own = self->size();
+    self->resize(own.width() + 1, own.height());
+    self->resize(own);
+    self->update();
+  });
 }
 
 void TPlot::mouseMoveEvent(QMouseEvent* AEvent) {

@@ -89,6 +89,8 @@ public:
 protected:
   void paintGL() override;
   void resizeEvent(QResizeEvent* AEvent) override;
+  void hideEvent(QHideEvent* AEvent) override;
+  void showEvent(QShowEvent* AEvent) override;
   void mousePressEvent(QMouseEvent* AEvent) override;
   void mouseReleaseEvent(QMouseEvent* AEvent) override;
   void mouseDoubleClickEvent(QMouseEvent* AEvent) override;
@@ -114,6 +116,8 @@ private:
   TManipulatorList* FManipulatorList = nullptr;
   TManipulatorUserIO* FActiveManipulator = nullptr;
   std::unique_ptr<TRenderWindow> FRenderWindow;
+  // Hidden since it was last shown: its frame buffer is renewed once it shows again.
+  bool FShownAgain = false;
 };
 
 }  // namespace qvx

@@ -463,7 +463,7 @@ void TZirVstMainForm::BuildMenus() {
   FCloseWindowAction = item(
       window, "&Close window", [this] { CloseView(CurrentViewWindow()); }, QKeySequence("Ctrl+F4"));
   window.AddSeparator();
-  item(window, "&Cascade", [this] { CascadeWindows(); });
+  item(window, "C&ascade", [this] { CascadeWindows(); });
   item(window, "Tile &horizontally", [this] { TileWindows(false); });
   item(window, "Tile &vertically", [this] { TileWindows(true); });
   FWindowMenuFixedCount = static_cast<std::int32_t>(FWindowMenu->actions().size());
