@@ -15,14 +15,11 @@
 // Any failure is one line on the error output and the exit code 1. QVX_NAVIGATE_TRACE=1 writes the
 // memory after each round to the error output, QVX_NAVIGATE_GRAB=FILE.png a picture of the window at the end.
 #include <QApplication>
-#include <QMdiSubWindow>
-#include <QMouseEvent>
 #include <QPixmap>
 #include <QTest>
 #include <QWheelEvent>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -30,32 +27,18 @@
 #include <memory>
 #include <string>
 
-#include "apps/units/Units.h"
 #include "bench/apps/once/OnceMain.h"
+#include "bench/apps/once/OnceModelWindow.h"
 #include "bench/apps/once/OnceViews.h"
-#include "model/datamodel/MshGeometry.h"
 #include "platform/os/Prompts.h"
-#include "project/manager/VistarProjectManager.h"
-#include "tests/support/FakeMainFormServices.h"
-#include "tests/support/ScopedCommandLine.h"
-#include "tests/support/ScopedRegistry.h"
 #include "ui/views/NavigationManipulators.h"
-#include "ui/views/qt/FrmVisualizationModel.h"
-#include "ui/views/qt/Plot.h"
-#include "ui/views/qt/ViewFactory.h"
-#include "ui/views/qt/ZirVstMainForm.h"
-#include "visualization/core/PlotWorld.h"
-#include "visualization/core/VisualizationBase.h"
-#include "visualization/core/VisualizationData.h"
 
 namespace {
 
 using namespace qvx;
-using Clock = std::chrono::steady_clock;
-
 using bench::Fail;
-
-double Since(Clock::time_point AStart) { return std::chrono::duration<double>(Clock::now() - AStart).count(); }
+using bench::SendMouseMove;
+using bench::WaitForFrame;
 
 // The process's resident memory now (VmRSS), in megabytes.
 double ResidentMegabytes() {
@@ -64,22 +47,6 @@ double ResidentMegabytes() {
   while (std::getline(status, line))
     if (line.rfind("VmRSS:", 0) == 0) return std::strtod(line.c_str() + 6, nullptr) / 1024.0;
   return 0;
-}
-
-// Runs the event loop until the view has drawn what it was asked to; false after a minute without.
-bool WaitForFrame(TVisualizationData& AData) {
-  const Clock::time_point start = Clock::now();
-  while (AData.Visualization()->Invalidated() || AData.PlotWorld()->Changed()) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-    if (Since(start) > 60) return false;
-  }
-  return true;
-}
-
-void Move(QWidget& APlot, QPoint AAt, Qt::MouseButtons AButtons) {
-  QMouseEvent move(QEvent::MouseMove, QPointF(AAt), APlot.mapToGlobal(QPointF(AAt)), Qt::NoButton, AButtons,
-                   Qt::NoModifier);
-  QApplication::sendEvent(&APlot, &move);
 }
 
 void Wheel(QWidget& AView, QPoint AAt, int ASteps) {
@@ -98,24 +65,11 @@ int Run(int argc, char** argv) {
   bench::StartViews();
   SetPromptService(std::make_shared<THeadlessPromptService>(true));
   {
-    test::ScopedRegistry registry;
-    test::ScopedCommandLine commandLine({"@"});
-    test::FakeMainFormServices fakes;
-    TZirVstMainForm form(fakes.Services());
-    form.resize(1200, 800);
-    form.show();
-    bool painted = false;
-    MDIViewServices().OnFirstFramePainted = [&](TFrmMDIViewBase&) { painted = true; };
-    if (!form.OpenSelectedProject(argv[1], -1, TCallType::cltProjectFile) || !form.GetActiveProject())
-      return Fail("the project did not open");
-    if (!QTest::qWaitFor([&] { return painted; }, 300000)) return Fail("no first frame");
-    MDIViewServices().OnFirstFramePainted = {};
-    QMdiSubWindow* window = form.CurrentViewWindow();
-    auto* view = window ? dynamic_cast<TFrmVisualizationModel*>(window->widget()) : nullptr;
-    if (!view || !view->PlotPanel()) return Fail("no model view");
-    TPlot& plot = *view->PlotPanel();
-    TVisualizationData& data = *view->GetVisualizationData();
-    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    bench::TOnceModelWindow window(argv[1]);
+    if (!window.Problem().empty()) return Fail(window.Problem());
+    TFrmVisualizationModel* view = &window.View();
+    TPlot& plot = window.Plot();
+    TVisualizationData& data = window.Data();
     const double first = ResidentMegabytes();
     double largest = first, after = first;
     std::int64_t frames = 0;
@@ -125,7 +79,7 @@ int Run(int argc, char** argv) {
       QTest::mousePress(&plot, Qt::LeftButton, Qt::NoModifier, centre);
       constexpr int kMoves = 20;
       for (int i = 1; i <= kMoves; ++i) {
-        Move(plot, centre + QPoint(4 * i, i), Qt::LeftButton);
+        SendMouseMove(plot, centre + QPoint(4 * i, i), Qt::LeftButton);
         if (!WaitForFrame(data)) return Fail("no frame while rotating");
         ++frames;
       }
@@ -139,7 +93,7 @@ int Run(int argc, char** argv) {
       }
       // The pointer crosses the view without a button, as it does between drags.
       for (int i = 1; i <= 10; ++i) {
-        Move(plot, centre + QPoint(-9 * i, 5 * i), Qt::NoButton);
+        SendMouseMove(plot, centre + QPoint(-9 * i, 5 * i), Qt::NoButton);
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         if (!WaitForFrame(data)) return Fail("no frame after the pointer moved");
       }
@@ -148,12 +102,11 @@ int Run(int argc, char** argv) {
       if (std::getenv("QVX_NAVIGATE_TRACE")) std::fprintf(stderr, "round %d: %.1f MB\n", round + 1, after);
     }
     // QVX_NAVIGATE_GRAB=FILE.png keeps a picture of the main window as the rounds left it.
-    if (const char* grab = std::getenv("QVX_NAVIGATE_GRAB"); grab && *grab) form.grab().save(QString::fromUtf8(grab));
+    if (const char* grab = std::getenv("QVX_NAVIGATE_GRAB"); grab && *grab)
+      window.Form().grab().save(QString::fromUtf8(grab));
     std::printf("first=%.1f after=%.1f largest=%.1f frames=%lld elements=%lld\n", first, after, largest,
-                static_cast<long long>(frames),
-                static_cast<long long>(form.GetActiveProject()->DataModel()->SoilElementList().Count()));
+                static_cast<long long>(frames), window.Elements());
     std::fflush(stdout);
-    form.CloseAllProjects();
   }
   finalizeViewsQt();
   finalizeUnits();
