@@ -313,6 +313,19 @@ std::vector<std::string> ListedCharts() {
   return captions;
 }
 
+// The project closed and opened again from its file, and the curves manager opened from its model view.
+void ReopenTheProjectAndOpenTheCurvesManager(test::MainWindowFixture& f) {
+  f.Form().CloseActiveProject(false);
+  f.RunEvents();
+  ASSERT_EQ(f.Project(), nullptr);
+  ASSERT_TRUE(f.Form().OpenSelectedProject(f.ProjectFile(), -1, TCallType::cltProjectFile)) << f.Said();
+  f.RunEvents();
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  f.View().MenuAction("&Curves manager...")->trigger();
+  f.RunEvents();
+  ASSERT_NE(CurvesManagerWindow(), nullptr);
+}
+
 // "Create chart" as the view offers it now: the entry itself, or the first item of its sub-menu (a soil node).
 void TriggerCreateChart(TFrmVisualizationModel& AView) {
   QAction* chart = AView.CreateChartAction();
@@ -370,15 +383,7 @@ TEST(NeighbourWindowsTest, AChartMadeInAViewAndSavedIsKeptWithTheProject) {
   const std::string first = MakeAndSaveAChart(f);
   ASSERT_FALSE(first.empty());
   SavePicture(f.Form(), "saved-chart");
-  f.Form().CloseActiveProject(false);
-  f.RunEvents();
-  ASSERT_EQ(f.Project(), nullptr);
-  ASSERT_TRUE(f.Form().OpenSelectedProject(f.ProjectFile(), -1, TCallType::cltProjectFile)) << f.Said();
-  f.RunEvents();
-  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
-  f.View().MenuAction("&Curves manager...")->trigger();
-  f.RunEvents();
-  ASSERT_NE(CurvesManagerWindow(), nullptr);
+  ASSERT_NO_FATAL_FAILURE(ReopenTheProjectAndOpenTheCurvesManager(f));
   std::vector<std::string> listed = ListedCharts();
   EXPECT_NE(std::find(listed.begin(), listed.end(), first), listed.end()) << first;
 
@@ -613,16 +618,8 @@ TEST(NeighbourWindowsTest, TheBoxWithAPileFromItsCutsTablesAndADistanceToAChartK
   EXPECT_GE(list.Count(), 6) << "the model view, the two cuts, their tables and the chart";
 
   // Closed and opened again: the curves manager lists the chart and shows it.
-  f.Form().CloseActiveProject(false);
-  f.RunEvents();
-  ASSERT_EQ(f.Project(), nullptr);
-  ASSERT_TRUE(f.Form().OpenSelectedProject(f.ProjectFile(), -1, TCallType::cltProjectFile)) << f.Said();
-  f.RunEvents();
-  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
-  f.View().MenuAction("&Curves manager...")->trigger();
-  f.RunEvents();
+  ASSERT_NO_FATAL_FAILURE(ReopenTheProjectAndOpenTheCurvesManager(f));
   TChartMainForm* manager = CurvesManagerWindow();
-  ASSERT_NE(manager, nullptr);
   const std::vector<std::string> listed = ListedCharts();
   const auto at = std::find(listed.begin(), listed.end(), chart);
   ASSERT_NE(at, listed.end()) << chart;

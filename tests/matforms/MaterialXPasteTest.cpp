@@ -78,15 +78,19 @@ std::vector<std::string> promptTexts(const ScopedPrompts& APrompts) {
   return texts;
 }
 
+// The box of 2 × 2 × 2 cells with a pile, opened on the files route: its soils and the pile's material.
+THeadlessOpenResult OpenBoxWithAPile(const ScopedTempFolder& AFolder) {
+  TSampleProjectSpec spec;
+  spec.Box = {2, 2, 2};
+  spec.Pile = {0, 0, 1};
+  return OpenProjectHeadless(WriteSampleProject(AFolder.Folder(), "box", spec), TProjectRoute::prFiles);
+}
+
 TEST(MaterialXPaste, TheSetsTreesPopupCopiesSandAndPastesItOntoPileInTheFormOnly) {
   ScopedToggles toggles;
   ScopedPrompts prompts;
   ScopedTempFolder folder;
-  TSampleProjectSpec spec;
-  spec.Box = {2, 2, 2};
-  spec.Pile = {0, 0, 1};
-  THeadlessOpenResult opened =
-      OpenProjectHeadless(WriteSampleProject(folder.Folder(), "box", spec), TProjectRoute::prFiles);
+  THeadlessOpenResult opened = OpenBoxWithAPile(folder);
   ASSERT_TRUE(opened.Loaded) << opened.Problems;
   TDataModel& model = *opened.Manager->DataModel();
   TQvxMaterialXList& project = dynamic_cast<TQvxMaterialXListHandle*>(model.MaterialXList())->List();
@@ -176,11 +180,7 @@ TEST(MaterialXPaste, EveryPropertyKindOfTheFormsOpensNoEditor) {
   ScopedToggles toggles;
   ScopedPrompts prompts;
   ScopedTempFolder folder;
-  TSampleProjectSpec spec;
-  spec.Box = {2, 2, 2};
-  spec.Pile = {0, 0, 1};
-  THeadlessOpenResult opened =
-      OpenProjectHeadless(WriteSampleProject(folder.Folder(), "box", spec), TProjectRoute::prFiles);
+  THeadlessOpenResult opened = OpenBoxWithAPile(folder);
   ASSERT_TRUE(opened.Loaded) << opened.Problems;
   TDataModel& model = *opened.Manager->DataModel();
   TQvxMaterialXList& project = dynamic_cast<TQvxMaterialXListHandle*>(model.MaterialXList())->List();
