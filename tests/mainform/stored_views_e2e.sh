@@ -24,18 +24,20 @@
 . "$(dirname "$0")/scripted_run.sh"
 
 box=$work/box.q3d
-cut="box - Calculation results, cross section A-A*, Loading [Phase_2] (2/5), Total displacements |u|"
-case $scenario in
-stored-views)
-  cat > "$work/store.txt" <<SCRIPT
-frame
-menu Tools > Horizontal cross section
+# The script's steps of a horizontal cut at the dialog's level, shown as the cut "A-A*".
+horizontal_cut='menu Tools > Horizontal cross section
 window TFrmCrossSectionHeight
 press OK
 view-caption cross section A-A*
 pause 1500
 press Close
-gone TFrmCrossSectionHeight
+gone TFrmCrossSectionHeight'
+cut="box - Calculation results, cross section A-A*, Loading [Phase_2] (2/5), Total displacements |u|"
+case $scenario in
+stored-views)
+  cat > "$work/store.txt" <<SCRIPT
+frame
+$horizontal_cut
 menu View > Save view
 window TSaveViewDialog
 grab TSaveViewDialog $pictures/stored-views-save-dialog.png
@@ -74,13 +76,7 @@ SCRIPT
 cross-section-curves)
   cat > "$work/script.txt" <<SCRIPT
 frame
-menu Tools > Horizontal cross section
-window TFrmCrossSectionHeight
-press OK
-view-caption cross section A-A*
-pause 1500
-press Close
-gone TFrmCrossSectionHeight
+$horizontal_cut
 menu Tools > Cross section curves
 window TSelectStepsForCurves
 tick Loading [Phase_2]
@@ -104,13 +100,7 @@ structure-cut)
     if [ "$pick" = wall ]; then at="0.5 0.5" show="Show structure on cross section"; else at="0.62 0.5" show="Show whole structures"; fi
     cat > "$work/script.txt" <<SCRIPT
 frame
-menu Tools > Horizontal cross section
-window TFrmCrossSectionHeight
-press OK
-view-caption cross section A-A*
-pause 1500
-press Close
-gone TFrmCrossSectionHeight
+$horizontal_cut
 menu Geometry > $show
 pause 800
 tool Select structures
@@ -143,13 +133,7 @@ close-under-box)
     else
       cat > "$work/script.txt" <<SCRIPT
 frame
-menu Tools > Horizontal cross section
-window TFrmCrossSectionHeight
-press OK
-view-caption cross section A-A*
-pause 1500
-press Close
-gone TFrmCrossSectionHeight
+$horizontal_cut
 menu Geometry > Show whole structures
 pause 800
 tool Select structures
@@ -172,13 +156,7 @@ pile-cut-to-chart)
   cat > "$work/script.txt" <<SCRIPT
 frame
 views
-menu Tools > Horizontal cross section
-window TFrmCrossSectionHeight
-press OK
-view-caption cross section A-A*
-pause 1500
-press Close
-gone TFrmCrossSectionHeight
+$horizontal_cut
 grab TZirVstMainForm $pictures/pile-cut.png
 menu Project > Structures per phase
 window TFrmModelTable
