@@ -559,8 +559,17 @@ const TReportInformation* TVistarReportInfoManager::FindRelatedInformation(
   };
   if (!AReportInformation) return DefaultFor(AOutputType);
   if (const TReportInformation* alternative = AReportInformation->FAlternativeReportInformation;
-      alternative && alternative->FOutputType == AOutputType && sharesStructures(*alternative))
-    return alternative;
+      alternative && alternative->FOutputType == AOutputType) {
+    if (sharesStructures(*alternative)) return alternative;
+    // The alternative belongs to another kind of structure: the same table of the view's kind sits beside it
+    // under the same menu text (the stress-point table of the geogrids beside that of the plates).
+    for (const TReportInformation* item : ReportInformationList())
+      if (item != alternative && item->FReportCategory == alternative->FReportCategory &&
+          item->FOutputType == AOutputType && item->FMenuText == alternative->FMenuText &&
+          item->FProjectTypeSet.Contains(AProjectType) && item->FCallTypeSet.Contains(ACallType) &&
+          sharesStructures(*item))
+        return item;
+  }
   // The category, then its parents; a chain longer than the category list would be a cycle.
   const TReportCategory* category = AReportInformation->FReportCategory;
   for (std::int32_t steps = 0; category && steps <= ReportCategoryList().Count(); ++steps) {

@@ -115,6 +115,7 @@ TEST_F(TableDataTest, APlotOfOneKindOfStructureOpensTheTableOfThatKind) {
       {true, M::esPlate, 145, 372},
       {true, M::esGeoGrid, 140, 258},
       {true, M::esPlate, 720, 429},
+      {true, M::esGeoGrid, 720, 428},
       {true, M::esBeam, 351, 154},
       {true, M::esEmbeddedPile, 351, 231},
       {true, M::esNodeToNodeAnchor, 351, 493},

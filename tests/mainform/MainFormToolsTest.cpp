@@ -176,8 +176,8 @@ TEST_F(MainFormToolsTest, CommandsReachTheViewAndTheLastWindowClosedTurnsTheProj
   const std::vector<std::string> bar = f.MenuBarCaptions();
   EXPECT_EQ(bar.front(), "&File");
   EXPECT_EQ(bar[bar.size() - 2], "&Window");
-  EXPECT_NE(ItemOf(*form.menuBar(), "&Window", "Duplicate model view"), nullptr);
-  EXPECT_TRUE(ItemOf(*form.menuBar(), "&Window", "Duplicate model view")->isVisible());
+  EXPECT_NE(ItemOf(*form.menuBar(), "&Window", "&Duplicate model view"), nullptr);
+  EXPECT_TRUE(ItemOf(*form.menuBar(), "&Window", "&Duplicate model view")->isVisible());
   EXPECT_TRUE(ItemOf(*form.menuBar(), "&File", "Close &all projects")->isEnabled());
   // The last window goes: its project goes, the project items are off, the View menu is back.
   form.MdiArea()->closeAllSubWindows();

@@ -325,7 +325,7 @@ TEST_F(NavigationWindowTest, ADuplicatedModelViewStartsAsItsOriginal) {
   ASSERT_NE(stepsButton, nullptr);
   const bool stepsEnabled = stepsButton->isEnabled();
   const bool curvesEnabled = curves->isEnabled();
-  QAction* duplicate = f.FindAction({"&Window", "Duplicate model view"});
+  QAction* duplicate = f.FindAction({"&Window", "&Duplicate model view"});
   ASSERT_NE(duplicate, nullptr);
   ASSERT_TRUE(duplicate->isEnabled());
   duplicate->trigger();
@@ -431,7 +431,7 @@ TEST_F(NavigationWindowTest, TilingRepaintsEveryViewsWholeArea) {
         if (wholeScreen) f.Form().resize(QGuiApplication::primaryScreen()->availableGeometry().size());
         f.RunEvents();
         for (int i = 1; i < views; ++i) {
-          QAction* duplicate = f.FindAction({"&Window", "Duplicate model view"});
+          QAction* duplicate = f.FindAction({"&Window", "&Duplicate model view"});
           ASSERT_NE(duplicate, nullptr);
           duplicate->trigger();
           f.RunEvents();

@@ -5,6 +5,7 @@
 // nothing to show), and "Create chart" on a picked node makes a chart of it.
 #include <QApplication>
 #include <QGuiApplication>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -48,6 +49,7 @@
 #include "ui/views/VistarViewList.h"
 #include "ui/views/qt/NeighbourWindows.h"
 #include "ui/views/qt/FrmVisualizationStructures.h"
+#include "ui/views/qt/SelectStructureForm.h"
 #include "ui/views/qt/Plot.h"
 #include "visualization/core/DisplayManager.h"
 #include "visualization/core/PlotRec.h"
@@ -656,6 +658,7 @@ TEST(NeighbourWindowsTest, AStructuresViewsTableIsTheForceTableOfItsKind) {
   const TCase cases[] = {
       {test::TSampleKind::skBox, TStructureType::fsPlate, 145, 372, "structures-plate-table"},
       {test::TSampleKind::skBox, TStructureType::fsGeoGrid, 140, 258, "structures-geogrid-table"},
+      {test::TSampleKind::skBox, TStructureType::fsGeoGrid, 720, 428, "structures-geogrid-plastic-points-table"},
       {test::TSampleKind::skBox, TStructureType::fsEmbeddedPile, 351, 231, "structures-embedded-beam-table"},
       {test::TSampleKind::skStrip, TStructureType::fsPlate2D, 352, 347, "structures-strip-plate-table"}};
   const TReportInfoManager_Abstract& catalogue = ReportInfoManager();
@@ -693,6 +696,49 @@ TEST(NeighbourWindowsTest, AStructuresViewsTableIsTheForceTableOfItsKind) {
     ActivateTab(f, shown);
     SavePicture(f.Form(), c.Picture);
   }
+}
+
+// The box's node-to-node anchors through the program's own structure picker: "Structures..." lists the kinds the
+// model has; the anchors' entry and "View" select every anchor and open the anchors' table of the selection (an
+// anchor is a single spring, which a structures view has nothing to draw over).
+TEST(NeighbourWindowsTest, TheStructurePickersNodeToNodeAnchorsOpenTheAnchorsTable) {
+  if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs an X server";
+  ScopedNeighbourSubsystems subsystems;
+  test::MainWindowFixture f(test::TSampleKind::skBox, TCallType::cltProjectFile, true, {6, 6, 3}, -1, 3, {}, {}, true);
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  QAction* structures = f.View().MenuAction(kStructuresItem);
+  ASSERT_NE(structures, nullptr);
+  ASSERT_TRUE(structures->isEnabled());
+  InstallSelectStructureForm();
+  std::vector<std::string> offered;
+  bool chosen = false;
+  WithModal(
+      [&] { structures->trigger(); },
+      [&](QWidget& AModal) {
+        auto* form = dynamic_cast<TSelectStructureForm*>(&AModal);
+        ASSERT_NE(form, nullptr) << AModal.metaObject()->className();
+        QListWidget* list = form->StructureList();
+        for (int row = 0; row < list->count(); ++row) {
+          offered.push_back(list->item(row)->text().toStdString());
+          if (list->item(row)->data(Qt::UserRole).toInt() == static_cast<int>(TStructureType::fsNodeToNodeAnchor)) {
+            list->setCurrentRow(row);
+            chosen = true;
+          }
+        }
+        SavePicture(AModal, "structures-picker-node-to-node-anchors");
+        if (chosen) QTest::mouseClick(form->ViewButton(), Qt::LeftButton);
+      });
+  f.RunEvents();
+  ASSERT_TRUE(chosen) << "offered: " << ::testing::PrintToString(offered);
+  EXPECT_GE(offered.size(), 4u) << "the box's plates, geogrids, anchors and embedded beams";
+  EXPECT_TRUE(ViewsOf<TFrmVisualizationStructures>(*f.Project()).empty());
+  const std::vector<TFrmTableStructures*> tables = ViewsOf<TFrmTableStructures>(*f.Project());
+  ASSERT_EQ(tables.size(), 1u) << f.Said();
+  TTableManager* rows = tables.back()->TableGrid().TableManager();
+  ASSERT_NE(rows, nullptr);
+  EXPECT_GT(rows->RowCount(), 0) << "the anchors are listed";
+  ActivateTab(f, *tables.back());
+  SavePicture(f.Form(), "structures-picker-node-to-node-anchors-table");
 }
 
 }  // namespace neighbour_windows_test

@@ -100,7 +100,7 @@ TEST(WindowMenuWindowTest, ThreeTiledStripViewsEachShowTheirPlot) {
   f.Form().move(0, 0);
   f.RunEvents();
   for (int i = 1; i < 3; ++i) {
-    QAction* duplicate = f.FindAction({"&Window", "Duplicate model view"});
+    QAction* duplicate = f.FindAction({"&Window", "&Duplicate model view"});
     ASSERT_NE(duplicate, nullptr);
     duplicate->trigger();
     f.RunEvents();
@@ -135,12 +135,16 @@ TEST(WindowMenuWindowTest, EachEntryOfTheWindowMenuHasAMnemonicOfItsOwn) {
     if (action->isSeparator() || !action->isVisible()) continue;
     const QString text = action->text();
     const qsizetype amp = text.indexOf('&');
+    EXPECT_TRUE(amp >= 0 && amp + 1 < text.size()) << text.toStdString() << " is shown without a mnemonic";
     if (amp < 0 || amp + 1 >= text.size()) continue;
     const QChar key = text.at(amp + 1).toLower();
     const auto [at, added] = owners.emplace(key, text.toStdString());
     EXPECT_TRUE(added) << text.toStdString() << " shares its mnemonic with " << at->second;
   }
   EXPECT_EQ(owners.count(QChar('c')), 1u);
+  // With a project open the item that duplicates its model view is shown, under its own key.
+  ASSERT_EQ(owners.count(QChar('d')), 1u);
+  EXPECT_EQ(owners[QChar('d')], "&Duplicate model view");
   if (const QByteArray dir = qgetenv("QVX_PICTURE_DIR"); !dir.isEmpty())
     OnScreen(*menu).save(QString::fromUtf8(dir) + "/main-window-window-menu.png");
   menu->close();

@@ -89,7 +89,10 @@ public:
   }
   void ShowStructuresTable(const TReportInformation* AReportItem, TModelComponentSet AComponents,
                            const std::vector<std::int32_t>& AStructureIndices) override {
+    // A view hands its visualization project over: the table view belongs to the project that holds it.
     auto* project = dynamic_cast<TVistarProjectManager*>(FProjectManager);
+    if (!project && FProjectManager)
+      project = dynamic_cast<TVistarProjectManager*>(FProjectManager->GetProjectManager());
     if (project) TViewFactory::AddStructuresTableView(project, AReportItem, AComponents, AStructureIndices, 0);
   }
   bool CanShowMaterials() const override { return static_cast<bool>(MaterialSetFormsMaker()); }

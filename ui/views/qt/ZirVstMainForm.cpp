@@ -452,7 +452,8 @@ void TZirVstMainForm::BuildMenus() {
   FWindowMenu = window.Menu();
   FProjectManagerAction = item(window, "Project &manager...", [this] { ShowProjectManagerDialog(); });
   FProjectManagerAction->setIcon(QIcon::fromTheme("view-list-tree"));
-  FDuplicateModelViewAction = hidden(item(window, "Duplicate model view", [this] { DuplicateModelView(); }));
+  // Shown while a project is active (see AdaptToActiveProject), so it needs a key of its own in this menu.
+  FDuplicateModelViewAction = hidden(item(window, "&Duplicate model view", [this] { DuplicateModelView(); }));
   // The model explorer of the active model view: enabled while there is one.
   QAction* modelExplorer = item(window, "Model &explorer...", [this] { ShowModelExplorerTree(*this); });
   modelExplorer->setObjectName("actModelExplorer");
