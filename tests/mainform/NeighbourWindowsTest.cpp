@@ -49,6 +49,7 @@
 #include "ui/views/VistarViewList.h"
 #include "ui/views/qt/NeighbourWindows.h"
 #include "ui/views/qt/FrmVisualizationStructures.h"
+#include "ui/views/qt/PlasticPointsDialogs.h"
 #include "ui/views/qt/SelectStructureForm.h"
 #include "ui/views/qt/Plot.h"
 #include "visualization/core/DisplayManager.h"
@@ -698,47 +699,80 @@ TEST(NeighbourWindowsTest, AStructuresViewsTableIsTheForceTableOfItsKind) {
   }
 }
 
-// The box's node-to-node anchors through the program's own structure picker: "Structures..." lists the kinds the
-// model has; the anchors' entry and "View" select every anchor and open the anchors' table of the selection (an
-// anchor is a single spring, which a structures view has nothing to draw over).
-TEST(NeighbourWindowsTest, TheStructurePickersNodeToNodeAnchorsOpenTheAnchorsTable) {
+// The box's anchors through the program's own structure picker: "Structures..." lists the kinds the model has; the
+// anchors' entry and "View" select every anchor of the kind and show what there is of them (an anchor is a single
+// spring, which a structures view has nothing to draw over): the node-to-node anchors' table of the selection, the
+// spring force of a fixed-end anchor.
+TEST(NeighbourWindowsTest, TheStructurePickersAnchorsShowTheirTableOrTheirSpringForce) {
   if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs an X server";
   ScopedNeighbourSubsystems subsystems;
-  test::MainWindowFixture f(test::TSampleKind::skBox, TCallType::cltProjectFile, true, {6, 6, 3}, -1, 3, {}, {}, true);
-  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
-  QAction* structures = f.View().MenuAction(kStructuresItem);
-  ASSERT_NE(structures, nullptr);
-  ASSERT_TRUE(structures->isEnabled());
-  InstallSelectStructureForm();
-  std::vector<std::string> offered;
-  bool chosen = false;
-  WithModal(
-      [&] { structures->trigger(); },
-      [&](QWidget& AModal) {
-        auto* form = dynamic_cast<TSelectStructureForm*>(&AModal);
-        ASSERT_NE(form, nullptr) << AModal.metaObject()->className();
-        QListWidget* list = form->StructureList();
-        for (int row = 0; row < list->count(); ++row) {
-          offered.push_back(list->item(row)->text().toStdString());
-          if (list->item(row)->data(Qt::UserRole).toInt() == static_cast<int>(TStructureType::fsNodeToNodeAnchor)) {
-            list->setCurrentRow(row);
-            chosen = true;
-          }
-        }
-        SavePicture(AModal, "structures-picker-node-to-node-anchors");
-        if (chosen) QTest::mouseClick(form->ViewButton(), Qt::LeftButton);
-      });
-  f.RunEvents();
-  ASSERT_TRUE(chosen) << "offered: " << ::testing::PrintToString(offered);
-  EXPECT_GE(offered.size(), 4u) << "the box's plates, geogrids, anchors and embedded beams";
-  EXPECT_TRUE(ViewsOf<TFrmVisualizationStructures>(*f.Project()).empty());
-  const std::vector<TFrmTableStructures*> tables = ViewsOf<TFrmTableStructures>(*f.Project());
-  ASSERT_EQ(tables.size(), 1u) << f.Said();
-  TTableManager* rows = tables.back()->TableGrid().TableManager();
-  ASSERT_NE(rows, nullptr);
-  EXPECT_GT(rows->RowCount(), 0) << "the anchors are listed";
-  ActivateTab(f, *tables.back());
-  SavePicture(f.Form(), "structures-picker-node-to-node-anchors-table");
+  struct TCase {
+    TStructureType Kind;
+    bool Table;
+    const char* Picture;
+  };
+  const TCase cases[] = {{TStructureType::fsNodeToNodeAnchor, true, "structures-picker-node-to-node-anchors"},
+                         {TStructureType::fsPointSupport, false, "structures-picker-fixed-end-anchors"}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Picture);
+    test::MainWindowFixture f(test::TSampleKind::skBox, TCallType::cltProjectFile, true, {6, 6, 3}, -1, 3, {}, {},
+                              true);
+    ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+    QAction* structures = f.View().MenuAction(kStructuresItem);
+    ASSERT_NE(structures, nullptr);
+    ASSERT_TRUE(structures->isEnabled());
+    InstallSelectStructureForm();
+    std::vector<std::string> offered;
+    bool chosen = false;
+    std::string answer;
+    std::function<void()> watch;
+    watch = [&] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (!modal || dynamic_cast<TSelectStructureForm*>(modal)) {
+        QTimer::singleShot(20, watch);
+        return;
+      }
+      QCoreApplication::processEvents();
+      answer =
+          dynamic_cast<TFrmSpringForceInformationDialog*>(modal) ? "spring force" : modal->windowTitle().toStdString();
+      SavePicture(*modal, c.Picture);
+      modal->close();
+    };
+    WithModal([&] { structures->trigger(); },
+              [&](QWidget& AModal) {
+                auto* form = dynamic_cast<TSelectStructureForm*>(&AModal);
+                ASSERT_NE(form, nullptr) << AModal.metaObject()->className();
+                QListWidget* list = form->StructureList();
+                for (int row = 0; row < list->count(); ++row) {
+                  offered.push_back(list->item(row)->text().toStdString());
+                  if (list->item(row)->data(Qt::UserRole).toInt() == static_cast<int>(c.Kind)) {
+                    list->setCurrentRow(row);
+                    chosen = true;
+                  }
+                }
+                SavePicture(AModal, (std::string(c.Picture) + "-picker").c_str());
+                if (!chosen) return;
+                // The answer comes as a window of its own once the picker is gone.
+                if (!c.Table) QTimer::singleShot(0, watch);
+                QTest::mouseClick(form->ViewButton(), Qt::LeftButton);
+              });
+    f.RunEvents();
+    ASSERT_TRUE(chosen) << "offered: " << ::testing::PrintToString(offered);
+    EXPECT_GE(offered.size(), 4u) << "the box's plates, geogrids, anchors and embedded beams";
+    EXPECT_TRUE(ViewsOf<TFrmVisualizationStructures>(*f.Project()).empty());
+    const std::vector<TFrmTableStructures*> tables = ViewsOf<TFrmTableStructures>(*f.Project());
+    if (!c.Table) {
+      EXPECT_EQ(answer, "spring force");
+      EXPECT_TRUE(tables.empty());
+      continue;
+    }
+    ASSERT_EQ(tables.size(), 1u) << f.Said();
+    TTableManager* rows = tables.back()->TableGrid().TableManager();
+    ASSERT_NE(rows, nullptr);
+    EXPECT_GT(rows->RowCount(), 0) << "the anchors are listed";
+    ActivateTab(f, *tables.back());
+    SavePicture(f.Form(), c.Picture);
+  }
 }
 
 }  // namespace neighbour_windows_test
