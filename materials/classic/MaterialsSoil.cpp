@@ -201,6 +201,11 @@ TQvxIntrinsicPropertyDeclarationList* TMatSoilStrategy::CreateIntrinsicPropertyD
   return list;
 }
 
+bool TMatSoilStrategy::DoAllowModification(std::string& AErrorText) {
+  if (!inherited::DoAllowModification(AErrorText)) return false;
+  return !FMatSoil || FMatSoil->IsFreedOrBeingDestroyed() || FMatSoil->AllowModification(AErrorText);
+}
+
 TSoilModelEnumerationValue TMatSoilStrategy::SoilModel(const TMatSoilStrategyClass&) {
   throw EAbstractError("Abstract error");
 }

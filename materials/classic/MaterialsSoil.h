@@ -312,6 +312,8 @@ protected:
   // soil-model choice, whose value becomes the class's model.
   virtual void InitializeStrategyProps();
   void _Destroy() override;
+  // The strategy's properties are the set's: refused while the set refuses.
+  bool DoAllowModification(std::string& AErrorText) override;
 
 private:
   void attachToMaterial();

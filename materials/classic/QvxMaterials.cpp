@@ -915,6 +915,7 @@ bool TQvxMaterial::_Validate(const TValidateEventFunc& AValidateEventFunc, bool&
 }
 
 void TQvxMaterial::MakeAllPropertiesWritable(bool ASkipIfDeclaredAsReadonly) {
+  FAllPropertiesReadOnly = false;
   inherited::MakeAllPropertiesWritable(ASkipIfDeclaredAsReadonly);
   for (const auto& parameter : FMaterialParameters)
     if (isParameterDeclaration(IntrinsicPropertyDeclarations()->GetDeclarationFor(parameter->GetDescription())))
@@ -922,6 +923,7 @@ void TQvxMaterial::MakeAllPropertiesWritable(bool ASkipIfDeclaredAsReadonly) {
 }
 
 void TQvxMaterial::MakeAllPropertiesReadOnly() {
+  FAllPropertiesReadOnly = true;
   // Parameters directly, so that their properties need not be made.
   TQvxIntrinsicPropertyDeclarationList* declarations = IntrinsicPropertyDeclarations();
   for (const auto& parameter : FMaterialParameters)
@@ -933,6 +935,13 @@ void TQvxMaterial::MakeAllPropertiesReadOnly() {
     if (TQvxIntrinsicProperty* property = GetIntrinsicPropertyByName(declaration->OriginalName()))
       property->SetReadOnly(true);
   }
+}
+
+bool TQvxMaterial::DoAllowModification(std::string& AErrorText) {
+  if (!inherited::DoAllowModification(AErrorText)) return false;
+  if (!FAllPropertiesReadOnly) return true;
+  AErrorText = Format(TranslateText("The material %s is read-only."), {GetIdentification()});
+  return false;
 }
 
 // ---------------------------------------------------------------------------

@@ -448,8 +448,11 @@ public:
   virtual TQvxObject* TreeTargetObject() { return this; }
   void MakeAllPropertiesWritable(bool ASkipIfDeclaredAsReadonly) override;
   // Every parameter and declared property becomes read-only (a set with properties of its own beyond
-  // the declared ones marks those too).
+  // the declared ones marks those too). The material keeps the state, so that every property it
+  // makes or remakes afterwards (a rebuilt soil model, a recomputed default) reads as read-only too;
+  // MakeAllPropertiesWritable lifts it.
   virtual void MakeAllPropertiesReadOnly();
+  bool AllPropertiesReadOnly() const { return FAllPropertiesReadOnly; }
 
   // ---- overrides
   std::string GetCaption() const override { return GetIdentification(); }
@@ -464,6 +467,8 @@ protected:
   void DoAfterAssign() override;
   void DoAssign(TQvxObject* ASource) override;
   void _Destroy() override;
+  // Refused while all properties are read-only, with the material named.
+  bool DoAllowModification(std::string& AErrorText) override;
 
   // Base: the identification must not be blank.
   virtual bool _Validate(const TValidateEventFunc& AValidateEventFunc, bool& AContinueValidating);
@@ -542,6 +547,7 @@ private:
   const TSystemOfUnits* FPresentationSystemOfUnits = nullptr;
   double FProjectWaterWeight = 0.0;
   bool FReadOnly = false;
+  bool FAllPropertiesReadOnly = false;
   TNotifyEvent FOnMaterialPropertyChanged;
   std::unique_ptr<TObservable> FBeginUpdateObservable;
   std::unique_ptr<TObservable> FEndUpdateObservable;

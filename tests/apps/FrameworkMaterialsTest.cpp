@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "apps/headless/HeadlessProject.h"
+#include "commands/QvxInterpreter.h"
 #include "core/HiddenSettings.h"
 #include "loaders/resultfiles/DataLoader.h"
 #include "materials/framework/classes/SoilMaterialXEnumeratedTypes.h"
@@ -32,6 +33,7 @@
 #include "model/datamodel/SoilElements.h"
 #include "model/datamodel/StressPoints.h"
 #include "objects/QvxAdvancedTables.h"
+#include "objects/QvxIPEnumerations.h"
 #include "objects/QvxIPObjects.h"
 #include "objects/QvxIPScalars.h"
 #include "objects/QvxObservableObject.h"
@@ -372,6 +374,15 @@ TEST(FrameworkMaterialsTest, TheSamplesWithTheirClassicFileAloneOpenWithTheSameM
     }
 }
 
+// The names of the material's properties that can be edited, space-separated; empty when none can.
+std::string EditableProperties(TQvxObservableObject& AMaterial) {
+  std::string editable;
+  for (int p = 0; p < AMaterial.GetIntrinsicPropertiesCount(); ++p)
+    if (TQvxIntrinsicProperty* property = AMaterial.GetIntrinsicProperty(p); !property->GetReadOnly())
+      editable += property->GetName() + " ";
+  return editable;
+}
+
 // With the classic materials switched on, the materials a project reads from its classic file are the
 // file's: no property of any of them, those of a soil's model included, can be edited.
 TEST(FrameworkMaterialsTest, EveryPropertyOfTheClassicMaterialsIsReadOnlyAfterLoading) {
@@ -391,12 +402,89 @@ TEST(FrameworkMaterialsTest, EveryPropertyOfTheClassicMaterialsIsReadOnlyAfterLo
         auto* material = dynamic_cast<TQvxObservableObject*>(list->GetMaterial(i));
         ASSERT_NE(material, nullptr);
         SCOPED_TRACE(list->GetMaterial(i)->Identification());
-        std::string editable;
-        for (int p = 0; p < material->GetIntrinsicPropertiesCount(); ++p)
-          if (TQvxIntrinsicProperty* property = material->GetIntrinsicProperty(p); !property->GetReadOnly())
-            editable += property->GetName() + " ";
-        EXPECT_EQ(editable, "");
+        EXPECT_EQ(EditableProperties(*material), "");
       }
+    }
+}
+
+// The line's output, or its error after "error: ".
+std::string RunCommand(const THeadlessOpenResult& AOpened, const std::string& ALine) {
+  auto* interpreter = dynamic_cast<TQvxInterpreter*>(AOpened.Manager->Interpreter());
+  if (!interpreter) return "error: no interpreter";
+  std::int32_t position = 0;
+  std::string message, comments;
+  return interpreter->Interpret(ALine, position, message, comments) ? message : "error: " + message;
+}
+
+// The material's enumeration of the name set to another of its choices and back, as a loaded
+// project's own updates do (a soil's model remakes its model's properties); false without one.
+bool CycleEnumeration(TQvxObservableObject& AMaterial, const std::string& AName) {
+  auto* choice = dynamic_cast<TIPEnumeration*>(AMaterial.GetIntrinsicPropertyByName(AName));
+  if (!choice) return false;
+  const std::int32_t kept = choice->GetIntValue();
+  for (std::int32_t other = 0; other < choice->EnumerationCount(); ++other)
+    if (other != kept && !choice->IsDisabledIntValue(other)) {
+      choice->SetIntValue(other);
+      EXPECT_EQ(choice->GetIntValue(), other) << AName;
+      choice->SetIntValue(kept);
+      EXPECT_EQ(choice->GetIntValue(), kept) << AName;
+      return true;
+    }
+  return false;
+}
+
+// The classic materials stay read-only through every later update that makes or remakes their
+// properties: a step change, a soil's model rebuilt, its defaults, flow and drainage recomputed; the
+// command language refuses to set any of their properties with its read-only error.
+TEST(FrameworkMaterialsTest, TheClassicMaterialsStayReadOnlyThroughEveryLaterUpdate) {
+  ScopedToggles toggles;
+  toggles.CreateToggleFile("USE_LEGACY_MATERIALS");
+  ASSERT_TRUE(UseLegacyMaterials());
+  for (const std::string& project : {Samples().Box, Samples().Strip})
+    for (const TProjectRoute route : {prFiles, prDatabase}) {
+      SCOPED_TRACE(project + " on the " + ProjectRouteName(route) + " route");
+      ScopedPrompts prompts;
+      THeadlessOpenResult opened = OpenProjectHeadless(project, route);
+      ASSERT_TRUE(opened.Loaded) << opened.Problems;
+      const std::int32_t shown = opened.Manager->DataModel()->StepNr();
+      ASSERT_EQ(opened.Manager->SetStepNr(shown == 1 ? 3 : 1), ceNone) << opened.Manager->DataLoader()->LoadProblems();
+      const TQvxMaterialList_Virtual* list = opened.Manager->DataModel()->MaterialList();
+      ASSERT_NE(list, nullptr);
+      int soils = 0;
+      for (std::int32_t i = 0; i < list->Count(); ++i) {
+        auto* material = dynamic_cast<TQvxObservableObject*>(list->GetMaterial(i));
+        ASSERT_NE(material, nullptr);
+        SCOPED_TRACE(list->GetMaterial(i)->Identification());
+        EXPECT_EQ(EditableProperties(*material), "") << "after the step change";
+        if (CycleEnumeration(*material, "SoilModel")) {
+          ++soils;
+          EXPECT_EQ(EditableProperties(*material), "") << "after the model was rebuilt";
+        }
+        for (const std::string name : {"DrainageType", "DataSetFlow"}) {
+          CycleEnumeration(*material, name);
+          EXPECT_EQ(EditableProperties(*material), "") << "after " << name;
+        }
+        if (auto* defaults = dynamic_cast<TIPBoolean*>(material->GetIntrinsicPropertyByName("DefaultValuesAdvanced"))) {
+          const bool kept = defaults->GetValue();
+          defaults->SetValue(!kept);
+          defaults->SetValue(kept);
+          EXPECT_EQ(EditableProperties(*material), "") << "after the defaults";
+        }
+        for (int p = 0; p < material->GetIntrinsicPropertiesCount(); ++p) {
+          const TQvxIntrinsicProperty* property = material->GetIntrinsicProperty(p);
+          if (!property->IsPublished()) continue;
+          // The value it shows, given back (a soil's model shows its own properties under its name).
+          const std::string path = material->Name() + "." + property->GetName();
+          const std::string shown = RunCommand(opened, "echo " + path);
+          const std::size_t colon = shown.find(": ");
+          ASSERT_NE(colon, std::string::npos) << shown;
+          // A table's text reads back as an index, not a value; the tables are checked above.
+          if (shown.compare(colon + 2, 1, "[") == 0) continue;
+          const std::string answer = RunCommand(opened, "set " + path + " " + shown.substr(colon + 2));
+          EXPECT_EQ(answer.rfind("error: Cannot set a read-only property: ", 0), 0u) << shown << " -> " << answer;
+        }
+      }
+      EXPECT_GE(soils, 1);
     }
 }
 
