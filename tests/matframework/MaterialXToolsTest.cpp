@@ -419,6 +419,37 @@ TEST_F(MaterialXCacheTest, CachedLookupsMatchTheWalk) {
   EXPECT_EQ(TMaterialXTools::GetUserPropertyFrom(M(), "Eref"), nullptr);
 }
 
+TEST_F(MaterialXCacheTest, HashedNamesFindWhatTextsFind) {
+  // Blanks, case, misses and both kinds, without the cache and with it.
+  const std::vector<std::string> names = {"Phi", "PHI", " Phi ", "Eref", "Shared", "Nope", "Identification", ""};
+  for (int cached = 0; cached < 2; ++cached) {
+    if (cached) TMaterialXIPCache::EnableCaching();
+    for (int pass = 0; pass < 2; ++pass)
+      for (const std::string& text : names) {
+        const TMXName name(text);
+        for (const TGetPropertyFilterRec filter : {TGetPropertyFilterRec::User(), TGetPropertyFilterRec::Internal()}) {
+          EXPECT_EQ(TMaterialXTools::GetPropertyFromRoot(M(), name, filter),
+                    TMaterialXTools::GetPropertyFromRoot(M(), text, filter))
+              << "'" << text << "' cached " << cached;
+          EXPECT_EQ(TMaterialXTools::GetPropertyFromRoot(Strength(), name, filter),
+                    TMaterialXTools::GetPropertyFromRoot(Strength(), text, filter))
+              << "'" << text << "' cached " << cached;
+        }
+      }
+    EXPECT_EQ(TMaterialXTools::GetUserPropertyValueFrom(M(), TMXName("phi")), 30.0);
+    EXPECT_TRUE(TMaterialXTools::GetUserBooleanValueFrom(M(), TMXName("Drained")));
+    EXPECT_EQ(TMaterialXTools::GetInternalBooleanValueFrom(M(), TMXName("Drained")),
+              TMaterialXTools::GetInternalBooleanValueFrom(M(), "Drained"));
+    EXPECT_EQ(MessageOf([&] { TMaterialXTools::GetUserPropertyValueFrom(M(), TMXName("Nope")); }),
+              "Property \"Nope\" cannot be found.");
+    EXPECT_EQ(MessageOf([&] { TMaterialXTools::GetInternalPropertyValueFrom(M(), TMXName("Phi")); }),
+              "Property \"Phi\" cannot be found.");
+    EXPECT_EQ(MessageOf([&] { TMaterialXTools::GetUserBooleanValueFrom(M(), TMXName("Phi")); }),
+              "Property \"Phi\" is not of type Boolean.");
+    if (cached) TMaterialXIPCache::DisableCaching();
+  }
+}
+
 TEST_F(MaterialXCacheTest, APropertyAddedWhileCachingIsFound) {
   TMaterialXIPCacheScope scope;
   EXPECT_EQ(TMaterialXTools::GetInternalPropertyFrom(M(), "Added"), nullptr);

@@ -53,13 +53,17 @@ bool walkFeatures(TQvxObservableObject* AObject, const TEnumeratePropertyCollect
   return false;
 }
 
-template <class P>
-P* findTyped(TQvxObject* AObject, const std::string& AName, TGetPropertyFilterRec AFilter, const char* ATypeWord) {
+const std::string& textOf(const std::string& AName) { return AName; }
+const std::string& textOf(const TMXName& AName) { return AName.Text(); }
+
+// N: a text or a name hashed once.
+template <class P, class N>
+P* findTyped(TQvxObject* AObject, const N& AName, TGetPropertyFilterRec AFilter, const char* ATypeWord) {
   TQvxMaterialX* material = TMaterialXTools::GetRootMaterialXFrom(AObject);
   TQvxIntrinsicProperty* property = material ? TMaterialXTools::GetPropertyFromRoot(material, AName, AFilter) : nullptr;
-  if (!property) raiseNotFound(AName);
+  if (!property) raiseNotFound(textOf(AName));
   auto* typed = materialx_tools_detail::As<P>(property);
-  if (!typed) raiseNotOfType(AName, ATypeWord);
+  if (!typed) raiseNotOfType(textOf(AName), ATypeWord);
   return typed;
 }
 
@@ -84,6 +88,15 @@ TQvxIntrinsicProperty* FindOrRaise(TQvxObject* AObject, const std::string& AName
   if (!property) raiseNotFound(AName);
   return property;
 }
+
+TQvxIntrinsicProperty* FindOrRaise(TQvxObject* AObject, const TMXName& AName, TGetPropertyFilterRec AFilter) {
+  TQvxMaterialX* material = TMaterialXTools::GetRootMaterialXFrom(AObject);
+  TQvxIntrinsicProperty* property = material ? TMaterialXTools::GetPropertyFromRoot(material, AName, AFilter) : nullptr;
+  if (!property) raiseNotFound(AName.Text());
+  return property;
+}
+
+const std::string& TextOf(const TMXName& AName) { return AName.Text(); }
 
 }  // namespace materialx_tools_detail
 
@@ -290,9 +303,12 @@ int TMaterialXTools::FindPositionOfIntrinsicPropertyOrAlias(TQvxObject* ASomeObj
 // ---------------------------------------------------------------------------
 // Finding one property
 
-TQvxIntrinsicProperty* TMaterialXTools::GetPropertyFromRoot(TQvxObservableObject* ARootObject,
-                                                            const std::string& APropertyName,
-                                                            TGetPropertyFilterRec AFilter) {
+namespace {
+
+// N: a text or a name hashed once.
+template <class N>
+TQvxIntrinsicProperty* propertyFromRoot(TQvxObservableObject* ARootObject, const N& APropertyName,
+                                        TGetPropertyFilterRec AFilter) {
   if (!ARootObject) return nullptr;
   const bool caching = TMaterialXIPCache::IsCachingEnabled();
   TQvxIntrinsicProperty* own = nullptr;
@@ -300,14 +316,14 @@ TQvxIntrinsicProperty* TMaterialXTools::GetPropertyFromRoot(TQvxObservableObject
   bool absent = false;
   const bool probed = caching && TMaterialXIPCache::TryGetCachedOwnAndTreeProperty(ARootObject, APropertyName, AFilter,
                                                                                    own, cached, &absent);
-  if (!probed) own = ARootObject->GetIntrinsicPropertyByName(APropertyName);
+  if (!probed) own = ARootObject->GetIntrinsicPropertyByName(textOf(APropertyName));
   if (own && (own->IsDerived() ? AFilter.AllowDerived : AFilter.AllowNonDerived)) return own;
   if (cached) return cached;
   if (absent) return nullptr;
   TQvxIntrinsicProperty* found = nullptr;
-  EnumeratePropertyCollections(ARootObject, [&](TMXPropertyCollection* ACollection) {
+  TMaterialXTools::EnumeratePropertyCollections(ARootObject, [&](TMXPropertyCollection* ACollection) {
     if (!admits(AFilter, ACollection->CollectionClassType().GetConstructorType())) return false;
-    TQvxIntrinsicProperty* property = ACollection->GetIntrinsicPropertyByName(APropertyName);
+    TQvxIntrinsicProperty* property = ACollection->GetIntrinsicPropertyByName(textOf(APropertyName));
     if (!property) return false;
     if (auto* link = materialx_tools_detail::As<TIPQvxObject>(property))
       if (materialx_tools_detail::As<TMXPropertyCollection>(link->GetValue())) return false;
@@ -316,6 +332,20 @@ TQvxIntrinsicProperty* TMaterialXTools::GetPropertyFromRoot(TQvxObservableObject
   });
   if (caching && found) TMaterialXIPCache::UpdateCacheFor(ARootObject);
   return found;
+}
+
+}  // namespace
+
+TQvxIntrinsicProperty* TMaterialXTools::GetPropertyFromRoot(TQvxObservableObject* ARootObject,
+                                                            const std::string& APropertyName,
+                                                            TGetPropertyFilterRec AFilter) {
+  return propertyFromRoot(ARootObject, APropertyName, AFilter);
+}
+
+TQvxIntrinsicProperty* TMaterialXTools::GetPropertyFromRoot(TQvxObservableObject* ARootObject,
+                                                            const TMXName& APropertyName,
+                                                            TGetPropertyFilterRec AFilter) {
+  return propertyFromRoot(ARootObject, APropertyName, AFilter);
 }
 
 TQvxIntrinsicProperty* TMaterialXTools::GetUserPropertyFromRoot(TQvxMaterialX* AMaterialX,
@@ -354,6 +384,14 @@ double TMaterialXTools::GetInternalPropertyValueFrom(TQvxObject* AObject, const 
   return findTyped<TIPDouble>(AObject, AName, TGetPropertyFilterRec::Internal(), "Double")->GetValue();
 }
 
+double TMaterialXTools::GetUserPropertyValueFrom(TQvxObject* AObject, const TMXName& AName) {
+  return findTyped<TIPDouble>(AObject, AName, TGetPropertyFilterRec::User(), "Double")->GetValue();
+}
+
+double TMaterialXTools::GetInternalPropertyValueFrom(TQvxObject* AObject, const TMXName& AName) {
+  return findTyped<TIPDouble>(AObject, AName, TGetPropertyFilterRec::Internal(), "Double")->GetValue();
+}
+
 void TMaterialXTools::GetUserPropertyValuesFrom(TQvxObject* AObject,
                                                 const std::vector<std::pair<std::string, double*>>& ANamesAndValues) {
   TQvxMaterialX* material = GetRootMaterialXFrom(AObject);
@@ -371,6 +409,14 @@ bool TMaterialXTools::GetUserBooleanValueFrom(TQvxObject* AObject, const std::st
 }
 
 bool TMaterialXTools::GetInternalBooleanValueFrom(TQvxObject* AObject, const std::string& AName) {
+  return findTyped<TIPBoolean>(AObject, AName, TGetPropertyFilterRec::Internal(), "Boolean")->GetValue();
+}
+
+bool TMaterialXTools::GetUserBooleanValueFrom(TQvxObject* AObject, const TMXName& AName) {
+  return findTyped<TIPBoolean>(AObject, AName, TGetPropertyFilterRec::User(), "Boolean")->GetValue();
+}
+
+bool TMaterialXTools::GetInternalBooleanValueFrom(TQvxObject* AObject, const TMXName& AName) {
   return findTyped<TIPBoolean>(AObject, AName, TGetPropertyFilterRec::Internal(), "Boolean")->GetValue();
 }
 
@@ -1020,6 +1066,21 @@ bool TMaterialXIPCache::TryGetCachedOwnAndTreeProperty(TQvxObservableObject* ARo
                                                        const std::string& APropertyName, TGetPropertyFilterRec AFilter,
                                                        TQvxIntrinsicProperty*& AOwn,
                                                        TQvxIntrinsicProperty*& AIntrinsicProperty, bool* AAbsent) {
+  return tryOwnAndTree(ARootObject, APropertyName, TMXPrehashedName{APropertyName, TMXNameHashAsciiCI{}(APropertyName)},
+                       AFilter, AOwn, AIntrinsicProperty, AAbsent);
+}
+
+bool TMaterialXIPCache::TryGetCachedOwnAndTreeProperty(TQvxObservableObject* ARootObject, const TMXName& APropertyName,
+                                                       TGetPropertyFilterRec AFilter, TQvxIntrinsicProperty*& AOwn,
+                                                       TQvxIntrinsicProperty*& AIntrinsicProperty, bool* AAbsent) {
+  return tryOwnAndTree(ARootObject, APropertyName.Text(), APropertyName.Prehashed(), AFilter, AOwn, AIntrinsicProperty,
+                       AAbsent);
+}
+
+bool TMaterialXIPCache::tryOwnAndTree(TQvxObservableObject* ARootObject, const std::string& APropertyName,
+                                      const TMXPrehashedName& AName, TGetPropertyFilterRec AFilter,
+                                      TQvxIntrinsicProperty*& AOwn, TQvxIntrinsicProperty*& AIntrinsicProperty,
+                                      bool* AAbsent) {
   AOwn = nullptr;
   AIntrinsicProperty = nullptr;
   if (AAbsent) *AAbsent = false;
@@ -1027,7 +1088,7 @@ bool TMaterialXIPCache::TryGetCachedOwnAndTreeProperty(TQvxObservableObject* ARo
   std::lock_guard guard(lock());
   TPropertyCachesRec* record = currentRecordOf(ARootObject);
   // One hash for the probes of the own and the tree's maps.
-  const TMXPrehashedName name{APropertyName, TMXNameHashAsciiCI{}(APropertyName)};
+  const TMXPrehashedName& name = AName;
   if (record->FOwnHashBits & (std::uint64_t{1} << (name.Hash % 64))) {
     if (TQvxIntrinsicProperty* own = record->FOwn.Find(name)) {
       AOwn = own;

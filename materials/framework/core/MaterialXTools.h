@@ -61,6 +61,8 @@ void RaiseIfZeroDivisor(double AValue, double AEpsilon);
 // ADefault when |ADenominator| <= AEpsilon (0 stands for 1e-12).
 double DivideOrDefault(double ANumerator, double ADenominator, double ADefault, double AEpsilon);
 
+class TMXName;
+
 class TMaterialXTools {
 public:
   // The material itself, the material of a collection's parent chain, or that
@@ -109,6 +111,9 @@ public:
   // ---- finding one property (null when none; never raises)
   static TQvxIntrinsicProperty* GetPropertyFromRoot(TQvxObservableObject* ARootObject, const std::string& APropertyName,
                                                     TGetPropertyFilterRec AFilter);
+  // The same by a name hashed once (a getter's input read at every call).
+  static TQvxIntrinsicProperty* GetPropertyFromRoot(TQvxObservableObject* ARootObject, const TMXName& APropertyName,
+                                                    TGetPropertyFilterRec AFilter);
   static TQvxIntrinsicProperty* GetUserPropertyFromRoot(TQvxMaterialX* AMaterialX, const std::string& APropertyName);
   static TQvxIntrinsicProperty* GetInternalPropertyFromRoot(TQvxMaterialX* AMaterialX,
                                                             const std::string& APropertyName);
@@ -123,6 +128,8 @@ public:
   // missing, "Property \"%s\" is not of type <kind>." when of another class.
   static double GetUserPropertyValueFrom(TQvxObject* ASomeObjectInHierarchy, const std::string& AName);
   static double GetInternalPropertyValueFrom(TQvxObject* ASomeObjectInHierarchy, const std::string& AName);
+  static double GetUserPropertyValueFrom(TQvxObject* ASomeObjectInHierarchy, const TMXName& AName);
+  static double GetInternalPropertyValueFrom(TQvxObject* ASomeObjectInHierarchy, const TMXName& AName);
   // Read in order; the first failure raises and leaves the later values unwritten.
   static void GetUserPropertyValuesFrom(TQvxObject* ASomeObjectInHierarchy,
                                         const std::vector<std::pair<std::string, double*>>& ANamesAndValues);
@@ -130,6 +137,8 @@ public:
                                             const std::vector<std::pair<std::string, double*>>& ANamesAndValues);
   static bool GetUserBooleanValueFrom(TQvxObject* ASomeObjectInHierarchy, const std::string& AName);
   static bool GetInternalBooleanValueFrom(TQvxObject* ASomeObjectInHierarchy, const std::string& AName);
+  static bool GetUserBooleanValueFrom(TQvxObject* ASomeObjectInHierarchy, const TMXName& AName);
+  static bool GetInternalBooleanValueFrom(TQvxObject* ASomeObjectInHierarchy, const TMXName& AName);
   static std::string GetUserTextValueFrom(TQvxObject* ASomeObjectInHierarchy, const std::string& AName);
   static std::string GetInternalTextValueFrom(TQvxObject* ASomeObjectInHierarchy, const std::string& AName);
   static std::int32_t GetUserColorValueFrom(TQvxObject* ASomeObjectInHierarchy, const std::string& AName);
@@ -163,6 +172,8 @@ public:
   // cannot be found." or "Property \"%s\" is not an enumeration.".
   template <QvxEnum T>
   static T GetInternalEnumValueFrom(TQvxObject* ASomeObjectInHierarchy, const std::string& AName);
+  template <QvxEnum T>
+  static T GetInternalEnumValueFrom(TQvxObject* ASomeObjectInHierarchy, const TMXName& AName);
   template <QvxEnum T>
   static void SetInternalEnumValueFrom(TQvxObject* ASomeObjectInHierarchy, const std::string& AName, T AValue);
   // The derived typed enumeration of that name: "Property \"%s\" is not a
@@ -218,7 +229,17 @@ P* As(TQvxObject* AObject) {
 [[noreturn]] void RaiseNotAnEnumeration(const std::string& AName);
 [[noreturn]] void RaiseNotADerivedTypedEnumeration(const std::string& AName, const TQvxIntrinsicProperty* AProperty);
 TQvxIntrinsicProperty* FindOrRaise(TQvxObject* AObject, const std::string& AName, TGetPropertyFilterRec AFilter);
+TQvxIntrinsicProperty* FindOrRaise(TQvxObject* AObject, const TMXName& AName, TGetPropertyFilterRec AFilter);
+const std::string& TextOf(const TMXName& AName);
 }  // namespace materialx_tools_detail
+
+template <QvxEnum T>
+T TMaterialXTools::GetInternalEnumValueFrom(TQvxObject* AObject, const TMXName& AName) {
+  auto* typed = materialx_tools_detail::As<TIPEnumerationTyped<T>>(
+      materialx_tools_detail::FindOrRaise(AObject, AName, TGetPropertyFilterRec::Internal()));
+  if (!typed) materialx_tools_detail::RaiseNotAnEnumeration(materialx_tools_detail::TextOf(AName));
+  return typed->GetValue();
+}
 
 template <QvxEnum T>
 T TMaterialXTools::GetInternalEnumValueFrom(TQvxObject* AObject, const std::string& AName) {
@@ -269,6 +290,20 @@ struct TMXNameEqualAsciiCI {
     return (*this)(ALeft, ARight.Name);
   }
 };
+// A property name with its hash, made once where the same name is looked up
+// again and again (a derived getter's inputs): a lookup by it neither copies nor
+// hashes the name. Explicit, so that a text never becomes one unseen.
+class TMXName {
+public:
+  explicit TMXName(std::string AName) : FName(std::move(AName)), FHash(TMXNameHashAsciiCI{}(FName)) {}
+  const std::string& Text() const { return FName; }
+  TMXPrehashedName Prehashed() const { return TMXPrehashedName{FName, FHash}; }
+
+private:
+  std::string FName;
+  std::size_t FHash;
+};
+
 // Properties by name without regard to ASCII case, keyed by views of the
 // properties' declared names (a property's name is its declaration's, which
 // outlives it), so that filling the table copies no name. One flat array with
@@ -349,6 +384,9 @@ public:
   static bool TryGetCachedOwnAndTreeProperty(TQvxObservableObject* ARootObject, const std::string& APropertyName,
                                              TGetPropertyFilterRec AFilter, TQvxIntrinsicProperty*& AOwn,
                                              TQvxIntrinsicProperty*& AIntrinsicProperty, bool* AAbsent = nullptr);
+  static bool TryGetCachedOwnAndTreeProperty(TQvxObservableObject* ARootObject, const TMXName& APropertyName,
+                                             TGetPropertyFilterRec AFilter, TQvxIntrinsicProperty*& AOwn,
+                                             TQvxIntrinsicProperty*& AIntrinsicProperty, bool* AAbsent = nullptr);
   // The number of roots with a record (for tests and diagnostics).
   static int CachedRootCount();
 
@@ -367,6 +405,10 @@ private:
   static std::uint64_t currentSerialOf(TQvxObservableObject* ARootObject);
   // The root's record, rebuilt when missing or of an older tree; under the lock.
   static TPropertyCachesRec* currentRecordOf(TQvxObservableObject* ARootObject);
+  // TryGetCachedOwnAndTreeProperty by a name already hashed; AText is its text.
+  static bool tryOwnAndTree(TQvxObservableObject* ARootObject, const std::string& AText, const TMXPrehashedName& AName,
+                            TGetPropertyFilterRec AFilter, TQvxIntrinsicProperty*& AOwn,
+                            TQvxIntrinsicProperty*& AIntrinsicProperty, bool* AAbsent);
   // A hit whose property answers to another name now is refreshed once.
   static bool lookupIn(TQvxObservableObject* ARootObject, TPropertyCachesRec* ARecord,
                        const TMXPrehashedName& APropertyName, TGetPropertyFilterRec AFilter,

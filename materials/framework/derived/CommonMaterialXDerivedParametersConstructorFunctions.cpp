@@ -81,8 +81,9 @@ void storeTargetsOf(TQvxObject* AObject, double AAlpha, double ABeta) {
 // Pass-through
 
 TGetIPDoubleValue F::GetUserParameterGetter(const std::string& AUserIPName) {
-  return
-      [AUserIPName](TIPDouble* AProperty) { return TMaterialXTools::GetUserPropertyValueFrom(AProperty, AUserIPName); };
+  return [name = TMXName(AUserIPName)](TIPDouble* AProperty) {
+    return TMaterialXTools::GetUserPropertyValueFrom(AProperty, name);
+  };
 }
 
 TSetIPDoubleValue F::GetUserParameterSetter(const std::string& AUserIPName) {

@@ -30,47 +30,60 @@ double stored(TQvxObject* AObject, const std::string& AName) {
   return GT::GetInternalPropertyValueFrom(AObject, AName);
 }
 double shown(TQvxObject* AObject, const std::string& AName) { return GT::GetUserPropertyValueFrom(AObject, AName); }
+// The getters' inputs go by names hashed once: a soil's getters run at every read.
+double stored(TQvxObject* AObject, const TMXName& AName) { return GT::GetInternalPropertyValueFrom(AObject, AName); }
+double shown(TQvxObject* AObject, const TMXName& AName) { return GT::GetUserPropertyValueFrom(AObject, AName); }
 void store(TQvxObject* AObject, const std::string& AName, double AValue) {
   GT::SetInternalPropertyValueFrom(AObject, AName, AValue);
 }
 
 TMXSoil_GroundwaterClassificationType classificationOf(TQvxObject* AObject) {
-  return GT::GetInternalEnumValueFrom<TMXSoil_GroundwaterClassificationType>(AObject, "GroundwaterClassificationType");
+  static const TMXName name("GroundwaterClassificationType");
+  return GT::GetInternalEnumValueFrom<TMXSoil_GroundwaterClassificationType>(AObject, name);
 }
 bool userDefined(TQvxObject* AObject) { return classificationOf(AObject) == mxsgctUserDefined; }
 TMXSoil_SWCCFittingMethod fittingOf(TQvxObject* AObject) {
-  return GT::GetInternalEnumValueFrom<TMXSoil_SWCCFittingMethod>(AObject, "SWCCFittingMethod");
+  static const TMXName name("SWCCFittingMethod");
+  return GT::GetInternalEnumValueFrom<TMXSoil_SWCCFittingMethod>(AObject, name);
 }
 bool porous(TQvxObject* AObject) {
-  const auto drainage = GT::GetInternalEnumValueFrom<TMXSoil_DrainageType>(AObject, "DrainageType");
+  static const TMXName name("DrainageType");
+  const auto drainage = GT::GetInternalEnumValueFrom<TMXSoil_DrainageType>(AObject, name);
   return drainage == mxsdtDrained || drainage == mxsdtUndrainedA || drainage == mxsdtUndrainedB;
 }
-bool useDefaults(TQvxObject* AObject) { return GT::GetUserBooleanValueFrom(AObject, "GwUseDefaults"); }
+bool useDefaults(TQvxObject* AObject) {
+  static const TMXName name("GwUseDefaults");
+  return GT::GetUserBooleanValueFrom(AObject, name);
+}
 
 // The data set of the classification, reading only the selectors it needs.
 const TGroundwaterParameters& dataSetOf(TQvxObject* AObject, TMXSoil_GroundwaterClassificationType AClassification) {
+  static const TMXName subTopName("SubsoilTopsoil");
+  static const TMXName standardName("GroundwaterSoilClassStandard");
+  static const TMXName usdaName("GroundwaterSoilClassUSDA");
+  static const TMXName topName("GroundwaterTopSoilClassStaring");
+  static const TMXName subName("GroundwaterSubSoilClassStaring");
   TGroundwaterDataSetSelection selection;
   selection.Classification = AClassification;
   switch (AClassification) {
     case mxsgctHypres:
-      selection.SubTopSoil = GT::GetInternalEnumValueFrom<TMXSoil_SubsoilTopSoil>(AObject, "SubsoilTopsoil");
+      selection.SubTopSoil = GT::GetInternalEnumValueFrom<TMXSoil_SubsoilTopSoil>(AObject, subTopName);
       [[fallthrough]];
     case mxsgctStandard:
       selection.StandardClass =
-          GT::GetInternalEnumValueFrom<TMXSoil_GroundwaterSoilTypeStandard>(AObject, "GroundwaterSoilClassStandard");
+          GT::GetInternalEnumValueFrom<TMXSoil_GroundwaterSoilTypeStandard>(AObject, standardName);
       break;
     case mxsgctUSDA:
-      selection.USDAClass =
-          GT::GetInternalEnumValueFrom<TMXSoil_GroundwaterSoilTypeUSDA>(AObject, "GroundwaterSoilClassUSDA");
+      selection.USDAClass = GT::GetInternalEnumValueFrom<TMXSoil_GroundwaterSoilTypeUSDA>(AObject, usdaName);
       break;
     case mxsgctStaring:
-      selection.SubTopSoil = GT::GetInternalEnumValueFrom<TMXSoil_SubsoilTopSoil>(AObject, "SubsoilTopsoil");
+      selection.SubTopSoil = GT::GetInternalEnumValueFrom<TMXSoil_SubsoilTopSoil>(AObject, subTopName);
       if (selection.SubTopSoil == mxsstTopSoil)
-        selection.TopSoilStaringClass = GT::GetInternalEnumValueFrom<TMXSoil_GroundwaterSoilTypeTopsoilStaring>(
-            AObject, "GroundwaterTopSoilClassStaring");
+        selection.TopSoilStaringClass =
+            GT::GetInternalEnumValueFrom<TMXSoil_GroundwaterSoilTypeTopsoilStaring>(AObject, topName);
       else
-        selection.SubSoilStaringClass = GT::GetInternalEnumValueFrom<TMXSoil_GroundwaterSoilTypeSubsoilStaring>(
-            AObject, "GroundwaterSubSoilClassStaring");
+        selection.SubSoilStaringClass =
+            GT::GetInternalEnumValueFrom<TMXSoil_GroundwaterSoilTypeSubsoilStaring>(AObject, subName);
       break;
     default: break;  // no data set: the lookup says so
   }
@@ -95,9 +108,9 @@ bool meetsUserDefinedCriterion(TQvxObject* AObject, TUserDefinedCriterion ACrite
 
 // The direct store when user-defined, else a field of the data set.
 TGetIPDoubleValue userDefinedOrDataSet(const char* ADirect, double TGroundwaterParametersRecord::*AField) {
-  return [ADirect, AField](TIPDouble* AProperty) {
+  return [direct = TMXName(ADirect), AField](TIPDouble* AProperty) {
     const TMXSoil_GroundwaterClassificationType classification = classificationOf(AProperty);
-    if (classification == mxsgctUserDefined) return stored(AProperty, ADirect);
+    if (classification == mxsgctUserDefined) return stored(AProperty, direct);
     return dataSetOf(AProperty, classification).Parameters().*AField;
   };
 }
@@ -108,10 +121,10 @@ TSetIPDoubleValue storeSetter(const char* AName) {
 
 // A pressure head of the approximate fit: the data set's only for that fit of a data set.
 TGetIPDoubleValue psiGetter(const char* ADirect, double TGroundwaterParametersRecord::*AField) {
-  return [ADirect, AField](TIPDouble* AProperty) {
+  return [direct = TMXName(ADirect), AField](TIPDouble* AProperty) {
     if (meetsUserDefinedCriterion(AProperty, TUserDefinedCriterion::udcNotUserDefined))
       return dataSetOf(AProperty).*AField;
-    return stored(AProperty, ADirect);
+    return stored(AProperty, direct);
   };
 }
 TSetIPDoubleValue psiSetter(const char* ADirect) {
@@ -121,13 +134,14 @@ TSetIPDoubleValue psiSetter(const char* ADirect) {
 }
 
 TGetIPDoubleValue fractionGetter(const char* ADirect, double TGroundwaterParametersRecord::*AField) {
-  return [ADirect, AField](TIPDouble* AProperty) {
-    if (GT::GetInternalEnumValueFrom<TMXSoil_GroundwaterFractionsMethod>(AProperty, "GroundwaterFractionsMethod") ==
+  return [direct = TMXName(ADirect), AField](TIPDouble* AProperty) {
+    static const TMXName methodName("GroundwaterFractionsMethod");
+    if (GT::GetInternalEnumValueFrom<TMXSoil_GroundwaterFractionsMethod>(AProperty, methodName) ==
         mxsgfmFromSoilClass) {
       const TMXSoil_GroundwaterClassificationType classification = classificationOf(AProperty);
       if (classification != mxsgctUserDefined) return dataSetOf(AProperty, classification).Parameters().*AField;
     }
-    return stored(AProperty, ADirect);
+    return stored(AProperty, direct);
   };
 }
 
@@ -178,7 +192,8 @@ const TGroundwaterParameters& GF::GetGroundwaterParametersOf(TQvxObject* AObject
 
 TGetIPBooleanValue GF::GetUseDefaultsGetter() {
   return [](TIPBoolean* AProperty) {
-    return !userDefined(AProperty) && GT::GetInternalBooleanValueFrom(AProperty, "GwUseDefaultsDirect");
+    static const TMXName name("GwUseDefaultsDirect");
+    return !userDefined(AProperty) && GT::GetInternalBooleanValueFrom(AProperty, name);
   };
 }
 
@@ -207,20 +222,26 @@ TGetIPDoubleValue GF::DefaultPermeabilityGetter() {
 }
 
 TGetIPDoubleValue GF::PermeabilityGetter(const std::string& AInternalPermeabilityIPName) {
-  return [AInternalPermeabilityIPName](TIPDouble* AProperty) {
+  return [direct = TMXName(AInternalPermeabilityIPName)](TIPDouble* AProperty) {
+    static const TMXName methodName("GwDefaultsMethod");
+    static const TMXName nName("NInitGroundwater");
+    static const TMXName clayName("ClayFraction");
+    static const TMXName siltName("SiltFraction");
+    static const TMXName sandName("SandFraction");
     if (!porous(AProperty)) return 0.0;
-    if (userDefined(AProperty) || !useDefaults(AProperty)) return stored(AProperty, AInternalPermeabilityIPName);
-    const auto method = GT::GetInternalEnumValueFrom<TMXSoil_GroundwaterDefaultsMethod>(AProperty, "GwDefaultsMethod");
+    if (userDefined(AProperty) || !useDefaults(AProperty)) return stored(AProperty, direct);
+    const auto method = GT::GetInternalEnumValueFrom<TMXSoil_GroundwaterDefaultsMethod>(AProperty, methodName);
     if (method == mxsgudFromDataSet) return DefaultPermeabilityGetter()(AProperty);
     if (method != mxsgudFromGrainSizeDistribution) {
       std::string name(EnumName(method));
       if (name.empty()) name = std::to_string(static_cast<int>(method));
       throw EGroundwaterFunctionsException(Format("Unknown defaults method type: %s", {name}));
     }
-    double n = 0, clay = 0, silt = 0, sand = 0;
-    GT::GetUserPropertyValuesFrom(
-        AProperty,
-        {{"NInitGroundwater", &n}, {"ClayFraction", &clay}, {"SiltFraction", &silt}, {"SandFraction", &sand}});
+    // Read in this order: the first missing one raises.
+    const double n = shown(AProperty, nName);
+    const double clay = shown(AProperty, clayName);
+    const double silt = shown(AProperty, siltName);
+    const double sand = shown(AProperty, sandName);
     // Beyond a porosity of 1 the estimate has no value: say so rather than
     // hand on a NaN or an infinite permeability.
     const double k = n < 1.0 ? PermeabilityFromGrainSizes(n, clay * 0.01, silt * 0.01, sand * 0.01) : NAN;
@@ -247,8 +268,10 @@ TSetIPDoubleValue GF::PrimaryHorizontalPermeabilitySetter() {
 
 TGetIPDoubleValue GF::GetCkGetter() {
   return [](TIPDouble* AProperty) {
-    if (porous(AProperty) && GT::GetUserBooleanValueFrom(AProperty, "VoidRatioDependency"))
-      return stored(AProperty, "cKDirect");
+    static const TMXName dependencyName("VoidRatioDependency");
+    static const TMXName directName("cKDirect");
+    if (porous(AProperty) && GT::GetUserBooleanValueFrom(AProperty, dependencyName))
+      return stored(AProperty, directName);
     return NoVoidRatioDependencyCK;
   };
 }
@@ -262,7 +285,8 @@ TSetIPDoubleValue GF::GetCkSetter() {
 
 TGetIPDoubleValue GF::GetPsiUnsaturatedGetter() {
   return [](TIPDouble* AProperty) {
-    return useDefaults(AProperty) ? DefaultPsiUnsaturated : stored(AProperty, "GwPsiUnsatDirect");
+    static const TMXName directName("GwPsiUnsatDirect");
+    return useDefaults(AProperty) ? DefaultPsiUnsaturated : stored(AProperty, directName);
   };
 }
 
@@ -279,9 +303,11 @@ TGetIPDoubleValue GF::GetSresGetter() {
       const TGroundwaterParametersRecord& set = dataSetOf(AProperty);
       return set.ThetaR / set.ThetaS;
     }
+    static const TMXName saturatedName("SaturationSaturated");
+    static const TMXName directName("SaturationResidualDirect");
     const TMXSoil_SWCCFittingMethod fitting = fittingOf(AProperty);
-    if (fitting == mxssfmSpline || fitting == mxssfmSaturated) return shown(AProperty, "SaturationSaturated");
-    return stored(AProperty, "SaturationResidualDirect");
+    if (fitting == mxssfmSpline || fitting == mxssfmSaturated) return shown(AProperty, saturatedName);
+    return stored(AProperty, directName);
   };
 }
 
@@ -295,7 +321,8 @@ TSetIPDoubleValue GF::GetSresSetter() {
 
 TGetIPDoubleValue GF::GetSsatGetter() {
   return [](TIPDouble* AProperty) {
-    return userDefined(AProperty) ? stored(AProperty, "SaturationSaturatedDirect") : 1.0;
+    static const TMXName directName("SaturationSaturatedDirect");
+    return userDefined(AProperty) ? stored(AProperty, directName) : 1.0;
   };
 }
 TSetIPDoubleValue GF::GetSsatSetter() { return storeSetter("SaturationSaturatedDirect"); }
@@ -358,8 +385,11 @@ TGetIPDoubleValue GF::SiltFractionGetter() {
   return fractionGetter("SiltFraction_direct", &TGroundwaterParametersRecord::SiltPercentage);
 }
 TGetIPDoubleValue GF::SandFractionGetter() {
-  return
-      [](TIPDouble* AProperty) { return 100.0 - shown(AProperty, "SiltFraction") - shown(AProperty, "ClayFraction"); };
+  return [](TIPDouble* AProperty) {
+    static const TMXName siltName("SiltFraction");
+    static const TMXName clayName("ClayFraction");
+    return 100.0 - shown(AProperty, siltName) - shown(AProperty, clayName);
+  };
 }
 TSetIPDoubleValue GF::ClayFractionSetter() { return fractionSetter(true); }
 TSetIPDoubleValue GF::SiltFractionSetter() { return fractionSetter(false); }
