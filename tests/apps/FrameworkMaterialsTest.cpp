@@ -383,30 +383,6 @@ std::string EditableProperties(TQvxObservableObject& AMaterial) {
   return editable;
 }
 
-// With the classic materials switched on, the materials a project reads from its classic file are the
-// file's: no property of any of them, those of a soil's model included, can be edited.
-TEST(FrameworkMaterialsTest, EveryPropertyOfTheClassicMaterialsIsReadOnlyAfterLoading) {
-  ScopedToggles toggles;
-  toggles.CreateToggleFile("USE_LEGACY_MATERIALS");
-  ASSERT_TRUE(UseLegacyMaterials());
-  for (const std::string& project : {Samples().Box, Samples().Strip})
-    for (const TProjectRoute route : {prFiles, prDatabase}) {
-      SCOPED_TRACE(project + " on the " + ProjectRouteName(route) + " route");
-      ScopedPrompts prompts;
-      THeadlessOpenResult opened = OpenProjectHeadless(project, route);
-      ASSERT_TRUE(opened.Loaded) << opened.Problems;
-      const TQvxMaterialList_Virtual* list = opened.Manager->DataModel()->MaterialList();
-      ASSERT_NE(list, nullptr);
-      ASSERT_GE(list->Count(), 2);
-      for (std::int32_t i = 0; i < list->Count(); ++i) {
-        auto* material = dynamic_cast<TQvxObservableObject*>(list->GetMaterial(i));
-        ASSERT_NE(material, nullptr);
-        SCOPED_TRACE(list->GetMaterial(i)->Identification());
-        EXPECT_EQ(EditableProperties(*material), "");
-      }
-    }
-}
-
 // The line's output, or its error after "error: ".
 std::string RunCommand(const THeadlessOpenResult& AOpened, const std::string& ALine) {
   auto* interpreter = dynamic_cast<TQvxInterpreter*>(AOpened.Manager->Interpreter());
@@ -433,9 +409,11 @@ bool CycleEnumeration(TQvxObservableObject& AMaterial, const std::string& AName)
   return false;
 }
 
-// The classic materials stay read-only through every later update that makes or remakes their
-// properties: a step change, a soil's model rebuilt, its defaults, flow and drainage recomputed; the
-// command language refuses to set any of their properties with its read-only error.
+// With the classic materials switched on, the materials a project reads from its classic file are the
+// file's: no property of any of them, those of a soil's model included, can be edited once loaded, and they
+// stay read-only through every later update that makes or remakes their properties: a step change, a soil's
+// model rebuilt, its defaults, flow and drainage recomputed; the command language refuses to set any of
+// their properties with its read-only error.
 TEST(FrameworkMaterialsTest, TheClassicMaterialsStayReadOnlyThroughEveryLaterUpdate) {
   ScopedToggles toggles;
   toggles.CreateToggleFile("USE_LEGACY_MATERIALS");
@@ -446,6 +424,14 @@ TEST(FrameworkMaterialsTest, TheClassicMaterialsStayReadOnlyThroughEveryLaterUpd
       ScopedPrompts prompts;
       THeadlessOpenResult opened = OpenProjectHeadless(project, route);
       ASSERT_TRUE(opened.Loaded) << opened.Problems;
+      const TQvxMaterialList_Virtual* loaded = opened.Manager->DataModel()->MaterialList();
+      ASSERT_NE(loaded, nullptr);
+      ASSERT_GE(loaded->Count(), 2);
+      for (std::int32_t i = 0; i < loaded->Count(); ++i) {
+        auto* material = dynamic_cast<TQvxObservableObject*>(loaded->GetMaterial(i));
+        ASSERT_NE(material, nullptr);
+        EXPECT_EQ(EditableProperties(*material), "") << loaded->GetMaterial(i)->Identification() << " once loaded";
+      }
       const std::int32_t shown = opened.Manager->DataModel()->StepNr();
       ASSERT_EQ(opened.Manager->SetStepNr(shown == 1 ? 3 : 1), ceNone) << opened.Manager->DataLoader()->LoadProblems();
       const TQvxMaterialList_Virtual* list = opened.Manager->DataModel()->MaterialList();
