@@ -23,13 +23,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <string>
 
 #include "bench/apps/once/OnceMain.h"
 #include "bench/apps/once/OnceModelWindow.h"
 #include "bench/apps/once/OnceViews.h"
+#include "bench/projectdb/ProcessMemory.h"
 #include "platform/os/Prompts.h"
 #include "ui/views/NavigationManipulators.h"
 
@@ -41,13 +41,7 @@ using bench::SendMouseMove;
 using bench::WaitForFrame;
 
 // The process's resident memory now (VmRSS), in megabytes.
-double ResidentMegabytes() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("VmRSS:", 0) == 0) return std::strtod(line.c_str() + 6, nullptr) / 1024.0;
-  return 0;
-}
+double ResidentMegabytes() { return static_cast<double>(bench::ProcessStatusBytes("VmRSS:")) / (1024.0 * 1024.0); }
 
 void Wheel(QWidget& AView, QPoint AAt, int ASteps) {
   QWheelEvent wheel(QPointF(AAt), AView.mapToGlobal(QPointF(AAt)), QPoint(), QPoint(0, 120 * ASteps), Qt::NoButton,
