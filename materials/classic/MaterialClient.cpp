@@ -86,6 +86,31 @@ void InstallHostMaterialClient(bool AVerticalY, bool A3D) {
   MaterialClient()->SetWorldDimensions(A3D ? wd3D : wd2D);
 }
 
+TMaterialClientStartOptions::TMaterialClientStartOptions() : FClient(MaterialClient()) {
+  if (!FClient) return;
+  FWorldDimensions = FClient->WorldDimensions();
+  FVerticalAxis = FClient->VerticalAxis();
+  FAllowFlow = FClient->AllowFlow();
+  FAllowFlowLinearUserDefined = FClient->AllowFlowLinearUserDefined();
+  FAllowMultipleMaterials = FClient->AllowMultipleMaterials();
+  // As InstallHostMaterialClient(true, false) leaves a new client.
+  FClient->SetWorldDimensions(wd2D);
+  FClient->SetVerticalAxis(caYAxis);
+  FClient->SetAllowFlow(true);
+  FClient->SetAllowFlowLinearUserDefined(false);
+  FClient->SetAllowMultipleMaterials(false);
+}
+
+TMaterialClientStartOptions::~TMaterialClientStartOptions() {
+  // The client may have been replaced meanwhile; the options go back only to the one they came from.
+  if (!FClient || FClient != MaterialClient()) return;
+  FClient->SetWorldDimensions(FWorldDimensions);
+  FClient->SetVerticalAxis(FVerticalAxis);
+  FClient->SetAllowFlow(FAllowFlow);
+  FClient->SetAllowFlowLinearUserDefined(FAllowFlowLinearUserDefined);
+  FClient->SetAllowMultipleMaterials(FAllowMultipleMaterials);
+}
+
 std::string Get3DViewerExeName() { return IsMPMMode() ? "QueltoMPMVistar.exe" : "Quelto3DVistar.exe"; }
 
 void InitializeMaterialModeSwitches() { SetHiddenSetting("USE_NEW_MESHER", GetHiddenSetting("USE_NEW_MESHER")); }

@@ -122,6 +122,25 @@ TMaterialClient* MaterialClient();
 // the same object.
 void SetMaterialClient(std::unique_ptr<TMaterialClient> AClient);
 
+// For its lifetime the installed client reads files as at the program's start (vertical axis y, world 2D,
+// flow data allowed, single materials); the options a project's classic load set are given back at the end.
+// Converting a classic file must not depend on which project was opened with the classic materials before.
+class TMaterialClientStartOptions {
+public:
+  TMaterialClientStartOptions();
+  ~TMaterialClientStartOptions();
+  TMaterialClientStartOptions(const TMaterialClientStartOptions&) = delete;
+  TMaterialClientStartOptions& operator=(const TMaterialClientStartOptions&) = delete;
+
+private:
+  TMaterialClient* FClient = nullptr;
+  TWorldDimensions FWorldDimensions = wd2D;
+  TCoordinateAxis FVerticalAxis = caYAxis;
+  bool FAllowFlow = true;
+  bool FAllowFlowLinearUserDefined = false;
+  bool FAllowMultipleMaterials = false;
+};
+
 // What the program's start does: a client with no configurers, installed, with
 // the vertical axis y (AVerticalY) or z and the world 3D (A3D) or 2D.
 void InstallHostMaterialClient(bool AVerticalY, bool A3D);

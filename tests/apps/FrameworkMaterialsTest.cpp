@@ -543,6 +543,46 @@ TEST(FrameworkMaterialsTest, AFreezingSoilShowsItsUnfrozenWaterTableInPlaneProje
   EXPECT_FALSE(MaterialXClient().IsThermalAvailable());
 }
 
+// The sample writer makes the classic file's records through the classic soils, which read the classic
+// client's options: a box opened with the classic materials before (3D, no flow values) must not thin the
+// records of a plane sample written after it (its unfrozen water table and groundwater values were lost).
+TEST(FrameworkMaterialsTest, ASampleWrittenAfterAClassicBoxHasTheClassicFileOfAFreshRun) {
+  ScopedTempFolder folder;
+  TSampleProjectSpec strip;
+  strip.Kind = TSampleKind::skStrip;
+  strip.Triangles = 8;
+  strip.UnfrozenWater = true;
+  WriteSampleProject(folder.Folder(), "before", strip);
+  // The file's bytes but the time it was written at.
+  const auto withoutTime = [&](const std::string& AName) {
+    std::string bytes = folder.ReadFile(AName);
+    const std::size_t from = bytes.find("DateTime="), to = bytes.find("WrittenBy=");
+    if (from != std::string::npos && to != std::string::npos && from < to) bytes.erase(from, to - from);
+    return bytes;
+  };
+  const std::string before = withoutTime("before.q2dxdat/data.MAT");
+  ASSERT_FALSE(before.empty());
+  TSampleProjectSpec box;
+  box.Kind = TSampleKind::skBox;
+  box.Box = {2, 2, 2};
+  {
+    ScopedToggles toggles;
+    toggles.CreateToggleFile("USE_LEGACY_MATERIALS");
+    ScopedPrompts prompts;
+    const THeadlessOpenResult opened = OpenProjectHeadless(WriteSampleProject(folder.Folder(), "box", box), prFiles);
+    ASSERT_TRUE(opened.Loaded) << opened.Problems;
+  }
+  const std::string after = WriteSampleProject(folder.Folder(), "after", strip);
+  EXPECT_TRUE(withoutTime("after.q2dxdat/data.MAT") == before) << "the classic file differs";
+  // And the strip converted from that file alone keeps its table.
+  std::filesystem::remove(folder.Path("after.q2dxdat/data.qvxml"));
+  ScopedToggles toggles;
+  const TUnfrozenWater clay = UnfrozenWaterOfClay(after, prFiles);
+  const std::vector<double> expected(std::begin(SampleUnfrozenWater), std::end(SampleUnfrozenWater));
+  ASSERT_EQ(clay.Table.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(clay.Table[i], expected[i], 1e-9) << i;
+}
+
 // Without a material file (framework or classic) the project still opens: the load
 // names the file it could not read and the clusters have no material.
 TEST(FrameworkMaterialsTest, AMissingOrDamagedMaterialFileOpensWithoutMaterialsNamingIt) {

@@ -14,6 +14,7 @@
 
 #include "loaders/BlockFile.h"
 #include "materials/classic/MatPropKinds.h"
+#include "materials/classic/MaterialClient.h"
 #include "materials/classic/MaterialFileLayout.h"
 #include "materials/classic/MaterialTableProperties.h"
 #include "materials/classic/MaterialsSoil.h"
@@ -156,6 +157,9 @@ inline void TMaterialFileContents::ClassicSoils(const std::vector<TSoilRecord>& 
   using classic_material_file::kSoilModelTypeModulo;
   constexpr std::uint8_t kConcreteModel = 13;
   const material_files::TScopedSoilStrategies strategies;
+  // The records are those of a new program's soils: the options an earlier project's classic load left on
+  // the client (a 3D project hides the thermal values, a 3D load the flow values) must not thin them.
+  const TMaterialClientStartOptions clientOptions;
   TSystemOfUnits units;
   if (const TMaterialFileBlock* block = Find("UNITS__", btText))
     classic_material_file::ApplyUnitsBlock(units, block->Texts);
