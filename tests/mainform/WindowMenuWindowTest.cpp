@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QImage>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QScreen>
@@ -128,12 +129,35 @@ TEST(WindowMenuWindowTest, EachEntryOfTheWindowMenuHasAMnemonicOfItsOwn) {
   if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs an X server";
   test::MainWindowFixture f;
   ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  // Ten windows: the tenth and later have no digit of their own to be chosen by.
+  auto& form = dynamic_cast<TZirVstMainForm&>(f.Form());
+  while (form.MdiArea()->subWindowList().size() < 10) {
+    const qsizetype before = form.MdiArea()->subWindowList().size();
+    QMenu* opened = OpenWindowMenuByKeyboard(f.Form());
+    ASSERT_NE(opened, nullptr);
+    QAction* duplicate = nullptr;
+    for (QAction* action : opened->actions())
+      if (action->text() == "&Duplicate model view") duplicate = action;
+    opened->close();
+    ASSERT_NE(duplicate, nullptr);
+    duplicate->trigger();
+    QApplication::processEvents();
+    ASSERT_GT(form.MdiArea()->subWindowList().size(), before) << "the model view was not duplicated";
+  }
+  QTest::qWait(200);
   QMenu* menu = OpenWindowMenuByKeyboard(f.Form());
   ASSERT_NE(menu, nullptr);
   std::map<QChar, std::string> owners;
+  int numbered = 0;
   for (const QAction* action : menu->actions()) {
     if (action->isSeparator() || !action->isVisible()) continue;
     const QString text = action->text();
+    if (text.startsWith("10 ")) {
+      EXPECT_FALSE(text.contains('&')) << text.toStdString();
+      ++numbered;
+      continue;
+    }
+    if (text.size() > 1 && text.at(0) == '&' && text.at(1).isDigit()) ++numbered;
     const qsizetype amp = text.indexOf('&');
     EXPECT_TRUE(amp >= 0 && amp + 1 < text.size()) << text.toStdString() << " is shown without a mnemonic";
     if (amp < 0 || amp + 1 >= text.size()) continue;
@@ -141,6 +165,7 @@ TEST(WindowMenuWindowTest, EachEntryOfTheWindowMenuHasAMnemonicOfItsOwn) {
     const auto [at, added] = owners.emplace(key, text.toStdString());
     EXPECT_TRUE(added) << text.toStdString() << " shares its mnemonic with " << at->second;
   }
+  EXPECT_EQ(numbered, 10);
   EXPECT_EQ(owners.count(QChar('c')), 1u);
   // With a project open the item that duplicates its model view is shown, under its own key.
   ASSERT_EQ(owners.count(QChar('d')), 1u);

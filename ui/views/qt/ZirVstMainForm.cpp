@@ -566,7 +566,12 @@ void TZirVstMainForm::RefreshWindowMenu() {
   QMdiSubWindow* current = CurrentViewWindow();
   int number = 0;
   for (QMdiSubWindow* window : windows) {
-    QAction* action = FWindowMenu->addAction(QString("&%1 %2").arg(++number).arg(window->windowTitle()));
+    // The first nine windows are chosen by their digit; a title's own "&" is shown, not taken as a key.
+    ++number;
+    QString title = window->windowTitle();
+    title.replace('&', "&&");
+    QAction* action = FWindowMenu->addAction(
+        (number <= 9 ? QString("&%1 %2") : QString("%1 %2")).arg(number).arg(title));
     action->setCheckable(true);
     action->setChecked(window == current);
     const QPointer<QMdiSubWindow> target(window);
