@@ -167,8 +167,9 @@ TEST_F(ReadableWindowsTest, APlaneStrainModelOffersNoShearAcrossItsSection) {
   f.Grab().save("/tmp/qvx_readable_plane_strain.png");
 }
 
-// The legend's lock stands with a drawn legend: the strip's deformed mesh leaves its legend frame empty, and no
-// lock is drawn in it (with the legend switched off neither); its shading of |u| draws a legend with its lock.
+// The legend's lock stands with a drawn legend of values: the strip's deformed mesh draws a length scale of
+// black and white blocks and no lock (with the legend switched off neither); its shading of |u| draws a legend
+// with its lock.
 // The view stands whole in its window (the status bar's panels do not widen it), its legend inside.
 TEST_F(ReadableWindowsTest, TheLegendsLockIsDrawnWithALegendAlone) {
   test::MainWindowFixture f(test::TSampleKind::skStrip);
@@ -179,8 +180,25 @@ TEST_F(ReadableWindowsTest, TheLegendsLockIsDrawnWithALegendAlone) {
   const auto lockShown = [&] {
     return view.LockLegendButton()->isVisibleTo(&view) || view.UnLockLegendButton()->isVisibleTo(&view);
   };
-  EXPECT_FALSE(view.GetVisualizationData()->LegendDrawer().DrewLegend());
+  EXPECT_TRUE(view.GetVisualizationData()->LegendDrawer().DrewLegend());
   EXPECT_FALSE(lockShown());
+  {
+    // Black and white blocks down the legend's left side.
+    const QImage legendPicture = view.LegendPanel()->grab().toImage();
+    int black = 0, white = 0;
+    for (int y = 0; y < legendPicture.height(); ++y) {
+      bool blackRow = false, whiteRow = false;
+      for (int x = 0; x < legendPicture.width() / 3; ++x) {
+        const int lightness = legendPicture.pixelColor(x, y).lightness();
+        blackRow = blackRow || lightness < 30;
+        whiteRow = whiteRow || lightness > 250;
+      }
+      black += blackRow;
+      white += whiteRow;
+    }
+    EXPECT_GT(black, legendPicture.height() / 5);
+    EXPECT_GT(white, legendPicture.height() / 5);
+  }
   const QRect legendPanel(view.LegendPanel()->mapTo(&f.Form(), QPoint(0, 0)), view.LegendPanel()->size());
   EXPECT_TRUE(f.Form().rect().contains(legendPanel)) << "the legend lies beyond the window";
   f.Grab().save("/tmp/qvx_readable_strip_no_legend.png");

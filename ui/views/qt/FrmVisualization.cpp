@@ -519,14 +519,28 @@ void TFrmVisualization::UpdateLegendParameters() {
   if (!data || !FDisplayManager) return;
   data->LegendDrawer().SetLegendParameters(data->DetermineUnitText(), FDisplayManager->LegendData().GetUnitExponent(),
                                            FDisplayManager->GetLegendMode());
+  UpdateLengthScale();
   UpdateLegendLockButtons();
   if (FLegendPanel->isVisible() && FLegendPanel->width() > 0) FLegendPanel->repaint();
 }
 
+void TFrmVisualization::UpdateLengthScale() {
+  TVisualizationData* data = GetVisualizationData();
+  if (!data || !FDisplayManager || !data->PlotWorld()) return;
+  // The legend's length scale measures the model as the plot shows it: pixels per model length unit.
+  const TPlotWorld& world = *data->PlotWorld();
+  if (world.DrawingWidth() <= 0 || world.DrawingHeight() <= 0) return;
+  const TRRect view = world.GetViewRect(static_cast<double>(world.DrawingWidth()) / world.DrawingHeight());
+  if (!(view.Bottom - view.Top > 0)) return;
+  data->LegendDrawer().SetLengthScaleParameters(world.DrawingHeight() / (view.Bottom - view.Top),
+                                                FDisplayManager->GetScaleGroup(), &FDisplayManager->ScaleFactors());
+}
+
 void TFrmVisualization::UpdateLegendLockButtons() {
   TVisualizationData* data = GetVisualizationData();
-  // The lock belongs to a drawn legend: an empty legend frame shows none.
-  const bool drawn = data && FDisplayManager && data->LegendDrawer().DrewLegend();
+  // The lock belongs to a drawn legend of values: an empty legend frame shows none, nor a length scale.
+  const bool drawn = data && FDisplayManager && data->LegendDrawer().DrewLegend() &&
+                     FDisplayManager->GetLegendMode() != TLegendMode::lmDistance;
   const bool locked = FDisplayManager && FDisplayManager->LegendLocked();
   FLockLegend->setVisible(drawn && locked);
   FUnLockLegend->setVisible(drawn && !locked);
@@ -677,6 +691,8 @@ void TFrmVisualization::PaintLegendPanel(TCanvas& ACanvas) {
   TVisualizationData* data = GetVisualizationData();
   if (FDestroying || !data) return;
   const TRect client{0, 0, FLegendPanel->width(), FLegendPanel->height()};
+  // The length scale follows the zoom and the scale factors of the moment.
+  if (FDisplayManager && FDisplayManager->GetLegendMode() == TLegendMode::lmDistance) UpdateLengthScale();
   ACanvas.SetBrushColor(clBtnFace);
   ACanvas.FillRect(client);
   data->LegendDrawer().DrawToCanvas(ACanvas, client, true);

@@ -94,6 +94,8 @@ public:
   virtual TViewPanelSizes CalculatePanelSizes();
   void ArrangePanels();
   void UpdateLegendParameters();
+  // Gives the legend's length scale the plot's pixels per model length and the view's scale factors.
+  void UpdateLengthScale();
   // The legend's lock indicator and button show with a drawn legend alone.
   void UpdateLegendLockButtons();
   void UpdatePanelLayout();
