@@ -259,21 +259,23 @@ TEST(OpenProjectTest, TheEntityModelIsBuiltOnItsFirstUseNotByTheOpenOrAStepLoad)
   }
 }
 
-// Phase number, name, first and last step of every phase.
+// Phase number, name, calculation type code, first and last step of every phase.
 std::vector<std::string> PhasesOf(TVistarProjectManager& AManager) {
   std::vector<std::string> phases;
   const TPhaseDataList& list = *AManager.PhaseList();
   for (std::int32_t i = 0; i < list.Count(); ++i) {
     const TPhaseData& p = *list.Items(i);
-    phases.push_back(std::to_string(p.PhaseNr()) + " " + p.Name() + " " + std::to_string(p.FirstStepNr()) + "-" +
+    phases.push_back(std::to_string(p.PhaseNr()) + " " + p.Name() + " " + std::to_string(p.Parameters().CalcType) +
+                     " " + std::to_string(p.FirstStepNr()) + "-" +
                      std::to_string(p.LastStepNr()) + (p.HasResults() ? " results" : ""));
   }
   return phases;
 }
 
 TEST(OpenProjectTest, BothRoutesListTheSamePhasesAndSteps) {
-  const std::vector<std::string> expected = {"0 InitialPhase 0-0 results", "1 Phase_1 1-2 results",
-                                             "2 Phase_2 3-5 results"};
+  // The initial phase by the K0 procedure (7), then plastic phases (301).
+  const std::vector<std::string> expected = {"0 InitialPhase 7 0-0 results", "1 Phase_1 301 1-2 results",
+                                             "2 Phase_2 301 3-5 results"};
   for (const TSampleKind kind : {skBox, skStrip}) {
     SCOPED_TRACE(Samples().Of(kind));
     ScopedToggles toggles;

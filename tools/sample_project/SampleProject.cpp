@@ -963,6 +963,13 @@ void WriteDatabase(const std::string& AFileName, const TSampleMesh& AMesh, TPhas
   TDBId parent = NullDBId;
   for (const TSamplePhase& phase : APhases) {
     const TDBId id = api.InsertPhase(phase.Number, phase.Description, project, parent);
+    // The calculation type as the project-information file gives it: the initial phase by the K0 procedure,
+    // then plastic phases.
+    const TDBId deformation =
+        api.InsertPhaseParameter(id, Id(ppDeformationCalculationData), Id(crInput), NullDBId, NullDBId, {});
+    api.InsertPhaseParameter(id, Id(ppDeformationCalculationType), Id(crInput), deformation,
+                             Id(diPhaseParameterTableID),
+                             OneValueBytes<std::uint64_t>(Id(parent == NullDBId ? ppK0Calculation : ppPlasticCalculation)));
     parent = id;
     // Every soil is active with its material and saturated.
     for (const TClusterRows& rows : clusters) {
