@@ -74,6 +74,8 @@ TEST_F(RulerDrawerDrawTest, HorizontalRulerChoosesTheStepAndDrawsMajorHalfAndMin
   const auto texts = FCanvas.OfKind(TCanvasOp::Text);
   EXPECT_EQ(texts[1].Points[0], (TPoint{80 - 28 / 2, 32 - 30}));
   EXPECT_EQ(texts[1].BrushStyle, TBrushStyle::bsClear);
+  // The label at the ruler's left end is moved inside it rather than cut.
+  EXPECT_EQ(texts[0].Points[0], (TPoint{0, 32 - 30}));
 }
 
 TEST_F(RulerDrawerDrawTest, TheVerticalRulerReusesTheStepOfTheHorizontalOne) {

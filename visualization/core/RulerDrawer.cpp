@@ -127,7 +127,10 @@ void TRulerDrawer::Draw() {
       if (isMajor()) {
         canvas.Line(px, y0 - h / 4, px, y0);
         const std::string label = LabelText(v);
-        canvas.TextOut(px - canvas.TextWidth(label) / 2, y0 - (3 * h) / 4, label);
+        // Centred over its tick, but kept inside the ruler: a label at either end is shown whole (its sign too).
+        const int labelWidth = canvas.TextWidth(label);
+        const int left = std::max(L, std::min(px - labelWidth / 2, R - labelWidth));
+        canvas.TextOut(left, y0 - (3 * h) / 4, label);
       } else if (isMinor()) {
         canvas.Line(px, y0 - h / 8, px, y0);
       } else {
