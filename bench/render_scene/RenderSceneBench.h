@@ -326,9 +326,11 @@ struct TKeptRenderer {
   TFrameKey Key{nullptr, std::type_index(typeid(void)), 0, 0};
 };
 
+// Never destroyed (a destructor of its own would run at exit after the services that came with the renderer's
+// first frame, and delete the renderer behind them): the renderer goes by ReleaseKeptRenderer alone.
 inline TKeptRenderer& KeptRendererSlot() {
-  static TKeptRenderer slot;
-  return slot;
+  static auto* slot = new TKeptRenderer;
+  return *slot;
 }
 
 // Lets the kept renderer go (before the scene it draws).
@@ -336,14 +338,10 @@ inline void ReleaseKeptRenderer() { KeptRendererSlot().Renderer.reset(); }
 
 // A renderer from AMake() that has drawn AData once, kept from one run of a benchmark to the next (its
 // repetitions and the runs that fit its iteration count) while they ask for the same data and kind of
-// renderer: one renderer at a time, let go when another is asked for and at exit, before the scenes.
+// renderer: one renderer at a time, let go when another is asked for and at exit, before the scenes and
+// before whatever its first frame set up (each renderer kept registers the release anew after that frame).
 template <class Make>
 TOpenGLRenderer& KeptRenderer(Make&& AMake, TPlotData& AData) {
-  static const bool released = [] {
-    std::atexit(ReleaseKeptRenderer);
-    return true;
-  }();
-  (void)released;
   TKeptRenderer& slot = KeptRendererSlot();
   std::unique_ptr<TOpenGLRenderer> renderer = AMake();
   const TFrameKey key = FrameKey(*renderer, AData);
@@ -354,6 +352,7 @@ TOpenGLRenderer& KeptRenderer(Make&& AMake, TPlotData& AData) {
   renderer->Render();
   slot.Renderer = std::move(renderer);
   slot.Key = key;
+  std::atexit(ReleaseKeptRenderer);
   return *slot.Renderer;
 }
 
