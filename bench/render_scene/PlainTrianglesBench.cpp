@@ -6,8 +6,10 @@
 // - BM_RenderPlainTrianglesFirst/<N>: a new renderer's first frame (the
 //   buffer filled).
 // The record benchmarks measure the same reference at their own counts of
-// primitives in their own run (counters reference_ms and ratio); these give
-// the renderer's cost for that much geometry on its own. The smoke size
+// primitives in their own run (counters reference_ms and ratio), in as many
+// stacked sheets as their frames write the samples of one sheet
+// (reference_sheets); these give the renderer's cost for that many triangles
+// covering the picture once. The smoke size
 // (10^4 triangles) runs always; 10^5, 10^6 and 10^7 only when QVX_BENCH_FULL is set.
 #include <benchmark/benchmark.h>
 

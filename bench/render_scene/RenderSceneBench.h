@@ -15,8 +15,15 @@
 //   reference_ms (the same number of plain lit triangles, one record in one
 //   vertex buffer under the data's box, drawn by the same kind of renderer into
 //   the same world and picture, timed in the same program run, first or next
-//   frames alike) and ratio (the frame's time over the reference's);
-// - PlainTriangles: that reference scene;
+//   frames alike), reference_sheets and ratio (the frame's time over the
+//   reference's);
+// - PlainTriangles: that reference scene, a sheet over the box's floor, or as
+//   many sheets stacked as the records' frame writes the samples of one sheet:
+//   a frame's cost grows with the samples its triangles cover as well as with
+//   their number (symbols a few pixels apart and many pixels wide cover each
+//   pixel dozens of times; one sheet covers it once), so the reference matches
+//   both (the samples as GL_SAMPLES_PASSED counts them, less those of an empty
+//   frame);
 // - KeptScene: a scene built once per key and kept for every benchmark of
 //   the program, released at exit before the registries and services its
 //   build set up; KeptRenderer: a renderer that has drawn a scene once, kept
@@ -139,17 +146,20 @@ class ICountedFrames {
 public:
   virtual ~ICountedFrames() = default;
   virtual void CountNextFrame() = 0;
-  // The primitives of the last counted frame; -1 when the driver cannot count them.
+  // The primitives and the samples written of the last counted frame; -1 when the driver cannot count them.
   virtual std::int64_t CountedPrimitives() const = 0;
+  virtual std::int64_t CountedSamples() const = 0;
 };
 
-// A renderer of the class Base whose frames can be counted (GL_PRIMITIVES_GENERATED around the frame).
+// A renderer of the class Base whose frames can be counted (GL_PRIMITIVES_GENERATED and GL_SAMPLES_PASSED
+// around the frame).
 template <class Base>
 class TCountingRenderer : public Base, public ICountedFrames {
 public:
   using Base::Base;
   void CountNextFrame() override { FCountNext = true; }
   std::int64_t CountedPrimitives() const override { return FCounted; }
+  std::int64_t CountedSamples() const override { return FCountedSamples; }
 
 protected:
   void DrawFrame() override {
@@ -159,7 +169,9 @@ protected:
     }
     FCountNext = false;
     FCounted = -1;
+    FCountedSamples = -1;
     constexpr GLenum kPrimitivesGenerated = 0x8C87;
+    constexpr GLenum kSamplesPassed = 0x8914;
     constexpr GLenum kQueryResult = 0x8866;
     IGLContextHost* host = this->ContextHost();
     const auto gen =
@@ -178,20 +190,35 @@ protected:
       Base::DrawFrame();
       return;
     }
-    GLuint query = 0;
-    gen(1, &query);
-    begin(kPrimitivesGenerated, query);
+    GLuint queries[2] = {};
+    gen(2, queries);
+    begin(kPrimitivesGenerated, queries[0]);
+    begin(kSamplesPassed, queries[1]);
     Base::DrawFrame();
+    end(kSamplesPassed);
     end(kPrimitivesGenerated);
     GLuint primitives = 0;
-    result(query, kQueryResult, &primitives);
-    drop(1, &query);
+    result(queries[0], kQueryResult, &primitives);
+    // Samples in 64 bits where the driver reads them so: a frame of many layers passes 2^32.
+    const auto result64 =
+        reinterpret_cast<void (*)(GLuint, GLenum, std::uint64_t*)>(host->GetProcAddress("glGetQueryObjectui64v"));
+    if (result64 != nullptr) {
+      std::uint64_t samples = 0;
+      result64(queries[1], kQueryResult, &samples);
+      FCountedSamples = static_cast<std::int64_t>(samples);
+    } else {
+      GLuint samples = 0;
+      result(queries[1], kQueryResult, &samples);
+      FCountedSamples = samples;
+    }
+    drop(2, queries);
     FCounted = primitives;
   }
 
 private:
   bool FCountNext = false;
   std::int64_t FCounted = -1;
+  std::int64_t FCountedSamples = -1;
 };
 
 // A renderer (2D for a plane view) of the world into the picture at aa4x, in the hardware mode.
@@ -216,28 +243,36 @@ inline void ExpandToData(TBox& ABox, const TPlotData& AData) {
   }
 }
 
-// ACount plain lit triangles of one colour in one opaque record: a sheet of
-// square cells (two triangles each, the last cell maybe one) over the box's
-// footprint at its lowest height, facing up.
-inline void PlainTriangles(TPlotData& AData, std::int64_t ACount, const TBox& ABox) {
+// ACount plain lit triangles of one colour in one opaque record: ASheets
+// sheets of square cells (two triangles each, the last cell of a sheet maybe
+// one; the triangles shared out as evenly as they go) over the box's
+// footprint, facing up, the first at its lowest height and each next one a
+// thousandth of the box's height higher (in front of the one before for a
+// camera above, drawn after it; all at the one height of a flat box).
+inline void PlainTriangles(TPlotData& AData, std::int64_t ACount, const TBox& ABox, std::int64_t ASheets = 1) {
   constexpr TColor kColour = 0x4080C0;
+  constexpr double kSheetStep = 1e-3;
   TPlotRecTris* tris = AData.AddPlotRecTris(TPlotRecLayer::layerMain, false, false, false);
   if (ACount <= 0 || ABox.IsEmpty()) return;
   tris->SetCapacity(static_cast<std::int32_t>(ACount));
-  const auto side = static_cast<std::int64_t>(std::ceil(std::sqrt(0.5 * static_cast<double>(ACount))));
-  const double dx = (ABox.MaxX() - ABox.MinX()) / static_cast<double>(side);
-  const double dy = (ABox.MaxY() - ABox.MinY()) / static_cast<double>(side);
-  const double z = ABox.MinZ();
-  std::int64_t made = 0;
-  for (std::int64_t j = 0; j < side && made < ACount; ++j)
-    for (std::int64_t i = 0; i < side && made < ACount; ++i) {
-      const double x0 = ABox.MinX() + dx * static_cast<double>(i), y0 = ABox.MinY() + dy * static_cast<double>(j);
-      const TQvxPointRec a(x0, y0, z), b(x0 + dx, y0, z), c(x0 + dx, y0 + dy, z), d(x0, y0 + dy, z);
-      // Counter-clockwise as seen from above (the record stores the corners reversed).
-      tris->AddTri(c, b, a, kColour, nullptr);
-      if (++made < ACount) tris->AddTri(d, c, a, kColour, nullptr);
-      ++made;
-    }
+  const std::int64_t sheets = std::clamp<std::int64_t>(ASheets, 1, ACount);
+  for (std::int64_t sheet = 0; sheet < sheets; ++sheet) {
+    const std::int64_t count = ACount / sheets + (sheet < ACount % sheets ? 1 : 0);
+    const auto side = static_cast<std::int64_t>(std::ceil(std::sqrt(0.5 * static_cast<double>(count))));
+    const double dx = (ABox.MaxX() - ABox.MinX()) / static_cast<double>(side);
+    const double dy = (ABox.MaxY() - ABox.MinY()) / static_cast<double>(side);
+    const double z = ABox.MinZ() + kSheetStep * (ABox.MaxZ() - ABox.MinZ()) * static_cast<double>(sheet);
+    std::int64_t made = 0;
+    for (std::int64_t j = 0; j < side && made < count; ++j)
+      for (std::int64_t i = 0; i < side && made < count; ++i) {
+        const double x0 = ABox.MinX() + dx * static_cast<double>(i), y0 = ABox.MinY() + dy * static_cast<double>(j);
+        const TQvxPointRec a(x0, y0, z), b(x0 + dx, y0, z), c(x0 + dx, y0 + dy, z), d(x0, y0 + dy, z);
+        // Counter-clockwise as seen from above (the record stores the corners reversed).
+        tris->AddTri(c, b, a, kColour, nullptr);
+        if (++made < count) tris->AddTri(d, c, a, kColour, nullptr);
+        ++made;
+      }
+  }
 }
 
 // What tells one renderer's frames of a plot data from another's: the data, the renderer's class (3D or 2D,
@@ -250,22 +285,39 @@ inline TFrameKey FrameKey(TOpenGLRenderer& ARenderer, const TPlotData& AData) {
           ARenderer.RenderSettings()->SymbolSize()};
 }
 
-// The primitives that a new renderer from AMake() hands the driver in its first frame of AData (-1: not counted).
-// Counted once per plot data and kind of renderer in a program run: the count is the same in every run of a
-// benchmark, and a first frame of a full-size scene takes seconds.
+// What the driver counts of a frame: the primitives it is handed and the samples written (-1: not counted).
+struct TFrameCounts {
+  std::int64_t Primitives = -1;
+  std::int64_t Samples = -1;
+};
+
+// The counts of the first frame of AData by the new renderer ARenderer.
+inline TFrameCounts CountFrame(TOpenGLRenderer& ARenderer, TPlotData& AData) {
+  auto* counted = dynamic_cast<ICountedFrames*>(&ARenderer);
+  if (counted == nullptr) return {};
+  ARenderer.SetPlotData(&AData);
+  ARenderer.Prepare({});
+  counted->CountNextFrame();
+  ARenderer.Render();
+  return {counted->CountedPrimitives(), counted->CountedSamples()};
+}
+
+// The counts of the first frame of AData by a new renderer from AMake(). Counted once per plot data and kind
+// of renderer in a program run: the counts are the same in every run of a benchmark, and a first frame of a
+// full-size scene takes seconds.
 template <class Make>
-std::int64_t PrimitivesOfFrame(Make&& AMake, TPlotData& AData) {
-  static std::map<TFrameKey, std::int64_t> kept;
+TFrameCounts CountsOfFrame(Make&& AMake, TPlotData& AData) {
+  static std::map<TFrameKey, TFrameCounts> kept;
   std::unique_ptr<TOpenGLRenderer> renderer = AMake();
   const TFrameKey key = FrameKey(*renderer, AData);
   if (const auto found = kept.find(key); found != kept.end()) return found->second;
-  auto* counted = dynamic_cast<ICountedFrames*>(renderer.get());
-  if (counted == nullptr) return -1;
-  renderer->SetPlotData(&AData);
-  renderer->Prepare({});
-  counted->CountNextFrame();
-  renderer->Render();
-  return kept[key] = counted->CountedPrimitives();
+  return kept[key] = CountFrame(*renderer, AData);
+}
+
+// The primitives that a new renderer from AMake() hands the driver in its first frame of AData (-1: not counted).
+template <class Make>
+std::int64_t PrimitivesOfFrame(Make&& AMake, TPlotData& AData) {
+  return CountsOfFrame(AMake, AData).Primitives;
 }
 
 // The one renderer KeptRenderer keeps, and what it drew.
@@ -274,9 +326,11 @@ struct TKeptRenderer {
   TFrameKey Key{nullptr, std::type_index(typeid(void)), 0, 0};
 };
 
+// Never destroyed (a destructor of its own would run at exit after the services that came with the renderer's
+// first frame, and delete the renderer behind them): the renderer goes by ReleaseKeptRenderer alone.
 inline TKeptRenderer& KeptRendererSlot() {
-  static TKeptRenderer slot;
-  return slot;
+  static auto* slot = new TKeptRenderer;
+  return *slot;
 }
 
 // Lets the kept renderer go (before the scene it draws).
@@ -284,14 +338,10 @@ inline void ReleaseKeptRenderer() { KeptRendererSlot().Renderer.reset(); }
 
 // A renderer from AMake() that has drawn AData once, kept from one run of a benchmark to the next (its
 // repetitions and the runs that fit its iteration count) while they ask for the same data and kind of
-// renderer: one renderer at a time, let go when another is asked for and at exit, before the scenes.
+// renderer: one renderer at a time, let go when another is asked for and at exit, before the scenes and
+// before whatever its first frame set up (each renderer kept registers the release anew after that frame).
 template <class Make>
 TOpenGLRenderer& KeptRenderer(Make&& AMake, TPlotData& AData) {
-  static const bool released = [] {
-    std::atexit(ReleaseKeptRenderer);
-    return true;
-  }();
-  (void)released;
   TKeptRenderer& slot = KeptRendererSlot();
   std::unique_ptr<TOpenGLRenderer> renderer = AMake();
   const TFrameKey key = FrameKey(*renderer, AData);
@@ -302,6 +352,7 @@ TOpenGLRenderer& KeptRenderer(Make&& AMake, TPlotData& AData) {
   renderer->Render();
   slot.Renderer = std::move(renderer);
   slot.Key = key;
+  std::atexit(ReleaseKeptRenderer);
   return *slot.Renderer;
 }
 
@@ -317,19 +368,50 @@ inline double Median(std::vector<double> AValues) {
   return AValues[AValues.size() / 2];
 }
 
-// The seconds of one frame of ACount plain triangles under the box of AData,
-// by a renderer from AMake() in hardware mode 5: a new renderer's first frame
-// (AFirst) or the next frames, the median of a few. Measured once per plot
-// data, count and kind of frame in a program run.
+// The sheets of ACount plain triangles under the box of AData whose frame by
+// a renderer from AMake() writes as many samples as the first frame of AData
+// (both less the samples of an empty frame), at least 1; 1 when the driver
+// cannot count samples. Found once per plot data and count in a program run.
 template <class Make>
-double ReferenceSeconds(Make&& AMake, const TPlotData& AData, std::int64_t ACount, bool AFirst) {
+std::int64_t ReferenceSheets(Make&& AMake, TPlotData& AData, std::int64_t ACount) {
+  static std::map<std::pair<const TPlotData*, std::int64_t>, std::int64_t> kept;
+  const auto key = std::make_pair(&AData, ACount);
+  if (const auto found = kept.find(key); found != kept.end()) return found->second;
+  TPlotData empty, sheet;
+  TBox box;
+  ExpandToData(box, AData);
+  PlainTriangles(sheet, ACount, box);
+  // The empty frame and the sheet by renderers like the reference's (hardware mode 5).
+  const auto counts = [&](TPlotData& AFrameData) {
+    std::unique_ptr<TOpenGLRenderer> renderer = AMake();
+    renderer->RenderSettings()->SetHardwareMode(
+        static_cast<std::int32_t>(TOpenGLRenderSettings::kVertexBufferHardwareMode));
+    return CountFrame(*renderer, AFrameData).Samples;
+  };
+  const std::int64_t records = CountsOfFrame(AMake, AData).Samples;
+  const std::int64_t background = counts(empty);
+  const std::int64_t one = counts(sheet);
+  std::int64_t sheets = 1;
+  if (records >= 0 && background >= 0 && one > background && records > background)
+    sheets = std::max<std::int64_t>(
+        1, std::llround(static_cast<double>(records - background) / static_cast<double>(one - background)));
+  return kept[key] = std::min(sheets, ACount);
+}
+
+// The seconds of one frame of ACount plain triangles under the box of AData
+// in ASheets sheets, by a renderer from AMake() in hardware mode 5: a new
+// renderer's first frame (AFirst) or the next frames, the median of a few.
+// Measured once per plot data, count and kind of frame in a program run.
+template <class Make>
+double ReferenceSeconds(Make&& AMake, const TPlotData& AData, std::int64_t ACount, bool AFirst,
+                        std::int64_t ASheets = 1) {
   static std::map<std::pair<const TPlotData*, std::int64_t>, std::pair<double, double>> kept;
   const auto key = std::make_pair(&AData, 2 * ACount + (AFirst ? 1 : 0));
   if (const auto found = kept.find(key); found != kept.end()) return found->second.first;
   TPlotData plain;
   TBox box;
   ExpandToData(box, AData);
-  PlainTriangles(plain, ACount, box);
+  PlainTriangles(plain, ACount, box, ASheets);
   const auto make = [&] {
     std::unique_ptr<TOpenGLRenderer> renderer = AMake();
     renderer->RenderSettings()->SetHardwareMode(
@@ -367,13 +449,15 @@ double ReferenceSeconds(Make&& AMake, const TPlotData& AData, std::int64_t ACoun
   return seconds;
 }
 
-// The counters primitives, reference_ms and ratio of a benchmark whose frames took ASeconds each.
+// The counters primitives, reference_sheets, reference_ms and ratio of a benchmark whose frames took ASeconds each.
 template <class Make>
 void SetRatioCounters(benchmark::State& state, Make&& AMake, TPlotData& AData, double ASeconds, bool AFirst) {
   const std::int64_t primitives = PrimitivesOfFrame(AMake, AData);
   state.counters["primitives"] = static_cast<double>(primitives);
   if (primitives <= 0) return;
-  const double reference = ReferenceSeconds(AMake, AData, primitives, AFirst);
+  const std::int64_t sheets = ReferenceSheets(AMake, AData, primitives);
+  const double reference = ReferenceSeconds(AMake, AData, primitives, AFirst, sheets);
+  state.counters["reference_sheets"] = static_cast<double>(sheets);
   state.counters["reference_ms"] = 1000 * reference;
   state.counters["ratio"] = reference > 0 ? ASeconds / reference : 0;
 }

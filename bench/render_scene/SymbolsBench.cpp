@@ -11,7 +11,10 @@
 // - BM_RenderPlasticPointsFirst/<full>/<plane> and BM_RenderPlasticPointsWarm:
 //   plastic-point records in two colours, instanced, in a 3D view (cubes on a
 //   grid filling a box) or a 2D one (squares on a plane grid), the first and
-//   the next frames.
+//   the next frames. At full size the 2D view's squares (a hundredth of the
+//   grid's diagonal) are about nine grid steps wide: each pixel of the grid is
+//   covered some 80 times, and the reference (as many plain triangles) is
+//   stacked as many times over to write as many samples.
 // The smoke size runs always (a box of 4 x 4 x 4 cells, 4000 plastic points);
 // the full size (the outer surface of the full-scale box, 50 x 50 x 67 cells:
 // 73,602 nodes; 4 x 10^5 plastic points) only when QVX_BENCH_FULL is set.
