@@ -203,7 +203,7 @@ TEST(MaterialXPersistence, DerivedCollectionsAreStoredWithoutPropertiesAndStrayC
   const std::string file = files.WriteDamaged(*list, [&](THierarchicStorage& AList) {
     THierarchicStorage* features = AList.GetChildByIndex(0)->GetChildByName("UserFeatures");
     for (int i = 0; i < features->GetChildCount(); ++i)
-      if (features->GetChildByIndex(i)->GetName() == userType) {
+      if (SameTextAscii(features->GetChildByIndex(i)->GetName(), userType)) {
         features->GetChildByIndex(i)->AddChild("E")->SetValueAsDouble(77.0);
         features->GetChildByIndex(i)->AddChild("Bogus")->SetValueAsDouble(1.0);
       }
@@ -214,6 +214,41 @@ TEST(MaterialXPersistence, DerivedCollectionsAreStoredWithoutPropertiesAndStrayC
   EXPECT_DOUBLE_EQ(TMaterialXTools::GetUserPropertyValueFrom(clay, "E"), 2500.0);
   EXPECT_EQ(TMaterialXTools::GetUserPropertyFrom(clay, "Bogus"), nullptr);
   EXPECT_NE(TMaterialXTools::GetUserPropertyFrom(clay, "G"), nullptr);
+}
+
+TEST(MaterialXPersistence, AStoredUserTreeIsNotReadSoItsDamageCostsNothing) {
+  MaterialXFilesFixture files;
+  QvxPtr<TQvxMaterialXList> list = files.SampleList();
+  const std::string userType = TMXPropertyCollection_Soil_User::StaticClassType().GetObjectTypeName();
+  const TUniqueID storedUser = TMaterialXTools::GetPropertyCollectionByType(
+                                   list->GetMaterialX(0), &TMXPropertyCollection_Soil_User::StaticClassType())
+                                   ->UniqueID();
+  // An identifier that is no GUID, and below it a node of a type nobody registered: read, either raises.
+  int damaged = 0;
+  const std::string file = files.WriteDamaged(*list, [&](THierarchicStorage& AList) {
+    THierarchicStorage* features = AList.GetChildByIndex(0)->GetChildByName("UserFeatures");
+    for (int i = 0; i < features->GetChildCount(); ++i) {
+      THierarchicStorage* user = features->GetChildByIndex(i);
+      if (!SameTextAscii(user->GetName(), userType)) continue;
+      ++damaged;
+      user->SetNamedValue("ID", "not an identifier");
+      THierarchicStorage* below = user->GetChildByName("UserFeatures");
+      (below ? below : user->AddChild("UserFeatures"))->AddChild("NoSuchCollectionType");
+    }
+  });
+  ASSERT_EQ(damaged, 1);
+  THPReadErrorList errors;
+  QvxPtr<TQvxMaterialXList> loaded;
+  ASSERT_NO_THROW(loaded = files.Load(file, &errors));
+  EXPECT_EQ(ReadErrorTexts(errors), std::vector<std::string>{});
+  TQvxMaterialX* clay = loaded->GetMaterialX(0);
+  TMXPropertyCollection* user =
+      TMaterialXTools::GetPropertyCollectionByType(clay, &TMXPropertyCollection_Soil_User::StaticClassType());
+  ASSERT_NE(user, nullptr);
+  EXPECT_FALSE(TUniqueID::SameIDs(user->UniqueID(), storedUser));
+  EXPECT_NE(TMaterialXTools::GetUserPropertyFrom(clay, "G"), nullptr);
+  EXPECT_DOUBLE_EQ(TMaterialXTools::GetUserPropertyValueFrom(clay, "E"), 2500.0);
+  EXPECT_EQ(loaded->Count(), list->Count());
 }
 
 TEST(MaterialXPersistence, StoredChildrenNoGroupDeclaresAreSkippedSilentlyAndDuplicatesReadOnce) {
