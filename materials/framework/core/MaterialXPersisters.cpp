@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "core/HiddenSettings.h"
@@ -227,7 +228,15 @@ void THPQvxMaterialX::AfterLoadObject(TObject* AObject, THPReadErrorList* AError
     const TMXPropertyCollectionClass* userClass = userTreeClassOf(material);
     if (TMXPropertyCollection* user = TMaterialXTools::GetPropertyCollectionByType(material, userClass))
       user->FreeWithUndo();
-    TMaterialXFactoryFunctions::CreatePropertyCollectionRecursively(material, userClass);
+    const bool builtAfresh = material->GetFirstFeatureOfType(userClass, false, 0) == nullptr;
+    TMXPropertyCollection* built = TMaterialXFactoryFunctions::CreatePropertyCollectionRecursively(material, userClass);
+    // A tree built afresh has its derived collections populated already: step 3 passes them by.
+    std::unordered_set<TMXPropertyCollection*> populated;
+    if (builtAfresh && built)
+      TMaterialXTools::EnumeratePropertyCollections(built, [&](TMXPropertyCollection* ACollection) {
+        if (ACollection->CollectionClassType().GetConstructorType() == mxpctDerived) populated.insert(ACollection);
+        return false;
+      });
     // 3.
     std::vector<TMXPropertyCollection*> collections;
     TMaterialXTools::EnumeratePropertyCollections(material, [&](TMXPropertyCollection* ACollection) {
@@ -241,6 +250,7 @@ void THPQvxMaterialX::AfterLoadObject(TObject* AObject, THPReadErrorList* AError
       return true;
     });
     for (TMXPropertyCollection* collection : collections) {
+      if (populated.count(collection)) continue;
       const bool stored = collection->CollectionClassType().GetConstructorType() == mxpctPersistent;
       std::set<TQvxIntrinsicProperty*> read;
       for (int i = 0; stored && i < collection->GetIntrinsicPropertiesCount(); ++i)
