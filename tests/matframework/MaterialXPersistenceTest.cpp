@@ -251,6 +251,29 @@ TEST(MaterialXPersistence, AStoredUserTreeIsNotReadSoItsDamageCostsNothing) {
   EXPECT_EQ(loaded->Count(), list->Count());
 }
 
+TEST(MaterialXPersistence, AStoredParameterFindsItsDeclarationAsTheRegistriesStandAtEachRead) {
+  MaterialXFilesFixture files;
+  QvxPtr<TQvxMaterialXList> list = files.SampleList();
+  const std::string file = files.WriteMx(*list);
+  EXPECT_DOUBLE_EQ(TMaterialXTools::GetInternalPropertyValueFrom(files.Load(file)->GetMaterialX(0), "c"), 12.0);
+  // A second group placing "c" in "Shear": the name no longer leads to one declaration.
+  TMaterialXRegistries::RegisterMXRootParameterGroup(
+      mxfamily::MaterialAndModel(&TQvxSoilMaterialX::StaticClassType(), 7),
+      APGClass<mxfamily::TTestMX_RootAPG_Diamond>());
+  mxbuild::RegisterOrganizer(APGClass<mxfamily::TTestMX_APG_Bottom>(), mxpctPersistent,
+                             {{"Shear", "c", mxpctPersistent, nullptr}});
+  mxbuild::RegisterConstructors(
+      APGClass<mxfamily::TTestMX_APG_Bottom>(),
+      [](mxcons::TScriptedConstructor& c) {
+        TQvxIntrinsicPropertyDeclarationListHelper::AddDoubleWithUnit(c.GetDeclarations(), "c", {}, 0, 1, qtDummy, "c");
+      },
+      nullptr);
+  QvxPtr<TQvxMaterialXList> again = TQvxMaterialXList::Create(&files.Manager, true);
+  THPReadErrorList errors;
+  EXPECT_EQ(MessageRaisedBy([&] { LoadMaterialXListFromFile(*again, file, &errors); }),
+            "Too many APGs found that associate with IP named \"c\"");
+}
+
 TEST(MaterialXPersistence, StoredChildrenNoGroupDeclaresAreSkippedSilentlyAndDuplicatesReadOnce) {
   MaterialXFilesFixture files;
   QvxPtr<TQvxMaterialXList> list = files.SampleList();
