@@ -203,7 +203,7 @@ TEST(MaterialXPersistence, DerivedCollectionsAreStoredWithoutPropertiesAndStrayC
   const std::string file = files.WriteDamaged(*list, [&](THierarchicStorage& AList) {
     THierarchicStorage* features = AList.GetChildByIndex(0)->GetChildByName("UserFeatures");
     for (int i = 0; i < features->GetChildCount(); ++i)
-      if (features->GetChildByIndex(i)->GetName() == userType) {
+      if (SameTextAscii(features->GetChildByIndex(i)->GetName(), userType)) {
         features->GetChildByIndex(i)->AddChild("E")->SetValueAsDouble(77.0);
         features->GetChildByIndex(i)->AddChild("Bogus")->SetValueAsDouble(1.0);
       }
@@ -214,6 +214,64 @@ TEST(MaterialXPersistence, DerivedCollectionsAreStoredWithoutPropertiesAndStrayC
   EXPECT_DOUBLE_EQ(TMaterialXTools::GetUserPropertyValueFrom(clay, "E"), 2500.0);
   EXPECT_EQ(TMaterialXTools::GetUserPropertyFrom(clay, "Bogus"), nullptr);
   EXPECT_NE(TMaterialXTools::GetUserPropertyFrom(clay, "G"), nullptr);
+}
+
+TEST(MaterialXPersistence, AStoredUserTreeIsNotReadSoItsDamageCostsNothing) {
+  MaterialXFilesFixture files;
+  QvxPtr<TQvxMaterialXList> list = files.SampleList();
+  const std::string userType = TMXPropertyCollection_Soil_User::StaticClassType().GetObjectTypeName();
+  const TUniqueID storedUser = TMaterialXTools::GetPropertyCollectionByType(
+                                   list->GetMaterialX(0), &TMXPropertyCollection_Soil_User::StaticClassType())
+                                   ->UniqueID();
+  // An identifier that is no GUID, and below it a node of a type nobody registered: read, either raises.
+  int damaged = 0;
+  const std::string file = files.WriteDamaged(*list, [&](THierarchicStorage& AList) {
+    THierarchicStorage* features = AList.GetChildByIndex(0)->GetChildByName("UserFeatures");
+    for (int i = 0; i < features->GetChildCount(); ++i) {
+      THierarchicStorage* user = features->GetChildByIndex(i);
+      if (!SameTextAscii(user->GetName(), userType)) continue;
+      ++damaged;
+      user->SetNamedValue("ID", "not an identifier");
+      THierarchicStorage* below = user->GetChildByName("UserFeatures");
+      (below ? below : user->AddChild("UserFeatures"))->AddChild("NoSuchCollectionType");
+    }
+  });
+  ASSERT_EQ(damaged, 1);
+  THPReadErrorList errors;
+  QvxPtr<TQvxMaterialXList> loaded;
+  ASSERT_NO_THROW(loaded = files.Load(file, &errors));
+  EXPECT_EQ(ReadErrorTexts(errors), std::vector<std::string>{});
+  TQvxMaterialX* clay = loaded->GetMaterialX(0);
+  TMXPropertyCollection* user =
+      TMaterialXTools::GetPropertyCollectionByType(clay, &TMXPropertyCollection_Soil_User::StaticClassType());
+  ASSERT_NE(user, nullptr);
+  EXPECT_FALSE(TUniqueID::SameIDs(user->UniqueID(), storedUser));
+  EXPECT_NE(TMaterialXTools::GetUserPropertyFrom(clay, "G"), nullptr);
+  EXPECT_DOUBLE_EQ(TMaterialXTools::GetUserPropertyValueFrom(clay, "E"), 2500.0);
+  EXPECT_EQ(loaded->Count(), list->Count());
+}
+
+TEST(MaterialXPersistence, AStoredParameterFindsItsDeclarationAsTheRegistriesStandAtEachRead) {
+  MaterialXFilesFixture files;
+  QvxPtr<TQvxMaterialXList> list = files.SampleList();
+  const std::string file = files.WriteMx(*list);
+  EXPECT_DOUBLE_EQ(TMaterialXTools::GetInternalPropertyValueFrom(files.Load(file)->GetMaterialX(0), "c"), 12.0);
+  // A second group placing "c" in "Shear": the name no longer leads to one declaration.
+  TMaterialXRegistries::RegisterMXRootParameterGroup(
+      mxfamily::MaterialAndModel(&TQvxSoilMaterialX::StaticClassType(), 7),
+      APGClass<mxfamily::TTestMX_RootAPG_Diamond>());
+  mxbuild::RegisterOrganizer(APGClass<mxfamily::TTestMX_APG_Bottom>(), mxpctPersistent,
+                             {{"Shear", "c", mxpctPersistent, nullptr}});
+  mxbuild::RegisterConstructors(
+      APGClass<mxfamily::TTestMX_APG_Bottom>(),
+      [](mxcons::TScriptedConstructor& c) {
+        TQvxIntrinsicPropertyDeclarationListHelper::AddDoubleWithUnit(c.GetDeclarations(), "c", {}, 0, 1, qtDummy, "c");
+      },
+      nullptr);
+  QvxPtr<TQvxMaterialXList> again = TQvxMaterialXList::Create(&files.Manager, true);
+  THPReadErrorList errors;
+  EXPECT_EQ(MessageRaisedBy([&] { LoadMaterialXListFromFile(*again, file, &errors); }),
+            "Too many APGs found that associate with IP named \"c\"");
 }
 
 TEST(MaterialXPersistence, StoredChildrenNoGroupDeclaresAreSkippedSilentlyAndDuplicatesReadOnce) {

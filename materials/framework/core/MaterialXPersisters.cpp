@@ -2,9 +2,12 @@
 #include "core/CachedCast.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "core/HiddenSettings.h"
@@ -121,6 +124,51 @@ void restoreFrozenCopies(TQvxMaterialX* AMaterialX, THierarchicStorage& AStored,
   }
 }
 
+// The class of the root of the material's derived ("User") tree.
+const TMXPropertyCollectionClass* userTreeClassOf(TQvxMaterialX* AMaterialX) {
+  if (AMaterialX->ClassType().InheritsFrom(&TQvxSoilMaterialX::StaticClassType()))
+    return &TMXPropertyCollection_Soil_User::StaticClassType();
+  return &TMXPropertyCollection_Structural_User::StaticClassType();
+}
+
+// Whether the collection being read is the derived tree that the read of its
+// material frees and builds afresh (the first collection of the user class
+// below a material with factory functions): its stored nodes are then not
+// read at all, since every object made from them would be freed again.
+bool isReplacedUserTree(TMXPropertyCollection* ACollection) {
+  auto* material = CachedDynamicCast<TQvxMaterialX>(ACollection->GetParent());
+  if (!material || !TMaterialXRegistries::GetFactoryFunctionsFor(material)) return false;
+  const TMXPropertyCollectionClass* userClass = userTreeClassOf(material);
+  if (&ACollection->CollectionClassType() != userClass) return false;
+  // The collection joins its material's features once read: one found already comes first.
+  return TMaterialXTools::GetPropertyCollectionByType(material, userClass) == nullptr;
+}
+
+// The declaration of a stored child of a persistent collection, as the builder
+// finds it by collection and name alone. The builder walks every group's
+// placements for each question, and a soil's read asks it for each of some 600
+// stored parameters: the answers are kept per collection class and name until
+// the registries change. An error is not kept (it is raised again).
+TQvxIntrinsicPropertyDeclaration* storedDeclarationFor(TMXPropertyCollection* ACollection, const std::string& AName) {
+  struct TKnown {
+    std::uint64_t Generation = ~std::uint64_t{0};
+    std::unordered_map<const TMXPropertyCollectionClass*,
+                       std::unordered_map<std::string, TQvxIntrinsicPropertyDeclaration*>>
+        ByClass;
+  };
+  thread_local TKnown known;
+  if (known.Generation != TMaterialXRegistries::Generation()) {
+    known.ByClass.clear();
+    known.Generation = TMaterialXRegistries::Generation();
+  }
+  auto& names = known.ByClass[&ACollection->CollectionClassType()];
+  if (const auto found = names.find(AName); found != names.end()) return found->second;
+  TQvxIntrinsicPropertyDeclaration* declaration =
+      TMaterialXInternalBuilder::GetParameterDeclarationInPropertyCollection(ACollection, mxpctPersistent, AName);
+  names.emplace(AName, declaration);
+  return declaration;
+}
+
 }  // namespace material_x_persisters
 
 using namespace material_x_persisters;
@@ -177,13 +225,18 @@ void THPQvxMaterialX::AfterLoadObject(TObject* AObject, THPReadErrorList* AError
   // 1.
   if (TMaterialXRegistries::GetFactoryFunctionsFor(material)) {
     // 2. The derived tree is never taken from the file.
-    const TMXPropertyCollectionClass* userClass =
-        material->ClassType().InheritsFrom(&TQvxSoilMaterialX::StaticClassType())
-            ? static_cast<const TMXPropertyCollectionClass*>(&TMXPropertyCollection_Soil_User::StaticClassType())
-            : static_cast<const TMXPropertyCollectionClass*>(&TMXPropertyCollection_Structural_User::StaticClassType());
+    const TMXPropertyCollectionClass* userClass = userTreeClassOf(material);
     if (TMXPropertyCollection* user = TMaterialXTools::GetPropertyCollectionByType(material, userClass))
       user->FreeWithUndo();
-    TMaterialXFactoryFunctions::CreatePropertyCollectionRecursively(material, userClass);
+    const bool builtAfresh = material->GetFirstFeatureOfType(userClass, false, 0) == nullptr;
+    TMXPropertyCollection* built = TMaterialXFactoryFunctions::CreatePropertyCollectionRecursively(material, userClass);
+    // A tree built afresh has its derived collections populated already: step 3 passes them by.
+    std::unordered_set<TMXPropertyCollection*> populated;
+    if (builtAfresh && built)
+      TMaterialXTools::EnumeratePropertyCollections(built, [&](TMXPropertyCollection* ACollection) {
+        if (ACollection->CollectionClassType().GetConstructorType() == mxpctDerived) populated.insert(ACollection);
+        return false;
+      });
     // 3.
     std::vector<TMXPropertyCollection*> collections;
     TMaterialXTools::EnumeratePropertyCollections(material, [&](TMXPropertyCollection* ACollection) {
@@ -197,6 +250,7 @@ void THPQvxMaterialX::AfterLoadObject(TObject* AObject, THPReadErrorList* AError
       return true;
     });
     for (TMXPropertyCollection* collection : collections) {
+      if (populated.count(collection)) continue;
       const bool stored = collection->CollectionClassType().GetConstructorType() == mxpctPersistent;
       std::set<TQvxIntrinsicProperty*> read;
       for (int i = 0; stored && i < collection->GetIntrinsicPropertiesCount(); ++i)
@@ -246,6 +300,12 @@ void THPQvxMaterialX::AfterLoadObject(TObject* AObject, THPReadErrorList* AError
 
 const ClassInfo* THPMXPropertyCollection::SupportedClass() const { return &TMXPropertyCollection::StaticClassType(); }
 
+void THPMXPropertyCollection::LoadObjectDirectlyFromStorage(TObject* AObject, THierarchicStorage& ASourceStorage,
+                                                            THPReadErrorList* AErrors) {
+  if (isReplacedUserTree(static_cast<TMXPropertyCollection*>(AObject))) return;
+  THPQvxObservableObject::LoadObjectDirectlyFromStorage(AObject, ASourceStorage, AErrors);
+}
+
 void THPMXPropertyCollection::DoLoadObject(TObject* AObject, THierarchicStorage& AStorage, THPReadErrorList* AErrors) {
   auto* collection = static_cast<TMXPropertyCollection*>(AObject);
   if (collection->CollectionClassType().GetConstructorType() == mxpctPersistent) {
@@ -253,8 +313,7 @@ void THPMXPropertyCollection::DoLoadObject(TObject* AObject, THierarchicStorage&
       const std::string name = AStorage.GetChildByIndex(i)->GetName();
       // A second child of one name, or one of the collection's own properties, adds nothing.
       if (collection->GetIntrinsicPropertyByName(name)) continue;
-      TQvxIntrinsicPropertyDeclaration* declaration =
-          TMaterialXInternalBuilder::GetParameterDeclarationInPropertyCollection(collection, mxpctPersistent, name);
+      TQvxIntrinsicPropertyDeclaration* declaration = storedDeclarationFor(collection, name);
       if (!declaration) {
         pendingChildren().push_back({collection, name, AStorage.GetChildByIndex(i)});
         continue;

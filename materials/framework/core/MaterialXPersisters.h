@@ -6,8 +6,8 @@
 // object of its class: its stored parameters by clean name and its own
 // "UserFeatures"), "RootAPG" (the root group's type name, "__nil__" for none)
 // and "ConstructionParameters" (only when the material has them). Derived
-// collections are stored without properties; after a material is read, its
-// "User" tree is built afresh, every collection gets the parameters its groups
+// collections are stored without properties; a material's stored "User" tree
+// is not read: after a material is read, that tree is built afresh, every collection gets the parameters its groups
 // declare where it lacks them, a user-defined soil gets its model's derived
 // parameters, and the material is configured.
 //
@@ -44,6 +44,10 @@ class THPMXPropertyCollection : public THPQvxObservableObject {
   QVX_ASSOCIATION_CLASS(THPMXPropertyCollection, THPQvxObservableObject)
 public:
   const ClassInfo* SupportedClass() const override;
+  // Nothing of a material's stored "User" tree is read (the material's read
+  // builds it afresh); any other collection as below.
+  void LoadObjectDirectlyFromStorage(TObject* AObject, THierarchicStorage& ASourceStorage,
+                                     THPReadErrorList* AErrors) override;
   // A persistent collection first gets a property for every stored child that
   // a group declares for it by collection and name alone (a second child of
   // one name adds nothing); then the inherited read. Other children are read
