@@ -9,6 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "core/HiddenSettings.h"
 #include "core/NumberFormat.h"
 #include "core/Translate.h"
@@ -89,7 +93,25 @@ inline TLanePair laneSelect(TLaneMask AMask, TLanePair AThen, TLanePair AElse) {
 // Per lane: std::max(A, B), which is B where A < B and A otherwise.
 inline TLanePair laneMax(TLanePair A, TLanePair B) { return laneSelect(A < B, B, A); }
 
-inline TLanePair laneSqrt(TLanePair A) { return TLanePair{std::sqrt(A[0]), std::sqrt(A[1])}; }
+// Square roots without the library's error path: IEEE square roots are
+// correctly rounded, so the instruction gives std::sqrt's bits, and a NaN for a
+// negative argument, which the callers test. The call std::sqrt keeps for
+// errno would otherwise make every register live across it spill.
+inline TLanePair laneSqrt(TLanePair A) {
+#if defined(__SSE2__)
+  return reinterpret_cast<TLanePair>(_mm_sqrt_pd(reinterpret_cast<__m128d>(A)));
+#else
+  return TLanePair{std::sqrt(A[0]), std::sqrt(A[1])};
+#endif
+}
+
+inline double squareRoot(double A) {
+#if defined(__SSE2__)
+  return _mm_cvtsd_f64(_mm_sqrt_pd(_mm_set_sd(A)));
+#else
+  return std::sqrt(A);
+#endif
+}
 
 // Two neighbouring values of an array.
 inline TLanePair loadPair(const double* AValues) {
@@ -129,7 +151,8 @@ public:
         Power(APower),
         K0nc(AK0nc),
         EoedT(AEoedTarget),
-        FFailureSlope(ASinPhi / ((1 - ASinPhi) * ARf)) {}
+        FFailureSlope(ASinPhi / ((1 - ASinPhi) * ARf)),
+        FSinPhiFloor(ASinPhi / (2 - ASinPhi)) {}
 
   // Both fits as the main flow runs them; the results in AResult.
   void Run(THSCheckResult& AResult);
@@ -176,6 +199,8 @@ private:
   const double E50, EurRef, Nu, SinPhi, PRef, Rf, Power, K0nc, EoedT;
   // sin(phi) / ((1 - sin(phi)) Rf): the slope of qa over the lateral stresses.
   const double FFailureSlope;
+  // sin(phi) / (2 - sin(phi)): the least sin(phi_m) the flow rule takes.
+  const double FSinPhiFloor;
 
 public:
   // Free parameters
@@ -202,7 +227,7 @@ private:
   // stiffness once per stiffness; a simulation then only walks the hardening.
   struct TTriaxialPath {
     bool Ready = false;
-    double Ds = 0, Eur = 0;
+    double Ds = 0, Eur = 0, Kur = 0, OneOverEur = 0, TwoOverEur = 0;
     // The axial stress after the last increment, minus the lateral one.
     double DeviatorAtEnd = 0;
     TStepValues Q{}, P{}, PSquared{}, QSquared{}, TwoQQa{}, QaMinusQ{}, TwoQOverEur{}, Ratio{};
@@ -244,7 +269,8 @@ private:
     double M = std::numeric_limits<double>::quiet_NaN();
     // The axial compliance of each increment before the cap's term.
     TStepValues Compliance{};
-    std::array<bool, kTriaxialSteps> OnCap{};
+    // Per pair of increments: all bits set where the increment hardens the cap.
+    std::array<TLaneMask, kTriaxialSteps / 2> OnCap{};
     double PP = 0, GammaP = 0;
   };
   TCapWalk FCapWalk;
@@ -289,8 +315,32 @@ private:
   void PrepareK0Points(const TLanePair& AK, TK0Points& APoints) const;
   // The axial and a lateral strain increment of the steps with the current M,
   // Kfac and R.
-  void K0LoadingSteps(const TK0Points& APoints, TK0Steps& ASteps);
-  void K0LoadingSteps(const TLanePair& AK, TK0Steps& ASteps);
+  // The cap parameters of a K0 search and what follows from them alone.
+  struct TCapParameters {
+    double M = 0, KFac = 0, EiRef = 0, MSquared = 0, MFourth = 0;
+  };
+  void K0LoadingSteps(const TK0Points& APoints, const TCapParameters& ACap, TK0Steps& ASteps) const;
+  void K0LoadingSteps(const TLanePair& AK, const TCapParameters& ACap, TK0Steps& ASteps) const;
+  // One search for the K0 of the oedometer test with the cap parameters M and
+  // Kfac: Newton steps from K = (1 - sin phi) / (1 + sin phi), then, where
+  // they end outside (that K, 1), a bisection.
+  struct TK0Search {
+    double M = 0, KFac = 0;
+    TCapParameters Cap{};
+    TK0Steps Steps{};
+    double X = 0, Residual = 0, Eoed = 0;
+    int N = 1;
+    bool Running = true;
+    // The results.
+    double K0 = 0, EoedSim = 0;
+  };
+  void BeginK0Search(TK0Search& ASearch);
+  // One Newton step; clears Running after the last.
+  void AdvanceK0Search(TK0Search& ASearch);
+  void FinishK0Search(TK0Search& ASearch);
+  // Two searches at once. Each takes the steps it takes alone; its chain of
+  // dependent divisions and library calls then overlaps the other's.
+  void FindOedometerK0(TK0Search& A, TK0Search& B);
   // Every K0 search of a check starts at K = (1 - sin phi) / (1 + sin phi).
   TK0Points FStartPoints;
   bool FStartPointsReady = false;
@@ -333,7 +383,7 @@ void HSCheck::EvaluateState(const Vec3& S) {
   Ei = Eur * EiRef / EurRef;
   Q = S[0] - lateral / 2;
   P = (S[0] + S[1] + S[2]) / 3;
-  Peq = checked(std::sqrt(P * P + Q * Q / (M * M)));
+  Peq = checked(squareRoot(P * P + Q * Q / (M * M)));
   FPSquaredMax = std::max(FPSquaredMax, P * P);
   FQSquaredMax = std::max(FQSquaredMax, Q * Q);
   Qf = lateral * SinPhi / (1 - SinPhi);
@@ -349,7 +399,7 @@ void HSCheck::EvaluatePoint(const Vec3& S) {
   H = KFac > 1.0001 ? divide(Kc * Kur, Kur - Kc) : -1.0;
 
   SinPhiM = divide(S[0] - S[2], S[0] + S[2]);
-  SinPhiM = std::max(SinPhiM, SinPhi / (2 - SinPhi));
+  SinPhiM = std::max(SinPhiM, FSinPhiFloor);
   const double sinPhiCv = SinPhi;
   SinPsiM = divide(SinPhiM - sinPhiCv, 1 - SinPhiM * sinPhiCv);
   if (SinPhi < 1e-10 || SinPhiM < 0.75 * SinPhi || (H > 0 && SinPsiM < 0)) SinPsiM = 0;
@@ -430,8 +480,12 @@ void HSCheck::PrepareTriaxialSteps() {
   EiRef = savedEiRef;
   FTriaxial.Ds = ds;
   FTriaxial.Eur = Eur;
+  // EvaluatePoint has checked this quotient.
+  FTriaxial.Kur = Kur;
+  FTriaxial.OneOverEur = 1.0 / Eur;
+  FTriaxial.TwoOverEur = 2 / Eur;
   const double qa = Qa, eur = Eur;
-  const double sinPhiFloor = SinPhi / (2 - SinPhi);
+  const double sinPhiFloor = FSinPhiFloor;
   double sig1 = PRef;
   for (std::size_t s = 0; s < kTriaxialSteps; ++s) {
     const double s1 = sig1 + ds / 2;
@@ -512,7 +566,7 @@ double HSCheck::SimulateTriaxialE50() {
   const TTriaxialPath& t = FTriaxial;
   const double ds = t.Ds, eur = t.Eur;
   const double ei = checked(eur * EiRef / EurRef);
-  const double kur = divide(eur, 3 - 6 * Nu);
+  const double kur = t.Kur;
   const double kc = kur / KFac;
   const double h = KFac > 1.0001 ? divide(kc * kur, kur - kc) : -1.0;
   TCaplessTriaxial* capless = nullptr;
@@ -525,7 +579,7 @@ double HSCheck::SimulateTriaxialE50() {
       return capless->E50;
     }
   }
-  const double oneOverEur = 1.0 / eur, oneOverH = 1 / h;
+  const double oneOverEur = t.OneOverEur, oneOverH = 1 / h;
   double eps1 = 0;
   // Zero while every strain increment is finite, else NaN.
   double notFinite = 0;
@@ -533,44 +587,64 @@ double HSCheck::SimulateTriaxialE50() {
   if (h > 0 && walk.Ei == ei && walk.M == M) {
     // The shear terms of this stiffness passed when the walk was taken.
     PrepareCapTerms();
-    for (std::size_t s = 0; s < kTriaxialSteps; ++s) {
-      double c00 = walk.Compliance[s];
-      if (walk.OnCap[s]) c00 += oneOverH * t.CapCompliance[s];
-      const double dEps1 = c00 * ds;
-      notFinite += dEps1 * 0;
-      eps1 += dEps1;
+    // The increments two at a time, then their sum in order.
+    TStepValues strains;
+    TLanePair strainsNotFinite{};
+    for (std::size_t s = 0; s < kTriaxialSteps; s += 2) {
+      const TLanePair c00 = loadPair(&walk.Compliance[s]);
+      const TLanePair withCap = c00 + oneOverH * loadPair(&t.CapCompliance[s]);
+      const TLanePair dEps1 = laneSelect(walk.OnCap[s / 2], withCap, c00) * ds;
+      strainsNotFinite += dEps1 * 0;
+      storePair(&strains[s], dEps1);
     }
-    if (notFinite != 0) throw HSArithmeticFailure{};
+    for (std::size_t s = 0; s < kTriaxialSteps; ++s) eps1 += strains[s];
+    if (strainsNotFinite[0] != 0 || strainsNotFinite[1] != 0) throw HSArithmeticFailure{};
     PP = walk.PP;
     GammaP = walk.GammaP;
     const double e50 = divide(t.DeviatorAtEnd, eps1);
     last = {true, R, KFac, M, PP, GammaP, e50};
     return e50;
   }
-  PrepareShearTerms(ei, 2 / ei, 2 / eur);
+  PrepareShearTerms(ei, 2 / ei, t.TwoOverEur);
   if (h > 0) {
     PrepareCapTerms();
     walk.Ei = walk.M = std::numeric_limits<double>::quiet_NaN();
   }
-  const TStepValues& flow = h > 0 ? t.FlowWithCap : t.FlowWithoutCap;
-  for (std::size_t s = 0; s < kTriaxialSteps; ++s) {
-    double c00 = oneOverEur;
-    double dGammaP = 0, dPP = 0;
-    if (t.FBar[s] - GammaP > -1e-10) {
-      c00 += t.Fq[s] * flow[s];
-      dGammaP = t.Fq[s] * ds;
-    }
-    if (h > 0) {
+  // The increments harden in shear while f-bar has not fallen behind the
+  // hardening reached, and on the cap while Peq has not.
+  if (h > 0) {
+    for (std::size_t s = 0; s < kTriaxialSteps; ++s) {
+      double c00 = oneOverEur;
+      double dGammaP = 0, dPP = 0;
+      if (t.FBar[s] - GammaP > -1e-10) {
+        c00 += t.Fq[s] * t.FlowWithCap[s];
+        dGammaP = t.Fq[s] * ds;
+      }
       walk.Compliance[s] = c00;
-      walk.OnCap[s] = t.Peq[s] > 0.9999999 * PP;
-      if (walk.OnCap[s]) c00 += oneOverH * t.CapCompliance[s];
+      const bool onCap = t.Peq[s] > 0.9999999 * PP;
+      walk.OnCap[s / 2][s % 2] = onCap ? -1 : 0;
+      if (onCap) c00 += oneOverH * t.CapCompliance[s];
       if (t.Peq[s] > 0.999999999 * PP) dPP = t.CapIncrement[s];
+      GammaP += dGammaP;
+      PP += dPP;
+      const double dEps1 = c00 * ds;
+      notFinite += dEps1 * 0;
+      eps1 += dEps1;
     }
-    GammaP += dGammaP;
-    PP += dPP;
-    const double dEps1 = c00 * ds;
-    notFinite += dEps1 * 0;
-    eps1 += dEps1;
+  } else {
+    for (std::size_t s = 0; s < kTriaxialSteps; ++s) {
+      double c00 = oneOverEur;
+      double dGammaP = 0;
+      if (t.FBar[s] - GammaP > -1e-10) {
+        c00 += t.Fq[s] * t.FlowWithoutCap[s];
+        dGammaP = t.Fq[s] * ds;
+      }
+      GammaP += dGammaP;
+      PP += 0.0;
+      const double dEps1 = c00 * ds;
+      notFinite += dEps1 * 0;
+      eps1 += dEps1;
+    }
   }
   if (notFinite != 0) throw HSArithmeticFailure{};
   const double e50 = divide(t.DeviatorAtEnd, eps1);
@@ -595,12 +669,11 @@ void HSCheck::PrepareK0Points(const TLanePair& K, TK0Points& k) const {
   //
   // The stresses (AAxial, ASide, ASide) as EvaluateState takes them.
   struct TStresses {
-    TLanePair Lateral, X, Q, P, Qa;
+    TLanePair Lateral, Q, P, Qa;
   };
   const auto stresses = [&](double AAxial, TLanePair ASide) {
     TStresses t;
     t.Lateral = ASide + ASide;
-    t.X = t.Lateral / 2 / PRef;
     t.Q = AAxial - t.Lateral / 2;
     t.P = (AAxial + ASide + ASide) / 3;
     t.Qa = t.Lateral * SinPhi / (1 - SinPhi) / Rf;
@@ -608,17 +681,20 @@ void HSCheck::PrepareK0Points(const TLanePair& K, TK0Points& k) const {
   };
   k.K = K;
   const TLanePair s1 = K * PRef;
+  k.Ds1 = K * 0.01 * PRef;
+  const double m0 = PRef + 0.01 * PRef / 2;
+  const TLanePair m1 = s1 + k.Ds1 / 2;
+  // Eur at both points first: the library calls then find little else live.
+  const TLanePair x0 = (s1 + s1) / 2 / PRef, xm = (m1 + m1) / 2 / PRef;
+  const TLanePair eur0 = lanePower(EurRef, x0, Power);
+  const TLanePair eur = lanePower(EurRef, xm, Power);
   const TStresses start = stresses(PRef, s1);
-  const TLanePair x0 = start.X;
   k.Q0 = start.Q;
   k.P0 = start.P;
   k.TwoQQa0 = 2 * start.Q * start.Qa;
   k.QaMinusQ0 = start.Qa - start.Q;
-  k.Ds1 = K * 0.01 * PRef;
-  const double m0 = PRef + 0.01 * PRef / 2;
-  const TLanePair m1 = s1 + k.Ds1 / 2;
   const TStresses middle = stresses(m0, m1);
-  const TLanePair lateral = middle.Lateral, xm = middle.X, qa = middle.Qa;
+  const TLanePair lateral = middle.Lateral, qa = middle.Qa;
   k.Lateral = lateral;
   k.Q = middle.Q;
   k.P = middle.P;
@@ -627,12 +703,10 @@ void HSCheck::PrepareK0Points(const TLanePair& K, TK0Points& k) const {
   k.Ratio = qa / (qa - k.Q);
   k.QRatio = k.Q / (qa - k.Q);
   const TLanePair phiQuotient = (m0 - m1) / (m0 + m1);
-  const TLanePair sinPhiM = laneMax(phiQuotient, TLanePair{} + SinPhi / (2 - SinPhi));
+  const TLanePair sinPhiM = laneMax(phiQuotient, TLanePair{} + FSinPhiFloor);
   k.SinPsiM = (sinPhiM - SinPhi) / (1 - sinPhiM * SinPhi);
   // 0 - true sets every bit of a lane, as a comparison does.
   k.PsiZero = (TLaneMask{} - (SinPhi < 1e-10)) | (sinPhiM < 0.75 * SinPhi);
-  const TLanePair eur0 = lanePower(EurRef, x0, Power);
-  const TLanePair eur = lanePower(EurRef, xm, Power);
   k.Eur0 = eur0;
   k.Eur = eur;
   k.TwoQOverEur0 = 2 * k.Q0 / eur0;
@@ -650,27 +724,27 @@ void HSCheck::PrepareK0Points(const TLanePair& K, TK0Points& k) const {
                 k.Kur * 0 + k.VEur * 0 + notPositive;
 }
 
-void HSCheck::K0LoadingSteps(const TK0Points& k, TK0Steps& ASteps) {
+void HSCheck::K0LoadingSteps(const TK0Points& k, const TCapParameters& ACap, TK0Steps& ASteps) const {
   // The arithmetic of EvaluateState at the start of a step, then of
   // EvaluatePoint, ComplianceTerms and the axial and a lateral row of
   // ComplianceRow in its middle, in the same order.
-  EiRef = EurRef / R;
-  const double mm = M * M, m4 = M * M * M * M;
+  const double eiRef = ACap.EiRef, kFac = ACap.KFac;
+  const double mm = ACap.MSquared, m4 = ACap.MFourth;
   constexpr double third = 1.0 / 3.0;
   TLanePair notFinite = k.NotFinite;
   // The start of the step: the hardening state the step begins from.
-  const TLanePair ei0 = k.Eur0 * EiRef / EurRef;
+  const TLanePair ei0 = k.Eur0 * eiRef / EurRef;
   const TLanePair pp = laneSqrt(k.P0 * k.P0 + k.Q0 * k.Q0 / mm);
   const TLanePair fBar0Quotient = k.TwoQQa0 / (k.QaMinusQ0 * ei0);
   const TLanePair gammaP = laneMax(fBar0Quotient - k.TwoQOverEur0, TLanePair{});
   // The middle of the step.
-  const TLanePair ei = k.Eur * EiRef / EurRef;
+  const TLanePair ei = k.Eur * eiRef / EurRef;
   const TLanePair peq = laneSqrt(k.P * k.P + k.Q * k.Q / mm);
   const TLanePair fBarQuotient = k.TwoQQa / (k.QaMinusQ * ei);
   const TLanePair fBar = fBarQuotient - k.TwoQOverEur;
   const TLanePair kur = k.Kur;
-  const TLanePair kc = kur / KFac;
-  const bool hardening = KFac > 1.0001;
+  const TLanePair kc = kur / kFac;
+  const bool hardening = kFac > 1.0001;
   const TLanePair hQuotient = kc * kur / (kur - kc);
   const TLanePair h = hardening ? hQuotient : TLanePair{} - 1.0;
   const TLaneMask capHardens = h > 0.0;
@@ -717,15 +791,15 @@ void HSCheck::K0LoadingSteps(const TK0Points& k, TK0Steps& ASteps) {
   for (int l = 0; l < 2; ++l) ASteps.Failed[l] = notFinite[l] != notFinite[l];
 }
 
-void HSCheck::K0LoadingSteps(const TLanePair& AK, TK0Steps& ASteps) {
+void HSCheck::K0LoadingSteps(const TLanePair& AK, const TCapParameters& ACap, TK0Steps& ASteps) const {
   TK0Points points;
   PrepareK0Points(AK, points);
-  K0LoadingSteps(points, ASteps);
+  K0LoadingSteps(points, ACap, ASteps);
 }
 
-void HSCheck::FindOedometerK0() {
-  // The axial stress increment of every step.
-  const double ds1 = 0.01 * PRef;
+void HSCheck::BeginK0Search(TK0Search& A) {
+  EiRef = EurRef / R;
+  A.Cap = {A.M, A.KFac, EiRef, A.M * A.M, A.M * A.M * A.M * A.M};
   const double x0 = (1 - SinPhi) / (1 + SinPhi);
   if (!FStartPointsReady) {
     PrepareK0Points(TLanePair{x0, x0 + 0.01 * x0}, FStartPoints);
@@ -733,39 +807,48 @@ void HSCheck::FindOedometerK0() {
   }
   // Lane 0 holds the residual at x, lane 1 the one at x + 0.01 x that the next
   // Newton step needs; the last pair's second lane goes unused.
-  TK0Steps steps;
-  K0LoadingSteps(FStartPoints, steps);
-  if (steps.Failed[0]) throw HSArithmeticFailure{};
-  double x = x0;
-  double res = steps.Eps3[0];
-  double de1 = steps.Eps1[0], de3 = steps.Eps3[0];
-  double eoed = 0;
-  int n = 1;
-  for (;; ++n) {
-    const double delta = 0.01 * x;
-    if (steps.Failed[1]) throw HSArithmeticFailure{};
-    double slope = divide(steps.Eps3[1] - res, delta);
-    if (n > 5) slope *= 2;
-    if (n > 15) slope *= 2;
-    if (n > 25) slope *= 2;
-    x = x - divide(res, slope);
-    K0LoadingSteps(TLanePair{x, x + 0.01 * x}, steps);
-    if (steps.Failed[0]) throw HSArithmeticFailure{};
-    de1 = steps.Eps1[0];
-    de3 = steps.Eps3[0];
-    res = de3;
-    eoed = divide(ds1, de1);
-    if (std::abs(de3 / de1) < 0.001 || n > 30) break;
-  }
-  if (x0 < x && x < 1 && n <= 30) {
-    K0Sim = x;
-    EoedSim = eoed;
+  K0LoadingSteps(FStartPoints, A.Cap, A.Steps);
+  if (A.Steps.Failed[0]) throw HSArithmeticFailure{};
+  A.X = x0;
+  A.Residual = A.Steps.Eps3[0];
+  A.Eoed = 0;
+  A.N = 1;
+  A.Running = true;
+}
+
+void HSCheck::AdvanceK0Search(TK0Search& A) {
+  // The axial stress increment of every step.
+  const double ds1 = 0.01 * PRef;
+  const double delta = 0.01 * A.X;
+  if (A.Steps.Failed[1]) throw HSArithmeticFailure{};
+  double slope = divide(A.Steps.Eps3[1] - A.Residual, delta);
+  if (A.N > 5) slope *= 2;
+  if (A.N > 15) slope *= 2;
+  if (A.N > 25) slope *= 2;
+  A.X = A.X - divide(A.Residual, slope);
+  K0LoadingSteps(TLanePair{A.X, A.X + 0.01 * A.X}, A.Cap, A.Steps);
+  if (A.Steps.Failed[0]) throw HSArithmeticFailure{};
+  const double de1 = A.Steps.Eps1[0], de3 = A.Steps.Eps3[0];
+  A.Residual = de3;
+  A.Eoed = divide(ds1, de1);
+  if (std::abs(de3 / de1) < 0.001 || A.N > 30) A.Running = false;
+  else ++A.N;
+}
+
+void HSCheck::FinishK0Search(TK0Search& A) {
+  const double ds1 = 0.01 * PRef;
+  const double x0 = (1 - SinPhi) / (1 + SinPhi);
+  if (x0 < A.X && A.X < 1 && A.N <= 30) {
+    A.K0 = A.X;
+    A.EoedSim = A.Eoed;
     return;
   }
   // One step at a time from here: the bisection's next ratio follows from the
   // sign of the last residual.
+  TK0Steps steps;
+  double de1 = 0, de3 = 0;
   auto residual = [&](double K) {
-    K0LoadingSteps(TLanePair{K, K}, steps);
+    K0LoadingSteps(TLanePair{K, K}, A.Cap, steps);
     if (steps.Failed[0]) throw HSArithmeticFailure{};
     de1 = steps.Eps1[0];
     de3 = steps.Eps3[0];
@@ -775,6 +858,7 @@ void HSCheck::FindOedometerK0() {
   double resHi = residual(hi);
   double mid = (lo + hi) / 2;
   double resMid = residual(mid);
+  double eoed = 0;
   for (;;) {
     if (resMid * resHi > 0) {
       hi = mid;
@@ -788,8 +872,33 @@ void HSCheck::FindOedometerK0() {
     // The ratio is compared with 1e-4 times the axial strain increment.
     if (std::abs(de3 / de1) < 1e-4 * de1 || std::abs(hi - lo) < 1e-4) break;
   }
-  K0Sim = mid;
-  EoedSim = eoed;
+  A.K0 = mid;
+  A.EoedSim = eoed;
+}
+
+void HSCheck::FindOedometerK0() {
+  TK0Search search;
+  search.M = M;
+  search.KFac = KFac;
+  BeginK0Search(search);
+  while (search.Running) AdvanceK0Search(search);
+  FinishK0Search(search);
+  K0Sim = search.K0;
+  EoedSim = search.EoedSim;
+}
+
+void HSCheck::FindOedometerK0(TK0Search& A, TK0Search& B) {
+  // A failure in either ends the check, whichever comes first.
+  BeginK0Search(A);
+  BeginK0Search(B);
+  while (A.Running && B.Running) {
+    AdvanceK0Search(A);
+    AdvanceK0Search(B);
+  }
+  while (A.Running) AdvanceK0Search(A);
+  while (B.Running) AdvanceK0Search(B);
+  FinishK0Search(A);
+  FinishK0Search(B);
 }
 
 void HSCheck::SimulateOedometer() {
@@ -854,7 +963,7 @@ void HSCheck::EvaluateCapParameters(bool AAdjusting) {
     E50Sim = SimulateTriaxialE50();
     for (int count = 1;; ++count) {
       const double ratio = E50Sim / E50;
-      R = count <= 15 ? R * ratio : R * std::sqrt(ratio);
+      R = count <= 15 ? R * ratio : R * squareRoot(ratio);
       R = checked(std::max(R, rMin));
       E50Sim = SimulateTriaxialE50();
       if (std::abs(E50Sim - E50) < 1e-4 * E50 || count > 30 || R < rLimit) break;
@@ -892,11 +1001,31 @@ void HSCheck::FitCapParameters() {
   for (int i = 1;; ++i) {
     const int dPrev = d;
     const double m = M, kFac = KFac;
-    const double mTrial = m + 0.01;
-    M = mTrial;
-    EvaluateCapParameters(false);
-    const double k0M = K0Sim, eoedM = EoedSim;
-    M = m;
+    const double mTrial = m + 0.01, kTrial = kFac - 0.01;
+    double k0M = 0, eoedM = 0, k0K = 0, eoedK = 0;
+    if (dPrev != 1 && !(kFac < 1.0001) && !(kTrial < 1.0001)) {
+      // Both trials search K0 with the cap hardening: side by side.
+      TK0Search byM{.M = mTrial, .KFac = kFac}, byK{.M = m, .KFac = kTrial};
+      Limited = 0;
+      FindOedometerK0(byM, byK);
+      k0M = byM.K0;
+      eoedM = byM.EoedSim;
+      k0K = K0Sim = byK.K0;
+      eoedK = EoedSim = byK.EoedSim;
+    } else {
+      M = mTrial;
+      EvaluateCapParameters(false);
+      k0M = K0Sim;
+      eoedM = EoedSim;
+      M = m;
+      if (dPrev != 1) {
+        KFac = kTrial;
+        EvaluateCapParameters(false);
+        k0K = K0Sim;
+        eoedK = EoedSim;
+        KFac = kFac;
+      }
+    }
     if (dPrev == 1) {
       // Kfac is bound to E50; only M is free.
       const double dK0dM = (k0M - k0) / (mTrial - m);
@@ -904,11 +1033,6 @@ void HSCheck::FitCapParameters() {
       if (M + step < M / 2) step = -M / 2;
       M = M + step;
     } else {
-      const double kTrial = kFac - 0.01;
-      KFac = kTrial;
-      EvaluateCapParameters(false);
-      const double k0K = K0Sim, eoedK = EoedSim;
-      KFac = kFac;
       const double eoedDM = (eoedM - eoed) / (mTrial - m);
       const double k0DM = (k0M - k0) / (mTrial - m);
       const double eoedDK = (eoedK - eoed) / (kTrial - kFac);
