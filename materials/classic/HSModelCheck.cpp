@@ -774,6 +774,7 @@ void HSCheck::K0LoadingSteps(const TK0Points& k, const TCapParameters& ACap, TK0
   // Inlined: a call would take the captured lanes through memory.
   const auto strain = [&](int I) __attribute__((always_inline)) {
     TLanePair dEps{};
+#pragma GCC unroll 3
     for (int j = 0; j < 3; ++j) {
       TLanePair c = I == j ? k.OnDiagonal : k.OffDiagonal;
       c = laneSelect(shear,
