@@ -47,6 +47,26 @@ inline double divide(double ANumerator, double ADenominator) {
   return checked(ANumerator / ADenominator);
 }
 
+// Two doubles in one register, and the comparison masks of such pairs.
+using TLanePair = double __attribute__((vector_size(16)));
+using TLaneMask = std::int64_t __attribute__((vector_size(16)));
+
+// Two quotients in one division: the divider, not the arithmetic around it,
+// bounds how fast the simulations run, and it takes two lanes in the time of
+// one. Each lane rounds as the scalar division does.
+inline TLanePair quotients(double ANumerator0, double ADenominator0, double ANumerator1, double ADenominator1) {
+  return TLanePair{ANumerator0, ANumerator1} / TLanePair{ADenominator0, ADenominator1};
+}
+
+// The same, each checked as divide checks it.
+inline TLanePair divideBoth(double ANumerator0, double ADenominator0, double ANumerator1, double ADenominator1) {
+  if (ADenominator0 == 0.0 || ADenominator1 == 0.0) throw HSArithmeticFailure{};
+  const TLanePair q = quotients(ANumerator0, ADenominator0, ANumerator1, ADenominator1);
+  checked(q[0]);
+  checked(q[1]);
+  return q;
+}
+
 // A fit pass changed AValue by no more than this share: it has stalled.
 constexpr double kFitStall = 1e-8;
 
@@ -73,16 +93,18 @@ Mat3 inverse(const Mat3& C) {
   const double c02 = C[1][0] * C[2][1] - C[1][1] * C[2][0];
   const double det = C[0][0] * c00 + C[0][1] * c01 + C[0][2] * c02;
   if (det == 0.0 || !std::isfinite(det)) throw HSArithmeticFailure{};
+  const TLanePair q0 = quotients(c00, det, C[0][2] * C[2][1] - C[0][1] * C[2][2], det);
+  const TLanePair q1 = quotients(C[0][1] * C[1][2] - C[0][2] * C[1][1], det, c01, det);
+  const TLanePair q2 =
+      quotients(C[0][0] * C[2][2] - C[0][2] * C[2][0], det, C[0][2] * C[1][0] - C[0][0] * C[1][2], det);
+  const TLanePair q3 = quotients(c02, det, C[0][1] * C[2][0] - C[0][0] * C[2][1], det);
+  const double d22 = (C[0][0] * C[1][1] - C[0][1] * C[1][0]) / det;
   Mat3 D;
-  D[0] = {c00 / det, (C[0][2] * C[2][1] - C[0][1] * C[2][2]) / det, (C[0][1] * C[1][2] - C[0][2] * C[1][1]) / det};
-  D[1] = {c01 / det, (C[0][0] * C[2][2] - C[0][2] * C[2][0]) / det, (C[0][2] * C[1][0] - C[0][0] * C[1][2]) / det};
-  D[2] = {c02 / det, (C[0][1] * C[2][0] - C[0][0] * C[2][1]) / det, (C[0][0] * C[1][1] - C[0][1] * C[1][0]) / det};
+  D[0] = {q0[0], q0[1], q1[0]};
+  D[1] = {q1[1], q2[0], q2[1]};
+  D[2] = {q3[0], q3[1], d22};
   return D;
 }
-
-// Two doubles in one register, and the comparison masks of such pairs.
-using TLanePair = double __attribute__((vector_size(16)));
-using TLaneMask = std::int64_t __attribute__((vector_size(16)));
 
 // Per lane: AThen where AMask is set, else AElse.
 inline TLanePair laneSelect(TLaneMask AMask, TLanePair AThen, TLanePair AElse) {
@@ -380,53 +402,61 @@ double HSCheck::UnloadingStiffness(double ALateral) {
 void HSCheck::EvaluateState(const Vec3& S) {
   const double lateral = S[1] + S[2];
   Eur = UnloadingStiffness(lateral);
-  Ei = Eur * EiRef / EurRef;
   Q = S[0] - lateral / 2;
-  P = (S[0] + S[1] + S[2]) / 3;
-  Peq = checked(squareRoot(P * P + Q * Q / (M * M)));
+  const TLanePair eiQf = quotients(Eur * EiRef, EurRef, lateral * SinPhi, 1 - SinPhi);
+  Ei = eiQf[0];
+  Qf = eiQf[1];
+  const TLanePair pQ = quotients(S[0] + S[1] + S[2], 3, Q * Q, M * M);
+  P = pQ[0];
+  Peq = checked(squareRoot(P * P + pQ[1]));
   FPSquaredMax = std::max(FPSquaredMax, P * P);
   FQSquaredMax = std::max(FQSquaredMax, Q * Q);
-  Qf = lateral * SinPhi / (1 - SinPhi);
-  Qa = Qf / Rf;
-  FBar = divide(2 * Q * Qa, (Qa - Q) * Ei) - divide(2 * Q, Eur);
+  // Qa = qf / Rf with the second quotient of f-bar.
+  const TLanePair qaFEur = divideBoth(Qf, Rf, 2 * Q, Eur);
+  Qa = qaFEur[0];
+  FBar = divide(2 * Q * Qa, (Qa - Q) * Ei) - qaFEur[1];
 }
 
 void HSCheck::EvaluatePoint(const Vec3& S) {
   EvaluateState(S);
   const double lateral = S[1] + S[2];
-  Kur = divide(Eur, 3 - 6 * Nu);
-  Kc = Kur / KFac;
-  H = KFac > 1.0001 ? divide(Kc * Kur, Kur - Kc) : -1.0;
-
-  SinPhiM = divide(S[0] - S[2], S[0] + S[2]);
-  SinPhiM = std::max(SinPhiM, FSinPhiFloor);
+  const TLanePair kurPhi = divideBoth(Eur, 3 - 6 * Nu, S[0] - S[2], S[0] + S[2]);
+  Kur = kurPhi[0];
+  SinPhiM = std::max(kurPhi[1], FSinPhiFloor);
   const double sinPhiCv = SinPhi;
-  SinPsiM = divide(SinPhiM - sinPhiCv, 1 - SinPhiM * sinPhiCv);
+  const double psiDenominator = 1 - SinPhiM * sinPhiCv;
+  if (psiDenominator == 0.0) throw HSArithmeticFailure{};
+  const TLanePair kcPsi = quotients(Kur, KFac, SinPhiM - sinPhiCv, psiDenominator);
+  Kc = kcPsi[0];
+  SinPsiM = checked(kcPsi[1]);
+  H = KFac > 1.0001 ? divide(Kc * Kur, Kur - Kc) : -1.0;
   if (SinPhi < 1e-10 || SinPhiM < 0.75 * SinPhi || (H > 0 && SinPsiM < 0)) SinPsiM = 0;
 
   VN = {1.0, -0.5, -0.5};
   VG = {0.5 - SinPsiM / 2, -0.25 - SinPsiM / 4, -0.25 - SinPsiM / 4};
   VA = {0.0, FFailureSlope, FFailureSlope};
-  const double ei = divide(Power * Ei, lateral);
-  const double eur = divide(Power * Eur, lateral);
-  VEi = {0.0, ei, ei};
-  VEur = {0.0, eur, eur};
+  const TLanePair v = divideBoth(Power * Ei, lateral, Power * Eur, lateral);
+  VEi = {0.0, v[0], v[0]};
+  VEur = {0.0, v[1], v[1]};
 
-  const double ratio = Qa / (Qa - Q);
+  const TLanePair ratios = quotients(Qa, Qa - Q, Q, Qa - Q);
+  const double ratio = ratios[0], qRatio = ratios[1];
   // -2 / Ei is exactly -(2 / Ei).
-  const double twoOverEi = 2 / Ei;
-  Fq = twoOverEi * ratio * ratio - 2 / Eur;
-  const double qRatio = Q / (Qa - Q);
+  const TLanePair twoOver = quotients(2, Ei, 2, Eur);
+  const double twoOverEi = twoOver[0];
+  Fq = twoOverEi * ratio * ratio - twoOver[1];
   Fa = (-twoOverEi) * qRatio * qRatio;
-  FEi = (-2 * Q / (Ei * Ei)) * ratio;
-  FEur = 2 * Q / (Eur * Eur);
+  const TLanePair f = quotients(-2 * Q, Ei * Ei, 2 * Q, Eur * Eur);
+  FEi = f[0] * ratio;
+  FEur = f[1];
   checked(Fq + Fa + FEi + FEur);
 }
 
 HSCheck::TComplianceTerms HSCheck::ComplianceTerms() const {
   TComplianceTerms t;
-  t.OnDiagonal = 1.0 / Eur;
-  t.OffDiagonal = -Nu / Eur;
+  const TLanePair diagonals = quotients(1.0, Eur, -Nu, Eur);
+  t.OnDiagonal = diagonals[0];
+  t.OffDiagonal = diagonals[1];
   t.Shear = FBar - GammaP > -1e-10;
   t.Cap = Peq > 0.9999999 * PP && H > 0;
   if (t.Cap) {
@@ -831,8 +861,10 @@ void HSCheck::AdvanceK0Search(TK0Search& A) {
   if (A.Steps.Failed[0]) throw HSArithmeticFailure{};
   const double de1 = A.Steps.Eps1[0], de3 = A.Steps.Eps3[0];
   A.Residual = de3;
-  A.Eoed = divide(ds1, de1);
-  if (std::abs(de3 / de1) < 0.001 || A.N > 30) A.Running = false;
+  if (de1 == 0.0) throw HSArithmeticFailure{};
+  const TLanePair quotient = quotients(ds1, de1, de3, de1);
+  A.Eoed = checked(quotient[0]);
+  if (std::abs(quotient[1]) < 0.001 || A.N > 30) A.Running = false;
   else ++A.N;
 }
 
@@ -942,9 +974,11 @@ void HSCheck::SimulateOedometer() {
     EvaluateState(sig);
     if (GammaP < 100000) GammaP = FBar;
     if (PP < 100000) PP = Peq;
-    const double k0 = divide(sig[2], sig[0]);
-    kInc = divide(ds[2], ds[0]);
-    EoedSim = checked(divide(ds[0], de[0]) * std::pow(divide(PRef, (sig1Start + sig[0]) / 2), Power));
+    const TLanePair ratios = divideBoth(sig[2], sig[0], ds[2], ds[0]);
+    const double k0 = ratios[0];
+    kInc = ratios[1];
+    const TLanePair eoed = divideBoth(ds[0], de[0], PRef, (sig1Start + sig[0]) / 2);
+    EoedSim = checked(eoed[0] * std::pow(eoed[1], Power));
     if (std::abs(k0 - kInc) < 1e-5 * k0 && std::abs(EoedSim - prev) < 1e-5 * EoedSim &&
         sig[0] > kOedometerMinFinalStress)
       break;
