@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -802,22 +803,29 @@ void HSCheck::K0LoadingSteps(const TK0Points& k, const TCapParameters& ACap, TK0
   const TLanePair veur[3] = {TLanePair{}, k.VEur, k.VEur};
   const TLanePair ds[3] = {TLanePair{} + 0.01 * PRef, k.Ds1, k.Ds1};
   // Inlined: a call would take the captured lanes through memory.
-  const auto strain = [&](int I) __attribute__((always_inline)) {
+  const auto strain = [&](int I, auto ACapEverywhere) __attribute__((always_inline)) {
     TLanePair dEps{};
 #pragma GCC unroll 3
     for (int j = 0; j < 3; ++j) {
       TLanePair c = I == j ? k.OnDiagonal : k.OffDiagonal;
       c = laneSelect(shear,
                      c + (fq * vg[I] * vn[j] + fa * vg[I] * va[j] + fEi * vg[I] * vei[j] + fEur * vg[I] * veur[j]), c);
-      c = laneSelect(
-          cap, c + oneOverH * (cp * third * third + cpq * (vn[I] * third + third * vn[j]) + cq * vn[I] * vn[j]), c);
+      const TLanePair withCap =
+          c + oneOverH * (cp * third * third + cpq * (vn[I] * third + third * vn[j]) + cq * vn[I] * vn[j]);
+      c = ACapEverywhere ? withCap : laneSelect(cap, withCap, c);
       // dot(C, ds): C0 ds0 + C1 ds1 + C2 ds2 from the left.
       dEps = j == 0 ? c * ds[0] : dEps + c * ds[j];
     }
     return dEps;
   };
-  ASteps.Eps1 = strain(0);
-  ASteps.Eps3 = strain(2);
+  // The cap hardens in both lanes in most steps: no selection then.
+  if (cap[0] && cap[1]) {
+    ASteps.Eps1 = strain(0, std::true_type{});
+    ASteps.Eps3 = strain(2, std::true_type{});
+  } else {
+    ASteps.Eps1 = strain(0, std::false_type{});
+    ASteps.Eps3 = strain(2, std::false_type{});
+  }
   notFinite += ASteps.Eps1 * 0 + ASteps.Eps3 * 0;
   for (int l = 0; l < 2; ++l) ASteps.Failed[l] = notFinite[l] != notFinite[l];
 }
