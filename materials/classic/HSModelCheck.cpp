@@ -52,9 +52,9 @@ inline double divide(double ANumerator, double ADenominator) {
 using TLanePair = double __attribute__((vector_size(16)));
 using TLaneMask = std::int64_t __attribute__((vector_size(16)));
 
-// Two quotients in one division: the divider, not the arithmetic around it,
-// bounds how fast the simulations run, and it takes two lanes in the time of
-// one. Each lane rounds as the scalar division does.
+// Two quotients in one division instruction. The simulations are long chains
+// of divisions, and the divider takes two lanes in the time of one; each lane
+// rounds as the scalar division does.
 inline TLanePair quotients(double ANumerator0, double ADenominator0, double ANumerator1, double ADenominator1) {
   return TLanePair{ANumerator0, ANumerator1} / TLanePair{ADenominator0, ADenominator1};
 }
@@ -336,12 +336,12 @@ private:
     bool Failed[2];
   };
   void PrepareK0Points(const TLanePair& AK, TK0Points& APoints) const;
-  // The axial and a lateral strain increment of the steps with the current M,
-  // Kfac and R.
   // The cap parameters of a K0 search and what follows from them alone.
   struct TCapParameters {
     double M = 0, KFac = 0, EiRef = 0, MSquared = 0, MFourth = 0;
   };
+  // The axial and a lateral strain increment of the steps with these cap
+  // parameters.
   void K0LoadingSteps(const TK0Points& APoints, const TCapParameters& ACap, TK0Steps& ASteps) const;
   void K0LoadingSteps(const TLanePair& AK, const TCapParameters& ACap, TK0Steps& ASteps) const;
   // One search for the K0 of the oedometer test with the cap parameters M and
@@ -671,7 +671,6 @@ double HSCheck::SimulateTriaxialE50() {
         dGammaP = t.Fq[s] * ds;
       }
       GammaP += dGammaP;
-      PP += 0.0;
       const double dEps1 = c00 * ds;
       notFinite += dEps1 * 0;
       eps1 += dEps1;
