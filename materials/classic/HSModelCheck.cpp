@@ -7,7 +7,12 @@
 #include <cstring>
 #include <limits>
 #include <string_view>
+#include <type_traits>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/HiddenSettings.h"
 #include "core/NumberFormat.h"
@@ -43,6 +48,26 @@ inline double divide(double ANumerator, double ADenominator) {
   return checked(ANumerator / ADenominator);
 }
 
+// Two doubles in one register, and the comparison masks of such pairs.
+using TLanePair = double __attribute__((vector_size(16)));
+using TLaneMask = std::int64_t __attribute__((vector_size(16)));
+
+// Two quotients in one division instruction. The simulations are long chains
+// of divisions, and the divider takes two lanes in the time of one; each lane
+// rounds as the scalar division does.
+inline TLanePair quotients(double ANumerator0, double ADenominator0, double ANumerator1, double ADenominator1) {
+  return TLanePair{ANumerator0, ANumerator1} / TLanePair{ADenominator0, ADenominator1};
+}
+
+// The same, each checked as divide checks it.
+inline TLanePair divideBoth(double ANumerator0, double ADenominator0, double ANumerator1, double ADenominator1) {
+  if (ADenominator0 == 0.0 || ADenominator1 == 0.0) throw HSArithmeticFailure{};
+  const TLanePair q = quotients(ANumerator0, ADenominator0, ANumerator1, ADenominator1);
+  checked(q[0]);
+  checked(q[1]);
+  return q;
+}
+
 // A fit pass changed AValue by no more than this share: it has stalled.
 constexpr double kFitStall = 1e-8;
 
@@ -69,16 +94,18 @@ Mat3 inverse(const Mat3& C) {
   const double c02 = C[1][0] * C[2][1] - C[1][1] * C[2][0];
   const double det = C[0][0] * c00 + C[0][1] * c01 + C[0][2] * c02;
   if (det == 0.0 || !std::isfinite(det)) throw HSArithmeticFailure{};
+  const TLanePair q0 = quotients(c00, det, C[0][2] * C[2][1] - C[0][1] * C[2][2], det);
+  const TLanePair q1 = quotients(C[0][1] * C[1][2] - C[0][2] * C[1][1], det, c01, det);
+  const TLanePair q2 =
+      quotients(C[0][0] * C[2][2] - C[0][2] * C[2][0], det, C[0][2] * C[1][0] - C[0][0] * C[1][2], det);
+  const TLanePair q3 = quotients(c02, det, C[0][1] * C[2][0] - C[0][0] * C[2][1], det);
+  const double d22 = (C[0][0] * C[1][1] - C[0][1] * C[1][0]) / det;
   Mat3 D;
-  D[0] = {c00 / det, (C[0][2] * C[2][1] - C[0][1] * C[2][2]) / det, (C[0][1] * C[1][2] - C[0][2] * C[1][1]) / det};
-  D[1] = {c01 / det, (C[0][0] * C[2][2] - C[0][2] * C[2][0]) / det, (C[0][2] * C[1][0] - C[0][0] * C[1][2]) / det};
-  D[2] = {c02 / det, (C[0][1] * C[2][0] - C[0][0] * C[2][1]) / det, (C[0][0] * C[1][1] - C[0][1] * C[1][0]) / det};
+  D[0] = {q0[0], q0[1], q1[0]};
+  D[1] = {q1[1], q2[0], q2[1]};
+  D[2] = {q3[0], q3[1], d22};
   return D;
 }
-
-// Two doubles in one register, and the comparison masks of such pairs.
-using TLanePair = double __attribute__((vector_size(16)));
-using TLaneMask = std::int64_t __attribute__((vector_size(16)));
 
 // Per lane: AThen where AMask is set, else AElse.
 inline TLanePair laneSelect(TLaneMask AMask, TLanePair AThen, TLanePair AElse) {
@@ -89,7 +116,25 @@ inline TLanePair laneSelect(TLaneMask AMask, TLanePair AThen, TLanePair AElse) {
 // Per lane: std::max(A, B), which is B where A < B and A otherwise.
 inline TLanePair laneMax(TLanePair A, TLanePair B) { return laneSelect(A < B, B, A); }
 
-inline TLanePair laneSqrt(TLanePair A) { return TLanePair{std::sqrt(A[0]), std::sqrt(A[1])}; }
+// Square roots without the library's error path: IEEE square roots are
+// correctly rounded, so the instruction gives std::sqrt's bits, and a NaN for a
+// negative argument, which the callers test. The call std::sqrt keeps for
+// errno would otherwise make every register live across it spill.
+inline TLanePair laneSqrt(TLanePair A) {
+#if defined(__SSE2__)
+  return reinterpret_cast<TLanePair>(_mm_sqrt_pd(reinterpret_cast<__m128d>(A)));
+#else
+  return TLanePair{std::sqrt(A[0]), std::sqrt(A[1])};
+#endif
+}
+
+inline double squareRoot(double A) {
+#if defined(__SSE2__)
+  return _mm_cvtsd_f64(_mm_sqrt_pd(_mm_set_sd(A)));
+#else
+  return std::sqrt(A);
+#endif
+}
 
 // Two neighbouring values of an array.
 inline TLanePair loadPair(const double* AValues) {
@@ -129,7 +174,8 @@ public:
         Power(APower),
         K0nc(AK0nc),
         EoedT(AEoedTarget),
-        FFailureSlope(ASinPhi / ((1 - ASinPhi) * ARf)) {}
+        FFailureSlope(ASinPhi / ((1 - ASinPhi) * ARf)),
+        FSinPhiFloor(ASinPhi / (2 - ASinPhi)) {}
 
   // Both fits as the main flow runs them; the results in AResult.
   void Run(THSCheckResult& AResult);
@@ -176,6 +222,8 @@ private:
   const double E50, EurRef, Nu, SinPhi, PRef, Rf, Power, K0nc, EoedT;
   // sin(phi) / ((1 - sin(phi)) Rf): the slope of qa over the lateral stresses.
   const double FFailureSlope;
+  // sin(phi) / (2 - sin(phi)): the least sin(phi_m) the flow rule takes.
+  const double FSinPhiFloor;
 
 public:
   // Free parameters
@@ -202,7 +250,7 @@ private:
   // stiffness once per stiffness; a simulation then only walks the hardening.
   struct TTriaxialPath {
     bool Ready = false;
-    double Ds = 0, Eur = 0;
+    double Ds = 0, Eur = 0, Kur = 0, OneOverEur = 0, TwoOverEur = 0;
     // The axial stress after the last increment, minus the lateral one.
     double DeviatorAtEnd = 0;
     TStepValues Q{}, P{}, PSquared{}, QSquared{}, TwoQQa{}, QaMinusQ{}, TwoQOverEur{}, Ratio{};
@@ -244,7 +292,8 @@ private:
     double M = std::numeric_limits<double>::quiet_NaN();
     // The axial compliance of each increment before the cap's term.
     TStepValues Compliance{};
-    std::array<bool, kTriaxialSteps> OnCap{};
+    // Per pair of increments: all bits set where the increment hardens the cap.
+    std::array<TLaneMask, kTriaxialSteps / 2> OnCap{};
     double PP = 0, GammaP = 0;
   };
   TCapWalk FCapWalk;
@@ -287,10 +336,34 @@ private:
     bool Failed[2];
   };
   void PrepareK0Points(const TLanePair& AK, TK0Points& APoints) const;
-  // The axial and a lateral strain increment of the steps with the current M,
-  // Kfac and R.
-  void K0LoadingSteps(const TK0Points& APoints, TK0Steps& ASteps);
-  void K0LoadingSteps(const TLanePair& AK, TK0Steps& ASteps);
+  // The cap parameters of a K0 search and what follows from them alone.
+  struct TCapParameters {
+    double M = 0, KFac = 0, EiRef = 0, MSquared = 0, MFourth = 0;
+  };
+  // The axial and a lateral strain increment of the steps with these cap
+  // parameters.
+  void K0LoadingSteps(const TK0Points& APoints, const TCapParameters& ACap, TK0Steps& ASteps) const;
+  void K0LoadingSteps(const TLanePair& AK, const TCapParameters& ACap, TK0Steps& ASteps) const;
+  // One search for the K0 of the oedometer test with the cap parameters M and
+  // Kfac: Newton steps from K = (1 - sin phi) / (1 + sin phi), then, where
+  // they end outside (that K, 1), a bisection.
+  struct TK0Search {
+    double M = 0, KFac = 0;
+    TCapParameters Cap{};
+    TK0Steps Steps{};
+    double X = 0, Residual = 0, Eoed = 0;
+    int N = 1;
+    bool Running = true;
+    // The results.
+    double K0 = 0, EoedSim = 0;
+  };
+  void BeginK0Search(TK0Search& ASearch);
+  // One Newton step; clears Running after the last.
+  void AdvanceK0Search(TK0Search& ASearch);
+  void FinishK0Search(TK0Search& ASearch);
+  // Two searches at once. Each takes the steps it takes alone; its chain of
+  // dependent divisions and library calls then overlaps the other's.
+  void FindOedometerK0(TK0Search& A, TK0Search& B);
   // Every K0 search of a check starts at K = (1 - sin phi) / (1 + sin phi).
   TK0Points FStartPoints;
   bool FStartPointsReady = false;
@@ -330,53 +403,61 @@ double HSCheck::UnloadingStiffness(double ALateral) {
 void HSCheck::EvaluateState(const Vec3& S) {
   const double lateral = S[1] + S[2];
   Eur = UnloadingStiffness(lateral);
-  Ei = Eur * EiRef / EurRef;
   Q = S[0] - lateral / 2;
-  P = (S[0] + S[1] + S[2]) / 3;
-  Peq = checked(std::sqrt(P * P + Q * Q / (M * M)));
+  const TLanePair eiQf = quotients(Eur * EiRef, EurRef, lateral * SinPhi, 1 - SinPhi);
+  Ei = eiQf[0];
+  Qf = eiQf[1];
+  const TLanePair pQ = quotients(S[0] + S[1] + S[2], 3, Q * Q, M * M);
+  P = pQ[0];
+  Peq = checked(squareRoot(P * P + pQ[1]));
   FPSquaredMax = std::max(FPSquaredMax, P * P);
   FQSquaredMax = std::max(FQSquaredMax, Q * Q);
-  Qf = lateral * SinPhi / (1 - SinPhi);
-  Qa = Qf / Rf;
-  FBar = divide(2 * Q * Qa, (Qa - Q) * Ei) - divide(2 * Q, Eur);
+  // Qa = qf / Rf with the second quotient of f-bar.
+  const TLanePair qaFEur = divideBoth(Qf, Rf, 2 * Q, Eur);
+  Qa = qaFEur[0];
+  FBar = divide(2 * Q * Qa, (Qa - Q) * Ei) - qaFEur[1];
 }
 
 void HSCheck::EvaluatePoint(const Vec3& S) {
   EvaluateState(S);
   const double lateral = S[1] + S[2];
-  Kur = divide(Eur, 3 - 6 * Nu);
-  Kc = Kur / KFac;
-  H = KFac > 1.0001 ? divide(Kc * Kur, Kur - Kc) : -1.0;
-
-  SinPhiM = divide(S[0] - S[2], S[0] + S[2]);
-  SinPhiM = std::max(SinPhiM, SinPhi / (2 - SinPhi));
+  const TLanePair kurPhi = divideBoth(Eur, 3 - 6 * Nu, S[0] - S[2], S[0] + S[2]);
+  Kur = kurPhi[0];
+  SinPhiM = std::max(kurPhi[1], FSinPhiFloor);
   const double sinPhiCv = SinPhi;
-  SinPsiM = divide(SinPhiM - sinPhiCv, 1 - SinPhiM * sinPhiCv);
+  const double psiDenominator = 1 - SinPhiM * sinPhiCv;
+  if (psiDenominator == 0.0) throw HSArithmeticFailure{};
+  const TLanePair kcPsi = quotients(Kur, KFac, SinPhiM - sinPhiCv, psiDenominator);
+  Kc = kcPsi[0];
+  SinPsiM = checked(kcPsi[1]);
+  H = KFac > 1.0001 ? divide(Kc * Kur, Kur - Kc) : -1.0;
   if (SinPhi < 1e-10 || SinPhiM < 0.75 * SinPhi || (H > 0 && SinPsiM < 0)) SinPsiM = 0;
 
   VN = {1.0, -0.5, -0.5};
   VG = {0.5 - SinPsiM / 2, -0.25 - SinPsiM / 4, -0.25 - SinPsiM / 4};
   VA = {0.0, FFailureSlope, FFailureSlope};
-  const double ei = divide(Power * Ei, lateral);
-  const double eur = divide(Power * Eur, lateral);
-  VEi = {0.0, ei, ei};
-  VEur = {0.0, eur, eur};
+  const TLanePair v = divideBoth(Power * Ei, lateral, Power * Eur, lateral);
+  VEi = {0.0, v[0], v[0]};
+  VEur = {0.0, v[1], v[1]};
 
-  const double ratio = Qa / (Qa - Q);
+  const TLanePair ratios = quotients(Qa, Qa - Q, Q, Qa - Q);
+  const double ratio = ratios[0], qRatio = ratios[1];
   // -2 / Ei is exactly -(2 / Ei).
-  const double twoOverEi = 2 / Ei;
-  Fq = twoOverEi * ratio * ratio - 2 / Eur;
-  const double qRatio = Q / (Qa - Q);
+  const TLanePair twoOver = quotients(2, Ei, 2, Eur);
+  const double twoOverEi = twoOver[0];
+  Fq = twoOverEi * ratio * ratio - twoOver[1];
   Fa = (-twoOverEi) * qRatio * qRatio;
-  FEi = (-2 * Q / (Ei * Ei)) * ratio;
-  FEur = 2 * Q / (Eur * Eur);
+  const TLanePair f = quotients(-2 * Q, Ei * Ei, 2 * Q, Eur * Eur);
+  FEi = f[0] * ratio;
+  FEur = f[1];
   checked(Fq + Fa + FEi + FEur);
 }
 
 HSCheck::TComplianceTerms HSCheck::ComplianceTerms() const {
   TComplianceTerms t;
-  t.OnDiagonal = 1.0 / Eur;
-  t.OffDiagonal = -Nu / Eur;
+  const TLanePair diagonals = quotients(1.0, Eur, -Nu, Eur);
+  t.OnDiagonal = diagonals[0];
+  t.OffDiagonal = diagonals[1];
   t.Shear = FBar - GammaP > -1e-10;
   t.Cap = Peq > 0.9999999 * PP && H > 0;
   if (t.Cap) {
@@ -430,8 +511,12 @@ void HSCheck::PrepareTriaxialSteps() {
   EiRef = savedEiRef;
   FTriaxial.Ds = ds;
   FTriaxial.Eur = Eur;
+  // EvaluatePoint has checked this quotient.
+  FTriaxial.Kur = Kur;
+  FTriaxial.OneOverEur = 1.0 / Eur;
+  FTriaxial.TwoOverEur = 2 / Eur;
   const double qa = Qa, eur = Eur;
-  const double sinPhiFloor = SinPhi / (2 - SinPhi);
+  const double sinPhiFloor = FSinPhiFloor;
   double sig1 = PRef;
   for (std::size_t s = 0; s < kTriaxialSteps; ++s) {
     const double s1 = sig1 + ds / 2;
@@ -512,7 +597,7 @@ double HSCheck::SimulateTriaxialE50() {
   const TTriaxialPath& t = FTriaxial;
   const double ds = t.Ds, eur = t.Eur;
   const double ei = checked(eur * EiRef / EurRef);
-  const double kur = divide(eur, 3 - 6 * Nu);
+  const double kur = t.Kur;
   const double kc = kur / KFac;
   const double h = KFac > 1.0001 ? divide(kc * kur, kur - kc) : -1.0;
   TCaplessTriaxial* capless = nullptr;
@@ -525,7 +610,7 @@ double HSCheck::SimulateTriaxialE50() {
       return capless->E50;
     }
   }
-  const double oneOverEur = 1.0 / eur, oneOverH = 1 / h;
+  const double oneOverEur = t.OneOverEur, oneOverH = 1 / h;
   double eps1 = 0;
   // Zero while every strain increment is finite, else NaN.
   double notFinite = 0;
@@ -533,44 +618,63 @@ double HSCheck::SimulateTriaxialE50() {
   if (h > 0 && walk.Ei == ei && walk.M == M) {
     // The shear terms of this stiffness passed when the walk was taken.
     PrepareCapTerms();
-    for (std::size_t s = 0; s < kTriaxialSteps; ++s) {
-      double c00 = walk.Compliance[s];
-      if (walk.OnCap[s]) c00 += oneOverH * t.CapCompliance[s];
-      const double dEps1 = c00 * ds;
-      notFinite += dEps1 * 0;
-      eps1 += dEps1;
+    // The increments two at a time, then their sum in order.
+    TStepValues strains;
+    TLanePair strainsNotFinite{};
+    for (std::size_t s = 0; s < kTriaxialSteps; s += 2) {
+      const TLanePair c00 = loadPair(&walk.Compliance[s]);
+      const TLanePair withCap = c00 + oneOverH * loadPair(&t.CapCompliance[s]);
+      const TLanePair dEps1 = laneSelect(walk.OnCap[s / 2], withCap, c00) * ds;
+      strainsNotFinite += dEps1 * 0;
+      storePair(&strains[s], dEps1);
     }
-    if (notFinite != 0) throw HSArithmeticFailure{};
+    for (std::size_t s = 0; s < kTriaxialSteps; ++s) eps1 += strains[s];
+    if (strainsNotFinite[0] != 0 || strainsNotFinite[1] != 0) throw HSArithmeticFailure{};
     PP = walk.PP;
     GammaP = walk.GammaP;
     const double e50 = divide(t.DeviatorAtEnd, eps1);
     last = {true, R, KFac, M, PP, GammaP, e50};
     return e50;
   }
-  PrepareShearTerms(ei, 2 / ei, 2 / eur);
+  PrepareShearTerms(ei, 2 / ei, t.TwoOverEur);
   if (h > 0) {
     PrepareCapTerms();
     walk.Ei = walk.M = std::numeric_limits<double>::quiet_NaN();
   }
-  const TStepValues& flow = h > 0 ? t.FlowWithCap : t.FlowWithoutCap;
-  for (std::size_t s = 0; s < kTriaxialSteps; ++s) {
-    double c00 = oneOverEur;
-    double dGammaP = 0, dPP = 0;
-    if (t.FBar[s] - GammaP > -1e-10) {
-      c00 += t.Fq[s] * flow[s];
-      dGammaP = t.Fq[s] * ds;
-    }
-    if (h > 0) {
+  // The increments harden in shear while f-bar has not fallen behind the
+  // hardening reached, and on the cap while Peq has not.
+  if (h > 0) {
+    for (std::size_t s = 0; s < kTriaxialSteps; ++s) {
+      double c00 = oneOverEur;
+      double dGammaP = 0, dPP = 0;
+      if (t.FBar[s] - GammaP > -1e-10) {
+        c00 += t.Fq[s] * t.FlowWithCap[s];
+        dGammaP = t.Fq[s] * ds;
+      }
       walk.Compliance[s] = c00;
-      walk.OnCap[s] = t.Peq[s] > 0.9999999 * PP;
-      if (walk.OnCap[s]) c00 += oneOverH * t.CapCompliance[s];
+      const bool onCap = t.Peq[s] > 0.9999999 * PP;
+      walk.OnCap[s / 2][s % 2] = onCap ? -1 : 0;
+      if (onCap) c00 += oneOverH * t.CapCompliance[s];
       if (t.Peq[s] > 0.999999999 * PP) dPP = t.CapIncrement[s];
+      GammaP += dGammaP;
+      PP += dPP;
+      const double dEps1 = c00 * ds;
+      notFinite += dEps1 * 0;
+      eps1 += dEps1;
     }
-    GammaP += dGammaP;
-    PP += dPP;
-    const double dEps1 = c00 * ds;
-    notFinite += dEps1 * 0;
-    eps1 += dEps1;
+  } else {
+    for (std::size_t s = 0; s < kTriaxialSteps; ++s) {
+      double c00 = oneOverEur;
+      double dGammaP = 0;
+      if (t.FBar[s] - GammaP > -1e-10) {
+        c00 += t.Fq[s] * t.FlowWithoutCap[s];
+        dGammaP = t.Fq[s] * ds;
+      }
+      GammaP += dGammaP;
+      const double dEps1 = c00 * ds;
+      notFinite += dEps1 * 0;
+      eps1 += dEps1;
+    }
   }
   if (notFinite != 0) throw HSArithmeticFailure{};
   const double e50 = divide(t.DeviatorAtEnd, eps1);
@@ -595,12 +699,11 @@ void HSCheck::PrepareK0Points(const TLanePair& K, TK0Points& k) const {
   //
   // The stresses (AAxial, ASide, ASide) as EvaluateState takes them.
   struct TStresses {
-    TLanePair Lateral, X, Q, P, Qa;
+    TLanePair Lateral, Q, P, Qa;
   };
   const auto stresses = [&](double AAxial, TLanePair ASide) {
     TStresses t;
     t.Lateral = ASide + ASide;
-    t.X = t.Lateral / 2 / PRef;
     t.Q = AAxial - t.Lateral / 2;
     t.P = (AAxial + ASide + ASide) / 3;
     t.Qa = t.Lateral * SinPhi / (1 - SinPhi) / Rf;
@@ -608,17 +711,20 @@ void HSCheck::PrepareK0Points(const TLanePair& K, TK0Points& k) const {
   };
   k.K = K;
   const TLanePair s1 = K * PRef;
+  k.Ds1 = K * 0.01 * PRef;
+  const double m0 = PRef + 0.01 * PRef / 2;
+  const TLanePair m1 = s1 + k.Ds1 / 2;
+  // Eur at both points first: the library calls then find little else live.
+  const TLanePair x0 = (s1 + s1) / 2 / PRef, xm = (m1 + m1) / 2 / PRef;
+  const TLanePair eur0 = lanePower(EurRef, x0, Power);
+  const TLanePair eur = lanePower(EurRef, xm, Power);
   const TStresses start = stresses(PRef, s1);
-  const TLanePair x0 = start.X;
   k.Q0 = start.Q;
   k.P0 = start.P;
   k.TwoQQa0 = 2 * start.Q * start.Qa;
   k.QaMinusQ0 = start.Qa - start.Q;
-  k.Ds1 = K * 0.01 * PRef;
-  const double m0 = PRef + 0.01 * PRef / 2;
-  const TLanePair m1 = s1 + k.Ds1 / 2;
   const TStresses middle = stresses(m0, m1);
-  const TLanePair lateral = middle.Lateral, xm = middle.X, qa = middle.Qa;
+  const TLanePair lateral = middle.Lateral, qa = middle.Qa;
   k.Lateral = lateral;
   k.Q = middle.Q;
   k.P = middle.P;
@@ -627,12 +733,10 @@ void HSCheck::PrepareK0Points(const TLanePair& K, TK0Points& k) const {
   k.Ratio = qa / (qa - k.Q);
   k.QRatio = k.Q / (qa - k.Q);
   const TLanePair phiQuotient = (m0 - m1) / (m0 + m1);
-  const TLanePair sinPhiM = laneMax(phiQuotient, TLanePair{} + SinPhi / (2 - SinPhi));
+  const TLanePair sinPhiM = laneMax(phiQuotient, TLanePair{} + FSinPhiFloor);
   k.SinPsiM = (sinPhiM - SinPhi) / (1 - sinPhiM * SinPhi);
   // 0 - true sets every bit of a lane, as a comparison does.
   k.PsiZero = (TLaneMask{} - (SinPhi < 1e-10)) | (sinPhiM < 0.75 * SinPhi);
-  const TLanePair eur0 = lanePower(EurRef, x0, Power);
-  const TLanePair eur = lanePower(EurRef, xm, Power);
   k.Eur0 = eur0;
   k.Eur = eur;
   k.TwoQOverEur0 = 2 * k.Q0 / eur0;
@@ -650,27 +754,27 @@ void HSCheck::PrepareK0Points(const TLanePair& K, TK0Points& k) const {
                 k.Kur * 0 + k.VEur * 0 + notPositive;
 }
 
-void HSCheck::K0LoadingSteps(const TK0Points& k, TK0Steps& ASteps) {
+void HSCheck::K0LoadingSteps(const TK0Points& k, const TCapParameters& ACap, TK0Steps& ASteps) const {
   // The arithmetic of EvaluateState at the start of a step, then of
   // EvaluatePoint, ComplianceTerms and the axial and a lateral row of
   // ComplianceRow in its middle, in the same order.
-  EiRef = EurRef / R;
-  const double mm = M * M, m4 = M * M * M * M;
+  const double eiRef = ACap.EiRef, kFac = ACap.KFac;
+  const double mm = ACap.MSquared, m4 = ACap.MFourth;
   constexpr double third = 1.0 / 3.0;
   TLanePair notFinite = k.NotFinite;
   // The start of the step: the hardening state the step begins from.
-  const TLanePair ei0 = k.Eur0 * EiRef / EurRef;
+  const TLanePair ei0 = k.Eur0 * eiRef / EurRef;
   const TLanePair pp = laneSqrt(k.P0 * k.P0 + k.Q0 * k.Q0 / mm);
   const TLanePair fBar0Quotient = k.TwoQQa0 / (k.QaMinusQ0 * ei0);
   const TLanePair gammaP = laneMax(fBar0Quotient - k.TwoQOverEur0, TLanePair{});
   // The middle of the step.
-  const TLanePair ei = k.Eur * EiRef / EurRef;
+  const TLanePair ei = k.Eur * eiRef / EurRef;
   const TLanePair peq = laneSqrt(k.P * k.P + k.Q * k.Q / mm);
   const TLanePair fBarQuotient = k.TwoQQa / (k.QaMinusQ * ei);
   const TLanePair fBar = fBarQuotient - k.TwoQOverEur;
   const TLanePair kur = k.Kur;
-  const TLanePair kc = kur / KFac;
-  const bool hardening = KFac > 1.0001;
+  const TLanePair kc = kur / kFac;
+  const bool hardening = kFac > 1.0001;
   const TLanePair hQuotient = kc * kur / (kur - kc);
   const TLanePair h = hardening ? hQuotient : TLanePair{} - 1.0;
   const TLaneMask capHardens = h > 0.0;
@@ -698,34 +802,42 @@ void HSCheck::K0LoadingSteps(const TK0Points& k, TK0Steps& ASteps) {
   const TLanePair veur[3] = {TLanePair{}, k.VEur, k.VEur};
   const TLanePair ds[3] = {TLanePair{} + 0.01 * PRef, k.Ds1, k.Ds1};
   // Inlined: a call would take the captured lanes through memory.
-  const auto strain = [&](int I) __attribute__((always_inline)) {
+  const auto strain = [&](int I, auto ACapEverywhere) __attribute__((always_inline)) {
     TLanePair dEps{};
+#pragma GCC unroll 3
     for (int j = 0; j < 3; ++j) {
       TLanePair c = I == j ? k.OnDiagonal : k.OffDiagonal;
       c = laneSelect(shear,
                      c + (fq * vg[I] * vn[j] + fa * vg[I] * va[j] + fEi * vg[I] * vei[j] + fEur * vg[I] * veur[j]), c);
-      c = laneSelect(
-          cap, c + oneOverH * (cp * third * third + cpq * (vn[I] * third + third * vn[j]) + cq * vn[I] * vn[j]), c);
+      const TLanePair withCap =
+          c + oneOverH * (cp * third * third + cpq * (vn[I] * third + third * vn[j]) + cq * vn[I] * vn[j]);
+      c = ACapEverywhere ? withCap : laneSelect(cap, withCap, c);
       // dot(C, ds): C0 ds0 + C1 ds1 + C2 ds2 from the left.
       dEps = j == 0 ? c * ds[0] : dEps + c * ds[j];
     }
     return dEps;
   };
-  ASteps.Eps1 = strain(0);
-  ASteps.Eps3 = strain(2);
+  // The cap hardens in both lanes in most steps: no selection then.
+  if (cap[0] && cap[1]) {
+    ASteps.Eps1 = strain(0, std::true_type{});
+    ASteps.Eps3 = strain(2, std::true_type{});
+  } else {
+    ASteps.Eps1 = strain(0, std::false_type{});
+    ASteps.Eps3 = strain(2, std::false_type{});
+  }
   notFinite += ASteps.Eps1 * 0 + ASteps.Eps3 * 0;
   for (int l = 0; l < 2; ++l) ASteps.Failed[l] = notFinite[l] != notFinite[l];
 }
 
-void HSCheck::K0LoadingSteps(const TLanePair& AK, TK0Steps& ASteps) {
+void HSCheck::K0LoadingSteps(const TLanePair& AK, const TCapParameters& ACap, TK0Steps& ASteps) const {
   TK0Points points;
   PrepareK0Points(AK, points);
-  K0LoadingSteps(points, ASteps);
+  K0LoadingSteps(points, ACap, ASteps);
 }
 
-void HSCheck::FindOedometerK0() {
-  // The axial stress increment of every step.
-  const double ds1 = 0.01 * PRef;
+void HSCheck::BeginK0Search(TK0Search& A) {
+  EiRef = EurRef / R;
+  A.Cap = {A.M, A.KFac, EiRef, A.M * A.M, A.M * A.M * A.M * A.M};
   const double x0 = (1 - SinPhi) / (1 + SinPhi);
   if (!FStartPointsReady) {
     PrepareK0Points(TLanePair{x0, x0 + 0.01 * x0}, FStartPoints);
@@ -733,39 +845,50 @@ void HSCheck::FindOedometerK0() {
   }
   // Lane 0 holds the residual at x, lane 1 the one at x + 0.01 x that the next
   // Newton step needs; the last pair's second lane goes unused.
-  TK0Steps steps;
-  K0LoadingSteps(FStartPoints, steps);
-  if (steps.Failed[0]) throw HSArithmeticFailure{};
-  double x = x0;
-  double res = steps.Eps3[0];
-  double de1 = steps.Eps1[0], de3 = steps.Eps3[0];
-  double eoed = 0;
-  int n = 1;
-  for (;; ++n) {
-    const double delta = 0.01 * x;
-    if (steps.Failed[1]) throw HSArithmeticFailure{};
-    double slope = divide(steps.Eps3[1] - res, delta);
-    if (n > 5) slope *= 2;
-    if (n > 15) slope *= 2;
-    if (n > 25) slope *= 2;
-    x = x - divide(res, slope);
-    K0LoadingSteps(TLanePair{x, x + 0.01 * x}, steps);
-    if (steps.Failed[0]) throw HSArithmeticFailure{};
-    de1 = steps.Eps1[0];
-    de3 = steps.Eps3[0];
-    res = de3;
-    eoed = divide(ds1, de1);
-    if (std::abs(de3 / de1) < 0.001 || n > 30) break;
-  }
-  if (x0 < x && x < 1 && n <= 30) {
-    K0Sim = x;
-    EoedSim = eoed;
+  K0LoadingSteps(FStartPoints, A.Cap, A.Steps);
+  if (A.Steps.Failed[0]) throw HSArithmeticFailure{};
+  A.X = x0;
+  A.Residual = A.Steps.Eps3[0];
+  A.Eoed = 0;
+  A.N = 1;
+  A.Running = true;
+}
+
+void HSCheck::AdvanceK0Search(TK0Search& A) {
+  // The axial stress increment of every step.
+  const double ds1 = 0.01 * PRef;
+  const double delta = 0.01 * A.X;
+  if (A.Steps.Failed[1]) throw HSArithmeticFailure{};
+  double slope = divide(A.Steps.Eps3[1] - A.Residual, delta);
+  if (A.N > 5) slope *= 2;
+  if (A.N > 15) slope *= 2;
+  if (A.N > 25) slope *= 2;
+  A.X = A.X - divide(A.Residual, slope);
+  K0LoadingSteps(TLanePair{A.X, A.X + 0.01 * A.X}, A.Cap, A.Steps);
+  if (A.Steps.Failed[0]) throw HSArithmeticFailure{};
+  const double de1 = A.Steps.Eps1[0], de3 = A.Steps.Eps3[0];
+  A.Residual = de3;
+  if (de1 == 0.0) throw HSArithmeticFailure{};
+  const TLanePair quotient = quotients(ds1, de1, de3, de1);
+  A.Eoed = checked(quotient[0]);
+  if (std::abs(quotient[1]) < 0.001 || A.N > 30) A.Running = false;
+  else ++A.N;
+}
+
+void HSCheck::FinishK0Search(TK0Search& A) {
+  const double ds1 = 0.01 * PRef;
+  const double x0 = (1 - SinPhi) / (1 + SinPhi);
+  if (x0 < A.X && A.X < 1 && A.N <= 30) {
+    A.K0 = A.X;
+    A.EoedSim = A.Eoed;
     return;
   }
   // One step at a time from here: the bisection's next ratio follows from the
   // sign of the last residual.
+  TK0Steps steps;
+  double de1 = 0, de3 = 0;
   auto residual = [&](double K) {
-    K0LoadingSteps(TLanePair{K, K}, steps);
+    K0LoadingSteps(TLanePair{K, K}, A.Cap, steps);
     if (steps.Failed[0]) throw HSArithmeticFailure{};
     de1 = steps.Eps1[0];
     de3 = steps.Eps3[0];
@@ -775,6 +898,7 @@ void HSCheck::FindOedometerK0() {
   double resHi = residual(hi);
   double mid = (lo + hi) / 2;
   double resMid = residual(mid);
+  double eoed = 0;
   for (;;) {
     if (resMid * resHi > 0) {
       hi = mid;
@@ -788,8 +912,33 @@ void HSCheck::FindOedometerK0() {
     // The ratio is compared with 1e-4 times the axial strain increment.
     if (std::abs(de3 / de1) < 1e-4 * de1 || std::abs(hi - lo) < 1e-4) break;
   }
-  K0Sim = mid;
-  EoedSim = eoed;
+  A.K0 = mid;
+  A.EoedSim = eoed;
+}
+
+void HSCheck::FindOedometerK0() {
+  TK0Search search;
+  search.M = M;
+  search.KFac = KFac;
+  BeginK0Search(search);
+  while (search.Running) AdvanceK0Search(search);
+  FinishK0Search(search);
+  K0Sim = search.K0;
+  EoedSim = search.EoedSim;
+}
+
+void HSCheck::FindOedometerK0(TK0Search& A, TK0Search& B) {
+  // A failure in either ends the check, whichever comes first.
+  BeginK0Search(A);
+  BeginK0Search(B);
+  while (A.Running && B.Running) {
+    AdvanceK0Search(A);
+    AdvanceK0Search(B);
+  }
+  while (A.Running) AdvanceK0Search(A);
+  while (B.Running) AdvanceK0Search(B);
+  FinishK0Search(A);
+  FinishK0Search(B);
 }
 
 void HSCheck::SimulateOedometer() {
@@ -832,9 +981,11 @@ void HSCheck::SimulateOedometer() {
     EvaluateState(sig);
     if (GammaP < 100000) GammaP = FBar;
     if (PP < 100000) PP = Peq;
-    const double k0 = divide(sig[2], sig[0]);
-    kInc = divide(ds[2], ds[0]);
-    EoedSim = checked(divide(ds[0], de[0]) * std::pow(divide(PRef, (sig1Start + sig[0]) / 2), Power));
+    const TLanePair ratios = divideBoth(sig[2], sig[0], ds[2], ds[0]);
+    const double k0 = ratios[0];
+    kInc = ratios[1];
+    const TLanePair eoed = divideBoth(ds[0], de[0], PRef, (sig1Start + sig[0]) / 2);
+    EoedSim = checked(eoed[0] * std::pow(eoed[1], Power));
     if (std::abs(k0 - kInc) < 1e-5 * k0 && std::abs(EoedSim - prev) < 1e-5 * EoedSim &&
         sig[0] > kOedometerMinFinalStress)
       break;
@@ -854,7 +1005,7 @@ void HSCheck::EvaluateCapParameters(bool AAdjusting) {
     E50Sim = SimulateTriaxialE50();
     for (int count = 1;; ++count) {
       const double ratio = E50Sim / E50;
-      R = count <= 15 ? R * ratio : R * std::sqrt(ratio);
+      R = count <= 15 ? R * ratio : R * squareRoot(ratio);
       R = checked(std::max(R, rMin));
       E50Sim = SimulateTriaxialE50();
       if (std::abs(E50Sim - E50) < 1e-4 * E50 || count > 30 || R < rLimit) break;
@@ -892,11 +1043,31 @@ void HSCheck::FitCapParameters() {
   for (int i = 1;; ++i) {
     const int dPrev = d;
     const double m = M, kFac = KFac;
-    const double mTrial = m + 0.01;
-    M = mTrial;
-    EvaluateCapParameters(false);
-    const double k0M = K0Sim, eoedM = EoedSim;
-    M = m;
+    const double mTrial = m + 0.01, kTrial = kFac - 0.01;
+    double k0M = 0, eoedM = 0, k0K = 0, eoedK = 0;
+    if (dPrev != 1 && !(kFac < 1.0001) && !(kTrial < 1.0001)) {
+      // Both trials search K0 with the cap hardening: side by side.
+      TK0Search byM{.M = mTrial, .KFac = kFac}, byK{.M = m, .KFac = kTrial};
+      Limited = 0;
+      FindOedometerK0(byM, byK);
+      k0M = byM.K0;
+      eoedM = byM.EoedSim;
+      k0K = K0Sim = byK.K0;
+      eoedK = EoedSim = byK.EoedSim;
+    } else {
+      M = mTrial;
+      EvaluateCapParameters(false);
+      k0M = K0Sim;
+      eoedM = EoedSim;
+      M = m;
+      if (dPrev != 1) {
+        KFac = kTrial;
+        EvaluateCapParameters(false);
+        k0K = K0Sim;
+        eoedK = EoedSim;
+        KFac = kFac;
+      }
+    }
     if (dPrev == 1) {
       // Kfac is bound to E50; only M is free.
       const double dK0dM = (k0M - k0) / (mTrial - m);
@@ -904,11 +1075,6 @@ void HSCheck::FitCapParameters() {
       if (M + step < M / 2) step = -M / 2;
       M = M + step;
     } else {
-      const double kTrial = kFac - 0.01;
-      KFac = kTrial;
-      EvaluateCapParameters(false);
-      const double k0K = K0Sim, eoedK = EoedSim;
-      KFac = kFac;
       const double eoedDM = (eoedM - eoed) / (mTrial - m);
       const double k0DM = (k0M - k0) / (mTrial - m);
       const double eoedDK = (eoedK - eoed) / (kTrial - kFac);
