@@ -220,8 +220,9 @@ void ExportPhaseToParaView(TProjectDBFacade_Abstract& AFacade, TFMOPhase* APhase
                        const std::string& AIdentifier) {
     pipeline.WaitForRoom(expected[AKind]);
     std::unique_ptr<TVtkPieceWithAssociatedMemory> piece = ABuild();
+    // A kind that gave nothing is expected to give nothing again: it holds nothing back.
+    expected[AKind] = std::max<std::uint64_t>(1, piece ? piece->BufferBytes() : 0);
     if (!piece) return;
-    expected[AKind] = piece->BufferBytes();
     const std::string file = AWriter.AddItemWrittenLater(AIdentifier, time);
     pipeline.Write(std::move(piece), AWriter.ByteOrder(), file);
     if (!pipeline.Parallel()) geometries.ReleaseWrittenBuffers();

@@ -7,6 +7,7 @@
 
 #include "features/export/DorvelDllLoader.h"
 #include "features/export/DorvelWriter.h"
+#include "features/export/VtkXmlWriter.h"
 
 namespace qvx {
 
@@ -52,12 +53,21 @@ void TPieceWritePipeline::Run() {
     FWaiting.pop_front();
     FWriting = true;
     lock.unlock();
+    // Once the writer has encoded the piece, it goes back to be freed while its file is written.
+    const auto release = [this, &job] {
+      const std::lock_guard released(FLock);
+      FWritten.push_back({std::move(job.Piece), job.ByteOrder, {}, job.Bytes});
+      job.Bytes = 0;
+      FChanged.notify_all();
+    };
+    vtk_xml_writer::SetEncodedCallback(release);
     std::exception_ptr failure;
     try {
       arena.execute([&] { WritePiece(*job.Piece, job.ByteOrder, job.Filename); });
     } catch (...) {
       failure = std::current_exception();
     }
+    vtk_xml_writer::SetEncodedCallback({});
     lock.lock();
     FWriting = false;
     FWritten.push_back(std::move(job));

@@ -3,8 +3,9 @@
 // each one over with the file it goes to, and one writer thread writes them in
 // the order given. A budget in bytes bounds what is held meanwhile: a piece is
 // gathered only while the pieces waiting for or in writing, with the piece
-// expected next, fit in it, or once nothing else is held. Written pieces come back
-// to the building thread, which frees them: their buffers may be the
+// expected next, fit in it, or once nothing else is held. A piece comes back
+// to the building thread as soon as the writer has encoded it (its file is then
+// written from the encoding), and that thread frees it: its buffers may be the
 // database's, lent to it.
 //
 // Serial (a budget of 0, or a writer library not known to be safe from two
