@@ -22,10 +22,12 @@
 //   its three phases (six steps), nodal and stress-point files with separate
 //   nodes, the steps' pieces written while the next are gathered (within the
 //   export's write budget, write_budget_mb). Goal: within 2.5 x one step's
-//   BM_ParaViewExport on 8 cores at 1,005,000 elements, peak_rss_mb under 1000
-//   (rss_before_mb is the resident set when the command starts).
+//   BM_ParaViewExport on 8 cores at 1,005,000 elements (over_one_step, when the
+//   one-step export of the size ran before in the same run), peak_rss_mb under
+//   1000 (rss_before_mb is the resident set when the command starts).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -218,7 +220,8 @@ std::uint64_t FolderBytes(const std::filesystem::path& AFolder, const std::strin
 // given; the peak resident set and the set before the last run go to the counters peak_rss_mb and
 // rss_before_mb. Answers the export's folder, or nothing (the state skipped) when the command failed.
 std::optional<std::filesystem::path> RunExportCommand(benchmark::State& state, const TSampleBox& ABox,
-                                                      const TParaViewExportSettings& ASettings) {
+                                                      const TParaViewExportSettings& ASettings,
+                                                      double* ASeconds = nullptr) {
   const qvx::test::ScopedRegistry registry;
   SetQueltoVersionText("2023.1.0.0");
   WriteParaViewExportSettings(ASettings);
@@ -231,7 +234,9 @@ std::optional<std::filesystem::path> RunExportCommand(benchmark::State& state, c
     baseMegabytes = static_cast<double>(StatusValue("VmRSS:")) / 1e6;
     qvx::TCommandOutput output;
     output.InitializeAsOK();
+    const auto start = std::chrono::steady_clock::now();
     ExportParaViewCommand(project, target, "all", nullptr, output);
+    if (ASeconds) *ASeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     peakMegabytes = std::max(peakMegabytes, static_cast<double>(StatusValue("VmHWM:")) / 1e6);
     if (output.HasError()) {
       state.SkipWithError(output.AdditionalInfo.c_str());
@@ -245,14 +250,22 @@ std::optional<std::filesystem::path> RunExportCommand(benchmark::State& state, c
   return std::filesystem::path(target) / "box - ParaViewExport";
 }
 
+// The seconds of the last one-step export with separate nodes, by size: what all steps are measured against.
+std::map<std::int64_t, double>& OneStepSeconds() {
+  static std::map<std::int64_t, double> seconds;
+  return seconds;
+}
+
 void BM_ParaViewExport(benchmark::State& state) {
   static std::map<std::int64_t, std::unique_ptr<TSampleBox>> boxes;
   auto& box = boxes[state.range(0)];
   if (!box) box = std::make_unique<TSampleBox>(state.range(0));
   TParaViewExportSettings settings;
   settings.SharedNodes = state.range(1) != 0;
-  const std::optional<std::filesystem::path> folder = RunExportCommand(state, *box, settings);
+  double seconds = 0;
+  const std::optional<std::filesystem::path> folder = RunExportCommand(state, *box, settings, &seconds);
   if (!folder) return;
+  if (!settings.SharedNodes) OneStepSeconds()[state.range(0)] = seconds;
   state.counters["elements"] = static_cast<double>(SizeFor(state.range(0)).ElementCount());
   state.counters["nodal_mb"] = static_cast<double>(FolderBytes(*folder, "data_nodal_")) / 1e6;
   state.counters["stress_points_mb"] = static_cast<double>(FolderBytes(*folder, "data_stress_points_")) / 1e6;
@@ -286,8 +299,12 @@ void BM_ParaViewExportAllSteps(benchmark::State& state) {
   static std::map<std::int64_t, std::unique_ptr<TSampleBox>> boxes;
   auto& box = boxes[state.range(0)];
   if (!box) box = std::make_unique<TSampleBox>(state.range(0), 3);
-  const std::optional<std::filesystem::path> folder = RunExportCommand(state, *box, TParaViewExportSettings{});
+  double seconds = 0;
+  const std::optional<std::filesystem::path> folder =
+      RunExportCommand(state, *box, TParaViewExportSettings{}, &seconds);
   if (!folder) return;
+  if (const auto one = OneStepSeconds().find(state.range(0)); one != OneStepSeconds().end() && one->second > 0)
+    state.counters["over_one_step"] = seconds / one->second;
   std::int64_t steps = 0;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(*folder))
     if (entry.path().extension() == ".vtu" && entry.path().string().find("stress_points") != std::string::npos) ++steps;

@@ -212,16 +212,24 @@ void ExportPhaseToParaView(TProjectDBFacade_Abstract& AFacade, TFMOPhase* APhase
   std::unique_ptr<TPieceWritePipeline> ownPipeline;
   if (!APipeline) ownPipeline = std::make_unique<TPieceWritePipeline>(0);
   TPieceWritePipeline& pipeline = APipeline ? *APipeline : *ownPipeline;
-  // The bytes of the last piece of each kind: what the next one of the kind is expected to take.
-  std::map<std::string, std::uint64_t> expected;
+  // What the pieces of each kind are expected to take, kept from phase to phase while their entities are the same.
+  std::vector<TFMOMeshEntity*> entities;
+  for (TFMOMeshEntity* entity : AFacade.EnumerateMeshEntitiesOfMesh(AMesh))
+    if (AMeshEntitiesMode || AFacade.IsMeshEntityEnabled(entity, APhase)) entities.push_back(entity);
+  if (geometries.ExpectedFor != entities) {
+    geometries.Expected.clear();
+    geometries.ExpectedFor = std::move(entities);
+  }
+  std::map<std::string, std::uint64_t>& expected = geometries.Expected;
   // Each piece is gathered once the budget has room for it, and written while the next ones are gathered (or at
   // once when the export writes serially). A geometry once written (or encoded) is kept as its encoding alone.
   const auto add = [&](TVtkDataFileWriter& AWriter, const std::string& AKind, const auto& ABuild,
                        const std::string& AIdentifier) {
     pipeline.WaitForRoom(expected[AKind]);
     std::unique_ptr<TVtkPieceWithAssociatedMemory> piece = ABuild();
+    // A kind that gave nothing is expected to give nothing again: it holds nothing back.
+    expected[AKind] = std::max<std::uint64_t>(1, piece ? piece->BufferBytes() : 0);
     if (!piece) return;
-    expected[AKind] = piece->BufferBytes();
     const std::string file = AWriter.AddItemWrittenLater(AIdentifier, time);
     pipeline.Write(std::move(piece), AWriter.ByteOrder(), file);
     if (!pipeline.Parallel()) geometries.ReleaseWrittenBuffers();

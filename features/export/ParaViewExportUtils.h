@@ -101,6 +101,10 @@ public:
   // The last nodal geometry by entity kind and whether the points are the mesh nodes.
   std::map<std::tuple<TMeshEntityType, bool>, TGeometry<TFacadeManagedDataNodalTransformer_Base>> Items;
   TGeometry<TFacadeManagedDataStressPointTransformer> StressPoints;
+  // The bytes of the last piece of each kind (what the next one of the kind is expected to take) and the entities
+  // of the phase they were gathered for: a phase of other entities may make new geometries, and expects nothing.
+  std::map<std::string, std::uint64_t> Expected;
+  std::vector<TFMOMeshEntity*> ExpectedFor;
   // Frees the values of the geometries written so far: later files take their kept encoding.
   void ReleaseWrittenBuffers() {
     for (auto& [key, geometry] : Items)

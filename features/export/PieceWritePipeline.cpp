@@ -7,6 +7,8 @@
 
 #include "features/export/DorvelDllLoader.h"
 #include "features/export/DorvelWriter.h"
+#include "features/export/VtkXmlWriter.h"
+#include "runtime/Exceptions.h"
 
 namespace qvx {
 
@@ -23,7 +25,8 @@ using namespace piece_write_pipeline;
 
 TPieceWritePipeline::TPieceWritePipeline(std::uint64_t ABudget)
     : FParallel(ABudget > 0 && TDorvelDllLoader::IsBuiltInWriterLoaded()), FBudget(ABudget) {
-  if (FParallel) FWriter = std::thread([this] { Run(); });
+  if (!FParallel) return;
+  for (std::thread& writer : FWriters) writer = std::thread([this] { Run(); });
 }
 
 TPieceWritePipeline::~TPieceWritePipeline() {
@@ -35,31 +38,53 @@ TPieceWritePipeline::~TPieceWritePipeline() {
     dropped.swap(FWaiting);
   }
   FChanged.notify_all();
-  FWriter.join();
+  for (std::thread& writer : FWriters) writer.join();
   // Freed here, on the thread that built them.
   dropped.clear();
   FWritten.clear();
 }
 
 void TPieceWritePipeline::Run() {
-  // The writer compresses on all cores but one, which stays with the thread that gathers the next piece.
+  // The writers compress on all cores but one, which stays with the thread that gathers the next piece; one
+  // writer compresses at a time, the other meanwhile writes the file of the piece before.
   tbb::task_arena arena(std::max(1, tbb::this_task_arena::max_concurrency() - 1));
   std::unique_lock lock(FLock);
   for (;;) {
-    FChanged.wait(lock, [this] { return FStop || !FWaiting.empty(); });
+    FChanged.wait(lock, [this] { return FStop || (!FWaiting.empty() && !FEncoding); });
     if (FStop) return;
     TJob job = std::move(FWaiting.front());
     FWaiting.pop_front();
-    FWriting = true;
+    const std::uint64_t number = FTaken++;
+    FEncoding = true;
+    // A file in pieces for parallel readers is encoded and written at once: after the files before it.
+    if (job.Filename.ends_with(".pvtu")) FChanged.wait(lock, [this, number] { return FFinished == number; });
+    const bool stopped = FFailure != nullptr;
     lock.unlock();
+    // Once the piece is encoded it goes back to be freed, and the next piece may be encoded while its file is
+    // written; files are written in the order given, none after one that failed.
+    bool encoded = false;
+    const auto onEncoded = [this, &job, &encoded, number] {
+      std::unique_lock released(FLock);
+      FWritten.push_back({std::move(job.Piece), job.ByteOrder, {}, job.Bytes});
+      job.Bytes = 0;
+      FEncoding = false;
+      encoded = true;
+      FChanged.notify_all();
+      FChanged.wait(released, [this, number] { return FFinished == number; });
+      if (FFailure) throw Exception("An earlier file of the export could not be written");
+    };
+    vtk_xml_writer::SetEncodedCallback(onEncoded);
     std::exception_ptr failure;
     try {
-      arena.execute([&] { WritePiece(*job.Piece, job.ByteOrder, job.Filename); });
+      if (!stopped) arena.execute([&] { WritePiece(*job.Piece, job.ByteOrder, job.Filename); });
     } catch (...) {
       failure = std::current_exception();
     }
+    vtk_xml_writer::SetEncodedCallback({});
     lock.lock();
-    FWriting = false;
+    if (!encoded) FEncoding = false;
+    FChanged.wait(lock, [this, number] { return FFinished == number; });
+    ++FFinished;
     FWritten.push_back(std::move(job));
     if (failure) {
       if (!FFailure) FFailure = failure;

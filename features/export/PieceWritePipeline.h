@@ -1,10 +1,12 @@
 // The pieces of an export's steps written while the next ones are gathered:
 // the thread that builds the pieces (and alone talks to the database) hands
-// each one over with the file it goes to, and one writer thread writes them in
-// the order given. A budget in bytes bounds what is held meanwhile: a piece is
+// each one over with the file it goes to, and two writer threads write them in
+// the order given: one encodes a piece while the other writes the file of the
+// one before. A budget in bytes bounds what is held meanwhile: a piece is
 // gathered only while the pieces waiting for or in writing, with the piece
-// expected next, fit in it, or once nothing else is held. Written pieces come back
-// to the building thread, which frees them: their buffers may be the
+// expected next, fit in it, or once nothing else is held. A piece comes back
+// to the building thread as soon as the writer has encoded it (its file is then
+// written from the encoding), and that thread frees it: its buffers may be the
 // database's, lent to it.
 //
 // Serial (a budget of 0, or a writer library not known to be safe from two
@@ -56,7 +58,7 @@ private:
   void Run();
   // With the lock held: frees the written pieces (the lock let go meanwhile) and raises a failure.
   void Reap(std::unique_lock<std::mutex>& ALock);
-  bool IdleLocked() const { return FWaiting.empty() && !FWriting; }
+  bool IdleLocked() const { return FWaiting.empty() && FFinished == FTaken; }
 
   bool FParallel = false;
   std::uint64_t FBudget = 0;
@@ -65,11 +67,13 @@ private:
   std::condition_variable FChanged;
   std::deque<TJob> FWaiting;
   std::vector<TJob> FWritten;
-  std::uint64_t FHeld = 0;  // bytes of the pieces waiting, in writing or written and not yet freed
-  bool FWriting = false;
+  std::uint64_t FHeld = 0;      // bytes of the pieces waiting, in writing or written and not yet freed
+  std::uint64_t FTaken = 0;     // pieces taken by a writer
+  std::uint64_t FFinished = 0;  // of them, those whose write has ended (in the order taken)
+  bool FEncoding = false;       // a writer is encoding a piece
   bool FStop = false;
   std::exception_ptr FFailure;
-  std::thread FWriter;
+  std::thread FWriters[2];
 };
 
 }  // namespace qvx

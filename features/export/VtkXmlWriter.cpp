@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <unistd.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <atomic>
@@ -20,6 +19,7 @@
 #include <tbb/parallel_for.h>
 
 #include "features/export/DorvelDefinitions.h"
+#include "features/export/ZlibBlocks.h"
 
 namespace qvx::vtk_xml_writer {
 
@@ -36,6 +36,7 @@ thread_local std::string LastError;
 thread_local bool ErrorOccurred = false;
 std::atomic<int> Level{1};
 std::atomic<int> Pieces{1};
+thread_local std::function<void()> EncodedCallback;
 
 enum class THandleKind { Array, Piece, Item };
 
@@ -306,9 +307,10 @@ TEncoded Encode(const TArray& AArray, bool ASwap) {
     // Compressed into a scratch buffer of the worst-case size, kept at its
     // exact size: the blocks of an array together take what it compresses to.
     thread_local std::vector<std::uint8_t> scratch;
-    uLongf size = compressBound(static_cast<uLong>(length));
-    if (scratch.size() < size) scratch.resize(size);
-    if (compress2(scratch.data(), &size, source, static_cast<uLong>(length), level) != Z_OK) failed = true;
+    const std::size_t bound = zlib_blocks::CompressedBound(length);
+    if (scratch.size() < bound) scratch.resize(bound);
+    const std::size_t size = zlib_blocks::CompressBlock(source, length, level, scratch.data());
+    if (size == 0) failed = true;
     encoded.Blocks[k].assign(scratch.data(), scratch.data() + size);
   });
   if (failed) throw EWriterError(fmt::format("Could not compress data array \"{}\"", AArray.Name));
@@ -509,7 +511,7 @@ std::string ByteOrderName(std::uint8_t AByteOrder) {
 
 // The .vtu file of the pieces.
 void WriteVtuOf(const std::vector<const TArray*>& AFieldData, const std::vector<const TPiece*>& APieces,
-                const std::string& AByteOrder, bool ASwap, const std::string& AFilename) {
+                const std::string& AByteOrder, bool ASwap, const std::string& AFilename, bool ATellEncoded = false) {
   std::vector<std::shared_ptr<const TEncoded>> encoded;
   std::uint64_t offset = 0;
   std::string xml = fmt::format(
@@ -536,6 +538,8 @@ void WriteVtuOf(const std::vector<const TArray*>& AFieldData, const std::vector<
     xml += "      </Cells>\n    </Piece>\n";
   }
   xml += "  </UnstructuredGrid>\n  <AppendedData encoding=\"raw\">\n   _";
+  // From here on only the encodings are read.
+  if (ATellEncoded && EncodedCallback) EncodedCallback();
 
   TPartFile file(AFilename);
   file.Write(xml);
@@ -741,7 +745,7 @@ void WriteVtu(const TNativeRawArray* AFieldData, const TNativeRawArray* APieces,
   for (std::size_t i = 0; i < pieces.size(); ++i) CheckGeometry(*pieces[i], i);
   const bool swap = (AByteOrder == vtkboBigEndian) != HostIsBigEndian();
   if (EndsWith(AFilename, ".pvtu")) WritePvtuOf(fieldData, pieces, byteOrder, swap, AFilename);
-  else WriteVtuOf(fieldData, pieces, byteOrder, swap, AFilename);
+  else WriteVtuOf(fieldData, pieces, byteOrder, swap, AFilename, true);
 }
 
 void WritePvd(const TNativeRawArray* AItems, std::uint8_t AByteOrder, const char* AFilename) {
@@ -916,6 +920,10 @@ void* EntryPoint(const std::string& AName) {
 
 void SetCompressionLevel(int ALevel) { vtk_xml_writer_impl::Level = std::clamp(ALevel, 0, 9); }
 int CompressionLevel() { return vtk_xml_writer_impl::Level.load(); }
+
+void SetEncodedCallback(std::function<void()> ACallback) {
+  vtk_xml_writer_impl::EncodedCallback = std::move(ACallback);
+}
 
 void SetPieceCount(int ACount) { vtk_xml_writer_impl::Pieces = std::clamp(ACount, 1, MaxPieceCount); }
 int PieceCount() { return vtk_xml_writer_impl::Pieces.load(); }

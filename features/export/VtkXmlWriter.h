@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace qvx::vtk_xml_writer {
@@ -49,6 +50,11 @@ bool EncodeKept(void* AArray, std::uint8_t AByteOrder);
 // level or byte order, and in pieces, are refused from then on. False for anything else, which reads its values as
 // before.
 bool ForgetValues(void* AArray);
+
+// Called on this thread by each write of a .vtu file of whole pieces (not one in pieces for parallel readers) once it
+// has encoded every array and reads them no more, before it writes the file: the arrays, their pieces and the memory
+// they point into may go from then on. Per thread; an empty function for none.
+void SetEncodedCallback(std::function<void()> ACallback);
 
 // Live handles of the library (arrays, pieces, items): tests check that every
 // handle made has been released.

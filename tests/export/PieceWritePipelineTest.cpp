@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "features/export/PieceWritePipeline.h"
+#include "features/export/VtkXmlWriter.h"
 #include "projectdb/FacadeManagedDataOwningStrategies.h"
 #include "runtime/Exceptions.h"
 #include "tests/support/MessageOf.h"
@@ -115,26 +116,33 @@ TEST(PieceWritePipeline, APieceTheBudgetHasNoRoomForWaitsUntilTheHeldOnesAreWrit
   pipeline.Finish();
 }
 
+// Also while the next piece is encoded as the file of the one before is written, and for files in pieces for
+// parallel readers (encoded and written at once).
 TEST(PieceWritePipeline, AFailedWriteStopsThePiecesAfterItAndLeavesNoPartialFile) {
   ScopedDorvelLibrary library;
-  ScopedTempFolder dir;
-  std::string message;
-  {
-    TPieceWritePipeline pipeline(1 << 20);
-    message = MessageOf([&] {
-      pipeline.Write(VertexPiece(), vtkboLittleEndian, dir.Path("a.vtu"));
-      pipeline.Write(VertexPiece(), vtkboLittleEndian, dir.Path("missing/b.vtu"));
-      for (const char* name : {"c.vtu", "d.vtu", "e.vtu"}) {
-        pipeline.WaitForRoom(0);
-        pipeline.Write(VertexPiece(), vtkboLittleEndian, dir.Path(name));
-      }
-      pipeline.Finish();
-    });
-    // Every later call raises it again.
-    EXPECT_THROW(pipeline.Finish(), Exception);
+  for (const std::string extension : {".vtu", ".pvtu"}) {
+    SCOPED_TRACE(extension);
+    vtk_xml_writer::SetPieceCount(extension == ".pvtu" ? 2 : 1);
+    ScopedTempFolder dir;
+    std::string message;
+    {
+      TPieceWritePipeline pipeline(1 << 20);
+      message = MessageOf([&] {
+        pipeline.Write(VertexPiece(), vtkboLittleEndian, dir.Path("a" + extension));
+        pipeline.Write(VertexPiece(), vtkboLittleEndian, dir.Path("missing/b" + extension));
+        for (const char* name : {"c", "d", "e"}) {
+          pipeline.WaitForRoom(0);
+          pipeline.Write(VertexPiece(), vtkboLittleEndian, dir.Path(name + extension));
+        }
+        pipeline.Finish();
+      });
+      // Every later call raises it again.
+      EXPECT_THROW(pipeline.Finish(), Exception);
+    }
+    EXPECT_NE(message.find("Cannot create file"), std::string::npos) << message;
+    EXPECT_TRUE(fs::is_regular_file(dir.Path("a" + extension)));
+    for (const char* name : {"c", "d", "e"}) EXPECT_FALSE(fs::exists(dir.Path(name + extension))) << name;
+    EXPECT_TRUE(PartFiles(dir.Path("")).empty());
   }
-  EXPECT_NE(message.find("Cannot create file"), std::string::npos) << message;
-  EXPECT_TRUE(fs::is_regular_file(dir.Path("a.vtu")));
-  for (const char* name : {"c.vtu", "d.vtu", "e.vtu"}) EXPECT_FALSE(fs::exists(dir.Path(name))) << name;
-  EXPECT_TRUE(PartFiles(dir.Path("")).empty());
+  vtk_xml_writer::SetPieceCount(1);
 }

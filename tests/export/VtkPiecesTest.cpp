@@ -286,3 +286,45 @@ TEST(VtkPieces, AGeometryWrittenOnceGoesIntoLaterFilesAsTheSameBytesWithoutItsVa
   EXPECT_EQ(Text(dir.Path("step_2.vtu")), expected);
   EXPECT_FALSE(fs::exists(dir.Path("step_3.pvtu")));
 }
+
+// The writer tells when it has encoded a piece, before its file is begun: the piece may go then, and the file is
+// the one written with the piece kept. A file in pieces for parallel readers reads its arrays to the end: no call.
+TEST(VtkPieces, APieceFreedOnceEncodedGivesTheSameFile) {
+  ScopedDorvelLibrary library;
+  ScopedTempFolder dir;
+  const auto piece = [] {
+    auto made = TrianglePiece();
+    std::vector<double> values(3 * 6);
+    for (std::size_t i = 0; i < values.size(); ++i) values[i] = std::sin(static_cast<double>(i));
+    made->AddPointResult<double>(OwnedBuffer(values), "u", 3, vtkdtFloat64);
+    return made;
+  };
+  const auto write = [](const TVtkPieceWithAssociatedMemory& APiece, const std::string& AFile) {
+    const TVtkPiece* pieces[] = {&APiece.VtkPiece()};
+    WriteVtu({}, pieces, vtkboLittleEndian, AFile);
+  };
+  write(*piece(), dir.Path("kept.vtu"));
+
+  std::unique_ptr<TVtkPieceWithAssociatedMemory> freed = piece();
+  const std::uint64_t liveBefore = vtk_xml_writer::LiveHandleCount();
+  int calls = 0;
+  const std::string file = dir.Path("freed.vtu");
+  vtk_xml_writer::SetEncodedCallback([&] {
+    ++calls;
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_FALSE(fs::exists(file + ".part"));
+    freed.reset();
+  });
+  const TVtkPiece* pieces[] = {&freed->VtkPiece()};
+  WriteVtu({}, pieces, vtkboLittleEndian, file);
+  EXPECT_EQ(calls, 1);
+  EXPECT_LT(vtk_xml_writer::LiveHandleCount(), liveBefore);
+  EXPECT_EQ(Text(file), Text(dir.Path("kept.vtu")));
+
+  vtk_xml_writer::SetPieceCount(2);
+  write(*piece(), dir.Path("split.pvtu"));
+  vtk_xml_writer::SetPieceCount(1);
+  vtk_xml_writer::SetEncodedCallback({});
+  EXPECT_EQ(calls, 1);
+  EXPECT_TRUE(fs::is_regular_file(dir.Path("split.pvtu")));
+}

@@ -1176,6 +1176,7 @@ void TResultCache::Shrink() {
 
 void TDatabase::ForgetMeshEntity(std::uint64_t AMeshEntityId) {
   FUniqueNodeCounts.erase(AMeshEntityId);
+  if (FNodePlaces.MeshEntityId == AMeshEntityId) FNodePlaces = {};
   FResultCache.DropMeshEntity(AMeshEntityId);
 }
 

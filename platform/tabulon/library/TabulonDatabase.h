@@ -317,7 +317,16 @@ public:
   // Distinct node numbers of full-element entities, cached per entity.
   std::unordered_map<std::uint64_t, std::uint64_t>& UniqueNodeCounts() { return FUniqueNodeCounts; }
   TResultCache& ResultCache() { return FResultCache; }
-  // Forgets what is kept of an entity (its distinct nodes, its derived results).
+  // Where the value of each element node of an entity lies among the entity's distinct nodes (values stored once
+  // per node are spread to the element nodes through them), kept for the last entity spread: every step of the
+  // entity spreads its values through the same places.
+  struct TNodePlaces {
+    std::uint64_t MeshEntityId = TABULON_NULL_ID;
+    std::uint64_t Bytes = 0;  // of the entity's node numbers
+    std::vector<std::uint32_t> Places;
+  };
+  TNodePlaces& NodePlaces() { return FNodePlaces; }
+  // Forgets what is kept of an entity (its distinct nodes, the places of its element nodes, its derived results).
   void ForgetMeshEntity(std::uint64_t AMeshEntityId);
 
 private:
@@ -334,6 +343,7 @@ private:
   std::unordered_map<std::string, std::vector<sqlite3_stmt*>> FIdle;
   std::vector<std::uint64_t> FContexts;
   std::unordered_map<std::uint64_t, std::uint64_t> FUniqueNodeCounts;
+  TNodePlaces FNodePlaces;
   TResultCache FResultCache;
 };
 

@@ -408,6 +408,41 @@ void CopyTuplesInParallel(std::uint64_t ACount, std::uint64_t ATupleBytes, const
   }
 }
 
+// The places among the entity's distinct nodes of its element nodes, in their order: those the database keeps when
+// they are the entity's, else worked out (from the node numbers) and kept in their stead. Null when the distinct
+// nodes are too many for the places' width.
+const std::vector<std::uint32_t>* NodePlacesOf(TDatabase& ADatabase, const TElements& AElements) {
+  TDatabase::TNodePlaces& kept = ADatabase.NodePlaces();
+  if (kept.MeshEntityId == AElements.Id && kept.Bytes == AElements.Shape.Bytes) return &kept.Places;
+  // Gone before the next entity's are made, so that only one entity's are held.
+  kept = {};
+  std::uint64_t count = 0;
+  const TCallerBuffer<std::uint64_t> data = ReadComponentData(ADatabase, AElements.Id, AElements.Shape, count);
+  const std::uint64_t nodeCount = AElements.Shape.NodeCount;
+  const std::vector<std::uint64_t> nodes = UniqueNodes(data.get(), count, nodeCount);
+  if (nodes.size() > std::numeric_limits<std::uint32_t>::max()) return nullptr;
+  std::vector<std::uint32_t> places(count);
+  const std::uint64_t* numbers = data.get();
+  std::uint32_t* to = places.data();
+  if (DenseNodeNumbers(count, nodeCount)) {
+    std::vector<std::uint32_t> rank(nodeCount + 1, 0);
+    for (std::uint64_t i = 0; i < nodes.size(); ++i) rank[nodes[i]] = static_cast<std::uint32_t>(i);
+    const std::uint32_t* ranks = rank.data();
+    ParallelFor(count, TuplesPerThread, [numbers, ranks, to](std::uint64_t AFirst, std::uint64_t AEnd) {
+      for (std::uint64_t i = AFirst; i < AEnd; ++i) to[i] = ranks[numbers[i]];
+    });
+  } else {
+    ParallelFor(count, TuplesPerThread, [numbers, &nodes, to](std::uint64_t AFirst, std::uint64_t AEnd) {
+      for (std::uint64_t i = AFirst; i < AEnd; ++i)
+        to[i] = static_cast<std::uint32_t>(std::lower_bound(nodes.begin(), nodes.end(), numbers[i]) - nodes.begin());
+    });
+  }
+  kept.Places = std::move(places);
+  kept.Bytes = AElements.Shape.Bytes;
+  kept.MeshEntityId = AElements.Id;
+  return &kept.Places;
+}
+
 // The tuples of AValues (ATupleBytes each) spread to the nodal or stress-point layout.
 TCallerBuffer<std::uint8_t> MapTuples(TDatabase& ADatabase, const TElements& AElements, std::uint64_t AFrom,
                                       TCallerBuffer<std::uint8_t> AValues, std::uint64_t ATupleBytes,
@@ -416,13 +451,18 @@ TCallerBuffer<std::uint8_t> MapTuples(TDatabase& ADatabase, const TElements& AEl
   if (IsNodalKind(AFrom) && AFrom != Id(dlUniqueNodal)) return AValues;
   TCallerBuffer<std::uint8_t> out(static_cast<std::uint8_t*>(AllocateForCaller(Multiply(AOutTuples, ATupleBytes))));
   if (AFrom == Id(dlUniqueNodal)) {
+    const std::uint8_t* from = AValues.get();
+    std::uint8_t* to = out.get();
+    if (const std::vector<std::uint32_t>* places = NodePlacesOf(ADatabase, AElements)) {
+      const std::uint32_t* place = places->data();
+      CopyTuplesInParallel(places->size(), ATupleBytes, from, to, [place](std::uint64_t i) { return place[i]; });
+      return out;
+    }
     std::uint64_t count = 0;
     const TCallerBuffer<std::uint64_t> data = ReadComponentData(ADatabase, AElements.Id, AElements.Shape, count);
     const std::uint64_t nodeCount = AElements.Shape.NodeCount;
     const std::vector<std::uint64_t> nodes = UniqueNodes(data.get(), count, nodeCount);
     const std::uint64_t* numbers = data.get();
-    const std::uint8_t* from = AValues.get();
-    std::uint8_t* to = out.get();
     if (DenseNodeNumbers(count, nodeCount)) {
       std::vector<std::uint64_t> rank(nodeCount + 1, 0);
       for (std::uint64_t i = 0; i < nodes.size(); ++i) rank[nodes[i]] = i;

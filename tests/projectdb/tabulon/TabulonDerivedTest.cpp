@@ -6,6 +6,7 @@
 // extrapolation of stress-point values with the calculation model's own matrices.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -317,4 +318,49 @@ TEST(TabulonDerivedDegenerate, AnElementWithoutAreaTakesNoPartWhereOthersMeet) {
   ASSERT_EQ(unique.Values.size(), 11u);
   for (std::size_t n = 0; n < 6; ++n) EXPECT_NEAR(unique.Values[n], 5.0, Exact) << "node " << n + 1;
   for (std::size_t n = 6; n < 11; ++n) EXPECT_NEAR(unique.Values[n], 9.0, Exact) << "node " << n + 1;
+}
+
+// The places of an entity's element nodes among its distinct nodes are kept for the last entity spread: asked for
+// entity after entity and step after step, values stored once per node reach each entity's own element nodes.
+TEST(TabulonDerivedPerNode, ValuesReachTheElementNodesOfEachEntityAskedInTurn) {
+  ScopedTempFolder folder;
+  TSQLiteApi api;
+  ASSERT_EQ(api.OpenDatabase(folder.Path("per_node.db"), false), 0);
+  const TDBId project = api.InsertProject(CanonicalProjectGuid);
+  const std::vector<double> xy = {0, 0, 1, 0, 0, 1, 0.5, 0, 0.5, 0.5, 0, 0.5, 2, 0, 2, 1, 1.5, 0, 2, 0.5, 1.5, 0.5};
+  const TDBId mesh = api.InsertMesh(2, 11, project, xy);
+  const TDBId type = api.InsertMeshComponentType("Soil", ToDatabaseId(metTriangleOrder2), ToDatabaseId(imtGaussOrder2));
+  // Two triangles over nodes 1 to 11, and one over six of them in another order.
+  const std::vector<std::uint64_t> both = {1, 2, 3, 4, 5, 6, 2, 7, 8, 9, 10, 5};
+  const std::vector<std::uint64_t> one = {8, 2, 7, 5, 9, 10};
+  const TDBId first =
+      api.InsertMeshEntity("Soil_1", ToDatabaseId(crMesher), mesh, type, 2, ToDatabaseId(appFullElement), both);
+  const TDBId second =
+      api.InsertMeshEntity("Soil_2", ToDatabaseId(crMesher), mesh, type, 1, ToDatabaseId(appFullElement), one);
+  const TDBId phase = api.InsertPhase(0, "Initial phase", project, NullDBId);
+  const std::vector<TDBId> steps = {api.InsertStep(phase, 1), api.InsertStep(phase, 2)};
+  // The value at node n of an entity at step s: n + 100 x the entity's number + 1000 x s.
+  const auto value = [](std::uint64_t ANode, std::size_t AEntity, std::size_t AStep) {
+    return static_cast<double>(ANode) + 100.0 * static_cast<double>(AEntity) + 1000.0 * static_cast<double>(AStep);
+  };
+  const std::vector<std::vector<std::uint64_t>> nodesOf = {both, one};
+  const std::vector<TDBId> entities = {first, second};
+  for (std::size_t s = 0; s < steps.size(); ++s)
+    for (std::size_t e = 0; e < entities.size(); ++e) {
+      std::vector<std::uint64_t> distinct = nodesOf[e];
+      std::sort(distinct.begin(), distinct.end());
+      distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+      std::vector<double> values;
+      for (const std::uint64_t n : distinct) values.push_back(value(n, e, s));
+      api.InsertMeshEntityResult(steps[s], ToDatabaseId(rvActivePorePressure), ToDatabaseId(crKernel), entities[e],
+                                 ToDatabaseId(dlUniqueNodal), 1, ToDatabaseId(diDouble), BytesOf(values));
+    }
+  const std::pair<std::size_t, std::size_t> asked[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}, {1, 1}};
+  for (const auto& [e, s] : asked) {
+    SCOPED_TRACE(testing::Message() << "entity " << e << ", step " << s);
+    const TAsked nodal = Ask(api, entities[e], rvActivePorePressure, steps[s], dlNodal);
+    ASSERT_EQ(nodal.Values.size(), nodesOf[e].size());
+    for (std::size_t i = 0; i < nodal.Values.size(); ++i)
+      EXPECT_EQ(nodal.Values[i], value(nodesOf[e][i], e, s)) << "element node " << i;
+  }
 }
