@@ -284,6 +284,8 @@ TGetIPBooleanValue SF::HSUseAlternativesGetter() {
 
 TSetIPBooleanValue SF::HSUseAlternativesSetter() {
   return [](TIPBoolean* AProperty, bool AValue) {
+    // The reconfiguration the method's change runs reads the same record.
+    TMaterialXIPCacheScope caching;
     if (AValue) {
       HSModulusSaveToAlternatives(AProperty);
       SDT::SetInternalEnumValueFrom(AProperty, "ModulusMethod", mxsirmAlternatives);
