@@ -313,52 +313,6 @@ TEST(FrameworkMaterialsTest, TheSamplesOpenWithTheFrameworksMaterialsAsWithTheCl
     }
 }
 
-// The box of many materials: a cluster per material, each holding its run of consecutive elements, with its
-// own soil over the five models, the same from the framework's file as from the classic one, on both routes.
-TEST(FrameworkMaterialsTest, ABoxOfManyMaterialsOpensWithAClusterPerMaterialOnBothRoutes) {
-  ScopedTempFolder folder;
-  TSampleProjectSpec spec;
-  spec.Kind = TSampleKind::skBox;
-  spec.Box = {2, 2, 2};
-  spec.Materials = 12;
-  const std::string project = WriteSampleProject(folder.Folder(), "many", spec);
-  for (const TProjectRoute route : {prFiles, prDatabase}) {
-    SCOPED_TRACE(std::string(ProjectRouteName(route)) + " route");
-    TOpened classic, framework;
-    {
-      ScopedToggles toggles;
-      toggles.CreateToggleFile("USE_LEGACY_MATERIALS");
-      classic = Open(project, route);
-    }
-    framework = Open(project, route);
-    ASSERT_EQ(framework.Records.size(), 12u);
-    ASSERT_EQ(classic.Records.size(), 12u);
-    std::set<std::string> models;
-    for (std::size_t c = 0; c < 12; ++c) {
-      SCOPED_TRACE("cluster " + std::to_string(c + 1));
-      const std::string name = "Soil" + std::to_string(c + 1);
-      EXPECT_EQ(framework.Names[c], name);
-      EXPECT_EQ(classic.Identifications[c], name);
-      EXPECT_NE(framework.Records[c].MaterialX, nullptr);
-      EXPECT_NE(classic.Records[c].Material, nullptr);
-      // Linear elastic every fifth soil from the first, on either file.
-      EXPECT_EQ(framework.Records[c].IsMaterialElastic, c % 5 == 0);
-      EXPECT_EQ(classic.Records[c].IsMaterialElastic, c % 5 == 0);
-      if (c % 5 != 0) {
-        EXPECT_PRED2(SameWithin, framework.Records[c].SoilPropPhi, classic.Records[c].SoilPropPhi);
-      }
-      ASSERT_TRUE(framework.Values.contains(name));
-      models.insert(TextOf(framework.Values[name]["shown SoilModel"]));
-    }
-    EXPECT_EQ(models.size(), 5u);
-    EXPECT_EQ(framework.Colours, classic.Colours);
-    // Each element in its cluster's run: 48 elements, four to a cluster.
-    ASSERT_EQ(framework.ElementClusters.size(), 48u);
-    for (std::size_t e = 0; e < 48; ++e) EXPECT_EQ(framework.ElementClusters[e], e / 4) << "element " << e + 1;
-    EXPECT_EQ(classic.ElementClusters, framework.ElementClusters);
-  }
-}
-
 // A project whose materials are in the classic material file alone (as older projects keep them) opens with
 // them converted: the same materials, every stored and shown value of each, the same records and stress
 // measures as with the framework's file, on both routes, and nothing is written into the project's folder.
@@ -630,6 +584,52 @@ TEST(FrameworkMaterialsTest, AMissingOrDamagedMaterialFileOpensWithoutMaterialsN
     if (opened.Loaded) {
       for (const TCluster* cluster : opened.Manager->DataModel()->Clusters()) EXPECT_EQ(cluster->MaterialX(), nullptr);
     }
+  }
+}
+
+// The box of many materials: a cluster per material, each holding its run of consecutive elements, with its
+// own soil over the five models, the same from the framework's file as from the classic one, on both routes.
+TEST(FrameworkMaterialsTest, ABoxOfManyMaterialsOpensWithAClusterPerMaterialOnBothRoutes) {
+  ScopedTempFolder folder;
+  TSampleProjectSpec spec;
+  spec.Kind = TSampleKind::skBox;
+  spec.Box = {2, 2, 2};
+  spec.Materials = 12;
+  const std::string project = WriteSampleProject(folder.Folder(), "many", spec);
+  for (const TProjectRoute route : {prFiles, prDatabase}) {
+    SCOPED_TRACE(std::string(ProjectRouteName(route)) + " route");
+    TOpened classic, framework;
+    {
+      ScopedToggles toggles;
+      toggles.CreateToggleFile("USE_LEGACY_MATERIALS");
+      classic = Open(project, route);
+    }
+    framework = Open(project, route);
+    ASSERT_EQ(framework.Records.size(), 12u);
+    ASSERT_EQ(classic.Records.size(), 12u);
+    std::set<std::string> models;
+    for (std::size_t c = 0; c < 12; ++c) {
+      SCOPED_TRACE("cluster " + std::to_string(c + 1));
+      const std::string name = "Soil" + std::to_string(c + 1);
+      EXPECT_EQ(framework.Names[c], name);
+      EXPECT_EQ(classic.Identifications[c], name);
+      EXPECT_NE(framework.Records[c].MaterialX, nullptr);
+      EXPECT_NE(classic.Records[c].Material, nullptr);
+      // Linear elastic every fifth soil from the first, on either file.
+      EXPECT_EQ(framework.Records[c].IsMaterialElastic, c % 5 == 0);
+      EXPECT_EQ(classic.Records[c].IsMaterialElastic, c % 5 == 0);
+      if (c % 5 != 0) {
+        EXPECT_PRED2(SameWithin, framework.Records[c].SoilPropPhi, classic.Records[c].SoilPropPhi);
+      }
+      ASSERT_TRUE(framework.Values.contains(name));
+      models.insert(TextOf(framework.Values[name]["shown SoilModel"]));
+    }
+    EXPECT_EQ(models.size(), 5u);
+    EXPECT_EQ(framework.Colours, classic.Colours);
+    // Each element in its cluster's run: 48 elements, four to a cluster.
+    ASSERT_EQ(framework.ElementClusters.size(), 48u);
+    for (std::size_t e = 0; e < 48; ++e) EXPECT_EQ(framework.ElementClusters[e], e / 4) << "element " << e + 1;
+    EXPECT_EQ(classic.ElementClusters, framework.ElementClusters);
   }
 }
 
