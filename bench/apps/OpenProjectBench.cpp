@@ -8,6 +8,10 @@
 // and its step results from the step files, on the file route all of it from
 // the block files. Smoke runs take the box of 2 × 2 × 2 cells; the full size,
 // 50 × 50 × 67 cells (1,005,000 elements), joins with QVX_BENCH_FULL=1.
+// BM_OpenProject/database_materials/NX/NY/NZ/M and files_materials open the
+// same box as M clusters of consecutive elements, each with a soil and
+// material of its own over five soil models (12 at smoke size, 10^3 at full
+// size): what a project's materials add to its open.
 //
 // The box is written by write-sample-project in a process of its own, so that
 // the writing leaves nothing in this one. Each open runs in a process of its
@@ -49,14 +53,18 @@ using namespace qvx;
 
 struct TBox {
   std::int64_t NX, NY, NZ;
+  // The soil's clusters, each of its own material (0: the one soil).
+  std::int64_t Materials = 0;
   std::int64_t Elements() const { return 6 * NX * NY * NZ; }
 };
 
 // A box written once per size, removed at exit.
 struct TWrittenBox {
   explicit TWrittenBox(const TBox& ABox) {
-    const std::string command = Format("%s --only=box --box=%d,%d,%d --phases=1 %s > /dev/null",
-                                       {std::string(QVX_SAMPLE_WRITER), ABox.NX, ABox.NY, ABox.NZ, Folder.Folder()});
+    const std::string materials = ABox.Materials > 0 ? Format(" --materials=%d", {ABox.Materials}) : std::string();
+    const std::string command =
+        Format("%s --only=box --box=%d,%d,%d%s --phases=1 %s > /dev/null",
+               {std::string(QVX_SAMPLE_WRITER), ABox.NX, ABox.NY, ABox.NZ, materials, Folder.Folder()});
     if (std::system(command.c_str()) != 0) throw std::runtime_error("cannot write the box: " + command);
     ProjectFile = Folder.Path("box.q3d");
   }
@@ -107,10 +115,10 @@ TOpenFigures OpenInChild(const std::string& ARoute, const std::string& AProjectF
   return figures;
 }
 
-void BM_OpenProject(benchmark::State& state, const char* ARoute) {
-  const TBox size{state.range(0), state.range(1), state.range(2)};
-  static std::map<std::int64_t, std::unique_ptr<TWrittenBox>> boxes;
-  auto& box = boxes[size.Elements()];
+void BM_OpenProject(benchmark::State& state, const char* ARoute, bool AManyMaterials = false) {
+  const TBox size{state.range(0), state.range(1), state.range(2), AManyMaterials ? state.range(3) : 0};
+  static std::map<std::pair<std::int64_t, std::int64_t>, std::unique_ptr<TWrittenBox>> boxes;
+  auto& box = boxes[{size.Elements(), size.Materials}];
   if (!box) box = std::make_unique<TWrittenBox>(size);
   const test::ScopedTempFolder folder;
   TOpenFigures figures;
@@ -128,6 +136,7 @@ void BM_OpenProject(benchmark::State& state, const char* ARoute) {
     return static_cast<double>(ABytes) / static_cast<double>(size.Elements());
   };
   state.counters["elements"] = static_cast<double>(size.Elements());
+  if (AManyMaterials) state.counters["materials"] = static_cast<double>(size.Materials);
   state.counters["threads"] = static_cast<double>(LogicalProcessorCount.load());
   state.counters["bytes_per_element"] = perElement(figures.Peak);
   state.counters["load_bytes_per_element"] = perElement(figures.Peak - figures.Before);
@@ -140,7 +149,12 @@ void Sizes(benchmark::internal::Benchmark* ABenchmark) {
   if (const char* full = std::getenv("QVX_BENCH_FULL"); full && std::string(full) == "1")
     ABenchmark->Args({50, 50, 67});
 }
-// Goal of BM_OpenProject: under 2 s, at most 600 bytes_per_element.
+void SizesWithMaterials(benchmark::internal::Benchmark* ABenchmark) {
+  ABenchmark->Args({2, 2, 2, 12});
+  if (const char* full = std::getenv("QVX_BENCH_FULL"); full && std::string(full) == "1")
+    ABenchmark->Args({50, 50, 67, 1000});
+}
+// Goal of BM_OpenProject: under 2 s, at most 600 bytes_per_element (the box of 10^3 materials too).
 BENCHMARK_CAPTURE(BM_OpenProject, database, "database")
     ->Apply(Sizes)
     ->Unit(benchmark::kMillisecond)
@@ -148,6 +162,17 @@ BENCHMARK_CAPTURE(BM_OpenProject, database, "database")
     ->Iterations(3);
 BENCHMARK_CAPTURE(BM_OpenProject, files, "files")
     ->Apply(Sizes)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3);
+
+BENCHMARK_CAPTURE(BM_OpenProject, database_materials, "database", true)
+    ->Apply(SizesWithMaterials)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3);
+BENCHMARK_CAPTURE(BM_OpenProject, files_materials, "files", true)
+    ->Apply(SizesWithMaterials)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(3);

@@ -195,6 +195,8 @@ struct TOpened {
   std::vector<std::int32_t> Colours;  // of the clusters' soil, as drawn
   std::vector<double> Measures;       // mobilised φ, τmax, relative shear stress per stress point
   std::string Description;
+  std::vector<std::size_t> ElementClusters;  // per soil element, its cluster's place (from 0)
+  std::vector<std::string> Identifications;  // of the clusters' materials
 };
 
 TOpened Open(const std::string& AProject, TProjectRoute ARoute) {
@@ -210,13 +212,19 @@ TOpened Open(const std::string& AProject, TProjectRoute ARoute) {
   for (const TCluster* cluster : model.Clusters()) {
     result.Records.push_back(cluster->MaterialProperties());
     result.Colours.push_back(cluster->SoilMatColor());
+    result.Identifications.push_back(cluster->MaterialX()  ? cluster->MaterialX()->Identification()
+                                     : cluster->Material() ? cluster->Material()->Identification()
+                                                           : std::string());
     result.Names.push_back(cluster->MaterialX()  ? cluster->MaterialX()->Name()
                            : cluster->Material() ? cluster->Material()->Name()
                                                  : std::string());
   }
   const bool is3D = model.Is3D();
   const std::vector<TRoundedCylinder> none;
+  std::map<const TCluster*, std::size_t> places;
+  for (const TCluster* cluster : model.Clusters()) places.emplace(cluster, places.size());
   for (TSoilElem* element : model.SoilElementList()) {
+    result.ElementClusters.push_back(places.contains(element->Cluster()) ? places[element->Cluster()] : places.size());
     const TMaterialProperties& props = element->Cluster()->MaterialProperties();
     for (std::int32_t k = 0; k < element->NrStressPoints(); ++k) {
       TStressPoint* point = element->GetStressPoint(k);
@@ -616,6 +624,52 @@ TEST(FrameworkMaterialsTest, AMissingOrDamagedMaterialFileOpensWithoutMaterialsN
     if (opened.Loaded) {
       for (const TCluster* cluster : opened.Manager->DataModel()->Clusters()) EXPECT_EQ(cluster->MaterialX(), nullptr);
     }
+  }
+}
+
+// The box of many materials: a cluster per material, each holding its run of consecutive elements, with its
+// own soil over the five models, the same from the framework's file as from the classic one, on both routes.
+TEST(FrameworkMaterialsTest, ABoxOfManyMaterialsOpensWithAClusterPerMaterialOnBothRoutes) {
+  ScopedTempFolder folder;
+  TSampleProjectSpec spec;
+  spec.Kind = TSampleKind::skBox;
+  spec.Box = {2, 2, 2};
+  spec.Materials = 12;
+  const std::string project = WriteSampleProject(folder.Folder(), "many", spec);
+  for (const TProjectRoute route : {prFiles, prDatabase}) {
+    SCOPED_TRACE(std::string(ProjectRouteName(route)) + " route");
+    TOpened classic, framework;
+    {
+      ScopedToggles toggles;
+      toggles.CreateToggleFile("USE_LEGACY_MATERIALS");
+      classic = Open(project, route);
+    }
+    framework = Open(project, route);
+    ASSERT_EQ(framework.Records.size(), 12u);
+    ASSERT_EQ(classic.Records.size(), 12u);
+    std::set<std::string> models;
+    for (std::size_t c = 0; c < 12; ++c) {
+      SCOPED_TRACE("cluster " + std::to_string(c + 1));
+      const std::string name = "Soil" + std::to_string(c + 1);
+      EXPECT_EQ(framework.Names[c], name);
+      EXPECT_EQ(classic.Identifications[c], name);
+      EXPECT_NE(framework.Records[c].MaterialX, nullptr);
+      EXPECT_NE(classic.Records[c].Material, nullptr);
+      // Linear elastic every fifth soil from the first, on either file.
+      EXPECT_EQ(framework.Records[c].IsMaterialElastic, c % 5 == 0);
+      EXPECT_EQ(classic.Records[c].IsMaterialElastic, c % 5 == 0);
+      if (c % 5 != 0) {
+        EXPECT_PRED2(SameWithin, framework.Records[c].SoilPropPhi, classic.Records[c].SoilPropPhi);
+      }
+      ASSERT_TRUE(framework.Values.contains(name));
+      models.insert(TextOf(framework.Values[name]["shown SoilModel"]));
+    }
+    EXPECT_EQ(models.size(), 5u);
+    EXPECT_EQ(framework.Colours, classic.Colours);
+    // Each element in its cluster's run: 48 elements, four to a cluster.
+    ASSERT_EQ(framework.ElementClusters.size(), 48u);
+    for (std::size_t e = 0; e < 48; ++e) EXPECT_EQ(framework.ElementClusters[e], e / 4) << "element " << e + 1;
+    EXPECT_EQ(classic.ElementClusters, framework.ElementClusters);
   }
 }
 

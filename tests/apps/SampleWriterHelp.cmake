@@ -25,7 +25,7 @@ foreach(key --help -h)
   endforeach()
 endforeach()
 
-foreach(arguments "--frobnicate;folder" "--box=0;folder" "--pile=1,1;folder" "--pile=-1,0,1;folder"
+foreach(arguments "--frobnicate;folder" "--box=0;folder" "--pile=1,1;folder" "--pile=-1,0,1;folder" "--materials=0;folder"
                   "--prescribed-displacements;--form=database;folder" "")
   run_writer(2 ${arguments})
   if(NOT output STREQUAL "" OR NOT errors MATCHES "^write-sample-project: .*\nusage: ")
@@ -41,3 +41,13 @@ run_writer(1 --only=box --box=2 --pile=1,0,2 "${pile_folder}")
 if(NOT errors MATCHES "the pile's cells lie outside the box" OR EXISTS "${pile_folder}/box.q3d")
   message(FATAL_ERROR "write-sample-project: a pile outside the box was not refused:\n${output}${errors}")
 endif()
+
+# A box of many materials holds no pile and at most one material per element: refused before anything is written.
+foreach(arguments "--pile=0,0,1;--materials=2" "--materials=49")
+  file(REMOVE_RECURSE "${pile_folder}")
+  run_writer(1 --only=box --box=2 ${arguments} "${pile_folder}")
+  if(NOT errors MATCHES "many materials holds no pile|at most one per element" OR EXISTS "${pile_folder}/box.q3d")
+    message(FATAL_ERROR "write-sample-project ${arguments}: a box it cannot give materials was not refused:\n"
+                        "${output}${errors}")
+  endif()
+endforeach()

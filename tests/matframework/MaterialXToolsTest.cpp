@@ -484,7 +484,7 @@ TEST_F(MaterialXCacheTest, ARebuildInsideACachedBracketNeverHandsOutAFreedProper
 
 // A caching bracket after another may take the first one's record back only for
 // the same tree: a property put into a collection's list directly (the
-// material's serial left as it was) and a collection rebuilt between brackets
+// material's serial left as it was), taken out again, and a collection rebuilt between brackets
 // are found as the walk finds them.
 TEST_F(MaterialXCacheTest, ATreeChangedBetweenCachedBracketsIsReadAnew) {
   TMXPropertyCollection* internal = Material->GetInternalMXPropertyCollection();
@@ -505,6 +505,12 @@ TEST_F(MaterialXCacheTest, ATreeChangedBetweenCachedBracketsIsReadAnew) {
   {
     TMaterialXIPCacheScope scope;
     EXPECT_EQ(TMaterialXTools::GetInternalPropertyFrom(M(), "Late"), late);
+  }
+  // Taken out again (and freed) the same way: the tree is shorter than the record's.
+  internal->GetIntrinsicPropertyList()->Remove(late);
+  {
+    TMaterialXIPCacheScope scope;
+    EXPECT_EQ(TMaterialXTools::GetInternalPropertyFrom(M(), "Late"), nullptr);
   }
   TMXPropertyCollection* user = Material->GetUserMXPropertyCollection();
   Manager.LockRevert();

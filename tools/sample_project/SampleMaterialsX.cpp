@@ -47,6 +47,18 @@ void SetInSampleUnits(TQvxMaterialX* AMaterial, const std::string& AName, double
   TMaterialXTools::SetUserPropertyValueFrom(AMaterial, AName, AValue);
 }
 
+// The framework's model of a sample soil's.
+TMXSoil_MaterialModel ModelOf(TSampleSoilModel AModel) {
+  switch (AModel) {
+    case TSampleSoilModel::ssmLinearElastic: return mxsmmLinearElastic;
+    case TSampleSoilModel::ssmHardeningSoil: return mxsmmHardeningSoil;
+    case TSampleSoilModel::ssmHSSmall: return mxsmmHardeningSoilSmall;
+    case TSampleSoilModel::ssmSoftSoil: return mxsmmSoftSoil;
+    case TSampleSoilModel::ssmMohrCoulomb: break;
+  }
+  return mxsmmMohrCoulomb;
+}
+
 // Writes a stored value as it stands (SI units): a number, a switch (0 or 1) or an enumeration's ordinal.
 void SetStored(TQvxMaterialX* AMaterial, const std::string& AName, double AValue) {
   TQvxIntrinsicProperty* property = TMaterialXTools::GetInternalPropertyFrom(AMaterial, AName);
@@ -90,7 +102,9 @@ bool WriteSampleMaterialsX(const std::string& AFileName, std::span<const TSample
   using namespace sample_materials_x;
   if (!IsMaterialFrameworkInUse()) return false;
   const TMXAPGClassRef none = RootOf(mxsmmNone);
-  if (!none || !RootOf(mxsmmMohrCoulomb)) return false;
+  if (!none) return false;
+  for (const TSampleSoil& soil : ASoils)
+    if (!RootOf(ModelOf(soil.Model))) return false;
   // The samples' units: kN, m and days.
   TSystemOfUnits units;
   static_cast<TSimpleUnit*>(units.Length)->SetPresentationUnit("m");
@@ -105,7 +119,7 @@ bool WriteSampleMaterialsX(const std::string& AFileName, std::span<const TSample
     QvxPtr<TQvxMaterialX> material = TMaterialXFactory::CreateMaterialXOfClass(
         &manager, soil.Name, &TQvxSoilMaterialX::StaticClassType(), none, nullptr);
     T::SetUserPropertyValueFrom(material.get(), "SoilModel",
-                                TValue::FromInteger(static_cast<std::int64_t>(mxsmmMohrCoulomb)));
+                                TValue::FromInteger(static_cast<std::int64_t>(ModelOf(soil.Model))));
     T::SetUserPropertyValueFrom(material.get(), "DrainageType",
                                 TValue::FromInteger(static_cast<std::int64_t>(mxsdtDrained)));
     T::SetUserTextValueFrom(material.get(), "Identification", soil.Name);
@@ -123,7 +137,9 @@ bool WriteSampleMaterialsX(const std::string& AFileName, std::span<const TSample
                                       {"cInc", soil.CInc},
                                       {"VerticalRef", soil.YRef},
                                       {"Rinter", soil.RInter}})
-      SetInSampleUnits(material.get(), name, value, units);
+      // A model without the value (linear elastic has no strength) keeps its default for it.
+      if (soil.Model == TSampleSoilModel::ssmMohrCoulomb || T::GetUserPropertyFrom(material.get(), name))
+        SetInSampleUnits(material.get(), name, value, units);
     SetClassicKeptValues(material.get(), soil);
     if (soil.UnfrozenWater) {
       T::SetUserPropertyValueFrom(material.get(), "PhaseChange", TValue::FromBoolean(true));

@@ -3,10 +3,20 @@
 // child "model"), beside the classic material file that holds the same soils.
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string>
 
 namespace qvx::sample {
+
+// The soil models a sample soil may take.
+enum class TSampleSoilModel : std::uint8_t {
+  ssmMohrCoulomb,
+  ssmLinearElastic,
+  ssmHardeningSoil,
+  ssmHSSmall,
+  ssmSoftSoil
+};
 
 // One soil, with the values the result side reads and its stiffness (storage units: kN, m).
 struct TSampleSoil {
@@ -25,13 +35,15 @@ struct TSampleSoil {
   std::int32_t Colour = 0x7F7F7F;
   // The soil freezes: phase change on, the unfrozen water given by SampleUnfrozenWater.
   bool UnfrozenWater = false;
+  // Drained always; a model without one of the values above keeps its default for it.
+  TSampleSoilModel Model = TSampleSoilModel::ssmMohrCoulomb;
 };
 
 // The unfrozen water table of a freezing sample soil: temperature (K) and unfrozen water content (Wu/W0),
 // row by row.
 inline constexpr double SampleUnfrozenWater[] = {273.15, 1.0, 272.15, 0.6, 270.15, 0.3, 263.15, 0.1};
 
-// Writes the soils, in order, as drained Mohr-Coulomb materials made by the
+// Writes the soils, in order, as drained materials of their models made by the
 // framework's factory, with the stored values a soil read from the samples'
 // classic material file keeps (so that either file gives the same values),
 // and saves them with the framework's save routine. False,

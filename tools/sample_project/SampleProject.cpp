@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <iterator>
 #include <limits>
@@ -54,12 +55,20 @@ TDBId Id(E AValue) {
   return ToDatabaseId(AValue);
 }
 
-// Identification AIndex (from 0) of the sample's features and materials.
+// Identification AIndex (from 0, below 2^24) of the sample's features and
+// materials; the bytes above the lowest are 0 below 256.
 TGUID GuidOf(int AIndex) {
   TGUID guid = StringToGUID(ProjectGuid);
+  guid.D4[4] = static_cast<std::uint8_t>(AIndex >> 16);
+  guid.D4[5] = static_cast<std::uint8_t>(AIndex >> 8);
   guid.D4[6] = 0x30;
   guid.D4[7] = static_cast<std::uint8_t>(AIndex);
   return guid;
+}
+
+// The identification of cluster ACluster's material: of its own range in a box of many materials.
+TGUID MaterialGuidOf(std::int32_t ACluster, bool AManyMaterials) {
+  return GuidOf(AManyMaterials ? (1 << 16) + ACluster : 100 + ACluster);
 }
 
 // The sample's mesh, as its writers walk it: nodes and elements by number (from
@@ -67,7 +76,10 @@ TGUID GuidOf(int AIndex) {
 // other), the element type and its integration rule.
 class TSampleMesh {
 public:
-  explicit TSampleMesh(const TSampleProjectSpec& ASpec) : FKind(ASpec.Kind), FBox(ASpec.Box), FLayered(ASpec.Layered) {
+  explicit TSampleMesh(const TSampleProjectSpec& ASpec)
+      : FKind(ASpec.Kind), FBox(ASpec.Box), FLayered(ASpec.Layered), FMaterials(ASpec.Materials) {
+    FManySoils.reserve(static_cast<std::size_t>(FMaterials));
+    for (std::int32_t c = 1; c <= FMaterials; ++c) FManySoils.push_back(SampleManySoil(c));
     if (FKind == TSampleKind::skStrip) FStrip = canonical::TriangleStrip(ASpec.Triangles);
     const auto points = quadrix::IntegrationPointCount(ElementType(), IntegrationMethod());
     if (points <= 0) throw std::logic_error("the sample's element type has no integration points");
@@ -99,13 +111,21 @@ public:
   std::uint64_t NodeCount() const { return Is3D() ? FBox.NodeCount() : FStrip.NodeCount(); }
   std::uint64_t ElementCount() const { return Is3D() ? FBox.ElementCount() : FStrip.ElementCount(); }
   bool HasPile() const { return FPileElements > 0; }
-  std::int32_t ClusterCount() const { return Is3D() && !HasPile() ? 1 : 2; }
+  // A box of many materials (TSampleProjectSpec::Materials), one cluster each.
+  bool HasManyMaterials() const { return FMaterials > 0; }
+  std::int32_t ClusterCount() const { return HasManyMaterials() ? FMaterials : Is3D() && !HasPile() ? 1 : 2; }
   std::int32_t ClusterOf(std::uint64_t AElement) const {
+    if (HasManyMaterials())
+      return static_cast<std::int32_t>((AElement - 1) * static_cast<std::uint64_t>(FMaterials) / ElementCount()) + 1;
     if (Is3D()) return AElement > ElementCount() - FPileElements ? 2 : 1;
     return FStrip.Clusters[AElement - 1];
   }
-  const TSoil& SoilOf(std::int32_t ACluster) const { return Is3D() && ACluster == 2 ? PileSoil : Soils[ACluster - 1]; }
+  const TSoil& SoilOf(std::int32_t ACluster) const {
+    if (HasManyMaterials()) return FManySoils[static_cast<std::size_t>(ACluster - 1)];
+    return Is3D() && ACluster == 2 ? PileSoil : Soils[ACluster - 1];
+  }
   std::uint64_t ElementsOfCluster(std::int32_t ACluster) const {
+    if (HasManyMaterials()) return FirstElementOfCluster(ACluster + 1) - FirstElementOfCluster(ACluster);
     if (Is3D()) return ACluster == 2 ? FPileElements : ElementCount() - FPileElements;
     std::uint64_t count = 0;
     for (const std::int32_t c : FStrip.Clusters) count += c == ACluster;
@@ -136,7 +156,7 @@ public:
   // point (six components each), into AValues.
   void StressesOf(std::uint64_t AElement, std::int32_t AStep, std::array<double, 6>* AValues) const {
     const std::array<double, 6> soil = SampleEffectiveStress(AStep);
-    const bool pile = Is3D() && ClusterOf(AElement) == 2;
+    const bool pile = Is3D() && HasPile() && ClusterOf(AElement) == 2;
     if (!pile) {
       std::fill(AValues, AValues + FStressPoints, soil);
       return;
@@ -162,6 +182,12 @@ public:
   }
 
 private:
+  // The first element of cluster ACluster of many materials (ClusterOf's runs):
+  // the first e with (e - 1) M / E at least ACluster - 1.
+  std::uint64_t FirstElementOfCluster(std::int32_t ACluster) const {
+    const std::uint64_t m = static_cast<std::uint64_t>(FMaterials);
+    return (static_cast<std::uint64_t>(ACluster - 1) * ElementCount() + m - 1) / m + 1;
+  }
   // The box's element of sample element AElement: the soil's elements first, then the pile's.
   std::uint64_t BoxElement(std::uint64_t AElement) const { return FOrder.empty() ? AElement : FOrder[AElement - 1]; }
   // The sample element of the box's element ABoxElement.
@@ -191,6 +217,8 @@ private:
   canonical::TBoxSize FBox;
   canonical::TMesh FStrip;
   bool FLayered = false;
+  std::int32_t FMaterials = 0;
+  std::vector<TSoil> FManySoils;
   int FStressPoints = 0;
   std::vector<std::uint64_t> FOrder;
   std::uint64_t FPileElements = 0;
@@ -227,6 +255,12 @@ void CheckSpec(const TSampleProjectSpec& ASpec) {
       throw std::invalid_argument("the pile holds the cells of the box's embedded beam");
     if (ASpec.PrescribedDisplacements && !ASpec.Files)
       throw std::invalid_argument("the box's prescribed displacements are written to the block files only");
+    if (ASpec.Materials < 0 || ASpec.Materials > 1 << 16 ||
+        static_cast<std::uint64_t>(ASpec.Materials) > ASpec.Box.ElementCount())
+      throw std::invalid_argument("the box holds 1 to 2^16 materials, at most one per element");
+    if (ASpec.Materials > 0 && pile.W > 0) throw std::invalid_argument("a box of many materials holds no pile");
+  } else if (ASpec.Materials != 0) {
+    throw std::invalid_argument("only the box holds many materials");
   } else if (ASpec.Pile.W != 0) {
     throw std::invalid_argument("only the box holds a pile");
   } else if (ASpec.PrescribedDisplacements) {
@@ -601,7 +635,7 @@ void WriteStepFile3D(const TProjectFolder& AProject, const TSampleMesh& AMesh, T
   const auto points = static_cast<std::uint64_t>(AMesh.StressPointsPerElement());
   APointValues.resize(AMesh.ElementCount() * points);
   // The pile's elements come last, each with stresses of its own.
-  const std::uint64_t firstPile = AMesh.ElementsOfCluster(1) + 1;
+  const std::uint64_t firstPile = AMesh.HasPile() ? AMesh.ElementsOfCluster(1) + 1 : AMesh.ElementCount() + 1;
   std::vector<std::array<double, 6>> pile((AMesh.ElementCount() - firstPile + 1) * points);
   for (std::uint64_t e = firstPile; e <= AMesh.ElementCount(); ++e)
     AMesh.StressesOf(e, AStep, &pile[(e - firstPile) * points]);
@@ -927,7 +961,7 @@ void WriteDatabase(const std::string& AFileName, const TSampleMesh& AMesh, TPhas
     const std::string name = Format("Soil_%d", {c});
     rows.Entity = api.InsertMeshEntity(name, Id(crMesher), mesh, soilType, rows.Elements, Id(appFullElement),
                                        scratch.Span<std::uint64_t>(rows.Elements * perElement));
-    rows.Material = GuidOf(100 + c);
+    rows.Material = MaterialGuidOf(c, AMesh.HasManyMaterials());
     const TDBId material = api.InsertMaterial(project, AMesh.SoilOf(c).Name, rows.Material);
     // The soil's place in the material file's list.
     const auto index = static_cast<std::uint64_t>(c);
@@ -1004,7 +1038,7 @@ void WriteDatabase(const std::string& AFileName, const TSampleMesh& AMesh, TPhas
                                    Id(diDouble), scratch.Bytes(tuples * dimension * sizeof(double)));
         const std::uint64_t values = rows.Elements * points * 6;
         float* s = scratch.Get<float>(values);
-        if (AMesh.Is3D() && c == 2) {
+        if (AMesh.Is3D() && AMesh.HasPile() && c == 2) {
           std::vector<std::array<double, 6>> at(points);
           for (std::uint64_t e = rows.FirstElement; e < rows.FirstElement + rows.Elements; ++e) {
             AMesh.StressesOf(e, number, at.data());
@@ -1050,6 +1084,19 @@ void WriteProjectInformation(const TProjectFolder& AProject, const TSampleMesh& 
   });
 }
 
+// The classic record's code of a sample soil's model: a drained soil of it.
+std::int32_t ClassicCodeOf(TSampleSoilModel AModel) {
+  constexpr std::int32_t kDrained = 100;
+  switch (AModel) {
+    case TSampleSoilModel::ssmLinearElastic: return kDrained + static_cast<std::int32_t>(smLE);
+    case TSampleSoilModel::ssmHardeningSoil: return kDrained + static_cast<std::int32_t>(smHS);
+    case TSampleSoilModel::ssmHSSmall: return kDrained + static_cast<std::int32_t>(smHSSmall);
+    case TSampleSoilModel::ssmSoftSoil: return kDrained + static_cast<std::int32_t>(smSS);
+    case TSampleSoilModel::ssmMohrCoulomb: break;
+  }
+  return kDrained + static_cast<std::int32_t>(smMC);
+}
+
 void WriteMaterials(const TProjectFolder& AProject, const TSampleMesh& AMesh, bool AUnfrozenWater) {
   // The second soil of a 2D sample, Clay, may freeze.
   const auto freezes = [&](std::int32_t ACluster) { return AUnfrozenWater && !AMesh.Is3D() && ACluster == 2; };
@@ -1069,7 +1116,7 @@ void WriteMaterials(const TProjectFolder& AProject, const TSampleMesh& AMesh, bo
   std::vector<TSoilRecord> soils;
   for (std::int32_t c = 0; c < AMesh.ClusterCount(); ++c) {
     const TSoil& soil = AMesh.SoilOf(c + 1);
-    soils.push_back({102,
+    soils.push_back({ClassicCodeOf(soil.Model),
                      soil.Name,
                      {// The file keeps the shear modulus of the stiffness.
                       {ppGRef, soil.ERef / (2.0 * (1.0 + soil.Nu))},
@@ -1093,6 +1140,7 @@ void WriteMaterials(const TProjectFolder& AProject, const TSampleMesh& AMesh, bo
   std::vector<std::string> guids;
   for (std::int32_t c = 0; c < AMesh.ClusterCount(); ++c) {
     TGUID guid = StringToGUID(ProjectGuid);
+    guid.D4[5] = static_cast<std::uint8_t>(c >> 8);
     guid.D4[6] = 0x4D;
     guid.D4[7] = static_cast<std::uint8_t>(c);
     guids.push_back(GUIDToString(guid));
@@ -1165,6 +1213,24 @@ std::array<double, 6> SamplePileEffectiveStress(const canonical::TPoint& APoint,
   std::array<double, 6> stress = SampleEffectiveStress(AStep);
   stress[2] = SampleStepFactor(AStep) * (-200.0 + 400.0 / ANZ * APoint.Z);
   return stress;
+}
+
+TSampleSoil SampleManySoil(std::int32_t AIndex) {
+  // The names outlive the soils that point at them; made once per index, on the writer's thread.
+  static std::deque<std::string> names;
+  while (static_cast<std::int32_t>(names.size()) < AIndex)
+    names.push_back(Format("Soil%d", {static_cast<std::int32_t>(names.size()) + 1}));
+  constexpr TSampleSoilModel models[] = {TSampleSoilModel::ssmLinearElastic, TSampleSoilModel::ssmMohrCoulomb,
+                                         TSampleSoilModel::ssmHardeningSoil, TSampleSoilModel::ssmHSSmall,
+                                         TSampleSoilModel::ssmSoftSoil};
+  const std::int32_t k = AIndex - 1;
+  TSampleSoil soil = Soils[k % 2];
+  soil.Name = names[static_cast<std::size_t>(k)].c_str();
+  soil.Model = models[k % 5];
+  soil.Phi += k % 7;
+  soil.ERef *= 1.0 + 0.1 * (k % 10);
+  soil.Colour = static_cast<std::int32_t>((0x3A78C8 + 0x010305 * static_cast<std::uint32_t>(k)) & 0xFFFFFF);
+  return soil;
 }
 
 std::string SampleProjectFile(const std::string& AFolder, const std::string& AName, TSampleKind AKind) {

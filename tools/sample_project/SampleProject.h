@@ -50,6 +50,7 @@
 #include <vector>
 
 #include "tools/sample_project/CanonicalGeometry.h"
+#include "tools/sample_project/SampleMaterialsX.h"
 
 namespace qvx::sample {
 
@@ -85,6 +86,13 @@ struct TSampleProjectSpec {
   std::vector<std::int32_t> CurvePoints;
   // A pile in the box (skBox only).
   TSamplePile Pile;
+  // The box's soil as this many clusters (0: the one soil), each of its own
+  // soil and material: cluster c holds the c-th run of consecutive elements
+  // (the runs differ by one element at most), its soil "Soil<c>" takes its
+  // model in turn from linear elastic, Mohr-Coulomb, Hardening Soil, HS small
+  // and Soft Soil (SampleManySoil). skBox only, not with a pile; at most one
+  // material per element and 2^16 in all.
+  std::int32_t Materials = 0;
   // Structures on the soil's nodes (SampleStructures.h): in the box a plate
   // wall, a geogrid, a node-to-node and a fixed-end anchor and an embedded
   // beam, in the strip a plate and a node-to-node anchor; each with its forces
@@ -143,6 +151,9 @@ canonical::TPoint SamplePrescribedDisplacement(std::int32_t AStep);
 canonical::TPoint SampleReactionForce(std::int32_t AStep);
 // The prescribed nodes of a box (by number, ascending): the cell corners of its top face.
 std::vector<std::int32_t> SamplePrescribedNodes(const canonical::TBoxSize& ABox);
+
+// Soil AIndex (from 1) of a box of many materials (TSampleProjectSpec::Materials).
+TSampleSoil SampleManySoil(std::int32_t AIndex);
 
 // The name of a sample's project file in AFolder ("/" at its end or not): <AName>.q3d or <AName>.q2dx.
 std::string SampleProjectFile(const std::string& AFolder, const std::string& AName, TSampleKind AKind);

@@ -880,30 +880,36 @@ void addPropertyToShape(const TQvxIntrinsicProperty* AProperty, std::string_view
   AShape.push_back(asShapeEntry(AName.size()));
 }
 
-// An object with its properties.
-void addToShape(TQvxObservableObject* AObject, std::vector<const void*>& AShape) {
-  const int count = AObject->GetIntrinsicPropertiesCount();
-  addObjectToShape(AObject, count, AShape);
-  for (int i = 0; i < count; ++i) {
-    const TQvxIntrinsicProperty* property = AObject->GetIntrinsicProperty(i);
-    addPropertyToShape(property, property ? declaredNameOf(property) : std::string_view(), AShape);
-  }
-}
-
 }  // namespace
 
-void TMaterialXIPCache::shapeOf(TQvxObservableObject* ARootObject, std::vector<const void*>& AShape) {
-  AShape.clear();
+bool TMaterialXIPCache::hasShape(TQvxObservableObject* ARootObject, const std::vector<const void*>& AShape) {
+  // Entry by entry against the listed shape, as PopulateCacheFor lists it: the
+  // first difference ends the walk, and nothing is copied.
+  std::size_t next = 0;
+  bool same = true;
+  const auto match = [&](const void* AEntry) {
+    if (next >= AShape.size() || AShape[next] != AEntry) same = false;
+    ++next;
+    return same;
+  };
+  const auto matchProperty = [&](const TQvxIntrinsicProperty* AProperty) {
+    const std::string_view name = AProperty ? declaredNameOf(AProperty) : std::string_view();
+    return match(AProperty) && match(AProperty ? AProperty->Declaration() : nullptr) && match(name.data()) &&
+           match(asShapeEntry(name.size()));
+  };
   TMaterialXTools::EnumeratePropertyCollections(ARootObject, [&](TMXPropertyCollection* ACollection) {
     const int count = ACollection->PropertySlotCount();
-    addObjectToShape(ACollection, count, AShape);
-    for (int i = 0; i < count; ++i) {
-      const TQvxIntrinsicProperty* property = ACollection->PropertyIfMade(i);
-      addPropertyToShape(property, property ? declaredNameOf(property) : std::string_view(), AShape);
-    }
+    if (!match(ACollection) || !match(asShapeEntry(static_cast<std::size_t>(count)))) return true;
+    for (int i = 0; i < count; ++i)
+      if (!matchProperty(ACollection->PropertyIfMade(i))) return true;
     return false;
   });
-  addToShape(ARootObject, AShape);
+  if (!same) return false;
+  const int count = ARootObject->GetIntrinsicPropertiesCount();
+  if (!match(ARootObject) || !match(asShapeEntry(static_cast<std::size_t>(count)))) return false;
+  for (int i = 0; i < count; ++i)
+    if (!matchProperty(ARootObject->GetIntrinsicProperty(i))) return false;
+  return next == AShape.size();
 }
 
 void TMaterialXIPCache::keepLastFilledRecord() {
@@ -927,10 +933,7 @@ std::unique_ptr<TMaterialXIPCache::TPropertyCachesRec> TMaterialXIPCache::takeKe
   // when the live tree has the same collections, properties and declarations in
   // the same order (pointers compared, nothing of the old tree read).
   if (record->FStructureSerial != currentSerialOf(ARootObject)) return nullptr;
-  std::vector<const void*> shape;
-  shape.reserve(record->FShape.size());
-  shapeOf(ARootObject, shape);
-  if (shape != record->FShape) return nullptr;
+  if (!hasShape(ARootObject, record->FShape)) return nullptr;
   return record;
 }
 
@@ -963,7 +966,7 @@ TMaterialXIPCache::TPropertyCachesRec* TMaterialXIPCache::PopulateCacheFor(TQvxO
   static std::size_t nonDerivedHint = 0;
   record->FDerived.Reserve(derivedHint);
   record->FNonDerived.Reserve(nonDerivedHint);
-  // The shape of the tree is listed on the same walk (see shapeOf).
+  // The shape of the tree is listed on the same walk (see hasShape).
   static std::size_t shapeHint = 0;
   std::vector<const void*>& shape = record->FShape;
   shape.reserve(shapeHint);

@@ -392,8 +392,8 @@ public:
 
 private:
   static std::recursive_mutex& lock();
-  // The tree of the root as TPropertyCachesRec::FShape lists it.
-  static void shapeOf(TQvxObservableObject* ARootObject, std::vector<const void*>& AShape);
+  // Whether the tree of the root is the one AShape lists (as TPropertyCachesRec::FShape does).
+  static bool hasShape(TQvxObservableObject* ARootObject, const std::vector<const void*>& AShape);
   // The record of the last root filled, kept when the caching ends, so that the
   // next caching of the same root with the same tree (a reconfiguration after
   // every edit) takes it back instead of filling it again.

@@ -263,12 +263,17 @@ TGetIPDoubleValue SF::KrefUBC3DQLMGetter() {
 // ---------------------------------------------------------------------------
 // Hardening Soil stiffness input
 
+// Each shown modulus or index is derived through a chain of getters that look
+// their inputs up by name: the saves run with the name cache on, so that the
+// chain reads the tree's record instead of walking the tree per input.
 void SF::HSModulusSaveToStandard(TQvxObject* AObject) {
+  TMaterialXIPCacheScope caching;
   SDT::SetInternalPropertyValueFrom(AObject, "EoedRefDirect", SDT::GetUserPropertyValueFrom(AObject, "EOedRef"));
   SDT::SetInternalPropertyValueFrom(AObject, "EurRefDirect", SDT::GetUserPropertyValueFrom(AObject, "EURRef"));
 }
 
 void SF::HSModulusSaveToAlternatives(TQvxObject* AObject) {
+  TMaterialXIPCacheScope caching;
   SDT::SetInternalPropertyValueFrom(AObject, "HSCsDirect", SDT::GetUserPropertyValueFrom(AObject, "HSCs"));
   SDT::SetInternalPropertyValueFrom(AObject, "HSCcDirect", SDT::GetUserPropertyValueFrom(AObject, "HSCc"));
 }
@@ -279,6 +284,8 @@ TGetIPBooleanValue SF::HSUseAlternativesGetter() {
 
 TSetIPBooleanValue SF::HSUseAlternativesSetter() {
   return [](TIPBoolean* AProperty, bool AValue) {
+    // The reconfiguration the method's change runs reads the same record.
+    TMaterialXIPCacheScope caching;
     if (AValue) {
       HSModulusSaveToAlternatives(AProperty);
       SDT::SetInternalEnumValueFrom(AProperty, "ModulusMethod", mxsirmAlternatives);

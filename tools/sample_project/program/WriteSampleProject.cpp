@@ -36,6 +36,12 @@ constexpr const char* HelpText =
     "                             with the soil \"Pile\"; its vertical stress\n"
     "                             grows linearly with the height, from compression\n"
     "                             at the foot to tension at the head (0 halfway)\n"
+    "  --materials=M              the box's soil as M clusters of consecutive\n"
+    "                             elements (M at most the element count), each\n"
+    "                             with a soil and material of its own, the soils'\n"
+    "                             models in turn linear elastic, Mohr-Coulomb,\n"
+    "                             Hardening Soil, HS small and Soft Soil (not\n"
+    "                             with --pile)\n"
     "  --structures               structures with their forces at every step:\n"
     "                             in the box a plate wall across its middle, a\n"
     "                             geogrid behind it, a node-to-node and a\n"
@@ -62,14 +68,14 @@ constexpr const char* HelpText =
     "  -h, --help                 this text\n";
 
 [[noreturn]] void Usage(const std::string& AProblem) {
-  std::fprintf(
-      stderr,
-      "write-sample-project: %s\n"
-      "usage: write-sample-project [--box=N|NX,NY,NZ] [--pile=IX,IY,W] [--structures] [--prescribed-displacements]\n"
-      "                            [--strip=T] [--only=box|strip] [--unfrozen-water]\n"
-      "                            [--form=both|database|files] [--phases=1..3] [--name=NAME] FOLDER\n"
-      "       write-sample-project --help   for what the options mean\n",
-      AProblem.c_str());
+  std::fprintf(stderr,
+               "write-sample-project: %s\n"
+               "usage: write-sample-project [--box=N|NX,NY,NZ] [--pile=IX,IY,W] [--materials=M] [--structures]\n"
+               "                            [--prescribed-displacements]\n"
+               "                            [--strip=T] [--only=box|strip] [--unfrozen-water]\n"
+               "                            [--form=both|database|files] [--phases=1..3] [--name=NAME] FOLDER\n"
+               "       write-sample-project --help   for what the options mean\n",
+               AProblem.c_str());
   std::exit(2);
 }
 
@@ -118,6 +124,8 @@ int Run(int argc, char** argv) {
       const std::vector<std::string> cells = Split(value, ',');
       if (cells.size() != 3) Usage("--pile takes IX,IY,W");
       box.Pile = {CellNumber(cells[0], key), CellNumber(cells[1], key), PositiveNumber(cells[2], key)};
+    } else if (key == "--materials") {
+      box.Materials = PositiveNumber(value, key);
     } else if (argument == "--prescribed-displacements") {
       box.PrescribedDisplacements = true;
     } else if (argument == "--structures") {
