@@ -4,11 +4,17 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QMdiArea>
+#include <QMenuBar>
+#include <QPainter>
+#include <QListWidget>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +29,7 @@
 #include "ui/views/ViewMenus.h"
 #include "ui/views/qt/FrmVisualizationModel.h"
 #include "ui/views/qt/FrmVisualizationStructures.h"
+#include "ui/views/qt/SelectStructureForm.h"
 #include "ui/views/qt/ViewFactory.h"
 #include "visualization/core/DisplayManager.h"
 #include "visualization/core/ReportInformation.h"
@@ -243,5 +250,99 @@ TEST_F(StructuresViewTest, TheToolsItemOpensAViewOfOneKindOfTheModelsStructures)
   SetStructureTypeChooser(installed);
 }
 
+// The visible entries under a menu item, as "Sub menu/Entry" paths (separators left out).
+void CollectShown(const QAction* AItem, const std::string& APrefix, std::vector<std::string>& AShown) {
+  if (!AItem || !AItem->menu()) return;
+  for (const QAction* entry : AItem->menu()->actions()) {
+    if (!entry->isVisible() || entry->isSeparator()) continue;
+    const std::string path = APrefix + entry->text().toStdString();
+    if (entry->menu()) CollectShown(entry, path + "/", AShown);
+    else AShown.push_back(path);
+  }
+}
+
+// The strip's plate and the box's embedded beam, each opened from the model view's Tools as the user does (the
+// picker's "View"): the view's "F&orces" menu offers the results of its own kind and none of the other line
+// structures' (anchor and spring forces, the embedded beams' and cables' skin friction and tractions).
+TEST_F(StructuresViewTest, ItsForcesMenuOffersOnlyTheResultsOfTheShownKind) {
+  struct TCase {
+    test::TSampleKind Sample;
+    TStructureType Kind;
+    TModelComponentType Component;
+    std::vector<std::string> Offered;
+    const char* Picture;
+  };
+  const std::vector<TCase> cases{{test::TSampleKind::skStrip,
+                                  TStructureType::fsPlate2D,
+                                  TModelComponentType::esPlate,
+                                  {"Axial forces N", "Shear forces Q", "Bending moment M", "Plastic points",
+                                   "Table of plate force envelopes", "Table of plastic points"},
+                                  "structures-view-plate-forces"},
+                                 {test::TSampleKind::skBox,
+                                  TStructureType::fsEmbeddedPile,
+                                  TModelComponentType::esEmbeddedPile,
+                                  {"N", "Q_12#", "Q_13#", "M_1#", "M_2#", "M_3#", "T_skin#", "T_lat#", "T_lat2#",
+                                   "Heat flow/Temperature", "Heat flow/|qt|", "Heat flow/Table of heat flow",
+                                   "Plastic points", "Table of forces", "Table of plastic points"},
+                                  "structures-view-embedded-beam-forces"}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Picture);
+    test::MainWindowFixture f(c.Sample, TCallType::cltProjectFile, true, {6, 6, 3}, -1, 3, {}, {}, true);
+    ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+    QMdiSubWindow* modelTab = f.Form().CurrentViewWindow();
+    QAction* item = f.View().MenuAction(kStructuresItem);
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->isEnabled());
+    InstallSelectStructureForm();
+    bool chosen = false;
+    std::function<void()> poll = [&] {
+      auto* form = dynamic_cast<TSelectStructureForm*>(QApplication::activeModalWidget());
+      if (!form) {
+        QTimer::singleShot(20, poll);
+        return;
+      }
+      QListWidget* list = form->StructureList();
+      for (int row = 0; row < list->count(); ++row)
+        if (list->item(row)->data(Qt::UserRole).toInt() == static_cast<int>(c.Kind)) {
+          list->setCurrentRow(row);
+          chosen = true;
+        }
+      if (chosen) QTest::mouseClick(form->ViewButton(), Qt::LeftButton);
+      else form->reject();
+    };
+    QTimer::singleShot(0, poll);
+    item->trigger();
+    f.RunEvents();
+    ASSERT_TRUE(chosen);
+    QMdiSubWindow* tab = f.Form().CurrentViewWindow();
+    ASSERT_NE(tab, modelTab) << f.Said();
+    auto* view = tab ? dynamic_cast<TFrmVisualizationStructures*>(tab->widget()) : nullptr;
+    ASSERT_NE(view, nullptr) << f.Said();
+    ASSERT_EQ(view->StructureTypes(), TModelComponentSet{c.Component});
+    QAction* forces = nullptr;
+    for (QAction* action : f.Form().menuBar()->actions())
+      if (action->text() == "F&orces") forces = action;
+    ASSERT_NE(forces, nullptr);
+    EXPECT_TRUE(forces->isVisible());
+    std::vector<std::string> shown;
+    CollectShown(forces, "", shown);
+    EXPECT_EQ(shown, c.Offered) << ::testing::PrintToString(shown);
+    // Seen: the main window with the view's Forces menu open.
+    if (const QByteArray dir = qgetenv("QVX_PICTURE_DIR"); !dir.isEmpty()) {
+      QMenu* menu = forces->menu();
+      const int at = f.Form().menuBar()->actionGeometry(forces).left();
+      menu->popup(f.Form().menuBar()->mapToGlobal(QPoint(at, f.Form().menuBar()->height())));
+      f.RunEvents();
+      QTest::qWait(100);
+      QImage picture = f.Form().grab().toImage();
+      const QPoint offset = f.Form().mapFromGlobal(menu->mapToGlobal(QPoint(0, 0)));
+      QPainter painter(&picture);
+      painter.drawPixmap(offset, menu->grab());
+      painter.end();
+      picture.save(QString::fromLocal8Bit(dir) + "/" + c.Picture + ".png");
+      menu->hide();
+    }
+  }
+}
 }  // namespace structures_view_test
 }  // namespace qvx

@@ -99,7 +99,37 @@ TEST_F(RulerDrawerDrawTest, TheVerticalRulerReusesTheStepOfTheHorizontalOne) {
   // World values grow upwards: 0 is the bottom; major ticks w/3 = 13 long.
   EXPECT_EQ(lines[1].Points, (std::vector<TPoint>{{19, 500}, {32, 500}}));
   const auto texts = FCanvas.OfKind(TCanvasOp::Text);
-  EXPECT_EQ(texts[1].Points[0], (TPoint{32 - 10 - 28, 420 - 17}));
+  // Left of the tick by w/4 and above it by 0.6 of its width, its left kept inside the ruler (32 - 10 - 28 < 0).
+  EXPECT_EQ(texts[1].Points[0], (TPoint{0, 420 - 17}));
+}
+
+// The labels of a vertical ruler stay inside it at both ends and with a sign: a major tick just below the top, or
+// just above the bottom, and labels wider than the room beside the ticks.
+TEST_F(RulerDrawerDrawTest, TheVerticalRulersEndLabelsAreKeptInsideIt) {
+  struct TCase {
+    double Min, Max;
+  };
+  for (const TCase& c : {TCase{0, 49}, TCase{-49, 0}, TCase{-0.5, 48.5}, TCase{1, 50}}) {
+    SCOPED_TRACE(testing::Message() << c.Min << ".." << c.Max);
+    TRulerDrawer drawer(nullptr);
+    drawer.SetParameters(TDir::rHorz, 0, 100);
+    TRecordingCanvas horizontal;
+    drawer.DrawToCanvas(horizontal, {0, 0, 1000, 40});
+    TRecordingCanvas canvas;
+    drawer.SetParameters(TDir::rVert, c.Min, c.Max);
+    const TRect frame{0, 0, 60, 500};
+    drawer.DrawToCanvas(canvas, frame);
+    const auto texts = canvas.OfKind(TCanvasOp::Text);
+    ASSERT_GE(texts.size(), 5u);
+    for (const auto& text : texts) {
+      const TPoint at = text.Points[0];
+      SCOPED_TRACE(text.Text);
+      EXPECT_GE(at.X, frame.Left);
+      EXPECT_LE(at.X + canvas.TextWidth(text.Text), frame.Right);
+      EXPECT_GE(at.Y, frame.Top);
+      EXPECT_LE(at.Y + canvas.TextHeight(text.Text), frame.Bottom);
+    }
+  }
 }
 
 TEST_F(RulerDrawerDrawTest, LabelsShowTwoDecimalsInThePresentationUnit) {

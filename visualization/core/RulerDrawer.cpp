@@ -150,8 +150,13 @@ void TRulerDrawer::Draw() {
       if (isMajor()) {
         canvas.Line(x0 - w / 3, py, x0, py);
         const std::string label = LabelText(v);
+        // Left of its tick and above it, but kept inside the ruler: a label near either end, or one wider than
+        // the room beside the tick (a sign, more digits), is shown whole.
         const int labelWidth = canvas.TextWidth(label);
-        canvas.TextOut(RoundPixel(x0 - w / 4 - labelWidth), RoundPixel(py - 0.6 * labelWidth), label);
+        const int labelHeight = canvas.TextHeight(label);
+        const int left = std::max(L, RoundPixel(x0 - w / 4 - labelWidth));
+        const int top = std::max(T, std::min(RoundPixel(py - 0.6 * labelWidth), B - labelHeight));
+        canvas.TextOut(left, top, label);
       } else if (isMinor()) {
         canvas.Line(x0 - w / 8, py, x0, py);
       } else {
