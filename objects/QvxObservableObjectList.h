@@ -111,13 +111,13 @@ protected:
 
 private:
   friend class TQvxObservableObject;
-  bool FObservableWanted = false;
-  // BeginUpdate calls not ended, so that an observable made meanwhile is locked as deep.
-  int FUpdateLevel = 0;
   // Changed, for a change of the list's items themselves (added, removed, cleared).
   void shapeChanged();
   // Removes an item that is being deleted, without freeing it.
   void dropDeletedItem(TQvxObject* AItem);
+  // BeginUpdate calls not ended, so that an observable made meanwhile is locked as deep.
+  int FUpdateLevel = 0;
+  bool FObservableWanted = false;
   bool FObservableDestroying = false;
 };
 
