@@ -145,6 +145,7 @@ void TMaterialXFactoryFunctions::PopulatePropertyCollection(TMXPropertyCollectio
           AInitializer(property);
         }
       });
+  collection->CompactPropertySlots();
 }
 
 void TMaterialXFactoryFunctions::RemoveObsoleteIPsFrom(TMXPropertyCollection* AMXPropertyCollection) {
