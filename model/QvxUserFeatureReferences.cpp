@@ -77,8 +77,8 @@ TQvxUserFeature* TQvxUserFeatureReference::GetSourceFeature() {
 void TQvxUserFeatureReferenceList::ConstructCreateList(TQvxObjectManager* AObjectManager, bool AOwnsObjects) {
   FUniqueIDDeferred = true;
   inherited::ConstructCreateList(AObjectManager, AOwnsObjects);
-  FItemObserver.reset();
-  FObservable.reset();
+  StopWatchingItems();
+  DropObservable();
 }
 
 TQvxUserFeatureReference* TQvxUserFeatureReferenceList::GetItem(int Index) {

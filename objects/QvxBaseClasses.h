@@ -271,6 +271,8 @@ public:
 protected:
   friend class TQvxObjectClass;
   friend struct MetaClassAccess;
+  // Registers an object under its name field itself.
+  friend class TQvxObjectRegistry;
 
   explicit TQvxObject(const TQvxObjectClass& AClass) : FClassType(&AClass) {}
   ~TQvxObject() override;

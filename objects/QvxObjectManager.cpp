@@ -99,7 +99,7 @@ std::size_t TObjectNameIndex::probe(std::string_view AKey, std::uint32_t AHash) 
   for (std::size_t i = AHash & mask;; i = (i + 1) & mask) {
     const TSlot& slot = FSlots[i];
     if (slot.Hash == 0) return i;
-    if (slot.Hash == AHash && SameTextAscii(entryOf(slot).Key, AKey)) return i;
+    if (slot.Hash == AHash && SameTextAscii(entryOf(slot).Key.View(), AKey)) return i;
   }
 }
 
@@ -109,7 +109,38 @@ TQvxObject* TObjectNameIndex::Find(std::string_view AKey) const {
   return slot.Hash ? entryOf(slot).Value : nullptr;
 }
 
+TObjectNameIndex::TKeyText TObjectNameIndex::TKeyText::Owned(std::string_view AKey) {
+  // Aligned as the length, so bit 0 is free for the tag.
+  auto* block = new std::uint32_t[1 + (AKey.size() + sizeof(std::uint32_t) - 1) / sizeof(std::uint32_t)];
+  block[0] = static_cast<std::uint32_t>(AKey.size());
+  char* text = reinterpret_cast<char*>(block + 1);
+  for (std::size_t i = 0; i < AKey.size(); ++i) text[i] = AsciiLowerChar(AKey[i]);
+  return TKeyText(reinterpret_cast<std::uintptr_t>(block) | 1u);
+}
+
+std::string_view TObjectNameIndex::TKeyText::View() const {
+  if (FBits == 0) return {};
+  if (FBits & 1u) {
+    const auto* block = reinterpret_cast<const std::uint32_t*>(FBits & ~std::uintptr_t{1});
+    return {reinterpret_cast<const char*>(block + 1), block[0]};
+  }
+  return qvx_object_manager_detail::KeyText(*reinterpret_cast<const std::string*>(FBits));
+}
+
+void TObjectNameIndex::TKeyText::release() noexcept {
+  if (FBits & 1u) delete[] reinterpret_cast<std::uint32_t*>(FBits & ~std::uintptr_t{1});
+  FBits = 0;
+}
+
 TQvxObject* TObjectNameIndex::TryAdd(std::string_view AKey, TQvxObject* AObject) {
+  return tryAdd(AKey, AObject, nullptr);
+}
+
+TQvxObject* TObjectNameIndex::TryAddOwnName(const std::string* AName, TQvxObject* AObject) {
+  return AName ? tryAdd(qvx_object_manager_detail::KeyText(*AName), AObject, AName) : nullptr;
+}
+
+TQvxObject* TObjectNameIndex::tryAdd(std::string_view AKey, TQvxObject* AObject, const std::string* AName) {
   if (!AObject) return nullptr;
   // Positions stay below 2^31 (the base moves back when the front is dropped).
   if (FBase + FEntries.size() >= (1u << 31)) squeeze();
@@ -117,7 +148,7 @@ TQvxObject* TObjectNameIndex::TryAdd(std::string_view AKey, TQvxObject* AObject)
   const std::uint32_t h = hashOf(AKey);
   TSlot& slot = FSlots[probe(AKey, h)];
   if (slot.Hash) return entryOf(slot).Value;
-  FEntries.push_back(value_type{AsciiLowerCase(AKey), AObject});
+  FEntries.push_back(value_type{AName ? TKeyText::Aliased(AName) : TKeyText::Owned(AKey), AObject});
   slot.Hash = h;
   slot.Entry = FBase + static_cast<std::uint32_t>(FEntries.size() - 1);
   ++FCount;
@@ -133,7 +164,7 @@ TQvxObject* TObjectNameIndex::Remove(std::string_view AKey, TQvxObject* AObject)
   TQvxObject* holder = entry.Value;
   if (AObject && holder != AObject) return holder;
   entry.Value = nullptr;
-  std::string().swap(entry.Key);
+  entry.Key = TKeyText();
   eraseSlot(i);
   if (--FCount == 0) {
     Clear();
@@ -396,8 +427,11 @@ bool TQvxObjectRegistry::RegisterObject(TQvxObject* AObject) {
   if (!AObject || !FObjectNames) return false;
   const std::string name = AObject->GetName();
   const std::string_view key = qvx_object_manager_detail::KeyText(name);
-  // 1., 2.
-  if (TQvxObject* holder = FObjectNames->TryAddObject(key, AObject)) return holder == AObject;
+  // 1., 2. Under the name field itself when that is the name (no copy of it).
+  TQvxObject* holder = key == qvx_object_manager_detail::KeyText(AObject->FName)
+                           ? FObjectNames->TryAddObjectUnderOwnName(&AObject->FName, AObject)
+                           : FObjectNames->TryAddObject(key, AObject);
+  if (holder) return holder == AObject;
   noteNumberInUse(key, true);
   // 3.
   std::size_t rootLength = 0;

@@ -24,6 +24,7 @@
 #include <string_view>
 #include <typeinfo>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "runtime/Dictionary.h"
@@ -37,8 +38,10 @@
 namespace qvx {
 
 // Name keys to objects (not owned), in the order they were added. Keys are
-// compared and hashed without regard to ASCII letter case and kept lower-cased;
-// a null object is never stored. Each slot of the hash index keeps the hash, so
+// compared and hashed without regard to ASCII letter case and kept lower-cased,
+// but for an object registered under its own name, whose name field is the key
+// (an object's name changes only while it is not registered, or in letter case
+// alone); a null object is never stored. Each slot of the hash index keeps the hash, so
 // that a probe reads an entry only when the hashes agree. Removal shifts later
 // slots back (no tombstones) and leaves a hole in the entries. Holes at either
 // end (objects freed in the order they were made, or in the reverse order) are
@@ -47,7 +50,39 @@ namespace qvx {
 // entries. The index is kept between an eighth and a half full.
 class TObjectNameIndex {
 public:
-  using value_type = TPair<std::string, TQvxObject*>;
+  // The key of an entry in one word: the object's name field, or a lower-cased
+  // copy of its own (the length, then the text).
+  class TKeyText {
+  public:
+    TKeyText() = default;
+    static TKeyText Owned(std::string_view AKey);
+    static TKeyText Aliased(const std::string* AName) { return TKeyText(reinterpret_cast<std::uintptr_t>(AName)); }
+    TKeyText(TKeyText&& AOther) noexcept : FBits(std::exchange(AOther.FBits, 0)) {}
+    TKeyText& operator=(TKeyText&& AOther) noexcept {
+      if (this != &AOther) {
+        release();
+        FBits = std::exchange(AOther.FBits, 0);
+      }
+      return *this;
+    }
+    TKeyText(const TKeyText&) = delete;
+    TKeyText& operator=(const TKeyText&) = delete;
+    ~TKeyText() { release(); }
+
+    std::string_view View() const;
+    operator std::string_view() const { return View(); }
+    operator std::string() const { return std::string(View()); }
+
+  private:
+    explicit TKeyText(std::uintptr_t ABits) : FBits(ABits) {}
+    void release() noexcept;
+    // Bit 0 set: an owned block (a std::uint32_t length and the text); else the name field.
+    std::uintptr_t FBits = 0;
+  };
+  struct value_type {
+    TKeyText Key;
+    TQvxObject* Value = nullptr;
+  };
 
   class const_iterator {
   public:
@@ -88,6 +123,9 @@ public:
   // Adds the pair when the key is absent and returns null; otherwise changes
   // nothing and returns the object that holds the key.
   TQvxObject* TryAdd(std::string_view AKey, TQvxObject* AObject);
+  // The same for an object whose name field AName is the key: the entry refers
+  // to the field instead of copying it.
+  TQvxObject* TryAddOwnName(const std::string* AName, TQvxObject* AObject);
   // The object that holds the key (null when none); the entry goes when that
   // object is AObject, or for any holder when AObject is null.
   TQvxObject* Remove(std::string_view AKey, TQvxObject* AObject);
@@ -110,6 +148,7 @@ private:
   void eraseSlot(std::size_t ASlot);
   void squeeze();
   void dropFrontHoles();
+  TQvxObject* tryAdd(std::string_view AKey, TQvxObject* AObject, const std::string* AName);
   value_type& entryOf(const TSlot& ASlot) { return FEntries[ASlot.Entry - FBase]; }
   const value_type& entryOf(const TSlot& ASlot) const { return FEntries[ASlot.Entry - FBase]; }
 
@@ -131,6 +170,10 @@ public:
   void AddObject(const std::string& AName, TQvxObject* AObject);
   // Adds the pair when the name is free (null), else answers its holder.
   TQvxObject* TryAddObject(std::string_view AName, TQvxObject* AObject);
+  // The same under the object's name field, which the entry refers to.
+  TQvxObject* TryAddObjectUnderOwnName(const std::string* AName, TQvxObject* AObject) {
+    return FDictionary.TryAddOwnName(AName, AObject);
+  }
   void DeleteObjectByName(const std::string& AName);
   // Deletes the entry when AObject holds the name; answers the holder (null for none).
   TQvxObject* DeleteObjectByNameIfHeldBy(std::string_view AName, TQvxObject* AObject);

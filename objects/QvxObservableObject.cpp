@@ -1,4 +1,5 @@
 #include "objects/QvxObservableObject.h"
+#include "objects/QvxObservableObjectList.h"
 #include "core/CachedCast.h"
 
 #include <algorithm>
@@ -113,8 +114,14 @@ void TQvxObservableObject::TUserFeatureListFree::operator()(TQvxUserFeatureList*
 }
 
 void TQvxObservableObject::_Destroy() {
-  // Observers hear a last time from the object, then lose it.
+  // Observers hear a last time from the object, then lose it; the watching
+  // list last, as the observer attached first.
   if (observable()) FreeObservable(FRareParts->Observable, FObservableDestroying);
+  if (FWatchingList) {
+    FObservableDestroying = true;
+    TQvxObservableObjectList* list = std::exchange(FWatchingList, nullptr);
+    list->ItemChanged(this);
+  }
   // reset() clears each field before its list goes.
   FIntrinsicProperties.reset();
   if (FRareParts) FRareParts->UserFeatures.reset();
@@ -199,10 +206,15 @@ void TQvxObservableObject::SetIsPermanentlyReadOnly(bool AValue) {
 void TQvxObservableObject::AttachObserver(TObserver* AObserver) {
   TRareParts& parts = rareParts();
   if (!parts.Observable) CreateObservableFor(this, parts.Observable, FObservableDestroying);
+  if (FWatchingList) {
+    TQvxObservableObjectList* list = std::exchange(FWatchingList, nullptr);
+    parts.Observable->AttachObserver(list->itemObserver());
+  }
   parts.Observable->AttachObserver(AObserver);
 }
 
 void TQvxObservableObject::DetachObserver(TObserver* AObserver) {
+  if (FWatchingList && FWatchingList->FItemObserver.get() == AObserver) FWatchingList = nullptr;
   if (TObservable* subject = observable()) subject->DetachObserver(AObserver);
 }
 
@@ -212,6 +224,8 @@ void TQvxObservableObject::NotifyObserversOfChange() {
     return;
   }
   if (TObservable* subject = observable(); subject && !FObservableDestroying) subject->NotifyObservers(this);
+  // A watching list means no observer ran above: the object is still whole.
+  if (FWatchingList && !FObservableDestroying) FWatchingList->ItemChanged(this);
 }
 
 void TQvxObservableObject::EndUpdate() {

@@ -26,6 +26,7 @@
 namespace qvx {
 
 class TQvxObservableObject;
+class TQvxObservableObjectList;
 class TQvxUserFeature;
 class TQvxUserFeatureList;
 class TQvxUserFeatureClass;
@@ -120,7 +121,8 @@ public:
   virtual void BeginUpdate() { ++FUpdateLevel; }
   virtual void EndUpdate();
   bool IsUpdating() const { return FUpdateLevel > 0; }
-  int ObserverCount() const { return observable() ? observable()->ObserverCount() : 0; }
+  // The list that watches the object without an observer counts as one.
+  int ObserverCount() const { return (observable() ? observable()->ObserverCount() : 0) + (FWatchingList ? 1 : 0); }
 
   // ---- properties
   // The class's list; objects whose properties follow another list (table rows) override it.
@@ -232,6 +234,7 @@ protected:
   virtual void InitializeIntrinsicPropsLocked();
 
 private:
+  friend class TQvxObservableObjectList;
   // Complete once FIntrinsicPropertiesComplete is set; before, a slot not yet
   // asked for by name holds null.
   std::unique_ptr<TQvxIntrinsicPropertyList> FIntrinsicProperties;
@@ -251,6 +254,13 @@ private:
     std::unique_ptr<TQvxUserFeatureList, TUserFeatureListFree> UserFeatures;
   };
   std::unique_ptr<TRareParts> FRareParts;
+  // The list that watches this object while nothing else observes it: the list
+  // is told of the object's changes directly, as its item observer would be,
+  // and no observable is made for that alone (an object held in a list, as
+  // every feature is in its parent's, would otherwise carry one). The first
+  // observer attached puts the list's item observer in first, so that the
+  // order of the notifications is the one attaching would have given.
+  TQvxObservableObjectList* FWatchingList = nullptr;
   TRareParts& rareParts() {
     if (!FRareParts) FRareParts = std::make_unique<TRareParts>();
     return *FRareParts;

@@ -24,14 +24,36 @@ using observable_object_list_detail::AsObservable;
 void TQvxObservableObjectList::ConstructCreateList(TQvxObjectManager* AObjectManager, bool AOwnsObjects) {
   inherited::ConstructCreateList(AObjectManager, AOwnsObjects);
   FNotifyOnItemChange = true;
-  FItemObserver = std::make_unique<TObserver>(TNotifyEvent([this](TObject* Sender) { ItemChanged(Sender); }));
-  CreateObservableFor(this, FObservable, FObservableDestroying);
+  // The item observer and the list's observable are made on first need: most
+  // lists' items tell them directly, and most lists have no observer.
+  FWatchItems = true;
+  FObservableWanted = true;
+}
+
+TObserver* TQvxObservableObjectList::itemObserver() {
+  if (!FItemObserver)
+    FItemObserver = std::make_unique<TObserver>(TNotifyEvent([this](TObject* Sender) { ItemChanged(Sender); }));
+  return FItemObserver.get();
+}
+
+void TQvxObservableObjectList::StopWatchingItems() {
+  FWatchItems = false;
+  FItemObserver.reset();
+}
+
+void TQvxObservableObjectList::DropObservable() {
+  FObservableWanted = false;
+  FObservable.reset();
 }
 
 void TQvxObservableObjectList::_Destroy() {
   // Observers hear a last time from the list; then the items lose the item
   // observer, so that the base (which frees owned items) meets no handler.
-  if (FObservable) FreeObservable(FObservable, FObservableDestroying);
+  FreeObservable(FObservable, FObservableDestroying);
+  for (TQvxObject* item : FObjectList->List())
+    if (TQvxObservableObject* observable = AsObservable(item); observable && observable->FWatchingList == this)
+      observable->FWatchingList = nullptr;
+  FWatchItems = false;
   FItemObserver.reset();
   inherited::_Destroy();
 }
@@ -51,7 +73,7 @@ void TQvxObservableObjectList::ListNotification(TQvxObject* AItem, TListNotifica
   TQvxObservableObject* observable = AsObservable(AItem);
   switch (AAction) {
     case lnAdded:
-      if (observable && FItemObserver) observable->AttachObserver(FItemObserver.get());
+      if (observable && FWatchItems) watchItem(observable);
       ItemAdded(AItem);
       break;
     case lnExtracted:
@@ -60,7 +82,9 @@ void TQvxObservableObjectList::ListNotification(TQvxObject* AItem, TListNotifica
       // other item that leaves is no longer watched: an item that stays attached
       // after it left would make the list act on it later (when it is finally
       // destroyed, say) and record a pointless undo step.
-      if (observable && FItemObserver && !AItem->IsBeingDestroyed()) observable->DetachObserver(FItemObserver.get());
+      if (observable && observable->FWatchingList == this) observable->FWatchingList = nullptr;
+      else if (observable && FItemObserver && !AItem->IsBeingDestroyed())
+        observable->DetachObserver(FItemObserver.get());
       if (AAction == lnDeleted) ItemDeleted(AItem);
       else ItemExtracted(AItem);
       break;
@@ -68,6 +92,23 @@ void TQvxObservableObjectList::ListNotification(TQvxObject* AItem, TListNotifica
   }
   inherited::ListNotification(AItem, AAction);
   shapeChanged();
+}
+
+void TQvxObservableObjectList::watchItem(TQvxObservableObject* AItem) {
+  if (AItem->FWatchingList == this) return;
+  // Nothing else observes the item (nor another list by its own link): the
+  // item tells this list itself, until an observer is attached.
+  const TObservable* subject = AItem->observable();
+  if (!AItem->FWatchingList && (!subject || subject->ObserverCount() == 0)) {
+    AItem->FWatchingList = this;
+    return;
+  }
+  AItem->AttachObserver(itemObserver());
+}
+
+void TQvxObservableObjectList::unwatchItem(TQvxObservableObject* AItem) {
+  if (AItem->FWatchingList == this) AItem->FWatchingList = nullptr;
+  else if (FItemObserver) AItem->DetachObserver(FItemObserver.get());
 }
 
 void TQvxObservableObjectList::dropDeletedItem(TQvxObject* AItem) {
@@ -113,6 +154,11 @@ void TQvxObservableObjectList::Changed() {
 }
 
 void TQvxObservableObjectList::AttachObserver(TObserver* AObserver) {
+  if (!FObservable && FObservableWanted && !FObservableDestroying) {
+    CreateObservableFor(this, FObservable, FObservableDestroying);
+    // Locked as deep as the list is.
+    for (int level = 0; level < FUpdateLevel; ++level) FObservable->BeginUpdate();
+  }
   if (FObservable) FObservable->AttachObserver(AObserver);
 }
 
@@ -131,10 +177,12 @@ void TQvxObservableObjectList::DetachObserverFromAllContents(TObserver* AObserve
 }
 
 void TQvxObservableObjectList::BeginUpdate() {
+  ++FUpdateLevel;
   if (FObservable) FObservable->BeginUpdate();
 }
 
 void TQvxObservableObjectList::EndUpdate() {
+  if (FUpdateLevel > 0) --FUpdateLevel;
   if (FObservable) FObservable->EndUpdate();
 }
 
@@ -144,9 +192,9 @@ void TQvxObservableObjectList::Clear() {
   BeginUpdate();
   TryFinally(
       [&] {
-        if (FItemObserver)
+        if (FWatchItems)
           for (TQvxObject* item : FObjectList->List())
-            if (TQvxObservableObject* observable = AsObservable(item)) observable->DetachObserver(FItemObserver.get());
+            if (TQvxObservableObject* observable = AsObservable(item)) unwatchItem(observable);
         inherited::Clear();
         shapeChanged();
       },
@@ -180,9 +228,9 @@ bool TQvxObservableObjectList::EndResurrection() {
   bool result = false;
   TryFinally(
       [&] {
-        if (FItemObserver)
+        if (FWatchItems)
           for (TQvxObject* item : FObjectList->List())
-            if (TQvxObservableObject* observable = AsObservable(item)) observable->AttachObserver(FItemObserver.get());
+            if (TQvxObservableObject* observable = AsObservable(item)) watchItem(observable);
         result = inherited::EndResurrection();
       },
       [&] { EndUpdate(); });
@@ -229,7 +277,7 @@ void TQvxReferenceList::ResolvePersistedIDs() {
           // The list watches what it holds, so a resolved item that is deleted
           // later leaves the list.
           if (TQvxObservableObject* observable = AsObservable(object))
-            if (FItemObserver) observable->AttachObserver(FItemObserver.get());
+            if (FWatchItems) watchItem(observable);
         }
       },
       [&] { FObjectList->OnNotify = notify; });

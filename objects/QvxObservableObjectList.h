@@ -6,7 +6,8 @@
 // without being freed a second time; a change of an item is reported as a change
 // of the list (unless NotifyOnItemChange is off); every change of the contents
 // notifies the list's observers. The item observer is attached on insertion and
-// detached on removal.
+// detached on removal; an item nothing else observes is linked to the list
+// instead and tells it itself (see TQvxObservableObject).
 //
 // TQvxReferenceList never owns its items. A stored list is read as identifier
 // texts with one empty placeholder per entry; the identifiers are resolved
@@ -89,17 +90,34 @@ protected:
 
   // The item observer's handler (the sender is the item).
   void ItemChanged(TObject* Sender);
+  // For lists whose items reach them otherwise: the items are not watched.
+  void StopWatchingItems();
+  // For lists that keep no observers: AttachObserver is ignored from now on.
+  void DropObservable();
+  // The item observer, made on first need.
+  TObserver* itemObserver();
 
+  // Made on the first AttachObserver.
   std::unique_ptr<TObservable> FObservable;
   std::unique_ptr<TObserver> FItemObserver;
+  bool FWatchItems = false;
   bool FNotifyOnItemChange = true;
   int FTellingItemChange = 0;
 
+  // Watches the item: by the item's link to the list while nothing else
+  // observes it, else with the item observer.
+  void watchItem(TQvxObservableObject* AItem);
+  void unwatchItem(TQvxObservableObject* AItem);
+
 private:
+  friend class TQvxObservableObject;
   // Changed, for a change of the list's items themselves (added, removed, cleared).
   void shapeChanged();
   // Removes an item that is being deleted, without freeing it.
   void dropDeletedItem(TQvxObject* AItem);
+  // BeginUpdate calls not ended, so that an observable made meanwhile is locked as deep.
+  int FUpdateLevel = 0;
+  bool FObservableWanted = false;
   bool FObservableDestroying = false;
 };
 

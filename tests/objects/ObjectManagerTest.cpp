@@ -160,6 +160,33 @@ TEST_F(ObjectRegistryTest, LookupIgnoresCaseAndSurroundingBlanks) {
   EXPECT_EQ(registry().Count(), 1);
 }
 
+// A registered object's key is its own name: renames, letter case alone
+// included, leave the registry finding it by its current name only, and an
+// object that leaves takes its entry along.
+TEST_F(ObjectRegistryTest, RenamedObjectsAreFoundByTheirCurrentNameOnly) {
+  TTestObject* p = named("Plate_1");
+  TTestObject* q = named("Beam_1");
+  p->SetName("PLATE_1");
+  EXPECT_EQ(p->GetName(), "PLATE_1");
+  EXPECT_EQ(registry().GetObject("plate_1"), p);
+  p->SetName("Wall_7");
+  EXPECT_EQ(registry().GetObject("Plate_1"), nullptr);
+  EXPECT_EQ(registry().GetObject("WALL_7"), p);
+  EXPECT_EQ(registry().GetUniqueName("Plate_1", -1), "Plate_1");
+  // Another object takes the freed name; the first keeps its own.
+  TTestObject* r = named("Plate_1");
+  EXPECT_EQ(registry().GetObject("plate_1"), r);
+  EXPECT_EQ(registry().GetObject("wall_7"), p);
+  std::vector<std::string> listed;
+  for (const auto& entry : registry()) listed.emplace_back(entry.Key);
+  EXPECT_EQ(listed, (std::vector<std::string>{"Beam_1", "Wall_7", "Plate_1"}));
+  EXPECT_EQ(registry().Count(), 3);
+  q->MarkFreed();
+  EXPECT_EQ(registry().GetObject("Beam_1"), nullptr);
+  EXPECT_TRUE(q->MarkUnfreed());
+  EXPECT_EQ(registry().GetObject("beam_1"), q);
+}
+
 TEST_F(ObjectRegistryTest, RegisterAndUnregisterRules) {
   TTestObject* a = named("Shared");
   QvxPtr<TTestObject> loose = TTestObject::Create(nullptr);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "objects/QvxObjectManager.h"
 #include "tests/objects/ObservableTestClasses.h"
 #include "tests/objects/UserFeatureTestClasses.h"
@@ -114,6 +117,84 @@ TEST_F(ObservableObjectListTest, ItemChangesNotifyTheListOncePerChangeUnlessSwit
   a->Label()->SetValue("three");
   EXPECT_EQ(counter.Count(), afterExtract);
   a->Free();
+}
+
+// A list watches an item nothing else observes without an observer of its own
+// on it; observers attached later hear of the item's changes before the list,
+// as when the list's observer is attached on insertion.
+TEST_F(ObservableObjectListTest, ObserversAttachedToAHeldItemHearOfItsChangesBeforeTheList) {
+  auto list = ownedABC();
+  std::vector<std::string> order;
+  TObserver listObserver([&order](TObject*) { order.push_back("list"); });
+  TObserver first([&order](TObject*) { order.push_back("first"); });
+  TObserver second([&order](TObject*) { order.push_back("second"); });
+  list->AttachObserver(&listObserver);
+  auto* a = static_cast<TTestHost*>(list->GetItem(0));
+  EXPECT_EQ(a->ObserverCount(), 1) << "the list";
+  a->AttachObserver(&first);
+  a->AttachObserver(&second);
+  EXPECT_EQ(a->ObserverCount(), 3);
+  a->Label()->SetValue("one");
+  EXPECT_EQ(order, (std::vector<std::string>{"second", "first", "list"}));
+
+  a->DetachObserver(&first);
+  a->DetachObserver(&second);
+  order.clear();
+  a->Label()->SetValue("two");
+  EXPECT_EQ(order, (std::vector<std::string>{"list"}));
+  EXPECT_EQ(a->ObserverCount(), 1);
+}
+
+TEST_F(ObservableObjectListTest, AnItemInTwoListsTellsEachWhileItHoldsIt) {
+  auto owning = ownedABC();
+  auto referring = TQvxObservableObjectList::Create(&manager, false);
+  auto* b = static_cast<TTestHost*>(owning->GetItem(1));
+  referring->Add(b);
+  NotificationCounter referringCounter;
+  owning->AttachObserver(&counter.Observer);
+  referring->AttachObserver(&referringCounter.Observer);
+  b->Label()->SetValue("one");
+  EXPECT_EQ(counter.Count(), 1);
+  EXPECT_EQ(referringCounter.Count(), 1);
+
+  // Left the first list that watched it: the other still hears of it.
+  owning->Extract(b);
+  const int owningBefore = counter.Count();
+  const int referringBefore = referringCounter.Count();
+  b->Label()->SetValue("two");
+  EXPECT_EQ(counter.Count(), owningBefore);
+  EXPECT_EQ(referringCounter.Count(), referringBefore + 1);
+
+  // Back in the first, out of the second.
+  owning->Add(b);
+  referring->Extract(b);
+  const int owningAgain = counter.Count();
+  const int referringAgain = referringCounter.Count();
+  b->Label()->SetValue("three");
+  EXPECT_EQ(counter.Count(), owningAgain + 1);
+  EXPECT_EQ(referringCounter.Count(), referringAgain);
+
+  // Destroyed while held: it leaves the list without a second free.
+  referring->Add(b);
+  b->Free();
+  EXPECT_EQ(owning->Count(), 2);
+  EXPECT_EQ(referring->Count(), 0);
+}
+
+// The list's observable is made on the first observer, locked as deep as the list is.
+TEST_F(ObservableObjectListTest, AnObserverAttachedInsideAnUpdateHearsOnceAtItsEnd) {
+  auto list = ownedABC();
+  list->BeginUpdate();
+  list->BeginUpdate();
+  list->AttachObserver(&counter.Observer);
+  static_cast<TTestHost*>(list->GetItem(0))->Label()->SetValue("one");
+  list->Add(host("D").release());
+  list->EndUpdate();
+  EXPECT_EQ(counter.Count(), 0);
+  list->EndUpdate();
+  EXPECT_EQ(counter.Count(), 1);
+  static_cast<TTestHost*>(list->GetItem(3))->Label()->SetValue("two");
+  EXPECT_EQ(counter.Count(), 2);
 }
 
 TEST_F(ObservableObjectListTest, AssignClearAndPackNotifyOnceOrNotAtAll) {

@@ -441,7 +441,7 @@ void TControllerList::ConstructCreateList(TQvxObjectManager* AObjectManager, boo
   // would give each controller an observable of its own for nothing. Lists
   // that only borrow controllers (selections) keep watching, so a controller
   // freed by its owner leaves them.
-  if (AOwnsObjects) FItemObserver.reset();
+  if (AOwnsObjects) StopWatchingItems();
   FCriticalSection = std::make_unique<std::recursive_mutex>();
   FSelectedStateObservable = std::make_unique<TObservable>(this);
   FStructuralStateObservable = std::make_unique<TObservable>(this);

@@ -1,5 +1,6 @@
 #include "materials/framework/core/MaterialXFactoryFunctions.h"
 
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -99,49 +100,52 @@ void TMaterialXFactoryFunctions::PopulatePropertyCollection(TMXPropertyCollectio
   TMXPropertyCollection* collection = AMXPropertyCollection;
   collection->SetNamePropertyReadOnly();
   TQvxMaterialX* material = TMaterialXTools::GetRootMaterialXFrom(collection);
-  // A copy: the builder's plans are made again should anything register meanwhile.
-  static const std::set<std::string> none;
-  const std::set<std::string> isProtected =
-      ANameConflictResolution == ncrOverwriteAll || ANameConflictResolution == ncrOverwriteDerived
-          ? TMaterialXInternalBuilder::GetStructuralChangingProperties(material)
-          : none;
+  // The structure-changing names, for a name the collection holds already: a
+  // copy, made on that first need (a new collection holds none), since the
+  // builder's plans are made again should anything register meanwhile.
+  std::optional<std::set<std::string>> isProtected;
+  const auto isProtectedName = [&](const std::string& AName) {
+    if (ANameConflictResolution != ncrOverwriteAll && ANameConflictResolution != ncrOverwriteDerived) return false;
+    if (!isProtected) isProtected = TMaterialXInternalBuilder::GetStructuralChangingProperties(material);
+    return isProtected->count(AName) > 0;
+  };
   int position = -1;
-  TMaterialXInternalBuilder::EnumerateRegisteredParameters(collection, [&](const std::string&, const std::string& AName,
-                                                                           TMXParameterConstructorType AType,
-                                                                           const TIPInitializationProc& AInitializer) {
-    ++position;
-    // A name none of the material's groups declares is skipped.
-    TQvxIntrinsicPropertyDeclaration* declaration =
-        TMaterialXInternalBuilder::FindRegisteredParameterDeclaration(material, AType, AName);
-    if (!declaration) return;
-    if (TQvxIntrinsicProperty* existing = collection->GetIntrinsicPropertyByName(AName)) {
-      if (isProtected.count(AName)) return;
-      switch (ANameConflictResolution) {
-        case ncrRaiseError:
-          throw EMaterialXFactoryFunctions(
-              Format("Cannot create property named \"%s\" in \"%s\", because it already exists!",
-                     {AName, collection->CollectionClassType().GetPropertyCollectionName()}));
-        case ncrOverwriteDerived:
-          if (!existing->IsDerived()) return;
-          removePropertyByName(collection, AName);
-          break;
-        case ncrOverwriteAll: removePropertyByName(collection, AName); break;
-        case ncrIgnore: return;
-        default:
-          throw EMaterialXFactoryFunctions(Format("Unexpected NameConflictResolution enumeration encountered: %d",
-                                                  {static_cast<int>(ANameConflictResolution)}));
-      }
-    }
-    QvxPtr<TQvxIntrinsicProperty> created = declaration->CreateInstanceOfProperty(collection);
-    TQvxIntrinsicProperty* property = created.get();
-    int count = collection->PropertySlotCount();
-    collection->InsertIntrinsicProperty(position < count ? position : count, std::move(created));
-    if (AInitializer) {
-      if (AType == mxpctDerived)
-        throw EMaterialXFactoryFunctions("Default initialization procedures are not allowed for derived properties");
-      AInitializer(property);
-    }
-  });
+  TMaterialXInternalBuilder::EnumerateRegisteredParameterDeclarations(
+      collection, [&](const std::string& AName, TMXParameterConstructorType AType,
+                      const TIPInitializationProc& AInitializer, TQvxIntrinsicPropertyDeclaration* ADeclaration) {
+        ++position;
+        // A name none of the material's groups declares is skipped.
+        if (!ADeclaration) return;
+        if (TQvxIntrinsicProperty* existing = collection->GetIntrinsicPropertyByName(AName)) {
+          if (isProtectedName(AName)) return;
+          switch (ANameConflictResolution) {
+            case ncrRaiseError:
+              throw EMaterialXFactoryFunctions(
+                  Format("Cannot create property named \"%s\" in \"%s\", because it already exists!",
+                         {AName, collection->CollectionClassType().GetPropertyCollectionName()}));
+            case ncrOverwriteDerived:
+              if (!existing->IsDerived()) return;
+              removePropertyByName(collection, AName);
+              break;
+            case ncrOverwriteAll: removePropertyByName(collection, AName); break;
+            case ncrIgnore: return;
+            default:
+              throw EMaterialXFactoryFunctions(Format("Unexpected NameConflictResolution enumeration encountered: %d",
+                                                      {static_cast<int>(ANameConflictResolution)}));
+          }
+        }
+        QvxPtr<TQvxIntrinsicProperty> created = ADeclaration->CreateInstanceOfProperty(collection);
+        TQvxIntrinsicProperty* property = created.get();
+        int count = collection->PropertySlotCount();
+        collection->InsertIntrinsicProperty(position < count ? position : count, std::move(created));
+        if (AInitializer) {
+          if (AType == mxpctDerived)
+            throw EMaterialXFactoryFunctions(
+                "Default initialization procedures are not allowed for derived properties");
+          AInitializer(property);
+        }
+      });
+  collection->CompactPropertySlots();
 }
 
 void TMaterialXFactoryFunctions::RemoveObsoleteIPsFrom(TMXPropertyCollection* AMXPropertyCollection) {

@@ -19,7 +19,14 @@ struct TReport {
   std::string ParameterName;
   TMXParameterConstructorType ConstructorType = mxpctPersistent;
   TIPInitializationProc Initializer;
+  // The declaration the root's constructors give the name, once looked up
+  // (null when none declares it).
+  mutable bool DeclarationKnown = false;
+  mutable TQvxIntrinsicPropertyDeclaration* Declaration = nullptr;
 };
+// Shared, so that a walk holds the reports of a plan that a registration made
+// meanwhile drops, without copying them for every collection it fills.
+using TReports = std::shared_ptr<std::vector<TReport>>;
 
 // What a root group's closure holds for one constructor type, gathered once:
 // the reports of its organizers by collection name (in dependency order), its
@@ -29,7 +36,7 @@ struct TRootPlan {
   std::set<std::string> StructuralNames;
   bool HasOrganizers = false;
   bool HasConstructors = false;
-  std::unordered_map<std::string, std::vector<TReport>> ReportsByCollection;
+  std::unordered_map<std::string, TReports> ReportsByCollection;
   std::vector<TMXParametersConstructor*> Constructors;
   std::unordered_map<std::string, TMXParametersConstructor*> ConstructorByName;
 };
@@ -61,8 +68,9 @@ TRootPlan& planFor(TMXAPGClassRef ARoot, TMXParameterConstructorType AType) {
         AOrganizer->EnumerateRegisteredParameters(
             [&](const std::string& ACollectionName, const std::string& AParameterName,
                 TMXParameterConstructorType AConstructorType, const TIPInitializationProc& AInitializer) {
-              plan.ReportsByCollection[ACollectionName].push_back(
-                  {ACollectionName, AParameterName, AConstructorType, AInitializer});
+              TReports& reports = plan.ReportsByCollection[ACollectionName];
+              if (!reports) reports = std::make_shared<std::vector<TReport>>();
+              reports->push_back({ACollectionName, AParameterName, AConstructorType, AInitializer});
             });
       },
       true);
@@ -144,26 +152,51 @@ TMaterialXInternalBuilder::TAssociationTable* TMaterialXInternalBuilder::GetAPGT
   return built;
 }
 
-void TMaterialXInternalBuilder::EnumerateRegisteredParameters(TMXPropertyCollection* AMXPropertyCollection,
-                                                              const TEnumRegisteredParametersProc& AEnumProc) {
+namespace materialx_internal_builder {
+
+// The reports of the collection's material for the collection (null when none),
+// and the material.
+TReports reportsFor(TMXPropertyCollection* ACollection, TQvxMaterialX*& AMaterial) {
   // 1.
-  const TMXParameterConstructorType type = AMXPropertyCollection->CollectionClassType().GetConstructorType();
-  TQvxMaterialX* material = TMaterialXTools::GetRootMaterialXFrom(AMXPropertyCollection);
-  if (!material || !material->RootAPGClass()) return;
+  const TMXParameterConstructorType type = ACollection->CollectionClassType().GetConstructorType();
+  AMaterial = TMaterialXTools::GetRootMaterialXFrom(ACollection);
+  if (!AMaterial || !AMaterial->RootAPGClass()) return nullptr;
   // 2.
-  TRootPlan& plan = planFor(material->RootAPGClass(), type);
+  TRootPlan& plan = planFor(AMaterial->RootAPGClass(), type);
   if (!plan.HasOrganizers) {
     // The registries' own error names the material.
-    TMaterialXRegistries::EnumerateParametersOrganizersFor(material, type,
+    TMaterialXRegistries::EnumerateParametersOrganizersFor(AMaterial, type,
                                                            [](TMXAssociatedParameterGroupOrganizerClass) {});
-    return;
+    return nullptr;
   }
-  auto found = plan.ReportsByCollection.find(AMXPropertyCollection->CollectionClassType().GetPropertyCollectionName());
-  if (found == plan.ReportsByCollection.end()) return;
-  // A copy: a report's handler may register anew and so clear the plans.
-  const std::vector<TReport> reports = found->second;
-  for (const TReport& report : reports)
+  auto found = plan.ReportsByCollection.find(ACollection->CollectionClassType().GetPropertyCollectionName());
+  return found == plan.ReportsByCollection.end() ? nullptr : found->second;
+}
+
+}  // namespace materialx_internal_builder
+
+void TMaterialXInternalBuilder::EnumerateRegisteredParameters(TMXPropertyCollection* AMXPropertyCollection,
+                                                              const TEnumRegisteredParametersProc& AEnumProc) {
+  TQvxMaterialX* material = nullptr;
+  // Held: a report's handler may register anew and so clear the plans.
+  const TReports reports = reportsFor(AMXPropertyCollection, material);
+  if (!reports) return;
+  for (const TReport& report : *reports)
     AEnumProc(report.CollectionName, report.ParameterName, report.ConstructorType, report.Initializer);
+}
+
+void TMaterialXInternalBuilder::EnumerateRegisteredParameterDeclarations(
+    TMXPropertyCollection* AMXPropertyCollection, const TEnumRegisteredDeclarationsProc& AEnumProc) {
+  TQvxMaterialX* material = nullptr;
+  const TReports reports = reportsFor(AMXPropertyCollection, material);
+  if (!reports) return;
+  for (const TReport& report : *reports) {
+    if (!report.DeclarationKnown) {
+      report.Declaration = FindRegisteredParameterDeclaration(material, report.ConstructorType, report.ParameterName);
+      report.DeclarationKnown = true;
+    }
+    AEnumProc(report.ParameterName, report.ConstructorType, report.Initializer, report.Declaration);
+  }
 }
 
 const std::set<std::string>& TMaterialXInternalBuilder::GetStructuralChangingProperties(TQvxMaterialX* AQvxMaterialX) {

@@ -6,6 +6,7 @@
 // collections back with the latter).
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -42,6 +43,14 @@ public:
   // organizer of the collection's type.
   static void EnumerateRegisteredParameters(TMXPropertyCollection* AMXPropertyCollection,
                                             const TEnumRegisteredParametersProc& AEnumProc);
+  // The same, with the declaration FindRegisteredParameterDeclaration gives
+  // each name (null when none of the material's constructors declares it),
+  // looked up once per root group and name.
+  using TEnumRegisteredDeclarationsProc =
+      std::function<void(const std::string& AName, TMXParameterConstructorType AType,
+                         const TIPInitializationProc& AInitializer, TQvxIntrinsicPropertyDeclaration* ADeclaration)>;
+  static void EnumerateRegisteredParameterDeclarations(TMXPropertyCollection* AMXPropertyCollection,
+                                                       const TEnumRegisteredDeclarationsProc& AEnumProc);
   static void EnumerateRegisteredSubCollections(const TMXPropertyCollectionClass* AMXPropertyCollectionClass,
                                                 const TEnumPropertyCollectionsProc& AEnumSubCollectionsProc);
   // The declaration of the first of the material's constructors that supports

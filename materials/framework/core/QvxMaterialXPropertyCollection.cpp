@@ -61,6 +61,10 @@ void TMXPropertyCollection::ensurePendingLayout() {
   FPendingLayout = true;
 }
 
+void TMXPropertyCollection::CompactPropertySlots() {
+  if (!FPropertiesMerged && FPendingLayout) FPending.shrink_to_fit();
+}
+
 TQvxIntrinsicProperty* TMXPropertyCollection::declaredIfMade(int ADeclared) const {
   TQvxIntrinsicPropertyList* list = IntrinsicPropertyListAsBuilt();
   return list && ADeclared < list->Count() ? list->GetItem(ADeclared) : nullptr;

@@ -105,6 +105,9 @@ public:
   void InsertIntrinsicProperty(int AIndex, QvxPtr<TQvxIntrinsicProperty> AIntrinsicProperty);
   // The length of the property list, without making the properties not made yet.
   int PropertySlotCount() const;
+  // Gives back the room the property list grew by beyond its length (a builder
+  // calls it once the collection is filled: most collections never grow again).
+  void CompactPropertySlots();
   // The property at that place of the list, or null where a declared property
   // of the object has not been made yet (walks that look for the material's
   // parameters pass those by).
