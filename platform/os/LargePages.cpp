@@ -1,5 +1,6 @@
 #include "platform/os/LargePages.h"
 
+#include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -55,6 +56,11 @@ void* MapAlignedBlock(std::size_t ASize, std::size_t AAlignment) {
 
 void UnmapBlock(void* ABlock, std::size_t ASize) noexcept {
   if (ABlock) ::munmap(ABlock, large_pages_detail::RoundedToLargePages(ASize));
+}
+
+void MapLargeHeapBlocksAlways() noexcept {
+  // A fixed threshold also stops the C library from adjusting it.
+  ::mallopt(M_MMAP_THRESHOLD, static_cast<int>(HeapMappedBlockThreshold));
 }
 
 namespace large_pages_detail {
