@@ -18,9 +18,12 @@
 // their parents are kept by the store (most leaves have none).
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -395,6 +398,27 @@ public:
     Reserve(FCount + ACount);
     for (std::int32_t i = 0; i < ACount; ++i) Emplace<T>();
   }
+  // The same, but each chunk's objects are made when one of its slots is
+  // first asked for (At): the memory of slots nobody asks for is never
+  // touched, which for the millions of nodes and stress points of a large
+  // mesh is most of the store. T keeps TEntity's IsActive, so that what every
+  // slot answers is known without it. Made as EmplaceMany does when the store
+  // holds slots already.
+  template <class T>
+  void EmplaceManyOnUse(std::int32_t ACount) {
+    static_assert(sizeof(T) == kSlotBytes, "a stored leaf is one slot");
+    static_assert(alignof(T) <= kSlotBytes);
+    static_assert(std::is_same_v<decltype(&T::IsActive), decltype(&TEntity::IsActive)>,
+                  "leaves made on use answer IsActive alike");
+    if (FCount > 0 || FMakeOnUse) return EmplaceMany<T>(ACount);
+    emplaceManyOnUse(ACount, [](void* ASlot) { ::new (ASlot) T(); });
+  }
+  // The slots were made by EmplaceManyOnUse: their objects answer IsActive true.
+  bool MakesLeavesOnUse() const { return FMakeOnUse != nullptr; }
+  // AParent becomes the first parent of the slots 0 .. ACount - 1, as AddParent
+  // on each of them in order would make it, but without their objects where no
+  // slot has a parent yet.
+  void AddParentToFirst(TEntityCollection* AParent, std::int32_t ACount);
 
   // A new slot of class T (exactly kSlotBytes large) at position Count.
   template <class T, class... A>
@@ -443,28 +467,48 @@ private:
   struct alignas(kSlotBytes) TChunkHeader {
     TLeafEntityStore* Store;
     std::int32_t FirstPosition;
+    // Set while the chunk's slots made on use wait for their objects.
+    std::atomic<std::uint8_t> Waiting{0};
   };
   static constexpr std::size_t kChunkBytes = std::size_t{1} << 16;
   static constexpr std::int32_t kSlotsPerChunk =
       static_cast<std::int32_t>((kChunkBytes - sizeof(TChunkHeader)) / kSlotBytes);
 
+  using TSlotMaker = void (*)(void* ASlot);
+
   void* nextSlot();
+  // A new chunk at the end of the last region (a new region when none is left).
+  void* addChunk(bool ALargePages);
+  void emplaceManyOnUse(std::int32_t ACount, TSlotMaker AMake);
+  static TChunkHeader& headerOf(const void* ASlot) {
+    return *reinterpret_cast<TChunkHeader*>(reinterpret_cast<std::uintptr_t>(ASlot) & ~(kChunkBytes - 1));
+  }
+  // Makes the objects of the chunk's slots made on use.
+  void makeWaiting(TChunkHeader& AHeader) const;
+  bool madeAt(std::int32_t APosition) const;
   void* slotAt(std::int32_t APosition) const {
     auto* chunk = static_cast<char*>(FChunks[static_cast<std::size_t>(APosition / kSlotsPerChunk)]);
     return chunk + sizeof(TChunkHeader) + static_cast<std::size_t>(APosition % kSlotsPerChunk) * kSlotBytes;
   }
-  // Makes room for AChunks more chunks in one aligned region.
-  void addRegion(std::size_t AChunks);
+  // Makes room for AChunks more chunks in one aligned region (in huge pages
+  // when ALargePages: every slot of it is touched soon).
+  void addRegion(std::size_t AChunks, bool ALargePages = true);
   // The place of AParent in FFirstParentTable (added when new); 0 for null.
   std::uint32_t firstParentPlace(TEntityCollection* AParent);
 
   TSharedEntityData* FSharedData;
-  // The regions own the memory; the chunks lie in them, each aligned to its size.
-  std::vector<void*> FRegions;
+  // The regions own the memory; the chunks lie in them, each aligned to its size. Each with the size of
+  // its mapping, 0 for one from the heap.
+  std::vector<std::pair<void*, std::size_t>> FRegions;
   std::vector<void*> FChunks;
   std::size_t FSpareChunks = 0;
   char* FNextChunk = nullptr;
   std::int32_t FCount = 0;
+  // The slots FOnUseFirst .. FOnUseEnd - 1 get their objects from FMakeOnUse when first asked for.
+  TSlotMaker FMakeOnUse = nullptr;
+  std::int32_t FOnUseFirst = 0;
+  std::int32_t FOnUseEnd = 0;
+  mutable std::mutex FMakeLock;
   std::int32_t FIdxBase = -2;
   // How positions without an entry of their own answer IdxInPreviousPhase: -2, -1 or their Idx.
   enum class TPrevMode : std::uint8_t { Unset, None, Own } FPrevMode = TPrevMode::Unset;

@@ -129,7 +129,7 @@ void TNodeGroupEntity::CreateChildren() {
   TLeafEntityStore& store = SharedData()->EntityRegistry().NodeStore();
   const std::int32_t count = SharedData()->DataModel()->Nodes().Count();
   ChildList().SetRange(&store, 0, count);
-  for (std::int32_t i = 0; i < count; ++i) store.At(i)->AddParent(this);
+  store.AddParentToFirst(this, count);
 }
 
 std::string TStressPointGroupEntity::Caption() { return TranslateText("Stress points"); }
@@ -139,7 +139,7 @@ void TStressPointGroupEntity::CreateChildren() {
   TLeafEntityStore& soil = registry.StressPointStore();
   const std::int32_t count = SharedData()->DataModel()->StressPoints().Count();
   ChildList().SetRange(&soil, 0, count);
-  for (std::int32_t i = 0; i < count; ++i) soil.At(i)->AddParent(this);
+  soil.AddParentToFirst(this, count);
   for (TStructure* structure : SharedData()->DataModel()->StructureList())
     for (TStructureStressPoint* point : structure->StressPoints()) AddChild(registry.GetInternalEntity(point));
 }

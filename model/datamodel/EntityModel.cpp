@@ -123,8 +123,10 @@ void TModel::createInternalEntities() {
   TEntityRegistry& registry = shared->EntityRegistry();
 
   registry.AddInternalLeaves<TSoilElemEntityAdapter>(TEntityListKind::SoilElements, model->SoilElementList().Count());
-  registry.AddInternalLeaves<TNodeEntityAdapter>(TEntityListKind::Nodes, model->Nodes().Count());
-  registry.AddInternalLeaves<TStressPointEntityAdapter>(TEntityListKind::StressPoints, model->StressPoints().Count());
+  // The nodes and stress points are millions on a large mesh, and a view reads few of them as entities.
+  registry.AddInternalLeaves<TNodeEntityAdapter>(TEntityListKind::Nodes, model->Nodes().Count(), true);
+  registry.AddInternalLeaves<TStressPointEntityAdapter>(TEntityListKind::StressPoints, model->StressPoints().Count(),
+                                                        true);
 
   TLeafEntityStore& structurePoints = registry.StructureStressPointStore();
   for (TStructure* structure : model->StructureList())
@@ -152,6 +154,10 @@ void TModel::registerHierarchy() {
         continue;
       }
       next = 0;
+      // A run of store slots is registered with its store, all of it or none (its last slot tells): a
+      // registered run is passed over without its slots' objects.
+      const TEntityList& run = entity->Children();
+      if (run.RangeCount() > 0 && run[run.RangeCount() - 1]->Idx() != -2) next = run.RangeCount();
     }
     const TEntityList& children = entity->Children();
     if (next < children.Count()) {

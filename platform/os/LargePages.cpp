@@ -35,7 +35,7 @@ std::size_t RoundedToLargePages(std::size_t ASize) { return (ASize + LargePageSi
 
 }  // namespace large_pages_detail
 
-void* MapAlignedBlock(std::size_t ASize, std::size_t AAlignment) {
+void* MapAlignedBlock(std::size_t ASize, std::size_t AAlignment, bool ALargePages) {
   if (ASize > std::numeric_limits<std::size_t>::max() - LargePageSize - AAlignment) throw std::bad_alloc();
   ASize = large_pages_detail::RoundedToLargePages(ASize);
   // Map AAlignment more than needed and trim both ends.
@@ -49,7 +49,9 @@ void* MapAlignedBlock(std::size_t ASize, std::size_t AAlignment) {
   if (end > aligned + ASize) ::munmap(reinterpret_cast<void*>(aligned + ASize), end - (aligned + ASize));
 #ifdef MADV_HUGEPAGE
   // Only a hint: without huge pages the block works all the same.
-  ::madvise(reinterpret_cast<void*>(aligned), ASize, MADV_HUGEPAGE);
+  if (ALargePages) ::madvise(reinterpret_cast<void*>(aligned), ASize, MADV_HUGEPAGE);
+#else
+  (void)ALargePages;
 #endif
   return reinterpret_cast<void*>(aligned);
 }

@@ -26,7 +26,9 @@ void AdviseLargePages(void* ABlock, std::size_t ASize) noexcept;
 // zero-filled, with huge pages requested; raises std::bad_alloc when the
 // system has no memory left (or ASize cannot be rounded). Such blocks go back
 // to the system with UnmapBlock and the same ASize, not with free or delete.
-void* MapAlignedBlock(std::size_t ASize, std::size_t AAlignment);
+// Without ALargePages the block is left in small pages: a page is resident
+// once touched, so that a block whose parts are touched sparsely stays small.
+void* MapAlignedBlock(std::size_t ASize, std::size_t AAlignment, bool ALargePages = true);
 void UnmapBlock(void* ABlock, std::size_t ASize) noexcept;
 
 // The many small objects of a loaded model (structures, records, lists) come

@@ -75,6 +75,47 @@ TEST_F(EntityStatesTest, HidingALeafMakesItsGroupMixedAndLowersTheAncestorsByThe
   EXPECT_EQ(Score(root, TStateType::stVisibility), rootBefore - 3);
 }
 
+// Nodes and soil stress points are made on use: their registry indexes and states are read without their
+// objects and agree with what their entities answer, also after hiding one and their whole group.
+TEST_F(EntityStatesTest, NodesAndStressPointsAnswerTheirStatesWithoutTheirEntities) {
+  TEntityRegistry& registry = FModel.EntityRegistry();
+  EXPECT_TRUE(registry.NodeStore().MakesLeavesOnUse());
+  EXPECT_TRUE(registry.StressPointStore().MakesLeavesOnUse());
+  const TNodeList& nodes = FData->Nodes();
+  const TStressPointList& points = FData->StressPoints();
+  ASSERT_GT(nodes.Count(), 1);
+  ASSERT_GT(points.Count(), 1);
+  const auto agree = [&](const char* AWhen) {
+    for (std::int32_t i = 0; i < nodes.Count(); ++i) {
+      const TNode node = nodes.Items(i);
+      const std::int32_t idx = registry.InternalLeafIdx(node);
+      TEntity* entity = registry.GetInternalEntity(node);
+      ASSERT_EQ(idx, entity->Idx()) << AWhen << ", node " << i;
+      EXPECT_EQ(FStates.Visibilities().GetLeafTriState(idx), FStates.Visibilities().GetTriState(entity))
+          << AWhen << ", node " << i;
+    }
+    for (const TStressPoint* point : points) {
+      const std::int32_t idx = registry.InternalLeafIdx(point);
+      TEntity* entity = registry.GetInternalEntity(point);
+      ASSERT_EQ(idx, entity->Idx()) << AWhen << ", stress point " << point->ID();
+      EXPECT_EQ(FStates.Visibilities().GetLeafTriState(idx), FStates.Visibilities().GetTriState(entity))
+          << AWhen << ", stress point " << point->ID();
+    }
+  };
+  agree("at first");
+  TEntity* secondNode = registry.GetInternalEntity(nodes.Items(1));
+  FStates.Visibilities().SetState(secondNode, false, true);
+  EXPECT_EQ(FStates.Visibilities().GetLeafTriState(secondNode->Idx()), TTriState::sFalse);
+  EXPECT_EQ(FStates.Visibilities().GetTriState(FModel.NodesEntity()), TTriState::sMixed);
+  agree("one node hidden");
+  FStates.Visibilities().SetState(FModel.StressPointsEntity(), false, true);
+  EXPECT_EQ(FStates.Visibilities().GetLeafTriState(registry.InternalLeafIdx(points.Items(0))), TTriState::sFalse);
+  agree("stress points hidden");
+  FStates.Visibilities().SetState(FModel.StressPointsEntity(), true, true);
+  EXPECT_EQ(FStates.Visibilities().GetTriState(FModel.StressPointsEntity()), TTriState::sTrue);
+  agree("stress points shown");
+}
+
 TEST_F(EntityStatesTest, AfterInitializeLeavesFollowTheirActivity) {
   TEntity* active = FModel.EntityRegistry().GetInternalEntity(FData->SoilElementList().Items(0));
   TEntity* inactive = FModel.EntityRegistry().GetInternalEntity(FData->SoilElementList().Items(1));
