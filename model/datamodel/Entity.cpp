@@ -265,7 +265,7 @@ void TLeafEntityStore::makeWaiting(TChunkHeader& AHeader) const {
   AHeader.Waiting.store(0, std::memory_order_release);
 }
 
-void TLeafEntityStore::emplaceManyOnUse(std::int32_t ACount, TSlotMaker AMake) {
+void TLeafEntityStore::emplaceManyOnUse(std::int32_t ACount, TSlotMaker AMake, TActiveAt AActiveAt) {
   if (ACount <= 0) return;
   if (ACount > 2147483647 - FCount) throw EIntOverflow("Integer overflow");
   const std::size_t chunks = (static_cast<std::size_t>(ACount) + kSlotsPerChunk - 1) / kSlotsPerChunk;
@@ -277,17 +277,23 @@ void TLeafEntityStore::emplaceManyOnUse(std::int32_t ACount, TSlotMaker AMake) {
   FOnUseEnd = FCount + ACount;
   FCount += ACount;
   FMakeOnUse = AMake;
+  FActiveAt = AActiveAt;
 }
 
-void TLeafEntityStore::AddParentToFirst(TEntityCollection* AParent, std::int32_t ACount) {
-  ACount = std::min(ACount, FCount);
-  if (ACount <= 0) return;
-  if (AParent && FFirstParents.empty() && FUniformParentCount == 0 && FMoreParents.empty()) {
+void TLeafEntityStore::AddParentToRange(TEntityCollection* AParent, std::int32_t AFirst, std::int32_t ACount) {
+  if (AFirst < 0 || ACount <= 0 || AFirst >= FCount) return;
+  ACount = std::min(ACount, FCount - AFirst);
+  if (AParent && AFirst == 0 && FFirstParents.empty() && FUniformParentCount == 0 && FMoreParents.empty()) {
     FUniformParent = AParent;
     FUniformParentCount = ACount;
     return;
   }
-  for (std::int32_t i = 0; i < ACount; ++i) At(i)->AddParent(AParent);
+  // A slot's first parent is kept by the store: setting it needs no object (AddParent would add no more for
+  // a leaf that had none: its ancestors head trees still).
+  for (std::int32_t i = AFirst; i < AFirst + ACount; ++i) {
+    if (AParent && !FirstParentOf(i)) SetFirstParentOf(i, AParent);
+    else At(i)->AddParent(AParent);
+  }
 }
 
 void TLeafEntityStore::Reserve(std::int32_t ACount) {

@@ -122,8 +122,10 @@ void TModel::createInternalEntities() {
   TDataModel* model = shared->DataModel();
   TEntityRegistry& registry = shared->EntityRegistry();
 
-  registry.AddInternalLeaves<TSoilElemEntityAdapter>(TEntityListKind::SoilElements, model->SoilElementList().Count());
-  // The nodes and stress points are millions on a large mesh, and a view reads few of them as entities.
+  // The soil elements, nodes and stress points are millions on a large mesh, and a view reads few of them as
+  // entities.
+  registry.AddInternalLeaves<TSoilElemEntityAdapter>(TEntityListKind::SoilElements, model->SoilElementList().Count(),
+                                                     true);
   registry.AddInternalLeaves<TNodeEntityAdapter>(TEntityListKind::Nodes, model->Nodes().Count(), true);
   registry.AddInternalLeaves<TStressPointEntityAdapter>(TEntityListKind::StressPoints, model->StressPoints().Count(),
                                                         true);

@@ -180,6 +180,10 @@ TEntity* TEntityRegistry::GetInternalEntity(const TNode& ANode) const {
   return FNodes->At(entity_registry::NodePosition(FDataModel->Nodes(), ANode));
 }
 
+std::int32_t TEntityRegistry::InternalLeafIdx(const TSoilElem* ASoilElem) const {
+  return entity_registry::LeafIdx(*FSoilElements, ASoilElem->GlobalID().AsZeroBasedIndex());
+}
+
 std::int32_t TEntityRegistry::InternalLeafIdx(const TNode& ANode) const {
   return entity_registry::LeafIdx(*FNodes, entity_registry::NodePosition(FDataModel->Nodes(), ANode));
 }

@@ -91,7 +91,7 @@ public:
     TLeafEntityStore& store = leafStore(AKind);
     const std::int32_t first = store.Count();
     const std::int32_t idx = EntityCount();
-    if constexpr (std::is_same_v<decltype(&T::IsActive), decltype(&TEntity::IsActive)>) {
+    if constexpr (TLeafMadeOnUse<T>) {
       if (AOnUse) store.EmplaceManyOnUse<T>(ACount);
       else store.EmplaceMany<T>(ACount);
     } else {
@@ -119,10 +119,11 @@ public:
   TLeafEntityStore& StressPointStore() { return *FStressPoints; }
   TLeafEntityStore& StructureStressPointStore() { return *FStructureStressPoints; }
 
-  // The registry index of the entity of a node or of a soil stress point, as
+  // The registry index of the entity of a soil element, a node or a soil stress point, as
   // GetInternalEntity(...)->Idx() answers it but without making a leaf made on
   // use; -2 where only the entity can tell (a structure's stress point, a store
   // not registered yet, a node or point beyond its store).
+  std::int32_t InternalLeafIdx(const TSoilElem* ASoilElem) const;
   std::int32_t InternalLeafIdx(const TNode& ANode) const;
   std::int32_t InternalLeafIdx(const TStressPoint* AStressPoint) const;
   // The entity of a data-model object; EListError when there is none.

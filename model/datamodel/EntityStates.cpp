@@ -285,13 +285,12 @@ void TStateManager::rebuildLeaves() {
       return;
     }
     const TStateTracker fresh = TLeafStateTrackerFactory::CreateLeafStateTrackerFor(nullptr, this);
-    // Leaves made on use answer IsActive alike: their objects are not made for it.
-    const bool alike = AStore.MakesLeavesOnUse();
-    const bool sampleActive = sample->IsActive();
+    // Leaves made on use answer IsActive from their store: their objects are not made for it.
+    const bool onUse = AStore.MakesLeavesOnUse();
     for (std::int32_t i = 0; i < AStore.Count(); ++i) {
       TStateTracker tracker;
       if (!fromPrevious(AStore.IdxInPreviousPhaseOf(i), tracker)) tracker = fresh;
-      applyActivity(alike ? sampleActive : AStore.At(i)->IsActive(), tracker);
+      applyActivity(onUse ? AStore.IsActiveAt(i) : AStore.At(i)->IsActive(), tracker);
       FLeafStates[static_cast<std::size_t>(AStore.IdxBase() + i)] = packLeaf(tracker);
     }
   });
@@ -362,18 +361,17 @@ TStateTracker TStateManager::setBranch(TEntity* AEntity, std::span<const bool> A
     tracker = {};
     const TEntityList& children = AEntity->Children();
     std::int32_t from = 0;
-    // A run of leaves made on use: their states are set without making their objects (they answer
-    // IsActive alike).
+    // A run of leaves made on use: their states are set without making their objects (their store answers
+    // their IsActive).
     const TLeafEntityStore* run = children.RangeStore();
     if (run && run->MakesLeavesOnUse() && run->IdxBase() >= 0 && children.RangeCount() > 0) {
       const auto first = static_cast<std::size_t>(run->IdxBase() + children.RangeFirst());
       const auto count = static_cast<std::size_t>(children.RangeCount());
       if (first + count <= FLeafStates.size()) {
-        const bool active = children[0]->IsActive();
         for (std::size_t i = first; i < first + count; ++i) {
           TStateTracker scores = unpackLeaf(FLeafStates[i]);
           for (std::size_t t = 0; t < ATypes.size(); ++t) scores[Slot(ATypes[t])] = AValues[t] ? 2 : 0;
-          applyActivity(active, scores);
+          applyActivity(run->IsActiveAt(static_cast<std::int32_t>(i) - run->IdxBase()), scores);
           FLeafStates[i] = packLeaf(scores);
           for (std::size_t t = 0; t < kStateTypeCount; ++t)
             tracker[t] += static_cast<TStateScore>(leafTriState(scores[t]));

@@ -75,12 +75,30 @@ TEST_F(EntityStatesTest, HidingALeafMakesItsGroupMixedAndLowersTheAncestorsByThe
   EXPECT_EQ(Score(root, TStateType::stVisibility), rootBefore - 3);
 }
 
-// Nodes and soil stress points are made on use: their registry indexes and states are read without their
-// objects and agree with what their entities answer, also after hiding one and their whole group.
-TEST_F(EntityStatesTest, NodesAndStressPointsAnswerTheirStatesWithoutTheirEntities) {
+// Soil elements, nodes and soil stress points are made on use: their registry indexes, activity and states
+// are read without their objects and agree with what their entities answer, also after hiding one and
+// their whole group; a cluster's elements are its run of the store.
+TEST_F(EntityStatesTest, MeshLeavesAnswerTheirStatesWithoutTheirEntities) {
   TEntityRegistry& registry = FModel.EntityRegistry();
+  EXPECT_TRUE(registry.SoilElementStore().MakesLeavesOnUse());
   EXPECT_TRUE(registry.NodeStore().MakesLeavesOnUse());
   EXPECT_TRUE(registry.StressPointStore().MakesLeavesOnUse());
+  const TSoilElemList& elements = FData->SoilElementList();
+  ASSERT_EQ(elements.Count(), 2);
+  for (std::int32_t i = 0; i < elements.Count(); ++i) {
+    TEntity* entity = registry.GetInternalEntity(elements.Items(i));
+    EXPECT_EQ(registry.InternalLeafIdx(elements.Items(i)), entity->Idx());
+    EXPECT_EQ(registry.SoilElementStore().IsActiveAt(i), entity->IsActive());
+    EXPECT_EQ(FStates.Visibilities().GetLeafTriState(entity->Idx()), FStates.Visibilities().GetTriState(entity));
+  }
+  TEntity* c2 = Named("c2");
+  ASSERT_EQ(c2->Children().Count(), 1);
+  EXPECT_EQ(c2->Children().RangeStore(), &registry.SoilElementStore());
+  EXPECT_EQ(c2->Children()[0], registry.GetInternalEntity(elements.Items(1)));
+  EXPECT_EQ(c2->Children()[0]->FirstParent(), c2);
+  FStates.Visibilities().SetState(c2, false, true);
+  EXPECT_EQ(FStates.Visibilities().GetLeafTriState(registry.InternalLeafIdx(elements.Items(1))), TTriState::sFalse);
+  EXPECT_NE(FStates.Visibilities().GetLeafTriState(registry.InternalLeafIdx(elements.Items(0))), TTriState::sFalse);
   const TNodeList& nodes = FData->Nodes();
   const TStressPointList& points = FData->StressPoints();
   ASSERT_GT(nodes.Count(), 1);

@@ -14,10 +14,12 @@ bool IsNone(const T& AItem) {
   else return false;
 }
 
-// The registry index of a node's or a soil stress point's leaf, without its object (-2: ask the entity).
+// The registry index of a soil element's, a node's or a soil stress point's leaf, without its object (-2: ask
+// the entity).
 template <class T>
 std::int32_t LeafIdx(TStateManager& AStates, const T& AItem) {
-  if constexpr (std::is_same_v<T, TNode> || std::is_same_v<T, const TStressPoint*>)
+  if constexpr (std::is_same_v<T, TNode> || std::is_same_v<T, const TStressPoint*> ||
+                std::is_same_v<T, const TSoilElem*>)
     return AStates.Registry().InternalLeafIdx(AItem);
   else return -2;
 }
