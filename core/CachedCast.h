@@ -11,10 +11,32 @@
 // result is exactly that of dynamic_cast.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <type_traits>
 #include <typeinfo>
 
 namespace qvx {
+
+namespace cached_cast_detail {
+
+// The answers of one cast site on one thread, made at the thread's first cast
+// there. A table held in the thread's own storage would be cleared, page by
+// page, for every thread the program starts (the C library clears that storage
+// whole), most of which never meet the cast site: with many sites and many
+// threads, megabytes resident for nothing.
+template <class TAnswer, std::size_t ACount>
+class TAnswerTable {
+public:
+  TAnswer* Answers() {
+    if (!FAnswers) FAnswers = std::make_unique<TAnswer[]>(ACount);
+    return FAnswers.get();
+  }
+
+private:
+  std::unique_ptr<TAnswer[]> FAnswers;
+};
+
+}  // namespace cached_cast_detail
 
 template <class To, class From>
 To* CachedDynamicCast(From* AObject) {
@@ -27,7 +49,8 @@ To* CachedDynamicCast(From* AObject) {
     bool Is = false;
   };
   // Small, one table per pair of types and thread: a cast site meets few types.
-  thread_local TAnswer answers[64];
+  thread_local cached_cast_detail::TAnswerTable<TAnswer, 64> table;
+  TAnswer* const answers = table.Answers();
   const std::type_info* type = &typeid(*AObject);
   // The complete object (a cast to void is read from the virtual table: no walk).
   const char* complete = static_cast<const char*>(dynamic_cast<const void*>(AObject));

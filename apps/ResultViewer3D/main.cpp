@@ -477,6 +477,7 @@ int main() {
   // Before anything is allocated: a loaded model's many small objects come from
   // a heap in huge pages (this may start the program once more).
   qvx::UseLargePagesForTheHeap();
+  qvx::MapLargeHeapBlocksAlways();
   // An exception that ends the program and a fatal signal leave their call stack (the window's start keeps
   // the signal's for the next start).
   qvx::InstallCrashHandlers();

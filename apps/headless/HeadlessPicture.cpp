@@ -5,6 +5,8 @@
 #include <QGuiApplication>
 #include <QImage>
 
+#include <malloc.h>
+
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -93,6 +95,8 @@ void THeadlessPlotPicture::AttachView(std::unique_ptr<TVisualizationData> AView,
 
 void THeadlessPlotPicture::FitToPage() {
   FView->Visualization()->DrawPlot();
+  // What the scene's making freed goes back to the system before the picture's frame buffers are made.
+  ::malloc_trim(0);
   FLayout = FView->PlotPageLayout(FPlot->FillPrintRecord(FHeight), FWidth, FHeight);
   FView->PlotWorld()->SetDrawingWidth(FLayout.ImageWidth());
   FView->PlotWorld()->SetDrawingHeight(FLayout.ImageHeight());

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <algorithm>
+#include <mutex>
 #include <new>
 
 #include "model/datamodel/EntityRegistry.h"
@@ -232,13 +233,67 @@ bool TEntityIterator_Parents::MoveNext() {
 TLeafEntityStore::TLeafEntityStore(TSharedEntityData* ASharedData) : FSharedData(ASharedData) {}
 
 TLeafEntityStore::~TLeafEntityStore() {
-  for (std::int32_t i = 0; i < FCount; ++i) static_cast<TEntity*>(slotAt(i))->~TEntity();
-  for (void* region : FRegions) std::free(region);
+  for (std::int32_t i = 0; i < FCount; ++i)
+    if (madeAt(i)) std::launder(static_cast<TEntity*>(slotAt(i)))->~TEntity();
+  for (const auto& [region, mapped] : FRegions) {
+    if (mapped) UnmapBlock(region, mapped);
+    else std::free(region);
+  }
 }
 
 TEntity* TLeafEntityStore::At(std::int32_t APosition) const {
   if (APosition < 0 || APosition >= FCount) lists_detail::RaiseListIndexError(APosition);
-  return std::launder(static_cast<TEntity*>(slotAt(APosition)));
+  void* slot = slotAt(APosition);
+  if (FMakeOnUse) {
+    TChunkHeader& header = headerOf(slot);
+    if (header.Waiting.load(std::memory_order_acquire) != 0) makeWaiting(header);
+  }
+  return std::launder(static_cast<TEntity*>(slot));
+}
+
+bool TLeafEntityStore::madeAt(std::int32_t APosition) const {
+  if (!FMakeOnUse || APosition < FOnUseFirst || APosition >= FOnUseEnd) return true;
+  return headerOf(slotAt(APosition)).Waiting.load(std::memory_order_acquire) == 0;
+}
+
+void TLeafEntityStore::makeWaiting(TChunkHeader& AHeader) const {
+  const std::lock_guard lock(FMakeLock);
+  if (AHeader.Waiting.load(std::memory_order_relaxed) == 0) return;
+  const std::int32_t first = std::max(AHeader.FirstPosition, FOnUseFirst);
+  const std::int32_t end = std::min(AHeader.FirstPosition + kSlotsPerChunk, FOnUseEnd);
+  for (std::int32_t i = first; i < end; ++i) FMakeOnUse(slotAt(i));
+  AHeader.Waiting.store(0, std::memory_order_release);
+}
+
+void TLeafEntityStore::emplaceManyOnUse(std::int32_t ACount, TSlotMaker AMake, TActiveAt AActiveAt) {
+  if (ACount <= 0) return;
+  if (ACount > 2147483647 - FCount) throw EIntOverflow("Integer overflow");
+  const std::size_t chunks = (static_cast<std::size_t>(ACount) + kSlotsPerChunk - 1) / kSlotsPerChunk;
+  // Untouched memory: a chunk's slots are written when their objects are made; its header alone before.
+  addRegion(chunks, false);
+  for (std::size_t c = 0; c < chunks; ++c) headerOf(addChunk(false)).Waiting.store(1, std::memory_order_relaxed);
+  if (!FFirstParents.empty()) FFirstParents.resize(static_cast<std::size_t>(FCount + ACount), 0);
+  FOnUseFirst = FCount;
+  FOnUseEnd = FCount + ACount;
+  FCount += ACount;
+  FMakeOnUse = AMake;
+  FActiveAt = AActiveAt;
+}
+
+void TLeafEntityStore::AddParentToRange(TEntityCollection* AParent, std::int32_t AFirst, std::int32_t ACount) {
+  if (AFirst < 0 || ACount <= 0 || AFirst >= FCount) return;
+  ACount = std::min(ACount, FCount - AFirst);
+  if (AParent && AFirst == 0 && FFirstParents.empty() && FUniformParentCount == 0 && FMoreParents.empty()) {
+    FUniformParent = AParent;
+    FUniformParentCount = ACount;
+    return;
+  }
+  // A slot's first parent is kept by the store: setting it needs no object (AddParent would add no more for
+  // a leaf that had none: its ancestors head trees still).
+  for (std::int32_t i = AFirst; i < AFirst + ACount; ++i) {
+    if (AParent && !FirstParentOf(i)) SetFirstParentOf(i, AParent);
+    else At(i)->AddParent(AParent);
+  }
 }
 
 void TLeafEntityStore::Reserve(std::int32_t ACount) {
@@ -247,28 +302,38 @@ void TLeafEntityStore::Reserve(std::int32_t ACount) {
   if (!FFirstParents.empty()) FFirstParents.reserve(static_cast<std::size_t>(std::max(ACount, 0)));
 }
 
-void TLeafEntityStore::addRegion(std::size_t AChunks) {
+void TLeafEntityStore::addRegion(std::size_t AChunks, bool ALargePages) {
   // One aligned region for many chunks: the allocator's cost of the alignment is paid once.
-  void* region = std::aligned_alloc(kChunkBytes, AChunks * kChunkBytes);
-  if (!region) throw std::bad_alloc();
-  AdviseLargePages(region, AChunks * kChunkBytes);
-  FRegions.push_back(region);
+  void* region = nullptr;
+  if (ALargePages) {
+    region = std::aligned_alloc(kChunkBytes, AChunks * kChunkBytes);
+    if (!region) throw std::bad_alloc();
+    AdviseLargePages(region, AChunks * kChunkBytes);
+    FRegions.push_back({region, 0});
+  } else {
+    // A mapping of its own, in small pages (the heap may give its large blocks huge pages).
+    region = MapAlignedBlock(AChunks * kChunkBytes, LargePageSize, false);
+    FRegions.push_back({region, AChunks * kChunkBytes});
+  }
   // Spare chunks of an earlier region are given up: a store grows by whole regions.
   FNextChunk = static_cast<char*>(region);
   FSpareChunks = AChunks;
   FChunks.reserve(FChunks.size() + FSpareChunks);
 }
 
+void* TLeafEntityStore::addChunk(bool ALargePages) {
+  if (FSpareChunks == 0) addRegion(std::max<std::size_t>(1, FChunks.size()), ALargePages);
+  void* chunk = FNextChunk;
+  new (chunk) TChunkHeader{this, static_cast<std::int32_t>(FChunks.size()) * kSlotsPerChunk};
+  FChunks.push_back(chunk);
+  FNextChunk += kChunkBytes;
+  --FSpareChunks;
+  return chunk;
+}
+
 void* TLeafEntityStore::nextSlot() {
   if (FCount == 2147483647) throw EIntOverflow("Integer overflow");
-  if (FCount / kSlotsPerChunk >= static_cast<std::int32_t>(FChunks.size())) {
-    if (FSpareChunks == 0) addRegion(std::max<std::size_t>(1, FChunks.size()));
-    void* chunk = FNextChunk;
-    new (chunk) TChunkHeader{this, static_cast<std::int32_t>(FChunks.size()) * kSlotsPerChunk};
-    FChunks.push_back(chunk);
-    FNextChunk += kChunkBytes;
-    --FSpareChunks;
-  }
+  if (FCount / kSlotsPerChunk >= static_cast<std::int32_t>(FChunks.size())) addChunk(true);
   return slotAt(FCount);
 }
 

@@ -18,9 +18,13 @@
 // their parents are kept by the store (most leaves have none).
 #pragma once
 
+#include <atomic>
+#include <concepts>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -371,12 +375,22 @@ private:
 
 // --- the compact leaves ----------------------------------------------------------------------
 
+// A leaf class whose slots can be made on use: it keeps TEntity's IsActive
+// (true), or answers it from its store and position (a static IsActiveAt).
+template <class T>
+concept TLeafMadeOnUse =
+    std::is_same_v<decltype(&T::IsActive), decltype(&TEntity::IsActive)> || requires(const TLeafEntityStore& AStore) {
+      { T::IsActiveAt(AStore, 0) } -> std::same_as<bool>;
+    };
+
 // Slots of one leaf class, in chunks of 64 KiB aligned to their size: a slot
 // finds its store and position from its own address, so that it needs no
 // field for them.
 class TLeafEntityStore {
 public:
   static constexpr std::size_t kSlotBytes = 8;
+  // What a slot's leaf answers to IsActive, from its store and position.
+  using TActiveAt = bool (*)(const TLeafEntityStore& AStore, std::int32_t APosition);
 
   explicit TLeafEntityStore(TSharedEntityData* ASharedData);
   TLeafEntityStore(const TLeafEntityStore&) = delete;
@@ -395,6 +409,34 @@ public:
     Reserve(FCount + ACount);
     for (std::int32_t i = 0; i < ACount; ++i) Emplace<T>();
   }
+  // The same, but each chunk's objects are made when one of its slots is
+  // first asked for (At): the memory of slots nobody asks for is never
+  // touched, which for the millions of soil elements, nodes and stress points
+  // of a large mesh is most of the store. T answers IsActive without its
+  // object (TLeafMadeOnUse). Made as EmplaceMany does when the store holds
+  // slots already.
+  template <class T>
+  void EmplaceManyOnUse(std::int32_t ACount) {
+    static_assert(sizeof(T) == kSlotBytes, "a stored leaf is one slot");
+    static_assert(alignof(T) <= kSlotBytes);
+    static_assert(TLeafMadeOnUse<T>, "leaves made on use answer IsActive without their objects");
+    if (FCount > 0 || FMakeOnUse) return EmplaceMany<T>(ACount);
+    TActiveAt activeAt = [](const TLeafEntityStore&, std::int32_t) { return true; };
+    if constexpr (requires(const TLeafEntityStore& AStore) { T::IsActiveAt(AStore, 0); }) activeAt = &T::IsActiveAt;
+    emplaceManyOnUse(
+        ACount, [](void* ASlot) { ::new (ASlot) T(); }, activeAt);
+  }
+  // The slots were made by EmplaceManyOnUse.
+  bool MakesLeavesOnUse() const { return FMakeOnUse != nullptr; }
+  // What the leaf at APosition answers to IsActive, without its object (MakesLeavesOnUse).
+  bool IsActiveAt(std::int32_t APosition) const { return FActiveAt(*this, APosition); }
+  // AParent becomes the first parent of the slots 0 .. ACount - 1, as AddParent
+  // on each of them in order would make it, but without their objects where no
+  // slot has a parent yet.
+  void AddParentToFirst(TEntityCollection* AParent, std::int32_t ACount) { AddParentToRange(AParent, 0, ACount); }
+  // The same for the slots AFirst .. AFirst + ACount - 1: a slot without a parent
+  // gets AParent without its object, one with a parent has it added.
+  void AddParentToRange(TEntityCollection* AParent, std::int32_t AFirst, std::int32_t ACount);
 
   // A new slot of class T (exactly kSlotBytes large) at position Count.
   template <class T, class... A>
@@ -443,28 +485,49 @@ private:
   struct alignas(kSlotBytes) TChunkHeader {
     TLeafEntityStore* Store;
     std::int32_t FirstPosition;
+    // Set while the chunk's slots made on use wait for their objects.
+    std::atomic<std::uint8_t> Waiting{0};
   };
   static constexpr std::size_t kChunkBytes = std::size_t{1} << 16;
   static constexpr std::int32_t kSlotsPerChunk =
       static_cast<std::int32_t>((kChunkBytes - sizeof(TChunkHeader)) / kSlotBytes);
 
+  using TSlotMaker = void (*)(void* ASlot);
+
   void* nextSlot();
+  // A new chunk at the end of the last region (a new region when none is left).
+  void* addChunk(bool ALargePages);
+  void emplaceManyOnUse(std::int32_t ACount, TSlotMaker AMake, TActiveAt AActiveAt);
+  static TChunkHeader& headerOf(const void* ASlot) {
+    return *reinterpret_cast<TChunkHeader*>(reinterpret_cast<std::uintptr_t>(ASlot) & ~(kChunkBytes - 1));
+  }
+  // Makes the objects of the chunk's slots made on use.
+  void makeWaiting(TChunkHeader& AHeader) const;
+  bool madeAt(std::int32_t APosition) const;
   void* slotAt(std::int32_t APosition) const {
     auto* chunk = static_cast<char*>(FChunks[static_cast<std::size_t>(APosition / kSlotsPerChunk)]);
     return chunk + sizeof(TChunkHeader) + static_cast<std::size_t>(APosition % kSlotsPerChunk) * kSlotBytes;
   }
-  // Makes room for AChunks more chunks in one aligned region.
-  void addRegion(std::size_t AChunks);
+  // Makes room for AChunks more chunks in one aligned region (in huge pages
+  // when ALargePages: every slot of it is touched soon).
+  void addRegion(std::size_t AChunks, bool ALargePages = true);
   // The place of AParent in FFirstParentTable (added when new); 0 for null.
   std::uint32_t firstParentPlace(TEntityCollection* AParent);
 
   TSharedEntityData* FSharedData;
-  // The regions own the memory; the chunks lie in them, each aligned to its size.
-  std::vector<void*> FRegions;
+  // The regions own the memory; the chunks lie in them, each aligned to its size. Each with the size of
+  // its mapping, 0 for one from the heap.
+  std::vector<std::pair<void*, std::size_t>> FRegions;
   std::vector<void*> FChunks;
   std::size_t FSpareChunks = 0;
   char* FNextChunk = nullptr;
   std::int32_t FCount = 0;
+  // The slots FOnUseFirst .. FOnUseEnd - 1 get their objects from FMakeOnUse when first asked for.
+  TSlotMaker FMakeOnUse = nullptr;
+  TActiveAt FActiveAt = nullptr;
+  std::int32_t FOnUseFirst = 0;
+  std::int32_t FOnUseEnd = 0;
+  mutable std::mutex FMakeLock;
   std::int32_t FIdxBase = -2;
   // How positions without an entry of their own answer IdxInPreviousPhase: -2, -1 or their Idx.
   enum class TPrevMode : std::uint8_t { Unset, None, Own } FPrevMode = TPrevMode::Unset;

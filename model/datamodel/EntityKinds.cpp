@@ -68,8 +68,21 @@ void TSoilClusterEntity::CreateChildren() {
   if (model->IsNDMEnabled()) cluster = model->Clusters().GetClusterByNDM_GUID(StringToGUID(Name()));
   if (!cluster) cluster = ClusterOrNull();
   if (!cluster) return;
-  const TEntityRegistry& registry = SharedData()->EntityRegistry();
-  for (TSoilElem* element : cluster->SoilElemList()) AddChild(registry.GetInternalEntity(element));
+  TEntityRegistry& registry = SharedData()->EntityRegistry();
+  const TSoilElemList& elements = cluster->SoilElemList();
+  // The elements of a cluster are mostly a run of the model's: the children are then that run of the store,
+  // their parents given without their leaves' objects.
+  TLeafEntityStore& store = registry.SoilElementStore();
+  const std::int32_t count = elements.Count();
+  const std::int32_t first = count > 0 ? elements.Items(0)->GlobalID().AsZeroBasedIndex() : 0;
+  bool run = count > 0 && ChildList().Count() == 0 && first >= 0 && first <= store.Count() - count;
+  for (std::int32_t i = 0; run && i < count; ++i) run = elements.Items(i)->GlobalID().AsZeroBasedIndex() == first + i;
+  if (run) {
+    ChildList().SetRange(&store, first, count);
+    store.AddParentToRange(this, first, count);
+    return;
+  }
+  for (TSoilElem* element : elements) AddChild(registry.GetInternalEntity(element));
 }
 
 const TEntityList& TSoilClusterEntity::ChildrenForModelExplorer() {
@@ -80,6 +93,10 @@ const TEntityList& TSoilClusterEntity::ChildrenForModelExplorer() {
 }
 
 // --- soil elements, nodes, stress points -------------------------------------------------------------------
+
+bool TSoilElemEntityAdapter::IsActiveAt(const TLeafEntityStore& AStore, std::int32_t APosition) {
+  return AStore.SharedData()->DataModel()->SoilElementList().Items(APosition)->IsActive();
+}
 
 TSoilElem* TSoilElemEntityAdapter::Adaptee() const {
   return SharedData()->DataModel()->SoilElementList().Items(Position());
@@ -129,7 +146,7 @@ void TNodeGroupEntity::CreateChildren() {
   TLeafEntityStore& store = SharedData()->EntityRegistry().NodeStore();
   const std::int32_t count = SharedData()->DataModel()->Nodes().Count();
   ChildList().SetRange(&store, 0, count);
-  for (std::int32_t i = 0; i < count; ++i) store.At(i)->AddParent(this);
+  store.AddParentToFirst(this, count);
 }
 
 std::string TStressPointGroupEntity::Caption() { return TranslateText("Stress points"); }
@@ -139,7 +156,7 @@ void TStressPointGroupEntity::CreateChildren() {
   TLeafEntityStore& soil = registry.StressPointStore();
   const std::int32_t count = SharedData()->DataModel()->StressPoints().Count();
   ChildList().SetRange(&soil, 0, count);
-  for (std::int32_t i = 0; i < count; ++i) soil.At(i)->AddParent(this);
+  soil.AddParentToFirst(this, count);
   for (TStructure* structure : SharedData()->DataModel()->StructureList())
     for (TStructureStressPoint* point : structure->StressPoints()) AddChild(registry.GetInternalEntity(point));
 }

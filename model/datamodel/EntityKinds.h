@@ -50,6 +50,8 @@ public:
 // One soil element.
 class TSoilElemEntityAdapter : public TStoredLeaf<TEntityAdapter<TSoilElem>> {
 public:
+  // IsActive of the leaf at APosition of AStore: its element's activity.
+  static bool IsActiveAt(const TLeafEntityStore& AStore, std::int32_t APosition);
   TSoilElem* Adaptee() const override;
   std::string Description() override { return "Soil element " + Ref(); }
   std::string Caption() override;

@@ -122,9 +122,13 @@ void TModel::createInternalEntities() {
   TDataModel* model = shared->DataModel();
   TEntityRegistry& registry = shared->EntityRegistry();
 
-  registry.AddInternalLeaves<TSoilElemEntityAdapter>(TEntityListKind::SoilElements, model->SoilElementList().Count());
-  registry.AddInternalLeaves<TNodeEntityAdapter>(TEntityListKind::Nodes, model->Nodes().Count());
-  registry.AddInternalLeaves<TStressPointEntityAdapter>(TEntityListKind::StressPoints, model->StressPoints().Count());
+  // The soil elements, nodes and stress points are millions on a large mesh, and a view reads few of them as
+  // entities.
+  registry.AddInternalLeaves<TSoilElemEntityAdapter>(TEntityListKind::SoilElements, model->SoilElementList().Count(),
+                                                     true);
+  registry.AddInternalLeaves<TNodeEntityAdapter>(TEntityListKind::Nodes, model->Nodes().Count(), true);
+  registry.AddInternalLeaves<TStressPointEntityAdapter>(TEntityListKind::StressPoints, model->StressPoints().Count(),
+                                                        true);
 
   TLeafEntityStore& structurePoints = registry.StructureStressPointStore();
   for (TStructure* structure : model->StructureList())
@@ -152,6 +156,10 @@ void TModel::registerHierarchy() {
         continue;
       }
       next = 0;
+      // A run of store slots is registered with its store, all of it or none (its last slot tells): a
+      // registered run is passed over without its slots' objects.
+      const TEntityList& run = entity->Children();
+      if (run.RangeCount() > 0 && run[run.RangeCount() - 1]->Idx() != -2) next = run.RangeCount();
     }
     const TEntityList& children = entity->Children();
     if (next < children.Count()) {

@@ -160,12 +160,37 @@ TEntity* TEntityRegistry::GetInternalEntity(const TSoilElem* ASoilElem) const {
   return FSoilElements->At(ASoilElem->GlobalID().AsZeroBasedIndex());
 }
 
+namespace entity_registry {
+
+// The node's position in the node list: by number, or in a list not numbered 1, 2, 3, ... by search.
+std::int32_t NodePosition(const TNodeList& ANodes, const TNode& ANode) {
+  const std::int32_t position = ANode.ID() - 1;
+  if (position < 0 || position >= ANodes.Count() || !(ANodes.Items(position) == ANode)) return ANodes.IndexOf(ANode);
+  return position;
+}
+
+std::int32_t LeafIdx(const TLeafEntityStore& AStore, std::int32_t APosition) {
+  if (APosition < 0 || APosition >= AStore.Count() || AStore.IdxBase() < 0) return -2;
+  return AStore.IdxBase() + APosition;
+}
+
+}  // namespace entity_registry
+
 TEntity* TEntityRegistry::GetInternalEntity(const TNode& ANode) const {
-  // Nodes are found by number; a list not numbered 1, 2, 3, ... by position.
-  std::int32_t position = ANode.ID() - 1;
-  const TNodeList& nodes = FDataModel->Nodes();
-  if (position < 0 || position >= nodes.Count() || !(nodes.Items(position) == ANode)) position = nodes.IndexOf(ANode);
-  return FNodes->At(position);
+  return FNodes->At(entity_registry::NodePosition(FDataModel->Nodes(), ANode));
+}
+
+std::int32_t TEntityRegistry::InternalLeafIdx(const TSoilElem* ASoilElem) const {
+  return entity_registry::LeafIdx(*FSoilElements, ASoilElem->GlobalID().AsZeroBasedIndex());
+}
+
+std::int32_t TEntityRegistry::InternalLeafIdx(const TNode& ANode) const {
+  return entity_registry::LeafIdx(*FNodes, entity_registry::NodePosition(FDataModel->Nodes(), ANode));
+}
+
+std::int32_t TEntityRegistry::InternalLeafIdx(const TStressPoint* AStressPoint) const {
+  if (!AStressPoint->OriginatesFromSoil()) return -2;
+  return entity_registry::LeafIdx(*FStressPoints, AStressPoint->ID() - 1);
 }
 
 TEntity* TEntityRegistry::GetInternalEntity(const TStressPoint* AStressPoint) const {

@@ -20,6 +20,7 @@
 #include <string>
 #include <typeindex>
 #include <unordered_map>
+#include <type_traits>
 #include <vector>
 
 #include "model/datamodel/Entity.h"
@@ -84,12 +85,18 @@ public:
 
   // Makes ACount leaves of class T at the end of the store of AKind and
   // registers them at once (as AddInternalEntity would, one after the other).
+  // AOnUse: their objects are made when first asked for (EmplaceManyOnUse).
   template <class T>
-  void AddInternalLeaves(TEntityListKind AKind, std::int32_t ACount) {
+  void AddInternalLeaves(TEntityListKind AKind, std::int32_t ACount, bool AOnUse = false) {
     TLeafEntityStore& store = leafStore(AKind);
     const std::int32_t first = store.Count();
     const std::int32_t idx = EntityCount();
-    store.EmplaceMany<T>(ACount);
+    if constexpr (TLeafMadeOnUse<T>) {
+      if (AOnUse) store.EmplaceManyOnUse<T>(ACount);
+      else store.EmplaceMany<T>(ACount);
+    } else {
+      store.EmplaceMany<T>(ACount);
+    }
     registerLeaves(store, first, idx);
   }
   // Every leaf store, in registration order.
@@ -112,6 +119,13 @@ public:
   TLeafEntityStore& StressPointStore() { return *FStressPoints; }
   TLeafEntityStore& StructureStressPointStore() { return *FStructureStressPoints; }
 
+  // The registry index of the entity of a soil element, a node or a soil stress point, as
+  // GetInternalEntity(...)->Idx() answers it but without making a leaf made on
+  // use; -2 where only the entity can tell (a structure's stress point, a store
+  // not registered yet, a node or point beyond its store).
+  std::int32_t InternalLeafIdx(const TSoilElem* ASoilElem) const;
+  std::int32_t InternalLeafIdx(const TNode& ANode) const;
+  std::int32_t InternalLeafIdx(const TStressPoint* AStressPoint) const;
   // The entity of a data-model object; EListError when there is none.
   TEntity* GetInternalEntity(const TSoilElem* ASoilElem) const;
   TEntity* GetInternalEntity(const TNode& ANode) const;

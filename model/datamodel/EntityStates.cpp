@@ -82,6 +82,11 @@ TTriState TStateAccessor::GetTriState(TEntity* AEntity) const {
   return TStateManager::TriStateOf(FStateManager->GetStateTracker(AEntity)[Slot(FStateType)], AEntity);
 }
 
+TTriState TStateAccessor::GetLeafTriState(std::int32_t AIdx) const {
+  const TStateScore score = FStateManager->StateTrackerAt(AIdx)[Slot(FStateType)];
+  return score == 0 ? TTriState::sFalse : score == 2 ? TTriState::sTrue : TTriState::sMixed;
+}
+
 bool TStateAccessor::GetState(const TSoilElem* ASoilElem) const {
   return GetState(FStateManager->Registry().GetInternalEntity(ASoilElem));
 }
@@ -174,7 +179,11 @@ TStateTracker TStateManager::unpackLeaf(std::uint8_t APacked) {
 }
 
 TStateTracker TStateManager::GetStateTracker(const TEntity* AEntity) const {
-  const std::int32_t idx = AEntity ? AEntity->Idx() : -1;
+  return StateTrackerAt(AEntity ? AEntity->Idx() : -1);
+}
+
+TStateTracker TStateManager::StateTrackerAt(std::int32_t AIdx) const {
+  const std::int32_t idx = AIdx;
   if (idx < 0 || idx >= static_cast<std::int32_t>(FLeafStates.size())) return {};
   const std::uint8_t packed = FLeafStates[static_cast<std::size_t>(idx)];
   if (packed != kCollectionSlot) return unpackLeaf(packed);
@@ -195,7 +204,11 @@ void TStateManager::store(TEntity* AEntity, const TStateTracker& ATracker) {
 }
 
 void TStateManager::applyActivity(TEntity* AEntity, TStateTracker& ATracker) {
-  ATracker[Slot(TStateType::stActive)] = AEntity->IsActive() ? 2 : 0;
+  applyActivity(AEntity->IsActive(), ATracker);
+}
+
+void TStateManager::applyActivity(bool AActive, TStateTracker& ATracker) {
+  ATracker[Slot(TStateType::stActive)] = AActive ? 2 : 0;
   if (ATracker[Slot(TStateType::stAutomatic)] == 2)
     ATracker[Slot(TStateType::stVisibility)] = ATracker[Slot(TStateType::stActive)];
 }
@@ -272,11 +285,12 @@ void TStateManager::rebuildLeaves() {
       return;
     }
     const TStateTracker fresh = TLeafStateTrackerFactory::CreateLeafStateTrackerFor(nullptr, this);
+    // Leaves made on use answer IsActive from their store: their objects are not made for it.
+    const bool onUse = AStore.MakesLeavesOnUse();
     for (std::int32_t i = 0; i < AStore.Count(); ++i) {
-      TEntity* entity = AStore.At(i);
       TStateTracker tracker;
       if (!fromPrevious(AStore.IdxInPreviousPhaseOf(i), tracker)) tracker = fresh;
-      applyActivity(entity, tracker);
+      applyActivity(onUse ? AStore.IsActiveAt(i) : AStore.At(i)->IsActive(), tracker);
       FLeafStates[static_cast<std::size_t>(AStore.IdxBase() + i)] = packLeaf(tracker);
     }
   });
@@ -345,7 +359,28 @@ TStateTracker TStateManager::setBranch(TEntity* AEntity, std::span<const bool> A
     setLeaf(AEntity, tracker);
   } else {
     tracker = {};
-    for (TEntity* child : AEntity->Children()) {
+    const TEntityList& children = AEntity->Children();
+    std::int32_t from = 0;
+    // A run of leaves made on use: their states are set without making their objects (their store answers
+    // their IsActive).
+    const TLeafEntityStore* run = children.RangeStore();
+    if (run && run->MakesLeavesOnUse() && run->IdxBase() >= 0 && children.RangeCount() > 0) {
+      const auto first = static_cast<std::size_t>(run->IdxBase() + children.RangeFirst());
+      const auto count = static_cast<std::size_t>(children.RangeCount());
+      if (first + count <= FLeafStates.size()) {
+        for (std::size_t i = first; i < first + count; ++i) {
+          TStateTracker scores = unpackLeaf(FLeafStates[i]);
+          for (std::size_t t = 0; t < ATypes.size(); ++t) scores[Slot(ATypes[t])] = AValues[t] ? 2 : 0;
+          applyActivity(run->IsActiveAt(static_cast<std::int32_t>(i) - run->IdxBase()), scores);
+          FLeafStates[i] = packLeaf(scores);
+          for (std::size_t t = 0; t < kStateTypeCount; ++t)
+            tracker[t] += static_cast<TStateScore>(leafTriState(scores[t]));
+        }
+        from = children.RangeCount();
+      }
+    }
+    for (std::int32_t c = from; c < children.Count(); ++c) {
+      TEntity* child = children[c];
       const std::int32_t idx = child->Idx();
       if (child->IsLeaf() && idx >= 0 && idx < static_cast<std::int32_t>(FLeafStates.size())) {
         // The common case inline: a leaf of the branch.

@@ -80,6 +80,8 @@ public:
   virtual ~TStateAccessor() = default;
 
   TTriState GetTriState(TEntity* AEntity) const;
+  // The same for the leaf of registry index AIdx (TEntityRegistry::InternalLeafIdx).
+  TTriState GetLeafTriState(std::int32_t AIdx) const;
   // The tri-state is sTrue.
   bool GetState(TEntity* AEntity) const { return GetTriState(AEntity) == TTriState::sTrue; }
   bool GetState(const TSoilElem* ASoilElem) const;
@@ -163,6 +165,8 @@ public:
 
   // The scores of an entity (zero for one outside the score list).
   TStateTracker GetStateTracker(const TEntity* AEntity) const;
+  // The same for the entity of registry index AIdx.
+  TStateTracker StateTrackerAt(std::int32_t AIdx) const;
   TEntityRegistry& Registry() const;
   // Sets the states of the types in AValues (parallel arrays) on the entity's branch.
   void SetStates(TEntity* AEntity, std::span<const bool> AValues, std::span<const TStateType> ATypes);
@@ -178,6 +182,7 @@ private:
   static std::uint8_t packLeaf(const TStateTracker& ATracker);
   static TStateTracker unpackLeaf(std::uint8_t APacked);
   static void applyActivity(TEntity* AEntity, TStateTracker& ATracker);
+  static void applyActivity(bool AActive, TStateTracker& ATracker);
   static TTriState leafTriState(TStateScore AScore);
 
   // By entity index: the leaves' packed scores (a stored collection's slot marked).

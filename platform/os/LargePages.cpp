@@ -1,5 +1,6 @@
 #include "platform/os/LargePages.h"
 
+#include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -34,7 +35,7 @@ std::size_t RoundedToLargePages(std::size_t ASize) { return (ASize + LargePageSi
 
 }  // namespace large_pages_detail
 
-void* MapAlignedBlock(std::size_t ASize, std::size_t AAlignment) {
+void* MapAlignedBlock(std::size_t ASize, std::size_t AAlignment, bool ALargePages) {
   if (ASize > std::numeric_limits<std::size_t>::max() - LargePageSize - AAlignment) throw std::bad_alloc();
   ASize = large_pages_detail::RoundedToLargePages(ASize);
   // Map AAlignment more than needed and trim both ends.
@@ -48,13 +49,20 @@ void* MapAlignedBlock(std::size_t ASize, std::size_t AAlignment) {
   if (end > aligned + ASize) ::munmap(reinterpret_cast<void*>(aligned + ASize), end - (aligned + ASize));
 #ifdef MADV_HUGEPAGE
   // Only a hint: without huge pages the block works all the same.
-  ::madvise(reinterpret_cast<void*>(aligned), ASize, MADV_HUGEPAGE);
+  if (ALargePages) ::madvise(reinterpret_cast<void*>(aligned), ASize, MADV_HUGEPAGE);
+#else
+  (void)ALargePages;
 #endif
   return reinterpret_cast<void*>(aligned);
 }
 
 void UnmapBlock(void* ABlock, std::size_t ASize) noexcept {
   if (ABlock) ::munmap(ABlock, large_pages_detail::RoundedToLargePages(ASize));
+}
+
+void MapLargeHeapBlocksAlways() noexcept {
+  // A fixed threshold also stops the C library from adjusting it.
+  ::mallopt(M_MMAP_THRESHOLD, static_cast<int>(HeapMappedBlockThreshold));
 }
 
 namespace large_pages_detail {

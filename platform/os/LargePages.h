@@ -26,7 +26,9 @@ void AdviseLargePages(void* ABlock, std::size_t ASize) noexcept;
 // zero-filled, with huge pages requested; raises std::bad_alloc when the
 // system has no memory left (or ASize cannot be rounded). Such blocks go back
 // to the system with UnmapBlock and the same ASize, not with free or delete.
-void* MapAlignedBlock(std::size_t ASize, std::size_t AAlignment);
+// Without ALargePages the block is left in small pages: a page is resident
+// once touched, so that a block whose parts are touched sparsely stays small.
+void* MapAlignedBlock(std::size_t ASize, std::size_t AAlignment, bool ALargePages = true);
 void UnmapBlock(void* ABlock, std::size_t ASize) noexcept;
 
 // The many small objects of a loaded model (structures, records, lists) come
@@ -40,6 +42,17 @@ void UnmapBlock(void* ABlock, std::size_t ASize) noexcept;
 // glibc.malloc.hugetlb, so also in the restarted program) or when the restart
 // cannot be made.
 void UseLargePagesForTheHeap() noexcept;
+
+// Blocks of this size and more that the heap hands out are mappings of their own.
+inline constexpr std::size_t HeapMappedBlockThreshold = std::size_t{1} << 20;
+
+// The C library's heap serves a block of HeapMappedBlockThreshold bytes or more
+// from a mapping of its own, always, so that freeing it gives its memory back
+// to the system at once. By default the threshold rises with every mapped
+// block freed (up to 32 MiB), after which the arrays a load fills and drops
+// come from the heap's arena, where their pages stay resident beside what the
+// model keeps and add to the process's peak. A program calls this early in main.
+void MapLargeHeapBlocksAlways() noexcept;
 
 // The value GLIBC_TUNABLES is given for the restart (ACurrent: its value now,
 // null when unset); none when the environment already chooses.

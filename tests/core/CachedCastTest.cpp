@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 using namespace qvx;
 
 namespace cached_cast_test {
@@ -54,4 +58,27 @@ TEST(CachedCast, AnotherObjectOfTheSameTypeGetsItsOwnAddress) {
   TBase* b = static_cast<TRight*>(&second);
   EXPECT_EQ(CachedDynamicCast<TOther>(a), static_cast<TOther*>(&first));
   EXPECT_EQ(CachedDynamicCast<TOther>(b), static_cast<TOther*>(&second));
+}
+
+// Each thread remembers answers of its own, from its first cast on; threads that start and end do not
+// disturb what the others remember.
+TEST(CachedCast, EveryThreadAnswersFromItsOwnTable) {
+  TBoth both;
+  TUnrelated unrelated;
+  TBase* fromRight = static_cast<TRight*>(&both);
+  TBase* other = &unrelated;
+  EXPECT_EQ(CachedDynamicCast<TOther>(fromRight), static_cast<TOther*>(&both));
+  std::vector<std::thread> threads;
+  std::atomic<int> wrong{0};
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&, t] {
+      for (int round = 0; round < 100; ++round) {
+        if (CachedDynamicCast<TOther>(t % 2 ? fromRight : other) != (t % 2 ? static_cast<TOther*>(&both) : nullptr))
+          ++wrong;
+      }
+    });
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(wrong.load(), 0);
+  EXPECT_EQ(CachedDynamicCast<TOther>(fromRight), static_cast<TOther*>(&both));
+  EXPECT_EQ(CachedDynamicCast<TOther>(other), nullptr);
 }

@@ -235,5 +235,46 @@ TEST_F(EntityHierarchyTest, StoredLeavesKeepTheirFirstParentsWhetherGivenInOrder
   EXPECT_EQ(store.At(1)->GetParent(1), other);
 }
 
+// Slots made on use: their objects come when a slot is first asked for, and they
+// answer as slots made at once do (position, index, parents), also next to
+// slots made at once after them.
+TEST_F(EntityHierarchyTest, LeavesMadeOnUseAnswerAsLeavesMadeAtOnce) {
+  TLeafEntityStore& store = FShared.EntityRegistry().NodeStore();
+  constexpr int count = 20000;
+  store.EmplaceManyOnUse<TNodeEntityAdapter>(count);
+  ASSERT_TRUE(store.MakesLeavesOnUse());
+  EXPECT_EQ(store.Count(), count);
+  TTestGroup* all = Group("all");
+  store.AddParentToFirst(all, count);
+  store.Emplace<TNodeEntityAdapter>();
+  for (int position : {count - 1, 0, 8190, 8191, 12345, count}) {
+    std::int32_t found = -1;
+    TEntity* leaf = store.At(position);
+    EXPECT_EQ(TLeafEntityStore::StoreOf(leaf, found), &store);
+    EXPECT_EQ(found, position);
+    EXPECT_EQ(leaf->IsActive(), true);
+    EXPECT_EQ(leaf->FirstParent(), position < count ? all : nullptr) << position;
+  }
+  store.At(0)->SetIdx(3);
+  EXPECT_EQ(store.At(count)->Idx(), count + 3);
+  TTestGroup* other = Group("other");
+  other->AddChild(store.At(12345));
+  ASSERT_EQ(store.At(12345)->ParentsCount(), 2);
+  EXPECT_EQ(store.At(12345)->GetParent(1), other);
+  EXPECT_EQ(store.At(12346)->ParentsCount(), 1);
+
+  // A store with slots already makes the new ones at once; a parent for all where one has a parent
+  // already is added to each.
+  TLeafEntityStore& points = FShared.EntityRegistry().StressPointStore();
+  points.Emplace<TStressPointEntityAdapter>();
+  other->AddChild(points.At(0));
+  points.EmplaceManyOnUse<TStressPointEntityAdapter>(3);
+  EXPECT_FALSE(points.MakesLeavesOnUse());
+  points.AddParentToFirst(all, 4);
+  ASSERT_EQ(points.At(0)->ParentsCount(), 2);
+  EXPECT_EQ(points.At(0)->GetParent(1), all);
+  EXPECT_EQ(points.At(3)->FirstParent(), all);
+}
+
 }  // namespace
 }  // namespace qvx::test

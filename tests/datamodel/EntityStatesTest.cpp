@@ -75,6 +75,65 @@ TEST_F(EntityStatesTest, HidingALeafMakesItsGroupMixedAndLowersTheAncestorsByThe
   EXPECT_EQ(Score(root, TStateType::stVisibility), rootBefore - 3);
 }
 
+// Soil elements, nodes and soil stress points are made on use: their registry indexes, activity and states
+// are read without their objects and agree with what their entities answer, also after hiding one and
+// their whole group; a cluster's elements are its run of the store.
+TEST_F(EntityStatesTest, MeshLeavesAnswerTheirStatesWithoutTheirEntities) {
+  TEntityRegistry& registry = FModel.EntityRegistry();
+  EXPECT_TRUE(registry.SoilElementStore().MakesLeavesOnUse());
+  EXPECT_TRUE(registry.NodeStore().MakesLeavesOnUse());
+  EXPECT_TRUE(registry.StressPointStore().MakesLeavesOnUse());
+  const TSoilElemList& elements = FData->SoilElementList();
+  ASSERT_EQ(elements.Count(), 2);
+  for (std::int32_t i = 0; i < elements.Count(); ++i) {
+    TEntity* entity = registry.GetInternalEntity(elements.Items(i));
+    EXPECT_EQ(registry.InternalLeafIdx(elements.Items(i)), entity->Idx());
+    EXPECT_EQ(registry.SoilElementStore().IsActiveAt(i), entity->IsActive());
+    EXPECT_EQ(FStates.Visibilities().GetLeafTriState(entity->Idx()), FStates.Visibilities().GetTriState(entity));
+  }
+  TEntity* c2 = Named("c2");
+  ASSERT_EQ(c2->Children().Count(), 1);
+  EXPECT_EQ(c2->Children().RangeStore(), &registry.SoilElementStore());
+  EXPECT_EQ(c2->Children()[0], registry.GetInternalEntity(elements.Items(1)));
+  EXPECT_EQ(c2->Children()[0]->FirstParent(), c2);
+  FStates.Visibilities().SetState(c2, false, true);
+  EXPECT_EQ(FStates.Visibilities().GetLeafTriState(registry.InternalLeafIdx(elements.Items(1))), TTriState::sFalse);
+  EXPECT_NE(FStates.Visibilities().GetLeafTriState(registry.InternalLeafIdx(elements.Items(0))), TTriState::sFalse);
+  const TNodeList& nodes = FData->Nodes();
+  const TStressPointList& points = FData->StressPoints();
+  ASSERT_GT(nodes.Count(), 1);
+  ASSERT_GT(points.Count(), 1);
+  const auto agree = [&](const char* AWhen) {
+    for (std::int32_t i = 0; i < nodes.Count(); ++i) {
+      const TNode node = nodes.Items(i);
+      const std::int32_t idx = registry.InternalLeafIdx(node);
+      TEntity* entity = registry.GetInternalEntity(node);
+      ASSERT_EQ(idx, entity->Idx()) << AWhen << ", node " << i;
+      EXPECT_EQ(FStates.Visibilities().GetLeafTriState(idx), FStates.Visibilities().GetTriState(entity))
+          << AWhen << ", node " << i;
+    }
+    for (const TStressPoint* point : points) {
+      const std::int32_t idx = registry.InternalLeafIdx(point);
+      TEntity* entity = registry.GetInternalEntity(point);
+      ASSERT_EQ(idx, entity->Idx()) << AWhen << ", stress point " << point->ID();
+      EXPECT_EQ(FStates.Visibilities().GetLeafTriState(idx), FStates.Visibilities().GetTriState(entity))
+          << AWhen << ", stress point " << point->ID();
+    }
+  };
+  agree("at first");
+  TEntity* secondNode = registry.GetInternalEntity(nodes.Items(1));
+  FStates.Visibilities().SetState(secondNode, false, true);
+  EXPECT_EQ(FStates.Visibilities().GetLeafTriState(secondNode->Idx()), TTriState::sFalse);
+  EXPECT_EQ(FStates.Visibilities().GetTriState(FModel.NodesEntity()), TTriState::sMixed);
+  agree("one node hidden");
+  FStates.Visibilities().SetState(FModel.StressPointsEntity(), false, true);
+  EXPECT_EQ(FStates.Visibilities().GetLeafTriState(registry.InternalLeafIdx(points.Items(0))), TTriState::sFalse);
+  agree("stress points hidden");
+  FStates.Visibilities().SetState(FModel.StressPointsEntity(), true, true);
+  EXPECT_EQ(FStates.Visibilities().GetTriState(FModel.StressPointsEntity()), TTriState::sTrue);
+  agree("stress points shown");
+}
+
 TEST_F(EntityStatesTest, AfterInitializeLeavesFollowTheirActivity) {
   TEntity* active = FModel.EntityRegistry().GetInternalEntity(FData->SoilElementList().Items(0));
   TEntity* inactive = FModel.EntityRegistry().GetInternalEntity(FData->SoilElementList().Items(1));

@@ -36,6 +36,25 @@ TEST(LargePages, AProgramRestartsOnceWithTheHugePageHeapAndItsOwnArguments) {
         << c.Environment;
 }
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define QVX_LARGE_PAGES_TEST_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+#define QVX_LARGE_PAGES_TEST_SANITIZED 1
+#endif
+#endif
+
+// By default a freed mapped block raises the C library's threshold to its size, and the next such block
+// comes from the heap's arena, whose pages stay resident after it is freed. In a process of its own, whose
+// arena has no room left by others.
+TEST(LargePages, LargeHeapBlocksAreMappingsOfTheirOwnAfterOneIsFreed) {
+#ifdef QVX_LARGE_PAGES_TEST_SANITIZED
+  GTEST_SKIP() << "a sanitizer's allocator keeps its own blocks";
+#else
+  EXPECT_EQ(RunCommand("'" QVX_TEST_HEAP_PROBE "' --mapped-blocks"), "mapped|mapped");
+#endif
+}
+
 TEST(LargePages, TunablesForTheRestart) {
   EXPECT_EQ(HeapTunablesWithLargePages(nullptr), "glibc.malloc.hugetlb=1");
   EXPECT_EQ(HeapTunablesWithLargePages(""), "glibc.malloc.hugetlb=1");

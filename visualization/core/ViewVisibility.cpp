@@ -14,10 +14,22 @@ bool IsNone(const T& AItem) {
   else return false;
 }
 
+// The registry index of a soil element's, a node's or a soil stress point's leaf, without its object (-2: ask
+// the entity).
+template <class T>
+std::int32_t LeafIdx(TStateManager& AStates, const T& AItem) {
+  if constexpr (std::is_same_v<T, TNode> || std::is_same_v<T, const TStressPoint*> ||
+                std::is_same_v<T, const TSoilElem*>)
+    return AStates.Registry().InternalLeafIdx(AItem);
+  else return -2;
+}
+
 template <class T>
 bool Visible(const TStateManager* AVisibilityManager, const T& AItem) {
   if (!AVisibilityManager || IsNone(AItem)) return true;
   TStateManager& states = const_cast<TStateManager&>(*AVisibilityManager);
+  if (const std::int32_t idx = LeafIdx(states, AItem); idx >= 0)
+    return states.Visibilities().GetLeafTriState(idx) != TTriState::sFalse;
   TEntity* entity = states.Registry().GetInternalEntity(AItem);
   return !entity || states.Visibilities().GetTriState(entity) != TTriState::sFalse;
 }
@@ -26,6 +38,8 @@ template <class T>
 bool FilteredIn(const TStateManager* AVisibilityManager, const T& AItem) {
   if (!AVisibilityManager || IsNone(AItem)) return true;
   TStateManager& states = const_cast<TStateManager&>(*AVisibilityManager);
+  if (const std::int32_t idx = LeafIdx(states, AItem); idx >= 0)
+    return states.FilterStates().GetLeafTriState(idx) == TTriState::sTrue;
   TEntity* entity = states.Registry().GetInternalEntity(AItem);
   return !entity || states.FilterStates().GetState(entity);
 }

@@ -89,6 +89,7 @@ int Run(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   UseLargePagesForTheHeap();
+  MapLargeHeapBlocksAlways();
   InitializeProcessorCounter();
   try {
     return Run(argc, argv);

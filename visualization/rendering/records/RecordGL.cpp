@@ -169,7 +169,9 @@ void DrawArraysInBatches(const TOpenGLRuntimeSettings& AState, std::uint32_t AMo
   }
   for (std::int64_t first = 0; first < ACount; first += batch) {
     glDrawArrays(AMode, static_cast<GLint>(first), static_cast<GLsizei>(std::min<std::int64_t>(batch, ACount - first)));
-    glFlush();
+    // Drawn before the next is sent: a flush alone lets a software renderer bin batches ahead of its drawing
+    // threads, each batch's binned data held, and more of them the busier the machine.
+    glFinish();
   }
 }
 std::size_t FloatBytes(const TPlotRecTris& ARecord) {

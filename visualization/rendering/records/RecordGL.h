@@ -97,7 +97,7 @@ void FillPickColours(std::vector<std::uint8_t>& ABytes, TColor ABase, std::int32
 // Corners, and bytes of their positions (or normals), values and colours, of a triangle set.
 std::int32_t CornerCount(const TPlotRecTris& ARecord);
 // glDrawArrays of ACount vertices from 0, in batches of at most AState's DrawBatch
-// primitives of AVerticesPerPrimitive vertices, each followed by glFlush (one
+// primitives of AVerticesPerPrimitive vertices, each followed by glFinish (one
 // call without a batch size).
 void DrawArraysInBatches(const TOpenGLRuntimeSettings& AState, std::uint32_t AMode, std::int32_t ACount,
                          std::int32_t AVerticesPerPrimitive);
