@@ -482,6 +482,31 @@ TEST_F(MaterialXCacheTest, ARebuildInsideACachedBracketNeverHandsOutAFreedProper
   EXPECT_EQ(after->Name(), "Phi");
 }
 
+// A name hashed once answers from the record's memory of it while the tree
+// stands; a rebuild inside the bracket makes it look again, and it then finds
+// the new property (or none while the collection is gone), as a text does.
+TEST_F(MaterialXCacheTest, AHashedNameFollowsARebuildInsideACachedBracket) {
+  TMaterialXIPCacheScope scope;
+  const TMXName phi("Phi");
+  TQvxIntrinsicProperty* before = TMaterialXTools::GetPropertyFromRoot(M(), phi, TGetPropertyFilterRec::User());
+  ASSERT_NE(before, nullptr);
+  EXPECT_EQ(TMaterialXTools::GetPropertyFromRoot(M(), phi, TGetPropertyFilterRec::User()), before);
+  EXPECT_EQ(TMaterialXTools::GetPropertyFromRoot(M(), phi, TGetPropertyFilterRec::Internal()), nullptr);
+  TMXPropertyCollection* user = Material->GetUserMXPropertyCollection();
+  Manager.LockRevert();
+  ASSERT_TRUE(user->RemoveFeatureOfType(&TTreeMX_Strength::StaticClassType()));
+  EXPECT_EQ(TMaterialXTools::GetPropertyFromRoot(M(), phi, TGetPropertyFilterRec::User()), nullptr);
+  EXPECT_EQ(MessageOf([&] { TMaterialXTools::GetUserPropertyValueFrom(M(), phi); }),
+            "Property \"Phi\" cannot be found.");
+  AddCollection<TTreeMX_Strength>(user);
+  Manager.UnlockRevert();
+  TQvxIntrinsicProperty* after = TMaterialXTools::GetPropertyFromRoot(M(), phi, TGetPropertyFilterRec::User());
+  ASSERT_NE(after, nullptr);
+  EXPECT_EQ(after, TMaterialXTools::GetUserPropertyFrom(M(), "Phi"));
+  EXPECT_EQ(after->Owner(), Strength());
+  EXPECT_EQ(TMaterialXTools::GetUserPropertyValueFrom(M(), phi), 30.0);
+}
+
 // A caching bracket after another may take the first one's record back only for
 // the same tree: a property put into a collection's list directly (the
 // material's serial left as it was) and a collection rebuilt between brackets

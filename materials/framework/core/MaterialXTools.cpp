@@ -134,6 +134,11 @@ TQvxMaterialX* TMaterialXTools::GetRootMaterialXFrom(TQvxObject* AObject) {
   return nullptr;
 }
 
+TQvxObject* TMaterialXTools::GetRootMaterialXOrSelf(TQvxObject* AObject) {
+  TQvxMaterialX* material = GetRootMaterialXFrom(AObject);
+  return material ? static_cast<TQvxObject*>(material) : AObject;
+}
+
 void TMaterialXTools::EnumeratePropertyCollections(TQvxObservableObject* ARootObject,
                                                    const TEnumeratePropertyCollectionFuncRef& AEnumFunc) {
   if (!ARootObject) return;
@@ -1067,42 +1072,87 @@ bool TMaterialXIPCache::TryGetCachedOwnAndTreeProperty(TQvxObservableObject* ARo
                                                        TQvxIntrinsicProperty*& AOwn,
                                                        TQvxIntrinsicProperty*& AIntrinsicProperty, bool* AAbsent) {
   return tryOwnAndTree(ARootObject, APropertyName, TMXPrehashedName{APropertyName, TMXNameHashAsciiCI{}(APropertyName)},
-                       AFilter, AOwn, AIntrinsicProperty, AAbsent);
+                       AFilter, AOwn, AIntrinsicProperty, AAbsent, kNoNumber);
 }
 
 bool TMaterialXIPCache::TryGetCachedOwnAndTreeProperty(TQvxObservableObject* ARootObject, const TMXName& APropertyName,
                                                        TGetPropertyFilterRec AFilter, TQvxIntrinsicProperty*& AOwn,
                                                        TQvxIntrinsicProperty*& AIntrinsicProperty, bool* AAbsent) {
   return tryOwnAndTree(ARootObject, APropertyName.Text(), APropertyName.Prehashed(), AFilter, AOwn, AIntrinsicProperty,
-                       AAbsent);
+                       AAbsent, APropertyName.Number());
 }
 
 bool TMaterialXIPCache::tryOwnAndTree(TQvxObservableObject* ARootObject, const std::string& APropertyName,
                                       const TMXPrehashedName& AName, TGetPropertyFilterRec AFilter,
                                       TQvxIntrinsicProperty*& AOwn, TQvxIntrinsicProperty*& AIntrinsicProperty,
-                                      bool* AAbsent) {
+                                      bool* AAbsent, std::uint32_t ANumber) {
   AOwn = nullptr;
   AIntrinsicProperty = nullptr;
   if (AAbsent) *AAbsent = false;
   if (!IsCachingEnabled() || !ARootObject) return false;
   std::lock_guard guard(lock());
   TPropertyCachesRec* record = currentRecordOf(ARootObject);
+  // A name asked before of this record answers from its memo; a record rebuilt
+  // since (another tree) starts with an empty one.
+  const std::size_t memo = memoIndex(ANumber, AFilter);
+  if (memo < record->FByNumber.size()) {
+    // As for a hit of the maps (see lookupIn), the property must still answer
+    // to the name.
+    TQvxIntrinsicProperty* hit = record->FByNumber[memo];
+    if (hit && hit->Declaration() && TMXNameEqualAsciiCI{}(hit->Declaration()->OriginalName(), AName.Name)) {
+      AIntrinsicProperty = hit;
+      return true;
+    }
+  }
   // One hash for the probes of the own and the tree's maps.
   const TMXPrehashedName& name = AName;
   if (record->FOwnHashBits & (std::uint64_t{1} << (name.Hash % 64))) {
     if (TQvxIntrinsicProperty* own = record->FOwn.Find(name)) {
       AOwn = own;
-      if (AOwn->IsDerived() ? AFilter.AllowDerived : AFilter.AllowNonDerived) return true;
+      if (AOwn->IsDerived() ? AFilter.AllowDerived : AFilter.AllowNonDerived) {
+        remember(ARootObject, memo, AOwn);
+        return true;
+      }
     }
   }
   // A miss of a record filled from the whole tree is final; the walk also
   // trims blanks around the name, which the record's keys do not.
-  if (!lookupIn(ARootObject, record, name, AFilter, AIntrinsicProperty) && AAbsent) {
-    const TPropertyCachesRec* current = recordOf(ARootObject);
-    *AAbsent = current && current->FComplete && !APropertyName.empty() && !IsBlankOrControl(APropertyName.front()) &&
-               !IsBlankOrControl(APropertyName.back());
+  if (!lookupIn(ARootObject, record, name, AFilter, AIntrinsicProperty)) {
+    if (AAbsent) {
+      const TPropertyCachesRec* current = recordOf(ARootObject);
+      *AAbsent = current && current->FComplete && !APropertyName.empty() && !IsBlankOrControl(APropertyName.front()) &&
+                 !IsBlankOrControl(APropertyName.back());
+    }
+  } else if (!AOwn) {
+    // An own property of the name that the filter leaves out makes the caller
+    // look further than the record: only a plain answer is remembered.
+    remember(ARootObject, memo, AIntrinsicProperty);
   }
   return true;
+}
+
+std::size_t TMaterialXIPCache::memoIndex(std::uint32_t ANumber, TGetPropertyFilterRec AFilter) {
+  if (ANumber == kNoNumber || AFilter.AllowDerived == AFilter.AllowNonDerived) return ~std::size_t{0};
+  return static_cast<std::size_t>(ANumber) * 2 + (AFilter.AllowDerived ? 0 : 1);
+}
+
+void TMaterialXIPCache::remember(TQvxObservableObject* ARootObject, std::size_t AMemoIndex,
+                                 TQvxIntrinsicProperty* AProperty) {
+  if (AMemoIndex == ~std::size_t{0} || !AProperty) return;
+  // The record current now (a lookup may have rebuilt it on the way).
+  TPropertyCachesRec* record = recordOf(ARootObject);
+  if (!record || record->FStructureSerial != currentSerialOf(ARootObject)) return;
+  if (AMemoIndex >= record->FByNumber.size()) record->FByNumber.resize(AMemoIndex + 1);
+  record->FByNumber[AMemoIndex] = AProperty;
+}
+
+std::uint32_t TMXName::NumberOf(const std::string& AText) {
+  // Names are made once each (statics, a getter's captures): the table stays
+  // as small as the set of names the getters read.
+  static std::mutex mutex;
+  static std::unordered_map<std::string, std::uint32_t> numbers;
+  std::lock_guard guard(mutex);
+  return numbers.try_emplace(AText, static_cast<std::uint32_t>(numbers.size())).first->second;
 }
 
 void TMaterialXIPCache::CacheProperty(TQvxObservableObject* ARootObject, TQvxIntrinsicProperty* AIntrinsicProperty) {
@@ -1115,6 +1165,7 @@ void TMaterialXIPCache::CacheProperty(TQvxObservableObject* ARootObject, TQvxInt
     slot->FStructureSerial = currentSerialOf(ARootObject);
   }
   slot->FShape.clear();
+  slot->FByNumber.clear();
   TMXPropertyByNameTable& table = AIntrinsicProperty->IsDerived() ? slot->FDerived : slot->FNonDerived;
   const std::string_view name = declaredNameOf(AIntrinsicProperty);
   table.Set(TMXPrehashedName{name, TMXNameHashAsciiCI{}(name)}, AIntrinsicProperty);

@@ -68,6 +68,11 @@ public:
   // The material itself, the material of a collection's parent chain, or that
   // of a property's owner; null otherwise.
   static TQvxMaterialX* GetRootMaterialXFrom(TQvxObject* AObject);
+  // The root material, or AObject itself when it belongs to none: what a
+  // derived getter reads its inputs from, found once for all of them (each read
+  // from the property would walk up again), while a read from a property of no
+  // material still reports the missing input.
+  static TQvxObject* GetRootMaterialXOrSelf(TQvxObject* AObject);
 
   // ARootObject itself when it is a collection, then its collections depth
   // first in pre-order; stops at the first true.
@@ -293,16 +298,39 @@ struct TMXNameEqualAsciiCI {
 // A property name with its hash, made once where the same name is looked up
 // again and again (a derived getter's inputs): a lookup by it neither copies nor
 // hashes the name. Explicit, so that a text never becomes one unseen.
+//
+// Each name also carries a number (one per distinct text, dense from 0), under
+// which the property cache remembers the answer of each material's
+// record to it: a repeated read of the same input is then an array index.
 class TMXName {
 public:
-  explicit TMXName(std::string AName) : FName(std::move(AName)), FHash(TMXNameHashAsciiCI{}(FName)) {}
+  explicit TMXName(std::string AName)
+      : FName(std::move(AName)), FHash(TMXNameHashAsciiCI{}(FName)), FNumber(NumberOf(FName)) {}
   const std::string& Text() const { return FName; }
   TMXPrehashedName Prehashed() const { return TMXPrehashedName{FName, FHash}; }
+  std::uint32_t Number() const { return FNumber; }
 
 private:
+  static std::uint32_t NumberOf(const std::string& AText);
   std::string FName;
   std::size_t FHash;
+  std::uint32_t FNumber;
 };
+
+// A literal's TMXName, made once per literal where it is first read:
+// GetUserPropertyValueFrom(AObject, MXName<"GRef">()).
+template <std::size_t N>
+struct TMXNameLiteral {
+  char Text[N];
+  constexpr TMXNameLiteral(const char (&AText)[N]) {  // NOLINT: a literal becomes one in a template argument
+    for (std::size_t i = 0; i < N; ++i) Text[i] = AText[i];
+  }
+};
+template <TMXNameLiteral L>
+const TMXName& MXName() {
+  static const TMXName name(std::string(L.Text, sizeof(L.Text) - 1));
+  return name;
+}
 
 // Properties by name without regard to ASCII case, keyed by views of the
 // properties' declared names (a property's name is its declaration's, which
@@ -365,6 +393,10 @@ public:
     // own properties. Empty once a property was cached one by one, so that such
     // a record is not kept past the caching.
     std::vector<const void*> FShape;
+    // What the record answered to a TMXName, by its number and the filter
+    // (see memoIndex); one pointer each, so that the answers of one getter's
+    // names (numbered together when first made) share a few cache lines.
+    std::vector<TQvxIntrinsicProperty*> FByNumber;
   };
 
   static void EnableCaching();
@@ -406,9 +438,17 @@ private:
   // The root's record, rebuilt when missing or of an older tree; under the lock.
   static TPropertyCachesRec* currentRecordOf(TQvxObservableObject* ARootObject);
   // TryGetCachedOwnAndTreeProperty by a name already hashed; AText is its text.
+  // ANumber: the TMXName's number, or kNoNumber for a plain text.
+  static constexpr std::uint32_t kNoNumber = ~std::uint32_t{0};
   static bool tryOwnAndTree(TQvxObservableObject* ARootObject, const std::string& AText, const TMXPrehashedName& AName,
                             TGetPropertyFilterRec AFilter, TQvxIntrinsicProperty*& AOwn,
-                            TQvxIntrinsicProperty*& AIntrinsicProperty, bool* AAbsent);
+                            TQvxIntrinsicProperty*& AIntrinsicProperty, bool* AAbsent, std::uint32_t ANumber);
+  // The place in TPropertyCachesRec::FByNumber of a name's answer for the
+  // filter of user or of internal properties; all ones for a plain text or
+  // another filter.
+  static std::size_t memoIndex(std::uint32_t ANumber, TGetPropertyFilterRec AFilter);
+  // Remembers AProperty at that place of the root's current record.
+  static void remember(TQvxObservableObject* ARootObject, std::size_t AMemoIndex, TQvxIntrinsicProperty* AProperty);
   // A hit whose property answers to another name now is refreshed once.
   static bool lookupIn(TQvxObservableObject* ARootObject, TPropertyCachesRec* ARecord,
                        const TMXPrehashedName& APropertyName, TGetPropertyFilterRec AFilter,
