@@ -53,18 +53,68 @@ bool walkFeatures(TQvxObservableObject* AObject, const TEnumeratePropertyCollect
   return false;
 }
 
+// The material found last on this thread, by address and identifier (another
+// object made at the same address has another identifier): the derived getters
+// find their material once and then ask for it with every input they read.
+struct TLastMaterialFound {
+  const TQvxObject* Object = nullptr;
+  TUniqueID ID{};
+  TQvxMaterialX* Material = nullptr;
+};
+thread_local TLastMaterialFound lastMaterialFound;
+
+TQvxMaterialX* rememberFound(TQvxObject* AObject, TQvxMaterialX* AMaterial) {
+  if (AObject->HasUniqueIDAssigned()) lastMaterialFound = {AObject, AObject->UniqueID(), AMaterial};
+  return AMaterial;
+}
+
+// The property whose value is being read and its material, while it is read:
+// a derived property's getter asks for the material of the property first,
+// which the read found it in already. Kept for that read only (a stack along
+// nested reads), so that it never speaks of a property that is gone.
+struct TReadInMaterial {
+  const TQvxObject* Property = nullptr;
+  TQvxMaterialX* Material = nullptr;
+};
+thread_local TReadInMaterial readInMaterial;
+
+class TReadingIn {
+public:
+  TReadingIn(const TQvxObject* AProperty, TQvxMaterialX* AMaterial) : FSaved(readInMaterial) {
+    readInMaterial = {AProperty, AMaterial};
+  }
+  ~TReadingIn() { readInMaterial = FSaved; }
+  TReadingIn(const TReadingIn&) = delete;
+  TReadingIn& operator=(const TReadingIn&) = delete;
+
+private:
+  TReadInMaterial FSaved;
+};
+
 const std::string& textOf(const std::string& AName) { return AName; }
 const std::string& textOf(const TMXName& AName) { return AName.Text(); }
 
-// N: a text or a name hashed once.
+// N: a text or a name hashed once. AMaterial (when given) takes the material.
 template <class P, class N>
-P* findTyped(TQvxObject* AObject, const N& AName, TGetPropertyFilterRec AFilter, const char* ATypeWord) {
+P* findTyped(TQvxObject* AObject, const N& AName, TGetPropertyFilterRec AFilter, const char* ATypeWord,
+             TQvxMaterialX** AMaterial = nullptr) {
   TQvxMaterialX* material = TMaterialXTools::GetRootMaterialXFrom(AObject);
   TQvxIntrinsicProperty* property = material ? TMaterialXTools::GetPropertyFromRoot(material, AName, AFilter) : nullptr;
   if (!property) raiseNotFound(textOf(AName));
   auto* typed = materialx_tools_detail::As<P>(property);
   if (!typed) raiseNotOfType(textOf(AName), ATypeWord);
+  if (AMaterial) *AMaterial = material;
   return typed;
+}
+
+// The value of the property of that name and kind, its material known to a
+// getter that runs for it.
+template <class P, class N>
+auto readTyped(TQvxObject* AObject, const N& AName, TGetPropertyFilterRec AFilter, const char* ATypeWord) {
+  TQvxMaterialX* material = nullptr;
+  P* property = findTyped<P>(AObject, AName, AFilter, ATypeWord, &material);
+  const TReadingIn reading(property, material);
+  return property->GetValue();
 }
 
 }  // namespace
@@ -114,6 +164,10 @@ double DivideOrDefault(double ANumerator, double ADenominator, double ADefault, 
 // Root and walking
 
 TQvxMaterialX* TMaterialXTools::GetRootMaterialXFrom(TQvxObject* AObject) {
+  if (AObject && AObject == readInMaterial.Property) return readInMaterial.Material;
+  if (AObject && AObject == lastMaterialFound.Object && AObject->HasUniqueIDAssigned() &&
+      TUniqueID::SameIDs(AObject->UniqueID(), lastMaterialFound.ID))
+    return lastMaterialFound.Material;
   // Parents are found by identifier: a chain that loops is cut after a bound.
   using materialx_tools_detail::As;
   for (int guard = 0; AObject && guard < 10000; ++guard) {
@@ -127,7 +181,7 @@ TQvxMaterialX* TMaterialXTools::GetRootMaterialXFrom(TQvxObject* AObject) {
       AObject = collection->LinkedParent();
       continue;
     }
-    if (auto* material = As<TQvxMaterialX>(AObject)) return material;
+    if (auto* material = As<TQvxMaterialX>(AObject)) return rememberFound(AObject, material);
     if (auto* parentable = As<TQvxParentableObject>(AObject)) AObject = parentable->GetParent();
     else return nullptr;
   }
@@ -382,19 +436,19 @@ TQvxIntrinsicProperty* TMaterialXTools::GetUserPropertyFromPropertyCollection(
 // Typed values
 
 double TMaterialXTools::GetUserPropertyValueFrom(TQvxObject* AObject, const std::string& AName) {
-  return findTyped<TIPDouble>(AObject, AName, TGetPropertyFilterRec::User(), "Double")->GetValue();
+  return readTyped<TIPDouble>(AObject, AName, TGetPropertyFilterRec::User(), "Double");
 }
 
 double TMaterialXTools::GetInternalPropertyValueFrom(TQvxObject* AObject, const std::string& AName) {
-  return findTyped<TIPDouble>(AObject, AName, TGetPropertyFilterRec::Internal(), "Double")->GetValue();
+  return readTyped<TIPDouble>(AObject, AName, TGetPropertyFilterRec::Internal(), "Double");
 }
 
 double TMaterialXTools::GetUserPropertyValueFrom(TQvxObject* AObject, const TMXName& AName) {
-  return findTyped<TIPDouble>(AObject, AName, TGetPropertyFilterRec::User(), "Double")->GetValue();
+  return readTyped<TIPDouble>(AObject, AName, TGetPropertyFilterRec::User(), "Double");
 }
 
 double TMaterialXTools::GetInternalPropertyValueFrom(TQvxObject* AObject, const TMXName& AName) {
-  return findTyped<TIPDouble>(AObject, AName, TGetPropertyFilterRec::Internal(), "Double")->GetValue();
+  return readTyped<TIPDouble>(AObject, AName, TGetPropertyFilterRec::Internal(), "Double");
 }
 
 void TMaterialXTools::GetUserPropertyValuesFrom(TQvxObject* AObject,
@@ -410,19 +464,19 @@ void TMaterialXTools::GetInternalPropertyValuesFrom(
 }
 
 bool TMaterialXTools::GetUserBooleanValueFrom(TQvxObject* AObject, const std::string& AName) {
-  return findTyped<TIPBoolean>(AObject, AName, TGetPropertyFilterRec::User(), "Boolean")->GetValue();
+  return readTyped<TIPBoolean>(AObject, AName, TGetPropertyFilterRec::User(), "Boolean");
 }
 
 bool TMaterialXTools::GetInternalBooleanValueFrom(TQvxObject* AObject, const std::string& AName) {
-  return findTyped<TIPBoolean>(AObject, AName, TGetPropertyFilterRec::Internal(), "Boolean")->GetValue();
+  return readTyped<TIPBoolean>(AObject, AName, TGetPropertyFilterRec::Internal(), "Boolean");
 }
 
 bool TMaterialXTools::GetUserBooleanValueFrom(TQvxObject* AObject, const TMXName& AName) {
-  return findTyped<TIPBoolean>(AObject, AName, TGetPropertyFilterRec::User(), "Boolean")->GetValue();
+  return readTyped<TIPBoolean>(AObject, AName, TGetPropertyFilterRec::User(), "Boolean");
 }
 
 bool TMaterialXTools::GetInternalBooleanValueFrom(TQvxObject* AObject, const TMXName& AName) {
-  return findTyped<TIPBoolean>(AObject, AName, TGetPropertyFilterRec::Internal(), "Boolean")->GetValue();
+  return readTyped<TIPBoolean>(AObject, AName, TGetPropertyFilterRec::Internal(), "Boolean");
 }
 
 std::string TMaterialXTools::GetUserTextValueFrom(TQvxObject* AObject, const std::string& AName) {
@@ -647,6 +701,16 @@ std::uint64_t lowerAscii8(std::uint64_t AWord) {
   return AWord | (upper >> 2);
 }
 
+// The last ACount (< 8) bytes of a name as the low bytes of a word, the rest
+// zero: what a copy into a zeroed word gives on a little-endian machine,
+// without a call to copy a length known only now.
+std::uint64_t tailWord(const char* ABytes, std::size_t ACount) {
+  std::uint64_t word = 0;
+  for (std::size_t i = 0; i < ACount; ++i)
+    word |= static_cast<std::uint64_t>(static_cast<unsigned char>(ABytes[i])) << (8 * i);
+  return word;
+}
+
 std::uint64_t mixWord(std::uint64_t AHash, std::uint64_t AWord) {
   AHash ^= AWord;
   AHash *= 0x9E3779B97F4A7C15ull;
@@ -663,11 +727,7 @@ std::size_t TMXNameHashAsciiCI::operator()(std::string_view AName) const {
     std::memcpy(&word, AName.data() + i, 8);
     hash = mixWord(hash, lowerAscii8(word));
   }
-  if (i < AName.size()) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, AName.data() + i, AName.size() - i);
-    hash = mixWord(hash, lowerAscii8(word));
-  }
+  if (i < AName.size()) hash = mixWord(hash, lowerAscii8(tailWord(AName.data() + i, AName.size() - i)));
   return static_cast<std::size_t>(hash);
 }
 
@@ -682,9 +742,8 @@ bool TMXNameEqualAsciiCI::operator()(std::string_view ALeft, std::string_view AR
     if (left != right && lowerAscii8(left) != lowerAscii8(right)) return false;
   }
   if (i == ALeft.size()) return true;
-  std::uint64_t left = 0, right = 0;
-  std::memcpy(&left, ALeft.data() + i, ALeft.size() - i);
-  std::memcpy(&right, ARight.data() + i, ARight.size() - i);
+  const std::uint64_t left = tailWord(ALeft.data() + i, ALeft.size() - i);
+  const std::uint64_t right = tailWord(ARight.data() + i, ARight.size() - i);
   return left == right || lowerAscii8(left) == lowerAscii8(right);
 }
 
@@ -1099,7 +1158,7 @@ bool TMaterialXIPCache::tryOwnAndTree(TQvxObservableObject* ARootObject, const s
     // As for a hit of the maps (see lookupIn), the property must still answer
     // to the name.
     TQvxIntrinsicProperty* hit = record->FByNumber[memo];
-    if (hit && hit->Declaration() && TMXNameEqualAsciiCI{}(hit->Declaration()->OriginalName(), AName.Name)) {
+    if (hit && answersTo(hit->Declaration(), ANumber, AName)) {
       AIntrinsicProperty = hit;
       return true;
     }
@@ -1128,6 +1187,19 @@ bool TMaterialXIPCache::tryOwnAndTree(TQvxObservableObject* ARootObject, const s
     // look further than the record: only a plain answer is remembered.
     remember(ARootObject, memo, AIntrinsicProperty);
   }
+  return true;
+}
+
+bool TMaterialXIPCache::answersTo(const TQvxIntrinsicPropertyDeclaration* ADeclaration, std::uint32_t ANumber,
+                                  const TMXPrehashedName& AName) {
+  if (!ADeclaration) return false;
+  // The declaration last seen to carry the name of that number; another one's
+  // name is compared (and it is remembered when it matches).
+  static std::vector<const TQvxIntrinsicPropertyDeclaration*> seen;
+  if (ANumber < seen.size() && seen[ANumber] == ADeclaration) return true;
+  if (!TMXNameEqualAsciiCI{}(ADeclaration->OriginalName(), AName.Name)) return false;
+  if (ANumber >= seen.size()) seen.resize(ANumber + 1);
+  seen[ANumber] = ADeclaration;
   return true;
 }
 

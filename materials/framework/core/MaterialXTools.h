@@ -447,6 +447,9 @@ private:
   // filter of user or of internal properties; all ones for a plain text or
   // another filter.
   static std::size_t memoIndex(std::uint32_t ANumber, TGetPropertyFilterRec AFilter);
+  // Whether a property of that declaration answers to the numbered name (under the lock).
+  static bool answersTo(const TQvxIntrinsicPropertyDeclaration* ADeclaration, std::uint32_t ANumber,
+                        const TMXPrehashedName& AName);
   // Remembers AProperty at that place of the root's current record.
   static void remember(TQvxObservableObject* ARootObject, std::size_t AMemoIndex, TQvxIntrinsicProperty* AProperty);
   // A hit whose property answers to another name now is refreshed once.
