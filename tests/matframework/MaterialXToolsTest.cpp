@@ -464,6 +464,29 @@ TEST_F(MaterialXCacheTest, APropertyAddedWhileCachingIsFound) {
   EXPECT_EQ(cached, added);
 }
 
+// A property whose declaration takes another name inside a cached bracket
+// answers to the new name only, by text and by a name hashed once, as the walk
+// finds it.
+TEST_F(MaterialXCacheTest, APropertyRenamedWhileCachingAnswersToItsNewName) {
+  static TIPDoubleDeclaration declaration("Early", TQvxIntrinsicPropertyConfig{}, 0.0, 0.0, "Early", -1);
+  static const TIPDoubleDeclaration renamed("Later", TQvxIntrinsicPropertyConfig{}, 0.0, 0.0, "Later", -1);
+  TMXPropertyCollection* internal = Material->GetInternalMXPropertyCollection();
+  auto created = TIPDouble::StaticClassType().Create(internal, &declaration);
+  auto* property = static_cast<TQvxIntrinsicProperty*>(created.release());
+  internal->AddIntrinsicProperty(QvxPtr<TQvxIntrinsicProperty>(property));
+  const TMXName early("Early");
+  const TMXName later("Later");
+  TMaterialXIPCacheScope scope;
+  EXPECT_EQ(TMaterialXTools::GetInternalPropertyFrom(M(), "Early"), property);
+  EXPECT_EQ(TMaterialXTools::GetPropertyFromRoot(M(), early, TGetPropertyFilterRec::Internal()), property);
+  EXPECT_EQ(TMaterialXTools::GetInternalPropertyFrom(M(), "Later"), nullptr);
+  declaration.Assign(&renamed);
+  EXPECT_EQ(TMaterialXTools::GetPropertyFromRoot(M(), early, TGetPropertyFilterRec::Internal()), nullptr);
+  EXPECT_EQ(TMaterialXTools::GetInternalPropertyFrom(M(), "Early"), nullptr);
+  EXPECT_EQ(TMaterialXTools::GetPropertyFromRoot(M(), later, TGetPropertyFilterRec::Internal()), property);
+  EXPECT_EQ(TMaterialXTools::GetInternalPropertyFrom(M(), "later"), property);
+}
+
 // A collection rebuilt inside a cached bracket: the record of the old tree
 // must not be read (under ASan a read of a freed property fails the run).
 TEST_F(MaterialXCacheTest, ARebuildInsideACachedBracketNeverHandsOutAFreedProperty) {

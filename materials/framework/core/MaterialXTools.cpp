@@ -833,16 +833,16 @@ bool TMaterialXIPCache::TPropertyCachesRec::TryGetCachedProperty(const std::stri
 bool TMaterialXIPCache::TPropertyCachesRec::TryGetCachedProperty(const TMXPrehashedName& key,
                                                                  TGetPropertyFilterRec AFilter,
                                                                  TQvxIntrinsicProperty*& AIntrinsicProperty,
-                                                                 std::string_view* AStoredName) const {
+                                                                 bool* AStale) const {
   if (AFilter.AllowNonDerived) {
-    if (TQvxIntrinsicProperty* found = FNonDerived.Find(key, AStoredName)) {
+    if (TQvxIntrinsicProperty* found = FNonDerived.Find(key, AStale)) {
       AIntrinsicProperty = found;
       return true;
     }
     if (!AFilter.AllowDerived) return false;
   }
   if (AFilter.AllowDerived) {
-    TQvxIntrinsicProperty* found = FDerived.Find(key, AStoredName);
+    TQvxIntrinsicProperty* found = FDerived.Find(key, AStale);
     if (!found) return false;
     AIntrinsicProperty = found;
     return true;
@@ -854,20 +854,21 @@ bool TMaterialXIPCache::TPropertyCachesRec::TryGetCachedProperty(const TMXPrehas
 // TMXPropertyByNameTable
 
 void TMXPropertyByNameTable::Reserve(std::size_t ACount) {
-  // At most half full: probes stay short.
+  // At most three quarters full: probes stay short, and the table small.
   std::size_t capacity = 16;
-  while (capacity < 2 * ACount) capacity *= 2;
+  while (4 * ACount > 3 * capacity) capacity *= 2;
   if (capacity > FEntries.size()) grow(capacity);
 }
 
 void TMXPropertyByNameTable::grow(std::size_t ACapacity) {
   std::vector<TEntry> old = std::move(FEntries);
   FEntries.assign(ACapacity, TEntry{});
-  FSize = 0;
+  const std::size_t mask = FEntries.size() - 1;
   for (const TEntry& entry : old)
     if (entry.Property) {
-      entryFor(TMXPrehashedName{entry.Name, entry.Hash}) = entry;
-      ++FSize;
+      std::size_t i = entry.Hash & mask;
+      while (FEntries[i].Property) i = (i + 1) & mask;
+      FEntries[i] = entry;
     }
 }
 
@@ -875,36 +876,36 @@ TMXPropertyByNameTable::TEntry& TMXPropertyByNameTable::entryFor(const TMXPrehas
   const std::size_t mask = FEntries.size() - 1;
   for (std::size_t i = AName.Hash & mask;; i = (i + 1) & mask) {
     TEntry& entry = FEntries[i];
-    if (!entry.Property || (entry.Hash == AName.Hash && TMXNameEqualAsciiCI{}(entry.Name, AName.Name))) return entry;
+    if (!entry.Property ||
+        (entry.Hash == AName.Hash && TMXNameEqualAsciiCI{}(declaredNameOf(entry.Property), AName.Name)))
+      return entry;
   }
 }
 
 void TMXPropertyByNameTable::AddIfAbsent(const TMXPrehashedName& AName, TQvxIntrinsicProperty* AProperty) {
-  if (2 * (FSize + 1) > FEntries.size()) Reserve(FSize + 1);
+  if (4 * (FSize + 1) > 3 * FEntries.size()) Reserve(FSize + 1);
   TEntry& entry = entryFor(AName);
   if (entry.Property) return;
-  entry = {AName.Name, AName.Hash, AProperty};
+  entry = {AProperty, AName.Hash};
   ++FSize;
 }
 
 void TMXPropertyByNameTable::Set(const TMXPrehashedName& AName, TQvxIntrinsicProperty* AProperty) {
-  if (2 * (FSize + 1) > FEntries.size()) Reserve(FSize + 1);
+  if (4 * (FSize + 1) > 3 * FEntries.size()) Reserve(FSize + 1);
   TEntry& entry = entryFor(AName);
   if (!entry.Property) ++FSize;
-  entry = {AName.Name, AName.Hash, AProperty};
+  entry = {AProperty, AName.Hash};
 }
 
-TQvxIntrinsicProperty* TMXPropertyByNameTable::Find(const TMXPrehashedName& AName,
-                                                    std::string_view* AStoredName) const {
+TQvxIntrinsicProperty* TMXPropertyByNameTable::Find(const TMXPrehashedName& AName, bool* AStale) const {
   if (FEntries.empty()) return nullptr;
   const std::size_t mask = FEntries.size() - 1;
   for (std::size_t i = AName.Hash & mask;; i = (i + 1) & mask) {
     const TEntry& entry = FEntries[i];
     if (!entry.Property) return nullptr;
-    if (entry.Hash == AName.Hash && TMXNameEqualAsciiCI{}(entry.Name, AName.Name)) {
-      if (AStoredName) *AStoredName = entry.Name;
-      return entry.Property;
-    }
+    if (entry.Hash != AName.Hash) continue;
+    if (TMXNameEqualAsciiCI{}(declaredNameOf(entry.Property), AName.Name)) return entry.Property;
+    if (AStale) *AStale = true;
   }
 }
 
@@ -1027,9 +1028,20 @@ TMaterialXIPCache::TPropertyCachesRec* TMaterialXIPCache::PopulateCacheFor(TQvxO
   static std::size_t nonDerivedHint = 0;
   record->FDerived.Reserve(derivedHint);
   record->FNonDerived.Reserve(nonDerivedHint);
-  // The shape of the tree is listed on the same walk (see shapeOf).
+  // The shape of the tree is listed on the same walk (see shapeOf). Only the
+  // record filled last is kept past the caching, and so only its shape is
+  // needed: the record filled before this one hands its list on (a list per
+  // record would take fresh memory for each material the cache meets).
   static std::size_t shapeHint = 0;
   std::vector<const void*>& shape = record->FShape;
+  if (const TLastFilled previous = lastFilled(); previous.Root && previous.Root != ARootObject) {
+    auto it = records().find(previous.ID);
+    if (it != records().end() && it->second) {
+      shape = std::move(it->second->FShape);
+      shape.clear();
+      it->second->FShape.clear();
+    }
+  }
   shape.reserve(shapeHint);
   TMaterialXTools::EnumeratePropertyCollections(ARootObject, [&](TMXPropertyCollection* ACollection) {
     TMXPropertyByNameTable& table = ACollection->CollectionClassType().GetConstructorType() == mxpctDerived
@@ -1093,25 +1105,16 @@ TMaterialXIPCache::TPropertyCachesRec* TMaterialXIPCache::currentRecordOf(TQvxOb
 bool TMaterialXIPCache::lookupIn(TQvxObservableObject* ARootObject, TPropertyCachesRec* ARecord,
                                  const TMXPrehashedName& APropertyName, TGetPropertyFilterRec AFilter,
                                  TQvxIntrinsicProperty*& AIntrinsicProperty) {
-  std::string_view stored;
-  if (!ARecord->TryGetCachedProperty(APropertyName, AFilter, AIntrinsicProperty, &stored)) {
+  bool stale = false;
+  if (ARecord->TryGetCachedProperty(APropertyName, AFilter, AIntrinsicProperty, &stale)) return true;
+  AIntrinsicProperty = nullptr;
+  if (!stale) return false;
+  // A property renamed since the record was filled no longer answers to the
+  // name it was entered under: the record is filled again once.
+  ARecord = UpdateCacheFor(ARootObject);
+  if (!ARecord->TryGetCachedProperty(APropertyName, AFilter, AIntrinsicProperty)) {
     AIntrinsicProperty = nullptr;
     return false;
-  }
-  // A property renamed since the record was filled no longer answers to the name
-  // (a property's name is its declaration's, read here without a copy). The
-  // record keeps a view of that very text: while the view still covers the
-  // declaration's text, the probe compared the name with it already.
-  const std::string_view declared = AIntrinsicProperty && AIntrinsicProperty->Declaration()
-                                        ? std::string_view(AIntrinsicProperty->Declaration()->OriginalName())
-                                        : std::string_view();
-  const bool sameText = declared.data() == stored.data() && declared.size() == stored.size();
-  if (!AIntrinsicProperty || !(sameText || TMXNameEqualAsciiCI{}(declared, APropertyName.Name))) {
-    ARecord = UpdateCacheFor(ARootObject);
-    if (!ARecord->TryGetCachedProperty(APropertyName, AFilter, AIntrinsicProperty)) {
-      AIntrinsicProperty = nullptr;
-      return false;
-    }
   }
   return true;
 }
@@ -1190,17 +1193,13 @@ bool TMaterialXIPCache::tryOwnAndTree(TQvxObservableObject* ARootObject, const s
   return true;
 }
 
-bool TMaterialXIPCache::answersTo(const TQvxIntrinsicPropertyDeclaration* ADeclaration, std::uint32_t ANumber,
+bool TMaterialXIPCache::answersTo(const TQvxIntrinsicPropertyDeclaration* ADeclaration, std::uint32_t,
                                   const TMXPrehashedName& AName) {
   if (!ADeclaration) return false;
-  // The declaration last seen to carry the name of that number; another one's
-  // name is compared (and it is remembered when it matches).
-  static std::vector<const TQvxIntrinsicPropertyDeclaration*> seen;
-  if (ANumber < seen.size() && seen[ANumber] == ADeclaration) return true;
-  if (!TMXNameEqualAsciiCI{}(ADeclaration->OriginalName(), AName.Name)) return false;
-  if (ANumber >= seen.size()) seen.resize(ANumber + 1);
-  seen[ANumber] = ADeclaration;
-  return true;
+  // Mostly the very text the name was made of: compared as bytes first.
+  const std::string_view declared = ADeclaration->OriginalName();
+  return declared.size() == AName.Name.size() &&
+         (declared == AName.Name || TMXNameEqualAsciiCI{}(declared, AName.Name));
 }
 
 std::size_t TMaterialXIPCache::memoIndex(std::uint32_t ANumber, TGetPropertyFilterRec AFilter) {

@@ -332,30 +332,32 @@ const TMXName& MXName() {
   return name;
 }
 
-// Properties by name without regard to ASCII case, keyed by views of the
-// properties' declared names (a property's name is its declaration's, which
-// outlives it), so that filling the table copies no name. One flat array with
-// open addressing, each entry keeping its name's hash: a table is filled from a
-// whole tree (about a thousand names) after every reconfiguration, and a node
-// per name made each fill as many allocations and scattered probes.
+// Properties by name without regard to ASCII case, each under its declared name
+// (a property's name is its declaration's, which outlives it). One flat array
+// with open addressing of a property and its name's hash each (sixteen bytes:
+// a table is filled from a whole tree, about a thousand names, for every
+// material the cache meets), the name read from the property where hashes
+// agree, so that filling the table copies no name.
 class TMXPropertyByNameTable {
 public:
   // Room for ACount names without growing.
   void Reserve(std::size_t ACount);
   std::size_t Size() const { return FSize; }
-  // Keeps the first property of a name; AProperty is not null.
+  // Keeps the first property of a name; AProperty is not null and answers to
+  // AName.
   void AddIfAbsent(const TMXPrehashedName& AName, TQvxIntrinsicProperty* AProperty);
   // Replaces the property of the name or adds it.
   void Set(const TMXPrehashedName& AName, TQvxIntrinsicProperty* AProperty);
-  // Null when the table holds no property of the name. AStoredName (when given)
-  // takes the table's view of the name the property was entered under.
-  TQvxIntrinsicProperty* Find(const TMXPrehashedName& AName, std::string_view* AStoredName = nullptr) const;
+  // Null when the table holds no property of the name. AStale (when given) is
+  // set when an entry of the name's hash holds a property that answers to
+  // another name now (one renamed since it was entered, or another name of the
+  // same hash).
+  TQvxIntrinsicProperty* Find(const TMXPrehashedName& AName, bool* AStale = nullptr) const;
 
 private:
   struct TEntry {
-    std::string_view Name;
-    std::size_t Hash = 0;
     TQvxIntrinsicProperty* Property = nullptr;  // null: a free entry
+    std::size_t Hash = 0;
   };
   TEntry& entryFor(const TMXPrehashedName& AName);
   void grow(std::size_t ACapacity);
@@ -374,9 +376,9 @@ public:
   public:
     bool TryGetCachedProperty(const std::string& APropertyName, TGetPropertyFilterRec AFilter,
                               TQvxIntrinsicProperty*& AIntrinsicProperty) const;
+    // AStale: see TMXPropertyByNameTable::Find.
     bool TryGetCachedProperty(const TMXPrehashedName& APropertyName, TGetPropertyFilterRec AFilter,
-                              TQvxIntrinsicProperty*& AIntrinsicProperty,
-                              std::string_view* AStoredName = nullptr) const;
+                              TQvxIntrinsicProperty*& AIntrinsicProperty, bool* AStale = nullptr) const;
     TMXPropertyByNameTable FDerived;
     TMXPropertyByNameTable FNonDerived;
     // The root's own properties (asked before its collections), and one bit per
@@ -391,7 +393,8 @@ public:
     // The tree the record was filled from, in walk order: each collection, its
     // property count, and each property with its declaration, then the root's
     // own properties. Empty once a property was cached one by one, so that such
-    // a record is not kept past the caching.
+    // a record is not kept past the caching, and once another root's record has
+    // been filled after it (only the record filled last is kept).
     std::vector<const void*> FShape;
     // What the record answered to a TMXName, by its number and the filter
     // (see memoIndex); one pointer each, so that the answers of one getter's
@@ -447,7 +450,7 @@ private:
   // filter of user or of internal properties; all ones for a plain text or
   // another filter.
   static std::size_t memoIndex(std::uint32_t ANumber, TGetPropertyFilterRec AFilter);
-  // Whether a property of that declaration answers to the numbered name (under the lock).
+  // Whether a property of that declaration answers to the name.
   static bool answersTo(const TQvxIntrinsicPropertyDeclaration* ADeclaration, std::uint32_t ANumber,
                         const TMXPrehashedName& AName);
   // Remembers AProperty at that place of the root's current record.
