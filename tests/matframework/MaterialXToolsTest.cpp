@@ -362,7 +362,13 @@ TEST(MaterialXNames, EqualityAndHashFoldAsciiCaseOnly) {
         Case{"RayleighDampingInputMethod", "RAYLEIGHDAMPINGINPUTMETHOD", true},
         Case{"TargetFrequency1", "TargetFrequency2", false}, Case{"Phi", "Phi ", false}, Case{"[a]", "{A}", false},
         Case{"@", "`", false}, Case{"Ph\xc3\xaf", "PH\xc3\xaf", true}, Case{"Ph\xc3\xaf", "Ph\xc3\x8f", false},
-        Case{"abcdefgh_", "ABCDEFGH-", false}}) {
+        Case{"abcdefgh_", "ABCDEFGH-", false},
+        // Every length's way of comparing, with the difference in each part.
+        Case{"ab", "AB", true}, Case{"ab", "ac", false}, Case{"Drain", "DRAIN", true}, Case{"Drain", "Drein", false},
+        Case{"abcdefg", "ABCDEFG", true}, Case{"abcdefg", "abcxefg", false}, Case{"GammaSat", "gammasat", true},
+        Case{"GammaSat", "GammaSet", false}, Case{"K0Primary", "K0PRIMARY", true},
+        Case{"K0Primary", "K1Primary", false}, Case{"SaturationResidual", "saturationresiduaL", true},
+        Case{"SaturationResidual", "SaturationResiduel", false}}) {
     EXPECT_EQ(equal(c.Left, c.Right), c.Equal) << c.Left << " / " << c.Right;
     if (c.Equal) {
       EXPECT_EQ(hash(c.Left), hash(c.Right)) << c.Left;

@@ -732,19 +732,35 @@ std::size_t TMXNameHashAsciiCI::operator()(std::string_view AName) const {
 }
 
 bool TMXNameEqualAsciiCI::operator()(std::string_view ALeft, std::string_view ARight) const noexcept {
-  if (ALeft.size() != ARight.size()) return false;
-  // Eight bytes at a time, lower-cased alike.
-  std::size_t i = 0;
-  for (; i + 8 <= ALeft.size(); i += 8) {
-    std::uint64_t left, right;
-    std::memcpy(&left, ALeft.data() + i, 8);
-    std::memcpy(&right, ARight.data() + i, 8);
-    if (left != right && lowerAscii8(left) != lowerAscii8(right)) return false;
+  const std::size_t size = ALeft.size();
+  if (size != ARight.size()) return false;
+  const auto same = [](std::uint64_t ALeftWord, std::uint64_t ARightWord) {
+    return ALeftWord == ARightWord || lowerAscii8(ALeftWord) == lowerAscii8(ARightWord);
+  };
+  const char* left = ALeft.data();
+  const char* right = ARight.data();
+  if (size >= 8) {
+    // Eight bytes at a time, lower-cased alike; the last eight (overlapping the
+    // word before) close the name without a byte loop.
+    std::uint64_t l, r;
+    for (std::size_t i = 0; i + 8 < size; i += 8) {
+      std::memcpy(&l, left + i, 8);
+      std::memcpy(&r, right + i, 8);
+      if (!same(l, r)) return false;
+    }
+    std::memcpy(&l, left + size - 8, 8);
+    std::memcpy(&r, right + size - 8, 8);
+    return same(l, r);
   }
-  if (i == ALeft.size()) return true;
-  const std::uint64_t left = tailWord(ALeft.data() + i, ALeft.size() - i);
-  const std::uint64_t right = tailWord(ARight.data() + i, ARight.size() - i);
-  return left == right || lowerAscii8(left) == lowerAscii8(right);
+  if (size >= 4) {
+    std::uint32_t l1, r1, l2, r2;
+    std::memcpy(&l1, left, 4);
+    std::memcpy(&r1, right, 4);
+    std::memcpy(&l2, left + size - 4, 4);
+    std::memcpy(&r2, right + size - 4, 4);
+    return same((std::uint64_t{l1} << 32) | l2, (std::uint64_t{r1} << 32) | r2);
+  }
+  return same(tailWord(left, size), tailWord(right, size));
 }
 
 namespace {
@@ -1196,10 +1212,8 @@ bool TMaterialXIPCache::tryOwnAndTree(TQvxObservableObject* ARootObject, const s
 bool TMaterialXIPCache::answersTo(const TQvxIntrinsicPropertyDeclaration* ADeclaration, std::uint32_t,
                                   const TMXPrehashedName& AName) {
   if (!ADeclaration) return false;
-  // Mostly the very text the name was made of: compared as bytes first.
   const std::string_view declared = ADeclaration->OriginalName();
-  return declared.size() == AName.Name.size() &&
-         (declared == AName.Name || TMXNameEqualAsciiCI{}(declared, AName.Name));
+  return TMXNameEqualAsciiCI{}(declared, AName.Name);
 }
 
 std::size_t TMaterialXIPCache::memoIndex(std::uint32_t ANumber, TGetPropertyFilterRec AFilter) {
