@@ -804,10 +804,10 @@ TLastFilled& lastFilled() {
 
 // A property's name as its declaration holds it (empty without one), for the
 // keys of the records.
-std::string_view declaredNameOf(const TQvxIntrinsicProperty* AProperty) {
-  const TQvxIntrinsicPropertyDeclaration* declaration = AProperty->Declaration();
-  return declaration ? std::string_view(declaration->OriginalName()) : std::string_view();
+std::string_view nameOf(const TQvxIntrinsicPropertyDeclaration* ADeclaration) {
+  return ADeclaration ? std::string_view(ADeclaration->OriginalName()) : std::string_view();
 }
+std::string_view declaredNameOf(const TQvxIntrinsicProperty* AProperty) { return nameOf(AProperty->Declaration()); }
 
 }  // namespace
 
@@ -1176,9 +1176,9 @@ bool TMaterialXIPCache::tryOwnAndTree(TQvxObservableObject* ARootObject, const s
   if (memo < record->FByNumber.size()) {
     // As for a hit of the maps (see lookupIn), the property must still answer
     // to the name.
-    TQvxIntrinsicProperty* hit = record->FByNumber[memo];
-    if (hit && answersTo(hit->Declaration(), ANumber, AName)) {
-      AIntrinsicProperty = hit;
+    const TPropertyCachesRec::TAnswer& hit = record->FByNumber[memo];
+    if (hit.Property && answersTo(hit.Declaration, ANumber, AName)) {
+      AIntrinsicProperty = hit.Property;
       return true;
     }
   }
@@ -1228,7 +1228,7 @@ void TMaterialXIPCache::remember(TQvxObservableObject* ARootObject, std::size_t 
   TPropertyCachesRec* record = recordOf(ARootObject);
   if (!record || record->FStructureSerial != currentSerialOf(ARootObject)) return;
   if (AMemoIndex >= record->FByNumber.size()) record->FByNumber.resize(AMemoIndex + 1);
-  record->FByNumber[AMemoIndex] = AProperty;
+  record->FByNumber[AMemoIndex] = {AProperty, AProperty->Declaration()};
 }
 
 std::uint32_t TMXName::NumberOf(const std::string& AText) {

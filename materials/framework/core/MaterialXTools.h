@@ -397,9 +397,14 @@ public:
     // been filled after it (only the record filled last is kept).
     std::vector<const void*> FShape;
     // What the record answered to a TMXName, by its number and the filter
-    // (see memoIndex); one pointer each, so that the answers of one getter's
-    // names (numbered together when first made) share a few cache lines.
-    std::vector<TQvxIntrinsicProperty*> FByNumber;
+    // (see memoIndex): the property with its declaration (which a property
+    // keeps for life), so that the name is checked without reading the
+    // property, whose value is often all the caller reads of it then.
+    struct TAnswer {
+      TQvxIntrinsicProperty* Property = nullptr;
+      const TQvxIntrinsicPropertyDeclaration* Declaration = nullptr;
+    };
+    std::vector<TAnswer> FByNumber;
   };
 
   static void EnableCaching();
