@@ -124,7 +124,12 @@ TSetIPDoubleValue storeSetter(const char* AName) {
 TGetIPDoubleValue psiGetter(const char* ADirect, double TGroundwaterParametersRecord::*AField) {
   return [direct = TMXName(ADirect), AField](TIPDouble* AProperty) {
     TQvxObject* inputs = GT::GetRootMaterialXOrSelf(AProperty);
-    if (meetsUserDefinedCriterion(inputs, TUserDefinedCriterion::udcNotUserDefined)) return dataSetOf(inputs).*AField;
+    // The approximate fit of a data set (meetsUserDefinedCriterion's order of
+    // reads, the classification read once).
+    if (fittingOf(inputs) == mxssfmApproxVanGenuchten) {
+      const TMXSoil_GroundwaterClassificationType classification = classificationOf(inputs);
+      if (classification != mxsgctUserDefined) return dataSetOf(inputs, classification).Parameters().*AField;
+    }
     return stored(inputs, direct);
   };
 }
@@ -232,9 +237,10 @@ TGetIPDoubleValue GF::PermeabilityGetter(const std::string& AInternalPermeabilit
     static const TMXName sandName("SandFraction");
     TQvxObject* inputs = GT::GetRootMaterialXOrSelf(AProperty);
     if (!porous(inputs)) return 0.0;
-    if (userDefined(inputs) || !useDefaults(inputs)) return stored(inputs, direct);
+    const TMXSoil_GroundwaterClassificationType classification = classificationOf(inputs);
+    if (classification == mxsgctUserDefined || !useDefaults(inputs)) return stored(inputs, direct);
     const auto method = GT::GetInternalEnumValueFrom<TMXSoil_GroundwaterDefaultsMethod>(inputs, methodName);
-    if (method == mxsgudFromDataSet) return dataSetOf(inputs).KS;
+    if (method == mxsgudFromDataSet) return dataSetOf(inputs, classification).Parameters().KS;
     if (method != mxsgudFromGrainSizeDistribution) {
       std::string name(EnumName(method));
       if (name.empty()) name = std::to_string(static_cast<int>(method));
