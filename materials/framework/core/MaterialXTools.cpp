@@ -892,8 +892,7 @@ TMXPropertyByNameTable::TEntry& TMXPropertyByNameTable::entryFor(const TMXPrehas
   const std::size_t mask = FEntries.size() - 1;
   for (std::size_t i = AName.Hash & mask;; i = (i + 1) & mask) {
     TEntry& entry = FEntries[i];
-    if (!entry.Property ||
-        (entry.Hash == AName.Hash && TMXNameEqualAsciiCI{}(declaredNameOf(entry.Property), AName.Name)))
+    if (!entry.Property || (entry.Hash == AName.Hash && TMXNameEqualAsciiCI{}(nameOf(entry.Declaration), AName.Name)))
       return entry;
   }
 }
@@ -902,7 +901,7 @@ void TMXPropertyByNameTable::AddIfAbsent(const TMXPrehashedName& AName, TQvxIntr
   if (4 * (FSize + 1) > 3 * FEntries.size()) Reserve(FSize + 1);
   TEntry& entry = entryFor(AName);
   if (entry.Property) return;
-  entry = {AProperty, AName.Hash};
+  entry = {AProperty, AProperty->Declaration(), AName.Hash};
   ++FSize;
 }
 
@@ -910,7 +909,7 @@ void TMXPropertyByNameTable::Set(const TMXPrehashedName& AName, TQvxIntrinsicPro
   if (4 * (FSize + 1) > 3 * FEntries.size()) Reserve(FSize + 1);
   TEntry& entry = entryFor(AName);
   if (!entry.Property) ++FSize;
-  entry = {AProperty, AName.Hash};
+  entry = {AProperty, AProperty->Declaration(), AName.Hash};
 }
 
 TQvxIntrinsicProperty* TMXPropertyByNameTable::Find(const TMXPrehashedName& AName, bool* AStale) const {
@@ -920,7 +919,7 @@ TQvxIntrinsicProperty* TMXPropertyByNameTable::Find(const TMXPrehashedName& ANam
     const TEntry& entry = FEntries[i];
     if (!entry.Property) return nullptr;
     if (entry.Hash != AName.Hash) continue;
-    if (TMXNameEqualAsciiCI{}(declaredNameOf(entry.Property), AName.Name)) return entry.Property;
+    if (TMXNameEqualAsciiCI{}(nameOf(entry.Declaration), AName.Name)) return entry.Property;
     if (AStale) *AStale = true;
   }
 }

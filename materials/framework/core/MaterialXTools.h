@@ -334,10 +334,9 @@ const TMXName& MXName() {
 
 // Properties by name without regard to ASCII case, each under its declared name
 // (a property's name is its declaration's, which outlives it). One flat array
-// with open addressing of a property and its name's hash each (sixteen bytes:
-// a table is filled from a whole tree, about a thousand names, for every
-// material the cache meets), the name read from the property where hashes
-// agree, so that filling the table copies no name.
+// with open addressing at most three quarters full (a table is filled from a
+// whole tree for every material the cache meets), the name read from the
+// declaration where hashes agree, so that filling the table copies no name.
 class TMXPropertyByNameTable {
 public:
   // Room for ACount names without growing.
@@ -355,8 +354,12 @@ public:
   TQvxIntrinsicProperty* Find(const TMXPrehashedName& AName, bool* AStale = nullptr) const;
 
 private:
+  // The property with its declaration (which it keeps for life), so that a
+  // probe reads names from the declarations (shared by the materials of a
+  // class) and never the properties of other names.
   struct TEntry {
     TQvxIntrinsicProperty* Property = nullptr;  // null: a free entry
+    const TQvxIntrinsicPropertyDeclaration* Declaration = nullptr;
     std::size_t Hash = 0;
   };
   TEntry& entryFor(const TMXPrehashedName& AName);
