@@ -362,7 +362,13 @@ TEST(MaterialXNames, EqualityAndHashFoldAsciiCaseOnly) {
         Case{"RayleighDampingInputMethod", "RAYLEIGHDAMPINGINPUTMETHOD", true},
         Case{"TargetFrequency1", "TargetFrequency2", false}, Case{"Phi", "Phi ", false}, Case{"[a]", "{A}", false},
         Case{"@", "`", false}, Case{"Ph\xc3\xaf", "PH\xc3\xaf", true}, Case{"Ph\xc3\xaf", "Ph\xc3\x8f", false},
-        Case{"abcdefgh_", "ABCDEFGH-", false}}) {
+        Case{"abcdefgh_", "ABCDEFGH-", false},
+        // Every length's way of comparing, with the difference in each part.
+        Case{"ab", "AB", true}, Case{"ab", "ac", false}, Case{"Drain", "DRAIN", true}, Case{"Drain", "Drein", false},
+        Case{"abcdefg", "ABCDEFG", true}, Case{"abcdefg", "abcxefg", false}, Case{"GammaSat", "gammasat", true},
+        Case{"GammaSat", "GammaSet", false}, Case{"K0Primary", "K0PRIMARY", true},
+        Case{"K0Primary", "K1Primary", false}, Case{"SaturationResidual", "saturationresiduaL", true},
+        Case{"SaturationResidual", "SaturationResiduel", false}}) {
     EXPECT_EQ(equal(c.Left, c.Right), c.Equal) << c.Left << " / " << c.Right;
     if (c.Equal) {
       EXPECT_EQ(hash(c.Left), hash(c.Right)) << c.Left;
@@ -464,6 +470,29 @@ TEST_F(MaterialXCacheTest, APropertyAddedWhileCachingIsFound) {
   EXPECT_EQ(cached, added);
 }
 
+// A property whose declaration takes another name inside a cached bracket
+// answers to the new name only, by text and by a name hashed once, as the walk
+// finds it.
+TEST_F(MaterialXCacheTest, APropertyRenamedWhileCachingAnswersToItsNewName) {
+  static TIPDoubleDeclaration declaration("Early", TQvxIntrinsicPropertyConfig{}, 0.0, 0.0, "Early", -1);
+  static const TIPDoubleDeclaration renamed("Later", TQvxIntrinsicPropertyConfig{}, 0.0, 0.0, "Later", -1);
+  TMXPropertyCollection* internal = Material->GetInternalMXPropertyCollection();
+  auto created = TIPDouble::StaticClassType().Create(internal, &declaration);
+  auto* property = static_cast<TQvxIntrinsicProperty*>(created.release());
+  internal->AddIntrinsicProperty(QvxPtr<TQvxIntrinsicProperty>(property));
+  const TMXName early("Early");
+  const TMXName later("Later");
+  TMaterialXIPCacheScope scope;
+  EXPECT_EQ(TMaterialXTools::GetInternalPropertyFrom(M(), "Early"), property);
+  EXPECT_EQ(TMaterialXTools::GetPropertyFromRoot(M(), early, TGetPropertyFilterRec::Internal()), property);
+  EXPECT_EQ(TMaterialXTools::GetInternalPropertyFrom(M(), "Later"), nullptr);
+  declaration.Assign(&renamed);
+  EXPECT_EQ(TMaterialXTools::GetPropertyFromRoot(M(), early, TGetPropertyFilterRec::Internal()), nullptr);
+  EXPECT_EQ(TMaterialXTools::GetInternalPropertyFrom(M(), "Early"), nullptr);
+  EXPECT_EQ(TMaterialXTools::GetPropertyFromRoot(M(), later, TGetPropertyFilterRec::Internal()), property);
+  EXPECT_EQ(TMaterialXTools::GetInternalPropertyFrom(M(), "later"), property);
+}
+
 // A collection rebuilt inside a cached bracket: the record of the old tree
 // must not be read (under ASan a read of a freed property fails the run).
 TEST_F(MaterialXCacheTest, ARebuildInsideACachedBracketNeverHandsOutAFreedProperty) {
@@ -480,6 +509,31 @@ TEST_F(MaterialXCacheTest, ARebuildInsideACachedBracketNeverHandsOutAFreedProper
   ASSERT_NE(after, nullptr);
   EXPECT_EQ(after->Owner(), Strength());
   EXPECT_EQ(after->Name(), "Phi");
+}
+
+// A name hashed once answers from the record's memory of it while the tree
+// stands; a rebuild inside the bracket makes it look again, and it then finds
+// the new property (or none while the collection is gone), as a text does.
+TEST_F(MaterialXCacheTest, AHashedNameFollowsARebuildInsideACachedBracket) {
+  TMaterialXIPCacheScope scope;
+  const TMXName phi("Phi");
+  TQvxIntrinsicProperty* before = TMaterialXTools::GetPropertyFromRoot(M(), phi, TGetPropertyFilterRec::User());
+  ASSERT_NE(before, nullptr);
+  EXPECT_EQ(TMaterialXTools::GetPropertyFromRoot(M(), phi, TGetPropertyFilterRec::User()), before);
+  EXPECT_EQ(TMaterialXTools::GetPropertyFromRoot(M(), phi, TGetPropertyFilterRec::Internal()), nullptr);
+  TMXPropertyCollection* user = Material->GetUserMXPropertyCollection();
+  Manager.LockRevert();
+  ASSERT_TRUE(user->RemoveFeatureOfType(&TTreeMX_Strength::StaticClassType()));
+  EXPECT_EQ(TMaterialXTools::GetPropertyFromRoot(M(), phi, TGetPropertyFilterRec::User()), nullptr);
+  EXPECT_EQ(MessageOf([&] { TMaterialXTools::GetUserPropertyValueFrom(M(), phi); }),
+            "Property \"Phi\" cannot be found.");
+  AddCollection<TTreeMX_Strength>(user);
+  Manager.UnlockRevert();
+  TQvxIntrinsicProperty* after = TMaterialXTools::GetPropertyFromRoot(M(), phi, TGetPropertyFilterRec::User());
+  ASSERT_NE(after, nullptr);
+  EXPECT_EQ(after, TMaterialXTools::GetUserPropertyFrom(M(), "Phi"));
+  EXPECT_EQ(after->Owner(), Strength());
+  EXPECT_EQ(TMaterialXTools::GetUserPropertyValueFrom(M(), phi), 30.0);
 }
 
 // A caching bracket after another may take the first one's record back only for

@@ -685,5 +685,69 @@ TEST_F(SoilDerivedParametersTest, SoK0ncIsBoundedBelow) {
   EXPECT_DOUBLE_EQ(TMaterialXTools::GetUserPropertyValueFrom(material.get(), "SOK0ncFromCsl"), 1.0 - 15.0 / 11.0);
 }
 
+// The getters read their inputs from the material they find once and, with the
+// cache on, through its memory of each name: the values and errors stay those
+// of the uncached reads, on either of two soils read in turn and after the
+// selectors change between reads.
+TEST_F(SoilDerivedParametersTest, CachedReadsGiveTheUncachedValuesAndErrors) {
+  QvxPtr<test::mxcons::TConsMX_Material> other = NewSoil();
+  Store("GRef", 2.0e7);
+  TMaterialXTools::SetInternalPropertyValueFrom(other.get(), "GRef", 3.0e7);
+  const char* const names[] = {"ERef",      "EOed",          "Vs",        "Vp",     "gammaSat", "gammaUnsat", "nInit",
+                               "SkemptonB", "nuUEquivalent", "K0Primary", "HSK0nc", "KRef"};
+  const auto readAll = [&](TQvxObject* AMaterial) {
+    std::vector<std::string> read;
+    for (const char* name : names) {
+      std::ostringstream text;
+      try {
+        text << TMaterialXTools::GetUserPropertyValueFrom(AMaterial, name);
+      } catch (const Exception& error) {
+        text << "error: " << error.Message();
+      }
+      read.push_back(name + std::string(" ") + text.str());
+    }
+    return read;
+  };
+  const double gravity = Project.at("Gravity");
+  // The last setting leaves the project without gravity: the velocities raise.
+  const auto select = [&](TMXSoil_DrainageType ADrainage, TMXSoil_UndrainedNuDefinitionMethod ANu) {
+    if (ADrainage == mxsdtUndrainedC) Project.erase("Gravity");
+    else Project["Gravity"] = gravity;
+    for (TQvxMaterialX* material : {M(), static_cast<TQvxMaterialX*>(other.get())}) {
+      TMaterialXTools::SetInternalEnumValueFrom(material, "DrainageType", ADrainage);
+      TMaterialXTools::SetInternalEnumValueFrom(material, "UndrainedNuDefinitionMethod", ANu);
+    }
+  };
+  const std::pair<TMXSoil_DrainageType, TMXSoil_UndrainedNuDefinitionMethod> settings[] = {
+      {mxsdtDrained, mxsundDirect}, {mxsdtUndrainedA, mxsundSkemptonBBased}, {mxsdtUndrainedC, mxsundDirect}};
+  std::vector<std::vector<std::string>> uncached;
+  for (const auto& [drainage, nu] : settings) {
+    select(drainage, nu);
+    uncached.push_back(readAll(M()));
+    uncached.push_back(readAll(other.get()));
+  }
+  EXPECT_EQ(uncached.back()[2], "Vs error: Gravity from project is not accessible");
+  // A read raising inside a getter leaves nothing behind for the next one.
+  const double nu = Stored("ElasticNu");
+  Store("ElasticNu", 0.5);
+  const std::string halfNu = MessageOf([&] { Shown("EOed"); });
+  EXPECT_EQ(halfNu, "Cannot get EOed because \u03bd is 0.5");
+  Store("ElasticNu", nu);
+  TMaterialXIPCacheScope cache;
+  for (int pass = 0; pass < 2; ++pass) {
+    std::size_t at = 0;
+    for (const auto& [drainage, nu] : settings) {
+      select(drainage, nu);
+      EXPECT_EQ(readAll(M()), uncached[at++]) << "pass " << pass << " " << EnumName(drainage);
+      EXPECT_EQ(readAll(other.get()), uncached[at++]) << "pass " << pass << " " << EnumName(drainage);
+    }
+    Store("ElasticNu", 0.5);
+    EXPECT_EQ(MessageOf([&] { Shown("EOed"); }), halfNu);
+    Store("ElasticNu", nu);
+  }
+  // The getter of a property read from the property itself finds its material.
+  EXPECT_EQ(Property("ERef")->GetValue(), Shown("ERef"));
+}
+
 }  // namespace soil_derived_parameters_test
 }  // namespace qvx

@@ -256,12 +256,13 @@ TQvxIntrinsicPropertyDeclaration* TMXParametersConstructor::AddSelectorDependent
     const std::string& APropName, TConfig AConfig, const std::string& ACaption, const std::string& ASelectorPropName,
     T ASelectorDirectValue, const std::string& ADirectValuePropName, TGetIPDoubleValue AGetValue,
     TSetIPDoubleValue ASetValue, TGetSelectorValue<T> AGetNewSelectorValue, bool ASetSelectorValueOnSettingValue) {
-  TGetIPDoubleValue getter = [ASelectorPropName, ASelectorDirectValue, ADirectValuePropName,
-                              AGetValue](TIPDouble* AProperty) {
+  // The getter's names are hashed once (it runs at every read).
+  TGetIPDoubleValue getter = [selectorName = TMXName(ASelectorPropName), ASelectorDirectValue,
+                              directName = TMXName(ADirectValuePropName), AGetValue](TIPDouble* AProperty) {
     // The material is found once for both reads.
     TQvxMaterialX* material = TMaterialXTools::GetRootMaterialXFrom(AProperty);
-    if (TMaterialXTools::GetInternalEnumValueFrom<T>(material, ASelectorPropName) == ASelectorDirectValue)
-      return TMaterialXTools::GetInternalPropertyValueFrom(material, ADirectValuePropName);
+    if (TMaterialXTools::GetInternalEnumValueFrom<T>(material, selectorName) == ASelectorDirectValue)
+      return TMaterialXTools::GetInternalPropertyValueFrom(material, directName);
     return AGetValue ? AGetValue(AProperty) : 0.0;
   };
   TSetIPDoubleValue setter = [ASelectorPropName, ASelectorDirectValue, ADirectValuePropName, ASetValue,
@@ -283,11 +284,11 @@ TIPDoubleWithUnitDeclaration* TMXParametersConstructor::AddSelectorDependentSimp
     const std::string& APropName, TConfig AConfig, const std::string& ACaption, const std::string& ASelectorPropName,
     T ASelectorDerivedValue, TGetIPDoubleValue ADerivedValueGetter, T ASelectorDirectValue,
     const std::string& ADirectValuePropName, bool ADefaultToDerivedWhenValuesMatch) {
-  TGetIPDoubleValue getter = [ASelectorPropName, ASelectorDirectValue, ADirectValuePropName,
-                              ADerivedValueGetter](TIPDouble* AProperty) {
+  TGetIPDoubleValue getter = [selectorName = TMXName(ASelectorPropName), ASelectorDirectValue,
+                              directName = TMXName(ADirectValuePropName), ADerivedValueGetter](TIPDouble* AProperty) {
     TQvxMaterialX* material = TMaterialXTools::GetRootMaterialXFrom(AProperty);
-    if (TMaterialXTools::GetInternalEnumValueFrom<T>(material, ASelectorPropName) == ASelectorDirectValue)
-      return TMaterialXTools::GetInternalPropertyValueFrom(material, ADirectValuePropName);
+    if (TMaterialXTools::GetInternalEnumValueFrom<T>(material, selectorName) == ASelectorDirectValue)
+      return TMaterialXTools::GetInternalPropertyValueFrom(material, directName);
     return ADerivedValueGetter ? ADerivedValueGetter(AProperty) : 0.0;
   };
   TSetIPDoubleValue setter = [ASelectorPropName, ASelectorDerivedValue, ADerivedValueGetter, ASelectorDirectValue,

@@ -53,18 +53,68 @@ bool walkFeatures(TQvxObservableObject* AObject, const TEnumeratePropertyCollect
   return false;
 }
 
+// The material found last on this thread, by address and identifier (another
+// object made at the same address has another identifier): the derived getters
+// find their material once and then ask for it with every input they read.
+struct TLastMaterialFound {
+  const TQvxObject* Object = nullptr;
+  TUniqueID ID{};
+  TQvxMaterialX* Material = nullptr;
+};
+thread_local TLastMaterialFound lastMaterialFound;
+
+TQvxMaterialX* rememberFound(TQvxObject* AObject, TQvxMaterialX* AMaterial) {
+  if (AObject->HasUniqueIDAssigned()) lastMaterialFound = {AObject, AObject->UniqueID(), AMaterial};
+  return AMaterial;
+}
+
+// The property whose value is being read and its material, while it is read:
+// a derived property's getter asks for the material of the property first,
+// which the read found it in already. Kept for that read only (a stack along
+// nested reads), so that it never speaks of a property that is gone.
+struct TReadInMaterial {
+  const TQvxObject* Property = nullptr;
+  TQvxMaterialX* Material = nullptr;
+};
+thread_local TReadInMaterial readInMaterial;
+
+class TReadingIn {
+public:
+  TReadingIn(const TQvxObject* AProperty, TQvxMaterialX* AMaterial) : FSaved(readInMaterial) {
+    readInMaterial = {AProperty, AMaterial};
+  }
+  ~TReadingIn() { readInMaterial = FSaved; }
+  TReadingIn(const TReadingIn&) = delete;
+  TReadingIn& operator=(const TReadingIn&) = delete;
+
+private:
+  TReadInMaterial FSaved;
+};
+
 const std::string& textOf(const std::string& AName) { return AName; }
 const std::string& textOf(const TMXName& AName) { return AName.Text(); }
 
-// N: a text or a name hashed once.
+// N: a text or a name hashed once. AMaterial (when given) takes the material.
 template <class P, class N>
-P* findTyped(TQvxObject* AObject, const N& AName, TGetPropertyFilterRec AFilter, const char* ATypeWord) {
+P* findTyped(TQvxObject* AObject, const N& AName, TGetPropertyFilterRec AFilter, const char* ATypeWord,
+             TQvxMaterialX** AMaterial = nullptr) {
   TQvxMaterialX* material = TMaterialXTools::GetRootMaterialXFrom(AObject);
   TQvxIntrinsicProperty* property = material ? TMaterialXTools::GetPropertyFromRoot(material, AName, AFilter) : nullptr;
   if (!property) raiseNotFound(textOf(AName));
   auto* typed = materialx_tools_detail::As<P>(property);
   if (!typed) raiseNotOfType(textOf(AName), ATypeWord);
+  if (AMaterial) *AMaterial = material;
   return typed;
+}
+
+// The value of the property of that name and kind, its material known to a
+// getter that runs for it.
+template <class P, class N>
+auto readTyped(TQvxObject* AObject, const N& AName, TGetPropertyFilterRec AFilter, const char* ATypeWord) {
+  TQvxMaterialX* material = nullptr;
+  P* property = findTyped<P>(AObject, AName, AFilter, ATypeWord, &material);
+  const TReadingIn reading(property, material);
+  return property->GetValue();
 }
 
 }  // namespace
@@ -114,6 +164,10 @@ double DivideOrDefault(double ANumerator, double ADenominator, double ADefault, 
 // Root and walking
 
 TQvxMaterialX* TMaterialXTools::GetRootMaterialXFrom(TQvxObject* AObject) {
+  if (AObject && AObject == readInMaterial.Property) return readInMaterial.Material;
+  if (AObject && AObject == lastMaterialFound.Object && AObject->HasUniqueIDAssigned() &&
+      TUniqueID::SameIDs(AObject->UniqueID(), lastMaterialFound.ID))
+    return lastMaterialFound.Material;
   // Parents are found by identifier: a chain that loops is cut after a bound.
   using materialx_tools_detail::As;
   for (int guard = 0; AObject && guard < 10000; ++guard) {
@@ -127,11 +181,16 @@ TQvxMaterialX* TMaterialXTools::GetRootMaterialXFrom(TQvxObject* AObject) {
       AObject = collection->LinkedParent();
       continue;
     }
-    if (auto* material = As<TQvxMaterialX>(AObject)) return material;
+    if (auto* material = As<TQvxMaterialX>(AObject)) return rememberFound(AObject, material);
     if (auto* parentable = As<TQvxParentableObject>(AObject)) AObject = parentable->GetParent();
     else return nullptr;
   }
   return nullptr;
+}
+
+TQvxObject* TMaterialXTools::GetRootMaterialXOrSelf(TQvxObject* AObject) {
+  TQvxMaterialX* material = GetRootMaterialXFrom(AObject);
+  return material ? static_cast<TQvxObject*>(material) : AObject;
 }
 
 void TMaterialXTools::EnumeratePropertyCollections(TQvxObservableObject* ARootObject,
@@ -377,19 +436,19 @@ TQvxIntrinsicProperty* TMaterialXTools::GetUserPropertyFromPropertyCollection(
 // Typed values
 
 double TMaterialXTools::GetUserPropertyValueFrom(TQvxObject* AObject, const std::string& AName) {
-  return findTyped<TIPDouble>(AObject, AName, TGetPropertyFilterRec::User(), "Double")->GetValue();
+  return readTyped<TIPDouble>(AObject, AName, TGetPropertyFilterRec::User(), "Double");
 }
 
 double TMaterialXTools::GetInternalPropertyValueFrom(TQvxObject* AObject, const std::string& AName) {
-  return findTyped<TIPDouble>(AObject, AName, TGetPropertyFilterRec::Internal(), "Double")->GetValue();
+  return readTyped<TIPDouble>(AObject, AName, TGetPropertyFilterRec::Internal(), "Double");
 }
 
 double TMaterialXTools::GetUserPropertyValueFrom(TQvxObject* AObject, const TMXName& AName) {
-  return findTyped<TIPDouble>(AObject, AName, TGetPropertyFilterRec::User(), "Double")->GetValue();
+  return readTyped<TIPDouble>(AObject, AName, TGetPropertyFilterRec::User(), "Double");
 }
 
 double TMaterialXTools::GetInternalPropertyValueFrom(TQvxObject* AObject, const TMXName& AName) {
-  return findTyped<TIPDouble>(AObject, AName, TGetPropertyFilterRec::Internal(), "Double")->GetValue();
+  return readTyped<TIPDouble>(AObject, AName, TGetPropertyFilterRec::Internal(), "Double");
 }
 
 void TMaterialXTools::GetUserPropertyValuesFrom(TQvxObject* AObject,
@@ -405,19 +464,19 @@ void TMaterialXTools::GetInternalPropertyValuesFrom(
 }
 
 bool TMaterialXTools::GetUserBooleanValueFrom(TQvxObject* AObject, const std::string& AName) {
-  return findTyped<TIPBoolean>(AObject, AName, TGetPropertyFilterRec::User(), "Boolean")->GetValue();
+  return readTyped<TIPBoolean>(AObject, AName, TGetPropertyFilterRec::User(), "Boolean");
 }
 
 bool TMaterialXTools::GetInternalBooleanValueFrom(TQvxObject* AObject, const std::string& AName) {
-  return findTyped<TIPBoolean>(AObject, AName, TGetPropertyFilterRec::Internal(), "Boolean")->GetValue();
+  return readTyped<TIPBoolean>(AObject, AName, TGetPropertyFilterRec::Internal(), "Boolean");
 }
 
 bool TMaterialXTools::GetUserBooleanValueFrom(TQvxObject* AObject, const TMXName& AName) {
-  return findTyped<TIPBoolean>(AObject, AName, TGetPropertyFilterRec::User(), "Boolean")->GetValue();
+  return readTyped<TIPBoolean>(AObject, AName, TGetPropertyFilterRec::User(), "Boolean");
 }
 
 bool TMaterialXTools::GetInternalBooleanValueFrom(TQvxObject* AObject, const TMXName& AName) {
-  return findTyped<TIPBoolean>(AObject, AName, TGetPropertyFilterRec::Internal(), "Boolean")->GetValue();
+  return readTyped<TIPBoolean>(AObject, AName, TGetPropertyFilterRec::Internal(), "Boolean");
 }
 
 std::string TMaterialXTools::GetUserTextValueFrom(TQvxObject* AObject, const std::string& AName) {
@@ -642,6 +701,16 @@ std::uint64_t lowerAscii8(std::uint64_t AWord) {
   return AWord | (upper >> 2);
 }
 
+// The last ACount (< 8) bytes of a name as the low bytes of a word, the rest
+// zero: what a copy into a zeroed word gives on a little-endian machine,
+// without a call to copy a length known only now.
+std::uint64_t tailWord(const char* ABytes, std::size_t ACount) {
+  std::uint64_t word = 0;
+  for (std::size_t i = 0; i < ACount; ++i)
+    word |= static_cast<std::uint64_t>(static_cast<unsigned char>(ABytes[i])) << (8 * i);
+  return word;
+}
+
 std::uint64_t mixWord(std::uint64_t AHash, std::uint64_t AWord) {
   AHash ^= AWord;
   AHash *= 0x9E3779B97F4A7C15ull;
@@ -658,29 +727,40 @@ std::size_t TMXNameHashAsciiCI::operator()(std::string_view AName) const {
     std::memcpy(&word, AName.data() + i, 8);
     hash = mixWord(hash, lowerAscii8(word));
   }
-  if (i < AName.size()) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, AName.data() + i, AName.size() - i);
-    hash = mixWord(hash, lowerAscii8(word));
-  }
+  if (i < AName.size()) hash = mixWord(hash, lowerAscii8(tailWord(AName.data() + i, AName.size() - i)));
   return static_cast<std::size_t>(hash);
 }
 
 bool TMXNameEqualAsciiCI::operator()(std::string_view ALeft, std::string_view ARight) const noexcept {
-  if (ALeft.size() != ARight.size()) return false;
-  // Eight bytes at a time, lower-cased alike.
-  std::size_t i = 0;
-  for (; i + 8 <= ALeft.size(); i += 8) {
-    std::uint64_t left, right;
-    std::memcpy(&left, ALeft.data() + i, 8);
-    std::memcpy(&right, ARight.data() + i, 8);
-    if (left != right && lowerAscii8(left) != lowerAscii8(right)) return false;
+  const std::size_t size = ALeft.size();
+  if (size != ARight.size()) return false;
+  const auto same = [](std::uint64_t ALeftWord, std::uint64_t ARightWord) {
+    return ALeftWord == ARightWord || lowerAscii8(ALeftWord) == lowerAscii8(ARightWord);
+  };
+  const char* left = ALeft.data();
+  const char* right = ARight.data();
+  if (size >= 8) {
+    // Eight bytes at a time, lower-cased alike; the last eight (overlapping the
+    // word before) close the name without a byte loop.
+    std::uint64_t l, r;
+    for (std::size_t i = 0; i + 8 < size; i += 8) {
+      std::memcpy(&l, left + i, 8);
+      std::memcpy(&r, right + i, 8);
+      if (!same(l, r)) return false;
+    }
+    std::memcpy(&l, left + size - 8, 8);
+    std::memcpy(&r, right + size - 8, 8);
+    return same(l, r);
   }
-  if (i == ALeft.size()) return true;
-  std::uint64_t left = 0, right = 0;
-  std::memcpy(&left, ALeft.data() + i, ALeft.size() - i);
-  std::memcpy(&right, ARight.data() + i, ARight.size() - i);
-  return left == right || lowerAscii8(left) == lowerAscii8(right);
+  if (size >= 4) {
+    std::uint32_t l1, r1, l2, r2;
+    std::memcpy(&l1, left, 4);
+    std::memcpy(&r1, right, 4);
+    std::memcpy(&l2, left + size - 4, 4);
+    std::memcpy(&r2, right + size - 4, 4);
+    return same((std::uint64_t{l1} << 32) | l2, (std::uint64_t{r1} << 32) | r2);
+  }
+  return same(tailWord(left, size), tailWord(right, size));
 }
 
 namespace {
@@ -724,10 +804,10 @@ TLastFilled& lastFilled() {
 
 // A property's name as its declaration holds it (empty without one), for the
 // keys of the records.
-std::string_view declaredNameOf(const TQvxIntrinsicProperty* AProperty) {
-  const TQvxIntrinsicPropertyDeclaration* declaration = AProperty->Declaration();
-  return declaration ? std::string_view(declaration->OriginalName()) : std::string_view();
+std::string_view nameOf(const TQvxIntrinsicPropertyDeclaration* ADeclaration) {
+  return ADeclaration ? std::string_view(ADeclaration->OriginalName()) : std::string_view();
 }
+std::string_view declaredNameOf(const TQvxIntrinsicProperty* AProperty) { return nameOf(AProperty->Declaration()); }
 
 }  // namespace
 
@@ -769,16 +849,16 @@ bool TMaterialXIPCache::TPropertyCachesRec::TryGetCachedProperty(const std::stri
 bool TMaterialXIPCache::TPropertyCachesRec::TryGetCachedProperty(const TMXPrehashedName& key,
                                                                  TGetPropertyFilterRec AFilter,
                                                                  TQvxIntrinsicProperty*& AIntrinsicProperty,
-                                                                 std::string_view* AStoredName) const {
+                                                                 bool* AStale) const {
   if (AFilter.AllowNonDerived) {
-    if (TQvxIntrinsicProperty* found = FNonDerived.Find(key, AStoredName)) {
+    if (TQvxIntrinsicProperty* found = FNonDerived.Find(key, AStale)) {
       AIntrinsicProperty = found;
       return true;
     }
     if (!AFilter.AllowDerived) return false;
   }
   if (AFilter.AllowDerived) {
-    TQvxIntrinsicProperty* found = FDerived.Find(key, AStoredName);
+    TQvxIntrinsicProperty* found = FDerived.Find(key, AStale);
     if (!found) return false;
     AIntrinsicProperty = found;
     return true;
@@ -790,20 +870,21 @@ bool TMaterialXIPCache::TPropertyCachesRec::TryGetCachedProperty(const TMXPrehas
 // TMXPropertyByNameTable
 
 void TMXPropertyByNameTable::Reserve(std::size_t ACount) {
-  // At most half full: probes stay short.
+  // At most three quarters full: probes stay short, and the table small.
   std::size_t capacity = 16;
-  while (capacity < 2 * ACount) capacity *= 2;
+  while (4 * ACount > 3 * capacity) capacity *= 2;
   if (capacity > FEntries.size()) grow(capacity);
 }
 
 void TMXPropertyByNameTable::grow(std::size_t ACapacity) {
   std::vector<TEntry> old = std::move(FEntries);
   FEntries.assign(ACapacity, TEntry{});
-  FSize = 0;
+  const std::size_t mask = FEntries.size() - 1;
   for (const TEntry& entry : old)
     if (entry.Property) {
-      entryFor(TMXPrehashedName{entry.Name, entry.Hash}) = entry;
-      ++FSize;
+      std::size_t i = entry.Hash & mask;
+      while (FEntries[i].Property) i = (i + 1) & mask;
+      FEntries[i] = entry;
     }
 }
 
@@ -811,36 +892,35 @@ TMXPropertyByNameTable::TEntry& TMXPropertyByNameTable::entryFor(const TMXPrehas
   const std::size_t mask = FEntries.size() - 1;
   for (std::size_t i = AName.Hash & mask;; i = (i + 1) & mask) {
     TEntry& entry = FEntries[i];
-    if (!entry.Property || (entry.Hash == AName.Hash && TMXNameEqualAsciiCI{}(entry.Name, AName.Name))) return entry;
+    if (!entry.Property || (entry.Hash == AName.Hash && TMXNameEqualAsciiCI{}(nameOf(entry.Declaration), AName.Name)))
+      return entry;
   }
 }
 
 void TMXPropertyByNameTable::AddIfAbsent(const TMXPrehashedName& AName, TQvxIntrinsicProperty* AProperty) {
-  if (2 * (FSize + 1) > FEntries.size()) Reserve(FSize + 1);
+  if (4 * (FSize + 1) > 3 * FEntries.size()) Reserve(FSize + 1);
   TEntry& entry = entryFor(AName);
   if (entry.Property) return;
-  entry = {AName.Name, AName.Hash, AProperty};
+  entry = {AProperty, AProperty->Declaration(), AName.Hash};
   ++FSize;
 }
 
 void TMXPropertyByNameTable::Set(const TMXPrehashedName& AName, TQvxIntrinsicProperty* AProperty) {
-  if (2 * (FSize + 1) > FEntries.size()) Reserve(FSize + 1);
+  if (4 * (FSize + 1) > 3 * FEntries.size()) Reserve(FSize + 1);
   TEntry& entry = entryFor(AName);
   if (!entry.Property) ++FSize;
-  entry = {AName.Name, AName.Hash, AProperty};
+  entry = {AProperty, AProperty->Declaration(), AName.Hash};
 }
 
-TQvxIntrinsicProperty* TMXPropertyByNameTable::Find(const TMXPrehashedName& AName,
-                                                    std::string_view* AStoredName) const {
+TQvxIntrinsicProperty* TMXPropertyByNameTable::Find(const TMXPrehashedName& AName, bool* AStale) const {
   if (FEntries.empty()) return nullptr;
   const std::size_t mask = FEntries.size() - 1;
   for (std::size_t i = AName.Hash & mask;; i = (i + 1) & mask) {
     const TEntry& entry = FEntries[i];
     if (!entry.Property) return nullptr;
-    if (entry.Hash == AName.Hash && TMXNameEqualAsciiCI{}(entry.Name, AName.Name)) {
-      if (AStoredName) *AStoredName = entry.Name;
-      return entry.Property;
-    }
+    if (entry.Hash != AName.Hash) continue;
+    if (TMXNameEqualAsciiCI{}(nameOf(entry.Declaration), AName.Name)) return entry.Property;
+    if (AStale) *AStale = true;
   }
 }
 
@@ -966,9 +1046,20 @@ TMaterialXIPCache::TPropertyCachesRec* TMaterialXIPCache::PopulateCacheFor(TQvxO
   static std::size_t nonDerivedHint = 0;
   record->FDerived.Reserve(derivedHint);
   record->FNonDerived.Reserve(nonDerivedHint);
-  // The shape of the tree is listed on the same walk (see hasShape).
+  // The shape of the tree is listed on the same walk (see hasShape). Only the
+  // record filled last is kept past the caching, and so only its shape is
+  // needed: the record filled before this one hands its list on (a list per
+  // record would take fresh memory for each material the cache meets).
   static std::size_t shapeHint = 0;
   std::vector<const void*>& shape = record->FShape;
+  if (const TLastFilled previous = lastFilled(); previous.Root && previous.Root != ARootObject) {
+    auto it = records().find(previous.ID);
+    if (it != records().end() && it->second) {
+      shape = std::move(it->second->FShape);
+      shape.clear();
+      it->second->FShape.clear();
+    }
+  }
   shape.reserve(shapeHint);
   TMaterialXTools::EnumeratePropertyCollections(ARootObject, [&](TMXPropertyCollection* ACollection) {
     TMXPropertyByNameTable& table = ACollection->CollectionClassType().GetConstructorType() == mxpctDerived
@@ -1032,25 +1123,16 @@ TMaterialXIPCache::TPropertyCachesRec* TMaterialXIPCache::currentRecordOf(TQvxOb
 bool TMaterialXIPCache::lookupIn(TQvxObservableObject* ARootObject, TPropertyCachesRec* ARecord,
                                  const TMXPrehashedName& APropertyName, TGetPropertyFilterRec AFilter,
                                  TQvxIntrinsicProperty*& AIntrinsicProperty) {
-  std::string_view stored;
-  if (!ARecord->TryGetCachedProperty(APropertyName, AFilter, AIntrinsicProperty, &stored)) {
+  bool stale = false;
+  if (ARecord->TryGetCachedProperty(APropertyName, AFilter, AIntrinsicProperty, &stale)) return true;
+  AIntrinsicProperty = nullptr;
+  if (!stale) return false;
+  // A property renamed since the record was filled no longer answers to the
+  // name it was entered under: the record is filled again once.
+  ARecord = UpdateCacheFor(ARootObject);
+  if (!ARecord->TryGetCachedProperty(APropertyName, AFilter, AIntrinsicProperty)) {
     AIntrinsicProperty = nullptr;
     return false;
-  }
-  // A property renamed since the record was filled no longer answers to the name
-  // (a property's name is its declaration's, read here without a copy). The
-  // record keeps a view of that very text: while the view still covers the
-  // declaration's text, the probe compared the name with it already.
-  const std::string_view declared = AIntrinsicProperty && AIntrinsicProperty->Declaration()
-                                        ? std::string_view(AIntrinsicProperty->Declaration()->OriginalName())
-                                        : std::string_view();
-  const bool sameText = declared.data() == stored.data() && declared.size() == stored.size();
-  if (!AIntrinsicProperty || !(sameText || TMXNameEqualAsciiCI{}(declared, APropertyName.Name))) {
-    ARecord = UpdateCacheFor(ARootObject);
-    if (!ARecord->TryGetCachedProperty(APropertyName, AFilter, AIntrinsicProperty)) {
-      AIntrinsicProperty = nullptr;
-      return false;
-    }
   }
   return true;
 }
@@ -1070,42 +1152,94 @@ bool TMaterialXIPCache::TryGetCachedOwnAndTreeProperty(TQvxObservableObject* ARo
                                                        TQvxIntrinsicProperty*& AOwn,
                                                        TQvxIntrinsicProperty*& AIntrinsicProperty, bool* AAbsent) {
   return tryOwnAndTree(ARootObject, APropertyName, TMXPrehashedName{APropertyName, TMXNameHashAsciiCI{}(APropertyName)},
-                       AFilter, AOwn, AIntrinsicProperty, AAbsent);
+                       AFilter, AOwn, AIntrinsicProperty, AAbsent, kNoNumber);
 }
 
 bool TMaterialXIPCache::TryGetCachedOwnAndTreeProperty(TQvxObservableObject* ARootObject, const TMXName& APropertyName,
                                                        TGetPropertyFilterRec AFilter, TQvxIntrinsicProperty*& AOwn,
                                                        TQvxIntrinsicProperty*& AIntrinsicProperty, bool* AAbsent) {
   return tryOwnAndTree(ARootObject, APropertyName.Text(), APropertyName.Prehashed(), AFilter, AOwn, AIntrinsicProperty,
-                       AAbsent);
+                       AAbsent, APropertyName.Number());
 }
 
 bool TMaterialXIPCache::tryOwnAndTree(TQvxObservableObject* ARootObject, const std::string& APropertyName,
                                       const TMXPrehashedName& AName, TGetPropertyFilterRec AFilter,
                                       TQvxIntrinsicProperty*& AOwn, TQvxIntrinsicProperty*& AIntrinsicProperty,
-                                      bool* AAbsent) {
+                                      bool* AAbsent, std::uint32_t ANumber) {
   AOwn = nullptr;
   AIntrinsicProperty = nullptr;
   if (AAbsent) *AAbsent = false;
   if (!IsCachingEnabled() || !ARootObject) return false;
   std::lock_guard guard(lock());
   TPropertyCachesRec* record = currentRecordOf(ARootObject);
+  // A name asked before of this record answers from its memo; a record rebuilt
+  // since (another tree) starts with an empty one.
+  const std::size_t memo = memoIndex(ANumber, AFilter);
+  if (memo < record->FByNumber.size()) {
+    // As for a hit of the maps (see lookupIn), the property must still answer
+    // to the name.
+    const TPropertyCachesRec::TAnswer& hit = record->FByNumber[memo];
+    if (hit.Property && answersTo(hit.Declaration, ANumber, AName)) {
+      AIntrinsicProperty = hit.Property;
+      return true;
+    }
+  }
   // One hash for the probes of the own and the tree's maps.
   const TMXPrehashedName& name = AName;
   if (record->FOwnHashBits & (std::uint64_t{1} << (name.Hash % 64))) {
     if (TQvxIntrinsicProperty* own = record->FOwn.Find(name)) {
       AOwn = own;
-      if (AOwn->IsDerived() ? AFilter.AllowDerived : AFilter.AllowNonDerived) return true;
+      if (AOwn->IsDerived() ? AFilter.AllowDerived : AFilter.AllowNonDerived) {
+        remember(ARootObject, memo, AOwn);
+        return true;
+      }
     }
   }
   // A miss of a record filled from the whole tree is final; the walk also
   // trims blanks around the name, which the record's keys do not.
-  if (!lookupIn(ARootObject, record, name, AFilter, AIntrinsicProperty) && AAbsent) {
-    const TPropertyCachesRec* current = recordOf(ARootObject);
-    *AAbsent = current && current->FComplete && !APropertyName.empty() && !IsBlankOrControl(APropertyName.front()) &&
-               !IsBlankOrControl(APropertyName.back());
+  if (!lookupIn(ARootObject, record, name, AFilter, AIntrinsicProperty)) {
+    if (AAbsent) {
+      const TPropertyCachesRec* current = recordOf(ARootObject);
+      *AAbsent = current && current->FComplete && !APropertyName.empty() && !IsBlankOrControl(APropertyName.front()) &&
+                 !IsBlankOrControl(APropertyName.back());
+    }
+  } else if (!AOwn) {
+    // An own property of the name that the filter leaves out makes the caller
+    // look further than the record: only a plain answer is remembered.
+    remember(ARootObject, memo, AIntrinsicProperty);
   }
   return true;
+}
+
+bool TMaterialXIPCache::answersTo(const TQvxIntrinsicPropertyDeclaration* ADeclaration, std::uint32_t,
+                                  const TMXPrehashedName& AName) {
+  if (!ADeclaration) return false;
+  const std::string_view declared = ADeclaration->OriginalName();
+  return TMXNameEqualAsciiCI{}(declared, AName.Name);
+}
+
+std::size_t TMaterialXIPCache::memoIndex(std::uint32_t ANumber, TGetPropertyFilterRec AFilter) {
+  if (ANumber == kNoNumber || AFilter.AllowDerived == AFilter.AllowNonDerived) return ~std::size_t{0};
+  return static_cast<std::size_t>(ANumber) * 2 + (AFilter.AllowDerived ? 0 : 1);
+}
+
+void TMaterialXIPCache::remember(TQvxObservableObject* ARootObject, std::size_t AMemoIndex,
+                                 TQvxIntrinsicProperty* AProperty) {
+  if (AMemoIndex == ~std::size_t{0} || !AProperty) return;
+  // The record current now (a lookup may have rebuilt it on the way).
+  TPropertyCachesRec* record = recordOf(ARootObject);
+  if (!record || record->FStructureSerial != currentSerialOf(ARootObject)) return;
+  if (AMemoIndex >= record->FByNumber.size()) record->FByNumber.resize(AMemoIndex + 1);
+  record->FByNumber[AMemoIndex] = {AProperty, AProperty->Declaration()};
+}
+
+std::uint32_t TMXName::NumberOf(const std::string& AText) {
+  // Names are made once each (statics, a getter's captures): the table stays
+  // as small as the set of names the getters read.
+  static std::mutex mutex;
+  static std::unordered_map<std::string, std::uint32_t> numbers;
+  std::lock_guard guard(mutex);
+  return numbers.try_emplace(AText, static_cast<std::uint32_t>(numbers.size())).first->second;
 }
 
 void TMaterialXIPCache::CacheProperty(TQvxObservableObject* ARootObject, TQvxIntrinsicProperty* AIntrinsicProperty) {
@@ -1118,6 +1252,7 @@ void TMaterialXIPCache::CacheProperty(TQvxObservableObject* ARootObject, TQvxInt
     slot->FStructureSerial = currentSerialOf(ARootObject);
   }
   slot->FShape.clear();
+  slot->FByNumber.clear();
   TMXPropertyByNameTable& table = AIntrinsicProperty->IsDerived() ? slot->FDerived : slot->FNonDerived;
   const std::string_view name = declaredNameOf(AIntrinsicProperty);
   table.Set(TMXPrehashedName{name, TMXNameHashAsciiCI{}(name)}, AIntrinsicProperty);

@@ -68,6 +68,11 @@ public:
   // The material itself, the material of a collection's parent chain, or that
   // of a property's owner; null otherwise.
   static TQvxMaterialX* GetRootMaterialXFrom(TQvxObject* AObject);
+  // The root material, or AObject itself when it belongs to none: what a
+  // derived getter reads its inputs from, found once for all of them (each read
+  // from the property would walk up again), while a read from a property of no
+  // material still reports the missing input.
+  static TQvxObject* GetRootMaterialXOrSelf(TQvxObject* AObject);
 
   // ARootObject itself when it is a collection, then its collections depth
   // first in pre-order; stops at the first true.
@@ -293,41 +298,69 @@ struct TMXNameEqualAsciiCI {
 // A property name with its hash, made once where the same name is looked up
 // again and again (a derived getter's inputs): a lookup by it neither copies nor
 // hashes the name. Explicit, so that a text never becomes one unseen.
+//
+// Each name also carries a number (one per distinct text, dense from 0), under
+// which the property cache remembers the answer of each material's
+// record to it: a repeated read of the same input is then an array index.
 class TMXName {
 public:
-  explicit TMXName(std::string AName) : FName(std::move(AName)), FHash(TMXNameHashAsciiCI{}(FName)) {}
+  explicit TMXName(std::string AName)
+      : FName(std::move(AName)), FHash(TMXNameHashAsciiCI{}(FName)), FNumber(NumberOf(FName)) {}
   const std::string& Text() const { return FName; }
   TMXPrehashedName Prehashed() const { return TMXPrehashedName{FName, FHash}; }
+  std::uint32_t Number() const { return FNumber; }
 
 private:
+  static std::uint32_t NumberOf(const std::string& AText);
   std::string FName;
   std::size_t FHash;
+  std::uint32_t FNumber;
 };
 
-// Properties by name without regard to ASCII case, keyed by views of the
-// properties' declared names (a property's name is its declaration's, which
-// outlives it), so that filling the table copies no name. One flat array with
-// open addressing, each entry keeping its name's hash: a table is filled from a
-// whole tree (about a thousand names) after every reconfiguration, and a node
-// per name made each fill as many allocations and scattered probes.
+// A literal's TMXName, made once per literal where it is first read:
+// GetUserPropertyValueFrom(AObject, MXName<"GRef">()).
+template <std::size_t N>
+struct TMXNameLiteral {
+  char Text[N];
+  constexpr TMXNameLiteral(const char (&AText)[N]) {  // NOLINT: a literal becomes one in a template argument
+    for (std::size_t i = 0; i < N; ++i) Text[i] = AText[i];
+  }
+};
+template <TMXNameLiteral L>
+const TMXName& MXName() {
+  static const TMXName name(std::string(L.Text, sizeof(L.Text) - 1));
+  return name;
+}
+
+// Properties by name without regard to ASCII case, each under its declared name
+// (a property's name is its declaration's, which outlives it). One flat array
+// with open addressing at most three quarters full (a table is filled from a
+// whole tree for every material the cache meets), the name read from the
+// declaration where hashes agree, so that filling the table copies no name.
 class TMXPropertyByNameTable {
 public:
   // Room for ACount names without growing.
   void Reserve(std::size_t ACount);
   std::size_t Size() const { return FSize; }
-  // Keeps the first property of a name; AProperty is not null.
+  // Keeps the first property of a name; AProperty is not null and answers to
+  // AName.
   void AddIfAbsent(const TMXPrehashedName& AName, TQvxIntrinsicProperty* AProperty);
   // Replaces the property of the name or adds it.
   void Set(const TMXPrehashedName& AName, TQvxIntrinsicProperty* AProperty);
-  // Null when the table holds no property of the name. AStoredName (when given)
-  // takes the table's view of the name the property was entered under.
-  TQvxIntrinsicProperty* Find(const TMXPrehashedName& AName, std::string_view* AStoredName = nullptr) const;
+  // Null when the table holds no property of the name. AStale (when given) is
+  // set when an entry of the name's hash holds a property that answers to
+  // another name now (one renamed since it was entered, or another name of the
+  // same hash).
+  TQvxIntrinsicProperty* Find(const TMXPrehashedName& AName, bool* AStale = nullptr) const;
 
 private:
+  // The property with its declaration (which it keeps for life), so that a
+  // probe reads names from the declarations (shared by the materials of a
+  // class) and never the properties of other names.
   struct TEntry {
-    std::string_view Name;
-    std::size_t Hash = 0;
     TQvxIntrinsicProperty* Property = nullptr;  // null: a free entry
+    const TQvxIntrinsicPropertyDeclaration* Declaration = nullptr;
+    std::size_t Hash = 0;
   };
   TEntry& entryFor(const TMXPrehashedName& AName);
   void grow(std::size_t ACapacity);
@@ -346,9 +379,9 @@ public:
   public:
     bool TryGetCachedProperty(const std::string& APropertyName, TGetPropertyFilterRec AFilter,
                               TQvxIntrinsicProperty*& AIntrinsicProperty) const;
+    // AStale: see TMXPropertyByNameTable::Find.
     bool TryGetCachedProperty(const TMXPrehashedName& APropertyName, TGetPropertyFilterRec AFilter,
-                              TQvxIntrinsicProperty*& AIntrinsicProperty,
-                              std::string_view* AStoredName = nullptr) const;
+                              TQvxIntrinsicProperty*& AIntrinsicProperty, bool* AStale = nullptr) const;
     TMXPropertyByNameTable FDerived;
     TMXPropertyByNameTable FNonDerived;
     // The root's own properties (asked before its collections), and one bit per
@@ -363,8 +396,18 @@ public:
     // The tree the record was filled from, in walk order: each collection, its
     // property count, and each property with its declaration, then the root's
     // own properties. Empty once a property was cached one by one, so that such
-    // a record is not kept past the caching.
+    // a record is not kept past the caching, and once another root's record has
+    // been filled after it (only the record filled last is kept).
     std::vector<const void*> FShape;
+    // What the record answered to a TMXName, by its number and the filter
+    // (see memoIndex): the property with its declaration (which a property
+    // keeps for life), so that the name is checked without reading the
+    // property, whose value is often all the caller reads of it then.
+    struct TAnswer {
+      TQvxIntrinsicProperty* Property = nullptr;
+      const TQvxIntrinsicPropertyDeclaration* Declaration = nullptr;
+    };
+    std::vector<TAnswer> FByNumber;
   };
 
   static void EnableCaching();
@@ -406,9 +449,20 @@ private:
   // The root's record, rebuilt when missing or of an older tree; under the lock.
   static TPropertyCachesRec* currentRecordOf(TQvxObservableObject* ARootObject);
   // TryGetCachedOwnAndTreeProperty by a name already hashed; AText is its text.
+  // ANumber: the TMXName's number, or kNoNumber for a plain text.
+  static constexpr std::uint32_t kNoNumber = ~std::uint32_t{0};
   static bool tryOwnAndTree(TQvxObservableObject* ARootObject, const std::string& AText, const TMXPrehashedName& AName,
                             TGetPropertyFilterRec AFilter, TQvxIntrinsicProperty*& AOwn,
-                            TQvxIntrinsicProperty*& AIntrinsicProperty, bool* AAbsent);
+                            TQvxIntrinsicProperty*& AIntrinsicProperty, bool* AAbsent, std::uint32_t ANumber);
+  // The place in TPropertyCachesRec::FByNumber of a name's answer for the
+  // filter of user or of internal properties; all ones for a plain text or
+  // another filter.
+  static std::size_t memoIndex(std::uint32_t ANumber, TGetPropertyFilterRec AFilter);
+  // Whether a property of that declaration answers to the name.
+  static bool answersTo(const TQvxIntrinsicPropertyDeclaration* ADeclaration, std::uint32_t ANumber,
+                        const TMXPrehashedName& AName);
+  // Remembers AProperty at that place of the root's current record.
+  static void remember(TQvxObservableObject* ARootObject, std::size_t AMemoIndex, TQvxIntrinsicProperty* AProperty);
   // A hit whose property answers to another name now is refreshed once.
   static bool lookupIn(TQvxObservableObject* ARootObject, TPropertyCachesRec* ARecord,
                        const TMXPrehashedName& APropertyName, TGetPropertyFilterRec AFilter,

@@ -94,8 +94,8 @@ TSetIPDoubleValue F::GetUserParameterSetter(const std::string& AUserIPName) {
 }
 
 TGetIPDoubleValue F::GetInternalParameterGetter(const std::string& AInternalIPName) {
-  return [AInternalIPName](TIPDouble* AProperty) {
-    return TMaterialXTools::GetInternalPropertyValueFrom(AProperty, AInternalIPName);
+  return [name = TMXName(AInternalIPName)](TIPDouble* AProperty) {
+    return TMaterialXTools::GetInternalPropertyValueFrom(AProperty, name);
   };
 }
 

@@ -109,9 +109,10 @@ bool meetsUserDefinedCriterion(TQvxObject* AObject, TUserDefinedCriterion ACrite
 // The direct store when user-defined, else a field of the data set.
 TGetIPDoubleValue userDefinedOrDataSet(const char* ADirect, double TGroundwaterParametersRecord::*AField) {
   return [direct = TMXName(ADirect), AField](TIPDouble* AProperty) {
-    const TMXSoil_GroundwaterClassificationType classification = classificationOf(AProperty);
-    if (classification == mxsgctUserDefined) return stored(AProperty, direct);
-    return dataSetOf(AProperty, classification).Parameters().*AField;
+    TQvxObject* inputs = GT::GetRootMaterialXOrSelf(AProperty);
+    const TMXSoil_GroundwaterClassificationType classification = classificationOf(inputs);
+    if (classification == mxsgctUserDefined) return stored(inputs, direct);
+    return dataSetOf(inputs, classification).Parameters().*AField;
   };
 }
 
@@ -122,9 +123,14 @@ TSetIPDoubleValue storeSetter(const char* AName) {
 // A pressure head of the approximate fit: the data set's only for that fit of a data set.
 TGetIPDoubleValue psiGetter(const char* ADirect, double TGroundwaterParametersRecord::*AField) {
   return [direct = TMXName(ADirect), AField](TIPDouble* AProperty) {
-    if (meetsUserDefinedCriterion(AProperty, TUserDefinedCriterion::udcNotUserDefined))
-      return dataSetOf(AProperty).*AField;
-    return stored(AProperty, direct);
+    TQvxObject* inputs = GT::GetRootMaterialXOrSelf(AProperty);
+    // The approximate fit of a data set (meetsUserDefinedCriterion's order of
+    // reads, the classification read once).
+    if (fittingOf(inputs) == mxssfmApproxVanGenuchten) {
+      const TMXSoil_GroundwaterClassificationType classification = classificationOf(inputs);
+      if (classification != mxsgctUserDefined) return dataSetOf(inputs, classification).Parameters().*AField;
+    }
+    return stored(inputs, direct);
   };
 }
 TSetIPDoubleValue psiSetter(const char* ADirect) {
@@ -136,12 +142,12 @@ TSetIPDoubleValue psiSetter(const char* ADirect) {
 TGetIPDoubleValue fractionGetter(const char* ADirect, double TGroundwaterParametersRecord::*AField) {
   return [direct = TMXName(ADirect), AField](TIPDouble* AProperty) {
     static const TMXName methodName("GroundwaterFractionsMethod");
-    if (GT::GetInternalEnumValueFrom<TMXSoil_GroundwaterFractionsMethod>(AProperty, methodName) ==
-        mxsgfmFromSoilClass) {
-      const TMXSoil_GroundwaterClassificationType classification = classificationOf(AProperty);
-      if (classification != mxsgctUserDefined) return dataSetOf(AProperty, classification).Parameters().*AField;
+    TQvxObject* inputs = GT::GetRootMaterialXOrSelf(AProperty);
+    if (GT::GetInternalEnumValueFrom<TMXSoil_GroundwaterFractionsMethod>(inputs, methodName) == mxsgfmFromSoilClass) {
+      const TMXSoil_GroundwaterClassificationType classification = classificationOf(inputs);
+      if (classification != mxsgctUserDefined) return dataSetOf(inputs, classification).Parameters().*AField;
     }
-    return stored(AProperty, direct);
+    return stored(inputs, direct);
   };
 }
 
@@ -193,7 +199,8 @@ const TGroundwaterParameters& GF::GetGroundwaterParametersOf(TQvxObject* AObject
 TGetIPBooleanValue GF::GetUseDefaultsGetter() {
   return [](TIPBoolean* AProperty) {
     static const TMXName name("GwUseDefaultsDirect");
-    return !userDefined(AProperty) && GT::GetInternalBooleanValueFrom(AProperty, name);
+    TQvxObject* inputs = GT::GetRootMaterialXOrSelf(AProperty);
+    return !userDefined(inputs) && GT::GetInternalBooleanValueFrom(inputs, name);
   };
 }
 
@@ -218,7 +225,7 @@ double GF::PermeabilityFromGrainSizes(double An, double AClay, double ASilt, dou
 }
 
 TGetIPDoubleValue GF::DefaultPermeabilityGetter() {
-  return [](TIPDouble* AProperty) { return dataSetOf(AProperty).KS; };
+  return [](TIPDouble* AProperty) { return dataSetOf(GT::GetRootMaterialXOrSelf(AProperty)).KS; };
 }
 
 TGetIPDoubleValue GF::PermeabilityGetter(const std::string& AInternalPermeabilityIPName) {
@@ -228,20 +235,22 @@ TGetIPDoubleValue GF::PermeabilityGetter(const std::string& AInternalPermeabilit
     static const TMXName clayName("ClayFraction");
     static const TMXName siltName("SiltFraction");
     static const TMXName sandName("SandFraction");
-    if (!porous(AProperty)) return 0.0;
-    if (userDefined(AProperty) || !useDefaults(AProperty)) return stored(AProperty, direct);
-    const auto method = GT::GetInternalEnumValueFrom<TMXSoil_GroundwaterDefaultsMethod>(AProperty, methodName);
-    if (method == mxsgudFromDataSet) return DefaultPermeabilityGetter()(AProperty);
+    TQvxObject* inputs = GT::GetRootMaterialXOrSelf(AProperty);
+    if (!porous(inputs)) return 0.0;
+    const TMXSoil_GroundwaterClassificationType classification = classificationOf(inputs);
+    if (classification == mxsgctUserDefined || !useDefaults(inputs)) return stored(inputs, direct);
+    const auto method = GT::GetInternalEnumValueFrom<TMXSoil_GroundwaterDefaultsMethod>(inputs, methodName);
+    if (method == mxsgudFromDataSet) return dataSetOf(inputs, classification).Parameters().KS;
     if (method != mxsgudFromGrainSizeDistribution) {
       std::string name(EnumName(method));
       if (name.empty()) name = std::to_string(static_cast<int>(method));
       throw EGroundwaterFunctionsException(Format("Unknown defaults method type: %s", {name}));
     }
     // Read in this order: the first missing one raises.
-    const double n = shown(AProperty, nName);
-    const double clay = shown(AProperty, clayName);
-    const double silt = shown(AProperty, siltName);
-    const double sand = shown(AProperty, sandName);
+    const double n = shown(inputs, nName);
+    const double clay = shown(inputs, clayName);
+    const double silt = shown(inputs, siltName);
+    const double sand = shown(inputs, sandName);
     // Beyond a porosity of 1 the estimate has no value: say so rather than
     // hand on a NaN or an infinite permeability.
     const double k = n < 1.0 ? PermeabilityFromGrainSizes(n, clay * 0.01, silt * 0.01, sand * 0.01) : NAN;
@@ -270,8 +279,8 @@ TGetIPDoubleValue GF::GetCkGetter() {
   return [](TIPDouble* AProperty) {
     static const TMXName dependencyName("VoidRatioDependency");
     static const TMXName directName("cKDirect");
-    if (porous(AProperty) && GT::GetUserBooleanValueFrom(AProperty, dependencyName))
-      return stored(AProperty, directName);
+    TQvxObject* inputs = GT::GetRootMaterialXOrSelf(AProperty);
+    if (porous(inputs) && GT::GetUserBooleanValueFrom(inputs, dependencyName)) return stored(inputs, directName);
     return NoVoidRatioDependencyCK;
   };
 }
@@ -286,7 +295,8 @@ TSetIPDoubleValue GF::GetCkSetter() {
 TGetIPDoubleValue GF::GetPsiUnsaturatedGetter() {
   return [](TIPDouble* AProperty) {
     static const TMXName directName("GwPsiUnsatDirect");
-    return useDefaults(AProperty) ? DefaultPsiUnsaturated : stored(AProperty, directName);
+    TQvxObject* inputs = GT::GetRootMaterialXOrSelf(AProperty);
+    return useDefaults(inputs) ? DefaultPsiUnsaturated : stored(inputs, directName);
   };
 }
 
@@ -299,15 +309,17 @@ TSetIPDoubleValue GF::GetPsiUnsaturatedSetter() {
 
 TGetIPDoubleValue GF::GetSresGetter() {
   return [](TIPDouble* AProperty) {
-    if (!userDefined(AProperty)) {
-      const TGroundwaterParametersRecord& set = dataSetOf(AProperty);
+    TQvxObject* inputs = GT::GetRootMaterialXOrSelf(AProperty);
+    const TMXSoil_GroundwaterClassificationType classification = classificationOf(inputs);
+    if (classification != mxsgctUserDefined) {
+      const TGroundwaterParametersRecord& set = dataSetOf(inputs, classification).Parameters();
       return set.ThetaR / set.ThetaS;
     }
     static const TMXName saturatedName("SaturationSaturated");
     static const TMXName directName("SaturationResidualDirect");
-    const TMXSoil_SWCCFittingMethod fitting = fittingOf(AProperty);
-    if (fitting == mxssfmSpline || fitting == mxssfmSaturated) return shown(AProperty, saturatedName);
-    return stored(AProperty, directName);
+    const TMXSoil_SWCCFittingMethod fitting = fittingOf(inputs);
+    if (fitting == mxssfmSpline || fitting == mxssfmSaturated) return shown(inputs, saturatedName);
+    return stored(inputs, directName);
   };
 }
 
@@ -322,7 +334,8 @@ TSetIPDoubleValue GF::GetSresSetter() {
 TGetIPDoubleValue GF::GetSsatGetter() {
   return [](TIPDouble* AProperty) {
     static const TMXName directName("SaturationSaturatedDirect");
-    return userDefined(AProperty) ? stored(AProperty, directName) : 1.0;
+    TQvxObject* inputs = GT::GetRootMaterialXOrSelf(AProperty);
+    return userDefined(inputs) ? stored(inputs, directName) : 1.0;
   };
 }
 TSetIPDoubleValue GF::GetSsatSetter() { return storeSetter("SaturationSaturatedDirect"); }
@@ -388,7 +401,8 @@ TGetIPDoubleValue GF::SandFractionGetter() {
   return [](TIPDouble* AProperty) {
     static const TMXName siltName("SiltFraction");
     static const TMXName clayName("ClayFraction");
-    return 100.0 - shown(AProperty, siltName) - shown(AProperty, clayName);
+    TQvxObject* inputs = GT::GetRootMaterialXOrSelf(AProperty);
+    return 100.0 - shown(inputs, siltName) - shown(inputs, clayName);
   };
 }
 TSetIPDoubleValue GF::ClayFractionSetter() { return fractionSetter(true); }

@@ -30,6 +30,16 @@ bool equals(double ALeft, double ARight) { return std::fabs(ALeft - ARight) <= k
 
 [[noreturn]] void raise(const std::string& AMessage) { throw ESoilMaterialXDerivedParametersConstructor(AMessage); }
 
+// Several inputs read in order by names made once (see MXName); the first
+// failure raises and leaves the later values unwritten.
+using TNamedInput = std::pair<const TMXName*, double*>;
+void shownValues(TQvxObject* AObject, std::initializer_list<TNamedInput> AInputs) {
+  for (const TNamedInput& input : AInputs) *input.second = SDT::GetUserPropertyValueFrom(AObject, *input.first);
+}
+void storedValues(TQvxObject* AObject, std::initializer_list<TNamedInput> AInputs) {
+  for (const TNamedInput& input : AInputs) *input.second = SDT::GetInternalPropertyValueFrom(AObject, *input.first);
+}
+
 // A setter that tells the material when it has ended, so that the change notice
 // of the derived property, which follows at once, need not reconfigure the
 // material again after the reconfiguration its own writes caused.
@@ -69,31 +79,35 @@ double power(double ABase, double AExponent) {
 // K0 of a friction angle's sine, the OCR read only when the enhanced formula needs it.
 double k0FromSin(TQvxObject* AObject, double ASinPhi) {
   if (soilIsZero(ASinPhi) || !enhancedPOP()) return SF::K0FromSinPhi(ASinPhi, 1.0);
-  return SF::K0FromSinPhi(ASinPhi, SDT::GetUserPropertyValueFrom(AObject, "OCR"));
+  return SF::K0FromSinPhi(ASinPhi, SDT::GetUserPropertyValueFrom(AObject, MXName<"OCR">()));
 }
 
 double effectiveNu(TQvxObject* AObject, const TNuGetterFunc& ANuGetter) {
-  return ANuGetter ? ANuGetter(AObject) : SDT::GetUserPropertyValueFrom(AObject, "nuUR");
+  return ANuGetter ? ANuGetter(AObject) : SDT::GetUserPropertyValueFrom(AObject, MXName<"nuUR">());
 }
 
 double shearModulus(TQvxObject* AObject, const TGrefGetterFunc& AGrefGetter) {
-  return AGrefGetter ? AGrefGetter(AObject) : SDT::GetUserPropertyValueFrom(AObject, "GRef");
+  return AGrefGetter ? AGrefGetter(AObject) : SDT::GetUserPropertyValueFrom(AObject, MXName<"GRef">());
 }
 
 TMXSoil_UndrainedBehaviourMethod undrainedBehaviour(TQvxObject* AObject) {
-  return SDT::GetInternalEnumValueFrom<TMXSoil_UndrainedBehaviourMethod>(AObject, "ExcessPorePressureDetermination");
+  return SDT::GetInternalEnumValueFrom<TMXSoil_UndrainedBehaviourMethod>(AObject,
+                                                                         MXName<"ExcessPorePressureDetermination">());
 }
 
 TMXSoil_UndrainedNuDefinitionMethod nuDefinition(TQvxObject* AObject) {
-  return SDT::GetInternalEnumValueFrom<TMXSoil_UndrainedNuDefinitionMethod>(AObject, "UndrainedNuDefinitionMethod");
+  return SDT::GetInternalEnumValueFrom<TMXSoil_UndrainedNuDefinitionMethod>(AObject,
+                                                                            MXName<"UndrainedNuDefinitionMethod">());
 }
 
 bool gammaDerived(TQvxObject* AObject) {
-  return SDT::GetInternalEnumValueFrom<TMXSoil_GammaInputMethod>(AObject, "GammaInputMethod") == mxsgimDerived;
+  return SDT::GetInternalEnumValueFrom<TMXSoil_GammaInputMethod>(AObject, MXName<"GammaInputMethod">()) ==
+         mxsgimDerived;
 }
 
 bool hsAlternatives(TQvxObject* AObject) {
-  return SDT::GetInternalEnumValueFrom<TMXSoil_IntrinsicsRelatedMethod>(AObject, "ModulusMethod") == mxsirmAlternatives;
+  return SDT::GetInternalEnumValueFrom<TMXSoil_IntrinsicsRelatedMethod>(AObject, MXName<"ModulusMethod">()) ==
+         mxsirmAlternatives;
 }
 
 int ordinal(auto AValue) { return static_cast<int>(AValue); }
@@ -101,7 +115,7 @@ int ordinal(auto AValue) { return static_cast<int>(AValue); }
 // νu of the Skempton-B way: α and B shown, ν' of the model.
 double nuUOfSkemptonB(TQvxObject* AObject, const TNuGetterFunc& ANuGetter) {
   double alpha = 0, b = 0;
-  SDT::GetUserPropertyValuesFrom(AObject, {{"alphaBiot", &alpha}, {"SkemptonB", &b}});
+  shownValues(AObject, {{&MXName<"alphaBiot">(), &alpha}, {&MXName<"SkemptonB">(), &b}});
   return SF::NuUFromSkemptonB(effectiveNu(AObject, ANuGetter), alpha, b);
 }
 
@@ -151,35 +165,35 @@ using namespace soil_derived_functions;
 // Stiffness
 
 TGetIPDoubleValue SF::EGetter(const std::string& AGIntrPropName) {
-  return [AGIntrPropName](TIPDouble* AProperty) {
+  return [gName = TMXName(AGIntrPropName)](TIPDouble* AProperty) {
     double g = 0, nu = 0;
-    SDT::GetInternalPropertyValuesFrom(AProperty, {{AGIntrPropName, &g}, {"ElasticNu", &nu}});
+    storedValues(SDT::GetRootMaterialXOrSelf(AProperty), {{&gName, &g}, {&MXName<"ElasticNu">(), &nu}});
     return 2.0 * g * (1.0 + nu);
   };
 }
 
 TSetIPDoubleValue SF::ESetter(const std::string& AGIntrPropName) {
   return telling([AGIntrPropName](TIPDouble* AProperty, double AValue) {
-    const double nu = SDT::GetUserPropertyValueFrom(AProperty, "ElasticNu");
+    const double nu = SDT::GetUserPropertyValueFrom(AProperty, MXName<"ElasticNu">());
     if (equals(nu, -1.0)) raise(Format("Cannot set %s while \u03bd is -1.0", {AGIntrPropName}));
     SDT::SetInternalPropertyValueFrom(AProperty, AGIntrPropName, AValue * 0.5 / (nu + 1.0));
   });
 }
 
 TGetIPDoubleValue SF::NuGetter() {
-  return [](TIPDouble* AProperty) { return SDT::GetInternalPropertyValueFrom(AProperty, "ElasticNu"); };
+  return [](TIPDouble* AProperty) { return SDT::GetInternalPropertyValueFrom(AProperty, MXName<"ElasticNu">()); };
 }
 
 TSetIPDoubleValue SF::NuSetter() {
   return telling([](TIPDouble* AProperty, double AValue) {
     double g = 0, nuOld = 0;
-    SDT::GetInternalPropertyValuesFrom(AProperty, {{"GRef", &g}, {"ElasticNu", &nuOld}});
+    storedValues(AProperty, {{&MXName<"GRef">(), &g}, {&MXName<"ElasticNu">(), &nuOld}});
     if (equals(AValue, nuOld)) return;
     // ν = −1 would turn G infinite: refused before anything is written.
     if (equals(AValue, -1.0)) raise(Format("Cannot set %s while \u03bd is -1.0", {std::string("GRef")}));
     SDT::SetInternalPropertyValueFrom(AProperty, "ElasticNu", AValue);
     // The stored ν may be limited to its range: G follows the value kept, so E stays.
-    const double nuNew = SDT::GetInternalPropertyValueFrom(AProperty, "ElasticNu");
+    const double nuNew = SDT::GetInternalPropertyValueFrom(AProperty, MXName<"ElasticNu">());
     if (equals(nuNew, nuOld)) return;
     SDT::SetInternalPropertyValueFrom(AProperty, "GRef", g * (nuOld + 1.0) / (nuNew + 1.0));
   });
@@ -188,7 +202,7 @@ TSetIPDoubleValue SF::NuSetter() {
 TGetIPDoubleValue SF::EOedGetter() {
   return [](TIPDouble* AProperty) {
     double g = 0, nu = 0;
-    SDT::GetInternalPropertyValuesFrom(AProperty, {{"GRef", &g}, {"ElasticNu", &nu}});
+    storedValues(AProperty, {{&MXName<"GRef">(), &g}, {&MXName<"ElasticNu">(), &nu}});
     if (soilIsZero(1.0 - 2.0 * nu)) raise("Cannot get EOed because \u03bd is 0.5");
     return 2.0 * g * (1.0 - nu) / (1.0 - 2.0 * nu);
   };
@@ -196,7 +210,7 @@ TGetIPDoubleValue SF::EOedGetter() {
 
 TSetIPDoubleValue SF::EOedSetter() {
   return telling([](TIPDouble* AProperty, double AValue) {
-    const double nu = SDT::GetUserPropertyValueFrom(AProperty, "nu");
+    const double nu = SDT::GetUserPropertyValueFrom(AProperty, MXName<"nu">());
     if (equals(nu, 1.0)) raise("Cannot set EOed because \u03bd is 1.0, which would lead to invalid GRef");
     SDT::SetInternalPropertyValueFrom(AProperty, "GRef", AValue * 0.5 * (1.0 - 2.0 * nu) / (1.0 - nu));
   });
@@ -204,9 +218,10 @@ TSetIPDoubleValue SF::EOedSetter() {
 
 TGetIPDoubleValue SF::VsGetter() {
   return [](TIPDouble* AProperty) {
-    const double g = SDT::GetInternalPropertyValueFrom(AProperty, "GRef");
+    TQvxObject* const inputs = SDT::GetRootMaterialXOrSelf(AProperty);
+    const double g = SDT::GetInternalPropertyValueFrom(inputs, MXName<"GRef">());
     double gravity = 0, gamma = 0;
-    SDT::GetUserPropertyValuesFrom(AProperty, {{"GravityAcceleration", &gravity}, {"gammaUnsat", &gamma}});
+    shownValues(inputs, {{&MXName<"GravityAcceleration">(), &gravity}, {&MXName<"gammaUnsat">(), &gamma}});
     if (soilIsZero(gamma)) return 0.0;
     return rootOfRadicand(g * gravity / gamma, "V_s#");
   };
@@ -215,7 +230,7 @@ TGetIPDoubleValue SF::VsGetter() {
 TSetIPDoubleValue SF::VsSetter() {
   return telling([](TIPDouble* AProperty, double AValue) {
     double gravity = 0, gamma = 0;
-    SDT::GetUserPropertyValuesFrom(AProperty, {{"GravityAcceleration", &gravity}, {"gammaUnsat", &gamma}});
+    shownValues(AProperty, {{&MXName<"GravityAcceleration">(), &gravity}, {&MXName<"gammaUnsat">(), &gamma}});
     if (soilIsZero(gravity) || soilIsZero(gamma)) return;
     SDT::SetInternalPropertyValueFrom(AProperty, "GRef", AValue * AValue * gamma / gravity);
   });
@@ -223,9 +238,10 @@ TSetIPDoubleValue SF::VsSetter() {
 
 TGetIPDoubleValue SF::VpGetter() {
   return [](TIPDouble* AProperty) {
+    TQvxObject* const inputs = SDT::GetRootMaterialXOrSelf(AProperty);
     double g = 0, nu = 0, gravity = 0, gamma = 0;
-    SDT::GetInternalPropertyValuesFrom(AProperty, {{"GRef", &g}, {"ElasticNu", &nu}});
-    SDT::GetUserPropertyValuesFrom(AProperty, {{"GravityAcceleration", &gravity}, {"gammaUnsat", &gamma}});
+    storedValues(inputs, {{&MXName<"GRef">(), &g}, {&MXName<"ElasticNu">(), &nu}});
+    shownValues(inputs, {{&MXName<"GravityAcceleration">(), &gravity}, {&MXName<"gammaUnsat">(), &gamma}});
     const double d = (1.0 - 2.0 * nu) * gamma;
     if (soilIsZero(d)) return 0.0;
     return rootOfRadicand(2.0 * g * (1.0 - nu) * gravity / d, "V_p#");
@@ -234,9 +250,9 @@ TGetIPDoubleValue SF::VpGetter() {
 
 TSetIPDoubleValue SF::VpSetter() {
   return telling([](TIPDouble* AProperty, double AValue) {
-    const double nu = SDT::GetUserPropertyValueFrom(AProperty, "nu");
+    const double nu = SDT::GetUserPropertyValueFrom(AProperty, MXName<"nu">());
     double gravity = 0, gamma = 0;
-    SDT::GetUserPropertyValuesFrom(AProperty, {{"GravityAcceleration", &gravity}, {"gammaUnsat", &gamma}});
+    shownValues(AProperty, {{&MXName<"GravityAcceleration">(), &gravity}, {&MXName<"gammaUnsat">(), &gamma}});
     const double d = gravity * (1.0 - nu);
     if (soilIsZero(d) || soilIsZero(gamma)) return;
     SDT::SetInternalPropertyValueFrom(AProperty, "GRef", AValue * AValue * 0.5 * (1.0 - 2.0 * nu) * gamma / d);
@@ -245,8 +261,9 @@ TSetIPDoubleValue SF::VpSetter() {
 
 TGetIPDoubleValue SF::GetKRefCrGetter() {
   return [](TIPDouble* AProperty) {
-    const double e = SDT::GetUserPropertyValueFrom(AProperty, "E28");
-    const double nu = SDT::GetUserPropertyValueFrom(AProperty, "ConcreteNu");
+    TQvxObject* const inputs = SDT::GetRootMaterialXOrSelf(AProperty);
+    const double e = SDT::GetUserPropertyValueFrom(inputs, MXName<"E28">());
+    const double nu = SDT::GetUserPropertyValueFrom(inputs, MXName<"ConcreteNu">());
     const double d = 3.0 * (1.0 - 2.0 * nu);
     if (soilIsZero(d)) raise(Format("Division by zero when calculating %s for concrete", {std::string("KRef")}));
     return e / d;
@@ -255,8 +272,9 @@ TGetIPDoubleValue SF::GetKRefCrGetter() {
 
 TGetIPDoubleValue SF::KrefUBC3DQLMGetter() {
   return [](TIPDouble* AProperty) {
-    return SDT::GetInternalPropertyValueFrom(AProperty, "KBeModified") *
-           SDT::GetUserPropertyValueFrom(AProperty, "UBCPRef");
+    TQvxObject* const inputs = SDT::GetRootMaterialXOrSelf(AProperty);
+    return SDT::GetInternalPropertyValueFrom(inputs, MXName<"KBeModified">()) *
+           SDT::GetUserPropertyValueFrom(inputs, MXName<"UBCPRef">());
   };
 }
 
@@ -268,14 +286,16 @@ TGetIPDoubleValue SF::KrefUBC3DQLMGetter() {
 // chain reads the tree's record instead of walking the tree per input.
 void SF::HSModulusSaveToStandard(TQvxObject* AObject) {
   TMaterialXIPCacheScope caching;
-  SDT::SetInternalPropertyValueFrom(AObject, "EoedRefDirect", SDT::GetUserPropertyValueFrom(AObject, "EOedRef"));
-  SDT::SetInternalPropertyValueFrom(AObject, "EurRefDirect", SDT::GetUserPropertyValueFrom(AObject, "EURRef"));
+  SDT::SetInternalPropertyValueFrom(AObject, "EoedRefDirect",
+                                    SDT::GetUserPropertyValueFrom(AObject, MXName<"EOedRef">()));
+  SDT::SetInternalPropertyValueFrom(AObject, "EurRefDirect",
+                                    SDT::GetUserPropertyValueFrom(AObject, MXName<"EURRef">()));
 }
 
 void SF::HSModulusSaveToAlternatives(TQvxObject* AObject) {
   TMaterialXIPCacheScope caching;
-  SDT::SetInternalPropertyValueFrom(AObject, "HSCsDirect", SDT::GetUserPropertyValueFrom(AObject, "HSCs"));
-  SDT::SetInternalPropertyValueFrom(AObject, "HSCcDirect", SDT::GetUserPropertyValueFrom(AObject, "HSCc"));
+  SDT::SetInternalPropertyValueFrom(AObject, "HSCsDirect", SDT::GetUserPropertyValueFrom(AObject, MXName<"HSCs">()));
+  SDT::SetInternalPropertyValueFrom(AObject, "HSCcDirect", SDT::GetUserPropertyValueFrom(AObject, MXName<"HSCc">()));
 }
 
 TGetIPBooleanValue SF::HSUseAlternativesGetter() {
@@ -298,7 +318,8 @@ TSetIPBooleanValue SF::HSUseAlternativesSetter() {
 
 TGetIPDoubleValue SF::HSPowerMGetter() {
   return [](TIPDouble* AProperty) {
-    return hsAlternatives(AProperty) ? 1.0 : SDT::GetInternalPropertyValueFrom(AProperty, "PowerMDirect");
+    TQvxObject* const inputs = SDT::GetRootMaterialXOrSelf(AProperty);
+    return hsAlternatives(inputs) ? 1.0 : SDT::GetInternalPropertyValueFrom(inputs, MXName<"PowerMDirect">());
   };
 }
 
@@ -317,25 +338,28 @@ TSetIPDoubleValue SF::HSModulusToAlternativesSetter() {
 
 TGetIPDoubleValue SF::HSModulusToK0ncGetter() {
   return [](TIPDouble* AProperty) {
-    if (SDT::GetInternalBooleanValueFrom(AProperty, "HSUseDefault"))
-      return 1.0 - SDT::GetUserPropertyValueFrom(AProperty, "sinPhi");
-    return SDT::GetInternalPropertyValueFrom(AProperty, "HSK0ncDirect");
+    TQvxObject* const inputs = SDT::GetRootMaterialXOrSelf(AProperty);
+    if (SDT::GetInternalBooleanValueFrom(inputs, MXName<"HSUseDefault">()))
+      return 1.0 - SDT::GetUserPropertyValueFrom(inputs, MXName<"sinPhi">());
+    return SDT::GetInternalPropertyValueFrom(inputs, MXName<"HSK0ncDirect">());
   };
 }
 
 TSetIPDoubleValue SF::HSModulusToK0ncSetter() {
   return [](TIPDouble* AProperty, double AValue) {
-    if (equals(SDT::GetUserPropertyValueFrom(AProperty, "HSK0nc"), AValue)) return;
+    if (equals(SDT::GetUserPropertyValueFrom(AProperty, MXName<"HSK0nc">()), AValue)) return;
     SDT::SetInternalPropertyValueFrom(AProperty, "HSK0ncDirect", AValue);
-    SDT::SetInternalPropertyValueFrom(AProperty, "HSNuUr", SDT::GetUserPropertyValueFrom(AProperty, "HSNuUr"));
+    SDT::SetInternalPropertyValueFrom(AProperty, "HSNuUr",
+                                      SDT::GetUserPropertyValueFrom(AProperty, MXName<"HSNuUr">()));
   };
 }
 
 TSetIPDoubleValue SF::HSModulusToNuUrSetter() {
   return [](TIPDouble* AProperty, double AValue) {
-    if (equals(SDT::GetUserPropertyValueFrom(AProperty, "HSNuUr"), AValue)) return;
+    if (equals(SDT::GetUserPropertyValueFrom(AProperty, MXName<"HSNuUr">()), AValue)) return;
     SDT::SetInternalPropertyValueFrom(AProperty, "HSNuUr", AValue);
-    SDT::SetInternalPropertyValueFrom(AProperty, "HSK0ncDirect", SDT::GetUserPropertyValueFrom(AProperty, "HSK0nc"));
+    SDT::SetInternalPropertyValueFrom(AProperty, "HSK0ncDirect",
+                                      SDT::GetUserPropertyValueFrom(AProperty, MXName<"HSK0nc">()));
   };
 }
 
@@ -352,9 +376,10 @@ TGetIPDoubleValue SF::GravityGetter() {
 
 TGetIPDoubleValue SF::RhoWaterGetter() {
   return [](TIPDouble* AProperty) {
+    TQvxObject* const inputs = SDT::GetRootMaterialXOrSelf(AProperty);
     double weight = 0, gravity = 0;
-    const bool hasWeight = SDT::TryGetQueryValueFrom(AProperty, "WaterWeight", weight);
-    const bool hasGravity = SDT::TryGetQueryValueFrom(AProperty, "Gravity", gravity);
+    const bool hasWeight = SDT::TryGetQueryValueFrom(inputs, "WaterWeight", weight);
+    const bool hasGravity = SDT::TryGetQueryValueFrom(inputs, "Gravity", gravity);
     if (!hasWeight || !hasGravity) raise("Water density from project is not accessible");
     if (soilIsZero(gravity)) raise("Water density from project cannot be calculated, because the gravity is zero");
     return weight / gravity;
@@ -362,25 +387,28 @@ TGetIPDoubleValue SF::RhoWaterGetter() {
 }
 
 TGetIPDoubleValue SF::RhoPoreGetter() {
-  return [](TIPDouble* AProperty) { return SDT::GetUserPropertyValueFrom(AProperty, "RhoWater"); };
+  return [](TIPDouble* AProperty) { return SDT::GetUserPropertyValueFrom(AProperty, MXName<"RhoWater">()); };
 }
 
 TGetIPDoubleValue SF::GammaSaturatedGetter() {
   return [](TIPDouble* AProperty) {
+    TQvxObject* const inputs = SDT::GetRootMaterialXOrSelf(AProperty);
     const TMXSoil_DrainageType drainage =
-        SDT::GetInternalEnumValueFrom<TMXSoil_DrainageType>(AProperty, "DrainageType");
+        SDT::GetInternalEnumValueFrom<TMXSoil_DrainageType>(inputs, MXName<"DrainageType">());
     switch (drainage) {
       case mxsdtDrained:
       case mxsdtUndrainedA:
       case mxsdtUndrainedB: {
-        if (!gammaDerived(AProperty)) return SDT::GetInternalPropertyValueFrom(AProperty, "GammaSatDirect");
+        if (!gammaDerived(inputs)) return SDT::GetInternalPropertyValueFrom(inputs, MXName<"GammaSatDirect">());
         double n = 0, rhoS = 0, rhoF = 0, gravity = 0;
-        SDT::GetUserPropertyValuesFrom(
-            AProperty, {{"nInit", &n}, {"rhoS", &rhoS}, {"rhoPoreFluid", &rhoF}, {"GravityAcceleration", &gravity}});
+        shownValues(inputs, {{&MXName<"nInit">(), &n},
+                             {&MXName<"rhoS">(), &rhoS},
+                             {&MXName<"rhoPoreFluid">(), &rhoF},
+                             {&MXName<"GravityAcceleration">(), &gravity}});
         return ((1.0 - n) * rhoS + n * rhoF) * gravity;
       }
       case mxsdtUndrainedC:
-      case mxsdtNonPorous: return SDT::GetUserPropertyValueFrom(AProperty, "gammaUnsat");
+      case mxsdtNonPorous: return SDT::GetUserPropertyValueFrom(inputs, MXName<"gammaUnsat">());
     }
     throw Exception(Format("Undefined drainage type type: %d", {ordinal(drainage)}));
   };
@@ -394,13 +422,14 @@ TSetIPDoubleValue SF::GammaSaturatedSetter() {
 
 TGetIPDoubleValue SF::GammaUnsaturatedGetter() {
   return [](TIPDouble* AProperty) {
-    if (!gammaDerived(AProperty)) return SDT::GetInternalPropertyValueFrom(AProperty, "GammaUnsatDirect");
+    TQvxObject* const inputs = SDT::GetRootMaterialXOrSelf(AProperty);
+    if (!gammaDerived(inputs)) return SDT::GetInternalPropertyValueFrom(inputs, MXName<"GammaUnsatDirect">());
     double n = 0, rhoS = 0, s = 0, rhoF = 0, gravity = 0;
-    SDT::GetUserPropertyValuesFrom(AProperty, {{"nInit", &n},
-                                               {"rhoS", &rhoS},
-                                               {"SaturationAssumed", &s},
-                                               {"rhoPoreFluid", &rhoF},
-                                               {"GravityAcceleration", &gravity}});
+    shownValues(inputs, {{&MXName<"nInit">(), &n},
+                         {&MXName<"rhoS">(), &rhoS},
+                         {&MXName<"SaturationAssumed">(), &s},
+                         {&MXName<"rhoPoreFluid">(), &rhoF},
+                         {&MXName<"GravityAcceleration">(), &gravity}});
     return ((1.0 - n) * rhoS + n * (s / 100.0) * rhoF) * gravity;
   };
 }
@@ -414,11 +443,11 @@ TSetIPDoubleValue SF::GammaUnsaturatedSetter() {
 TGetIPDoubleValue SF::SaturationAssumedGetter() {
   return [](TIPDouble* AProperty) {
     double gravity = 0, rhoS = 0, n = 0, gamma = 0, rhoF = 0;
-    SDT::GetUserPropertyValuesFrom(AProperty, {{"GravityAcceleration", &gravity},
-                                               {"rhoS", &rhoS},
-                                               {"nInit", &n},
-                                               {"gammaUnsat", &gamma},
-                                               {"rhoPoreFluid", &rhoF}});
+    shownValues(AProperty, {{&MXName<"GravityAcceleration">(), &gravity},
+                            {&MXName<"rhoS">(), &rhoS},
+                            {&MXName<"nInit">(), &n},
+                            {&MXName<"gammaUnsat">(), &gamma},
+                            {&MXName<"rhoPoreFluid">(), &rhoF}});
     if (soilIsZero(rhoS)) return 0.0;
     if (soilIsZero(n * rhoF)) return 100.0;
     return 100.0 * (gamma / gravity - (1.0 - n) * rhoS) / (n * rhoF);
@@ -429,14 +458,14 @@ TSetIPDoubleValue SF::SaturationAssumedSetter() {
   return [](TIPDouble* AProperty, double AValue) {
     SDT::SetInternalPropertyValueFrom(AProperty, "SaturationAssumedDirect", AValue);
     double rhoS = 0, e = 0, rhoF = 0;
-    SDT::GetUserPropertyValuesFrom(AProperty, {{"rhoS", &rhoS}, {"eInit", &e}, {"rhoPoreFluid", &rhoF}});
+    shownValues(AProperty, {{&MXName<"rhoS">(), &rhoS}, {&MXName<"eInit">(), &e}, {&MXName<"rhoPoreFluid">(), &rhoF}});
     if (!soilIsZero(rhoS)) SDT::SetUserPropertyValueFrom(AProperty, "Wn", AValue * e * rhoF / rhoS);
   };
 }
 
 TGetIPDoubleValue SF::VoidRatioGetter_N_Init() {
   return [](TIPDouble* AProperty) {
-    const double e = SDT::GetUserPropertyValueFrom(AProperty, "eInit");
+    const double e = SDT::GetUserPropertyValueFrom(AProperty, MXName<"eInit">());
     if (equals(e, -1.0))
       raise(Format("Cannot get %s because %s is -1.0.", {std::string("nInit"), std::string("eInit")}));
     return e / (1.0 + e);
@@ -453,7 +482,7 @@ TSetIPDoubleValue SF::VoidRatioSetter_N_Init() {
 TGetIPDoubleValue SF::VoidRatioGetter_RelativeDensity() {
   return [](TIPDouble* AProperty) {
     double eMin = 0, eMax = 0, e = 0;
-    SDT::GetUserPropertyValuesFrom(AProperty, {{"eMin", &eMin}, {"eMax", &eMax}, {"eInit", &e}});
+    shownValues(AProperty, {{&MXName<"eMin">(), &eMin}, {&MXName<"eMax">(), &eMax}, {&MXName<"eInit">(), &e}});
     if (equals(eMax, e)) return 0.0;
     if (soilIsZero(eMax - eMin)) return 0.0;
     return (eMax - e) * 100.0 / (eMax - eMin);
@@ -472,14 +501,16 @@ double SF::NuUFromSkemptonB(double ANuEffective, double AAlpha, double ASkempton
 
 TGetIPDoubleValue SF::GetNuUEqGetter(TNuGetterFunc ABaseNuGetter) {
   return [ABaseNuGetter](TIPDouble* AProperty) {
+    TQvxObject* const inputs = SDT::GetRootMaterialXOrSelf(AProperty);
     double nuU = 0;
-    if (SDT::GetInternalEnumValueFrom<TMXSoil_DrainageType>(AProperty, "DrainageType") == mxsdtUndrainedC) {
-      nuU = SDT::GetUserPropertyValueFrom(AProperty, "nu");
+    if (SDT::GetInternalEnumValueFrom<TMXSoil_DrainageType>(inputs, MXName<"DrainageType">()) == mxsdtUndrainedC) {
+      nuU = SDT::GetUserPropertyValueFrom(inputs, MXName<"nu">());
     } else {
-      const TMXSoil_UndrainedBehaviourMethod behaviour = undrainedBehaviour(AProperty);
+      const TMXSoil_UndrainedBehaviourMethod behaviour = undrainedBehaviour(inputs);
       if (behaviour == mxsubNuUDefinition) {
-        const TMXSoil_UndrainedNuDefinitionMethod definition = nuDefinition(AProperty);
-        if (definition == mxsundDirect) nuU = SDT::GetInternalPropertyValueFrom(AProperty, "nuUEquivalentDirect");
+        const TMXSoil_UndrainedNuDefinitionMethod definition = nuDefinition(inputs);
+        if (definition == mxsundDirect)
+          nuU = SDT::GetInternalPropertyValueFrom(inputs, MXName<"nuUEquivalentDirect">());
         else if (definition == mxsundSkemptonBBased) nuU = nuUOfSkemptonB(AProperty, ABaseNuGetter);
         else raise(Format("Invalid undrained Nu definition encountered: %d", {ordinal(definition)}));
       } else if (behaviour == mxsubBiotEffectiveStress) {
@@ -501,23 +532,25 @@ TSetIPDoubleValue SF::GetNuUEqSetter() {
 
 TGetIPDoubleValue SF::GetSkemptonBGetter(TGrefGetterFunc ASpecificGrefGetter, TNuGetterFunc ASpecificNuGetter) {
   return [ASpecificGrefGetter, ASpecificNuGetter](TIPDouble* AProperty) {
-    const TMXSoil_UndrainedBehaviourMethod behaviour = undrainedBehaviour(AProperty);
+    TQvxObject* const inputs = SDT::GetRootMaterialXOrSelf(AProperty);
+    const TMXSoil_UndrainedBehaviourMethod behaviour = undrainedBehaviour(inputs);
     if (behaviour == mxsubNuUDefinition) {
-      const TMXSoil_UndrainedNuDefinitionMethod definition = nuDefinition(AProperty);
+      const TMXSoil_UndrainedNuDefinitionMethod definition = nuDefinition(inputs);
       if (definition == mxsundDirect) {
-        const double alpha = SDT::GetUserPropertyValueFrom(AProperty, "alphaBiot");
+        const double alpha = SDT::GetUserPropertyValueFrom(inputs, MXName<"alphaBiot">());
         const double nu = effectiveNu(AProperty, ASpecificNuGetter);
-        const double nuU = SDT::GetUserPropertyValueFrom(AProperty, "nuUEquivalent");
+        const double nuU = SDT::GetUserPropertyValueFrom(inputs, MXName<"nuUEquivalent">());
         const double d = alpha * (1.0 - 2.0 * nu) * (1.0 + nuU);
         if (soilIsZero(d)) return 0.0;
         return 3.0 * (nuU - nu) / d;
       }
-      if (definition == mxsundSkemptonBBased) return SDT::GetInternalPropertyValueFrom(AProperty, "SkemptonBDirect");
+      if (definition == mxsundSkemptonBBased)
+        return SDT::GetInternalPropertyValueFrom(inputs, MXName<"SkemptonBDirect">());
       raise(Format("Invalid undrained Nu definition encountered: %d", {ordinal(definition)}));
     }
     if (behaviour == mxsubBiotEffectiveStress) {
       double alpha = 0, n = 0, kw = 0;
-      SDT::GetUserPropertyValuesFrom(AProperty, {{"alphaBiot", &alpha}, {"nInit", &n}, {"Kw", &kw}});
+      shownValues(inputs, {{&MXName<"alphaBiot">(), &alpha}, {&MXName<"nInit">(), &n}, {&MXName<"Kw">(), &kw}});
       const double nu = effectiveNu(AProperty, ASpecificNuGetter);
       const double g = shearModulus(AProperty, ASpecificGrefGetter);
       if (soilIsZero(kw)) return 0.0;
@@ -540,12 +573,13 @@ TSetIPDoubleValue SF::GetSkemptonBSetter() {
 
 TGetIPDoubleValue SF::GetKwnGetter(TGrefGetterFunc ASpecificGrefGetter, TNuGetterFunc ASpecificNuGetter) {
   return [ASpecificGrefGetter, ASpecificNuGetter](TIPDouble* AProperty) {
-    if (undrainedBehaviour(AProperty) != mxsubNuUDefinition) {
-      const double n = SDT::GetUserPropertyValueFrom(AProperty, "nInit");
+    TQvxObject* const inputs = SDT::GetRootMaterialXOrSelf(AProperty);
+    if (undrainedBehaviour(inputs) != mxsubNuUDefinition) {
+      const double n = SDT::GetUserPropertyValueFrom(inputs, MXName<"nInit">());
       if (soilIsZero(n)) return 0.0;
-      return SDT::GetUserPropertyValueFrom(AProperty, "Kw") / n;
+      return SDT::GetUserPropertyValueFrom(inputs, MXName<"Kw">()) / n;
     }
-    const double nuU = SDT::GetUserPropertyValueFrom(AProperty, "nuUEquivalent");
+    const double nuU = SDT::GetUserPropertyValueFrom(inputs, MXName<"nuUEquivalent">());
     const double nu = effectiveNu(AProperty, ASpecificNuGetter);
     const double g = shearModulus(AProperty, ASpecificGrefGetter);
     if (equals(nuU, 0.5) || equals(nu, 0.5)) raiseDivisionByZero("Kwn");
@@ -556,18 +590,19 @@ TGetIPDoubleValue SF::GetKwnGetter(TGrefGetterFunc ASpecificGrefGetter, TNuGette
 TGetIPDoubleValue SF::GetKwGetter() {
   return [](TIPDouble* AProperty) {
     double kwn = 0, n = 0;
-    SDT::GetUserPropertyValuesFrom(AProperty, {{"Kwn", &kwn}, {"nInit", &n}});
+    shownValues(AProperty, {{&MXName<"Kwn">(), &kwn}, {&MXName<"nInit">(), &n}});
     return kwn * n;
   };
 }
 
 TGetIPDoubleValue SF::GetKsGetter() {
   return [](TIPDouble* AProperty) {
-    const TMXSoil_UndrainedBehaviourMethod behaviour = undrainedBehaviour(AProperty);
+    TQvxObject* const inputs = SDT::GetRootMaterialXOrSelf(AProperty);
+    const TMXSoil_UndrainedBehaviourMethod behaviour = undrainedBehaviour(inputs);
     if (behaviour == mxsubNuUDefinition) return KsOfNuUDefinition;
     if (behaviour == mxsubBiotEffectiveStress) {
-      const double alpha = SDT::GetUserPropertyValueFrom(AProperty, "alphaBiot");
-      const double k = SDT::GetUserPropertyValueFrom(AProperty, "KRef");
+      const double alpha = SDT::GetUserPropertyValueFrom(inputs, MXName<"alphaBiot">());
+      const double k = SDT::GetUserPropertyValueFrom(inputs, MXName<"KRef">());
       const double d = soilIsZero(1.0 - alpha) ? kSoilZero : 1.0 - alpha;
       return k / d;
     }
@@ -606,19 +641,22 @@ TGetIPDoubleValue SF::CAlphaGetter(const std::string& APlasticAnisotropyPropName
 void SF::SSIndexSaveToStandard(TQvxObject* AObject, const std::string& AAdditionalPropName,
                                const std::string& AAdditionalDirectPropName) {
   SDT::SetInternalPropertyValueFrom(AObject, "LambdaStarDirect",
-                                    SDT::GetUserPropertyValueFrom(AObject, "lambdaModified"));
+                                    SDT::GetUserPropertyValueFrom(AObject, MXName<"lambdaModified">()));
   SDT::SetInternalPropertyValueFrom(AObject, "KappaStarDirect",
-                                    SDT::GetUserPropertyValueFrom(AObject, "kappaModified"));
+                                    SDT::GetUserPropertyValueFrom(AObject, MXName<"kappaModified">()));
   if (!AAdditionalPropName.empty() && !AAdditionalDirectPropName.empty())
     SDT::SetInternalPropertyValueFrom(AObject, AAdditionalDirectPropName,
                                       SDT::GetUserPropertyValueFrom(AObject, AAdditionalPropName));
 }
 
 void SF::SSIndexSaveToAlternatives(TQvxObject* AObject, bool ACopyCAlpha) {
-  SDT::SetInternalPropertyValueFrom(AObject, "SSSOCsDirect", SDT::GetUserPropertyValueFrom(AObject, "SSSOCs"));
-  SDT::SetInternalPropertyValueFrom(AObject, "SSSOCcDirect", SDT::GetUserPropertyValueFrom(AObject, "SSSOCc"));
+  SDT::SetInternalPropertyValueFrom(AObject, "SSSOCsDirect",
+                                    SDT::GetUserPropertyValueFrom(AObject, MXName<"SSSOCs">()));
+  SDT::SetInternalPropertyValueFrom(AObject, "SSSOCcDirect",
+                                    SDT::GetUserPropertyValueFrom(AObject, MXName<"SSSOCc">()));
   if (ACopyCAlpha)
-    SDT::SetInternalPropertyValueFrom(AObject, "CAlphaDirect", SDT::GetUserPropertyValueFrom(AObject, "CAlpha"));
+    SDT::SetInternalPropertyValueFrom(AObject, "CAlphaDirect",
+                                      SDT::GetUserPropertyValueFrom(AObject, MXName<"CAlpha">()));
 }
 
 TSetIPDoubleValue SF::SSIndexToStandardSetter(const std::string& AAdditionalPropName,
@@ -634,7 +672,7 @@ TSetIPDoubleValue SF::SSIndexToAlternativesSetter(bool ACopyCAlpha) {
 
 TGetIPBooleanValue SF::SSSO_UseAlternativesGetter() {
   return [](TIPBoolean* AProperty) {
-    return SDT::GetInternalEnumValueFrom<TMXSoil_IntrinsicsRelatedMethod>(AProperty, "IndexMethod") ==
+    return SDT::GetInternalEnumValueFrom<TMXSoil_IntrinsicsRelatedMethod>(AProperty, MXName<"IndexMethod">()) ==
            mxsirmAlternatives;
   };
 }
@@ -712,9 +750,10 @@ TSetIPDoubleValue SF::GetEpsCpPSetter() {
 
 TGetIPDoubleValue SF::GetSSAGetter() {
   return [](TIPDouble* AProperty) {
-    const double clay = SDT::GetUserPropertyValueFrom(AProperty, "ClayFraction");
-    const double silt = SDT::GetUserPropertyValueFrom(AProperty, "SiltFraction");
-    const double sand = SDT::GetUserPropertyValueFrom(AProperty, "SandFraction");
+    TQvxObject* const inputs = SDT::GetRootMaterialXOrSelf(AProperty);
+    const double clay = SDT::GetUserPropertyValueFrom(inputs, MXName<"ClayFraction">());
+    const double silt = SDT::GetUserPropertyValueFrom(inputs, MXName<"SiltFraction">());
+    const double sand = SDT::GetUserPropertyValueFrom(inputs, MXName<"SandFraction">());
     // The geometric mean of the representative diameters 0.001, 0.026 and 1.025 mm.
     const double dg = std::exp(0.01 * (clay * std::log(0.001) + silt * std::log(0.026) + sand * std::log(1.025)));
     return 3.89 * power(dg, -0.905);
@@ -813,10 +852,11 @@ double SF::K0ncFromCsl(double AM) {
 }
 
 TGetIPDoubleValue SF::K0XGetter(const std::string& AK0NCIntrPropName, const std::string& ANuUrIntrPropName) {
-  return [AK0NCIntrPropName, ANuUrIntrPropName](TIPDouble* AProperty) {
+  return [k0ncName = TMXName(AK0NCIntrPropName), nuUrName = TMXName(ANuUrIntrPropName)](TIPDouble* AProperty) {
+    TQvxObject* inputs = SDT::GetRootMaterialXOrSelf(AProperty);
     double k0nc = 0, nuUr = 0;
-    SDT::GetUserPropertyValuesFrom(AProperty, {{AK0NCIntrPropName, &k0nc}, {ANuUrIntrPropName, &nuUr}});
-    const double ocr = SDT::GetUserPropertyValueFrom(AProperty, "OCR");
+    shownValues(inputs, {{&k0ncName, &k0nc}, {&nuUrName, &nuUr}});
+    const double ocr = SDT::GetUserPropertyValueFrom(inputs, MXName<"OCR">());
     return k0nc * ocr - (ocr - 1.0) * nuUr / (1.0 - nuUr);
   };
 }
@@ -825,19 +865,20 @@ TSetIPDoubleValue SF::K0XSetter() {
   return [](TIPDouble* AProperty, double AValue) {
     SDT::SetInternalPropertyValueFrom(AProperty, "K0PrimaryDirect", AValue);
     SDT::SetInternalPropertyValueFrom(AProperty, "K0SecondaryDirect",
-                                      SDT::GetUserPropertyValueFrom(AProperty, "K0Secondary"));
+                                      SDT::GetUserPropertyValueFrom(AProperty, MXName<"K0Secondary">()));
     SDT::SetInternalEnumValueFrom(AProperty, "K0Determination", mxsamManual);
   };
 }
 
 TGetIPDoubleValue SF::K0XMCGetter() {
   return [](TIPDouble* AProperty) {
-    if (!soilIsZero(SDT::GetUserPropertyValueFrom(AProperty, "POP")))
-      return SDT::GetInternalPropertyValueFrom(AProperty, "K0PrimaryDirect");
-    switch (SDT::GetInternalEnumValueFrom<TMXSoil_DrainageType>(AProperty, "DrainageType")) {
+    TQvxObject* const inputs = SDT::GetRootMaterialXOrSelf(AProperty);
+    if (!soilIsZero(SDT::GetUserPropertyValueFrom(inputs, MXName<"POP">())))
+      return SDT::GetInternalPropertyValueFrom(inputs, MXName<"K0PrimaryDirect">());
+    switch (SDT::GetInternalEnumValueFrom<TMXSoil_DrainageType>(inputs, MXName<"DrainageType">())) {
       case mxsdtDrained:
       case mxsdtUndrainedA:
-      case mxsdtNonPorous: return k0FromSin(AProperty, SDT::GetUserPropertyValueFrom(AProperty, "sinPhi"));
+      case mxsdtNonPorous: return k0FromSin(inputs, SDT::GetUserPropertyValueFrom(inputs, MXName<"sinPhi">()));
       default: return 0.5;
     }
   };
@@ -845,65 +886,70 @@ TGetIPDoubleValue SF::K0XMCGetter() {
 
 TGetIPDoubleValue SF::K0XConcreteGetter() {
   return [](TIPDouble* AProperty) {
-    return k0FromSin(AProperty, std::sin(SDT::GetInternalPropertyValueFrom(AProperty, "phiMax") * DegToRad));
+    TQvxObject* const inputs = SDT::GetRootMaterialXOrSelf(AProperty);
+    return k0FromSin(inputs, std::sin(SDT::GetInternalPropertyValueFrom(inputs, MXName<"phiMax">()) * DegToRad));
   };
 }
 
 TGetIPDoubleValue SF::K0XUBC3DQLMGetter() {
   return [](TIPDouble* AProperty) {
-    return k0FromSin(AProperty, std::sin(SDT::GetInternalPropertyValueFrom(AProperty, "phiP") * DegToRad));
+    TQvxObject* const inputs = SDT::GetRootMaterialXOrSelf(AProperty);
+    return k0FromSin(inputs, std::sin(SDT::GetInternalPropertyValueFrom(inputs, MXName<"phiP">()) * DegToRad));
   };
 }
 
 TGetIPDoubleValue SF::K0X_LE_UD_HB_JR_Getter() {
   return [](TIPDouble* AProperty) {
-    if (enhancedPOP()) return 0.5 * std::sqrt(SDT::GetUserPropertyValueFrom(AProperty, "OCR"));
+    if (enhancedPOP()) return 0.5 * std::sqrt(SDT::GetUserPropertyValueFrom(AProperty, MXName<"OCR">()));
     return 0.5;
   };
 }
 
 TGetIPDoubleValue SF::K0XConstantValueGetter(double AValue) {
   return [AValue](TIPDouble* AProperty) {
-    if (SDT::GetInternalEnumValueFrom<TMXSoil_AutoOrManualMethod>(AProperty, "K0Determination") != mxsamAutomatic)
-      return SDT::GetInternalPropertyValueFrom(AProperty, "K0PrimaryDirect");
+    TQvxObject* const inputs = SDT::GetRootMaterialXOrSelf(AProperty);
+    if (SDT::GetInternalEnumValueFrom<TMXSoil_AutoOrManualMethod>(inputs, MXName<"K0Determination">()) !=
+        mxsamAutomatic)
+      return SDT::GetInternalPropertyValueFrom(inputs, MXName<"K0PrimaryDirect">());
     return AValue;
   };
 }
 
 TGetIPDoubleValue SF::K0ncIntrinsicGetter() {
   return [](TIPDouble* AProperty) {
-    return 1.0 - std::sin(SDT::GetInternalPropertyValueFrom(AProperty, "PeakPhi") * DegToRad);
+    return 1.0 - std::sin(SDT::GetInternalPropertyValueFrom(AProperty, MXName<"PeakPhi">()) * DegToRad);
   };
 }
 
 TGetIPDoubleValue SF::SOK0nc_Getter() {
   return [](TIPDouble* AProperty) {
-    if (!SDT::GetInternalBooleanValueFrom(AProperty, "SOUseDefault"))
-      return SDT::GetInternalPropertyValueFrom(AProperty, "SOK0ncDirect");
-    const double k0nc = K0ncFromCsl(SDT::GetUserPropertyValueFrom(AProperty, "SOMCsl"));
+    TQvxObject* const inputs = SDT::GetRootMaterialXOrSelf(AProperty);
+    if (!SDT::GetInternalBooleanValueFrom(inputs, MXName<"SOUseDefault">()))
+      return SDT::GetInternalPropertyValueFrom(inputs, MXName<"SOK0ncDirect">());
+    const double k0nc = K0ncFromCsl(SDT::GetUserPropertyValueFrom(inputs, MXName<"SOMCsl">()));
     return k0nc < 0.001 ? 0.001 : k0nc;
   };
 }
 
 TGetIPDoubleValue SF::SO_K0ncFromCslGetter() {
-  return [](TIPDouble* AProperty) { return K0ncFromCsl(SDT::GetUserPropertyValueFrom(AProperty, "SOMCsl")); };
+  return [](TIPDouble* AProperty) { return K0ncFromCsl(SDT::GetUserPropertyValueFrom(AProperty, MXName<"SOMCsl">())); };
 }
 
 TGetIPDoubleValue SF::M_FromPeakPhi_Getter() {
   return [](TIPDouble* AProperty) {
-    return MFromSinPhi(std::sin(SDT::GetUserPropertyValueFrom(AProperty, "PeakPhi") * DegToRad));
+    return MFromSinPhi(std::sin(SDT::GetUserPropertyValueFrom(AProperty, MXName<"PeakPhi">()) * DegToRad));
   };
 }
 
 TGetIPDoubleValue SF::SinOfIntrinsicPropertyGetter(const std::string& AIntrinsicProperty) {
-  return [AIntrinsicProperty](TIPDouble* AProperty) {
-    return std::sin(SDT::GetUserPropertyValueFrom(AProperty, AIntrinsicProperty) * Pi / 180.0);
+  return [name = TMXName(AIntrinsicProperty)](TIPDouble* AProperty) {
+    return std::sin(SDT::GetUserPropertyValueFrom(AProperty, name) * Pi / 180.0);
   };
 }
 
 TGetIPDoubleValue SF::InterfacedUserValueGetter(const std::string& AInterfacedIntrPropName) {
-  return [AInterfacedIntrPropName](TIPDouble* AProperty) {
-    return SDT::GetUserPropertyValueFrom(AProperty, AInterfacedIntrPropName);
+  return [name = TMXName(AInterfacedIntrPropName)](TIPDouble* AProperty) {
+    return SDT::GetUserPropertyValueFrom(AProperty, name);
   };
 }
 
