@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cinttypes>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "tests/support/ScopedToggles.h"
 
@@ -21,6 +25,81 @@ THSCheckResult Check(const HSInputs& in) {
                                      result));
   return result;
 }
+
+// Two thousand parameter sets for the comparison with the reference table: the
+// benchmark's grid (ten stiffness ratios, ten K0nc values, seven E50) and sets
+// drawn over the whole input range, some of them outside a simple bound or
+// the model's domain in a simulated test.
+std::vector<HSInputs> ReferenceInputs() {
+  std::vector<HSInputs> sets;
+  for (double rE : {0.3, 0.5, 0.8, 1.0, 1.2, 1.5, 2.0, 2.5, 3.0, 3.5})
+    for (double k0 : {0.3, 0.34, 0.4, 0.45, 0.5, 0.55, 0.6, 0.7, 0.8, 0.95})
+      for (int drift = 0; drift < 7; ++drift) {
+        const double e50 = 20000 + drift * 500;
+        sets.push_back({e50, 3 * e50, 0.2, 30, 100, 0.9, 0.5, k0, rE});
+      }
+  std::uint64_t state = 0x2545F4914F6CDD1Dull;
+  // A uniform number in [ALow, AHigh) from a fixed sequence.
+  const auto draw = [&state](double ALow, double AHigh) {
+    state += 0x9E3779B97F4A7C15ull;
+    std::uint64_t z = state;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    z ^= z >> 31;
+    return ALow + (AHigh - ALow) * static_cast<double>(z >> 11) * 0x1p-53;
+  };
+  // The last few hundred lie around a soft, low-friction set with a high K0nc
+  // whose simulated oedometer test leaves the model's domain.
+  while (sets.size() < 2000) {
+    if (sets.size() >= 1700) {
+      const auto near = [&draw](double AValue) { return AValue * draw(0.99, 1.01); };
+      const double e50 = near(87800);
+      sets.push_back(
+          {e50, e50 * near(3.49), near(0.21), near(19.2), near(144), near(0.76), near(0.8), near(0.845), near(0.87)});
+      continue;
+    }
+    HSInputs in;
+    in.E50 = draw(2000, 120000);
+    in.EurRef = in.E50 * draw(1.95, 21);
+    in.Nu = draw(0, 0.45);
+    in.Phi = draw(12, 48);
+    in.PRef = draw(20, 300);
+    in.Rf = draw(0.6, 0.99);
+    in.Power = draw(0.3, 1.0);
+    const double sinPhi = std::sin(in.Phi * 3.141592653589793 / 180);
+    const double k0Lower = 0.97 * (1 - sinPhi) / (1 + sinPhi);
+    in.K0nc = draw(k0Lower, 1.0);
+    in.EoedRatio = draw(0.09, 3.05);
+    sets.push_back(in);
+  }
+  return sets;
+}
+
+// What the reference table holds for one set.
+struct HSReference {
+  bool Checked;
+  std::int32_t Code;
+  double M, KFac, Gi0Ref, K0nc, EoedRatio;
+  std::uint64_t MessageHash;
+};
+
+std::uint64_t MessageHash(const std::string& AMessage) {
+  std::uint64_t hash = 0xCBF29CE484222325ull;
+  for (unsigned char c : AMessage) hash = (hash ^ c) * 0x100000001B3ull;
+  return hash;
+}
+
+HSReference ReferenceOf(const HSInputs& in) {
+  THSCheckResult r;
+  const bool checked =
+      CheckHSModelParameters(in.E50, in.EurRef, in.Nu, in.Phi, in.PRef, in.Rf, in.Power, in.K0nc, in.EoedRatio, r);
+  if (!checked) return {false, 0, 0, 0, 0, 0, 0, 0};
+  return {true, r.Code, r.M, r.KFac, r.Gi0Ref, r.K0nc, r.EoedRatio, MessageHash(r.Message)};
+}
+
+const HSReference kReferenceTable[] = {
+#include "tests/classicmat/HSModelCheckReference.inc"
+};
 
 TEST(FormatHSValueTest, DecimalsFollowTheMagnitudeWhenNotGiven) {
   const struct {
@@ -448,6 +527,62 @@ TEST(CheckHSModelParametersTest, FitResultsAcrossASpreadOfParameterSets) {
     EXPECT_NEAR(r.K0nc, c.Out.K0nc, near(c.Out.K0nc));
     EXPECT_NEAR(r.EoedRatio, c.Out.EoedRatio, near(c.Out.EoedRatio));
   }
+}
+
+TEST(CheckHSModelParametersTest, FitResultsMatchTheReferenceTable) {
+  // Two thousand sets against a table of the check's results (the inputs are
+  // in ReferenceInputs). The outcome, the code and the message are the same;
+  // the values agree to 1e-10 relative. The check decides by comparisons far
+  // coarser than that (the fits stop at 1e-4 and 1e-3 of their targets, the
+  // messages show four figures), so faster arithmetic whose last bits differ
+  // (a power from one logarithm, a reciprocal in place of a quotient) keeps
+  // every answer, while a fault in a step moves results far beyond it.
+  const std::vector<HSInputs> sets = ReferenceInputs();
+  ASSERT_EQ(sets.size(), std::size(kReferenceTable));
+  const auto near = [](double AExpected) { return 1e-10 * std::abs(AExpected); };
+  int mismatches = 0;
+  for (std::size_t i = 0; i < sets.size() && mismatches < 20; ++i) {
+    const HSInputs& in = sets[i];
+    const HSReference& want = kReferenceTable[i];
+    const HSReference got = ReferenceOf(in);
+    SCOPED_TRACE(testing::Message() << "set " << i << ": E50 " << in.E50 << ", phi " << in.Phi << ", K0nc " << in.K0nc
+                                    << ", Eoed/E50 " << in.EoedRatio);
+    const bool same = got.Checked == want.Checked && got.Code == want.Code && got.MessageHash == want.MessageHash &&
+                      std::abs(got.M - want.M) <= near(want.M) && std::abs(got.KFac - want.KFac) <= near(want.KFac) &&
+                      std::abs(got.Gi0Ref - want.Gi0Ref) <= near(want.Gi0Ref) &&
+                      std::abs(got.K0nc - want.K0nc) <= near(want.K0nc) &&
+                      std::abs(got.EoedRatio - want.EoedRatio) <= near(want.EoedRatio);
+    if (same) continue;
+    ++mismatches;
+    EXPECT_EQ(got.Checked, want.Checked);
+    EXPECT_EQ(got.Code, want.Code);
+    EXPECT_EQ(got.MessageHash, want.MessageHash);
+    EXPECT_NEAR(got.M, want.M, near(want.M));
+    EXPECT_NEAR(got.KFac, want.KFac, near(want.KFac));
+    EXPECT_NEAR(got.Gi0Ref, want.Gi0Ref, near(want.Gi0Ref));
+    EXPECT_NEAR(got.K0nc, want.K0nc, near(want.K0nc));
+    EXPECT_NEAR(got.EoedRatio, want.EoedRatio, near(want.EoedRatio));
+  }
+}
+
+// Writes the reference table anew to the file named by QVX_HS_REFERENCE_OUT
+// (test_classicmat --gtest_also_run_disabled_tests with the filter
+// *DISABLED_WriteReferenceTable).
+TEST(CheckHSModelParametersTest, DISABLED_WriteReferenceTable) {
+  const char* path = std::getenv("QVX_HS_REFERENCE_OUT");
+  ASSERT_NE(path, nullptr);
+  std::FILE* out = std::fopen(path, "w");
+  ASSERT_NE(out, nullptr);
+  for (const HSInputs& in : ReferenceInputs()) {
+    const HSReference r = ReferenceOf(in);
+    if (!r.Checked) {
+      std::fprintf(out, "{false, 0, 0, 0, 0, 0, 0, 0},\n");
+      continue;
+    }
+    std::fprintf(out, "{true, %d, %.17g, %.17g, %.17g, %.17g, %.17g, 0x%" PRIx64 "},\n", r.Code, r.M, r.KFac, r.Gi0Ref,
+                 r.K0nc, r.EoedRatio, r.MessageHash);
+  }
+  std::fclose(out);
 }
 
 TEST(CheckHSModelParametersTest, EoedMessagesInBothWordings) {
