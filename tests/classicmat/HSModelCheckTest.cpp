@@ -89,12 +89,31 @@ std::uint64_t MessageHash(const std::string& AMessage) {
   return hash;
 }
 
-HSReference ReferenceOf(const HSInputs& in) {
-  THSCheckResult r;
-  const bool checked =
-      CheckHSModelParameters(in.E50, in.EurRef, in.Nu, in.Phi, in.PRef, in.Rf, in.Power, in.K0nc, in.EoedRatio, r);
-  if (!checked) return {false, 0, 0, 0, 0, 0, 0, 0};
-  return {true, r.Code, r.M, r.KFac, r.Gi0Ref, r.K0nc, r.EoedRatio, MessageHash(r.Message)};
+// The results of the sets, with the hash of the message in both wordings.
+std::vector<HSReference> ReferencesOf(const std::vector<HSInputs>& ASets) {
+  const auto check = [](const HSInputs& in, THSCheckResult& r) {
+    return CheckHSModelParameters(in.E50, in.EurRef, in.Nu, in.Phi, in.PRef, in.Rf, in.Power, in.K0nc, in.EoedRatio, r);
+  };
+  std::vector<HSReference> references;
+  std::vector<std::string> messages;
+  for (const HSInputs& in : ASets) {
+    THSCheckResult r;
+    if (!check(in, r)) {
+      references.push_back({false, 0, 0, 0, 0, 0, 0, 0});
+      messages.emplace_back();
+      continue;
+    }
+    references.push_back({true, r.Code, r.M, r.KFac, r.Gi0Ref, r.K0nc, r.EoedRatio, 0});
+    messages.push_back(r.Message);
+  }
+  test::ScopedToggles toggles;
+  toggles.CreateToggleFile("USE_LEGACY_MATERIALS");
+  for (std::size_t i = 0; i < ASets.size(); ++i) {
+    THSCheckResult r;
+    if (references[i].Checked && check(ASets[i], r))
+      references[i].MessageHash = MessageHash(messages[i] + '\n' + r.Message);
+  }
+  return references;
 }
 
 const HSReference kReferenceTable[] = {
@@ -548,7 +567,8 @@ TEST(CheckHSModelParametersTest, FitResultsAcrossASpreadOfParameterSets) {
 
 TEST(CheckHSModelParametersTest, FitResultsMatchTheReferenceTable) {
   // Two thousand sets against a table of the check's results (the inputs are
-  // in ReferenceInputs). The outcome, the code and the message are the same;
+  // in ReferenceInputs). The outcome, the code and the message in both
+  // wordings are the same;
   // the values agree to 1e-6 relative. The check decides by comparisons far
   // coarser than that (the fits stop at 1e-4 and 1e-3 of their targets, the
   // messages show four figures), so arithmetic whose last bits differ (a
@@ -559,12 +579,13 @@ TEST(CheckHSModelParametersTest, FitResultsMatchTheReferenceTable) {
   // up to fifty passes, to 1e-7 relative at most.
   const std::vector<HSInputs> sets = ReferenceInputs();
   ASSERT_EQ(sets.size(), std::size(kReferenceTable));
+  const std::vector<HSReference> results = ReferencesOf(sets);
   const auto near = [](double AExpected) { return 1e-6 * std::abs(AExpected); };
   int mismatches = 0;
   for (std::size_t i = 0; i < sets.size() && mismatches < 20; ++i) {
     const HSInputs& in = sets[i];
     const HSReference& want = kReferenceTable[i];
-    const HSReference got = ReferenceOf(in);
+    const HSReference& got = results[i];
     SCOPED_TRACE(testing::Message() << "set " << i << ": E50 " << in.E50 << ", phi " << in.Phi << ", K0nc " << in.K0nc
                                     << ", Eoed/E50 " << in.EoedRatio);
     const bool same = got.Checked == want.Checked && got.Code == want.Code && got.MessageHash == want.MessageHash &&
@@ -593,8 +614,7 @@ TEST(CheckHSModelParametersTest, DISABLED_WriteReferenceTable) {
   ASSERT_NE(path, nullptr);
   std::FILE* out = std::fopen(path, "w");
   ASSERT_NE(out, nullptr);
-  for (const HSInputs& in : ReferenceInputs()) {
-    const HSReference r = ReferenceOf(in);
+  for (const HSReference& r : ReferencesOf(ReferenceInputs())) {
     if (!r.Checked) {
       std::fprintf(out, "{false, 0, 0, 0, 0, 0, 0, 0},\n");
       continue;
