@@ -145,11 +145,6 @@ inline TLanePair loadPair(const double* AValues) {
 
 inline void storePair(double* AValues, TLanePair AValue) { std::memcpy(AValues, &AValue, sizeof AValue); }
 
-// EurRef (x)^m per lane as UnloadingStiffness computes it.
-inline TLanePair lanePower(double AFactor, TLanePair AX, double APower) {
-  return TLanePair{AFactor * std::exp(APower * std::log(AX[0])), AFactor * std::exp(APower * std::log(AX[1]))};
-}
-
 // The slot of AKey in a table of ASlots (a power of two) entries.
 template <std::size_t ASlots>
 std::size_t tableSlot(double AKey) {
@@ -175,7 +170,11 @@ public:
         K0nc(AK0nc),
         EoedT(AEoedTarget),
         FFailureSlope(ASinPhi / ((1 - ASinPhi) * ARf)),
-        FSinPhiFloor(ASinPhi / (2 - ASinPhi)) {}
+        FSinPhiFloor(ASinPhi / (2 - ASinPhi)),
+        FMiddleStiffnessFactor(std::exp(APower * std::log(1.005))),
+        FOneOverMiddleStiffnessFactor(1 / FMiddleStiffnessFactor),
+        FNeighbourStiffnessFactor(std::exp(APower * std::log(1.01))),
+        FOneOverThreeMinusSixNu(1 / (3 - 6 * ANu)) {}
 
   // Both fits as the main flow runs them; the results in AResult.
   void Run(THSCheckResult& AResult);
@@ -224,6 +223,13 @@ private:
   const double FFailureSlope;
   // sin(phi) / (2 - sin(phi)): the least sin(phi_m) the flow rule takes.
   const double FSinPhiFloor;
+  // 1.005^m: a one-dimensional step's middle lies 1.005 times as far from zero
+  // as its start, so Eur there is this multiple of Eur at the start.
+  const double FMiddleStiffnessFactor, FOneOverMiddleStiffnessFactor;
+  // 1.01^m: Eur at K + 0.01 K over Eur at K.
+  const double FNeighbourStiffnessFactor;
+  // 1 / (3 - 6 nu): Kur over Eur.
+  const double FOneOverThreeMinusSixNu;
 
 public:
   // Free parameters
@@ -309,9 +315,9 @@ private:
 
   // One-dimensional load steps are taken two at a time: the K0 search needs the
   // residual at K and at K + 0.01 K, and neither depends on the other, so their
-  // arithmetic runs in the two lanes of one register (each lane rounds as the
-  // one-lane arithmetic does). A lane that leaves the model's domain is marked
-  // failed rather than ending the check, as the search may not use it.
+  // arithmetic runs in the two lanes of one register. A lane that leaves the
+  // model's domain is marked failed rather than ending the check, as the
+  // search may not use it.
   //
   // What the steps make of the stresses at their start and in their middle
   // before M, Kfac and the initial stiffness come in. Every member is written
@@ -320,11 +326,11 @@ private:
     TLanePair K;
     // The lateral stress increment of the step.
     TLanePair Ds1;
-    // The start of the step.
-    TLanePair Eur0, Q0, P0, TwoQQa0, QaMinusQ0, TwoQOverEur0;
+    // The start of the step; FBarNumerator0 is f-bar's first quotient times Ei.
+    TLanePair OneOverEur0, Q0, P0, FBarNumerator0, TwoQOverEur0;
     // The middle of the step.
-    TLanePair Lateral, Eur, Q, P, TwoQQa, QaMinusQ, TwoQOverEur, Kur, SinPsiM, Ratio, QRatio, TwoOverEur, FEur,
-        OnDiagonal, OffDiagonal, VEur;
+    TLanePair Lateral, Eur, Q, P, FBarNumerator, TwoQOverEur, Kur, OneOverKur, SinPsiM, Ratio, QRatio, TwoOverEur, FEur,
+        OnDiagonal, OffDiagonal, VEur, PowerOverLateral, QSquaredOverP;
     // sin(psi_m) is zero whatever the cap does.
     TLaneMask PsiZero;
     // Zero in a lane whose values are all finite, else not a number.
@@ -335,15 +341,17 @@ private:
     // The lane left the model's domain.
     bool Failed[2];
   };
-  void PrepareK0Points(const TLanePair& AK, TK0Points& APoints) const;
+  // The steps at K and, in the second lane, at K + 0.01 K (ANeighbour) or K.
+  void PrepareK0Points(double AK, bool ANeighbour, TK0Points& APoints) const;
   // The cap parameters of a K0 search and what follows from them alone.
   struct TCapParameters {
-    double M = 0, KFac = 0, EiRef = 0, MSquared = 0, MFourth = 0;
+    double M = 0, KFac = 0, EiRef = 0, EiOverEur = 0, EurOverEi = 0, OneOverMSquared = 0, OneOverMFourth = 0,
+           KFacMinusOne = 0, OneOverKFacMinusOne = 0;
   };
   // The axial and a lateral strain increment of the steps with these cap
   // parameters.
   void K0LoadingSteps(const TK0Points& APoints, const TCapParameters& ACap, TK0Steps& ASteps) const;
-  void K0LoadingSteps(const TLanePair& AK, const TCapParameters& ACap, TK0Steps& ASteps) const;
+  void K0LoadingSteps(double AK, bool ANeighbour, const TCapParameters& ACap, TK0Steps& ASteps) const;
   // One search for the K0 of the oedometer test with the cap parameters M and
   // Kfac: Newton steps from K = (1 - sin phi) / (1 + sin phi), then, where
   // they end outside (that K, 1), a bisection.
@@ -689,111 +697,122 @@ double HSCheck::SimulateTriaxialE50() {
   return e50;
 }
 
-void HSCheck::PrepareK0Points(const TLanePair& K, TK0Points& k) const {
+void HSCheck::PrepareK0Points(double AK, bool ANeighbour, TK0Points& k) const {
   // The start of a step is (pref, K pref, K pref); it adds (0.01 pref, 0.01 K
-  // pref, 0.01 K pref) and is evaluated in its middle. Every expression is that
-  // of UnloadingStiffness, EvaluateState and EvaluatePoint, so the values are
-  // the same to the last bit. Where those end the check (a division by zero, a
-  // value that is not finite: the quotient of a division by zero is never
-  // finite), NotFinite turns not a number.
+  // pref, 0.01 K pref) and is evaluated in its middle. The expressions are
+  // those of UnloadingStiffness, EvaluateState and EvaluatePoint with each
+  // divisor inverted once and the inverse multiplied in, so the values differ
+  // from theirs in the last bits only. Where those end the check (a division
+  // by zero, a value that is not finite: the quotient of a division by zero is
+  // never finite), NotFinite turns not a number.
   //
   // The stresses (AAxial, ASide, ASide) as EvaluateState takes them.
   struct TStresses {
     TLanePair Lateral, Q, P, Qa;
   };
+  constexpr double third = 1.0 / 3.0;
   const auto stresses = [&](double AAxial, TLanePair ASide) {
     TStresses t;
     t.Lateral = ASide + ASide;
     t.Q = AAxial - t.Lateral / 2;
-    t.P = (AAxial + ASide + ASide) / 3;
-    t.Qa = t.Lateral * SinPhi / (1 - SinPhi) / Rf;
+    t.P = (AAxial + ASide + ASide) * third;
+    t.Qa = t.Lateral * FFailureSlope;
     return t;
   };
+  const TLanePair K{AK, ANeighbour ? AK + 0.01 * AK : AK};
   k.K = K;
   const TLanePair s1 = K * PRef;
   k.Ds1 = K * 0.01 * PRef;
   const double m0 = PRef + 0.01 * PRef / 2;
   const TLanePair m1 = s1 + k.Ds1 / 2;
-  // Eur at both points first: the library calls then find little else live.
-  const TLanePair x0 = (s1 + s1) / 2 / PRef, xm = (m1 + m1) / 2 / PRef;
-  const TLanePair eur0 = lanePower(EurRef, x0, Power);
-  const TLanePair eur = lanePower(EurRef, xm, Power);
+  // One power: the middle of a step lies 1.005 times as far from zero as its
+  // start, so Eur there is FMiddleStiffnessFactor times Eur at the start, and
+  // the neighbour's Eur is FNeighbourStiffnessFactor times the first lane's.
+  const double eurAtK = EurRef * std::exp(Power * std::log(AK));
+  const TLanePair eur0{eurAtK, ANeighbour ? eurAtK * FNeighbourStiffnessFactor : eurAtK};
+  const TLanePair eur = eur0 * FMiddleStiffnessFactor;
+  const TLanePair oneOverEur0 = 1 / eur0;
+  const TLanePair oneOverEur = oneOverEur0 * FOneOverMiddleStiffnessFactor;
   const TStresses start = stresses(PRef, s1);
-  k.Q0 = start.Q;
-  k.P0 = start.P;
-  k.TwoQQa0 = 2 * start.Q * start.Qa;
-  k.QaMinusQ0 = start.Qa - start.Q;
   const TStresses middle = stresses(m0, m1);
   const TLanePair lateral = middle.Lateral, qa = middle.Qa;
+  k.Q0 = start.Q;
+  k.P0 = start.P;
   k.Lateral = lateral;
   k.Q = middle.Q;
   k.P = middle.P;
-  k.TwoQQa = 2 * k.Q * qa;
-  k.QaMinusQ = qa - k.Q;
-  k.Ratio = qa / (qa - k.Q);
-  k.QRatio = k.Q / (qa - k.Q);
+  const TLanePair oneOverQaMinusQ0 = 1 / (start.Qa - start.Q);
+  const TLanePair oneOverQaMinusQ = 1 / (qa - k.Q);
+  k.Ratio = qa * oneOverQaMinusQ;
+  k.QRatio = k.Q * oneOverQaMinusQ;
+  k.FBarNumerator0 = 2 * start.Q * start.Qa * oneOverQaMinusQ0;
+  k.FBarNumerator = 2 * k.Q * k.Ratio;
   const TLanePair phiQuotient = (m0 - m1) / (m0 + m1);
   const TLanePair sinPhiM = laneMax(phiQuotient, TLanePair{} + FSinPhiFloor);
   k.SinPsiM = (sinPhiM - SinPhi) / (1 - sinPhiM * SinPhi);
   // 0 - true sets every bit of a lane, as a comparison does.
   k.PsiZero = (TLaneMask{} - (SinPhi < 1e-10)) | (sinPhiM < 0.75 * SinPhi);
-  k.Eur0 = eur0;
   k.Eur = eur;
-  k.TwoQOverEur0 = 2 * k.Q0 / eur0;
-  k.TwoQOverEur = 2 * k.Q / eur;
-  k.Kur = eur / (3 - 6 * Nu);
-  k.VEur = Power * eur / lateral;
-  k.TwoOverEur = 2 / eur;
-  k.FEur = 2 * k.Q / (eur * eur);
-  k.OnDiagonal = 1.0 / eur;
-  k.OffDiagonal = -Nu / eur;
+  k.OneOverEur0 = oneOverEur0;
+  k.TwoQOverEur0 = 2 * k.Q0 * oneOverEur0;
+  k.TwoQOverEur = 2 * k.Q * oneOverEur;
+  k.Kur = eur * FOneOverThreeMinusSixNu;
+  k.OneOverKur = (3 - 6 * Nu) * oneOverEur;
+  k.PowerOverLateral = Power / lateral;
+  k.VEur = k.PowerOverLateral * eur;
+  k.TwoOverEur = 2 * oneOverEur;
+  k.FEur = k.TwoQOverEur * oneOverEur;
+  k.QSquaredOverP = k.Q * k.Q / k.P;
+  k.OnDiagonal = oneOverEur;
+  k.OffDiagonal = -Nu * oneOverEur;
   // UnloadingStiffness ends the check for a ratio that is not positive.
   const TLanePair notPositive =
-      laneSelect((x0 > 0.0) & (xm > 0.0), TLanePair{}, TLanePair{} + std::numeric_limits<double>::quiet_NaN());
-  k.NotFinite = phiQuotient * 0 + k.SinPsiM * 0 + eur0 * 0 + eur * 0 + k.TwoQOverEur0 * 0 + k.TwoQOverEur * 0 +
-                k.Kur * 0 + k.VEur * 0 + notPositive;
+      laneSelect(K > 0.0, TLanePair{}, TLanePair{} + std::numeric_limits<double>::quiet_NaN());
+  k.NotFinite = phiQuotient * 0 + k.SinPsiM * 0 + eur0 * 0 + eur * 0 + oneOverEur0 * 0 + k.TwoQOverEur0 * 0 +
+                k.TwoQOverEur * 0 + k.Kur * 0 + k.VEur * 0 + k.FBarNumerator0 * 0 + k.FBarNumerator * 0 + notPositive;
 }
 
 void HSCheck::K0LoadingSteps(const TK0Points& k, const TCapParameters& ACap, TK0Steps& ASteps) const {
   // The arithmetic of EvaluateState at the start of a step, then of
   // EvaluatePoint, ComplianceTerms and the axial and a lateral row of
-  // ComplianceRow in its middle, in the same order.
-  const double eiRef = ACap.EiRef, kFac = ACap.KFac;
-  const double mm = ACap.MSquared, m4 = ACap.MFourth;
+  // ComplianceRow in its middle, with the inverses of Ei and Peq multiplied
+  // in: Ei is Eur Ei,ref / Eur,ref, so 1 / Ei is 1 / Eur times the cap
+  // parameters' Eur,ref / Ei,ref, and H = Kc Kur / (Kur - Kc) with Kc = Kur /
+  // Kfac is Kur / (Kfac - 1).
+  const double kFac = ACap.KFac;
   constexpr double third = 1.0 / 3.0;
   TLanePair notFinite = k.NotFinite;
   // The start of the step: the hardening state the step begins from.
-  const TLanePair ei0 = k.Eur0 * eiRef / EurRef;
-  const TLanePair pp = laneSqrt(k.P0 * k.P0 + k.Q0 * k.Q0 / mm);
-  const TLanePair fBar0Quotient = k.TwoQQa0 / (k.QaMinusQ0 * ei0);
+  const TLanePair pp = laneSqrt(k.P0 * k.P0 + k.Q0 * k.Q0 * ACap.OneOverMSquared);
+  const TLanePair fBar0Quotient = k.FBarNumerator0 * (k.OneOverEur0 * ACap.EurOverEi);
   const TLanePair gammaP = laneMax(fBar0Quotient - k.TwoQOverEur0, TLanePair{});
   // The middle of the step.
-  const TLanePair ei = k.Eur * eiRef / EurRef;
-  const TLanePair peq = laneSqrt(k.P * k.P + k.Q * k.Q / mm);
-  const TLanePair fBarQuotient = k.TwoQQa / (k.QaMinusQ * ei);
+  const TLanePair ei = k.Eur * ACap.EiOverEur;
+  const TLanePair peq = laneSqrt(k.P * k.P + k.Q * k.Q * ACap.OneOverMSquared);
+  const TLanePair oneOverEi = k.OnDiagonal * ACap.EurOverEi, oneOverPeq = 1 / peq;
+  const TLanePair fBarQuotient = k.FBarNumerator * oneOverEi;
   const TLanePair fBar = fBarQuotient - k.TwoQOverEur;
   const TLanePair kur = k.Kur;
-  const TLanePair kc = kur / kFac;
   const bool hardening = kFac > 1.0001;
-  const TLanePair hQuotient = kc * kur / (kur - kc);
+  const TLanePair hQuotient = kur * ACap.OneOverKFacMinusOne;
   const TLanePair h = hardening ? hQuotient : TLanePair{} - 1.0;
   const TLaneMask capHardens = h > 0.0;
   const TLanePair sinPsiM = laneSelect(k.PsiZero | (capHardens & (k.SinPsiM < 0.0)), TLanePair{}, k.SinPsiM);
-  const TLanePair vEi = Power * ei / k.Lateral;
-  const TLanePair twoOverEi = 2 / ei;
+  const TLanePair vEi = k.PowerOverLateral * ei;
+  const TLanePair twoOverEi = 2 * oneOverEi;
   const TLanePair ratio = k.Ratio, qRatio = k.QRatio, fEur = k.FEur;
   const TLanePair fq = twoOverEi * ratio * ratio - k.TwoOverEur;
   const TLanePair fa = (-twoOverEi) * qRatio * qRatio;
-  const TLanePair fEi = (-2 * k.Q / (ei * ei)) * ratio;
+  const TLanePair fEi = (-2 * k.Q * oneOverEi * oneOverEi) * ratio;
   notFinite += pp * 0 + fBar0Quotient * 0 + peq * 0 + fBarQuotient * 0 + vEi * 0 + (fq + fa + fEi + fEur) * 0;
   if (hardening) notFinite += hQuotient * 0;
 
   const TLaneMask shear = fBar - gammaP > -1e-10;
   const TLaneMask cap = (peq > 0.9999999 * pp) & capHardens;
-  const TLanePair cp = k.P / peq;
-  const TLanePair cpq = k.Q / (mm * peq);
-  const TLanePair cq = k.Q * k.Q / (m4 * peq * k.P);
-  const TLanePair oneOverH = 1 / h;
+  const TLanePair cp = k.P * oneOverPeq;
+  const TLanePair cpq = k.Q * ACap.OneOverMSquared * oneOverPeq;
+  const TLanePair cq = k.QSquaredOverP * ACap.OneOverMFourth * oneOverPeq;
+  const TLanePair oneOverH = hardening ? ACap.KFacMinusOne * k.OneOverKur : TLanePair{} - 1.0;
   notFinite += laneSelect(cap, cq * 0, TLanePair{});
   const TLanePair vn[3] = {TLanePair{} + 1.0, TLanePair{} - 0.5, TLanePair{} - 0.5};
   const TLanePair vg[3] = {0.5 - sinPsiM / 2, -0.25 - sinPsiM / 4, -0.25 - sinPsiM / 4};
@@ -829,18 +848,20 @@ void HSCheck::K0LoadingSteps(const TK0Points& k, const TCapParameters& ACap, TK0
   for (int l = 0; l < 2; ++l) ASteps.Failed[l] = notFinite[l] != notFinite[l];
 }
 
-void HSCheck::K0LoadingSteps(const TLanePair& AK, const TCapParameters& ACap, TK0Steps& ASteps) const {
+void HSCheck::K0LoadingSteps(double AK, bool ANeighbour, const TCapParameters& ACap, TK0Steps& ASteps) const {
   TK0Points points;
-  PrepareK0Points(AK, points);
+  PrepareK0Points(AK, ANeighbour, points);
   K0LoadingSteps(points, ACap, ASteps);
 }
 
 void HSCheck::BeginK0Search(TK0Search& A) {
   EiRef = EurRef / R;
-  A.Cap = {A.M, A.KFac, EiRef, A.M * A.M, A.M * A.M * A.M * A.M};
+  A.Cap = {
+      A.M,        A.KFac,          EiRef, EiRef / EurRef, EurRef / EiRef, 1 / (A.M * A.M), 1 / (A.M * A.M * A.M * A.M),
+      A.KFac - 1, 1 / (A.KFac - 1)};
   const double x0 = (1 - SinPhi) / (1 + SinPhi);
   if (!FStartPointsReady) {
-    PrepareK0Points(TLanePair{x0, x0 + 0.01 * x0}, FStartPoints);
+    PrepareK0Points(x0, true, FStartPoints);
     FStartPointsReady = true;
   }
   // Lane 0 holds the residual at x, lane 1 the one at x + 0.01 x that the next
@@ -859,12 +880,15 @@ void HSCheck::AdvanceK0Search(TK0Search& A) {
   const double ds1 = 0.01 * PRef;
   const double delta = 0.01 * A.X;
   if (A.Steps.Failed[1]) throw HSArithmeticFailure{};
-  double slope = divide(A.Steps.Eps3[1] - A.Residual, delta);
-  if (A.N > 5) slope *= 2;
-  if (A.N > 15) slope *= 2;
-  if (A.N > 25) slope *= 2;
-  A.X = A.X - divide(A.Residual, slope);
-  K0LoadingSteps(TLanePair{A.X, A.X + 0.01 * A.X}, A.Cap, A.Steps);
+  // The slope (residual difference over delta), doubled after 5, 15 and 25
+  // steps, divides the residual: one quotient of the residual times delta.
+  if (delta == 0.0) throw HSArithmeticFailure{};
+  double difference = checked(A.Steps.Eps3[1] - A.Residual);
+  if (A.N > 5) difference *= 2;
+  if (A.N > 15) difference *= 2;
+  if (A.N > 25) difference *= 2;
+  A.X = A.X - divide(A.Residual * delta, difference);
+  K0LoadingSteps(A.X, true, A.Cap, A.Steps);
   if (A.Steps.Failed[0]) throw HSArithmeticFailure{};
   const double de1 = A.Steps.Eps1[0], de3 = A.Steps.Eps3[0];
   A.Residual = de3;
@@ -888,7 +912,7 @@ void HSCheck::FinishK0Search(TK0Search& A) {
   TK0Steps steps;
   double de1 = 0, de3 = 0;
   auto residual = [&](double K) {
-    K0LoadingSteps(TLanePair{K, K}, A.Cap, steps);
+    K0LoadingSteps(K, false, A.Cap, steps);
     if (steps.Failed[0]) throw HSArithmeticFailure{};
     de1 = steps.Eps1[0];
     de3 = steps.Eps3[0];

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cinttypes>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "tests/support/ScopedToggles.h"
 
@@ -21,6 +25,100 @@ THSCheckResult Check(const HSInputs& in) {
                                      result));
   return result;
 }
+
+// Two thousand parameter sets for the comparison with the reference table: the
+// benchmark's grid (ten stiffness ratios, ten K0nc values, seven E50) and sets
+// drawn over the whole input range, some of them outside a simple bound or
+// the model's domain in a simulated test.
+std::vector<HSInputs> ReferenceInputs() {
+  std::vector<HSInputs> sets;
+  for (double rE : {0.3, 0.5, 0.8, 1.0, 1.2, 1.5, 2.0, 2.5, 3.0, 3.5})
+    for (double k0 : {0.3, 0.34, 0.4, 0.45, 0.5, 0.55, 0.6, 0.7, 0.8, 0.95})
+      for (int drift = 0; drift < 7; ++drift) {
+        const double e50 = 20000 + drift * 500;
+        sets.push_back({e50, 3 * e50, 0.2, 30, 100, 0.9, 0.5, k0, rE});
+      }
+  std::uint64_t state = 0x2545F4914F6CDD1Dull;
+  // A uniform number in [ALow, AHigh) from a fixed sequence.
+  const auto draw = [&state](double ALow, double AHigh) {
+    state += 0x9E3779B97F4A7C15ull;
+    std::uint64_t z = state;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    z ^= z >> 31;
+    return ALow + (AHigh - ALow) * static_cast<double>(z >> 11) * 0x1p-53;
+  };
+  // The last few hundred lie around a soft, low-friction set with a high K0nc
+  // whose simulated oedometer test leaves the model's domain.
+  while (sets.size() < 2000) {
+    if (sets.size() >= 1700) {
+      const auto near = [&draw](double AValue) { return AValue * draw(0.99, 1.01); };
+      const double e50 = near(87800);
+      sets.push_back(
+          {e50, e50 * near(3.49), near(0.21), near(19.2), near(144), near(0.76), near(0.8), near(0.845), near(0.87)});
+      continue;
+    }
+    HSInputs in;
+    in.E50 = draw(2000, 120000);
+    in.EurRef = in.E50 * draw(1.95, 21);
+    in.Nu = draw(0, 0.45);
+    in.Phi = draw(12, 48);
+    in.PRef = draw(20, 300);
+    in.Rf = draw(0.6, 0.99);
+    in.Power = draw(0.3, 1.0);
+    const double sinPhi = std::sin(in.Phi * 3.141592653589793 / 180);
+    const double k0Lower = 0.97 * (1 - sinPhi) / (1 + sinPhi);
+    in.K0nc = draw(k0Lower, 1.0);
+    in.EoedRatio = draw(0.09, 3.05);
+    sets.push_back(in);
+  }
+  return sets;
+}
+
+// What the reference table holds for one set.
+struct HSReference {
+  bool Checked;
+  std::int32_t Code;
+  double M, KFac, Gi0Ref, K0nc, EoedRatio;
+  std::uint64_t MessageHash;
+};
+
+std::uint64_t MessageHash(const std::string& AMessage) {
+  std::uint64_t hash = 0xCBF29CE484222325ull;
+  for (unsigned char c : AMessage) hash = (hash ^ c) * 0x100000001B3ull;
+  return hash;
+}
+
+// The results of the sets, with the hash of the message in both wordings.
+std::vector<HSReference> ReferencesOf(const std::vector<HSInputs>& ASets) {
+  const auto check = [](const HSInputs& in, THSCheckResult& r) {
+    return CheckHSModelParameters(in.E50, in.EurRef, in.Nu, in.Phi, in.PRef, in.Rf, in.Power, in.K0nc, in.EoedRatio, r);
+  };
+  std::vector<HSReference> references;
+  std::vector<std::string> messages;
+  for (const HSInputs& in : ASets) {
+    THSCheckResult r;
+    if (!check(in, r)) {
+      references.push_back({false, 0, 0, 0, 0, 0, 0, 0});
+      messages.emplace_back();
+      continue;
+    }
+    references.push_back({true, r.Code, r.M, r.KFac, r.Gi0Ref, r.K0nc, r.EoedRatio, 0});
+    messages.push_back(r.Message);
+  }
+  test::ScopedToggles toggles;
+  toggles.CreateToggleFile("USE_LEGACY_MATERIALS");
+  for (std::size_t i = 0; i < ASets.size(); ++i) {
+    THSCheckResult r;
+    if (references[i].Checked && check(ASets[i], r))
+      references[i].MessageHash = MessageHash(messages[i] + '\n' + r.Message);
+  }
+  return references;
+}
+
+const HSReference kReferenceTable[] = {
+#include "tests/classicmat/HSModelCheckReference.inc"
+};
 
 TEST(FormatHSValueTest, DecimalsFollowTheMagnitudeWhenNotGiven) {
   const struct {
@@ -237,15 +335,20 @@ TEST(CheckHSModelParametersTest, FitResultsAcrossConsistentAndInconsistentSets) 
   }
 }
 
-TEST(CheckHSModelParametersTest, FitResultsAreTheSameToTheLastBit) {
-  // The fits stop on coarse rules, so a change in the rounding of one
-  // simulated step can move where an inconsistent set ends by far more than
-  // the step itself: the results are pinned exactly. The rows take the paths
-  // of the table above (either fit, M at its cap, Kfac bound to E50, a
-  // cycle) and a set with nu = 0, whose off-diagonal compliance starts as -0.
+TEST(CheckHSModelParametersTest, FitResultsAlongEveryPathOfTheFit) {
+  // The rows take the paths of the table above (either fit, M at its cap,
+  // Kfac bound to E50, a cycle) and a set with nu = 0, whose off-diagonal
+  // compliance starts as -0. The results are pinned to 1e-10 relative: the
+  // check's answers are decided by comparisons far coarser than that (the
+  // fits stop at 1e-4 and 1e-3 of their targets), so arithmetic that rounds
+  // differently in the last bits keeps them. A fit that cannot meet both
+  // targets and runs to its last pass (M at its cap) carries a difference in
+  // the last bits of one step through up to fifty passes, which makes it
+  // 1e-7 relative at most: that row is pinned to 1e-6.
   const struct {
     HSInputs In;
     double M, KFac, Gi0Ref, K0nc, EoedRatio;
+    double Tolerance = 1e-10;
   } cases[] = {
       {{}, 0x1.0727a0f5d20c5p+0, 0x1.9fae2abe8e963p+0, 0x1.23126d68370e2p+14, 0x1p-1, 0x1p+0},
       {{.K0nc = 0.4, .EoedRatio = 0.8},
@@ -259,7 +362,8 @@ TEST(CheckHSModelParametersTest, FitResultsAreTheSameToTheLastBit) {
        0x1.0ff234bd2cc5bp+0,
        0x1.db5aeef270561p+13,
        0x1.04c3a4d239336p-1,
-       0x1.aa9b918cfa419p+0},
+       0x1.aa9b918cfa419p+0,
+       1e-6},
       {{.K0nc = 0.7, .EoedRatio = 0.3},
        0x1.235578e7361abp-5,
        0x1p+0,
@@ -288,11 +392,12 @@ TEST(CheckHSModelParametersTest, FitResultsAreTheSameToTheLastBit) {
   for (const auto& c : cases) {
     const THSCheckResult r = Check(c.In);
     SCOPED_TRACE(testing::Message() << "K0nc " << c.In.K0nc << ", Eoed/E50 " << c.In.EoedRatio);
-    EXPECT_EQ(r.M, c.M);
-    EXPECT_EQ(r.KFac, c.KFac);
-    EXPECT_EQ(r.Gi0Ref, c.Gi0Ref);
-    EXPECT_EQ(r.K0nc, c.K0nc);
-    EXPECT_EQ(r.EoedRatio, c.EoedRatio);
+    const auto near = [&c](double AExpected) { return c.Tolerance * std::abs(AExpected); };
+    EXPECT_NEAR(r.M, c.M, near(c.M));
+    EXPECT_NEAR(r.KFac, c.KFac, near(c.KFac));
+    EXPECT_NEAR(r.Gi0Ref, c.Gi0Ref, near(c.Gi0Ref));
+    EXPECT_NEAR(r.K0nc, c.K0nc, near(c.K0nc));
+    EXPECT_NEAR(r.EoedRatio, c.EoedRatio, near(c.EoedRatio));
   }
 }
 
@@ -303,7 +408,10 @@ TEST(CheckHSModelParametersTest, FitResultsAcrossASpreadOfParameterSets) {
   // 0.99). They end consistent, with either Eoed message, with M at its cap or
   // Kfac at its bound, and one leaves the model's domain in a simulated test
   // (the check then reports failure and hands back nothing). The results are
-  // pinned to 1e-12 relative, the codes and the outcome exactly. Inputs in the
+  // pinned to 1e-12 relative, the codes and the outcome exactly; sets whose
+  // fit runs many passes to 1e-10, and those whose fit cannot meet both
+  // targets and runs to its last pass to 1e-6 (the tolerances of the test
+  // below). Inputs in the
   // order E50, Eur, nu, phi, pref, Rf, m, K0nc, Eoed / E50.
   struct TResults {
     double M, KFac, Gi0Ref, K0nc, EoedRatio;
@@ -313,6 +421,7 @@ TEST(CheckHSModelParametersTest, FitResultsAcrossASpreadOfParameterSets) {
     bool Checked;
     TResults Out;
     std::int32_t Code;
+    double Tolerance = 1e-12;
   } cases[] = {
       {{20000, 60000, 0.2, 30, 100, 0.9, 0.5, 0.7, 0.3},
        true,
@@ -325,7 +434,8 @@ TEST(CheckHSModelParametersTest, FitResultsAcrossASpreadOfParameterSets) {
       {{20000, 60000, 0.2, 30, 100, 0.9, 0.5, 0.34, 0.8},
        true,
        {50, 2.795472535786947, 17210.189389555562, 0.376705795822694, 0.6277320144858822},
-       2},
+       2,
+       1e-6},
       {{20000, 60000, 0.2, 30, 100, 0.9, 0.5, 0.55, 1},
        true,
        {0.8128237256330272, 1.6040592019815532, 21846.92260406849, 0.55, 1},
@@ -333,7 +443,8 @@ TEST(CheckHSModelParametersTest, FitResultsAcrossASpreadOfParameterSets) {
       {{20000, 60000, 0.2, 30, 100, 0.9, 0.5, 0.4, 1.2},
        true,
        {50, 1.6467516923460308, 15830.924356777685, 0.43623826183688846, 1.0737795565050736},
-       2},
+       2,
+       1e-6},
       {{20000, 60000, 0.2, 30, 100, 0.9, 0.5, 0.6, 1.5},
        true,
        {0.4737950816953278, 1.1151736742273888, 20256.87384665209, 0.6, 1.5},
@@ -357,11 +468,13 @@ TEST(CheckHSModelParametersTest, FitResultsAcrossASpreadOfParameterSets) {
       {{67200, 184800, 0.01, 29.7, 80, 0.7, 0.52, 0.35, 1.52},
        true,
        {0.21904538791262584, 1, 51174.0974609052, 0.39749041882552466, 0.8969298776203},
-       2},
+       2,
+       1e-10},
       {{24300, 158193, 0.37, 35.1, 57, 0.83, 0.44, 0.353, 2.17},
        true,
        {50, 5.249252256176921, 16067.793498561905, 0.476062882517281, 1.7657257915111089},
-       2},
+       2,
+       1e-6},
       {{61100, 477802, 0.07, 21.2, 157, 0.98, 0.5, 0.632, 0.35},
        true,
        {0.802510325733148, 6.029858598802948, 437788.1619937694, 0.632, 0.46461604780009763},
@@ -402,7 +515,8 @@ TEST(CheckHSModelParametersTest, FitResultsAcrossASpreadOfParameterSets) {
       {{25900, 194768, 0.33, 44.7, 150, 0.84, 0.89, 0.284, 2.02},
        true,
        {50, 2.6306339944882176, 17209.395697999982, 0.33479527361523387, 1.9075222292428564},
-       2},
+       2,
+       1e-6},
       {{62200, 274302, 0.07, 23.4, 110, 0.66, 0.71, 0.625, 2.49},
        true,
        {0.12357280076532744, 1, 43376.58025663152, 0.4831924674028672, 1.4742429023076036},
@@ -418,7 +532,8 @@ TEST(CheckHSModelParametersTest, FitResultsAcrossASpreadOfParameterSets) {
       {{82200, 297564, 0.17, 25.2, 87, 0.76, 0.81, 0.48, 2.55},
        true,
        {0.20069645481335124, 1, 56649.51111143286, 0.46332455542806944, 1.4483671550268449},
-       2},
+       2,
+       1e-10},
       {{55600, 339716, 0.09, 35.4, 218, 0.98, 0.95, 0.461, 1.75},
        true,
        {0.37087806620250524, 1.0262948319880456, 55989.969937194066, 0.461, 1.75},
@@ -432,8 +547,8 @@ TEST(CheckHSModelParametersTest, FitResultsAcrossASpreadOfParameterSets) {
        {1.0881603072262795, 9.195354164713285, 42630.28048921837, 0.615, 2.03},
        0},
   };
-  const auto near = [](double AExpected) { return 1e-12 * std::abs(AExpected); };
   for (const auto& c : cases) {
+    const auto near = [&c](double AExpected) { return c.Tolerance * std::abs(AExpected); };
     const HSInputs& in = c.In;
     SCOPED_TRACE(testing::Message() << "E50 " << in.E50 << ", phi " << in.Phi << ", K0nc " << in.K0nc << ", Eoed/E50 "
                                     << in.EoedRatio);
@@ -448,6 +563,66 @@ TEST(CheckHSModelParametersTest, FitResultsAcrossASpreadOfParameterSets) {
     EXPECT_NEAR(r.K0nc, c.Out.K0nc, near(c.Out.K0nc));
     EXPECT_NEAR(r.EoedRatio, c.Out.EoedRatio, near(c.Out.EoedRatio));
   }
+}
+
+TEST(CheckHSModelParametersTest, FitResultsMatchTheReferenceTable) {
+  // Two thousand sets against a table of the check's results (the inputs are
+  // in ReferenceInputs). The outcome, the code and the message in both
+  // wordings are the same;
+  // the values agree to 1e-6 relative. The check decides by comparisons far
+  // coarser than that (the fits stop at 1e-4 and 1e-3 of their targets, the
+  // messages show four figures), so arithmetic whose last bits differ (a
+  // power from one logarithm, a reciprocal in place of a quotient) keeps every
+  // answer, while a fault in a step moves results far beyond it. Nine in ten
+  // sets then agree to 1e-10; a fit that cannot meet both targets and runs to
+  // its last pass or round a cycle carries the last bits of one step through
+  // up to fifty passes, to 1e-7 relative at most.
+  const std::vector<HSInputs> sets = ReferenceInputs();
+  ASSERT_EQ(sets.size(), std::size(kReferenceTable));
+  const std::vector<HSReference> results = ReferencesOf(sets);
+  const auto near = [](double AExpected) { return 1e-6 * std::abs(AExpected); };
+  int mismatches = 0;
+  for (std::size_t i = 0; i < sets.size() && mismatches < 20; ++i) {
+    const HSInputs& in = sets[i];
+    const HSReference& want = kReferenceTable[i];
+    const HSReference& got = results[i];
+    SCOPED_TRACE(testing::Message() << "set " << i << ": E50 " << in.E50 << ", phi " << in.Phi << ", K0nc " << in.K0nc
+                                    << ", Eoed/E50 " << in.EoedRatio);
+    const bool same = got.Checked == want.Checked && got.Code == want.Code && got.MessageHash == want.MessageHash &&
+                      std::abs(got.M - want.M) <= near(want.M) && std::abs(got.KFac - want.KFac) <= near(want.KFac) &&
+                      std::abs(got.Gi0Ref - want.Gi0Ref) <= near(want.Gi0Ref) &&
+                      std::abs(got.K0nc - want.K0nc) <= near(want.K0nc) &&
+                      std::abs(got.EoedRatio - want.EoedRatio) <= near(want.EoedRatio);
+    if (same) continue;
+    ++mismatches;
+    EXPECT_EQ(got.Checked, want.Checked);
+    EXPECT_EQ(got.Code, want.Code);
+    EXPECT_EQ(got.MessageHash, want.MessageHash);
+    EXPECT_NEAR(got.M, want.M, near(want.M));
+    EXPECT_NEAR(got.KFac, want.KFac, near(want.KFac));
+    EXPECT_NEAR(got.Gi0Ref, want.Gi0Ref, near(want.Gi0Ref));
+    EXPECT_NEAR(got.K0nc, want.K0nc, near(want.K0nc));
+    EXPECT_NEAR(got.EoedRatio, want.EoedRatio, near(want.EoedRatio));
+  }
+}
+
+// Writes the reference table anew to the file named by QVX_HS_REFERENCE_OUT
+// (test_classicmat --gtest_also_run_disabled_tests with the filter
+// *DISABLED_WriteReferenceTable).
+TEST(CheckHSModelParametersTest, DISABLED_WriteReferenceTable) {
+  const char* path = std::getenv("QVX_HS_REFERENCE_OUT");
+  ASSERT_NE(path, nullptr);
+  std::FILE* out = std::fopen(path, "w");
+  ASSERT_NE(out, nullptr);
+  for (const HSReference& r : ReferencesOf(ReferenceInputs())) {
+    if (!r.Checked) {
+      std::fprintf(out, "{false, 0, 0, 0, 0, 0, 0, 0},\n");
+      continue;
+    }
+    std::fprintf(out, "{true, %d, %.17g, %.17g, %.17g, %.17g, %.17g, 0x%" PRIx64 "},\n", r.Code, r.M, r.KFac, r.Gi0Ref,
+                 r.K0nc, r.EoedRatio, r.MessageHash);
+  }
+  std::fclose(out);
 }
 
 TEST(CheckHSModelParametersTest, EoedMessagesInBothWordings) {
