@@ -142,9 +142,11 @@ THierarchicStorage* THierarchicStorage::AdoptChild(std::unique_ptr<THierarchicSt
 
 THierarchicStorage* THierarchicStorage::GetChildByName(std::string_view AName) {
   for (const auto& child : FChildren)
-    if (SameTextAscii(child->GetName(), AName)) return child.get();
+    if (child->HasName(AName)) return child.get();
   return nullptr;
 }
+
+bool THierarchicStorage::HasName(std::string_view AName) { return SameTextAscii(GetName(), AName); }
 
 void THierarchicStorage::RemoveChild(THierarchicStorage* AChild) {
   auto it = std::find_if(FChildren.begin(), FChildren.end(), [&](const auto& c) { return c.get() == AChild; });

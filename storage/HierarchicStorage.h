@@ -124,6 +124,8 @@ public:
   virtual std::string GetName() = 0;
   // The base raises "Not Implemented".
   virtual void SetName(const std::string& AName);
+  // Whether the node's name equals AName without regard to ASCII case.
+  virtual bool HasName(std::string_view AName);
 
   // --- Named values ------------------------------------------------------------
 

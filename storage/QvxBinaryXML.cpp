@@ -74,6 +74,14 @@ public:
     if (AAutoCache) FReadCacheCaseInsensitive.emplace(ANamePos, name);
     return name;
   }
+
+  // The lower-cased name at ANamePos, read once and kept.
+  const std::string& CachedNameCaseInsensitive(T ANamePos) {
+    auto it = FReadCacheCaseInsensitive.find(ANamePos);
+    if (it == FReadCacheCaseInsensitive.end())
+      it = FReadCacheCaseInsensitive.emplace(ANamePos, AsciiLowerCase(FElementNames.ReadString(ANamePos))).first;
+    return it->second;
+  }
 };
 
 template <class T>
@@ -126,6 +134,13 @@ public:
   std::string GetName(THSQvxBinaryXML& AStorage) override {
     if (ElementPos(AStorage) < 0 || FStorageData->FElements.Size64() == 0) return std::string();
     return FStorageData->ReadNameCaseInsensitive(ReadElementRecord(AStorage).NamePos, true);
+  }
+
+  // Compared where the name is kept: a node's children are looked up by name
+  // again and again while a file is read.
+  bool HasName(THSQvxBinaryXML& AStorage, std::string_view AName) override {
+    if (ElementPos(AStorage) < 0 || FStorageData->FElements.Size64() == 0) return AName.empty();
+    return SameTextAscii(FStorageData->CachedNameCaseInsensitive(ReadElementRecord(AStorage).NamePos), AName);
   }
 
   void AddToElements(THSQvxBinaryXML& AStorage, const std::string& AName) override {
@@ -627,6 +642,10 @@ std::unique_ptr<TQvxBinaryXMLStrategy_Abstract> TQvxBinaryXMLStrategy_Abstract::
   return strategyClass ? strategyClass->Create() : nullptr;
 }
 
+bool TQvxBinaryXMLStrategy_Abstract::HasName(THSQvxBinaryXML& AStorage, std::string_view AName) {
+  return SameTextAscii(GetName(AStorage), AName);
+}
+
 std::int64_t& TQvxBinaryXMLStrategy_Abstract::ElementPos(THSQvxBinaryXML& AStorage) { return AStorage.FElementPos; }
 
 TFrugalMemoryStream* TQvxBinaryXMLStrategy_Abstract::NamedValues(THSQvxBinaryXML& AStorage, bool ACreate) {
@@ -783,6 +802,10 @@ void THSQvxBinaryXML::Clear() {
 
 std::string THSQvxBinaryXML::GetName() {
   return read([&] { return FStrategy->GetName(*this); });
+}
+
+bool THSQvxBinaryXML::HasName(std::string_view AName) {
+  return read([&] { return FStrategy->HasName(*this, AName); });
 }
 
 void THSQvxBinaryXML::SetName(const std::string&) {

@@ -46,6 +46,8 @@ public:
   virtual std::string DoGetNamedValue(THSQvxBinaryXML& AStorage, const std::string& AName) = 0;
   virtual void AddToElements(THSQvxBinaryXML& AStorage, const std::string& AName) = 0;
   virtual std::string GetName(THSQvxBinaryXML& AStorage) = 0;
+  // GetName compared with AName without regard to ASCII case.
+  virtual bool HasName(THSQvxBinaryXML& AStorage, std::string_view AName);
   virtual int GetNamedValuesCount(THSQvxBinaryXML& AStorage) = 0;
   virtual TStorageValueType GetValueType(THSQvxBinaryXML& AStorage) = 0;
   virtual void LoadFromStream(THSQvxBinaryXML& AStorage, TStream& AStream, const std::string& AFileName) = 0;
@@ -132,6 +134,7 @@ public:
   // A root starts afresh: new strategy, new root record.
   void Clear() override;
   std::string GetName() override;
+  bool HasName(std::string_view AName) override;
   // Refused: "This storage type does not support SetName functionality, ...".
   void SetName(const std::string& AName) override;
   // Refused: "This storage type does not support RemoveChildByName functionality, ...".

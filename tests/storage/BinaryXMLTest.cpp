@@ -376,6 +376,31 @@ TEST_F(BinaryXMLTest, NamesAreStoredOnceAndReadBackInLowerCase) {
             AfterMarker(bytes).rfind(Counted<std::int32_t>("item")));
 }
 
+// A root read again from another file of the same layout (its record where
+// the first file had it) answers with the new file's names, and its children
+// are found by those names only.
+TEST_F(BinaryXMLTest, ARootReadAgainAnswersWithTheNewFilesNames) {
+  const auto save = [&](const std::string& ARoot, const std::string& AChild, const std::string& AFile) {
+    auto root = THSQvxBinaryXML::StaticClassType().Create(ARoot);
+    root->AddChild(AChild)->SetValueAsInt32(1);
+    const std::string file = FFolder.Path(AFile);
+    root->SaveToFile(file);
+    return file;
+  };
+  const std::string first = save("First", "Alpha", "first.qvxml");
+  const std::string second = save("Other", "Betas", "second.qvxml");
+  auto loaded = THSQvxBinaryXML::StaticClassType().Create("model");
+  loaded->LoadFromFile(first);
+  EXPECT_EQ(loaded->GetName(), "first");
+  ASSERT_NE(loaded->GetChildByName("ALPHA"), nullptr);
+  EXPECT_EQ(loaded->GetChildByName("ALPHA")->GetName(), "alpha");
+  loaded->LoadFromFile(second);
+  EXPECT_EQ(loaded->GetName(), "other");
+  EXPECT_EQ(loaded->GetChildByName("alpha"), nullptr);
+  ASSERT_NE(loaded->GetChildByName("betas"), nullptr);
+  EXPECT_EQ(loaded->GetChildByName("Betas")->GetName(), "betas");
+}
+
 TEST_F(BinaryXMLTest, GettersConvertBetweenStoredTypes) {
   auto root = THSQvxBinaryXML::StaticClassType().Create("m");
   auto set = [&](auto setter) {

@@ -105,14 +105,17 @@ TIncludePropertyFunctions& TIncludePropertyFunctions::Instance() {
 // TMaterialXValuesConverter
 
 bool TMaterialXValuesConverter::HaveSameValue(TQvxMaterialX* AFirst, TQvxMaterialX* ASecond, const std::string& AName) {
-  TQvxIntrinsicProperty* first = TMaterialXTools::GetUserPropertyFrom(AFirst, AName);
-  TQvxIntrinsicProperty* second = TMaterialXTools::GetUserPropertyFrom(ASecond, AName);
-  if (!first || !second) return false;
-  const auto* firstDouble = materialx_tools_detail::As<TIPDouble>(first);
-  const auto* secondDouble = materialx_tools_detail::As<TIPDouble>(second);
+  return haveSameValue(TMaterialXTools::GetUserPropertyFrom(AFirst, AName),
+                       TMaterialXTools::GetUserPropertyFrom(ASecond, AName));
+}
+
+bool TMaterialXValuesConverter::haveSameValue(TQvxIntrinsicProperty* AFirst, TQvxIntrinsicProperty* ASecond) {
+  if (!AFirst || !ASecond) return false;
+  const auto* firstDouble = materialx_tools_detail::As<TIPDouble>(AFirst);
+  const auto* secondDouble = materialx_tools_detail::As<TIPDouble>(ASecond);
   if (firstDouble && secondDouble)
     return IsCloseAbsRel(firstDouble->GetValue(), secondDouble->GetValue(), 1e-15, 1e-12);
-  return first->HasSameValueAs(second);
+  return AFirst->HasSameValueAs(ASecond);
 }
 
 std::unique_ptr<TMaterialXValues> TMaterialXValuesConverter::IntersectMaterials(TQvxMaterialX* AOrderDefiningMaterialX,
@@ -133,18 +136,19 @@ std::unique_ptr<TMaterialXValues> TMaterialXValuesConverter::IntersectMaterials(
   // 4.
   std::vector<std::string> structural;
   TMaterialXRegistries::PopulateWithStructuralChangingProperties(structural, AOrderDefiningMaterialX);
+  // Each name is looked up once in the order-defining material.
   for (const std::string& name : structural) {
-    if (HaveSameValue(AOrderDefiningMaterialX, other, name)) continue;
-    if (TQvxIntrinsicProperty* property = TMaterialXTools::GetUserPropertyFrom(AOrderDefiningMaterialX, name))
-      carry(AOrderDefiningMaterialX, other, property, *result);
+    TQvxIntrinsicProperty* property = TMaterialXTools::GetUserPropertyFrom(AOrderDefiningMaterialX, name);
+    if (haveSameValue(property, TMaterialXTools::GetUserPropertyFrom(other, name))) continue;
+    if (property) carry(AOrderDefiningMaterialX, other, property, *result);
   }
   // 5. to 7.
   TMaterialXIPCacheScope caching;
   const TIncludePropertyFunctions& include = TIncludePropertyFunctions::Instance();
   TMaterialXIPDependencyEvaluator::EnumerateDependencyOrderedMaterialProperties(
       AOrderDefiningMaterialX, [&](const std::string& AName) {
-        if (HaveSameValue(AOrderDefiningMaterialX, other, AName)) return true;
         TQvxIntrinsicProperty* property = TMaterialXTools::GetUserPropertyFrom(AOrderDefiningMaterialX, AName);
+        if (haveSameValue(property, TMaterialXTools::GetUserPropertyFrom(other, AName))) return true;
         if (property && include.ShouldIncludeProperty(property))
           carry(AOrderDefiningMaterialX, other, property, *result);
         return true;

@@ -58,6 +58,10 @@ public:
   // The names of the material's snapshot in order: the construction
   // parameters' names source.
   static std::vector<std::string> SnapshotNamesOf(TQvxMaterialX* AMaterialX);
+
+private:
+  // HaveSameValue of two properties found already (false when either is missing).
+  static bool haveSameValue(TQvxIntrinsicProperty* AFirst, TQvxIntrinsicProperty* ASecond);
 };
 
 }  // namespace qvx
