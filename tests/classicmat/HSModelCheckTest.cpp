@@ -26,6 +26,17 @@ THSCheckResult Check(const HSInputs& in) {
   return result;
 }
 
+// The fit's five values of AGot against AWant's, each to ATolerance relative.
+template <typename TGot, typename TWant>
+void ExpectFitNear(const TGot& AGot, const TWant& AWant, double ATolerance) {
+  const auto near = [ATolerance](double AExpected) { return ATolerance * std::abs(AExpected); };
+  EXPECT_NEAR(AGot.M, AWant.M, near(AWant.M));
+  EXPECT_NEAR(AGot.KFac, AWant.KFac, near(AWant.KFac));
+  EXPECT_NEAR(AGot.Gi0Ref, AWant.Gi0Ref, near(AWant.Gi0Ref));
+  EXPECT_NEAR(AGot.K0nc, AWant.K0nc, near(AWant.K0nc));
+  EXPECT_NEAR(AGot.EoedRatio, AWant.EoedRatio, near(AWant.EoedRatio));
+}
+
 // Two thousand parameter sets for the comparison with the reference table: the
 // benchmark's grid (ten stiffness ratios, ten K0nc values, seven E50) and sets
 // drawn over the whole input range, some of them outside a simple bound or
@@ -322,16 +333,11 @@ TEST(CheckHSModelParametersTest, FitResultsAcrossConsistentAndInconsistentSets) 
        0.35409649194311271,
        1},
   };
-  const auto near = [](double AExpected) { return 1e-6 * std::abs(AExpected); };
   for (const auto& c : cases) {
     const THSCheckResult r = Check(c.In);
     SCOPED_TRACE(testing::Message() << "K0nc " << c.In.K0nc << ", Eoed/E50 " << c.In.EoedRatio);
     EXPECT_EQ(r.Code, c.Code);
-    EXPECT_NEAR(r.M, c.M, near(c.M));
-    EXPECT_NEAR(r.KFac, c.KFac, near(c.KFac));
-    EXPECT_NEAR(r.Gi0Ref, c.Gi0Ref, near(c.Gi0Ref));
-    EXPECT_NEAR(r.K0nc, c.K0nc, near(c.K0nc));
-    EXPECT_NEAR(r.EoedRatio, c.EoedRatio, near(c.EoedRatio));
+    ExpectFitNear(r, c, 1e-6);
   }
 }
 
@@ -392,12 +398,7 @@ TEST(CheckHSModelParametersTest, FitResultsAlongEveryPathOfTheFit) {
   for (const auto& c : cases) {
     const THSCheckResult r = Check(c.In);
     SCOPED_TRACE(testing::Message() << "K0nc " << c.In.K0nc << ", Eoed/E50 " << c.In.EoedRatio);
-    const auto near = [&c](double AExpected) { return c.Tolerance * std::abs(AExpected); };
-    EXPECT_NEAR(r.M, c.M, near(c.M));
-    EXPECT_NEAR(r.KFac, c.KFac, near(c.KFac));
-    EXPECT_NEAR(r.Gi0Ref, c.Gi0Ref, near(c.Gi0Ref));
-    EXPECT_NEAR(r.K0nc, c.K0nc, near(c.K0nc));
-    EXPECT_NEAR(r.EoedRatio, c.EoedRatio, near(c.EoedRatio));
+    ExpectFitNear(r, c, c.Tolerance);
   }
 }
 
@@ -548,7 +549,6 @@ TEST(CheckHSModelParametersTest, FitResultsAcrossASpreadOfParameterSets) {
        0},
   };
   for (const auto& c : cases) {
-    const auto near = [&c](double AExpected) { return c.Tolerance * std::abs(AExpected); };
     const HSInputs& in = c.In;
     SCOPED_TRACE(testing::Message() << "E50 " << in.E50 << ", phi " << in.Phi << ", K0nc " << in.K0nc << ", Eoed/E50 "
                                     << in.EoedRatio);
@@ -557,11 +557,7 @@ TEST(CheckHSModelParametersTest, FitResultsAcrossASpreadOfParameterSets) {
         CheckHSModelParameters(in.E50, in.EurRef, in.Nu, in.Phi, in.PRef, in.Rf, in.Power, in.K0nc, in.EoedRatio, r),
         c.Checked);
     EXPECT_EQ(r.Code, c.Code);
-    EXPECT_NEAR(r.M, c.Out.M, near(c.Out.M));
-    EXPECT_NEAR(r.KFac, c.Out.KFac, near(c.Out.KFac));
-    EXPECT_NEAR(r.Gi0Ref, c.Out.Gi0Ref, near(c.Out.Gi0Ref));
-    EXPECT_NEAR(r.K0nc, c.Out.K0nc, near(c.Out.K0nc));
-    EXPECT_NEAR(r.EoedRatio, c.Out.EoedRatio, near(c.Out.EoedRatio));
+    ExpectFitNear(r, c.Out, c.Tolerance);
   }
 }
 
@@ -598,11 +594,7 @@ TEST(CheckHSModelParametersTest, FitResultsMatchTheReferenceTable) {
     EXPECT_EQ(got.Checked, want.Checked);
     EXPECT_EQ(got.Code, want.Code);
     EXPECT_EQ(got.MessageHash, want.MessageHash);
-    EXPECT_NEAR(got.M, want.M, near(want.M));
-    EXPECT_NEAR(got.KFac, want.KFac, near(want.KFac));
-    EXPECT_NEAR(got.Gi0Ref, want.Gi0Ref, near(want.Gi0Ref));
-    EXPECT_NEAR(got.K0nc, want.K0nc, near(want.K0nc));
-    EXPECT_NEAR(got.EoedRatio, want.EoedRatio, near(want.EoedRatio));
+    ExpectFitNear(got, want, 1e-6);
   }
 }
 
