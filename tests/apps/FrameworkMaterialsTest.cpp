@@ -515,12 +515,18 @@ TUnfrozenWater UnfrozenWaterOfClay(const std::string& AProject, TProjectRoute AR
   return result;
 }
 
-TEST(FrameworkMaterialsTest, AFreezingSoilShowsItsUnfrozenWaterTableInPlaneProjectsOnEveryRoute) {
-  ScopedTempFolder folder;
+// The strip whose Clay freezes.
+TSampleProjectSpec FreezingStrip() {
   TSampleProjectSpec strip;
   strip.Kind = TSampleKind::skStrip;
   strip.Triangles = 8;
   strip.UnfrozenWater = true;
+  return strip;
+}
+
+TEST(FrameworkMaterialsTest, AFreezingSoilShowsItsUnfrozenWaterTableInPlaneProjectsOnEveryRoute) {
+  ScopedTempFolder folder;
+  const TSampleProjectSpec strip = FreezingStrip();
   const std::string project = WriteSampleProject(folder.Folder(), "strip", strip);
   const std::string framework = folder.Path("strip.q2dxdat/data.qvxml");
   const std::vector<double> expected(std::begin(SampleUnfrozenWater), std::end(SampleUnfrozenWater));
@@ -556,10 +562,7 @@ TEST(FrameworkMaterialsTest, AFreezingSoilShowsItsUnfrozenWaterTableInPlaneProje
 // records of a plane sample written after it (its unfrozen water table and groundwater values were lost).
 TEST(FrameworkMaterialsTest, ASampleWrittenAfterAClassicBoxHasTheClassicFileOfAFreshRun) {
   ScopedTempFolder folder;
-  TSampleProjectSpec strip;
-  strip.Kind = TSampleKind::skStrip;
-  strip.Triangles = 8;
-  strip.UnfrozenWater = true;
+  const TSampleProjectSpec strip = FreezingStrip();
   WriteSampleProject(folder.Folder(), "before", strip);
   // The file's bytes but the time it was written at.
   const auto withoutTime = [&](const std::string& AName) {
