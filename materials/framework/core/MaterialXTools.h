@@ -21,6 +21,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/CachedCast.h"
 #include "core/UniqueID.h"
 #include "materials/framework/core/MaterialXAssociatedParameterGroup.h"
 #include "objects/DynamicValue.h"
@@ -216,7 +217,8 @@ namespace materialx_tools_detail {
 // the class references, where a failing dynamic_cast compares type names.
 // The answers are kept per class met, in a small table of each kind (class
 // references live as long as the program): walks meet a few hundred classes,
-// a material's collections among them, over and over.
+// a material's collections among them, over and over. A thread's table is made
+// at its first walk, so the many threads that never walk hold none.
 template <class P>
 P* As(TQvxObject* AObject) {
   if (!AObject) return nullptr;
@@ -224,7 +226,8 @@ P* As(TQvxObject* AObject) {
     const ClassInfo* Type = nullptr;
     bool Is = false;
   };
-  thread_local TAnswer answers[256];
+  thread_local cached_cast_detail::TAnswerTable<TAnswer, 256> table;
+  TAnswer* const answers = table.Answers();
   const ClassInfo* type = &AObject->ClassType();
   TAnswer& answer = answers[(reinterpret_cast<std::uintptr_t>(type) >> 4) & 255u];
   if (answer.Type != type) answer = {type, type->InheritsFrom(P::StaticClassType())};
