@@ -16,6 +16,7 @@
 #include "model/GenInfo.h"
 #include "model/datamodel/Cluster.h"
 #include "model/datamodel/MshGeometry.h"
+#include "model/datamodel/SoilMaterialProperties.h"
 #include "model/datamodel/Structure.h"
 
 namespace qvx {
@@ -109,6 +110,7 @@ void TResult2DLoader::ApplyClusterMaterialSets(TIntegerBlock& ABlock, std::strin
   const TClusterList& clusters = FDataModel->Clusters();
   if (static_cast<std::int64_t>(sets.size()) < clusters.Count())
     return AddWrongSizeError(BlockLabel(AFileKind, "SMATSET", btInteger));
+  const TSoilMaterialFillScope readEachMaterialOnce;
   for (std::int32_t i = 0; i < clusters.Count(); ++i) {
     TCluster* cluster = clusters.Items(i);
     if (cluster->IsFiltered() && !AAlsoFiltered) continue;

@@ -13,6 +13,7 @@
 #include "model/CalcInfo.h"
 #include "model/GenInfo.h"
 #include "model/datamodel/MshGeometry.h"
+#include "model/datamodel/SoilMaterialProperties.h"
 #include "project/CaseInsensitiveFiles.h"
 #include "runtime/Format.h"
 
@@ -789,6 +790,7 @@ void TResult2DLoader::ReadSoilMaterialSetsOf(TBinaryFile* AFile, std::string_vie
   }
   const std::vector<std::int32_t> values = IntegerValues(*block);
   std::size_t position = 0;
+  const TSoilMaterialFillScope readEachMaterialOnce;
   for (TCluster* cluster : FDataModel->Clusters()) {
     if (!cluster->IsFiltered()) {
       if (position >= values.size()) return AddWrongSizeError(label);

@@ -6,12 +6,14 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <unordered_map>
 
 #include "core/Translate.h"
 #include "loaders/resultfiles/Result3DLoader.h"
 #include "loaders/resultfiles/ResultBlockParts.h"
 #include "model/CalcInfo.h"
 #include "model/GenInfo.h"
+#include "model/datamodel/SoilMaterialProperties.h"
 #include "model/datamodel/Cluster.h"
 #include "model/Nodes.h"
 #include "model/datamodel/MshGeometry.h"
@@ -127,10 +129,6 @@ void TResult3DLoader::ReadSoilActivity() {
   }
   const std::vector<std::int32_t> values = IntegerValues(*block);
   const std::int32_t first = MaterialOf(values[0]);
-  for (TCluster* cluster : FDataModel->Clusters()) {
-    cluster->SetDoDraw(false);
-    cluster->SetSoilMatNo(first);
-  }
   TResultGroupSet stateOnly;
   stateOnly.Include(static_cast<TResultGroup>(StateParameterGroup));
   const bool filteredKeepState = FDataModel->InitialResultGroups() == stateOnly;
@@ -164,18 +162,38 @@ void TResult3DLoader::ReadSoilActivity() {
     if (slot < marks.size() && marks[slot].load(std::memory_order_relaxed) != 0) node.SetIsSoilNode(true);
   });
   // The clusters in list order: the last element of a cluster decides (and,
-  // rarely, the nodes of a list with slots beyond its count).
+  // rarely, the nodes of a list with slots beyond its count). Each cluster's
+  // material is set once, to what decides, since each change looks it up.
+  std::unordered_map<TCluster*, std::int32_t> deciding;
+  TCluster* current = nullptr;
+  std::int32_t currentValue = 0;
   for (std::int32_t i = 0; i < elements.Count(); ++i) {
     TSoilElem* element = elements.Items(i);
     if (!element || !keepsState(*element)) continue;
     const std::int32_t v = values[static_cast<std::size_t>(i)];
     if (TCluster* cluster = element->Cluster()) {
-      cluster->SetDoDraw(v > 0);
-      cluster->SetSoilMatNo(MaterialOf(v));
+      if (cluster != current) {
+        if (current) deciding[current] = currentValue;
+        const TSoilMaterialFillScope readEachMaterialOnce;
+        current = cluster;
+      }
+      currentValue = v;
     }
     if (unmarked.load(std::memory_order_relaxed) && v >= 0)
       for (std::int32_t k = 0; k < element->NodeCount(); ++k)
         if (const TNode node = element->Node(k)) node.SetIsSoilNode(true);
+  }
+  if (current) deciding[current] = currentValue;
+  const TSoilMaterialFillScope readEachMaterialOnce;
+  // A cluster without a deciding element is not drawn and takes the first element's material.
+  for (TCluster* cluster : FDataModel->Clusters())
+    if (!deciding.contains(cluster)) {
+      cluster->SetDoDraw(false);
+      cluster->SetSoilMatNo(first);
+    }
+  for (const auto& [cluster, v] : deciding) {
+    cluster->SetDoDraw(v > 0);
+    cluster->SetSoilMatNo(MaterialOf(v));
   }
 }
 

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <map>
+#include <memory>
 #include <numbers>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "core/HiddenSettings.h"
 #include "runtime/Exceptions.h"
@@ -145,12 +148,38 @@ void FillSoilMaterialProperties(TQvxMaterial_Virtual* AMaterial, TMaterialProper
   for (const smp::TValueSource& source : smp::ValueSources) AProperties.*source.Field = value(source.Classic);
 }
 
+namespace soil_material_properties {
+
+// The records read in the thread's outermost fill scope, by material and units.
+using TFilledRecords = std::map<std::pair<const void*, const void*>, TMaterialProperties>;
+thread_local std::unique_ptr<TFilledRecords> FilledRecords;
+
+}  // namespace soil_material_properties
+
+TSoilMaterialFillScope::TSoilMaterialFillScope() {
+  if (soil_material_properties::FilledRecords) return;
+  soil_material_properties::FilledRecords = std::make_unique<soil_material_properties::TFilledRecords>();
+  FOwns = true;
+}
+
+TSoilMaterialFillScope::~TSoilMaterialFillScope() {
+  if (!FOwns) return;
+  soil_material_properties::FilledRecords.reset();
+}
+
 void FillSoilMaterialPropertiesX(TQvxMaterialX_Virtual* AMaterialX, const TGenInfo* AGenInfo,
                                  TMaterialProperties& AProperties) {
   namespace smp = soil_material_properties;
   ClearSoilMaterialProperties(AProperties);
   if (!AMaterialX) return;
   const TSystemOfUnits* units = AGenInfo ? AGenInfo->StorageSystemOfUnits() : nullptr;
+  smp::TFilledRecords* filled = smp::FilledRecords.get();
+  const std::pair<const void*, const void*> key{AMaterialX, units};
+  if (filled)
+    if (const auto known = filled->find(key); known != filled->end()) {
+      AProperties = known->second;
+      return;
+    }
   auto value = [&](std::string_view AName, double ADefault = 0.0) {
     return AMaterialX->GetPropertyValue(AName, units).value_or(ADefault);
   };
@@ -170,6 +199,7 @@ void FillSoilMaterialPropertiesX(TQvxMaterialX_Virtual* AMaterialX, const TGenIn
   }
   smp::SetFriction(value("phi"), AProperties);
   for (const smp::TValueSource& source : smp::ValueSources) AProperties.*source.Field = value(source.Framework);
+  if (filled) filled->emplace(key, AProperties);
 }
 
 TSoilModelType SoilModelTypeOfMaterial(const TQvxMaterial_Virtual* AMaterial) {

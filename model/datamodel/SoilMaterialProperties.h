@@ -72,6 +72,21 @@ void FillSoilMaterialProperties(TQvxMaterial_Virtual* AMaterial, TMaterialProper
 void FillSoilMaterialPropertiesX(TQvxMaterialX_Virtual* AMaterialX, const TGenInfo* AGenInfo,
                                  TMaterialProperties& AProperties);
 
+// While one lives on a thread, FillSoilMaterialPropertiesX there reads each framework material
+// once and hands the same record to every later call for it (a load that sets the material of
+// many clusters, whose materials do not change meanwhile). Scopes nest; the outermost keeps the
+// records.
+class TSoilMaterialFillScope {
+public:
+  TSoilMaterialFillScope();
+  ~TSoilMaterialFillScope();
+  TSoilMaterialFillScope(const TSoilMaterialFillScope&) = delete;
+  TSoilMaterialFillScope& operator=(const TSoilMaterialFillScope&) = delete;
+
+private:
+  bool FOwns = false;
+};
+
 // Every model and drainage flag set, the rest left (previews of material models
 // use it so that every soil result counts as available).
 void SetAllSoilModelFlags(TMaterialProperties& AProperties);

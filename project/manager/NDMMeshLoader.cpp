@@ -8,6 +8,8 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/QvxTasks.h"
 #include "runtime/CheckedMath.h"
@@ -66,6 +68,40 @@ void PositionStressPoints(TSoilElem& AElement, const std::vector<std::vector<dou
   for (std::size_t p = 0; p < points; ++p)
     if (TStressPoint* point = AElement.GetStressPoint(static_cast<std::int32_t>(p)))
       point->SetCoord(WeightedNodePosition(AElement, AWeights[p]));
+}
+
+// Room in the element list for the elements of every soil feature at once; the stress points
+// that all of them want (taken by the first feature, once its connectivity is gone).
+std::int64_t ReserveForSoils(const std::vector<TFMOStagedUserFeature*>& AFeatures, TDataModel& ADataModel) {
+  // Otherwise each feature widens the lists by its own share: the element list copied once per
+  // feature and the stress points split into a block per feature.
+  std::int64_t elements = 0, points = 0;
+  std::map<std::pair<int, int>, std::int64_t> pointsPerElement;
+  for (TFMOStagedUserFeature* feature : AFeatures) {
+    if (feature->StructureType() != mstSoil) continue;
+    TFMOMeshEntity* entity = feature->MeshEntity();
+    const TFMOMeshComponentType* type = entity ? entity->MeshComponentType() : nullptr;
+    if (!type) continue;
+    const std::int64_t count = std::max<std::int64_t>(entity->ComponentCount(), 0);
+    const std::pair<int, int> kind{static_cast<int>(type->MeshElementType()),
+                                   static_cast<int>(type->IntegrationMethodType())};
+    auto known = pointsPerElement.find(kind);
+    if (known == pointsPerElement.end())
+      known =
+          pointsPerElement
+              .emplace(kind,
+                       static_cast<std::int64_t>(TFEToolboxUtils::CreateWeightVectorsForInterpolatedIntegrationPoints(
+                                                     type->MeshElementType(), type->IntegrationMethodType())
+                                                     .size()))
+              .first;
+    elements += count;
+    points += count * known->second;
+  }
+  constexpr std::int64_t most = std::numeric_limits<std::int32_t>::max();
+  TSoilElemList& list = ADataModel.SoilElementList();
+  if (elements > 0 && list.Count() + elements < most)
+    list.SetCapacity(static_cast<std::int32_t>(list.Count() + elements));
+  return points > 0 ? ADataModel.StressPoints().Count() + points + 1 : 0;
 }
 
 }  // namespace ndm_mesh_loader
@@ -131,6 +167,9 @@ public:
         FDataModel(ADataModel),
         FElementCounter(AElementCounter),
         FSmallestDeterminant(ASmallestDeterminant) {}
+
+  // The stress points every soil feature will want, taken in one block by the first.
+  void SetStressPointsOfAll(std::int64_t ACount) { FStressPointsOfAll = ACount; }
 
   // AComponentData is released once the elements are made, before their stress points take room.
   void Load(TFMOStagedUserFeature& AFeature, std::int32_t AClusterNumber,
@@ -212,7 +251,8 @@ public:
     AComponentData.reset();
     // Room for the stress points in one block, taken once the connectivity is gone.
     TStressPointList& stressPoints = FDataModel.StressPoints();
-    const std::int64_t pointsWanted = std::int64_t{FElementCounter} * static_cast<std::int64_t>(weights.size()) + 1;
+    const std::int64_t pointsWanted =
+        std::max(std::int64_t{FElementCounter} * static_cast<std::int64_t>(weights.size()) + 1, FStressPointsOfAll);
     if (pointsWanted < std::numeric_limits<std::int32_t>::max())
       stressPoints.SetCapacity(std::max(stressPoints.Capacity(), static_cast<std::int32_t>(pointsWanted)));
     // Stress points in element order, so that their numbers and places are as if made with each element.
@@ -262,6 +302,7 @@ private:
   TDataModel& FDataModel;
   std::int32_t& FElementCounter;
   double& FSmallestDeterminant;
+  std::int64_t FStressPointsOfAll = 0;
 };
 
 }  // namespace ndm_mesh_loader
@@ -272,8 +313,12 @@ void TNDMMeshLoader::LoadSoils(TProjectDBFacade_Abstract& AFacade, TFMOMesh& AMe
   std::int32_t clusterCounter = 0;
   double smallestDeterminant = NoDeterminant;
   TSoilFeatureLoader loader(AFacade, ADataModel, elementCounter, smallestDeterminant);
+  // The enumeration is walked once; the features stay the facade's.
+  std::vector<TFMOStagedUserFeature*> features;
+  for (TFMOStagedUserFeature* feature : AFacade.EnumerateStagedUserFeatures(&AMesh)) features.push_back(feature);
+  loader.SetStressPointsOfAll(ReserveForSoils(features, ADataModel));
   std::map<TDBId, const TFMOStagedUserFeature*> soilOfEntity;
-  for (TFMOStagedUserFeature* feature : AFacade.EnumerateStagedUserFeatures(&AMesh)) {
+  for (TFMOStagedUserFeature* feature : features) {
     if (feature->StructureType() != mstSoil) continue;
     TFMOMeshEntity* entity = feature->MeshEntity();
     if (!entity) throw Exception(Format("Soil feature \"%s\" has no mesh entity", {feature->Name()}));

@@ -8,6 +8,7 @@
 #include "model/datamodel/Cluster.h"
 #include "model/datamodel/RigidBodyInfo.h"
 #include "model/datamodel/StructureFixity.h"
+#include "model/datamodel/SoilMaterialProperties.h"
 #include "model/datamodel/StructureFootData.h"
 #include "project/manager/NDMBoundaryDataLoaders.h"
 #include "project/manager/StructureTypeMappings.h"
@@ -133,6 +134,7 @@ std::int32_t TMaterialSetDataLoader::GetMaterialIndex(TProjectDBFacade_Abstract*
 
 void TMaterialSetDataLoader::Load(TPhaseLoaderData& APhaseData, TProjectDBFacade_Abstract* AFacade) {
   if (!AFacade) return;
+  const TSoilMaterialFillScope readEachMaterialOnce;
   for (TFMOStagedUserFeaturePhaseState* state :
        AFacade->EnumerateStagedUserFeaturePhaseStatesInPhase(APhaseData.FPhase)) {
     TFMOMaterial* material = state->Material();

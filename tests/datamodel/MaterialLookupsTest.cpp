@@ -106,6 +106,37 @@ TEST(SoilMaterialProperties, ModelFlagsAndValuesFromBothKindsOfMaterial) {
   EXPECT_FALSE(p.IsMaterialIsotropic);
 }
 
+TEST(SoilMaterialProperties, AFillScopeReadsEachMaterialOnce) {
+  test::TFakeMaterialX first("Clay", 1), second("Sand", 2);
+  first.Set("SoilModel", 5);
+  first.Set("SSM", 1.2);
+  second.Set("SoilModel", 5);
+  second.Set("SSM", 0.9);
+  TMaterialProperties p;
+  {
+    const TSoilMaterialFillScope outer;
+    FillSoilMaterialPropertiesX(&first, nullptr, p);
+    EXPECT_EQ(p.SoilM, 1.2);
+    first.Set("SSM", 1.5);
+    {
+      const TSoilMaterialFillScope inner;  // the outer one keeps the records
+      FillSoilMaterialPropertiesX(&first, nullptr, p);
+      EXPECT_EQ(p.SoilM, 1.2);
+    }
+    FillSoilMaterialPropertiesX(&first, nullptr, p);
+    EXPECT_EQ(p.SoilM, 1.2);
+    EXPECT_EQ(p.MaterialX, &first);
+    FillSoilMaterialPropertiesX(&second, nullptr, p);
+    EXPECT_EQ(p.SoilM, 0.9);
+    EXPECT_EQ(p.MaterialX, &second);
+    FillSoilMaterialPropertiesX(nullptr, nullptr, p);
+    EXPECT_EQ(p.MaterialX, nullptr);
+  }
+  // Outside a scope every fill reads the material.
+  FillSoilMaterialPropertiesX(&first, nullptr, p);
+  EXPECT_EQ(p.SoilM, 1.5);
+}
+
 TEST(SoilMaterialProperties, SoilModelTypesAndLinearElasticity) {
   struct TCase {
     int Model;

@@ -262,6 +262,36 @@ TEST_F(SoilResultsTest, SoilStateSetsActivityNodesAndClusterMaterials) {
   EXPECT_TRUE(anyOnlyInactive);
 }
 
+TEST_F(SoilResultsTest, TheLastKeptElementOfAClusterDecidesItsMaterial) {
+  Build({1, 1, 3}, 3);
+  TCluster* first = Element(0).Cluster();
+  TCluster* last = Element(FModel->SoilElementList().Count() - 1).Cluster();
+  ASSERT_NE(first, last);
+  std::vector<std::int32_t>& states = FStep.Ints["FSSOILS"];
+  std::int32_t lastOfFirst = -1;
+  for (std::int32_t e = 0; e < FModel->SoilElementList().Count(); ++e) {
+    TSoilElem& element = Element(e);
+    if (element.Cluster() == first) {
+      states[static_cast<std::size_t>(e)] = e % 2 == 0 ? 1 : 3;
+      lastOfFirst = e;
+    } else if (element.Cluster() == last) {
+      // Filtered without the state parameters as initial groups: no element of it decides.
+      element.SetIsFiltered(true);
+      states[static_cast<std::size_t>(e)] = 2;
+    }
+  }
+  ASSERT_GT(lastOfFirst, 0);
+  states[static_cast<std::size_t>(lastOfFirst)] = -2;
+  last->SetSoilMatNo(3);
+  last->SetDoDraw(true);
+  ASSERT_TRUE(Load().empty());
+  EXPECT_EQ(first->SoilMatNo(), 2);
+  EXPECT_FALSE(first->DoDraw());
+  // The material of the list's first element, not drawn.
+  EXPECT_EQ(last->SoilMatNo(), 1);
+  EXPECT_FALSE(last->DoDraw());
+}
+
 TEST_F(SoilResultsTest, SoilStateFromThePhaseFileAndItsSize) {
   FPhase.Ints["FSSOILS"] = FStep.Ints["FSSOILS"];
   FStep.Ints.erase("FSSOILS");
