@@ -1,6 +1,7 @@
 #include "objects/QvxBaseClasses.h"
 
 #include <functional>
+#include <mutex>
 #include <string_view>
 #include <unordered_map>
 
@@ -172,7 +173,34 @@ void TQvxObject::assignDeferredUniqueID() const {
   FUIDRegister = reg;
 }
 
-TQvxObject::~TQvxObject() = default;
+namespace qvx_base_classes_detail {
+
+// The handlers AddCallbackOnPermanentDestroy keeps, by object.
+struct TDestroyCallbacks {
+  std::mutex Lock;
+  std::unordered_map<const TQvxObject*, std::vector<TQvxObjectNotifyMethod>> ByObject;
+};
+
+TDestroyCallbacks& destroyCallbacks() {
+  static TDestroyCallbacks callbacks;
+  return callbacks;
+}
+
+std::vector<TQvxObjectNotifyMethod> takeDestroyCallbacks(const TQvxObject* AObject) {
+  TDestroyCallbacks& table = destroyCallbacks();
+  std::lock_guard<std::mutex> lock(table.Lock);
+  const auto it = table.ByObject.find(AObject);
+  if (it == table.ByObject.end()) return {};
+  std::vector<TQvxObjectNotifyMethod> callbacks = std::move(it->second);
+  table.ByObject.erase(it);
+  return callbacks;
+}
+
+}  // namespace qvx_base_classes_detail
+
+TQvxObject::~TQvxObject() {
+  if (FHasCallbacksOnPermanentDestroy) static_cast<void>(qvx_base_classes_detail::takeDestroyCallbacks(this));
+}
 
 void TQvxObject::ConstructCreate(TQvxObjectManager* AObjectManager) {
   // 1. An identifier, unless CreateWithUIDRegister gave one or it is deferred.
@@ -208,9 +236,10 @@ void TQvxObject::Free() noexcept {
   FLocked = true;
   // Multicast events forget the object now, while it is whole.
   EndObservedLifetime();
-  if (FCallbacksOnPermanentDestroy) {
-    const auto callbacks = std::move(FCallbacksOnPermanentDestroy);
-    for (const TQvxObjectNotifyMethod& callback : *callbacks) {
+  if (FHasCallbacksOnPermanentDestroy) {
+    FHasCallbacksOnPermanentDestroy = false;
+    const std::vector<TQvxObjectNotifyMethod> callbacks = qvx_base_classes_detail::takeDestroyCallbacks(this);
+    for (const TQvxObjectNotifyMethod& callback : callbacks) {
       try {
         callback(this);
       } catch (...) {
@@ -516,15 +545,22 @@ void TQvxObject::UnregisterFromObjectRegistry() {
 }
 
 void TQvxObject::AddCallbackOnPermanentDestroy(const TQvxObjectNotifyMethod& AHandler) {
-  if (!FCallbacksOnPermanentDestroy)
-    FCallbacksOnPermanentDestroy = std::make_unique<std::vector<TQvxObjectNotifyMethod>>();
-  FCallbacksOnPermanentDestroy->push_back(AHandler);
+  auto& table = qvx_base_classes_detail::destroyCallbacks();
+  std::lock_guard<std::mutex> lock(table.Lock);
+  table.ByObject[this].push_back(AHandler);
+  FHasCallbacksOnPermanentDestroy = true;
 }
 
 void TQvxObject::RemoveCallbacksOnPermanentDestroy(const TObject* ARecord) {
-  if (!FCallbacksOnPermanentDestroy) return;
-  std::erase_if(*FCallbacksOnPermanentDestroy,
-                [ARecord](const TQvxObjectNotifyMethod& m) { return m.IsBoundTo(ARecord); });
+  if (!FHasCallbacksOnPermanentDestroy) return;
+  auto& table = qvx_base_classes_detail::destroyCallbacks();
+  std::lock_guard<std::mutex> lock(table.Lock);
+  const auto it = table.ByObject.find(this);
+  if (it == table.ByObject.end()) return;
+  std::erase_if(it->second, [ARecord](const TQvxObjectNotifyMethod& m) { return m.IsBoundTo(ARecord); });
+  if (!it->second.empty()) return;
+  table.ByObject.erase(it);
+  FHasCallbacksOnPermanentDestroy = false;
 }
 
 std::string TQvxObject::GetCaption() const { return GetName(); }

@@ -304,26 +304,30 @@ protected:
   std::string FName;
   // Read through UniqueID(), which assigns a deferred identifier.
   mutable TUniqueID FUniqueID{};
-  bool FLocked = false;
+  // The states in bits, beside the open snapshot count: objects are many.
+  bool FLocked : 1 = false;
+  bool FCreatedForRevert : 1 = false;
+  bool FIsFreed : 1 = false;
+  bool FIsBeingPermanentlyDestroyed : 1 = false;
+  bool FIsBeingFreedWithUndo : 1 = false;
+  bool FIsBeingResurrectedFromUndo : 1 = false;
   // The identifier is taken from DefaultUIDRegister() on the first UniqueID():
   // set by the construction chain of objects that are mostly never asked for one.
+  // (A byte of its own: it is set in a const getter.)
   mutable bool FUniqueIDDeferred = false;
-  bool FCreatedForRevert = false;
-  bool FIsFreed = false;
-  bool FIsBeingPermanentlyDestroyed = false;
-  bool FIsBeingFreedWithUndo = false;
-  bool FIsBeingResurrectedFromUndo = false;
 
 private:
   void assignDeferredUniqueID() const;
   void setObjectManager(TQvxObjectManager* AManager) { FObjectManager = AManager; }
 
+  // The handlers of AddCallbackOnPermanentDestroy wait in a table beside the
+  // objects (few objects have any): set while the table holds some for this one.
+  bool FHasCallbacksOnPermanentDestroy : 1 = false;
+  // Undo snapshots this object opened and has not closed yet.
+  std::int32_t FOpenSnapshots = 0;
   TQvxObjectManager* FObjectManager = nullptr;
   // The register that issued FUniqueID (the identifier is deleted there).
   mutable TUniqueIDRegister* FUIDRegister = nullptr;
-  // Undo snapshots this object opened and has not closed yet.
-  std::int32_t FOpenSnapshots = 0;
-  std::unique_ptr<std::vector<TQvxObjectNotifyMethod>> FCallbacksOnPermanentDestroy;
 };
 
 // ---------------------------------------------------------------------------

@@ -48,7 +48,7 @@ void TMXPropertyCollection::InsertIntrinsicProperty(int AIndex, QvxPtr<TQvxIntri
     ensurePendingLayout();
     if (AIndex < 0 || AIndex > static_cast<int>(FPending.size()))
       throw EListError(Format("List index out of bounds (%d)", {AIndex}));
-    FPending.insert(FPending.begin() + AIndex, TPendingSlot::OfOwn(AIntrinsicProperty.release()));
+    FPending.insert(static_cast<std::size_t>(AIndex), TPendingSlot::OfOwn(AIntrinsicProperty.release()));
   }
   propertyAdded(property);
 }
@@ -166,7 +166,7 @@ int TMXPropertyCollection::RemoveIntrinsicPropertyByName(const std::string& ANam
     const int index = findPendingSlot(AName, declared);
     if (index < 0) return declared >= 0 ? GetIntrinsicPropertyList()->RemoveByName(AName) : -1;
     if (TQvxIntrinsicProperty* own = FPending[static_cast<std::size_t>(index)].Own()) {
-      FPending.erase(FPending.begin() + index);
+      FPending.erase(static_cast<std::size_t>(index));
       QvxPtr<TQvxIntrinsicProperty>{own}.reset();
       return index;
     }
@@ -189,9 +189,8 @@ void TMXPropertyCollection::CreateIntrinsicProperties() {
   if (!FPendingLayout) return;
   // The declared properties stand in the list in declaration order; each
   // parameter goes in at its place, in order, so the list takes the layout.
-  std::vector<TPendingSlot> pending = std::move(FPending);
+  TPendingSlots pending = std::move(FPending);
   FPending.clear();
-  FPending.shrink_to_fit();
   FPendingLayout = false;
   for (std::size_t i = 0; i < pending.size(); ++i)
     if (TQvxIntrinsicProperty* own = pending[i].Own()) {
@@ -210,7 +209,7 @@ void TMXPropertyCollection::ApplyIntrinsicPropertyVisibilities() {
 }
 
 void TMXPropertyCollection::freePending() noexcept {
-  std::vector<TPendingSlot> pending = std::move(FPending);
+  TPendingSlots pending = std::move(FPending);
   FPending.clear();
   FPendingLayout = false;
   for (const TPendingSlot slot : pending)

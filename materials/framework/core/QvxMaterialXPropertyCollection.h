@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -189,6 +190,62 @@ private:
     TQvxIntrinsicProperty* Own() const { return Bits & 1u ? nullptr : reinterpret_cast<TQvxIntrinsicProperty*>(Bits); }
     int Declared() const { return Bits & 1u ? static_cast<int>(Bits >> 1) : -1; }
   };
+  // The places in a pointer and two 32-bit counts (a collection is one of
+  // many: a vector's three words would take a size class more).
+  class TPendingSlots {
+  public:
+    TPendingSlots() = default;
+    TPendingSlots(TPendingSlots&& AOther) noexcept
+        : FData(std::move(AOther.FData)), FSize(AOther.FSize), FCapacity(AOther.FCapacity) {
+      AOther.FSize = AOther.FCapacity = 0;
+    }
+    TPendingSlots& operator=(TPendingSlots&& AOther) noexcept {
+      FData = std::move(AOther.FData);
+      FSize = AOther.FSize;
+      FCapacity = AOther.FCapacity;
+      AOther.FSize = AOther.FCapacity = 0;
+      return *this;
+    }
+    std::size_t size() const { return FSize; }
+    TPendingSlot& operator[](std::size_t AIndex) { return FData[AIndex]; }
+    const TPendingSlot& operator[](std::size_t AIndex) const { return FData[AIndex]; }
+    const TPendingSlot* begin() const { return FData.get(); }
+    const TPendingSlot* end() const { return FData.get() + FSize; }
+    void reserve(std::size_t ACapacity) {
+      if (ACapacity > FCapacity) reallocate(ACapacity);
+    }
+    void push_back(TPendingSlot ASlot) { insert(FSize, ASlot); }
+    // AIndex at most size().
+    void insert(std::size_t AIndex, TPendingSlot ASlot) {
+      if (FSize == FCapacity) reallocate(FCapacity ? 2 * static_cast<std::size_t>(FCapacity) : 1);
+      for (std::size_t i = FSize; i > AIndex; --i) FData[i] = FData[i - 1];
+      FData[AIndex] = ASlot;
+      ++FSize;
+    }
+    void erase(std::size_t AIndex) {
+      for (std::size_t i = AIndex + 1; i < FSize; ++i) FData[i - 1] = FData[i];
+      --FSize;
+    }
+    void shrink_to_fit() {
+      if (FSize < FCapacity) reallocate(FSize);
+    }
+    // Empty, and the room given back.
+    void clear() {
+      FData.reset();
+      FSize = FCapacity = 0;
+    }
+
+  private:
+    void reallocate(std::size_t ACapacity) {
+      std::unique_ptr<TPendingSlot[]> data = ACapacity ? std::make_unique<TPendingSlot[]>(ACapacity) : nullptr;
+      for (std::size_t i = 0; i < FSize; ++i) data[i] = FData[i];
+      FData = std::move(data);
+      FCapacity = static_cast<std::uint32_t>(ACapacity);
+    }
+    std::unique_ptr<TPendingSlot[]> FData;
+    std::uint32_t FSize = 0;
+    std::uint32_t FCapacity = 0;
+  };
   void ensurePendingLayout();
   // The place of the first property the list would find under that name; -1
   // when none. ADeclared: the declarations' index of the name (-1 when none).
@@ -197,11 +254,11 @@ private:
   // A declared property just made takes the state asked for before it existed.
   TQvxIntrinsicProperty* declaredMade(TQvxIntrinsicProperty* AProperty);
   void freePending() noexcept;
+  TPendingSlots FPending;
   // Set once the property list is complete (the waiting parameters are in it).
   bool FPropertiesMerged = false;
   bool FPendingLayout = false;
   bool FNameReadOnly = false;
-  std::vector<TPendingSlot> FPending;
   static std::map<const TMXPropertyCollection*, int>& changeDepths();
 
   // The parent found last and the destruction count it was found under.
