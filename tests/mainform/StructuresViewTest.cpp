@@ -14,8 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cctype>
 #include <functional>
 #include <memory>
 #include <string>
@@ -356,8 +354,7 @@ TEST_F(StructuresViewTest, ItsForcesMenuOffersOnlyTheResultsOfTheShownKind) {
       {test::TSampleKind::skBox,
        TStructureType::fsEmbeddedPile,
        TModelComponentType::esEmbeddedPile,
-       {"Axial forces N", "Shear forces Q_12#", "Shear forces Q_13#", "Torsion moments M_1#", "Bending moments M_2#",
-        "Bending moments M_3#", "Skin friction T_skin#", "Traction T_lat#", "Traction T_lat2#", "Plastic points",
+       {"N", "Q_12#", "Q_13#", "M_1#", "M_2#", "M_3#", "T_skin#", "T_lat#", "T_lat2#", "Plastic points",
         "Table of forces", "Table of plastic points"},
        "structures-view-embedded-beam-forces"}};
   for (const TCase& c : cases) {
@@ -377,11 +374,20 @@ TEST_F(StructuresViewTest, ItsForcesMenuOffersOnlyTheResultsOfTheShownKind) {
   }
 }
 
+// The pixels of a menu's entry as its menu draws it.
+QImage PictureOfEntry(QMenu* AMenu, const QAction* AEntry) {
+  AMenu->ensurePolished();
+  AMenu->adjustSize();
+  return AMenu->grab(AMenu->actionGeometry(const_cast<QAction*>(AEntry))).toImage();
+}
+
 // Every kind of structure the picker offers in the 2D strip and the 3D box, each in its own view: every entry of
-// its "F&orces" menu names the result in words, as "Axial forces N" does, and a symbol of result markup is drawn
-// formatted ("Shear forces Q₁₂", never a bare "Q_12#").
-TEST_F(StructuresViewTest, EveryForcesEntryOfEveryKindNamesItsResult) {
+// its "F&orces" menu, in the menu and in its child menus, is drawn as formatted text, so that a caption holding a
+// result symbol ("Q_12#") shows the symbol with its subscript and never the raw "_" or "#". The categories of one
+// kind of force (shear forces, bending moments, ...) lie flat in the menu; the heat flow has a child menu of its own.
+TEST_F(StructuresViewTest, EveryForcesEntryOfEveryKindIsDrawnFormatted) {
   std::size_t views = 0;
+  std::size_t symbols = 0;
   for (const test::TSampleKind sample : {test::TSampleKind::skStrip, test::TSampleKind::skBox}) {
     std::vector<TStructureType> kinds;
     {
@@ -400,34 +406,47 @@ TEST_F(StructuresViewTest, EveryForcesEntryOfEveryKindNamesItsResult) {
       if (!OpenFromTools(f, kind)) continue;
       ++views;
       QAction* forces = ForcesMenu(f);
-
       if (!forces || !forces->isVisible()) continue;
-      std::vector<const QAction*> entries;
-      std::function<void(const QAction*)> collect = [&](const QAction* AItem) {
-        for (const QAction* entry : AItem->menu()->actions()) {
+      std::vector<std::string> shown;
+      CollectShown(forces, "", shown);
+      // The kinds of force are groups of the menu itself, not child menus.
+      for (const std::string& path : shown)
+        for (const char* group : {"Hoop forces/", "Axial forces/", "Shear forces/", "Bending moments/",
+                                  "Skin friction/", "Plastic points/"})
+          EXPECT_NE(path.rfind(group, 0), 0u) << path;
+      std::function<void(QMenu*)> check = [&](QMenu* AMenu) {
+        EXPECT_NE(dynamic_cast<const TQvxMenuStyle*>(AMenu->style()), nullptr) << "not the program's menu style";
+        for (QAction* entry : AMenu->actions()) {
           if (!entry->isVisible() || entry->isSeparator()) continue;
-          if (entry->menu()) collect(entry);
-          else entries.push_back(entry);
+          const std::string text = entry->text().toStdString();
+          SCOPED_TRACE(text);
+          // A caption of plain words is drawn by the base style, one with markup by the formatted drawer.
+          if (text.find_first_of("_^#@") != std::string::npos) {
+            EXPECT_TRUE(entry->property(TQvxMenuStyle::kFormattedTextProperty).toBool());
+          }
+          const std::string drawn = FormattedTextToReadableText(FormattedMenuCaption(text, false));
+          EXPECT_EQ(drawn.find_first_of("_#"), std::string::npos) << drawn;
+          if (entry->menu()) {
+            check(entry->menu());
+            continue;
+          }
+          if (text.find_first_of("_#") == std::string::npos) continue;
+          // A symbol's entry looks other than its raw caption would.
+          ++symbols;
+          const QImage formatted = PictureOfEntry(AMenu, entry);
+          entry->setProperty(TQvxMenuStyle::kFormattedTextProperty, false);
+          const QImage raw = PictureOfEntry(AMenu, entry);
+          entry->setProperty(TQvxMenuStyle::kFormattedTextProperty, true);
+          EXPECT_FALSE(formatted.isNull());
+          EXPECT_NE(formatted, raw) << "drawn as raw markup";
         }
       };
-      collect(forces);
-      for (const QAction* entry : entries) {
-        const std::string text = entry->text().toStdString();
-        const std::string readable = FormattedTextToReadableText(text);
-        // Words first: a letter run of three or more before the first space.
-        const std::size_t space = readable.find(' ');
-        const std::string first = readable.substr(0, space);
-        const bool word = first.size() >= 3 && std::all_of(first.begin(), first.end(),
-                                                           [](unsigned char C) { return std::isalpha(C) || C == '-'; });
-        EXPECT_TRUE(word) << "bare symbol: " << text;
-        if (readable != text) {
-          EXPECT_TRUE(entry->property(TQvxMenuStyle::kFormattedTextProperty).toBool()) << "raw markup: " << text;
-        }
-      }
+      check(forces->menu());
       SavePictureOfForcesMenu(f, forces, "structures-view-forces-" + name);
     }
   }
   EXPECT_GE(views, 4u);
+  EXPECT_GT(symbols, 0u);
 }
 }  // namespace structures_view_test
 }  // namespace qvx

@@ -156,7 +156,7 @@ grab TSelectStructureForm $pictures/structures-menus-kinds.png
 press View
 view-caption Plate, Loading [Phase_2] (2/5)
 pause 1000
-menu Forces > Axial forces N_1#
+menu Forces > N_1#
 view-caption Plate, Loading [Phase_2] (2/5), Axial forces N
 pause 1000
 grab TZirVstMainForm $pictures/structures-menus-plate.png
