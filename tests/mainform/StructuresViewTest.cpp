@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "core/QvxIntegerList.h"
+#include "features/reports/qt/QvxMenuStyle.h"
 #include "tests/support/MainWindowFixture.h"
 #include "model/datamodel/MshGeometry.h"
 #include "model/datamodel/Structure.h"
@@ -33,6 +34,7 @@
 #include "ui/views/qt/ViewFactory.h"
 #include "visualization/core/DisplayManager.h"
 #include "visualization/core/ReportInformation.h"
+#include "visualization/core/StringDrawingUtil.h"
 #include "visualization/scene/VisualizationDataStructures.h"
 
 namespace qvx {
@@ -44,6 +46,8 @@ class StructuresViewTest : public ::testing::Test {
 protected:
   void SetUp() override {
     if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs an X server";
+    // The program's menu style, as the program's start sets it.
+    initializeReportsQt();
   }
 
   static std::unique_ptr<TFrmVisualizationStructures> Make(test::MainWindowFixture& AFixture, TModelComponentSet AKinds,
@@ -261,9 +265,78 @@ void CollectShown(const QAction* AItem, const std::string& APrefix, std::vector<
   }
 }
 
-// The strip's plate and the box's embedded beam, each opened from the model view's Tools as the user does (the
-// picker's "View"): the view's "F&orces" menu offers the results of its own kind and none of the other line
-// structures' (anchor and spring forces, the embedded beams' and cables' skin friction and tractions).
+// The structures view of one kind, opened from the model view's Tools as the user does (the picker's "View");
+// null when the picker does not offer the kind. AOffered gets the kinds the picker lists.
+TFrmVisualizationStructures* OpenFromTools(test::MainWindowFixture& AFixture, TStructureType AKind,
+                                           std::vector<TStructureType>* AOffered = nullptr) {
+  QMdiSubWindow* modelTab = AFixture.Form().CurrentViewWindow();
+  QAction* item = AFixture.View().MenuAction(kStructuresItem);
+  if (!item || !item->isEnabled()) return nullptr;
+  InstallSelectStructureForm();
+  bool chosen = false;
+  std::function<void()> poll = [&] {
+    auto* form = dynamic_cast<TSelectStructureForm*>(QApplication::activeModalWidget());
+    if (!form) {
+      QTimer::singleShot(20, poll);
+      return;
+    }
+    QListWidget* list = form->StructureList();
+    for (int row = 0; row < list->count(); ++row) {
+      const auto kind = static_cast<TStructureType>(list->item(row)->data(Qt::UserRole).toInt());
+      if (AOffered) AOffered->push_back(kind);
+      if (kind == AKind) {
+        list->setCurrentRow(row);
+        chosen = true;
+      }
+    }
+    if (chosen) QTest::mouseClick(form->ViewButton(), Qt::LeftButton);
+    else form->reject();
+  };
+  QTimer::singleShot(0, poll);
+  // A kind whose view is an information window (a point) answers with that window: it is closed.
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [] {
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (auto* dialog = qobject_cast<QDialog*>(top);
+          dialog && dialog->isVisible() && dialog->isModal() && !dynamic_cast<TSelectStructureForm*>(dialog))
+        dialog->reject();
+  });
+  closer.start(50);
+  item->trigger();
+  AFixture.RunEvents();
+  closer.stop();
+  QMdiSubWindow* tab = AFixture.Form().CurrentViewWindow();
+  if (!chosen || tab == modelTab || !tab) return nullptr;
+  return dynamic_cast<TFrmVisualizationStructures*>(tab->widget());
+}
+
+QAction* ForcesMenu(test::MainWindowFixture& AFixture) {
+  for (QAction* action : AFixture.Form().menuBar()->actions())
+    if (action->text() == "F&orces") return action;
+  return nullptr;
+}
+
+// Seen: the main window with the view's Forces menu open.
+void SavePictureOfForcesMenu(test::MainWindowFixture& AFixture, QAction* AForces, const std::string& AName) {
+  const QByteArray dir = qgetenv("QVX_PICTURE_DIR");
+  if (dir.isEmpty()) return;
+  QMenu* menu = AForces->menu();
+  const int at = AFixture.Form().menuBar()->actionGeometry(AForces).left();
+  menu->popup(AFixture.Form().menuBar()->mapToGlobal(QPoint(at, AFixture.Form().menuBar()->height())));
+  AFixture.RunEvents();
+  QTest::qWait(100);
+  QImage picture = AFixture.Form().grab().toImage();
+  const QPoint offset = AFixture.Form().mapFromGlobal(menu->mapToGlobal(QPoint(0, 0)));
+  QPainter painter(&picture);
+  painter.drawPixmap(offset, menu->grab());
+  painter.end();
+  picture.save(QString::fromLocal8Bit(dir) + "/" + QString::fromStdString(AName) + ".png");
+  menu->hide();
+}
+
+// The strip's plate and the box's embedded beam: the view's "F&orces" menu offers the results of its own kind and
+// none of the other line structures' (anchor and spring forces, the embedded beams' and cables' skin friction and
+// tractions, the heat flow of the 2D plates, geogrids and anchors, the plastic points of beams and embedded beams).
 TEST_F(StructuresViewTest, ItsForcesMenuOffersOnlyTheResultsOfTheShownKind) {
   struct TCase {
     test::TSampleKind Sample;
@@ -272,77 +345,108 @@ TEST_F(StructuresViewTest, ItsForcesMenuOffersOnlyTheResultsOfTheShownKind) {
     std::vector<std::string> Offered;
     const char* Picture;
   };
-  const std::vector<TCase> cases{{test::TSampleKind::skStrip,
-                                  TStructureType::fsPlate2D,
-                                  TModelComponentType::esPlate,
-                                  {"Axial forces N", "Shear forces Q", "Bending moment M", "Plastic points",
-                                   "Table of plate force envelopes", "Table of plastic points"},
-                                  "structures-view-plate-forces"},
-                                 {test::TSampleKind::skBox,
-                                  TStructureType::fsEmbeddedPile,
-                                  TModelComponentType::esEmbeddedPile,
-                                  {"N", "Q_12#", "Q_13#", "M_1#", "M_2#", "M_3#", "T_skin#", "T_lat#", "T_lat2#",
-                                   "Heat flow/Temperature", "Heat flow/|qt|", "Heat flow/Table of heat flow",
-                                   "Plastic points", "Table of forces", "Table of plastic points"},
-                                  "structures-view-embedded-beam-forces"}};
+  const std::vector<TCase> cases{
+      {test::TSampleKind::skStrip,
+       TStructureType::fsPlate2D,
+       TModelComponentType::esPlate,
+       {"Axial forces N", "Shear forces Q", "Bending moment M", "Table of plate force envelopes"},
+       "structures-view-plate-forces"},
+      {test::TSampleKind::skBox,
+       TStructureType::fsEmbeddedPile,
+       TModelComponentType::esEmbeddedPile,
+       {"N", "Q_12#", "Q_13#", "M_1#", "M_2#", "M_3#", "T_skin#", "T_lat#", "T_lat2#", "Plastic points",
+        "Table of forces", "Table of plastic points"},
+       "structures-view-embedded-beam-forces"}};
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Picture);
     test::MainWindowFixture f(c.Sample, TCallType::cltProjectFile, true, {6, 6, 3}, -1, 3, {}, {}, true);
     ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
-    QMdiSubWindow* modelTab = f.Form().CurrentViewWindow();
-    QAction* item = f.View().MenuAction(kStructuresItem);
-    ASSERT_NE(item, nullptr);
-    ASSERT_TRUE(item->isEnabled());
-    InstallSelectStructureForm();
-    bool chosen = false;
-    std::function<void()> poll = [&] {
-      auto* form = dynamic_cast<TSelectStructureForm*>(QApplication::activeModalWidget());
-      if (!form) {
-        QTimer::singleShot(20, poll);
-        return;
-      }
-      QListWidget* list = form->StructureList();
-      for (int row = 0; row < list->count(); ++row)
-        if (list->item(row)->data(Qt::UserRole).toInt() == static_cast<int>(c.Kind)) {
-          list->setCurrentRow(row);
-          chosen = true;
-        }
-      if (chosen) QTest::mouseClick(form->ViewButton(), Qt::LeftButton);
-      else form->reject();
-    };
-    QTimer::singleShot(0, poll);
-    item->trigger();
-    f.RunEvents();
-    ASSERT_TRUE(chosen);
-    QMdiSubWindow* tab = f.Form().CurrentViewWindow();
-    ASSERT_NE(tab, modelTab) << f.Said();
-    auto* view = tab ? dynamic_cast<TFrmVisualizationStructures*>(tab->widget()) : nullptr;
+    TFrmVisualizationStructures* view = OpenFromTools(f, c.Kind);
     ASSERT_NE(view, nullptr) << f.Said();
     ASSERT_EQ(view->StructureTypes(), TModelComponentSet{c.Component});
-    QAction* forces = nullptr;
-    for (QAction* action : f.Form().menuBar()->actions())
-      if (action->text() == "F&orces") forces = action;
+    QAction* forces = ForcesMenu(f);
     ASSERT_NE(forces, nullptr);
     EXPECT_TRUE(forces->isVisible());
     std::vector<std::string> shown;
     CollectShown(forces, "", shown);
     EXPECT_EQ(shown, c.Offered) << ::testing::PrintToString(shown);
-    // Seen: the main window with the view's Forces menu open.
-    if (const QByteArray dir = qgetenv("QVX_PICTURE_DIR"); !dir.isEmpty()) {
-      QMenu* menu = forces->menu();
-      const int at = f.Form().menuBar()->actionGeometry(forces).left();
-      menu->popup(f.Form().menuBar()->mapToGlobal(QPoint(at, f.Form().menuBar()->height())));
-      f.RunEvents();
-      QTest::qWait(100);
-      QImage picture = f.Form().grab().toImage();
-      const QPoint offset = f.Form().mapFromGlobal(menu->mapToGlobal(QPoint(0, 0)));
-      QPainter painter(&picture);
-      painter.drawPixmap(offset, menu->grab());
-      painter.end();
-      picture.save(QString::fromLocal8Bit(dir) + "/" + c.Picture + ".png");
-      menu->hide();
+    SavePictureOfForcesMenu(f, forces, c.Picture);
+  }
+}
+
+// The pixels of a menu's entry as its menu draws it.
+QImage PictureOfEntry(QMenu* AMenu, const QAction* AEntry) {
+  AMenu->ensurePolished();
+  AMenu->adjustSize();
+  return AMenu->grab(AMenu->actionGeometry(const_cast<QAction*>(AEntry))).toImage();
+}
+
+// Every kind of structure the picker offers in the 2D strip and the 3D box, each in its own view: every entry of
+// its "F&orces" menu, in the menu and in its child menus, is drawn as formatted text, so that a caption holding a
+// result symbol ("Q_12#") shows the symbol with its subscript and never the raw "_" or "#". The categories of one
+// kind of force (shear forces, bending moments, ...) lie flat in the menu; the heat flow has a child menu of its own.
+TEST_F(StructuresViewTest, EveryForcesEntryOfEveryKindIsDrawnFormatted) {
+  std::size_t views = 0;
+  std::size_t symbols = 0;
+  for (const test::TSampleKind sample : {test::TSampleKind::skStrip, test::TSampleKind::skBox}) {
+    std::vector<TStructureType> kinds;
+    {
+      test::MainWindowFixture probe(sample, TCallType::cltProjectFile, true, {6, 6, 3}, -1, 3, {}, {}, true);
+      ASSERT_NE(probe.ViewOrNull(), nullptr) << probe.Said();
+      OpenFromTools(probe, TStructureType::fsNone, &kinds);
+    }
+    ASSERT_FALSE(kinds.empty());
+    for (const TStructureType kind : kinds) {
+      const std::string name =
+          std::string(sample == test::TSampleKind::skBox ? "box-" : "strip-") + std::to_string(static_cast<int>(kind));
+      SCOPED_TRACE(name);
+      test::MainWindowFixture f(sample, TCallType::cltProjectFile, true, {6, 6, 3}, -1, 3, {}, {}, true);
+      ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+      // A point's view is its information window, not a structures view.
+      if (!OpenFromTools(f, kind)) continue;
+      ++views;
+      QAction* forces = ForcesMenu(f);
+      if (!forces || !forces->isVisible()) continue;
+      std::vector<std::string> shown;
+      CollectShown(forces, "", shown);
+      // The kinds of force are groups of the menu itself, not child menus.
+      for (const std::string& path : shown)
+        for (const char* group : {"Hoop forces/", "Axial forces/", "Shear forces/", "Bending moments/",
+                                  "Skin friction/", "Plastic points/"})
+          EXPECT_NE(path.rfind(group, 0), 0u) << path;
+      std::function<void(QMenu*)> check = [&](QMenu* AMenu) {
+        EXPECT_NE(dynamic_cast<const TQvxMenuStyle*>(AMenu->style()), nullptr) << "not the program's menu style";
+        for (QAction* entry : AMenu->actions()) {
+          if (!entry->isVisible() || entry->isSeparator()) continue;
+          const std::string text = entry->text().toStdString();
+          SCOPED_TRACE(text);
+          // A caption of plain words is drawn by the base style, one with markup by the formatted drawer.
+          if (text.find_first_of("_^#@") != std::string::npos) {
+            EXPECT_TRUE(entry->property(TQvxMenuStyle::kFormattedTextProperty).toBool());
+          }
+          const std::string drawn = FormattedTextToReadableText(FormattedMenuCaption(text, false));
+          EXPECT_EQ(drawn.find_first_of("_#"), std::string::npos) << drawn;
+          if (entry->menu()) {
+            check(entry->menu());
+            continue;
+          }
+          if (text.find_first_of("_#") == std::string::npos) continue;
+          // A symbol's entry looks other than its raw caption would.
+          ++symbols;
+          const QImage formatted = PictureOfEntry(AMenu, entry);
+          entry->setProperty(TQvxMenuStyle::kFormattedTextProperty, false);
+          const QImage raw = PictureOfEntry(AMenu, entry);
+          entry->setProperty(TQvxMenuStyle::kFormattedTextProperty, true);
+          EXPECT_FALSE(formatted.isNull());
+          EXPECT_NE(formatted, raw) << "drawn as raw markup";
+        }
+      };
+      check(forces->menu());
+      SavePictureOfForcesMenu(f, forces, "structures-view-forces-" + name);
     }
   }
+  EXPECT_GE(views, 4u);
+  EXPECT_GT(symbols, 0u);
 }
 }  // namespace structures_view_test
 }  // namespace qvx
