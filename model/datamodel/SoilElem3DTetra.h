@@ -8,7 +8,7 @@
 //   9: 0, 1, 2 | 4, 5, 6    10: 0, 3, 1 | 7, 8, 4
 //   11: 1, 3, 2 | 8, 9, 5   12: 2, 3, 0 | 9, 7, 6
 //
-// An element is 104 bytes: its ten node slots, its four neighbour links and the
+// An element is 96 bytes: its ten node slots, its four neighbour links and the
 // fields every soil element has. The stress points' positions are not kept:
 // they follow from the nodes whenever they are asked.
 #pragma once
@@ -132,6 +132,6 @@ private:
   std::array<TSoilElemLink, 4> FAdjacentElements{};
 };
 
-static_assert(sizeof(TSoilElem3DTetra) == 104, "a tetrahedron is 104 bytes");
+static_assert(sizeof(TSoilElem3DTetra) == 96, "a tetrahedron is 96 bytes");
 
 }  // namespace qvx

@@ -26,6 +26,56 @@ namespace soil_elements_detail {
 // most this many keys follow it (a few renumbered elements at the end of a load).
 constexpr std::size_t ShortInsertion = 32;
 
+std::atomic<TNodeList*> NodeLists[MaxNodeLists];
+
+namespace {
+struct TNodeListRegistry {
+  std::mutex Lock;
+  std::map<TNodeList*, std::uint16_t> ByList;
+  std::vector<std::uint32_t> Users = std::vector<std::uint32_t>(MaxNodeLists, 0);
+  std::vector<std::uint16_t> Free;
+  std::uint32_t Next = 1;  // 0 names no list
+};
+
+TNodeListRegistry& NodeListRegistry() {
+  static TNodeListRegistry* registry = new TNodeListRegistry;  // outlives every element
+  return *registry;
+}
+}  // namespace
+
+std::uint16_t AcquireNodeList(TNodeList* AList) {
+  if (!AList) return 0;
+  TNodeListRegistry& registry = NodeListRegistry();
+  const std::lock_guard lock(registry.Lock);
+  const auto [it, added] = registry.ByList.try_emplace(AList, std::uint16_t{0});
+  if (added) {
+    std::uint16_t registration = 0;
+    if (!registry.Free.empty()) {
+      registration = registry.Free.back();
+      registry.Free.pop_back();
+    } else if (registry.Next < MaxNodeLists) {
+      registration = static_cast<std::uint16_t>(registry.Next++);
+    } else {
+      registry.ByList.erase(it);
+      throw EInvalidOperation("Too many node lists with soil elements at once");
+    }
+    it->second = registration;
+    NodeLists[registration].store(AList, std::memory_order_release);
+  }
+  ++registry.Users[it->second];
+  return it->second;
+}
+
+void ReleaseNodeList(std::uint16_t ARegistration) {
+  if (ARegistration == 0) return;
+  TNodeListRegistry& registry = NodeListRegistry();
+  const std::lock_guard lock(registry.Lock);
+  if (--registry.Users[ARegistration] != 0) return;
+  registry.ByList.erase(NodeLists[ARegistration].load(std::memory_order_relaxed));
+  NodeLists[ARegistration].store(nullptr, std::memory_order_release);
+  registry.Free.push_back(ARegistration);
+}
+
 }  // namespace soil_elements_detail
 
 // --- TSoilElemGlobalID --------------------------------------------------------------
@@ -60,9 +110,8 @@ TSoilElem::TSoilElem(TGlobalID AGlobalID, std::int32_t ANodeCapacity, std::int32
 
 void TSoilElem::BindNodeSlots(std::int32_t* ANodeSlots) {
   const auto offset = reinterpret_cast<std::uintptr_t>(ANodeSlots) - reinterpret_cast<std::uintptr_t>(this);
-  if (offset == 0 || offset > 0xFFFF)
-    throw EInvalidOperation("The node slots of a soil element lie within the element");
-  FNodeSlotsOffset = static_cast<std::uint16_t>(offset);
+  if (offset == 0 || offset > 0xFF) throw EInvalidOperation("The node slots of a soil element lie within the element");
+  FNodeSlotsOffset = static_cast<std::uint8_t>(offset);
 }
 
 // --- neighbour links -------------------------------------------------------------------
@@ -176,7 +225,11 @@ void TSoilElem::SetNodes(std::span<const TNode> ANodes) {
     if (!list) list = node.List();
     else if (node.List() != list) throw EArgumentException("The nodes of a soil element must belong to one node list");
   }
-  FNodeList = list;
+  if (list != nodeList()) {
+    const std::uint16_t registration = soil_elements_detail::AcquireNodeList(list);
+    soil_elements_detail::ReleaseNodeList(FNodeList);
+    FNodeList = registration;
+  }
   const auto count = static_cast<std::int32_t>(ANodes.size());
   for (std::int32_t i = 0; i < count; ++i) nodeSlots()[i] = ANodes[static_cast<std::size_t>(i)].Slot();
   std::fill(nodeSlots() + count, nodeSlots() + FNodeCapacity, -1);
@@ -286,7 +339,7 @@ std::int32_t TSoilElem::GetNodeIndex(std::int32_t ANodeID) const {
 }
 
 std::int32_t TSoilElem::LocalNodeIndex(const TNode& ANode) const {
-  if (!ANode || ANode.List() != FNodeList) return -1;
+  if (!ANode || ANode.List() != nodeList()) return -1;
   for (std::int32_t i = 0; i < FNodeCount; ++i)
     if (nodeSlots()[i] == ANode.Slot()) return i;
   return -1;

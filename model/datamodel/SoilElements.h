@@ -78,6 +78,21 @@ inline constexpr std::int32_t NoClusterSoilColor = 0xE8E29F;
 
 class TSoilElem;
 
+// An element names the node list of its nodes by a 16-bit registration instead
+// of a pointer. Every element of a mesh shares one list, so a registration is
+// held by a count of the elements naming it and given back with the last.
+namespace soil_elements_detail {
+inline constexpr std::size_t MaxNodeLists = std::size_t{1} << 16;
+extern std::atomic<TNodeList*> NodeLists[MaxNodeLists];
+inline TNodeList* NodeListOf(std::uint16_t ARegistration) {
+  return NodeLists[ARegistration].load(std::memory_order_relaxed);
+}
+// The registration of AList (null: 0) with one more element naming it.
+std::uint16_t AcquireNodeList(TNodeList* AList);
+// One element fewer names the registration.
+void ReleaseNodeList(std::uint16_t ARegistration);
+}  // namespace soil_elements_detail
+
 // The nodes of an element, as a read-only list of handles.
 class TSoilElemNodes {
 public:
@@ -103,6 +118,7 @@ public:
   TSoilElem& operator=(const TSoilElem&) = delete;
   virtual ~TSoilElem() {
     if (Flag(fFarNeighbours)) forgetFarNeighbours();
+    if (FNodeList != 0) soil_elements_detail::ReleaseNodeList(FNodeList);
   }
 
   virtual std::string ClassName() const { return "TSoilElem"; }
@@ -166,7 +182,7 @@ public:
   // Null for an entry no node was set for; EArgumentOutOfRangeException outside 0 .. NodeCount - 1.
   TNode Node(std::int32_t AIndex) const;
   // The node list the element's nodes belong to (null before SetNodes).
-  TNodeList* NodeList() const { return FNodeList; }
+  TNodeList* NodeList() const { return nodeList(); }
 
   // --- operations the kinds override ----------------------------------------------------
 
@@ -287,13 +303,13 @@ protected:
   void RequireNodes(std::int32_t ACount) const;
   // The coordinate of node AIndex (RequireNodes first).
   const TQvxPointRec& NodeCoord(std::int32_t AIndex) const {
-    return TNode::OfSlot(FNodeList, nodeSlots()[AIndex]).Coord();
+    return TNode::OfSlot(nodeList(), nodeSlots()[AIndex]).Coord();
   }
   TQvxPointRec NodeCoord(std::int32_t AIndex, bool AUpdated) const {
-    const TNode node = TNode::OfSlot(FNodeList, nodeSlots()[AIndex]);
+    const TNode node = TNode::OfSlot(nodeList(), nodeSlots()[AIndex]);
     return AUpdated ? node.UpdatedCoord() : node.Coord();
   }
-  std::int32_t NodeID(std::int32_t AIndex) const { return TNode::OfSlot(FNodeList, nodeSlots()[AIndex]).ID(); }
+  std::int32_t NodeID(std::int32_t AIndex) const { return TNode::OfSlot(nodeList(), nodeSlots()[AIndex]).ID(); }
   std::int32_t NodeSlot(std::int32_t AIndex) const { return nodeSlots()[AIndex]; }
   // The 0-based local index of a stress point of this element, -1 for another's.
   std::int32_t LocalStressPointIndex(const TStressPoint* AStressPoint) const;
@@ -328,7 +344,9 @@ private:
     return reinterpret_cast<std::int32_t*>(const_cast<char*>(reinterpret_cast<const char*>(this)) + FNodeSlotsOffset);
   }
 
-  TNodeList* FNodeList = nullptr;
+  // The node list of the nodes, by its registration (0: none).
+  TNodeList* nodeList() const { return soil_elements_detail::NodeListOf(FNodeList); }
+
   TCluster* FCluster = nullptr;
   double FDet = 1.0;
   TGlobalID FGlobalID;
@@ -336,18 +354,24 @@ private:
   std::uint8_t FFlags = 0;
   std::uint8_t FNodeCount;
   std::uint8_t FNodeCapacity;
-  // The stress-point list by its registration (0: none yet), and where the node
-  // slots lie: what would be two pointers fits in the padding.
+  // Where the node slots lie, in bytes from the element's start.
+  std::uint8_t FNodeSlotsOffset = 0;
+  // The stress-point list and the node list by their registrations (0: none
+  // yet): what would be two pointers fits in the last 4 bytes of the 40.
   std::uint16_t FStressPointList = 0;
-  std::uint16_t FNodeSlotsOffset = 0;
+  std::uint16_t FNodeList = 0;
 
 public:
   // Node, checked the same way but inline, for the loops over every element's nodes.
   TNode NodeAt(std::int32_t AIndex) const {
     if (static_cast<std::uint32_t>(AIndex) >= FNodeCount) lists_detail::RaiseArgumentOutOfRange();
-    return TNode::OfSlot(FNodeList, nodeSlots()[AIndex]);
+    return TNode::OfSlot(nodeList(), nodeSlots()[AIndex]);
   }
 };
+
+// The fields every kind has, with the vtable pointer, in 40 bytes: the kinds'
+// node slots follow without padding.
+static_assert(sizeof(TSoilElem) == 40, "the fields of a soil element take 40 bytes");
 
 // A link from an element to its neighbour at one side, in 32 bits: where the
 // neighbour lies relative to the element holding the link, in steps of 8 bytes

@@ -62,6 +62,12 @@ void TStressPoint::SetIPL(std::int32_t AIPL) {
   FIPL = static_cast<std::uint8_t>(AIPL < 0 ? -static_cast<std::int64_t>(AIPL) : AIPL);
 }
 
+void TStressPoint::SetIPLHistory(TPlasticPointSet AValue) {
+  const auto raw = static_cast<std::uint32_t>(AValue.Raw());
+  if (Kind() == kStructure) AsStructure().FIPLHistory = raw;
+  else if (Kind() == kSoil) TStressPointList::ListOf(*this)->setHistory(*this, raw);
+}
+
 void TStressPoint::SetCoord(const TQvxPointRec& AValue) {
   if (Kind() == kStructure) AsStructure().FCoord = AValue;
   else if (Kind() == kSoil) TStressPointList::ListOf(*this)->setExplicitCoord(*this, AValue);
@@ -110,7 +116,6 @@ void TStressPointList::resetPoint(TStressPoint& APoint) {
   APoint.FState = TStressPoint::kEmpty;
   APoint.FID = 0;
   APoint.FIPL = 0;
-  APoint.FIPLHistory = 0;
   APoint.FList = 0;
 }
 
@@ -130,6 +135,7 @@ void TStressPointList::addBlock(std::int32_t ASize) {
   FBlocks.push_back(std::move(block));
   FCapacity += ASize;
   if (FUpdatedAllocated.load(std::memory_order_acquire)) FUpdatedCoords.resize(static_cast<std::size_t>(FCapacity));
+  if (FHistoriesAllocated.load(std::memory_order_acquire)) FHistories.resize(static_cast<std::size_t>(FCapacity));
 }
 
 TStressPoint* TStressPointList::slotInLaterBlock(std::int32_t AIndex) const {
@@ -172,6 +178,8 @@ void TStressPointList::Clear() {
   }
   FUpdatedCoords = {};
   FUpdatedAllocated.store(false, std::memory_order_release);
+  FHistories = {};
+  FHistoriesAllocated.store(false, std::memory_order_release);
 }
 
 TStressPoint* TStressPointList::Items(std::int32_t AIndex) const {
@@ -346,6 +354,22 @@ void TStressPointList::setUpdatedCoord(TStressPoint& APoint, const TQvxPointRec&
   }
   FUpdatedCoords[static_cast<std::size_t>(APoint.FID - 1)] = AValue;
   APoint.SetFlag(TStressPoint::fHasUpdatedCoord, true);
+}
+
+void TStressPointList::setHistory(TStressPoint& APoint, std::uint32_t AValue) {
+  if (AValue == 0) {
+    APoint.SetFlag(TStressPoint::fHasHistory, false);
+    return;
+  }
+  if (!FHistoriesAllocated.load(std::memory_order_acquire)) {
+    const std::lock_guard lock(FHistoriesLock);
+    if (!FHistoriesAllocated.load(std::memory_order_relaxed)) {
+      FHistories.resize(static_cast<std::size_t>(FCapacity));
+      FHistoriesAllocated.store(true, std::memory_order_release);
+    }
+  }
+  FHistories[static_cast<std::size_t>(APoint.FID - 1)] = AValue;
+  APoint.SetFlag(TStressPoint::fHasHistory, true);
 }
 
 void TStressPointList::ConvertCoord(double CoordFactor) {

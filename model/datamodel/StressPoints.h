@@ -4,13 +4,14 @@
 // soil stress points of a model, indexed by number.
 //
 // A model has millions of stress points, so a soil stress point is a plain
-// 12-byte record (no virtual functions): its number, its indicators and the
+// 8-byte record (no virtual functions): its number, its indicator and the
 // list it belongs to. Its coordinate is not stored: the list answers it from
 // the element that made the point (its nodes and the point's fixed natural
 // coordinates), so it always follows the element's nodes; a coordinate given
 // explicitly (Add with a position, SetCoord, ConvertCoord) is kept by the list.
 // An updated (deformed) coordinate takes room only where it differs from the
-// coordinate, in an array the list allocates with the first one.
+// coordinate, in an array the list allocates with the first one; so does a
+// plasticity history (most models and steps have none).
 //
 // The list keeps its points in blocks by position: point n lives at position
 // n - 1, a position no point has claimed reads as null, and a point never moves
@@ -57,8 +58,10 @@ public:
   // Stores the absolute value (in one byte).
   void SetIPL(std::int32_t AIPL);
   // The indicators met in earlier steps.
-  TPlasticPointSet IPLHistory() const { return TPlasticPointSet::FromRaw(FIPLHistory); }
-  void SetIPLHistory(TPlasticPointSet AValue) { FIPLHistory = static_cast<std::uint32_t>(AValue.Raw()); }
+  // The soil points' histories are kept by their list, by position, once the
+  // first that is not empty is stored; an unclaimed record keeps none.
+  TPlasticPointSet IPLHistory() const;
+  void SetIPLHistory(TPlasticPointSet AValue);
   // True for the indicators 11 to 15.
   bool InaccuratePasticPoint() const { return FIPL >= 11 && FIPL <= 15; }
 
@@ -88,7 +91,7 @@ public:
 protected:
   // The kind in the low bits of the state, flags above it.
   enum : std::uint8_t { kEmpty = 0, kSoil = 1, kStructure = 2, kKindMask = 3 };
-  enum : std::uint8_t { fHasUpdatedCoord = 4, fExplicitCoord = 8 };
+  enum : std::uint8_t { fHasUpdatedCoord = 4, fExplicitCoord = 8, fHasHistory = 16 };
   TStressPoint(std::int32_t AID, std::uint8_t AKind) : FID(AID), FState(AKind) {}
 
   std::uint8_t Kind() const { return FState & kKindMask; }
@@ -105,14 +108,13 @@ private:
   TStructureStressPoint& AsStructure();
 
   std::int32_t FID = 0;
-  std::uint32_t FIPLHistory = 0;
   std::uint8_t FIPL = 0;
   std::uint8_t FState = kEmpty;
   // The registration of the list the point belongs to (TStressPointList::ListOf); 0 for none.
   std::uint16_t FList = 0;
 };
 
-static_assert(sizeof(TStressPoint) == 12, "a soil stress point is a 12-byte record");
+static_assert(sizeof(TStressPoint) == 8, "a soil stress point is an 8-byte record");
 
 // A stress point of a structural element, with its own number, coordinates and
 // stresses. Owned by its element, never by a TStressPointList.
@@ -131,6 +133,7 @@ private:
   friend class TStressPoint;
 
   std::int32_t FGlobalID;
+  std::uint32_t FIPLHistory = 0;
   TQvxPointRec FCoord;
   std::unique_ptr<TQvxPointRec> FUpdatedCoord;
   TStressRec FStress;
@@ -249,6 +252,10 @@ private:
     return FUpdatedCoords[static_cast<std::size_t>(APoint.FID - 1)];
   }
   void setUpdatedCoord(TStressPoint& APoint, const TQvxPointRec& AValue);
+  std::uint32_t historyOf(const TStressPoint& APoint) const {
+    return FHistories[static_cast<std::size_t>(APoint.FID - 1)];
+  }
+  void setHistory(TStressPoint& APoint, std::uint32_t AValue);
 
   std::vector<TBlock> FBlocks;
   TStressPoint* FFirstBlockPoints = nullptr;
@@ -278,6 +285,10 @@ private:
   TUnfilledLargeVector<TQvxPointRec> FUpdatedCoords;
   std::atomic<bool> FUpdatedAllocated{false};
   std::mutex FUpdatedLock;
+  // By position once the first history that is not empty is stored (points with fHasHistory).
+  TUnfilledLargeVector<std::uint32_t> FHistories;
+  std::atomic<bool> FHistoriesAllocated{false};
+  std::mutex FHistoriesLock;
 };
 
 // --- inline accessors of the stress point ------------------------------------------
@@ -285,6 +296,11 @@ private:
 inline TQvxPointRec TStressPoint::Coord() const {
   if (Kind() == kStructure) return AsStructure().FCoord;
   return Kind() == kEmpty ? TQvxPointRec{} : TStressPointList::ListOf(*this)->coordOf(*this);
+}
+
+inline TPlasticPointSet TStressPoint::IPLHistory() const {
+  if (Kind() == kStructure) return TPlasticPointSet::FromRaw(AsStructure().FIPLHistory);
+  return TPlasticPointSet::FromRaw(Flag(fHasHistory) ? TStressPointList::ListOf(*this)->historyOf(*this) : 0u);
 }
 
 inline bool TStressPoint::HasUpdatedCoord() const {

@@ -326,6 +326,36 @@ TEST(SoilElem, NodesMustComeFromOneListAndFitTheKind) {
   EXPECT_THROW(element.Node(3), EArgumentOutOfRangeException);
 }
 
+TEST(SoilElem, ElementsKeepTheirNodeListWhileListsComeAndGoAndMoveBetweenLists) {
+  TNodeList one, other;
+  const TNode a = one.Add(0, 0, 0), b = other.Add(1, 2, 3);
+  auto first = std::make_unique<TSoilElem3DTetra>(Number(1));
+  TSoilElem3DTetra second(Number(2));
+  EXPECT_EQ(second.NodeList(), nullptr);
+  const TNode fromOne[] = {a}, fromOther[] = {b};
+  first->SetNodes(fromOne);
+  second.SetNodes(fromOne);
+  EXPECT_EQ(second.NodeList(), &one);
+  // Moving to another list, and the first element going, leave each element its own list.
+  second.SetNodes(fromOther);
+  EXPECT_EQ(first->NodeList(), &one);
+  EXPECT_EQ(second.NodeList(), &other);
+  EXPECT_EQ(second.Node(0).Coord().Z, 3.0);
+  first.reset();
+  EXPECT_EQ(second.NodeList(), &other);
+  const TNode none[] = {TNode()};
+  second.SetNodes(none);
+  EXPECT_EQ(second.NodeList(), nullptr);
+  // Far more lists than fit in 16 bits over time, as long as few are in use at once.
+  for (int i = 0; i < 70000; ++i) {
+    TNodeList list;
+    const TNode node[] = {list.Add(i, 0, 0)};
+    TSoilElem3DTetra element(Number(i + 1));
+    element.SetNodes(node);
+    ASSERT_EQ(element.NodeList(), &list) << i;
+  }
+}
+
 TEST(SoilElem, SizeEdgesAndCentre) {
   TSoilMesh mesh;
   // A flat element (all nodes at one z) averages only dx and dy.

@@ -117,6 +117,21 @@ TEST(StressPoints, IndicatorHistoryAndInaccuratePlasticPoints) {
   history.Include(static_cast<TPlasticPointState>(16));
   point.SetIPLHistory(history);
   EXPECT_EQ(point.IPLHistory(), history);
+  // Each point keeps its own history, also once the list has grown by another block.
+  TStressPoint& other = *list.Add(2, 0, 0, 0);
+  EXPECT_EQ(other.IPLHistory(), TPlasticPointSet{});
+  list.SetCapacity(list.Capacity() + 100);
+  TStressPoint& later = *list.Add(list.Capacity(), 0, 0, 0);
+  later.SetIPLHistory(TPlasticPointSet{static_cast<TPlasticPointState>(3)});
+  EXPECT_EQ(point.IPLHistory(), history);
+  EXPECT_EQ(other.IPLHistory(), TPlasticPointSet{});
+  EXPECT_EQ(later.IPLHistory(), TPlasticPointSet{static_cast<TPlasticPointState>(3)});
+  point.SetIPLHistory({});
+  EXPECT_EQ(point.IPLHistory(), TPlasticPointSet{});
+  // A structural point keeps its history itself.
+  TStructureStressPoint beam(7, 0, 0, 0);
+  beam.SetIPLHistory(history);
+  EXPECT_EQ(beam.IPLHistory(), history);
 }
 
 TEST(StressPoints, NameAndTextCarryTheNumberAndTheUpdatedPosition) {
