@@ -266,8 +266,8 @@ std::vector<std::string> PhasesOf(TVistarProjectManager& AManager) {
   for (std::int32_t i = 0; i < list.Count(); ++i) {
     const TPhaseData& p = *list.Items(i);
     phases.push_back(std::to_string(p.PhaseNr()) + " " + p.Name() + " " + std::to_string(p.Parameters().CalcType) +
-                     " " + std::to_string(p.FirstStepNr()) + "-" +
-                     std::to_string(p.LastStepNr()) + (p.HasResults() ? " results" : ""));
+                     " " + std::to_string(p.FirstStepNr()) + "-" + std::to_string(p.LastStepNr()) +
+                     (p.HasResults() ? " results" : ""));
   }
   return phases;
 }

@@ -599,11 +599,11 @@ TEST(CheckHSModelParametersTest, FitResultsMatchTheReferenceTable) {
 }
 
 // Writes the reference table anew to the file named by QVX_HS_REFERENCE_OUT
-// (test_classicmat --gtest_also_run_disabled_tests with the filter
-// *DISABLED_WriteReferenceTable).
-TEST(CheckHSModelParametersTest, DISABLED_WriteReferenceTable) {
+// (QVX_HS_REFERENCE_OUT=table.inc test_classicmat --gtest_filter=*WriteReferenceTable);
+// skipped when it is not set.
+TEST(CheckHSModelParametersTest, WriteReferenceTable) {
   const char* path = std::getenv("QVX_HS_REFERENCE_OUT");
-  ASSERT_NE(path, nullptr);
+  if (path == nullptr) GTEST_SKIP() << "QVX_HS_REFERENCE_OUT names no file to write the table to";
   std::FILE* out = std::fopen(path, "w");
   ASSERT_NE(out, nullptr);
   for (const HSReference& r : ReferencesOf(ReferenceInputs())) {

@@ -1001,9 +1001,9 @@ void WriteDatabase(const std::string& AFileName, const TSampleMesh& AMesh, TPhas
     // then plastic phases.
     const TDBId deformation =
         api.InsertPhaseParameter(id, Id(ppDeformationCalculationData), Id(crInput), NullDBId, NullDBId, {});
-    api.InsertPhaseParameter(id, Id(ppDeformationCalculationType), Id(crInput), deformation,
-                             Id(diPhaseParameterTableID),
-                             OneValueBytes<std::uint64_t>(Id(parent == NullDBId ? ppK0Calculation : ppPlasticCalculation)));
+    api.InsertPhaseParameter(
+        id, Id(ppDeformationCalculationType), Id(crInput), deformation, Id(diPhaseParameterTableID),
+        OneValueBytes<std::uint64_t>(Id(parent == NullDBId ? ppK0Calculation : ppPlasticCalculation)));
     parent = id;
     // Every soil is active with its material and saturated.
     for (const TClusterRows& rows : clusters) {

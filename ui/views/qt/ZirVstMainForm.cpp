@@ -570,8 +570,8 @@ void TZirVstMainForm::RefreshWindowMenu() {
     ++number;
     QString title = window->windowTitle();
     title.replace('&', "&&");
-    QAction* action = FWindowMenu->addAction(
-        (number <= 9 ? QString("&%1 %2") : QString("%1 %2")).arg(number).arg(title));
+    QAction* action =
+        FWindowMenu->addAction((number <= 9 ? QString("&%1 %2") : QString("%1 %2")).arg(number).arg(title));
     action->setCheckable(true);
     action->setChecked(window == current);
     const QPointer<QMdiSubWindow> target(window);
