@@ -41,6 +41,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <vector>
 
@@ -56,6 +57,26 @@ namespace qvx {
 
 namespace ui_script {
 
+// The shown windows that have painted since they were shown: a script's step on a window waits for its
+// first paint, so that the next step (closing the window below it) does not overtake the window's picture.
+class TPaintedWindows : public QObject {
+public:
+  bool eventFilter(QObject* AObject, QEvent* AEvent) override {
+    const QEvent::Type type = AEvent->type();
+    if (type != QEvent::Show && type != QEvent::Hide && type != QEvent::Paint) return false;
+    auto* widget = qobject_cast<QWidget*>(AObject);
+    if (!widget) return false;
+    QWidget* window = widget->window();
+    if ((type == QEvent::Show || type == QEvent::Hide) && widget == window) FPainted.erase(window);
+    else if (type == QEvent::Paint && window->isVisible()) FPainted.insert(window);
+    return false;
+  }
+  bool Painted(const QWidget* AWindow) const { return FPainted.count(AWindow) != 0; }
+
+private:
+  std::set<const QWidget*> FPainted;  // only compared, never followed
+};
+
 struct TScript {
   std::vector<std::string> Lines;
   std::size_t Next = 0;
@@ -63,6 +84,7 @@ struct TScript {
   bool FramePainted = false;
   QPointer<QWidget> Answered;
   QTimer Timer;
+  TPaintedWindows PaintedWindows;
 };
 
 TScript* Running = nullptr;
@@ -343,7 +365,10 @@ bool TryStep(TScript& AScript, const std::string& ALine) {
   words >> verb;
   std::string rest;
   std::getline(words >> std::ws, rest);
-  if (verb == "window") return ShownWindow(QString::fromStdString(rest)) != nullptr;
+  if (verb == "window") {
+    const QWidget* window = ShownWindow(QString::fromStdString(rest));
+    return window && AScript.PaintedWindows.Painted(window);
+  }
   if (verb == "grab") {
     const std::size_t blank = rest.find(' ');
     QWidget* window = ShownWindow(QString::fromStdString(rest.substr(0, blank)));
@@ -708,6 +733,7 @@ void StartUiScriptFromEnvironment() {
     if (!line.empty() && line[0] != '#') script->Lines.push_back(line);
   }
   ui_script::Running = script;
+  QCoreApplication::instance()->installEventFilter(&script->PaintedWindows);
   script->Timer.setInterval(50);
   QObject::connect(&script->Timer, &QTimer::timeout, [script] { ui_script::Poll(*script); });
   script->Timer.start();
