@@ -45,6 +45,7 @@
 #include <sstream>
 #include <vector>
 
+#include "apps/ResultViewer3D/PaintedWindows.h"
 #include "ui/views/qt/QtProjectOpenDialog.h"
 #include "project/manager/VistarProjectManager.h"
 #include "ui/views/qt/Plot.h"
@@ -57,24 +58,19 @@ namespace qvx {
 
 namespace ui_script {
 
-// The shown windows that have painted since they were shown: a script's step on a window waits for its
-// first paint, so that the next step (closing the window below it) does not overtake the window's picture.
-class TPaintedWindows : public QObject {
+// A script's step on a window waits for its first paint, so that the next step (closing the window below it)
+// does not overtake the window's picture.
+class TScriptPaintedWindows : public QObject {
 public:
   bool eventFilter(QObject* AObject, QEvent* AEvent) override {
-    const QEvent::Type type = AEvent->type();
-    if (type != QEvent::Show && type != QEvent::Hide && type != QEvent::Paint) return false;
-    auto* widget = qobject_cast<QWidget*>(AObject);
-    if (!widget) return false;
-    QWidget* window = widget->window();
-    if ((type == QEvent::Show || type == QEvent::Hide) && widget == window) FPainted.erase(window);
-    else if (type == QEvent::Paint && window->isVisible()) FPainted.insert(window);
+    QWidget* window = nullptr;
+    FPainted.Note(AObject, AEvent, window);
     return false;
   }
-  bool Painted(const QWidget* AWindow) const { return FPainted.count(AWindow) != 0; }
+  bool Painted(const QWidget* AWindow) const { return FPainted.Painted(AWindow); }
 
 private:
-  std::set<const QWidget*> FPainted;  // only compared, never followed
+  TPaintedWindows FPainted;
 };
 
 struct TScript {
@@ -84,7 +80,7 @@ struct TScript {
   bool FramePainted = false;
   QPointer<QWidget> Answered;
   QTimer Timer;
-  TPaintedWindows PaintedWindows;
+  TScriptPaintedWindows PaintedWindows;
 };
 
 TScript* Running = nullptr;

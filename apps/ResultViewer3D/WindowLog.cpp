@@ -1,5 +1,7 @@
 #include "apps/ResultViewer3D/WindowLog.h"
 
+#include "apps/ResultViewer3D/PaintedWindows.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -9,7 +11,6 @@
 
 #include <cstdio>
 #include <memory>
-#include <set>
 
 namespace qvx {
 
@@ -22,23 +23,19 @@ public:
 
   bool eventFilter(QObject* AObject, QEvent* AEvent) override {
     const QEvent::Type type = AEvent->type();
-    if (type != QEvent::Show && type != QEvent::Paint && type != QEvent::Hide && type != QEvent::WinIdChange)
+    if (type == QEvent::WinIdChange || (type == QEvent::Show && qobject_cast<QMdiSubWindow*>(AObject))) {
+      auto* widget = qobject_cast<QWidget*>(AObject);
+      if (!widget) return false;
+      if (type == QEvent::Show) Write("view", *widget);
+      else if (widget == widget->window() && widget->internalWinId()) Write("native", *widget);
       return false;
-    auto* widget = qobject_cast<QWidget*>(AObject);
-    if (!widget) return false;
-    QWidget* window = widget->window();
-    if (type == QEvent::WinIdChange && widget == window && widget->internalWinId()) {
-      Write("native", *window);
-    } else if (type == QEvent::Show && qobject_cast<QMdiSubWindow*>(widget)) {
-      Write("view", *widget);
-    } else if (type == QEvent::Show && widget == window) {
-      FPainted.erase(window);
-      Write("show", *window);
-    } else if (type == QEvent::Hide && widget == window) {
-      FPainted.erase(window);
-      Write("hide", *window);
-    } else if (type == QEvent::Paint && window->isVisible() && FPainted.insert(window).second) {
-      Write("paint", *window);
+    }
+    QWidget* window = nullptr;
+    switch (FPainted.Note(AObject, AEvent, window)) {
+      case TPaintedWindows::TChange::Shown: Write("show", *window); break;
+      case TPaintedWindows::TChange::Hidden: Write("hide", *window); break;
+      case TPaintedWindows::TChange::FirstPaint: Write("paint", *window); break;
+      case TPaintedWindows::TChange::None: break;
     }
     return false;
   }
@@ -53,8 +50,7 @@ private:
 
   std::FILE* FFile;
   QElapsedTimer FClock;
-  // The shown windows that have painted since they were shown (only compared, never followed).
-  std::set<const QWidget*> FPainted;
+  TPaintedWindows FPainted;
 };
 
 std::unique_ptr<TWindowLog> Log;
