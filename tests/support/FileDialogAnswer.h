@@ -70,6 +70,20 @@ void WhenShown(std::function<void(T&)> AStep, QWidget* AExcept = nullptr) {
   timer->start();
 }
 
+// Leaves the save dialog choosing exactly AName: the name completer's list closed (as the user's click elsewhere
+// would close it), no entry of the folder's list selected (an entry the dialog selects while it reads the folder late
+// wins over the typed name, and replaces it while the field has no focus), and the field holding the name.
+inline void SettleFileName(QFileDialog& ADialog, const std::string& AName) {
+  auto* edit = ADialog.findChild<QLineEdit*>("fileNameEdit");
+  if (!edit) return;
+  if (QCompleter* completer = edit->completer(); completer && completer->popup()) completer->popup()->hide();
+  for (const char* view : {"listView", "treeView"})
+    if (auto* list = ADialog.findChild<QAbstractItemView*>(view); list && list->selectionModel())
+      list->selectionModel()->clearSelection();
+  const QString name = QString::fromStdString(AName);
+  if (edit->text() != name) edit->setText(name);
+}
+
 // Types the name into the save dialog's name field, keystroke by keystroke, and clicks its accept button ("Save").
 inline void TypeFileName(QFileDialog& ADialog, const std::string& AName) {
   auto* edit = ADialog.findChild<QLineEdit*>("fileNameEdit");
@@ -79,10 +93,8 @@ inline void TypeFileName(QFileDialog& ADialog, const std::string& AName) {
   edit->selectAll();
   QTest::keyClick(edit, Qt::Key_Delete);
   QTest::keyClicks(edit, QString::fromStdString(AName));
-  // The name completer's list (it opens once the folder is read) closes as the user's click elsewhere would
-  // close it.
   QTest::qWait(150);
-  if (QCompleter* completer = edit->completer(); completer && completer->popup()) completer->popup()->hide();
+  SettleFileName(ADialog, AName);
   // The button is pressed as a click does it, not by a mouse event: the completer's list may still open late
   // (the folder read on a busy machine), and a list that is open takes the next mouse press to close itself.
   for (QAbstractButton* button : buttons->buttons())
@@ -106,10 +118,7 @@ inline void TypeFileName(QFileDialog& ADialog, const std::string& AName) {
       dialog->reject();
       return;
     }
-    if (auto* field = dialog->findChild<QLineEdit*>("fileNameEdit")) {
-      if (QCompleter* completer = field->completer(); completer && completer->popup()) completer->popup()->hide();
-      field->setText(QString::fromStdString(AName));
-    }
+    SettleFileName(*dialog, AName);
     static_cast<QDialog*>(dialog.data())->accept();
     QTimer::singleShot(1000, qApp, [retry, ALeft] { (*retry)(ALeft - 1); });
   };

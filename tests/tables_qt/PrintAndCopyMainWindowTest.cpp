@@ -142,14 +142,18 @@ TEST_F(PrintAndCopyEndToEnd, TheModelViewsPictureIsExportedThroughTheSaveDialog)
   // Again under the same name: Qt's question before the file is replaced, answered "No": nothing written.
   bool asked = false;
   WhenShown<QFileDialog>([&](QFileDialog& ADialog) {
-    WhenShown<QMessageBox>([&](QMessageBox& ABox) {
+    QPointer<QFileDialog> dialog(&ADialog);
+    WhenShown<QMessageBox>([&asked, dialog](QMessageBox& ABox) {
       asked = true;
       KeepPicture(ABox, "overwrite-question");
       ABox.button(QMessageBox::No)->click();
+      // Still open after "No": given up. Closed only once answered, so that a name the busy dialog did not take
+      // the first time is given again (TypeFileName) and the question still comes.
+      QTimer::singleShot(0, qApp, [dialog] {
+        if (dialog && dialog->isVisible()) dialog->reject();
+      });
     });
     TypeFileName(ADialog, file);
-    // Still open after "No": given up.
-    if (ADialog.isVisible()) ADialog.reject();
   });
   exportAction->trigger();
   EXPECT_TRUE(asked);
