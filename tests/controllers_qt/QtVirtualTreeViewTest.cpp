@@ -131,6 +131,20 @@ TEST_F(QtVirtualTreeViewTest, RowsAndColumnsArePaintedThroughTheRenderer) {
             std::string::npos);
 }
 
+TEST_F(QtVirtualTreeViewTest, TheSelectedCellIsPaintedOnTheHighlightAndTheOthersOnTheBase) {
+  ShowWindow();
+  const QModelIndex selected = View->IndexOf(BKids[0], 1);
+  View->selectionModel()->select(selected, QItemSelectionModel::ClearAndSelect);
+  const QImage image = View->viewport()->grab().toImage();
+  const qreal ratio = image.devicePixelRatio();
+  const auto groundOf = [&](TVirtualNode* ANode) {
+    return QColor(image.pixel((View->visualRect(View->IndexOf(ANode, 1)).bottomRight() - QPoint(3, 2)) * ratio));
+  };
+  const QPalette palette = View->palette();
+  EXPECT_EQ(groundOf(BKids[0]), palette.color(QPalette::Active, QPalette::Highlight));
+  EXPECT_EQ(groundOf(BKids[1]), palette.color(QPalette::Active, QPalette::Base));
+}
+
 TEST_F(QtVirtualTreeViewTest, PostedKeysTravelBetweenEditableCellsAndLeaveForTheNextControl) {
   Tree->Editable = {{AKids[0], 1}, {BKids[1], 1}};
   ShowWindow();

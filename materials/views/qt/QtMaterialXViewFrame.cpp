@@ -16,6 +16,7 @@
 #include "materials/views/mx/MaterialXTree.h"
 #include "objects/ObjectAccessors.h"
 #include "ui/explorer/ControllerTranslators.h"
+#include "ui/explorer/qt/QtKeptPictureWidgets.h"
 #include "ui/explorer/qt/QtVirtualTreeView.h"
 
 namespace qvx {
@@ -118,7 +119,7 @@ bool TVistarMaterialXTreeView::HasNodeForIP(const std::string& AIPName) { return
 
 TVistarMaterialXViewFrame::TVistarMaterialXViewFrame(TPropertyCollectionAdjustmentType AAdjustmentType,
                                                      QWidget* AParent)
-    : TfrQvxFrame(AParent), FAdjustmentType(AAdjustmentType), FPages(new QTabWidget(this)) {
+    : TfrQvxFrame(AParent), FAdjustmentType(AAdjustmentType), FPages(new TQtKeptPictureTabWidget(this)) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(FPages);

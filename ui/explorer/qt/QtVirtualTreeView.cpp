@@ -16,6 +16,7 @@
 #include <algorithm>
 
 #include "ui/explorer/QvxVirtualTree.h"
+#include "ui/explorer/qt/QtKeptPictureWidgets.h"
 #include "ui/explorer/qt/QtTreeCanvas.h"
 
 namespace qvx {
@@ -104,7 +105,10 @@ public:
       return;
     }
     QStyleOptionViewItem option = AOption;
-    initStyleOption(&option, AIndex);
+    // The cell's panel needs the item's text only where a selection is drawn behind it: elsewhere asking for
+    // it would render every cell's text twice.
+    if (option.state & QStyle::State_Selected) initStyleOption(&option, AIndex);
+    else option.index = AIndex;
     const QStyle* style = option.widget ? option.widget->style() : QApplication::style();
     style->drawPrimitive(QStyle::PE_PanelItemViewItem, &option, APainter, option.widget);
 
@@ -150,6 +154,8 @@ private:
 
 TQtVirtualTreeView::TQtVirtualTreeView(QWidget* AParent) : QTreeView(AParent) {
   FRoot.Expanded = true;
+  // The scroll bar looks the same through most repaints (another page of the same length, a row changed).
+  setVerticalScrollBar(new TQtKeptPictureScrollBar(Qt::Vertical));
   FModel = new TQtVirtualTreeModel(this);
   setModel(FModel);
   setItemDelegate(new TQtVirtualTreeDelegate(this));
