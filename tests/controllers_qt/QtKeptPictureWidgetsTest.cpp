@@ -5,6 +5,8 @@
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
+#include <QPainter>
+#include <QPicture>
 #include <QTabWidget>
 #include <QTest>
 #include <QWidget>
@@ -45,6 +47,20 @@ struct TSideBySide {
   }
 };
 
+// The widget painted into a recording, played back onto a white image.
+QImage recorded(QWidget& AWidget) {
+  QPicture recording;
+  {
+    QPainter painter(&recording);
+    AWidget.render(&painter);
+  }
+  QImage image(AWidget.size(), QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  recording.play(&painter);
+  return image;
+}
+
 struct TScrollCase {
   const char* Name;
   int Minimum, Maximum, PageStep, Value;
@@ -73,6 +89,8 @@ TEST(QtKeptPictureScrollBar, PaintsTheStylesPixelsInEveryStateAndDrawsEachLookOn
       }
       EXPECT_TRUE(bars.SamePixels());
     }
+    // Pictures are kept on screens of one device pixel a pixel only.
+    if (bars.Kept->devicePixelRatioF() != 1.0) continue;
     // The last look painted again is copied; another position is drawn once, and the one before is still kept.
     const int drawn = TQtKeptPictureScrollBar::Pictures().DrawnCount();
     (void)bars.Kept->grab();
@@ -105,13 +123,18 @@ TEST(QtKeptPictureTabWidget, PaintsThePaneFrameAsTheStyleDoesAroundOpaqueAndClea
       pages.Plain->setCurrentIndex(2);
       pages.Kept->setCurrentIndex(2);
       EXPECT_TRUE(pages.SamePixels()) << "another tab chosen";
-      const int drawn = TQtKeptPictureTabWidget::Pictures().DrawnCount();
-      pages.Kept->setCurrentIndex(0);
-      pages.Kept->setCurrentIndex(2);
-      (void)pages.Kept->grab();
-      EXPECT_LE(TQtKeptPictureTabWidget::Pictures().DrawnCount(), drawn + 1) << "a look seen before is copied";
-      // The frames are kept as their sides: all of them together take less than a quarter of one whole picture.
-      EXPECT_LT(TQtKeptPictureTabWidget::Pictures().KeptBytes(), std::size_t{300 * 220});
+      // A recording (as a print makes) gets the style's own drawing.
+      EXPECT_EQ(recorded(*pages.Plain), recorded(*pages.Kept));
+      // Pictures are kept on screens of one device pixel a pixel only.
+      if (pages.Kept->devicePixelRatioF() == 1.0) {
+        const int drawn = TQtKeptPictureTabWidget::Pictures().DrawnCount();
+        pages.Kept->setCurrentIndex(0);
+        pages.Kept->setCurrentIndex(2);
+        (void)pages.Kept->grab();
+        EXPECT_EQ(TQtKeptPictureTabWidget::Pictures().DrawnCount(), drawn) << "a look seen before is copied";
+        // The frames are kept as their sides: together they take less than a quarter of one whole picture.
+        EXPECT_LT(TQtKeptPictureTabWidget::Pictures().KeptBytes(), std::size_t{300 * 220});
+      }
       pages.Plain->setDocumentMode(true);
       pages.Kept->setDocumentMode(true);
       EXPECT_TRUE(pages.SamePixels()) << "document mode";

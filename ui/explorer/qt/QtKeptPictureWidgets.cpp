@@ -64,7 +64,6 @@ TKeptStylePictures::TPicture TKeptStylePictures::draw(QPainter& APainter, const 
     painter.setFont(APainter.font());
     ADraw(painter, QRect(QPoint(0, 0), ARect.size()));
   }
-  if (ADevicePixelRatio != 1.0) return picture;
   // A frame a few pixels wide around one colour keeps its sides alone.
   constexpr int kWidestSide = 8;
   const int width = picture.Image.width();
@@ -93,7 +92,10 @@ TKeptStylePictures::TPicture TKeptStylePictures::draw(QPainter& APainter, const 
 
 void TKeptStylePictures::copy(QPainter& APainter, const QPoint& AAt, const TPicture& APicture, const QRect& APart) {
   if (APicture.Middle.isEmpty()) {
-    APainter.drawImage(APart.topLeft(), APicture.Image, APart.translated(-AAt));
+    // The part's pixels in the picture, which has the device's pixels.
+    const qreal ratio = APicture.Image.devicePixelRatio();
+    const QRectF source(QPointF(APart.topLeft() - AAt) * ratio, QSizeF(APart.size()) * ratio);
+    APainter.drawImage(QRectF(APart), APicture.Image, source);
     return;
   }
   for (int i = 0; i < 4; ++i) {
@@ -109,6 +111,16 @@ void TKeptStylePictures::copy(QPainter& APainter, const QPoint& AAt, const TPict
 void TKeptStylePictures::Paint(QPainter& APainter, const QRect& ARect, const QByteArray& AKey, qreal ADevicePixelRatio,
                                const std::function<void(QPainter&, const QRect&)>& ADraw) {
   if (ARect.isEmpty()) return;
+  const QPaintEngine* engine = APainter.paintEngine();
+  if (!engine || engine->type() != QPaintEngine::Raster || ADevicePixelRatio != 1.0) {
+    // A printer or a recording gets the style's own drawing; so does a scaled screen, where a picture drawn at
+    // the origin need not fall on the same device pixels as the widget's.
+    APainter.save();
+    APainter.translate(ARect.topLeft());
+    ADraw(APainter, QRect(QPoint(0, 0), ARect.size()));
+    APainter.restore();
+    return;
+  }
   auto found =
       std::find_if(FPictures.begin(), FPictures.end(), [&](const TPicture& APicture) { return APicture.Key == AKey; });
   if (found == FPictures.end()) {
@@ -130,9 +142,8 @@ void TKeptStylePictures::Paint(QPainter& APainter, const QRect& ARect, const QBy
   // The picture is copied rectangle by rectangle of the paint's clip (the parts no opaque child covers): under
   // a clip of one rectangle the copy is a plain blit, where under a clip of many the toolkit would blend it
   // line by line.
-  const QPaintEngine* engine = APainter.paintEngine();
   const QTransform toDevice = APainter.deviceTransform();
-  const QRegion clip = engine ? engine->systemClip() : QRegion();
+  const QRegion clip = engine->systemClip();
   if (clip.rectCount() <= 1 || APainter.hasClipping() || toDevice.type() > QTransform::TxTranslate) {
     copy(APainter, ARect.topLeft(), *found, ARect);
     return;

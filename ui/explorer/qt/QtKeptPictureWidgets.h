@@ -27,7 +27,8 @@ namespace qvx {
 // The last few pictures a style drew, each under the key of its option. A
 // frame around a middle of one colour keeps its four sides and that colour
 // only; a picture of more than a million pixels otherwise is not kept (the
-// style draws it each time).
+// style draws it each time). A painter on a printer or a recording, and a
+// screen of more than one device pixel a pixel, get the style's own drawing.
 class TKeptStylePictures {
 public:
   explicit TKeptStylePictures(std::size_t ACapacity) : FCapacity(ACapacity) {}
