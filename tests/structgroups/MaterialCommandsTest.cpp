@@ -6,10 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/FileHelpers.h"
+#include "core/TextHelpers.h"
 #include "materials/framework/classes/QvxAnchorMaterialX.h"
 #include "materials/framework/classes/QvxBeamMaterialX.h"
 #include "materials/framework/classes/QvxCableMaterialX.h"
@@ -252,6 +255,80 @@ TEST(MaterialCommandHandler, ASetPropertiesCommandGivesTheMaterialBack) {
     EXPECT_TRUE(trip.Interpreted) << trip.Command << ": " << trip.Message;
     EXPECT_EQ(trip.Differences, 0) << trip.Command;
     EXPECT_EQ(trip.Command.rfind("_setproperties RoundTrip ", 0), 0u) << trip.Command;
+  }
+}
+
+// Every property of the material and of each of its collections: where it is,
+// its value, whether it is read-only or published.
+std::vector<std::string> stateOf(TQvxMaterialX* AMaterial) {
+  std::vector<std::string> lines;
+  const auto add = [&lines](const std::string& AWhere, TQvxObservableObject* AObject) {
+    for (int i = 0; i < AObject->GetIntrinsicPropertiesCount(); ++i) {
+      TQvxIntrinsicProperty* property = AObject->GetIntrinsicProperty(i);
+      TVarRec value;
+      const std::string text = property->SaveValue(value) ? VarRecToString(value) : std::string("-");
+      lines.push_back(AWhere + "." + property->Name() + "=" + text + (property->ReadOnly() ? " ro" : "") +
+                      (property->IsPublished() ? " pub" : ""));
+    }
+  };
+  add(AMaterial->Name(), AMaterial);
+  T::EnumeratePropertyCollections(AMaterial, [&](TMXPropertyCollection* ACollection) {
+    add(ACollection->ClassName(), ACollection);
+    return false;
+  });
+  return lines;
+}
+
+// The lines of either state the other lacks.
+std::vector<std::string> differences(const std::vector<std::string>& AFirst, const std::vector<std::string>& ASecond) {
+  std::vector<std::string> result;
+  for (const std::string& line : AFirst)
+    if (std::find(ASecond.begin(), ASecond.end(), line) == ASecond.end()) result.push_back("- " + line);
+  for (const std::string& line : ASecond)
+    if (std::find(AFirst.begin(), AFirst.end(), line) == AFirst.end()) result.push_back("+ " + line);
+  return result;
+}
+
+// "setproperties" on a material of the manager is one undo step: undo gives the
+// material of before back, every property's value and state, and redo the
+// changed one: plain values, and a drainage type whose change makes other
+// properties read-only and zero.
+TEST(MaterialCommandHandler, UndoAndRedoOfSetPropertiesGiveTheMaterialsBack) {
+  test::ScopedStructuralMaterialsX structures;
+  TSystemOfUnits units;
+  const TSystemOfUnitsQueryFunctionRegistration presentation{
+      [&units](TObject*) { return &units; }, TSystemOfUnitsQueryFunctionRegistration::TPriority::Highest};
+  TUniqueIDRegister ids;
+  TQvxObjectManager manager(&ids);
+  TCommandHistory successful;
+  TCommandHistory all;
+  TQvxInterpreter interpreter(&manager, std::span<TObject* const>(), &successful, &all);
+  const char* const cases[] = {
+      "\"phi\" 36 \"gammaUnsat\" 17.5 \"Identification\" \"Sand B\"",
+      "\"DrainageType\" 2",
+  };
+  for (const char* values : cases) {
+    QvxPtr<TQvxMaterialX> sand = test::MakeSoilMaterialX(mxsmmMohrCoulomb, {}, &manager, "Sand");
+    sand->SetPropertyQueryFunc(test::ProjectQuery(1));
+    T::SetUserPropertyValueFrom(sand.get(), "phi", 31.0);
+    const std::vector<std::string> before = stateOf(sand.get());
+    const int steps = manager.UndoCount();
+    std::int32_t position = 0;
+    std::string message;
+    std::string comments;
+    ASSERT_TRUE(interpreter.Interpret(std::string("_setproperties Sand ") + values, position, message, comments))
+        << values << ": " << message;
+    EXPECT_EQ(manager.UndoCount(), steps + 1) << values;
+    const std::vector<std::string> after = stateOf(sand.get());
+    EXPECT_NE(after, before) << values;
+    for (int round = 0; round < 2; ++round) {
+      manager.Undo();
+      EXPECT_EQ(differences(before, stateOf(sand.get())), std::vector<std::string>()) << values << ", round " << round;
+      manager.Redo();
+      EXPECT_EQ(differences(after, stateOf(sand.get())), std::vector<std::string>()) << values << ", round " << round;
+    }
+    manager.Undo();
+    manager.ClearRevertStacks();
   }
 }
 
