@@ -291,8 +291,9 @@ std::vector<std::string> differences(const std::vector<std::string>& AFirst, con
 
 // "setproperties" on a material of the manager is one undo step: undo gives the
 // material of before back, every property's value and state, and redo the
-// changed one: plain values, and a drainage type whose change makes other
-// properties read-only and zero.
+// changed one: plain values, a drainage type whose change makes other
+// properties read-only and zero, and the model of the root group the soil is
+// built for.
 TEST(MaterialCommandHandler, UndoAndRedoOfSetPropertiesGiveTheMaterialsBack) {
   test::ScopedStructuralMaterialsX structures;
   TSystemOfUnits units;
@@ -303,12 +304,26 @@ TEST(MaterialCommandHandler, UndoAndRedoOfSetPropertiesGiveTheMaterialsBack) {
   TCommandHistory successful;
   TCommandHistory all;
   TQvxInterpreter interpreter(&manager, std::span<TObject* const>(), &successful, &all);
-  const char* const cases[] = {
-      "\"phi\" 36 \"gammaUnsat\" 17.5 \"Identification\" \"Sand B\"",
-      "\"DrainageType\" 2",
+  const auto* soil = &TQvxSoilMaterialX::StaticClassType();
+  const TMXAssociatedParameterGroupClass* mohrCoulomb = TMaterialXRegistries::GetRootAPGFor(
+      soil, TValue::FromInteger(static_cast<std::int64_t>(TMXSoil_MaterialModel::mxsmmMohrCoulomb)));
+  struct TCase {
+    const char* Values;
+    // A soil built for the Mohr-Coulomb root group with no model named, as a
+    // command's target is, instead of a Mohr-Coulomb soil.
+    bool BuiltForTheRoot;
   };
-  for (const char* values : cases) {
-    QvxPtr<TQvxMaterialX> sand = test::MakeSoilMaterialX(mxsmmMohrCoulomb, {}, &manager, "Sand");
+  const TCase cases[] = {
+      {"\"phi\" 36 \"gammaUnsat\" 17.5 \"Identification\" \"Sand B\"", false},
+      {"\"DrainageType\" 2", false},
+      // The model of the root group it is built for: the tree keeps its shape.
+      {"\"SoilModel\" \"Mohr-Coulomb\" \"phi\" 33", true},
+      {"\"SoilModel\" 2 \"DrainageType\" 1", true},
+  };
+  for (const auto& [values, builtForTheRoot] : cases) {
+    QvxPtr<TQvxMaterialX> sand =
+        builtForTheRoot ? TMaterialXFactory::CreateMaterialXOfClass(&manager, "Sand", soil, mohrCoulomb, nullptr)
+                        : test::MakeSoilMaterialX(mxsmmMohrCoulomb, {}, &manager, "Sand");
     sand->SetPropertyQueryFunc(test::ProjectQuery(1));
     T::SetUserPropertyValueFrom(sand.get(), "phi", 31.0);
     const std::vector<std::string> before = stateOf(sand.get());
