@@ -347,5 +347,28 @@ TEST(MaterialCommandHandler, UndoAndRedoOfSetPropertiesGiveTheMaterialsBack) {
   }
 }
 
+// A "setproperties" refused halfway (its drainage type makes the next property
+// read-only) leaves the material as it was and records no undo step.
+TEST(MaterialCommandHandler, ARefusedSetPropertiesLeavesTheMaterialAsItWas) {
+  test::ScopedStructuralMaterialsX structures;
+  TUniqueIDRegister ids;
+  TQvxObjectManager manager(&ids);
+  TCommandHistory successful;
+  TCommandHistory all;
+  TQvxInterpreter interpreter(&manager, std::span<TObject* const>(), &successful, &all);
+  QvxPtr<TQvxMaterialX> sand = test::MakeSoilMaterialX(mxsmmMohrCoulomb, {}, &manager, "Sand");
+  sand->SetPropertyQueryFunc(test::ProjectQuery(1));
+  T::SetUserPropertyValueFrom(sand.get(), "phi", 31.0);
+  const std::vector<std::string> before = stateOf(sand.get());
+  const int steps = manager.UndoCount();
+  std::int32_t position = 0;
+  std::string message;
+  std::string comments;
+  EXPECT_FALSE(interpreter.Interpret("_setproperties Sand \"DrainageType\" 2 \"phi\" 28", position, message, comments));
+  EXPECT_NE(message.find("phi"), std::string::npos) << message;
+  EXPECT_EQ(differences(before, stateOf(sand.get())), std::vector<std::string>());
+  EXPECT_EQ(manager.UndoCount(), steps);
+}
+
 }  // namespace material_commands_test
 }  // namespace qvx
