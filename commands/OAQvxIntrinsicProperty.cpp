@@ -7,6 +7,7 @@
 #include "core/ScopeActions.h"
 #include "core/Translate.h"
 #include "objects/IPAliases.h"
+#include "objects/QvxIPEnumerations.h"
 #include "objects/QvxIPObjects.h"
 #include "objects/QvxIntrinsicProperty.h"
 #include "objects/QvxObservableObject.h"
@@ -193,11 +194,38 @@ void TComSetPropertiesHandler::ExecutePair(TKeyValuePair& APair, TQvxIntrinsicPr
   APair.Command()->Execute(AProperty, &values, AOutput);
 }
 
+// The writes of the pairs as the target is told of them before the first: the
+// property each names and the whole number it gives, where it gives one.
+std::vector<TPropertyWrite> TComSetPropertiesHandler::WritesOf(TQvxObservableObject* ATarget) const {
+  std::vector<TPropertyWrite> writes;
+  writes.reserve(static_cast<std::size_t>(FKeyValues->Count()));
+  for (int i = 0; i < FKeyValues->Count(); ++i) {
+    TKeyValuePair* pair = FKeyValues->GetItem(i);
+    TPropertyWrite write;
+    write.Property = pair->IntrinsicProperty();
+    if (!write.Property)
+      write.Property = dynamic_cast<TQvxIntrinsicProperty*>(ATarget->GetSubObjectByIdentifier(pair->Key()));
+    const TCommandParameterList* values = pair->NewValueParameters();
+    if (write.Property && values && values->Count() == 1) {
+      const TCommandParameter* value = values->GetItem(0);
+      if (TComParOrIPInteger::StaticClassType().Matches(value)) {
+        write.Ordinal = TComParOrIPInteger::GetValue(value);
+      } else if (auto* choices = dynamic_cast<TIPEnumeration*>(write.Property);
+                 choices && TComParOrIPText::StaticClassType().Matches(value)) {
+        const std::int32_t index = choices->EnabledIndexOfStrValue(TComParOrIPText::GetValue(value));
+        if (index >= 0) write.Ordinal = index;
+      }
+    }
+    writes.push_back(write);
+  }
+  return writes;
+}
+
 void TComSetPropertiesHandler::InterpretParameters(TObject* ATarget, TCommandOutput& AOutput, bool ASkipReadOnly) {
   if (!ReadPairs(AOutput)) return;
   auto* target = dynamic_cast<TQvxObservableObject*>(ATarget);
   if (!target) throw EInvalidCast("Invalid class typecast");
-  target->BeginUndoSnapshot(std::string());
+  target->BeginUndoSnapshotForWrites(std::string(), WritesOf(target));
   std::vector<std::string> messages;
   // An exception from a "set" leaves no half-set target behind either.
   bool completed = false;

@@ -19,6 +19,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "commands/OAQvxBase.h"
 #include "runtime/FormatSettings.h"
@@ -27,6 +28,8 @@
 namespace qvx {
 
 class TQvxIntrinsicProperty;
+class TQvxObservableObject;
+struct TPropertyWrite;
 class TKeyValuePair;
 class TKeyValuePairList;
 class TComParSpecialClass;
@@ -99,6 +102,7 @@ private:
   void ResolveProperties(TObject* ATarget, TCommandOutput& AOutput, bool ASkipReadOnly);
   void CheckDuplicates(TCommandOutput& AOutput);
   void ExecutePair(TKeyValuePair& APair, TQvxIntrinsicProperty* AProperty, TCommandOutput& AOutput);
+  std::vector<TPropertyWrite> WritesOf(TQvxObservableObject* ATarget) const;
 
   const TCommandParameterList* FParameters;
   int FStartPos;

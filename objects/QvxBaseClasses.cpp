@@ -465,6 +465,17 @@ void TQvxObject::BeginUndoSnapshot(const std::string& AName) {
   }
 }
 
+bool TQvxObject::OpenUndoSnapshot(const std::string& AName) {
+  if (FIsFreed || !GetRevertEnabled()) return false;
+  GetObjectManager()->UndoBeginSnapshot(AName);
+  ++FOpenSnapshots;
+  return true;
+}
+
+void TQvxObject::BeginUndoSnapshotForWrites(const std::string& AName, std::span<const TPropertyWrite>) {
+  BeginUndoSnapshot(AName);
+}
+
 void TQvxObject::BeginUndoSnapshot(std::string_view AFormat, std::initializer_list<TVarRec> AArgs) {
   BeginUndoSnapshot(Format(AFormat, AArgs));
 }

@@ -25,6 +25,8 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <span>
 #include <shared_mutex>
 #include <string>
 #include <string_view>
@@ -43,6 +45,16 @@
 #include "runtime/VarRec.h"
 
 namespace qvx {
+
+class TQvxIntrinsicProperty;
+
+// One write of a command that sets several properties of an object at once:
+// the property, and the whole number it is given where the command says one
+// (an ordinal or a choice's text read as its index).
+struct TPropertyWrite {
+  TQvxIntrinsicProperty* Property = nullptr;
+  std::optional<std::int64_t> Ordinal;
+};
 
 class TQvxObject;
 class TQvxObjectManager;
@@ -230,6 +242,11 @@ public:
   void BeginUndoSnapshot(std::string_view AFormat, std::initializer_list<TVarRec> AArgs);
   virtual void EndUndoSnapshot();
   virtual void EndUndoSnapshotWithRollback();
+  // Opens an undo snapshot for the writes of a command to properties of this
+  // object or of its parts; closed as BeginUndoSnapshot's. An object whose
+  // make-up those writes leave as it is may record its former state more
+  // cheaply than by a whole copy; this one takes the copy.
+  virtual void BeginUndoSnapshotForWrites(const std::string& AName, std::span<const TPropertyWrite> AWrites);
 
   virtual bool IsOfCompatibleType(const TQvxObject* AObject) const;
   virtual bool IsCompatibleObject(const TQvxObject* AObject) const;
@@ -298,6 +315,9 @@ protected:
 
   // The default name: the type name, the separator and 1.
   std::string DefaultName() const;
+  // Opens an undo snapshot without recording anything for the object (false
+  // when undo is off for it); closed by EndUndoSnapshot.
+  bool OpenUndoSnapshot(const std::string& AName);
 
   // Fields, as the object model's classes read them.
   const TQvxObjectClass* FClassType;

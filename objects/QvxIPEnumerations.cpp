@@ -349,6 +349,28 @@ void TIPEnumeration::AssignConfigurationFrom(TQvxIntrinsicProperty* ASource) {
   });
 }
 
+void TIPEnumeration::SaveConfiguration(TConfiguration& AInto) const {
+  inherited::SaveConfiguration(AInto);
+  AInto.Disabled.reset();
+  if (DisabledCount() == 0) return;
+  AInto.Disabled = std::make_unique<std::vector<std::int32_t>>();
+  for (int i = 0; i < DisabledCount(); ++i) AInto.Disabled->push_back((*FDisabledIntValues)[i]);
+}
+
+void TIPEnumeration::RestoreConfiguration(const TConfiguration& AFrom) {
+  inherited::RestoreConfiguration(AFrom);
+  const int count = AFrom.Disabled ? static_cast<int>(AFrom.Disabled->size()) : 0;
+  bool same = count == DisabledCount();
+  for (int i = 0; same && i < count; ++i)
+    same = (*FDisabledIntValues)[i] == (*AFrom.Disabled)[static_cast<std::size_t>(i)];
+  if (same) return;
+  changeDisabled([&AFrom](TIntList& ADisabled) {
+    ADisabled.Clear();
+    if (AFrom.Disabled)
+      for (std::int32_t value : *AFrom.Disabled) ADisabled.Add(value);
+  });
+}
+
 void TIPEnumeration::DoAssign(TQvxObject* ASource) {
   if (IsFreedOrBeingDestroyed() && !IsBeingResurrected()) return;
   if (!GetIsDerived()) {

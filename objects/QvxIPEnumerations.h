@@ -186,6 +186,8 @@ public:
   // ---- overrides
   bool GetAlternativesArePossible() const override;
   void AssignConfigurationFrom(TQvxIntrinsicProperty* ASource) override;
+  void SaveConfiguration(TConfiguration& AInto) const override;
+  void RestoreConfiguration(const TConfiguration& AFrom) override;
   bool SaveValue(TVarRec& AVarRec) const override;
   bool LoadValue(const TVarRec& AVarRec) override;
   int CompareValues(const TVarRec& ALeftValue, const TVarRec& ARightValue) const override;

@@ -157,6 +157,28 @@ void TQvxIntrinsicProperty::AssignConfigurationFrom(TQvxIntrinsicProperty* ASour
   FInitialized = ASource->FInitialized;
 }
 
+void TQvxIntrinsicProperty::SaveConfiguration(TConfiguration& AInto) const {
+  AInto.AccessStrategyClass = FAccessStrategyClass;
+  AInto.Caption = FCaptionOverride ? std::make_unique<std::string>(*FCaptionOverride) : nullptr;
+  AInto.ReadOnly = FReadOnly;
+  AInto.Published = FPublished;
+  AInto.Initialized = FInitialized;
+}
+
+void TQvxIntrinsicProperty::RestoreConfiguration(const TConfiguration& AFrom) {
+  const bool sameCaption = AFrom.Caption ? FCaptionOverride && *FCaptionOverride == *AFrom.Caption : !FCaptionOverride;
+  if (AFrom.AccessStrategyClass == FAccessStrategyClass && AFrom.ReadOnly == FReadOnly &&
+      AFrom.Published == FPublished && AFrom.Initialized == FInitialized && sameCaption)
+    return;
+  CheckOwnerNotReadOnly();
+  FAccessStrategyClass = AFrom.AccessStrategyClass;
+  countConfigurationChange();
+  FReadOnly = AFrom.ReadOnly;
+  FPublished = AFrom.Published;
+  if (!sameCaption) FCaptionOverride = AFrom.Caption ? std::make_unique<std::string>(*AFrom.Caption) : nullptr;
+  FInitialized = AFrom.Initialized;
+}
+
 void TQvxIntrinsicProperty::AssignEssentialStateOnly_NoRevert(TQvxIntrinsicProperty* ASource) {
   if (!ASource) return;
   TVarRec value;

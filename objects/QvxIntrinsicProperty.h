@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "runtime/Enum.h"
 #include "runtime/Lists.h"
@@ -118,6 +119,22 @@ public:
   virtual bool GetAlternativesArePossible() const { return true; }
   virtual bool GetIsDerived() const { return false; }
   virtual void AssignConfigurationFrom(TQvxIntrinsicProperty* ASource);
+  // What AssignConfigurationFrom copies, kept apart from any property: an undo
+  // record of many properties keeps it without copies of them.
+  struct TConfiguration {
+    TAccessStrategyIPClass AccessStrategyClass = nullptr;
+    // Only a caption other than the declared one.
+    std::unique_ptr<std::string> Caption;
+    // An enumeration's disabled choices, when it has any.
+    std::unique_ptr<std::vector<std::int32_t>> Disabled;
+    bool ReadOnly = false;
+    bool Published = true;
+    bool Initialized = false;
+  };
+  virtual void SaveConfiguration(TConfiguration& AInto) const;
+  // As AssignConfigurationFrom from a property of that configuration; a
+  // configuration the property has already changes nothing.
+  virtual void RestoreConfiguration(const TConfiguration& AFrom);
   virtual void SetAccessStrategyClass(TAccessStrategyIPClass AValue) { FAccessStrategyClass = AValue; }
   virtual void OwnerMigrated() {}
   virtual int CompareValues(const TVarRec& ALeftValue, const TVarRec& ARightValue) const { return 0; }

@@ -316,6 +316,10 @@ public:
   void UndoAdd(TQvxObject* ANewObjectReference, QvxPtr<TQvxObject>&& AOldObject, const std::string& AActionName) {
     FRevertStacksManager->Add(ANewObjectReference, std::move(AOldObject), AActionName);
   }
+  // Adds a record made by its object to the open snapshot.
+  void UndoAddRecord(std::unique_ptr<TQvxRevertObjectMap_Memento> ARecord) {
+    FRevertStacksManager->AddRecord(std::move(ARecord));
+  }
   // Records a creation (see TQvxRevertStacksManager_Memento::AddCreation).
   void UndoAddCreation(TQvxObject* AObject) { FRevertStacksManager->AddCreation(AObject); }
   // Whether the open snapshot holds the creation of AObject or of what it is a part of.

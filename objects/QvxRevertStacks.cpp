@@ -207,17 +207,19 @@ void TQvxRevertObjectMapList_Memento::NotifyRevertObjectMap(TQvxRevertObjectMap_
   if (!OwnsObjects()) return;
   auto* record = CachedDynamicCast<TQvxRevertObjectMap_Memento>(ARecord);
   if (!record) return;
+  const bool keepsState = record->KeepsFormerStateItself();
   if (AAction == cnAdded) {
     increase(FCacheNewObject, record->NewObject());
-    increase(FCacheOldObject, record->OldObject());
+    if (!keepsState) increase(FCacheOldObject, record->OldObject());
     // A record that forgets a destroyed object counts it as missing from then on.
     record->SetOnFreedOldObject(TRevertObjectNotify(this, &TQvxRevertObjectMapList_Memento::freedOldObject));
     record->SetOnFreedNewObject(TRevertObjectNotify(this, &TQvxRevertObjectMapList_Memento::freedNewObject));
-    if (record->NewObject() && !record->OldObject() && !FCreationRecords.ContainsKey(record->NewObject()->UniqueID()))
+    if (!keepsState && record->NewObject() && !record->OldObject() &&
+        !FCreationRecords.ContainsKey(record->NewObject()->UniqueID()))
       FCreationRecords.Add(record->NewObject()->UniqueID(), record);
   } else {
     decrease(FCacheNewObject, record->NewObject());
-    decrease(FCacheOldObject, record->OldObject());
+    if (!keepsState) decrease(FCacheOldObject, record->OldObject());
     if (FCreationRecords.Count() > 0) FCreationRecords.Clear();
   }
 }
@@ -379,6 +381,12 @@ void TQvxRevertStack_Memento::Add(TQvxObject* ANewObjectReference, QvxPtr<TQvxOb
   }
 }
 
+void TQvxRevertStack_Memento::AddRecord(std::unique_ptr<TQvxRevertObjectMap_Memento> ARecord) {
+  if (SnapshotLevel() == 0 || Count() == 0) throw EQvxException("A record of its own needs an open undo snapshot");
+  FRevertList[0]->Add(ARecord.get());
+  static_cast<void>(ARecord.release());
+}
+
 bool TQvxRevertStack_Memento::AddPartOfCreated(TQvxObject* AObject) {
   if (SnapshotLevel() == 0 || Count() == 0 || !AObject) return false;
   auto* snapshot = dynamic_cast<TQvxRevertObjectMapList_Memento*>(FRevertList[0]);
@@ -517,6 +525,12 @@ void TQvxRevertStacksManager_Memento::Add(TQvxObject* ANewObjectReference, QvxPt
                                           const std::string& AActionName) {
   ClearRedoStack();
   undoStack().Add(ANewObjectReference, std::move(AOldObject), AActionName);
+  DoRevertStackChange();
+}
+
+void TQvxRevertStacksManager_Memento::AddRecord(std::unique_ptr<TQvxRevertObjectMap_Memento> ARecord) {
+  ClearRedoStack();
+  undoStack().AddRecord(std::move(ARecord));
   DoRevertStackChange();
 }
 

@@ -80,6 +80,11 @@ public:
   void AddPart(const TUniqueID& APartID) { FParts.push_back(APartID); }
   const std::vector<TUniqueID>& Parts() const { return FParts; }
 
+  // A record of a change of the new object that keeps the object's former
+  // state itself instead of in a backup copy (the old object stays missing):
+  // it is counted as a change of the new object, never as its creation.
+  virtual bool KeepsFormerStateItself() const { return false; }
+
   // Undo or redo of this record; running it twice restores the state.
   void Invert() override;
   void SetOnFreedOldObject(const TRevertObjectNotify& AHandler) override { FOnFreedOldObject = AHandler; }
@@ -245,6 +250,8 @@ public:
   // of the object that is a part of), joins AObject to that record and returns
   // true. The owner is asked for only when the snapshot holds any creation.
   bool AddPartOfCreated(TQvxObject* AObject);
+  // Adds a record to the open snapshot, which must exist.
+  void AddRecord(std::unique_ptr<TQvxRevertObjectMap_Memento> ARecord);
   // Whether the open snapshot holds the creation of AObject or of one of its
   // creation owners (UndoCreationOwner, followed up).
   bool OpenSnapshotHoldsCreationOf(const TQvxObject* AObject) const;
@@ -327,6 +334,9 @@ public:
   // owner (or of what the owner is part of) joins that record instead: undo
   // frees the whole, so one record does.
   void AddCreation(TQvxObject* AObject);
+  // Clears the redo stack and adds a record made by its object to the open
+  // snapshot (EQvxException outside a snapshot).
+  void AddRecord(std::unique_ptr<TQvxRevertObjectMap_Memento> ARecord);
   // Whether the open snapshot holds a record of the object already (false outside
   // a snapshot).
   bool UndoSnapshotAlreadyContainsBackupOf(TQvxObject* AObject) const;

@@ -6,10 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/FileHelpers.h"
+#include "core/TextHelpers.h"
 #include "materials/framework/classes/QvxAnchorMaterialX.h"
 #include "materials/framework/classes/QvxBeamMaterialX.h"
 #include "materials/framework/classes/QvxCableMaterialX.h"
@@ -253,6 +256,118 @@ TEST(MaterialCommandHandler, ASetPropertiesCommandGivesTheMaterialBack) {
     EXPECT_EQ(trip.Differences, 0) << trip.Command;
     EXPECT_EQ(trip.Command.rfind("_setproperties RoundTrip ", 0), 0u) << trip.Command;
   }
+}
+
+// Every property of the material and of each of its collections: where it is,
+// its value, whether it is read-only or published.
+std::vector<std::string> stateOf(TQvxMaterialX* AMaterial) {
+  std::vector<std::string> lines;
+  const auto add = [&lines](const std::string& AWhere, TQvxObservableObject* AObject) {
+    for (int i = 0; i < AObject->GetIntrinsicPropertiesCount(); ++i) {
+      TQvxIntrinsicProperty* property = AObject->GetIntrinsicProperty(i);
+      TVarRec value;
+      const std::string text = property->SaveValue(value) ? VarRecToString(value) : std::string("-");
+      lines.push_back(AWhere + "." + property->Name() + "=" + text + (property->ReadOnly() ? " ro" : "") +
+                      (property->IsPublished() ? " pub" : ""));
+    }
+  };
+  add(AMaterial->Name(), AMaterial);
+  T::EnumeratePropertyCollections(AMaterial, [&](TMXPropertyCollection* ACollection) {
+    add(ACollection->ClassName(), ACollection);
+    return false;
+  });
+  return lines;
+}
+
+// The lines of either state the other lacks.
+std::vector<std::string> differences(const std::vector<std::string>& AFirst, const std::vector<std::string>& ASecond) {
+  std::vector<std::string> result;
+  for (const std::string& line : AFirst)
+    if (std::find(ASecond.begin(), ASecond.end(), line) == ASecond.end()) result.push_back("- " + line);
+  for (const std::string& line : ASecond)
+    if (std::find(AFirst.begin(), AFirst.end(), line) == AFirst.end()) result.push_back("+ " + line);
+  return result;
+}
+
+// "setproperties" on a material of the manager is one undo step: undo gives the
+// material of before back, every property's value and state, and redo the
+// changed one: plain values, a drainage type whose change makes other
+// properties read-only and zero, and the model of the root group the soil is
+// built for.
+TEST(MaterialCommandHandler, UndoAndRedoOfSetPropertiesGiveTheMaterialsBack) {
+  test::ScopedStructuralMaterialsX structures;
+  TSystemOfUnits units;
+  const TSystemOfUnitsQueryFunctionRegistration presentation{
+      [&units](TObject*) { return &units; }, TSystemOfUnitsQueryFunctionRegistration::TPriority::Highest};
+  TUniqueIDRegister ids;
+  TQvxObjectManager manager(&ids);
+  TCommandHistory successful;
+  TCommandHistory all;
+  TQvxInterpreter interpreter(&manager, std::span<TObject* const>(), &successful, &all);
+  const auto* soil = &TQvxSoilMaterialX::StaticClassType();
+  const TMXAssociatedParameterGroupClass* mohrCoulomb = TMaterialXRegistries::GetRootAPGFor(
+      soil, TValue::FromInteger(static_cast<std::int64_t>(TMXSoil_MaterialModel::mxsmmMohrCoulomb)));
+  struct TCase {
+    const char* Values;
+    // A soil built for the Mohr-Coulomb root group with no model named, as a
+    // command's target is, instead of a Mohr-Coulomb soil.
+    bool BuiltForTheRoot;
+  };
+  const TCase cases[] = {
+      {"\"phi\" 36 \"gammaUnsat\" 17.5 \"Identification\" \"Sand B\"", false},
+      {"\"DrainageType\" 2", false},
+      // The model of the root group it is built for: the tree keeps its shape.
+      {"\"SoilModel\" \"Mohr-Coulomb\" \"phi\" 33", true},
+      {"\"SoilModel\" 2 \"DrainageType\" 1", true},
+  };
+  for (const auto& [values, builtForTheRoot] : cases) {
+    QvxPtr<TQvxMaterialX> sand =
+        builtForTheRoot ? TMaterialXFactory::CreateMaterialXOfClass(&manager, "Sand", soil, mohrCoulomb, nullptr)
+                        : test::MakeSoilMaterialX(mxsmmMohrCoulomb, {}, &manager, "Sand");
+    sand->SetPropertyQueryFunc(test::ProjectQuery(1));
+    T::SetUserPropertyValueFrom(sand.get(), "phi", 31.0);
+    const std::vector<std::string> before = stateOf(sand.get());
+    const int steps = manager.UndoCount();
+    std::int32_t position = 0;
+    std::string message;
+    std::string comments;
+    ASSERT_TRUE(interpreter.Interpret(std::string("_setproperties Sand ") + values, position, message, comments))
+        << values << ": " << message;
+    EXPECT_EQ(manager.UndoCount(), steps + 1) << values;
+    const std::vector<std::string> after = stateOf(sand.get());
+    EXPECT_NE(after, before) << values;
+    for (int round = 0; round < 2; ++round) {
+      manager.Undo();
+      EXPECT_EQ(differences(before, stateOf(sand.get())), std::vector<std::string>()) << values << ", round " << round;
+      manager.Redo();
+      EXPECT_EQ(differences(after, stateOf(sand.get())), std::vector<std::string>()) << values << ", round " << round;
+    }
+    manager.Undo();
+    manager.ClearRevertStacks();
+  }
+}
+
+// A "setproperties" refused halfway (its drainage type makes the next property
+// read-only) leaves the material as it was and records no undo step.
+TEST(MaterialCommandHandler, ARefusedSetPropertiesLeavesTheMaterialAsItWas) {
+  test::ScopedStructuralMaterialsX structures;
+  TUniqueIDRegister ids;
+  TQvxObjectManager manager(&ids);
+  TCommandHistory successful;
+  TCommandHistory all;
+  TQvxInterpreter interpreter(&manager, std::span<TObject* const>(), &successful, &all);
+  QvxPtr<TQvxMaterialX> sand = test::MakeSoilMaterialX(mxsmmMohrCoulomb, {}, &manager, "Sand");
+  sand->SetPropertyQueryFunc(test::ProjectQuery(1));
+  T::SetUserPropertyValueFrom(sand.get(), "phi", 31.0);
+  const std::vector<std::string> before = stateOf(sand.get());
+  const int steps = manager.UndoCount();
+  std::int32_t position = 0;
+  std::string message;
+  std::string comments;
+  EXPECT_FALSE(interpreter.Interpret("_setproperties Sand \"DrainageType\" 2 \"phi\" 28", position, message, comments));
+  EXPECT_NE(message.find("phi"), std::string::npos) << message;
+  EXPECT_EQ(differences(before, stateOf(sand.get())), std::vector<std::string>());
+  EXPECT_EQ(manager.UndoCount(), steps);
 }
 
 }  // namespace material_commands_test

@@ -1,6 +1,7 @@
 #include "materials/framework/classes/QvxSoilMaterialX.h"
 #include "core/CachedCast.h"
 
+#include "materials/framework/core/MaterialXRegistries.h"
 #include "materials/framework/core/MaterialXTools.h"
 #include "objects/QvxIPEnumerationTyped.h"
 #include "objects/QvxIPTexts.h"
@@ -47,6 +48,16 @@ void TQvxSoilMaterialX::SetUDSMParametersService(std::shared_ptr<IUDSMParameters
 IUDSMParametersService* TQvxSoilMaterialX::UDSMParametersService() { return service().get(); }
 
 void TQvxSoilMaterialX::InternalAssign(TQvxMaterialX* ASource) { InternalAssign_UDSMParameters(ASource); }
+
+bool TQvxSoilMaterialX::StructuralWriteKeepsRoot(const TQvxIntrinsicProperty* AProperty, std::int64_t AOrdinal) const {
+  if (!AProperty || AProperty->Name() != "SoilModel" || !RootAPGClass()) return false;
+  try {
+    return TMaterialXRegistries::GetRootAPGFor(&TQvxSoilMaterialX::StaticClassType(), TValue::FromInteger(AOrdinal)) ==
+           RootAPGClass();
+  } catch (const Exception&) {
+    return false;
+  }
+}
 
 void TQvxSoilMaterialX::InternalAssign_UDSMParameters(TQvxMaterialX* AValuesContainer) {
   // 1. and 2.

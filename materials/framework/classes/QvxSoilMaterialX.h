@@ -47,6 +47,9 @@ public:
 
 protected:
   void InternalAssign(TQvxMaterialX* ASource) override;
+  // A soil model of the root group the soil is built for keeps its tree (the
+  // model's change switches the root group only when it names another).
+  bool StructuralWriteKeepsRoot(const TQvxIntrinsicProperty* AProperty, std::int64_t AOrdinal) const override;
 
 private:
   // Between two user-defined soils: the user parameters of this material's

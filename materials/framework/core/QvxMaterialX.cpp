@@ -1,5 +1,10 @@
 #include "materials/framework/core/QvxMaterialX.h"
+
+#include <algorithm>
+#include <span>
+
 #include "core/CachedCast.h"
+#include "core/QvxLogging.h"
 
 #include "materials/framework/core/MaterialXFactory.h"
 #include "materials/framework/core/MaterialXRegistries.h"
@@ -9,6 +14,8 @@
 #include "objects/QvxIPEnumerations.h"
 #include "objects/QvxIPScalars.h"
 #include "objects/QvxIPTexts.h"
+#include "objects/QvxObjectManager.h"
+#include "objects/QvxRevertStacks.h"
 #include "runtime/AsciiText.h"
 #include "runtime/Format.h"
 
@@ -177,6 +184,122 @@ void TQvxMaterialX::IntrinsicPropertyChanged(TQvxIntrinsicProperty* AProperty) {
   }
   if (!AProperty && !relayed) BumpStructureSerial();
   inherited::IntrinsicPropertyChanged(AProperty);
+}
+
+namespace qvx_material_x_detail {
+
+// Every made property of the material: its own (collection -1), then those of
+// each collection in walk order, by place in the collection's list.
+template <class Visit>
+void forEachMadeProperty(TQvxMaterialX* AMaterial, const std::vector<TMXPropertyCollection*>& ACollections,
+                         Visit&& AVisit) {
+  for (int i = 0; i < AMaterial->GetIntrinsicPropertiesCount(); ++i)
+    if (TQvxIntrinsicProperty* property = AMaterial->GetIntrinsicProperty(i)) AVisit(-1, i, property);
+  for (std::size_t c = 0; c < ACollections.size(); ++c)
+    for (int slot = 0; slot < ACollections[c]->PropertySlotCount(); ++slot)
+      if (TQvxIntrinsicProperty* property = ACollections[c]->PropertyIfMade(slot))
+        AVisit(static_cast<int>(c), slot, property);
+}
+
+std::vector<TMXPropertyCollection*> collectionsOf(TQvxMaterialX* AMaterial) {
+  std::vector<TMXPropertyCollection*> collections;
+  TMaterialXTools::EnumeratePropertyCollections(AMaterial, [&](TMXPropertyCollection* ACollection) {
+    collections.push_back(ACollection);
+    return false;
+  });
+  return collections;
+}
+
+// The undo record of writes that leave the material's tree as it is: the
+// changed values have records of their own, this one keeps the configuration
+// of every property (read-only, published, caption, disabled choices), which a
+// reconfiguration after the writes may change anywhere in the tree. Properties
+// are found again by place, so that a tree rebuilt to the same shape meanwhile
+// (an undone switch and its redo) is served as well.
+class TMaterialXConfigurationRecord final : public TQvxRevertObjectMap_Memento {
+public:
+  explicit TMaterialXConfigurationRecord(TQvxMaterialX* AMaterial) : TQvxRevertObjectMap_Memento(AMaterial, nullptr) {
+    const std::vector<TMXPropertyCollection*> collections = collectionsOf(AMaterial);
+    FCollectionClasses.reserve(collections.size());
+    for (TMXPropertyCollection* collection : collections) FCollectionClasses.push_back(&collection->ClassType());
+    forEachMadeProperty(AMaterial, collections, [this](int ACollection, int ASlot, TQvxIntrinsicProperty* AProperty) {
+      TEntry& entry = FEntries.emplace_back();
+      entry.Collection = ACollection;
+      entry.Slot = ASlot;
+      entry.Declaration = AProperty->Declaration();
+      AProperty->SaveConfiguration(entry.Configuration);
+    });
+  }
+
+  std::string ClassName() const override { return "TMaterialXConfigurationRecord"; }
+  bool KeepsFormerStateItself() const override { return true; }
+
+  // The kept configuration and the present one change places.
+  void Invert() override {
+    auto* material = static_cast<TQvxMaterialX*>(NewObject());
+    if (!material) return;
+    const std::vector<TMXPropertyCollection*> collections = collectionsOf(material);
+    bool sameShape = collections.size() == FCollectionClasses.size();
+    for (std::size_t c = 0; sameShape && c < collections.size(); ++c)
+      sameShape = &collections[c]->ClassType() == FCollectionClasses[c];
+    if (!sameShape) {
+      LogDebugText("Undo: the tree of \"" + material->GetName() + "\" has another shape; its configuration stays");
+      return;
+    }
+    for (TEntry& entry : FEntries) {
+      TQvxIntrinsicProperty* property =
+          entry.Collection < 0
+              ? (entry.Slot < material->GetIntrinsicPropertiesCount() ? material->GetIntrinsicProperty(entry.Slot)
+                                                                      : nullptr)
+              : collections[static_cast<std::size_t>(entry.Collection)]->PropertyIfMade(entry.Slot);
+      if (!property || property->Declaration() != entry.Declaration) continue;
+      TQvxIntrinsicProperty::TConfiguration present;
+      property->SaveConfiguration(present);
+      property->RestoreConfiguration(entry.Configuration);
+      entry.Configuration = std::move(present);
+    }
+  }
+
+private:
+  struct TEntry {
+    int Collection = -1;
+    int Slot = 0;
+    const TQvxIntrinsicPropertyDeclaration* Declaration = nullptr;
+    TQvxIntrinsicProperty::TConfiguration Configuration;
+  };
+  std::vector<const TQvxObjectClass*> FCollectionClasses;
+  std::vector<TEntry> FEntries;
+};
+
+}  // namespace qvx_material_x_detail
+
+bool TQvxMaterialX::writesKeepShape(std::span<const TPropertyWrite> AWrites) {
+  if (!FRootAPGClass || AWrites.empty()) return false;
+  std::vector<std::string> structural;
+  TMaterialXRegistries::PopulateWithStructuralChangingProperties(structural, this);
+  for (const TPropertyWrite& write : AWrites) {
+    if (!write.Property || TMaterialXTools::GetRootMaterialXFrom(write.Property) != this) return false;
+    const std::string name = write.Property->Name();
+    if (std::none_of(structural.begin(), structural.end(),
+                     [&name](const std::string& AName) { return SameTextAscii(AName, name); }))
+      continue;
+    if (!write.Ordinal || !StructuralWriteKeepsRoot(write.Property, *write.Ordinal)) return false;
+  }
+  return true;
+}
+
+void TQvxMaterialX::BeginUndoSnapshotForWrites(const std::string& AName, std::span<const TPropertyWrite> AWrites) {
+  if (!writesKeepShape(AWrites)) return inherited::BeginUndoSnapshotForWrites(AName, AWrites);
+  if (!OpenUndoSnapshot(AName)) return;
+  try {
+    TQvxObjectManager* manager = GetObjectManager();
+    if (manager->UndoSnapshotHoldsCreationOf(this) || manager->UndoSnapshotAlreadyContainsBackupOf(this)) return;
+    manager->UndoAddRecord(std::make_unique<qvx_material_x_detail::TMaterialXConfigurationRecord>(this));
+  } catch (...) {
+    // The caller's matching end is not reached when the opening raises.
+    EndUndoSnapshot();
+    throw;
+  }
 }
 
 void TQvxMaterialX::DoAssign(TQvxObject* ASource) {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <string>
 #include <vector>
@@ -177,6 +178,13 @@ public:
   // ---- feature list changes change the structure
   void IntrinsicPropertyChanged(TQvxIntrinsicProperty* AProperty) override;
 
+  // Writes that leave the tree's shape as it is (no structure-changing
+  // property among them, or one whose new value keeps the root group) are
+  // recorded by the changed properties' own records and one record of every
+  // property's configuration, which the writes' knock-on changes may alter;
+  // other writes by a whole copy.
+  void BeginUndoSnapshotForWrites(const std::string& AName, std::span<const TPropertyWrite> AWrites) override;
+
 protected:
   void ConstructCreate(TQvxObjectManager* AObjectManager) override;
   // Frees the construction parameters and detaches the user-property observer
@@ -190,9 +198,15 @@ protected:
   // Called before the bulk copy of DoAssign so that a concrete class can
   // prepare or copy state the generic copy misses.
   virtual void InternalAssign(TQvxMaterialX* ASource) {}
+  // Whether giving the structure-changing AProperty the value AOrdinal keeps
+  // the material's root group (and so its tree); none does here.
+  virtual bool StructuralWriteKeepsRoot(const TQvxIntrinsicProperty* AProperty, std::int64_t AOrdinal) const {
+    return false;
+  }
 
 private:
   void usersPropertiesChanged();
+  bool writesKeepShape(std::span<const TPropertyWrite> AWrites);
 
   TPropertyQueryFunc FPropertyQueryFunc;
   TMaterialXSystemOfUnitsQueryFunc FSystemOfUnitsQueryFunc;
