@@ -112,7 +112,7 @@ void TIndexMap::TNumbers::Set(std::uint64_t AIndex, std::uint64_t AValue) {
 }
 
 void TIndexMap::TNumbers::Clear() {
-  FBytes = {};
+  FBytes = std::vector<std::uint8_t>();
   FCount = 0;
   FWidth = 8;
 }
