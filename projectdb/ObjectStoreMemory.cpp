@@ -118,7 +118,10 @@ void* TFixedSizePool::Allocate() {
       chunk = FSpare;
       FSpare = nullptr;
     } else {
-      chunk = new (MapAlignedBlock(FChunkSize, FChunkSize)) Chunk;
+      // A pool's first chunk on small pages: a size class that holds a few blocks (most of them, in a
+      // project of few entities) then costs the pages it uses, not a huge page each; the pools that grow
+      // (results by the million) have their further chunks on huge pages.
+      chunk = new (MapAlignedBlock(FChunkSize, FChunkSize, FChunks > 0)) Chunk;
       ++FChunks;
     }
     linkPartial(chunk);

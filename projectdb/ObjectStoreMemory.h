@@ -3,7 +3,8 @@
 // every fresh page costs a fault, and a table spread over hundreds of
 // megabytes costs a TLB miss per look-up. So the store takes its memory in
 // blocks of 2 MiB and more, mapped on their own, aligned, with transparent huge
-// pages requested, and returned to the system when no longer used:
+// pages requested (but for a pool's first chunk), and returned to the system
+// when no longer used:
 // - blocks from 2 MiB (large tables) are such mappings themselves;
 // - smaller blocks (list storage, small tables) come from pools of one size
 //   class each (powers of two from 32 bytes to 1 MiB), carved from such chunks;
@@ -48,8 +49,9 @@ struct TStoreAllocator {
 };
 
 // Slots of one size, carved from chunks (a power of two of at least 2 MiB,
-// aligned to their size, so that a slot finds its chunk by its address). A
-// chunk whose slots are all free again goes back to the system; one empty
+// aligned to their size, so that a slot finds its chunk by its address). The
+// first chunk a pool maps lies on small pages, the further ones on huge pages.
+// A chunk whose slots are all free again goes back to the system; one empty
 // chunk of 2 MiB is kept for reuse. Safe to use from several threads.
 class TFixedSizePool {
 public:

@@ -112,7 +112,7 @@ void TIndexMap::TNumbers::Set(std::uint64_t AIndex, std::uint64_t AValue) {
 }
 
 void TIndexMap::TNumbers::Clear() {
-  FBytes = {};
+  FBytes = std::vector<std::uint8_t>();
   FCount = 0;
   FWidth = 8;
 }
@@ -120,7 +120,17 @@ void TIndexMap::TNumbers::Clear() {
 void TIndexMap::MapNodes(const std::uint64_t* ANodes, std::uint64_t ACount) {
   FDense.Clear();
   FSparse.clear();
+  FRunCount = 0;
   if (ACount == 0) return;
+  // Numbers that follow one another (a mesh numbered through its nodes) need no table: a node's position is
+  // its distance from the first.
+  bool run = ANodes[0] <= NotFound - ACount;
+  for (std::uint64_t i = 1; run && i < ACount; ++i) run = ANodes[i] == ANodes[0] + i;
+  if (run) {
+    FRunFirst = ANodes[0];
+    FRunCount = ACount;
+    return;
+  }
   const std::uint64_t maxNode = *std::max_element(ANodes, ANodes + ACount);
   if (bc::IsDense(maxNode, ACount)) {
     // The table holds positions 0 to ACount - 1.
@@ -143,6 +153,7 @@ void TIndexMap::Populate(const TDataOwningStrategy* AGlobalIndices, std::uint64_
 void TIndexMap::PopulateWithSequentialNumbers(std::uint64_t ACount) {
   FDense.Clear();
   FSparse.clear();
+  FRunCount = 0;
   FElementNodes.Clear();
   FUnique = false;
   FSequential = true;
@@ -161,6 +172,8 @@ void TIndexMap::PopulateWithUniqueNodes(const TDataOwningStrategy* AUniqueNodes,
 
 std::uint64_t TIndexMap::GetLocalIndexOf(std::uint64_t AGlobalID) const {
   if (FSequential) return AGlobalID < FSequentialCount ? AGlobalID : NotFound;
+  if (FRunCount > 0)
+    return AGlobalID >= FRunFirst && AGlobalID - FRunFirst < FRunCount ? AGlobalID - FRunFirst : NotFound;
   if (!FDense.Empty()) return AGlobalID < FDense.Size() ? FDense[AGlobalID] : NotFound;
   const auto it = FSparse.find(AGlobalID);
   return it == FSparse.end() ? NotFound : it->second;

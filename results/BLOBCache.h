@@ -117,6 +117,7 @@ private:
 
 // Turns a global node number (optionally with the element it is asked for) into
 // the position of its value inside a mesh entity's BLOB. Node numbers that
+// follow one another are found by their distance from the first, numbers that
 // fill most of their range are looked up in a table, others by hash.
 class TIndexMap {
 public:
@@ -200,6 +201,9 @@ private:
     std::uint32_t FWidth = 8;
   };
 
+  // Numbers FRunFirst .. FRunFirst + FRunCount - 1 at positions 0 .. FRunCount - 1 (no table).
+  std::uint64_t FRunFirst = 0;
+  std::uint64_t FRunCount = 0;
   TNumbers FDense;                                           // by node number; NotFound where none
   std::unordered_map<std::uint64_t, std::uint64_t> FSparse;  // when the numbers are sparse
   std::uint64_t FSequentialCount = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <mutex>
@@ -169,6 +170,31 @@ bool ReadResultValuesInto(const TBlobRef& ABlob, TDataLayout ALayout, std::uint6
   return true;
 }
 
+// ACount vector lengths of the BLOB's tuples of AWidth components from value AOffset on, each as the database
+// library makes a BLOB of lengths (the squares summed in order in double precision, a float tuple's length
+// rounded to float); false (AValues untouched) past its end or for values that are not floating point.
+bool ReadLengthsInto(const TBlobRef& ABlob, TDataLayout ALayout, std::uint64_t AOffset, std::int32_t AWidth,
+                     std::int32_t ACount, double* AValues) {
+  if (AOffset > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()))
+    throw ERangeError("Range check error");
+  if (ACount < 0 || AWidth <= 0) return false;
+  const bool isFloat = ABlob.DataInterpretation == diFloat;
+  if (!isFloat && ABlob.DataInterpretation != diDouble) return false;
+  const TBlobIterator iterator(ABlob.BLOB, ABlob.DataInterpretation, ALayout);
+  const auto offset = static_cast<std::int64_t>(AOffset);
+  if (offset + std::int64_t{ACount} * AWidth > iterator.Count()) return false;
+  for (std::int32_t i = 0; i < ACount; ++i) {
+    const auto first = static_cast<std::int32_t>(offset + std::int64_t{i} * AWidth);
+    double sum = 0;
+    for (std::int32_t c = 0; c < AWidth; ++c) {
+      const double v = iterator.ToDouble(first + c);
+      sum += v * v;
+    }
+    AValues[i] = isFloat ? static_cast<double>(static_cast<float>(std::sqrt(sum))) : std::sqrt(sum);
+  }
+  return true;
+}
+
 TOptional<std::vector<double>> ReadResultValues(const TBlobRef& ABlob, TDataLayout ALayout, std::uint64_t AOffset,
                                                 std::int32_t ACount) {
   if (ACount < 0) return {};
@@ -186,11 +212,36 @@ struct TLocated {
   const TBLOBCachedValue* Transformed = nullptr;
   std::uint64_t Offset = 0;
   std::int32_t ActualSize = 0;
+  // Nonzero: Transformed is the plain value, and each value asked is the length of the tuple of this many
+  // components at its place (made at the read).
+  std::int32_t LengthOf = 0;
+
+  // ACount values from the place found on, widened to doubles; false past the end.
+  bool ReadInto(TDataLayout ALayout, std::int32_t ACount, double* AValues) const {
+    return LengthOf > 0 ? ReadLengthsInto(Transformed->BlobValue(), ALayout, Offset, LengthOf, ACount, AValues)
+                        : ReadResultValuesInto(Transformed->BlobValue(), ALayout, Offset, ACount, AValues);
+  }
+  TOptional<std::vector<double>> Read(TDataLayout ALayout, std::int32_t ACount) const {
+    if (ACount < 0) return {};
+    std::vector<double> values(static_cast<std::size_t>(ACount));
+    if (!ReadInto(ALayout, ACount, values.data())) return {};
+    return values;
+  }
 };
 enum class TLookup { Found, Failed, Missing };
 
+// The length of a whole stored vector of floating-point values is made at each read from its components: the
+// views ask it of every node, and a BLOB of the lengths kept beside the vectors would add a third to their
+// memory. A length of a slice still has its BLOB (made from the slice's).
+bool LengthOnRead(TTransformationOperationType AOperation, const TBLOBCachedValue& APlain) {
+  return AOperation == totLengthComputation &&
+         (APlain.DataInterpretation() == diDouble || APlain.DataInterpretation() == diFloat) &&
+         APlain.ComponentSize() > 0;
+}
+
+// ATransformed is APlain itself where its lengths are made on read (ALengthOnRead).
 TLookup Finish(const TIndexMap* AMap, const TMappedVariableQuery& AQuery, const TBLOBCachedValue& APlain,
-               const TBLOBCachedValue& ATransformed, TLocated& AOut) {
+               const TBLOBCachedValue& ATransformed, bool ALengthOnRead, TLocated& AOut) {
   const std::uint64_t index = GetLocalResultIndex(AMap, AQuery);
   if (index == TIndexMap::NotFound) return TLookup::Failed;
   std::uint64_t offset = 0;
@@ -200,6 +251,7 @@ TLookup Finish(const TIndexMap* AMap, const TMappedVariableQuery& AQuery, const 
   AOut.Transformed = &ATransformed;
   AOut.Offset = offset;
   AOut.ActualSize = static_cast<std::int32_t>(APlain.ComponentSize());
+  AOut.LengthOf = ALengthOnRead ? static_cast<std::int32_t>(APlain.ComponentSize()) : 0;
   return TLookup::Found;
 }
 
@@ -222,6 +274,8 @@ const TBLOBCachedValue* CachedTransformation(const TBLOBCache& ACache, TBLOBCach
       ACache.TryGetPostprocessedValue(APlain, mapped.Offset, mapped.Size, false, value, false);
       return value;
     case totLengthComputation:
+      if (LengthOnRead(AOperation, *APlain)) return APlain;
+      [[fallthrough]];
     case totExtractedLengthComputation:
       ACache.TryGetPostprocessedValue(APlain, mapped.Offset, mapped.Size, true, value, false);
       return value;
@@ -240,6 +294,7 @@ struct TLastHit {
   const TBLOBCachedValue* Plain = nullptr;
   const TBLOBCachedValue* Transformed = nullptr;
   const TIndexMap* Map = nullptr;
+  bool LengthOnRead = false;
 };
 
 // Answers from the cache alone (under the shared lock): Missing when the
@@ -258,7 +313,7 @@ TLookup TryLocateCached(const TProjectData& AEntry, const TMappedVariableQuery& 
   if (last.Epoch == epoch && last.Key == key && last.Mapped == AQuery.MappedVariable &&
       last.RequestedSize == AQuery.RequestedSize) {
     cache.RecordUse(last.Plain);
-    return Finish(last.Map, AQuery, *last.Plain, *last.Transformed, AOut);
+    return Finish(last.Map, AQuery, *last.Plain, *last.Transformed, last.LengthOnRead, AOut);
   }
   TBLOBCachedValue* plain = nullptr;
   if (!cache.TryGetValue(key, plain)) return TLookup::Missing;
@@ -272,8 +327,9 @@ TLookup TryLocateCached(const TProjectData& AEntry, const TMappedVariableQuery& 
   if (NeedsIndexMap(AQuery.DataLayout) &&
       !cache.TryGetIndexMap(AQuery.MeshEntity, MapLayoutOf(*plain, AQuery.DataLayout), map))
     return TLookup::Missing;
-  last = {epoch, key, AQuery.MappedVariable, AQuery.RequestedSize, plain, transformed, map};
-  return Finish(map, AQuery, *plain, *transformed, AOut);
+  const bool onRead = LengthOnRead(operation, *plain);
+  last = {epoch, key, AQuery.MappedVariable, AQuery.RequestedSize, plain, transformed, map, onRead};
+  return Finish(map, AQuery, *plain, *transformed, onRead, AOut);
 }
 
 // --- making what the cache lacks (under the exclusive lock) ---
@@ -498,7 +554,9 @@ TBLOBCachedValue* GetTransformedBLOBCachedValue(TProjectData& AEntry, const TMap
     case totInvalid: return nullptr;
     case totPlainCopy: return APlain;
     case totComponentExtraction: return GetExtractedComponentValue(AEntry, APlain, AQuery.MappedVariable);
-    case totLengthComputation: return GetComputedLengthValue(AEntry, APlain, APlain, AQuery.MappedVariable);
+    case totLengthComputation:
+      if (LengthOnRead(operation, *APlain)) return APlain;
+      return GetComputedLengthValue(AEntry, APlain, APlain, AQuery.MappedVariable);
     case totExtractedLengthComputation: {
       TBLOBCachedValue* slice = GetExtractedComponentValue(AEntry, APlain, AQuery.MappedVariable);
       return GetComputedLengthValue(AEntry, APlain, slice, AQuery.MappedVariable);
@@ -538,7 +596,9 @@ TLookup LocateResult(TState& AState, TProjectData& AEntry, const TMappedVariable
       cache.TryGetIndexMap(AQuery.MeshEntity, layout, map);
     }
   }
-  return Finish(map, AQuery, *plain, *transformed, AOut);
+  const bool onRead = LengthOnRead(
+      TFacadeResultValuesSupplier::DetermineTransformationOperation(AQuery, plain->ComponentSize()), *plain);
+  return Finish(map, AQuery, *plain, *transformed, onRead, AOut);
 }
 
 // A fetch at the step AStepOf gives for the entry current when the lock is
@@ -581,8 +641,7 @@ TOptional<std::vector<double>> FetchValues(const TMappedVariableQuery& AQuery, T
                                            std::int32_t& MAActualSize) {
   TOptional<std::vector<double>> values;
   Fetch(AQuery, AStepOf, ANeedsProject, [&](const TLocated& ALocated) {
-    values =
-        ReadResultValues(ALocated.Transformed->BlobValue(), AQuery.DataLayout, ALocated.Offset, AQuery.RequestedSize);
+    values = ALocated.Read(AQuery.DataLayout, AQuery.RequestedSize);
     if (values.HasValue()) MAActualSize = ALocated.ActualSize;
   });
   return values;
@@ -835,8 +894,7 @@ bool TFacadeResultValuesSupplier::GetResultDataInto(const TMappedVariableQuery& 
   frvs::Fetch(
       AMappedVariableQuery, [](const TProjectData& AEntry) { return AEntry.CurrentStep(); }, true,
       [&](const frvs::TLocated& ALocated) {
-        found = frvs::ReadResultValuesInto(ALocated.Transformed->BlobValue(), AMappedVariableQuery.DataLayout,
-                                           ALocated.Offset, AMappedVariableQuery.RequestedSize, AValues);
+        found = ALocated.ReadInto(AMappedVariableQuery.DataLayout, AMappedVariableQuery.RequestedSize, AValues);
         if (found) MAActualSize = ALocated.ActualSize;
       });
   return found;

@@ -1,6 +1,9 @@
 #include "loaders/resultfiles/DataLoader.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <exception>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <set>
@@ -20,14 +23,19 @@
 #include "model/datamodel/MaterialLookups.h"
 #include "model/datamodel/Materials.h"
 #include "model/datamodel/MshGeometry.h"
+#include "model/datamodel/NodeVectorBuffers.h"
+#include "model/datamodel/ResultData.h"
 #include "project/CaseInsensitiveFiles.h"
 #include "projectdb/FMOMesh.h"
+#include "projectdb/FMOMeshEntity.h"
 #include "projectdb/FMOMeshEntityResult.h"
 #include "projectdb/FMOPhase.h"
 #include "projectdb/FMOStep.h"
+#include "projectdb/FacadeManagedDataOwningStrategy.h"
 #include "projectdb/ProjectDBFacade_Abstract.h"
 #include "loaders/MshLoader.h"
 #include "loaders/PhaseLoaderData.h"
+#include "loaders/resultfiles/NDMResultValueServices.h"
 #include "loaders/resultfiles/PhaseResults.h"
 #include "loaders/resultfiles/ProjectDir.h"
 
@@ -501,6 +509,62 @@ void TDataLoader::LoadResultsOfStep() {
   if (std::unique_ptr<TBaseResultLoader> loader = CreateResultLoader()) {
     loader->Load();
     AddLoadProblem(loader->ErrorText());
+  }
+  if (FFacade && !Failed()) ShareDisplacementsWithDatabase();
+}
+
+// The views of the database route read the step's total displacements through the result providers, and these
+// keep the block the database library makes of the soil's stored vectors, one per node (the library keeps it
+// too and hands the same block to every asker). The model's own copy from the step file is given up for that
+// block where it holds, node by node and to the bit, the same vectors: the model then answers as before.
+// Anything that does not fit (several soil results, other node numbers, another layout, a failed read) leaves
+// the model's copy as it is.
+void TDataLoader::ShareDisplacementsWithDatabase() {
+  using namespace TProjectDB;
+  const INDMResultValueServices* services = GetNDMResultValueServices();
+  if (!services || !services->UseNDMDatabaseForResults()) return;
+  TResultData& data = *FDataModel->ResultData();
+  if (!data.HasVectorContourType(TContourType::ctUtot)) return;
+  TBufNodeVectorData& buffer = data.GetVectorContourBuffer(TContourType::ctUtot);
+  const auto nodes = static_cast<std::size_t>(FDataModel->Nodes().Count());
+  if (buffer.SharesNodeVectors() || !buffer.Available() || nodes == 0) return;
+  try {
+    TFMOStep* step = DatabaseStep(*FFacade, FDataModel->StepNr());
+    TFMOProject* project = FFacade->GetProject();
+    if (!step || !project) return;
+    // The stored result the providers read for the soil: per node, over the nodes 1 .. N of the model.
+    TFMOMeshEntityResult* soil = nullptr;
+    for (TFMOMesh* mesh : FFacade->EnumerateMeshesOfProject(project))
+      for (TFMOMeshEntity* entity : FFacade->EnumerateMeshEntitiesOfMesh(mesh))
+        for (TFMOMeshEntityResult* result :
+             FFacade->EnumerateMeshEntityResultOfStepWithVariable(step, entity, rvDisplacement)) {
+          const TCreator creator = result->Creator();
+          if ((creator != crInput && creator != crKernel && creator != crMesher) || result->DataLayout() != dlNodal)
+            break;  // the providers read this one, and not per node
+          if (!result->IsStoredPerUniqueNode()) break;
+          const std::unique_ptr<TDataOwningStrategy> unique = FFacade->GetUniqueNodesOfMeshEntity(entity);
+          if (!unique || unique->GetUInt64Count() != nodes) break;
+          const auto* numbers = static_cast<const std::uint64_t*>(unique->Data());
+          bool numbered = true;
+          for (std::size_t i = 0; numbered && i < nodes; ++i) numbered = numbers[i] == i + 1;
+          if (!numbered) break;
+          if (soil) return;  // two such results: the views may read either
+          soil = result;
+          break;
+        }
+    if (!soil) return;
+    TOptional<TBlobValue> blob =
+        FFacade->CreateCustomDerivedResult(soil->ResultVariable(), soil->MeshEntity(), step, dlUniqueNodal, true);
+    if (!blob.HasValue()) return;
+    auto kept = std::make_shared<TBlobValue>(std::move(blob.GetValue()));
+    const TDataOwningStrategy* block = kept->FDataOwningStrategy.get();
+    if (!block || kept->FComponentSize != 3 || kept->FDataInterpretation != diDouble ||
+        block->Size() != nodes * 3 * sizeof(double))
+      return;
+    const auto* vectors = static_cast<const double*>(block->Data());
+    buffer.ShareEqualNodeVectors(std::move(kept), vectors, nodes);
+  } catch (const std::exception&) {
+    // The model keeps its own copy.
   }
 }
 

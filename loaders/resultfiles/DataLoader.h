@@ -119,6 +119,9 @@ protected:
   // Marks the results that the database's step does not store as not present.
   void MarkResultsNotStored();
   void LoadResultsOfStep();
+  // On the database route: the model's total displacements read in the block the result providers keep of
+  // them, where that block holds the step file's very vectors (no copy kept of its own).
+  void ShareDisplacementsWithDatabase();
   void ReadPhaseSettings();
   // LoadMaterials; on a problem once more after reading the step's phase settings. True without problems.
   bool LoadMaterialsWithRetry();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "runtime/Exceptions.h"
@@ -49,19 +50,53 @@ TQvxPointRec Interpolate(const TShapeArray& N, std::int32_t ACount, TValueAt AVa
 // --- TBufNodeVectorData --------------------------------------------------------------------
 
 std::size_t TBufNodeVectorData::nodeIndex(std::int32_t ANodeID) const {
-  return node_vector_buffers::RecordIndex(FNodeBuffer.size(), ANodeID, 3);
+  return node_vector_buffers::RecordIndex(nodeEntries(), ANodeID, 3);
 }
 
 void TBufNodeVectorData::PrepareNodeFilling(std::int32_t ANrNodes) {
   if (ANrNodes < 0) node_vector_buffers::RaiseRange();
   dropPending();
   const std::size_t size = 3 * static_cast<std::size_t>(ANrNodes) + 3;
+  // Shared vectors of that size are kept as they are (until one is set).
+  if (shared() && FSharedEntries == size) return;
+  ownNodeVectors();
   if (FNodeBuffer.size() != size) FNodeBuffer.resize(size, 0.0);
+}
+
+bool TBufNodeVectorData::ShareEqualNodeVectors(std::shared_ptr<const void> AKeeper, const double* AVectors,
+                                               std::size_t ACount) {
+  if (shared() || !AVectors || !AKeeper || FNodeBuffer.size() < 3 || ACount != (FNodeBuffer.size() - 3) / 3)
+    return false;
+  // Node 0's entries must be what the shared buffer answers for them.
+  static constexpr double Zeros[3] = {};
+  if (std::memcmp(FNodeBuffer.data(), Zeros, sizeof(Zeros)) != 0 ||
+      std::memcmp(FNodeBuffer.data() + 3, AVectors, 3 * ACount * sizeof(double)) != 0)
+    return false;
+  std::lock_guard lock(FShareLock);
+  FSharedEntries = FNodeBuffer.size();
+  FSharedKeeper = std::move(AKeeper);
+  FNodeBuffer = TLargeVector<double>();  // its memory goes (an assigned {} would keep it)
+  FShared.store(AVectors, std::memory_order_release);
+  return true;
+}
+
+void TBufNodeVectorData::ownShared() {
+  std::lock_guard lock(FShareLock);
+  const double* shared = this->shared();
+  if (!shared) return;
+  TLargeVector<double> own(FSharedEntries, 0.0);
+  std::memcpy(own.data() + 3, shared, (FSharedEntries - 3) * sizeof(double));
+  FNodeBuffer = std::move(own);
+  // Readers that see no shared block see the own one.
+  FShared.store(nullptr, std::memory_order_release);
+  FSharedKeeper.reset();
+  FSharedEntries = 0;
 }
 
 void TBufNodeVectorData::SetVector(std::int32_t ANodeID, double X, double Y, double Z) {
   const std::size_t i = nodeIndex(ANodeID);
   makePendingStressPoints();
+  ownNodeVectors();
   FNodeBuffer[i] = X;
   FNodeBuffer[i + 1] = Y;
   FNodeBuffer[i + 2] = Z;
@@ -69,6 +104,7 @@ void TBufNodeVectorData::SetVector(std::int32_t ANodeID, double X, double Y, dou
 
 TQvxPointRec TBufNodeVectorData::GetVector(std::int32_t ANodeID) const {
   const std::size_t i = nodeIndex(ANodeID);
+  if (shared()) return {entry(i), entry(i + 1), entry(i + 2)};
   return {FNodeBuffer[i], FNodeBuffer[i + 1], FNodeBuffer[i + 2]};
 }
 
@@ -124,7 +160,7 @@ void TBufNodeVectorData::InterpolateStressPoints(const TSoilElemList& ASoilElems
   const std::size_t shapeCount = TStressPointShapes(first).Values.size();
   // The checks the interpolation would make, so that a node or stress point the
   // buffers have no room for fails the load, not a later read.
-  const std::size_t nodeEntries = FNodeBuffer.size();
+  const std::size_t nodeEntries = this->nodeEntries();
   TQvxTaskController::ExecuteThreadedLoopNoProgress(
       "Check node vector interpolation",
       [&](int AFrom, int ATo) {
@@ -142,7 +178,8 @@ void TBufNodeVectorData::InterpolateStressPoints(const TSoilElemList& ASoilElems
       },
       ASoilElems.Count(), 1, tppNormal);
   std::lock_guard lock(FPendingLock);
-  FStressPointBuffer = {};  // the old step's vectors are not kept while the new ones wait
+  // The old step's vectors are not kept while the new ones wait (their memory goes too).
+  FStressPointBuffer = TUnfilledLargeVector<double>();
   FPendingElements = &ASoilElems;
   FPendingUnfiltered = std::move(unfiltered);
   FPendingSize = size;
@@ -190,7 +227,7 @@ void TBufNodeVectorData::dropPending() {
   std::lock_guard lock(FPendingLock);
   FStressPointsPending.store(false, std::memory_order_release);
   FPendingElements = nullptr;
-  FPendingUnfiltered = {};
+  FPendingUnfiltered = std::vector<std::uint8_t>();
 }
 
 void TBufNodeVectorData::InterpolateUpdatedCoord(const TSoilElemList& ASoilElems) const {
@@ -216,19 +253,27 @@ void TBufNodeVectorData::InterpolateUpdatedCoord(const TSoilElemList& ASoilElems
 void TBufNodeVectorData::ConvertValues(double AFactor) {
   if (node_vector_buffers::IsUnitFactor(AFactor)) return;
   makePendingStressPoints();
+  ownNodeVectors();
   node_vector_buffers::Scale(FNodeBuffer, AFactor);
   node_vector_buffers::Scale(FStressPointBuffer, AFactor);
 }
 
 void TBufNodeVectorData::ZeroValues() {
   makePendingStressPoints();
+  ownNodeVectors();
   std::fill(FNodeBuffer.begin(), FNodeBuffer.end(), 0.0);
 }
 
 void TBufNodeVectorData::Clear() {
   dropPending();
-  FNodeBuffer = {};
-  FStressPointBuffer = {};
+  {
+    std::lock_guard lock(FShareLock);
+    FShared.store(nullptr, std::memory_order_release);
+    FSharedKeeper.reset();
+    FSharedEntries = 0;
+  }
+  FNodeBuffer = TLargeVector<double>();
+  FStressPointBuffer = TUnfilledLargeVector<double>();
 }
 
 // --- TBufExtremeData -----------------------------------------------------------------------

@@ -13,7 +13,9 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -39,7 +41,7 @@ public:
   // Node vectors are there, or else stress-point vectors are (made or waiting
   // for their first read).
   bool Available() const {
-    return FStressPointsPending.load(std::memory_order_acquire) || !FNodeBuffer.empty() || !FStressPointBuffer.empty();
+    return FStressPointsPending.load(std::memory_order_acquire) || nodeEntries() != 0 || !FStressPointBuffer.empty();
   }
 
   // Room for the nodes 1 .. ANrNodes; a buffer of that size keeps its vectors,
@@ -51,9 +53,19 @@ public:
   // were asked of.
   void SetVector(std::int32_t ANodeID, double X, double Y, double Z);
   TQvxPointRec GetVector(std::int32_t ANodeID) const;
-  double GetX(std::int32_t ANodeID) const { return FNodeBuffer[nodeIndex(ANodeID)]; }
-  double GetY(std::int32_t ANodeID) const { return FNodeBuffer[nodeIndex(ANodeID) + 1]; }
-  double GetZ(std::int32_t ANodeID) const { return FNodeBuffer[nodeIndex(ANodeID) + 2]; }
+  double GetX(std::int32_t ANodeID) const { return entry(nodeIndex(ANodeID)); }
+  double GetY(std::int32_t ANodeID) const { return entry(nodeIndex(ANodeID) + 1); }
+  double GetZ(std::int32_t ANodeID) const { return entry(nodeIndex(ANodeID) + 2); }
+
+  // The vectors of the nodes 1 .. N of a buffer prepared for N nodes, read from then on in AVectors (N
+  // tuples of three doubles in node order, kept alive by AKeeper) instead of the buffer's own, which are
+  // freed: a block of the same vectors that another part of the program holds is then not kept twice. True
+  // when AVectors holds exactly the buffer's vectors (to the bit); otherwise nothing changes. A change of the
+  // vectors (SetVector, ConvertValues, ZeroValues, a PrepareNodeFilling to another size) first copies them
+  // back into a block of the buffer's own.
+  bool ShareEqualNodeVectors(std::shared_ptr<const void> AKeeper, const double* AVectors, std::size_t ACount);
+  // Whether the node vectors are read in a block the buffer shares.
+  bool SharesNodeVectors() const { return shared() != nullptr; }
   TQvxPointRec GetStressPointVector(std::int32_t AStressPointID) const;
   // The same for the stress point APoint of AElement: while the stress-point vectors wait for their first
   // read, this point's alone is made (from the node vectors and the elements noted, as the whole set would
@@ -64,8 +76,9 @@ public:
   // one let those loads overlap.
   void PrefetchNode(std::int32_t ANodeID) const {
     const auto first = static_cast<std::size_t>(ANodeID) * 3;
-    if (ANodeID < 0 || first + 3 > FNodeBuffer.size()) return;
-    PrefetchForRead(FNodeBuffer.data() + first);
+    if (ANodeID < 1 || first + 3 > nodeEntries()) return;
+    const double* shared = this->shared();
+    PrefetchForRead(shared ? shared + (first - 3) : FNodeBuffer.data() + first);
   }
 
   // The vector at every stress point of every element that is not filtered
@@ -95,6 +108,21 @@ public:
 
 private:
   std::size_t nodeIndex(std::int32_t ANodeID) const;
+  // The doubles of the node vectors (3 a node, entry 0 included), own or shared.
+  const double* shared() const { return FShared.load(std::memory_order_acquire); }
+  std::size_t nodeEntries() const { return shared() ? FSharedEntries : FNodeBuffer.size(); }
+  // Entry AIndex (below nodeEntries()); the shared block lacks node 0's zeros.
+  double entry(std::size_t AIndex) const {
+    const double* shared = this->shared();
+    if (!shared) return FNodeBuffer[AIndex];
+    return AIndex < 3 ? 0.0 : shared[AIndex - 3];
+  }
+  // Makes the buffer's own block of the shared vectors (nothing when none are shared); threads that set
+  // vectors at once make it once.
+  void ownNodeVectors() {
+    if (shared()) ownShared();
+  }
+  void ownShared();
   void makePendingStressPoints() const {
     if (FStressPointsPending.load(std::memory_order_acquire)) interpolatePending();
   }
@@ -105,6 +133,12 @@ private:
   void dropPending();
 
   TLargeVector<double> FNodeBuffer;
+  // The shared node vectors (node 1 first) in place of FNodeBuffer, which is empty then, with what keeps
+  // them and the entries they stand for (3 per node and node 0's).
+  std::atomic<const double*> FShared{nullptr};
+  std::shared_ptr<const void> FSharedKeeper;
+  std::size_t FSharedEntries = 0;
+  std::mutex FShareLock;
   // Made by interpolatePending, under FPendingLock, before FStressPointsPending
   // is cleared.
   mutable TUnfilledLargeVector<double> FStressPointBuffer;
@@ -177,7 +211,7 @@ public:
   void ConvertValues(double AFactor);
   void ZeroValues();
   void Clear() {
-    FNodeBuffer = {};
+    FNodeBuffer = TLargeVector<double>();
     FSize = 0;
   }
 

@@ -26,6 +26,7 @@
 #include "model/datamodel/EntityModel.h"
 #include "model/datamodel/EntityProxies.h"
 #include "model/datamodel/MshGeometry.h"
+#include "model/datamodel/NodeVectorBuffers.h"
 #include "model/datamodel/ResultData.h"
 #include "model/datamodel/SoilElements.h"
 #include "model/datamodel/StressPoints.h"
@@ -214,6 +215,13 @@ TEST(OpenProjectTest, EveryStepOfTheSamplesHoldsTheAnalyticFieldOnBothRoutes) {
     // The last step of the last phase is shown first.
     EXPECT_EQ(manager.DataModel()->StepNr(), 5);
     EXPECT_EQ(manager.DataModel()->PhaseNr(), 2);
+    // The box's step files and database hold the same total displacements: on the database route the model
+    // reads them in the database's block instead of keeping its own copy, at every step.
+    const bool shares = c.Kind == skBox && c.Route == prDatabase;
+    const auto sharesDisplacements = [&] {
+      return manager.DataModel()->ResultData()->GetVectorContourBuffer(TContourType::ctUtot).SharesNodeVectors();
+    };
+    EXPECT_EQ(sharesDisplacements(), shares);
     c.ResultsFromFiles ? ExpectAnalyticField(manager, SpecOf(c.Kind))
                        : ExpectAnalyticFieldThroughQueries(manager, SpecOf(c.Kind));
     for (const TSamplePhase& phase : SamplePhases())
@@ -221,6 +229,7 @@ TEST(OpenProjectTest, EveryStepOfTheSamplesHoldsTheAnalyticFieldOnBothRoutes) {
         ASSERT_EQ(manager.SetStepNr(step), ceNone) << "step " << step << ": " << manager.DataLoader()->LoadProblems();
         EXPECT_EQ(manager.DataModel()->StepNr(), step);
         EXPECT_EQ(manager.DataModel()->PhaseNr(), phase.Number);
+        EXPECT_EQ(sharesDisplacements(), shares) << "step " << step;
         c.ResultsFromFiles ? ExpectAnalyticField(manager, SpecOf(c.Kind))
                            : ExpectAnalyticFieldThroughQueries(manager, SpecOf(c.Kind));
       }

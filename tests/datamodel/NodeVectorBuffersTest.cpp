@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -135,6 +136,77 @@ TEST(NodeVectorBuffer, UpdatedCoordinatesMoveTheStressPointsWithTheNodes) {
       if (e != 3) ExpectNear(point.UpdatedCoord(), point.Coord() + Linear(point.Coord()), 1e-13);
     }
   }
+}
+
+// A block of the very same vectors held elsewhere is read in place of the buffer's own; a block that differs
+// in one bit, or has another node count, is not taken; every change works on a copy of the buffer's own.
+TEST(NodeVectorBuffer, ReadsAnEqualSharedBlockUntilItsVectorsChange) {
+  test::TSoilMesh mesh;
+  test::BuildBoxMesh(mesh, {2, 2, 1});
+  const std::int32_t nodes = mesh.Nodes.Count();
+  TBufNodeVectorData own, shared;
+  FillNodes(own, mesh.Nodes, Linear);
+  FillNodes(shared, mesh.Nodes, Linear);
+  auto block = std::make_shared<std::vector<double>>();
+  for (std::int32_t id = 1; id <= nodes; ++id)
+    for (const double v : {own.GetX(id), own.GetY(id), own.GetZ(id)}) block->push_back(v);
+  const auto count = static_cast<std::size_t>(nodes);
+
+  const std::vector<double> original = *block;
+
+  // Refused: one node too few, one value a bit off, no keeper.
+  EXPECT_FALSE(shared.ShareEqualNodeVectors(block, block->data(), count - 1));
+  auto other = std::make_shared<std::vector<double>>(original);
+  (*other)[4] = std::nextafter((*other)[4], 1e9);
+  EXPECT_FALSE(shared.ShareEqualNodeVectors(other, other->data(), count));
+  EXPECT_FALSE(shared.ShareEqualNodeVectors(nullptr, block->data(), count));
+  EXPECT_FALSE(shared.SharesNodeVectors());
+
+  ASSERT_TRUE(shared.ShareEqualNodeVectors(block, block->data(), count));
+  EXPECT_TRUE(shared.SharesNodeVectors());
+  EXPECT_EQ(block.use_count(), 2);
+  const auto expectSame = [&] {
+    for (std::int32_t id = 0; id <= nodes; ++id) {
+      EXPECT_EQ(shared.GetVector(id).X, own.GetVector(id).X) << id;
+      EXPECT_EQ(shared.GetY(id), own.GetY(id)) << id;
+      EXPECT_EQ(shared.GetZ(id), own.GetZ(id)) << id;
+    }
+  };
+  expectSame();
+  EXPECT_THROW(shared.GetVector(nodes + 1), ERangeError);
+  // Stress points interpolated from the shared vectors, and a new filling of the same size, keep it.
+  shared.InterpolateStressPoints(mesh.Elements);
+  own.InterpolateStressPoints(mesh.Elements);
+  EXPECT_EQ(shared.GetStressPointVector(3).Y, own.GetStressPointVector(3).Y);
+  shared.PrepareNodeFilling(nodes);
+  EXPECT_TRUE(shared.SharesNodeVectors());
+
+  // A set vector, a rescale, zeros and a larger filling each work on the buffer's own copy.
+  const std::function<void(TBufNodeVectorData&)> changes[] = {
+      [](TBufNodeVectorData& B) { B.SetVector(2, 7, 8, 9); },
+      [](TBufNodeVectorData& B) { B.ConvertValues(2.0); },
+      [](TBufNodeVectorData& B) { B.ZeroValues(); },
+      [&](TBufNodeVectorData& B) { B.PrepareNodeFilling(nodes + 2); },
+  };
+  for (const auto& change : changes) {
+    if (!shared.SharesNodeVectors()) {
+      FillNodes(shared, mesh.Nodes, Linear);
+      FillNodes(own, mesh.Nodes, Linear);
+      ASSERT_TRUE(shared.ShareEqualNodeVectors(block, block->data(), count));
+    }
+    change(shared);
+    change(own);
+    EXPECT_FALSE(shared.SharesNodeVectors());
+    EXPECT_EQ(block.use_count(), 1);
+    expectSame();
+  }
+  EXPECT_EQ(*block, original);  // the shared block itself is never written
+
+  FillNodes(shared, mesh.Nodes, Linear);
+  ASSERT_TRUE(shared.ShareEqualNodeVectors(block, block->data(), count));
+  shared.Clear();
+  EXPECT_FALSE(shared.Available());
+  EXPECT_EQ(block.use_count(), 1);
 }
 
 TEST(ExtremeBuffer, AnswersNaNBeyondTheNodesAndZeroForTheMinimumMagnitude) {

@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <memory>
 #include <random>
 #include <unordered_map>
@@ -124,6 +131,27 @@ TEST(FixedSizePool, HandsOutDistinctSlotsAndReusesFreedOnes) {
   void* again = pool.Allocate();
   EXPECT_NE(again, nullptr);
   pool.Free(again);
+}
+
+// A pool that holds a few slots (most size classes in a project of few entities) takes the pages it uses: its
+// first chunk is not made a huge page of 2 MiB.
+TEST(FixedSizePool, AFewSlotsTakeTheirPagesNotAHugePage) {
+  std::ifstream modes("/sys/kernel/mm/transparent_hugepage/enabled");
+  const std::string mode((std::istreambuf_iterator<char>(modes)), std::istreambuf_iterator<char>());
+  if (mode.find("[always]") != std::string::npos) GTEST_SKIP() << "the system gives every mapping huge pages";
+  TFixedSizePool pool(40);
+  std::vector<void*> slots;
+  for (int i = 0; i < 10; ++i) {
+    slots.push_back(pool.Allocate());
+    std::memset(slots.back(), 1, 40);
+  }
+  const std::size_t chunkSize = object_store_memory::LargeBlockSize;
+  const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  void* chunk = reinterpret_cast<void*>(reinterpret_cast<std::uintptr_t>(slots[0]) & ~(chunkSize - 1));
+  std::vector<unsigned char> resident(chunkSize / page);
+  ASSERT_EQ(mincore(chunk, chunkSize, resident.data()), 0);
+  EXPECT_LE(std::count_if(resident.begin(), resident.end(), [](unsigned char AState) { return (AState & 1) != 0; }), 4);
+  for (void* slot : slots) pool.Free(slot);
 }
 
 TEST(ChildrenLookup, ArityOneListsTwiceAndRemovesOneOccurrence) {

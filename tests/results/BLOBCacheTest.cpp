@@ -230,7 +230,25 @@ TEST(BLOBCache, IndexMapsOfComponentDataAndOfUniqueNodes) {
     EXPECT_EQ(ranks.GetLocalIndexOf(c, 1), 2u);
     EXPECT_EQ(ranks.GetLocalIndexOf(c, 2), TIndexMap::NotFound);
     EXPECT_EQ(ranks.UniqueNodeCount(), 4u);
+    // Numbers that follow one another: the nodes just outside are none; with a gap, the next one still counts.
+    EXPECT_EQ(ranks.GetLocalIndexOf(base), TIndexMap::NotFound);
+    EXPECT_EQ(ranks.GetLocalIndexOf(base + 5), TIndexMap::NotFound);
+    const auto gap = Numbers({a, b, d});
+    TIndexMap gapped;
+    gapped.PopulateWithUniqueNodes(gap.get(), 1);
+    EXPECT_EQ(gapped.GetLocalIndexOf(d), 2u);
+    EXPECT_EQ(gapped.GetLocalIndexOf(c), TIndexMap::NotFound);
   }
+  // A mesh numbered through its nodes needs no table of them.
+  std::vector<std::uint64_t> many(100000);
+  for (std::size_t i = 0; i < many.size(); ++i) many[i] = i + 1;
+  const auto run = Numbers(many);
+  TIndexMap numbered;
+  numbered.PopulateWithUniqueNodes(run.get(), 1);
+  EXPECT_EQ(numbered.GetLocalIndexOf(1), 0u);
+  EXPECT_EQ(numbered.GetLocalIndexOf(100000), 99999u);
+  EXPECT_EQ(numbered.GetLocalIndexOf(100001), TIndexMap::NotFound);
+  EXPECT_LT(numbered.ByteSize(), 1024u);
   TIndexMap empty;
   const auto none = Numbers({});
   empty.Populate(none.get(), 3);

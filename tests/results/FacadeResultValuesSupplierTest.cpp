@@ -242,10 +242,12 @@ TEST_F(TetraSupplierTest, ComponentsSlicesAndLengthsOfAStoredVector) {
     const auto values = Fetch(Query(soil1, rvDisplacement, dlNodal, 2, c.Size, c.Offset, c.Operation), &actual);
     ASSERT_TRUE(values.HasValue()) << c.Size << "/" << c.Offset;
     ASSERT_EQ(values.GetValue().size(), c.Expected.size());
-    for (std::size_t i = 0; i < c.Expected.size(); ++i) EXPECT_NEAR(values.GetValue()[i], c.Expected[i], 1e-15);
+    // To the last bit: a length made at the read sums the squares in the order the database library does.
+    for (std::size_t i = 0; i < c.Expected.size(); ++i) EXPECT_EQ(values.GetValue()[i], c.Expected[i]);
     EXPECT_EQ(actual, 3);  // the stored vector's components
   }
-  // One plain value; the slice (1, 2) serves its copy and its length.
+  // One plain value; the slice (1, 2) serves its copy and its length, the whole vector's length is made at
+  // each read (no BLOB of lengths beside the vectors).
   EXPECT_EQ(Cache().TrackedValueCount(), 1u);
   TBLOBCachedValue* plain = nullptr;
   ASSERT_TRUE(Cache().TryGetValue(
@@ -255,6 +257,8 @@ TEST_F(TetraSupplierTest, ComponentsSlicesAndLengthsOfAStoredVector) {
   EXPECT_TRUE(Cache().TryGetPostprocessedValue(plain, 1, 2, false, slice));
   EXPECT_TRUE(Cache().TryGetPostprocessedValue(plain, 1, 2, true, length));
   EXPECT_EQ(length->ComponentSize(), 1u);
+  TBLOBCachedValue* whole = nullptr;
+  EXPECT_FALSE(Cache().TryGetPostprocessedValue(plain, 0, 3, true, whole));
 }
 
 TEST_F(TetraSupplierTest, ImpossibleRequestsAnswerNothing) {

@@ -192,6 +192,8 @@ constexpr std::size_t HugePage = 2u << 20;
 constexpr std::size_t Page = 4096;
 // Blocks from this size on have their pages touched by several threads.
 constexpr std::uint64_t TouchInParallel = std::uint64_t{32} << 20;
+// The connection's page cache at most.
+constexpr std::uint64_t PageCacheBytes = std::uint64_t{8} << 20;
 constexpr std::uint64_t MaxThreads = 8;
 // BLOBs from this size on are written into their row after it is inserted.
 constexpr std::uint64_t LargeBlob = 256u << 10;
@@ -675,7 +677,7 @@ void TDatabase::Connect() {
 void TDatabase::PrepareSchema() {
   PrepareSchemaOnce();
   // Set once the page size is known: the cache's size in pages follows from it.
-  Execute("PRAGMA cache_size=-8192", "");
+  Execute(("PRAGMA cache_size=-" + std::to_string(tabulon_database::PageCacheBytes >> 10)).c_str(), "");
 }
 
 void TDatabase::PrepareSchemaOnce() {
@@ -1078,6 +1080,9 @@ void* ReadBlobForCaller(TDatabase& ADatabase, const char* ATable, const char* AC
     ADatabase.Raise(rc, ATable, "row " + std::to_string(ARowId) + ": " + message);
   }
   sqlite3_blob_close(blob);
+  // A BLOB at least as large as the page cache has filled it with its own pages, which nothing reads again
+  // (the caller holds the values): they are given back instead of staying for the connection's life.
+  if (ABytes >= tabulon_database::PageCacheBytes) sqlite3_db_release_memory(ADatabase.Handle());
   return data;
 }
 
