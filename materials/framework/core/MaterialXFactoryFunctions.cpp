@@ -99,14 +99,15 @@ void TMaterialXFactoryFunctions::PopulatePropertyCollection(TMXPropertyCollectio
                                                             TNameConflictResolution ANameConflictResolution) {
   TMXPropertyCollection* collection = AMXPropertyCollection;
   collection->SetNamePropertyReadOnly();
-  TQvxMaterialX* material = TMaterialXTools::GetRootMaterialXFrom(collection);
   // The structure-changing names, for a name the collection holds already: a
   // copy, made on that first need (a new collection holds none), since the
   // builder's plans are made again should anything register meanwhile.
   std::optional<std::set<std::string>> isProtected;
   const auto isProtectedName = [&](const std::string& AName) {
     if (ANameConflictResolution != ncrOverwriteAll && ANameConflictResolution != ncrOverwriteDerived) return false;
-    if (!isProtected) isProtected = TMaterialXInternalBuilder::GetStructuralChangingProperties(material);
+    if (!isProtected)
+      isProtected =
+          TMaterialXInternalBuilder::GetStructuralChangingProperties(TMaterialXTools::GetRootMaterialXFrom(collection));
     return isProtected->count(AName) > 0;
   };
   int position = -1;
@@ -150,14 +151,8 @@ void TMaterialXFactoryFunctions::PopulatePropertyCollection(TMXPropertyCollectio
 
 void TMaterialXFactoryFunctions::RemoveObsoleteIPsFrom(TMXPropertyCollection* AMXPropertyCollection) {
   TMXPropertyCollection* collection = AMXPropertyCollection;
-  TQvxMaterialX* material = TMaterialXTools::GetRootMaterialXFrom(collection);
-  TMXParameterConstructorType type = collection->CollectionClassType().GetConstructorType();
-  std::unordered_map<std::string, TQvxIntrinsicPropertyDeclaration*> registered;
-  TMaterialXInternalBuilder::EnumerateRegisteredParameters(
-      collection,
-      [&](const std::string&, const std::string& AName, TMXParameterConstructorType, const TIPInitializationProc&) {
-        registered.emplace(AName, TMaterialXInternalBuilder::FindRegisteredParameterDeclaration(material, type, AName));
-      });
+  const TMaterialXInternalBuilder::TRegisteredDeclarations registered =
+      TMaterialXInternalBuilder::RegisteredDeclarationsByName(collection);
   const std::set<std::string>& baseNames = BaseFeaturePropertyNames();
   std::vector<std::string> obsolete;
   for (int i = 0; i < collection->PropertySlotCount(); ++i) {
@@ -165,8 +160,10 @@ void TMaterialXFactoryFunctions::RemoveObsoleteIPsFrom(TMXPropertyCollection* AM
     if (!property) continue;
     const std::string name = property->Name();
     if (baseNames.count(name)) continue;
-    auto found = registered.find(name);
-    if (found != registered.end() && found->second && found->second->IsIdentical(property->Declaration())) continue;
+    if (registered) {
+      auto found = registered->find(name);
+      if (found != registered->end() && found->second && found->second->IsIdentical(property->Declaration())) continue;
+    }
     obsolete.push_back(name);
   }
   for (const std::string& name : obsolete) removePropertyByName(collection, name);

@@ -37,6 +37,11 @@ struct TRootPlan {
   bool HasOrganizers = false;
   bool HasConstructors = false;
   std::unordered_map<std::string, TReports> ReportsByCollection;
+  // The reports found per collection class (null when its name has none): a
+  // class's name is made and hashed once, not for every collection filled.
+  std::unordered_map<const TMXPropertyCollectionClass*, TReports> ReportsByClass;
+  std::unordered_map<const TMXPropertyCollectionClass*, TMaterialXInternalBuilder::TRegisteredDeclarations>
+      DeclarationsByClass;
   std::vector<TMXParametersConstructor*> Constructors;
   std::unordered_map<std::string, TMXParametersConstructor*> ConstructorByName;
 };
@@ -169,8 +174,13 @@ TReports reportsFor(TMXPropertyCollection* ACollection, TQvxMaterialX*& AMateria
                                                            [](TMXAssociatedParameterGroupOrganizerClass) {});
     return nullptr;
   }
-  auto found = plan.ReportsByCollection.find(ACollection->CollectionClassType().GetPropertyCollectionName());
-  return found == plan.ReportsByCollection.end() ? nullptr : found->second;
+  const TMXPropertyCollectionClass* kind = &ACollection->CollectionClassType();
+  auto known = plan.ReportsByClass.find(kind);
+  if (known != plan.ReportsByClass.end()) return known->second;
+  auto found = plan.ReportsByCollection.find(kind->GetPropertyCollectionName());
+  TReports reports = found == plan.ReportsByCollection.end() ? nullptr : found->second;
+  plan.ReportsByClass.emplace(kind, reports);
+  return reports;
 }
 
 }  // namespace materialx_internal_builder
@@ -197,6 +207,28 @@ void TMaterialXInternalBuilder::EnumerateRegisteredParameterDeclarations(
     }
     AEnumProc(report.ParameterName, report.ConstructorType, report.Initializer, report.Declaration);
   }
+}
+
+TMaterialXInternalBuilder::TRegisteredDeclarations TMaterialXInternalBuilder::RegisteredDeclarationsByName(
+    TMXPropertyCollection* AMXPropertyCollection) {
+  TQvxMaterialX* material = nullptr;
+  const TReports reports = reportsFor(AMXPropertyCollection, material);
+  if (!reports) return nullptr;
+  const TMXPropertyCollectionClass* kind = &AMXPropertyCollection->CollectionClassType();
+  const TMXParameterConstructorType type = kind->GetConstructorType();
+  {
+    auto& known = planFor(material->RootAPGClass(), type).DeclarationsByClass;
+    auto found = known.find(kind);
+    if (found != known.end()) return found->second;
+  }
+  auto byName = std::make_shared<std::unordered_map<std::string, TQvxIntrinsicPropertyDeclaration*>>();
+  byName->reserve(reports->size());
+  for (const TReport& report : *reports)
+    if (byName->find(report.ParameterName) == byName->end())
+      byName->emplace(report.ParameterName, FindRegisteredParameterDeclaration(material, type, report.ParameterName));
+  // Looked up again: a lookup above may have made the plans afresh.
+  planFor(material->RootAPGClass(), type).DeclarationsByClass.emplace(kind, byName);
+  return byName;
 }
 
 const std::set<std::string>& TMaterialXInternalBuilder::GetStructuralChangingProperties(TQvxMaterialX* AQvxMaterialX) {

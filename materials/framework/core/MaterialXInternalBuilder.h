@@ -10,6 +10,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 
 #include "materials/framework/core/MaterialXFactory.h"
 #include "materials/framework/core/MaterialXRegistries.h"
@@ -51,6 +52,15 @@ public:
                          const TIPInitializationProc& AInitializer, TQvxIntrinsicPropertyDeclaration* ADeclaration)>;
   static void EnumerateRegisteredParameterDeclarations(TMXPropertyCollection* AMXPropertyCollection,
                                                        const TEnumRegisteredDeclarationsProc& AEnumProc);
+  // The declarations of the names EnumerateRegisteredParameters reports for the
+  // collection, by name (the first report of a name counts), as
+  // FindRegisteredParameterDeclaration gives them for the collection's
+  // constructor type; gathered once per root group and collection class. Null
+  // when nothing is reported. Shared: a holder keeps it when the registries
+  // change meanwhile.
+  using TRegisteredDeclarations =
+      std::shared_ptr<const std::unordered_map<std::string, TQvxIntrinsicPropertyDeclaration*>>;
+  static TRegisteredDeclarations RegisteredDeclarationsByName(TMXPropertyCollection* AMXPropertyCollection);
   static void EnumerateRegisteredSubCollections(const TMXPropertyCollectionClass* AMXPropertyCollectionClass,
                                                 const TEnumPropertyCollectionsProc& AEnumSubCollectionsProc);
   // The declaration of the first of the material's constructors that supports
