@@ -110,14 +110,28 @@ void TMaterialXFactoryFunctions::PopulatePropertyCollection(TMXPropertyCollectio
           TMaterialXInternalBuilder::GetStructuralChangingProperties(TMaterialXTools::GetRootMaterialXFrom(collection));
     return isProtected->count(AName) > 0;
   };
+  // A collection that holds its declared properties alone (one just added)
+  // and is given names none of which it declares, each once, holds none of
+  // them: they are not looked up, while the list grows by the ones made only.
+  const bool declaredOnly = collection->HoldsDeclaredPropertiesOnly();
+  bool onlyNewNames = false;
+  bool first = true;
+  int expectedSlots = -1;
   int position = -1;
   TMaterialXInternalBuilder::EnumerateRegisteredParameterDeclarations(
-      collection, [&](const std::string& AName, TMXParameterConstructorType AType,
-                      const TIPInitializationProc& AInitializer, TQvxIntrinsicPropertyDeclaration* ADeclaration) {
+      collection,
+      [&](const std::string& AName, TMXParameterConstructorType AType, const TIPInitializationProc& AInitializer,
+          TQvxIntrinsicPropertyDeclaration* ADeclaration) {
         ++position;
+        if (first) {
+          first = false;
+          if (onlyNewNames) expectedSlots = collection->PropertySlotCount();
+        }
         // A name none of the material's groups declares is skipped.
         if (!ADeclaration) return;
-        if (TQvxIntrinsicProperty* existing = collection->GetIntrinsicPropertyByName(AName)) {
+        if (expectedSlots >= 0 && collection->PropertySlotCount() != expectedSlots) expectedSlots = -1;
+        if (TQvxIntrinsicProperty* existing =
+                expectedSlots >= 0 ? nullptr : collection->GetIntrinsicPropertyByName(AName)) {
           if (isProtectedName(AName)) return;
           switch (ANameConflictResolution) {
             case ncrRaiseError:
@@ -139,13 +153,15 @@ void TMaterialXFactoryFunctions::PopulatePropertyCollection(TMXPropertyCollectio
         TQvxIntrinsicProperty* property = created.get();
         int count = collection->PropertySlotCount();
         collection->InsertIntrinsicProperty(position < count ? position : count, std::move(created));
+        if (expectedSlots >= 0) ++expectedSlots;
         if (AInitializer) {
           if (AType == mxpctDerived)
             throw EMaterialXFactoryFunctions(
                 "Default initialization procedures are not allowed for derived properties");
           AInitializer(property);
         }
-      });
+      },
+      declaredOnly ? &onlyNewNames : nullptr);
   collection->CompactPropertySlots();
 }
 

@@ -1,6 +1,7 @@
 #include "materials/framework/core/MaterialXInternalBuilder.h"
 
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "materials/framework/core/MaterialXTools.h"
@@ -42,6 +43,9 @@ struct TRootPlan {
   std::unordered_map<const TMXPropertyCollectionClass*, TReports> ReportsByClass;
   std::unordered_map<const TMXPropertyCollectionClass*, TMaterialXInternalBuilder::TRegisteredDeclarations>
       DeclarationsByClass;
+  // ReportsOnlyNewNames per collection class, with the declaration list it was found against.
+  std::unordered_map<const TMXPropertyCollectionClass*, std::pair<const TQvxIntrinsicPropertyDeclarationList*, bool>>
+      OnlyNewNamesByClass;
   std::vector<TMXParametersConstructor*> Constructors;
   std::unordered_map<std::string, TMXParametersConstructor*> ConstructorByName;
 };
@@ -185,6 +189,11 @@ TReports reportsFor(TMXPropertyCollection* ACollection, TQvxMaterialX*& AMateria
 
 }  // namespace materialx_internal_builder
 
+namespace materialx_internal_builder {
+bool onlyNewNames(TMXPropertyCollection* AMXPropertyCollection, TQvxMaterialX* material,
+                  const std::vector<TReport>& reports);
+}  // namespace materialx_internal_builder
+
 void TMaterialXInternalBuilder::EnumerateRegisteredParameters(TMXPropertyCollection* AMXPropertyCollection,
                                                               const TEnumRegisteredParametersProc& AEnumProc) {
   TQvxMaterialX* material = nullptr;
@@ -196,10 +205,12 @@ void TMaterialXInternalBuilder::EnumerateRegisteredParameters(TMXPropertyCollect
 }
 
 void TMaterialXInternalBuilder::EnumerateRegisteredParameterDeclarations(
-    TMXPropertyCollection* AMXPropertyCollection, const TEnumRegisteredDeclarationsProc& AEnumProc) {
+    TMXPropertyCollection* AMXPropertyCollection, const TEnumRegisteredDeclarationsProc& AEnumProc,
+    bool* AOnlyNewNames) {
   TQvxMaterialX* material = nullptr;
   const TReports reports = reportsFor(AMXPropertyCollection, material);
   if (!reports) return;
+  if (AOnlyNewNames) *AOnlyNewNames = onlyNewNames(AMXPropertyCollection, material, *reports);
   for (const TReport& report : *reports) {
     if (!report.DeclarationKnown) {
       report.Declaration = FindRegisteredParameterDeclaration(material, report.ConstructorType, report.ParameterName);
@@ -230,6 +241,48 @@ TMaterialXInternalBuilder::TRegisteredDeclarations TMaterialXInternalBuilder::Re
   planFor(material->RootAPGClass(), type).DeclarationsByClass.emplace(kind, byName);
   return byName;
 }
+
+namespace materialx_internal_builder {
+
+bool onlyNewNames(TMXPropertyCollection* AMXPropertyCollection, TQvxMaterialX* material,
+                  const std::vector<TReport>& reports) {
+  const TQvxIntrinsicPropertyDeclarationList* declarations = AMXPropertyCollection->IntrinsicPropertyDeclarations();
+  if (!declarations) return false;
+  const TMXPropertyCollectionClass* kind = &AMXPropertyCollection->CollectionClassType();
+  {
+    auto& known = planFor(material->RootAPGClass(), kind->GetConstructorType()).OnlyNewNamesByClass;
+    auto found = known.find(kind);
+    if (found != known.end() && found->second.first == declarations) return found->second.second;
+  }
+  // As the collection looks a name up: among the declared names (any case),
+  // then by clean name among the declared properties and those made for the
+  // names before (under their declarations' names).
+  std::unordered_set<std::string> held;
+  for (int i = 0; i < declarations->Count(); ++i)
+    if (const TQvxIntrinsicPropertyDeclaration* declaration = declarations->GetItem(i))
+      held.insert(declaration->CleanName());
+  bool onlyNew = true;
+  for (const TReport& report : reports) {
+    if (!report.DeclarationKnown) {
+      report.Declaration = TMaterialXInternalBuilder::FindRegisteredParameterDeclaration(
+          material, report.ConstructorType, report.ParameterName);
+      report.DeclarationKnown = true;
+    }
+    // A name without declaration is passed by, not looked up.
+    if (!report.Declaration) continue;
+    if (declarations->GetIndexOfDeclarationFor(report.ParameterName) >= 0 ||
+        held.count(TQvxIntrinsicPropertyDeclaration::MakeCleanName(report.ParameterName))) {
+      onlyNew = false;
+      break;
+    }
+    held.insert(report.Declaration->CleanName());
+  }
+  // Looked up again: a lookup above may have made the plans afresh.
+  planFor(material->RootAPGClass(), kind->GetConstructorType()).OnlyNewNamesByClass[kind] = {declarations, onlyNew};
+  return onlyNew;
+}
+
+}  // namespace materialx_internal_builder
 
 const std::set<std::string>& TMaterialXInternalBuilder::GetStructuralChangingProperties(TQvxMaterialX* AQvxMaterialX) {
   static const std::set<std::string> none;

@@ -50,8 +50,14 @@ public:
   using TEnumRegisteredDeclarationsProc =
       std::function<void(const std::string& AName, TMXParameterConstructorType AType,
                          const TIPInitializationProc& AInitializer, TQvxIntrinsicPropertyDeclaration* ADeclaration)>;
+  // AOnlyNewNames, when given, is set before the first name to whether the
+  // names differ from each other and from every property name the
+  // collection's object class declares, in any case and spacing (a collection
+  // holding only its declared properties then holds none of them yet); found
+  // once per root group and collection class.
   static void EnumerateRegisteredParameterDeclarations(TMXPropertyCollection* AMXPropertyCollection,
-                                                       const TEnumRegisteredDeclarationsProc& AEnumProc);
+                                                       const TEnumRegisteredDeclarationsProc& AEnumProc,
+                                                       bool* AOnlyNewNames = nullptr);
   // The declarations of the names EnumerateRegisteredParameters reports for the
   // collection, by name (the first report of a name counts), as
   // FindRegisteredParameterDeclaration gives them for the collection's
