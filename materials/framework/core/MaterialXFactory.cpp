@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <set>
+#include <unordered_set>
 #include <vector>
 
 #include "core/Translate.h"
@@ -221,17 +222,22 @@ void switchExistingMaterial(TQvxMaterialX* AMaterialX, const TMXAssociatedParame
 
   // 2. The template takes the material's values where the declarations agree.
   std::unordered_map<std::string, TQvxIntrinsicProperty*> own;
-  std::unordered_map<std::string, TQvxIntrinsicProperty*> fresh;
   TMaterialXFactory::GetUniquePersistentIPsFromMaterialX(AMaterialX, own);
-  TMaterialXFactory::GetUniquePersistentIPsFromMaterialX(templ.get(), fresh);
-  // In the template's walk order, so that values depending on others follow them.
+  // The template's persistent properties, the first of each name, in its walk
+  // order (so that values depending on others follow them), and its
+  // collections by class (the last of each), found in one walk.
+  std::unordered_set<std::string> fresh;
   std::vector<TQvxIntrinsicProperty*> freshInOrder;
+  TCollectionIndex templateIndex;
+  const std::set<std::string>& baseNames = baseFeatureNames();
   walkTree(templ.get(), [&](TMXPropertyCollection* ACollection) {
+    templateIndex[&ACollection->CollectionClassType()] = ACollection;
     for (int i = 0; i < ACollection->PropertySlotCount(); ++i) {
       TQvxIntrinsicProperty* property = ACollection->PropertyIfMade(i);
-      if (!property) continue;
-      auto found = fresh.find(property->Name());
-      if (found != fresh.end() && found->second == property) freshInOrder.push_back(property);
+      if (!property || property->IsDerived()) continue;
+      std::string name = property->Name();
+      if (baseNames.count(name)) continue;
+      if (fresh.insert(std::move(name)).second) freshInOrder.push_back(property);
     }
     return true;
   });
@@ -243,9 +249,7 @@ void switchExistingMaterial(TQvxMaterialX* AMaterialX, const TMXAssociatedParame
       target->Assign(source->second);
   }
 
-  // 3. The template's collections by class.
-  TCollectionIndex templateIndex;
-  TMaterialXFactory::IndexMaterialXHierarchy(templ.get(), templateIndex);
+  // 3. The template's collections by class: found above.
 
   // 4.
   AMaterialX->SetRootAPGClass(ARootAPGClass);
@@ -261,7 +265,6 @@ void switchExistingMaterial(TQvxMaterialX* AMaterialX, const TMXAssociatedParame
   // 6. The template's persistent values go into the material's collections.
   TCollectionIndex ownIndex;
   TMaterialXFactory::IndexMaterialXHierarchy(AMaterialX, ownIndex);
-  const std::set<std::string>& baseNames = baseFeatureNames();
   walkTree(AMaterialX, [&](TMXPropertyCollection* ACollection) {
     auto counterpart = templateIndex.find(&ACollection->CollectionClassType());
     if (counterpart == templateIndex.end() || ownIndex[&ACollection->CollectionClassType()] != ACollection) return true;
