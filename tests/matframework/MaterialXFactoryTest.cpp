@@ -446,6 +446,20 @@ TEST_F(MaterialXFactoryTest, APlacedNameNoGroupOfTheMaterialDeclaresIsLeftOut) {
             (std::vector<std::string>{"Identification", "SoilModel", "DrainageType"}));
 }
 
+TEST_F(MaterialXFactoryTest, ANameReportedTwiceForACollectionIsMadeOnce) {
+  // The root reports G and, in another case, nu before the stiffness group
+  // reports E, nu, G and Curve: each is made once, where the group places it
+  // (a derived one reported again is made anew).
+  RegisterOrganizer(APGClass<TBuildMX_SoilRoot_A>(), mxpctDerived,
+                    {{"Stiffness", "G", mxpctDerived, nullptr}, {"Stiffness", "NU", mxpctDerived, nullptr}});
+  QvxPtr<TQvxMaterialX> soil = Soil(1);
+  EXPECT_EQ(ParameterNames(Collection<TMXPropertyCollection_Soil_Derived_Stiffness>(soil.get())),
+            (std::vector<std::string>{"E", "nu", "G", "Curve"}));
+  EXPECT_NEAR(Shown(soil.get(), "G"), 1000.0 / 2.6, 1e-9);
+  T::SetUserPropertyValueFrom(soil.get(), "nu", 0.25);
+  EXPECT_EQ(Stored(soil.get(), "nu"), 0.25);
+}
+
 TEST_F(MaterialXFactoryTest, RegisteringAfterFirstUseMakesTheTablesAgain) {
   using B = TMaterialXInternalBuilder;
   QvxPtr<TQvxMaterialX> soil = Soil(1);

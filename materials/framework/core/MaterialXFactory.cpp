@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <set>
+#include <unordered_set>
 #include <vector>
 
 #include "core/Translate.h"
@@ -18,6 +19,7 @@
 #include "materials/framework/classes/QvxGeogridMaterialX.h"
 #include "materials/framework/classes/QvxPlateMaterialX.h"
 #include "materials/framework/core/MaterialXIPConfigurator.h"
+#include "materials/framework/core/MaterialXInternalBuilder.h"
 #include "materials/framework/core/MaterialXRegistries.h"
 #include "materials/framework/core/MaterialXTools.h"
 #include "objects/QvxAdvancedTables.h"
@@ -153,6 +155,56 @@ void nameNewMaterial(TQvxMaterialX* AMaterialX, const std::string& AName) {
   AMaterialX->SetNameBasedOnString(AName);
 }
 
+// Whether a collection of the material may stay as it is through a switch:
+// persistent, with a template counterpart of the same structure.
+bool keepsStructure(TMXPropertyCollection* ACollection, const TCollectionIndex& ATemplateIndex) {
+  const TMXPropertyCollectionClass* kind = &ACollection->CollectionClassType();
+  if (kind->GetConstructorType() != mxpctPersistent) return false;
+  auto counterpart = ATemplateIndex.find(kind);
+  return counterpart != ATemplateIndex.end() && hasSameStructure(ACollection, counterpart->second);
+}
+
+void rebuildCollection(TQvxObservableObject* AParent, const TMXPropertyCollectionClass* AKind,
+                       TMXPropertyCollection* AExisting, const TCollectionIndex& ATemplateIndex);
+
+// The collection of AKind under AParent brought to the template's structure:
+// one keeping its structure stays as it is and its own collections are looked
+// at in turn; any other is rebuilt in place.
+void bringToStructure(TQvxObservableObject* AParent, const TMXPropertyCollectionClass* AKind,
+                      const TCollectionIndex& ATemplateIndex) {
+  auto* existing = static_cast<TMXPropertyCollection*>(AParent->GetFirstFeatureOfType(AKind, false, 0));
+  if (existing && keepsStructure(existing, ATemplateIndex)) {
+    TMaterialXInternalBuilder::EnumerateRegisteredSubCollections(
+        AKind,
+        [&](const TMXPropertyCollectionClass* ASubClass) { bringToStructure(existing, ASubClass, ATemplateIndex); });
+    return;
+  }
+  rebuildCollection(AParent, AKind, existing, ATemplateIndex);
+}
+
+// As TMaterialXFactoryFunctions::CreatePropertyCollectionRecursively, except
+// that a collection below that keeps its structure stays as it is: its
+// derived properties are not made again, as those of a collection kept at the
+// top are not.
+void rebuildCollection(TQvxObservableObject* AParent, const TMXPropertyCollectionClass* AKind,
+                       TMXPropertyCollection* AExisting, const TCollectionIndex& ATemplateIndex) {
+  TSnapshotScope snapshot(AParent, std::string());
+  TMXPropertyCollection* collection = AExisting;
+  if (collection) {
+    TMaterialXFactoryFunctions::RemoveObsoleteIPsFrom(collection);
+    TMaterialXFactoryFunctions::RemoveObsoleteUFsFrom(collection);
+  } else {
+    TQvxUserFeature* feature = nullptr;
+    if (!AParent->AddFeatureOfType(AKind, feature) || !feature)
+      throw EMaterialXFactoryFunctions(Format("Cannot add a collection of class %s", {AKind->ClassName()}));
+    collection = static_cast<TMXPropertyCollection*>(feature);
+  }
+  TMaterialXInternalBuilder::EnumerateRegisteredSubCollections(AKind, [&](const TMXPropertyCollectionClass* ASubClass) {
+    bringToStructure(collection, ASubClass, ATemplateIndex);
+  });
+  TMaterialXFactoryFunctions::PopulatePropertyCollection(collection, TMaterialXFactoryFunctions::ncrOverwriteDerived);
+}
+
 // Rebuilds an existing material for ARootAPGClass, keeping the values that still fit.
 void switchExistingMaterial(TQvxMaterialX* AMaterialX, const TMXAssociatedParameterGroupClass* ARootAPGClass) {
   // 1. A template of the material's class with default values, without object manager.
@@ -170,17 +222,22 @@ void switchExistingMaterial(TQvxMaterialX* AMaterialX, const TMXAssociatedParame
 
   // 2. The template takes the material's values where the declarations agree.
   std::unordered_map<std::string, TQvxIntrinsicProperty*> own;
-  std::unordered_map<std::string, TQvxIntrinsicProperty*> fresh;
   TMaterialXFactory::GetUniquePersistentIPsFromMaterialX(AMaterialX, own);
-  TMaterialXFactory::GetUniquePersistentIPsFromMaterialX(templ.get(), fresh);
-  // In the template's walk order, so that values depending on others follow them.
+  // The template's persistent properties, the first of each name, in its walk
+  // order (so that values depending on others follow them), and its
+  // collections by class (the last of each), found in one walk.
+  std::unordered_set<std::string> fresh;
   std::vector<TQvxIntrinsicProperty*> freshInOrder;
+  TCollectionIndex templateIndex;
+  const std::set<std::string>& baseNames = baseFeatureNames();
   walkTree(templ.get(), [&](TMXPropertyCollection* ACollection) {
+    templateIndex[&ACollection->CollectionClassType()] = ACollection;
     for (int i = 0; i < ACollection->PropertySlotCount(); ++i) {
       TQvxIntrinsicProperty* property = ACollection->PropertyIfMade(i);
-      if (!property) continue;
-      auto found = fresh.find(property->Name());
-      if (found != fresh.end() && found->second == property) freshInOrder.push_back(property);
+      if (!property || property->IsDerived()) continue;
+      std::string name = property->Name();
+      if (baseNames.count(name)) continue;
+      if (fresh.insert(std::move(name)).second) freshInOrder.push_back(property);
     }
     return true;
   });
@@ -192,29 +249,22 @@ void switchExistingMaterial(TQvxMaterialX* AMaterialX, const TMXAssociatedParame
       target->Assign(source->second);
   }
 
-  // 3. The template's collections by class.
-  TCollectionIndex templateIndex;
-  TMaterialXFactory::IndexMaterialXHierarchy(templ.get(), templateIndex);
+  // 3. The template's collections by class: found above.
 
   // 4.
   AMaterialX->SetRootAPGClass(ARootAPGClass);
 
   // 5. Collections of unchanged structure stay; the others are rebuilt in place.
   walkTree(AMaterialX, [&](TMXPropertyCollection* ACollection) {
-    const TMXPropertyCollectionClass* kind = &ACollection->CollectionClassType();
-    auto counterpart = templateIndex.find(kind);
-    if (kind->GetConstructorType() == mxpctPersistent && counterpart != templateIndex.end() &&
-        hasSameStructure(ACollection, counterpart->second))
-      return true;
+    if (keepsStructure(ACollection, templateIndex)) return true;
     if (TQvxObservableObject* parent = parentOf(ACollection))
-      TMaterialXFactoryFunctions::CreatePropertyCollectionRecursively(parent, kind);
+      rebuildCollection(parent, &ACollection->CollectionClassType(), ACollection, templateIndex);
     return false;
   });
 
   // 6. The template's persistent values go into the material's collections.
   TCollectionIndex ownIndex;
   TMaterialXFactory::IndexMaterialXHierarchy(AMaterialX, ownIndex);
-  const std::set<std::string>& baseNames = baseFeatureNames();
   walkTree(AMaterialX, [&](TMXPropertyCollection* ACollection) {
     auto counterpart = templateIndex.find(&ACollection->CollectionClassType());
     if (counterpart == templateIndex.end() || ownIndex[&ACollection->CollectionClassType()] != ACollection) return true;

@@ -99,24 +99,39 @@ void TMaterialXFactoryFunctions::PopulatePropertyCollection(TMXPropertyCollectio
                                                             TNameConflictResolution ANameConflictResolution) {
   TMXPropertyCollection* collection = AMXPropertyCollection;
   collection->SetNamePropertyReadOnly();
-  TQvxMaterialX* material = TMaterialXTools::GetRootMaterialXFrom(collection);
   // The structure-changing names, for a name the collection holds already: a
   // copy, made on that first need (a new collection holds none), since the
   // builder's plans are made again should anything register meanwhile.
   std::optional<std::set<std::string>> isProtected;
   const auto isProtectedName = [&](const std::string& AName) {
     if (ANameConflictResolution != ncrOverwriteAll && ANameConflictResolution != ncrOverwriteDerived) return false;
-    if (!isProtected) isProtected = TMaterialXInternalBuilder::GetStructuralChangingProperties(material);
+    if (!isProtected)
+      isProtected =
+          TMaterialXInternalBuilder::GetStructuralChangingProperties(TMaterialXTools::GetRootMaterialXFrom(collection));
     return isProtected->count(AName) > 0;
   };
+  // A collection that holds its declared properties alone (one just added)
+  // and is given names none of which it declares, each once, holds none of
+  // them: they are not looked up, while the list grows by the ones made only.
+  const bool declaredOnly = collection->HoldsDeclaredPropertiesOnly();
+  bool onlyNewNames = false;
+  bool first = true;
+  int expectedSlots = -1;
   int position = -1;
   TMaterialXInternalBuilder::EnumerateRegisteredParameterDeclarations(
-      collection, [&](const std::string& AName, TMXParameterConstructorType AType,
-                      const TIPInitializationProc& AInitializer, TQvxIntrinsicPropertyDeclaration* ADeclaration) {
+      collection,
+      [&](const std::string& AName, TMXParameterConstructorType AType, const TIPInitializationProc& AInitializer,
+          TQvxIntrinsicPropertyDeclaration* ADeclaration) {
         ++position;
+        if (first) {
+          first = false;
+          if (onlyNewNames) expectedSlots = collection->PropertySlotCount();
+        }
         // A name none of the material's groups declares is skipped.
         if (!ADeclaration) return;
-        if (TQvxIntrinsicProperty* existing = collection->GetIntrinsicPropertyByName(AName)) {
+        if (expectedSlots >= 0 && collection->PropertySlotCount() != expectedSlots) expectedSlots = -1;
+        if (TQvxIntrinsicProperty* existing =
+                expectedSlots >= 0 ? nullptr : collection->GetIntrinsicPropertyByName(AName)) {
           if (isProtectedName(AName)) return;
           switch (ANameConflictResolution) {
             case ncrRaiseError:
@@ -138,26 +153,22 @@ void TMaterialXFactoryFunctions::PopulatePropertyCollection(TMXPropertyCollectio
         TQvxIntrinsicProperty* property = created.get();
         int count = collection->PropertySlotCount();
         collection->InsertIntrinsicProperty(position < count ? position : count, std::move(created));
+        if (expectedSlots >= 0) ++expectedSlots;
         if (AInitializer) {
           if (AType == mxpctDerived)
             throw EMaterialXFactoryFunctions(
                 "Default initialization procedures are not allowed for derived properties");
           AInitializer(property);
         }
-      });
+      },
+      declaredOnly ? &onlyNewNames : nullptr);
   collection->CompactPropertySlots();
 }
 
 void TMaterialXFactoryFunctions::RemoveObsoleteIPsFrom(TMXPropertyCollection* AMXPropertyCollection) {
   TMXPropertyCollection* collection = AMXPropertyCollection;
-  TQvxMaterialX* material = TMaterialXTools::GetRootMaterialXFrom(collection);
-  TMXParameterConstructorType type = collection->CollectionClassType().GetConstructorType();
-  std::unordered_map<std::string, TQvxIntrinsicPropertyDeclaration*> registered;
-  TMaterialXInternalBuilder::EnumerateRegisteredParameters(
-      collection,
-      [&](const std::string&, const std::string& AName, TMXParameterConstructorType, const TIPInitializationProc&) {
-        registered.emplace(AName, TMaterialXInternalBuilder::FindRegisteredParameterDeclaration(material, type, AName));
-      });
+  const TMaterialXInternalBuilder::TRegisteredDeclarations registered =
+      TMaterialXInternalBuilder::RegisteredDeclarationsByName(collection);
   const std::set<std::string>& baseNames = BaseFeaturePropertyNames();
   std::vector<std::string> obsolete;
   for (int i = 0; i < collection->PropertySlotCount(); ++i) {
@@ -165,8 +176,10 @@ void TMaterialXFactoryFunctions::RemoveObsoleteIPsFrom(TMXPropertyCollection* AM
     if (!property) continue;
     const std::string name = property->Name();
     if (baseNames.count(name)) continue;
-    auto found = registered.find(name);
-    if (found != registered.end() && found->second && found->second->IsIdentical(property->Declaration())) continue;
+    if (registered) {
+      auto found = registered->find(name);
+      if (found != registered->end() && found->second && found->second->IsIdentical(property->Declaration())) continue;
+    }
     obsolete.push_back(name);
   }
   for (const std::string& name : obsolete) removePropertyByName(collection, name);

@@ -1,6 +1,7 @@
 #include "materials/framework/core/MaterialXInternalBuilder.h"
 
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "materials/framework/core/MaterialXTools.h"
@@ -37,6 +38,14 @@ struct TRootPlan {
   bool HasOrganizers = false;
   bool HasConstructors = false;
   std::unordered_map<std::string, TReports> ReportsByCollection;
+  // The reports found per collection class (null when its name has none): a
+  // class's name is made and hashed once, not for every collection filled.
+  std::unordered_map<const TMXPropertyCollectionClass*, TReports> ReportsByClass;
+  std::unordered_map<const TMXPropertyCollectionClass*, TMaterialXInternalBuilder::TRegisteredDeclarations>
+      DeclarationsByClass;
+  // ReportsOnlyNewNames per collection class, with the declaration list it was found against.
+  std::unordered_map<const TMXPropertyCollectionClass*, std::pair<const TQvxIntrinsicPropertyDeclarationList*, bool>>
+      OnlyNewNamesByClass;
   std::vector<TMXParametersConstructor*> Constructors;
   std::unordered_map<std::string, TMXParametersConstructor*> ConstructorByName;
 };
@@ -169,10 +178,20 @@ TReports reportsFor(TMXPropertyCollection* ACollection, TQvxMaterialX*& AMateria
                                                            [](TMXAssociatedParameterGroupOrganizerClass) {});
     return nullptr;
   }
-  auto found = plan.ReportsByCollection.find(ACollection->CollectionClassType().GetPropertyCollectionName());
-  return found == plan.ReportsByCollection.end() ? nullptr : found->second;
+  const TMXPropertyCollectionClass* kind = &ACollection->CollectionClassType();
+  auto known = plan.ReportsByClass.find(kind);
+  if (known != plan.ReportsByClass.end()) return known->second;
+  auto found = plan.ReportsByCollection.find(kind->GetPropertyCollectionName());
+  TReports reports = found == plan.ReportsByCollection.end() ? nullptr : found->second;
+  plan.ReportsByClass.emplace(kind, reports);
+  return reports;
 }
 
+}  // namespace materialx_internal_builder
+
+namespace materialx_internal_builder {
+bool onlyNewNames(TMXPropertyCollection* AMXPropertyCollection, TQvxMaterialX* material,
+                  const std::vector<TReport>& reports);
 }  // namespace materialx_internal_builder
 
 void TMaterialXInternalBuilder::EnumerateRegisteredParameters(TMXPropertyCollection* AMXPropertyCollection,
@@ -186,10 +205,12 @@ void TMaterialXInternalBuilder::EnumerateRegisteredParameters(TMXPropertyCollect
 }
 
 void TMaterialXInternalBuilder::EnumerateRegisteredParameterDeclarations(
-    TMXPropertyCollection* AMXPropertyCollection, const TEnumRegisteredDeclarationsProc& AEnumProc) {
+    TMXPropertyCollection* AMXPropertyCollection, const TEnumRegisteredDeclarationsProc& AEnumProc,
+    bool* AOnlyNewNames) {
   TQvxMaterialX* material = nullptr;
   const TReports reports = reportsFor(AMXPropertyCollection, material);
   if (!reports) return;
+  if (AOnlyNewNames) *AOnlyNewNames = onlyNewNames(AMXPropertyCollection, material, *reports);
   for (const TReport& report : *reports) {
     if (!report.DeclarationKnown) {
       report.Declaration = FindRegisteredParameterDeclaration(material, report.ConstructorType, report.ParameterName);
@@ -198,6 +219,70 @@ void TMaterialXInternalBuilder::EnumerateRegisteredParameterDeclarations(
     AEnumProc(report.ParameterName, report.ConstructorType, report.Initializer, report.Declaration);
   }
 }
+
+TMaterialXInternalBuilder::TRegisteredDeclarations TMaterialXInternalBuilder::RegisteredDeclarationsByName(
+    TMXPropertyCollection* AMXPropertyCollection) {
+  TQvxMaterialX* material = nullptr;
+  const TReports reports = reportsFor(AMXPropertyCollection, material);
+  if (!reports) return nullptr;
+  const TMXPropertyCollectionClass* kind = &AMXPropertyCollection->CollectionClassType();
+  const TMXParameterConstructorType type = kind->GetConstructorType();
+  {
+    auto& known = planFor(material->RootAPGClass(), type).DeclarationsByClass;
+    auto found = known.find(kind);
+    if (found != known.end()) return found->second;
+  }
+  auto byName = std::make_shared<std::unordered_map<std::string, TQvxIntrinsicPropertyDeclaration*>>();
+  byName->reserve(reports->size());
+  for (const TReport& report : *reports)
+    if (byName->find(report.ParameterName) == byName->end())
+      byName->emplace(report.ParameterName, FindRegisteredParameterDeclaration(material, type, report.ParameterName));
+  // Looked up again: a lookup above may have made the plans afresh.
+  planFor(material->RootAPGClass(), type).DeclarationsByClass.emplace(kind, byName);
+  return byName;
+}
+
+namespace materialx_internal_builder {
+
+bool onlyNewNames(TMXPropertyCollection* AMXPropertyCollection, TQvxMaterialX* material,
+                  const std::vector<TReport>& reports) {
+  const TQvxIntrinsicPropertyDeclarationList* declarations = AMXPropertyCollection->IntrinsicPropertyDeclarations();
+  if (!declarations) return false;
+  const TMXPropertyCollectionClass* kind = &AMXPropertyCollection->CollectionClassType();
+  {
+    auto& known = planFor(material->RootAPGClass(), kind->GetConstructorType()).OnlyNewNamesByClass;
+    auto found = known.find(kind);
+    if (found != known.end() && found->second.first == declarations) return found->second.second;
+  }
+  // As the collection looks a name up: among the declared names (any case),
+  // then by clean name among the declared properties and those made for the
+  // names before (under their declarations' names).
+  std::unordered_set<std::string> held;
+  for (int i = 0; i < declarations->Count(); ++i)
+    if (const TQvxIntrinsicPropertyDeclaration* declaration = declarations->GetItem(i))
+      held.insert(declaration->CleanName());
+  bool onlyNew = true;
+  for (const TReport& report : reports) {
+    if (!report.DeclarationKnown) {
+      report.Declaration = TMaterialXInternalBuilder::FindRegisteredParameterDeclaration(
+          material, report.ConstructorType, report.ParameterName);
+      report.DeclarationKnown = true;
+    }
+    // A name without declaration is passed by, not looked up.
+    if (!report.Declaration) continue;
+    if (declarations->GetIndexOfDeclarationFor(report.ParameterName) >= 0 ||
+        held.count(TQvxIntrinsicPropertyDeclaration::MakeCleanName(report.ParameterName))) {
+      onlyNew = false;
+      break;
+    }
+    held.insert(report.Declaration->CleanName());
+  }
+  // Looked up again: a lookup above may have made the plans afresh.
+  planFor(material->RootAPGClass(), kind->GetConstructorType()).OnlyNewNamesByClass[kind] = {declarations, onlyNew};
+  return onlyNew;
+}
+
+}  // namespace materialx_internal_builder
 
 const std::set<std::string>& TMaterialXInternalBuilder::GetStructuralChangingProperties(TQvxMaterialX* AQvxMaterialX) {
   static const std::set<std::string> none;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 
 #include "materials/framework/core/MaterialXFactory.h"
 #include "materials/framework/core/MaterialXRegistries.h"
@@ -49,8 +50,23 @@ public:
   using TEnumRegisteredDeclarationsProc =
       std::function<void(const std::string& AName, TMXParameterConstructorType AType,
                          const TIPInitializationProc& AInitializer, TQvxIntrinsicPropertyDeclaration* ADeclaration)>;
+  // AOnlyNewNames, when given, is set before the first name to whether the
+  // names differ from each other and from every property name the
+  // collection's object class declares, in any case and spacing (a collection
+  // holding only its declared properties then holds none of them yet); found
+  // once per root group and collection class.
   static void EnumerateRegisteredParameterDeclarations(TMXPropertyCollection* AMXPropertyCollection,
-                                                       const TEnumRegisteredDeclarationsProc& AEnumProc);
+                                                       const TEnumRegisteredDeclarationsProc& AEnumProc,
+                                                       bool* AOnlyNewNames = nullptr);
+  // The declarations of the names EnumerateRegisteredParameters reports for the
+  // collection, by name (the first report of a name counts), as
+  // FindRegisteredParameterDeclaration gives them for the collection's
+  // constructor type; gathered once per root group and collection class. Null
+  // when nothing is reported. Shared: a holder keeps it when the registries
+  // change meanwhile.
+  using TRegisteredDeclarations =
+      std::shared_ptr<const std::unordered_map<std::string, TQvxIntrinsicPropertyDeclaration*>>;
+  static TRegisteredDeclarations RegisteredDeclarationsByName(TMXPropertyCollection* AMXPropertyCollection);
   static void EnumerateRegisteredSubCollections(const TMXPropertyCollectionClass* AMXPropertyCollectionClass,
                                                 const TEnumPropertyCollectionsProc& AEnumSubCollectionsProc);
   // The declaration of the first of the material's constructors that supports

@@ -1,6 +1,7 @@
 #include "materials/framework/core/MaterialXRegistries.h"
 
 #include <algorithm>
+#include <array>
 #include <unordered_set>
 #include <utility>
 
@@ -431,7 +432,17 @@ void TMaterialXRegistries::EnumerateRegisteredMXPropertySubCollections(
     const TEnumPropertyCollectionsProc& AEnumPropertyCollectionsProc) {
   const auto* list = registries().PropertyCollectionRegistry.Find(AMXPropertyCollectionClass);
   if (!list) return;
-  // A copy: the procedure may register further classes.
+  // A copy: the procedure may register further classes. Most classes have a
+  // few sub-collections, copied without a heap block (every build of every
+  // collection asks).
+  constexpr std::size_t kOnStack = 16;
+  const std::size_t count = list->size();
+  if (count <= kOnStack) {
+    std::array<const TMXPropertyCollectionClass*, kOnStack> children;
+    std::copy(list->begin(), list->end(), children.begin());
+    for (std::size_t i = 0; i < count; ++i) AEnumPropertyCollectionsProc(children[i]);
+    return;
+  }
   const auto children = *list;
   for (const auto* child : children) AEnumPropertyCollectionsProc(child);
 }

@@ -82,6 +82,10 @@ void TMXPropertyCollection::SetNamePropertyReadOnly() {
     return;
   }
   FNameReadOnly = true;
+  // Nothing declared is made yet (a collection being built): the flag makes the
+  // name read-only when it is made.
+  TQvxIntrinsicPropertyList* made = IntrinsicPropertyListAsBuilt();
+  if (!made || made->Count() == 0) return;
   TQvxIntrinsicPropertyDeclaration* declaration = nullptr;
   const int index = IntrinsicPropertyDeclarations()->GetIndexAndDeclarationFor("Name", declaration);
   if (index >= 0) declaredMade(declaredIfMade(index));

@@ -106,6 +106,10 @@ public:
   void InsertIntrinsicProperty(int AIndex, QvxPtr<TQvxIntrinsicProperty> AIntrinsicProperty);
   // The length of the property list, without making the properties not made yet.
   int PropertySlotCount() const;
+  // Whether the list holds the properties the object's class declares and no
+  // other (nothing has been added to a collection just made), without a look
+  // at each place.
+  bool HoldsDeclaredPropertiesOnly() const { return !FPropertiesMerged && !FPendingLayout; }
   // Gives back the room the property list grew by beyond its length (a builder
   // calls it once the collection is filled: most collections never grow again).
   void CompactPropertySlots();
