@@ -179,21 +179,28 @@ TQvxIntrinsicPropertyDeclaration* storedDeclarationFor(TMXPropertyCollection* AC
   return declaration;
 }
 
-// The first child of each name (ASCII case ignored), as a lookup by name finds it.
+// The first child of each name (ASCII case ignored), as a lookup by name finds
+// it: through an index of the names for a node of many children, by the
+// lookup itself for a few (where making the index would cost more).
 class TChildIndex {
 public:
   explicit TChildIndex(THierarchicStorage& AStorage) : FStorage(AStorage) {
     const int count = AStorage.GetChildCount();
+    if (count < kIndexedFrom) return;
+    FIndexed = true;
     FFirst.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) FFirst.emplace(AsciiLowerCase(AStorage.GetChildByIndex(i)->GetName()), i);
   }
   THierarchicStorage* Find(std::string_view AName) const {
+    if (!FIndexed) return FStorage.GetChildByName(AName);
     const auto found = FFirst.find(AsciiLowerCase(AName));
     return found == FFirst.end() ? nullptr : FStorage.GetChildByIndex(found->second);
   }
 
 private:
+  static constexpr int kIndexedFrom = 48;
   THierarchicStorage& FStorage;
+  bool FIndexed = false;
   std::unordered_map<std::string, int> FFirst;
 };
 
