@@ -131,6 +131,7 @@ TEST(MaterialFileRoundTrip, AFileReadAndWrittenAgainIsTheFileReadInBothForms) {
     const auto first = readBack(created);
     ASSERT_EQ(first->List->Count(), materials->Count());
     write(*first->List, once);
+    EXPECT_EQ(FirstDifference(StoredTree(once), StoredTree(created)), "");
     const auto second = readBack(once);
     write(*second->List, twice);
     const std::vector<std::string> twiceTree = StoredTree(twice);

@@ -286,6 +286,11 @@ void THPQvxMaterialX::AddAdditionalPersistObjects(TObject* AObject, TAdditionalP
 void THPQvxMaterialX::BeforeLoadObject(TObject* AObject, THPReadErrorList* AErrors) {
   pendingChildren().clear();
   pendingConstructionParameters() = nullptr;
+  // Its stored root group is read after its collections: until the read ends,
+  // a stored model or material type read into a collection must not apply a
+  // root group of its own (building a second tree of defaults beside the
+  // stored one), nor reconfigure the material half read.
+  static_cast<TQvxMaterialX*>(AObject)->SetIsUnderConstruction(true);
   THPQvxObservableObject::BeforeLoadObject(AObject, AErrors);
 }
 
@@ -301,6 +306,7 @@ void THPQvxMaterialX::LoadAdditionalObjects(TObject* AObject, THierarchicStorage
 
 void THPQvxMaterialX::AfterLoadObject(TObject* AObject, THPReadErrorList* AErrors) {
   auto* material = static_cast<TQvxMaterialX*>(AObject);
+  material->SetIsUnderConstruction(false);
   removeForeignFeatures(material, AErrors);
   // 1.
   if (TMaterialXRegistries::GetFactoryFunctionsFor(material)) {

@@ -25,7 +25,8 @@ public:
   const ClassInfo* SupportedClass() const override;
   // The inherited entries, then "RootAPG" and "ConstructionParameters".
   void AddAdditionalPersistObjects(TObject* AObject, TAdditionalPersistObjects& AList) override;
-  // Forgets stored children left over from reads outside a material.
+  // Forgets stored children left over from reads outside a material; the
+  // material counts as under construction until its read ends.
   void BeforeLoadObject(TObject* AObject, THPReadErrorList* AErrors) override;
   // Stored construction parameters are read into an empty set; the frozen
   // copies it held are made again from the derived parameters of their names
