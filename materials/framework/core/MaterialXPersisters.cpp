@@ -8,6 +8,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "core/HiddenSettings.h"
@@ -124,6 +125,15 @@ void restoreFrozenCopies(TQvxMaterialX* AMaterialX, THierarchicStorage& AStored,
   }
 }
 
+// Whether the property is one the collection's class declares (not a parameter).
+bool isClassDeclared(TMXPropertyCollection* ACollection, TQvxIntrinsicProperty* AProperty) {
+  const TQvxIntrinsicPropertyDeclaration* declaration = AProperty->Declaration();
+  TQvxIntrinsicPropertyDeclarationList* declarations = ACollection->IntrinsicPropertyDeclarations();
+  for (int i = 0; declaration && i < declarations->Count(); ++i)
+    if (declarations->GetItem(i) == declaration) return true;
+  return false;
+}
+
 // The class of the root of the material's derived ("User") tree.
 const TMXPropertyCollectionClass* userTreeClassOf(TQvxMaterialX* AMaterialX) {
   if (AMaterialX->ClassType().InheritsFrom(&TQvxSoilMaterialX::StaticClassType()))
@@ -169,6 +179,76 @@ TQvxIntrinsicPropertyDeclaration* storedDeclarationFor(TMXPropertyCollection* AC
   return declaration;
 }
 
+// The first child of each name (ASCII case ignored), as a lookup by name finds
+// it: through an index of the names for a node of many children, by the
+// lookup itself for a few (where making the index would cost more).
+class TChildIndex {
+public:
+  explicit TChildIndex(THierarchicStorage& AStorage) : FStorage(AStorage) {
+    const int count = AStorage.GetChildCount();
+    if (count < kIndexedFrom) return;
+    FIndexed = true;
+    FFirst.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) FFirst.emplace(AsciiLowerCase(AStorage.GetChildByIndex(i)->GetName()), i);
+  }
+  THierarchicStorage* Find(std::string_view AName) const {
+    if (!FIndexed) return FStorage.GetChildByName(AName);
+    const auto found = FFirst.find(AsciiLowerCase(AName));
+    return found == FFirst.end() ? nullptr : FStorage.GetChildByIndex(found->second);
+  }
+
+private:
+  static constexpr int kIndexedFrom = 48;
+  THierarchicStorage& FStorage;
+  bool FIndexed = false;
+  std::unordered_map<std::string, int> FFirst;
+};
+
+// The children of the node whose additional objects are being read into a
+// collection, handed from LoadAdditionalObjects to the AddAdditionalPersistObjects
+// it runs (and taken there, so that a list built for writing never sees them).
+const TChildIndex*& collectionNodeBeingRead() {
+  thread_local const TChildIndex* node = nullptr;
+  return node;
+}
+
+// What a new instance of each property every feature declares is like: the
+// properties a collection makes only when asked for. Only these are left
+// unmade; a collection class declaring more has its own made as before.
+struct TFeatureDeclarationKinds {
+  // By declaration index: derived (never stored), or empty when new.
+  std::vector<bool> Derived, EmptyWhenNew;
+  std::vector<std::string> OriginalNames;
+};
+
+const TFeatureDeclarationKinds& featureDeclarationKinds(TMXPropertyCollection* AProbeOwner) {
+  static const TFeatureDeclarationKinds kinds = [&] {
+    TFeatureDeclarationKinds made;
+    TQvxIntrinsicPropertyDeclarationList* declarations =
+        GetClassIntrinsicPropertyDeclarations(&TQvxUserFeature::StaticClassType());
+    for (int i = 0; i < declarations->Count(); ++i) {
+      TQvxIntrinsicPropertyDeclaration* declaration = declarations->GetItem(i);
+      const QvxPtr<TQvxIntrinsicProperty> probe{declaration->CreateInstanceOfProperty(AProbeOwner).release()};
+      made.Derived.push_back(probe->IsDerived());
+      made.EmptyWhenNew.push_back(probe->IsEmpty());
+      made.OriginalNames.push_back(declaration->OriginalName());
+    }
+    return made;
+  }();
+  return kinds;
+}
+
+// The index of the declaration among those every feature declares when the
+// collection's declaration at that place is one of them (by place and name); -1 otherwise.
+int featureDeclarationIndex(TMXPropertyCollection* ACollection, const TQvxIntrinsicPropertyDeclaration* ADeclaration) {
+  const TFeatureDeclarationKinds& kinds = featureDeclarationKinds(ACollection);
+  TQvxIntrinsicPropertyDeclarationList* declarations = ACollection->IntrinsicPropertyDeclarations();
+  for (int i = 0; i < static_cast<int>(kinds.OriginalNames.size()) && i < declarations->Count(); ++i)
+    if (declarations->GetItem(i) == ADeclaration)
+      return ADeclaration->OriginalName() == kinds.OriginalNames[static_cast<std::size_t>(i)] ? i : -1;
+  return -1;
+}
+
 }  // namespace material_x_persisters
 
 using namespace material_x_persisters;
@@ -206,6 +286,11 @@ void THPQvxMaterialX::AddAdditionalPersistObjects(TObject* AObject, TAdditionalP
 void THPQvxMaterialX::BeforeLoadObject(TObject* AObject, THPReadErrorList* AErrors) {
   pendingChildren().clear();
   pendingConstructionParameters() = nullptr;
+  // Its stored root group is read after its collections: until the read ends,
+  // a stored model or material type read into a collection must not apply a
+  // root group of its own (building a second tree of defaults beside the
+  // stored one), nor reconfigure the material half read.
+  static_cast<TQvxMaterialX*>(AObject)->SetIsUnderConstruction(true);
   THPQvxObservableObject::BeforeLoadObject(AObject, AErrors);
 }
 
@@ -221,6 +306,7 @@ void THPQvxMaterialX::LoadAdditionalObjects(TObject* AObject, THierarchicStorage
 
 void THPQvxMaterialX::AfterLoadObject(TObject* AObject, THPReadErrorList* AErrors) {
   auto* material = static_cast<TQvxMaterialX*>(AObject);
+  material->SetIsUnderConstruction(false);
   removeForeignFeatures(material, AErrors);
   // 1.
   if (TMaterialXRegistries::GetFactoryFunctionsFor(material)) {
@@ -252,9 +338,11 @@ void THPQvxMaterialX::AfterLoadObject(TObject* AObject, THPReadErrorList* AError
     for (TMXPropertyCollection* collection : collections) {
       if (populated.count(collection)) continue;
       const bool stored = collection->CollectionClassType().GetConstructorType() == mxpctPersistent;
+      // The properties held before the groups populate the collection (the
+      // declared ones not made yet stand for themselves: see below).
       std::set<TQvxIntrinsicProperty*> read;
-      for (int i = 0; stored && i < collection->GetIntrinsicPropertiesCount(); ++i)
-        read.insert(collection->GetIntrinsicProperty(i));
+      for (int i = 0; stored && i < collection->PropertySlotCount(); ++i)
+        if (TQvxIntrinsicProperty* held = collection->PropertyIfMade(i)) read.insert(held);
       TMaterialXFactoryFunctions::PopulatePropertyCollection(collection, TMaterialXFactoryFunctions::ncrIgnore);
       for (const TPendingChild& child : pending) {
         if (child.Collection != collection) continue;
@@ -266,9 +354,10 @@ void THPQvxMaterialX::AfterLoadObject(TObject* AObject, THPReadErrorList* AError
         }
       }
       // A stored parameter the file did not hold has its default now.
-      for (int i = 0; stored && AErrors && i < collection->GetIntrinsicPropertiesCount(); ++i) {
-        TQvxIntrinsicProperty* property = collection->GetIntrinsicProperty(i);
-        if (read.count(property)) continue;
+      // The properties the collection's class declares were all held before.
+      for (int i = 0; stored && AErrors && i < collection->PropertySlotCount(); ++i) {
+        TQvxIntrinsicProperty* property = collection->PropertyIfMade(i);
+        if (!property || read.count(property) || isClassDeclared(collection, property)) continue;
         AErrors->AddError(
             hresInfo,
             Format(TranslateText("Data for new property \"%s\" not found. The default value has been set."),
@@ -318,10 +407,87 @@ void THPMXPropertyCollection::DoLoadObject(TObject* AObject, THierarchicStorage&
         pendingChildren().push_back({collection, name, AStorage.GetChildByIndex(i)});
         continue;
       }
-      collection->GetIntrinsicPropertyList()->Add(declaration->CreateInstanceOfProperty(collection).release());
+      collection->AppendIntrinsicPropertyAsRead(
+          QvxPtr<TQvxIntrinsicProperty>{declaration->CreateInstanceOfProperty(collection).release()});
     }
   }
   THPQvxObservableObject::DoLoadObject(AObject, AStorage, AErrors);
+}
+
+void THPMXPropertyCollection::AddAdditionalPersistObjects(TObject* AObject, TAdditionalPersistObjects& AList) {
+  const TChildIndex* reading = std::exchange(collectionNodeBeingRead(), nullptr);
+  THPQvxObject::AddAdditionalPersistObjects(AObject, AList);
+  auto* collection = static_cast<TMXPropertyCollection*>(AObject);
+  const TLegacyIPNameMappingList* mappings = nullptr;
+  const bool hasMappings = GetLegacyIPNameMappings(collection, mappings);
+  const auto stored = [&](const std::string& ACleanName) {
+    if (reading->Find(ACleanName)) return true;
+    if (hasMappings)
+      for (const TLegacyIPNameMapping& mapping : *mappings)
+        if (SameTextAscii(mapping.NewName, ACleanName) && reading->Find(mapping.OldName)) return true;
+    return false;
+  };
+  const int count = collection->PropertySlotCount();
+  for (int i = 0; i < count; ++i) {
+    TQvxIntrinsicProperty* property = collection->PropertyIfMade(i);
+    if (!property) {
+      const TQvxIntrinsicPropertyDeclaration* unmade = collection->UnmadeDeclarationAt(i);
+      const int feature = unmade ? featureDeclarationIndex(collection, unmade) : -1;
+      if (feature >= 0) {
+        const TFeatureDeclarationKinds& kinds = featureDeclarationKinds(collection);
+        if (kinds.Derived[static_cast<std::size_t>(feature)]) continue;
+        if (kinds.EmptyWhenNew[static_cast<std::size_t>(feature)] && !(reading && stored(unmade->CleanName())))
+          continue;
+        property = collection->GetIntrinsicPropertyByName(unmade->OriginalName());
+      } else {
+        property = collection->GetIntrinsicProperty(i);
+      }
+      if (!property) continue;
+    }
+    if (!IsIntrinsicPropertyPersisted(property)) continue;
+    const std::string cleanName = property->CleanName();
+    TAdditionalPersister& entry = AList.Add(cleanName, property, property->IsEmpty());
+    if (hasMappings)
+      for (const TLegacyIPNameMapping& mapping : *mappings)
+        if (SameTextAscii(mapping.NewName, cleanName)) entry.AddAlternativeStorageName(mapping.OldName);
+  }
+  TQvxUserFeatureList* features = collection->UserFeatureListIfAny();
+  if (!features && reading && reading->Find("UserFeatures")) features = collection->GetUserFeatureList();
+  if (features) AList.Add("UserFeatures", features, features->Count() == 0);
+}
+
+void THPMXPropertyCollection::LoadAdditionalObjects(TObject* AObject, THierarchicStorage& AStorage,
+                                                    THPReadErrorList* AErrors) {
+  const TChildIndex children(AStorage);
+  TAdditionalPersistObjects list;
+  collectionNodeBeingRead() = &children;
+  try {
+    AddAdditionalPersistObjects(AObject, list);
+  } catch (...) {
+    collectionNodeBeingRead() = nullptr;
+    throw;
+  }
+  collectionNodeBeingRead() = nullptr;
+  for (int i = 0; i < list.Count(); ++i) {
+    TAdditionalPersister& entry = list.Items(i);
+    THierarchicStorage* child = children.Find(entry.StorageName());
+    for (const std::string& alternative : entry.AlternativeStorageNames()) {
+      if (child) break;
+      child = children.Find(alternative);
+    }
+    if (!child) {
+      HandleNotFoundAdditionalObjectsSubStorageFor(AObject, entry, AStorage, AErrors);
+      continue;
+    }
+    BeforeLoadAdditionalObject(AObject, entry);
+    try {
+      entry.Persister()->LoadObjectDirectlyFromStorage(entry.TargetObject(), *child, AErrors);
+    } catch (...) {
+      AfterLoadAdditionalObject(AObject, entry);
+      throw;
+    }
+    AfterLoadAdditionalObject(AObject, entry);
+  }
 }
 
 // ---------------------------------------------------------------------------

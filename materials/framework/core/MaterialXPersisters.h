@@ -25,7 +25,8 @@ public:
   const ClassInfo* SupportedClass() const override;
   // The inherited entries, then "RootAPG" and "ConstructionParameters".
   void AddAdditionalPersistObjects(TObject* AObject, TAdditionalPersistObjects& AList) override;
-  // Forgets stored children left over from reads outside a material.
+  // Forgets stored children left over from reads outside a material; the
+  // material counts as under construction until its read ends.
   void BeforeLoadObject(TObject* AObject, THPReadErrorList* AErrors) override;
   // Stored construction parameters are read into an empty set; the frozen
   // copies it held are made again from the derived parameters of their names
@@ -54,6 +55,17 @@ public:
   // after the material's groups have populated the collection, into the
   // parameter of their name, and skipped when there is none.
   void DoLoadObject(TObject* AObject, THierarchicStorage& AStorage, THPReadErrorList* AErrors) override;
+  // As an observable object's, without making what a collection makes only when
+  // asked for: a declared property not made yet whose new instance would be
+  // derived, or empty and not stored in the node being read (always when
+  // writing), is left out, as is a feature list not made yet that the node
+  // does not hold. Either would be skipped when made: derived, or empty and
+  // so neither written nor reported missing.
+  void AddAdditionalPersistObjects(TObject* AObject, TAdditionalPersistObjects& AList) override;
+  // As the inherited read, each entry's node found through one index of the
+  // node's children by name (the first child of a name, as a lookup by name
+  // finds it) instead of a walk of the children for each entry.
+  void LoadAdditionalObjects(TObject* AObject, THierarchicStorage& AStorage, THPReadErrorList* AErrors) override;
 };
 
 class THPMXPropertyCollectionUserDefined : public THPMXPropertyCollection {

@@ -40,6 +40,15 @@ void TMXPropertyCollection::AddIntrinsicProperty(QvxPtr<TQvxIntrinsicProperty> A
   propertyAdded(property);
 }
 
+void TMXPropertyCollection::AppendIntrinsicPropertyAsRead(QvxPtr<TQvxIntrinsicProperty> AIntrinsicProperty) {
+  if (FPropertiesMerged) {
+    GetIntrinsicPropertyList()->Add(AIntrinsicProperty.release());
+    return;
+  }
+  ensurePendingLayout();
+  FPending.push_back(TPendingSlot::OfOwn(AIntrinsicProperty.release()));
+}
+
 void TMXPropertyCollection::InsertIntrinsicProperty(int AIndex, QvxPtr<TQvxIntrinsicProperty> AIntrinsicProperty) {
   TQvxIntrinsicProperty* property = AIntrinsicProperty.get();
   if (FPropertiesMerged) {

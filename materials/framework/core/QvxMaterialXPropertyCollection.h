@@ -104,6 +104,10 @@ public:
   // that hardly anything reads.
   void AddIntrinsicProperty(QvxPtr<TQvxIntrinsicProperty> AIntrinsicProperty);
   void InsertIntrinsicProperty(int AIndex, QvxPtr<TQvxIntrinsicProperty> AIntrinsicProperty);
+  // A property appended as the property list's own Add appends it (no access
+  // strategy set, no structure change counted), without making the declared
+  // properties not made yet: the reader of stored collections adds so.
+  void AppendIntrinsicPropertyAsRead(QvxPtr<TQvxIntrinsicProperty> AIntrinsicProperty);
   // The length of the property list, without making the properties not made yet.
   int PropertySlotCount() const;
   // Whether the list holds the properties the object's class declares and no
