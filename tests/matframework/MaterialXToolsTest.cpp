@@ -1,6 +1,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -491,6 +492,28 @@ TEST_F(MaterialXCacheTest, APropertyRenamedWhileCachingAnswersToItsNewName) {
   EXPECT_EQ(TMaterialXTools::GetInternalPropertyFrom(M(), "Early"), nullptr);
   EXPECT_EQ(TMaterialXTools::GetPropertyFromRoot(M(), later, TGetPropertyFilterRec::Internal()), property);
   EXPECT_EQ(TMaterialXTools::GetInternalPropertyFrom(M(), "later"), property);
+}
+
+// A bracket is its thread's own: another thread meanwhile reads uncached, and
+// finds what the walk finds.
+TEST_F(MaterialXCacheTest, ABracketIsItsThreadsOwn) {
+  TMaterialXIPCacheScope scope;
+  TQvxIntrinsicProperty* phi = TMaterialXTools::GetUserPropertyFrom(M(), "Phi");
+  ASSERT_NE(phi, nullptr);
+  EXPECT_EQ(TMaterialXIPCache::CachedRootCount(), 1);
+  bool enabledThere = true;
+  int recordsThere = -1;
+  TQvxIntrinsicProperty* phiThere = nullptr;
+  std::thread([&] {
+    enabledThere = TMaterialXIPCache::IsCachingEnabled();
+    phiThere = TMaterialXTools::GetUserPropertyFrom(M(), "Phi");
+    recordsThere = TMaterialXIPCache::CachedRootCount();
+  }).join();
+  EXPECT_FALSE(enabledThere);
+  EXPECT_EQ(phiThere, phi);
+  EXPECT_EQ(recordsThere, 0);
+  EXPECT_TRUE(TMaterialXIPCache::IsCachingEnabled());
+  EXPECT_EQ(TMaterialXIPCache::CachedRootCount(), 1);
 }
 
 // Trees of one layout share where each name sits, yet every material answers

@@ -683,7 +683,7 @@ void TMaterialXTools::ApplyIntrinsicPropertyToMaterial(TQvxMaterialX* AMaterialX
 namespace {
 
 int& enableCounter() {
-  static int counter = 0;
+  thread_local int counter = 0;
   return counter;
 }
 
@@ -777,7 +777,7 @@ struct TLastRecord {
   TQvxMaterialX* Material = nullptr;
 };
 TLastRecord& lastRecord() {
-  static TLastRecord last;
+  thread_local TLastRecord last;
   return last;
 }
 
@@ -795,34 +795,9 @@ inline bool namesAgree(const TQvxIntrinsicPropertyDeclaration* ADeclaration, con
 
 }  // namespace
 
-void TMaterialXIPCache::TLock::lock() {
-  const std::thread::id self = std::this_thread::get_id();
-  // Only this thread stores itself as the owner, so a match is this thread's
-  // own hold.
-  if (FOwner.load(std::memory_order_relaxed) == self) {
-    ++FDepth;
-    return;
-  }
-  while (FHeld.exchange(true, std::memory_order_acquire))
-    while (FHeld.load(std::memory_order_relaxed)) std::this_thread::yield();
-  FOwner.store(self, std::memory_order_relaxed);
-  FDepth = 1;
-}
-
-void TMaterialXIPCache::TLock::unlock() {
-  if (--FDepth > 0) return;
-  FOwner.store(std::thread::id(), std::memory_order_relaxed);
-  FHeld.store(false, std::memory_order_release);
-}
-
-TMaterialXIPCache::TLock& TMaterialXIPCache::lock() {
-  static TLock mutex;
-  return mutex;
-}
-
 std::unordered_map<TUniqueID, std::unique_ptr<TMaterialXIPCache::TPropertyCachesRec>, TUniqueIDHash, TUniqueIDEqual>&
 TMaterialXIPCache::records() {
-  static std::unordered_map<TUniqueID, std::unique_ptr<TPropertyCachesRec>, TUniqueIDHash, TUniqueIDEqual> map;
+  thread_local std::unordered_map<TUniqueID, std::unique_ptr<TPropertyCachesRec>, TUniqueIDHash, TUniqueIDEqual> map;
   return map;
 }
 
@@ -1081,13 +1056,9 @@ TQvxIntrinsicProperty* TMXPropertyByNameTable::Find(const TMXPrehashedName& ANam
   }
 }
 
-void TMaterialXIPCache::EnableCaching() {
-  std::lock_guard guard(lock());
-  ++enableCounter();
-}
+void TMaterialXIPCache::EnableCaching() { ++enableCounter(); }
 
 void TMaterialXIPCache::DisableCaching() {
-  std::lock_guard guard(lock());
   if (enableCounter() == 0) return;
   if (--enableCounter() == 0) {
     lastRecord() = {};
@@ -1102,7 +1073,7 @@ namespace {
 // the caching, as an index is compared with a tree before it is read for it.
 constexpr std::size_t kIndexesKept = 8;
 std::vector<std::shared_ptr<TMXTreeIndex>>& treeIndexes() {
-  static std::vector<std::shared_ptr<TMXTreeIndex>> indexes;
+  thread_local std::vector<std::shared_ptr<TMXTreeIndex>> indexes;
   return indexes;
 }
 
@@ -1159,9 +1130,9 @@ std::shared_ptr<TMXTreeIndex> makeTreeIndex(const ClassInfo* ARootClass, std::ui
   index->Signature = ASignature;
   // The tables start at the size of the last index made (the trees of one
   // class are alike), so that they are not rehashed on the way.
-  static std::size_t derivedHint = 0;
-  static std::size_t nonDerivedHint = 0;
-  static std::size_t slotHint = 0;
+  thread_local std::size_t derivedHint = 0;
+  thread_local std::size_t nonDerivedHint = 0;
+  thread_local std::size_t slotHint = 0;
   index->Derived.Reserve(derivedHint);
   index->NonDerived.Reserve(nonDerivedHint);
   index->Slots.reserve(slotHint);
@@ -1196,7 +1167,7 @@ std::shared_ptr<TMXTreeIndex> makeTreeIndex(const ClassInfo* ARootClass, std::ui
 
 void TMaterialXIPCache::fillFromTree(TQvxObservableObject* ARootObject, TPropertyCachesRec& ARecord) {
   // The trees of one class are alike: the list starts at the length of the last.
-  static std::size_t collectionHint = 0;
+  thread_local std::size_t collectionHint = 0;
   ARecord.FCollections.clear();
   ARecord.FCollections.reserve(collectionHint);
   std::uint64_t signature = 0;
@@ -1226,13 +1197,9 @@ void TMaterialXIPCache::fillFromTree(TQvxObservableObject* ARootObject, TPropert
 
 bool TMaterialXIPCache::IsCachingEnabled() { return enableCounter() > 0; }
 
-int TMaterialXIPCache::CachedRootCount() {
-  std::lock_guard guard(lock());
-  return static_cast<int>(records().size());
-}
+int TMaterialXIPCache::CachedRootCount() { return static_cast<int>(records().size()); }
 
 TMaterialXIPCache::TPropertyCachesRec* TMaterialXIPCache::PopulateCacheFor(TQvxObservableObject* ARootObject) {
-  std::lock_guard guard(lock());
   auto record = std::make_unique<TPropertyCachesRec>();
   record->FStructureSerial = currentSerialOf(ARootObject);
   record->FComplete = true;
@@ -1254,7 +1221,6 @@ TMaterialXIPCache::TPropertyCachesRec* TMaterialXIPCache::PopulateCacheFor(TQvxO
 }
 
 TMaterialXIPCache::TPropertyCachesRec* TMaterialXIPCache::UpdateCacheFor(TQvxObservableObject* ARootObject) {
-  std::lock_guard guard(lock());
   lastRecord() = {};
   records().erase(ARootObject->UniqueID());
   return PopulateCacheFor(ARootObject);
@@ -1292,7 +1258,6 @@ bool TMaterialXIPCache::TryGetCachedProperty(TQvxObservableObject* ARootObject, 
                                              TQvxIntrinsicProperty*& AIntrinsicProperty) {
   AIntrinsicProperty = nullptr;
   if (!IsCachingEnabled() || !ARootObject) return false;
-  std::lock_guard guard(lock());
   return lookupIn(ARootObject, currentRecordOf(ARootObject),
                   TMXPrehashedName{APropertyName, TMXNameHashAsciiCI{}(APropertyName)}, AFilter, AIntrinsicProperty);
 }
@@ -1320,7 +1285,6 @@ bool TMaterialXIPCache::tryOwnAndTree(TQvxObservableObject* ARootObject, const s
   AIntrinsicProperty = nullptr;
   if (AAbsent) *AAbsent = false;
   if (!IsCachingEnabled() || !ARootObject) return false;
-  std::lock_guard guard(lock());
   TPropertyCachesRec* record = currentRecordOf(ARootObject);
   // The root's own properties first (one hash for the probes of the own and
   // the tree's maps).
@@ -1402,7 +1366,6 @@ std::uint32_t TMXName::NumberOf(const std::string& AText) {
 }
 
 void TMaterialXIPCache::CacheProperty(TQvxObservableObject* ARootObject, TQvxIntrinsicProperty* AIntrinsicProperty) {
-  std::lock_guard guard(lock());
   if (!IsCachingEnabled() || !ARootObject || !AIntrinsicProperty) return;
   lastRecord() = {};
   auto& slot = records()[ARootObject->UniqueID()];

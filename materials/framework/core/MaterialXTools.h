@@ -16,14 +16,12 @@
 // the cache never hands out a property of a tree that is gone.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -380,25 +378,12 @@ private:
 };
 
 // The name-to-property cache per root object, used only between EnableCaching
-// and the matching DisableCaching (calls nest). Every operation but the
-// counter test runs under one recursive lock.
+// and the matching DisableCaching (calls nest). The cache is the calling
+// thread's own (its brackets, records and indexes): a bracket on one thread
+// leaves the lookups of other threads uncached, so that no lookup takes a
+// lock and no thread reads what another one changes.
 class TMaterialXIPCache {
 public:
-  // The cache's lock: recursive (a fill may make properties, whose making may
-  // ask the cache again), an exchange to take and a plain store to give back
-  // (a lookup takes it for a few reads, and holds are short), a thread that
-  // finds it held giving way until it is free.
-  class TLock {
-  public:
-    void lock();
-    void unlock();
-
-  private:
-    std::atomic<bool> FHeld{false};
-    std::atomic<std::thread::id> FOwner{};
-    int FDepth = 0;
-  };
-
   // The properties of one root, by name without regard to ASCII case; not owned.
   class TPropertyCachesRec {
   public:
@@ -470,7 +455,6 @@ public:
   static int CachedRootCount();
 
 private:
-  static TLock& lock();
   // Fills ARecord's index, collections and places from the tree of the root:
   // an index of the same layout where one is known (the tree is compared with
   // it, declaration by declaration), a new one otherwise.
@@ -479,7 +463,7 @@ private:
   // The record of the root asked last (null after any record is removed).
   static TPropertyCachesRec* recordOf(TQvxObservableObject* ARootObject);
   static std::uint64_t currentSerialOf(TQvxObservableObject* ARootObject);
-  // The root's record, rebuilt when missing or of an older tree; under the lock.
+  // The root's record, rebuilt when missing or of an older tree.
   static TPropertyCachesRec* currentRecordOf(TQvxObservableObject* ARootObject);
   // TryGetCachedOwnAndTreeProperty by a name already hashed; AText is its text.
   // ANumber: the TMXName's number, or kNoNumber for a plain text.
