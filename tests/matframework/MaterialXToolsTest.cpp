@@ -1,6 +1,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -491,6 +492,93 @@ TEST_F(MaterialXCacheTest, APropertyRenamedWhileCachingAnswersToItsNewName) {
   EXPECT_EQ(TMaterialXTools::GetInternalPropertyFrom(M(), "Early"), nullptr);
   EXPECT_EQ(TMaterialXTools::GetPropertyFromRoot(M(), later, TGetPropertyFilterRec::Internal()), property);
   EXPECT_EQ(TMaterialXTools::GetInternalPropertyFrom(M(), "later"), property);
+}
+
+// A bracket is its thread's own: another thread meanwhile reads uncached, and
+// finds what the walk finds.
+TEST_F(MaterialXCacheTest, ABracketIsItsThreadsOwn) {
+  TMaterialXIPCacheScope scope;
+  TQvxIntrinsicProperty* phi = TMaterialXTools::GetUserPropertyFrom(M(), "Phi");
+  ASSERT_NE(phi, nullptr);
+  EXPECT_EQ(TMaterialXIPCache::CachedRootCount(), 1);
+  bool enabledThere = true;
+  int recordsThere = -1;
+  TQvxIntrinsicProperty* phiThere = nullptr;
+  std::thread([&] {
+    enabledThere = TMaterialXIPCache::IsCachingEnabled();
+    phiThere = TMaterialXTools::GetUserPropertyFrom(M(), "Phi");
+    recordsThere = TMaterialXIPCache::CachedRootCount();
+  }).join();
+  EXPECT_FALSE(enabledThere);
+  EXPECT_EQ(phiThere, phi);
+  EXPECT_EQ(recordsThere, 0);
+  EXPECT_TRUE(TMaterialXIPCache::IsCachingEnabled());
+  EXPECT_EQ(TMaterialXIPCache::CachedRootCount(), 1);
+}
+
+// Trees of one layout share where each name sits, yet every material answers
+// with its own properties; a tree that differs from the others by one property
+// (another declaration in the same place, or one property more) answers as
+// its walk does, in the same bracket and in the next.
+TEST_F(MaterialXCacheTest, MaterialsOfOneLayoutAnswerEachFromTheirOwnTree) {
+  QvxPtr<TTreeMX_Material> second = NewMaterial("Material_2");
+  QvxPtr<TTreeMX_Material> third = NewMaterial("Material_3");
+  static TIPDoubleDeclaration other("Other", TQvxIntrinsicPropertyConfig{}, 0.0, 0.0, "Other", -1);
+  static TIPDoubleDeclaration extra("Extra", TQvxIntrinsicPropertyConfig{}, 0.0, 0.0, "Extra", -1);
+  // The third material: its internal collection's last property swapped for
+  // another declaration, then one property more there.
+  TMXPropertyCollection* internal = third->GetInternalMXPropertyCollection();
+  const int last = internal->PropertySlotCount() - 1;
+  TQvxIntrinsicProperty* replaced = internal->PropertyIfMade(last);
+  ASSERT_NE(replaced, nullptr);
+  const std::string replacedName = replaced->Name();
+  internal->RemoveIntrinsicPropertyByName(replacedName);
+  auto created = TIPDouble::StaticClassType().Create(internal, &other);
+  internal->AddIntrinsicProperty(QvxPtr<TQvxIntrinsicProperty>(static_cast<TQvxIntrinsicProperty*>(created.release())));
+  const std::vector<TQvxMaterialX*> materials = {M(), second.get(), third.get()};
+  const std::vector<std::string> names = {"Phi", "Shared", "Eref", replacedName, "Other", "Extra", "Name"};
+  std::vector<TQvxIntrinsicProperty*> walked;
+  const auto walkAll = [&] {
+    walked.clear();
+    for (TQvxMaterialX* material : materials)
+      for (const std::string& name : names)
+        for (const TGetPropertyFilterRec filter : {TGetPropertyFilterRec::User(), TGetPropertyFilterRec::Internal()})
+          walked.push_back(TMaterialXTools::GetPropertyFromRoot(material, name, filter));
+  };
+  const auto expectCachedAsWalked = [&](const char* AWhen) {
+    std::size_t i = 0;
+    for (TQvxMaterialX* material : materials)
+      for (const std::string& name : names)
+        for (const TGetPropertyFilterRec filter : {TGetPropertyFilterRec::User(), TGetPropertyFilterRec::Internal()}) {
+          const TMXName hashed(name);
+          EXPECT_EQ(TMaterialXTools::GetPropertyFromRoot(material, name, filter), walked[i]) << name << " " << AWhen;
+          EXPECT_EQ(TMaterialXTools::GetPropertyFromRoot(material, hashed, filter), walked[i]) << name << " " << AWhen;
+          if (walked[i]) {
+            EXPECT_EQ(TMaterialXTools::GetRootMaterialXFrom(walked[i]), material) << name << " " << AWhen;
+          }
+          ++i;
+        }
+  };
+  walkAll();
+  // The internal "Other": the third material's only.
+  const auto at = [&](std::size_t AMaterial, std::size_t AName) {
+    return walked[(AMaterial * names.size() + AName) * 2 + 1];
+  };
+  EXPECT_EQ(at(0, 4), nullptr);
+  EXPECT_NE(at(2, 4), nullptr);
+  {
+    TMaterialXIPCacheScope scope;
+    expectCachedAsWalked("first bracket");
+    expectCachedAsWalked("again");
+  }
+  auto more = TIPDouble::StaticClassType().Create(internal, &extra);
+  internal->AddIntrinsicProperty(QvxPtr<TQvxIntrinsicProperty>(static_cast<TQvxIntrinsicProperty*>(more.release())));
+  walkAll();
+  ASSERT_NE(TMaterialXTools::GetInternalPropertyFrom(third.get(), "Extra"), nullptr);
+  {
+    TMaterialXIPCacheScope scope;
+    expectCachedAsWalked("next bracket");
+  }
 }
 
 // A collection rebuilt inside a cached bracket: the record of the old tree

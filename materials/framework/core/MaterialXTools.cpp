@@ -1,6 +1,7 @@
 #include "materials/framework/core/MaterialXTools.h"
 #include "core/CachedCast.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <set>
@@ -682,7 +683,7 @@ void TMaterialXTools::ApplyIntrinsicPropertyToMaterial(TQvxMaterialX* AMaterialX
 namespace {
 
 int& enableCounter() {
-  static int counter = 0;
+  thread_local int counter = 0;
   return counter;
 }
 
@@ -776,29 +777,7 @@ struct TLastRecord {
   TQvxMaterialX* Material = nullptr;
 };
 TLastRecord& lastRecord() {
-  static TLastRecord last;
-  return last;
-}
-
-// The record kept from the last caching (see keepLastFilledRecord), with the
-// root it was filled for; the root is compared, never read, as it may be gone.
-struct TKeptRecord {
-  const TQvxObservableObject* Root = nullptr;
-  TUniqueID ID{};
-  std::unique_ptr<TMaterialXIPCache::TPropertyCachesRec> Record;
-};
-TKeptRecord& keptRecord() {
-  static TKeptRecord kept;
-  return kept;
-}
-
-// The root whose record was filled last (compared only).
-struct TLastFilled {
-  const TQvxObservableObject* Root = nullptr;
-  TUniqueID ID{};
-};
-TLastFilled& lastFilled() {
-  static TLastFilled last;
+  thread_local TLastRecord last;
   return last;
 }
 
@@ -809,16 +788,16 @@ std::string_view nameOf(const TQvxIntrinsicPropertyDeclaration* ADeclaration) {
 }
 std::string_view declaredNameOf(const TQvxIntrinsicProperty* AProperty) { return nameOf(AProperty->Declaration()); }
 
-}  // namespace
-
-std::recursive_mutex& TMaterialXIPCache::lock() {
-  static std::recursive_mutex mutex;
-  return mutex;
+// Whether a property of that declaration answers to the name.
+inline bool namesAgree(const TQvxIntrinsicPropertyDeclaration* ADeclaration, const TMXPrehashedName& AName) {
+  return ADeclaration && TMXNameEqualAsciiCI{}(std::string_view(ADeclaration->OriginalName()), AName.Name);
 }
+
+}  // namespace
 
 std::unordered_map<TUniqueID, std::unique_ptr<TMaterialXIPCache::TPropertyCachesRec>, TUniqueIDHash, TUniqueIDEqual>&
 TMaterialXIPCache::records() {
-  static std::unordered_map<TUniqueID, std::unique_ptr<TPropertyCachesRec>, TUniqueIDHash, TUniqueIDEqual> map;
+  thread_local std::unordered_map<TUniqueID, std::unique_ptr<TPropertyCachesRec>, TUniqueIDHash, TUniqueIDEqual> map;
   return map;
 }
 
@@ -839,30 +818,183 @@ std::uint64_t TMaterialXIPCache::currentSerialOf(TQvxObservableObject* ARootObje
   return material ? material->StructureSerial() : 0;
 }
 
+// ---------------------------------------------------------------------------
+// The tree index
+
+// Places of an index by name without regard to ASCII case, each under its
+// declaration's name: one flat array with open addressing at most three
+// quarters full, the name read from the declaration where hashes agree.
+class TMXSlotByNameTable {
+public:
+  static constexpr std::uint32_t kNone = ~std::uint32_t{0};
+  void Reserve(std::size_t ACount) {
+    std::size_t capacity = 16;
+    while (4 * ACount > 3 * capacity) capacity *= 2;
+    if (capacity > FEntries.size()) grow(capacity);
+  }
+  std::size_t Size() const { return FSize; }
+  // Keeps the first place of a name.
+  void AddIfAbsent(const TMXPrehashedName& AName, const TQvxIntrinsicPropertyDeclaration* ADeclaration,
+                   std::uint32_t AOrdinal) {
+    if (4 * (FSize + 1) > 3 * FEntries.size()) Reserve(FSize + 1);
+    const std::size_t mask = FEntries.size() - 1;
+    for (std::size_t i = AName.Hash & mask;; i = (i + 1) & mask) {
+      TEntry& entry = FEntries[i];
+      if (!entry.Declaration) {
+        entry = {ADeclaration, AName.Hash, AOrdinal, kNone};
+        ++FSize;
+        return;
+      }
+      if (entry.Hash == AName.Hash && TMXNameEqualAsciiCI{}(nameOf(entry.Declaration), AName.Name)) return;
+    }
+  }
+  // The entry of the name (null when the table holds none); AStale as
+  // TMXPropertyByNameTable::Find sets it.
+  struct TEntry {
+    const TQvxIntrinsicPropertyDeclaration* Declaration = nullptr;  // null: a free entry
+    std::size_t Hash = 0;
+    std::uint32_t Ordinal = 0;
+    // The index's dense number of the place once it has been asked for.
+    std::uint32_t Asked = ~std::uint32_t{0};
+  };
+  TEntry* Find(const TMXPrehashedName& AName, bool* AStale) {
+    if (FEntries.empty()) return nullptr;
+    const std::size_t mask = FEntries.size() - 1;
+    for (std::size_t i = AName.Hash & mask;; i = (i + 1) & mask) {
+      TEntry& entry = FEntries[i];
+      if (!entry.Declaration) return nullptr;
+      if (entry.Hash != AName.Hash) continue;
+      if (TMXNameEqualAsciiCI{}(nameOf(entry.Declaration), AName.Name)) return &entry;
+      if (AStale) *AStale = true;
+    }
+  }
+
+private:
+  void grow(std::size_t ACapacity) {
+    std::vector<TEntry> old = std::move(FEntries);
+    FEntries.assign(ACapacity, TEntry{});
+    const std::size_t mask = FEntries.size() - 1;
+    for (const TEntry& entry : old)
+      if (entry.Declaration) {
+        std::size_t i = entry.Hash & mask;
+        while (FEntries[i].Declaration) i = (i + 1) & mask;
+        FEntries[i] = entry;
+      }
+  }
+  std::vector<TEntry> FEntries;
+  std::size_t FSize = 0;
+};
+
+// Where each name sits in a tree of one layout: the collections in walk order
+// (class and property count), each place's declaration and the text of its
+// name as the index was made, and the first place of each name by kind. The
+// index holds pointers of trees it was made from and compares them only: a
+// tree is found to have this layout before anything of the index is read for
+// it, and the declarations it then reads are that live tree's.
+struct TMXTreeIndex {
+  struct TCollection {
+    const ClassInfo* Class = nullptr;
+    std::uint32_t First = 0;
+    std::uint32_t Count = 0;
+  };
+  struct TSlot {
+    const TQvxIntrinsicPropertyDeclaration* Declaration = nullptr;
+    const char* NameData = nullptr;
+    std::size_t NameSize = 0;
+    std::uint32_t Collection = 0;
+    std::uint32_t Place = 0;
+    // A declared property of the collection not made where the index was made.
+    bool Unmade = false;
+  };
+  // The memory of a numbered name (see TMaterialXIPCache::memoIndex): not yet
+  // asked, no property of the name in the tree, or kFirstPlace + the asked
+  // number of its place.
+  static constexpr std::uint32_t kUnknown = 0;
+  static constexpr std::uint32_t kAbsent = 1;
+  static constexpr std::uint32_t kFirstPlace = 2;
+
+  const ClassInfo* RootClass = nullptr;
+  std::uint64_t Signature = 0;
+  std::vector<TCollection> Collections;
+  std::vector<TSlot> Slots;
+  TMXSlotByNameTable Derived;
+  TMXSlotByNameTable NonDerived;
+  // With the answer, the declaration of its place (null for another answer),
+  // so that a memory is checked against the name in one more read.
+  struct TMemo {
+    std::uint32_t Answer = kUnknown;
+    const TQvxIntrinsicPropertyDeclaration* Declaration = nullptr;
+  };
+  std::vector<TMemo> Memo;
+  // The places asked for are numbered once per index, densely, so that a
+  // record keeps the few properties asked of it side by side: the number of
+  // each place (kNotAsked before it is asked for), and the place and the
+  // declaration of each number.
+  static constexpr std::uint32_t kNotAsked = ~std::uint32_t{0};
+  std::vector<std::uint32_t> Asked;
+  std::vector<std::uint32_t> AskedOrdinals;
+  std::vector<const TQvxIntrinsicPropertyDeclaration*> AskedDeclarations;
+  std::uint32_t AskedNumberOf(std::uint32_t AOrdinal);
+  // Set when a declaration of the layout was found renamed: the index is not
+  // given to another tree again.
+  bool Dead = false;
+};
+
 bool TMaterialXIPCache::TPropertyCachesRec::TryGetCachedProperty(const std::string& APropertyName,
                                                                  TGetPropertyFilterRec AFilter,
-                                                                 TQvxIntrinsicProperty*& AIntrinsicProperty) const {
+                                                                 TQvxIntrinsicProperty*& AIntrinsicProperty) {
   return TryGetCachedProperty(TMXPrehashedName{APropertyName, TMXNameHashAsciiCI{}(APropertyName)}, AFilter,
                               AIntrinsicProperty);
+}
+
+std::uint32_t TMXTreeIndex::AskedNumberOf(std::uint32_t AOrdinal) {
+  std::uint32_t& asked = Asked[AOrdinal];
+  if (asked == kNotAsked) {
+    asked = static_cast<std::uint32_t>(AskedOrdinals.size());
+    AskedOrdinals.push_back(AOrdinal);
+    AskedDeclarations.push_back(Slots[AOrdinal].Declaration);
+  }
+  return asked;
+}
+
+TQvxIntrinsicProperty* TMaterialXIPCache::TPropertyCachesRec::resolveAsked(std::uint32_t AAsked) {
+  if (AAsked >= FAsked.size()) FAsked.resize(std::max<std::size_t>(AAsked + 1, 2 * FAsked.size()), nullptr);
+  // A declared property of the collection not made yet is made now, on the
+  // question for its name (the first place of the name answers).
+  const TMXTreeIndex::TSlot& slot = FIndex->Slots[FIndex->AskedOrdinals[AAsked]];
+  TMXPropertyCollection* collection = FCollections[slot.Collection];
+  TQvxIntrinsicProperty* made = collection->PropertyIfMade(static_cast<int>(slot.Place));
+  if (!made && slot.Declaration) made = collection->GetIntrinsicPropertyByName(slot.Declaration->OriginalName());
+  FAsked[AAsked] = made;
+  return made;
 }
 
 bool TMaterialXIPCache::TPropertyCachesRec::TryGetCachedProperty(const TMXPrehashedName& key,
                                                                  TGetPropertyFilterRec AFilter,
                                                                  TQvxIntrinsicProperty*& AIntrinsicProperty,
-                                                                 bool* AStale) const {
-  if (AFilter.AllowNonDerived) {
-    if (TQvxIntrinsicProperty* found = FNonDerived.Find(key, AStale)) {
-      AIntrinsicProperty = found;
-      return true;
-    }
-    if (!AFilter.AllowDerived) return false;
-  }
-  if (AFilter.AllowDerived) {
-    TQvxIntrinsicProperty* found = FDerived.Find(key, AStale);
+                                                                 bool* AStale, std::uint32_t* AAsked) {
+  if (AAsked) *AAsked = kNoOrdinal;
+  const auto ask = [&](const TMXPropertyByNameTable& AOneByOne, TMXSlotByNameTable* AIndexed) {
+    if (FOneByOne)
+      if (TQvxIntrinsicProperty* found = AOneByOne.Find(key, AStale)) {
+        AIntrinsicProperty = found;
+        return true;
+      }
+    if (!AIndexed) return false;
+    TMXSlotByNameTable::TEntry* entry = AIndexed->Find(key, AStale);
+    if (!entry) return false;
+    if (entry->Asked == TMXSlotByNameTable::kNone) entry->Asked = FIndex->AskedNumberOf(entry->Ordinal);
+    TQvxIntrinsicProperty* found = AskedProperty(entry->Asked);
     if (!found) return false;
     AIntrinsicProperty = found;
+    if (AAsked) *AAsked = entry->Asked;
     return true;
+  };
+  if (AFilter.AllowNonDerived) {
+    if (ask(FNonDerived, FIndex ? &FIndex->NonDerived : nullptr)) return true;
+    if (!AFilter.AllowDerived) return false;
   }
+  if (AFilter.AllowDerived) return ask(FDerived, FIndex ? &FIndex->Derived : nullptr);
   return false;
 }
 
@@ -924,16 +1056,11 @@ TQvxIntrinsicProperty* TMXPropertyByNameTable::Find(const TMXPrehashedName& ANam
   }
 }
 
-void TMaterialXIPCache::EnableCaching() {
-  std::lock_guard guard(lock());
-  ++enableCounter();
-}
+void TMaterialXIPCache::EnableCaching() { ++enableCounter(); }
 
 void TMaterialXIPCache::DisableCaching() {
-  std::lock_guard guard(lock());
   if (enableCounter() == 0) return;
   if (--enableCounter() == 0) {
-    keepLastFilledRecord();
     lastRecord() = {};
     records().clear();
   }
@@ -941,172 +1068,159 @@ void TMaterialXIPCache::DisableCaching() {
 
 namespace {
 
-const void* asShapeEntry(std::size_t AValue) {
-  return reinterpret_cast<const void*>(static_cast<std::uintptr_t>(AValue));
+// The indexes made last, the one used last first: a few layouts (the classes
+// and configurations of the materials in hand) cover a whole run. Kept past
+// the caching, as an index is compared with a tree before it is read for it.
+constexpr std::size_t kIndexesKept = 8;
+std::vector<std::shared_ptr<TMXTreeIndex>>& treeIndexes() {
+  thread_local std::vector<std::shared_ptr<TMXTreeIndex>> indexes;
+  return indexes;
 }
 
-void addObjectToShape(const TQvxObservableObject* AObject, int ACount, std::vector<const void*>& AShape) {
-  AShape.push_back(AObject);
-  AShape.push_back(asShapeEntry(static_cast<std::size_t>(ACount)));
+std::uint64_t mixSignature(std::uint64_t ASignature, std::uint64_t AValue) {
+  ASignature ^= AValue + 0x9E3779B97F4A7C15ull + (ASignature << 6) + (ASignature >> 2);
+  return ASignature;
 }
 
-// A property with its declaration and the text its name is read from (the
-// records keep views of that text).
-void addPropertyToShape(const TQvxIntrinsicProperty* AProperty, std::string_view AName,
-                        std::vector<const void*>& AShape) {
-  AShape.push_back(AProperty);
-  AShape.push_back(AProperty ? AProperty->Declaration() : nullptr);
-  AShape.push_back(AName.data());
-  AShape.push_back(asShapeEntry(AName.size()));
+// The declaration of the property at that place: the made property's, or the
+// collection's declaration of a property not made yet; null for neither.
+const TQvxIntrinsicPropertyDeclaration* declarationAt(const TMXPropertyCollection* ACollection, int AIndex,
+                                                      TQvxIntrinsicProperty*& AProperty) {
+  AProperty = ACollection->PropertyIfMade(AIndex);
+  return AProperty ? AProperty->Declaration() : ACollection->UnmadeDeclarationAt(AIndex);
+}
+
+// Whether the tree of these collections has the index's layout.
+bool treeHasLayout(const TMXTreeIndex& AIndex, const std::vector<TMXPropertyCollection*>& collections) {
+  if (collections.size() != AIndex.Collections.size()) return false;
+  for (std::size_t k = 0; k < collections.size(); ++k) {
+    const TMXPropertyCollection* collection = collections[k];
+    const TMXTreeIndex::TCollection& expected = AIndex.Collections[k];
+    const int count = collection->PropertySlotCount();
+    if (expected.Class != &collection->ClassType() || expected.Count != static_cast<std::uint32_t>(count)) return false;
+    for (int i = 0; i < count; ++i) {
+      const TMXTreeIndex::TSlot& slot = AIndex.Slots[expected.First + static_cast<std::uint32_t>(i)];
+      const TQvxIntrinsicPropertyDeclaration* declaration = nullptr;
+      if (const TQvxIntrinsicProperty* property = collection->PropertyIfMade(i)) {
+        declaration = property->Declaration();
+      } else if (slot.Unmade) {
+        // A declared property of the collection's class, not made here as it
+        // was not where the index was made: the class gives the place.
+        continue;
+      } else {
+        declaration = collection->UnmadeDeclarationAt(i);
+      }
+      if (declaration != slot.Declaration) return false;
+      if (declaration) {
+        // The text too: a declaration renamed since the index was made has
+        // other keys than the index's.
+        const std::string& name = declaration->OriginalName();
+        if (name.data() != slot.NameData || name.size() != slot.NameSize) return false;
+      }
+    }
+  }
+  return true;
+}
+
+// A new index of the layout of these collections.
+std::shared_ptr<TMXTreeIndex> makeTreeIndex(const ClassInfo* ARootClass, std::uint64_t ASignature,
+                                            const std::vector<TMXPropertyCollection*>& ACollections) {
+  auto index = std::make_shared<TMXTreeIndex>();
+  index->RootClass = ARootClass;
+  index->Signature = ASignature;
+  // The tables start at the size of the last index made (the trees of one
+  // class are alike), so that they are not rehashed on the way.
+  thread_local std::size_t derivedHint = 0;
+  thread_local std::size_t nonDerivedHint = 0;
+  thread_local std::size_t slotHint = 0;
+  index->Derived.Reserve(derivedHint);
+  index->NonDerived.Reserve(nonDerivedHint);
+  index->Slots.reserve(slotHint);
+  index->Collections.reserve(ACollections.size());
+  for (std::size_t k = 0; k < ACollections.size(); ++k) {
+    const TMXPropertyCollection* collection = ACollections[k];
+    TMXSlotByNameTable& table =
+        collection->CollectionClassType().GetConstructorType() == mxpctDerived ? index->Derived : index->NonDerived;
+    const int count = collection->PropertySlotCount();
+    index->Collections.push_back(
+        {&collection->ClassType(), static_cast<std::uint32_t>(index->Slots.size()), static_cast<std::uint32_t>(count)});
+    for (int i = 0; i < count; ++i) {
+      TQvxIntrinsicProperty* property = nullptr;
+      const TQvxIntrinsicPropertyDeclaration* declaration = declarationAt(collection, i, property);
+      const std::string_view name = nameOf(declaration);
+      const auto ordinal = static_cast<std::uint32_t>(index->Slots.size());
+      index->Slots.push_back({declaration, name.data(), name.size(), static_cast<std::uint32_t>(k),
+                              static_cast<std::uint32_t>(i), !property && declaration});
+      // Each collection's properties go to the table of its kind, and a table
+      // keeps the first place of a name, as a lookup finds it.
+      if (declaration) table.AddIfAbsent(TMXPrehashedName{name, TMXNameHashAsciiCI{}(name)}, declaration, ordinal);
+    }
+  }
+  derivedHint = index->Derived.Size();
+  nonDerivedHint = index->NonDerived.Size();
+  slotHint = index->Slots.size();
+  index->Asked.assign(index->Slots.size(), TMXTreeIndex::kNotAsked);
+  return index;
 }
 
 }  // namespace
 
-bool TMaterialXIPCache::hasShape(TQvxObservableObject* ARootObject, const std::vector<const void*>& AShape) {
-  // Entry by entry against the listed shape, as PopulateCacheFor lists it: the
-  // first difference ends the walk, and nothing is copied.
-  std::size_t next = 0;
-  bool same = true;
-  const auto match = [&](const void* AEntry) {
-    if (next >= AShape.size() || AShape[next] != AEntry) same = false;
-    ++next;
-    return same;
-  };
-  const auto matchProperty = [&](const TQvxIntrinsicProperty* AProperty) {
-    const std::string_view name = AProperty ? declaredNameOf(AProperty) : std::string_view();
-    return match(AProperty) && match(AProperty ? AProperty->Declaration() : nullptr) && match(name.data()) &&
-           match(asShapeEntry(name.size()));
-  };
+void TMaterialXIPCache::fillFromTree(TQvxObservableObject* ARootObject, TPropertyCachesRec& ARecord) {
+  // The trees of one class are alike: the list starts at the length of the last.
+  thread_local std::size_t collectionHint = 0;
+  ARecord.FCollections.clear();
+  ARecord.FCollections.reserve(collectionHint);
+  std::uint64_t signature = 0;
   TMaterialXTools::EnumeratePropertyCollections(ARootObject, [&](TMXPropertyCollection* ACollection) {
-    const int count = ACollection->PropertySlotCount();
-    if (!match(ACollection) || !match(asShapeEntry(static_cast<std::size_t>(count)))) return true;
-    for (int i = 0; i < count; ++i)
-      if (!matchProperty(ACollection->PropertyIfMade(i))) return true;
+    ARecord.FCollections.push_back(ACollection);
+    signature = mixSignature(signature, reinterpret_cast<std::uintptr_t>(&ACollection->ClassType()));
+    signature = mixSignature(signature, static_cast<std::uint64_t>(ACollection->PropertySlotCount()));
     return false;
   });
-  if (!same) return false;
-  const int count = ARootObject->GetIntrinsicPropertiesCount();
-  if (!match(ARootObject) || !match(asShapeEntry(static_cast<std::size_t>(count)))) return false;
-  for (int i = 0; i < count; ++i)
-    if (!matchProperty(ARootObject->GetIntrinsicProperty(i))) return false;
-  return next == AShape.size();
-}
-
-void TMaterialXIPCache::keepLastFilledRecord() {
-  TKeptRecord& kept = keptRecord();
-  const TLastFilled filled = lastFilled();
-  lastFilled() = {};
-  auto it = filled.Root ? records().find(filled.ID) : records().end();
-  if (it == records().end() || !it->second || it->second->FShape.empty()) return;
-  kept.Root = filled.Root;
-  kept.ID = filled.ID;
-  kept.Record = std::move(it->second);
-}
-
-std::unique_ptr<TMaterialXIPCache::TPropertyCachesRec> TMaterialXIPCache::takeKeptRecordFor(
-    TQvxObservableObject* ARootObject) {
-  TKeptRecord& kept = keptRecord();
-  if (!kept.Record || kept.Root != ARootObject || kept.ID != ARootObject->UniqueID()) return nullptr;
-  std::unique_ptr<TPropertyCachesRec> record = std::move(kept.Record);
-  kept = {};
-  // The tree may have changed in any way since: the record is taken back only
-  // when the live tree has the same collections, properties and declarations in
-  // the same order (pointers compared, nothing of the old tree read).
-  if (record->FStructureSerial != currentSerialOf(ARootObject)) return nullptr;
-  if (!hasShape(ARootObject, record->FShape)) return nullptr;
-  return record;
+  collectionHint = ARecord.FCollections.size();
+  const ClassInfo* rootClass = &ARootObject->ClassType();
+  std::vector<std::shared_ptr<TMXTreeIndex>>& indexes = treeIndexes();
+  std::erase_if(indexes, [](const std::shared_ptr<TMXTreeIndex>& AIndex) { return AIndex->Dead; });
+  for (std::size_t i = 0; i < indexes.size(); ++i) {
+    const std::shared_ptr<TMXTreeIndex>& index = indexes[i];
+    if (index->RootClass != rootClass || index->Signature != signature || !treeHasLayout(*index, ARecord.FCollections))
+      continue;
+    ARecord.FIndex = index;
+    std::rotate(indexes.begin(), indexes.begin() + static_cast<std::ptrdiff_t>(i),
+                indexes.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+    return;
+  }
+  ARecord.FIndex = makeTreeIndex(rootClass, signature, ARecord.FCollections);
+  indexes.insert(indexes.begin(), ARecord.FIndex);
+  if (indexes.size() > kIndexesKept) indexes.pop_back();
 }
 
 bool TMaterialXIPCache::IsCachingEnabled() { return enableCounter() > 0; }
 
-int TMaterialXIPCache::CachedRootCount() {
-  std::lock_guard guard(lock());
-  return static_cast<int>(records().size());
-}
+int TMaterialXIPCache::CachedRootCount() { return static_cast<int>(records().size()); }
 
 TMaterialXIPCache::TPropertyCachesRec* TMaterialXIPCache::PopulateCacheFor(TQvxObservableObject* ARootObject) {
-  std::lock_guard guard(lock());
-  if (std::unique_ptr<TPropertyCachesRec> kept = takeKeptRecordFor(ARootObject)) {
-    TPropertyCachesRec* result = kept.get();
-    lastRecord() = {};
-    records()[ARootObject->UniqueID()] = std::move(kept);
-    lastRecord() = {ARootObject, ARootObject->UniqueID(), result,
-                    materialx_tools_detail::As<TQvxMaterialX>(ARootObject)};
-    lastFilled() = {ARootObject, ARootObject->UniqueID()};
-    return result;
-  }
   auto record = std::make_unique<TPropertyCachesRec>();
   record->FStructureSerial = currentSerialOf(ARootObject);
   record->FComplete = true;
-  // Straight over the tree, once: each collection's properties go to the map of
-  // its kind, and a map keeps the first property of a name, as a lookup finds it.
-  // The maps start at the size of the last tree filled (the trees of one class
-  // are alike), so that they are not rehashed on the way.
-  static std::size_t derivedHint = 0;
-  static std::size_t nonDerivedHint = 0;
-  record->FDerived.Reserve(derivedHint);
-  record->FNonDerived.Reserve(nonDerivedHint);
-  // The shape of the tree is listed on the same walk (see hasShape). Only the
-  // record filled last is kept past the caching, and so only its shape is
-  // needed: the record filled before this one hands its list on (a list per
-  // record would take fresh memory for each material the cache meets).
-  static std::size_t shapeHint = 0;
-  std::vector<const void*>& shape = record->FShape;
-  if (const TLastFilled previous = lastFilled(); previous.Root && previous.Root != ARootObject) {
-    auto it = records().find(previous.ID);
-    if (it != records().end() && it->second) {
-      shape = std::move(it->second->FShape);
-      shape.clear();
-      it->second->FShape.clear();
-    }
-  }
-  shape.reserve(shapeHint);
-  TMaterialXTools::EnumeratePropertyCollections(ARootObject, [&](TMXPropertyCollection* ACollection) {
-    TMXPropertyByNameTable& table = ACollection->CollectionClassType().GetConstructorType() == mxpctDerived
-                                        ? record->FDerived
-                                        : record->FNonDerived;
-    const int count = ACollection->PropertySlotCount();
-    addObjectToShape(ACollection, count, shape);
-    for (int i = 0; i < count; ++i) {
-      TQvxIntrinsicProperty* property = ACollection->PropertyIfMade(i);
-      // A declared property of the collection not made yet is made only when
-      // the map has no property of its name yet (the first one answers).
-      if (const TQvxIntrinsicPropertyDeclaration* unmade = ACollection->UnmadeDeclarationAt(i)) {
-        const std::string& unmadeName = unmade->OriginalName();
-        if (!table.Find(TMXPrehashedName{unmadeName, TMXNameHashAsciiCI{}(unmadeName)}))
-          property = ACollection->GetIntrinsicPropertyByName(unmadeName);
-      }
-      const std::string_view name = property ? declaredNameOf(property) : std::string_view();
-      addPropertyToShape(property, name, shape);
-      if (property) table.AddIfAbsent(TMXPrehashedName{name, TMXNameHashAsciiCI{}(name)}, property);
-    }
-    return false;
-  });
-  derivedHint = record->FDerived.Size();
-  nonDerivedHint = record->FNonDerived.Size();
+  fillFromTree(ARootObject, *record);
   const int ownCount = ARootObject->GetIntrinsicPropertiesCount();
-  addObjectToShape(ARootObject, ownCount, shape);
   for (int i = 0; i < ownCount; ++i) {
     TQvxIntrinsicProperty* property = ARootObject->GetIntrinsicProperty(i);
-    const std::string_view name = property ? declaredNameOf(property) : std::string_view();
-    addPropertyToShape(property, name, shape);
-    if (property) {
-      const std::size_t hash = TMXNameHashAsciiCI{}(name);
-      record->FOwn.AddIfAbsent(TMXPrehashedName{name, hash}, property);
-      record->FOwnHashBits |= std::uint64_t{1} << (hash % 64);
-    }
+    if (!property) continue;
+    const std::string_view name = declaredNameOf(property);
+    const std::size_t hash = TMXNameHashAsciiCI{}(name);
+    record->FOwn.AddIfAbsent(TMXPrehashedName{name, hash}, property);
+    record->FOwnHashBits |= std::uint64_t{1} << (hash % 64);
   }
-  shapeHint = shape.size();
   TPropertyCachesRec* result = record.get();
   lastRecord() = {};
   records()[ARootObject->UniqueID()] = std::move(record);
   lastRecord() = {ARootObject, ARootObject->UniqueID(), result, materialx_tools_detail::As<TQvxMaterialX>(ARootObject)};
-  lastFilled() = {ARootObject, ARootObject->UniqueID()};
   return result;
 }
 
 TMaterialXIPCache::TPropertyCachesRec* TMaterialXIPCache::UpdateCacheFor(TQvxObservableObject* ARootObject) {
-  std::lock_guard guard(lock());
   lastRecord() = {};
   records().erase(ARootObject->UniqueID());
   return PopulateCacheFor(ARootObject);
@@ -1122,15 +1236,17 @@ TMaterialXIPCache::TPropertyCachesRec* TMaterialXIPCache::currentRecordOf(TQvxOb
 
 bool TMaterialXIPCache::lookupIn(TQvxObservableObject* ARootObject, TPropertyCachesRec* ARecord,
                                  const TMXPrehashedName& APropertyName, TGetPropertyFilterRec AFilter,
-                                 TQvxIntrinsicProperty*& AIntrinsicProperty) {
+                                 TQvxIntrinsicProperty*& AIntrinsicProperty, std::uint32_t* AAsked) {
   bool stale = false;
-  if (ARecord->TryGetCachedProperty(APropertyName, AFilter, AIntrinsicProperty, &stale)) return true;
+  if (ARecord->TryGetCachedProperty(APropertyName, AFilter, AIntrinsicProperty, &stale, AAsked)) return true;
   AIntrinsicProperty = nullptr;
   if (!stale) return false;
   // A property renamed since the record was filled no longer answers to the
-  // name it was entered under: the record is filled again once.
+  // name it was entered under: the record is filled again once, from an index
+  // made afresh (the old one's keys are of the old names).
+  if (ARecord->FIndex) ARecord->FIndex->Dead = true;
   ARecord = UpdateCacheFor(ARootObject);
-  if (!ARecord->TryGetCachedProperty(APropertyName, AFilter, AIntrinsicProperty)) {
+  if (!ARecord->TryGetCachedProperty(APropertyName, AFilter, AIntrinsicProperty, nullptr, AAsked)) {
     AIntrinsicProperty = nullptr;
     return false;
   }
@@ -1142,7 +1258,6 @@ bool TMaterialXIPCache::TryGetCachedProperty(TQvxObservableObject* ARootObject, 
                                              TQvxIntrinsicProperty*& AIntrinsicProperty) {
   AIntrinsicProperty = nullptr;
   if (!IsCachingEnabled() || !ARootObject) return false;
-  std::lock_guard guard(lock());
   return lookupIn(ARootObject, currentRecordOf(ARootObject),
                   TMXPrehashedName{APropertyName, TMXNameHashAsciiCI{}(APropertyName)}, AFilter, AIntrinsicProperty);
 }
@@ -1170,52 +1285,54 @@ bool TMaterialXIPCache::tryOwnAndTree(TQvxObservableObject* ARootObject, const s
   AIntrinsicProperty = nullptr;
   if (AAbsent) *AAbsent = false;
   if (!IsCachingEnabled() || !ARootObject) return false;
-  std::lock_guard guard(lock());
   TPropertyCachesRec* record = currentRecordOf(ARootObject);
-  // A name asked before of this record answers from its memo; a record rebuilt
-  // since (another tree) starts with an empty one.
-  const std::size_t memo = memoIndex(ANumber, AFilter);
-  if (memo < record->FByNumber.size()) {
-    // As for a hit of the maps (see lookupIn), the property must still answer
-    // to the name.
-    const TPropertyCachesRec::TAnswer& hit = record->FByNumber[memo];
-    if (hit.Property && answersTo(hit.Declaration, ANumber, AName)) {
-      AIntrinsicProperty = hit.Property;
-      return true;
-    }
-  }
-  // One hash for the probes of the own and the tree's maps.
+  // The root's own properties first (one hash for the probes of the own and
+  // the tree's maps).
   const TMXPrehashedName& name = AName;
   if (record->FOwnHashBits & (std::uint64_t{1} << (name.Hash % 64))) {
     if (TQvxIntrinsicProperty* own = record->FOwn.Find(name)) {
       AOwn = own;
-      if (AOwn->IsDerived() ? AFilter.AllowDerived : AFilter.AllowNonDerived) {
-        remember(ARootObject, memo, AOwn);
-        return true;
-      }
+      if (AOwn->IsDerived() ? AFilter.AllowDerived : AFilter.AllowNonDerived) return true;
     }
   }
   // A miss of a record filled from the whole tree is final; the walk also
   // trims blanks around the name, which the record's keys do not.
-  if (!lookupIn(ARootObject, record, name, AFilter, AIntrinsicProperty)) {
-    if (AAbsent) {
-      const TPropertyCachesRec* current = recordOf(ARootObject);
-      *AAbsent = current && current->FComplete && !APropertyName.empty() && !IsBlankOrControl(APropertyName.front()) &&
-                 !IsBlankOrControl(APropertyName.back());
+  const auto finalMiss = [&] {
+    return !APropertyName.empty() && !IsBlankOrControl(APropertyName.front()) &&
+           !IsBlankOrControl(APropertyName.back());
+  };
+  // A name asked before of a tree of this layout answers from the index's
+  // memory of it, unless the record holds properties cached one by one.
+  const std::size_t memo = memoIndex(ANumber, AFilter);
+  TMXTreeIndex* index = record->FIndex.get();
+  if (index && memo < index->Memo.size() && !record->FOneByOne) {
+    const TMXTreeIndex::TMemo& memory = index->Memo[memo];
+    const std::uint32_t answer = memory.Answer;
+    if (answer == TMXTreeIndex::kAbsent && record->FComplete && finalMiss()) {
+      if (AAbsent) *AAbsent = true;
+      return true;
     }
-  } else if (!AOwn) {
-    // An own property of the name that the filter leaves out makes the caller
-    // look further than the record: only a plain answer is remembered.
-    remember(ARootObject, memo, AIntrinsicProperty);
+    if (answer >= TMXTreeIndex::kFirstPlace) {
+      // As for a hit of the maps (see lookupIn), the place must still answer
+      // to the name.
+      const std::uint32_t asked = answer - TMXTreeIndex::kFirstPlace;
+      if (namesAgree(memory.Declaration, AName))
+        if (TQvxIntrinsicProperty* found = record->AskedProperty(asked)) {
+          AIntrinsicProperty = found;
+          return true;
+        }
+    }
+  }
+  std::uint32_t asked = TPropertyCachesRec::kNoOrdinal;
+  if (!lookupIn(ARootObject, record, name, AFilter, AIntrinsicProperty, &asked)) {
+    const TPropertyCachesRec* current = recordOf(ARootObject);
+    const bool absent = current && current->FComplete && finalMiss();
+    if (AAbsent) *AAbsent = absent;
+    if (absent) remember(ARootObject, memo, TPropertyCachesRec::kNoOrdinal, true);
+  } else if (asked != TPropertyCachesRec::kNoOrdinal) {
+    remember(ARootObject, memo, asked, false);
   }
   return true;
-}
-
-bool TMaterialXIPCache::answersTo(const TQvxIntrinsicPropertyDeclaration* ADeclaration, std::uint32_t,
-                                  const TMXPrehashedName& AName) {
-  if (!ADeclaration) return false;
-  const std::string_view declared = ADeclaration->OriginalName();
-  return TMXNameEqualAsciiCI{}(declared, AName.Name);
 }
 
 std::size_t TMaterialXIPCache::memoIndex(std::uint32_t ANumber, TGetPropertyFilterRec AFilter) {
@@ -1223,16 +1340,22 @@ std::size_t TMaterialXIPCache::memoIndex(std::uint32_t ANumber, TGetPropertyFilt
   return static_cast<std::size_t>(ANumber) * 2 + (AFilter.AllowDerived ? 0 : 1);
 }
 
-void TMaterialXIPCache::remember(TQvxObservableObject* ARootObject, std::size_t AMemoIndex,
-                                 TQvxIntrinsicProperty* AProperty) {
-  if (AMemoIndex == ~std::size_t{0} || !AProperty) return;
-  // The record current now (a lookup may have rebuilt it on the way).
+void TMaterialXIPCache::remember(TQvxObservableObject* ARootObject, std::size_t AMemoIndex, std::uint32_t AAsked,
+                                 bool AAbsent) {
+  if (AMemoIndex == ~std::size_t{0}) return;
+  // The record current now (a lookup may have rebuilt it on the way), and only
+  // one whose answers are its index's alone.
   TPropertyCachesRec* record = recordOf(ARootObject);
-  if (!record || record->FStructureSerial != currentSerialOf(ARootObject)) return;
-  if (AMemoIndex >= record->FByNumber.size()) record->FByNumber.resize(AMemoIndex + 1);
-  record->FByNumber[AMemoIndex] = {AProperty, AProperty->Declaration()};
+  if (!record || !record->FIndex || record->FStructureSerial != currentSerialOf(ARootObject) || record->FOneByOne)
+    return;
+  TMXTreeIndex& index = *record->FIndex;
+  if (AMemoIndex >= index.Memo.size()) index.Memo.resize(AMemoIndex + 1);
+  if (AAbsent) {
+    index.Memo[AMemoIndex] = {TMXTreeIndex::kAbsent, nullptr};
+    return;
+  }
+  index.Memo[AMemoIndex] = {TMXTreeIndex::kFirstPlace + AAsked, index.AskedDeclarations[AAsked]};
 }
-
 std::uint32_t TMXName::NumberOf(const std::string& AText) {
   // Names are made once each (statics, a getter's captures): the table stays
   // as small as the set of names the getters read.
@@ -1243,7 +1366,6 @@ std::uint32_t TMXName::NumberOf(const std::string& AText) {
 }
 
 void TMaterialXIPCache::CacheProperty(TQvxObservableObject* ARootObject, TQvxIntrinsicProperty* AIntrinsicProperty) {
-  std::lock_guard guard(lock());
   if (!IsCachingEnabled() || !ARootObject || !AIntrinsicProperty) return;
   lastRecord() = {};
   auto& slot = records()[ARootObject->UniqueID()];
@@ -1251,8 +1373,7 @@ void TMaterialXIPCache::CacheProperty(TQvxObservableObject* ARootObject, TQvxInt
     slot = std::make_unique<TPropertyCachesRec>();
     slot->FStructureSerial = currentSerialOf(ARootObject);
   }
-  slot->FShape.clear();
-  slot->FByNumber.clear();
+  slot->FOneByOne = true;
   TMXPropertyByNameTable& table = AIntrinsicProperty->IsDerived() ? slot->FDerived : slot->FNonDerived;
   const std::string_view name = declaredNameOf(AIntrinsicProperty);
   table.Set(TMXPrehashedName{name, TMXNameHashAsciiCI{}(name)}, AIntrinsicProperty);

@@ -5,7 +5,11 @@
 //
 // Name lookups are frequent (every derived getter reads other parameters by
 // name), so TMaterialXIPCache keeps a name-to-property map per root object
-// while callers bracket bulk work with EnableCaching and DisableCaching. A
+// while callers bracket bulk work with EnableCaching and DisableCaching. Where
+// a name sits in a tree is the same for every material whose tree has the same
+// collections and declarations: that index is made once per layout and shared,
+// and a root's record holds its tree's collections and the property at each
+// place of the index. A
 // record remembers the structure serial of the root's material; a material
 // whose tree has changed since (a collection rebuilt, a property added or
 // removed) has its record rebuilt before any cached property is handed out, so
@@ -63,6 +67,7 @@ void RaiseIfZeroDivisor(double AValue, double AEpsilon);
 double DivideOrDefault(double ANumerator, double ADenominator, double ADefault, double AEpsilon);
 
 class TMXName;
+struct TMXTreeIndex;
 
 class TMaterialXTools {
 public:
@@ -373,20 +378,37 @@ private:
 };
 
 // The name-to-property cache per root object, used only between EnableCaching
-// and the matching DisableCaching (calls nest). Every operation but the
-// counter test runs under one recursive lock.
+// and the matching DisableCaching (calls nest). The cache is the calling
+// thread's own (its brackets, records and indexes): a bracket on one thread
+// leaves the lookups of other threads uncached, so that no lookup takes a
+// lock and no thread reads what another one changes.
 class TMaterialXIPCache {
 public:
   // The properties of one root, by name without regard to ASCII case; not owned.
   class TPropertyCachesRec {
   public:
     bool TryGetCachedProperty(const std::string& APropertyName, TGetPropertyFilterRec AFilter,
-                              TQvxIntrinsicProperty*& AIntrinsicProperty) const;
-    // AStale: see TMXPropertyByNameTable::Find.
+                              TQvxIntrinsicProperty*& AIntrinsicProperty);
+    // AStale: see TMXPropertyByNameTable::Find. AAsked (when given) takes the
+    // tree index's dense number of the answer's place (see FAsked), or
+    // kNoOrdinal when it came from elsewhere (a property cached one by one).
+    static constexpr std::uint32_t kNoOrdinal = ~std::uint32_t{0};
     bool TryGetCachedProperty(const TMXPrehashedName& APropertyName, TGetPropertyFilterRec AFilter,
-                              TQvxIntrinsicProperty*& AIntrinsicProperty, bool* AStale = nullptr) const;
+                              TQvxIntrinsicProperty*& AIntrinsicProperty, bool* AStale = nullptr,
+                              std::uint32_t* AAsked = nullptr);
+    // The property at the place of the tree's index of that dense number (see
+    // FAsked), made when its collection has not made it yet; null when there
+    // is none.
+    TQvxIntrinsicProperty* AskedProperty(std::uint32_t AAsked) {
+      if (AAsked < FAsked.size())
+        if (TQvxIntrinsicProperty* property = FAsked[AAsked]) return property;
+      return resolveAsked(AAsked);
+    }
+    // Properties cached one by one (see CacheProperty), asked before the index;
+    // FOneByOne once there is one.
     TMXPropertyByNameTable FDerived;
     TMXPropertyByNameTable FNonDerived;
+    bool FOneByOne = false;
     // The root's own properties (asked before its collections), and one bit per
     // own name's hash modulo 64, so that most probes skip that map.
     TMXPropertyByNameTable FOwn;
@@ -396,21 +418,17 @@ public:
     // Filled from the whole tree (not property by property): a name it does not
     // hold is in no collection of the tree.
     bool FComplete = false;
-    // The tree the record was filled from, in walk order: each collection, its
-    // property count, and each property with its declaration, then the root's
-    // own properties. Empty once a property was cached one by one, so that such
-    // a record is not kept past the caching, and once another root's record has
-    // been filled after it (only the record filled last is kept).
-    std::vector<const void*> FShape;
-    // What the record answered to a TMXName, by its number and the filter
-    // (see memoIndex): the property with its declaration (which a property
-    // keeps for life), so that the name is checked without reading the
-    // property, whose value is often all the caller reads of it then.
-    struct TAnswer {
-      TQvxIntrinsicProperty* Property = nullptr;
-      const TQvxIntrinsicPropertyDeclaration* Declaration = nullptr;
-    };
-    std::vector<TAnswer> FByNumber;
+    // Where each name sits in a tree of this layout (the same for every
+    // material whose tree has the same collections and declarations, and
+    // shared by their records), this tree's collections in walk order, and the
+    // properties asked of the record, by the index's dense number of their
+    // place (null where not asked yet).
+    std::shared_ptr<TMXTreeIndex> FIndex;
+    std::vector<TMXPropertyCollection*> FCollections;
+    std::vector<TQvxIntrinsicProperty*> FAsked;
+
+  private:
+    TQvxIntrinsicProperty* resolveAsked(std::uint32_t AAsked);
   };
 
   static void EnableCaching();
@@ -437,19 +455,15 @@ public:
   static int CachedRootCount();
 
 private:
-  static std::recursive_mutex& lock();
-  // Whether the tree of the root is the one AShape lists (as TPropertyCachesRec::FShape does).
-  static bool hasShape(TQvxObservableObject* ARootObject, const std::vector<const void*>& AShape);
-  // The record of the last root filled, kept when the caching ends, so that the
-  // next caching of the same root with the same tree (a reconfiguration after
-  // every edit) takes it back instead of filling it again.
-  static std::unique_ptr<TPropertyCachesRec> takeKeptRecordFor(TQvxObservableObject* ARootObject);
-  static void keepLastFilledRecord();
+  // Fills ARecord's index, collections and places from the tree of the root:
+  // an index of the same layout where one is known (the tree is compared with
+  // it, declaration by declaration), a new one otherwise.
+  static void fillFromTree(TQvxObservableObject* ARootObject, TPropertyCachesRec& ARecord);
   static std::unordered_map<TUniqueID, std::unique_ptr<TPropertyCachesRec>, TUniqueIDHash, TUniqueIDEqual>& records();
   // The record of the root asked last (null after any record is removed).
   static TPropertyCachesRec* recordOf(TQvxObservableObject* ARootObject);
   static std::uint64_t currentSerialOf(TQvxObservableObject* ARootObject);
-  // The root's record, rebuilt when missing or of an older tree; under the lock.
+  // The root's record, rebuilt when missing or of an older tree.
   static TPropertyCachesRec* currentRecordOf(TQvxObservableObject* ARootObject);
   // TryGetCachedOwnAndTreeProperty by a name already hashed; AText is its text.
   // ANumber: the TMXName's number, or kNoNumber for a plain text.
@@ -457,19 +471,18 @@ private:
   static bool tryOwnAndTree(TQvxObservableObject* ARootObject, const std::string& AText, const TMXPrehashedName& AName,
                             TGetPropertyFilterRec AFilter, TQvxIntrinsicProperty*& AOwn,
                             TQvxIntrinsicProperty*& AIntrinsicProperty, bool* AAbsent, std::uint32_t ANumber);
-  // The place in TPropertyCachesRec::FByNumber of a name's answer for the
-  // filter of user or of internal properties; all ones for a plain text or
+  // The place in the tree index's memory of a name's answer for the filter of
+  // user or of internal properties; all ones for a plain text or
   // another filter.
   static std::size_t memoIndex(std::uint32_t ANumber, TGetPropertyFilterRec AFilter);
-  // Whether a property of that declaration answers to the name.
-  static bool answersTo(const TQvxIntrinsicPropertyDeclaration* ADeclaration, std::uint32_t ANumber,
-                        const TMXPrehashedName& AName);
-  // Remembers AProperty at that place of the root's current record.
-  static void remember(TQvxObservableObject* ARootObject, std::size_t AMemoIndex, TQvxIntrinsicProperty* AProperty);
+  // Remembers the answer at that place of the index of the root's current
+  // record: the dense number of a place of the index, or none when AAbsent
+  // tells that the tree holds no property of the name.
+  static void remember(TQvxObservableObject* ARootObject, std::size_t AMemoIndex, std::uint32_t AAsked, bool AAbsent);
   // A hit whose property answers to another name now is refreshed once.
   static bool lookupIn(TQvxObservableObject* ARootObject, TPropertyCachesRec* ARecord,
                        const TMXPrehashedName& APropertyName, TGetPropertyFilterRec AFilter,
-                       TQvxIntrinsicProperty*& AIntrinsicProperty);
+                       TQvxIntrinsicProperty*& AIntrinsicProperty, std::uint32_t* AAsked = nullptr);
 };
 
 // Enables the cache for the life of the guard.
