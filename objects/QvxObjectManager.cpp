@@ -328,6 +328,9 @@ TQvxObjectRegistry::~TQvxObjectRegistry() {
   FLastRootIndex = nullptr;
   FLastKnownUnusedRootIndices.clear();
   FNumbersInUse.clear();
+  FLastDeferredNames = nullptr;
+  FDeferredNames.clear();
+  FDeferredCount = 0;
 }
 
 void TQvxObjectRegistry::noteNumberInUse(std::string_view AKey, bool AInUse) {
@@ -354,7 +357,9 @@ std::int64_t TQvxObjectRegistry::firstFreeNumber(std::string_view AKeyRoot, std:
 
 TQvxObject* TQvxObjectRegistry::GetObject(std::string_view AName) const {
   if (!FObjectNames) return nullptr;
-  return FObjectNames->GetObjectByName(qvx_object_manager_detail::KeyText(AName));
+  const std::string_view key = qvx_object_manager_detail::KeyText(AName);
+  if (TQvxObject* object = FObjectNames->GetObjectByName(key)) return object;
+  return deferredHolder(key);
 }
 
 bool TQvxObjectRegistry::SplitInRootAndIndex(std::string_view ASourceName, std::string& ANameRoot,
@@ -405,33 +410,165 @@ std::string TQvxObjectRegistry::GetUniqueName(const std::string& ABaseName, std:
   };
   // 5.
   if (start == 0 && tryNumber(0)) return candidate;
+  takeFreeNumber(candidate, rootSize, start);
+  return candidate;
+}
+
+std::int64_t TQvxObjectRegistry::takeFreeNumber(std::string& ACandidate, std::size_t ARootSize, std::int64_t AStart) {
+  // Room for any number, so that views of the root stay valid while candidates are written.
+  ACandidate.reserve(ARootSize + 24);
+  const auto tryNumber = [&](std::int64_t n) {
+    ACandidate.resize(ARootSize);
+    qvx_object_manager_detail::AppendNumber(ACandidate, n);
+    return !GetObject(ACandidate);
+  };
   // 6. The cache is keyed by the root without regard to letter case.
-  const std::string_view root(candidate.data(), rootSize);
+  const std::string_view root(ACandidate.data(), ARootSize);
   std::int32_t* cache = rootIndexOf(root);
   if (!cache) {
     FLastRootIndex = &*FLastKnownUnusedRootIndices.emplace(AsciiLowerCase(root), 1).first;
     cache = &FLastRootIndex->second;
   }
   const std::int64_t cached = *cache;
-  // 7. The numbers in use skip every taken candidate; each one found is still
+  // 7. The numbers in use skip every taken ACandidate; each one found is still
   // tested against the names.
   const std::string_view keyRoot = qvx_object_manager_detail::KeyText(root);
-  std::int64_t n = firstFreeNumber(keyRoot, std::max(cached, start));
+  std::int64_t n = firstFreeNumber(keyRoot, std::max(cached, AStart));
   while (!tryNumber(n)) n = firstFreeNumber(keyRoot, n + 1);
   // 8.
-  if (cached >= start && n <= std::numeric_limits<std::int32_t>::max()) *cache = static_cast<std::int32_t>(n);
-  return candidate;
+  if (cached >= AStart && n <= std::numeric_limits<std::int32_t>::max()) *cache = static_cast<std::int32_t>(n);
+  return n;
+}
+
+std::int64_t TQvxObjectRegistry::DefaultNameNumber(const std::string& ATypeName) {
+  using namespace qvx_object_manager_detail;
+  // GetUniqueName(ATypeName + "_1", -1) keeps the name when it is free, else
+  // numbers the root ATypeName + "_" from 2: the same root when the type name
+  // ends in neither a blank nor a separator (which step 4 would drop), and the
+  // key is the name itself when it starts with no blank.
+  if (ATypeName.empty() || IsBlankOrControl(ATypeName.front()) || IsBlankOrControl(ATypeName.back()) ||
+      IsNameTrailingBlank(ATypeName.back()) || ATypeName.back() == QvxObjectNameSeparator)
+    return -1;
+  std::string& candidate = FKeyText;
+  candidate.assign(ATypeName).append(1, QvxObjectNameSeparator);
+  const std::size_t rootSize = candidate.size();
+  candidate.append(1, '1');
+  if (!GetObject(candidate)) return 1;
+  const std::int64_t n = takeFreeNumber(candidate, rootSize, 2);
+  return n <= std::numeric_limits<std::int32_t>::max() ? n : -1;
+}
+
+TQvxObjectRegistry::TDeferredNames* TQvxObjectRegistry::deferredNamesOf(std::string_view ATypeName) const {
+  if (FLastDeferredNames && SameTextAscii(FLastDeferredNames->first, ATypeName)) return &FLastDeferredNames->second;
+  const auto it = FDeferredNames.find(ATypeName);
+  if (it == FDeferredNames.end()) return nullptr;
+  FLastDeferredNames = &*it;
+  return &it->second;
+}
+
+TQvxObject* TQvxObjectRegistry::deferredHolder(std::string_view AKey) const {
+  if (FDeferredCount == 0) return nullptr;
+  std::size_t rootLength = 0;
+  std::int32_t number = -1;
+  if (!qvx_object_manager_detail::CanonicalTrailingNumber(AKey, rootLength, number) || rootLength < 2 ||
+      AKey[rootLength - 1] != QvxObjectNameSeparator)
+    return nullptr;
+  const TDeferredNames* names = deferredNamesOf(AKey.substr(0, rootLength - 1));
+  if (!names || static_cast<std::size_t>(number) >= names->ByNumber.size()) return nullptr;
+  return names->ByNumber[static_cast<std::size_t>(number)];
+}
+
+std::string_view TQvxObjectRegistry::deferredKeyOf(const TQvxObject* AObject, std::int32_t& ANumber) {
+  std::size_t rootLength = 0;
+  ANumber = -1;
+  qvx_object_manager_detail::TrailingNumber(AObject->FName, rootLength, ANumber);
+  FKeyText.assign(AObject->FClassType->GetObjectTypeName()).append(1, QvxObjectNameSeparator).append(AObject->FName);
+  return FKeyText;
+}
+
+bool TQvxObjectRegistry::addDeferred(TQvxObject* AObject, std::int32_t ANumber) {
+  if (ANumber < 0) return false;
+  const std::string& type = AObject->FClassType->GetObjectTypeName();
+  TDeferredNames* names = deferredNamesOf(type);
+  const auto place = static_cast<std::size_t>(ANumber);
+  // The table grows in step with its objects; a number far beyond them is written instead.
+  if (place >= 2 * (names ? names->Count : 0) + 1024 && (!names || place >= names->ByNumber.size())) return false;
+  if (!names) {
+    FLastDeferredNames = &*FDeferredNames.try_emplace(AsciiLowerCase(type)).first;
+    names = &FLastDeferredNames->second;
+  }
+  if (place >= names->ByNumber.size()) names->ByNumber.resize(place + 1);
+  names->ByNumber[place] = AObject;
+  ++names->Count;
+  ++FDeferredCount;
+  return true;
+}
+
+bool TQvxObjectRegistry::removeDeferred(const TQvxObject* AObject, std::int32_t ANumber) {
+  TDeferredNames* names = deferredNamesOf(AObject->FClassType->GetObjectTypeName());
+  const auto place = static_cast<std::size_t>(ANumber);
+  if (!names || ANumber < 0 || place >= names->ByNumber.size() || names->ByNumber[place] != AObject) return false;
+  names->ByNumber[place] = nullptr;
+  --FDeferredCount;
+  if (--names->Count == 0) {
+    FDeferredNames.erase(AsciiLowerCase(AObject->FClassType->GetObjectTypeName()));
+    FLastDeferredNames = nullptr;
+    return true;
+  }
+  // Places at the end go at once (objects freed last made first); a table
+  // mostly of holes gives its room back.
+  while (!names->ByNumber.back()) names->ByNumber.pop_back();
+  if (names->ByNumber.capacity() > 64 && names->Count * 4 < names->ByNumber.capacity()) names->ByNumber.shrink_to_fit();
+  return true;
+}
+
+void TQvxObjectRegistry::writeDeferredNames() const {
+  if (FDeferredCount == 0 || !FObjectNames) return;
+  for (auto& [type, names] : FDeferredNames)
+    for (TQvxObject* object : names.ByNumber) {
+      if (!object) continue;
+      object->SetNameField(object->OwnName());
+      FObjectNames->TryAddObjectUnderOwnName(&object->FName, object);
+    }
+  FDeferredNames.clear();
+  FLastDeferredNames = nullptr;
+  FDeferredCount = 0;
+}
+
+void TQvxObjectRegistry::WriteDeferredName(TQvxObject* AObject) {
+  if (!AObject || !AObject->FNameDeferred) return;
+  std::int32_t number = -1;
+  deferredKeyOf(AObject, number);
+  const bool held = removeDeferred(AObject, number);
+  AObject->SetNameField(AObject->OwnName());
+  if (held && FObjectNames) FObjectNames->TryAddObjectUnderOwnName(&AObject->FName, AObject);
 }
 
 bool TQvxObjectRegistry::RegisterObject(TQvxObject* AObject) {
   if (!AObject || !FObjectNames) return false;
-  const std::string name = AObject->GetName();
-  const std::string_view key = qvx_object_manager_detail::KeyText(name);
-  // 1., 2. Under the name field itself when that is the name (no copy of it).
-  TQvxObject* holder = key == qvx_object_manager_detail::KeyText(AObject->FName)
-                           ? FObjectNames->TryAddObjectUnderOwnName(&AObject->FName, AObject)
-                           : FObjectNames->TryAddObject(key, AObject);
-  if (holder) return holder == AObject;
+  std::string name;
+  std::string_view key;
+  if (AObject->FNameDeferred) {
+    // 1., 2. In the number's place when no object holds the name.
+    std::int32_t number = -1;
+    key = deferredKeyOf(AObject, number);
+    if (TQvxObject* holder = FObjectNames->GetObjectByName(key)) return holder == AObject;
+    if (TQvxObject* holder = deferredHolder(key)) return holder == AObject;
+    if (!addDeferred(AObject, number)) {
+      AObject->SetNameField(std::string(key));
+      key = AObject->FName;
+      FObjectNames->TryAddObjectUnderOwnName(&AObject->FName, AObject);
+    }
+  } else {
+    name = AObject->GetName();
+    key = qvx_object_manager_detail::KeyText(name);
+    if (TQvxObject* holder = deferredHolder(key)) return holder == AObject;
+    // 1., 2. Under the name field itself when that is the name (no copy of it).
+    TQvxObject* holder = key == qvx_object_manager_detail::KeyText(AObject->FName)
+                             ? FObjectNames->TryAddObjectUnderOwnName(&AObject->FName, AObject)
+                             : FObjectNames->TryAddObject(key, AObject);
+    if (holder) return holder == AObject;
+  }
   noteNumberInUse(key, true);
   // 3.
   std::size_t rootLength = 0;
@@ -456,9 +593,19 @@ bool TQvxObjectRegistry::RegisterObject(TQvxObject* AObject) {
 void TQvxObjectRegistry::UnregisterObject(TQvxObject* AObject) {
   // 1.
   if (!AObject || !FObjectNames) return;
-  const std::string name = AObject->GetName();
-  const std::string_view key = qvx_object_manager_detail::KeyText(name);
-  TQvxObject* holder = FObjectNames->DeleteObjectByNameIfHeldBy(key, AObject);
+  std::string name;
+  std::string_view key;
+  TQvxObject* holder = nullptr;
+  if (AObject->FNameDeferred) {
+    std::int32_t number = -1;
+    key = deferredKeyOf(AObject, number);
+    holder = removeDeferred(AObject, number) ? AObject : FObjectNames->GetObjectByName(key);
+  } else {
+    name = AObject->GetName();
+    key = qvx_object_manager_detail::KeyText(name);
+    holder = FObjectNames->DeleteObjectByNameIfHeldBy(key, AObject);
+    if (!holder) holder = deferredHolder(key);
+  }
   if (!holder) return;
   // 2.
   if (holder != AObject)
@@ -469,6 +616,12 @@ void TQvxObjectRegistry::UnregisterObject(TQvxObject* AObject) {
 
 void TQvxObjectRegistry::UnregisterObjectIfRegistered(TQvxObject* AObject) {
   if (!AObject || !FObjectNames) return;
+  if (AObject->FNameDeferred) {
+    std::int32_t number = -1;
+    const std::string_view key = deferredKeyOf(AObject, number);
+    if (removeDeferred(AObject, number)) removeRegistered(AObject, key);
+    return;
+  }
   const std::string name = AObject->GetName();
   const std::string_view key = qvx_object_manager_detail::KeyText(name);
   if (FObjectNames->DeleteObjectByNameIfHeldBy(key, AObject) == AObject) removeRegistered(AObject, key);

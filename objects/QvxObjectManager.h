@@ -235,6 +235,15 @@ public:
   // A name no registered object holds. ABaseNr -1 keeps a free base name; 0 or
   // more is the number at which numbering starts (Plate taken gives Plate_1).
   std::string GetUniqueName(const std::string& ABaseName, std::int32_t ABaseNr);
+  // The number of the name GetUniqueName(ATypeName + "_1", -1) gives, which is
+  // ATypeName, the separator and that number; -1 when a type name of its shape
+  // (blanks or a separator at an end) would not give such a name, or the number
+  // passes the 32-bit range.
+  std::int64_t DefaultNameNumber(const std::string& ATypeName);
+  // An object registered with a deferred default name (TQvxObject::
+  // DefersDefaultName) gets its name written into its name field and keeps its
+  // entry under it; nothing for other objects.
+  void WriteDeferredName(TQvxObject* AObject);
   // False, changing nothing, when another object holds the object's name.
   bool RegisterObject(TQvxObject* AObject);
   // Raises Exception "Expected to find \"%s\" of type \"%s\" at position \"%d\"
@@ -256,11 +265,21 @@ public:
                                     const TOnObjectWasUnregistered& AOnObjectWasUnregistered);
   int ObserverCount() const { return static_cast<int>(FObservers.size()); }
 
-  int Count() const { return FObjectNames ? FObjectNames->Count() : 0; }
-  const TObjectNamesContainer& ObjectNames() const { return *FObjectNames; }
-  TObjectNamesContainer::TDictionaryType::const_iterator begin() const { return FObjectNames->begin(); }
+  int Count() const { return (FObjectNames ? FObjectNames->Count() : 0) + static_cast<int>(FDeferredCount); }
+  // The walks over the entries write the deferred default names first, so
+  // that every registered object has its entry among them.
+  const TObjectNamesContainer& ObjectNames() const {
+    writeDeferredNames();
+    return *FObjectNames;
+  }
+  TObjectNamesContainer::TDictionaryType::const_iterator begin() const {
+    writeDeferredNames();
+    return FObjectNames->begin();
+  }
   TObjectNamesContainer::TDictionaryType::const_iterator end() const { return FObjectNames->end(); }
   std::string ReportContents() const { return FObjectNames->ReportContents(); }
+  // Objects registered with their default names deferred (for tests).
+  int DeferredNameCount() const { return static_cast<int>(FDeferredCount); }
 
 private:
   // Steps 3 and 4 of unregistering, once the entry of AKey has gone: the
@@ -273,9 +292,40 @@ private:
   // The lowest number at or above AFrom that no name of the root (as a key:
   // trimmed, any letter case) holds.
   std::int64_t firstFreeNumber(std::string_view AKeyRoot, std::int64_t AFrom) const;
+  // Steps 6 to 8 of GetUniqueName: ACandidate holds the root (ARootSize
+  // characters); it ends in the number found, which is returned.
+  std::int64_t takeFreeNumber(std::string& ACandidate, std::size_t ARootSize, std::int64_t AStart);
   // The cached free index of a name root (any letter case), or null.
   std::int32_t* rootIndexOf(std::string_view ARoot);
   int indexOfObserver(const TOnObjectWasRegistered& ARegistered, const TOnObjectWasUnregistered& AUnregistered) const;
+
+  // The objects registered with deferred default names of one type name: the
+  // object of each number in that number's place.
+  struct TDeferredNames {
+    std::vector<TQvxObject*> ByNumber;
+    std::size_t Count = 0;
+  };
+  using TDeferredNamesMap = std::unordered_map<std::string, TDeferredNames, CaseInsensitiveHash, CaseInsensitiveEqual>;
+  // The table of a type name (any letter case), or null.
+  TDeferredNames* deferredNamesOf(std::string_view ATypeName) const;
+  // The object with a deferred default name that holds the key, or null.
+  TQvxObject* deferredHolder(std::string_view AKey) const;
+  // The deferred object's key in FKeyText (valid until the next call) and its number.
+  std::string_view deferredKeyOf(const TQvxObject* AObject, std::int32_t& ANumber);
+  // Puts the object in its number's place; false when the table would be mostly holes.
+  bool addDeferred(TQvxObject* AObject, std::int32_t ANumber);
+  // Takes the object out of its number's place; false when it does not hold it.
+  bool removeDeferred(const TQvxObject* AObject, std::int32_t ANumber);
+  // Every deferred default name written and entered among the names.
+  void writeDeferredNames() const;
+
+  // Type name (any letter case) to its deferred default names; a type name whose
+  // last object goes is dropped.
+  mutable TDeferredNamesMap FDeferredNames;
+  mutable std::pair<const std::string, TDeferredNames>* FLastDeferredNames = nullptr;
+  mutable std::size_t FDeferredCount = 0;
+  // The text a deferred object's key is written into (its room is kept).
+  std::string FKeyText;
 
   std::unique_ptr<TObjectNamesContainer> FObjectNames = std::make_unique<TObjectNamesContainer>();
   // Name root (any letter case) to the lowest index known to be free.
