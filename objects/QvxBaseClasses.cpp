@@ -338,7 +338,7 @@ std::string TQvxObject::DefaultName() const { return FClassType->GetObjectTypeNa
 bool TQvxObject::deferDefaultName(TQvxObjectManager* AManager) {
   TQvxObjectRegistry* registry = AManager->ObjectRegistry();
   if (!registry) return false;
-  const std::int64_t number = registry->DefaultNameNumber(FClassType->GetObjectTypeName());
+  const std::int64_t number = registry->DefaultNameNumber(*FClassType);
   if (number < 0) return false;
   FName = std::to_string(number);
   FNameDeferred = true;
