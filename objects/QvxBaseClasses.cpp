@@ -219,7 +219,7 @@ void TQvxObject::ConstructCreate(TQvxObjectManager* AObjectManager) {
         // 3. Record the creation; undoing it marks the object freed.
         if (AObjectManager && AObjectManager->RevertEnabled()) AObjectManager->UndoAddCreation(this);
         // 4. The default name, made unique and registered.
-        if (!AObjectManager || !DefersDefaultName() || !deferDefaultName(AObjectManager)) DoSetName("");
+        if (!DefersDefaultName() || !deferDefaultName(AObjectManager)) DoSetName("");
       },
       [&] { FLocked = false; });
 }
@@ -336,6 +336,12 @@ std::string TQvxObject::DefaultName() const { return FClassType->GetObjectTypeNa
 // What DoSetName("") does in a manager, as the registry's number of the name:
 // the text GetUniqueName would give is the type name, the separator and it.
 bool TQvxObject::deferDefaultName(TQvxObjectManager* AManager) {
+  // Outside a manager the default name is the type name, the separator and 1.
+  if (!AManager) {
+    FName = "1";
+    FNameDeferred = true;
+    return true;
+  }
   TQvxObjectRegistry* registry = AManager->ObjectRegistry();
   if (!registry) return false;
   const std::int64_t number = registry->DefaultNameNumber(*FClassType);

@@ -299,9 +299,10 @@ protected:
   // The default name: the type name, the separator and 1.
   std::string DefaultName() const;
   // True for objects made in great numbers whose default name is mostly never
-  // read: made in a manager, such an object keeps only the number of its unique
-  // default name (the type name, the separator and that number), which the
-  // registry holds in the number's place; the text is written when read.
+  // read: such an object keeps only the number of its default name (the type
+  // name, the separator and that number: unique in its manager, whose registry
+  // holds the object in the number's place, 1 outside one); the text is made
+  // when the name is read.
   virtual bool DefersDefaultName() const { return false; }
   // The object's own name (the name field, or the deferred default name's
   // text), whatever GetName answers.

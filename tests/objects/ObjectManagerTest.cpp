@@ -333,6 +333,27 @@ TEST(DeferredDefaultNamesTest, NamesAndLookupsMatchObjectsNamedAtOnce) {
   EXPECT_EQ(lazyNames.DeferredNameCount(), 0);
 }
 
+// Outside a manager the default name is numbered 1; moved into a manager, the
+// object keeps it when it is free there and takes the next free one otherwise.
+TEST(DeferredDefaultNamesTest, AnObjectMadeOutsideAManagerMovesIn) {
+  TQvxObjectManager manager;
+  std::vector<QvxPtr<TQvxObject>> holders;
+  QvxPtr<TQvxObject> first = TLazyNamed::Create(nullptr);
+  QvxPtr<TQvxObject> second = TLazyNamed::Create(nullptr);
+  EXPECT_EQ(second->GetName(), "LazyNamed_1");
+  first->MigrateToOtherManager(&manager, false);
+  EXPECT_EQ(manager.ObjectRegistry()->DeferredNameCount(), 1);
+  second->MigrateToOtherManager(&manager, true);
+  EXPECT_EQ(second->GetName(), "LazyNamed_2");
+  EXPECT_EQ(NewObject<TLazyNamed>(&manager, holders)->GetName(), "LazyNamed_3");
+  EXPECT_EQ(manager.ObjectRegistry()->GetObject("lazynamed_1"), first.get());
+  EXPECT_EQ(manager.ObjectRegistry()->GetObject("LAZYNAMED_2"), second.get());
+  EXPECT_EQ(manager.ObjectRegistry()->Count(), 3);
+  first->MigrateToOtherManager(nullptr, false);
+  EXPECT_EQ(manager.ObjectRegistry()->GetObject("LazyNamed_1"), nullptr);
+  EXPECT_EQ(first->GetName(), "LazyNamed_1");
+}
+
 // Observers hear of an object registered under a default name that waits as of
 // any other, and may read the name.
 TEST(DeferredDefaultNamesTest, ObserversHearTheDefaultName) {
