@@ -219,7 +219,7 @@ void TQvxObject::ConstructCreate(TQvxObjectManager* AObjectManager) {
         // 3. Record the creation; undoing it marks the object freed.
         if (AObjectManager && AObjectManager->RevertEnabled()) AObjectManager->UndoAddCreation(this);
         // 4. The default name, made unique and registered.
-        DoSetName("");
+        if (!DefersDefaultName() || !deferDefaultName(AObjectManager)) DoSetName("");
       },
       [&] { FLocked = false; });
 }
@@ -256,8 +256,10 @@ void TQvxObject::Free() noexcept {
 }
 
 void TQvxObject::_Destroy() {
-  if (!FIsFreed) UnregisterFromObjectRegistry();
-  FName.clear();
+  // A freed object is mostly out of the registry, but one renamed while freed
+  // is back in it: the entry goes whenever it is this object's.
+  UnregisterFromObjectRegistry();
+  SetNameField({});
   // An identifier nobody asked for was never registered: nothing to delete.
   FUniqueIDDeferred = false;
   if (FUIDRegister && !FUniqueID.IsEmpty()) FUIDRegister->Delete(FUniqueID);
@@ -331,15 +333,42 @@ bool TQvxObject::AllowModification() {
 
 std::string TQvxObject::DefaultName() const { return FClassType->GetObjectTypeName() + QvxObjectNameSeparator + "1"; }
 
+// What DoSetName("") does in a manager, as the registry's number of the name:
+// the text GetUniqueName would give is the type name, the separator and it.
+bool TQvxObject::deferDefaultName(TQvxObjectManager* AManager) {
+  // Outside a manager the default name is the type name, the separator and 1.
+  if (!AManager) {
+    FName = "1";
+    FNameDeferred = true;
+    return true;
+  }
+  TQvxObjectRegistry* registry = AManager->ObjectRegistry();
+  if (!registry) return false;
+  const std::int64_t number = registry->DefaultNameNumber(*FClassType);
+  if (number < 0) return false;
+  FName = std::to_string(number);
+  FNameDeferred = true;
+  RegisterInObjectRegistry();
+  return true;
+}
+
+std::string TQvxObject::deferredNameText() const {
+  const std::string& type = FClassType->GetObjectTypeName();
+  std::string text;
+  text.reserve(type.size() + 1 + FName.size());
+  text.append(type).append(1, QvxObjectNameSeparator).append(FName);
+  return text;
+}
+
 void TQvxObject::DoSetName(const std::string& AValue) {
   TQvxObjectManager* manager = GetObjectManager();
   // 1.
   if (!manager && AValue.empty()) {
-    FName = DefaultName();
+    SetNameField(DefaultName());
     return;
   }
   // 2.
-  const std::string oldName = FName;
+  const std::string oldName = OwnName();
   QvxPtr<TQvxObject> backup = CreateRevertBackup();
   TryFinally(
       [&] {
@@ -353,8 +382,11 @@ void TQvxObject::DoSetName(const std::string& AValue) {
         // 5. Only the letter case changes: the registry entry stays. (The new name
         // is trimmed already; compared without case to the trimmed old one, the
         // two keys are compared.)
-        if (SameTextAscii(value, Trim(FName))) {
-          FName = value;
+        if (SameTextAscii(value, Trim(oldName))) {
+          if (value == oldName) return;
+          // A deferred name takes its entry among the written names first.
+          if (FNameDeferred && manager && manager->ObjectRegistry()) manager->ObjectRegistry()->WriteDeferredName(this);
+          SetNameField(value);
           return;
         }
         if (manager) {
@@ -363,16 +395,16 @@ void TQvxObject::DoSetName(const std::string& AValue) {
           std::string unique = registry ? registry->GetUniqueName(value, -1) : value;
           if (!FName.empty() && unique != value) return;
           if (!FName.empty()) UnregisterFromObjectRegistry();
-          FName = std::move(unique);
+          SetNameField(std::move(unique));
           RegisterInObjectRegistry();
         } else {
           // 7.
-          FName = value;
+          SetNameField(value);
         }
       },
       [&] {
         // 8.
-        if (FName != oldName && backup) {
+        if (backup && OwnName() != oldName) {
           if (manager) manager->UndoAdd(this, std::move(backup), "Rename");
         }
         backup.reset();
@@ -383,7 +415,7 @@ void TQvxObject::SetNameBasedOnString(const std::string& AText) {
   std::string newName = ConvertTextToObjectName(AText, 1);
   std::string currentRoot, newRoot;
   std::int32_t currentIndex = -1, newIndex = -1;
-  TQvxObjectRegistry::SplitInRootAndIndex(FName, currentRoot, currentIndex);
+  TQvxObjectRegistry::SplitInRootAndIndex(OwnName(), currentRoot, currentIndex);
   TQvxObjectRegistry::SplitInRootAndIndex(newName, newRoot, newIndex);
   // Roots are compared without their trailing separators, so that Plate_3 keeps
   // its name when renamed after "plate".
@@ -410,9 +442,9 @@ void TQvxObject::MigrateToOtherManager(TQvxObjectManager* ANewManager, bool AAut
     FUIDRegister = newRegister;
   }
   if (RegisterInObjectRegistry()) return;
-  if (!AAutoRename || !ANewManager) throw Exception(Format("Registration of object %s failed!", {FName}));
-  const std::string oldName = FName;
-  FName = ANewManager->ObjectRegistry()->GetUniqueName(FName, -1);
+  const std::string oldName = OwnName();
+  if (!AAutoRename || !ANewManager) throw Exception(Format("Registration of object %s failed!", {oldName}));
+  SetNameField(ANewManager->ObjectRegistry()->GetUniqueName(oldName, -1));
   if (!RegisterInObjectRegistry())
     throw Exception(Format("Failed registering %s even after renaming to %s!", {oldName, FName}));
 }
@@ -431,7 +463,8 @@ void TQvxObject::ChangeUniqueID(const TUniqueID& ANewID) {
 void TQvxObject::TakeFreeNameWhileUnregistered() {
   if (TQvxObjectManager* manager = GetObjectManager())
     if (TQvxObjectRegistry* registry = manager->ObjectRegistry())
-      if (registry->GetObject(FName) != this) FName = registry->GetUniqueName(FName, -1);
+      if (const std::string name = OwnName(); registry->GetObject(name) != this)
+        SetNameField(registry->GetUniqueName(name, -1));
 }
 
 void TQvxObject::Assign(TQvxObject* AObject) {
@@ -585,7 +618,7 @@ std::string TQvxObject::GetDescriptiveCaption() const {
 
 std::string TQvxObject::GetCaptionForRenderer() const { return GetDescriptiveCaption(); }
 
-std::string TQvxObject::GetName() const { return FName; }
+std::string TQvxObject::GetName() const { return OwnName(); }
 
 bool TQvxObject::GetRevertEnabled() const {
   const TQvxObjectManager* manager = GetObjectManager();

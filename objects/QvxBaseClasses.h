@@ -318,6 +318,20 @@ protected:
   // Opens an undo snapshot without recording anything for the object (false
   // when undo is off for it); closed by EndUndoSnapshot.
   bool OpenUndoSnapshot(const std::string& AName);
+  // True for objects made in great numbers whose default name is mostly never
+  // read: such an object keeps only the number of its default name (the type
+  // name, the separator and that number: unique in its manager, whose registry
+  // holds the object in the number's place, 1 outside one); the text is made
+  // when the name is read.
+  virtual bool DefersDefaultName() const { return false; }
+  // The object's own name (the name field, or the deferred default name's
+  // text), whatever GetName answers.
+  std::string OwnName() const { return FNameDeferred ? deferredNameText() : FName; }
+  // Sets the name field; a deferred default name is given up.
+  void SetNameField(std::string AName) {
+    FName = std::move(AName);
+    FNameDeferred = false;
+  }
 
   // Fields, as the object model's classes read them.
   const TQvxObjectClass* FClassType;
@@ -338,11 +352,18 @@ protected:
 
 private:
   void assignDeferredUniqueID() const;
+  // The unique default name taken as its number only (see DefersDefaultName);
+  // false when the registry cannot hold it so.
+  bool deferDefaultName(TQvxObjectManager* AManager);
+  std::string deferredNameText() const;
   void setObjectManager(TQvxObjectManager* AManager) { FObjectManager = AManager; }
 
   // The handlers of AddCallbackOnPermanentDestroy wait in a table beside the
   // objects (few objects have any): set while the table holds some for this one.
   bool FHasCallbacksOnPermanentDestroy : 1 = false;
+  // FName holds the decimal number of the unique default name alone (the type
+  // name and the separator come before it).
+  bool FNameDeferred : 1 = false;
   // Undo snapshots this object opened and has not closed yet.
   std::int32_t FOpenSnapshots = 0;
   TQvxObjectManager* FObjectManager = nullptr;

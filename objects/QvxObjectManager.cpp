@@ -327,7 +327,9 @@ TQvxObjectRegistry::~TQvxObjectRegistry() {
   FObjectNames.reset();
   FLastRootIndex = nullptr;
   FLastKnownUnusedRootIndices.clear();
+  FLastNumbers = nullptr;
   FNumbersInUse.clear();
+  forgetDeferredNames();
 }
 
 void TQvxObjectRegistry::noteNumberInUse(std::string_view AKey, bool AInUse) {
@@ -336,25 +338,38 @@ void TQvxObjectRegistry::noteNumberInUse(std::string_view AKey, bool AInUse) {
   if (!qvx_object_manager_detail::CanonicalTrailingNumber(AKey, rootLength, number)) return;
   const std::string_view root = AKey.substr(0, rootLength);
   if (AInUse) {
-    auto it = FNumbersInUse.find(root);
-    if (it == FNumbersInUse.end()) it = FNumbersInUse.try_emplace(AsciiLowerCase(root)).first;
-    it->second.Add(number);
+    TNameNumbersInUse* numbers = numbersOf(root);
+    if (!numbers) {
+      FLastNumbers = &*FNumbersInUse.try_emplace(AsciiLowerCase(root)).first;
+      numbers = &FLastNumbers->second;
+    }
+    numbers->Add(number);
     return;
   }
-  const auto it = FNumbersInUse.find(root);
-  if (it == FNumbersInUse.end()) return;
-  it->second.Remove(number);
-  if (it->second.Empty()) FNumbersInUse.erase(it);
+  TNameNumbersInUse* numbers = numbersOf(root);
+  if (!numbers) return;
+  numbers->Remove(number);
+  if (numbers->Empty()) dropNumbers(root);
+}
+
+TNameNumbersInUse* TQvxObjectRegistry::numbersOf(std::string_view AKeyRoot) const {
+  if (FLastNumbers && SameTextAscii(FLastNumbers->first, AKeyRoot)) return &FLastNumbers->second;
+  const auto it = FNumbersInUse.find(AKeyRoot);
+  if (it == FNumbersInUse.end()) return nullptr;
+  FLastNumbers = &*it;
+  return &it->second;
 }
 
 std::int64_t TQvxObjectRegistry::firstFreeNumber(std::string_view AKeyRoot, std::int64_t AFrom) const {
-  const auto it = FNumbersInUse.find(AKeyRoot);
-  return it == FNumbersInUse.end() ? AFrom : it->second.FirstFreeFrom(AFrom);
+  const TNameNumbersInUse* numbers = numbersOf(AKeyRoot);
+  return numbers ? numbers->FirstFreeFrom(AFrom) : AFrom;
 }
 
 TQvxObject* TQvxObjectRegistry::GetObject(std::string_view AName) const {
   if (!FObjectNames) return nullptr;
-  return FObjectNames->GetObjectByName(qvx_object_manager_detail::KeyText(AName));
+  const std::string_view key = qvx_object_manager_detail::KeyText(AName);
+  if (TQvxObject* object = FObjectNames->GetObjectByName(key)) return object;
+  return deferredHolder(key);
 }
 
 bool TQvxObjectRegistry::SplitInRootAndIndex(std::string_view ASourceName, std::string& ANameRoot,
@@ -405,28 +420,253 @@ std::string TQvxObjectRegistry::GetUniqueName(const std::string& ABaseName, std:
   };
   // 5.
   if (start == 0 && tryNumber(0)) return candidate;
+  takeFreeNumber(candidate, rootSize, start);
+  return candidate;
+}
+
+std::int64_t TQvxObjectRegistry::takeFreeNumber(std::string& ACandidate, std::size_t ARootSize, std::int64_t AStart) {
+  // Room for any number, so that views of the root stay valid while candidates are written.
+  ACandidate.reserve(ARootSize + 24);
+  const auto tryNumber = [&](std::int64_t n) {
+    ACandidate.resize(ARootSize);
+    qvx_object_manager_detail::AppendNumber(ACandidate, n);
+    return !GetObject(ACandidate);
+  };
   // 6. The cache is keyed by the root without regard to letter case.
-  const std::string_view root(candidate.data(), rootSize);
+  const std::string_view root(ACandidate.data(), ARootSize);
   std::int32_t* cache = rootIndexOf(root);
   if (!cache) {
     FLastRootIndex = &*FLastKnownUnusedRootIndices.emplace(AsciiLowerCase(root), 1).first;
     cache = &FLastRootIndex->second;
   }
   const std::int64_t cached = *cache;
-  // 7. The numbers in use skip every taken candidate; each one found is still
+  // 7. The numbers in use skip every taken ACandidate; each one found is still
   // tested against the names.
   const std::string_view keyRoot = qvx_object_manager_detail::KeyText(root);
-  std::int64_t n = firstFreeNumber(keyRoot, std::max(cached, start));
+  std::int64_t n = firstFreeNumber(keyRoot, std::max(cached, AStart));
   while (!tryNumber(n)) n = firstFreeNumber(keyRoot, n + 1);
   // 8.
-  if (cached >= start && n <= std::numeric_limits<std::int32_t>::max()) *cache = static_cast<std::int32_t>(n);
-  return candidate;
+  if (cached >= AStart && n <= std::numeric_limits<std::int32_t>::max()) *cache = static_cast<std::int32_t>(n);
+  return n;
+}
+
+std::int64_t TQvxObjectRegistry::DefaultNameNumber(const TQvxObjectClass& AClass) {
+  TDeferredNames* names = deferredNamesOfClass(&AClass);
+  if (!names) return -1;
+  // GetUniqueName(<type name>_1, -1): the numbers in use are those of every
+  // registered name of the root, so they alone tell whether a candidate is
+  // free. The name itself when 1 is free, else steps 6 to 8 from 2.
+  const TNameNumbersInUse* numbers = numbersOfRecord(*names);
+  if (!numbers || !numbers->Contains(1)) return 1;
+  std::int32_t* cache = rootIndexOfRecord(*names);
+  if (!cache) {
+    cache = &FLastKnownUnusedRootIndices.emplace(AsciiLowerCase(names->Root), 1).first->second;
+    names->RootIndex = cache;
+  }
+  const std::int64_t cached = *cache;
+  const std::int64_t n = numbers->FirstFreeFrom(std::max<std::int64_t>(cached, 2));
+  if (n > std::numeric_limits<std::int32_t>::max()) return -1;
+  if (cached >= 2) *cache = static_cast<std::int32_t>(n);
+  return n;
+}
+
+TQvxObjectRegistry::TDeferredNames* TQvxObjectRegistry::deferredNamesOfClass(const TQvxObjectClass* AClass) const {
+  using namespace qvx_object_manager_detail;
+  if (FLastDeferredClass == AClass) return FLastDeferredClassNames;
+  TDeferredNames* names = nullptr;
+  if (const auto it = FDeferredNamesByClass.find(AClass); it != FDeferredNamesByClass.end()) {
+    names = it->second;
+  } else {
+    // GetUniqueName numbers the root <type name>_ when the type name ends in
+    // neither a blank nor a separator (which its step 4 would drop), and the
+    // key is the name itself when it starts with no blank.
+    const std::string& type = AClass->GetObjectTypeName();
+    if (!type.empty() && !IsBlankOrControl(type.front()) && !IsBlankOrControl(type.back()) &&
+        !IsNameTrailingBlank(type.back()) && type.back() != QvxObjectNameSeparator) {
+      names = &FDeferredNames.try_emplace(AsciiLowerCase(type)).first->second;
+      if (names->Root.empty()) names->Root = type + QvxObjectNameSeparator;
+    }
+    FDeferredNamesByClass.emplace(AClass, names);
+  }
+  FLastDeferredClass = AClass;
+  FLastDeferredClassNames = names;
+  return names;
+}
+
+TNameNumbersInUse* TQvxObjectRegistry::numbersOfRecord(TDeferredNames& ANames) const {
+  if (!ANames.Numbers) ANames.Numbers = numbersOf(ANames.Root);
+  return ANames.Numbers;
+}
+
+std::int32_t* TQvxObjectRegistry::rootIndexOfRecord(TDeferredNames& ANames) {
+  if (!ANames.RootIndex) ANames.RootIndex = rootIndexOf(ANames.Root);
+  return ANames.RootIndex;
+}
+
+void TQvxObjectRegistry::dropNumbers(std::string_view AKeyRoot) {
+  const auto it = FNumbersInUse.find(AKeyRoot);
+  if (it == FNumbersInUse.end()) return;
+  const TNameNumbersInUse* numbers = &it->second;
+  if (FLastNumbers == &*it) FLastNumbers = nullptr;
+  for (auto& [type, names] : FDeferredNames)
+    if (names.Numbers == numbers) names.Numbers = nullptr;
+  FNumbersInUse.erase(it);
+}
+
+TQvxObject* TQvxObjectRegistry::deferredHolder(std::string_view AKey) const {
+  if (FDeferredCount == 0) return nullptr;
+  std::size_t rootLength = 0;
+  std::int32_t number = -1;
+  if (!qvx_object_manager_detail::CanonicalTrailingNumber(AKey, rootLength, number) || rootLength < 2 ||
+      AKey[rootLength - 1] != QvxObjectNameSeparator)
+    return nullptr;
+  const auto it = FDeferredNames.find(AKey.substr(0, rootLength - 1));
+  if (it == FDeferredNames.end() || static_cast<std::size_t>(number) >= it->second.ByNumber.size()) return nullptr;
+  return it->second.ByNumber[static_cast<std::size_t>(number)];
+}
+
+std::int32_t TQvxObjectRegistry::deferredNumberOf(const TQvxObject* AObject) {
+  std::size_t rootLength = 0;
+  std::int32_t number = -1;
+  qvx_object_manager_detail::TrailingNumber(AObject->FName, rootLength, number);
+  return number;
+}
+
+std::string_view TQvxObjectRegistry::deferredKeyOf(const TQvxObject* AObject) {
+  FKeyText.assign(AObject->FClassType->GetObjectTypeName()).append(1, QvxObjectNameSeparator).append(AObject->FName);
+  return FKeyText;
+}
+
+bool TQvxObjectRegistry::addDeferred(TDeferredNames& ANames, TQvxObject* AObject, std::int32_t ANumber) {
+  if (ANumber < 0) return false;
+  const auto place = static_cast<std::size_t>(ANumber);
+  // The table grows in step with its objects; a number far beyond them is written instead.
+  if (place >= ANames.ByNumber.size()) {
+    if (place >= 2 * ANames.Count + 1024) return false;
+    ANames.ByNumber.resize(place + 1);
+  }
+  ANames.ByNumber[place] = AObject;
+  ++ANames.Count;
+  ++FDeferredCount;
+  return true;
+}
+
+bool TQvxObjectRegistry::removeDeferred(TDeferredNames& ANames, const TQvxObject* AObject, std::int32_t ANumber) {
+  const auto place = static_cast<std::size_t>(ANumber);
+  if (ANumber < 0 || place >= ANames.ByNumber.size() || ANames.ByNumber[place] != AObject) return false;
+  ANames.ByNumber[place] = nullptr;
+  --FDeferredCount;
+  if (--ANames.Count == 0) {
+    std::vector<TQvxObject*>().swap(ANames.ByNumber);
+    return true;
+  }
+  // Places at the end go at once (objects freed last made first); a table
+  // mostly of holes gives its room back.
+  while (!ANames.ByNumber.back()) ANames.ByNumber.pop_back();
+  if (ANames.ByNumber.capacity() > 64 && ANames.Count * 4 < ANames.ByNumber.capacity()) ANames.ByNumber.shrink_to_fit();
+  return true;
+}
+
+void TQvxObjectRegistry::writeDeferredNames() const {
+  if (FDeferredCount == 0 || !FObjectNames) return;
+  for (auto& [type, names] : FDeferredNames)
+    for (TQvxObject* object : names.ByNumber) {
+      if (!object) continue;
+      object->SetNameField(object->OwnName());
+      FObjectNames->TryAddObjectUnderOwnName(&object->FName, object);
+    }
+  forgetDeferredNames();
+}
+
+void TQvxObjectRegistry::forgetDeferredNames() const {
+  FLastDeferredClass = nullptr;
+  FLastDeferredClassNames = nullptr;
+  FDeferredNamesByClass.clear();
+  FDeferredNames.clear();
+  FDeferredCount = 0;
+}
+
+void TQvxObjectRegistry::WriteDeferredName(TQvxObject* AObject) {
+  if (!AObject || !AObject->FNameDeferred) return;
+  TDeferredNames* names = deferredNamesOfClass(AObject->FClassType);
+  const bool held = names && removeDeferred(*names, AObject, deferredNumberOf(AObject));
+  AObject->SetNameField(AObject->OwnName());
+  if (held && FObjectNames) FObjectNames->TryAddObjectUnderOwnName(&AObject->FName, AObject);
+}
+
+bool TQvxObjectRegistry::registerDeferred(TQvxObject* AObject, bool& ARegistered) {
+  TDeferredNames* names = deferredNamesOfClass(AObject->FClassType);
+  if (!names) return false;
+  const std::int32_t number = deferredNumberOf(AObject);
+  TNameNumbersInUse* numbers = numbersOfRecord(*names);
+  // 1., 2. A name in use is held by the object in its place or by another.
+  if (numbers && numbers->Contains(number)) {
+    TQvxObject* holder = static_cast<std::size_t>(number) < names->ByNumber.size()
+                             ? names->ByNumber[static_cast<std::size_t>(number)]
+                             : nullptr;
+    if (!holder) holder = FObjectNames->GetObjectByName(deferredKeyOf(AObject));
+    ARegistered = holder == AObject;
+    return true;
+  }
+  if (!addDeferred(*names, AObject, number)) return false;
+  if (!numbers) {
+    FLastNumbers = &*FNumbersInUse.try_emplace(AsciiLowerCase(names->Root)).first;
+    numbers = names->Numbers = &FLastNumbers->second;
+  }
+  numbers->Add(number);
+  // 3.
+  if (std::int32_t* cache = rootIndexOfRecord(*names)) {
+    if (*cache == number && number < std::numeric_limits<std::int32_t>::max()) *cache = number + 1;
+  } else if (number == 1) {
+    names->RootIndex = &FLastKnownUnusedRootIndices.emplace(AsciiLowerCase(names->Root), 2).first->second;
+  }
+  notifyRegistered(AObject);
+  ARegistered = true;
+  return true;
+}
+
+bool TQvxObjectRegistry::unregisterDeferred(TQvxObject* AObject) {
+  TDeferredNames* names = deferredNamesOfClass(AObject->FClassType);
+  const std::int32_t number = deferredNumberOf(AObject);
+  if (!names || !removeDeferred(*names, AObject, number)) return false;
+  if (TNameNumbersInUse* numbers = numbersOfRecord(*names)) {
+    numbers->Remove(number);
+    if (numbers->Empty()) dropNumbers(names->Root);
+  }
+  // 3.
+  if (std::int32_t* cache = rootIndexOfRecord(*names); cache && *cache > number) *cache = number;
+  notifyUnregistered(AObject);
+  return true;
+}
+
+void TQvxObjectRegistry::notifyRegistered(TQvxObject* AObject) {
+  // Observers may subscribe or unsubscribe meanwhile: the handlers are copied first.
+  if (FObservers.empty()) return;
+  std::vector<TOnObjectWasRegistered> handlers;
+  for (const auto& o : FObservers)
+    if (o->OnObjectWasRegistered) handlers.push_back(o->OnObjectWasRegistered);
+  for (const auto& h : handlers) h(AObject);
+}
+
+void TQvxObjectRegistry::notifyUnregistered(TQvxObject* AObject) {
+  if (FObservers.empty()) return;
+  std::vector<TOnObjectWasUnregistered> handlers;
+  for (const auto& o : FObservers)
+    if (o->OnObjectWasUnregistered) handlers.push_back(o->OnObjectWasUnregistered);
+  for (const auto& h : handlers) h(AObject);
 }
 
 bool TQvxObjectRegistry::RegisterObject(TQvxObject* AObject) {
   if (!AObject || !FObjectNames) return false;
+  if (AObject->FNameDeferred) {
+    bool registered = false;
+    if (registerDeferred(AObject, registered)) return registered;
+    // Kept in no place: the name is written and registered as any other.
+    AObject->SetNameField(AObject->OwnName());
+  }
   const std::string name = AObject->GetName();
   const std::string_view key = qvx_object_manager_detail::KeyText(name);
+  if (TQvxObject* holder = deferredHolder(key)) return holder == AObject;
   // 1., 2. Under the name field itself when that is the name (no copy of it).
   TQvxObject* holder = key == qvx_object_manager_detail::KeyText(AObject->FName)
                            ? FObjectNames->TryAddObjectUnderOwnName(&AObject->FName, AObject)
@@ -444,21 +684,19 @@ bool TQvxObjectRegistry::RegisterObject(TQvxObject* AObject) {
       FLastKnownUnusedRootIndices.emplace(AsciiLowerCase(root), 2);
     }
   }
-  // 4. Observers may subscribe or unsubscribe meanwhile: the handlers are copied first.
-  if (FObservers.empty()) return true;
-  std::vector<TOnObjectWasRegistered> handlers;
-  for (const auto& o : FObservers)
-    if (o->OnObjectWasRegistered) handlers.push_back(o->OnObjectWasRegistered);
-  for (const auto& h : handlers) h(AObject);
+  // 4.
+  notifyRegistered(AObject);
   return true;
 }
 
 void TQvxObjectRegistry::UnregisterObject(TQvxObject* AObject) {
   // 1.
   if (!AObject || !FObjectNames) return;
+  if (AObject->FNameDeferred && unregisterDeferred(AObject)) return;
   const std::string name = AObject->GetName();
   const std::string_view key = qvx_object_manager_detail::KeyText(name);
   TQvxObject* holder = FObjectNames->DeleteObjectByNameIfHeldBy(key, AObject);
+  if (!holder) holder = deferredHolder(key);
   if (!holder) return;
   // 2.
   if (holder != AObject)
@@ -469,6 +707,10 @@ void TQvxObjectRegistry::UnregisterObject(TQvxObject* AObject) {
 
 void TQvxObjectRegistry::UnregisterObjectIfRegistered(TQvxObject* AObject) {
   if (!AObject || !FObjectNames) return;
+  if (AObject->FNameDeferred) {
+    unregisterDeferred(AObject);
+    return;
+  }
   const std::string name = AObject->GetName();
   const std::string_view key = qvx_object_manager_detail::KeyText(name);
   if (FObjectNames->DeleteObjectByNameIfHeldBy(key, AObject) == AObject) removeRegistered(AObject, key);
@@ -482,11 +724,7 @@ void TQvxObjectRegistry::removeRegistered(TQvxObject* AObject, std::string_view 
   if (qvx_object_manager_detail::TrailingNumber(AKey, rootLength, index) && rootLength > 0)
     if (std::int32_t* cache = rootIndexOf(AKey.substr(0, rootLength)); cache && *cache > index) *cache = index;
   // 4.
-  if (FObservers.empty()) return;
-  std::vector<TOnObjectWasUnregistered> handlers;
-  for (const auto& o : FObservers)
-    if (o->OnObjectWasUnregistered) handlers.push_back(o->OnObjectWasUnregistered);
-  for (const auto& h : handlers) h(AObject);
+  notifyUnregistered(AObject);
 }
 
 int TQvxObjectRegistry::indexOfObserver(const TOnObjectWasRegistered& ARegistered,

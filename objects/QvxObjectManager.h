@@ -235,6 +235,16 @@ public:
   // A name no registered object holds. ABaseNr -1 keeps a free base name; 0 or
   // more is the number at which numbering starts (Plate taken gives Plate_1).
   std::string GetUniqueName(const std::string& ABaseName, std::int32_t ABaseNr);
+  // The number of the name GetUniqueName(<type name> + "_1", -1) gives for an
+  // object of the class, which is the class's type name, the separator and that
+  // number; -1 when a type name of its shape
+  // (blanks or a separator at an end) would not give such a name, or the number
+  // passes the 32-bit range.
+  std::int64_t DefaultNameNumber(const TQvxObjectClass& AClass);
+  // An object registered with a deferred default name (TQvxObject::
+  // DefersDefaultName) gets its name written into its name field and keeps its
+  // entry under it; nothing for other objects.
+  void WriteDeferredName(TQvxObject* AObject);
   // False, changing nothing, when another object holds the object's name.
   bool RegisterObject(TQvxObject* AObject);
   // Raises Exception "Expected to find \"%s\" of type \"%s\" at position \"%d\"
@@ -256,11 +266,21 @@ public:
                                     const TOnObjectWasUnregistered& AOnObjectWasUnregistered);
   int ObserverCount() const { return static_cast<int>(FObservers.size()); }
 
-  int Count() const { return FObjectNames ? FObjectNames->Count() : 0; }
-  const TObjectNamesContainer& ObjectNames() const { return *FObjectNames; }
-  TObjectNamesContainer::TDictionaryType::const_iterator begin() const { return FObjectNames->begin(); }
+  int Count() const { return (FObjectNames ? FObjectNames->Count() : 0) + static_cast<int>(FDeferredCount); }
+  // The walks over the entries write the deferred default names first, so
+  // that every registered object has its entry among them.
+  const TObjectNamesContainer& ObjectNames() const {
+    writeDeferredNames();
+    return *FObjectNames;
+  }
+  TObjectNamesContainer::TDictionaryType::const_iterator begin() const {
+    writeDeferredNames();
+    return FObjectNames->begin();
+  }
   TObjectNamesContainer::TDictionaryType::const_iterator end() const { return FObjectNames->end(); }
   std::string ReportContents() const { return FObjectNames->ReportContents(); }
+  // Objects registered with their default names deferred (for tests).
+  int DeferredNameCount() const { return static_cast<int>(FDeferredCount); }
 
 private:
   // Steps 3 and 4 of unregistering, once the entry of AKey has gone: the
@@ -273,9 +293,61 @@ private:
   // The lowest number at or above AFrom that no name of the root (as a key:
   // trimmed, any letter case) holds.
   std::int64_t firstFreeNumber(std::string_view AKeyRoot, std::int64_t AFrom) const;
+  // Steps 6 to 8 of GetUniqueName: ACandidate holds the root (ARootSize
+  // characters); it ends in the number found, which is returned.
+  std::int64_t takeFreeNumber(std::string& ACandidate, std::size_t ARootSize, std::int64_t AStart);
   // The cached free index of a name root (any letter case), or null.
   std::int32_t* rootIndexOf(std::string_view ARoot);
   int indexOfObserver(const TOnObjectWasRegistered& ARegistered, const TOnObjectWasUnregistered& AUnregistered) const;
+
+  // What the registry keeps for the default names of one type name: the objects
+  // registered with their default names deferred, each in its number's place,
+  // and the root's entries in the free-index cache and the numbers in use,
+  // found once (so that naming and registering such an object hashes no text).
+  struct TDeferredNames {
+    std::string Root;  // the type name and the separator, as first written
+    std::vector<TQvxObject*> ByNumber;
+    std::size_t Count = 0;
+    std::int32_t* RootIndex = nullptr;     // never erased
+    TNameNumbersInUse* Numbers = nullptr;  // forgotten when the entry is dropped
+  };
+  using TDeferredNamesMap = std::unordered_map<std::string, TDeferredNames, CaseInsensitiveHash, CaseInsensitiveEqual>;
+  // The record of a class's type name (made on first need), or null when its
+  // default names cannot wait (see DefaultNameNumber).
+  TDeferredNames* deferredNamesOfClass(const TQvxObjectClass* AClass) const;
+  TNameNumbersInUse* numbersOfRecord(TDeferredNames& ANames) const;
+  std::int32_t* rootIndexOfRecord(TDeferredNames& ANames);
+  // Drops the numbers of a key root, which hold none any more.
+  void dropNumbers(std::string_view AKeyRoot);
+  // The object with a deferred default name that holds the key, or null.
+  TQvxObject* deferredHolder(std::string_view AKey) const;
+  static std::int32_t deferredNumberOf(const TQvxObject* AObject);
+  // The deferred object's key in FKeyText (valid until the next call).
+  std::string_view deferredKeyOf(const TQvxObject* AObject);
+  // Puts the object in its number's place; false when the table would be mostly holes.
+  bool addDeferred(TDeferredNames& ANames, TQvxObject* AObject, std::int32_t ANumber);
+  // Takes the object out of its number's place; false when it does not hold it.
+  bool removeDeferred(TDeferredNames& ANames, const TQvxObject* AObject, std::int32_t ANumber);
+  // RegisterObject of an object with a deferred default name; false (nothing
+  // changed) when the name cannot be kept in its place.
+  bool registerDeferred(TQvxObject* AObject, bool& ARegistered);
+  // Unregisters an object kept in its place; false when it is not.
+  bool unregisterDeferred(TQvxObject* AObject);
+  void notifyRegistered(TQvxObject* AObject);
+  void notifyUnregistered(TQvxObject* AObject);
+  // Every deferred default name written and entered among the names.
+  void writeDeferredNames() const;
+  void forgetDeferredNames() const;
+
+  // Type name (any letter case) to the record of its default names; records
+  // stay while the registry keeps deferred names.
+  mutable TDeferredNamesMap FDeferredNames;
+  mutable std::unordered_map<const TQvxObjectClass*, TDeferredNames*> FDeferredNamesByClass;
+  mutable const TQvxObjectClass* FLastDeferredClass = nullptr;
+  mutable TDeferredNames* FLastDeferredClassNames = nullptr;
+  mutable std::size_t FDeferredCount = 0;
+  // The text a deferred object's key is written into (its room is kept).
+  std::string FKeyText;
 
   std::unique_ptr<TObjectNamesContainer> FObjectNames = std::make_unique<TObjectNamesContainer>();
   // Name root (any letter case) to the lowest index known to be free.
@@ -285,7 +357,12 @@ private:
   std::pair<const std::string, std::int32_t>* FLastRootIndex = nullptr;
   // Key root (any letter case) to the numbers its registered names hold; a root
   // whose last number goes is dropped.
-  std::unordered_map<std::string, TNameNumbersInUse, CaseInsensitiveHash, CaseInsensitiveEqual> FNumbersInUse;
+  mutable std::unordered_map<std::string, TNameNumbersInUse, CaseInsensitiveHash, CaseInsensitiveEqual> FNumbersInUse;
+  // The entry of the root looked up last (null once it is erased): naming and
+  // registering one object ask for one root.
+  mutable std::pair<const std::string, TNameNumbersInUse>* FLastNumbers = nullptr;
+  // The numbers of a key root (any letter case), or null.
+  TNameNumbersInUse* numbersOf(std::string_view AKeyRoot) const;
   std::vector<std::unique_ptr<TQvxObjectRegistryObserver>> FObservers;
 };
 

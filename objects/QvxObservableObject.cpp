@@ -188,9 +188,9 @@ void TQvxObservableObject::MigrateToOtherManager(TQvxObjectManager* ANewManager,
 }
 
 void TQvxObservableObject::DoSetName(const std::string& AValue) {
-  const std::string oldName = FName;
+  const std::string oldName = OwnName();
   inherited::DoSetName(AValue);
-  if (FName != oldName) NotifyObserversOfChange();
+  if (OwnName() != oldName) NotifyObserversOfChange();
 }
 
 void TQvxObservableObject::SetIsPermanentlyReadOnly(bool AValue) {

@@ -142,7 +142,7 @@ void TQvxParentableObject::ConstructCreateParentable(TQvxObjectManager* AObjectM
   inherited::ConstructCreate(AObjectManager);
   if (CachedDynamicCast<INoParentGeneratedName>(this)) return;
   const std::string prefix = TParentableObjectHelper::GetParentGeneratorName(this);
-  if (prefix.empty() || FName.starts_with(prefix)) return;
+  if (prefix.empty() || OwnName().starts_with(prefix)) return;
   std::string name = prefix + "_" + ClassType().GetObjectTypeName() + "_1";
   if (TQvxObjectManager* manager = ObjectManager())
     if (TQvxObjectRegistry* registry = manager->ObjectRegistry()) name = registry->GetUniqueName(name, -1);

@@ -216,6 +216,8 @@ public:
 
 protected:
   void AfterConstruction() override;
+  // Features are many and hardly ever asked for their names.
+  bool DefersDefaultName() const override { return true; }
   // A feature may be modified only when its parent may.
   bool DoAllowModification(std::string& AErrorText) override;
   // Keeps the feature's own parent.
@@ -271,6 +273,8 @@ public:
   void UnregisterFromObjectRegistry() override {}
 
 protected:
+  // One list for every object with features: its default name is seldom read.
+  bool DefersDefaultName() const override { return true; }
   virtual void ConstructCreateFeatureList(TQvxObservableObject* AParent, bool AOwnsObjects);
   const TQvxObject* UndoCreationOwner() const override;
   // Tells the parent (IntrinsicPropertyChanged(nil)) first, then the list's observers.

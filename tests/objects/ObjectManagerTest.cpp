@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <limits>
 #include <random>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -243,6 +245,130 @@ TEST_F(ObjectRegistryTest, ObserversAreIdentifiedByObjectAndMethod) {
   EXPECT_EQ(log, (std::vector<std::string>{"1-B", "1+C"}));
   registry().UnsubscribeFromNotifications(first.OnRegistered(), first.OnUnregistered());
   EXPECT_EQ(registry().ObserverCount(), 0);
+}
+
+// Keeps its default name as a number until the name is read.
+class TLazyNamed : public TTestObject {
+  QVX_METACLASS(TLazyNamed, TTestObject)
+
+protected:
+  bool DefersDefaultName() const override { return true; }
+};
+
+// The same, named as every object is.
+class TEagerNamed : public TTestObject {
+  QVX_METACLASS(TEagerNamed, TTestObject)
+
+public:
+  static std::string GetObjectTypeName(const TQvxObjectClass&) { return "LazyNamed"; }
+};
+
+// Objects whose default names wait are named, found, renamed, freed and
+// brought back as objects named at once are: the same names in the same
+// order, whatever other objects take or leave numbers of the root.
+TEST(DeferredDefaultNamesTest, NamesAndLookupsMatchObjectsNamedAtOnce) {
+  TQvxObjectManager lazyManager, eagerManager;
+  TQvxObjectRegistry& lazyNames = *lazyManager.ObjectRegistry();
+  TQvxObjectRegistry& eagerNames = *eagerManager.ObjectRegistry();
+  std::vector<QvxPtr<TQvxObject>> lazyHolders, eagerHolders;
+  std::vector<TQvxObject*> lazy, eager;
+  std::mt19937 random(278);
+  for (int step = 0; step < 4000; ++step) {
+    SCOPED_TRACE(step);
+    const unsigned op = random() % 8;
+    if (op <= 2 || lazy.empty()) {
+      lazy.push_back(NewObject<TLazyNamed>(&lazyManager, lazyHolders));
+      eager.push_back(NewObject<TEagerNamed>(&eagerManager, eagerHolders));
+    } else if (op == 3) {
+      // A plain object takes a number of the root, or another name.
+      const std::string name = random() % 2 ? Format("LazyNamed_%d", {static_cast<int>(random() % 60)}) : "Other";
+      NewObject(&lazyManager, lazyHolders)->SetName(name);
+      NewObject(&eagerManager, eagerHolders)->SetName(name);
+    } else if (op == 4) {
+      const std::size_t i = random() % lazy.size();
+      const std::string name =
+          random() % 3 ? Format("LAZYNAMED_%d", {static_cast<int>(random() % 60)}) : Format("Renamed_%d", {step});
+      lazy[i]->SetName(name);
+      eager[i]->SetName(name);
+    } else if (op == 5) {
+      const std::size_t i = random() % lazy.size();
+      for (QvxPtr<TQvxObject>& holder : lazyHolders)
+        if (holder.get() == lazy[i]) holder.reset();
+      for (QvxPtr<TQvxObject>& holder : eagerHolders)
+        if (holder.get() == eager[i]) holder.reset();
+      lazy.erase(lazy.begin() + static_cast<std::ptrdiff_t>(i));
+      eager.erase(eager.begin() + static_cast<std::ptrdiff_t>(i));
+    } else if (op == 6) {
+      const std::size_t i = random() % lazy.size();
+      if (lazy[i]->IsFreed()) {
+        EXPECT_EQ(lazy[i]->MarkUnfreed(), eager[i]->MarkUnfreed());
+      } else {
+        lazy[i]->MarkFreed();
+        eager[i]->MarkFreed();
+      }
+    } else {
+      const std::string name = Format("lazynamed_%d", {static_cast<int>(random() % 70)});
+      TQvxObject* found = lazyNames.GetObject(name);
+      TQvxObject* expected = eagerNames.GetObject(name);
+      EXPECT_EQ(found ? found->GetName() : "", expected ? expected->GetName() : "");
+      EXPECT_EQ(lazyNames.GetUniqueName("LazyNamed_1", -1), eagerNames.GetUniqueName("LazyNamed_1", -1));
+    }
+    EXPECT_EQ(lazyNames.Count(), eagerNames.Count());
+  }
+  ASSERT_GT(lazyNames.DeferredNameCount(), 0);
+  // Each name is held by the twin of the object that holds it among the others.
+  const auto placeOf = [](const std::vector<TQvxObject*>& AObjects, const TQvxObject* AObject) {
+    return std::find(AObjects.begin(), AObjects.end(), AObject) - AObjects.begin();
+  };
+  for (std::size_t i = 0; i < lazy.size(); ++i) {
+    EXPECT_EQ(lazy[i]->GetName(), eager[i]->GetName());
+    EXPECT_EQ(placeOf(lazy, lazyNames.GetObject(lazy[i]->GetName())),
+              placeOf(eager, eagerNames.GetObject(eager[i]->GetName())));
+  }
+  // A walk over the entries meets every registered object.
+  std::set<std::string> lazyListed, eagerListed;
+  for (const auto& entry : lazyNames) lazyListed.insert(entry.Value->GetName());
+  for (const auto& entry : eagerNames) eagerListed.insert(entry.Value->GetName());
+  EXPECT_EQ(lazyListed, eagerListed);
+  EXPECT_EQ(lazyNames.DeferredNameCount(), 0);
+}
+
+// Outside a manager the default name is numbered 1; moved into a manager, the
+// object keeps it when it is free there and takes the next free one otherwise.
+TEST(DeferredDefaultNamesTest, AnObjectMadeOutsideAManagerMovesIn) {
+  TQvxObjectManager manager;
+  std::vector<QvxPtr<TQvxObject>> holders;
+  QvxPtr<TQvxObject> first = TLazyNamed::Create(nullptr);
+  QvxPtr<TQvxObject> second = TLazyNamed::Create(nullptr);
+  EXPECT_EQ(second->GetName(), "LazyNamed_1");
+  first->MigrateToOtherManager(&manager, false);
+  EXPECT_EQ(manager.ObjectRegistry()->DeferredNameCount(), 1);
+  second->MigrateToOtherManager(&manager, true);
+  EXPECT_EQ(second->GetName(), "LazyNamed_2");
+  EXPECT_EQ(NewObject<TLazyNamed>(&manager, holders)->GetName(), "LazyNamed_3");
+  EXPECT_EQ(manager.ObjectRegistry()->GetObject("lazynamed_1"), first.get());
+  EXPECT_EQ(manager.ObjectRegistry()->GetObject("LAZYNAMED_2"), second.get());
+  EXPECT_EQ(manager.ObjectRegistry()->Count(), 3);
+  first->MigrateToOtherManager(nullptr, false);
+  EXPECT_EQ(manager.ObjectRegistry()->GetObject("LazyNamed_1"), nullptr);
+  EXPECT_EQ(first->GetName(), "LazyNamed_1");
+}
+
+// Observers hear of an object registered under a default name that waits as of
+// any other, and may read the name.
+TEST(DeferredDefaultNamesTest, ObserversHearTheDefaultName) {
+  TQvxObjectManager manager;
+  std::vector<std::string> log;
+  TListener listener("1", log);
+  manager.ObjectRegistry()->SubscribeToNotifications(listener.OnRegistered(), listener.OnUnregistered());
+  std::vector<QvxPtr<TQvxObject>> holders;
+  TQvxObject* first = NewObject<TLazyNamed>(&manager, holders);
+  NewObject<TLazyNamed>(&manager, holders);
+  first->SetName("Plate");
+  holders.clear();
+  EXPECT_EQ(log, (std::vector<std::string>{"1+LazyNamed_1", "1+LazyNamed_2", "1-LazyNamed_1", "1+Plate", "1-Plate",
+                                           "1-LazyNamed_2"}));
+  manager.ObjectRegistry()->UnsubscribeFromNotifications(listener.OnRegistered(), listener.OnUnregistered());
 }
 
 class TStateA : public TObject {};
