@@ -173,6 +173,16 @@ bool THPQvxObservableObject::GetLegacyIPNameMappings(TQvxObservableObject* AObje
   return TryGetLegacyIPNameMappings(&AObject->ObservableClassType(), AMappings) && AMappings;
 }
 
+void THPQvxObservableObject::AddPersistedProperty(TAdditionalPersistObjects& AList, TQvxIntrinsicProperty* AProperty,
+                                                  const TLegacyIPNameMappingList* AMappings) {
+  if (!IsIntrinsicPropertyPersisted(AProperty)) return;
+  const std::string cleanName = AProperty->CleanName();
+  TAdditionalPersister& entry = AList.Add(cleanName, AProperty, AProperty->IsEmpty());
+  if (AMappings)
+    for (const TLegacyIPNameMapping& mapping : *AMappings)
+      if (SameTextAscii(mapping.NewName, cleanName)) entry.AddAlternativeStorageName(mapping.OldName);
+}
+
 void THPQvxObservableObject::AddAdditionalPersistObjects(TObject* AObject, TAdditionalPersistObjects& AList) {
   THPQvxObject::AddAdditionalPersistObjects(AObject, AList);
   auto* observable = static_cast<TQvxObservableObject*>(AObject);
@@ -180,15 +190,8 @@ void THPQvxObservableObject::AddAdditionalPersistObjects(TObject* AObject, TAddi
   const int count = observable->GetIntrinsicPropertiesCount();
   const TLegacyIPNameMappingList* mappings = nullptr;
   const bool hasMappings = GetLegacyIPNameMappings(observable, mappings);
-  for (int i = 0; i < count; ++i) {
-    TQvxIntrinsicProperty* property = observable->GetIntrinsicProperty(i);
-    if (!IsIntrinsicPropertyPersisted(property)) continue;
-    const std::string cleanName = property->CleanName();
-    TAdditionalPersister& entry = AList.Add(cleanName, property, property->IsEmpty());
-    if (hasMappings)
-      for (const TLegacyIPNameMapping& mapping : *mappings)
-        if (SameTextAscii(mapping.NewName, cleanName)) entry.AddAlternativeStorageName(mapping.OldName);
-  }
+  for (int i = 0; i < count; ++i)
+    AddPersistedProperty(AList, observable->GetIntrinsicProperty(i), hasMappings ? mappings : nullptr);
   // The list is made here when missing: reading needs it as the target.
   TQvxUserFeatureList* features = observable->GetUserFeatureList();
   AList.Add("UserFeatures", features, features->Count() == 0);

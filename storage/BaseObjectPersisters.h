@@ -96,6 +96,12 @@ public:
   virtual bool IsIntrinsicPropertyPersisted(TQvxIntrinsicProperty* AProperty);
   // True when the object's own class declares old property names.
   virtual bool GetLegacyIPNameMappings(TQvxObservableObject* AObject, const TLegacyIPNameMappingList*& AMappings);
+
+protected:
+  // The property's entry, when it is persisted, under its clean name, with the
+  // old names AMappings (when given) files for it as alternatives.
+  void AddPersistedProperty(TAdditionalPersistObjects& AList, TQvxIntrinsicProperty* AProperty,
+                            const TLegacyIPNameMappingList* AMappings);
 };
 
 // Parentable objects: "ParentId" (the parent's identifier) first, then as an

@@ -189,12 +189,19 @@ void THPCustomObject::HandleNotFoundAdditionalObjectsSubStorageFor(TObject*, TAd
 void THPCustomObject::LoadAdditionalObjects(TObject* AObject, THierarchicStorage& AStorage, THPReadErrorList* AErrors) {
   TAdditionalPersistObjects list;
   AddAdditionalPersistObjects(AObject, list);
-  for (int i = 0; i < list.Count(); ++i) {
-    TAdditionalPersister& entry = list.Items(i);
-    THierarchicStorage* child = AStorage.GetChildByName(entry.StorageName());
+  LoadAdditionalObjectsOfList(AObject, AStorage, AErrors, list,
+                              [&AStorage](const std::string& AName) { return AStorage.GetChildByName(AName); });
+}
+
+void THPCustomObject::LoadAdditionalObjectsOfList(
+    TObject* AObject, THierarchicStorage& AStorage, THPReadErrorList* AErrors, TAdditionalPersistObjects& AList,
+    const std::function<THierarchicStorage*(const std::string&)>& AFindChild) {
+  for (int i = 0; i < AList.Count(); ++i) {
+    TAdditionalPersister& entry = AList.Items(i);
+    THierarchicStorage* child = AFindChild(entry.StorageName());
     for (const std::string& alternative : entry.AlternativeStorageNames()) {
       if (child) break;
-      child = AStorage.GetChildByName(alternative);
+      child = AFindChild(alternative);
     }
     if (!child) {
       HandleNotFoundAdditionalObjectsSubStorageFor(AObject, entry, AStorage, AErrors);

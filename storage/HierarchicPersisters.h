@@ -175,6 +175,12 @@ protected:
   // The child of AParentStorage named by GetDefaultStorageName; raises "Expected to
   // find substorage \"%s\" in \"%s\", but it's missing!" when there is none.
   THierarchicStorage& ExpectedSubStorage(TObject* AObject, THierarchicStorage& AParentStorage);
+  // Reads each entry of AList from the child AFindChild gives for its storage
+  // name, or else for one of its older names, between the Before/After hooks;
+  // an entry without a child goes to HandleNotFoundAdditionalObjectsSubStorageFor.
+  void LoadAdditionalObjectsOfList(TObject* AObject, THierarchicStorage& AStorage, THPReadErrorList* AErrors,
+                                   TAdditionalPersistObjects& AList,
+                                   const std::function<THierarchicStorage*(const std::string&)>& AFindChild);
 };
 
 // --- Additional objects ----------------------------------------------------------

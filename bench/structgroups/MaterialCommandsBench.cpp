@@ -32,15 +32,9 @@ void BM_MaterialXCommandsRoundTrip(benchmark::State& AState) {
     return true;
   }();
   (void)initialized;
-  test::ScopedStructuralMaterialsX structures;
-  TSystemOfUnits units;
-  const TSystemOfUnitsQueryFunctionRegistration presentation{
-      [&units](TObject*) { return &units; }, TSystemOfUnitsQueryFunctionRegistration::TPriority::Highest};
-  TUniqueIDRegister ids;
-  TQvxObjectManager manager(&ids);
-  TCommandHistory successful;
-  TCommandHistory all;
-  TQvxInterpreter interpreter(&manager, std::span<TObject* const>(), &successful, &all);
+  test::TMaterialCommandSession session;
+  TQvxObjectManager& manager = session.Manager;
+  TQvxInterpreter& interpreter = session.Interpreter;
   const TMXSoil_MaterialModel models[] = {mxsmmLinearElastic,      mxsmmMohrCoulomb,     mxsmmHardeningSoil,
                                           mxsmmHardeningSoilSmall, mxsmmSoftSoil,        mxsmmSoftSoilCreep,
                                           mxsmmJointedRock,        mxsmmModifiedCamClay, mxsmmNGIADP,

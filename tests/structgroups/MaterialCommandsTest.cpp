@@ -235,15 +235,9 @@ TEST(MaterialCommandHandler, ConstructionParametersNameTheCreateCommandAndTheCon
 }
 
 TEST(MaterialCommandHandler, ASetPropertiesCommandGivesTheMaterialBack) {
-  test::ScopedStructuralMaterialsX structures;
-  TSystemOfUnits units;
-  const TSystemOfUnitsQueryFunctionRegistration presentation{
-      [&units](TObject*) { return &units; }, TSystemOfUnitsQueryFunctionRegistration::TPriority::Highest};
-  TUniqueIDRegister ids;
-  TQvxObjectManager manager(&ids);
-  TCommandHistory successful;
-  TCommandHistory all;
-  TQvxInterpreter interpreter(&manager, std::span<TObject* const>(), &successful, &all);
+  test::TMaterialCommandSession session;
+  TQvxObjectManager& manager = session.Manager;
+  TQvxInterpreter& interpreter = session.Interpreter;
   QvxPtr<TQvxMaterialX> sand = test::MakeSoilMaterialX(mxsmmMohrCoulomb);
   sand->SetPropertyQueryFunc(test::ProjectQuery(1));
   T::SetUserPropertyValueFrom(sand.get(), "phi", 31.0);
@@ -295,15 +289,9 @@ std::vector<std::string> differences(const std::vector<std::string>& AFirst, con
 // properties read-only and zero, and the model of the root group the soil is
 // built for.
 TEST(MaterialCommandHandler, UndoAndRedoOfSetPropertiesGiveTheMaterialsBack) {
-  test::ScopedStructuralMaterialsX structures;
-  TSystemOfUnits units;
-  const TSystemOfUnitsQueryFunctionRegistration presentation{
-      [&units](TObject*) { return &units; }, TSystemOfUnitsQueryFunctionRegistration::TPriority::Highest};
-  TUniqueIDRegister ids;
-  TQvxObjectManager manager(&ids);
-  TCommandHistory successful;
-  TCommandHistory all;
-  TQvxInterpreter interpreter(&manager, std::span<TObject* const>(), &successful, &all);
+  test::TMaterialCommandSession session;
+  TQvxObjectManager& manager = session.Manager;
+  TQvxInterpreter& interpreter = session.Interpreter;
   const auto* soil = &TQvxSoilMaterialX::StaticClassType();
   const TMXAssociatedParameterGroupClass* mohrCoulomb = TMaterialXRegistries::GetRootAPGFor(
       soil, TValue::FromInteger(static_cast<std::int64_t>(TMXSoil_MaterialModel::mxsmmMohrCoulomb)));
@@ -350,12 +338,9 @@ TEST(MaterialCommandHandler, UndoAndRedoOfSetPropertiesGiveTheMaterialsBack) {
 // A "setproperties" refused halfway (its drainage type makes the next property
 // read-only) leaves the material as it was and records no undo step.
 TEST(MaterialCommandHandler, ARefusedSetPropertiesLeavesTheMaterialAsItWas) {
-  test::ScopedStructuralMaterialsX structures;
-  TUniqueIDRegister ids;
-  TQvxObjectManager manager(&ids);
-  TCommandHistory successful;
-  TCommandHistory all;
-  TQvxInterpreter interpreter(&manager, std::span<TObject* const>(), &successful, &all);
+  test::TMaterialCommandSession session;
+  TQvxObjectManager& manager = session.Manager;
+  TQvxInterpreter& interpreter = session.Interpreter;
   QvxPtr<TQvxMaterialX> sand = test::MakeSoilMaterialX(mxsmmMohrCoulomb, {}, &manager, "Sand");
   sand->SetPropertyQueryFunc(test::ProjectQuery(1));
   T::SetUserPropertyValueFrom(sand.get(), "phi", 31.0);

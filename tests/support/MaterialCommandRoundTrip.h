@@ -6,20 +6,41 @@
 //
 //   TMaterialCommandRoundTrip trip = RunMaterialCommandRoundTrip(sand.get(), manager, interpreter);
 //   trip.Differences   // 0: the command gives the material back
+//
+// TMaterialCommandSession is the setting such a trip runs in: the framework's
+// structural and soil registries, a system of units presented to the
+// materials, an object manager with undo, and an interpreter over it.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
 
+#include "commands/QvxCommandHistory.h"
 #include "commands/QvxInterpreter.h"
 #include "materials/framework/commands/MaterialXValues.h"
 #include "materials/framework/commands/MaterialXValuesConverter.h"
 #include "materials/framework/commands/MaterialXValuesToCommandGenerator.h"
 #include "materials/framework/core/MaterialXFactory.h"
 #include "materials/framework/core/QvxMaterialX.h"
+#include "objects/QvxObjectManager.h"
+#include "objects/SystemOfUnits.h"
+#include "objects/SystemOfUnitsQueryFunctionsRegistry.h"
+#include "tests/support/StructuralMaterialsX.h"
 
 namespace qvx::test {
+
+struct TMaterialCommandSession {
+  ScopedStructuralMaterialsX Structures;
+  TSystemOfUnits Units;
+  const TSystemOfUnitsQueryFunctionRegistration Presentation{
+      [this](TObject*) { return &Units; }, TSystemOfUnitsQueryFunctionRegistration::TPriority::Highest};
+  TUniqueIDRegister Ids;
+  TQvxObjectManager Manager{&Ids};
+  TCommandHistory Successful;
+  TCommandHistory All;
+  TQvxInterpreter Interpreter{&Manager, std::span<TObject* const>(), &Successful, &All};
+};
 
 struct TMaterialCommandRoundTrip {
   std::string Command;

@@ -444,12 +444,7 @@ void THPMXPropertyCollection::AddAdditionalPersistObjects(TObject* AObject, TAdd
       }
       if (!property) continue;
     }
-    if (!IsIntrinsicPropertyPersisted(property)) continue;
-    const std::string cleanName = property->CleanName();
-    TAdditionalPersister& entry = AList.Add(cleanName, property, property->IsEmpty());
-    if (hasMappings)
-      for (const TLegacyIPNameMapping& mapping : *mappings)
-        if (SameTextAscii(mapping.NewName, cleanName)) entry.AddAlternativeStorageName(mapping.OldName);
+    AddPersistedProperty(AList, property, hasMappings ? mappings : nullptr);
   }
   TQvxUserFeatureList* features = collection->UserFeatureListIfAny();
   if (!features && reading && reading->Find("UserFeatures")) features = collection->GetUserFeatureList();
@@ -468,26 +463,8 @@ void THPMXPropertyCollection::LoadAdditionalObjects(TObject* AObject, THierarchi
     throw;
   }
   collectionNodeBeingRead() = nullptr;
-  for (int i = 0; i < list.Count(); ++i) {
-    TAdditionalPersister& entry = list.Items(i);
-    THierarchicStorage* child = children.Find(entry.StorageName());
-    for (const std::string& alternative : entry.AlternativeStorageNames()) {
-      if (child) break;
-      child = children.Find(alternative);
-    }
-    if (!child) {
-      HandleNotFoundAdditionalObjectsSubStorageFor(AObject, entry, AStorage, AErrors);
-      continue;
-    }
-    BeforeLoadAdditionalObject(AObject, entry);
-    try {
-      entry.Persister()->LoadObjectDirectlyFromStorage(entry.TargetObject(), *child, AErrors);
-    } catch (...) {
-      AfterLoadAdditionalObject(AObject, entry);
-      throw;
-    }
-    AfterLoadAdditionalObject(AObject, entry);
-  }
+  LoadAdditionalObjectsOfList(AObject, AStorage, AErrors, list,
+                              [&children](const std::string& AName) { return children.Find(AName); });
 }
 
 // ---------------------------------------------------------------------------

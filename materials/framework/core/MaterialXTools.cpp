@@ -23,6 +23,21 @@ namespace qvx {
 
 namespace {
 
+// Moves the used entries of an open-addressing table of hashed entries (a
+// power-of-two size, linear probing from Hash) into a table of ACapacity.
+template <class TEntry, class TUsed>
+void RehashLinearProbing(std::vector<TEntry>& AEntries, std::size_t ACapacity, TUsed AUsed) {
+  std::vector<TEntry> old = std::move(AEntries);
+  AEntries.assign(ACapacity, TEntry{});
+  const std::size_t mask = AEntries.size() - 1;
+  for (const TEntry& entry : old)
+    if (AUsed(entry)) {
+      std::size_t i = entry.Hash & mask;
+      while (AUsed(AEntries[i])) i = (i + 1) & mask;
+      AEntries[i] = entry;
+    }
+}
+
 constexpr double kDefaultEpsilon = 1e-12;
 
 double epsilonOf(double AEpsilon) { return AEpsilon == 0.0 ? kDefaultEpsilon : AEpsilon; }
@@ -871,15 +886,7 @@ public:
 
 private:
   void grow(std::size_t ACapacity) {
-    std::vector<TEntry> old = std::move(FEntries);
-    FEntries.assign(ACapacity, TEntry{});
-    const std::size_t mask = FEntries.size() - 1;
-    for (const TEntry& entry : old)
-      if (entry.Declaration) {
-        std::size_t i = entry.Hash & mask;
-        while (FEntries[i].Declaration) i = (i + 1) & mask;
-        FEntries[i] = entry;
-      }
+    RehashLinearProbing(FEntries, ACapacity, [](const TEntry& AEntry) { return AEntry.Declaration != nullptr; });
   }
   std::vector<TEntry> FEntries;
   std::size_t FSize = 0;
@@ -1009,15 +1016,7 @@ void TMXPropertyByNameTable::Reserve(std::size_t ACount) {
 }
 
 void TMXPropertyByNameTable::grow(std::size_t ACapacity) {
-  std::vector<TEntry> old = std::move(FEntries);
-  FEntries.assign(ACapacity, TEntry{});
-  const std::size_t mask = FEntries.size() - 1;
-  for (const TEntry& entry : old)
-    if (entry.Property) {
-      std::size_t i = entry.Hash & mask;
-      while (FEntries[i].Property) i = (i + 1) & mask;
-      FEntries[i] = entry;
-    }
+  RehashLinearProbing(FEntries, ACapacity, [](const TEntry& AEntry) { return AEntry.Property != nullptr; });
 }
 
 TMXPropertyByNameTable::TEntry& TMXPropertyByNameTable::entryFor(const TMXPrehashedName& AName) {
