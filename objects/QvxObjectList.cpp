@@ -44,10 +44,19 @@ void TQvxObjectList::ListNotification(TQvxObject* AItem, TListNotification AActi
   else if (!AItem->IsBeingFreedWithUndo()) AItem->FreeWithUndo();
 }
 
+// The name is read by an undo step that opens here, and by the backup of a list
+// made before the step that is open; a list made within that step (a part of a
+// new object, say) is freed by its undo as a whole and records nothing.
+bool TQvxObjectList::undoStepNameRead() const {
+  if (FIsFreed || !GetRevertEnabled()) return false;
+  const TQvxObjectManager* manager = GetObjectManager();
+  return !manager || !manager->IsUndoRedoSnapshotOpened() || !manager->UndoSnapshotHoldsCreationOf(this);
+}
+
 int TQvxObjectList::Add(TQvxObject* AObject) {
   int index = -1;
-  // The action's name is made only when a snapshot opens (a load adds millions).
-  BeginUndoSnapshot(GetRevertEnabled() && !FIsFreed ? Format("Add %s", {nameOf(AObject)}) : std::string());
+  // The action's name is made only when it is read (a load adds millions).
+  BeginUndoSnapshot(undoStepNameRead() ? Format("Add %s", {nameOf(AObject)}) : std::string());
   TryFinally([&] { index = appendEntry(AObject); }, [&] { EndUndoSnapshot(); });
   return index;
 }
@@ -93,26 +102,27 @@ void TQvxObjectList::materializeDeferred() const {
 
 void TQvxObjectList::Insert(int Index, TQvxObject* AObject) {
   materializeDeferred();
-  BeginUndoSnapshot(Format("Insert \"%s\" at position %d", {nameOf(AObject), Index}));
+  BeginUndoSnapshot(undoStepNameRead() ? Format("Insert \"%s\" at position %d", {nameOf(AObject), Index})
+                                       : std::string());
   TryFinally([&] { FObjectList->Insert(Index, AObject); }, [&] { EndUndoSnapshot(); });
 }
 
 void TQvxObjectList::SetItem(int Index, TQvxObject* AObject) {
   materializeDeferred();
-  BeginUndoSnapshot(Format("Set \"%s\" at position %d", {nameOf(AObject), Index}));
+  BeginUndoSnapshot(undoStepNameRead() ? Format("Set \"%s\" at position %d", {nameOf(AObject), Index}) : std::string());
   TryFinally([&] { FObjectList->SetItem(Index, AObject); }, [&] { EndUndoSnapshot(); });
 }
 
 void TQvxObjectList::Delete(int Index) {
   materializeDeferred();
-  BeginUndoSnapshot(Format("Delete %d", {Index}));
+  BeginUndoSnapshot(undoStepNameRead() ? Format("Delete %d", {Index}) : std::string());
   TryFinally([&] { FObjectList->Delete(Index); }, [&] { EndUndoSnapshot(); });
 }
 
 int TQvxObjectList::Remove(TQvxObject* AObject) {
   materializeDeferred();
   int index = -1;
-  BeginUndoSnapshot(Format("Remove \"%s\"", {nameOf(AObject)}));
+  BeginUndoSnapshot(undoStepNameRead() ? Format("Remove \"%s\"", {nameOf(AObject)}) : std::string());
   TryFinally([&] { index = FObjectList->Remove(AObject); }, [&] { EndUndoSnapshot(); });
   return index;
 }
@@ -120,7 +130,7 @@ int TQvxObjectList::Remove(TQvxObject* AObject) {
 TQvxObject* TQvxObjectList::Extract(TQvxObject* AObject) {
   materializeDeferred();
   TQvxObject* item = nullptr;
-  BeginUndoSnapshot(Format("Extract \"%s\"", {nameOf(AObject)}));
+  BeginUndoSnapshot(undoStepNameRead() ? Format("Extract \"%s\"", {nameOf(AObject)}) : std::string());
   TryFinally([&] { item = FObjectList->Extract(AObject); }, [&] { EndUndoSnapshot(); });
   return item;
 }

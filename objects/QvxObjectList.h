@@ -148,6 +148,8 @@ private:
   };
 
   static std::string nameOf(const TQvxObject* AObject);
+  // Whether an undo step opened by a change of this list would read its name.
+  bool undoStepNameRead() const;
   // Appends to the inner list and, while it matches the list, to the log.
   int appendEntry(TQvxObject* AObject);
   // A backup's shared entries become its own.

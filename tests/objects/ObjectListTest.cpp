@@ -73,6 +73,33 @@ TEST_F(ObjectListTest, UndoStepsAreNamedAfterTheOperation) {
   EXPECT_TRUE(list->Contains(a));
 }
 
+// Within an open step the changes of a list keep the step's name: the list is
+// backed up by its first change and comes back whole with the step's undo.
+TEST_F(ObjectListTest, ChangesWithinAnOpenStepAreUndoneWithIt) {
+  QvxPtr<TQvxObjectList> list = makeList(false);
+  TTestObject* a = make("A");
+  TTestObject* b = make("B");
+  TTestObject* c = make("C");
+  list->Add(a);
+  list->Add(c);
+  const int steps = manager.UndoCount();
+  manager.UndoBeginSnapshot("Outer");
+  list->Insert(0, b);
+  list->Extract(a);
+  list->Insert(1, a);
+  list->Remove(c);
+  list->SetItem(1, c);
+  list->Delete(0);
+  manager.UndoEndSnapshot();
+  EXPECT_EQ(manager.UndoCount(), steps + 1);
+  EXPECT_EQ(manager.GetUndoName(0), "Outer");
+  EXPECT_EQ(list->NamesAsCommaText(", "), "C");
+  manager.Undo();
+  EXPECT_EQ(list->NamesAsCommaText(", "), "A, C");
+  manager.Redo();
+  EXPECT_EQ(list->NamesAsCommaText(", "), "C");
+}
+
 TEST_F(ObjectListTest, UndoAndRedoWalkBackAndForthThroughAddsAndOtherChanges) {
   // Runs of single adds (whose undo backups share the list's entries) broken
   // by changes of other kinds; every state is met again on the way back and forth.

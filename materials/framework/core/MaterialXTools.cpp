@@ -1070,7 +1070,9 @@ namespace {
 // The indexes made last, the one used last first: a few layouts (the classes
 // and configurations of the materials in hand) cover a whole run. Kept past
 // the caching, as an index is compared with a tree before it is read for it.
-constexpr std::size_t kIndexesKept = 8;
+// A project's soils alone take one layout a model (17 of them), built in turn:
+// with fewer kept, each fill would drop the index the next one needs.
+constexpr std::size_t kIndexesKept = 32;
 std::vector<std::shared_ptr<TMXTreeIndex>>& treeIndexes() {
   thread_local std::vector<std::shared_ptr<TMXTreeIndex>> indexes;
   return indexes;

@@ -321,9 +321,11 @@ void TMXPropertyCollection::IntrinsicPropertyChanged(TQvxIntrinsicProperty* APro
   // where it happened.
   bool settledWrite = false;
   std::uint64_t noticed = 0;
-  TQvxMaterialX* root = TMaterialXTools::GetRootMaterialXFrom(this);
   const bool relayed = !AProperty && UserFeatureListIfAny() && UserFeatureListIfAny()->TellingItemChange();
-  if (root && !relayed) {
+  // A relayed notice climbs the tree a level at a time: the material is looked
+  // up only where the change happened, not again at every level above it.
+  TQvxMaterialX* root = relayed ? nullptr : TMaterialXTools::GetRootMaterialXFrom(this);
+  if (root) {
     settledWrite = AProperty && root->TakeSettledDerivedWrite(AProperty);
     root->NoteTreeChange();
     noticed = root->TreeChanges();
