@@ -319,6 +319,8 @@ TEST(MaterialCommandHandler, UndoAndRedoOfSetPropertiesGiveTheMaterialsBack) {
       // The model of the root group it is built for: the tree keeps its shape.
       {"\"SoilModel\" \"Mohr-Coulomb\" \"phi\" 33", true},
       {"\"SoilModel\" 2 \"DrainageType\" 1", true},
+      // Another model: the root group and its tree are switched.
+      {"\"SoilModel\" 3", false},
   };
   for (const auto& [values, builtForTheRoot] : cases) {
     QvxPtr<TQvxMaterialX> sand =
