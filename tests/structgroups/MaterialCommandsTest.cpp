@@ -292,8 +292,8 @@ std::vector<std::string> differences(const std::vector<std::string>& AFirst, con
 // "setproperties" on a material of the manager is one undo step: undo gives the
 // material of before back, every property's value and state, and redo the
 // changed one: plain values, a drainage type whose change makes other
-// properties read-only and zero, and the model of the root group the soil is
-// built for.
+// properties read-only and zero, the model of the root group the soil is
+// built for, another model (the tree is switched), and a plate's structural type.
 TEST(MaterialCommandHandler, UndoAndRedoOfSetPropertiesGiveTheMaterialsBack) {
   test::ScopedStructuralMaterialsX structures;
   TSystemOfUnits units;
@@ -346,6 +346,25 @@ TEST(MaterialCommandHandler, UndoAndRedoOfSetPropertiesGiveTheMaterialsBack) {
     }
     manager.Undo();
     manager.ClearRevertStacks();
+  }
+  // A plate whose structural type changes: its tree is switched as well.
+  QvxPtr<TQvxMaterialX> plate =
+      test::MakeStructuralMaterialX(TQvxPlateMaterialX::StaticClassType(), mxsmtElastic, {}, &manager, "Wall");
+  plate->SetPropertyQueryFunc(test::ProjectQuery(2));
+  T::SetUserPropertyValueFrom(plate.get(), "TargetDamping1", 4.0);
+  const std::vector<std::string> before = stateOf(plate.get());
+  std::int32_t position = 0;
+  std::string message;
+  std::string comments;
+  const std::string command = "_setproperties Wall \"MaterialType\" " + std::to_string(int(mxsmtElastoplastic));
+  ASSERT_TRUE(interpreter.Interpret(command, position, message, comments)) << message;
+  const std::vector<std::string> after = stateOf(plate.get());
+  ASSERT_NE(after, before);
+  for (int round = 0; round < 2; ++round) {
+    manager.Undo();
+    EXPECT_EQ(differences(before, stateOf(plate.get())), std::vector<std::string>()) << "plate, round " << round;
+    manager.Redo();
+    EXPECT_EQ(differences(after, stateOf(plate.get())), std::vector<std::string>()) << "plate, round " << round;
   }
 }
 
