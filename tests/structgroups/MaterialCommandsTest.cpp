@@ -347,6 +347,27 @@ TEST(MaterialCommandHandler, UndoAndRedoOfSetPropertiesGiveTheMaterialsBack) {
     manager.Undo();
     manager.ClearRevertStacks();
   }
+  // The model chosen on the soil's property, as the material editor does.
+  {
+    QvxPtr<TQvxMaterialX> sand = test::MakeSoilMaterialX(mxsmmMohrCoulomb, {}, &manager, "Sand");
+    sand->SetPropertyQueryFunc(test::ProjectQuery(1));
+    T::SetUserPropertyValueFrom(sand.get(), "phi", 31.0);
+    const std::vector<std::string> before = stateOf(sand.get());
+    const int steps = manager.UndoCount();
+    T::SetUserPropertyValueFrom(sand.get(), "SoilModel",
+                                TValue::FromInteger(static_cast<std::int64_t>(mxsmmHardeningSoil)));
+    EXPECT_EQ(manager.UndoCount(), steps + 1);
+    const std::vector<std::string> after = stateOf(sand.get());
+    ASSERT_NE(after, before);
+    for (int round = 0; round < 2; ++round) {
+      manager.Undo();
+      EXPECT_EQ(differences(before, stateOf(sand.get())), std::vector<std::string>()) << "editor, round " << round;
+      manager.Redo();
+      EXPECT_EQ(differences(after, stateOf(sand.get())), std::vector<std::string>()) << "editor, round " << round;
+    }
+    manager.Undo();
+    manager.ClearRevertStacks();
+  }
   // A plate whose structural type changes: its tree is switched as well.
   QvxPtr<TQvxMaterialX> plate =
       test::MakeStructuralMaterialX(TQvxPlateMaterialX::StaticClassType(), mxsmtElastic, {}, &manager, "Wall");
