@@ -484,8 +484,12 @@ void TQvxObject::Assign(TQvxObject* AObject) {
       });
 }
 
+void TQvxObject::refuseUndoSnapshot() {
+  if (FOpenSnapshots > 0) ++FRefusedSnapshots;
+}
+
 void TQvxObject::BeginUndoSnapshot(const std::string& AName) {
-  if (FIsFreed || !GetRevertEnabled()) return;
+  if (FIsFreed || !GetRevertEnabled()) return refuseUndoSnapshot();
   TQvxObjectManager* manager = GetObjectManager();
   manager->UndoBeginSnapshot(AName);
   ++FOpenSnapshots;
@@ -499,7 +503,10 @@ void TQvxObject::BeginUndoSnapshot(const std::string& AName) {
 }
 
 bool TQvxObject::OpenUndoSnapshot(const std::string& AName) {
-  if (FIsFreed || !GetRevertEnabled()) return false;
+  if (FIsFreed || !GetRevertEnabled()) {
+    refuseUndoSnapshot();
+    return false;
+  }
   GetObjectManager()->UndoBeginSnapshot(AName);
   ++FOpenSnapshots;
   return true;
@@ -517,12 +524,20 @@ void TQvxObject::BeginUndoSnapshot(std::string_view AFormat, std::initializer_li
 // is in by then (it may have been freed inside the snapshot): a snapshot left
 // open would swallow every later change into one undo step.
 void TQvxObject::EndUndoSnapshot() {
+  if (FRefusedSnapshots > 0) {
+    --FRefusedSnapshots;
+    return;
+  }
   if (FOpenSnapshots <= 0) return;
   --FOpenSnapshots;
   if (TQvxObjectManager* manager = GetObjectManager()) manager->UndoEndSnapshot();
 }
 
 void TQvxObject::EndUndoSnapshotWithRollback() {
+  if (FRefusedSnapshots > 0) {
+    --FRefusedSnapshots;
+    return;
+  }
   if (FOpenSnapshots <= 0) return;
   --FOpenSnapshots;
   if (TQvxObjectManager* manager = GetObjectManager()) manager->UndoEndSnapshotWithRollback();

@@ -352,6 +352,8 @@ protected:
 
 private:
   void assignDeferredUniqueID() const;
+  // Counts an opening refused while this object has a snapshot open.
+  void refuseUndoSnapshot();
   // The unique default name taken as its number only (see DefersDefaultName);
   // false when the registry cannot hold it so.
   bool deferDefaultName(TQvxObjectManager* AManager);
@@ -364,8 +366,11 @@ private:
   // FName holds the decimal number of the unique default name alone (the type
   // name and the separator come before it).
   bool FNameDeferred : 1 = false;
-  // Undo snapshots this object opened and has not closed yet.
-  std::int32_t FOpenSnapshots = 0;
+  // Undo snapshots this object opened and has not closed yet, and the openings
+  // refused (undo off for the object) while one of them was open: the matching
+  // closes close nothing, so that the open one is not closed early.
+  std::int16_t FOpenSnapshots = 0;
+  std::int16_t FRefusedSnapshots = 0;
   TQvxObjectManager* FObjectManager = nullptr;
   // The register that issued FUniqueID (the identifier is deleted there).
   mutable TUniqueIDRegister* FUIDRegister = nullptr;

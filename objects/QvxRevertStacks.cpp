@@ -79,8 +79,10 @@ void TQvxRevertObjectMap_Memento::invertChange() {
         live->BeginResurrection();
         TryFinally(
             [&] {
-              // Out of the registry, so that its name may change.
-              live->MarkFreed();
+              // Out of the registry, so that its name may change. The object and
+              // its features stay live: the copies below read and rebuild them
+              // (a change of a material's root group rebuilds its tree).
+              live->UnregisterFromObjectRegistry();
               QvxPtr<TQvxObject> temporary = live->ClassType().CreateForRevert();
               temporary->Assign(backup);
               backup->Assign(live);

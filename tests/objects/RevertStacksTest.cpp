@@ -141,6 +141,42 @@ TEST_F(RevertStacksTest, NestedSnapshotsAreOneStepNamedAfterTheOutermost) {
   EXPECT_EQ(b->Value(), 0);
 }
 
+// An object's snapshot refused while recording is locked closes nothing: the
+// snapshot the object opened before stays open until its own close, so the
+// changes after the lock join the same step and the next change is a step of
+// its own.
+TEST_F(RevertStacksTest, ASnapshotRefusedWhileLockedLeavesTheObjectsOpenSnapshotOpen) {
+  TTestObject* a = add("A");
+  TTestObject* b = add("B");
+  manager.ClearRevertStacks();
+  a->BeginUndoSnapshot("Outer");
+  a->SetValue(1);
+  manager.LockRevert();
+  a->BeginUndoSnapshot("Refused");
+  a->EndUndoSnapshot();
+  manager.UnlockRevert();
+  EXPECT_TRUE(manager.IsUndoRedoSnapshotOpened());
+  b->SetValue(2);
+  a->EndUndoSnapshot();
+  EXPECT_FALSE(manager.IsUndoRedoSnapshotOpened());
+  EXPECT_EQ(manager.UndoCount(), 1);
+  b->SetValue(3);
+  EXPECT_EQ(manager.UndoCount(), 2);
+  manager.Undo();
+  manager.Undo();
+  EXPECT_EQ(a->Value(), 0);
+  EXPECT_EQ(b->Value(), 0);
+  // A refusal with no snapshot of the object open leaves later closes alone.
+  manager.LockRevert();
+  a->BeginUndoSnapshot("Refused");
+  manager.UnlockRevert();
+  a->EndUndoSnapshot();
+  a->BeginUndoSnapshot("Next");
+  a->SetValue(4);
+  a->EndUndoSnapshot();
+  EXPECT_FALSE(manager.IsUndoRedoSnapshotOpened());
+}
+
 TEST_F(RevertStacksTest, AnEmptySnapshotLeavesNoStepAndRollbackIfEmptyKeepsRedo) {
   TTestObject* a = add("A");
   manager.ClearRevertStacks();

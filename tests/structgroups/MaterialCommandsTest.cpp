@@ -286,8 +286,8 @@ std::vector<std::string> differences(const std::vector<std::string>& AFirst, con
 // "setproperties" on a material of the manager is one undo step: undo gives the
 // material of before back, every property's value and state, and redo the
 // changed one: plain values, a drainage type whose change makes other
-// properties read-only and zero, and the model of the root group the soil is
-// built for.
+// properties read-only and zero, the model of the root group the soil is
+// built for, another model (the tree is switched), and a plate's structural type.
 TEST(MaterialCommandHandler, UndoAndRedoOfSetPropertiesGiveTheMaterialsBack) {
   test::TMaterialCommandSession session;
   TQvxObjectManager& manager = session.Manager;
@@ -307,6 +307,8 @@ TEST(MaterialCommandHandler, UndoAndRedoOfSetPropertiesGiveTheMaterialsBack) {
       // The model of the root group it is built for: the tree keeps its shape.
       {"\"SoilModel\" \"Mohr-Coulomb\" \"phi\" 33", true},
       {"\"SoilModel\" 2 \"DrainageType\" 1", true},
+      // Another model: the root group and its tree are switched.
+      {"\"SoilModel\" 3", false},
   };
   for (const auto& [values, builtForTheRoot] : cases) {
     QvxPtr<TQvxMaterialX> sand =
@@ -332,6 +334,46 @@ TEST(MaterialCommandHandler, UndoAndRedoOfSetPropertiesGiveTheMaterialsBack) {
     }
     manager.Undo();
     manager.ClearRevertStacks();
+  }
+  // The model chosen on the soil's property, as the material editor does.
+  {
+    QvxPtr<TQvxMaterialX> sand = test::MakeSoilMaterialX(mxsmmMohrCoulomb, {}, &manager, "Sand");
+    sand->SetPropertyQueryFunc(test::ProjectQuery(1));
+    T::SetUserPropertyValueFrom(sand.get(), "phi", 31.0);
+    const std::vector<std::string> before = stateOf(sand.get());
+    const int steps = manager.UndoCount();
+    T::SetUserPropertyValueFrom(sand.get(), "SoilModel",
+                                TValue::FromInteger(static_cast<std::int64_t>(mxsmmHardeningSoil)));
+    EXPECT_EQ(manager.UndoCount(), steps + 1);
+    const std::vector<std::string> after = stateOf(sand.get());
+    ASSERT_NE(after, before);
+    for (int round = 0; round < 2; ++round) {
+      manager.Undo();
+      EXPECT_EQ(differences(before, stateOf(sand.get())), std::vector<std::string>()) << "editor, round " << round;
+      manager.Redo();
+      EXPECT_EQ(differences(after, stateOf(sand.get())), std::vector<std::string>()) << "editor, round " << round;
+    }
+    manager.Undo();
+    manager.ClearRevertStacks();
+  }
+  // A plate whose structural type changes: its tree is switched as well.
+  QvxPtr<TQvxMaterialX> plate =
+      test::MakeStructuralMaterialX(TQvxPlateMaterialX::StaticClassType(), mxsmtElastic, {}, &manager, "Wall");
+  plate->SetPropertyQueryFunc(test::ProjectQuery(2));
+  T::SetUserPropertyValueFrom(plate.get(), "TargetDamping1", 4.0);
+  const std::vector<std::string> before = stateOf(plate.get());
+  std::int32_t position = 0;
+  std::string message;
+  std::string comments;
+  const std::string command = "_setproperties Wall \"MaterialType\" " + std::to_string(int(mxsmtElastoplastic));
+  ASSERT_TRUE(interpreter.Interpret(command, position, message, comments)) << message;
+  const std::vector<std::string> after = stateOf(plate.get());
+  ASSERT_NE(after, before);
+  for (int round = 0; round < 2; ++round) {
+    manager.Undo();
+    EXPECT_EQ(differences(before, stateOf(plate.get())), std::vector<std::string>()) << "plate, round " << round;
+    manager.Redo();
+    EXPECT_EQ(differences(after, stateOf(plate.get())), std::vector<std::string>()) << "plate, round " << round;
   }
 }
 

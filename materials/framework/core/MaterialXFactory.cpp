@@ -251,6 +251,25 @@ void switchExistingMaterial(TQvxMaterialX* AMaterialX, const TMXAssociatedParame
 
   // 3. The template's collections by class: found above.
 
+  // The open undo step holds a copy of the whole material (taken when the
+  // switch began, unless the step made the material): it gives the tree back,
+  // shape and values, on undo, and the switched tree on redo. The rebuild below
+  // records nothing of its own: the records of the collections would be undone
+  // before the copy, each giving a collection of the other shape its old
+  // values, and the copy would then keep that mixture for redo.
+  struct TRecordingPause {
+    TQvxObjectManager* Manager = nullptr;
+    ~TRecordingPause() {
+      if (Manager) Manager->UnlockRevert();
+    }
+  } pause;
+  if (TQvxObjectManager* manager = AMaterialX->ObjectManager();
+      manager && manager->RevertEnabled() && !manager->UndoSnapshotHoldsCreationOf(AMaterialX) &&
+      manager->UndoSnapshotAlreadyContainsBackupOf(AMaterialX)) {
+    manager->LockRevert();
+    pause.Manager = manager;
+  }
+
   // 4.
   AMaterialX->SetRootAPGClass(ARootAPGClass);
 
