@@ -121,9 +121,14 @@ bool TAdvancedTableRow::GetRevertEnabled() const {
 }
 
 QvxPtr<TAdvancedTableRows> TAdvancedTableRows::CreateFor(TIPAdvancedTable* AOwner) {
-  QvxPtr<TAdvancedTableRows> result = Create(AOwner ? AOwner->GetObjectManager() : nullptr, true);
-  result->FOwner = AOwner;
-  return result;
+  QvxPtr<TQvxObject> made = TQvxObject::Construct(StaticClassType(), [AOwner](TQvxObject& o) {
+    auto& rows = static_cast<TAdvancedTableRows&>(o);
+    // The owner first: recording the creation asks for it, so that a list made
+    // with a new object joins that object's creation.
+    rows.FOwner = AOwner;
+    rows.ConstructCreateList(AOwner ? AOwner->GetObjectManager() : nullptr, true);
+  });
+  return QvxPtr<TAdvancedTableRows>(static_cast<TAdvancedTableRows*>(made.release()));
 }
 
 bool TAdvancedTableRows::GetRevertEnabled() const {

@@ -107,6 +107,11 @@ public:
   // Also the table's.
   bool GetRevertEnabled() const override;
   const TQvxObject* UndoCreationOwner() const override { return FOwner; }
+  // The rows.
+  void EnumerateUndoParts(const std::function<void(TQvxObject*)>& AProc) const override {
+    for (int i = 0; i < Count(); ++i)
+      if (TQvxObject* row = TQvxObjectList::GetItem(i)) AProc(row);
+  }
 
 protected:
   TQvxObject* FOwner = nullptr;
@@ -192,6 +197,10 @@ public:
   // order), and every cell the same value as the other's cell of that column.
   bool HasSameValueAs(TQvxIntrinsicProperty* AOtherIntrinsicProperty) const override;
   void OwnerMigrated() override;
+  // The row list.
+  void EnumerateUndoParts(const std::function<void(TQvxObject*)>& AProc) const override {
+    if (FRows) AProc(FRows.get());
+  }
   void MarkFreed() override;
   bool MarkUnfreed() override;
   bool EndResurrection() override;

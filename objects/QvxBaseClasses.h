@@ -23,6 +23,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -284,6 +285,10 @@ public:
   // list's owner), asked while the construction chain records the creation: a
   // part made in the undo step that creates its owner joins the owner's record.
   virtual const TQvxObject* UndoCreationOwner() const { return nullptr; }
+  // Gives AProc each object held as a direct part of this one (its feature list,
+  // a list's items, a table's row list), the way undoing the creation of a whole
+  // finds the parts made with it: by walking down from the whole.
+  virtual void EnumerateUndoParts(const std::function<void(TQvxObject*)>& AProc) const {}
 
 protected:
   friend class TQvxObjectClass;

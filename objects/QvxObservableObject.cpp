@@ -144,6 +144,13 @@ void TQvxObservableObject::MarkFreed() {
   NotifyObserversOfChange();
 }
 
+void TQvxObservableObject::EnumerateUndoParts(const std::function<void(TQvxObject*)>& AProc) const {
+  if (TQvxUserFeatureList* features = userFeatures()) AProc(features);
+  if (!FIntrinsicProperties) return;
+  for (int i = 0; i < FIntrinsicProperties->Count(); ++i)
+    if (TQvxIntrinsicProperty* property = FIntrinsicProperties->GetItem(i)) property->EnumerateUndoParts(AProc);
+}
+
 bool TQvxObservableObject::MarkUnfreed() {
   const bool result = inherited::MarkUnfreed();
   if (TQvxUserFeatureList* features = userFeatures())

@@ -170,6 +170,9 @@ public:
   virtual void GetIntrinsicProperties(std::vector<TQvxIntrinsicProperty*>& ATargetList);
   virtual void MakeAllPropertiesWritable(bool ASkipIfDeclaredAsReadonly);
   virtual TQvxObservableObject* GetForwardedTargetObject() { return this; }
+  // The feature list, then what the properties made so far hold (a table's rows);
+  // no property is made for it.
+  void EnumerateUndoParts(const std::function<void(TQvxObject*)>& AProc) const override;
   // The register in which the object references of the object's properties are
   // found: the object's own (objects that hold values for others answer theirs).
   virtual TUniqueIDRegister* GetReferenceUIDRegister() const { return DefaultUIDRegister(); }

@@ -1,4 +1,7 @@
 #include "objects/QvxRevertStacks.h"
+
+#include <functional>
+#include <unordered_set>
 #include "core/CachedCast.h"
 
 #include "core/QvxLogging.h"
@@ -124,6 +127,25 @@ TQvxObject* TQvxRevertObjectMap_Memento::partOf(TQvxObject* AWhole, const TUniqu
   return dynamic_cast<TQvxObject*>(AWhole->DefaultUIDRegister()->Get(APartID));
 }
 
+// Walks down from the new object, each part before its own parts, then from each
+// listed part still registered; each object once. Parts of another manager are
+// walked through but not taken.
+std::vector<TQvxObject*> TQvxRevertObjectMap_Memento::liveParts() const {
+  TQvxObject* whole = FNewObject;
+  const TQvxObjectManager* manager = whole->GetObjectManager();
+  std::vector<TQvxObject*> parts;
+  std::unordered_set<const TQvxObject*> seen;
+  std::function<void(TQvxObject*)> visit = [&](TQvxObject* APart) {
+    if (!APart || APart == whole || !seen.insert(APart).second) return;
+    if (APart->GetObjectManager() == manager && !APart->IsFreedOrBeingDestroyed()) parts.push_back(APart);
+    APart->EnumerateUndoParts(visit);
+  };
+  whole->EnumerateUndoParts(visit);
+  for (const TUniqueID& id : FParts)
+    if (TQvxObject* part = partOf(whole, id); part && !part->IsFreedOrBeingDestroyed()) visit(part);
+  return parts;
+}
+
 // The freed object comes back, then its parts in the order they were made; the
 // record becomes a creation record.
 void TQvxRevertObjectMap_Memento::invertDeletion() {
@@ -134,12 +156,16 @@ void TQvxRevertObjectMap_Memento::invertDeletion() {
     if (TQvxObject* part = partOf(object, id); part && part->IsFreed()) resurrect(part);
 }
 
-// The parts (the last made first), then the object are marked freed and the
-// record owns the object: a deletion record.
+// The parts (each after its own parts), then the object are marked freed and
+// the record owns the object: a deletion record, which lists the parts it freed.
 void TQvxRevertObjectMap_Memento::invertCreation() {
   TQvxObject* object = FNewObject;
-  for (auto id = FParts.rbegin(); id != FParts.rend(); ++id)
-    if (TQvxObject* part = partOf(object, *id); part && !part->IsFreed()) markFreedLocked(part);
+  const std::vector<TQvxObject*> parts = liveParts();
+  std::vector<TUniqueID> freed;
+  freed.reserve(parts.size());
+  for (const TQvxObject* part : parts) freed.push_back(part->UniqueID());
+  FParts = std::move(freed);
+  for (auto part = parts.rbegin(); part != parts.rend(); ++part) markFreedLocked(*part);
   const bool lock = object->SetLocked(true);
   TryFinally(
       [&] {
@@ -235,16 +261,31 @@ TQvxRevertObjectMap_Memento* TQvxRevertObjectMapList_Memento::CreationRecordOf(c
   return *found;
 }
 
+TQvxRevertObjectMap_Memento* TQvxRevertObjectMapList_Memento::CreationRecordOfWhole(const TQvxObject* AObject) const {
+  if (!AObject || FCreationRecords.Count() == 0) return nullptr;
+  const TQvxObjectManager* manager = AObject->GetObjectManager();
+  // Owners without an identifier of their own (a property, a table's row list)
+  // are passed through to theirs; a chain is a few steps long.
+  for (const TQvxObject* object = AObject; object; object = object->UndoCreationOwner())
+    if (TQvxRevertObjectMap_Memento* record = CreationRecordOf(object))
+      return record->NewObject()->GetObjectManager() == manager ? record : nullptr;
+  return nullptr;
+}
+
 bool TQvxRevertObjectMapList_Memento::AddPartOfCreated(TQvxObject* APart, const TQvxObject* AOwner) {
-  if (!OwnsObjects() || !APart) return false;
-  TQvxRevertObjectMap_Memento* record = CreationRecordOf(AOwner);
+  if (!OwnsObjects() || !APart || !AOwner) return false;
   // An object of the same manager, whose identifier register finds the part.
-  if (!record || record->NewObject()->GetObjectManager() != APart->GetObjectManager()) return false;
-  const TUniqueID& id = APart->UniqueID();
-  if (FCreationRecords.ContainsKey(id)) return false;
-  record->AddPart(id);
-  FCreationRecords.Add(id, record);
-  return true;
+  if (AOwner->GetObjectManager() != APart->GetObjectManager()) return false;
+  if (!CreationRecordOfWhole(AOwner)) return false;
+  return !CreationRecordOf(APart);
+}
+
+void TQvxRevertObjectMapList_Memento::DeletedPartOfCreated(TQvxObject* AObject) {
+  if (!OwnsObjects() || !AObject || FCreationRecords.Count() == 0 || CreationRecordOf(AObject)) return;
+  const TQvxObject* owner = AObject->UndoCreationOwner();
+  if (!owner || owner->GetObjectManager() != AObject->GetObjectManager()) return;
+  TQvxRevertObjectMap_Memento* record = CreationRecordOfWhole(owner);
+  if (record && record->NewObject() != AObject) record->AddPart(AObject->UniqueID());
 }
 
 void TQvxRevertObjectMapList_Memento::freedOldObject(TQvxObject* AObject) {
@@ -265,7 +306,7 @@ bool TQvxRevertObjectMapList_Memento::AlreadyContainsObject(TQvxObject* ANewObje
   if (AOldObject) {  // a change
     if (countOf(FCacheNewObject, ANewObjectReference->UniqueID()) > 0) return true;
     // A part made with an object created in this snapshot.
-    if (CreationRecordOf(ANewObjectReference)) return true;
+    if (CreationRecordOfWhole(ANewObjectReference)) return true;
     return ANewObjectReference == AOldObject && FCacheOldObject.ContainsKey(oldID);
   }
   // a creation of the new object
@@ -373,9 +414,13 @@ void TQvxRevertStack_Memento::Add(TQvxObject* ANewObjectReference, QvxPtr<TQvxOb
   TQvxBaseRevertObjectMapList* snapshot = FRevertList[0];
   const bool isRename = ANewObjectReference && AOldObject && ANewObjectReference->GetName() != AOldObject->GetName();
   if (isRename || !snapshot->AlreadyContainsObject(ANewObjectReference, AOldObject.get())) {
+    TQvxObject* deleted = ANewObjectReference ? nullptr : AOldObject.get();
     auto record = std::make_unique<TQvxRevertObjectMap_Memento>(ANewObjectReference, std::move(AOldObject));
     snapshot->Add(record.get());
     static_cast<void>(record.release());
+    if (deleted)
+      if (auto* memento = dynamic_cast<TQvxRevertObjectMapList_Memento*>(snapshot))
+        memento->DeletedPartOfCreated(deleted);
   } else if (ANewObjectReference) {
     AOldObject.reset();  // a redundant backup
   } else {

@@ -6,7 +6,9 @@
 // (its features, their lists, table rows) join its creation record by identifier
 // instead of recording their own creation, and changes to them or to their
 // properties keep no backup: undoing the creation frees the whole, redoing it
-// brings the whole back as it is. Records are grouped into snapshots, one per user action, kept on
+// brings the whole back as it is. The record keeps no list of those parts: they
+// are found from the whole when the creation is undone (EnumerateUndoParts), and
+// the undone record lists what it freed, for the redo. Records are grouped into snapshots, one per user action, kept on
 // an undo and a redo stack (most recent first). Undoing a snapshot inverts its
 // records, newest first, which turns it into the snapshot that redoes the
 // action, and moves it to the other stack.
@@ -73,10 +75,14 @@ public:
   TQvxObject* NewObject() const { return FNewObject; }
   TQvxObject* OldObject() const { return FOldObject.get(); }
 
-  // The objects made as parts of the created object in the same snapshot (its
-  // features and their lists), by identifier: undoing the creation marks them
-  // freed with it, redoing it brings them back. A part destroyed meanwhile is
-  // no longer found under its identifier and is passed over.
+  // By identifier, the parts that undoing the creation marks freed besides
+  // those found under the object then (its features, their lists, table rows,
+  // followed down): on a creation record, the parts made with the object and
+  // deleted in the same snapshot, which are no longer found under it; on the
+  // record an undone creation became, every part it freed, which redoing it
+  // brings back. A part destroyed meanwhile is no longer found under its
+  // identifier and is passed over; a part moved elsewhere is not found under
+  // the object and stays where it is.
   void AddPart(const TUniqueID& APartID) { FParts.push_back(APartID); }
   const std::vector<TUniqueID>& Parts() const { return FParts; }
 
@@ -99,6 +105,8 @@ private:
   void invertCreation();
 
   TQvxObject* partOf(TQvxObject* AWhole, const TUniqueID& APartID) const;
+  // The live parts of the new object: those found under it, then those listed.
+  std::vector<TQvxObject*> liveParts() const;
 
   TQvxObject* FNewObject = nullptr;
   QvxPtr<TQvxObject> FOldObject;
@@ -142,13 +150,22 @@ public:
 
   bool AlreadyContainsObject(TQvxObject* ANewObjectReference, TQvxObject* AOldObject) const override;
 
-  // Joins APart to the creation record of AOwner (or of the object AOwner is a
-  // part of) when this snapshot holds one: the part needs no record of its own,
-  // and the snapshot holds it from then on (AlreadyContainsObject; the counts
-  // below are of the records' own objects). False when there is no such record.
+  // Whether APart joins the creation record of AOwner (or of the object AOwner
+  // is a part of, followed up) held by this snapshot: the part needs no record
+  // of its own, and the snapshot holds it while it stays under that object
+  // (AlreadyContainsObject; the counts below are of the records' own objects).
+  // Nothing is stored per part. False when there is no such record.
   bool AddPartOfCreated(TQvxObject* APart, const TQvxObject* AOwner);
-  // The creation record of AObject or of what it is a part of, while it is still one.
+  // A part deleted (AObject, the deletion's old object) in the snapshot that
+  // created its whole is listed on the whole's record, as it is no longer found
+  // under it when the creation is undone.
+  void DeletedPartOfCreated(TQvxObject* AObject);
+  // The creation record of AObject itself, while it is still one.
   TQvxRevertObjectMap_Memento* CreationRecordOf(const TQvxObject* AObject) const;
+  // The creation record of AObject or of the first of its creation owners
+  // (UndoCreationOwner, followed up) that has one in this snapshot, of the
+  // same object manager as AObject.
+  TQvxRevertObjectMap_Memento* CreationRecordOfWhole(const TQvxObject* AObject) const;
   bool HoldsCreations() const { return FCreationRecords.Count() > 0; }
 
   // Records per identifier, as new object and as old object (tests and diagnostics).
@@ -171,8 +188,8 @@ private:
 
   TCountMap FCacheNewObject;
   TCountMap FCacheOldObject;
-  // The creation record of each object created in this snapshot and of each of
-  // its parts; emptied when any record leaves the list.
+  // The creation record of each object created in this snapshot with a record
+  // of its own; emptied when any record leaves the list.
   TDictionaryUniqueIDKey<TQvxRevertObjectMap_Memento*> FCreationRecords;
 };
 

@@ -219,6 +219,11 @@ void TQvxUserFeatureList::ConstructCreateFeatureList(TQvxObservableObject* APare
 
 const TQvxObject* TQvxUserFeatureList::UndoCreationOwner() const { return FParent; }
 
+void TQvxUserFeatureList::EnumerateUndoParts(const std::function<void(TQvxObject*)>& AProc) const {
+  for (int i = 0; i < Count(); ++i)
+    if (TQvxObject* feature = TQvxObjectList::GetItem(i)) AProc(feature);
+}
+
 void TQvxUserFeatureList::Changed() {
   if (FParent) FParent->IntrinsicPropertyChanged(nullptr);
   inherited::Changed();

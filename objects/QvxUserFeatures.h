@@ -268,6 +268,9 @@ public:
   // The first match at or after AStartAtPos; null when none.
   TQvxUserFeature* FindFirstFeatureOfType(const TQvxObjectClass* AClass, bool AOrSubclass, int AStartAtPos);
 
+  // The features.
+  void EnumerateUndoParts(const std::function<void(TQvxObject*)>& AProc) const override;
+
   // Never in the object registry.
   bool RegisterInObjectRegistry() override { return true; }
   void UnregisterFromObjectRegistry() override {}

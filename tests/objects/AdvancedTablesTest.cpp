@@ -283,6 +283,27 @@ TEST_F(AdvancedTablesTest, ATableComesBackWithItsOwnerAfterADeletionIsUndone) {
   EXPECT_DOUBLE_EQ(Y(curve, 0), 10.0);
 }
 
+// Rows written in the step that creates their owner go and come back with it.
+TEST_F(AdvancedTablesTest, RowsMadeWithTheirOwnerInOneStepGoAndComeBackWithIt) {
+  manager.UndoBeginSnapshot("Make");
+  QvxPtr<TTableHost> h = TTableHost::Create(&manager);
+  TTestXYTable* curve = h->Curve();
+  curve->SetValues({1.0, 10.0, 2.0, 20.0});
+  TQvxObservableObject* row = curve->GetRowObject(1);
+  EXPECT_TRUE(manager.UndoSnapshotHoldsCreationOf(row));
+  manager.UndoEndSnapshot();
+
+  manager.Undo();
+  EXPECT_TRUE(h->IsFreed());
+  EXPECT_TRUE(row->IsFreed());
+  manager.Redo();
+  EXPECT_FALSE(h->IsFreed());
+  EXPECT_FALSE(row->IsFreed());
+  ASSERT_EQ(curve->RowCount(), 2);
+  EXPECT_EQ(curve->GetRowObject(1), row);
+  EXPECT_DOUBLE_EQ(Y(curve, 1), 20.0);
+}
+
 TEST_F(AdvancedTablesTest, ReadOnlyReachesEveryCell) {
   auto h = host("Soil");
   TTestXYTable* curve = h->Curve();

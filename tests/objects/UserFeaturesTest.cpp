@@ -265,6 +265,62 @@ TEST_F(UserFeaturesTest, FeaturesMadeWithTheirHostInOneStepGoAndComeBackWithIt) 
   EXPECT_EQ(h->GetUserFeaturesCount(), 1);
 }
 
+// Between the step that made a host with its features and the undo of that step,
+// outside undo, one feature moves to another host and one is destroyed: undo
+// frees the host and what is still under it, leaves the moved feature where it
+// is and passes over the destroyed one; redo brings back only what undo freed.
+TEST_F(UserFeaturesTest, UndoingACreationFindsThePartsStillUnderTheObject) {
+  auto other = host();
+  manager.UndoBeginSnapshot("Make");
+  QvxPtr<TTestHost> h = TTestHost::Create(&manager);
+  auto* a = static_cast<TTestFeatureA*>(add(h.get(), ClassA()));
+  auto* b = static_cast<TTestFeatureB*>(add(h.get(), ClassB()));
+  auto* c = static_cast<TTestFeatureB*>(add(a, ClassB()));
+  // Parts made in the open step, down to their properties, count as created in it.
+  EXPECT_TRUE(manager.UndoSnapshotHoldsCreationOf(a));
+  EXPECT_TRUE(manager.UndoSnapshotHoldsCreationOf(c->Depth()));
+  EXPECT_TRUE(manager.UndoSnapshotHoldsCreationOf(h->GetUserFeatureList()));
+  EXPECT_FALSE(manager.UndoSnapshotHoldsCreationOf(other.get()));
+  EXPECT_FALSE(manager.UndoSnapshotHoldsCreationOf(other->Label()));
+  manager.UndoEndSnapshot();
+  ASSERT_EQ(manager.UndoCount(), 1);
+  // The parts keep no records of their own.
+  EXPECT_EQ(manager.RevertStacksManager()->UndoStack()->Snapshot(0)->Count(), 1);
+
+  manager.LockRevert();
+  h->GetUserFeatureList()->Extract(a);
+  a->SetParent(other.get());
+  other->GetUserFeatureList()->Add(a);
+  QvxPtr<TQvxUserFeature> destroyed(h->GetUserFeatureList()->Extract(b));
+  destroyed.reset();
+  TQvxUserFeature* kept = add(h.get(), ClassA());
+  kept->SetName("Kept");
+  manager.UnlockRevert();
+
+  manager.Undo();
+  EXPECT_TRUE(h->IsFreed());
+  EXPECT_TRUE(kept->IsFreed());
+  EXPECT_FALSE(a->IsFreed());
+  EXPECT_FALSE(c->IsFreed());
+  EXPECT_EQ(other->GetUserFeature(0), a);
+  EXPECT_EQ(manager.ObjectRegistry()->GetObject(a->GetName()), a);
+  EXPECT_EQ(manager.ObjectRegistry()->GetObject(c->GetName()), c);
+  EXPECT_EQ(manager.ObjectRegistry()->GetObject("Kept"), nullptr);
+
+  manager.Redo();
+  EXPECT_FALSE(h->IsFreed());
+  EXPECT_FALSE(kept->IsFreed());
+  EXPECT_EQ(manager.ObjectRegistry()->GetObject("Kept"), kept);
+  EXPECT_EQ(h->GetUserFeaturesCount(), 1);
+  EXPECT_EQ(other->GetUserFeature(0), a);
+
+  manager.Undo();
+  EXPECT_TRUE(kept->IsFreed());
+  EXPECT_FALSE(a->IsFreed());
+  manager.Redo();
+  EXPECT_FALSE(kept->IsFreed());
+}
+
 TEST_F(UserFeaturesTest, SubObjectsIncludeFeaturesFoundByTypeNameAndDottedReferences) {
   auto h = host();
   auto target = host();
