@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <exception>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <new>
 #include <set>
+#include <string>
 #include <unordered_set>
 #include <vector>
 
@@ -363,9 +365,12 @@ void TDataLoader::LoadMaterialsX() {
       AddLoadProblem(CouldNotRead(classic.empty() ? file : classic));
     }
     list->SetName(name);
+    // Each material's number among the materials of its class, counted in one pass.
+    std::map<std::string, std::int32_t> countOfClass;
     for (std::int32_t i = 0; i < list->Count(); ++i)
       if (TQvxMaterialX_Virtual* material = list->GetMaterialX(i))
-        lists->SetPropertyQueryFunction(*material, GetPropertyQueryFunction(*material));
+        lists->SetPropertyQueryFunction(
+            *material, GetPropertyQueryFunction(countOfClass[material->MaterialClass().ClassName()]++));
     TDataLoaderServices::DataProviderRegistry()->GenerateMaterialXIndexData(*FDataModel->ResultData());
   } catch (...) {
     lists->EndBulkLoad(*list);
@@ -374,20 +379,9 @@ void TDataLoader::LoadMaterialsX() {
   lists->EndBulkLoad(*list);
 }
 
-TMaterialXPropertyQueryFunction TDataLoader::GetPropertyQueryFunction(const TQvxMaterialX_Virtual& AMaterial) const {
-  // The material's number among the materials of its class, taken now.
-  std::int32_t index = -1;
-  const TQvxMaterialXList_Virtual* list = FDataModel->MaterialXList();
-  for (std::int32_t i = 0, n = 0; list && i < list->Count(); ++i) {
-    const TQvxMaterialX_Virtual* other = list->GetMaterialX(i);
-    if (other == &AMaterial) {
-      index = n;
-      break;
-    }
-    if (other && other->MaterialClass().ClassName() == AMaterial.MaterialClass().ClassName()) ++n;
-  }
+TMaterialXPropertyQueryFunction TDataLoader::GetPropertyQueryFunction(std::int32_t AIndex) const {
   const TGenInfo* info = FDataModel->GenInfo();
-  return [info, index](const std::string& AName) -> std::optional<double> {
+  return [info, index = AIndex](const std::string& AName) -> std::optional<double> {
     if (SameTextAscii(AName, "Gravity")) return info->GetSIValueFromStorage(info->Gravity(), qtGravity);
     if (SameTextAscii(AName, "WaterWeight")) return info->GetSIValueFromStorage(info->WWater(), qtMassDensity);
     if (SameTextAscii(AName, "IdentificationNumber")) return static_cast<double>(index);

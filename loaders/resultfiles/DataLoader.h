@@ -106,8 +106,9 @@ protected:
   // Tells the user once a run which materials of the classic material file were left out.
   static void WarnOfClassicConversionProblems(const std::string& AFileName, const std::vector<std::string>& AProblems);
   void LoadMaterialsX();
-  // What a framework material asks of the general information, and its number among the materials of its class.
-  TMaterialXPropertyQueryFunction GetPropertyQueryFunction(const TQvxMaterialX_Virtual& AMaterial) const;
+  // What a framework material asks of the general information, and its number among the materials of its class
+  // (AIndex).
+  TMaterialXPropertyQueryFunction GetPropertyQueryFunction(std::int32_t AIndex) const;
   bool LoadINP();
   bool LoadMSH();
   void LoadTessikMesh();

@@ -107,6 +107,10 @@ public:
   // it cannot be read as a number.
   virtual std::optional<double> GetPropertyValue(std::string_view AName,
                                                  const TSystemOfUnits* ASystemOfUnits) const = 0;
+  // Runs AReads, which reads many of the material's values by name: a material
+  // whose lookups by name walk its tree finds each name through an index of
+  // its tree made once for the run.
+  virtual void ReadPropertyValues(const std::function<void()>& AReads) const { AReads(); }
 };
 
 // The value of a property of the project's general information that a

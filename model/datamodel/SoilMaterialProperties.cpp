@@ -183,22 +183,25 @@ void FillSoilMaterialPropertiesX(TQvxMaterialX_Virtual* AMaterialX, const TGenIn
   auto value = [&](std::string_view AName, double ADefault = 0.0) {
     return AMaterialX->GetPropertyValue(AName, units).value_or(ADefault);
   };
-  const int model = SoilModelOfMaterialX(AMaterialX);
-  AProperties.MaterialX = AMaterialX;
-  smp::SetFlags(model, smp::AsInt(AMaterialX->GetPropertyValue("DrainageType", nullptr)), false, AProperties);
-  AProperties.SoilPropInitialVoidRatio = smp::VoidRatio(value("nInit", 1.0));
-  switch (model) {
-    case smp::smmSoftSoil:
-    case smp::smmSoftSoilCreep: AProperties.SoilM = value("SSM"); break;
-    case smp::smmHardeningSoil:
-    case smp::smmHSSmall: AProperties.SoilM = 1.0; break;
-    case smp::smmModifiedCamClay: AProperties.SoilM = value("MCCMCsl"); break;
-    case smp::smmSOInviscid:
-    case smp::smmSOViscid: AProperties.SoilM = value("SOMCsl"); break;
-    default: AProperties.SoilM = 0.0;
-  }
-  smp::SetFriction(value("phi"), AProperties);
-  for (const smp::TValueSource& source : smp::ValueSources) AProperties.*source.Field = value(source.Framework);
+  // Some thirty values by name: read in one run of the material's.
+  AMaterialX->ReadPropertyValues([&] {
+    const int model = SoilModelOfMaterialX(AMaterialX);
+    AProperties.MaterialX = AMaterialX;
+    smp::SetFlags(model, smp::AsInt(AMaterialX->GetPropertyValue("DrainageType", nullptr)), false, AProperties);
+    AProperties.SoilPropInitialVoidRatio = smp::VoidRatio(value("nInit", 1.0));
+    switch (model) {
+      case smp::smmSoftSoil:
+      case smp::smmSoftSoilCreep: AProperties.SoilM = value("SSM"); break;
+      case smp::smmHardeningSoil:
+      case smp::smmHSSmall: AProperties.SoilM = 1.0; break;
+      case smp::smmModifiedCamClay: AProperties.SoilM = value("MCCMCsl"); break;
+      case smp::smmSOInviscid:
+      case smp::smmSOViscid: AProperties.SoilM = value("SOMCsl"); break;
+      default: AProperties.SoilM = 0.0;
+    }
+    smp::SetFriction(value("phi"), AProperties);
+    for (const smp::TValueSource& source : smp::ValueSources) AProperties.*source.Field = value(source.Framework);
+  });
   if (filled) filled->emplace(key, AProperties);
 }
 

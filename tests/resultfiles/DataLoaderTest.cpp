@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,14 @@ TEST_F(DataLoaderTest, ATwoDGeneratedMeshLoadsThroughTheInputAndMeshFileLoaders)
   const std::vector<std::string> expected{"MaterialX.Begin", "MaterialX.LoadModel data.qvxml",
                                           "Providers.MaterialXIndex", "MaterialX.End", "Result2D.Load -1"};
   EXPECT_EQ(FFakes.Script.Calls, expected);
+  // Each material asks for its number among the materials of its class, in the list's order.
+  const auto& queries = FFakes.MaterialXLists->QueryFunctions;
+  ASSERT_EQ(queries.size(), 2u);
+  for (std::size_t i = 0; i < queries.size(); ++i) {
+    EXPECT_EQ(queries[i].first, FModel->MaterialXList()->GetMaterialX(static_cast<std::int32_t>(i)));
+    EXPECT_EQ(queries[i].second("IdentificationNumber"), std::optional<double>(static_cast<double>(i)));
+    EXPECT_EQ(queries[i].second("Cohesion"), std::nullopt);
+  }
 
   // Without the mesh file the input file still loads, and the problem names the mesh file.
   std::filesystem::remove(FProject->DataFile(".msh"));

@@ -7,10 +7,13 @@
 #include <cmath>
 #include <iterator>
 #include <memory>
+#include <numbers>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "materials/framework/core/MaterialXTools.h"
 #include "materials/framework/results/MaterialXMiner.h"
 #include "materials/framework/results/MaterialXStubMaterials.h"
 #include "materials/structural/StructuralGroupsInit.h"
@@ -248,6 +251,29 @@ TEST(MaterialXMiner, TheReadersRecordIsTheDataModelsForEveryModel) {
   FillMaterialPropertiesFromMaterialX(nullptr, nullptr, cleared);
   EXPECT_EQ(cleared.SoilM, 0.0);
   EXPECT_EQ(cleared.MaterialX, nullptr);
+}
+
+// The data model's record reads the soil as it is at each fill: a value set
+// between two fills is seen by the second, with or without a bracket of the
+// property cache open around both.
+TEST(MaterialXMiner, TheDataModelsRecordFollowsTheSoilBetweenFills) {
+  test::ScopedSoilMaterialsX soils;
+  for (const bool bracketed : {false, true}) {
+    SCOPED_TRACE(bracketed ? "in a cache bracket" : "alone");
+    std::optional<TMaterialXIPCacheScope> bracket;
+    if (bracketed) bracket.emplace();
+    QvxPtr<TQvxMaterialX> soil = test::MakeSoilMaterialX(mxsmmMohrCoulomb);
+    T::SetUserPropertyValueFrom(soil.get(), "phi", 28.0);
+    TMaterialProperties first, second;
+    FillSoilMaterialPropertiesX(soil.get(), nullptr, first);
+    constexpr double degree = std::numbers::pi / 180.0;
+    EXPECT_DOUBLE_EQ(first.SoilPropPhi, 28.0 * degree);
+    T::SetUserPropertyValueFrom(soil.get(), "phi", 31.0);
+    FillSoilMaterialPropertiesX(soil.get(), nullptr, second);
+    EXPECT_DOUBLE_EQ(second.SoilPropPhi, 31.0 * degree);
+    EXPECT_DOUBLE_EQ(second.SoilPropSinPhi, std::sin(31.0 * degree));
+    EXPECT_EQ(second.SoilPropCRef, first.SoilPropCRef);
+  }
 }
 
 // A Hoek-Brown rock's record carries its rock parameters, and its strength at a

@@ -110,6 +110,12 @@ std::optional<double> TQvxMaterialX::GetPropertyValue(std::string_view AName,
   return std::nullopt;
 }
 
+void TQvxMaterialX::ReadPropertyValues(const std::function<void()>& AReads) const {
+  std::lock_guard guard(Monitor());
+  const TMaterialXIPCacheScope caching;
+  AReads();
+}
+
 std::string TQvxMaterialX::Identification() const {
   std::string identification = const_cast<TQvxMaterialX*>(this)->GetIdentification();
   return identification.empty() ? Name() : identification;

@@ -97,6 +97,7 @@ public:
   // given (as stored without), an enumeration by ordinal, a Boolean as 0 or 1;
   // empty for anything else or no such property.
   std::optional<double> GetPropertyValue(std::string_view AName, const TSystemOfUnits* ASystemOfUnits) const override;
+  void ReadPropertyValues(const std::function<void()>& AReads) const override;
   // The monitor of the material (one of a striped table of locks).
   std::recursive_mutex& Monitor() const;
 
