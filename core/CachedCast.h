@@ -11,7 +11,6 @@
 // result is exactly that of dynamic_cast.
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <type_traits>
 #include <typeinfo>
 
@@ -23,18 +22,38 @@ namespace cached_cast_detail {
 // there. A table held in the thread's own storage would be cleared, page by
 // page, for every thread the program starts (the C library clears that storage
 // whole), most of which never meet the cast site: with many sites and many
-// threads, megabytes resident for nothing.
-template <class TAnswer, std::size_t ACount>
-class TAnswerTable {
-public:
-  TAnswer* Answers() {
-    if (!FAnswers) FAnswers = std::make_unique<TAnswer[]>(ACount);
-    return FAnswers.get();
-  }
-
-private:
-  std::unique_ptr<TAnswer[]> FAnswers;
+// threads, megabytes resident for nothing. The pointer itself is trivially
+// destroyed, so it stays readable to the thread's very end: the table is freed
+// by a keeper when the thread's storage is taken down, and casts after that
+// (destructors of static objects run after the main thread's storage) go
+// without it.
+template <class TAnswer>
+struct TAnswerTable {
+  TAnswer* Answers = nullptr;
+  bool Gone = false;
 };
+
+template <class TAnswer>
+struct TAnswerTableKeeper {
+  TAnswerTable<TAnswer>* Table;
+  ~TAnswerTableKeeper() {
+    delete[] Table->Answers;
+    Table->Answers = nullptr;
+    Table->Gone = true;
+  }
+};
+
+// The table's answers, made at the first call on the thread (one table for each
+// answer type, a type of its own per cast site); null once the thread's storage
+// was taken down.
+template <class TAnswer, std::size_t ACount>
+TAnswer* AnswersOf(TAnswerTable<TAnswer>& ATable) {
+  if (!ATable.Answers && !ATable.Gone) {
+    ATable.Answers = new TAnswer[ACount]{};
+    thread_local const TAnswerTableKeeper<TAnswer> keeper{&ATable};
+  }
+  return ATable.Answers;
+}
 
 }  // namespace cached_cast_detail
 
@@ -49,8 +68,9 @@ To* CachedDynamicCast(From* AObject) {
     bool Is = false;
   };
   // Small, one table per pair of types and thread: a cast site meets few types.
-  thread_local cached_cast_detail::TAnswerTable<TAnswer, 64> table;
-  TAnswer* const answers = table.Answers();
+  thread_local cached_cast_detail::TAnswerTable<TAnswer> table;
+  TAnswer* const answers = cached_cast_detail::AnswersOf<TAnswer, 64>(table);
+  if (!answers) return dynamic_cast<To*>(AObject);
   const std::type_info* type = &typeid(*AObject);
   // The complete object (a cast to void is read from the virtual table: no walk).
   const char* complete = static_cast<const char*>(dynamic_cast<const void*>(AObject));

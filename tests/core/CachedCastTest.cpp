@@ -26,6 +26,30 @@ struct TOther {
 // TBase twice (through TLeft and TRight): which subobject is asked decides the answer of a cast to TLeft.
 struct TBoth : TLeft, TRight, TOther {};
 struct TUnrelated : TBase {};
+// Casts from destructors that run after the thread's storage was taken down (as static objects' destructors run
+// after the main thread's) answer as dynamic_cast does; the table they used is gone by then.
+struct TCastAtTheEnd {
+  TBase* From = nullptr;
+  std::atomic<int>* Wrong = nullptr;
+  ~TCastAtTheEnd() {
+    if (From && CachedDynamicCast<TOther>(From) != dynamic_cast<TOther*>(From)) ++*Wrong;
+  }
+};
+
+TEST(CachedCast, ACastAfterTheThreadsStorageWasTakenDownAnswersAsDynamicCast) {
+  TBoth both;
+  TBase* fromRight = static_cast<TRight*>(&both);
+  std::atomic<int> wrong{0};
+  std::thread([&] {
+    // Made before the thread's first cast, so destroyed after the table's keeper.
+    thread_local TCastAtTheEnd atTheEnd;
+    atTheEnd.From = fromRight;
+    atTheEnd.Wrong = &wrong;
+    if (CachedDynamicCast<TOther>(fromRight) != static_cast<TOther*>(&both)) ++wrong;
+  }).join();
+  EXPECT_EQ(wrong.load(), 0);
+}
+
 }  // namespace cached_cast_test
 
 using namespace cached_cast_test;

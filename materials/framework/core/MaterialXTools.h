@@ -231,9 +231,10 @@ P* As(TQvxObject* AObject) {
     const ClassInfo* Type = nullptr;
     bool Is = false;
   };
-  thread_local cached_cast_detail::TAnswerTable<TAnswer, 256> table;
-  TAnswer* const answers = table.Answers();
+  thread_local cached_cast_detail::TAnswerTable<TAnswer> table;
+  TAnswer* const answers = cached_cast_detail::AnswersOf<TAnswer, 256>(table);
   const ClassInfo* type = &AObject->ClassType();
+  if (!answers) return type->InheritsFrom(P::StaticClassType()) ? static_cast<P*>(AObject) : nullptr;
   TAnswer& answer = answers[(reinterpret_cast<std::uintptr_t>(type) >> 4) & 255u];
   if (answer.Type != type) answer = {type, type->InheritsFrom(P::StaticClassType())};
   return answer.Is ? static_cast<P*>(AObject) : nullptr;
