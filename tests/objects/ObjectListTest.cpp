@@ -76,10 +76,13 @@ TEST_F(ObjectListTest, UndoStepsAreNamedAfterTheOperation) {
 // Within an open step the changes of a list keep the step's name: the list is
 // backed up by its first change and comes back whole with the step's undo.
 TEST_F(ObjectListTest, ChangesWithinAnOpenStepAreUndoneWithIt) {
+  // The items outlive the list, which does not own them.
+  std::vector<QvxPtr<TTestObject>> owned;
+  for (const char* name : {"A", "B", "C"}) owned.emplace_back(make(name));
+  TTestObject* a = owned[0].get();
+  TTestObject* b = owned[1].get();
+  TTestObject* c = owned[2].get();
   QvxPtr<TQvxObjectList> list = makeList(false);
-  TTestObject* a = make("A");
-  TTestObject* b = make("B");
-  TTestObject* c = make("C");
   list->Add(a);
   list->Add(c);
   const int steps = manager.UndoCount();
