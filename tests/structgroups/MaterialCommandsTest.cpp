@@ -377,6 +377,34 @@ TEST(MaterialCommandHandler, UndoAndRedoOfSetPropertiesGiveTheMaterialsBack) {
   }
 }
 
+// Two "setproperties" in one undo step, the first of plain values and the
+// second switching the model (and so the tree): undo gives the material of
+// before back, the tree included.
+TEST(MaterialCommandHandler, UndoOfPlainThenSwitchingWritesInOneStepGivesTheMaterialBack) {
+  test::TMaterialCommandSession session;
+  TQvxObjectManager& manager = session.Manager;
+  TQvxInterpreter& interpreter = session.Interpreter;
+  QvxPtr<TQvxMaterialX> sand = test::MakeSoilMaterialX(mxsmmMohrCoulomb, {}, &manager, "Sand");
+  sand->SetPropertyQueryFunc(test::ProjectQuery(1));
+  T::SetUserPropertyValueFrom(sand.get(), "phi", 31.0);
+  manager.ClearRevertStacks();
+  const std::vector<std::string> before = stateOf(sand.get());
+  std::int32_t position = 0;
+  std::string message;
+  std::string comments;
+  manager.UndoBeginSnapshot("Two writes");
+  ASSERT_TRUE(interpreter.Interpret("_setproperties Sand \"phi\" 36", position, message, comments)) << message;
+  position = 0;
+  ASSERT_TRUE(interpreter.Interpret("_setproperties Sand \"SoilModel\" 3", position, message, comments)) << message;
+  manager.UndoEndSnapshot();
+  const std::vector<std::string> after = stateOf(sand.get());
+  ASSERT_NE(after, before);
+  manager.Undo();
+  EXPECT_EQ(differences(before, stateOf(sand.get())), std::vector<std::string>());
+  manager.Redo();
+  EXPECT_EQ(differences(after, stateOf(sand.get())), std::vector<std::string>());
+}
+
 // A "setproperties" refused halfway (its drainage type makes the next property
 // read-only) leaves the material as it was and records no undo step.
 TEST(MaterialCommandHandler, ARefusedSetPropertiesLeavesTheMaterialAsItWas) {

@@ -295,7 +295,13 @@ bool TQvxMaterialX::writesKeepShape(std::span<const TPropertyWrite> AWrites) {
 }
 
 void TQvxMaterialX::BeginUndoSnapshotForWrites(const std::string& AName, std::span<const TPropertyWrite> AWrites) {
-  if (!writesKeepShape(AWrites)) return inherited::BeginUndoSnapshotForWrites(AName, AWrites);
+  // Inside a step opened before, a later write of the same step may switch the
+  // tree, and the whole copy it then needs would be taken as held already: the
+  // small record serves a step of its own only.
+  const TQvxObjectManager* owner = GetObjectManager();
+  const bool ownStep =
+      owner && owner->RevertStacksManager() && owner->RevertStacksManager()->UndoStack()->SnapshotLevel() == 0;
+  if (!ownStep || !writesKeepShape(AWrites)) return inherited::BeginUndoSnapshotForWrites(AName, AWrites);
   if (!OpenUndoSnapshot(AName)) return;
   try {
     TQvxObjectManager* manager = GetObjectManager();
