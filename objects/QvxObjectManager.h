@@ -267,8 +267,9 @@ public:
   int ObserverCount() const { return static_cast<int>(FObservers.size()); }
 
   int Count() const { return (FObjectNames ? FObjectNames->Count() : 0) + static_cast<int>(FDeferredCount); }
-  // The walks over the entries write the deferred default names first, so
-  // that every registered object has its entry among them.
+  // The walks over the entries write the deferred default names first (at
+  // either end: a call's arguments are made in any order), so that every
+  // registered object has its entry among them.
   const TObjectNamesContainer& ObjectNames() const {
     writeDeferredNames();
     return *FObjectNames;
@@ -277,7 +278,10 @@ public:
     writeDeferredNames();
     return FObjectNames->begin();
   }
-  TObjectNamesContainer::TDictionaryType::const_iterator end() const { return FObjectNames->end(); }
+  TObjectNamesContainer::TDictionaryType::const_iterator end() const {
+    writeDeferredNames();
+    return FObjectNames->end();
+  }
   std::string ReportContents() const { return FObjectNames->ReportContents(); }
   // Objects registered with their default names deferred (for tests).
   int DeferredNameCount() const { return static_cast<int>(FDeferredCount); }

@@ -354,6 +354,22 @@ TEST(DeferredDefaultNamesTest, AnObjectMadeOutsideAManagerMovesIn) {
   EXPECT_EQ(first->GetName(), "LazyNamed_1");
 }
 
+// A walk over the entries meets every object whichever end of it is asked for
+// first (the arguments of a call are evaluated in no fixed order).
+TEST(DeferredDefaultNamesTest, AWalkFromEitherEndFirstMeetsEveryObject) {
+  TQvxObjectManager manager;
+  const TQvxObjectRegistry& names = *manager.ObjectRegistry();
+  std::vector<QvxPtr<TQvxObject>> holders;
+  NewObject(&manager, holders)->SetName("Plate");
+  for (int i = 0; i < 100; ++i) NewObject<TLazyNamed>(&manager, holders);
+  ASSERT_EQ(names.DeferredNameCount(), 100);
+  const auto last = names.end();
+  std::set<std::string> listed;
+  for (auto it = names.begin(); it != last; ++it) listed.insert(it->Value->GetName());
+  EXPECT_EQ(listed.size(), 101u);
+  EXPECT_EQ(listed.count("LazyNamed_100"), 1u);
+}
+
 // Observers hear of an object registered under a default name that waits as of
 // any other, and may read the name.
 TEST(DeferredDefaultNamesTest, ObserversHearTheDefaultName) {
