@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -283,6 +284,27 @@ std::vector<std::string> differences(const std::vector<std::string>& AFirst, con
   return result;
 }
 
+// Interprets one command line; the interpreter's message when it is refused.
+std::optional<std::string> refusalOf(TQvxInterpreter& AInterpreter, const std::string& ALine) {
+  std::int32_t position = 0;
+  std::string message;
+  std::string comments;
+  if (AInterpreter.Interpret(ALine, position, message, comments)) return std::nullopt;
+  return message;
+}
+
+// Undo gives the state of before back and redo the state of after, twice over.
+void expectUndoAndRedoRounds(TQvxObjectManager& AManager, TQvxMaterialX* AMaterial,
+                             const std::vector<std::string>& ABefore, const std::vector<std::string>& AAfter,
+                             const std::string& ALabel) {
+  for (int round = 0; round < 2; ++round) {
+    AManager.Undo();
+    EXPECT_EQ(differences(ABefore, stateOf(AMaterial)), std::vector<std::string>()) << ALabel << ", round " << round;
+    AManager.Redo();
+    EXPECT_EQ(differences(AAfter, stateOf(AMaterial)), std::vector<std::string>()) << ALabel << ", round " << round;
+  }
+}
+
 // "setproperties" on a material of the manager is one undo step: undo gives the
 // material of before back, every property's value and state, and redo the
 // changed one: plain values, a drainage type whose change makes other
@@ -318,20 +340,12 @@ TEST(MaterialCommandHandler, UndoAndRedoOfSetPropertiesGiveTheMaterialsBack) {
     T::SetUserPropertyValueFrom(sand.get(), "phi", 31.0);
     const std::vector<std::string> before = stateOf(sand.get());
     const int steps = manager.UndoCount();
-    std::int32_t position = 0;
-    std::string message;
-    std::string comments;
-    ASSERT_TRUE(interpreter.Interpret(std::string("_setproperties Sand ") + values, position, message, comments))
-        << values << ": " << message;
+    const std::optional<std::string> refusal = refusalOf(interpreter, std::string("_setproperties Sand ") + values);
+    ASSERT_FALSE(refusal) << values << ": " << *refusal;
     EXPECT_EQ(manager.UndoCount(), steps + 1) << values;
     const std::vector<std::string> after = stateOf(sand.get());
     EXPECT_NE(after, before) << values;
-    for (int round = 0; round < 2; ++round) {
-      manager.Undo();
-      EXPECT_EQ(differences(before, stateOf(sand.get())), std::vector<std::string>()) << values << ", round " << round;
-      manager.Redo();
-      EXPECT_EQ(differences(after, stateOf(sand.get())), std::vector<std::string>()) << values << ", round " << round;
-    }
+    expectUndoAndRedoRounds(manager, sand.get(), before, after, values);
     manager.Undo();
     manager.ClearRevertStacks();
   }
@@ -347,12 +361,7 @@ TEST(MaterialCommandHandler, UndoAndRedoOfSetPropertiesGiveTheMaterialsBack) {
     EXPECT_EQ(manager.UndoCount(), steps + 1);
     const std::vector<std::string> after = stateOf(sand.get());
     ASSERT_NE(after, before);
-    for (int round = 0; round < 2; ++round) {
-      manager.Undo();
-      EXPECT_EQ(differences(before, stateOf(sand.get())), std::vector<std::string>()) << "editor, round " << round;
-      manager.Redo();
-      EXPECT_EQ(differences(after, stateOf(sand.get())), std::vector<std::string>()) << "editor, round " << round;
-    }
+    expectUndoAndRedoRounds(manager, sand.get(), before, after, "editor");
     manager.Undo();
     manager.ClearRevertStacks();
   }
@@ -362,19 +371,12 @@ TEST(MaterialCommandHandler, UndoAndRedoOfSetPropertiesGiveTheMaterialsBack) {
   plate->SetPropertyQueryFunc(test::ProjectQuery(2));
   T::SetUserPropertyValueFrom(plate.get(), "TargetDamping1", 4.0);
   const std::vector<std::string> before = stateOf(plate.get());
-  std::int32_t position = 0;
-  std::string message;
-  std::string comments;
-  const std::string command = "_setproperties Wall \"MaterialType\" " + std::to_string(int(mxsmtElastoplastic));
-  ASSERT_TRUE(interpreter.Interpret(command, position, message, comments)) << message;
+  const std::optional<std::string> refusal =
+      refusalOf(interpreter, "_setproperties Wall \"MaterialType\" " + std::to_string(int(mxsmtElastoplastic)));
+  ASSERT_FALSE(refusal) << *refusal;
   const std::vector<std::string> after = stateOf(plate.get());
   ASSERT_NE(after, before);
-  for (int round = 0; round < 2; ++round) {
-    manager.Undo();
-    EXPECT_EQ(differences(before, stateOf(plate.get())), std::vector<std::string>()) << "plate, round " << round;
-    manager.Redo();
-    EXPECT_EQ(differences(after, stateOf(plate.get())), std::vector<std::string>()) << "plate, round " << round;
-  }
+  expectUndoAndRedoRounds(manager, plate.get(), before, after, "plate");
 }
 
 // Two "setproperties" in one undo step, the first of plain values and the
@@ -389,20 +391,13 @@ TEST(MaterialCommandHandler, UndoOfPlainThenSwitchingWritesInOneStepGivesTheMate
   T::SetUserPropertyValueFrom(sand.get(), "phi", 31.0);
   manager.ClearRevertStacks();
   const std::vector<std::string> before = stateOf(sand.get());
-  std::int32_t position = 0;
-  std::string message;
-  std::string comments;
   manager.UndoBeginSnapshot("Two writes");
-  ASSERT_TRUE(interpreter.Interpret("_setproperties Sand \"phi\" 36", position, message, comments)) << message;
-  position = 0;
-  ASSERT_TRUE(interpreter.Interpret("_setproperties Sand \"SoilModel\" 3", position, message, comments)) << message;
+  EXPECT_EQ(refusalOf(interpreter, "_setproperties Sand \"phi\" 36"), std::nullopt);
+  EXPECT_EQ(refusalOf(interpreter, "_setproperties Sand \"SoilModel\" 3"), std::nullopt);
   manager.UndoEndSnapshot();
   const std::vector<std::string> after = stateOf(sand.get());
   ASSERT_NE(after, before);
-  manager.Undo();
-  EXPECT_EQ(differences(before, stateOf(sand.get())), std::vector<std::string>());
-  manager.Redo();
-  EXPECT_EQ(differences(after, stateOf(sand.get())), std::vector<std::string>());
+  expectUndoAndRedoRounds(manager, sand.get(), before, after, "two writes");
 }
 
 // A "setproperties" refused halfway (its drainage type makes the next property
@@ -416,11 +411,10 @@ TEST(MaterialCommandHandler, ARefusedSetPropertiesLeavesTheMaterialAsItWas) {
   T::SetUserPropertyValueFrom(sand.get(), "phi", 31.0);
   const std::vector<std::string> before = stateOf(sand.get());
   const int steps = manager.UndoCount();
-  std::int32_t position = 0;
-  std::string message;
-  std::string comments;
-  EXPECT_FALSE(interpreter.Interpret("_setproperties Sand \"DrainageType\" 2 \"phi\" 28", position, message, comments));
-  EXPECT_NE(message.find("phi"), std::string::npos) << message;
+  const std::optional<std::string> refusal =
+      refusalOf(interpreter, "_setproperties Sand \"DrainageType\" 2 \"phi\" 28");
+  ASSERT_TRUE(refusal);
+  EXPECT_NE(refusal->find("phi"), std::string::npos) << *refusal;
   EXPECT_EQ(differences(before, stateOf(sand.get())), std::vector<std::string>());
   EXPECT_EQ(manager.UndoCount(), steps);
 }
