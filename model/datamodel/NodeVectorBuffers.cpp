@@ -87,10 +87,10 @@ void TBufNodeVectorData::ownShared() {
   TLargeVector<double> own(FSharedEntries, 0.0);
   std::memcpy(own.data() + 3, shared, (FSharedEntries - 3) * sizeof(double));
   FNodeBuffer = std::move(own);
-  // Readers that see no shared block see the own one.
+  // Readers that see no shared block see the own one. The entry count stays: a
+  // setter on another thread that saw the block still reads it for its index.
   FShared.store(nullptr, std::memory_order_release);
   FSharedKeeper.reset();
-  FSharedEntries = 0;
 }
 
 void TBufNodeVectorData::SetVector(std::int32_t ANodeID, double X, double Y, double Z) {

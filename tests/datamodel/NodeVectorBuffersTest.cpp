@@ -209,6 +209,36 @@ TEST(NodeVectorBuffer, ReadsAnEqualSharedBlockUntilItsVectorsChange) {
   EXPECT_EQ(block.use_count(), 1);
 }
 
+// The next step's vectors set from many threads at once into a buffer that reads a shared block: each
+// setter finds its node while another makes the buffer's own copy, and every vector set is kept.
+TEST(NodeVectorBuffer, ParallelSettersOfASharedBufferEachFindTheirNode) {
+  constexpr std::int32_t nodes = 4000;
+  constexpr int threads = 8;
+  auto block = std::make_shared<std::vector<double>>(3 * static_cast<std::size_t>(nodes), 1.0);
+  TBufNodeVectorData buffer;
+  for (int round = 0; round < 40; ++round) {
+    SCOPED_TRACE(round);
+    buffer.PrepareNodeFilling(nodes);
+    for (std::int32_t id = 1; id <= nodes; ++id) buffer.SetVector(id, 1.0, 1.0, 1.0);
+    ASSERT_TRUE(buffer.ShareEqualNodeVectors(block, block->data(), static_cast<std::size_t>(nodes)));
+    buffer.PrepareNodeFilling(nodes);
+    std::atomic<int> failures{0};
+    std::vector<std::thread> setters;
+    for (int t = 0; t < threads; ++t)
+      setters.emplace_back([&buffer, &failures, t] {
+        try {
+          for (std::int32_t id = 1 + t; id <= nodes; id += threads) buffer.SetVector(id, id, 2.0 * id, 3.0);
+        } catch (...) {
+          failures.fetch_add(1);
+        }
+      });
+    for (std::thread& setter : setters) setter.join();
+    ASSERT_EQ(failures.load(), 0);
+    EXPECT_FALSE(buffer.SharesNodeVectors());
+    for (std::int32_t id = 1; id <= nodes; id += 97) EXPECT_EQ(buffer.GetY(id), 2.0 * id) << id;
+  }
+}
+
 TEST(ExtremeBuffer, AnswersNaNBeyondTheNodesAndZeroForTheMinimumMagnitude) {
   TBufExtremeData buffer;
   EXPECT_FALSE(buffer.Available());
