@@ -35,6 +35,7 @@
 #include "commands/QvxCommandHistory.h"
 #include "commands/QvxInterpreter.h"
 #include "objects/QvxObjectManager.h"
+#include "objects/QvxRevertStacks.h"
 #include "tests/support/MaterialCommandRoundTrip.h"
 #include "tests/support/ScopedPrompts.h"
 #include "tests/support/SoilMaterialsX.h"
@@ -390,11 +391,25 @@ TEST(MaterialCommandHandler, UndoOfPlainThenSwitchingWritesInOneStepGivesTheMate
   sand->SetPropertyQueryFunc(test::ProjectQuery(1));
   T::SetUserPropertyValueFrom(sand.get(), "phi", 31.0);
   manager.ClearRevertStacks();
+  // A plain write in a step of its own keeps no whole copy of the material.
+  const auto wholeCopiesIn = [&manager, &sand] {
+    const TQvxBaseRevertObjectMapList* snapshot = manager.RevertStacksManager()->UndoStack()->Snapshot(0);
+    int copies = 0;
+    for (int i = 0; i < snapshot->Count(); ++i)
+      if (const auto* record = dynamic_cast<const TQvxRevertObjectMap_Memento*>((*snapshot)[i]))
+        copies += record->NewObject() == sand.get() && record->OldObject() ? 1 : 0;
+    return copies;
+  };
+  EXPECT_EQ(refusalOf(interpreter, "_setproperties Sand \"phi\" 34"), std::nullopt);
+  EXPECT_EQ(wholeCopiesIn(), 0);
+  manager.Undo();
+  manager.ClearRevertStacks();
   const std::vector<std::string> before = stateOf(sand.get());
   manager.UndoBeginSnapshot("Two writes");
   EXPECT_EQ(refusalOf(interpreter, "_setproperties Sand \"phi\" 36"), std::nullopt);
   EXPECT_EQ(refusalOf(interpreter, "_setproperties Sand \"SoilModel\" 3"), std::nullopt);
   manager.UndoEndSnapshot();
+  EXPECT_EQ(wholeCopiesIn(), 1);
   const std::vector<std::string> after = stateOf(sand.get());
   ASSERT_NE(after, before);
   expectUndoAndRedoRounds(manager, sand.get(), before, after, "two writes");
