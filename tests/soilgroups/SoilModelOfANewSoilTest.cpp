@@ -12,6 +12,7 @@
 
 #include "core/UniqueID.h"
 #include "objects/QvxObjectManager.h"
+#include "tests/support/SameMaterialTreesX.h"
 #include "tests/support/SoilMaterialsX.h"
 
 namespace qvx {
@@ -23,70 +24,6 @@ using T = TMaterialXTools;
 const TMXAssociatedParameterGroupClass* RootOf(TMXSoil_MaterialModel AModel) {
   return TMaterialXRegistries::GetRootAPGFor(&TQvxSoilMaterialX::StaticClassType(),
                                              TValue::FromInteger(static_cast<std::int64_t>(AModel)));
-}
-
-void CollectCollections(TQvxObservableObject* AObject, std::vector<TMXPropertyCollection*>& AInto) {
-  TQvxUserFeatureList* features = AObject->UserFeatureListIfAny();
-  if (!features) return;
-  for (int i = 0; i < features->Count(); ++i) {
-    auto* collection = materialx_tools_detail::As<TMXPropertyCollection>(features->TQvxObjectList::GetItem(i));
-    if (!collection || collection->IsFreed()) continue;
-    AInto.push_back(collection);
-    CollectCollections(collection, AInto);
-  }
-}
-
-// Whether the two properties hold the same value; a derived value that cannot
-// be read (the project is not asked) must fail alike in both.
-bool SameValues(TQvxIntrinsicProperty* AOne, TQvxIntrinsicProperty* AOther) {
-  std::string one, other;
-  try {
-    return AOne->HasSameValueAs(AOther);
-  } catch (const Exception& e) {
-    one = e.what();
-  }
-  try {
-    AOther->HasSameValueAs(AOne);
-  } catch (const Exception& e) {
-    other = e.what();
-  }
-  return one == other;
-}
-
-// The two trees hold the same collections in the same order, each with the
-// same properties in the same places, equal values and the same visibility.
-void ExpectSameTrees(TQvxMaterialX* AOne, TQvxMaterialX* AOther) {
-  ASSERT_EQ(AOne->RootAPGClass(), AOther->RootAPGClass());
-  std::vector<TMXPropertyCollection*> one, other;
-  CollectCollections(AOne, one);
-  CollectCollections(AOther, other);
-  ASSERT_EQ(one.size(), other.size());
-  const std::set<std::string>& baseNames = TMaterialXFactoryFunctions::BaseFeaturePropertyNames();
-  for (std::size_t c = 0; c < one.size(); ++c) {
-    SCOPED_TRACE(one[c]->ClassType().ClassName());
-    ASSERT_EQ(&one[c]->ClassType(), &other[c]->ClassType());
-    ASSERT_EQ(one[c]->PropertySlotCount(), other[c]->PropertySlotCount());
-    for (int i = 0; i < one[c]->PropertySlotCount(); ++i) {
-      TQvxIntrinsicProperty* a = one[c]->PropertyIfMade(i);
-      TQvxIntrinsicProperty* b = other[c]->PropertyIfMade(i);
-      // The properties every object declares are made when first asked for.
-      if (!a || !b) {
-        EXPECT_TRUE(!a ? other[c]->UnmadeDeclarationAt(i) || baseNames.count(b->Name())
-                       : one[c]->UnmadeDeclarationAt(i) || baseNames.count(a->Name()))
-            << "place " << i;
-        continue;
-      }
-      ASSERT_EQ(a->Name(), b->Name());
-      if (baseNames.count(a->Name())) continue;
-      EXPECT_EQ(a->IsDerived(), b->IsDerived()) << a->Name();
-      EXPECT_EQ(a->IsPublished(), b->IsPublished()) << a->Name();
-      EXPECT_TRUE(SameValues(a, b)) << a->Name();
-    }
-  }
-  EXPECT_EQ(AOne->Name(), AOther->Name());
-  EXPECT_EQ(T::GetUserTextValueFrom(AOne, "Identification"), T::GetUserTextValueFrom(AOther, "Identification"));
-  EXPECT_EQ(AOne->UsersPropertiesObserverSubjectCount(), AOther->UsersPropertiesObserverSubjectCount());
-  EXPECT_FALSE(AOne->IsUnderConstruction());
 }
 
 // What the material's observers and those of its collections hear: how often
@@ -142,7 +79,7 @@ TEST(SoilModelOfANewSoil, IsBuiltAsTheSwitchOfAnExistingSoilBuildsItForEveryMode
     existing.ChooseModel(model);
     ASSERT_EQ(fresh.Soil->RootAPGClass(), RootOf(model));
     EXPECT_EQ(T::GetUserPropertyValueFrom(fresh.Soil.get(), "gammaUnsat"), 17.5);
-    ExpectSameTrees(fresh.Soil.get(), existing.Soil.get());
+    test::ExpectSameTreesX(fresh.Soil.get(), existing.Soil.get());
     EXPECT_EQ(fresh.Heard, existing.Heard);
     EXPECT_TRUE(fresh.Heard.Material);
     EXPECT_EQ(fresh.Heard.LastRoot, RootOf(model));
@@ -157,7 +94,7 @@ TEST(SoilModelOfANewSoil, IsBuiltAsTheSwitchOfAnExistingSoilBuildsItForEveryMode
     fresh.Manager.Redo();
     ASSERT_FALSE(fresh.Soil->IsFreed());
     EXPECT_EQ(fresh.Manager.ObjectRegistry()->GetObject("Sand"), fresh.Soil.get());
-    ExpectSameTrees(fresh.Soil.get(), existing.Soil.get());
+    test::ExpectSameTreesX(fresh.Soil.get(), existing.Soil.get());
   }
 }
 
@@ -172,7 +109,7 @@ TEST(SoilModelOfANewSoil, ExampleSoilsMadeInOneStepEqualThoseMadeStepByStep) {
     SCOPED_TRACE(EnumName(model));
     QvxPtr<TQvxMaterialX> one = test::ExampleSoilX(model, &fresh);
     QvxPtr<TQvxMaterialX> other = test::ExampleSoilX(model, &existing);
-    ExpectSameTrees(one.get(), other.get());
+    test::ExpectSameTreesX(one.get(), other.get());
   }
   fresh.UndoEndSnapshot();
 }
@@ -189,7 +126,7 @@ TEST(SoilModelOfANewSoil, ATemplateOutsideAManagerEqualsOneMadeInAManager) {
     QvxPtr<TQvxMaterialX> reference = test::ExampleSoilX(model);
     QvxPtr<TQvxMaterialX> alone = TMaterialXFactory::CreateTemplateMaterialX(nullptr, "Template", reference.get());
     QvxPtr<TQvxMaterialX> managed = TMaterialXFactory::CreateTemplateMaterialX(&manager, "Template", reference.get());
-    ExpectSameTrees(alone.get(), managed.get());
+    test::ExpectSameTreesX(alone.get(), managed.get());
     managed.reset();
   }
 }

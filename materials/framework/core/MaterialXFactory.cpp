@@ -316,11 +316,62 @@ bool madeInOpenStep(TQvxMaterialX* AMaterialX) {
   return manager && manager->RevertEnabled() && manager->UndoSnapshotHoldsCreationOf(AMaterialX);
 }
 
+// Whether a persistent collection holds exactly what the material's root
+// declares for it: each of its parameters declared identically there, and
+// nothing declared there that it lacks.
+bool declaresAsRegistered(TMXPropertyCollection* ACollection) {
+  if (ACollection->CollectionClassType().GetConstructorType() != mxpctPersistent) return false;
+  const TMaterialXInternalBuilder::TRegisteredDeclarations registered =
+      TMaterialXInternalBuilder::RegisteredDeclarationsByName(ACollection);
+  if (!registered) return false;
+  std::size_t declared = 0;
+  for (const auto& [name, declaration] : *registered)
+    if (declaration) ++declared;
+  const std::set<std::string>& baseNames = baseFeatureNames();
+  std::size_t held = 0;
+  for (int i = 0; i < ACollection->PropertySlotCount(); ++i) {
+    TQvxIntrinsicProperty* property = ACollection->PropertyIfMade(i);
+    if (!property) continue;
+    const std::string name = property->Name();
+    if (baseNames.count(name)) continue;
+    auto found = registered->find(name);
+    if (found == registered->end() || !found->second || !found->second->IsIdentical(property->Declaration()))
+      return false;
+    ++held;
+  }
+  return held == declared;
+}
+
+// As TMaterialXFactoryFunctions::CreatePropertyCollectionRecursively, except
+// that a persistent collection that holds what the root declares for it stays
+// as it is (its derived properties are not made again, as those of a
+// collection a switch keeps are not); its own collections are looked at in turn.
+void bringToRoot(TQvxObservableObject* AParent, const TMXPropertyCollectionClass* AKind) {
+  TSnapshotScope snapshot(AParent, std::string());
+  auto* collection = static_cast<TMXPropertyCollection*>(AParent->GetFirstFeatureOfType(AKind, false, 0));
+  bool unchanged = false;
+  if (collection) {
+    unchanged = declaresAsRegistered(collection);
+    if (!unchanged) TMaterialXFactoryFunctions::RemoveObsoleteIPsFrom(collection);
+    TMaterialXFactoryFunctions::RemoveObsoleteUFsFrom(collection);
+  } else {
+    TQvxUserFeature* feature = nullptr;
+    if (!AParent->AddFeatureOfType(AKind, feature) || !feature)
+      throw EMaterialXFactoryFunctions(Format("Cannot add a collection of class %s", {AKind->ClassName()}));
+    collection = static_cast<TMXPropertyCollection*>(feature);
+  }
+  TMaterialXInternalBuilder::EnumerateRegisteredSubCollections(
+      AKind, [&](const TMXPropertyCollectionClass* ASubClass) { bringToRoot(collection, ASubClass); });
+  if (!unchanged)
+    TMaterialXFactoryFunctions::PopulatePropertyCollection(collection, TMaterialXFactoryFunctions::ncrOverwriteDerived);
+}
+
 // Rebuilds a material nobody has seen yet for ARootAPGClass (one the open undo
 // step made, or a template just made outside any manager), with the values
 // switchExistingMaterial gives it, without a template: every collection is
 // brought to the root's declarations in place (the registered sub-collections
-// of a class are the same under every root, so every collection stays), and a
+// of a class are the same under every root, so every collection stays; one
+// that holds what the root declares is left as it is), and a
 // value whose property does not stay where it was is carried over by name. What
 // the rebuild drops is freed at once rather than kept for undo: undoing the step
 // frees the material anyway. Answers false, having changed nothing, when a name
@@ -387,8 +438,7 @@ bool switchUnseenMaterial(TQvxMaterialX* AMaterialX, const TMXAssociatedParamete
     TRecordingPause(const TRecordingPause&) = delete;
     TRecordingPause& operator=(const TRecordingPause&) = delete;
   } pause(manager);
-  for (TMXPropertyCollection* collection : topLevel)
-    TMaterialXFactoryFunctions::CreatePropertyCollectionRecursively(AMaterialX, &collection->CollectionClassType());
+  for (TMXPropertyCollection* collection : topLevel) bringToRoot(AMaterialX, &collection->CollectionClassType());
 
   // 4. The first property of each name, in the tree's walk order (values
   //    depending on others follow them), takes the material's value of that
