@@ -173,6 +173,39 @@ TEST_F(MaterialXFactoryTest, SwitchingKeepsIdenticallyDeclaredValuesAndDefaultsT
   EXPECT_EQ(Stored(soil.get(), "E"), 2000.0);
 }
 
+// A soil switched within the undo step that made it is rebuilt where it stands:
+// the values and defaults of a switch, and one step of one record, its
+// creation, that undo frees it by and redo brings it back by.
+TEST_F(MaterialXFactoryTest, ASoilSwitchedInTheStepThatMadeItTakesTheValuesOfASwitch) {
+  const int undo = Manager.UndoCount();
+  Manager.UndoBeginSnapshot("Soil");
+  QvxPtr<TQvxMaterialX> soil = Soil(1);
+  T::SetInternalPropertyValueFrom(soil.get(), "E", 2000.0);
+  T::SetInternalPropertyValueFrom(soil.get(), "nu", 0.25);
+  T::SetInternalPropertyValueFrom(soil.get(), "psi", 10.0);
+  F::ApplyRootAPGTo(soil.get(), APGClass<TBuildMX_SoilRoot_B>());
+  Manager.UndoEndSnapshot();
+  ASSERT_EQ(Manager.UndoCount(), undo + 1);
+  EXPECT_EQ(Manager.RevertStacksManager()->UndoStack()->Snapshot(0)->Count(), 1);
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(soil->RootAPGClass(), APGClass<TBuildMX_SoilRoot_B>());
+    EXPECT_EQ(Stored(soil.get(), "E"), 2000.0);
+    EXPECT_EQ(Stored(soil.get(), "nu"), 0.25);
+    EXPECT_EQ(Stored(soil.get(), "psi"), 2.0);
+    EXPECT_EQ(Stored(soil.get(), "c"), 5.0);
+    EXPECT_NEAR(Shown(soil.get(), "G"), 2000.0 / 2.5, 1e-9);
+    EXPECT_EQ(ParameterNames(Collection<TMXPropertyCollection_Soil_Persistent_Strength_Shear>(soil.get())),
+              (std::vector<std::string>{"c", "phi"}));
+    EXPECT_EQ(TopLevelNames(soil.get()), (std::vector<std::string>{"Internal", "Global", "User"}));
+    EXPECT_EQ(soil->UsersPropertiesObserverSubjectCount(), 1);
+    EXPECT_FALSE(soil->IsUnderConstruction());
+    Manager.Undo();
+    EXPECT_TRUE(soil->IsFreed());
+    Manager.Redo();
+    ASSERT_FALSE(soil->IsFreed());
+  }
+}
+
 TEST_F(MaterialXFactoryTest, SwitchingToTheSameRootRebuildsOnlyDerivedCollections) {
   QvxPtr<TQvxMaterialX> soil = Soil(2);
   T::SetInternalPropertyValueFrom(soil.get(), "phi", 35.0);

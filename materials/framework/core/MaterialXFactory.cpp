@@ -95,6 +95,14 @@ QvxPtr<TQvxIntrinsicProperty> staticCopyOf(TQvxIntrinsicProperty* AProperty, TQv
   return copy;
 }
 
+// A copy of AProperty of its own class, without owner, holding its value.
+QvxPtr<TQvxIntrinsicProperty> valueCopyOf(TQvxIntrinsicProperty* AProperty) {
+  QvxPtr<TQvxIntrinsicProperty> copy = StaticPointerCast<TQvxIntrinsicProperty>(
+      AProperty->PropertyClassType().Create(nullptr, AProperty->Declaration()));
+  copy->Assign(AProperty);
+  return copy;
+}
+
 // Leaves construction, reattaches the observer and closes the snapshot, also
 // when the rebuild raises.
 class TConstructionScope {
@@ -300,6 +308,161 @@ void switchExistingMaterial(TQvxMaterialX* AMaterialX, const TMXAssociatedParame
   // 7. The template leaves construction (TLeave) and is freed with `templ`.
 }
 
+// Whether the open undo step made the material: undoing the step frees it
+// whole and redoing it brings it back as it is, so nothing outside the step has
+// seen its collections and the step needs no record of what they were.
+bool madeInOpenStep(TQvxMaterialX* AMaterialX) {
+  TQvxObjectManager* manager = AMaterialX->ObjectManager();
+  return manager && manager->RevertEnabled() && manager->UndoSnapshotHoldsCreationOf(AMaterialX);
+}
+
+// Whether a persistent collection holds exactly what the material's root
+// declares for it: each of its parameters declared identically there, and
+// nothing declared there that it lacks.
+bool declaresAsRegistered(TMXPropertyCollection* ACollection) {
+  if (ACollection->CollectionClassType().GetConstructorType() != mxpctPersistent) return false;
+  const TMaterialXInternalBuilder::TRegisteredDeclarations registered =
+      TMaterialXInternalBuilder::RegisteredDeclarationsByName(ACollection);
+  if (!registered) return false;
+  std::size_t declared = 0;
+  for (const auto& [name, declaration] : *registered)
+    if (declaration) ++declared;
+  const std::set<std::string>& baseNames = baseFeatureNames();
+  std::size_t held = 0;
+  for (int i = 0; i < ACollection->PropertySlotCount(); ++i) {
+    TQvxIntrinsicProperty* property = ACollection->PropertyIfMade(i);
+    if (!property) continue;
+    const std::string name = property->Name();
+    if (baseNames.count(name)) continue;
+    auto found = registered->find(name);
+    if (found == registered->end() || !found->second || !found->second->IsIdentical(property->Declaration()))
+      return false;
+    ++held;
+  }
+  return held == declared;
+}
+
+// As TMaterialXFactoryFunctions::CreatePropertyCollectionRecursively, except
+// that a persistent collection that holds what the root declares for it stays
+// as it is (its derived properties are not made again, as those of a
+// collection a switch keeps are not); its own collections are looked at in turn.
+void bringToRoot(TQvxObservableObject* AParent, const TMXPropertyCollectionClass* AKind) {
+  TSnapshotScope snapshot(AParent, std::string());
+  auto* collection = static_cast<TMXPropertyCollection*>(AParent->GetFirstFeatureOfType(AKind, false, 0));
+  bool unchanged = false;
+  if (collection) {
+    unchanged = declaresAsRegistered(collection);
+    if (!unchanged) TMaterialXFactoryFunctions::RemoveObsoleteIPsFrom(collection);
+    TMaterialXFactoryFunctions::RemoveObsoleteUFsFrom(collection);
+  } else {
+    TQvxUserFeature* feature = nullptr;
+    if (!AParent->AddFeatureOfType(AKind, feature) || !feature)
+      throw EMaterialXFactoryFunctions(Format("Cannot add a collection of class %s", {AKind->ClassName()}));
+    collection = static_cast<TMXPropertyCollection*>(feature);
+  }
+  TMaterialXInternalBuilder::EnumerateRegisteredSubCollections(
+      AKind, [&](const TMXPropertyCollectionClass* ASubClass) { bringToRoot(collection, ASubClass); });
+  if (!unchanged)
+    TMaterialXFactoryFunctions::PopulatePropertyCollection(collection, TMaterialXFactoryFunctions::ncrOverwriteDerived);
+}
+
+// Rebuilds a material nobody has seen yet for ARootAPGClass (one the open undo
+// step made, or a template just made outside any manager), with the values
+// switchExistingMaterial gives it, without a template: every collection is
+// brought to the root's declarations in place (the registered sub-collections
+// of a class are the same under every root, so every collection stays; one
+// that holds what the root declares is left as it is), and a
+// value whose property does not stay where it was is carried over by name. What
+// the rebuild drops is freed at once rather than kept for undo: undoing the step
+// frees the material anyway. Answers false, having changed nothing, when a name
+// is held by two properties of the tree (which of them a value comes from is
+// then the template's walk order).
+bool switchUnseenMaterial(TQvxMaterialX* AMaterialX, const TMXAssociatedParameterGroupClass* ARootAPGClass) {
+  const std::set<std::string>& baseNames = baseFeatureNames();
+  // 1. The material's persistent properties, the first of each name.
+  std::unordered_map<std::string, TQvxIntrinsicProperty*> own;
+  bool twice = false;
+  walkTree(AMaterialX, [&](TMXPropertyCollection* ACollection) {
+    for (int i = 0; i < ACollection->PropertySlotCount() && !twice; ++i) {
+      TQvxIntrinsicProperty* property = ACollection->PropertyIfMade(i);
+      if (!property || property->IsDerived() || baseNames.count(property->Name())) continue;
+      twice = !own.emplace(property->Name(), property).second;
+    }
+    return !twice;
+  });
+  if (twice) return false;
+
+  TQvxObjectManager* manager = AMaterialX->ObjectManager();
+  const TMXAssociatedParameterGroupClass* formerRoot = AMaterialX->RootAPGClass();
+  AMaterialX->SetRootAPGClass(ARootAPGClass);
+  // 2. Copies of the values whose property the rebuild drops (declared
+  //    otherwise, or not at all, in its collection under the new root): another
+  //    collection may declare the name identically.
+  std::unordered_map<std::string, QvxPtr<TQvxIntrinsicProperty>> carried;
+  std::vector<TMXPropertyCollection*> topLevel;
+  try {
+    walkTree(AMaterialX, [&](TMXPropertyCollection* ACollection) {
+      if (parentOf(ACollection) == AMaterialX) topLevel.push_back(ACollection);
+      TMaterialXInternalBuilder::TRegisteredDeclarations registered = {};
+      bool looked = false;
+      for (int i = 0; i < ACollection->PropertySlotCount(); ++i) {
+        TQvxIntrinsicProperty* property = ACollection->PropertyIfMade(i);
+        if (!property || property->IsDerived() || baseNames.count(property->Name())) continue;
+        if (!looked) {
+          registered = TMaterialXInternalBuilder::RegisteredDeclarationsByName(ACollection);
+          looked = true;
+        }
+        if (registered) {
+          auto found = registered->find(property->Name());
+          if (found != registered->end() && found->second && found->second->IsIdentical(property->Declaration()))
+            continue;
+        }
+        carried.emplace(property->Name(), valueCopyOf(property));
+      }
+      return true;
+    });
+  } catch (...) {
+    AMaterialX->SetRootAPGClass(formerRoot);
+    throw;
+  }
+
+  // 3. The rebuild records nothing (see above).
+  struct TRecordingPause {
+    TQvxObjectManager* Manager;
+    explicit TRecordingPause(TQvxObjectManager* AManager) : Manager(AManager) {
+      if (Manager) Manager->LockRevert();
+    }
+    ~TRecordingPause() {
+      if (Manager) Manager->UnlockRevert();
+    }
+    TRecordingPause(const TRecordingPause&) = delete;
+    TRecordingPause& operator=(const TRecordingPause&) = delete;
+  } pause(manager);
+  for (TMXPropertyCollection* collection : topLevel) bringToRoot(AMaterialX, &collection->CollectionClassType());
+
+  // 4. The first property of each name, in the tree's walk order (values
+  //    depending on others follow them), takes the material's value of that
+  //    name: the copy of a dropped one, or the one that stayed elsewhere.
+  std::unordered_set<std::string> seen;
+  walkTree(AMaterialX, [&](TMXPropertyCollection* ACollection) {
+    for (int i = 0; i < ACollection->PropertySlotCount(); ++i) {
+      TQvxIntrinsicProperty* target = ACollection->PropertyIfMade(i);
+      if (!target || target->IsDerived()) continue;
+      std::string name = target->Name();
+      if (baseNames.count(name) || !seen.insert(name).second) continue;
+      TQvxIntrinsicProperty* source = nullptr;
+      if (auto copy = carried.find(name); copy != carried.end()) source = copy->second.get();
+      else if (auto kept = own.find(name); kept != own.end()) source = kept->second;
+      if (!source || source == target) continue;
+      const TQvxIntrinsicPropertyDeclaration* declaration = target->Declaration();
+      if (declaration && source->Declaration() && declaration->IsIdentical(source->Declaration()))
+        target->Assign(source);
+    }
+    return true;
+  });
+  return true;
+}
+
 }  // namespace materialx_factory
 
 using namespace materialx_factory;
@@ -373,17 +536,21 @@ QVX_MX_FACTORY_CREATE(CreateDiscontinuityMaterialX, TQvxDiscontinuityMaterialX)
 // ---------------------------------------------------------------------------
 // Switching the root group
 
-void TMaterialXFactory::ApplyRootAPGTo(TQvxMaterialX* ASourceMaterialX,
-                                       const TMXAssociatedParameterGroupClass* ARootAPGClass) {
+namespace materialx_factory {
+
+// The switch of ApplyRootAPGTo; AUnseen: the caller made the material just
+// now and has handed it to nobody.
+void applyRootAPG(TQvxMaterialX* ASourceMaterialX, const TMXAssociatedParameterGroupClass* ARootAPGClass,
+                  bool AUnseen) {
   if (!ASourceMaterialX) throw EArgumentNilException("Argument must not be nil");
   if (ASourceMaterialX->IsUnderConstruction()) return;
   // 1. and 4.
   TConstructionScope scope(ASourceMaterialX,
                            Format(TranslateText("Switch root APG from %s to %s"),
                                   {className(ASourceMaterialX->RootAPGClass()), className(ARootAPGClass)}));
-  if (!HasUserFeatures(ASourceMaterialX)) {
+  if (!TMaterialXFactory::HasUserFeatures(ASourceMaterialX)) {
     // 2. A fresh material.
-    TMaterialXFactoryFunctionsClass functions = GetFactoryFunctionsFor(ASourceMaterialX);
+    TMaterialXFactoryFunctionsClass functions = TMaterialXFactory::GetFactoryFunctionsFor(ASourceMaterialX);
     if (!functions)
       throw EMaterialXFactory(
           Format("No factory functions are registered for %s", {ASourceMaterialX->ClassType().ClassName()}));
@@ -392,8 +559,17 @@ void TMaterialXFactory::ApplyRootAPGTo(TQvxMaterialX* ASourceMaterialX,
     functions->InitializeHierarchy(ASourceMaterialX);
     return;
   }
-  // 3. An existing material whose values must survive.
+  // 3. An existing material whose values must survive: one nobody has seen
+  //    yet is rebuilt without a template.
+  if ((AUnseen || madeInOpenStep(ASourceMaterialX)) && switchUnseenMaterial(ASourceMaterialX, ARootAPGClass)) return;
   switchExistingMaterial(ASourceMaterialX, ARootAPGClass);
+}
+
+}  // namespace materialx_factory
+
+void TMaterialXFactory::ApplyRootAPGTo(TQvxMaterialX* ASourceMaterialX,
+                                       const TMXAssociatedParameterGroupClass* ARootAPGClass) {
+  applyRootAPG(ASourceMaterialX, ARootAPGClass, false);
 }
 
 // ---------------------------------------------------------------------------
@@ -411,8 +587,9 @@ QvxPtr<TQvxMaterialX> TMaterialXFactory::CreateTemplateMaterialX(TQvxObjectManag
   // 3.
   QvxPtr<TQvxMaterialX> material =
       CreateMaterialXOfClass(AObjectManager, AName, materialClass, emptyRoot, AReference->PropertyQueryFunc());
-  // 4.
-  ApplyRootAPGTo(material.get(), AReference->RootAPGClass());
+  // 4. Outside a manager nobody else holds the material yet; in one, the
+  //    switch is a step of its own unless an open step made the material.
+  applyRootAPG(material.get(), AReference->RootAPGClass(), AObjectManager == nullptr);
   return material;
 }
 
