@@ -176,5 +176,44 @@ TEST(GroundwaterParameterSets, AMaterialsSelectorsPickItsDataSet) {
             "Unable to find the groundwater data set mxsgctUserDefined");
 }
 
+// Every registered set is the one its own key's selectors pick, whatever the
+// selectors of the other data sets hold; a soil class outside its enumeration
+// is refused as the keyed lookup refuses it.
+TEST(GroundwaterParameterSets, EverySetIsPickedByTheSelectorsOfItsKey) {
+  int sets = 0;
+  R::ForEachSet([&](const R::TTypedKeyRecord& AKey, const TGroundwaterParameters& ASet) {
+    TGroundwaterDataSetSelection s;
+    // The other data sets' selectors on classes of their own, never the key's.
+    s.StandardClass = mxsgstOrganic;
+    s.USDAClass = mxsgstSiltyClay;
+    s.SubSoilStaringClass = mxsgstO18;
+    s.TopSoilStaringClass = mxsgstB1;
+    s.Classification = AKey.DataSet;
+    s.SubTopSoil = AKey.SubTopSoil;
+    std::visit(
+        [&](auto AValue) {
+          using T = decltype(AValue);
+          if constexpr (std::is_same_v<T, TMXSoil_GroundwaterSoilTypeStandard>) s.StandardClass = AValue;
+          else if constexpr (std::is_same_v<T, TMXSoil_GroundwaterSoilTypeUSDA>) s.USDAClass = AValue;
+          else if constexpr (std::is_same_v<T, TMXSoil_GroundwaterSoilTypeSubsoilStaring>)
+            s.SubSoilStaringClass = AValue;
+          else if constexpr (std::is_same_v<T, TMXSoil_GroundwaterSoilTypeTopsoilStaring>)
+            s.TopSoilStaringClass = AValue;
+        },
+        AKey.SoilModel);
+    EXPECT_EQ(&GroundwaterDataSetOf(s), &ASet) << ASet.ExtraInformation().Name << " of " << EnumName(AKey.DataSet);
+    ++sets;
+  });
+  EXPECT_EQ(sets, 66);
+  TGroundwaterDataSetSelection outside;
+  outside.Classification = mxsgctStandard;
+  outside.StandardClass = static_cast<TMXSoil_GroundwaterSoilTypeStandard>(40);
+  EXPECT_EQ(MessageOf([&] { GroundwaterDataSetOf(outside); }), "Unable to find the groundwater key in registry");
+  outside.Classification = mxsgctHypres;
+  outside.StandardClass = mxsgstFine;
+  outside.SubTopSoil = static_cast<TMXSoil_SubsoilTopSoil>(5);
+  EXPECT_EQ(MessageOf([&] { GroundwaterDataSetOf(outside); }), "Unable to find the groundwater key in registry");
+}
+
 }  // namespace groundwater_parameter_sets_test
 }  // namespace qvx

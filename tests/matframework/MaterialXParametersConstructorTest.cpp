@@ -98,6 +98,23 @@ TEST_F(MaterialXParametersConstructorTest, MirrorsTakeTheReferencesKindConfigura
   EXPECT_EQ(static_cast<TIPInteger*>(TMaterialXTools::GetUserPropertyFrom(m.get(), "Count"))->GetValue(), 7);
   TMaterialXTools::SetUserPropertyValueFrom(m.get(), "Ratio", 0.25);
   EXPECT_EQ(TMaterialXTools::GetInternalPropertyValueFrom(m.get(), "Ratio"), 0.25);
+  // The mirrors read the stored values back, without the property cache and
+  // with it (twice: the second read answers from the cache's memory), and
+  // follow a later write.
+  for (int cached = 0; cached < 2; ++cached) {
+    if (cached) TMaterialXIPCache::EnableCaching();
+    for (int pass = 0; pass < 2; ++pass) {
+      EXPECT_TRUE(TMaterialXTools::GetUserBooleanValueFrom(m.get(), "Flag")) << cached;
+      EXPECT_EQ(TMaterialXTools::GetUserColorValueFrom(m.get(), "Shade"), 0x123456) << cached;
+      EXPECT_EQ(static_cast<TIPInteger*>(TMaterialXTools::GetUserPropertyFrom(m.get(), "Count"))->GetValue(), 7)
+          << cached;
+      EXPECT_EQ(TMaterialXTools::GetUserPropertyValueFrom(m.get(), "Ratio"), cached ? 0.5 : 0.25);
+      EXPECT_EQ(TMaterialXTools::GetUserPropertyValueFrom(m.get(), "E"), 2000.0) << cached;
+    }
+    TMaterialXTools::SetInternalPropertyValueFrom(m.get(), "Ratio", 0.5);
+    EXPECT_EQ(TMaterialXTools::GetUserPropertyValueFrom(m.get(), "Ratio"), 0.5) << cached;
+    if (cached) TMaterialXIPCache::DisableCaching();
+  }
 }
 
 TEST_F(MaterialXParametersConstructorTest, CopiesExternalsTablesAndTypedEnumerations) {

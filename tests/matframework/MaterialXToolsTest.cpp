@@ -487,11 +487,39 @@ TEST_F(MaterialXCacheTest, APropertyRenamedWhileCachingAnswersToItsNewName) {
   EXPECT_EQ(TMaterialXTools::GetInternalPropertyFrom(M(), "Early"), property);
   EXPECT_EQ(TMaterialXTools::GetPropertyFromRoot(M(), early, TGetPropertyFilterRec::Internal()), property);
   EXPECT_EQ(TMaterialXTools::GetInternalPropertyFrom(M(), "Later"), nullptr);
+  // The readers by a hashed name, asked twice so that the second answers from
+  // the memory of the first.
+  static_cast<TIPDouble*>(property)->SetValue(4.5);
+  for (int pass = 0; pass < 2; ++pass) EXPECT_EQ(TMaterialXTools::GetInternalPropertyValueFrom(M(), early), 4.5);
   declaration.Assign(&renamed);
   EXPECT_EQ(TMaterialXTools::GetPropertyFromRoot(M(), early, TGetPropertyFilterRec::Internal()), nullptr);
   EXPECT_EQ(TMaterialXTools::GetInternalPropertyFrom(M(), "Early"), nullptr);
+  EXPECT_EQ(MessageOf([&] { TMaterialXTools::GetInternalPropertyValueFrom(M(), early); }),
+            "Property \"Early\" cannot be found.");
   EXPECT_EQ(TMaterialXTools::GetPropertyFromRoot(M(), later, TGetPropertyFilterRec::Internal()), property);
   EXPECT_EQ(TMaterialXTools::GetInternalPropertyFrom(M(), "later"), property);
+  for (int pass = 0; pass < 2; ++pass) EXPECT_EQ(TMaterialXTools::GetInternalPropertyValueFrom(M(), later), 4.5);
+}
+
+// A root's own derived property answers before its tree's of the same name,
+// also to a reader by a hashed name whose tree answer is remembered from
+// another root of the same layout.
+TEST_F(MaterialXCacheTest, ARootsOwnPropertyAnswersBeforeARememberedTreeAnswer) {
+  QvxPtr<TTreeMX_Material> second = NewMaterial("Material_2");
+  static TIPDoubleWithUnit_DerivedExternalDeclaration declaration(
+      "Phi", TQvxIntrinsicPropertyConfig{}, [](TIPDouble*) { return 12.0; }, [](TIPDouble*, double) {}, "Phi");
+  const TMXName phi("Phi");
+  TMaterialXIPCacheScope scope;
+  for (int pass = 0; pass < 2; ++pass) EXPECT_EQ(TMaterialXTools::GetUserPropertyValueFrom(M(), phi), 30.0);
+  QvxPtr<TQvxIntrinsicProperty> made = declaration.CreateInstanceOfProperty(second.get());
+  TQvxIntrinsicProperty* own = made.get();
+  ASSERT_TRUE(own->IsDerived());
+  second->GetIntrinsicPropertyList()->Add(made.release());
+  EXPECT_EQ(TMaterialXTools::GetPropertyFromRoot(second.get(), "Phi", TGetPropertyFilterRec::User()), own);
+  for (int pass = 0; pass < 2; ++pass) {
+    EXPECT_EQ(TMaterialXTools::GetUserPropertyValueFrom(second.get(), phi), 12.0);
+    EXPECT_EQ(TMaterialXTools::GetUserPropertyValueFrom(M(), phi), 30.0);
+  }
 }
 
 // A bracket is its thread's own: another thread meanwhile reads uncached, and

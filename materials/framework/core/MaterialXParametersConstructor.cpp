@@ -117,11 +117,13 @@ void TMXParametersConstructor::raiseNotTypedEnumeration(const std::string& AProp
              {APropName}));
 }
 
+// The mirrors' getters run at every read: they find the stored property by its
+// name hashed once.
 TGetIPEnumerationIntValue TMXParametersConstructor::internalEnumerationGetter(const std::string& APropName) {
-  return [APropName](TIPEnumeration* AProperty) {
+  return [name = TMXName(APropName)](TIPEnumeration* AProperty) {
     auto* stored = CachedDynamicCast<TIPEnumeration>(
-        materialx_tools_detail::FindOrRaise(AProperty, APropName, TGetPropertyFilterRec::Internal()));
-    if (!stored) materialx_tools_detail::RaiseNotAnEnumeration(APropName);
+        materialx_tools_detail::FindOrRaise(AProperty, name, TGetPropertyFilterRec::Internal()));
+    if (!stored) materialx_tools_detail::RaiseNotAnEnumeration(name.Text());
     return stored->GetIntValue();
   };
 }
@@ -140,17 +142,26 @@ namespace {
 using H = TQvxIntrinsicPropertyDeclarationListHelper;
 using TDeclarations = TQvxIntrinsicPropertyDeclarationList;
 
-// The stored property of the name as P, or the tools' errors.
-template <class P>
-P* storedAs(TQvxObject* AObject, const std::string& AName, const char* ATypeWord) {
+const std::string& storedNameText(const std::string& AName) { return AName; }
+const std::string& storedNameText(const TMXName& AName) { return AName.Text(); }
+
+// The stored property of the name (a text or a name hashed once) as P, or the
+// tools' errors.
+template <class P, class N>
+P* storedAs(TQvxObject* AObject, const N& AName, const char* ATypeWord) {
   auto* typed =
       CachedDynamicCast<P>(materialx_tools_detail::FindOrRaise(AObject, AName, TGetPropertyFilterRec::Internal()));
-  if (!typed) throw EMaterialXTools(Format("Property \"%s\" is not of type %s.", {AName, std::string(ATypeWord)}));
+  if (!typed)
+    throw EMaterialXTools(
+        Format("Property \"%s\" is not of type %s.", {storedNameText(AName), std::string(ATypeWord)}));
   return typed;
 }
 
+// A getter reads its stored property by the name hashed once: it runs at every read.
 TGetIPDoubleValue storedDoubleGetter(const std::string& AName) {
-  return [AName](TIPDouble* AProperty) { return TMaterialXTools::GetInternalPropertyValueFrom(AProperty, AName); };
+  return [name = TMXName(AName)](TIPDouble* AProperty) {
+    return TMaterialXTools::GetInternalPropertyValueFrom(AProperty, name);
+  };
 }
 
 TSetIPDoubleValue storedDoubleSetter(const std::string& AName) {
@@ -177,7 +188,9 @@ void TMXParametersConstructor::AddInterfaceTo(const std::string& APropName, TCon
   } else if (is(TIPColor::StaticClassType())) {
     H::AddDerivedColor(
         list, APropName, config,
-        [APropName](TIPColor* AProperty) { return storedAs<TIPColor>(AProperty, APropName, "Color")->GetValue(); },
+        [name = TMXName(APropName)](TIPColor* AProperty) {
+          return storedAs<TIPColor>(AProperty, name, "Color")->GetValue();
+        },
         [APropName](TIPColor* AProperty, std::int32_t AValue) {
           storedAs<TIPColor>(AProperty, APropName, "Color")->SetValue(AValue);
         },
@@ -185,8 +198,8 @@ void TMXParametersConstructor::AddInterfaceTo(const std::string& APropName, TCon
   } else if (is(TIPInteger::StaticClassType())) {
     H::AddDerivedInteger(
         list, APropName, config,
-        [APropName](TIPInteger* AProperty) {
-          return storedAs<TIPInteger>(AProperty, APropName, "Integer")->GetValue();
+        [name = TMXName(APropName)](TIPInteger* AProperty) {
+          return storedAs<TIPInteger>(AProperty, name, "Integer")->GetValue();
         },
         [APropName](TIPInteger* AProperty, std::int32_t AValue) {
           storedAs<TIPInteger>(AProperty, APropName, "Integer")->SetValue(AValue);
@@ -197,8 +210,8 @@ void TMXParametersConstructor::AddInterfaceTo(const std::string& APropName, TCon
   } else if (is(TIPBoolean::StaticClassType())) {
     H::AddDerivedBoolean(
         list, APropName, config,
-        [APropName](TIPBoolean* AProperty) {
-          return TMaterialXTools::GetInternalBooleanValueFrom(AProperty, APropName);
+        [name = TMXName(APropName)](TIPBoolean* AProperty) {
+          return TMaterialXTools::GetInternalBooleanValueFrom(AProperty, name);
         },
         [APropName](TIPBoolean* AProperty, bool AValue) {
           TMaterialXTools::SetInternalBooleanValueFrom(AProperty, APropName, AValue);

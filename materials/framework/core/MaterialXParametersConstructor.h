@@ -315,8 +315,8 @@ TIPDoubleWithUnitDeclaration* TMXParametersConstructor::AddSelectorDependentSimp
     const std::string& ADirectValuePropName, bool ADefaultToDerivedWhenValuesMatch) {
   return AddSelectorDependentSimpleValueDeclaration<T>(
       APropName, AConfig, ACaption, ASelectorPropName, ASelectorDerivedValue,
-      [ADerivedValuePropName](TIPDouble* AProperty) {
-        return TMaterialXTools::GetUserPropertyValueFrom(AProperty, ADerivedValuePropName);
+      [derivedName = TMXName(ADerivedValuePropName)](TIPDouble* AProperty) {
+        return TMaterialXTools::GetUserPropertyValueFrom(AProperty, derivedName);
       },
       ASelectorDirectValue, ADirectValuePropName, ADefaultToDerivedWhenValuesMatch);
 }

@@ -111,11 +111,23 @@ const std::string& textOf(const std::string& AName) { return AName; }
 const std::string& textOf(const TMXName& AName) { return AName.Text(); }
 
 // N: a text or a name hashed once. AMaterial (when given) takes the material.
+// The property of that name in the material's tree: a numbered name asked
+// before answers from the cache's memory of it.
+TQvxIntrinsicProperty* propertyOf(TQvxMaterialX* AMaterial, const std::string& AName, TGetPropertyFilterRec AFilter) {
+  return AMaterial ? TMaterialXTools::GetPropertyFromRoot(AMaterial, AName, AFilter) : nullptr;
+}
+TQvxIntrinsicProperty* propertyOf(TQvxMaterialX* AMaterial, const TMXName& AName, TGetPropertyFilterRec AFilter) {
+  if (!AMaterial) return nullptr;
+  if (TQvxIntrinsicProperty* remembered = TMaterialXIPCache::RememberedProperty(AMaterial, AName, AFilter))
+    return remembered;
+  return TMaterialXTools::GetPropertyFromRoot(AMaterial, AName, AFilter);
+}
+
 template <class P, class N>
 P* findTyped(TQvxObject* AObject, const N& AName, TGetPropertyFilterRec AFilter, const char* ATypeWord,
              TQvxMaterialX** AMaterial = nullptr) {
   TQvxMaterialX* material = TMaterialXTools::GetRootMaterialXFrom(AObject);
-  TQvxIntrinsicProperty* property = material ? TMaterialXTools::GetPropertyFromRoot(material, AName, AFilter) : nullptr;
+  TQvxIntrinsicProperty* property = propertyOf(material, AName, AFilter);
   if (!property) raiseNotFound(textOf(AName));
   auto* typed = materialx_tools_detail::As<P>(property);
   if (!typed) raiseNotOfType(textOf(AName), ATypeWord);
@@ -157,7 +169,7 @@ TQvxIntrinsicProperty* FindOrRaise(TQvxObject* AObject, const std::string& AName
 
 TQvxIntrinsicProperty* FindOrRaise(TQvxObject* AObject, const TMXName& AName, TGetPropertyFilterRec AFilter) {
   TQvxMaterialX* material = TMaterialXTools::GetRootMaterialXFrom(AObject);
-  TQvxIntrinsicProperty* property = material ? TMaterialXTools::GetPropertyFromRoot(material, AName, AFilter) : nullptr;
+  TQvxIntrinsicProperty* property = propertyOf(material, AName, AFilter);
   if (!property) raiseNotFound(AName.Text());
   return property;
 }
@@ -1334,6 +1346,27 @@ bool TMaterialXIPCache::tryOwnAndTree(TQvxObservableObject* ARootObject, const s
     remember(ARootObject, memo, asked, false);
   }
   return true;
+}
+
+TQvxIntrinsicProperty* TMaterialXIPCache::RememberedProperty(TQvxObservableObject* ARootObject,
+                                                             const TMXName& APropertyName,
+                                                             TGetPropertyFilterRec AFilter) {
+  // The conditions under which tryOwnAndTree answers from the memory, checked
+  // in its order, the root's own properties left to it.
+  if (enableCounter() <= 0 || !ARootObject) return nullptr;
+  const TLastRecord& last = lastRecord();
+  if (!last.Record || !last.Material || last.Root != ARootObject || !(last.ID == ARootObject->UniqueID()))
+    return nullptr;
+  TPropertyCachesRec* record = last.Record;
+  if (record->FStructureSerial != last.Material->StructureSerial() || record->FOneByOne) return nullptr;
+  const TMXPrehashedName name = APropertyName.Prehashed();
+  if (record->FOwnHashBits & (std::uint64_t{1} << (name.Hash % 64))) return nullptr;
+  const std::size_t memo = memoIndex(APropertyName.Number(), AFilter);
+  const TMXTreeIndex* index = record->FIndex.get();
+  if (!index || memo >= index->Memo.size()) return nullptr;
+  const TMXTreeIndex::TMemo& memory = index->Memo[memo];
+  if (memory.Answer < TMXTreeIndex::kFirstPlace || !namesAgree(memory.Declaration, name)) return nullptr;
+  return record->AskedProperty(memory.Answer - TMXTreeIndex::kFirstPlace);
 }
 
 std::size_t TMaterialXIPCache::memoIndex(std::uint32_t ANumber, TGetPropertyFilterRec AFilter) {

@@ -452,6 +452,14 @@ public:
   static bool TryGetCachedOwnAndTreeProperty(TQvxObservableObject* ARootObject, const TMXName& APropertyName,
                                              TGetPropertyFilterRec AFilter, TQvxIntrinsicProperty*& AOwn,
                                              TQvxIntrinsicProperty*& AIntrinsicProperty, bool* AAbsent = nullptr);
+  // The property a numbered name was found as before in a tree of the root's
+  // layout, when the root was the last asked and its record is current and
+  // answers from its index's memory alone; null when any of that does not hold
+  // (TryGetCachedOwnAndTreeProperty then answers). What it finds is what that
+  // lookup would find, in a few reads: the getters of derived properties read
+  // their inputs by such names at every read.
+  static TQvxIntrinsicProperty* RememberedProperty(TQvxObservableObject* ARootObject, const TMXName& APropertyName,
+                                                   TGetPropertyFilterRec AFilter);
   // The number of roots with a record (for tests and diagnostics).
   static int CachedRootCount();
 

@@ -193,9 +193,63 @@ void TGroundwaterMaterialXRegisters::ForEachSet(
   for (const auto& [key, set] : groundwater_registers::Registry().InOrder) AProc(key, *set);
 }
 
+namespace groundwater_registers {
+
+// The registered sets by the numbers of their keys (data set, sub or top soil
+// plus one, soil class), for the getters that pick a set at every read: an
+// array index in place of a key made of a variant and a hash lookup.
+constexpr std::size_t kDirectDataSets = 4;
+constexpr std::size_t kDirectSubTop = 3;
+constexpr std::size_t kDirectClasses = 32;
+using TDirectSets = std::array<const TGroundwaterParameters*, kDirectDataSets * kDirectSubTop * kDirectClasses>;
+
+std::size_t directPlace(std::int32_t ADataSet, std::int32_t ASubTop, std::int32_t AClass) {
+  if (ADataSet < 0 || ADataSet >= static_cast<std::int32_t>(kDirectDataSets) || ASubTop < -1 ||
+      ASubTop + 1 >= static_cast<std::int32_t>(kDirectSubTop) || AClass < 0 ||
+      AClass >= static_cast<std::int32_t>(kDirectClasses))
+    return ~std::size_t{0};
+  return (static_cast<std::size_t>(ADataSet) * kDirectSubTop + static_cast<std::size_t>(ASubTop + 1)) * kDirectClasses +
+         static_cast<std::size_t>(AClass);
+}
+
+const TDirectSets& directSets() {
+  static const TDirectSets sets = [] {
+    TDirectSets result{};
+    for (const auto& [key, set] : Registry().Sets) {
+      const std::size_t place = directPlace(key.DataSetValue, key.SubTopSoilValue, key.SoilModelValue);
+      if (place != ~std::size_t{0}) result[place] = set.get();
+    }
+    return result;
+  }();
+  return sets;
+}
+
+// The set of the selection when the direct table holds it, else null (the
+// keyed lookup then answers, or raises as it does).
+const TGroundwaterParameters* directSetOf(const TGroundwaterDataSetSelection& s) {
+  std::size_t place = ~std::size_t{0};
+  switch (s.Classification) {
+    case mxsgctStandard: place = directPlace(0, -1, static_cast<std::int32_t>(Ord(s.StandardClass))); break;
+    case mxsgctHypres:
+      place =
+          directPlace(1, static_cast<std::int32_t>(Ord(s.SubTopSoil)), static_cast<std::int32_t>(Ord(s.StandardClass)));
+      break;
+    case mxsgctUSDA: place = directPlace(2, -1, static_cast<std::int32_t>(Ord(s.USDAClass))); break;
+    case mxsgctStaring:
+      place = s.SubTopSoil == mxsstTopSoil ? directPlace(3, 1, static_cast<std::int32_t>(Ord(s.TopSoilStaringClass)))
+                                           : directPlace(3, 0, static_cast<std::int32_t>(Ord(s.SubSoilStaringClass)));
+      break;
+    case mxsgctUserDefined: break;
+  }
+  return place == ~std::size_t{0} ? nullptr : directSets()[place];
+}
+
+}  // namespace groundwater_registers
+
 const TGroundwaterParameters& GroundwaterDataSetOf(const TGroundwaterDataSetSelection& ASelection) {
   using R = TGroundwaterMaterialXRegisters;
   const TGroundwaterDataSetSelection& s = ASelection;
+  if (const TGroundwaterParameters* set = groundwater_registers::directSetOf(s)) return *set;
   switch (s.Classification) {
     case mxsgctStandard: return R::GetGroundwaterParameters(mxsgctStandard, s.StandardClass);
     case mxsgctHypres: return R::GetGroundwaterParameters(mxsgctHypres, s.SubTopSoil, s.StandardClass);
