@@ -1,5 +1,7 @@
 #include "materials/framework/commands/MaterialXValuesConverter.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "materials/framework/core/MaterialXRegistries.h"
 #include "materials/framework/core/MaterialXTools.h"
 #include "materials/framework/core/QvxMaterialX.h"
+#include "materials/framework/core/QvxMaterialXPropertyCollection.h"
 #include "objects/QvxIPEnumerations.h"
 #include "objects/QvxIPScalars.h"
 #include "objects/QvxIntrinsicProperty.h"
@@ -73,9 +76,152 @@ QvxPtr<TQvxMaterialX> templateOf(TQvxMaterialX* AMaterialX) {
   return built;
 }
 
+// ---- templates kept within a TMaterialXTemplatesScope
+
+// One class and root group: the template as templateOf made it (never written,
+// the model of what a fresh one holds) and the one the last conversion wrote
+// into, waiting to be put back.
+struct TKeptTemplate {
+  const TQvxObjectClass* Class = nullptr;
+  const TMXAssociatedParameterGroupClass* Root = nullptr;
+  QvxPtr<TQvxMaterialX> Pristine;
+  QvxPtr<TQvxMaterialX> Spare;
+};
+
+struct TKeptTemplates {
+  int Depth = 0;
+  std::uint64_t Generation = 0;
+  std::vector<TKeptTemplate> Kinds;
+};
+
+TKeptTemplates& keptTemplates() {
+  static TKeptTemplates kept;
+  return kept;
+}
+
+std::vector<TMXPropertyCollection*> collectionsOf(TQvxMaterialX* AMaterialX) {
+  std::vector<TMXPropertyCollection*> collections;
+  TMaterialXTools::EnumeratePropertyCollections(AMaterialX, [&](TMXPropertyCollection* ACollection) {
+    collections.push_back(ACollection);
+    return false;
+  });
+  return collections;
+}
+
+// Whether the written property holds the model's value exactly (a number
+// within the properties' own tolerance would drift from one use to the next).
+bool holdsSameValue(TQvxIntrinsicProperty* AWritten, TQvxIntrinsicProperty* AModel) {
+  const auto* written = materialx_tools_detail::As<TIPDouble>(AWritten);
+  const auto* model = materialx_tools_detail::As<TIPDouble>(AModel);
+  if (written && model) return written->GetValue() == model->GetValue();
+  return AWritten->HasSameValueAs(AModel);
+}
+
+// Puts the model's value and configuration into the written property of the
+// same place; false when the places hold different properties.
+bool restoreProperty(TQvxIntrinsicProperty* AWritten, TQvxIntrinsicProperty* AModel) {
+  if (!AModel || AModel->Declaration() != AWritten->Declaration() || AModel->Name() != AWritten->Name()) return false;
+  // A derived property shows what the stored ones hold; only its configuration is its own.
+  if (!AWritten->IsDerived() && !holdsSameValue(AWritten, AModel)) AWritten->Assign(AModel);
+  TQvxIntrinsicProperty::TConfiguration configuration;
+  AModel->SaveConfiguration(configuration);
+  AWritten->RestoreConfiguration(configuration);
+  return true;
+}
+
+// Gives the written template the model's stored values and every property's
+// configuration, as the model holds them, while under construction: the rules
+// do not run, since what they would set is what the model holds already. False
+// (the template half restored, to be freed) when the tree has another shape.
+bool restoreTemplate(TQvxMaterialX* AWritten, TQvxMaterialX* AModel) {
+  if (AWritten->RootAPGClass() != AModel->RootAPGClass() || &AWritten->ClassType() != &AModel->ClassType() ||
+      AWritten->IsUnderConstruction() ||
+      AWritten->GetIntrinsicPropertiesCount() != AModel->GetIntrinsicPropertiesCount())
+    return false;
+  const std::vector<TMXPropertyCollection*> written = collectionsOf(AWritten);
+  const std::vector<TMXPropertyCollection*> model = collectionsOf(AModel);
+  if (written.size() != model.size()) return false;
+  for (std::size_t c = 0; c < written.size(); ++c)
+    if (&written[c]->ClassType() != &model[c]->ClassType() ||
+        written[c]->PropertySlotCount() != model[c]->PropertySlotCount())
+      return false;
+  AWritten->SetIsUnderConstruction(true);
+  struct TLeave {
+    TQvxMaterialX* Material;
+    ~TLeave() { Material->SetIsUnderConstruction(false); }
+  } leave{AWritten};
+  for (int i = 0; i < AWritten->GetIntrinsicPropertiesCount(); ++i)
+    if (TQvxIntrinsicProperty* property = AWritten->GetIntrinsicProperty(i))
+      if (!restoreProperty(property, AModel->GetIntrinsicProperty(i))) return false;
+  for (std::size_t c = 0; c < written.size(); ++c)
+    for (int slot = 0; slot < written[c]->PropertySlotCount(); ++slot) {
+      TQvxIntrinsicProperty* property = written[c]->PropertyIfMade(slot);
+      if (!property) continue;
+      TQvxIntrinsicProperty* counterpart = model[c]->PropertyIfMade(slot);
+      if (!counterpart) counterpart = model[c]->GetIntrinsicProperty(slot);
+      if (!restoreProperty(property, counterpart)) return false;
+    }
+  // A reconfiguration that changed nothing before is not taken for one now.
+  AWritten->ForgetSettledConfiguration();
+  return true;
+}
+
+// A template of the material to write into: a kept one put back when a scope
+// is open and one of the class and root group waits, else a new one.
+QvxPtr<TQvxMaterialX> takeTemplate(TQvxMaterialX* AMaterialX) {
+  TKeptTemplates& kept = keptTemplates();
+  if (kept.Depth == 0) return templateOf(AMaterialX);
+  if (kept.Generation != TMaterialXRegistries::Generation()) {
+    kept.Kinds.clear();
+    kept.Generation = TMaterialXRegistries::Generation();
+  }
+  auto kind = std::find_if(kept.Kinds.begin(), kept.Kinds.end(), [&](const TKeptTemplate& AKept) {
+    return AKept.Class == &AMaterialX->ClassType() && AKept.Root == AMaterialX->RootAPGClass();
+  });
+  if (kind == kept.Kinds.end()) {
+    TKeptTemplate fresh;
+    fresh.Class = &AMaterialX->ClassType();
+    fresh.Root = AMaterialX->RootAPGClass();
+    fresh.Pristine = templateOf(AMaterialX);
+    kept.Kinds.push_back(std::move(fresh));
+    kind = kept.Kinds.end() - 1;
+  }
+  QvxPtr<TQvxMaterialX> spare = std::move(kind->Spare);
+  if (spare && restoreTemplate(spare.get(), kind->Pristine.get())) {
+    spare->SetPropertyQueryFunc(AMaterialX->PropertyQueryFunc());
+    return spare;
+  }
+  return templateOf(AMaterialX);
+}
+
+// The template back to wait for the next conversion of its kind (freed outside a scope).
+void giveBackTemplate(QvxPtr<TQvxMaterialX> ATemplate, const TQvxObjectClass* AClass,
+                      const TMXAssociatedParameterGroupClass* ARoot) {
+  TKeptTemplates& kept = keptTemplates();
+  if (kept.Depth == 0 || kept.Generation != TMaterialXRegistries::Generation()) return;
+  for (TKeptTemplate& kind : kept.Kinds)
+    if (kind.Class == AClass && kind.Root == ARoot) {
+      kind.Spare = std::move(ATemplate);
+      return;
+    }
+}
+
 }  // namespace material_x_values_converter
 
 using namespace material_x_values_converter;
+
+// ---------------------------------------------------------------------------
+// TMaterialXTemplatesScope
+
+TMaterialXTemplatesScope::TMaterialXTemplatesScope() {
+  TKeptTemplates& kept = keptTemplates();
+  if (kept.Depth++ == 0) kept.Generation = TMaterialXRegistries::Generation();
+}
+
+TMaterialXTemplatesScope::~TMaterialXTemplatesScope() {
+  TKeptTemplates& kept = keptTemplates();
+  if (--kept.Depth == 0) kept.Kinds.clear();
+}
 
 // ---------------------------------------------------------------------------
 // TIncludePropertyFunctions
@@ -158,8 +304,14 @@ std::unique_ptr<TMaterialXValues> TMaterialXValuesConverter::IntersectMaterials(
 
 std::unique_ptr<TMaterialXValues> TMaterialXValuesConverter::ConvertMaterial(TQvxMaterialX* AMaterialX) {
   if (!AMaterialX) throw EArgumentNilException("Argument must not be nil");
-  QvxPtr<TQvxMaterialX> defaults = templateOf(AMaterialX);
-  return IntersectMaterials(AMaterialX, defaults.get(), true);
+  const TQvxObjectClass* materialClass = &AMaterialX->ClassType();
+  const TMXAssociatedParameterGroupClass* root = AMaterialX->RootAPGClass();
+  QvxPtr<TQvxMaterialX> defaults = takeTemplate(AMaterialX);
+  std::unique_ptr<TMaterialXValues> values = IntersectMaterials(AMaterialX, defaults.get(), true);
+  // Only a conversion that ended is given back: one that raised may have left
+  // its template halfway through a rule.
+  giveBackTemplate(std::move(defaults), materialClass, root);
+  return values;
 }
 
 std::vector<std::string> TMaterialXValuesConverter::SnapshotNamesOf(TQvxMaterialX* AMaterialX) {
