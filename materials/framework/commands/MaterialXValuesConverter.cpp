@@ -78,6 +78,26 @@ QvxPtr<TQvxMaterialX> templateOf(TQvxMaterialX* AMaterialX) {
 
 // ---- templates kept within a TMaterialXTemplatesScope
 
+using TCollections = std::vector<TMXPropertyCollection*>;
+
+TCollections collectionsOf(TQvxMaterialX* AMaterialX) {
+  TCollections collections;
+  TMaterialXTools::EnumeratePropertyCollections(AMaterialX, [&](TMXPropertyCollection* ACollection) {
+    collections.push_back(ACollection);
+    return false;
+  });
+  return collections;
+}
+
+// A template with its collections in walk order as they were when it was
+// last put back, and its tree's shape count then (an unchanged count: the
+// same collections still).
+struct TTemplateInUse {
+  QvxPtr<TQvxMaterialX> Material;
+  TCollections Collections;
+  std::uint64_t StructureSerial = 0;
+};
+
 // One class and root group: the template as templateOf made it (never written,
 // the model of what a fresh one holds) and the one the last conversion wrote
 // into, waiting to be put back.
@@ -85,7 +105,8 @@ struct TKeptTemplate {
   const TQvxObjectClass* Class = nullptr;
   const TMXAssociatedParameterGroupClass* Root = nullptr;
   QvxPtr<TQvxMaterialX> Pristine;
-  QvxPtr<TQvxMaterialX> Spare;
+  TCollections PristineCollections;
+  TTemplateInUse Spare;
 };
 
 struct TKeptTemplates {
@@ -97,15 +118,6 @@ struct TKeptTemplates {
 TKeptTemplates& keptTemplates() {
   static TKeptTemplates kept;
   return kept;
-}
-
-std::vector<TMXPropertyCollection*> collectionsOf(TQvxMaterialX* AMaterialX) {
-  std::vector<TMXPropertyCollection*> collections;
-  TMaterialXTools::EnumeratePropertyCollections(AMaterialX, [&](TMXPropertyCollection* ACollection) {
-    collections.push_back(ACollection);
-    return false;
-  });
-  return collections;
 }
 
 // Whether the written property holds the model's value exactly (a number
@@ -120,7 +132,9 @@ bool holdsSameValue(TQvxIntrinsicProperty* AWritten, TQvxIntrinsicProperty* AMod
 // Puts the model's value and configuration into the written property of the
 // same place; false when the places hold different properties.
 bool restoreProperty(TQvxIntrinsicProperty* AWritten, TQvxIntrinsicProperty* AModel) {
-  if (!AModel || AModel->Declaration() != AWritten->Declaration() || AModel->Name() != AWritten->Name()) return false;
+  if (!AModel || AModel->Declaration() != AWritten->Declaration() ||
+      (!AWritten->Declaration() && AModel->Name() != AWritten->Name()))
+    return false;
   // A derived property shows what the stored ones hold; only its configuration is its own.
   if (!AWritten->IsDerived() && !holdsSameValue(AWritten, AModel)) AWritten->Assign(AModel);
   TQvxIntrinsicProperty::TConfiguration configuration;
@@ -129,48 +143,62 @@ bool restoreProperty(TQvxIntrinsicProperty* AWritten, TQvxIntrinsicProperty* AMo
   return true;
 }
 
+// Whether the written template's collections are the model's, class by class
+// and place by place.
+bool sameShape(const TCollections& AWritten, const TCollections& AModel) {
+  if (AWritten.size() != AModel.size()) return false;
+  for (std::size_t c = 0; c < AWritten.size(); ++c)
+    if (&AWritten[c]->ClassType() != &AModel[c]->ClassType() ||
+        AWritten[c]->PropertySlotCount() != AModel[c]->PropertySlotCount())
+      return false;
+  return true;
+}
+
 // Gives the written template the model's stored values and every property's
 // configuration, as the model holds them, while under construction: the rules
 // do not run, since what they would set is what the model holds already. False
 // (the template half restored, to be freed) when the tree has another shape.
-bool restoreTemplate(TQvxMaterialX* AWritten, TQvxMaterialX* AModel) {
-  if (AWritten->RootAPGClass() != AModel->RootAPGClass() || &AWritten->ClassType() != &AModel->ClassType() ||
-      AWritten->IsUnderConstruction() ||
-      AWritten->GetIntrinsicPropertiesCount() != AModel->GetIntrinsicPropertiesCount())
+bool restoreTemplate(TTemplateInUse& AWritten, TKeptTemplate& AModel) {
+  TQvxMaterialX* written = AWritten.Material.get();
+  TQvxMaterialX* model = AModel.Pristine.get();
+  if (written->RootAPGClass() != model->RootAPGClass() || &written->ClassType() != &model->ClassType() ||
+      written->IsUnderConstruction() || written->GetIntrinsicPropertiesCount() != model->GetIntrinsicPropertiesCount())
     return false;
-  const std::vector<TMXPropertyCollection*> written = collectionsOf(AWritten);
-  const std::vector<TMXPropertyCollection*> model = collectionsOf(AModel);
-  if (written.size() != model.size()) return false;
-  for (std::size_t c = 0; c < written.size(); ++c)
-    if (&written[c]->ClassType() != &model[c]->ClassType() ||
-        written[c]->PropertySlotCount() != model[c]->PropertySlotCount())
-      return false;
-  AWritten->SetIsUnderConstruction(true);
+  if (AWritten.Collections.empty() || written->StructureSerial() != AWritten.StructureSerial) {
+    AWritten.Collections = collectionsOf(written);
+    if (!sameShape(AWritten.Collections, AModel.PristineCollections)) return false;
+  }
+  written->SetIsUnderConstruction(true);
   struct TLeave {
     TQvxMaterialX* Material;
     ~TLeave() { Material->SetIsUnderConstruction(false); }
-  } leave{AWritten};
-  for (int i = 0; i < AWritten->GetIntrinsicPropertiesCount(); ++i)
-    if (TQvxIntrinsicProperty* property = AWritten->GetIntrinsicProperty(i))
-      if (!restoreProperty(property, AModel->GetIntrinsicProperty(i))) return false;
-  for (std::size_t c = 0; c < written.size(); ++c)
-    for (int slot = 0; slot < written[c]->PropertySlotCount(); ++slot) {
-      TQvxIntrinsicProperty* property = written[c]->PropertyIfMade(slot);
+  } leave{written};
+  for (int i = 0; i < written->GetIntrinsicPropertiesCount(); ++i)
+    if (TQvxIntrinsicProperty* property = written->GetIntrinsicProperty(i))
+      if (!restoreProperty(property, model->GetIntrinsicProperty(i))) return false;
+  for (std::size_t c = 0; c < AWritten.Collections.size(); ++c) {
+    TMXPropertyCollection* collection = AWritten.Collections[c];
+    TMXPropertyCollection* counterparts = AModel.PristineCollections[c];
+    const int slots = collection->PropertySlotCount();
+    for (int slot = 0; slot < slots; ++slot) {
+      TQvxIntrinsicProperty* property = collection->PropertyIfMade(slot);
       if (!property) continue;
-      TQvxIntrinsicProperty* counterpart = model[c]->PropertyIfMade(slot);
-      if (!counterpart) counterpart = model[c]->GetIntrinsicProperty(slot);
+      TQvxIntrinsicProperty* counterpart = counterparts->PropertyIfMade(slot);
+      if (!counterpart) counterpart = counterparts->GetIntrinsicProperty(slot);
       if (!restoreProperty(property, counterpart)) return false;
     }
+  }
   // A reconfiguration that changed nothing before is not taken for one now.
-  AWritten->ForgetSettledConfiguration();
+  written->ForgetSettledConfiguration();
+  AWritten.StructureSerial = written->StructureSerial();
   return true;
 }
 
 // A template of the material to write into: a kept one put back when a scope
 // is open and one of the class and root group waits, else a new one.
-QvxPtr<TQvxMaterialX> takeTemplate(TQvxMaterialX* AMaterialX) {
+TTemplateInUse takeTemplate(TQvxMaterialX* AMaterialX) {
   TKeptTemplates& kept = keptTemplates();
-  if (kept.Depth == 0) return templateOf(AMaterialX);
+  if (kept.Depth == 0) return {templateOf(AMaterialX), {}, 0};
   if (kept.Generation != TMaterialXRegistries::Generation()) {
     kept.Kinds.clear();
     kept.Generation = TMaterialXRegistries::Generation();
@@ -183,19 +211,21 @@ QvxPtr<TQvxMaterialX> takeTemplate(TQvxMaterialX* AMaterialX) {
     fresh.Class = &AMaterialX->ClassType();
     fresh.Root = AMaterialX->RootAPGClass();
     fresh.Pristine = templateOf(AMaterialX);
+    fresh.PristineCollections = collectionsOf(fresh.Pristine.get());
     kept.Kinds.push_back(std::move(fresh));
     kind = kept.Kinds.end() - 1;
   }
-  QvxPtr<TQvxMaterialX> spare = std::move(kind->Spare);
-  if (spare && restoreTemplate(spare.get(), kind->Pristine.get())) {
-    spare->SetPropertyQueryFunc(AMaterialX->PropertyQueryFunc());
+  TTemplateInUse spare = std::move(kind->Spare);
+  kind->Spare = {};
+  if (spare.Material && restoreTemplate(spare, *kind)) {
+    spare.Material->SetPropertyQueryFunc(AMaterialX->PropertyQueryFunc());
     return spare;
   }
-  return templateOf(AMaterialX);
+  return {templateOf(AMaterialX), {}, 0};
 }
 
 // The template back to wait for the next conversion of its kind (freed outside a scope).
-void giveBackTemplate(QvxPtr<TQvxMaterialX> ATemplate, const TQvxObjectClass* AClass,
+void giveBackTemplate(TTemplateInUse ATemplate, const TQvxObjectClass* AClass,
                       const TMXAssociatedParameterGroupClass* ARoot) {
   TKeptTemplates& kept = keptTemplates();
   if (kept.Depth == 0 || kept.Generation != TMaterialXRegistries::Generation()) return;
@@ -306,8 +336,8 @@ std::unique_ptr<TMaterialXValues> TMaterialXValuesConverter::ConvertMaterial(TQv
   if (!AMaterialX) throw EArgumentNilException("Argument must not be nil");
   const TQvxObjectClass* materialClass = &AMaterialX->ClassType();
   const TMXAssociatedParameterGroupClass* root = AMaterialX->RootAPGClass();
-  QvxPtr<TQvxMaterialX> defaults = takeTemplate(AMaterialX);
-  std::unique_ptr<TMaterialXValues> values = IntersectMaterials(AMaterialX, defaults.get(), true);
+  TTemplateInUse defaults = takeTemplate(AMaterialX);
+  std::unique_ptr<TMaterialXValues> values = IntersectMaterials(AMaterialX, defaults.Material.get(), true);
   // Only a conversion that ended is given back: one that raised may have left
   // its template halfway through a rule.
   giveBackTemplate(std::move(defaults), materialClass, root);
