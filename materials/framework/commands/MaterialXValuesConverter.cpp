@@ -268,6 +268,11 @@ bool TIncludePropertyFunctions::ShouldIncludeProperty(TQvxIntrinsicProperty* AIn
   return !AIntrinsicProperty->ReadOnly() && AIntrinsicProperty->IsPublished();
 }
 
+bool TIncludePropertyFunctions::ExcludesWhateverTheValue(TQvxIntrinsicProperty* AIntrinsicProperty) const {
+  if (FFunctionsRegistry.count(AIntrinsicProperty->Name())) return false;
+  return AIntrinsicProperty->ReadOnly() || !AIntrinsicProperty->IsPublished();
+}
+
 TIncludePropertyFunctions& TIncludePropertyFunctions::Instance() {
   static TIncludePropertyFunctions instance = [] {
     TIncludePropertyFunctions functions;
@@ -324,9 +329,11 @@ std::unique_ptr<TMaterialXValues> TMaterialXValuesConverter::IntersectMaterials(
   TMaterialXIPDependencyEvaluator::EnumerateDependencyOrderedMaterialProperties(
       AOrderDefiningMaterialX, [&](const std::string& AName) {
         TQvxIntrinsicProperty* property = TMaterialXTools::GetUserPropertyFrom(AOrderDefiningMaterialX, AName);
+        // Nothing is carried for a name the material lacks or a property the
+        // snapshot leaves out whatever its value: neither value is read.
+        if (!property || include.ExcludesWhateverTheValue(property)) return true;
         if (haveSameValue(property, TMaterialXTools::GetUserPropertyFrom(other, AName))) return true;
-        if (property && include.ShouldIncludeProperty(property))
-          carry(AOrderDefiningMaterialX, other, property, *result);
+        if (include.ShouldIncludeProperty(property)) carry(AOrderDefiningMaterialX, other, property, *result);
         return true;
       });
   return result;

@@ -30,6 +30,9 @@ public:
   void RegisterIncludeFunction(const std::string& AIPName, TIncludePropertyFunc AFunction);
   // The registered function of the property's exact name; else writable and published.
   bool ShouldIncludeProperty(TQvxIntrinsicProperty* AIntrinsicProperty) const;
+  // Whether ShouldIncludeProperty answers false without a look at the value:
+  // no function registered for the name, and read-only or not published.
+  bool ExcludesWhateverTheValue(TQvxIntrinsicProperty* AIntrinsicProperty) const;
 
   // The process-wide instance ("TablePsiPermSat" registered).
   static TIncludePropertyFunctions& Instance();
