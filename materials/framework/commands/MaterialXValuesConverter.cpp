@@ -217,10 +217,17 @@ TTemplateInUse takeTemplate(TQvxMaterialX* AMaterialX) {
   }
   TTemplateInUse spare = std::move(kind->Spare);
   kind->Spare = {};
-  if (spare.Material && restoreTemplate(spare, *kind)) {
+  bool restored = false;
+  try {
+    restored = spare.Material && restoreTemplate(spare, *kind);
+  } catch (const Exception&) {
+    // A value that would not go back: the template is freed and a new one made.
+  }
+  if (restored) {
     spare.Material->SetPropertyQueryFunc(AMaterialX->PropertyQueryFunc());
     return spare;
   }
+  spare = {};
   return {templateOf(AMaterialX), {}, 0};
 }
 
