@@ -346,21 +346,29 @@ bool TIPAdvancedTable::HasSameValueAs(TQvxIntrinsicProperty* AOtherIntrinsicProp
   const std::int32_t rowCount = GetRowCount();
   const std::int32_t colCount = ColCount();
   if (other->GetRowCount() != rowCount || other->ColCount() != colCount) return false;
+  // Both tables name their columns alike: each cell is found by that name in
+  // its row (as GetCellByIndex finds it), the names and rows fetched once.
+  std::vector<std::string> names;
+  names.reserve(static_cast<std::size_t>(colCount));
   for (std::int32_t c = 0; c < colCount; ++c) {
     const TQvxIntrinsicPropertyDeclaration* mine = GetColumnDeclarations()->GetItem(c);
     const TQvxIntrinsicPropertyDeclaration* theirs = other->GetColumnDeclarations()->GetItem(c);
     if (mine->CleanName() != theirs->CleanName() || mine->PropClass() != theirs->PropClass()) return false;
+    names.push_back(mine->CleanName());
   }
-  for (std::int32_t r = 0; r < rowCount; ++r)
-    for (std::int32_t c = 0; c < colCount; ++c) {
-      TQvxIntrinsicProperty* mine = GetCellByIndex(r, c);
-      TQvxIntrinsicProperty* theirs = other->GetCellByIndex(r, c);
+  for (std::int32_t r = 0; r < rowCount; ++r) {
+    TQvxObservableObject* myRow = GetRowObject(r);
+    TQvxObservableObject* theirRow = other->GetRowObject(r);
+    for (const std::string& name : names) {
+      TQvxIntrinsicProperty* mine = myRow ? myRow->GetIntrinsicPropertyByName(name) : nullptr;
+      TQvxIntrinsicProperty* theirs = theirRow ? theirRow->GetIntrinsicPropertyByName(name) : nullptr;
       if (!mine || !theirs) {
         if (mine != theirs) return false;
         continue;
       }
       if (!mine->HasSameValueAs(theirs)) return false;
     }
+  }
   return true;
 }
 

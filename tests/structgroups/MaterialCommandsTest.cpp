@@ -310,7 +310,8 @@ void expectUndoAndRedoRounds(TQvxObjectManager& AManager, TQvxMaterialX* AMateri
 // material of before back, every property's value and state, and redo the
 // changed one: plain values, a drainage type whose change makes other
 // properties read-only and zero, the model of the root group the soil is
-// built for, another model (the tree is switched), and a plate's structural type.
+// built for, another model (the tree is switched), the structural type of the
+// root group a plate is built for, and another structural type.
 TEST(MaterialCommandHandler, UndoAndRedoOfSetPropertiesGiveTheMaterialsBack) {
   test::TMaterialCommandSession session;
   TQvxObjectManager& manager = session.Manager;
@@ -363,6 +364,34 @@ TEST(MaterialCommandHandler, UndoAndRedoOfSetPropertiesGiveTheMaterialsBack) {
     const std::vector<std::string> after = stateOf(sand.get());
     ASSERT_NE(after, before);
     expectUndoAndRedoRounds(manager, sand.get(), before, after, "editor");
+    manager.Undo();
+    manager.ClearRevertStacks();
+  }
+  // A plate built for the elastic root group with no type named, as a
+  // command's target is, given the elastic type: the tree keeps its shape.
+  {
+    const auto* plateClass = &TQvxPlateMaterialX::StaticClassType();
+    QvxPtr<TQvxMaterialX> wall = TMaterialXFactory::CreateMaterialXOfClass(
+        &manager, "Wall", plateClass, test::StructuralRootX(*plateClass, mxsmtElastic), nullptr);
+    wall->SetPropertyQueryFunc(test::ProjectQuery(2));
+    ASSERT_NE(T::GetInternalEnumValueFrom<TMXStructural_MaterialType>(wall.get(), "MaterialType"), mxsmtElastic);
+    const std::vector<std::string> before = stateOf(wall.get());
+    const int steps = manager.UndoCount();
+    std::int32_t position = 0;
+    std::string message;
+    std::string comments;
+    const std::string command = "_setproperties Wall \"MaterialType\" " + std::to_string(int(mxsmtElastic));
+    ASSERT_TRUE(interpreter.Interpret(command, position, message, comments)) << message;
+    EXPECT_EQ(manager.UndoCount(), steps + 1);
+    EXPECT_EQ(T::GetInternalEnumValueFrom<TMXStructural_MaterialType>(wall.get(), "MaterialType"), mxsmtElastic);
+    const std::vector<std::string> after = stateOf(wall.get());
+    ASSERT_NE(after, before);
+    for (int round = 0; round < 2; ++round) {
+      manager.Undo();
+      EXPECT_EQ(differences(before, stateOf(wall.get())), std::vector<std::string>()) << "wall, round " << round;
+      manager.Redo();
+      EXPECT_EQ(differences(after, stateOf(wall.get())), std::vector<std::string>()) << "wall, round " << round;
+    }
     manager.Undo();
     manager.ClearRevertStacks();
   }

@@ -9,7 +9,9 @@
 //
 // TMaterialCommandSession is the setting such a trip runs in: the framework's
 // structural and soil registries, a system of units presented to the
-// materials, an object manager with undo, and an interpreter over it.
+// materials, an object manager with undo, an interpreter over it, and the
+// converter's templates kept from one conversion to the next (as a run that
+// writes many materials out keeps them).
 #pragma once
 
 #include <cstdint>
@@ -40,6 +42,7 @@ struct TMaterialCommandSession {
   TCommandHistory Successful;
   TCommandHistory All;
   TQvxInterpreter Interpreter{&Manager, std::span<TObject* const>(), &Successful, &All};
+  TMaterialXTemplatesScope Templates;
 };
 
 struct TMaterialCommandRoundTrip {

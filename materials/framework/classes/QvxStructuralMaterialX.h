@@ -4,6 +4,8 @@
 // the one every structural property collection carries, whatever the kind.
 #pragma once
 
+#include <cstdint>
+
 #include "materials/framework/core/QvxMaterialX.h"
 
 namespace qvx {
@@ -15,6 +17,10 @@ public:
   static std::string DoGetMaterialXTypeName(const TQvxMaterialXClass&) { return "Structural"; }
   // The group name is left to the kinds: asked here it raises the base's
   // "Implement DoGetMaterialGroupName for %s".
+
+protected:
+  // "MaterialType" given a type of the material's own root group.
+  bool StructuralWriteKeepsRoot(const TQvxIntrinsicProperty* AProperty, std::int64_t AOrdinal) const override;
 };
 
 }  // namespace qvx

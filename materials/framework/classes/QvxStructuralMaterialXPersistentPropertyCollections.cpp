@@ -8,6 +8,7 @@
 #include "materials/framework/classes/QvxEmbeddedBeamMaterialX.h"
 #include "materials/framework/classes/QvxGeogridMaterialX.h"
 #include "materials/framework/classes/QvxPlateMaterialX.h"
+#include "materials/framework/classes/QvxStructuralMaterialX.h"
 #include "materials/framework/classes/StructuralMaterialXEnumeratedTypes.h"
 #include "materials/framework/core/MaterialXFactory.h"
 #include "materials/framework/core/MaterialXRegistries.h"
@@ -57,8 +58,32 @@ void TMXPropertyCollection_Structural_Persistent::DoPropertyChanged(TQvxObject* 
   if (!materialClass)
     throw EMXPropertyCollection_Structural(
         Format("Unable to get RootAPGClass for material of class %s", {material->ClassName()}));
-  // 5. and 6.
-  TMaterialXFactory::ApplyRootAPGTo(material, TMaterialXRegistries::GetRootAPGFor(materialClass, value));
+  // 5. and 6. A type whose root group is the material's already keeps the
+  // tree (as a soil's model does): the writes' reconfiguration follows it.
+  const TMXAssociatedParameterGroupClass* root = TMaterialXRegistries::GetRootAPGFor(materialClass, value);
+  if (root != material->RootAPGClass()) TMaterialXFactory::ApplyRootAPGTo(material, root);
+}
+
+bool TMXPropertyCollection_Structural_Persistent::TypeKeepsRoot(const TQvxMaterialX* AMaterialX,
+                                                                std::int64_t AMaterialType) {
+  if (!AMaterialX || !AMaterialX->RootAPGClass()) return false;
+  const TQvxMaterialXClass* materialClass = structuralClassOf(const_cast<TQvxMaterialX*>(AMaterialX));
+  if (!materialClass) return false;
+  try {
+    return TMaterialXRegistries::GetRootAPGFor(materialClass, TValue::FromInteger(AMaterialType)) ==
+           AMaterialX->RootAPGClass();
+  } catch (const Exception&) {
+    return false;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// TQvxStructuralMaterialX
+
+bool TQvxStructuralMaterialX::StructuralWriteKeepsRoot(const TQvxIntrinsicProperty* AProperty,
+                                                       std::int64_t AOrdinal) const {
+  if (!AProperty || AProperty->Name() != "MaterialType") return false;
+  return TMXPropertyCollection_Structural_Persistent::TypeKeepsRoot(this, AOrdinal);
 }
 
 void TMXPropertyCollection_Structural_Persistent::DoAfterPropertyChanged(TQvxObject* AObject) {

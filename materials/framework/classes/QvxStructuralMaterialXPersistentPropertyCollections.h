@@ -1,13 +1,18 @@
 // The persistent side of the structural property collections: the "Internal"
 // tree whose properties are stored with the project. A change of
 // "MaterialType" reshapes the whole material for the root group of the new
-// material type and then tells the material's collection observers.
+// material type (when that group is another one) and then tells the
+// material's collection observers.
 #pragma once
+
+#include <cstdint>
 
 #include "materials/framework/classes/QvxStructuralMaterialXPropertyCollections.h"
 #include "runtime/Exceptions.h"
 
 namespace qvx {
+
+class TQvxMaterialX;
 
 QVX_DECLARE_EXCEPTION(EMXPropertyCollection_Structural, Exception);
 
@@ -17,13 +22,16 @@ class TMXPropertyCollection_Structural_Persistent : public TMXPropertyCollection
 public:
   static std::string DoGetPropertyCollectionKind(const TMXPropertyCollectionClass&) { return "Persistent"; }
   static TMXParameterConstructorType DoGetConstructorType(const TMXPropertyCollectionClass&) { return mxpctPersistent; }
+  // Whether the material type AMaterialType names the material's own root group
+  // for its structural class (false for a material of none of the seven, or a
+  // type without a registered root).
+  static bool TypeKeepsRoot(const TQvxMaterialX* AMaterialX, std::int64_t AMaterialType);
 
 protected:
   // "MaterialType": the material is rebuilt for the root group of its class
-  // and the new type; EMXPropertyCollection_Structural "Unable to get
-  // RootAPGClass for material of class %s" for a material of none of the seven
-  // structural classes; EInvalidCast when the property is not the typed
-  // material-type enumeration.
+  // and the new type (a type of the material's own root group keeps the tree); EMXPropertyCollection_Structural "Unable
+  // to get RootAPGClass for material of class %s" for a material of none of the seven structural classes; EInvalidCast
+  // when the property is not the typed material-type enumeration.
   void DoPropertyChanged(TQvxObject* AObject) override;
   // "MaterialType": the material's collection observers are told.
   void DoAfterPropertyChanged(TQvxObject* AObject) override;

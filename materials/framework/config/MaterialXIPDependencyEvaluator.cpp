@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
+#include <memory>
 
 #include "core/TextHelpers.h"
 #include "materials/framework/core/MaterialXAssociatedParameterGroup.h"
@@ -76,8 +77,10 @@ void forEachFeature(TQvxObservableObject* AObject, const std::function<void(TQvx
   }
 }
 
-std::map<std::string, std::vector<std::string>>& orderCache() {
-  static std::map<std::string, std::vector<std::string>> cache;
+// An order is shared, not copied, with each enumeration: a function that asks
+// for other orders meanwhile (or empties the cache) leaves the running one whole.
+std::map<std::string, std::shared_ptr<const std::vector<std::string>>>& orderCache() {
+  static std::map<std::string, std::shared_ptr<const std::vector<std::string>>> cache;
   return cache;
 }
 
@@ -350,10 +353,13 @@ void TMaterialXIPDependencyEvaluator::EnumerateDependencyOrderedMaterialProperti
   auto found = orderCache().find(key);
   // A failed order (a cycle) is not kept: the next call tries again.
   if (found == orderCache().end())
-    found = orderCache().emplace(key, ResolveCreateMaterialIPDependency(AMaterialX)).first;
-  // A copy: the function may ask for other orders meanwhile.
-  const std::vector<std::string> order = found->second;
-  for (const std::string& name : order)
+    found =
+        orderCache()
+            .emplace(key,
+                     std::make_shared<const std::vector<std::string>>(ResolveCreateMaterialIPDependency(AMaterialX)))
+            .first;
+  const std::shared_ptr<const std::vector<std::string>> order = found->second;
+  for (const std::string& name : *order)
     if (!AEnumFunc(name)) return;
 }
 

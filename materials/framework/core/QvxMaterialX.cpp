@@ -228,6 +228,10 @@ public:
     const std::vector<TMXPropertyCollection*> collections = collectionsOf(AMaterial);
     FCollectionClasses.reserve(collections.size());
     for (TMXPropertyCollection* collection : collections) FCollectionClasses.push_back(&collection->ClassType());
+    // Counted first: the entries are large, so the list is made once at its size.
+    std::size_t count = 0;
+    forEachMadeProperty(AMaterial, collections, [&count](int, int, TQvxIntrinsicProperty*) { ++count; });
+    FEntries.reserve(count);
     forEachMadeProperty(AMaterial, collections, [this](int ACollection, int ASlot, TQvxIntrinsicProperty* AProperty) {
       TEntry& entry = FEntries.emplace_back();
       entry.Collection = ACollection;
