@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "core/UniqueID.h"
-#include "core/VarRecUtils.h"
 #include "materials/framework/commands/MaterialXValuesConverter.h"
 #include "materials/framework/config/MaterialXIPDependencyEvaluator.h"
 #include "materials/framework/core/MaterialFrameworkInit.h"
@@ -115,13 +114,13 @@ TEST_F(ConverterStructures, EveryStructuralClassAndTypeConverts) {
 // its class made without model, then given the material's root): the values of
 // every soil model, the groundwater soils and every structural class and type,
 // typed and default, against a template made so.
-// The values of every soil model (default and an example), the groundwater
-// soils and every structural class and type.
-std::vector<QvxPtr<TQvxMaterialX>> SampleMaterials(TQvxObjectManager& AManager) {
+TEST_F(ConverterStructures, ASnapshotIsWhatDiffersFromTheMaterialsTemplate) {
+  TUniqueIDRegister ids;
+  TQvxObjectManager manager(&ids);
   std::vector<QvxPtr<TQvxMaterialX>> materials;
   for (TMXSoil_MaterialModel model : test::AllSoilModelsX()) {
     materials.push_back(Answering(test::MakeSoilMaterialX(model)));
-    materials.push_back(Answering(test::ExampleSoilX(model, model == mxsmmMohrCoulomb ? &AManager : nullptr)));
+    materials.push_back(Answering(test::ExampleSoilX(model, model == mxsmmMohrCoulomb ? &manager : nullptr)));
   }
   for (const test::TGroundwaterSoilX& soil : test::GroundwaterSoilsX())
     materials.push_back(Answering(test::MakeGroundwaterSoilX(soil)));
@@ -144,13 +143,6 @@ std::vector<QvxPtr<TQvxMaterialX>> SampleMaterials(TQvxObjectManager& AManager) 
       }
       materials.push_back(Answering(test::MakeStructuralMaterialX(*materialClass, type)));
     }
-  return materials;
-}
-
-TEST_F(ConverterStructures, ASnapshotIsWhatDiffersFromTheMaterialsTemplate) {
-  TUniqueIDRegister ids;
-  TQvxObjectManager manager(&ids);
-  const std::vector<QvxPtr<TQvxMaterialX>> materials = SampleMaterials(manager);
   for (const QvxPtr<TQvxMaterialX>& material : materials) {
     QvxPtr<TQvxMaterialX> templ = TMaterialXFactory::CreateTemplateMaterialX(nullptr, "", material.get());
     const std::unique_ptr<TMaterialXValues> expected = C::IntersectMaterials(material.get(), templ.get(), true);
@@ -161,39 +153,6 @@ TEST_F(ConverterStructures, ASnapshotIsWhatDiffersFromTheMaterialsTemplate) {
     EXPECT_EQ(expected->Compare(*snapshot)->ParameterValuePairList().Count(), 0) << what;
   }
   EXPECT_GE(materials.size(), 60u);
-}
-
-// Each pair of a snapshot as its command writes it: name and value text.
-TNames PairsOf(const TMaterialXValues& AValues) {
-  TConstArray arguments;
-  AValues.ParameterValuePairList().ConvertToParameterArray(arguments);
-  TNames pairs;
-  for (std::size_t i = 0; i + 1 < arguments.size(); i += 2)
-    pairs.push_back(VarRecAsString(arguments[i], false) + "=" + VarRecAsString(arguments[i + 1], false));
-  return pairs;
-}
-
-// Within a scope the converter writes into a template it kept from the last
-// conversion of the class and root group, its defaults and configuration put
-// back: every snapshot is, to the last digit, the one a new template gives,
-// whichever materials of the kind were converted before (each kind twice, in
-// both orders, so that every kept template has been written into).
-TEST_F(ConverterStructures, AKeptTemplateGivesTheSnapshotsOfANewOne) {
-  TUniqueIDRegister ids;
-  TQvxObjectManager manager(&ids);
-  const std::vector<QvxPtr<TQvxMaterialX>> materials = SampleMaterials(manager);
-  std::vector<TNames> expected;
-  for (const QvxPtr<TQvxMaterialX>& material : materials)
-    expected.push_back(PairsOf(*C::ConvertMaterial(material.get())));
-  const auto what = [&](std::size_t AIndex) {
-    return materials[AIndex]->GetMaterialXTypeName() + " " + materials[AIndex]->RootAPGClass()->ClassName();
-  };
-  TMaterialXTemplatesScope templates;
-  for (int round = 0; round < 2; ++round)
-    for (std::size_t n = 0; n < materials.size(); ++n) {
-      const std::size_t i = round == 0 ? n : materials.size() - 1 - n;
-      EXPECT_EQ(PairsOf(*C::ConvertMaterial(materials[i].get())), expected[i]) << what(i) << ", round " << round;
-    }
 }
 
 TEST_F(ConverterStructures, ASoilCarriedOntoAnotherModelRecordsWhatChanged) {

@@ -9,9 +9,7 @@
 //
 // TMaterialCommandSession is the setting such a trip runs in: the framework's
 // structural and soil registries, a system of units presented to the
-// materials, an object manager with undo, an interpreter over it, and the
-// converter's templates kept from one conversion to the next (as a run that
-// writes many materials out keeps them).
+// materials, an object manager with undo, and an interpreter over it.
 #pragma once
 
 #include <cstdint>
@@ -42,7 +40,6 @@ struct TMaterialCommandSession {
   TCommandHistory Successful;
   TCommandHistory All;
   TQvxInterpreter Interpreter{&Manager, std::span<TObject* const>(), &Successful, &All};
-  TMaterialXTemplatesScope Templates;
 };
 
 struct TMaterialCommandRoundTrip {

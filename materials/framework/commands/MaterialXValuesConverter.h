@@ -41,27 +41,12 @@ private:
   std::unordered_map<std::string, TIncludePropertyFunc> FFunctionsRegistry;
 };
 
-// While one is open (main thread, nestable), ConvertMaterial keeps the
-// templates it compared with, one of each class and root group, and gives a
-// later conversion of that class and root the kept one with its defaults and
-// configuration put back, instead of building another: a run that writes many
-// materials out builds a template for each kind once. Closing the outermost
-// scope frees them; a change of the registries meanwhile makes fresh ones.
-class TMaterialXTemplatesScope {
-public:
-  TMaterialXTemplatesScope();
-  ~TMaterialXTemplatesScope();
-  TMaterialXTemplatesScope(const TMaterialXTemplatesScope&) = delete;
-  TMaterialXTemplatesScope& operator=(const TMaterialXTemplatesScope&) = delete;
-};
-
 class TMaterialXValuesConverter {
 public:
   TMaterialXValuesConverter() = delete;
 
   // Against a template of the material (no object manager, defaults, the
-  // material's root group and query function), kept one within a
-  // TMaterialXTemplatesScope.
+  // material's root group and query function).
   static std::unique_ptr<TMaterialXValues> ConvertMaterial(TQvxMaterialX* AMaterialX);
   // Carries the values of the order-defining material onto the other (a copy
   // of it unless ACanModifyOtherMaterial) and records each property it
