@@ -1,5 +1,6 @@
 #include "objects/QvxRevertStacks.h"
 
+#include <atomic>
 #include <functional>
 #include <unordered_set>
 #include "core/CachedCast.h"
@@ -324,6 +325,9 @@ TQvxBaseRevertStack::~TQvxBaseRevertStack() {
 
 void TQvxBaseRevertStack::BeginSnapshot(const std::string& AActionName) {
   if (FSnapshotLevel == 0) {
+    static std::atomic<std::uint32_t> opened{0};
+    FSnapshotSerial = opened.fetch_add(1, std::memory_order_relaxed) + 1;
+    if (FSnapshotSerial == 0) FSnapshotSerial = opened.fetch_add(1, std::memory_order_relaxed) + 1;
     std::unique_ptr<TQvxBaseRevertObjectMapList> snapshot = NewRevertObjectMapList();
     snapshot->SetName(AActionName);
     FRevertList.Insert(0, snapshot.get());

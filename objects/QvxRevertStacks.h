@@ -230,6 +230,9 @@ public:
   bool IsRevertLocked() const { return FRevertLockedLevel > 0; }
   std::int32_t RevertLockedLevel() const { return FRevertLockedLevel; }
   std::int32_t SnapshotLevel() const { return FSnapshotLevel; }
+  // A number of the snapshot open now (0 when none), unique among the snapshots
+  // of every stack opened in this run of the program.
+  std::uint32_t OpenSnapshotSerial() const { return FSnapshotLevel > 0 ? FSnapshotSerial : 0; }
   std::int32_t MaxSize() const { return FMaxSize; }
   void SetMaxSize(std::int32_t AValue) { FMaxSize = AValue < 0 ? 0 : AValue; }
   const std::string& Name() const { return FName; }
@@ -249,6 +252,7 @@ protected:
 private:
   std::int32_t FRevertLockedLevel = 0;
   std::int32_t FSnapshotLevel = 0;
+  std::uint32_t FSnapshotSerial = 0;
   std::int32_t FMaxSize = kDefaultMaxSize;
   std::string FName;
 };

@@ -73,8 +73,15 @@ bool changesEnabledValues(const TIPEnumeration* AEnumeration, const std::vector<
 
 void configure(TQvxMaterialX* AMaterialX, const std::string& APropertyName, TIPConfigurationFunctor* AFunctor,
                TConfigurationSnapshot& ASnapshot) {
-  TQvxIntrinsicProperty* property = TMaterialXTools::GetUserPropertyFrom(AMaterialX, APropertyName);
+  TQvxIntrinsicProperty* property = nullptr;
+  {
+    // The configured property's value is no input of its rules, but for an
+    // enumeration's valid values, which move a value no longer offered.
+    const TMXRuleInputs::TPause target;
+    property = TMaterialXTools::GetUserPropertyFrom(AMaterialX, APropertyName);
+  }
   if (!property) return;
+  if (AFunctor->ValidEnumsGetter()) TMXRuleInputs::NoteRead(property);
   if (const auto& visibility = AFunctor->VisibilityGetter()) {
     bool published = false;
     switch (visibility(AMaterialX)) {
@@ -127,16 +134,19 @@ void TMaterialXIPConfigurator::UpdateMaterialXIPConfigurations(TQvxMaterialX* AM
     TConfigurationSnapshot snapshot(AMaterialX);
     AMaterialX->BeginUpdate();
     TMaterialXIPCache::EnableCaching();
+    TMXRuleInputs::BeginRecording();
     try {
       TMaterialXRegistries::EnumerateMXIPConfigurationFunctionsFor(
           AMaterialX, [&](const std::string& APropertyName, TIPConfigurationFunctor* AFunctor) {
             configure(AMaterialX, APropertyName, AFunctor, snapshot);
           });
     } catch (...) {
+      TMXRuleInputs::EndRecording();
       TMaterialXIPCache::DisableCaching();
       AMaterialX->EndUpdate();
       throw;
     }
+    TMXRuleInputs::EndRecording();
     TMaterialXIPCache::DisableCaching();
     AMaterialX->EndUpdate();
     changed = snapshot.IsOpen();

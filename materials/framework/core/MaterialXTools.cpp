@@ -4,7 +4,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <atomic>
 #include <set>
+#include <shared_mutex>
+#include <unordered_set>
 
 #include "materials/framework/core/MaterialXRegistries.h"
 #include "materials/framework/core/QvxMaterialX.h"
@@ -392,8 +395,14 @@ TQvxIntrinsicProperty* propertyFromRoot(TQvxObservableObject* ARootObject, const
   const bool probed = caching && TMaterialXIPCache::TryGetCachedOwnAndTreeProperty(ARootObject, APropertyName, AFilter,
                                                                                    own, cached, &absent);
   if (!probed) own = ARootObject->GetIntrinsicPropertyByName(textOf(APropertyName));
-  if (own && (own->IsDerived() ? AFilter.AllowDerived : AFilter.AllowNonDerived)) return own;
-  if (cached) return cached;
+  if (own && (own->IsDerived() ? AFilter.AllowDerived : AFilter.AllowNonDerived)) {
+    TMXRuleInputs::NoteRead(own);
+    return own;
+  }
+  if (cached) {
+    TMXRuleInputs::NoteRead(cached);
+    return cached;
+  }
   if (absent) return nullptr;
   TQvxIntrinsicProperty* found = nullptr;
   TMaterialXTools::EnumeratePropertyCollections(ARootObject, [&](TMXPropertyCollection* ACollection) {
@@ -406,10 +415,87 @@ TQvxIntrinsicProperty* propertyFromRoot(TQvxObservableObject* ARootObject, const
     return true;
   });
   if (caching && found) TMaterialXIPCache::UpdateCacheFor(ARootObject);
+  if (found) TMXRuleInputs::NoteRead(found);
   return found;
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// Rule inputs
+
+namespace rule_inputs_detail {
+
+struct TRecording {
+  int Depth = 0;
+  int Paused = 0;
+  std::vector<const void*> Reads;
+};
+thread_local TRecording recording;
+
+// Past this many declarations (made one per material, say) every property counts as read.
+constexpr std::size_t kMaxKnown = std::size_t{1} << 20;
+
+struct TKnown {
+  std::shared_mutex Lock;
+  std::unordered_set<const void*> Declarations;
+  std::atomic<bool> Overflowed{false};
+};
+TKnown& known() {
+  static TKnown* instance = new TKnown;  // kept to the program's end: read by destructors of statics too
+  return *instance;
+}
+
+}  // namespace rule_inputs_detail
+
+void TMXRuleInputs::BeginRecording() { ++rule_inputs_detail::recording.Depth; }
+
+void TMXRuleInputs::EndRecording() {
+  using namespace rule_inputs_detail;
+  TRecording& own = recording;
+  if (own.Depth == 0 || --own.Depth > 0) return;
+  std::vector<const void*>& reads = own.Reads;
+  if (reads.empty()) return;
+  std::sort(reads.begin(), reads.end());
+  reads.erase(std::unique(reads.begin(), reads.end()), reads.end());
+  TKnown& all = known();
+  bool fresh = false;
+  {
+    std::shared_lock lock(all.Lock);
+    for (const void* declaration : reads)
+      if (!all.Declarations.count(declaration)) {
+        fresh = true;
+        break;
+      }
+  }
+  if (fresh) {
+    std::unique_lock lock(all.Lock);
+    all.Declarations.insert(reads.begin(), reads.end());
+    if (all.Declarations.size() > kMaxKnown) all.Overflowed.store(true);
+  }
+  reads.clear();
+}
+
+bool TMXRuleInputs::IsRecording() { return rule_inputs_detail::recording.Depth > 0; }
+
+void TMXRuleInputs::NoteRead(const TQvxIntrinsicProperty* AProperty) {
+  rule_inputs_detail::TRecording& own = rule_inputs_detail::recording;
+  if (own.Depth == 0 || own.Paused > 0 || !AProperty) return;
+  // A property without a declaration counts as read anyway (see IsInput).
+  if (const void* declaration = AProperty->Declaration()) own.Reads.push_back(declaration);
+}
+
+bool TMXRuleInputs::IsInput(const TQvxIntrinsicProperty* AProperty) {
+  using namespace rule_inputs_detail;
+  if (!AProperty || !AProperty->Declaration()) return true;
+  TKnown& all = known();
+  if (all.Overflowed.load(std::memory_order_relaxed)) return true;
+  std::shared_lock lock(all.Lock);
+  return all.Declarations.count(AProperty->Declaration()) > 0;
+}
+
+TMXRuleInputs::TPause::TPause() { ++rule_inputs_detail::recording.Paused; }
+TMXRuleInputs::TPause::~TPause() { --rule_inputs_detail::recording.Paused; }
 
 TQvxIntrinsicProperty* TMaterialXTools::GetPropertyFromRoot(TQvxObservableObject* ARootObject,
                                                             const std::string& APropertyName,
