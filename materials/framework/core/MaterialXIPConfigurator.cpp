@@ -50,6 +50,10 @@ public:
     if (FOpen) FMaterialX->EndUndoSnapshot();
   }
   bool IsOpen() const { return FOpen; }
+  // Whether a value was written (an enumeration moved off a value no longer
+  // offered), not only flags: the rules read values, never flags.
+  bool ValueWritten() const { return FValueWritten; }
+  void NoteValueWritten() { FValueWritten = true; }
   void EnsureOpen() {
     if (FOpen) return;
     FMaterialX->BeginUndoSnapshot(std::string());
@@ -59,6 +63,7 @@ public:
 private:
   TQvxMaterialX* FMaterialX;
   bool FOpen = false;
+  bool FValueWritten = false;
 };
 
 // Whether enabling exactly these choices changes the enumeration's disabled ones.
@@ -118,6 +123,7 @@ void configure(TQvxMaterialX* AMaterialX, const std::string& APropertyName, TIPC
     }
     if (!info.ValidEnumValues.empty() && enumeration->IsDisabledIntValue(enumeration->GetIntValue())) {
       ASnapshot.EnsureOpen();
+      ASnapshot.NoteValueWritten();
       enumeration->SetIntValue(info.ValidEnumValues.front());
     }
   }
@@ -149,10 +155,10 @@ void TMaterialXIPConfigurator::UpdateMaterialXIPConfigurations(TQvxMaterialX* AM
     TMXRuleInputs::EndRecording();
     TMaterialXIPCache::DisableCaching();
     AMaterialX->EndUpdate();
-    changed = snapshot.IsOpen();
+    changed = snapshot.ValueWritten();
   }
-  // Nothing changed, nothing noticed on the way: the rules give the same answers
-  // until something changes.
+  // No value written, nothing noticed on the way: the rules, which read values
+  // and not the flags they set, give the same answers until something changes.
   if (!changed && AMaterialX->TreeChanges() == noticed) AMaterialX->NoteSettledConfiguration();
   else AMaterialX->ForgetSettledConfiguration();
 }
