@@ -9,6 +9,7 @@
 #include "runtime/Format.h"
 #include "runtime/TryFinally.h"
 #include "objects/QvxBaseClasses.h"
+#include "objects/QvxUserFeatures.h"
 #include "objects/QvxObjectManager.h"
 
 namespace qvx {
@@ -250,7 +251,32 @@ void TQvxRevertObjectMapList_Memento::NotifyRevertObjectMap(TQvxRevertObjectMap_
     decrease(FCacheNewObject, record->NewObject());
     if (!keepsState) decrease(FCacheOldObject, record->OldObject());
     if (FCreationRecords.Count() > 0) FCreationRecords.Clear();
+    FRememberedParts.reset();
   }
+}
+
+namespace {
+std::size_t rememberedSlotOf(const TQvxObject* AObject, std::size_t ACount) {
+  return (reinterpret_cast<std::uintptr_t>(AObject) >> 4) % ACount;
+}
+}  // namespace
+
+bool TQvxRevertObjectMapList_Memento::RemembersPartOfCreated(const TQvxObject* AObject) const {
+  if (!FRememberedParts || !AObject) return false;
+  const TRememberedPart& slot = FRememberedParts[rememberedSlotOf(AObject, kRememberedParts)];
+  // The same object (not another made where a freed one was) while nothing changed owners.
+  return slot.Object == AObject && slot.OwnershipChanges == TQvxObject::OwnershipChanges() &&
+         AObject->HasUniqueIDAssigned() && AObject->UniqueID() == slot.ID;
+}
+
+void TQvxRevertObjectMapList_Memento::RememberPartOfCreated(const TQvxObject* AObject) const {
+  if (!AObject || !AObject->HasUniqueIDAssigned() || FCreationRecords.Count() == 0) return;
+  // Only objects whose owner is a parent they name by identifier, which changes
+  // through the counted paths alone (a property's or a list's owner is not counted).
+  if (!CachedDynamicCast<TQvxParentableObject>(const_cast<TQvxObject*>(AObject))) return;
+  if (!FRememberedParts) FRememberedParts = std::make_unique<TRememberedPart[]>(kRememberedParts);
+  FRememberedParts[rememberedSlotOf(AObject, kRememberedParts)] = {AObject, AObject->UniqueID(),
+                                                                   TQvxObject::OwnershipChanges()};
 }
 
 TQvxRevertObjectMap_Memento* TQvxRevertObjectMapList_Memento::CreationRecordOf(const TQvxObject* AObject) const {
@@ -295,6 +321,7 @@ void TQvxRevertObjectMapList_Memento::freedOldObject(TQvxObject* AObject) {
 }
 
 void TQvxRevertObjectMapList_Memento::freedNewObject(TQvxObject* AObject) {
+  FRememberedParts.reset();
   decrease(FCacheNewObject, AObject);
   increase(FCacheNewObject, nullptr);
 }
@@ -451,9 +478,13 @@ bool TQvxRevertStack_Memento::OpenSnapshotHoldsCreationOf(const TQvxObject* AObj
   auto* snapshot = dynamic_cast<TQvxRevertObjectMapList_Memento*>(FRevertList[0]);
   if (!snapshot || !snapshot->HoldsCreations()) return false;
   // Owners without an identifier of their own (a property, a table's row list)
-  // are passed through to theirs; a chain is a few steps long.
+  // are passed through to theirs; a chain is a few steps long, and ends at an
+  // owner remembered as a part of a creation when one is.
   for (const TQvxObject* object = AObject; object; object = object->UndoCreationOwner())
-    if (snapshot->CreationRecordOf(object)) return true;
+    if (snapshot->RemembersPartOfCreated(object) || snapshot->CreationRecordOf(object)) {
+      snapshot->RememberPartOfCreated(AObject);
+      return true;
+    }
   return false;
 }
 

@@ -167,6 +167,12 @@ public:
   // same object manager as AObject.
   TQvxRevertObjectMap_Memento* CreationRecordOfWhole(const TQvxObject* AObject) const;
   bool HoldsCreations() const { return FCreationRecords.Count() > 0; }
+  // Objects found to be parts of a creation this snapshot holds (an object
+  // being built asks again and again, and so do its parts, each asking about
+  // the owners above it): remembered while no record leaves the snapshot and
+  // nothing changes which object belongs to which (TQvxObject::OwnershipChanges).
+  bool RemembersPartOfCreated(const TQvxObject* AObject) const;
+  void RememberPartOfCreated(const TQvxObject* AObject) const;
 
   // Records per identifier, as new object and as old object (tests and diagnostics).
   int NewObjectCount(const TUniqueID& AID) const;
@@ -191,6 +197,14 @@ private:
   // The creation record of each object created in this snapshot with a record
   // of its own; emptied when any record leaves the list.
   TDictionaryUniqueIDKey<TQvxRevertObjectMap_Memento*> FCreationRecords;
+  struct TRememberedPart {
+    const TQvxObject* Object = nullptr;
+    TUniqueID ID{};
+    std::uint64_t OwnershipChanges = 0;
+  };
+  static constexpr std::size_t kRememberedParts = 16;
+  // Made at the first part remembered; emptied with FCreationRecords.
+  mutable std::unique_ptr<TRememberedPart[]> FRememberedParts;
 };
 
 // A stack of snapshots, most recent at position 0.
