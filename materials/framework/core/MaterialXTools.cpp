@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <array>
 #include <atomic>
 #include <set>
 #include <shared_mutex>
@@ -395,12 +396,13 @@ TQvxIntrinsicProperty* propertyFromRoot(TQvxObservableObject* ARootObject, const
   const bool probed = caching && TMaterialXIPCache::TryGetCachedOwnAndTreeProperty(ARootObject, APropertyName, AFilter,
                                                                                    own, cached, &absent);
   if (!probed) own = ARootObject->GetIntrinsicPropertyByName(textOf(APropertyName));
+  // The rules run with the cache on: lookups without it are no rule's.
   if (own && (own->IsDerived() ? AFilter.AllowDerived : AFilter.AllowNonDerived)) {
-    TMXRuleInputs::NoteRead(own);
+    if (caching) TMXRuleInputs::NoteRead(own);
     return own;
   }
   if (cached) {
-    TMXRuleInputs::NoteRead(cached);
+    if (caching) TMXRuleInputs::NoteRead(cached);
     return cached;
   }
   if (absent) return nullptr;
@@ -415,7 +417,7 @@ TQvxIntrinsicProperty* propertyFromRoot(TQvxObservableObject* ARootObject, const
     return true;
   });
   if (caching && found) TMaterialXIPCache::UpdateCacheFor(ARootObject);
-  if (found) TMXRuleInputs::NoteRead(found);
+  if (caching && found) TMXRuleInputs::NoteRead(found);
   return found;
 }
 
@@ -429,7 +431,12 @@ namespace rule_inputs_detail {
 struct TRecording {
   int Depth = 0;
   int Paused = 0;
+  // Read in this recording and not known to this thread before.
   std::vector<const void*> Reads;
+  // The inputs this thread has added or found known (a part of the known ones),
+  // and a direct-mapped filter of some of them in front of the set.
+  std::unordered_set<const void*> KnownHere;
+  std::array<const void*, 512> Seen{};
 };
 thread_local TRecording recording;
 
@@ -456,19 +463,8 @@ void TMXRuleInputs::EndRecording() {
   if (own.Depth == 0 || --own.Depth > 0) return;
   std::vector<const void*>& reads = own.Reads;
   if (reads.empty()) return;
-  std::sort(reads.begin(), reads.end());
-  reads.erase(std::unique(reads.begin(), reads.end()), reads.end());
   TKnown& all = known();
-  bool fresh = false;
   {
-    std::shared_lock lock(all.Lock);
-    for (const void* declaration : reads)
-      if (!all.Declarations.count(declaration)) {
-        fresh = true;
-        break;
-      }
-  }
-  if (fresh) {
     std::unique_lock lock(all.Lock);
     all.Declarations.insert(reads.begin(), reads.end());
     if (all.Declarations.size() > kMaxKnown) all.Overflowed.store(true);
@@ -482,12 +478,19 @@ void TMXRuleInputs::NoteRead(const TQvxIntrinsicProperty* AProperty) {
   rule_inputs_detail::TRecording& own = rule_inputs_detail::recording;
   if (own.Depth == 0 || own.Paused > 0 || !AProperty) return;
   // A property without a declaration counts as read anyway (see IsInput).
-  if (const void* declaration = AProperty->Declaration()) own.Reads.push_back(declaration);
+  const void* declaration = AProperty->Declaration();
+  if (!declaration) return;
+  const void*& seen = own.Seen[(reinterpret_cast<std::uintptr_t>(declaration) >> 4) % own.Seen.size()];
+  if (seen == declaration) return;
+  seen = declaration;
+  if (own.KnownHere.size() >= rule_inputs_detail::kMaxKnown) own.Reads.push_back(declaration);
+  else if (own.KnownHere.insert(declaration).second) own.Reads.push_back(declaration);
 }
 
 bool TMXRuleInputs::IsInput(const TQvxIntrinsicProperty* AProperty) {
   using namespace rule_inputs_detail;
   if (!AProperty || !AProperty->Declaration()) return true;
+  if (recording.KnownHere.count(AProperty->Declaration())) return true;
   TKnown& all = known();
   if (all.Overflowed.load(std::memory_order_relaxed)) return true;
   std::shared_lock lock(all.Lock);
