@@ -251,32 +251,8 @@ void TQvxRevertObjectMapList_Memento::NotifyRevertObjectMap(TQvxRevertObjectMap_
     decrease(FCacheNewObject, record->NewObject());
     if (!keepsState) decrease(FCacheOldObject, record->OldObject());
     if (FCreationRecords.Count() > 0) FCreationRecords.Clear();
-    FRememberedParts.reset();
+    TQvxObject::NoteOwnershipChange();
   }
-}
-
-namespace {
-std::size_t rememberedSlotOf(const TQvxObject* AObject, std::size_t ACount) {
-  return (reinterpret_cast<std::uintptr_t>(AObject) >> 4) % ACount;
-}
-}  // namespace
-
-bool TQvxRevertObjectMapList_Memento::RemembersPartOfCreated(const TQvxObject* AObject) const {
-  if (!FRememberedParts || !AObject) return false;
-  const TRememberedPart& slot = FRememberedParts[rememberedSlotOf(AObject, kRememberedParts)];
-  // The same object (not another made where a freed one was) while nothing changed owners.
-  return slot.Object == AObject && slot.OwnershipChanges == TQvxObject::OwnershipChanges() &&
-         AObject->HasUniqueIDAssigned() && AObject->UniqueID() == slot.ID;
-}
-
-void TQvxRevertObjectMapList_Memento::RememberPartOfCreated(const TQvxObject* AObject) const {
-  if (!AObject || !AObject->HasUniqueIDAssigned() || FCreationRecords.Count() == 0) return;
-  // Only objects whose owner is a parent they name by identifier, which changes
-  // through the counted paths alone (a property's or a list's owner is not counted).
-  if (!CachedDynamicCast<TQvxParentableObject>(const_cast<TQvxObject*>(AObject))) return;
-  if (!FRememberedParts) FRememberedParts = std::make_unique<TRememberedPart[]>(kRememberedParts);
-  FRememberedParts[rememberedSlotOf(AObject, kRememberedParts)] = {AObject, AObject->UniqueID(),
-                                                                   TQvxObject::OwnershipChanges()};
 }
 
 TQvxRevertObjectMap_Memento* TQvxRevertObjectMapList_Memento::CreationRecordOf(const TQvxObject* AObject) const {
@@ -321,7 +297,7 @@ void TQvxRevertObjectMapList_Memento::freedOldObject(TQvxObject* AObject) {
 }
 
 void TQvxRevertObjectMapList_Memento::freedNewObject(TQvxObject* AObject) {
-  FRememberedParts.reset();
+  TQvxObject::NoteOwnershipChange();
   decrease(FCacheNewObject, AObject);
   increase(FCacheNewObject, nullptr);
 }
@@ -473,6 +449,35 @@ bool TQvxRevertStack_Memento::AddPartOfCreated(TQvxObject* AObject) {
   return owner && snapshot->AddPartOfCreated(AObject, owner);
 }
 
+namespace {
+std::size_t rememberedSlotOf(const TQvxObject* AObject, std::size_t ACount) {
+  return (reinterpret_cast<std::uintptr_t>(AObject) >> 4) % ACount;
+}
+}  // namespace
+
+bool TQvxRevertStack_Memento::remembersPartOfCreated(const TQvxObject* AObject) const {
+  if (!FRememberedParts || FRememberedInSnapshot != OpenSnapshotSerial()) return false;
+  const TRememberedPart& slot = FRememberedParts[rememberedSlotOf(AObject, kRememberedParts)];
+  // The same object (not another made where a freed one was) while nothing changed owners.
+  return slot.Object == AObject && slot.OwnershipChanges == TQvxObject::OwnershipChanges() &&
+         AObject->HasUniqueIDAssigned() && AObject->UniqueID() == slot.ID;
+}
+
+void TQvxRevertStack_Memento::rememberPartOfCreated(const TQvxObject* AObject) const {
+  if (!AObject->HasUniqueIDAssigned()) return;
+  // Only objects whose owner is a parent they name by identifier, which changes
+  // through the counted paths alone (a property's or a list's owner is not counted).
+  if (!CachedDynamicCast<TQvxParentableObject>(const_cast<TQvxObject*>(AObject))) return;
+  const std::uint32_t serial = OpenSnapshotSerial();
+  if (!FRememberedParts) FRememberedParts = std::make_unique<TRememberedPart[]>(kRememberedParts);
+  if (FRememberedInSnapshot != serial) {
+    for (std::size_t i = 0; i < kRememberedParts; ++i) FRememberedParts[i] = TRememberedPart{};
+    FRememberedInSnapshot = serial;
+  }
+  FRememberedParts[rememberedSlotOf(AObject, kRememberedParts)] = {AObject, AObject->UniqueID(),
+                                                                   TQvxObject::OwnershipChanges()};
+}
+
 bool TQvxRevertStack_Memento::OpenSnapshotHoldsCreationOf(const TQvxObject* AObject) const {
   if (SnapshotLevel() == 0 || Count() == 0 || !AObject) return false;
   auto* snapshot = dynamic_cast<TQvxRevertObjectMapList_Memento*>(FRevertList[0]);
@@ -481,8 +486,8 @@ bool TQvxRevertStack_Memento::OpenSnapshotHoldsCreationOf(const TQvxObject* AObj
   // are passed through to theirs; a chain is a few steps long, and ends at an
   // owner remembered as a part of a creation when one is.
   for (const TQvxObject* object = AObject; object; object = object->UndoCreationOwner())
-    if (snapshot->RemembersPartOfCreated(object) || snapshot->CreationRecordOf(object)) {
-      snapshot->RememberPartOfCreated(AObject);
+    if (remembersPartOfCreated(object) || snapshot->CreationRecordOf(object)) {
+      rememberPartOfCreated(AObject);
       return true;
     }
   return false;

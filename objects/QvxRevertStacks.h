@@ -166,13 +166,10 @@ public:
   // (UndoCreationOwner, followed up) that has one in this snapshot, of the
   // same object manager as AObject.
   TQvxRevertObjectMap_Memento* CreationRecordOfWhole(const TQvxObject* AObject) const;
+  // A record leaving the snapshot, or a created object freed, counts as an
+  // ownership change (TQvxObject::NoteOwnershipChange): the parts remembered by
+  // the stack are asked about again.
   bool HoldsCreations() const { return FCreationRecords.Count() > 0; }
-  // Objects found to be parts of a creation this snapshot holds (an object
-  // being built asks again and again, and so do its parts, each asking about
-  // the owners above it): remembered while no record leaves the snapshot and
-  // nothing changes which object belongs to which (TQvxObject::OwnershipChanges).
-  bool RemembersPartOfCreated(const TQvxObject* AObject) const;
-  void RememberPartOfCreated(const TQvxObject* AObject) const;
 
   // Records per identifier, as new object and as old object (tests and diagnostics).
   int NewObjectCount(const TUniqueID& AID) const;
@@ -197,14 +194,6 @@ private:
   // The creation record of each object created in this snapshot with a record
   // of its own; emptied when any record leaves the list.
   TDictionaryUniqueIDKey<TQvxRevertObjectMap_Memento*> FCreationRecords;
-  struct TRememberedPart {
-    const TQvxObject* Object = nullptr;
-    TUniqueID ID{};
-    std::uint64_t OwnershipChanges = 0;
-  };
-  static constexpr std::size_t kRememberedParts = 16;
-  // Made at the first part remembered; emptied with FCreationRecords.
-  mutable std::unique_ptr<TRememberedPart[]> FRememberedParts;
 };
 
 // A stack of snapshots, most recent at position 0.
@@ -295,6 +284,23 @@ protected:
   std::unique_ptr<TQvxBaseRevertObjectMapList> NewRevertObjectMapList() const override {
     return std::make_unique<TQvxRevertObjectMapList_Memento>(true);
   }
+
+private:
+  // Objects found to be parts of a creation the open snapshot holds (an object
+  // being built asks again and again, and so do its parts, each asking about
+  // the owners above it): remembered for that snapshot while nothing changes
+  // which object belongs to which (TQvxObject::OwnershipChanges).
+  bool remembersPartOfCreated(const TQvxObject* AObject) const;
+  void rememberPartOfCreated(const TQvxObject* AObject) const;
+  struct TRememberedPart {
+    const TQvxObject* Object = nullptr;
+    TUniqueID ID{};
+    std::uint64_t OwnershipChanges = 0;
+  };
+  static constexpr std::size_t kRememberedParts = 16;
+  // Made at the first part remembered, for the snapshot of that serial.
+  mutable std::unique_ptr<TRememberedPart[]> FRememberedParts;
+  mutable std::uint32_t FRememberedInSnapshot = 0;
 };
 
 // The undo and the redo stack of one object manager.

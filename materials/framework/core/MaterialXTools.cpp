@@ -439,6 +439,9 @@ struct TRecording {
   std::array<const void*, 512> Seen{};
 };
 thread_local TRecording recording;
+// Recordings open on any thread: while there are none, a lookup notes nothing
+// without touching its thread's recording.
+std::atomic<int> openRecordings{0};
 
 // Past this many declarations (made one per material, say) every property counts as read.
 constexpr std::size_t kMaxKnown = std::size_t{1} << 20;
@@ -455,12 +458,16 @@ TKnown& known() {
 
 }  // namespace rule_inputs_detail
 
-void TMXRuleInputs::BeginRecording() { ++rule_inputs_detail::recording.Depth; }
+void TMXRuleInputs::BeginRecording() {
+  if (rule_inputs_detail::recording.Depth++ == 0)
+    rule_inputs_detail::openRecordings.fetch_add(1, std::memory_order_relaxed);
+}
 
 void TMXRuleInputs::EndRecording() {
   using namespace rule_inputs_detail;
   TRecording& own = recording;
   if (own.Depth == 0 || --own.Depth > 0) return;
+  openRecordings.fetch_sub(1, std::memory_order_relaxed);
   std::vector<const void*>& reads = own.Reads;
   if (reads.empty()) return;
   TKnown& all = known();
@@ -475,6 +482,7 @@ void TMXRuleInputs::EndRecording() {
 bool TMXRuleInputs::IsRecording() { return rule_inputs_detail::recording.Depth > 0; }
 
 void TMXRuleInputs::NoteRead(const TQvxIntrinsicProperty* AProperty) {
+  if (rule_inputs_detail::openRecordings.load(std::memory_order_relaxed) == 0) return;
   rule_inputs_detail::TRecording& own = rule_inputs_detail::recording;
   if (own.Depth == 0 || own.Paused > 0 || !AProperty) return;
   // A property without a declaration counts as read anyway (see IsInput).
