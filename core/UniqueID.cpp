@@ -119,6 +119,8 @@ struct TUniqueIDRegister::TUniqueIDMapArray {
   }
 };
 
+void TUniqueIDRegister::TStripeRWLock::pause() { std::this_thread::yield(); }
+
 void TUniqueIDRegister::TMapArrayFree::operator()(TUniqueIDMapArray* array) const noexcept {
   array->~TUniqueIDMapArray();
   ::operator delete(static_cast<void*>(array));

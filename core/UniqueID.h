@@ -168,8 +168,38 @@ private:
   };
   // The locks lie apart from the tables they guard, packed, so that they stay in
   // the cache while the buckets do not.
+  // A stripe's lock: many readers or one writer, one atomic word (bit 0 the
+  // writer, the rest twice the readers inside). A read costs one atomic add on
+  // the way in and one on the way out; a writer keeps new readers out and waits
+  // for those inside (the sections are a few probes of a bucket).
+  class TStripeRWLock {
+  public:
+    void AcquireRead() {
+      for (;;) {
+        if (!(FState.fetch_add(2, std::memory_order_acquire) & 1u)) return;
+        FState.fetch_sub(2, std::memory_order_relaxed);
+        while (FState.load(std::memory_order_relaxed) & 1u) pause();
+      }
+    }
+    void ReleaseRead() { FState.fetch_sub(2, std::memory_order_release); }
+    void AcquireWrite() {
+      while (!TryAcquireWrite()) pause();
+    }
+    // False at once when another writer holds the lock; otherwise waits for the
+    // readers inside and returns true.
+    bool TryAcquireWrite() {
+      if (FState.fetch_or(1u, std::memory_order_acquire) & 1u) return false;
+      while (FState.load(std::memory_order_acquire) != 1u) pause();
+      return true;
+    }
+    void ReleaseWrite() { FState.fetch_and(~1u, std::memory_order_release); }
+
+  private:
+    static void pause();
+    std::atomic<std::uint32_t> FState{0};
+  };
   struct TStripeLock {
-    mutable TSimpleMultiReadExclusiveWriteLock Lock;
+    mutable TStripeRWLock Lock;
     int Count = 0;
   };
   using TStripeBlocks = std::unique_ptr<TBlock>[kBlocksPerStripe];

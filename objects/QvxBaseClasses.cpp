@@ -430,6 +430,7 @@ void TQvxObject::SetNameBasedOnString(const std::string& AText) {
 }
 
 void TQvxObject::MigrateToOtherManager(TQvxObjectManager* ANewManager, bool AAutoRename) {
+  NoteOwnershipChange();
   TQvxObjectManager* oldManager = GetObjectManager();
   UnregisterFromObjectRegistry();
   FObjectManager = ANewManager;
@@ -458,6 +459,7 @@ void TQvxObject::ChangeUniqueID(const TUniqueID& ANewID) {
   reg->Add(this, ANewID);
   FUIDRegister = reg;
   FUniqueID = ANewID;
+  NoteOwnershipChange();
 }
 
 void TQvxObject::TakeFreeNameWhileUnregistered() {
@@ -564,6 +566,7 @@ bool TQvxObject::IsCompatibleObject(const TQvxObject* AObject) const {
 
 void TQvxObject::MarkFreed() {
   if (FIsFreed) return;
+  NoteOwnershipChange();
   FIsFreed = true;
   UnregisterFromObjectRegistry();
 }

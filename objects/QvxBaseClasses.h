@@ -22,6 +22,7 @@
 // read afterwards.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -233,6 +234,15 @@ public:
   virtual void MigrateToOtherManager(TQvxObjectManager* ANewManager, bool AAutoRename);
   // Registers the object under a new identifier.
   void ChangeUniqueID(const TUniqueID& ANewID);
+  // Counts the changes of which object belongs to which (a parent set, an
+  // identifier changed, an object freed or moved to another manager): answers
+  // remembered about the owners of an object hold while the count stays.
+  static void NoteOwnershipChange() { ownershipChanges().fetch_add(1, std::memory_order_relaxed); }
+  static std::uint64_t OwnershipChanges() { return ownershipChanges().load(std::memory_order_relaxed); }
+  static std::atomic<std::uint64_t>& ownershipChanges() {
+    static std::atomic<std::uint64_t> changes{0};
+    return changes;
+  }
   // For undo, when an unregistered object comes back under a name another object
   // holds now: it takes the next free name instead.
   void TakeFreeNameWhileUnregistered();

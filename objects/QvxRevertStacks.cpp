@@ -1,5 +1,6 @@
 #include "objects/QvxRevertStacks.h"
 
+#include <atomic>
 #include <functional>
 #include <unordered_set>
 #include "core/CachedCast.h"
@@ -8,6 +9,7 @@
 #include "runtime/Format.h"
 #include "runtime/TryFinally.h"
 #include "objects/QvxBaseClasses.h"
+#include "objects/QvxUserFeatures.h"
 #include "objects/QvxObjectManager.h"
 
 namespace qvx {
@@ -249,6 +251,7 @@ void TQvxRevertObjectMapList_Memento::NotifyRevertObjectMap(TQvxRevertObjectMap_
     decrease(FCacheNewObject, record->NewObject());
     if (!keepsState) decrease(FCacheOldObject, record->OldObject());
     if (FCreationRecords.Count() > 0) FCreationRecords.Clear();
+    TQvxObject::NoteOwnershipChange();
   }
 }
 
@@ -294,6 +297,7 @@ void TQvxRevertObjectMapList_Memento::freedOldObject(TQvxObject* AObject) {
 }
 
 void TQvxRevertObjectMapList_Memento::freedNewObject(TQvxObject* AObject) {
+  TQvxObject::NoteOwnershipChange();
   decrease(FCacheNewObject, AObject);
   increase(FCacheNewObject, nullptr);
 }
@@ -324,6 +328,9 @@ TQvxBaseRevertStack::~TQvxBaseRevertStack() {
 
 void TQvxBaseRevertStack::BeginSnapshot(const std::string& AActionName) {
   if (FSnapshotLevel == 0) {
+    static std::atomic<std::uint32_t> opened{0};
+    FSnapshotSerial = opened.fetch_add(1, std::memory_order_relaxed) + 1;
+    if (FSnapshotSerial == 0) FSnapshotSerial = opened.fetch_add(1, std::memory_order_relaxed) + 1;
     std::unique_ptr<TQvxBaseRevertObjectMapList> snapshot = NewRevertObjectMapList();
     snapshot->SetName(AActionName);
     FRevertList.Insert(0, snapshot.get());
@@ -442,14 +449,47 @@ bool TQvxRevertStack_Memento::AddPartOfCreated(TQvxObject* AObject) {
   return owner && snapshot->AddPartOfCreated(AObject, owner);
 }
 
+namespace {
+std::size_t rememberedSlotOf(const TQvxObject* AObject, std::size_t ACount) {
+  return (reinterpret_cast<std::uintptr_t>(AObject) >> 4) % ACount;
+}
+}  // namespace
+
+bool TQvxRevertStack_Memento::remembersPartOfCreated(const TQvxObject* AObject) const {
+  if (!FRememberedParts || FRememberedInSnapshot != OpenSnapshotSerial()) return false;
+  const TRememberedPart& slot = FRememberedParts[rememberedSlotOf(AObject, kRememberedParts)];
+  // The same object (not another made where a freed one was) while nothing changed owners.
+  return slot.Object == AObject && slot.OwnershipChanges == TQvxObject::OwnershipChanges() &&
+         AObject->HasUniqueIDAssigned() && AObject->UniqueID() == slot.ID;
+}
+
+void TQvxRevertStack_Memento::rememberPartOfCreated(const TQvxObject* AObject) const {
+  if (!AObject->HasUniqueIDAssigned()) return;
+  // Only objects whose owner is a parent they name by identifier, which changes
+  // through the counted paths alone (a property's or a list's owner is not counted).
+  if (!CachedDynamicCast<TQvxParentableObject>(const_cast<TQvxObject*>(AObject))) return;
+  const std::uint32_t serial = OpenSnapshotSerial();
+  if (!FRememberedParts) FRememberedParts = std::make_unique<TRememberedPart[]>(kRememberedParts);
+  if (FRememberedInSnapshot != serial) {
+    for (std::size_t i = 0; i < kRememberedParts; ++i) FRememberedParts[i] = TRememberedPart{};
+    FRememberedInSnapshot = serial;
+  }
+  FRememberedParts[rememberedSlotOf(AObject, kRememberedParts)] = {AObject, AObject->UniqueID(),
+                                                                   TQvxObject::OwnershipChanges()};
+}
+
 bool TQvxRevertStack_Memento::OpenSnapshotHoldsCreationOf(const TQvxObject* AObject) const {
   if (SnapshotLevel() == 0 || Count() == 0 || !AObject) return false;
   auto* snapshot = dynamic_cast<TQvxRevertObjectMapList_Memento*>(FRevertList[0]);
   if (!snapshot || !snapshot->HoldsCreations()) return false;
   // Owners without an identifier of their own (a property, a table's row list)
-  // are passed through to theirs; a chain is a few steps long.
+  // are passed through to theirs; a chain is a few steps long, and ends at an
+  // owner remembered as a part of a creation when one is.
   for (const TQvxObject* object = AObject; object; object = object->UndoCreationOwner())
-    if (snapshot->CreationRecordOf(object)) return true;
+    if (remembersPartOfCreated(object) || snapshot->CreationRecordOf(object)) {
+      rememberPartOfCreated(AObject);
+      return true;
+    }
   return false;
 }
 

@@ -166,6 +166,9 @@ public:
   // (UndoCreationOwner, followed up) that has one in this snapshot, of the
   // same object manager as AObject.
   TQvxRevertObjectMap_Memento* CreationRecordOfWhole(const TQvxObject* AObject) const;
+  // A record leaving the snapshot, or a created object freed, counts as an
+  // ownership change (TQvxObject::NoteOwnershipChange): the parts remembered by
+  // the stack are asked about again.
   bool HoldsCreations() const { return FCreationRecords.Count() > 0; }
 
   // Records per identifier, as new object and as old object (tests and diagnostics).
@@ -230,6 +233,9 @@ public:
   bool IsRevertLocked() const { return FRevertLockedLevel > 0; }
   std::int32_t RevertLockedLevel() const { return FRevertLockedLevel; }
   std::int32_t SnapshotLevel() const { return FSnapshotLevel; }
+  // A number of the snapshot open now (0 when none), unique among the snapshots
+  // of every stack opened in this run of the program.
+  std::uint32_t OpenSnapshotSerial() const { return FSnapshotLevel > 0 ? FSnapshotSerial : 0; }
   std::int32_t MaxSize() const { return FMaxSize; }
   void SetMaxSize(std::int32_t AValue) { FMaxSize = AValue < 0 ? 0 : AValue; }
   const std::string& Name() const { return FName; }
@@ -249,6 +255,7 @@ protected:
 private:
   std::int32_t FRevertLockedLevel = 0;
   std::int32_t FSnapshotLevel = 0;
+  std::uint32_t FSnapshotSerial = 0;
   std::int32_t FMaxSize = kDefaultMaxSize;
   std::string FName;
 };
@@ -277,6 +284,23 @@ protected:
   std::unique_ptr<TQvxBaseRevertObjectMapList> NewRevertObjectMapList() const override {
     return std::make_unique<TQvxRevertObjectMapList_Memento>(true);
   }
+
+private:
+  // Objects found to be parts of a creation the open snapshot holds (an object
+  // being built asks again and again, and so do its parts, each asking about
+  // the owners above it): remembered for that snapshot while nothing changes
+  // which object belongs to which (TQvxObject::OwnershipChanges).
+  bool remembersPartOfCreated(const TQvxObject* AObject) const;
+  void rememberPartOfCreated(const TQvxObject* AObject) const;
+  struct TRememberedPart {
+    const TQvxObject* Object = nullptr;
+    TUniqueID ID{};
+    std::uint64_t OwnershipChanges = 0;
+  };
+  static constexpr std::size_t kRememberedParts = 16;
+  // Made at the first part remembered, for the snapshot of that serial.
+  mutable std::unique_ptr<TRememberedPart[]> FRememberedParts;
+  mutable std::uint32_t FRememberedInSnapshot = 0;
 };
 
 // The undo and the redo stack of one object manager.

@@ -156,14 +156,21 @@ TQvxObservableObject* TQvxParentableObject::GetParent() const {
 }
 
 void TQvxParentableObject::SetParent(TQvxObservableObject* AValue) {
-  InSnapshot(this, "", [&] { FParentID = AValue ? AValue->UniqueID() : TUniqueID{}; });
+  // Counted once the parent is another: the snapshot's backup asks about the old one.
+  InSnapshot(this, "", [&] {
+    FParentID = AValue ? AValue->UniqueID() : TUniqueID{};
+    NoteOwnershipChange();
+  });
 }
 
 // The identifier is copied as it is: the source may be an undo copy, which has no
 // manager and so cannot look the parent up in the manager's register; resolving
 // it there would lose the parent on every undo.
 void TQvxParentableObject::CopyParentFrom(TQvxParentableObject* ASource) {
-  InSnapshot(this, "", [&] { FParentID = ASource ? ASource->FParentID : TUniqueID{}; });
+  InSnapshot(this, "", [&] {
+    FParentID = ASource ? ASource->FParentID : TUniqueID{};
+    NoteOwnershipChange();
+  });
 }
 
 void TQvxParentableObject::DoAssign(TQvxObject* ASource) {
@@ -202,6 +209,7 @@ void TQvxUserFeature::DoAssign(TQvxObject* ASource) {
   const TUniqueID parentID = FParentID;
   inherited::DoAssign(ASource);
   FParentID = parentID;
+  NoteOwnershipChange();
 }
 
 void TQvxUserFeature::Changed() {

@@ -164,9 +164,15 @@ public:
   void CopyParentFrom(TQvxParentableObject* ASource);
   const TUniqueID& ParentID() const { return FParentID; }
   // The parent's identifier as a file stores it (no undo step).
-  void SetParentID(const TUniqueID& AID) { FParentID = AID; }
+  void SetParentID(const TUniqueID& AID) {
+    FParentID = AID;
+    NoteOwnershipChange();
+  }
   // The field itself, for the persister that reads and writes it.
-  TUniqueID& ParentIDForStorage() { return FParentID; }
+  TUniqueID& ParentIDForStorage() {
+    NoteOwnershipChange();
+    return FParentID;
+  }
 
 protected:
   void ConstructCreate(TQvxObjectManager* AObjectManager) override;

@@ -251,6 +251,41 @@ TEST(UniqueIDConcurrency, ThreadsAddResolveAndDeleteTogether) {
   EXPECT_EQ(reg.Count(), kThreads * kPerThread / 2);
 }
 
+// Readers of one bucket while a writer grows and shrinks that very bucket (its
+// overflow array moving as it grows): every read finds the entries that stay,
+// and never one of the comings and goings under another object.
+TEST(UniqueIDConcurrency, ReadersOfABucketSeeItWholeWhileAWriterChangesIt) {
+  TUniqueIDRegister reg;
+  constexpr int kStaying = 8;
+  std::vector<TObject> staying(kStaying);
+  TObject passing;
+  for (int i = 0; i < kStaying; ++i)
+    reg.Add(&staying[static_cast<std::size_t>(i)], idOf(0x77, static_cast<std::uint8_t>(i)));
+  std::atomic<bool> stop{false};
+  std::atomic<int> wrong{0};
+  std::thread writer([&] {
+    for (int round = 0; round < 2000; ++round) {
+      for (int i = 0; i < 16; ++i) reg.Add(&passing, idOf(0x77, static_cast<std::uint8_t>(100 + i)));
+      for (int i = 0; i < 16; ++i) reg.Delete(idOf(0x77, static_cast<std::uint8_t>(100 + i)));
+    }
+    stop = true;
+  });
+  std::vector<std::thread> readers;
+  for (int r = 0; r < 3; ++r)
+    readers.emplace_back([&] {
+      while (!stop)
+        for (int i = 0; i < kStaying; ++i) {
+          if (reg.Get(idOf(0x77, static_cast<std::uint8_t>(i))) != &staying[static_cast<std::size_t>(i)]) ++wrong;
+          TObject* other = reg.Get(idOf(0x77, static_cast<std::uint8_t>(100 + i)));
+          if (other && other != &passing) ++wrong;
+        }
+    });
+  writer.join();
+  for (auto& t : readers) t.join();
+  EXPECT_EQ(wrong, 0);
+  EXPECT_EQ(reg.Count(), kStaying);
+}
+
 TEST(UniqueIDConcurrency, ClearWaitsForWritersOfEveryStripe) {
 #if defined(__SANITIZE_THREAD__)
   // Clear holds all 256 stripe locks at once, more than ThreadSanitizer's deadlock

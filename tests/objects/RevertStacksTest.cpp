@@ -129,12 +129,23 @@ TEST_F(RevertStacksTest, NestedSnapshotsAreOneStepNamedAfterTheOutermost) {
   manager.ClearRevertStacks();
   manager.UndoBeginSnapshot("A");
   a->SetValue(1);
+  const TQvxBaseRevertStack* undo = manager.RevertStacksManager()->UndoStack();
+  const std::uint32_t outer = undo->OpenSnapshotSerial();
+  EXPECT_NE(outer, 0u);
   manager.UndoBeginSnapshot("B");
   b->SetValue(2);
+  // A nested snapshot is the outer one's step: the serial stays.
+  EXPECT_EQ(undo->OpenSnapshotSerial(), outer);
   manager.UndoEndSnapshot();
   EXPECT_TRUE(manager.IsUndoRedoSnapshotOpened());
   manager.UndoEndSnapshot();
+  EXPECT_EQ(undo->OpenSnapshotSerial(), 0u);
   EXPECT_EQ(manager.UndoCount(), 1);
+  // The next step has a serial of its own.
+  manager.UndoBeginSnapshot("C");
+  EXPECT_NE(undo->OpenSnapshotSerial(), outer);
+  EXPECT_NE(undo->OpenSnapshotSerial(), 0u);
+  manager.UndoEndSnapshotWithRollbackIfEmpty();
   EXPECT_EQ(manager.GetUndoName(0), "A");
   manager.Undo();
   EXPECT_EQ(a->Value(), 0);

@@ -321,6 +321,35 @@ TEST_F(UserFeaturesTest, UndoingACreationFindsThePartsStillUnderTheObject) {
   EXPECT_FALSE(kept->IsFreed());
 }
 
+// The open step's answers about parts follow the parts: asked again and again
+// while a host is built, they change as soon as a part moves under an object
+// made before the step, or the object it was made under is destroyed.
+TEST_F(UserFeaturesTest, APartMovedOutOfACreationInTheOpenStepIsNoLongerPartOfIt) {
+  auto other = host();
+  manager.UndoBeginSnapshot("Make and move");
+  QvxPtr<TTestHost> h = TTestHost::Create(&manager);
+  auto* a = static_cast<TTestFeatureA*>(add(h.get(), ClassA()));
+  auto* c = static_cast<TTestFeatureB*>(add(a, ClassB()));
+  auto* d = static_cast<TTestFeatureB*>(add(h.get(), ClassB()));
+  for (int ask = 0; ask < 3; ++ask) {
+    EXPECT_TRUE(manager.UndoSnapshotHoldsCreationOf(a));
+    EXPECT_TRUE(manager.UndoSnapshotHoldsCreationOf(c));
+    EXPECT_TRUE(manager.UndoSnapshotHoldsCreationOf(d));
+  }
+  h->GetUserFeatureList()->Extract(a);
+  a->SetParent(other.get());
+  other->GetUserFeatureList()->Add(a);
+  EXPECT_FALSE(manager.UndoSnapshotHoldsCreationOf(a));
+  EXPECT_FALSE(manager.UndoSnapshotHoldsCreationOf(c));
+  EXPECT_TRUE(manager.UndoSnapshotHoldsCreationOf(d));
+  // The moved part's change is backed up: undo gives the value before the step back.
+  c->Depth()->SetValue(4.0);
+  manager.UndoEndSnapshot();
+  manager.Undo();
+  EXPECT_TRUE(h->IsFreed());
+  EXPECT_EQ(c->Depth()->Value(), 0.0);
+}
+
 TEST_F(UserFeaturesTest, SubObjectsIncludeFeaturesFoundByTypeNameAndDottedReferences) {
   auto h = host();
   auto target = host();

@@ -117,6 +117,40 @@ TEST_F(InitialStressTest, TheEnhancedSettingScalesAutomaticK0ByTheOverconsolidat
   EXPECT_TRUE(Visible(sand.get(), "K0Primary"));
 }
 
+// Within one undo step (a command's, a bulk edit's) a write of a value no rule
+// reads leaves the configuration as the last reconfiguration made it, and every
+// write of a value a rule reads reconfigures: the POP hides the automatic K0,
+// the manual method shows it, the switch freezes the secondary. The step is
+// undone as a whole.
+TEST_F(InitialStressTest, WritesWithinOneUndoStepReconfigureOnTheValuesRulesRead) {
+  ScopedEnhancedPOP enhanced;
+  QvxPtr<TQvxMaterialX> sand = Soil();
+  Type(sand.get(), "PhiDrainedUndrainedA", 30.0);
+  const double stiffness = Shown(sand.get(), "ERef");
+  Manager.UndoBeginSnapshot("Edit");
+  Type(sand.get(), "ERef", 31000.0);
+  Type(sand.get(), "gammaSat", 21000.0);
+  EXPECT_TRUE(Visible(sand.get(), "K0Primary"));
+  Type(sand.get(), "POP", 10.0);
+  EXPECT_FALSE(Visible(sand.get(), "K0Primary"));
+  Type(sand.get(), "ERef", 32000.0);
+  EXPECT_FALSE(Visible(sand.get(), "K0Primary"));
+  Manual(sand.get());
+  EXPECT_TRUE(Visible(sand.get(), "K0Primary"));
+  EXPECT_TRUE(Editable(sand.get(), "K0Primary"));
+  SetSwitch(sand.get(), false);
+  EXPECT_TRUE(Editable(sand.get(), "K0Secondary3D"));
+  Type(sand.get(), "gammaUnsat", 17000.0);
+  SetSwitch(sand.get(), true);
+  EXPECT_FALSE(Editable(sand.get(), "K0Secondary3D"));
+  Manager.UndoEndSnapshot();
+  Manager.Undo();
+  EXPECT_EQ(Shown(sand.get(), "ERef"), stiffness);
+  EXPECT_EQ(Shown(sand.get(), "POP"), 0.0);
+  EXPECT_TRUE(Visible(sand.get(), "K0Primary"));
+  EXPECT_FALSE(Editable(sand.get(), "K0Primary"));
+}
+
 TEST_F(InitialStressTest, TypingK0MakesItManualAndFreezesTheSecondaryShown) {
   QvxPtr<TQvxMaterialX> sand = Soil();
   Type(sand.get(), "PhiDrainedUndrainedA", 30.0);

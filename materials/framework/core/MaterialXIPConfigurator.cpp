@@ -50,6 +50,10 @@ public:
     if (FOpen) FMaterialX->EndUndoSnapshot();
   }
   bool IsOpen() const { return FOpen; }
+  // Whether a value was written (an enumeration moved off a value no longer
+  // offered), not only flags: the rules read values, never flags.
+  bool ValueWritten() const { return FValueWritten; }
+  void NoteValueWritten() { FValueWritten = true; }
   void EnsureOpen() {
     if (FOpen) return;
     FMaterialX->BeginUndoSnapshot(std::string());
@@ -59,6 +63,7 @@ public:
 private:
   TQvxMaterialX* FMaterialX;
   bool FOpen = false;
+  bool FValueWritten = false;
 };
 
 // Whether enabling exactly these choices changes the enumeration's disabled ones.
@@ -73,8 +78,15 @@ bool changesEnabledValues(const TIPEnumeration* AEnumeration, const std::vector<
 
 void configure(TQvxMaterialX* AMaterialX, const std::string& APropertyName, TIPConfigurationFunctor* AFunctor,
                TConfigurationSnapshot& ASnapshot) {
-  TQvxIntrinsicProperty* property = TMaterialXTools::GetUserPropertyFrom(AMaterialX, APropertyName);
+  TQvxIntrinsicProperty* property = nullptr;
+  {
+    // The configured property's value is no input of its rules, but for an
+    // enumeration's valid values, which move a value no longer offered.
+    const TMXRuleInputs::TPause target;
+    property = TMaterialXTools::GetUserPropertyFrom(AMaterialX, APropertyName);
+  }
   if (!property) return;
+  if (AFunctor->ValidEnumsGetter()) TMXRuleInputs::NoteRead(property);
   if (const auto& visibility = AFunctor->VisibilityGetter()) {
     bool published = false;
     switch (visibility(AMaterialX)) {
@@ -111,6 +123,7 @@ void configure(TQvxMaterialX* AMaterialX, const std::string& APropertyName, TIPC
     }
     if (!info.ValidEnumValues.empty() && enumeration->IsDisabledIntValue(enumeration->GetIntValue())) {
       ASnapshot.EnsureOpen();
+      ASnapshot.NoteValueWritten();
       enumeration->SetIntValue(info.ValidEnumValues.front());
     }
   }
@@ -127,22 +140,25 @@ void TMaterialXIPConfigurator::UpdateMaterialXIPConfigurations(TQvxMaterialX* AM
     TConfigurationSnapshot snapshot(AMaterialX);
     AMaterialX->BeginUpdate();
     TMaterialXIPCache::EnableCaching();
+    TMXRuleInputs::BeginRecording();
     try {
       TMaterialXRegistries::EnumerateMXIPConfigurationFunctionsFor(
           AMaterialX, [&](const std::string& APropertyName, TIPConfigurationFunctor* AFunctor) {
             configure(AMaterialX, APropertyName, AFunctor, snapshot);
           });
     } catch (...) {
+      TMXRuleInputs::EndRecording();
       TMaterialXIPCache::DisableCaching();
       AMaterialX->EndUpdate();
       throw;
     }
+    TMXRuleInputs::EndRecording();
     TMaterialXIPCache::DisableCaching();
     AMaterialX->EndUpdate();
-    changed = snapshot.IsOpen();
+    changed = snapshot.ValueWritten();
   }
-  // Nothing changed, nothing noticed on the way: the rules give the same answers
-  // until something changes.
+  // No value written, nothing noticed on the way: the rules, which read values
+  // and not the flags they set, give the same answers until something changes.
   if (!changed && AMaterialX->TreeChanges() == noticed) AMaterialX->NoteSettledConfiguration();
   else AMaterialX->ForgetSettledConfiguration();
 }

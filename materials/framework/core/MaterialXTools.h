@@ -494,6 +494,35 @@ private:
                        TQvxIntrinsicProperty*& AIntrinsicProperty, std::uint32_t* AAsked = nullptr);
 };
 
+// The properties that the configuration rules read, by declaration (shared by
+// every material of a class), over all materials and threads. A rule's answer
+// depends only on what it reads: a reconfiguration that changed nothing stays
+// right through a write of a property no rule has read, so that write needs
+// none. The lookups by name made while a reconfiguration runs (a rule's and
+// those of the derived getters it calls) are noted; a property without a
+// declaration counts as read.
+class TMXRuleInputs {
+public:
+  // Opens a recording on this thread (nested ones are counted); the outermost
+  // end adds what was read to the inputs known.
+  static void BeginRecording();
+  static void EndRecording();
+  static bool IsRecording();
+  // Notes a property found while recording (nothing when paused or not recording).
+  static void NoteRead(const TQvxIntrinsicProperty* AProperty);
+  // Whether a rule may have read the property.
+  static bool IsInput(const TQvxIntrinsicProperty* AProperty);
+
+  // Lookups that are no rule's reading (the property a rule configures) go unnoted.
+  class TPause {
+  public:
+    TPause();
+    ~TPause();
+    TPause(const TPause&) = delete;
+    TPause& operator=(const TPause&) = delete;
+  };
+};
+
 // Enables the cache for the life of the guard.
 class TMaterialXIPCacheScope {
 public:

@@ -168,6 +168,24 @@ std::vector<TQvxObject*> TQvxMaterialX::AdditionalObjectsToShow() {
   return TMaterialXTools::GetNestedPublishedProperties(this);
 }
 
+namespace {
+std::uint32_t openUndoStepOf(const TQvxMaterialX* AMaterialX) {
+  const TQvxObjectManager* manager = AMaterialX->ObjectManager();
+  const TQvxRevertStacksManager_Memento* stacks = manager ? manager->RevertStacksManager() : nullptr;
+  return stacks && stacks->UndoStack() ? stacks->UndoStack()->OpenSnapshotSerial() : 0;
+}
+}  // namespace
+
+void TQvxMaterialX::NoteSettledConfiguration() {
+  FSettledAt = FTreeChanges;
+  FSettledInStep = openUndoStepOf(this);
+}
+
+bool TQvxMaterialX::IsConfigurationSettledInOpenStep() const {
+  if (!IsConfigurationSettled() || FSettledInStep == 0) return false;
+  return FSettledInStep == openUndoStepOf(this);
+}
+
 void TQvxMaterialX::NoteDerivedWriteEnded(const TQvxIntrinsicProperty* AProperty, std::uint64_t ASince) {
   const bool settledWithin = FSettledAt != kNoTreeChange && FSettledAt > ASince && FSettledAt == FTreeChanges;
   FSettledWrite = settledWithin ? AProperty : nullptr;

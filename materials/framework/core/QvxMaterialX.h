@@ -109,7 +109,11 @@ public:
 
   // The root parameter group (null for a bare material). Setting it rebuilds nothing.
   const TMXAssociatedParameterGroupClass* RootAPGClass() const { return FRootAPGClass; }
-  void SetRootAPGClass(const TMXAssociatedParameterGroupClass* AValue) { FRootAPGClass = AValue; }
+  // Another root group has other rules: the configuration is not settled for it.
+  void SetRootAPGClass(const TMXAssociatedParameterGroupClass* AValue) {
+    if (AValue != FRootAPGClass) ForgetSettledConfiguration();
+    FRootAPGClass = AValue;
+  }
   bool IsUnderConstruction() const { return FIsUnderConstruction; }
   void SetIsUnderConstruction(bool AValue) { FIsUnderConstruction = AValue; }
   const TPropertyQueryFunc& PropertyQueryFunc() const { return FPropertyQueryFunc; }
@@ -125,16 +129,28 @@ public:
   // properties inserted, removed or rebuilt): the property cache rebuilds a
   // record whose serial is older.
   std::uint64_t StructureSerial() const { return FStructureSerial; }
-  void BumpStructureSerial() { ++FStructureSerial; }
+  void BumpStructureSerial() {
+    ++FStructureSerial;
+    ForgetSettledConfiguration();
+  }
 
   // ---- reconfigurations that change nothing
   // Counts the change notices that reach the material's tree (the material's
   // own and its collections'), whatever they change.
   void NoteTreeChange() { ++FTreeChanges; }
   std::uint64_t TreeChanges() const { return FTreeChanges; }
-  // A reconfiguration that ended without changing anything, at the count of notices then.
-  void NoteSettledConfiguration() { FSettledAt = FTreeChanges; }
+  // A reconfiguration that ended without changing anything, at the count of
+  // notices then, within the undo step open then (if any).
+  void NoteSettledConfiguration();
   void ForgetSettledConfiguration() { FSettledAt = kNoTreeChange; }
+  // Whether the last reconfiguration changed nothing and what was noticed since
+  // kept it right (see NoteSettledConfiguration).
+  bool IsConfigurationSettled() const { return FSettledAt != kNoTreeChange && FSettledAt == FTreeChanges; }
+  // Settled within the undo step of the material's manager that is open now.
+  // Within one step (one command, one edit) the client's state that rules
+  // consult (its geometry, say) is taken as it was at the step's last
+  // reconfiguration; a write in a later step reconfigures for the state then.
+  bool IsConfigurationSettledInOpenStep() const;
   // The setter of a derived property ended, right before the property tells its
   // change; ASince is the count of notices when it began. When a reconfiguration
   // that changed nothing ran after the setter's own writes and nothing was
@@ -214,6 +230,8 @@ private:
   TObservable FPropertyCollectionObservable{this};
   TObserver FUsersPropertiesObserver;
   bool FIsUnderConstruction = false;
+  // The serial of the manager's undo step open when the configuration settled (0: none).
+  std::uint32_t FSettledInStep = 0;
   const TMXAssociatedParameterGroupClass* FRootAPGClass = nullptr;
   QvxPtr<TQvxObject> FConstructionParameters;
   std::uint64_t FStructureSerial = 0;

@@ -327,7 +327,11 @@ void TMXPropertyCollection::IntrinsicPropertyChanged(TQvxIntrinsicProperty* APro
   TQvxMaterialX* root = relayed ? nullptr : TMaterialXTools::GetRootMaterialXFrom(this);
   if (root) {
     settledWrite = AProperty && root->TakeSettledDerivedWrite(AProperty);
+    // A write of a value that no rule reads leaves a settled configuration settled.
+    const bool keepsSettled =
+        AProperty && root->IsConfigurationSettledInOpenStep() && !TMXRuleInputs::IsInput(AProperty);
     root->NoteTreeChange();
+    if (keepsSettled) root->NoteSettledConfiguration();
     noticed = root->TreeChanges();
   }
   inherited::IntrinsicPropertyChanged(AProperty);
@@ -350,7 +354,9 @@ void TMXPropertyCollection::IntrinsicPropertyChanged(TQvxIntrinsicProperty* APro
   try {
     if (!IsChangeNested()) {
       TQvxMaterialX* material = TMaterialXTools::GetRootMaterialXFrom(AProperty);
-      const bool settled = settledWrite && material == root && material->TreeChanges() == noticed;
+      const bool settled =
+          material == root && material &&
+          ((settledWrite && material->TreeChanges() == noticed) || material->IsConfigurationSettledInOpenStep());
       if (material && !material->IsUnderConstruction() && !settled)
         TMaterialXIPConfigurator::UpdateMaterialXIPConfigurations(material);
     }
