@@ -10,6 +10,7 @@
 #include "materials/framework/classes/SoilMaterialXSupport.h"
 #include "objects/QvxIPEnumerations.h"
 #include "tests/matframework/ReferenceTable.h"
+#include "tests/support/MaterialXFixtures.h"
 #include "tests/support/SoilMaterialsX.h"
 
 namespace qvx {
@@ -149,6 +150,24 @@ TEST_F(InitialStressTest, WritesWithinOneUndoStepReconfigureOnTheValuesRulesRead
   EXPECT_EQ(Shown(sand.get(), "POP"), 0.0);
   EXPECT_TRUE(Visible(sand.get(), "K0Primary"));
   EXPECT_FALSE(Editable(sand.get(), "K0Primary"));
+}
+
+// The rules read the client's geometry too: within one undo step, a write after
+// the geometry changed reconfigures even when no rule reads the written value.
+TEST_F(InitialStressTest, AWriteWithinOneUndoStepSeesTheGeometryChangedSinceTheLastReconfiguration) {
+  QvxPtr<TQvxMaterialX> sand = Soil();
+  Type(sand.get(), "PhiDrainedUndrainedA", 30.0);
+  ASSERT_TRUE(Visible(sand.get(), "K0Secondary3D"));
+  Manager.UndoBeginSnapshot("Edit");
+  Type(sand.get(), "ERef", 31000.0);
+  {
+    test::ScopedMaterialXClient plane(mxcgt2D);
+    Type(sand.get(), "ERef", 32000.0);
+    EXPECT_FALSE(Visible(sand.get(), "K0Secondary3D"));
+  }
+  Type(sand.get(), "ERef", 33000.0);
+  EXPECT_TRUE(Visible(sand.get(), "K0Secondary3D"));
+  Manager.UndoEndSnapshot();
 }
 
 TEST_F(InitialStressTest, TypingK0MakesItManualAndFreezesTheSecondaryShown) {

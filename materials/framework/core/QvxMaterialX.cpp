@@ -6,6 +6,7 @@
 #include "core/CachedCast.h"
 #include "core/QvxLogging.h"
 
+#include "materials/framework/core/MaterialXClient_Abstract.h"
 #include "materials/framework/core/MaterialXFactory.h"
 #include "materials/framework/core/MaterialXRegistries.h"
 #include "materials/framework/core/MaterialXTools.h"
@@ -174,15 +175,25 @@ std::uint32_t openUndoStepOf(const TQvxMaterialX* AMaterialX) {
   const TQvxRevertStacksManager_Memento* stacks = manager ? manager->RevertStacksManager() : nullptr;
   return stacks && stacks->UndoStack() ? stacks->UndoStack()->OpenSnapshotSerial() : 0;
 }
+
+// The geometry of the client the rules ask besides the material's values (none without a client).
+TMaterialXClientGeometryType clientGeometry(const TMaterialXClient_Abstract* AClient) {
+  return AClient ? AClient->GeometryType() : mxcgtNone;
+}
 }  // namespace
 
 void TQvxMaterialX::NoteSettledConfiguration() {
   FSettledAt = FTreeChanges;
   FSettledInStep = openUndoStepOf(this);
+  FSettledClient = TMaterialXClient_Abstract::Instance();
+  FSettledGeometry = clientGeometry(FSettledClient);
 }
 
 bool TQvxMaterialX::IsConfigurationSettledInOpenStep() const {
   if (!IsConfigurationSettled() || FSettledInStep == 0) return false;
+  // The rules read the client's geometry too: another client or geometry since is a change they must see.
+  const TMaterialXClient_Abstract* client = TMaterialXClient_Abstract::Instance();
+  if (client != FSettledClient || clientGeometry(client) != FSettledGeometry) return false;
   return FSettledInStep == openUndoStepOf(this);
 }
 

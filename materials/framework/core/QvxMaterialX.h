@@ -17,6 +17,7 @@
 
 #include "core/Observers.h"
 #include "materials/framework/core/MaterialXAssociatedParameterGroup.h"
+#include "materials/framework/core/MaterialXClientEnumeratedTypes.h"
 #include "model/datamodel/Materials.h"
 #include "objects/DynamicValue.h"
 #include "objects/QvxObservableObject.h"
@@ -25,6 +26,7 @@
 namespace qvx {
 
 class TMXPropertyCollection;
+class TMaterialXClient_Abstract;
 class TQvxMaterialConstructionParameters;
 class TQvxMaterialX;
 class TSystemOfUnits;
@@ -232,6 +234,9 @@ private:
   bool FIsUnderConstruction = false;
   // The serial of the manager's undo step open when the configuration settled (0: none).
   std::uint32_t FSettledInStep = 0;
+  // The client and its geometry when the configuration settled.
+  TMaterialXClientGeometryType FSettledGeometry{};
+  const TMaterialXClient_Abstract* FSettledClient = nullptr;
   const TMXAssociatedParameterGroupClass* FRootAPGClass = nullptr;
   QvxPtr<TQvxObject> FConstructionParameters;
   std::uint64_t FStructureSerial = 0;
