@@ -135,7 +135,13 @@ TUniqueIDRegister::TUniqueIDRegister()
 TUniqueIDRegister::~TUniqueIDRegister() = default;
 
 void TUniqueIDRegister::freeStripe(TStripeBlocks& blocks) {
-  for (std::unique_ptr<TBlock>& block : blocks) block.reset();
+  for (std::unique_ptr<TBlock>& block : blocks.Blocks) block.reset();
+  std::fill(std::begin(blocks.Used), std::end(blocks.Used), std::uint8_t{0});
+}
+
+void TUniqueIDRegister::bucketEmptied(TStripeBlocks& blocks, std::uint32_t bucket) {
+  const std::uint32_t block = blockOf(bucket);
+  if (--blocks.Used[block] == 0) blocks.Blocks[block].reset();
 }
 
 std::uint32_t TUniqueIDRegister::bucketCount(const TBucket& bucket) {
@@ -144,13 +150,12 @@ std::uint32_t TUniqueIDRegister::bucketCount(const TBucket& bucket) {
 }
 
 TUniqueIDRegister::TBucket* TUniqueIDRegister::slotOf(TStripeBlocks& blocks, std::uint32_t bucket, bool create) {
-  const std::uint32_t j = bucket / kLockCount;  // the bucket's place within its stripe
-  std::unique_ptr<TBlock>& block = blocks[j / kSlotsPerBlock];
+  std::unique_ptr<TBlock>& block = blocks.Blocks[blockOf(bucket)];
   if (!block) {
     if (!create) return nullptr;
     block = std::make_unique<TBlock>();
   }
-  return &block->Buckets[j % kSlotsPerBlock];
+  return &block->Buckets[bucket % kSlotsPerBlock];
 }
 
 TUniqueIDRegister::TEntry TUniqueIDRegister::entryAt(const TBucket& bucket, std::uint32_t index) {
@@ -184,15 +189,17 @@ TUniqueID TUniqueIDRegister::Add(TObject* AObject) {
 
 void TUniqueIDRegister::Add(TObject* AObject, const TUniqueID& AID) {
   const std::uint32_t b = BucketIndex(AID);
-  TStripeLock& stripe = FLocks[b % kLockCount];
+  TStripeLock& stripe = FLocks[stripeOf(b)];
   stripe.Lock.AcquireWrite();
   try {
-    TBucket* bucket = slotOf(FBlocks[b % kLockCount], b, true);
+    TStripeBlocks& blocks = FBlocks[stripeOf(b)];
+    TBucket* bucket = slotOf(blocks, b, true);
     const bool debug = DebugMode();
     if (debug && find(bucket, AID) >= 0)
       throw EUniqueIDError(
           Format("Cannot add the same object twice at table index %d: %s", {static_cast<int>(b), AID.AsText()}));
     if (!bucket->FirstObject) {
+      bucketFilled(blocks, b);
       bucket->FirstID = AID;
       bucket->FirstObject = reinterpret_cast<std::uintptr_t>(AObject) | 1;
     } else {
@@ -215,9 +222,9 @@ void TUniqueIDRegister::Add(TObject* AObject, const TUniqueID& AID) {
 TObject* TUniqueIDRegister::Get(const TUniqueID& AID) const {
   if (AID.IsEmpty()) return nullptr;
   const std::uint32_t b = BucketIndex(AID);
-  TStripeLock& stripe = FLocks[b % kLockCount];
+  TStripeLock& stripe = FLocks[stripeOf(b)];
   stripe.Lock.AcquireRead();
-  const TBucket* bucket = slotOf(FBlocks[b % kLockCount], b, false);
+  const TBucket* bucket = slotOf(FBlocks[stripeOf(b)], b, false);
   const int found = find(bucket, AID);
   TObject* result = found >= 0 ? entryAt(*bucket, static_cast<std::uint32_t>(found)).Object : nullptr;
   stripe.Lock.ReleaseRead();
@@ -226,9 +233,9 @@ TObject* TUniqueIDRegister::Get(const TUniqueID& AID) const {
 
 bool TUniqueIDRegister::HasID(const TUniqueID& AID) const {
   const std::uint32_t b = BucketIndex(AID);
-  TStripeLock& stripe = FLocks[b % kLockCount];
+  TStripeLock& stripe = FLocks[stripeOf(b)];
   stripe.Lock.AcquireRead();
-  const bool result = find(slotOf(FBlocks[b % kLockCount], b, false), AID) >= 0;
+  const bool result = find(slotOf(FBlocks[stripeOf(b)], b, false), AID) >= 0;
   stripe.Lock.ReleaseRead();
   return result;
 }
@@ -237,15 +244,19 @@ bool TUniqueIDRegister::HasID(std::string_view AText) const { return HasID(TUniq
 
 void TUniqueIDRegister::Delete(const TUniqueID& AID) {
   const std::uint32_t b = BucketIndex(AID);
-  TStripeLock& stripe = FLocks[b % kLockCount];
+  TStripeLock& stripe = FLocks[stripeOf(b)];
   stripe.Lock.AcquireWrite();
   try {
-    TBucket* bucket = slotOf(FBlocks[b % kLockCount], b, false);
+    TStripeBlocks& blocks = FBlocks[stripeOf(b)];
+    TBucket* bucket = slotOf(blocks, b, false);
     if (const int found = find(bucket, AID); found >= 0) {
       // The entries after it move up one place; the first of More moves in place.
       TUniqueIDMapArray* more = bucket->More.get();
       if (!more) {
         *bucket = TBucket{};
+        --stripe.Count;
+        bucketEmptied(blocks, b);
+        bucket = nullptr;
       } else {
         if (found == 0) {
           bucket->FirstID = more->Items()[0].ID;
@@ -256,10 +267,12 @@ void TUniqueIDRegister::Delete(const TUniqueID& AID) {
         TEntry* items = more->Items();
         std::memmove(static_cast<void*>(items + from), items + from + 1, (more->Count - from - 1) * sizeof(TEntry));
         if (--more->Count == 0) bucket->More.reset();
+        --stripe.Count;
       }
-      --stripe.Count;
     }
     if (DebugMode()) {
+      // A bucket emptied may have gone with its block.
+      bucket = slotOf(blocks, b, false);
       if (find(bucket, AID) >= 0) throw Exception("Should have deleted " + AID.AsText());
       checkBucket(b, bucket);
     }
@@ -297,26 +310,37 @@ int TUniqueIDRegister::Count() const {
   return count;
 }
 
+std::size_t TUniqueIDRegister::TableBytes() const {
+  std::size_t blocks = 0;
+  for (std::uint32_t s = 0; s < kLockCount; ++s) {
+    TStripeLock& stripe = FLocks[s];
+    stripe.Lock.AcquireRead();
+    for (const std::unique_ptr<TBlock>& block : FBlocks[s].Blocks) blocks += block ? 1 : 0;
+    stripe.Lock.ReleaseRead();
+  }
+  return blocks * sizeof(TBlock);
+}
+
 std::string TUniqueIDRegister::AsText() const {
   std::string text;
-  // Bucket b = 256 * j + s: walking j, then s, visits the buckets in index order.
-  for (std::uint32_t j = 0; j < kBucketsPerStripe; ++j) {
-    for (std::uint32_t s = 0; s < kLockCount; ++s) {
-      TStripeLock& stripe = FLocks[s];
-      const std::uint32_t b = j * kLockCount + s;
-      stripe.Lock.AcquireRead();
+  // A block's 32 buckets under one lock, the blocks in index order.
+  for (std::uint32_t first = 0; first < kBucketCount; first += kSlotsPerBlock) {
+    const std::uint32_t s = stripeOf(first);
+    TStripeLock& stripe = FLocks[s];
+    stripe.Lock.AcquireRead();
+    for (std::uint32_t b = first; b < first + kSlotsPerBlock; ++b) {
       const TBucket* bucket = slotOf(FBlocks[s], b, false);
-      const std::uint32_t count = bucket ? bucketCount(*bucket) : 0;
-      if (count > 0) {
-        text += "\r\n";
-        text += Format("Table entry %.5d: %d items", {static_cast<int>(b), static_cast<int>(count)});
-        for (std::uint32_t i = 0; i < count; ++i) {
-          text += "\r\n    ";
-          text += entryAt(*bucket, i).ID.AsText();
-        }
+      if (!bucket) break;
+      const std::uint32_t count = bucketCount(*bucket);
+      if (count == 0) continue;
+      text += "\r\n";
+      text += Format("Table entry %.5d: %d items", {static_cast<int>(b), static_cast<int>(count)});
+      for (std::uint32_t i = 0; i < count; ++i) {
+        text += "\r\n    ";
+        text += entryAt(*bucket, i).ID.AsText();
       }
-      stripe.Lock.ReleaseRead();
     }
+    stripe.Lock.ReleaseRead();
   }
   std::size_t first = 0, last = text.size();
   while (first < last && static_cast<unsigned char>(text[first]) <= ' ') ++first;

@@ -6,13 +6,16 @@
 // by D1, D2, D3 and the bytes of D4, each unsigned.
 //
 // TUniqueIDRegister maps identifiers to objects (not owned) from any thread. Its
-// table has 2^20 buckets (the low 20 bits of D1 choose one), each guarded by one
-// of 256 lock stripes (bucket b by stripe b mod 256): lookups take the stripe's
-// read lock, changes its write lock, so work on different stripes runs in
-// parallel. The table is allocated as it fills, in blocks of 32 buckets, so an
-// empty register costs about a quarter of a MiB and not the full table. A bucket
-// holds its first entry in place; only further entries take an allocation of
-// their own.
+// table has 2^20 buckets (the low 20 bits of D1 choose one), in blocks of 32
+// consecutive buckets; each block is guarded by one of 256 lock stripes (bucket
+// b by stripe (b / 32) mod 256): lookups take the stripe's read lock, changes
+// its write lock, so work on different stripes runs in parallel. A block is
+// allocated when a bucket of it takes its first entry and freed when its last
+// entry goes, so an empty register costs about a quarter of a MiB and not the
+// full table, and identifiers made one after another (consecutive buckets) fill
+// a block each 32 of them, wherever the others of the table lie. A bucket holds
+// its first entry in place; only further entries take an allocation of their
+// own.
 #pragma once
 
 #include <atomic>
@@ -129,6 +132,8 @@ public:
   // Removes every entry (holding all 256 locks at once).
   void Clear();
   int Count() const;
+  // The bytes the table's allocated blocks take (not the entries beyond a bucket's first).
+  std::size_t TableBytes() const;
 
   // Per non-empty bucket in index order: "Table entry %.5d: %d items" and each
   // identifier on its own line, indented by four blanks; lines end in CR LF.
@@ -202,14 +207,25 @@ private:
     mutable TStripeRWLock Lock;
     int Count = 0;
   };
-  using TStripeBlocks = std::unique_ptr<TBlock>[kBlocksPerStripe];
+  // A stripe's blocks, and the buckets in use in each (a block without any is not allocated).
+  struct TStripeBlocks {
+    std::unique_ptr<TBlock> Blocks[kBlocksPerStripe];
+    std::uint8_t Used[kBlocksPerStripe] = {};
+  };
 
+  // The stripe of a bucket, and the place of its block among the stripe's.
+  static std::uint32_t stripeOf(std::uint32_t bucket) { return (bucket / kSlotsPerBlock) % kLockCount; }
+  static std::uint32_t blockOf(std::uint32_t bucket) { return bucket / (kSlotsPerBlock * kLockCount); }
   static std::uint32_t bucketCount(const TBucket& bucket);
   static TObject* firstObject(const TBucket& bucket) {
     return reinterpret_cast<TObject*>(bucket.FirstObject & ~std::uintptr_t{1});
   }
   // The bucket; null when its block is not allocated and `create` is false.
   static TBucket* slotOf(TStripeBlocks& blocks, std::uint32_t bucket, bool create);
+  // Notes that the bucket (of that stripe's blocks) took its first entry, or lost its last (freeing a
+  // block left without entries).
+  static void bucketFilled(TStripeBlocks& blocks, std::uint32_t bucket) { ++blocks.Used[blockOf(bucket)]; }
+  static void bucketEmptied(TStripeBlocks& blocks, std::uint32_t bucket);
   static TEntry entryAt(const TBucket& bucket, std::uint32_t index);
   // The index of the identifier's first entry in the bucket, or -1.
   static int find(const TBucket* bucket, const TUniqueID& AID);

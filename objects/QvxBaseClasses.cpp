@@ -202,8 +202,17 @@ TQvxObject::~TQvxObject() {
   if (FHasCallbacksOnPermanentDestroy) static_cast<void>(qvx_base_classes_detail::takeDestroyCallbacks(this));
 }
 
+namespace qvx_base_classes_detail {
+thread_local int deferredUniqueIDScopes = 0;
+}  // namespace qvx_base_classes_detail
+
+TDeferredUniqueIDScope::TDeferredUniqueIDScope() { ++qvx_base_classes_detail::deferredUniqueIDScopes; }
+TDeferredUniqueIDScope::~TDeferredUniqueIDScope() { --qvx_base_classes_detail::deferredUniqueIDScopes; }
+bool TDeferredUniqueIDScope::Active() { return qvx_base_classes_detail::deferredUniqueIDScopes > 0; }
+
 void TQvxObject::ConstructCreate(TQvxObjectManager* AObjectManager) {
   // 1. An identifier, unless CreateWithUIDRegister gave one or it is deferred.
+  if (FUniqueID.IsEmpty() && !FUniqueIDDeferred && TDeferredUniqueIDScope::Active()) FUniqueIDDeferred = true;
   if (FUniqueID.IsEmpty() && !FUniqueIDDeferred) {
     TUniqueIDRegister* reg = AObjectManager ? AObjectManager->DefaultUIDRegister() : GlobalUIDRegister();
     FUniqueID = reg->Add(this);

@@ -95,6 +95,20 @@ void ClearNameValidityCache();
 // Number of cached name checks (the cache is bounded).
 int NameValidityCacheCount();
 
+// While one lives on a thread, the objects made there (and the parts their
+// construction makes) take their identifier when first asked for it, not at once:
+// a reader that gives each object read its stored identifier opens one around
+// the making of the object, so that no identifier is made and registered only to
+// be replaced. An object read without a stored one gets a new one when asked.
+class TDeferredUniqueIDScope {
+public:
+  TDeferredUniqueIDScope();
+  ~TDeferredUniqueIDScope();
+  TDeferredUniqueIDScope(const TDeferredUniqueIDScope&) = delete;
+  TDeferredUniqueIDScope& operator=(const TDeferredUniqueIDScope&) = delete;
+  static bool Active();
+};
+
 // ---------------------------------------------------------------------------
 // Class references
 

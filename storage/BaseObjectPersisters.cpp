@@ -153,7 +153,13 @@ void THPQvxObjectList::DoLoadObject(TObject* AObject, THierarchicStorage& AStora
                         list->GetName(), list, nullptr);
       continue;
     }
-    QvxPtr<TQvxObject> item = CreateItem(list, itemClass);
+    // The item takes its stored identifier as it is read, without a new one first (one without gets a
+    // new one when asked for it).
+    QvxPtr<TQvxObject> item;
+    {
+      const TDeferredUniqueIDScope deferred;
+      item = CreateItem(list, itemClass);
+    }
     if (THPObject* persister = THierarchicPersisters::GetPersisterForObject(item.get()))
       persister->LoadObjectDirectlyFromStorage(item.get(), child, AErrors);
     list->Add(item.release());

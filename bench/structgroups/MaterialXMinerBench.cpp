@@ -24,6 +24,7 @@
 #include "model/datamodel/Materials.h"
 #include "objects/QvxObjectManager.h"
 #include "model/datamodel/SoilMaterialProperties.h"
+#include "tests/support/CountingAllocator.h"
 #include "tests/support/SoilMaterialsX.h"
 
 namespace qvx {
@@ -92,7 +93,8 @@ BENCHMARK(BM_RelativeShearStress)->Arg(bench::SmokeOr<std::int64_t>(10000, 10000
 
 // Goal of BM_LoadProjectMaterialsX: a project material file (the list as the child "model") of 10^3 soils over
 //   every model built, read by the data loader's steps (bulk mode, the list from the model storage, each
-//   material's query function), under 1.0 s.
+//   material's query function), under 1.0 s. Counter bytes_per_element: the heap a read soil keeps (its
+//   objects and their entries in the identifier register), measured in the first run.
 void BM_LoadProjectMaterialsX(benchmark::State& state) {
   EnsureFrameworkUnits();
   test::ScopedSoilMaterialsX soils;
@@ -117,21 +119,28 @@ void BM_LoadProjectMaterialsX(benchmark::State& state) {
     state.SkipWithError("the framework installs no loader access");
     return;
   }
+  std::optional<double> bytes;
   for (auto _ : state) {
     TUniqueIDRegister ids;
     TQvxObjectManager manager(&ids);
     std::unique_ptr<TQvxMaterialXList_Virtual> list = CreateMaterialXList(&manager);
+    if (!bytes) test::counting_allocator::StartCounting();
     lists->BeginBulkLoad(*list);
     lists->LoadFromModelStorage(*list, file);
     for (std::int32_t i = 0; i < list->Count(); ++i)
       lists->SetPropertyQueryFunction(*list->GetMaterialX(i),
                                       [](const std::string&) -> std::optional<double> { return std::nullopt; });
     lists->EndBulkLoad(*list);
+    if (!bytes) {
+      test::counting_allocator::StopCounting();
+      bytes = static_cast<double>(test::counting_allocator::RetainedBytes());
+    }
     if (list->Count() != state.range(0)) state.SkipWithError("materials lost");
     state.PauseTiming();
     list.reset();
     state.ResumeTiming();
   }
+  if (bytes) state.counters["bytes_per_element"] = *bytes / static_cast<double>(state.range(0));
   std::filesystem::remove(file);
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }

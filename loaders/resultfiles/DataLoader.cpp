@@ -1,5 +1,7 @@
 #include "loaders/resultfiles/DataLoader.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <exception>
@@ -13,6 +15,8 @@
 #include <vector>
 
 #include "core/HiddenSettings.h"
+#include "core/QvxSingleThreadScope.h"
+#include "core/QvxTasks.h"
 #include "core/MessageBoxes.h"
 #include "core/Translate.h"
 #include "runtime/AsciiText.h"
@@ -164,6 +168,24 @@ TDataLoader::TDataLoader(TDataModel* ADataModel, TProjectDir* AProjectDir, TProj
       FProjectDir(AProjectDir),
       FFacade(ADBFacade),
       FDisableLegacyStorage(ADBFacade != nullptr && ADisableLegacyStorage) {}
+
+// A read of the framework's material file on a task of its own: the file's name, and the read or its error
+// once the task has ended.
+struct TDataLoader::TMaterialsXFileRead {
+  std::string File;
+  std::unique_ptr<TMaterialXModelFileRead> Read;
+  std::exception_ptr Error;
+  std::unique_ptr<TPTProcedureRunner> Task;
+
+  void Wait() {
+    if (!Task) return;
+    WaitForAllThreads({Task.get()});
+    Task.reset();
+  }
+  ~TMaterialsXFileRead() { Wait(); }
+};
+
+TDataLoader::~TDataLoader() = default;
 
 // --- public operations -------------------------------------------------------------------
 
@@ -356,6 +378,13 @@ void TDataLoader::LoadMaterialsX() {
       } else if (ExtractFileExtPart(file) != ".qvxml") {
         std::vector<std::string> readErrors;
         lists->LoadFromBinaryXMLFile(*list, file, readErrors);
+      } else if (std::unique_ptr<TMaterialXModelFileRead> read = TakeMaterialsXFileRead(file)) {
+        lists->LoadFromModelFileRead(*list, *read);
+        // The file's storage tree was made on the reading task's thread, apart from the materials: freed
+        // whole now, its pages go back to the system before the step's results are loaded, so that the two
+        // do not add up.
+        read.reset();
+        ::malloc_trim(0);
       } else {
         lists->LoadFromModelStorage(*list, file);
       }
@@ -377,6 +406,42 @@ void TDataLoader::LoadMaterialsX() {
     throw;
   }
   lists->EndBulkLoad(*list);
+}
+
+void TDataLoader::StartMaterialsXFileRead() {
+  FMaterialsXFileRead.reset();
+  if (UseLegacyMaterials() || TQvxSingleThreadScope::Active() || GetHiddenSetting("TASKS_FORCE_SINGLE_THREAD") ||
+      !FDataModel->MaterialXList())
+    return;
+  const std::shared_ptr<IMaterialXLists> lists = TDataLoaderServices::MaterialXLists();
+  const std::string file = FProjectDir->GetMATX(FDataModel->LFile());
+  if (!lists || ExtractFileExtPart(file) != ".qvxml" || !FileExistsIgnoringCase(file)) return;
+  auto read = std::make_unique<TMaterialsXFileRead>();
+  read->File = file;
+  TMaterialsXFileRead* target = read.get();
+  read->Task = std::make_unique<TPTProcedureRunner>("Reading the material file", [target, lists] {
+    try {
+      target->Read = lists->ReadModelFile(target->File);
+    } catch (...) {
+      target->Error = std::current_exception();
+    }
+  });
+  try {
+    TQvxTaskController::ExecuteAsync(read->Task.get(), false);
+  } catch (const Exception&) {
+    // No thread for it: the materials' load reads the file itself.
+    return;
+  }
+  FMaterialsXFileRead = std::move(read);
+}
+
+std::unique_ptr<TMaterialXModelFileRead> TDataLoader::TakeMaterialsXFileRead(const std::string& AFileName) {
+  const std::unique_ptr<TMaterialsXFileRead> read = std::move(FMaterialsXFileRead);
+  if (!read) return nullptr;
+  read->Wait();
+  if (read->File != AFileName) return nullptr;
+  if (read->Error) std::rethrow_exception(read->Error);
+  return std::move(read->Read);
 }
 
 TMaterialXPropertyQueryFunction TDataLoader::GetPropertyQueryFunction(std::int32_t AIndex) const {
@@ -821,7 +886,12 @@ bool TDataLoader3DCalculationResults::DoLoad(std::int32_t AStepNr, std::int32_t 
   AssignPhaseNr(APhaseNr);
   if (!LoadSNN()) return false;
   ClearLoadProblems();
-  if (!LoadMesh3D() || !LoadMaterialsWithRetry()) return false;
+  // The material file is read beside the mesh; its materials are built after it, as before.
+  StartMaterialsXFileRead();
+  const bool loaded = LoadMesh3D() && LoadMaterialsWithRetry();
+  // A read that a problem of the mesh left untaken is not kept for a later load.
+  FMaterialsXFileRead.reset();
+  if (!loaded) return false;
   FDataModel->ProcessAfterMeshLoaded(FFacade != nullptr);
   LoadExistingStepResults(true);
   if (Failed()) return false;

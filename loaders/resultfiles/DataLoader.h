@@ -55,6 +55,8 @@ public:
   // Directory and facade are not owned and must outlive the loader.
   TDataLoader(TDataModel* ADataModel, TProjectDir* AProjectDir, TProjectDBFacade_Abstract* ADBFacade,
               bool ADisableLegacyStorage);
+  // Waits for a read of the material file still running.
+  ~TDataLoader() override;
 
   virtual std::string ClassName() const = 0;
 
@@ -106,6 +108,12 @@ protected:
   // Tells the user once a run which materials of the classic material file were left out.
   static void WarnOfClassicConversionProblems(const std::string& AFileName, const std::vector<std::string>& AProblems);
   void LoadMaterialsX();
+  // The framework's material file read into memory on a task of its own while the mesh loads (nothing when
+  // the project's materials come from elsewhere, or tasks run on one thread); LoadMaterialsX builds the
+  // materials of what it read.
+  void StartMaterialsXFileRead();
+  // The read of that file, waited for; null when none was started for it. Raises what the read raised.
+  std::unique_ptr<TMaterialXModelFileRead> TakeMaterialsXFileRead(const std::string& AFileName);
   // What a framework material asks of the general information, and its number among the materials of its class
   // (AIndex).
   TMaterialXPropertyQueryFunction GetPropertyQueryFunction(std::int32_t AIndex) const;
@@ -163,6 +171,8 @@ protected:
 
   TProjectDir* FProjectDir = nullptr;  // not owned
   std::string FLoadProblems;
+  struct TMaterialsXFileRead;
+  std::unique_ptr<TMaterialsXFileRead> FMaterialsXFileRead;
   TProjectDBFacade_Abstract* FFacade = nullptr;  // not owned; null on the block-file route
   bool FDisableLegacyStorage = false;
 };

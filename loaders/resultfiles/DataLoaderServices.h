@@ -115,6 +115,12 @@ public:
 using TMaterialXPropertyQueryFunction = std::function<std::optional<double>(const std::string& APropertyName)>;
 
 // The lists of the material-model framework.
+// A material file of the framework read into memory, not built into a list yet (IMaterialXLists::ReadModelFile).
+class TMaterialXModelFileRead {
+public:
+  virtual ~TMaterialXModelFileRead() = default;
+};
+
 class IMaterialXLists {
 public:
   virtual ~IMaterialXLists() = default;
@@ -129,6 +135,11 @@ public:
   // Loads the list from the child storage "model" of a binary XML file, through
   // the persister registered for the list's class.
   virtual void LoadFromModelStorage(TQvxMaterialXList_Virtual& AList, const std::string& AFileName) = 0;
+  // The file LoadFromModelStorage reads, read into memory and nothing built of it, so that any thread may
+  // read it beside other work; null where this side reads no file ahead. Raises what reading the file raises.
+  virtual std::unique_ptr<TMaterialXModelFileRead> ReadModelFile(const std::string& /*AFileName*/) { return nullptr; }
+  // Loads the list from a file ReadModelFile read, as LoadFromModelStorage loads it from the file.
+  virtual void LoadFromModelFileRead(TQvxMaterialXList_Virtual& /*AList*/, TMaterialXModelFileRead& /*ARead*/) {}
   // Fills the list with the materials of a classic material file, converted; a material that cannot be
   // converted is left out and named in AProblems, as is a part of the file that cannot be read. A file
   // that cannot be read at all raises.

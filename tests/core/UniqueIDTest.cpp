@@ -175,6 +175,50 @@ TEST(UniqueIDTest, DeletingFromABucketKeepsTheOrderOfTheRest) {
   EXPECT_EQ(reg.Get(c), &three);
 }
 
+// The table's memory follows the buckets in use, block by block: identifiers of
+// consecutive buckets share blocks of 32 however far apart their runs lie, and
+// a block goes with its last entry (an entry beyond a bucket's first keeps it).
+TEST(UniqueIDTest, TableHoldsTheBlocksOfTheBucketsInUse) {
+  TUniqueIDRegister reg;
+  TObject o;
+  const std::size_t empty = reg.TableBytes();
+  EXPECT_EQ(empty, 0u);
+  std::vector<TUniqueID> ids;
+  // Four runs of 64 consecutive buckets, each starting a block, spread over the table.
+  for (const std::uint32_t start : {0x00000u, 0x40000u, 0x80000u, 0xFFFC0u})
+    for (std::uint32_t i = 0; i < 64; ++i) ids.push_back(idOf(0xABC00000u | (start + i)));
+  for (const TUniqueID& id : ids) reg.Add(&o, id);
+  const std::size_t full = reg.TableBytes();
+  EXPECT_EQ(full % 8, 0u);
+  const std::size_t block = full / 8;
+  EXPECT_GE(block, 32 * 32u);
+  // A second entry of a bucket takes no block.
+  reg.Add(&o, idOf(0x11100000u));
+  EXPECT_EQ(reg.TableBytes(), full);
+  EXPECT_EQ(reg.Count(), 257);
+  // The first run's first block empties but for the bucket with two entries: it stays.
+  for (std::uint32_t i = 1; i < 32; ++i) reg.Delete(ids[i]);
+  reg.Delete(ids[0]);
+  EXPECT_EQ(reg.TableBytes(), full);
+  EXPECT_EQ(reg.Get(idOf(0x11100000u)), &o);
+  reg.Delete(idOf(0x11100000u));
+  EXPECT_EQ(reg.TableBytes(), full - block);
+  // The rest, in another order: each block goes with its last entry; the others stay found.
+  for (std::size_t i = ids.size(); i-- > 32;) {
+    reg.Delete(ids[i]);
+    if (i > 32) {
+      EXPECT_EQ(reg.Get(ids[i - 1]), &o);
+    }
+  }
+  EXPECT_EQ(reg.TableBytes(), empty);
+  EXPECT_EQ(reg.Count(), 0);
+  EXPECT_EQ(reg.AsText(), "");
+  // A freed block comes back when its bucket is used again.
+  reg.Add(&o, ids[5]);
+  EXPECT_EQ(reg.Get(ids[5]), &o);
+  EXPECT_EQ(reg.TableBytes(), block);
+}
+
 // Identifiers made one after another on a thread take consecutive buckets, so
 // that objects made together sit together in the register; they stay random
 // (version 4) GUIDs otherwise.

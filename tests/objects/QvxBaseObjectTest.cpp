@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "objects/QvxObjectManager.h"
@@ -306,6 +307,48 @@ TEST_F(BaseObjectTest, ChangeUniqueIDMovesTheRegisterEntry) {
   EXPECT_EQ(GlobalUIDRegister()->Get(fresh), a);
   EXPECT_EQ(TQvxObject::GetGUIDOrEmptyGUID(a), fresh.Guid);
   EXPECT_EQ(TQvxObject::GetGUIDOrEmptyGUID(nullptr), TGUID{});
+}
+
+// Objects made while a deferring scope lives on the thread register nothing
+// until asked for their identifier, or until given one; outside the scope (and
+// on another thread) objects register at once.
+TEST_F(BaseObjectTest, ObjectsMadeInADeferringScopeRegisterTheIdentifierTheyAreGiven) {
+  TUniqueIDRegister ids;
+  TQvxObjectManager own(&ids);
+  // As a bulk read runs: a creation recorded for undo names the object's identifier.
+  own.LockRevert();
+  std::vector<QvxPtr<TTestObject>> made;
+  {
+    const TDeferredUniqueIDScope deferred;
+    EXPECT_TRUE(TDeferredUniqueIDScope::Active());
+    for (int i = 0; i < 3; ++i) made.push_back(TTestObject::Create(&own));
+    bool otherThreadDefers = true;
+    std::thread([&] { otherThreadDefers = TDeferredUniqueIDScope::Active(); }).join();
+    EXPECT_FALSE(otherThreadDefers);
+  }
+  EXPECT_FALSE(TDeferredUniqueIDScope::Active());
+  EXPECT_EQ(ids.Count(), 0);
+  for (const auto& object : made) EXPECT_FALSE(object->HasUniqueIDAssigned());
+  // Given one (as a reader gives the stored one): that one alone is registered.
+  const TUniqueID stored = TUniqueID::Make();
+  made[0]->ChangeUniqueID(stored);
+  EXPECT_EQ(ids.Count(), 1);
+  EXPECT_EQ(ids.Get(stored), made[0].get());
+  // Asked for one: a new one, registered.
+  const TUniqueID asked = made[1]->UniqueID();
+  EXPECT_FALSE(asked.IsEmpty());
+  EXPECT_EQ(ids.Get(asked), made[1].get());
+  EXPECT_EQ(ids.Count(), 2);
+  // Never asked: freed without an entry; the others' entries go with them.
+  made[2].reset();
+  EXPECT_EQ(ids.Count(), 2);
+  made.clear();
+  EXPECT_EQ(ids.Count(), 0);
+  // Outside the scope an object registers as it is made.
+  QvxPtr<TTestObject> plain = TTestObject::Create(&own);
+  EXPECT_TRUE(plain->HasUniqueIDAssigned());
+  EXPECT_EQ(ids.Count(), 1);
+  own.UnlockRevert();
 }
 
 TEST_F(BaseObjectTest, AllowModificationClearsTheText) {

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <new>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/HiddenSettings.h"
+#include "core/QvxSingleThreadScope.h"
 #include "model/CalcInfo.h"
 #include "model/GenInfo.h"
 #include "model/PhaseDataList.h"
@@ -432,6 +435,55 @@ TEST_F(DataLoaderTest, FrameworkMaterialsAskTheGeneralInformationAndTheirNumberI
   EXPECT_FALSE(loader->Load(-1, 0));
   EXPECT_EQ(loader->LoadProblems(), CouldNotRead(".mx0") + CRLF + "Damaged material file");
   EXPECT_EQ(FFakes.Script.CallsOf("MaterialX.Begin").size(), FFakes.Script.CallsOf("MaterialX.End").size());
+}
+
+// The framework's material file is read on a thread of its own while the mesh
+// loads; its materials are built after the mesh, as when the file is read in
+// place, and a damaged file is the same problem either way. Tasks held on one
+// thread read it in place.
+TEST_F(DataLoaderTest, TheFrameworkMaterialFileIsReadBesideTheMesh) {
+  FFakes.MaterialXLists->ReadsAhead = true;
+  const auto writeFiles = [&](std::initializer_list<std::string> ANames) {
+    test::WriteEmptyBlockFile(*FProject, ".zin");
+    test::WriteEmptyBlockFile(*FProject, ".zms");
+    test::WriteEmptyBlockFile(*FProject, ".005");
+    test::WriteMaterialFileOf(*FProject, ".qvxml", ANames);
+  };
+  const auto indexOf = [&](const std::string& APrefix) {
+    const auto& calls = FFakes.Script.Calls;
+    const auto found =
+        std::find_if(calls.begin(), calls.end(), [&](const std::string& c) { return c.starts_with(APrefix); });
+    return found == calls.end() ? -1 : static_cast<int>(found - calls.begin());
+  };
+  for (const bool oneThread : {false, true}) {
+    SCOPED_TRACE(oneThread);
+    std::optional<TQvxSingleThreadScope> single;
+    if (oneThread) single.emplace();
+    FFakes.Script.Calls.clear();
+    FFakes.MaterialXLists->ReadThread = {};
+    Open(TCallType::cltCalculationResults);
+    writeFiles({"Sand", "Clay"});
+    auto loader = Loader();
+    ASSERT_TRUE(loader->Load(5, 0)) << loader->LoadProblems();
+    ASSERT_EQ(FModel->MaterialXList()->Count(), 2);
+    EXPECT_EQ(FModel->MaterialXList()->GetMaterialX(1)->Name(), "Clay");
+    EXPECT_EQ(FFakes.Script.CallsOf("MaterialX.LoadRead").size(), oneThread ? 0u : 1u);
+    EXPECT_EQ(FFakes.Script.CallsOf("MaterialX.LoadModel").size(), oneThread ? 1u : 0u);
+    if (!oneThread) {
+      EXPECT_NE(FFakes.MaterialXLists->ReadThread, std::thread::id());
+      EXPECT_NE(FFakes.MaterialXLists->ReadThread, std::this_thread::get_id());
+    }
+    // Built after the mesh, in the bulk mode.
+    EXPECT_LT(indexOf("ZMS"), indexOf("MaterialX.Begin"));
+    EXPECT_LT(indexOf("MaterialX.Begin"), indexOf(oneThread ? "MaterialX.LoadModel" : "MaterialX.LoadRead"));
+
+    writeFiles({"!damaged"});
+    Open(TCallType::cltCalculationResults);
+    loader = Loader();
+    EXPECT_FALSE(loader->Load(5, 0));
+    EXPECT_EQ(loader->LoadProblems(), CouldNotRead(".qvxml") + CRLF + "Damaged material file");
+    EXPECT_EQ(FFakes.Script.CallsOf("MaterialX.Begin").size(), FFakes.Script.CallsOf("MaterialX.End").size());
+  }
 }
 
 }  // namespace data_loader_test

@@ -24,6 +24,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -221,17 +222,40 @@ public:
   void SetPropertyQueryFunction(TQvxMaterialX_Virtual& AMaterial, TMaterialXPropertyQueryFunction AFunction) override {
     QueryFunctions.emplace_back(&AMaterial, std::move(AFunction));
   }
+  // With ReadsAhead a model file is read ahead as the framework reads it: its names alone, on the thread
+  // that asks (ReadThread; no call is noted there, since the mesh's loaders note theirs meanwhile).
+  std::unique_ptr<TMaterialXModelFileRead> ReadModelFile(const std::string& AFileName) override {
+    if (!ReadsAhead) return nullptr;
+    ReadThread = std::this_thread::get_id();
+    auto read = std::make_unique<TRead>();
+    read->File = AFileName;
+    read->Names = ReadFakeMaterialFile(AFileName);
+    return read;
+  }
+  void LoadFromModelFileRead(TQvxMaterialXList_Virtual& AList, TMaterialXModelFileRead& ARead) override {
+    auto& read = static_cast<TRead&>(ARead);
+    FScript.Calls.push_back("MaterialX.LoadRead " + ExtractFileNamePart(read.File));
+    FillWith(AList, read.Names);
+  }
 
   std::vector<std::pair<TQvxMaterialX_Virtual*, TMaterialXPropertyQueryFunction>> QueryFunctions;
+  bool ReadsAhead = false;
+  std::thread::id ReadThread;
 
 private:
+  struct TRead : TMaterialXModelFileRead {
+    std::string File;
+    std::vector<std::string> Names;
+  };
   // The list is emptied and filled as the persisters do.
   void Fill(TQvxMaterialXList_Virtual& AList, const std::string& AFileName) {
-    const std::vector<std::string> names = ReadFakeMaterialFile(AFileName);
+    FillWith(AList, ReadFakeMaterialFile(AFileName));
+  }
+  void FillWith(TQvxMaterialXList_Virtual& AList, const std::vector<std::string>& ANames) {
     auto* list = dynamic_cast<TOwningMaterialXList*>(&AList);
     if (!list) throw Exception("Unexpected material list");
     list->SetName("loaded");
-    for (const std::string& name : names) list->Add(std::make_unique<TFakeMaterialX>(name, 0));
+    for (const std::string& name : ANames) list->Add(std::make_unique<TFakeMaterialX>(name, 0));
   }
 
   TDataLoaderScript& FScript;

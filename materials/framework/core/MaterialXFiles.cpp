@@ -36,6 +36,10 @@ TClassicMaterialFileConverter& classicConverter() {
   return converter;
 }
 
+struct TModelFileRead : TMaterialXModelFileRead {
+  std::unique_ptr<THierarchicStorage> Root;
+};
+
 class TMaterialXLists : public IMaterialXLists {
 public:
   void BeginBulkLoad(TQvxMaterialXList_Virtual& AList) override {
@@ -63,6 +67,18 @@ public:
   void LoadFromModelStorage(TQvxMaterialXList_Virtual& AList, const std::string& AFileName) override {
     THPReadErrorList errors;
     LoadMaterialXListFromModelFile(listOf(AList), AFileName, &errors);
+  }
+  std::unique_ptr<TMaterialXModelFileRead> ReadModelFile(const std::string& AFileName) override {
+    auto read = std::make_unique<TModelFileRead>();
+    read->Root = ReadMaterialXModelFile(AFileName);
+    return read;
+  }
+  void LoadFromModelFileRead(TQvxMaterialXList_Virtual& AList, TMaterialXModelFileRead& ARead) override {
+    auto& read = static_cast<TModelFileRead&>(ARead);
+    THPReadErrorList errors;
+    LoadMaterialXListFromModelStorage(listOf(AList), *read.Root, &errors);
+    // The storage tree goes as soon as the list is built of it.
+    read.Root.reset();
   }
   void LoadFromClassicFile(TQvxMaterialXList_Virtual& AList, const std::string& AFileName,
                            std::vector<std::string>& AProblems) override {
@@ -116,15 +132,25 @@ void LoadMaterialXListFromFile(TQvxMaterialXList& AList, const std::string& AFil
   THierarchicPersisters::LoadObject(&AList, AFileName, &THSQvxBinaryXML::StaticClassType(), AErrors);
 }
 
-void LoadMaterialXListFromModelFile(TQvxMaterialXList& AList, const std::string& AFileName, THPReadErrorList* AErrors) {
-  THPObject& persister = listPersister(AList);
+std::unique_ptr<THierarchicStorage> ReadMaterialXModelFile(const std::string& AFileName) {
   std::unique_ptr<THierarchicStorage> root = THSQvxBinaryXML::StaticClassType().Create(kModelFileRootName);
   root->LoadFromFile(AFileName, true);
-  THierarchicStorage* model = root->GetChildByName(kModelStorageName);
+  return root;
+}
+
+void LoadMaterialXListFromModelStorage(TQvxMaterialXList& AList, THierarchicStorage& ARoot, THPReadErrorList* AErrors) {
+  THPObject& persister = listPersister(AList);
+  THierarchicStorage* model = ARoot.GetChildByName(kModelStorageName);
   if (!model)
     throw Exception(Format("Expected to find substorage \"%s\" in \"%s\", but it's missing!",
-                           {std::string(kModelStorageName), root->GetName()}));
+                           {std::string(kModelStorageName), ARoot.GetName()}));
   persister.LoadObjectDirectlyFromStorage(&AList, *model, AErrors);
+}
+
+void LoadMaterialXListFromModelFile(TQvxMaterialXList& AList, const std::string& AFileName, THPReadErrorList* AErrors) {
+  listPersister(AList);
+  const std::unique_ptr<THierarchicStorage> root = ReadMaterialXModelFile(AFileName);
+  LoadMaterialXListFromModelStorage(AList, *root, AErrors);
 }
 
 std::vector<std::string> ReadErrorTexts(const THPReadErrorList& AErrors) {

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 namespace qvx {
 
 class THPReadErrorList;
+class THierarchicStorage;
 
 // The list behind the data model's handle.
 class TQvxMaterialXListHandle : public TQvxMaterialXList_Virtual {
@@ -47,6 +49,10 @@ void LoadMaterialXListFromFile(TQvxMaterialXList& AList, const std::string& AFil
 // The same from the child "model" of a ".qvxml" file; Exception "Expected to
 // find substorage \"model\" in \"%s\", but it's missing!" without it.
 void LoadMaterialXListFromModelFile(TQvxMaterialXList& AList, const std::string& AFileName, THPReadErrorList* AErrors);
+// The two steps of that read: the file into a storage tree (it builds no object, so any thread may read it),
+// and the list from the tree.
+std::unique_ptr<THierarchicStorage> ReadMaterialXModelFile(const std::string& AFileName);
+void LoadMaterialXListFromModelStorage(TQvxMaterialXList& AList, THierarchicStorage& ARoot, THPReadErrorList* AErrors);
 // The read errors as texts: the message, then ": " and the objects it names when there are any.
 std::vector<std::string> ReadErrorTexts(const THPReadErrorList& AErrors);
 
