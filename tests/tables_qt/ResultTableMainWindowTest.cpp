@@ -244,11 +244,12 @@ TEST_F(ResultTableMainWindowEndToEnd, AGeneratedMeshsTableLeavesThePhaseSwitchDi
 // row per visible point of the cuts; asked from a cross section its maker makes a table of plate forces, and nothing
 // but for centre lines.
 TEST_F(ResultTableMainWindowEndToEnd, TheViewFactoryOpensTheTableOfACentreLinesForces) {
+  // The tables' copies of the lines live in the lines' object manager: it outlives the windows.
+  TPileCenterLines lines;
   ResultTableWindowFixture f;
   ASSERT_TRUE(f.Main.Opened()) << f.Main.Said();
   const auto [low, high] = f.ModelExtent();
   const double x = (low.X + high.X) / 2 + 0.01, y = (low.Y + high.Y) / 2 + 0.01;
-  TPileCenterLines lines;
   const TSoilElemFilter everything;
   lines.Add(lines.Straight(*f.VisualizationProject(), everything, {x, y, low.Z}, {x, y, high.Z}, 2));
   const int windows = static_cast<int>(f.Main.Form().MdiArea()->subWindowList().size());
