@@ -169,8 +169,14 @@ void TQvxObject::assignDeferredUniqueID() const {
   // The flag goes first: registering may ask for the identifier again.
   FUniqueIDDeferred = false;
   TUniqueIDRegister* reg = DefaultUIDRegister();
-  FUniqueID = reg->Add(const_cast<TQvxObject*>(this));
-  FUIDRegister = reg;
+  TIdentity& identity = this->identity();
+  identity.ID = reg->Add(const_cast<TQvxObject*>(this));
+  identity.Register = reg;
+}
+
+const std::string& TQvxObject::emptyNameField() {
+  static const std::string empty;
+  return empty;
 }
 
 namespace qvx_base_classes_detail {
@@ -204,10 +210,11 @@ TQvxObject::~TQvxObject() {
 
 void TQvxObject::ConstructCreate(TQvxObjectManager* AObjectManager) {
   // 1. An identifier, unless CreateWithUIDRegister gave one or it is deferred.
-  if (FUniqueID.IsEmpty() && !FUniqueIDDeferred) {
+  if ((!FIdentity || FIdentity->ID.IsEmpty()) && !FUniqueIDDeferred) {
     TUniqueIDRegister* reg = AObjectManager ? AObjectManager->DefaultUIDRegister() : GlobalUIDRegister();
-    FUniqueID = reg->Add(this);
-    FUIDRegister = reg;
+    TIdentity& identity = this->identity();
+    identity.ID = reg->Add(this);
+    identity.Register = reg;
   }
   // 2.
   FIsFreed = false;
@@ -226,8 +233,9 @@ void TQvxObject::ConstructCreate(TQvxObjectManager* AObjectManager) {
 
 void TQvxObject::ConstructCreateWithUIDRegister(TUniqueIDRegister* AUIDRegister) {
   TUniqueIDRegister* reg = AUIDRegister ? AUIDRegister : GlobalUIDRegister();
-  FUniqueID = reg->Add(this);
-  FUIDRegister = reg;
+  TIdentity& identity = this->identity();
+  identity.ID = reg->Add(this);
+  identity.Register = reg;
   ConstructCreate(nullptr);
 }
 
@@ -262,8 +270,9 @@ void TQvxObject::_Destroy() {
   SetNameField({});
   // An identifier nobody asked for was never registered: nothing to delete.
   FUniqueIDDeferred = false;
-  if (FUIDRegister && !FUniqueID.IsEmpty()) FUIDRegister->Delete(FUniqueID);
-  FUIDRegister = nullptr;
+  if (!FIdentity) return;
+  if (FIdentity->Register && !FIdentity->ID.IsEmpty()) FIdentity->Register->Delete(FIdentity->ID);
+  FIdentity->Register = nullptr;
 }
 
 void TQvxObject::FreeWithUndo() {
@@ -338,7 +347,7 @@ std::string TQvxObject::DefaultName() const { return FClassType->GetObjectTypeNa
 bool TQvxObject::deferDefaultName(TQvxObjectManager* AManager) {
   // Outside a manager the default name is the type name, the separator and 1.
   if (!AManager) {
-    FName = "1";
+    identity().Name = "1";
     FNameDeferred = true;
     return true;
   }
@@ -346,7 +355,7 @@ bool TQvxObject::deferDefaultName(TQvxObjectManager* AManager) {
   if (!registry) return false;
   const std::int64_t number = registry->DefaultNameNumber(*FClassType);
   if (number < 0) return false;
-  FName = std::to_string(number);
+  identity().Name = std::to_string(number);
   FNameDeferred = true;
   RegisterInObjectRegistry();
   return true;
@@ -355,8 +364,9 @@ bool TQvxObject::deferDefaultName(TQvxObjectManager* AManager) {
 std::string TQvxObject::deferredNameText() const {
   const std::string& type = FClassType->GetObjectTypeName();
   std::string text;
-  text.reserve(type.size() + 1 + FName.size());
-  text.append(type).append(1, QvxObjectNameSeparator).append(FName);
+  const std::string& number = NameField();
+  text.reserve(type.size() + 1 + number.size());
+  text.append(type).append(1, QvxObjectNameSeparator).append(number);
   return text;
 }
 
@@ -376,7 +386,7 @@ void TQvxObject::DoSetName(const std::string& AValue) {
         std::string value(Trim(AValue));
         // 4.
         if (!IsValidObjectName(value)) {
-          if (!value.empty() && !FName.empty()) return;
+          if (!value.empty() && !NameField().empty()) return;
           value = DefaultName();
         }
         // 5. Only the letter case changes: the registry entry stays. (The new name
@@ -393,8 +403,8 @@ void TQvxObject::DoSetName(const std::string& AValue) {
           // 6. A first name is made unique; a rename to a taken name is refused.
           TQvxObjectRegistry* registry = manager->ObjectRegistry();
           std::string unique = registry ? registry->GetUniqueName(value, -1) : value;
-          if (!FName.empty() && unique != value) return;
-          if (!FName.empty()) UnregisterFromObjectRegistry();
+          if (!NameField().empty() && unique != value) return;
+          if (!NameField().empty()) UnregisterFromObjectRegistry();
           SetNameField(std::move(unique));
           RegisterInObjectRegistry();
         } else {
@@ -436,28 +446,30 @@ void TQvxObject::MigrateToOtherManager(TQvxObjectManager* ANewManager, bool AAut
   // The identifier moves with the object, so that neither register keeps an
   // entry that outlives it and lookups through the new manager find it.
   TUniqueIDRegister* newRegister = DefaultUIDRegister();
-  if (FUIDRegister && newRegister != FUIDRegister && !FUniqueID.IsEmpty() && oldManager != ANewManager) {
-    FUIDRegister->Delete(FUniqueID);
-    newRegister->Add(this, FUniqueID);
-    FUIDRegister = newRegister;
+  if (FIdentity && FIdentity->Register && newRegister != FIdentity->Register && !FIdentity->ID.IsEmpty() &&
+      oldManager != ANewManager) {
+    FIdentity->Register->Delete(FIdentity->ID);
+    newRegister->Add(this, FIdentity->ID);
+    FIdentity->Register = newRegister;
   }
   if (RegisterInObjectRegistry()) return;
   const std::string oldName = OwnName();
   if (!AAutoRename || !ANewManager) throw Exception(Format("Registration of object %s failed!", {oldName}));
   SetNameField(ANewManager->ObjectRegistry()->GetUniqueName(oldName, -1));
   if (!RegisterInObjectRegistry())
-    throw Exception(Format("Failed registering %s even after renaming to %s!", {oldName, FName}));
+    throw Exception(Format("Failed registering %s even after renaming to %s!", {oldName, NameField()}));
 }
 
 void TQvxObject::ChangeUniqueID(const TUniqueID& ANewID) {
   // An explicit identifier replaces a deferred one.
   FUniqueIDDeferred = false;
-  if (TUniqueID::SameIDs(FUniqueID, ANewID)) return;
-  if (FUIDRegister && !FUniqueID.IsEmpty()) FUIDRegister->Delete(FUniqueID);
+  if (TUniqueID::SameIDs(FIdentity ? FIdentity->ID : EmptyUniqueID, ANewID)) return;
+  TIdentity& identity = this->identity();
+  if (identity.Register && !identity.ID.IsEmpty()) identity.Register->Delete(identity.ID);
   TUniqueIDRegister* reg = DefaultUIDRegister();
   reg->Add(this, ANewID);
-  FUIDRegister = reg;
-  FUniqueID = ANewID;
+  identity.Register = reg;
+  identity.ID = ANewID;
 }
 
 void TQvxObject::TakeFreeNameWhileUnregistered() {

@@ -209,14 +209,14 @@ public:
   // properties) is registered under a new one on the first ask.
   const TUniqueID& UniqueID() const {
     if (FUniqueIDDeferred) assignDeferredUniqueID();
-    return FUniqueID;
+    return FIdentity ? FIdentity->ID : EmptyUniqueID;
   }
   // False while the object's identifier is deferred and nobody has asked for it.
   bool HasUniqueIDAssigned() const { return !FUniqueIDDeferred; }
   // The manager's identifier register, else the process-wide one.
   TUniqueIDRegister* DefaultUIDRegister() const;
   // The register that holds the object's identifier now (null before it has one).
-  TUniqueIDRegister* IssuingUIDRegister() const { return FUIDRegister; }
+  TUniqueIDRegister* IssuingUIDRegister() const { return FIdentity ? FIdentity->Register : nullptr; }
   bool Locked() const { return FLocked; }
 
   // Not usable for multicast events while being freed, freed, destroyed or reverted.
@@ -331,18 +331,22 @@ protected:
   virtual bool DefersDefaultName() const { return false; }
   // The object's own name (the name field, or the deferred default name's
   // text), whatever GetName answers.
-  std::string OwnName() const { return FNameDeferred ? deferredNameText() : FName; }
+  std::string OwnName() const { return FNameDeferred ? deferredNameText() : NameField(); }
+  // The name field as it stands: the name, or the number of a deferred default
+  // name; empty for an object never named.
+  const std::string& NameField() const { return FIdentity ? FIdentity->Name : emptyNameField(); }
   // Sets the name field; a deferred default name is given up.
   void SetNameField(std::string AName) {
-    FName = std::move(AName);
+    if (FIdentity || !AName.empty()) identity().Name = std::move(AName);
     FNameDeferred = false;
+  }
+  // Empties the name field, keeping a deferred default name's flag as it is.
+  void ClearNameField() {
+    if (FIdentity) FIdentity->Name.clear();
   }
 
   // Fields, as the object model's classes read them.
   const TQvxObjectClass* FClassType;
-  std::string FName;
-  // Read through UniqueID(), which assigns a deferred identifier.
-  mutable TUniqueID FUniqueID{};
   // The states in bits, beside the open snapshot count: objects are many.
   bool FLocked : 1 = false;
   bool FCreatedForRevert : 1 = false;
@@ -356,6 +360,21 @@ protected:
   mutable bool FUniqueIDDeferred = false;
 
 private:
+  // The name field, the identifier and the register that issued it (the
+  // identifier is deleted there), in a block made when the object first takes
+  // a name or an identifier: most objects are properties and parts that take
+  // neither, and they carry one pointer for the three.
+  struct TIdentity {
+    std::string Name;
+    TUniqueID ID{};
+    TUniqueIDRegister* Register = nullptr;
+  };
+  TIdentity& identity() const {
+    if (!FIdentity) FIdentity = std::make_unique<TIdentity>();
+    return *FIdentity;
+  }
+  static const std::string& emptyNameField();
+
   void assignDeferredUniqueID() const;
   // Counts an opening refused while this object has a snapshot open.
   void refuseUndoSnapshot();
@@ -368,7 +387,7 @@ private:
   // The handlers of AddCallbackOnPermanentDestroy wait in a table beside the
   // objects (few objects have any): set while the table holds some for this one.
   bool FHasCallbacksOnPermanentDestroy : 1 = false;
-  // FName holds the decimal number of the unique default name alone (the type
+  // The name field holds the decimal number of the unique default name alone (the type
   // name and the separator come before it).
   bool FNameDeferred : 1 = false;
   // Undo snapshots this object opened and has not closed yet, and the openings
@@ -377,8 +396,10 @@ private:
   std::int16_t FOpenSnapshots = 0;
   std::int16_t FRefusedSnapshots = 0;
   TQvxObjectManager* FObjectManager = nullptr;
-  // The register that issued FUniqueID (the identifier is deleted there).
-  mutable TUniqueIDRegister* FUIDRegister = nullptr;
+  // Read through NameField(), UniqueID() and IssuingUIDRegister(); the block
+  // stays until the object goes, so that the registry may keep the address of
+  // the name in it.
+  mutable std::unique_ptr<TIdentity> FIdentity;
 };
 
 // ---------------------------------------------------------------------------

@@ -24,6 +24,12 @@ TMXParameterConstructorType TMXPropertyCollection::DoGetConstructorType(const TM
   return parent->GetConstructorType();
 }
 
+void TMXPropertyCollection::ConstructCreateParentable(TQvxObjectManager* AObjectManager,
+                                                      TQvxObservableObject* AParent) {
+  FUniqueIDDeferred = true;
+  inherited::ConstructCreateParentable(AObjectManager, AParent);
+}
+
 void TMXPropertyCollection::propertyAdded(TQvxIntrinsicProperty* AIntrinsicProperty) {
   AIntrinsicProperty->SetAccessStrategyClass(&TASIP_Model_PhaselessInStaged::StaticClassType());
   if (TQvxMaterialX* material = TMaterialXTools::GetRootMaterialXFrom(this)) material->BumpStructureSerial();

@@ -176,6 +176,11 @@ public:
   std::vector<TQvxObject*> AdditionalObjectsToShow() override;
 
 protected:
+  // A collection's identifier is registered when first asked for: a child
+  // collection asks its parent's as it is made, so only the leaves of a
+  // material's tree go without one until something (a writer, a reference)
+  // asks.
+  void ConstructCreateParentable(TQvxObjectManager* AObjectManager, TQvxObservableObject* AParent) override;
   void _Destroy() override;
   // The declared properties, then the waiting parameters in their places.
   void CreateIntrinsicProperties() override;
