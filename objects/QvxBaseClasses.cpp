@@ -174,6 +174,14 @@ void TQvxObject::assignDeferredUniqueID() const {
   identity.Register = reg;
 }
 
+TQvxObject::TIdentity& TQvxObject::identity() const {
+  if (TIdentity* made = identityIfMade(); made) return *made;
+  auto block = std::make_unique<TIdentity>();
+  if (FIdentityWord & 1u) block->Name = std::to_string(FIdentityWord >> 1);
+  FIdentityWord = reinterpret_cast<std::uintptr_t>(block.release());
+  return *identityIfMade();
+}
+
 const std::string& TQvxObject::emptyNameField() {
   static const std::string empty;
   return empty;
@@ -205,12 +213,13 @@ std::vector<TQvxObjectNotifyMethod> takeDestroyCallbacks(const TQvxObject* AObje
 }  // namespace qvx_base_classes_detail
 
 TQvxObject::~TQvxObject() {
+  delete identityIfMade();
   if (FHasCallbacksOnPermanentDestroy) static_cast<void>(qvx_base_classes_detail::takeDestroyCallbacks(this));
 }
 
 void TQvxObject::ConstructCreate(TQvxObjectManager* AObjectManager) {
   // 1. An identifier, unless CreateWithUIDRegister gave one or it is deferred.
-  if ((!FIdentity || FIdentity->ID.IsEmpty()) && !FUniqueIDDeferred) {
+  if (UniqueIDWithoutAssigning().IsEmpty() && !FUniqueIDDeferred) {
     TUniqueIDRegister* reg = AObjectManager ? AObjectManager->DefaultUIDRegister() : GlobalUIDRegister();
     TIdentity& identity = this->identity();
     identity.ID = reg->Add(this);
@@ -270,9 +279,10 @@ void TQvxObject::_Destroy() {
   SetNameField({});
   // An identifier nobody asked for was never registered: nothing to delete.
   FUniqueIDDeferred = false;
-  if (!FIdentity) return;
-  if (FIdentity->Register && !FIdentity->ID.IsEmpty()) FIdentity->Register->Delete(FIdentity->ID);
-  FIdentity->Register = nullptr;
+  TIdentity* identity = identityIfMade();
+  if (!identity) return;
+  if (identity->Register && !identity->ID.IsEmpty()) identity->Register->Delete(identity->ID);
+  identity->Register = nullptr;
 }
 
 void TQvxObject::FreeWithUndo() {
@@ -347,7 +357,7 @@ std::string TQvxObject::DefaultName() const { return FClassType->GetObjectTypeNa
 bool TQvxObject::deferDefaultName(TQvxObjectManager* AManager) {
   // Outside a manager the default name is the type name, the separator and 1.
   if (!AManager) {
-    identity().Name = "1";
+    holdDefaultNameNumber(1);
     FNameDeferred = true;
     return true;
   }
@@ -355,7 +365,7 @@ bool TQvxObject::deferDefaultName(TQvxObjectManager* AManager) {
   if (!registry) return false;
   const std::int64_t number = registry->DefaultNameNumber(*FClassType);
   if (number < 0) return false;
-  identity().Name = std::to_string(number);
+  holdDefaultNameNumber(static_cast<std::uint64_t>(number));
   FNameDeferred = true;
   RegisterInObjectRegistry();
   return true;
@@ -364,7 +374,7 @@ bool TQvxObject::deferDefaultName(TQvxObjectManager* AManager) {
 std::string TQvxObject::deferredNameText() const {
   const std::string& type = FClassType->GetObjectTypeName();
   std::string text;
-  const std::string& number = NameField();
+  const std::string number = FIdentityWord & 1u ? std::to_string(FIdentityWord >> 1) : NameField();
   text.reserve(type.size() + 1 + number.size());
   text.append(type).append(1, QvxObjectNameSeparator).append(number);
   return text;
@@ -446,11 +456,12 @@ void TQvxObject::MigrateToOtherManager(TQvxObjectManager* ANewManager, bool AAut
   // The identifier moves with the object, so that neither register keeps an
   // entry that outlives it and lookups through the new manager find it.
   TUniqueIDRegister* newRegister = DefaultUIDRegister();
-  if (FIdentity && FIdentity->Register && newRegister != FIdentity->Register && !FIdentity->ID.IsEmpty() &&
+  TIdentity* identity = identityIfMade();
+  if (identity && identity->Register && newRegister != identity->Register && !identity->ID.IsEmpty() &&
       oldManager != ANewManager) {
-    FIdentity->Register->Delete(FIdentity->ID);
-    newRegister->Add(this, FIdentity->ID);
-    FIdentity->Register = newRegister;
+    identity->Register->Delete(identity->ID);
+    newRegister->Add(this, identity->ID);
+    identity->Register = newRegister;
   }
   if (RegisterInObjectRegistry()) return;
   const std::string oldName = OwnName();
@@ -463,7 +474,7 @@ void TQvxObject::MigrateToOtherManager(TQvxObjectManager* ANewManager, bool AAut
 void TQvxObject::ChangeUniqueID(const TUniqueID& ANewID) {
   // An explicit identifier replaces a deferred one.
   FUniqueIDDeferred = false;
-  if (TUniqueID::SameIDs(FIdentity ? FIdentity->ID : EmptyUniqueID, ANewID)) return;
+  if (TUniqueID::SameIDs(UniqueIDWithoutAssigning(), ANewID)) return;
   TIdentity& identity = this->identity();
   if (identity.Register && !identity.ID.IsEmpty()) identity.Register->Delete(identity.ID);
   TUniqueIDRegister* reg = DefaultUIDRegister();

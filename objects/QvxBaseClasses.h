@@ -209,14 +209,18 @@ public:
   // properties) is registered under a new one on the first ask.
   const TUniqueID& UniqueID() const {
     if (FUniqueIDDeferred) assignDeferredUniqueID();
-    return FIdentity ? FIdentity->ID : EmptyUniqueID;
+    const TIdentity* identity = identityIfMade();
+    return identity ? identity->ID : EmptyUniqueID;
   }
   // False while the object's identifier is deferred and nobody has asked for it.
   bool HasUniqueIDAssigned() const { return !FUniqueIDDeferred; }
   // The manager's identifier register, else the process-wide one.
   TUniqueIDRegister* DefaultUIDRegister() const;
   // The register that holds the object's identifier now (null before it has one).
-  TUniqueIDRegister* IssuingUIDRegister() const { return FIdentity ? FIdentity->Register : nullptr; }
+  TUniqueIDRegister* IssuingUIDRegister() const {
+    const TIdentity* identity = identityIfMade();
+    return identity ? identity->Register : nullptr;
+  }
   bool Locked() const { return FLocked; }
 
   // Not usable for multicast events while being freed, freed, destroyed or reverted.
@@ -334,15 +338,24 @@ protected:
   std::string OwnName() const { return FNameDeferred ? deferredNameText() : NameField(); }
   // The name field as it stands: the name, or the number of a deferred default
   // name; empty for an object never named.
-  const std::string& NameField() const { return FIdentity ? FIdentity->Name : emptyNameField(); }
+  const std::string& NameField() const {
+    if (FIdentityWord & 1u) return identity().Name;
+    const TIdentity* identity = identityIfMade();
+    return identity ? identity->Name : emptyNameField();
+  }
   // Sets the name field; a deferred default name is given up.
   void SetNameField(std::string AName) {
-    if (FIdentity || !AName.empty()) identity().Name = std::move(AName);
+    if (FIdentityWord & 1u) FIdentityWord = 0;
+    if (FIdentityWord || !AName.empty()) identity().Name = std::move(AName);
     FNameDeferred = false;
   }
   // Empties the name field, keeping a deferred default name's flag as it is.
   void ClearNameField() {
-    if (FIdentity) FIdentity->Name.clear();
+    if (FIdentityWord & 1u) {
+      FIdentityWord = 0;
+    } else if (TIdentity* identity = identityIfMade()) {
+      identity->Name.clear();
+    }
   }
 
   // Fields, as the object model's classes read them.
@@ -369,11 +382,31 @@ private:
     TUniqueID ID{};
     TUniqueIDRegister* Register = nullptr;
   };
-  TIdentity& identity() const {
-    if (!FIdentity) FIdentity = std::make_unique<TIdentity>();
-    return *FIdentity;
+  TIdentity* identityIfMade() const {
+    return FIdentityWord & 1u ? nullptr : reinterpret_cast<TIdentity*>(FIdentityWord);
   }
+  // The block, made when missing; a number held in its place becomes the text
+  // of its name field.
+  TIdentity& identity() const;
   static const std::string& emptyNameField();
+  // The identifier as it stands (empty while deferred or never given).
+  const TUniqueID& UniqueIDWithoutAssigning() const {
+    const TIdentity* identity = identityIfMade();
+    return identity ? identity->ID : EmptyUniqueID;
+  }
+  // The number of a deferred default name: in place of the block while there
+  // is none, else as the text of the block's name field.
+  void holdDefaultNameNumber(std::uint64_t ANumber) {
+    if (TIdentity* identity = identityIfMade()) {
+      identity->Name = std::to_string(ANumber);
+    } else {
+      FIdentityWord = (static_cast<std::uintptr_t>(ANumber) << 1) | 1u;
+    }
+  }
+  // The number held in place of the block, or -1 when a block (or nothing) is there.
+  std::int64_t heldDefaultNameNumber() const {
+    return FIdentityWord & 1u ? static_cast<std::int64_t>(FIdentityWord >> 1) : -1;
+  }
 
   void assignDeferredUniqueID() const;
   // Counts an opening refused while this object has a snapshot open.
@@ -396,10 +429,12 @@ private:
   std::int16_t FOpenSnapshots = 0;
   std::int16_t FRefusedSnapshots = 0;
   TQvxObjectManager* FObjectManager = nullptr;
-  // Read through NameField(), UniqueID() and IssuingUIDRegister(); the block
-  // stays until the object goes, so that the registry may keep the address of
-  // the name in it.
-  mutable std::unique_ptr<TIdentity> FIdentity;
+  // The identity block (owned), or, with bit 0 set, the number of a deferred
+  // default name shifted left by one: the parts of a material take such a name
+  // and no identifier, and keep it without a block. Read through NameField(),
+  // UniqueID() and IssuingUIDRegister(); a block stays until the object goes,
+  // so that the registry may keep the address of the name in it.
+  mutable std::uintptr_t FIdentityWord = 0;
 };
 
 // ---------------------------------------------------------------------------

@@ -526,6 +526,8 @@ TQvxObject* TQvxObjectRegistry::deferredHolder(std::string_view AKey) const {
 }
 
 std::int32_t TQvxObjectRegistry::deferredNumberOf(const TQvxObject* AObject) {
+  if (const std::int64_t held = AObject->heldDefaultNameNumber(); held >= 0)
+    return held <= std::numeric_limits<std::int32_t>::max() ? static_cast<std::int32_t>(held) : -1;
   std::size_t rootLength = 0;
   std::int32_t number = -1;
   qvx_object_manager_detail::TrailingNumber(AObject->NameField(), rootLength, number);
@@ -533,9 +535,12 @@ std::int32_t TQvxObjectRegistry::deferredNumberOf(const TQvxObject* AObject) {
 }
 
 std::string_view TQvxObjectRegistry::deferredKeyOf(const TQvxObject* AObject) {
-  FKeyText.assign(AObject->FClassType->GetObjectTypeName())
-      .append(1, QvxObjectNameSeparator)
-      .append(AObject->NameField());
+  FKeyText.assign(AObject->FClassType->GetObjectTypeName()).append(1, QvxObjectNameSeparator);
+  if (const std::int64_t held = AObject->heldDefaultNameNumber(); held >= 0) {
+    qvx_object_manager_detail::AppendNumber(FKeyText, held);
+  } else {
+    FKeyText.append(AObject->NameField());
+  }
   return FKeyText;
 }
 
