@@ -204,60 +204,108 @@ private:
     int Declared() const { return Bits & 1u ? static_cast<int>(Bits >> 1) : -1; }
   };
   // The places in a pointer and two 32-bit counts (a collection is one of
-  // many: a vector's three words would take a size class more).
+  // many: a vector's three words would take a size class more). The declared
+  // properties, a run in declaration order (after the parameters the builder
+  // puts before them, mostly), are only counted: every collection of a class
+  // has the same. The other places are stored behind a first element that
+  // holds the room of the allocation and the number of stored places before
+  // the run. A place changed or added within the run stores the rest of the
+  // run first.
   class TPendingSlots {
   public:
     TPendingSlots() = default;
     TPendingSlots(TPendingSlots&& AOther) noexcept
-        : FData(std::move(AOther.FData)), FSize(AOther.FSize), FCapacity(AOther.FCapacity) {
-      AOther.FSize = AOther.FCapacity = 0;
+        : FData(std::move(AOther.FData)), FStored(AOther.FStored), FDeclared(AOther.FDeclared) {
+      AOther.FStored = AOther.FDeclared = 0;
     }
     TPendingSlots& operator=(TPendingSlots&& AOther) noexcept {
       FData = std::move(AOther.FData);
-      FSize = AOther.FSize;
-      FCapacity = AOther.FCapacity;
-      AOther.FSize = AOther.FCapacity = 0;
+      FStored = AOther.FStored;
+      FDeclared = AOther.FDeclared;
+      AOther.FStored = AOther.FDeclared = 0;
       return *this;
     }
-    std::size_t size() const { return FSize; }
-    TPendingSlot& operator[](std::size_t AIndex) { return FData[AIndex]; }
-    const TPendingSlot& operator[](std::size_t AIndex) const { return FData[AIndex]; }
-    const TPendingSlot* begin() const { return FData.get(); }
-    const TPendingSlot* end() const { return FData.get() + FSize; }
-    void reserve(std::size_t ACapacity) {
-      if (ACapacity > FCapacity) reallocate(ACapacity);
+    std::size_t size() const { return static_cast<std::size_t>(FDeclared) + FStored; }
+    TPendingSlot operator[](std::size_t AIndex) const {
+      const std::size_t before = storedBeforeRun();
+      if (AIndex < before) return FData[1 + AIndex];
+      if (AIndex < before + FDeclared) return TPendingSlot::OfDeclared(static_cast<int>(AIndex - before));
+      return FData[1 + AIndex - FDeclared];
     }
-    void push_back(TPendingSlot ASlot) { insert(FSize, ASlot); }
+    // The places stored (every parameter's among them).
+    const TPendingSlot* storedBegin() const { return FStored ? FData.get() + 1 : nullptr; }
+    const TPendingSlot* storedEnd() const { return FStored ? FData.get() + 1 + FStored : nullptr; }
+    // Only on a list without places: the declared properties 0 to ACount - 1.
+    void setDeclared(std::size_t ACount) { FDeclared = static_cast<std::uint32_t>(ACount); }
+    void set(std::size_t AIndex, TPendingSlot ASlot) { FData[1 + storedIndexOf(AIndex, false)] = ASlot; }
+    void push_back(TPendingSlot ASlot) { insert(size(), ASlot); }
     // AIndex at most size().
     void insert(std::size_t AIndex, TPendingSlot ASlot) {
-      if (FSize == FCapacity) reallocate(FCapacity ? 2 * static_cast<std::size_t>(FCapacity) : 1);
-      for (std::size_t i = FSize; i > AIndex; --i) FData[i] = FData[i - 1];
-      FData[AIndex] = ASlot;
-      ++FSize;
+      const std::size_t at = storedIndexOf(AIndex, true);
+      const bool beforeRun = at < storedBeforeRun() || (AIndex == at && FDeclared > 0);
+      if (FStored == capacity()) reallocate(FStored ? 2 * static_cast<std::size_t>(FStored) : 1);
+      for (std::size_t i = FStored; i > at; --i) FData[1 + i] = FData[i];
+      FData[1 + at] = ASlot;
+      ++FStored;
+      if (beforeRun) setStoredBeforeRun(storedBeforeRun() + 1);
     }
     void erase(std::size_t AIndex) {
-      for (std::size_t i = AIndex + 1; i < FSize; ++i) FData[i - 1] = FData[i];
-      --FSize;
+      const std::size_t at = storedIndexOf(AIndex, false);
+      const bool beforeRun = at < storedBeforeRun();
+      for (std::size_t i = 1 + at; i < FStored; ++i) FData[i] = FData[i + 1];
+      --FStored;
+      if (beforeRun) setStoredBeforeRun(storedBeforeRun() - 1);
     }
     void shrink_to_fit() {
-      if (FSize < FCapacity) reallocate(FSize);
+      if (FStored < capacity()) reallocate(FStored);
     }
     // Empty, and the room given back.
     void clear() {
       FData.reset();
-      FSize = FCapacity = 0;
+      FStored = FDeclared = 0;
     }
 
   private:
+    std::size_t capacity() const { return FData ? static_cast<std::size_t>(FData[0].Bits & 0xFFFFFFFFu) : 0; }
+    std::size_t storedBeforeRun() const { return FData ? static_cast<std::size_t>(FData[0].Bits >> 32) : 0; }
+    void setStoredBeforeRun(std::size_t ACount) {
+      FData[0].Bits = (FData[0].Bits & 0xFFFFFFFFu) | (static_cast<std::uintptr_t>(ACount) << 32);
+    }
+    // The stored place of a place (for an insertion: where it goes in); a place
+    // within the run, or for an insertion its end, first stores the rest of the
+    // run from there on.
+    std::size_t storedIndexOf(std::size_t AIndex, bool AInserting) {
+      const std::size_t before = storedBeforeRun();
+      if (AIndex < before || (AInserting && AIndex == before)) return AIndex;
+      if (AIndex >= before + FDeclared) return AIndex - FDeclared;
+      storeRunFrom(AIndex - before);
+      return AIndex - FDeclared;
+    }
+    // The run's places from AOffset on become stored ones, right after the
+    // stored places before the run.
+    void storeRunFrom(std::size_t AOffset) {
+      const std::size_t moved = FDeclared - AOffset;
+      if (moved == 0) return;
+      if (FStored + moved > capacity()) reallocate(FStored + moved);
+      const std::size_t before = storedBeforeRun();
+      for (std::size_t i = FStored; i > before; --i) FData[i + moved] = FData[i];
+      for (std::size_t k = 0; k < moved; ++k)
+        FData[1 + before + k] = TPendingSlot::OfDeclared(static_cast<int>(AOffset + k));
+      FStored += static_cast<std::uint32_t>(moved);
+      FDeclared = static_cast<std::uint32_t>(AOffset);
+    }
     void reallocate(std::size_t ACapacity) {
-      std::unique_ptr<TPendingSlot[]> data = ACapacity ? std::make_unique<TPendingSlot[]>(ACapacity) : nullptr;
-      for (std::size_t i = 0; i < FSize; ++i) data[i] = FData[i];
+      const std::size_t before = storedBeforeRun();
+      std::unique_ptr<TPendingSlot[]> data = ACapacity ? std::make_unique<TPendingSlot[]>(ACapacity + 1) : nullptr;
+      if (data) {
+        data[0].Bits = static_cast<std::uintptr_t>(ACapacity) | (static_cast<std::uintptr_t>(before) << 32);
+        for (std::size_t i = 1; i <= FStored; ++i) data[i] = FData[i];
+      }
       FData = std::move(data);
-      FCapacity = static_cast<std::uint32_t>(ACapacity);
     }
     std::unique_ptr<TPendingSlot[]> FData;
-    std::uint32_t FSize = 0;
-    std::uint32_t FCapacity = 0;
+    std::uint32_t FStored = 0;
+    std::uint32_t FDeclared = 0;
   };
   void ensurePendingLayout();
   // The place of the first property the list would find under that name; -1
