@@ -12,6 +12,8 @@
 #include "materials/framework/core/MaterialXFactoryFunctions.h"
 #include "materials/framework/core/MaterialXTools.h"
 #include "materials/framework/core/QvxMaterialXPropertyCollection.h"
+#include "objects/QvxAdvancedTables.h"
+#include "objects/QvxIPScalars.h"
 #include "objects/QvxIPTexts.h"
 #include "tests/support/SoilMaterialsX.h"
 
@@ -170,6 +172,35 @@ TEST_F(CollectionBasePropertiesTest, AParameterPutAmongTheWaitingOnesTakesThatPl
               expected[i] == "?" ? declared[i] : expected[i])
         << i;
   EXPECT_EQ(collection->GetIntrinsicProperty(static_cast<int>(at)), second);
+}
+
+// The tables of two soils share their column list and keep their own rows:
+// a value typed into one leaves the other as it was.
+TEST_F(CollectionBasePropertiesTest, TablesShareTheirColumnsAndKeepTheirOwnValues) {
+  QvxPtr<TQvxMaterialX> first = MakeSoilMaterialX(mxsmmMohrCoulomb);
+  QvxPtr<TQvxMaterialX> second = MakeSoilMaterialX(mxsmmMohrCoulomb);
+  for (const char* name : {"TablePsiPermSat", "UnfrozenWaterSaturationTable"}) {
+    SCOPED_TRACE(name);
+    auto* mine = dynamic_cast<TIPAdvancedTable*>(TMaterialXTools::GetInternalPropertyFrom(first.get(), name));
+    auto* theirs = dynamic_cast<TIPAdvancedTable*>(TMaterialXTools::GetInternalPropertyFrom(second.get(), name));
+    ASSERT_NE(mine, nullptr);
+    ASSERT_NE(theirs, nullptr);
+    EXPECT_EQ(mine->GetColumnDeclarations(), theirs->GetColumnDeclarations());
+    if (mine->RowCount() == 0) {
+      ASSERT_TRUE(mine->AddRow().HasValue());
+    }
+    if (theirs->RowCount() == 0) {
+      ASSERT_TRUE(theirs->AddRow().HasValue());
+    }
+    auto* typed = dynamic_cast<TIPDouble*>(mine->GetCellByIndex(0, 0));
+    auto* other = dynamic_cast<TIPDouble*>(theirs->GetCellByIndex(0, 0));
+    ASSERT_NE(typed, nullptr);
+    ASSERT_NE(other, nullptr);
+    const double before = other->GetValue();
+    typed->SetValue(before + 7.0);
+    EXPECT_DOUBLE_EQ(typed->GetValue(), before + 7.0);
+    EXPECT_DOUBLE_EQ(other->GetValue(), before);
+  }
 }
 
 }  // namespace
