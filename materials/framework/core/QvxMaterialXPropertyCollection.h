@@ -208,53 +208,65 @@ private:
   // properties, a run in declaration order (after the parameters the builder
   // puts before them, mostly), are only counted: every collection of a class
   // has the same. The other places are stored behind a first element that
-  // holds the room of the allocation and the number of stored places before
-  // the run. A place changed or added within the run stores the rest of the
-  // run first.
+  // holds the room of the allocation; the second count holds the run's length
+  // and the number of stored places before it, 16 bits each. A place changed
+  // or added within the run stores the rest of the run first (and the whole
+  // run, should either number outgrow its bits).
   class TPendingSlots {
   public:
     TPendingSlots() = default;
     TPendingSlots(TPendingSlots&& AOther) noexcept
-        : FData(std::move(AOther.FData)), FStored(AOther.FStored), FDeclared(AOther.FDeclared) {
-      AOther.FStored = AOther.FDeclared = 0;
+        : FData(std::move(AOther.FData)), FStored(AOther.FStored), FRun(AOther.FRun) {
+      AOther.FStored = AOther.FRun = 0;
     }
     TPendingSlots& operator=(TPendingSlots&& AOther) noexcept {
       FData = std::move(AOther.FData);
       FStored = AOther.FStored;
-      FDeclared = AOther.FDeclared;
-      AOther.FStored = AOther.FDeclared = 0;
+      FRun = AOther.FRun;
+      AOther.FStored = AOther.FRun = 0;
       return *this;
     }
-    std::size_t size() const { return static_cast<std::size_t>(FDeclared) + FStored; }
+    std::size_t size() const { return declared() + FStored; }
     TPendingSlot operator[](std::size_t AIndex) const {
       const std::size_t before = storedBeforeRun();
       if (AIndex < before) return FData[1 + AIndex];
-      if (AIndex < before + FDeclared) return TPendingSlot::OfDeclared(static_cast<int>(AIndex - before));
-      return FData[1 + AIndex - FDeclared];
+      const std::size_t run = declared();
+      if (AIndex < before + run) return TPendingSlot::OfDeclared(static_cast<int>(AIndex - before));
+      return FData[1 + AIndex - run];
     }
     // The places stored (every parameter's among them).
     const TPendingSlot* storedBegin() const { return FStored ? FData.get() + 1 : nullptr; }
     const TPendingSlot* storedEnd() const { return FStored ? FData.get() + 1 + FStored : nullptr; }
     // Only on a list without places: the declared properties 0 to ACount - 1.
-    void setDeclared(std::size_t ACount) { FDeclared = static_cast<std::uint32_t>(ACount); }
+    void setDeclared(std::size_t ACount) {
+      if (ACount <= kRunMask) {
+        setRun(ACount, 0);
+        return;
+      }
+      for (std::size_t i = 0; i < ACount; ++i) push_back(TPendingSlot::OfDeclared(static_cast<int>(i)));
+    }
     void set(std::size_t AIndex, TPendingSlot ASlot) { FData[1 + storedIndexOf(AIndex, false)] = ASlot; }
     void push_back(TPendingSlot ASlot) { insert(size(), ASlot); }
     // AIndex at most size().
     void insert(std::size_t AIndex, TPendingSlot ASlot) {
-      const std::size_t at = storedIndexOf(AIndex, true);
-      const bool beforeRun = at < storedBeforeRun() || (AIndex == at && FDeclared > 0);
+      std::size_t at = storedIndexOf(AIndex, true);
+      bool beforeRun = declared() > 0 && AIndex == at;
+      if (beforeRun && storedBeforeRun() == kRunMask) {
+        storeRunFrom(0);
+        beforeRun = false;
+      }
       if (FStored == capacity()) reallocate(FStored ? 2 * static_cast<std::size_t>(FStored) : 1);
       for (std::size_t i = FStored; i > at; --i) FData[1 + i] = FData[i];
       FData[1 + at] = ASlot;
       ++FStored;
-      if (beforeRun) setStoredBeforeRun(storedBeforeRun() + 1);
+      if (beforeRun) setRun(declared(), storedBeforeRun() + 1);
     }
     void erase(std::size_t AIndex) {
       const std::size_t at = storedIndexOf(AIndex, false);
-      const bool beforeRun = at < storedBeforeRun();
+      const bool beforeRun = declared() > 0 && at < storedBeforeRun();
       for (std::size_t i = 1 + at; i < FStored; ++i) FData[i] = FData[i + 1];
       --FStored;
-      if (beforeRun) setStoredBeforeRun(storedBeforeRun() - 1);
+      if (beforeRun) setRun(declared(), storedBeforeRun() - 1);
     }
     void shrink_to_fit() {
       if (FStored < capacity()) reallocate(FStored);
@@ -262,29 +274,32 @@ private:
     // Empty, and the room given back.
     void clear() {
       FData.reset();
-      FStored = FDeclared = 0;
+      FStored = FRun = 0;
     }
 
   private:
-    std::size_t capacity() const { return FData ? static_cast<std::size_t>(FData[0].Bits & 0xFFFFFFFFu) : 0; }
-    std::size_t storedBeforeRun() const { return FData ? static_cast<std::size_t>(FData[0].Bits >> 32) : 0; }
-    void setStoredBeforeRun(std::size_t ACount) {
-      FData[0].Bits = (FData[0].Bits & 0xFFFFFFFFu) | (static_cast<std::uintptr_t>(ACount) << 32);
+    static constexpr std::size_t kRunMask = 0xFFFF;
+    std::size_t capacity() const { return FData ? static_cast<std::size_t>(FData[0].Bits) : 0; }
+    std::size_t declared() const { return FRun & kRunMask; }
+    std::size_t storedBeforeRun() const { return FRun >> 16; }
+    void setRun(std::size_t ADeclared, std::size_t ABefore) {
+      FRun = ADeclared ? static_cast<std::uint32_t>((ABefore << 16) | ADeclared) : 0;
     }
     // The stored place of a place (for an insertion: where it goes in); a place
-    // within the run, or for an insertion its end, first stores the rest of the
-    // run from there on.
+    // within the run first stores the rest of the run from there on.
     std::size_t storedIndexOf(std::size_t AIndex, bool AInserting) {
       const std::size_t before = storedBeforeRun();
+      const std::size_t run = declared();
       if (AIndex < before || (AInserting && AIndex == before)) return AIndex;
-      if (AIndex >= before + FDeclared) return AIndex - FDeclared;
+      if (AIndex >= before + run) return AIndex - run;
       storeRunFrom(AIndex - before);
-      return AIndex - FDeclared;
+      return AIndex - declared();
     }
     // The run's places from AOffset on become stored ones, right after the
     // stored places before the run.
     void storeRunFrom(std::size_t AOffset) {
-      const std::size_t moved = FDeclared - AOffset;
+      const std::size_t run = declared();
+      const std::size_t moved = run - AOffset;
       if (moved == 0) return;
       if (FStored + moved > capacity()) reallocate(FStored + moved);
       const std::size_t before = storedBeforeRun();
@@ -292,20 +307,19 @@ private:
       for (std::size_t k = 0; k < moved; ++k)
         FData[1 + before + k] = TPendingSlot::OfDeclared(static_cast<int>(AOffset + k));
       FStored += static_cast<std::uint32_t>(moved);
-      FDeclared = static_cast<std::uint32_t>(AOffset);
+      setRun(AOffset, before);
     }
     void reallocate(std::size_t ACapacity) {
-      const std::size_t before = storedBeforeRun();
       std::unique_ptr<TPendingSlot[]> data = ACapacity ? std::make_unique<TPendingSlot[]>(ACapacity + 1) : nullptr;
       if (data) {
-        data[0].Bits = static_cast<std::uintptr_t>(ACapacity) | (static_cast<std::uintptr_t>(before) << 32);
+        data[0].Bits = ACapacity;
         for (std::size_t i = 1; i <= FStored; ++i) data[i] = FData[i];
       }
       FData = std::move(data);
     }
     std::unique_ptr<TPendingSlot[]> FData;
     std::uint32_t FStored = 0;
-    std::uint32_t FDeclared = 0;
+    std::uint32_t FRun = 0;
   };
   void ensurePendingLayout();
   // The place of the first property the list would find under that name; -1
