@@ -82,6 +82,9 @@ void TAdvancedTableRow::ConstructRow(TIPAdvancedTable* ATable) {
     FTableLink = ATable->FLink;
     FColumns = ATable->FColumnDeclarations;
   }
+  // Rows are many (a table per material) and are found through their table:
+  // the identifier is registered on the first ask.
+  FUniqueIDDeferred = true;
   ConstructCreate(ATable ? ATable->GetObjectManager() : nullptr);
 }
 

@@ -91,6 +91,9 @@ public:
 protected:
   // The construction chain of Create(ATable).
   virtual void ConstructRow(TIPAdvancedTable* ATable);
+  // Rows are many (a table of each material has a few dozen) and are found
+  // through their table: the default name is made when read.
+  bool DefersDefaultName() const override { return true; }
 
   std::shared_ptr<TAdvancedTableLink> FTableLink;
   std::shared_ptr<TQvxIntrinsicPropertyDeclarationList> FColumns;

@@ -169,8 +169,22 @@ void TQvxObject::assignDeferredUniqueID() const {
   // The flag goes first: registering may ask for the identifier again.
   FUniqueIDDeferred = false;
   TUniqueIDRegister* reg = DefaultUIDRegister();
-  FUniqueID = reg->Add(const_cast<TQvxObject*>(this));
-  FUIDRegister = reg;
+  TIdentity& identity = this->identity();
+  identity.ID = reg->Add(const_cast<TQvxObject*>(this));
+  identity.Register = reg;
+}
+
+TQvxObject::TIdentity& TQvxObject::identity() const {
+  if (TIdentity* made = identityIfMade(); made) return *made;
+  auto block = std::make_unique<TIdentity>();
+  if (FIdentityWord & 1u) block->Name = std::to_string(FIdentityWord >> 1);
+  FIdentityWord = reinterpret_cast<std::uintptr_t>(block.release());
+  return *identityIfMade();
+}
+
+const std::string& TQvxObject::emptyNameField() {
+  static const std::string empty;
+  return empty;
 }
 
 namespace qvx_base_classes_detail {
@@ -199,6 +213,7 @@ std::vector<TQvxObjectNotifyMethod> takeDestroyCallbacks(const TQvxObject* AObje
 }  // namespace qvx_base_classes_detail
 
 TQvxObject::~TQvxObject() {
+  delete identityIfMade();
   if (FHasCallbacksOnPermanentDestroy) static_cast<void>(qvx_base_classes_detail::takeDestroyCallbacks(this));
 }
 
@@ -212,11 +227,13 @@ bool TDeferredUniqueIDScope::Active() { return qvx_base_classes_detail::deferred
 
 void TQvxObject::ConstructCreate(TQvxObjectManager* AObjectManager) {
   // 1. An identifier, unless CreateWithUIDRegister gave one or it is deferred.
-  if (FUniqueID.IsEmpty() && !FUniqueIDDeferred && TDeferredUniqueIDScope::Active()) FUniqueIDDeferred = true;
-  if (FUniqueID.IsEmpty() && !FUniqueIDDeferred) {
+  if (UniqueIDWithoutAssigning().IsEmpty() && !FUniqueIDDeferred && TDeferredUniqueIDScope::Active())
+    FUniqueIDDeferred = true;
+  if (UniqueIDWithoutAssigning().IsEmpty() && !FUniqueIDDeferred) {
     TUniqueIDRegister* reg = AObjectManager ? AObjectManager->DefaultUIDRegister() : GlobalUIDRegister();
-    FUniqueID = reg->Add(this);
-    FUIDRegister = reg;
+    TIdentity& identity = this->identity();
+    identity.ID = reg->Add(this);
+    identity.Register = reg;
   }
   // 2.
   FIsFreed = false;
@@ -235,8 +252,9 @@ void TQvxObject::ConstructCreate(TQvxObjectManager* AObjectManager) {
 
 void TQvxObject::ConstructCreateWithUIDRegister(TUniqueIDRegister* AUIDRegister) {
   TUniqueIDRegister* reg = AUIDRegister ? AUIDRegister : GlobalUIDRegister();
-  FUniqueID = reg->Add(this);
-  FUIDRegister = reg;
+  TIdentity& identity = this->identity();
+  identity.ID = reg->Add(this);
+  identity.Register = reg;
   ConstructCreate(nullptr);
 }
 
@@ -271,8 +289,10 @@ void TQvxObject::_Destroy() {
   SetNameField({});
   // An identifier nobody asked for was never registered: nothing to delete.
   FUniqueIDDeferred = false;
-  if (FUIDRegister && !FUniqueID.IsEmpty()) FUIDRegister->Delete(FUniqueID);
-  FUIDRegister = nullptr;
+  TIdentity* identity = identityIfMade();
+  if (!identity) return;
+  if (identity->Register && !identity->ID.IsEmpty()) identity->Register->Delete(identity->ID);
+  identity->Register = nullptr;
 }
 
 void TQvxObject::FreeWithUndo() {
@@ -347,7 +367,7 @@ std::string TQvxObject::DefaultName() const { return FClassType->GetObjectTypeNa
 bool TQvxObject::deferDefaultName(TQvxObjectManager* AManager) {
   // Outside a manager the default name is the type name, the separator and 1.
   if (!AManager) {
-    FName = "1";
+    holdDefaultNameNumber(1);
     FNameDeferred = true;
     return true;
   }
@@ -355,7 +375,7 @@ bool TQvxObject::deferDefaultName(TQvxObjectManager* AManager) {
   if (!registry) return false;
   const std::int64_t number = registry->DefaultNameNumber(*FClassType);
   if (number < 0) return false;
-  FName = std::to_string(number);
+  holdDefaultNameNumber(static_cast<std::uint64_t>(number));
   FNameDeferred = true;
   RegisterInObjectRegistry();
   return true;
@@ -364,8 +384,9 @@ bool TQvxObject::deferDefaultName(TQvxObjectManager* AManager) {
 std::string TQvxObject::deferredNameText() const {
   const std::string& type = FClassType->GetObjectTypeName();
   std::string text;
-  text.reserve(type.size() + 1 + FName.size());
-  text.append(type).append(1, QvxObjectNameSeparator).append(FName);
+  const std::string number = FIdentityWord & 1u ? std::to_string(FIdentityWord >> 1) : NameField();
+  text.reserve(type.size() + 1 + number.size());
+  text.append(type).append(1, QvxObjectNameSeparator).append(number);
   return text;
 }
 
@@ -385,7 +406,7 @@ void TQvxObject::DoSetName(const std::string& AValue) {
         std::string value(Trim(AValue));
         // 4.
         if (!IsValidObjectName(value)) {
-          if (!value.empty() && !FName.empty()) return;
+          if (!value.empty() && !NameField().empty()) return;
           value = DefaultName();
         }
         // 5. Only the letter case changes: the registry entry stays. (The new name
@@ -402,8 +423,8 @@ void TQvxObject::DoSetName(const std::string& AValue) {
           // 6. A first name is made unique; a rename to a taken name is refused.
           TQvxObjectRegistry* registry = manager->ObjectRegistry();
           std::string unique = registry ? registry->GetUniqueName(value, -1) : value;
-          if (!FName.empty() && unique != value) return;
-          if (!FName.empty()) UnregisterFromObjectRegistry();
+          if (!NameField().empty() && unique != value) return;
+          if (!NameField().empty()) UnregisterFromObjectRegistry();
           SetNameField(std::move(unique));
           RegisterInObjectRegistry();
         } else {
@@ -446,28 +467,31 @@ void TQvxObject::MigrateToOtherManager(TQvxObjectManager* ANewManager, bool AAut
   // The identifier moves with the object, so that neither register keeps an
   // entry that outlives it and lookups through the new manager find it.
   TUniqueIDRegister* newRegister = DefaultUIDRegister();
-  if (FUIDRegister && newRegister != FUIDRegister && !FUniqueID.IsEmpty() && oldManager != ANewManager) {
-    FUIDRegister->Delete(FUniqueID);
-    newRegister->Add(this, FUniqueID);
-    FUIDRegister = newRegister;
+  TIdentity* identity = identityIfMade();
+  if (identity && identity->Register && newRegister != identity->Register && !identity->ID.IsEmpty() &&
+      oldManager != ANewManager) {
+    identity->Register->Delete(identity->ID);
+    newRegister->Add(this, identity->ID);
+    identity->Register = newRegister;
   }
   if (RegisterInObjectRegistry()) return;
   const std::string oldName = OwnName();
   if (!AAutoRename || !ANewManager) throw Exception(Format("Registration of object %s failed!", {oldName}));
   SetNameField(ANewManager->ObjectRegistry()->GetUniqueName(oldName, -1));
   if (!RegisterInObjectRegistry())
-    throw Exception(Format("Failed registering %s even after renaming to %s!", {oldName, FName}));
+    throw Exception(Format("Failed registering %s even after renaming to %s!", {oldName, NameField()}));
 }
 
 void TQvxObject::ChangeUniqueID(const TUniqueID& ANewID) {
   // An explicit identifier replaces a deferred one.
   FUniqueIDDeferred = false;
-  if (TUniqueID::SameIDs(FUniqueID, ANewID)) return;
-  if (FUIDRegister && !FUniqueID.IsEmpty()) FUIDRegister->Delete(FUniqueID);
+  if (TUniqueID::SameIDs(UniqueIDWithoutAssigning(), ANewID)) return;
+  TIdentity& identity = this->identity();
+  if (identity.Register && !identity.ID.IsEmpty()) identity.Register->Delete(identity.ID);
   TUniqueIDRegister* reg = DefaultUIDRegister();
   reg->Add(this, ANewID);
-  FUIDRegister = reg;
-  FUniqueID = ANewID;
+  identity.Register = reg;
+  identity.ID = ANewID;
   NoteOwnershipChange();
 }
 

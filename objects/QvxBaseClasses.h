@@ -224,14 +224,18 @@ public:
   // properties) is registered under a new one on the first ask.
   const TUniqueID& UniqueID() const {
     if (FUniqueIDDeferred) assignDeferredUniqueID();
-    return FUniqueID;
+    const TIdentity* identity = identityIfMade();
+    return identity ? identity->ID : EmptyUniqueID;
   }
   // False while the object's identifier is deferred and nobody has asked for it.
   bool HasUniqueIDAssigned() const { return !FUniqueIDDeferred; }
   // The manager's identifier register, else the process-wide one.
   TUniqueIDRegister* DefaultUIDRegister() const;
   // The register that holds the object's identifier now (null before it has one).
-  TUniqueIDRegister* IssuingUIDRegister() const { return FUIDRegister; }
+  TUniqueIDRegister* IssuingUIDRegister() const {
+    const TIdentity* identity = identityIfMade();
+    return identity ? identity->Register : nullptr;
+  }
   bool Locked() const { return FLocked; }
 
   // Not usable for multicast events while being freed, freed, destroyed or reverted.
@@ -355,18 +359,31 @@ protected:
   virtual bool DefersDefaultName() const { return false; }
   // The object's own name (the name field, or the deferred default name's
   // text), whatever GetName answers.
-  std::string OwnName() const { return FNameDeferred ? deferredNameText() : FName; }
+  std::string OwnName() const { return FNameDeferred ? deferredNameText() : NameField(); }
+  // The name field as it stands: the name, or the number of a deferred default
+  // name; empty for an object never named.
+  const std::string& NameField() const {
+    if (FIdentityWord & 1u) return identity().Name;
+    const TIdentity* identity = identityIfMade();
+    return identity ? identity->Name : emptyNameField();
+  }
   // Sets the name field; a deferred default name is given up.
   void SetNameField(std::string AName) {
-    FName = std::move(AName);
+    if (FIdentityWord & 1u) FIdentityWord = 0;
+    if (FIdentityWord || !AName.empty()) identity().Name = std::move(AName);
     FNameDeferred = false;
+  }
+  // Empties the name field, keeping a deferred default name's flag as it is.
+  void ClearNameField() {
+    if (FIdentityWord & 1u) {
+      FIdentityWord = 0;
+    } else if (TIdentity* identity = identityIfMade()) {
+      identity->Name.clear();
+    }
   }
 
   // Fields, as the object model's classes read them.
   const TQvxObjectClass* FClassType;
-  std::string FName;
-  // Read through UniqueID(), which assigns a deferred identifier.
-  mutable TUniqueID FUniqueID{};
   // The states in bits, beside the open snapshot count: objects are many.
   bool FLocked : 1 = false;
   bool FCreatedForRevert : 1 = false;
@@ -380,6 +397,41 @@ protected:
   mutable bool FUniqueIDDeferred = false;
 
 private:
+  // The name field, the identifier and the register that issued it (the
+  // identifier is deleted there), in a block made when the object first takes
+  // a name or an identifier: most objects are properties and parts that take
+  // neither, and they carry one pointer for the three.
+  struct TIdentity {
+    std::string Name;
+    TUniqueID ID{};
+    TUniqueIDRegister* Register = nullptr;
+  };
+  TIdentity* identityIfMade() const {
+    return FIdentityWord & 1u ? nullptr : reinterpret_cast<TIdentity*>(FIdentityWord);
+  }
+  // The block, made when missing; a number held in its place becomes the text
+  // of its name field.
+  TIdentity& identity() const;
+  static const std::string& emptyNameField();
+  // The identifier as it stands (empty while deferred or never given).
+  const TUniqueID& UniqueIDWithoutAssigning() const {
+    const TIdentity* identity = identityIfMade();
+    return identity ? identity->ID : EmptyUniqueID;
+  }
+  // The number of a deferred default name: in place of the block while there
+  // is none, else as the text of the block's name field.
+  void holdDefaultNameNumber(std::uint64_t ANumber) {
+    if (TIdentity* identity = identityIfMade()) {
+      identity->Name = std::to_string(ANumber);
+    } else {
+      FIdentityWord = (static_cast<std::uintptr_t>(ANumber) << 1) | 1u;
+    }
+  }
+  // The number held in place of the block, or -1 when a block (or nothing) is there.
+  std::int64_t heldDefaultNameNumber() const {
+    return FIdentityWord & 1u ? static_cast<std::int64_t>(FIdentityWord >> 1) : -1;
+  }
+
   void assignDeferredUniqueID() const;
   // Counts an opening refused while this object has a snapshot open.
   void refuseUndoSnapshot();
@@ -392,7 +444,7 @@ private:
   // The handlers of AddCallbackOnPermanentDestroy wait in a table beside the
   // objects (few objects have any): set while the table holds some for this one.
   bool FHasCallbacksOnPermanentDestroy : 1 = false;
-  // FName holds the decimal number of the unique default name alone (the type
+  // The name field holds the decimal number of the unique default name alone (the type
   // name and the separator come before it).
   bool FNameDeferred : 1 = false;
   // Undo snapshots this object opened and has not closed yet, and the openings
@@ -401,8 +453,12 @@ private:
   std::int16_t FOpenSnapshots = 0;
   std::int16_t FRefusedSnapshots = 0;
   TQvxObjectManager* FObjectManager = nullptr;
-  // The register that issued FUniqueID (the identifier is deleted there).
-  mutable TUniqueIDRegister* FUIDRegister = nullptr;
+  // The identity block (owned), or, with bit 0 set, the number of a deferred
+  // default name shifted left by one: the parts of a material take such a name
+  // and no identifier, and keep it without a block. Read through NameField(),
+  // UniqueID() and IssuingUIDRegister(); a block stays until the object goes,
+  // so that the registry may keep the address of the name in it.
+  mutable std::uintptr_t FIdentityWord = 0;
 };
 
 // ---------------------------------------------------------------------------

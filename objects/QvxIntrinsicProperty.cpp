@@ -33,7 +33,7 @@ void TQvxIntrinsicProperty::ConstructProperty(TQvxObservableObject* AOwner,
   ConstructCreate(nullptr);
   FLockLevel = 0;
   FAccessStrategyClass = nullptr;
-  FName.clear();
+  ClearNameField();
   // 3.
   FReadOnly = ADeclaration && ADeclaration->GetReadOnly();
   FInitialized = false;
@@ -246,7 +246,7 @@ void TQvxIntrinsicProperty::DoAssign(TQvxObject* ASource) {
 }
 
 void TQvxIntrinsicProperty::_Destroy() {
-  FName.clear();
+  ClearNameField();
   inherited::_Destroy();
 }
 

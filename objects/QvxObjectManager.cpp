@@ -526,14 +526,21 @@ TQvxObject* TQvxObjectRegistry::deferredHolder(std::string_view AKey) const {
 }
 
 std::int32_t TQvxObjectRegistry::deferredNumberOf(const TQvxObject* AObject) {
+  if (const std::int64_t held = AObject->heldDefaultNameNumber(); held >= 0)
+    return held <= std::numeric_limits<std::int32_t>::max() ? static_cast<std::int32_t>(held) : -1;
   std::size_t rootLength = 0;
   std::int32_t number = -1;
-  qvx_object_manager_detail::TrailingNumber(AObject->FName, rootLength, number);
+  qvx_object_manager_detail::TrailingNumber(AObject->NameField(), rootLength, number);
   return number;
 }
 
 std::string_view TQvxObjectRegistry::deferredKeyOf(const TQvxObject* AObject) {
-  FKeyText.assign(AObject->FClassType->GetObjectTypeName()).append(1, QvxObjectNameSeparator).append(AObject->FName);
+  FKeyText.assign(AObject->FClassType->GetObjectTypeName()).append(1, QvxObjectNameSeparator);
+  if (const std::int64_t held = AObject->heldDefaultNameNumber(); held >= 0) {
+    qvx_object_manager_detail::AppendNumber(FKeyText, held);
+  } else {
+    FKeyText.append(AObject->NameField());
+  }
   return FKeyText;
 }
 
@@ -573,7 +580,7 @@ void TQvxObjectRegistry::writeDeferredNames() const {
     for (TQvxObject* object : names.ByNumber) {
       if (!object) continue;
       object->SetNameField(object->OwnName());
-      FObjectNames->TryAddObjectUnderOwnName(&object->FName, object);
+      FObjectNames->TryAddObjectUnderOwnName(&object->identity().Name, object);
     }
   forgetDeferredNames();
 }
@@ -591,7 +598,7 @@ void TQvxObjectRegistry::WriteDeferredName(TQvxObject* AObject) {
   TDeferredNames* names = deferredNamesOfClass(AObject->FClassType);
   const bool held = names && removeDeferred(*names, AObject, deferredNumberOf(AObject));
   AObject->SetNameField(AObject->OwnName());
-  if (held && FObjectNames) FObjectNames->TryAddObjectUnderOwnName(&AObject->FName, AObject);
+  if (held && FObjectNames) FObjectNames->TryAddObjectUnderOwnName(&AObject->identity().Name, AObject);
 }
 
 bool TQvxObjectRegistry::registerDeferred(TQvxObject* AObject, bool& ARegistered) {
@@ -668,8 +675,8 @@ bool TQvxObjectRegistry::RegisterObject(TQvxObject* AObject) {
   const std::string_view key = qvx_object_manager_detail::KeyText(name);
   if (TQvxObject* holder = deferredHolder(key)) return holder == AObject;
   // 1., 2. Under the name field itself when that is the name (no copy of it).
-  TQvxObject* holder = key == qvx_object_manager_detail::KeyText(AObject->FName)
-                           ? FObjectNames->TryAddObjectUnderOwnName(&AObject->FName, AObject)
+  TQvxObject* holder = key == qvx_object_manager_detail::KeyText(AObject->NameField())
+                           ? FObjectNames->TryAddObjectUnderOwnName(&AObject->identity().Name, AObject)
                            : FObjectNames->TryAddObject(key, AObject);
   if (holder) return holder == AObject;
   noteNumberInUse(key, true);

@@ -222,6 +222,9 @@ void TQvxUserFeature::Changed() {
 
 void TQvxUserFeatureList::ConstructCreateFeatureList(TQvxObservableObject* AParent, bool AOwnsObjects) {
   FParent = AParent;
+  // Every object with features carries a list, and hardly anything asks a list
+  // for its identifier: it is registered on the first ask.
+  FUniqueIDDeferred = true;
   ConstructCreateList(AParent ? AParent->ObjectManager() : nullptr, AOwnsObjects);
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "objects/QvxAdvancedTables.h"
 #include "objects/QvxObjectManager.h"
 #include "objects/QvxRevertStacks.h"
+#include "objects/QvxUserFeatures.h"
 #include "tests/support/MaterialXFixtures.h"
 #include "tests/support/TestChecks.h"
 
@@ -311,6 +314,34 @@ TEST_F(MaterialXFactoryTest, ACollectionFollowsItsParentIdentifier) {
   top->SetParentID(soil->UniqueID());
   EXPECT_EQ(top->LinkedParent(), soil.get());
   EXPECT_EQ(owner->GetRootPropertyCollection(), top);
+}
+
+// Collections and their feature lists take their identifiers when first asked:
+// each answers one of its own, under which the manager's register finds it, and
+// every collection still finds its parent (the material at the top).
+TEST_F(MaterialXFactoryTest, EveryPartOfTheTreeIsFoundUnderTheIdentifierItGives) {
+  QvxPtr<TQvxMaterialX> soil = Soil(2);
+  TUniqueIDRegister* ids = Manager.DefaultUIDRegister();
+  std::set<TUniqueID> seen;
+  int collections = 0;
+  std::function<void(TQvxObservableObject*)> walk = [&](TQvxObservableObject* AParent) {
+    if (TQvxUserFeatureList* list = AParent->UserFeatureListIfAny()) {
+      EXPECT_TRUE(seen.insert(list->UniqueID()).second);
+      EXPECT_EQ(ids->Get(list->UniqueID()), list);
+    }
+    for (int i = 0; i < AParent->GetUserFeaturesCount(); ++i) {
+      auto* collection = dynamic_cast<TMXPropertyCollection*>(AParent->GetUserFeature(i));
+      ASSERT_NE(collection, nullptr);
+      ++collections;
+      EXPECT_EQ(collection->GetParent(), AParent);
+      EXPECT_TRUE(seen.insert(collection->UniqueID()).second);
+      EXPECT_EQ(ids->Get(collection->UniqueID()), collection);
+      EXPECT_EQ(collection->GetRootPropertyCollection()->LinkedParent(), soil.get());
+      walk(collection);
+    }
+  };
+  walk(soil.get());
+  EXPECT_GT(collections, 10);
 }
 
 TEST_F(MaterialXFactoryTest, AMaterialUnderConstructionIsLeftAlone) {

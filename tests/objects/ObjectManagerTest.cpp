@@ -255,6 +255,21 @@ protected:
   bool DefersDefaultName() const override { return true; }
 };
 
+// The same, taking its identifier only when asked for it: such an object keeps
+// the number of its default name without a block for its name and identifier.
+class TLazyNamedAndIdentified : public TLazyNamed {
+  QVX_METACLASS(TLazyNamedAndIdentified, TLazyNamed)
+
+public:
+  static std::string GetObjectTypeName(const TQvxObjectClass&) { return "LazyNamed"; }
+
+protected:
+  void ConstructCreate(TQvxObjectManager* AObjectManager) override {
+    FUniqueIDDeferred = true;
+    inherited::ConstructCreate(AObjectManager);
+  }
+};
+
 // The same, named as every object is.
 class TEagerNamed : public TTestObject {
   QVX_METACLASS(TEagerNamed, TTestObject)
@@ -265,8 +280,10 @@ public:
 
 // Objects whose default names wait are named, found, renamed, freed and
 // brought back as objects named at once are: the same names in the same
-// order, whatever other objects take or leave numbers of the root.
-TEST(DeferredDefaultNamesTest, NamesAndLookupsMatchObjectsNamedAtOnce) {
+// order, whatever other objects take or leave numbers of the root. An
+// identifier asked for meanwhile is registered and leaves the name as it was.
+template <class Lazy>
+void ExpectNamesAndLookupsMatchObjectsNamedAtOnce() {
   TQvxObjectManager lazyManager, eagerManager;
   TQvxObjectRegistry& lazyNames = *lazyManager.ObjectRegistry();
   TQvxObjectRegistry& eagerNames = *eagerManager.ObjectRegistry();
@@ -277,7 +294,7 @@ TEST(DeferredDefaultNamesTest, NamesAndLookupsMatchObjectsNamedAtOnce) {
     SCOPED_TRACE(step);
     const unsigned op = random() % 8;
     if (op <= 2 || lazy.empty()) {
-      lazy.push_back(NewObject<TLazyNamed>(&lazyManager, lazyHolders));
+      lazy.push_back(NewObject<Lazy>(&lazyManager, lazyHolders));
       eager.push_back(NewObject<TEagerNamed>(&eagerManager, eagerHolders));
     } else if (op == 3) {
       // A plain object takes a number of the root, or another name.
@@ -298,6 +315,13 @@ TEST(DeferredDefaultNamesTest, NamesAndLookupsMatchObjectsNamedAtOnce) {
         if (holder.get() == eager[i]) holder.reset();
       lazy.erase(lazy.begin() + static_cast<std::ptrdiff_t>(i));
       eager.erase(eager.begin() + static_cast<std::ptrdiff_t>(i));
+    } else if (op == 6 && random() % 4 == 0) {
+      const std::size_t i = random() % lazy.size();
+      const std::string name = lazy[i]->GetName();
+      const TUniqueID id = lazy[i]->UniqueID();
+      EXPECT_FALSE(id.IsEmpty());
+      EXPECT_EQ(lazyManager.DefaultUIDRegister()->Get(id), lazy[i]);
+      EXPECT_EQ(lazy[i]->GetName(), name);
     } else if (op == 6) {
       const std::size_t i = random() % lazy.size();
       if (lazy[i]->IsFreed()) {
@@ -331,6 +355,14 @@ TEST(DeferredDefaultNamesTest, NamesAndLookupsMatchObjectsNamedAtOnce) {
   for (const auto& entry : eagerNames) eagerListed.insert(entry.Value->GetName());
   EXPECT_EQ(lazyListed, eagerListed);
   EXPECT_EQ(lazyNames.DeferredNameCount(), 0);
+}
+
+TEST(DeferredDefaultNamesTest, NamesAndLookupsMatchObjectsNamedAtOnce) {
+  ExpectNamesAndLookupsMatchObjectsNamedAtOnce<TLazyNamed>();
+}
+
+TEST(DeferredDefaultNamesTest, NamesAndLookupsMatchWhenTheIdentifierWaitsToo) {
+  ExpectNamesAndLookupsMatchObjectsNamedAtOnce<TLazyNamedAndIdentified>();
 }
 
 // Outside a manager the default name is numbered 1; moved into a manager, the

@@ -12,6 +12,8 @@
 #include "materials/framework/core/MaterialXFactoryFunctions.h"
 #include "materials/framework/core/MaterialXTools.h"
 #include "materials/framework/core/QvxMaterialXPropertyCollection.h"
+#include "objects/QvxAdvancedTables.h"
+#include "objects/QvxIPScalars.h"
 #include "objects/QvxIPTexts.h"
 #include "tests/support/SoilMaterialsX.h"
 
@@ -124,6 +126,80 @@ TEST_F(CollectionBasePropertiesTest, AParameterRemovedBeforeTheListIsWantedLeave
     if (expected[i] != "?") {
       EXPECT_EQ(listed[i], expected[i]) << i;
     }
+  }
+}
+
+// A parameter put in among the waiting properties takes that place; the
+// waiting ones around it keep theirs and are made there when the list is wanted.
+TEST_F(CollectionBasePropertiesTest, AParameterPutAmongTheWaitingOnesTakesThatPlace) {
+  QvxPtr<TQvxMaterialX> soil = MakeSoilMaterialX(mxsmmMohrCoulomb);
+  TMXPropertyCollection* collection = nullptr;
+  std::size_t at = 0;
+  for (TMXPropertyCollection* candidate : CollectionsOf(soil.get())) {
+    if (!candidate->GetIntrinsicPropertyByName("ERef")) continue;
+    const std::vector<std::string> names = SlotNames(candidate);
+    for (std::size_t i = 0; i + 1 < names.size(); ++i)
+      if (names[i] == "?" && names[i + 1] == "?") {
+        collection = candidate;
+        at = i + 1;
+        break;
+      }
+    if (collection) break;
+  }
+  ASSERT_NE(collection, nullptr);
+  std::vector<std::string> expected = SlotNames(collection);
+  std::vector<std::string> declared(expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i)
+    if (const TQvxIntrinsicPropertyDeclaration* waiting = collection->UnmadeDeclarationAt(static_cast<int>(i)))
+      declared[i] = waiting->OriginalName();
+  TQvxIntrinsicProperty* stiffness = collection->GetIntrinsicPropertyByName("ERef");
+  QvxPtr<TQvxIntrinsicProperty> added = stiffness->Declaration()->CreateInstanceOfProperty(collection);
+  TQvxIntrinsicProperty* second = added.get();
+  collection->InsertIntrinsicProperty(static_cast<int>(at), std::move(added));
+  expected.insert(expected.begin() + static_cast<std::ptrdiff_t>(at), "ERef");
+  declared.insert(declared.begin() + static_cast<std::ptrdiff_t>(at), "");
+  EXPECT_EQ(SlotNames(collection), expected);
+  EXPECT_EQ(collection->PropertyIfMade(static_cast<int>(at)), second);
+  for (std::size_t i = 0; i < declared.size(); ++i) {
+    const TQvxIntrinsicPropertyDeclaration* waiting = collection->UnmadeDeclarationAt(static_cast<int>(i));
+    EXPECT_EQ(waiting ? waiting->OriginalName() : "", declared[i]) << i;
+  }
+  // The first of the name is found by name; the whole list holds both in their places.
+  EXPECT_EQ(collection->GetIntrinsicPropertyByName("ERef"), stiffness);
+  ASSERT_EQ(collection->GetIntrinsicPropertiesCount(), static_cast<int>(expected.size()));
+  for (std::size_t i = 0; i < expected.size(); ++i)
+    EXPECT_EQ(collection->GetIntrinsicProperty(static_cast<int>(i))->Name(),
+              expected[i] == "?" ? declared[i] : expected[i])
+        << i;
+  EXPECT_EQ(collection->GetIntrinsicProperty(static_cast<int>(at)), second);
+}
+
+// The tables of two soils share their column list and keep their own rows:
+// a value typed into one leaves the other as it was.
+TEST_F(CollectionBasePropertiesTest, TablesShareTheirColumnsAndKeepTheirOwnValues) {
+  QvxPtr<TQvxMaterialX> first = MakeSoilMaterialX(mxsmmMohrCoulomb);
+  QvxPtr<TQvxMaterialX> second = MakeSoilMaterialX(mxsmmMohrCoulomb);
+  for (const char* name : {"TablePsiPermSat", "UnfrozenWaterSaturationTable"}) {
+    SCOPED_TRACE(name);
+    auto* mine = dynamic_cast<TIPAdvancedTable*>(TMaterialXTools::GetInternalPropertyFrom(first.get(), name));
+    auto* theirs = dynamic_cast<TIPAdvancedTable*>(TMaterialXTools::GetInternalPropertyFrom(second.get(), name));
+    ASSERT_NE(mine, nullptr);
+    ASSERT_NE(theirs, nullptr);
+    EXPECT_EQ(mine->GetColumnDeclarations(), theirs->GetColumnDeclarations());
+    if (mine->RowCount() == 0) {
+      ASSERT_TRUE(mine->AddRow().HasValue());
+    }
+    if (theirs->RowCount() == 0) {
+      ASSERT_TRUE(theirs->AddRow().HasValue());
+    }
+    auto* typed = dynamic_cast<TIPDouble*>(mine->GetCellByIndex(0, 0));
+    auto* other = dynamic_cast<TIPDouble*>(theirs->GetCellByIndex(0, 0));
+    ASSERT_NE(typed, nullptr);
+    ASSERT_NE(other, nullptr);
+    const double before = other->GetValue();
+    typed->SetValue(before + 7.0);
+    EXPECT_DOUBLE_EQ(typed->GetValue(), before + 7.0);
+    EXPECT_DOUBLE_EQ(other->GetValue(), before);
   }
 }
 

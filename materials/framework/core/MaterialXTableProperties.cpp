@@ -55,6 +55,15 @@ void TIPUnfrozenWaterContentTable::GetDoubleColumnDeclaration(std::int32_t AColu
   else if (AColumnNr == 1) declare(ADeclaration, "UnfrozenWaterContent", "Wu/W0", qtDummy, -kMax, kMax);
 }
 
+void TIPUnfrozenWaterContentTable::InitializeColumnDeclarations() {
+  // Lookups in a declaration list are locked, and no table changes its columns.
+  static const std::shared_ptr<TQvxIntrinsicPropertyDeclarationList> columns = [this] {
+    inherited::InitializeColumnDeclarations();
+    return FColumnDeclarations;
+  }();
+  if (FColumnDeclarations && FColumnDeclarations->Count() == 0) FColumnDeclarations = columns;
+}
+
 void TIPMKDiagramTable::GetDoubleColumnDeclaration(std::int32_t AColumnNr,
                                                    TDoubleColumnDeclaration& ADeclaration) const {
   if (AColumnNr == 0) declare(ADeclaration, "kappa", "\u03ba", qtPerLength, 0.0, kMax);

@@ -47,6 +47,9 @@ class TIPUnfrozenWaterContentTable : public TIPAdvancedTableTwoDoubles {
   QVX_METACLASS(TIPUnfrozenWaterContentTable, TIPAdvancedTableTwoDoubles)
 public:
   void GetDoubleColumnDeclaration(std::int32_t AColumnNr, TDoubleColumnDeclaration& ADeclaration) const override;
+  // The columns depend on nothing of the table: every such table shares the
+  // list the first one declared.
+  void InitializeColumnDeclarations() override;
 };
 
 // "kappa" (per length) and "M": a bending moment for an embedded beam in a 2D

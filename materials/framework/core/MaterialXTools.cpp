@@ -73,18 +73,19 @@ bool walkFeatures(TQvxObservableObject* AObject, const TEnumeratePropertyCollect
   return false;
 }
 
-// The material found last on this thread, by address and identifier (another
-// object made at the same address has another identifier): the derived getters
-// find their material once and then ask for it with every input they read.
+// The material found last on this thread, by address and serial number
+// (another object made at the same address has another serial): the derived
+// getters find their material once and then ask for it with every input they
+// read.
 struct TLastMaterialFound {
   const TQvxObject* Object = nullptr;
-  TUniqueID ID{};
+  std::uint64_t Serial = 0;
   TQvxMaterialX* Material = nullptr;
 };
 thread_local TLastMaterialFound lastMaterialFound;
 
 TQvxMaterialX* rememberFound(TQvxObject* AObject, TQvxMaterialX* AMaterial) {
-  if (AObject->HasUniqueIDAssigned()) lastMaterialFound = {AObject, AObject->UniqueID(), AMaterial};
+  if (AObject->HasUniqueIDAssigned()) lastMaterialFound = {AObject, AObject->Serial(), AMaterial};
   return AMaterial;
 }
 
@@ -198,7 +199,7 @@ double DivideOrDefault(double ANumerator, double ADenominator, double ADefault, 
 TQvxMaterialX* TMaterialXTools::GetRootMaterialXFrom(TQvxObject* AObject) {
   if (AObject && AObject == readInMaterial.Property) return readInMaterial.Material;
   if (AObject && AObject == lastMaterialFound.Object && AObject->HasUniqueIDAssigned() &&
-      TUniqueID::SameIDs(AObject->UniqueID(), lastMaterialFound.ID))
+      AObject->Serial() == lastMaterialFound.Serial)
     return lastMaterialFound.Material;
   // Parents are found by identifier: a chain that loops is cut after a bound.
   using materialx_tools_detail::As;

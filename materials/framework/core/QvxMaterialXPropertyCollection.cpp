@@ -24,6 +24,12 @@ TMXParameterConstructorType TMXPropertyCollection::DoGetConstructorType(const TM
   return parent->GetConstructorType();
 }
 
+void TMXPropertyCollection::ConstructCreateParentable(TQvxObjectManager* AObjectManager,
+                                                      TQvxObservableObject* AParent) {
+  FUniqueIDDeferred = true;
+  inherited::ConstructCreateParentable(AObjectManager, AParent);
+}
+
 void TMXPropertyCollection::propertyAdded(TQvxIntrinsicProperty* AIntrinsicProperty) {
   AIntrinsicProperty->SetAccessStrategyClass(&TASIP_Model_PhaselessInStaged::StaticClassType());
   if (TQvxMaterialX* material = TMaterialXTools::GetRootMaterialXFrom(this)) material->BumpStructureSerial();
@@ -64,9 +70,7 @@ void TMXPropertyCollection::InsertIntrinsicProperty(int AIndex, QvxPtr<TQvxIntri
 
 void TMXPropertyCollection::ensurePendingLayout() {
   if (FPendingLayout) return;
-  const int count = IntrinsicPropertyDeclarations()->Count();
-  FPending.reserve(static_cast<std::size_t>(count) + 4);
-  for (int i = 0; i < count; ++i) FPending.push_back(TPendingSlot::OfDeclared(i));
+  FPending.setDeclared(static_cast<std::size_t>(IntrinsicPropertyDeclarations()->Count()));
   FPendingLayout = true;
 }
 
@@ -207,7 +211,7 @@ void TMXPropertyCollection::CreateIntrinsicProperties() {
   FPendingLayout = false;
   for (std::size_t i = 0; i < pending.size(); ++i)
     if (TQvxIntrinsicProperty* own = pending[i].Own()) {
-      pending[i] = TPendingSlot::OfDeclared(0);
+      pending.set(i, TPendingSlot::OfDeclared(0));
       list->Insert(static_cast<int>(i), own);
     }
 }
@@ -225,8 +229,8 @@ void TMXPropertyCollection::freePending() noexcept {
   TPendingSlots pending = std::move(FPending);
   FPending.clear();
   FPendingLayout = false;
-  for (const TPendingSlot slot : pending)
-    if (TQvxIntrinsicProperty* own = slot.Own()) QvxPtr<TQvxIntrinsicProperty>{own}.reset();
+  for (const TPendingSlot* slot = pending.storedBegin(); slot != pending.storedEnd(); ++slot)
+    if (TQvxIntrinsicProperty* own = slot->Own()) QvxPtr<TQvxIntrinsicProperty>{own}.reset();
 }
 
 namespace {

@@ -176,6 +176,11 @@ public:
   std::vector<TQvxObject*> AdditionalObjectsToShow() override;
 
 protected:
+  // A collection's identifier is registered when first asked for: a child
+  // collection asks its parent's as it is made, so only the leaves of a
+  // material's tree go without one until something (a writer, a reference)
+  // asks.
+  void ConstructCreateParentable(TQvxObjectManager* AObjectManager, TQvxObservableObject* AParent) override;
   void _Destroy() override;
   // The declared properties, then the waiting parameters in their places.
   void CreateIntrinsicProperties() override;
@@ -199,60 +204,122 @@ private:
     int Declared() const { return Bits & 1u ? static_cast<int>(Bits >> 1) : -1; }
   };
   // The places in a pointer and two 32-bit counts (a collection is one of
-  // many: a vector's three words would take a size class more).
+  // many: a vector's three words would take a size class more). The declared
+  // properties, a run in declaration order (after the parameters the builder
+  // puts before them, mostly), are only counted: every collection of a class
+  // has the same. The other places are stored behind a first element that
+  // holds the room of the allocation; the second count holds the run's length
+  // and the number of stored places before it, 16 bits each. A place changed
+  // or added within the run stores the rest of the run first (and the whole
+  // run, should either number outgrow its bits).
   class TPendingSlots {
   public:
     TPendingSlots() = default;
     TPendingSlots(TPendingSlots&& AOther) noexcept
-        : FData(std::move(AOther.FData)), FSize(AOther.FSize), FCapacity(AOther.FCapacity) {
-      AOther.FSize = AOther.FCapacity = 0;
+        : FData(std::move(AOther.FData)), FStored(AOther.FStored), FRun(AOther.FRun) {
+      AOther.FStored = AOther.FRun = 0;
     }
     TPendingSlots& operator=(TPendingSlots&& AOther) noexcept {
       FData = std::move(AOther.FData);
-      FSize = AOther.FSize;
-      FCapacity = AOther.FCapacity;
-      AOther.FSize = AOther.FCapacity = 0;
+      FStored = AOther.FStored;
+      FRun = AOther.FRun;
+      AOther.FStored = AOther.FRun = 0;
       return *this;
     }
-    std::size_t size() const { return FSize; }
-    TPendingSlot& operator[](std::size_t AIndex) { return FData[AIndex]; }
-    const TPendingSlot& operator[](std::size_t AIndex) const { return FData[AIndex]; }
-    const TPendingSlot* begin() const { return FData.get(); }
-    const TPendingSlot* end() const { return FData.get() + FSize; }
-    void reserve(std::size_t ACapacity) {
-      if (ACapacity > FCapacity) reallocate(ACapacity);
+    std::size_t size() const { return declared() + FStored; }
+    TPendingSlot operator[](std::size_t AIndex) const {
+      const std::size_t before = storedBeforeRun();
+      if (AIndex < before) return FData[1 + AIndex];
+      const std::size_t run = declared();
+      if (AIndex < before + run) return TPendingSlot::OfDeclared(static_cast<int>(AIndex - before));
+      return FData[1 + AIndex - run];
     }
-    void push_back(TPendingSlot ASlot) { insert(FSize, ASlot); }
+    // The places stored (every parameter's among them).
+    const TPendingSlot* storedBegin() const { return FStored ? FData.get() + 1 : nullptr; }
+    const TPendingSlot* storedEnd() const { return FStored ? FData.get() + 1 + FStored : nullptr; }
+    // Only on a list without places: the declared properties 0 to ACount - 1.
+    void setDeclared(std::size_t ACount) {
+      if (ACount <= kRunMask) {
+        setRun(ACount, 0);
+        return;
+      }
+      for (std::size_t i = 0; i < ACount; ++i) push_back(TPendingSlot::OfDeclared(static_cast<int>(i)));
+    }
+    void set(std::size_t AIndex, TPendingSlot ASlot) { FData[1 + storedIndexOf(AIndex, false)] = ASlot; }
+    void push_back(TPendingSlot ASlot) { insert(size(), ASlot); }
     // AIndex at most size().
     void insert(std::size_t AIndex, TPendingSlot ASlot) {
-      if (FSize == FCapacity) reallocate(FCapacity ? 2 * static_cast<std::size_t>(FCapacity) : 1);
-      for (std::size_t i = FSize; i > AIndex; --i) FData[i] = FData[i - 1];
-      FData[AIndex] = ASlot;
-      ++FSize;
+      std::size_t at = storedIndexOf(AIndex, true);
+      bool beforeRun = declared() > 0 && AIndex == at;
+      if (beforeRun && storedBeforeRun() == kRunMask) {
+        storeRunFrom(0);
+        beforeRun = false;
+      }
+      if (FStored == capacity()) reallocate(FStored ? 2 * static_cast<std::size_t>(FStored) : 1);
+      for (std::size_t i = FStored; i > at; --i) FData[1 + i] = FData[i];
+      FData[1 + at] = ASlot;
+      ++FStored;
+      if (beforeRun) setRun(declared(), storedBeforeRun() + 1);
     }
     void erase(std::size_t AIndex) {
-      for (std::size_t i = AIndex + 1; i < FSize; ++i) FData[i - 1] = FData[i];
-      --FSize;
+      const std::size_t at = storedIndexOf(AIndex, false);
+      const bool beforeRun = declared() > 0 && at < storedBeforeRun();
+      for (std::size_t i = 1 + at; i < FStored; ++i) FData[i] = FData[i + 1];
+      --FStored;
+      if (beforeRun) setRun(declared(), storedBeforeRun() - 1);
     }
     void shrink_to_fit() {
-      if (FSize < FCapacity) reallocate(FSize);
+      if (FStored < capacity()) reallocate(FStored);
     }
     // Empty, and the room given back.
     void clear() {
       FData.reset();
-      FSize = FCapacity = 0;
+      FStored = FRun = 0;
     }
 
   private:
+    static constexpr std::size_t kRunMask = 0xFFFF;
+    std::size_t capacity() const { return FData ? static_cast<std::size_t>(FData[0].Bits) : 0; }
+    std::size_t declared() const { return FRun & kRunMask; }
+    std::size_t storedBeforeRun() const { return FRun >> 16; }
+    void setRun(std::size_t ADeclared, std::size_t ABefore) {
+      FRun = ADeclared ? static_cast<std::uint32_t>((ABefore << 16) | ADeclared) : 0;
+    }
+    // The stored place of a place (for an insertion: where it goes in); a place
+    // within the run first stores the rest of the run from there on.
+    std::size_t storedIndexOf(std::size_t AIndex, bool AInserting) {
+      const std::size_t before = storedBeforeRun();
+      const std::size_t run = declared();
+      if (AIndex < before || (AInserting && AIndex == before)) return AIndex;
+      if (AIndex >= before + run) return AIndex - run;
+      storeRunFrom(AIndex - before);
+      return AIndex - declared();
+    }
+    // The run's places from AOffset on become stored ones, right after the
+    // stored places before the run.
+    void storeRunFrom(std::size_t AOffset) {
+      const std::size_t run = declared();
+      const std::size_t moved = run - AOffset;
+      if (moved == 0) return;
+      if (FStored + moved > capacity()) reallocate(FStored + moved);
+      const std::size_t before = storedBeforeRun();
+      for (std::size_t i = FStored; i > before; --i) FData[i + moved] = FData[i];
+      for (std::size_t k = 0; k < moved; ++k)
+        FData[1 + before + k] = TPendingSlot::OfDeclared(static_cast<int>(AOffset + k));
+      FStored += static_cast<std::uint32_t>(moved);
+      setRun(AOffset, before);
+    }
     void reallocate(std::size_t ACapacity) {
-      std::unique_ptr<TPendingSlot[]> data = ACapacity ? std::make_unique<TPendingSlot[]>(ACapacity) : nullptr;
-      for (std::size_t i = 0; i < FSize; ++i) data[i] = FData[i];
+      std::unique_ptr<TPendingSlot[]> data = ACapacity ? std::make_unique<TPendingSlot[]>(ACapacity + 1) : nullptr;
+      if (data) {
+        data[0].Bits = ACapacity;
+        for (std::size_t i = 1; i <= FStored; ++i) data[i] = FData[i];
+      }
       FData = std::move(data);
-      FCapacity = static_cast<std::uint32_t>(ACapacity);
     }
     std::unique_ptr<TPendingSlot[]> FData;
-    std::uint32_t FSize = 0;
-    std::uint32_t FCapacity = 0;
+    std::uint32_t FStored = 0;
+    std::uint32_t FRun = 0;
   };
   void ensurePendingLayout();
   // The place of the first property the list would find under that name; -1
