@@ -3,8 +3,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <span>
 #include <vector>
 
+#include "core/HiddenSettings.h"
+#include "materials/framework/core/MaterialXClient_Abstract.h"
 #include "materials/framework/core/MaterialXRegistries.h"
 #include "materials/framework/core/MaterialXTools.h"
 #include "materials/framework/core/QvxMaterialX.h"
@@ -34,6 +37,28 @@ void TIPConfigurationFunctor::SetMutabilityGetter(TMutabilityFunction AValue) {
 void TIPConfigurationFunctor::SetValidEnumsGetter(TValidEnumsFunction AValue) {
   if (FValidEnumsGetter) materialx_ip_configurator::raiseDuplicate("valid enumeration", FIPName);
   FValidEnumsGetter = std::move(AValue);
+}
+
+bool TIPConfigurationFunctor::ReadsAnyOf(const std::vector<std::uint64_t>& AWrittenKeys) const {
+  const std::lock_guard lock(FReadsLock);
+  if (!FSeenRun || FAsksOutside) return true;
+  for (const std::uint64_t key : AWrittenKeys)
+    if (std::binary_search(FReads.begin(), FReads.end(), key)) return true;
+  return false;
+}
+
+void TIPConfigurationFunctor::NoteReads(std::span<std::uint64_t> AKeys, bool AAskedOutside) {
+  std::sort(AKeys.begin(), AKeys.end());
+  const auto end = std::unique(AKeys.begin(), AKeys.end());
+  const std::lock_guard lock(FReadsLock);
+  FSeenRun = true;
+  FAsksOutside = FAsksOutside || AAskedOutside;
+  const std::size_t known = FReads.size();
+  for (auto key = AKeys.begin(); key != end; ++key)
+    if (!std::binary_search(FReads.begin(), FReads.begin() + static_cast<std::ptrdiff_t>(known), *key))
+      FReads.push_back(*key);
+  if (FReads.size() != known)
+    std::inplace_merge(FReads.begin(), FReads.begin() + static_cast<std::ptrdiff_t>(known), FReads.end());
 }
 
 namespace {
@@ -71,10 +96,36 @@ bool changesEnabledValues(const TIPEnumeration* AEnumeration, const std::vector<
   return false;
 }
 
+// What the rules of one functor read while they run (one trace for the whole
+// update, its keys from AFrom on), added to the functor's table when they ended
+// without raising.
+class TRuleReads {
+public:
+  TRuleReads(TIPConfigurationFunctor* AFunctor, TMaterialXReadTrace& ATrace)
+      : FFunctor(AFunctor), FTrace(ATrace), FFrom(ATrace.Keys().size()) {
+    FTrace.Rewind(FFrom);
+  }
+  TRuleReads(const TRuleReads&) = delete;
+  TRuleReads& operator=(const TRuleReads&) = delete;
+  ~TRuleReads() { FTrace.Rewind(FFrom); }
+  void Done(const TQvxIntrinsicProperty* AConfigured) {
+    FTrace.NoteProperty(AConfigured);
+    std::vector<std::uint64_t>& keys = FTrace.Keys();
+    FFunctor->NoteReads(std::span<std::uint64_t>(keys.data() + FFrom, keys.size() - FFrom), FTrace.AskedOutside());
+  }
+
+private:
+  TIPConfigurationFunctor* FFunctor;
+  TMaterialXReadTrace& FTrace;
+  std::size_t FFrom;
+};
+
 void configure(TQvxMaterialX* AMaterialX, const std::string& APropertyName, TIPConfigurationFunctor* AFunctor,
-               TConfigurationSnapshot& ASnapshot) {
+               TConfigurationSnapshot& ASnapshot, TMaterialXReadTrace& ATrace) {
   TQvxIntrinsicProperty* property = TMaterialXTools::GetUserPropertyFrom(AMaterialX, APropertyName);
   if (!property) return;
+  // Every read of the rules traced, the property's own settings among them.
+  TRuleReads reads(AFunctor, ATrace);
   if (const auto& visibility = AFunctor->VisibilityGetter()) {
     bool published = false;
     switch (visibility(AMaterialX)) {
@@ -114,23 +165,43 @@ void configure(TQvxMaterialX* AMaterialX, const std::string& APropertyName, TIPC
       enumeration->SetIntValue(info.ValidEnumValues.front());
     }
   }
+  reads.Done(property);
 }
+
+void updateConfigurations(TQvxMaterialX* AMaterialX, bool AMayNarrow);
 
 }  // namespace
 
 void TMaterialXIPConfigurator::UpdateMaterialXIPConfigurations(TQvxMaterialX* AMaterialX) {
+  updateConfigurations(AMaterialX, false);
+}
+
+void TMaterialXIPConfigurator::UpdateMaterialXIPConfigurationsAfterWrites(TQvxMaterialX* AMaterialX) {
+  updateConfigurations(AMaterialX, true);
+}
+
+namespace {
+
+void updateConfigurations(TQvxMaterialX* AMaterialX, bool AMayNarrow) {
   if (!AMaterialX) return;
   AMaterialX->ForgetSettledConfiguration();
+  static const TCachedHiddenSetting wholeReconfiguration(TMaterialXIPConfigurator::WholeReconfigurationSetting);
+  // The client's answers are read by many rules: they are compared as a whole.
+  const std::uint64_t client = TMaterialXClient_Abstract::AnswersKey();
+  std::vector<std::uint64_t> written;
+  const bool narrowed = AMaterialX->TakeWrittenKeys(client, written) && AMayNarrow && !wholeReconfiguration.Get();
   const std::uint64_t noticed = AMaterialX->TreeChanges();
   bool changed = false;
   {
     TConfigurationSnapshot snapshot(AMaterialX);
+    TMaterialXReadTrace trace;
     AMaterialX->BeginUpdate();
     TMaterialXIPCache::EnableCaching();
     try {
       TMaterialXRegistries::EnumerateMXIPConfigurationFunctionsFor(
           AMaterialX, [&](const std::string& APropertyName, TIPConfigurationFunctor* AFunctor) {
-            configure(AMaterialX, APropertyName, AFunctor, snapshot);
+            if (narrowed && !AFunctor->ReadsAnyOf(written)) return;
+            configure(AMaterialX, APropertyName, AFunctor, snapshot, trace);
           });
     } catch (...) {
       TMaterialXIPCache::DisableCaching();
@@ -143,8 +214,16 @@ void TMaterialXIPConfigurator::UpdateMaterialXIPConfigurations(TQvxMaterialX* AM
   }
   // Nothing changed, nothing noticed on the way: the rules give the same answers
   // until something changes.
-  if (!changed && AMaterialX->TreeChanges() == noticed) AMaterialX->NoteSettledConfiguration();
-  else AMaterialX->ForgetSettledConfiguration();
+  // A narrowed run leaves the derived writes' own notices to run their rules.
+  if (!changed && AMaterialX->TreeChanges() == noticed) {
+    if (!narrowed) AMaterialX->NoteSettledConfiguration();
+    AMaterialX->NoteNarrowableConfiguration(client);
+  } else {
+    AMaterialX->ForgetSettledConfiguration();
+    AMaterialX->ForgetNarrowableConfiguration();
+  }
 }
+
+}  // namespace
 
 }  // namespace qvx

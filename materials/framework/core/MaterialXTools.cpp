@@ -376,14 +376,39 @@ int TMaterialXTools::FindPositionOfIntrinsicPropertyOrAlias(TQvxObject* ASomeObj
 }
 
 // ---------------------------------------------------------------------------
+// Read traces
+
+namespace {
+thread_local TMaterialXReadTrace* activeReadTrace = nullptr;
+}
+
+TMaterialXReadTrace::TMaterialXReadTrace() : FOuter(activeReadTrace) { activeReadTrace = this; }
+
+TMaterialXReadTrace::~TMaterialXReadTrace() { activeReadTrace = FOuter; }
+
+std::uint64_t TMaterialXReadTrace::KeyOf(const TQvxIntrinsicProperty* AProperty) {
+  return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(AProperty->Declaration()));
+}
+
+bool TMaterialXReadTrace::IsOpen() { return activeReadTrace != nullptr; }
+
+void TMaterialXReadTrace::NoteProperty(const TQvxIntrinsicProperty* AProperty) {
+  if (TMaterialXReadTrace* trace = activeReadTrace) trace->FKeys.push_back(KeyOf(AProperty));
+}
+
+void TMaterialXReadTrace::NoteAskedOutside() {
+  if (TMaterialXReadTrace* trace = activeReadTrace) trace->FAskedOutside = true;
+}
+
+// ---------------------------------------------------------------------------
 // Finding one property
 
 namespace {
 
 // N: a text or a name hashed once.
 template <class N>
-TQvxIntrinsicProperty* propertyFromRoot(TQvxObservableObject* ARootObject, const N& APropertyName,
-                                        TGetPropertyFilterRec AFilter) {
+TQvxIntrinsicProperty* untracedPropertyFromRoot(TQvxObservableObject* ARootObject, const N& APropertyName,
+                                                TGetPropertyFilterRec AFilter) {
   if (!ARootObject) return nullptr;
   const bool caching = TMaterialXIPCache::IsCachingEnabled();
   TQvxIntrinsicProperty* own = nullptr;
@@ -406,6 +431,15 @@ TQvxIntrinsicProperty* propertyFromRoot(TQvxObservableObject* ARootObject, const
     return true;
   });
   if (caching && found) TMaterialXIPCache::UpdateCacheFor(ARootObject);
+  return found;
+}
+
+// A rule being traced reads the property found.
+template <class N>
+TQvxIntrinsicProperty* propertyFromRoot(TQvxObservableObject* ARootObject, const N& APropertyName,
+                                        TGetPropertyFilterRec AFilter) {
+  TQvxIntrinsicProperty* found = untracedPropertyFromRoot(ARootObject, APropertyName, AFilter);
+  if (found) TMaterialXReadTrace::NoteProperty(found);
   return found;
 }
 
@@ -615,6 +649,7 @@ void TMaterialXTools::SetUserPropertyValueFrom(TQvxObject* AObject, const std::s
 namespace {
 
 bool queryValue(TQvxObject* AObject, const std::string& AValueName, TValue& AAnswer) {
+  TMaterialXReadTrace::NoteAskedOutside();
   TQvxMaterialX* material = TMaterialXTools::GetRootMaterialXFrom(AObject);
   if (!material || !material->PropertyQueryFunc()) return false;
   AAnswer = material->PropertyQueryFunc()(AValueName);

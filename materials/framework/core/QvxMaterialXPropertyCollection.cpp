@@ -327,7 +327,7 @@ void TMXPropertyCollection::IntrinsicPropertyChanged(TQvxIntrinsicProperty* APro
   TQvxMaterialX* root = relayed ? nullptr : TMaterialXTools::GetRootMaterialXFrom(this);
   if (root) {
     settledWrite = AProperty && root->TakeSettledDerivedWrite(AProperty);
-    root->NoteTreeChange();
+    root->NoteTreeChange(AProperty);
     noticed = root->TreeChanges();
   }
   inherited::IntrinsicPropertyChanged(AProperty);
@@ -352,7 +352,7 @@ void TMXPropertyCollection::IntrinsicPropertyChanged(TQvxIntrinsicProperty* APro
       TQvxMaterialX* material = TMaterialXTools::GetRootMaterialXFrom(AProperty);
       const bool settled = settledWrite && material == root && material->TreeChanges() == noticed;
       if (material && !material->IsUnderConstruction() && !settled)
-        TMaterialXIPConfigurator::UpdateMaterialXIPConfigurations(material);
+        TMaterialXIPConfigurator::UpdateMaterialXIPConfigurationsAfterWrites(material);
     }
   } catch (...) {
     if (!failure) failure = std::current_exception();
