@@ -47,18 +47,22 @@ bool TIPConfigurationFunctor::ReadsAnyOf(const std::vector<std::uint64_t>& AWrit
   return false;
 }
 
-void TIPConfigurationFunctor::NoteReads(std::span<std::uint64_t> AKeys, bool AAskedOutside) {
-  std::sort(AKeys.begin(), AKeys.end());
-  const auto end = std::unique(AKeys.begin(), AKeys.end());
+void TIPConfigurationFunctor::NoteReads(std::span<const std::uint64_t> AKeys, bool AAskedOutside) {
   const std::lock_guard lock(FReadsLock);
   FSeenRun = true;
   FAsksOutside = FAsksOutside || AAskedOutside;
-  const std::size_t known = FReads.size();
-  for (auto key = AKeys.begin(); key != end; ++key)
-    if (!std::binary_search(FReads.begin(), FReads.begin() + static_cast<std::ptrdiff_t>(known), *key))
-      FReads.push_back(*key);
-  if (FReads.size() != known)
-    std::inplace_merge(FReads.begin(), FReads.begin() + static_cast<std::ptrdiff_t>(known), FReads.end());
+  // Mostly every key is known already: the new ones are few.
+  const std::size_t knownCount = FReads.size();
+  for (const std::uint64_t key : AKeys) {
+    const auto knownEnd = FReads.begin() + static_cast<std::ptrdiff_t>(knownCount);
+    if (std::binary_search(FReads.begin(), knownEnd, key) || std::find(knownEnd, FReads.end(), key) != FReads.end())
+      continue;
+    FReads.push_back(key);
+  }
+  if (FReads.size() == knownCount) return;
+  const auto knownEnd = FReads.begin() + static_cast<std::ptrdiff_t>(knownCount);
+  std::sort(knownEnd, FReads.end());
+  std::inplace_merge(FReads.begin(), knownEnd, FReads.end());
 }
 
 namespace {
@@ -110,8 +114,9 @@ public:
   ~TRuleReads() { FTrace.Rewind(FFrom); }
   void Done(const TQvxIntrinsicProperty* AConfigured) {
     FTrace.NoteProperty(AConfigured);
-    std::vector<std::uint64_t>& keys = FTrace.Keys();
-    FFunctor->NoteReads(std::span<std::uint64_t>(keys.data() + FFrom, keys.size() - FFrom), FTrace.AskedOutside());
+    const std::vector<std::uint64_t>& keys = FTrace.Keys();
+    FFunctor->NoteReads(std::span<const std::uint64_t>(keys.data() + FFrom, keys.size() - FFrom),
+                        FTrace.AskedOutside());
   }
 
 private:

@@ -93,8 +93,8 @@ public:
   // material, or reading one of them (their own property among them: a write of
   // it may pick a value the rule no longer offers). Any thread.
   bool ReadsAnyOf(const std::vector<std::uint64_t>& AWrittenKeys) const;
-  // Adds what one run read (AKeys is sorted on the way).
-  void NoteReads(std::span<std::uint64_t> AKeys, bool AAskedOutside);
+  // Adds what one run read.
+  void NoteReads(std::span<const std::uint64_t> AKeys, bool AAskedOutside);
 
 private:
   mutable std::mutex FReadsLock;

@@ -378,27 +378,9 @@ int TMaterialXTools::FindPositionOfIntrinsicPropertyOrAlias(TQvxObject* ASomeObj
 // ---------------------------------------------------------------------------
 // Read traces
 
-namespace {
-thread_local TMaterialXReadTrace* activeReadTrace = nullptr;
-}
+TMaterialXReadTrace::TMaterialXReadTrace() : FOuter(FActive) { FActive = this; }
 
-TMaterialXReadTrace::TMaterialXReadTrace() : FOuter(activeReadTrace) { activeReadTrace = this; }
-
-TMaterialXReadTrace::~TMaterialXReadTrace() { activeReadTrace = FOuter; }
-
-std::uint64_t TMaterialXReadTrace::KeyOf(const TQvxIntrinsicProperty* AProperty) {
-  return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(AProperty->Declaration()));
-}
-
-bool TMaterialXReadTrace::IsOpen() { return activeReadTrace != nullptr; }
-
-void TMaterialXReadTrace::NoteProperty(const TQvxIntrinsicProperty* AProperty) {
-  if (TMaterialXReadTrace* trace = activeReadTrace) trace->FKeys.push_back(KeyOf(AProperty));
-}
-
-void TMaterialXReadTrace::NoteAskedOutside() {
-  if (TMaterialXReadTrace* trace = activeReadTrace) trace->FAskedOutside = true;
-}
+TMaterialXReadTrace::~TMaterialXReadTrace() { FActive = FOuter; }
 
 // ---------------------------------------------------------------------------
 // Finding one property

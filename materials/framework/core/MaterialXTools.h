@@ -501,7 +501,6 @@ public:
   TMaterialXReadTrace& operator=(const TMaterialXReadTrace&) = delete;
 
   const std::vector<std::uint64_t>& Keys() const { return FKeys; }
-  std::vector<std::uint64_t>& Keys() { return FKeys; }
   bool AskedOutside() const { return FAskedOutside; }
   // Back to the first AKeyCount keys, nothing asked outside: one trace serves
   // many runs, its buffer kept.
@@ -511,13 +510,20 @@ public:
   }
 
   // The key of the property: that of its declaration.
-  static std::uint64_t KeyOf(const TQvxIntrinsicProperty* AProperty);
-  static bool IsOpen();
-  // Both nothing without an open trace.
-  static void NoteProperty(const TQvxIntrinsicProperty* AProperty);
-  static void NoteAskedOutside();
+  static std::uint64_t KeyOf(const TQvxIntrinsicProperty* AProperty) {
+    return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(AProperty->Declaration()));
+  }
+  static bool IsOpen() { return FActive != nullptr; }
+  // Both nothing without an open trace (every lookup asks: kept inline).
+  static void NoteProperty(const TQvxIntrinsicProperty* AProperty) {
+    if (TMaterialXReadTrace* trace = FActive) trace->FKeys.push_back(KeyOf(AProperty));
+  }
+  static void NoteAskedOutside() {
+    if (TMaterialXReadTrace* trace = FActive) trace->FAskedOutside = true;
+  }
 
 private:
+  static inline thread_local TMaterialXReadTrace* FActive = nullptr;
   TMaterialXReadTrace* FOuter;
   std::vector<std::uint64_t> FKeys;
   bool FAskedOutside = false;
