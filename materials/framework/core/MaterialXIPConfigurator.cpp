@@ -218,15 +218,16 @@ void updateConfigurations(TQvxMaterialX* AMaterialX, bool AMayNarrow) {
     changed = snapshot.IsOpen();
   }
   // Nothing changed, nothing noticed on the way: the rules give the same answers
-  // until something changes.
-  // A narrowed run leaves the derived writes' own notices to run their rules.
-  if (!changed && AMaterialX->TreeChanges() == noticed) {
-    if (!narrowed) AMaterialX->NoteSettledConfiguration();
-    AMaterialX->NoteNarrowableConfiguration(client);
-  } else {
-    AMaterialX->ForgetSettledConfiguration();
-    AMaterialX->ForgetNarrowableConfiguration();
-  }
+  // until something changes. A narrowed run leaves the derived writes' own
+  // notices to run their rules.
+  const bool unnoticed = AMaterialX->TreeChanges() == noticed;
+  if (!changed && unnoticed && !narrowed) AMaterialX->NoteSettledConfiguration();
+  else AMaterialX->ForgetSettledConfiguration();
+  // No rule reads what the rules set (visibility, read-only flags, the choices
+  // offered): when they wrote no value, every rule's answer stands as set, and
+  // the next write need only run the rules that read it.
+  if (unnoticed) AMaterialX->NoteNarrowableConfiguration(client);
+  else AMaterialX->ForgetNarrowableConfiguration();
 }
 
 }  // namespace
