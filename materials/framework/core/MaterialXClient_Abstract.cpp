@@ -47,6 +47,21 @@ std::unique_ptr<TMaterialXClient_Abstract> TMaterialXClient_Abstract::ReleaseIns
 
 TMaterialXClient_Abstract* TMaterialXClient_Abstract::Instance() { return materialx_client_abstract::instance(); }
 
+std::uint64_t TMaterialXClient_Abstract::AnswersKey() {
+  const TMaterialXClient_Abstract* client = materialx_client_abstract::instance();
+  if (!client) return 0;
+  std::uint64_t key = 1;
+  auto add = [&key](std::uint64_t AAnswer, int ABits) { key = key << ABits | AAnswer; };
+  add(client->GetIs2D() ? 1 : 0, 1);
+  add(client->GetIs3D() ? 1 : 0, 1);
+  add(static_cast<std::uint64_t>(client->GetGeometryType()), 8);
+  add(client->GetIsThermalAvailable() ? 1 : 0, 1);
+  add(client->GetIsDynamicAvailable() ? 1 : 0, 1);
+  add(static_cast<std::uint64_t>(client->GetVerticalAxis()), 8);
+  add(client->GetFlowAllowed() ? 1 : 0, 1);
+  return key;
+}
+
 TMaterialXClient_Abstract& MaterialXClient() {
   auto* client = TMaterialXClient_Abstract::Instance();
   if (!client) throw EMaterialXClientException(Format("%s is not instantiated yet", {"TMaterialXClient_Abstract"}));

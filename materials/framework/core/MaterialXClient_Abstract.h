@@ -8,6 +8,7 @@
 // follows the project whose materials are loaded (the viewer's, see there).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -50,6 +51,10 @@ public:
   static TMaterialXClient_Abstract* Instance();
   // Takes the singleton out without freeing it (the scope guards of tests put it back with Install).
   static std::unique_ptr<TMaterialXClient_Abstract> ReleaseInstance();
+  // Every answer of the singleton at once, equal while none of them changes (0
+  // without a client): the rules of a material that ask the client give the
+  // same answers while the key stays.
+  static std::uint64_t AnswersKey();
 
 protected:
   TMaterialXClient_Abstract() = default;

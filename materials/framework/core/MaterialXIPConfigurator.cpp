@@ -3,8 +3,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <span>
 #include <vector>
 
+#include "core/HiddenSettings.h"
+#include "materials/framework/core/MaterialXClient_Abstract.h"
 #include "materials/framework/core/MaterialXRegistries.h"
 #include "materials/framework/core/MaterialXTools.h"
 #include "materials/framework/core/QvxMaterialX.h"
@@ -34,6 +37,32 @@ void TIPConfigurationFunctor::SetMutabilityGetter(TMutabilityFunction AValue) {
 void TIPConfigurationFunctor::SetValidEnumsGetter(TValidEnumsFunction AValue) {
   if (FValidEnumsGetter) materialx_ip_configurator::raiseDuplicate("valid enumeration", FIPName);
   FValidEnumsGetter = std::move(AValue);
+}
+
+bool TIPConfigurationFunctor::ReadsAnyOf(const std::vector<std::uint64_t>& AWrittenKeys) const {
+  const std::lock_guard lock(FReadsLock);
+  if (!FSeenRun || FAsksOutside) return true;
+  for (const std::uint64_t key : AWrittenKeys)
+    if (std::binary_search(FReads.begin(), FReads.end(), key)) return true;
+  return false;
+}
+
+void TIPConfigurationFunctor::NoteReads(std::span<const std::uint64_t> AKeys, bool AAskedOutside) {
+  const std::lock_guard lock(FReadsLock);
+  FSeenRun = true;
+  FAsksOutside = FAsksOutside || AAskedOutside;
+  // Mostly every key is known already: the new ones are few.
+  const std::size_t knownCount = FReads.size();
+  for (const std::uint64_t key : AKeys) {
+    const auto knownEnd = FReads.begin() + static_cast<std::ptrdiff_t>(knownCount);
+    if (std::binary_search(FReads.begin(), knownEnd, key) || std::find(knownEnd, FReads.end(), key) != FReads.end())
+      continue;
+    FReads.push_back(key);
+  }
+  if (FReads.size() == knownCount) return;
+  const auto knownEnd = FReads.begin() + static_cast<std::ptrdiff_t>(knownCount);
+  std::sort(knownEnd, FReads.end());
+  std::inplace_merge(FReads.begin(), knownEnd, FReads.end());
 }
 
 namespace {
@@ -76,8 +105,33 @@ bool changesEnabledValues(const TIPEnumeration* AEnumeration, const std::vector<
   return false;
 }
 
+// What the rules of one functor read while they run (one trace for the whole
+// update, its keys from AFrom on), added to the functor's table when they ended
+// without raising.
+class TRuleReads {
+public:
+  TRuleReads(TIPConfigurationFunctor* AFunctor, TMaterialXReadTrace& ATrace)
+      : FFunctor(AFunctor), FTrace(ATrace), FFrom(ATrace.Keys().size()) {
+    FTrace.Rewind(FFrom);
+  }
+  TRuleReads(const TRuleReads&) = delete;
+  TRuleReads& operator=(const TRuleReads&) = delete;
+  ~TRuleReads() { FTrace.Rewind(FFrom); }
+  void Done(const TQvxIntrinsicProperty* AConfigured) {
+    FTrace.NoteProperty(AConfigured);
+    const std::vector<std::uint64_t>& keys = FTrace.Keys();
+    FFunctor->NoteReads(std::span<const std::uint64_t>(keys.data() + FFrom, keys.size() - FFrom),
+                        FTrace.AskedOutside());
+  }
+
+private:
+  TIPConfigurationFunctor* FFunctor;
+  TMaterialXReadTrace& FTrace;
+  std::size_t FFrom;
+};
+
 void configure(TQvxMaterialX* AMaterialX, const std::string& APropertyName, TIPConfigurationFunctor* AFunctor,
-               TConfigurationSnapshot& ASnapshot) {
+               TConfigurationSnapshot& ASnapshot, TMaterialXReadTrace& ATrace) {
   TQvxIntrinsicProperty* property = nullptr;
   {
     // The configured property's value is no input of its rules, but for an
@@ -87,6 +141,8 @@ void configure(TQvxMaterialX* AMaterialX, const std::string& APropertyName, TIPC
   }
   if (!property) return;
   if (AFunctor->ValidEnumsGetter()) TMXRuleInputs::NoteRead(property);
+  // Every read of the rules traced, the property's own settings among them.
+  TRuleReads reads(AFunctor, ATrace);
   if (const auto& visibility = AFunctor->VisibilityGetter()) {
     bool published = false;
     switch (visibility(AMaterialX)) {
@@ -127,24 +183,44 @@ void configure(TQvxMaterialX* AMaterialX, const std::string& APropertyName, TIPC
       enumeration->SetIntValue(info.ValidEnumValues.front());
     }
   }
+  reads.Done(property);
 }
+
+void updateConfigurations(TQvxMaterialX* AMaterialX, bool AMayNarrow);
 
 }  // namespace
 
 void TMaterialXIPConfigurator::UpdateMaterialXIPConfigurations(TQvxMaterialX* AMaterialX) {
+  updateConfigurations(AMaterialX, false);
+}
+
+void TMaterialXIPConfigurator::UpdateMaterialXIPConfigurationsAfterWrites(TQvxMaterialX* AMaterialX) {
+  updateConfigurations(AMaterialX, true);
+}
+
+namespace {
+
+void updateConfigurations(TQvxMaterialX* AMaterialX, bool AMayNarrow) {
   if (!AMaterialX) return;
   AMaterialX->ForgetSettledConfiguration();
+  static const TCachedHiddenSetting wholeReconfiguration(TMaterialXIPConfigurator::WholeReconfigurationSetting);
+  // The client's answers are read by many rules: they are compared as a whole.
+  const std::uint64_t client = TMaterialXClient_Abstract::AnswersKey();
+  std::vector<std::uint64_t> written;
+  const bool narrowed = AMaterialX->TakeWrittenKeys(client, written) && AMayNarrow && !wholeReconfiguration.Get();
   const std::uint64_t noticed = AMaterialX->TreeChanges();
   bool changed = false;
   {
     TConfigurationSnapshot snapshot(AMaterialX);
+    TMaterialXReadTrace trace;
     AMaterialX->BeginUpdate();
     TMaterialXIPCache::EnableCaching();
     TMXRuleInputs::BeginRecording();
     try {
       TMaterialXRegistries::EnumerateMXIPConfigurationFunctionsFor(
           AMaterialX, [&](const std::string& APropertyName, TIPConfigurationFunctor* AFunctor) {
-            configure(AMaterialX, APropertyName, AFunctor, snapshot);
+            if (narrowed && !AFunctor->ReadsAnyOf(written)) return;
+            configure(AMaterialX, APropertyName, AFunctor, snapshot, trace);
           });
     } catch (...) {
       TMXRuleInputs::EndRecording();
@@ -159,8 +235,17 @@ void TMaterialXIPConfigurator::UpdateMaterialXIPConfigurations(TQvxMaterialX* AM
   }
   // No value written, nothing noticed on the way: the rules, which read values
   // and not the flags they set, give the same answers until something changes.
-  if (!changed && AMaterialX->TreeChanges() == noticed) AMaterialX->NoteSettledConfiguration();
+  // A narrowed run leaves the derived writes' own notices to run their rules.
+  const bool unnoticed = AMaterialX->TreeChanges() == noticed;
+  if (!changed && unnoticed && !narrowed) AMaterialX->NoteSettledConfiguration();
   else AMaterialX->ForgetSettledConfiguration();
+  // No rule reads what the rules set (visibility, read-only flags, the choices
+  // offered): when they wrote no value, every rule's answer stands as set, and
+  // the next write need only run the rules that read it.
+  if (unnoticed) AMaterialX->NoteNarrowableConfiguration(client);
+  else AMaterialX->ForgetNarrowableConfiguration();
 }
+
+}  // namespace
 
 }  // namespace qvx

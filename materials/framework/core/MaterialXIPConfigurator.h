@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <mutex>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -58,6 +60,13 @@ public:
   // enumeration rule on another kind; a rule's own exception passes unchanged,
   // the properties configured before it keeping their new state.
   static void UpdateMaterialXIPConfigurations(TQvxMaterialX* AMaterialX);
+  // The same after a noticed write to a built material: when the configuration
+  // was settled before (the last reconfiguration changed nothing) and only
+  // values were written since, each noticed, only the rules that read a
+  // written property run, the answers of the others being what they were. The
+  // toggle MATERIALS_WHOLE_RECONFIGURATION runs every rule.
+  static void UpdateMaterialXIPConfigurationsAfterWrites(TQvxMaterialX* AMaterialX);
+  static constexpr const char* WholeReconfigurationSetting = "MATERIALS_WHOLE_RECONFIGURATION";
 };
 
 class TIPConfigurationFunctor : public TObject {
@@ -76,7 +85,22 @@ public:
   void SetMutabilityGetter(TMutabilityFunction AValue);
   void SetValidEnumsGetter(TValidEnumsFunction AValue);
 
+  // What the rules of this functor were seen to read (see TMaterialXReadTrace),
+  // over every material they ran for, with the property they configure: a rule
+  // whose answer depends only on the values it reads gives the same answer
+  // again unless one of them changed. Whether the rules must run again after
+  // writes of the properties of these keys: never seen run, asked outside the
+  // material, or reading one of them (their own property among them: a write of
+  // it may pick a value the rule no longer offers). Any thread.
+  bool ReadsAnyOf(const std::vector<std::uint64_t>& AWrittenKeys) const;
+  // Adds what one run read.
+  void NoteReads(std::span<const std::uint64_t> AKeys, bool AAskedOutside);
+
 private:
+  mutable std::mutex FReadsLock;
+  std::vector<std::uint64_t> FReads;  // sorted, unique
+  bool FSeenRun = false;
+  bool FAsksOutside = false;
   std::string FIPName;
   TMutabilityFunction FMutabilityGetter;
   TVisibilityFunction FVisibilityGetter;

@@ -393,14 +393,21 @@ int TMaterialXTools::FindPositionOfIntrinsicPropertyOrAlias(TQvxObject* ASomeObj
 }
 
 // ---------------------------------------------------------------------------
+// Read traces
+
+TMaterialXReadTrace::TMaterialXReadTrace() : FOuter(FActive) { FActive = this; }
+
+TMaterialXReadTrace::~TMaterialXReadTrace() { FActive = FOuter; }
+
+// ---------------------------------------------------------------------------
 // Finding one property
 
 namespace {
 
 // N: a text or a name hashed once.
 template <class N>
-TQvxIntrinsicProperty* propertyFromRoot(TQvxObservableObject* ARootObject, const N& APropertyName,
-                                        TGetPropertyFilterRec AFilter) {
+TQvxIntrinsicProperty* untracedPropertyFromRoot(TQvxObservableObject* ARootObject, const N& APropertyName,
+                                                TGetPropertyFilterRec AFilter) {
   if (!ARootObject) return nullptr;
   const bool caching = TMaterialXIPCache::IsCachingEnabled();
   TQvxIntrinsicProperty* own = nullptr;
@@ -431,6 +438,15 @@ TQvxIntrinsicProperty* propertyFromRoot(TQvxObservableObject* ARootObject, const
   });
   if (caching && found) TMaterialXIPCache::UpdateCacheFor(ARootObject);
   if (caching && found) TMXRuleInputs::NoteRead(found);
+  return found;
+}
+
+// A rule being traced reads the property found.
+template <class N>
+TQvxIntrinsicProperty* propertyFromRoot(TQvxObservableObject* ARootObject, const N& APropertyName,
+                                        TGetPropertyFilterRec AFilter) {
+  TQvxIntrinsicProperty* found = untracedPropertyFromRoot(ARootObject, APropertyName, AFilter);
+  if (found) TMaterialXReadTrace::NoteProperty(found);
   return found;
 }
 
@@ -725,6 +741,7 @@ void TMaterialXTools::SetUserPropertyValueFrom(TQvxObject* AObject, const std::s
 namespace {
 
 bool queryValue(TQvxObject* AObject, const std::string& AValueName, TValue& AAnswer) {
+  TMaterialXReadTrace::NoteAskedOutside();
   TQvxMaterialX* material = TMaterialXTools::GetRootMaterialXFrom(AObject);
   if (!material || !material->PropertyQueryFunc()) return false;
   AAnswer = material->PropertyQueryFunc()(AValueName);

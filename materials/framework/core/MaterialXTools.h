@@ -523,6 +523,49 @@ public:
   };
 };
 
+// The properties found by name in the material tools while a trace is open on
+// the thread (the innermost one of the thread records), as keys of their
+// declarations (the same for every material of a class), and whether anything
+// outside the material's properties was asked (the project's query function).
+// The configurator learns from it which properties each rule reads. A name
+// found nowhere is not kept: a property made later changes the tree's shape,
+// after which every rule runs.
+class TMaterialXReadTrace {
+public:
+  TMaterialXReadTrace();
+  ~TMaterialXReadTrace();
+  TMaterialXReadTrace(const TMaterialXReadTrace&) = delete;
+  TMaterialXReadTrace& operator=(const TMaterialXReadTrace&) = delete;
+
+  const std::vector<std::uint64_t>& Keys() const { return FKeys; }
+  bool AskedOutside() const { return FAskedOutside; }
+  // Back to the first AKeyCount keys, nothing asked outside: one trace serves
+  // many runs, its buffer kept.
+  void Rewind(std::size_t AKeyCount) {
+    FKeys.resize(AKeyCount);
+    FAskedOutside = false;
+  }
+
+  // The key of the property: that of its declaration.
+  static std::uint64_t KeyOf(const TQvxIntrinsicProperty* AProperty) {
+    return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(AProperty->Declaration()));
+  }
+  static bool IsOpen() { return FActive != nullptr; }
+  // Both nothing without an open trace (every lookup asks: kept inline).
+  static void NoteProperty(const TQvxIntrinsicProperty* AProperty) {
+    if (TMaterialXReadTrace* trace = FActive) trace->FKeys.push_back(KeyOf(AProperty));
+  }
+  static void NoteAskedOutside() {
+    if (TMaterialXReadTrace* trace = FActive) trace->FAskedOutside = true;
+  }
+
+private:
+  static inline thread_local TMaterialXReadTrace* FActive = nullptr;
+  TMaterialXReadTrace* FOuter;
+  std::vector<std::uint64_t> FKeys;
+  bool FAskedOutside = false;
+};
+
 // Enables the cache for the life of the guard.
 class TMaterialXIPCacheScope {
 public:

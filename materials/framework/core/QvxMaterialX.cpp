@@ -208,6 +208,38 @@ bool TQvxMaterialX::TakeSettledDerivedWrite(const TQvxIntrinsicProperty* AProper
   return settled;
 }
 
+void TQvxMaterialX::NoteTreeChange(const TQvxIntrinsicProperty* AProperty) {
+  ++FTreeChanges;
+  if (FNarrowableAt == kNoTreeChange) return;
+  // An undo puts back values and flags of its own: what it wrote is not kept.
+  if (!AProperty || FWrittenKeys.size() >= kMaxWrittenKeys || RevertOperationInProgress()) {
+    ForgetNarrowableConfiguration();
+    return;
+  }
+  FWrittenKeys.push_back(TMaterialXReadTrace::KeyOf(AProperty));
+}
+
+void TQvxMaterialX::NoteNarrowableConfiguration(std::uint64_t AClientKey) {
+  FNarrowableAt = FTreeChanges;
+  FNarrowableSerial = FStructureSerial;
+  FNarrowableClient = AClientKey;
+  FWrittenKeys.clear();
+}
+
+void TQvxMaterialX::ForgetNarrowableConfiguration() {
+  FNarrowableAt = kNoTreeChange;
+  std::vector<std::uint64_t>().swap(FWrittenKeys);
+}
+
+bool TQvxMaterialX::TakeWrittenKeys(std::uint64_t AClientKey, std::vector<std::uint64_t>& AKeys) {
+  const bool narrowable = FNarrowableAt != kNoTreeChange && FStructureSerial == FNarrowableSerial &&
+                          FNarrowableClient == AClientKey && FTreeChanges - FNarrowableAt == FWrittenKeys.size();
+  AKeys.clear();
+  if (narrowable) AKeys.swap(FWrittenKeys);
+  ForgetNarrowableConfiguration();
+  return narrowable;
+}
+
 void TQvxMaterialX::IntrinsicPropertyChanged(TQvxIntrinsicProperty* AProperty) {
   // The feature list tells a change of the collections with a null property;
   // a value changed within one of them leaves the tree as it is (and was
@@ -215,7 +247,7 @@ void TQvxMaterialX::IntrinsicPropertyChanged(TQvxIntrinsicProperty* AProperty) {
   const bool relayed = !AProperty && UserFeatureListIfAny() && UserFeatureListIfAny()->TellingItemChange();
   if (!relayed) {
     FSettledWrite = nullptr;
-    NoteTreeChange();
+    NoteTreeChange(AProperty);
   }
   if (!AProperty && !relayed) BumpStructureSerial();
   inherited::IntrinsicPropertyChanged(AProperty);
@@ -277,6 +309,7 @@ public:
   void Invert() override {
     auto* material = static_cast<TQvxMaterialX*>(NewObject());
     if (!material) return;
+    material->ForgetNarrowableConfiguration();
     const std::vector<TMXPropertyCollection*> collections = collectionsOf(material);
     bool sameShape = collections.size() == FCollectionClasses.size();
     for (std::size_t c = 0; sameShape && c < collections.size(); ++c)
@@ -351,6 +384,7 @@ void TQvxMaterialX::DoAssign(TQvxObject* ASource) {
   auto* source = CachedDynamicCast<TQvxMaterialX>(ASource);
   if (!source) throw EInvalidCast("Invalid class typecast");
   const TMXAssociatedParameterGroupClass* currentRoot = FRootAPGClass;
+  ForgetNarrowableConfiguration();
   inherited::DoAssign(ASource);
   FPropertyQueryFunc = source->FPropertyQueryFunc;
   FSystemOfUnitsQueryFunc = source->FSystemOfUnitsQueryFunc;

@@ -139,7 +139,9 @@ public:
   // ---- reconfigurations that change nothing
   // Counts the change notices that reach the material's tree (the material's
   // own and its collections'), whatever they change.
-  void NoteTreeChange() { ++FTreeChanges; }
+  // AProperty: the property whose change was noticed; null for a change of the
+  // tree's shape.
+  void NoteTreeChange(const TQvxIntrinsicProperty* AProperty);
   std::uint64_t TreeChanges() const { return FTreeChanges; }
   // A reconfiguration that ended without changing anything, at the count of
   // notices then, within the undo step open then (if any).
@@ -162,6 +164,20 @@ public:
   // Whether AProperty's change notice is the one NoteDerivedWriteEnded told of,
   // nothing noticed in between; forgets the write either way.
   bool TakeSettledDerivedWrite(const TQvxIntrinsicProperty* AProperty);
+
+  // ---- reconfigurations of the rules that read what was written
+  // The last reconfiguration changed nothing: from now on the keys (see
+  // TMaterialXReadTrace) of the properties whose changes are noticed are kept,
+  // until a change of the tree's shape, an undo or a copy onto the material,
+  // or more writes than are worth keeping.
+  // AClientKey: the material client's answers then (see
+  // TMaterialXClient_Abstract::AnswersKey).
+  void NoteNarrowableConfiguration(std::uint64_t AClientKey);
+  void ForgetNarrowableConfiguration();
+  // True when the configuration is settled but for the writes noticed since,
+  // all kept, and the client answers as it did: AKeys takes their keys.
+  // Forgets them either way.
+  bool TakeWrittenKeys(std::uint64_t AClientKey, std::vector<std::uint64_t>& AKeys);
 
   // ---- texts
   // The own "Colour" value.
@@ -243,6 +259,11 @@ private:
   static constexpr std::uint64_t kNoTreeChange = ~std::uint64_t{0};
   std::uint64_t FTreeChanges = 0;
   std::uint64_t FSettledAt = kNoTreeChange;
+  static constexpr std::size_t kMaxWrittenKeys = 16;
+  std::uint64_t FNarrowableAt = kNoTreeChange;
+  std::uint64_t FNarrowableSerial = 0;
+  std::uint64_t FNarrowableClient = 0;
+  std::vector<std::uint64_t> FWrittenKeys;
   const TQvxIntrinsicProperty* FSettledWrite = nullptr;
 };
 

@@ -334,7 +334,7 @@ void TMXPropertyCollection::IntrinsicPropertyChanged(TQvxIntrinsicProperty* APro
     // A write of a value that no rule reads leaves a settled configuration settled.
     const bool keepsSettled =
         AProperty && root->IsConfigurationSettledInOpenStep() && !TMXRuleInputs::IsInput(AProperty);
-    root->NoteTreeChange();
+    root->NoteTreeChange(AProperty);
     if (keepsSettled) root->NoteSettledConfiguration();
     noticed = root->TreeChanges();
   }
@@ -362,7 +362,7 @@ void TMXPropertyCollection::IntrinsicPropertyChanged(TQvxIntrinsicProperty* APro
           material == root && material &&
           ((settledWrite && material->TreeChanges() == noticed) || material->IsConfigurationSettledInOpenStep());
       if (material && !material->IsUnderConstruction() && !settled)
-        TMaterialXIPConfigurator::UpdateMaterialXIPConfigurations(material);
+        TMaterialXIPConfigurator::UpdateMaterialXIPConfigurationsAfterWrites(material);
     }
   } catch (...) {
     if (!failure) failure = std::current_exception();
