@@ -123,8 +123,12 @@ TQvxIntrinsicProperty* propertyOf(TQvxMaterialX* AMaterial, const std::string& A
 }
 TQvxIntrinsicProperty* propertyOf(TQvxMaterialX* AMaterial, const TMXName& AName, TGetPropertyFilterRec AFilter) {
   if (!AMaterial) return nullptr;
-  if (TQvxIntrinsicProperty* remembered = TMaterialXIPCache::RememberedProperty(AMaterial, AName, AFilter))
+  if (TQvxIntrinsicProperty* remembered = TMaterialXIPCache::RememberedProperty(AMaterial, AName, AFilter)) {
+    // A rule's read, as the general lookup notes it.
+    TMXRuleInputs::NoteRead(remembered);
+    TMaterialXReadTrace::NoteProperty(remembered);
     return remembered;
+  }
   return TMaterialXTools::GetPropertyFromRoot(AMaterial, AName, AFilter);
 }
 
