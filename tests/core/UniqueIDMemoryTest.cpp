@@ -25,5 +25,21 @@ TEST(UniqueIDMemoryTest, EmptyRegisterStaysUnderFourMiB) {
   delete reg;
 }
 
+// The register's blocks are aligned to cache lines: the counters see aligned allocations too, and a
+// block freed goes back out of the retained bytes.
+TEST(UniqueIDMemoryTest, AlignedAllocationsAreCountedAndGiveTheirBytesBack) {
+  struct alignas(256) TAlignedBlock {
+    char Bytes[1024];
+  };
+  test::counting_allocator::StartCounting();
+  auto* block = new TAlignedBlock;
+  const std::int64_t held = test::counting_allocator::RetainedBytes();
+  delete block;
+  const std::size_t asked = test::counting_allocator::StopCounting();
+  EXPECT_GE(asked, sizeof(TAlignedBlock));
+  EXPECT_GE(held, static_cast<std::int64_t>(sizeof(TAlignedBlock)));
+  EXPECT_EQ(test::counting_allocator::RetainedBytes(), 0);
+}
+
 }  // namespace unique_id_memory_test
 }  // namespace qvx

@@ -59,6 +59,58 @@
   std::free(p);
 }
 
+// The aligned forms (types aligned beyond the default, such as cache-line blocks) count alike.
+[[gnu::noinline]] void* operator new(std::size_t size, std::align_val_t alignment) {
+  if (qvx::test::counting_allocator::counting.load(std::memory_order_relaxed))
+    qvx::test::counting_allocator::allocated.fetch_add(size, std::memory_order_relaxed);
+  const std::size_t align =
+      static_cast<std::size_t>(alignment) < sizeof(void*) ? sizeof(void*) : static_cast<std::size_t>(alignment);
+  void* p = nullptr;
+  if (posix_memalign(&p, align, size ? size : 1) != 0) throw std::bad_alloc();
+  if (qvx::test::counting_allocator::counting.load(std::memory_order_relaxed))
+    qvx::test::counting_allocator::retained.fetch_add(static_cast<std::int64_t>(malloc_usable_size(p)),
+                                                      std::memory_order_relaxed);
+  return p;
+}
+[[gnu::noinline]] void* operator new[](std::size_t size, std::align_val_t alignment) {
+  return ::operator new(size, alignment);
+}
+[[gnu::noinline]] void* operator new(std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
+  try {
+    return ::operator new(size, alignment);
+  } catch (...) {
+    return nullptr;
+  }
+}
+[[gnu::noinline]] void* operator new[](std::size_t size, std::align_val_t alignment,
+                                       const std::nothrow_t& tag) noexcept {
+  return ::operator new(size, alignment, tag);
+}
+[[gnu::noinline]] void operator delete(void* p, std::align_val_t) noexcept {
+  qvx::test::counting_allocator::CountFreed(p);
+  std::free(p);
+}
+[[gnu::noinline]] void operator delete[](void* p, std::align_val_t) noexcept {
+  qvx::test::counting_allocator::CountFreed(p);
+  std::free(p);
+}
+[[gnu::noinline]] void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+  qvx::test::counting_allocator::CountFreed(p);
+  std::free(p);
+}
+[[gnu::noinline]] void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+  qvx::test::counting_allocator::CountFreed(p);
+  std::free(p);
+}
+[[gnu::noinline]] void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept {
+  qvx::test::counting_allocator::CountFreed(p);
+  std::free(p);
+}
+[[gnu::noinline]] void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept {
+  qvx::test::counting_allocator::CountFreed(p);
+  std::free(p);
+}
+
 namespace qvx::test::counting_allocator {
 namespace {
 void* volatile self_check_block = nullptr;
