@@ -172,6 +172,14 @@ bool keepsStructure(TMXPropertyCollection* ACollection, const TCollectionIndex& 
   return counterpart != ATemplateIndex.end() && hasSameStructure(ACollection, counterpart->second);
 }
 
+// A new collection of AKind added to AParent's features.
+TMXPropertyCollection* addCollection(TQvxObservableObject* AParent, const TMXPropertyCollectionClass* AKind) {
+  TQvxUserFeature* feature = nullptr;
+  if (!AParent->AddFeatureOfType(AKind, feature) || !feature)
+    throw EMaterialXFactoryFunctions(Format("Cannot add a collection of class %s", {AKind->ClassName()}));
+  return static_cast<TMXPropertyCollection*>(feature);
+}
+
 void rebuildCollection(TQvxObservableObject* AParent, const TMXPropertyCollectionClass* AKind,
                        TMXPropertyCollection* AExisting, const TCollectionIndex& ATemplateIndex);
 
@@ -202,10 +210,7 @@ void rebuildCollection(TQvxObservableObject* AParent, const TMXPropertyCollectio
     TMaterialXFactoryFunctions::RemoveObsoleteIPsFrom(collection);
     TMaterialXFactoryFunctions::RemoveObsoleteUFsFrom(collection);
   } else {
-    TQvxUserFeature* feature = nullptr;
-    if (!AParent->AddFeatureOfType(AKind, feature) || !feature)
-      throw EMaterialXFactoryFunctions(Format("Cannot add a collection of class %s", {AKind->ClassName()}));
-    collection = static_cast<TMXPropertyCollection*>(feature);
+    collection = addCollection(AParent, AKind);
   }
   TMaterialXInternalBuilder::EnumerateRegisteredSubCollections(AKind, [&](const TMXPropertyCollectionClass* ASubClass) {
     bringToStructure(collection, ASubClass, ATemplateIndex);
@@ -355,10 +360,7 @@ void bringToRoot(TQvxObservableObject* AParent, const TMXPropertyCollectionClass
     if (!unchanged) TMaterialXFactoryFunctions::RemoveObsoleteIPsFrom(collection);
     TMaterialXFactoryFunctions::RemoveObsoleteUFsFrom(collection);
   } else {
-    TQvxUserFeature* feature = nullptr;
-    if (!AParent->AddFeatureOfType(AKind, feature) || !feature)
-      throw EMaterialXFactoryFunctions(Format("Cannot add a collection of class %s", {AKind->ClassName()}));
-    collection = static_cast<TMXPropertyCollection*>(feature);
+    collection = addCollection(AParent, AKind);
   }
   TMaterialXInternalBuilder::EnumerateRegisteredSubCollections(
       AKind, [&](const TMXPropertyCollectionClass* ASubClass) { bringToRoot(collection, ASubClass); });
