@@ -348,6 +348,9 @@ TEST_F(UserFeaturesTest, APartMovedOutOfACreationInTheOpenStepIsNoLongerPartOfIt
   manager.Undo();
   EXPECT_TRUE(h->IsFreed());
   EXPECT_EQ(c->Depth()->Value(), 0.0);
+  EXPECT_EQ(other->GetUserFeatureList()->IndexOf(a), -1);
+  // The undo leaves the moved part, made in the step, in no list and not freed: the test frees it.
+  if (!a->IsFreed()) QvxPtr<TTestFeatureA>{a}.reset();
 }
 
 TEST_F(UserFeaturesTest, SubObjectsIncludeFeaturesFoundByTypeNameAndDottedReferences) {
