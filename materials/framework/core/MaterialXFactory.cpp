@@ -518,6 +518,29 @@ QvxPtr<TQvxMaterialX> TMaterialXFactory::CreateMaterialXOfClass(TQvxObjectManage
   return material;
 }
 
+QvxPtr<TQvxMaterialX> TMaterialXFactory::CreateSoilMaterialXOfModel(TQvxObjectManager* AObjectManager,
+                                                                    const std::string& AName,
+                                                                    TMXSoil_MaterialModel AModel,
+                                                                    TPropertyQueryFunc APropertyQueryFunc) {
+  const TQvxMaterialXClass* soil = &TQvxSoilMaterialX::StaticClassType();
+  const TValue model = TValue::FromInteger(static_cast<std::int64_t>(AModel));
+  const TMXAssociatedParameterGroupClass* modelRoot = TMaterialXRegistries::GetRootAPGFor(soil, model);
+  const TMXAssociatedParameterGroupClass* noModelRoot =
+      TMaterialXRegistries::GetRootAPGFor(soil, TValue::FromInteger(static_cast<std::int64_t>(mxsmmNone)));
+  // Within an open step the switch of a soil the step made keeps every value of
+  // the soil without model whose declaration the model's root shares, and those
+  // are the defaults the model's root gives: building under that root at once
+  // ends alike, and the step is the creation alone either way.
+  const bool atOnce =
+      AObjectManager && AObjectManager->RevertEnabled() && AObjectManager->IsUndoRedoSnapshotOpened() && modelRoot;
+  QvxPtr<TQvxMaterialX> material = CreateMaterialXOfClass(AObjectManager, AName, soil, atOnce ? modelRoot : noModelRoot,
+                                                          std::move(APropertyQueryFunc));
+  // The model's write: it rebuilds a soil made without model, and runs the
+  // rules that read the model either way.
+  TMaterialXTools::SetUserPropertyValueFrom(material.get(), "SoilModel", model);
+  return material;
+}
+
 #define QVX_MX_FACTORY_CREATE(Name, Class)                                                                   \
   QvxPtr<TQvxMaterialX> TMaterialXFactory::Name(TQvxObjectManager* AObjectManager, const std::string& AName, \
                                                 const TMXAssociatedParameterGroupClass* ARootAPG,            \
