@@ -98,6 +98,48 @@ TEST(SoilModelOfANewSoil, IsBuiltAsTheSwitchOfAnExistingSoilBuildsItForEveryMode
   }
 }
 
+// A soil made with its model within an open step (built under the model's root
+// at once) and one made without model and given it in that step end alike:
+// the tree and values, the name, one step that undo frees whole and redo gives
+// back; outside an open step the model's choice stays a step of its own.
+TEST(SoilModelOfANewSoil, MadeWithItsModelEqualsMadeWithoutAndGivenIt) {
+  ScopedSoilMaterialsX soils;
+  for (TMXSoil_MaterialModel model : test::AllSoilModelsX()) {
+    SCOPED_TRACE(EnumName(model));
+    TUniqueIDRegister directIds, chosenIds;
+    TQvxObjectManager direct(&directIds), chosen(&chosenIds);
+    direct.UndoBeginSnapshot("Soil");
+    chosen.UndoBeginSnapshot("Soil");
+    QvxPtr<TQvxMaterialX> one =
+        TMaterialXFactory::CreateSoilMaterialXOfModel(&direct, "Sand", model, test::ProjectQuery(3));
+    QvxPtr<TQvxMaterialX> other = TMaterialXFactory::CreateMaterialXOfClass(
+        &chosen, "Sand", &TQvxSoilMaterialX::StaticClassType(), RootOf(mxsmmNone), test::ProjectQuery(3));
+    T::SetUserPropertyValueFrom(other.get(), "SoilModel", TValue::FromInteger(static_cast<std::int64_t>(model)));
+    direct.UndoEndSnapshot();
+    chosen.UndoEndSnapshot();
+    ASSERT_EQ(one->RootAPGClass(), RootOf(model));
+    test::ExpectSameTreesX(one.get(), other.get());
+    EXPECT_EQ(direct.UndoCount(), chosen.UndoCount());
+    direct.Undo();
+    EXPECT_TRUE(one->IsFreed());
+    EXPECT_EQ(direct.ObjectRegistry()->GetObject("Sand"), nullptr);
+    direct.Redo();
+    ASSERT_FALSE(one->IsFreed());
+    EXPECT_EQ(direct.ObjectRegistry()->GetObject("Sand"), one.get());
+    test::ExpectSameTreesX(one.get(), other.get());
+
+    // Without an open step: made without model, the model's choice a step of its own.
+    TUniqueIDRegister stepIds;
+    TQvxObjectManager stepwise(&stepIds);
+    QvxPtr<TQvxMaterialX> third = TMaterialXFactory::CreateSoilMaterialXOfModel(&stepwise, "Sand", model);
+    EXPECT_EQ(third->RootAPGClass(), RootOf(model));
+    EXPECT_EQ(stepwise.UndoCount(), model == mxsmmNone ? 1 : 2);
+    if (model == mxsmmNone) continue;
+    stepwise.Undo();
+    EXPECT_EQ(third->RootAPGClass(), RootOf(mxsmmNone));
+  }
+}
+
 // The benchmark's soils and every other model's example soil, made with their
 // values in one open step and each in steps of its own, hold the same trees.
 TEST(SoilModelOfANewSoil, ExampleSoilsMadeInOneStepEqualThoseMadeStepByStep) {

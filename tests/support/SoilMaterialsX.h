@@ -81,10 +81,9 @@ inline QvxPtr<TQvxMaterialX> MakeSoilMaterialX(TMXSoil_MaterialModel AModel,
   QvxPtr<TQvxMaterialX> material;
   if (AManager) {
     // As a user makes one: a soil without model, then the model chosen (its
-    // change rebuilds the material).
-    material = TMaterialXFactory::CreateMaterialXOfClass(AManager, AName, soil, rootOf(mxsmmNone), nullptr);
-    TMaterialXTools::SetUserPropertyValueFrom(material.get(), "SoilModel",
-                                              TValue::FromInteger(static_cast<std::int64_t>(AModel)));
+    // change rebuilds the material); within an open undo step the soil is
+    // built for its model at once.
+    material = TMaterialXFactory::CreateSoilMaterialXOfModel(AManager, AName, AModel, nullptr);
   } else {
     // Outside a manager a change rebuilds nothing: built for the model at once.
     material = TMaterialXFactory::CreateMaterialXOfClass(nullptr, AName, soil, rootOf(AModel), nullptr);

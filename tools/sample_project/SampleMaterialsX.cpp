@@ -116,10 +116,8 @@ bool WriteSampleMaterialsX(const std::string& AFileName, std::span<const TSample
   using T = TMaterialXTools;
   for (const TSampleSoil& soil : ASoils) {
     // As a user makes one: a soil without model, then the model chosen.
-    QvxPtr<TQvxMaterialX> material = TMaterialXFactory::CreateMaterialXOfClass(
-        &manager, soil.Name, &TQvxSoilMaterialX::StaticClassType(), none, nullptr);
-    T::SetUserPropertyValueFrom(material.get(), "SoilModel",
-                                TValue::FromInteger(static_cast<std::int64_t>(ModelOf(soil.Model))));
+    QvxPtr<TQvxMaterialX> material =
+        TMaterialXFactory::CreateSoilMaterialXOfModel(&manager, soil.Name, ModelOf(soil.Model), nullptr);
     T::SetUserPropertyValueFrom(material.get(), "DrainageType",
                                 TValue::FromInteger(static_cast<std::int64_t>(mxsdtDrained)));
     T::SetUserTextValueFrom(material.get(), "Identification", soil.Name);

@@ -2,6 +2,7 @@
 #include "core/CachedCast.h"
 
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <unordered_set>
 #include <vector>
@@ -472,12 +473,15 @@ using namespace materialx_factory;
 // ---------------------------------------------------------------------------
 // Creation
 
-QvxPtr<TQvxMaterialX> TMaterialXFactory::CreateMaterialXOfClass(TQvxObjectManager* AObjectManager,
-                                                                const std::string& AName,
-                                                                const TQvxMaterialXClass* AQvxMaterialXClass,
-                                                                const TMXAssociatedParameterGroupClass* ARootAPGClass,
-                                                                TPropertyQueryFunc APropertyQueryFunc,
-                                                                const std::string& ASpecificGUID) {
+namespace materialx_factory {
+
+// The creation of CreateMaterialXOfClass; ABeforeConfiguration, when given, is
+// run on the named material before its first configuration.
+QvxPtr<TQvxMaterialX> createMaterial(TQvxObjectManager* AObjectManager, const std::string& AName,
+                                     const TQvxMaterialXClass* AQvxMaterialXClass,
+                                     const TMXAssociatedParameterGroupClass* ARootAPGClass,
+                                     TPropertyQueryFunc APropertyQueryFunc, const std::string& ASpecificGUID,
+                                     const std::function<void(TQvxMaterialX*)>& ABeforeConfiguration) {
   if (!AQvxMaterialXClass) throw EArgumentNilException("Argument must not be nil");
   // 3. The unique ID is checked before anything is made.
   std::optional<TUniqueID> specificID;
@@ -507,14 +511,61 @@ QvxPtr<TQvxMaterialX> TMaterialXFactory::CreateMaterialXOfClass(TQvxObjectManage
   // 4.
   material->SetPropertyQueryFunc(std::move(APropertyQueryFunc));
   // 5.
-  ApplyRootAPGTo(material.get(), ARootAPGClass);
+  TMaterialXFactory::ApplyRootAPGTo(material.get(), ARootAPGClass);
   // 6.
   if (!AName.empty()) {
     nameNewMaterial(material.get(), AName);
     material->SetIdentification(AName);
   }
+  if (ABeforeConfiguration) ABeforeConfiguration(material.get());
   // 7.
   TMaterialXIPConfigurator::UpdateMaterialXIPConfigurations(material.get());
+  return material;
+}
+
+}  // namespace materialx_factory
+
+QvxPtr<TQvxMaterialX> TMaterialXFactory::CreateMaterialXOfClass(TQvxObjectManager* AObjectManager,
+                                                                const std::string& AName,
+                                                                const TQvxMaterialXClass* AQvxMaterialXClass,
+                                                                const TMXAssociatedParameterGroupClass* ARootAPGClass,
+                                                                TPropertyQueryFunc APropertyQueryFunc,
+                                                                const std::string& ASpecificGUID) {
+  return createMaterial(AObjectManager, AName, AQvxMaterialXClass, ARootAPGClass, std::move(APropertyQueryFunc),
+                        ASpecificGUID, nullptr);
+}
+
+QvxPtr<TQvxMaterialX> TMaterialXFactory::CreateSoilMaterialXOfModel(TQvxObjectManager* AObjectManager,
+                                                                    const std::string& AName,
+                                                                    TMXSoil_MaterialModel AModel,
+                                                                    TPropertyQueryFunc APropertyQueryFunc) {
+  const TQvxMaterialXClass* soil = &TQvxSoilMaterialX::StaticClassType();
+  const TValue model = TValue::FromInteger(static_cast<std::int64_t>(AModel));
+  const TMXAssociatedParameterGroupClass* modelRoot = TMaterialXRegistries::GetRootAPGFor(soil, model);
+  const TMXAssociatedParameterGroupClass* noModelRoot =
+      TMaterialXRegistries::GetRootAPGFor(soil, TValue::FromInteger(static_cast<std::int64_t>(mxsmmNone)));
+  // Within an open step the switch of a soil the step made keeps every value of
+  // the soil without model whose declaration the model's root shares, and those
+  // are the defaults the model's root gives: building under that root at once,
+  // the model stored before the first configuration, ends alike, and the step
+  // is the creation alone either way.
+  const bool atOnce =
+      AObjectManager && AObjectManager->RevertEnabled() && AObjectManager->IsUndoRedoSnapshotOpened() && modelRoot;
+  if (atOnce)
+    return createMaterial(
+        AObjectManager, AName, soil, modelRoot, std::move(APropertyQueryFunc), {}, [AModel](TQvxMaterialX* AMaterialX) {
+          // The root is decided: the stored model's change rebuilds nothing.
+          AMaterialX->SetIsUnderConstruction(true);
+          struct TLeave {
+            TQvxMaterialX* Material;
+            ~TLeave() { Material->SetIsUnderConstruction(false); }
+          } leave{AMaterialX};
+          TMaterialXTools::SetInternalEnumValueFrom<TMXSoil_MaterialModel>(AMaterialX, "SoilModel", AModel);
+        });
+  QvxPtr<TQvxMaterialX> material =
+      CreateMaterialXOfClass(AObjectManager, AName, soil, noModelRoot, std::move(APropertyQueryFunc));
+  // The model's write rebuilds the soil for its model's root.
+  TMaterialXTools::SetUserPropertyValueFrom(material.get(), "SoilModel", model);
   return material;
 }
 

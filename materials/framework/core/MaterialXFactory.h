@@ -9,6 +9,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "materials/framework/classes/SoilMaterialXEnumeratedTypes.h"
 #include "materials/framework/core/MaterialXFactoryFunctions.h"
 #include "materials/framework/core/QvxMaterialX.h"
 #include "materials/framework/core/QvxMaterialXPropertyCollection.h"
@@ -34,6 +35,14 @@ public:
   static QvxPtr<TQvxMaterialX> CreateSoilMaterialX(TQvxObjectManager* AObjectManager, const std::string& AName,
                                                    const TMXAssociatedParameterGroupClass* ARootAPG,
                                                    TPropertyQueryFunc APropertyQueryFunc = nullptr);
+  // A new soil with AModel chosen, as a soil made without model and then given
+  // AModel: the same tree, values, name and undo. Within an open undo step of
+  // the manager (which frees the soil whole on undo) it is built under the
+  // model's root group at once; elsewhere it is made without model and the
+  // model's change rebuilds it (a step of its own).
+  static QvxPtr<TQvxMaterialX> CreateSoilMaterialXOfModel(TQvxObjectManager* AObjectManager, const std::string& AName,
+                                                          TMXSoil_MaterialModel AModel,
+                                                          TPropertyQueryFunc APropertyQueryFunc = nullptr);
   static QvxPtr<TQvxMaterialX> CreateAnchorMaterialX(TQvxObjectManager* AObjectManager, const std::string& AName,
                                                      const TMXAssociatedParameterGroupClass* ARootAPG,
                                                      TPropertyQueryFunc APropertyQueryFunc = nullptr);
