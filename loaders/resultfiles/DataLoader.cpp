@@ -601,6 +601,11 @@ void TDataLoader::ShareDisplacementsWithDatabase() {
           if ((creator != crInput && creator != crKernel && creator != crMesher) || result->DataLayout() != dlNodal)
             break;  // the providers read this one, and not per node
           if (!result->IsStoredPerUniqueNode()) break;
+          // An entity of fewer element nodes than the model has nodes cannot reach every node: its node numbers
+          // are not read and ranked (one entity of each of many clusters would cost a read and a sort each).
+          if (entity->Application() == appFullElement && entity->MeshComponentType() &&
+              entity->ComponentCount() * entity->GetComponentNodeCount() < nodes)
+            break;
           const std::unique_ptr<TDataOwningStrategy> unique = FFacade->GetUniqueNodesOfMeshEntity(entity);
           if (!unique || unique->GetUInt64Count() != nodes) break;
           const auto* numbers = static_cast<const std::uint64_t*>(unique->Data());

@@ -546,6 +546,26 @@ TEST(OpenProjectTest, ABoxWrittenWithTheDatabaseAloneOpensOnTheDatabaseRoute) {
     EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
 }
 
+// A box of a cluster per material stores its soil as one entity per cluster, none of which reaches every node:
+// the model keeps its own copy of the displacements and holds the field at every step.
+TEST(OpenProjectTest, ABoxOfManyClustersOnTheDatabaseRouteKeepsItsOwnDisplacementsAndTheField) {
+  ScopedToggles toggles;
+  ScopedPrompts prompts;
+  ScopedTempFolder folder;
+  TSampleProjectSpec spec = SpecOf(skBox);
+  spec.Materials = 6;
+  const std::string project = WriteSampleProject(folder.Folder(), "many", spec);
+  THeadlessOpenResult opened = OpenProjectHeadless(project, prDatabase);
+  ASSERT_TRUE(opened.Loaded) << opened.Problems;
+  TVistarProjectManager& manager = *opened.Manager;
+  for (const std::int32_t step : {5, 1}) {
+    SCOPED_TRACE("step " + std::to_string(step));
+    ASSERT_EQ(manager.SetStepNr(step), ceNone) << manager.DataLoader()->LoadProblems();
+    EXPECT_FALSE(manager.DataModel()->ResultData()->GetVectorContourBuffer(ctUtot).SharesNodeVectors());
+    ExpectAnalyticField(manager, spec);
+  }
+}
+
 TEST(OpenProjectTest, AStrayDatabaseBesideTheOpenedFileIsNeverConnected) {
   ScopedToggles toggles;
   ScopedPrompts prompts;
