@@ -508,8 +508,13 @@ void TQvxObjectRegistry::dropNumbers(std::string_view AKeyRoot) {
   if (it == FNumbersInUse.end()) return;
   const TNameNumbersInUse* numbers = &it->second;
   if (FLastNumbers == &*it) FLastNumbers = nullptr;
-  for (auto& [type, names] : FDeferredNames)
-    if (names.Numbers == numbers) names.Numbers = nullptr;
+  // Only the record of the type name the root is made of (the root less its
+  // separator) can hold these numbers: records are keyed by that type name and
+  // find their numbers under their root.
+  if (AKeyRoot.size() > 1 && AKeyRoot.back() == QvxObjectNameSeparator) {
+    const auto record = FDeferredNames.find(AKeyRoot.substr(0, AKeyRoot.size() - 1));
+    if (record != FDeferredNames.end() && record->second.Numbers == numbers) record->second.Numbers = nullptr;
+  }
   FNumbersInUse.erase(it);
 }
 
