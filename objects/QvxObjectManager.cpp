@@ -641,10 +641,10 @@ bool TQvxObjectRegistry::unregisterDeferred(TQvxObject* AObject) {
   TDeferredNames* names = deferredNamesOfClass(AObject->FClassType);
   const std::int32_t number = deferredNumberOf(AObject);
   if (!names || !removeDeferred(*names, AObject, number)) return false;
-  if (TNameNumbersInUse* numbers = numbersOfRecord(*names)) {
-    numbers->Remove(number);
-    if (numbers->Empty()) dropNumbers(names->Root);
-  }
+  // The numbers of a type's root stay with its record when the last goes
+  // (records stay too): they answer as no numbers do, and the next object of
+  // the type finds them without a lookup.
+  if (TNameNumbersInUse* numbers = numbersOfRecord(*names)) numbers->Remove(number);
   // 3.
   if (std::int32_t* cache = rootIndexOfRecord(*names); cache && *cache > number) *cache = number;
   notifyUnregistered(AObject);
