@@ -508,8 +508,13 @@ void TQvxObjectRegistry::dropNumbers(std::string_view AKeyRoot) {
   if (it == FNumbersInUse.end()) return;
   const TNameNumbersInUse* numbers = &it->second;
   if (FLastNumbers == &*it) FLastNumbers = nullptr;
-  for (auto& [type, names] : FDeferredNames)
-    if (names.Numbers == numbers) names.Numbers = nullptr;
+  // Only the record of the type name the root is made of (the root less its
+  // separator) can hold these numbers: records are keyed by that type name and
+  // find their numbers under their root.
+  if (AKeyRoot.size() > 1 && AKeyRoot.back() == QvxObjectNameSeparator) {
+    const auto record = FDeferredNames.find(AKeyRoot.substr(0, AKeyRoot.size() - 1));
+    if (record != FDeferredNames.end() && record->second.Numbers == numbers) record->second.Numbers = nullptr;
+  }
   FNumbersInUse.erase(it);
 }
 
@@ -636,10 +641,10 @@ bool TQvxObjectRegistry::unregisterDeferred(TQvxObject* AObject) {
   TDeferredNames* names = deferredNamesOfClass(AObject->FClassType);
   const std::int32_t number = deferredNumberOf(AObject);
   if (!names || !removeDeferred(*names, AObject, number)) return false;
-  if (TNameNumbersInUse* numbers = numbersOfRecord(*names)) {
-    numbers->Remove(number);
-    if (numbers->Empty()) dropNumbers(names->Root);
-  }
+  // The numbers of a type's root stay with its record when the last goes
+  // (records stay too): they answer as no numbers do, and the next object of
+  // the type finds them without a lookup.
+  if (TNameNumbersInUse* numbers = numbersOfRecord(*names)) numbers->Remove(number);
   // 3.
   if (std::int32_t* cache = rootIndexOfRecord(*names); cache && *cache > number) *cache = number;
   notifyUnregistered(AObject);

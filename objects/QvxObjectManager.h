@@ -360,7 +360,7 @@ private:
   // valid): naming, registering and unregistering one object ask for one root.
   std::pair<const std::string, std::int32_t>* FLastRootIndex = nullptr;
   // Key root (any letter case) to the numbers its registered names hold; a root
-  // whose last number goes is dropped.
+  // whose last number goes is dropped, unless a type's record keeps it.
   mutable std::unordered_map<std::string, TNameNumbersInUse, CaseInsensitiveHash, CaseInsensitiveEqual> FNumbersInUse;
   // The entry of the root looked up last (null once it is erased): naming and
   // registering one object ask for one root.

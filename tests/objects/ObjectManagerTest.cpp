@@ -402,6 +402,24 @@ TEST(DeferredDefaultNamesTest, AWalkFromEitherEndFirstMeetsEveryObject) {
   EXPECT_EQ(listed.count("LazyNamed_100"), 1u);
 }
 
+// Once the last name of a root goes, its numbers are forgotten by the type's
+// record too: a number the root takes again afterwards, in any letter case, is
+// seen by the next default name.
+TEST(DeferredDefaultNamesTest, ARootTakenAgainAfterItsLastNameWentKeepsItsNumbers) {
+  TQvxObjectManager manager;
+  const TQvxObjectRegistry& names = *manager.ObjectRegistry();
+  std::vector<QvxPtr<TQvxObject>> holders;
+  NewObject<TLazyNamed>(&manager, holders);
+  holders.clear();
+  NewObject(&manager, holders)->SetName("LAZYNAMED_1");
+  TQvxObject* second = NewObject<TLazyNamed>(&manager, holders);
+  EXPECT_EQ(second->GetName(), "LazyNamed_2");
+  EXPECT_EQ(names.GetObject("lazynamed_2"), second);
+  holders.clear();
+  EXPECT_EQ(NewObject<TLazyNamed>(&manager, holders)->GetName(), "LazyNamed_1");
+  EXPECT_EQ(names.Count(), 1);
+}
+
 // Observers hear of an object registered under a default name that waits as of
 // any other, and may read the name.
 TEST(DeferredDefaultNamesTest, ObserversHearTheDefaultName) {

@@ -342,8 +342,10 @@ void TMXPropertyCollection::IntrinsicPropertyChanged(TQvxIntrinsicProperty* APro
   if (!AProperty) {
     // The feature list changed: the tree has another shape, unless only a value
     // within one of its collections changed.
-    if (UserFeatureListIfAny() && UserFeatureListIfAny()->TellingItemChange()) return;
-    if (TQvxMaterialX* material = TMaterialXTools::GetRootMaterialXFrom(this)) material->BumpStructureSerial();
+    if (relayed) return;
+    // The material was found above: telling the observers of the new shape
+    // moves no collection.
+    if (root) root->BumpStructureSerial();
     return;
   }
   if (IsFreedOrBeingDestroyed() || RevertOperationInProgress() || !GetRevertEnabled()) return;
