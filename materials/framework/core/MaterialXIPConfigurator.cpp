@@ -117,9 +117,15 @@ public:
   TRuleReads(const TRuleReads&) = delete;
   TRuleReads& operator=(const TRuleReads&) = delete;
   ~TRuleReads() { FTrace.Rewind(FFrom); }
+  // The configured property's value is no input of the rules that set its
+  // settings, but for an enumeration's valid values, which move a value no
+  // longer offered.
   void Done(const TQvxIntrinsicProperty* AConfigured) {
-    FTrace.NoteProperty(AConfigured);
     const std::vector<std::uint64_t>& keys = FTrace.Keys();
+    TMXRuleInputs::Add(std::span<const std::uint64_t>(keys.data() + FFrom, keys.size() - FFrom));
+    const std::uint64_t configured = TMaterialXReadTrace::KeyOf(AConfigured);
+    if (FFunctor->ValidEnumsGetter()) TMXRuleInputs::Add(std::span<const std::uint64_t>(&configured, 1));
+    FTrace.NoteProperty(AConfigured);
     FFunctor->NoteReads(std::span<const std::uint64_t>(keys.data() + FFrom, keys.size() - FFrom),
                         FTrace.AskedOutside());
   }
@@ -132,15 +138,8 @@ private:
 
 void configure(TQvxMaterialX* AMaterialX, const std::string& APropertyName, TIPConfigurationFunctor* AFunctor,
                TConfigurationSnapshot& ASnapshot, TMaterialXReadTrace& ATrace) {
-  TQvxIntrinsicProperty* property = nullptr;
-  {
-    // The configured property's value is no input of its rules, but for an
-    // enumeration's valid values, which move a value no longer offered.
-    const TMXRuleInputs::TPause target;
-    property = TMaterialXTools::GetUserPropertyFrom(AMaterialX, APropertyName);
-  }
+  TQvxIntrinsicProperty* property = TMaterialXTools::GetUserPropertyFrom(AMaterialX, APropertyName);
   if (!property) return;
-  if (AFunctor->ValidEnumsGetter()) TMXRuleInputs::NoteRead(property);
   // Every read of the rules traced, the property's own settings among them.
   TRuleReads reads(AFunctor, ATrace);
   if (const auto& visibility = AFunctor->VisibilityGetter()) {
@@ -215,7 +214,6 @@ void updateConfigurations(TQvxMaterialX* AMaterialX, bool AMayNarrow) {
     TMaterialXReadTrace trace;
     AMaterialX->BeginUpdate();
     TMaterialXIPCache::EnableCaching();
-    TMXRuleInputs::BeginRecording();
     try {
       TMaterialXRegistries::EnumerateMXIPConfigurationFunctionsFor(
           AMaterialX, [&](const std::string& APropertyName, TIPConfigurationFunctor* AFunctor) {
@@ -223,12 +221,10 @@ void updateConfigurations(TQvxMaterialX* AMaterialX, bool AMayNarrow) {
             configure(AMaterialX, APropertyName, AFunctor, snapshot, trace);
           });
     } catch (...) {
-      TMXRuleInputs::EndRecording();
       TMaterialXIPCache::DisableCaching();
       AMaterialX->EndUpdate();
       throw;
     }
-    TMXRuleInputs::EndRecording();
     TMaterialXIPCache::DisableCaching();
     AMaterialX->EndUpdate();
     changed = snapshot.ValueWritten();

@@ -124,8 +124,7 @@ TQvxIntrinsicProperty* propertyOf(TQvxMaterialX* AMaterial, const std::string& A
 TQvxIntrinsicProperty* propertyOf(TQvxMaterialX* AMaterial, const TMXName& AName, TGetPropertyFilterRec AFilter) {
   if (!AMaterial) return nullptr;
   if (TQvxIntrinsicProperty* remembered = TMaterialXIPCache::RememberedProperty(AMaterial, AName, AFilter)) {
-    // A rule's read, as the general lookup notes it.
-    TMXRuleInputs::NoteRead(remembered);
+    // A rule's read, as the general lookup traces it.
     TMaterialXReadTrace::NoteProperty(remembered);
     return remembered;
   }
@@ -420,15 +419,8 @@ TQvxIntrinsicProperty* untracedPropertyFromRoot(TQvxObservableObject* ARootObjec
   const bool probed = caching && TMaterialXIPCache::TryGetCachedOwnAndTreeProperty(ARootObject, APropertyName, AFilter,
                                                                                    own, cached, &absent);
   if (!probed) own = ARootObject->GetIntrinsicPropertyByName(textOf(APropertyName));
-  // The rules run with the cache on: lookups without it are no rule's.
-  if (own && (own->IsDerived() ? AFilter.AllowDerived : AFilter.AllowNonDerived)) {
-    if (caching) TMXRuleInputs::NoteRead(own);
-    return own;
-  }
-  if (cached) {
-    if (caching) TMXRuleInputs::NoteRead(cached);
-    return cached;
-  }
+  if (own && (own->IsDerived() ? AFilter.AllowDerived : AFilter.AllowNonDerived)) return own;
+  if (cached) return cached;
   if (absent) return nullptr;
   TQvxIntrinsicProperty* found = nullptr;
   TMaterialXTools::EnumeratePropertyCollections(ARootObject, [&](TMXPropertyCollection* ACollection) {
@@ -441,7 +433,6 @@ TQvxIntrinsicProperty* untracedPropertyFromRoot(TQvxObservableObject* ARootObjec
     return true;
   });
   if (caching && found) TMaterialXIPCache::UpdateCacheFor(ARootObject);
-  if (caching && found) TMXRuleInputs::NoteRead(found);
   return found;
 }
 
@@ -461,27 +452,20 @@ TQvxIntrinsicProperty* propertyFromRoot(TQvxObservableObject* ARootObject, const
 
 namespace rule_inputs_detail {
 
-struct TRecording {
-  int Depth = 0;
-  int Paused = 0;
-  // Read in this recording and not known to this thread before.
-  std::vector<const void*> Reads;
-  // The inputs this thread has added or found known (a part of the known ones),
-  // and a direct-mapped filter of some of them in front of the set.
-  std::unordered_set<const void*> KnownHere;
-  std::array<const void*, 512> Seen{};
-};
-thread_local TRecording recording;
-// Recordings open on any thread: while there are none, a lookup notes nothing
-// without touching its thread's recording.
-std::atomic<int> openRecordings{0};
-
 // Past this many declarations (made one per material, say) every property counts as read.
 constexpr std::size_t kMaxKnown = std::size_t{1} << 20;
 
+// The inputs this thread has added or found known (a part of the known ones),
+// and a direct-mapped filter of some of them in front of the set.
+struct TKnownHere {
+  std::unordered_set<std::uint64_t> Keys;
+  std::array<std::uint64_t, 512> Seen{};
+};
+thread_local TKnownHere knownHere;
+
 struct TKnown {
   std::shared_mutex Lock;
-  std::unordered_set<const void*> Declarations;
+  std::unordered_set<std::uint64_t> Keys;
   std::atomic<bool> Overflowed{false};
 };
 TKnown& known() {
@@ -491,55 +475,35 @@ TKnown& known() {
 
 }  // namespace rule_inputs_detail
 
-void TMXRuleInputs::BeginRecording() {
-  if (rule_inputs_detail::recording.Depth++ == 0)
-    rule_inputs_detail::openRecordings.fetch_add(1, std::memory_order_relaxed);
-}
-
-void TMXRuleInputs::EndRecording() {
+void TMXRuleInputs::Add(std::span<const std::uint64_t> AKeys) {
   using namespace rule_inputs_detail;
-  TRecording& own = recording;
-  if (own.Depth == 0 || --own.Depth > 0) return;
-  openRecordings.fetch_sub(1, std::memory_order_relaxed);
-  std::vector<const void*>& reads = own.Reads;
-  if (reads.empty()) return;
-  TKnown& all = known();
-  {
-    std::unique_lock lock(all.Lock);
-    all.Declarations.insert(reads.begin(), reads.end());
-    if (all.Declarations.size() > kMaxKnown) all.Overflowed.store(true);
+  TKnownHere& own = knownHere;
+  std::vector<std::uint64_t> fresh;
+  for (const std::uint64_t key : AKeys) {
+    // A property without a declaration counts as read anyway (see IsInput).
+    if (key == 0) continue;
+    std::uint64_t& seen = own.Seen[(key >> 4) % own.Seen.size()];
+    if (seen == key) continue;
+    seen = key;
+    if (own.Keys.size() >= kMaxKnown || own.Keys.insert(key).second) fresh.push_back(key);
   }
-  reads.clear();
-}
-
-bool TMXRuleInputs::IsRecording() { return rule_inputs_detail::recording.Depth > 0; }
-
-void TMXRuleInputs::NoteRead(const TQvxIntrinsicProperty* AProperty) {
-  if (rule_inputs_detail::openRecordings.load(std::memory_order_relaxed) == 0) return;
-  rule_inputs_detail::TRecording& own = rule_inputs_detail::recording;
-  if (own.Depth == 0 || own.Paused > 0 || !AProperty) return;
-  // A property without a declaration counts as read anyway (see IsInput).
-  const void* declaration = AProperty->Declaration();
-  if (!declaration) return;
-  const void*& seen = own.Seen[(reinterpret_cast<std::uintptr_t>(declaration) >> 4) % own.Seen.size()];
-  if (seen == declaration) return;
-  seen = declaration;
-  if (own.KnownHere.size() >= rule_inputs_detail::kMaxKnown) own.Reads.push_back(declaration);
-  else if (own.KnownHere.insert(declaration).second) own.Reads.push_back(declaration);
+  if (fresh.empty()) return;
+  TKnown& all = known();
+  std::unique_lock lock(all.Lock);
+  all.Keys.insert(fresh.begin(), fresh.end());
+  if (all.Keys.size() > kMaxKnown) all.Overflowed.store(true);
 }
 
 bool TMXRuleInputs::IsInput(const TQvxIntrinsicProperty* AProperty) {
   using namespace rule_inputs_detail;
   if (!AProperty || !AProperty->Declaration()) return true;
-  if (recording.KnownHere.count(AProperty->Declaration())) return true;
+  const std::uint64_t key = TMaterialXReadTrace::KeyOf(AProperty);
+  if (knownHere.Keys.count(key)) return true;
   TKnown& all = known();
   if (all.Overflowed.load(std::memory_order_relaxed)) return true;
   std::shared_lock lock(all.Lock);
-  return all.Declarations.count(AProperty->Declaration()) > 0;
+  return all.Keys.count(key) > 0;
 }
-
-TMXRuleInputs::TPause::TPause() { ++rule_inputs_detail::recording.Paused; }
-TMXRuleInputs::TPause::~TPause() { --rule_inputs_detail::recording.Paused; }
 
 TQvxIntrinsicProperty* TMaterialXTools::GetPropertyFromRoot(TQvxObservableObject* ARootObject,
                                                             const std::string& APropertyName,

@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -498,29 +499,15 @@ private:
 // every material of a class), over all materials and threads. A rule's answer
 // depends only on what it reads: a reconfiguration that changed nothing stays
 // right through a write of a property no rule has read, so that write needs
-// none. The lookups by name made while a reconfiguration runs (a rule's and
-// those of the derived getters it calls) are noted; a property without a
+// none. The configurator adds what each rule read while it ran (its trace's
+// keys, derived getters' lookups among them); a property without a
 // declaration counts as read.
 class TMXRuleInputs {
 public:
-  // Opens a recording on this thread (nested ones are counted); the outermost
-  // end adds what was read to the inputs known.
-  static void BeginRecording();
-  static void EndRecording();
-  static bool IsRecording();
-  // Notes a property found while recording (nothing when paused or not recording).
-  static void NoteRead(const TQvxIntrinsicProperty* AProperty);
+  // Adds the keys of the declarations a rule read (TMaterialXReadTrace::KeyOf).
+  static void Add(std::span<const std::uint64_t> AKeys);
   // Whether a rule may have read the property.
   static bool IsInput(const TQvxIntrinsicProperty* AProperty);
-
-  // Lookups that are no rule's reading (the property a rule configures) go unnoted.
-  class TPause {
-  public:
-    TPause();
-    ~TPause();
-    TPause(const TPause&) = delete;
-    TPause& operator=(const TPause&) = delete;
-  };
 };
 
 // The properties found by name in the material tools while a trace is open on
