@@ -384,19 +384,50 @@ protected:
 
   // Fields, as the object model's classes read them.
   const TQvxObjectClass* FClassType;
-  // The states in bits, beside the open snapshot count: objects are many.
+
+private:
+  TQvxObjectManager* FObjectManager = nullptr;
+  // The identity block (owned), or, with bit 0 set, the number of a deferred
+  // default name shifted left by one: the parts of a material take such a name
+  // and no identifier, and keep it without a block. Read through NameField(),
+  // UniqueID() and IssuingUIDRegister(); a block stays until the object goes,
+  // so that the registry may keep the address of the name in it.
+  mutable std::uintptr_t FIdentityWord = 0;
+
+  // The small fields come last, so that they end 2 bytes short of the object's
+  // alignment: a descendant's first bits and small counts take that room (a
+  // property's flags and lock level, an observable's flags and update level)
+  // instead of a word of their own past the end. Objects are many.
+protected:
+  // The states in bits, beside the open snapshot count.
   bool FLocked : 1 = false;
   bool FCreatedForRevert : 1 = false;
   bool FIsFreed : 1 = false;
   bool FIsBeingPermanentlyDestroyed : 1 = false;
   bool FIsBeingFreedWithUndo : 1 = false;
   bool FIsBeingResurrectedFromUndo : 1 = false;
+
+private:
+  // The handlers of AddCallbackOnPermanentDestroy wait in a table beside the
+  // objects (few objects have any): set while the table holds some for this one.
+  bool FHasCallbacksOnPermanentDestroy : 1 = false;
+  // The name field holds the decimal number of the unique default name alone (the type
+  // name and the separator come before it).
+  bool FNameDeferred : 1 = false;
+
+protected:
   // The identifier is taken from DefaultUIDRegister() on the first UniqueID():
   // set by the construction chain of objects that are mostly never asked for one.
   // (A byte of its own: it is set in a const getter.)
   mutable bool FUniqueIDDeferred = false;
 
 private:
+  // Undo snapshots this object opened and has not closed yet, and the openings
+  // refused (undo off for the object) while one of them was open: the matching
+  // closes close nothing, so that the open one is not closed early.
+  std::int16_t FOpenSnapshots = 0;
+  std::int16_t FRefusedSnapshots = 0;
+
   // The name field, the identifier and the register that issued it (the
   // identifier is deleted there), in a block made when the object first takes
   // a name or an identifier: most objects are properties and parts that take
@@ -440,25 +471,6 @@ private:
   bool deferDefaultName(TQvxObjectManager* AManager);
   std::string deferredNameText() const;
   void setObjectManager(TQvxObjectManager* AManager) { FObjectManager = AManager; }
-
-  // The handlers of AddCallbackOnPermanentDestroy wait in a table beside the
-  // objects (few objects have any): set while the table holds some for this one.
-  bool FHasCallbacksOnPermanentDestroy : 1 = false;
-  // The name field holds the decimal number of the unique default name alone (the type
-  // name and the separator come before it).
-  bool FNameDeferred : 1 = false;
-  // Undo snapshots this object opened and has not closed yet, and the openings
-  // refused (undo off for the object) while one of them was open: the matching
-  // closes close nothing, so that the open one is not closed early.
-  std::int16_t FOpenSnapshots = 0;
-  std::int16_t FRefusedSnapshots = 0;
-  TQvxObjectManager* FObjectManager = nullptr;
-  // The identity block (owned), or, with bit 0 set, the number of a deferred
-  // default name shifted left by one: the parts of a material take such a name
-  // and no identifier, and keep it without a block. Read through NameField(),
-  // UniqueID() and IssuingUIDRegister(); a block stays until the object goes,
-  // so that the registry may keep the address of the name in it.
-  mutable std::uintptr_t FIdentityWord = 0;
 };
 
 // ---------------------------------------------------------------------------

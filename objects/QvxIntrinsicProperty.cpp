@@ -32,14 +32,14 @@ void TQvxIntrinsicProperty::ConstructProperty(TQvxObservableObject* AOwner,
   FUniqueIDDeferred = true;
   ConstructCreate(nullptr);
   FLockLevel = 0;
-  FAccessStrategyClass = nullptr;
+  FStrategyAndCaption.setStrategy(nullptr);
   ClearNameField();
   // 3.
   FReadOnly = ADeclaration && ADeclaration->GetReadOnly();
   FInitialized = false;
   FPublished = !(ADeclaration && ADeclaration->GetNotPublished());
   // 4. The caption follows the declaration (see declaredCaption).
-  FCaptionOverride.reset();
+  FStrategyAndCaption.resetCaption();
   // 5. The initial value never reaches the owner.
   const bool savedLock = SetLocked(true);
   BeginUpdate();
@@ -56,10 +56,29 @@ const std::string& TQvxIntrinsicProperty::declaredCaption() const {
   return FDeclaration->Caption().empty() ? FDeclaration->OriginalName() : FDeclaration->Caption();
 }
 
+void TQvxIntrinsicProperty::TStrategyAndCaption::setCaption(const std::string& AValue) {
+  if (TBlock* own = block()) {
+    own->Caption = AValue;
+    return;
+  }
+  auto* made = new TBlock{reinterpret_cast<TAccessStrategyIPClass>(FWord), AValue};
+  FWord = reinterpret_cast<std::uintptr_t>(made) | 1u;
+}
+
+void TQvxIntrinsicProperty::TStrategyAndCaption::resetCaption() {
+  TBlock* own = block();
+  if (!own) return;
+  FWord = reinterpret_cast<std::uintptr_t>(own->Strategy);
+  delete own;
+}
+
 void TQvxIntrinsicProperty::SetCaption(const std::string& AValue) {
-  if (AValue == declaredCaption()) FCaptionOverride.reset();
-  else if (FCaptionOverride) *FCaptionOverride = AValue;
-  else FCaptionOverride = std::make_unique<std::string>(AValue);
+  if (AValue == declaredCaption()) FStrategyAndCaption.resetCaption();
+  else FStrategyAndCaption.setCaption(AValue);
+}
+
+void TQvxIntrinsicProperty::tooManyUpdates() const {
+  throw EQvxException(Format("Too many nested updates of %s", {GetName()}));
 }
 
 std::string TQvxIntrinsicProperty::GetName() const {
@@ -149,7 +168,7 @@ void TQvxIntrinsicProperty::CheckOwnerNotReadOnly() const {
 void TQvxIntrinsicProperty::AssignConfigurationFrom(TQvxIntrinsicProperty* ASource) {
   CheckOwnerNotReadOnly();
   if (!ASource) return;
-  FAccessStrategyClass = ASource->FAccessStrategyClass;
+  FStrategyAndCaption.setStrategy(ASource->AccessStrategyClass());
   countConfigurationChange();
   FReadOnly = ASource->FReadOnly;
   FPublished = ASource->FPublished;
@@ -158,24 +177,29 @@ void TQvxIntrinsicProperty::AssignConfigurationFrom(TQvxIntrinsicProperty* ASour
 }
 
 void TQvxIntrinsicProperty::SaveConfiguration(TConfiguration& AInto) const {
-  AInto.AccessStrategyClass = FAccessStrategyClass;
-  AInto.Caption = FCaptionOverride ? std::make_unique<std::string>(*FCaptionOverride) : nullptr;
+  AInto.AccessStrategyClass = AccessStrategyClass();
+  const std::string* caption = FStrategyAndCaption.caption();
+  AInto.Caption = caption ? std::make_unique<std::string>(*caption) : nullptr;
   AInto.ReadOnly = FReadOnly;
   AInto.Published = FPublished;
   AInto.Initialized = FInitialized;
 }
 
 void TQvxIntrinsicProperty::RestoreConfiguration(const TConfiguration& AFrom) {
-  const bool sameCaption = AFrom.Caption ? FCaptionOverride && *FCaptionOverride == *AFrom.Caption : !FCaptionOverride;
-  if (AFrom.AccessStrategyClass == FAccessStrategyClass && AFrom.ReadOnly == FReadOnly &&
+  const std::string* caption = FStrategyAndCaption.caption();
+  const bool sameCaption = AFrom.Caption ? caption && *caption == *AFrom.Caption : !caption;
+  if (AFrom.AccessStrategyClass == AccessStrategyClass() && AFrom.ReadOnly == FReadOnly &&
       AFrom.Published == FPublished && AFrom.Initialized == FInitialized && sameCaption)
     return;
   CheckOwnerNotReadOnly();
-  FAccessStrategyClass = AFrom.AccessStrategyClass;
+  FStrategyAndCaption.setStrategy(AFrom.AccessStrategyClass);
   countConfigurationChange();
   FReadOnly = AFrom.ReadOnly;
   FPublished = AFrom.Published;
-  if (!sameCaption) FCaptionOverride = AFrom.Caption ? std::make_unique<std::string>(*AFrom.Caption) : nullptr;
+  if (!sameCaption) {
+    if (AFrom.Caption) FStrategyAndCaption.setCaption(*AFrom.Caption);
+    else FStrategyAndCaption.resetCaption();
+  }
   FInitialized = AFrom.Initialized;
 }
 

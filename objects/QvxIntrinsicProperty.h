@@ -85,10 +85,13 @@ public:
   bool IsPublished() const { return GetIsPublished(); }
   bool IsDerived() const { return GetIsDerived(); }
   // The declaration's caption (its name when it has none) unless set otherwise.
-  const std::string& PropertyCaption() const { return FCaptionOverride ? *FCaptionOverride : declaredCaption(); }
+  const std::string& PropertyCaption() const {
+    const std::string* own = FStrategyAndCaption.caption();
+    return own ? *own : declaredCaption();
+  }
   void SetCaption(const std::string& AValue);
   bool Initialized() const { return FInitialized; }
-  TAccessStrategyIPClass AccessStrategyClass() const { return FAccessStrategyClass; }
+  TAccessStrategyIPClass AccessStrategyClass() const { return FStrategyAndCaption.strategy(); }
   std::int32_t LockLevel() const { return FLockLevel; }
   TQvxIntrinsicPropertyConfig GetConfiguration() const;
   // Counts the changes of any property's configuration (read-only and published
@@ -104,7 +107,12 @@ public:
   }
 
   // ---- change notification
-  void BeginUpdate() { ++FLockLevel; }
+  // EQvxException "Too many nested updates of %s" beyond kMaxLockLevel levels.
+  void BeginUpdate() {
+    if (FLockLevel == kMaxLockLevel) tooManyUpdates();
+    ++FLockLevel;
+  }
+  static constexpr std::int32_t kMaxLockLevel = 4095;
   void EndUpdate();
   void EndUpdateNoNotification();
   // Called by the kinds after every change of their value.
@@ -135,7 +143,7 @@ public:
   // As AssignConfigurationFrom from a property of that configuration; a
   // configuration the property has already changes nothing.
   virtual void RestoreConfiguration(const TConfiguration& AFrom);
-  virtual void SetAccessStrategyClass(TAccessStrategyIPClass AValue) { FAccessStrategyClass = AValue; }
+  virtual void SetAccessStrategyClass(TAccessStrategyIPClass AValue) { FStrategyAndCaption.setStrategy(AValue); }
   virtual void OwnerMigrated() {}
   virtual int CompareValues(const TVarRec& ALeftValue, const TVarRec& ARightValue) const { return 0; }
   virtual void AssignEssentialStateOnly_NoRevert(TQvxIntrinsicProperty* ASource);
@@ -194,15 +202,50 @@ protected:
   void DoSetName(const std::string&) override {}
   void _Destroy() override;
 
-  TAccessStrategyIPClass FAccessStrategyClass = nullptr;
-  bool FReadOnly = false;
-  bool FPublished = true;
-  bool FInitialized = false;
-  bool FNotificationsQueued = false;
-  std::int32_t FLockLevel = 0;
-  // Made only for a caption other than the declared one: properties are many,
-  // and few ever change theirs.
-  std::unique_ptr<std::string> FCaptionOverride;
+  // The flags and the lock level first: they take the room the base object
+  // leaves at its end (properties are many).
+  bool FReadOnly : 1 = false;
+  bool FPublished : 1 = true;
+  bool FInitialized : 1 = false;
+  bool FNotificationsQueued : 1 = false;
+  std::uint16_t FLockLevel : 12 = 0;
+
+private:
+  // The access strategy class and a caption other than the declared one in one
+  // word: the class itself, or, with bit 0 set, a block holding both, made only
+  // while the caption is overridden (few properties ever change theirs, while
+  // many have a strategy).
+  class TStrategyAndCaption {
+  public:
+    TStrategyAndCaption() = default;
+    ~TStrategyAndCaption() { delete block(); }
+    TStrategyAndCaption(const TStrategyAndCaption&) = delete;
+    TStrategyAndCaption& operator=(const TStrategyAndCaption&) = delete;
+    TAccessStrategyIPClass strategy() const {
+      return FWord & 1u ? block()->Strategy : reinterpret_cast<TAccessStrategyIPClass>(FWord);
+    }
+    void setStrategy(TAccessStrategyIPClass AValue) {
+      if (TBlock* own = block()) own->Strategy = AValue;
+      else FWord = reinterpret_cast<std::uintptr_t>(AValue);
+    }
+    // Null while the caption follows the declaration.
+    const std::string* caption() const { return FWord & 1u ? &block()->Caption : nullptr; }
+    void setCaption(const std::string& AValue);
+    void resetCaption();
+
+  private:
+    struct TBlock {
+      TAccessStrategyIPClass Strategy = nullptr;
+      std::string Caption;
+    };
+    TBlock* block() const { return FWord & 1u ? reinterpret_cast<TBlock*>(FWord & ~std::uintptr_t{1}) : nullptr; }
+    std::uintptr_t FWord = 0;
+  };
+  [[noreturn]] void tooManyUpdates() const;
+
+  TStrategyAndCaption FStrategyAndCaption;
+
+protected:
   TQvxObservableObject* FOwner = nullptr;
   TQvxIntrinsicPropertyDeclaration* FDeclaration = nullptr;
 };

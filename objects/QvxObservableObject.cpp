@@ -116,16 +116,21 @@ void TQvxObservableObject::TUserFeatureListFree::operator()(TQvxUserFeatureList*
 void TQvxObservableObject::_Destroy() {
   // Observers hear a last time from the object, then lose it; the watching
   // list last, as the observer attached first.
-  if (observable()) FreeObservable(FRareParts->Observable, FObservableDestroying);
-  if (FWatchingList) {
+  if (observable()) {
+    // Set before the observers hear of the end, as FreeObservable sets its flag.
     FObservableDestroying = true;
-    TQvxObservableObjectList* list = std::exchange(FWatchingList, nullptr);
+    bool destroying = true;
+    FreeObservable(rareParts().Observable, destroying);
+  }
+  if (TQvxObservableObjectList* list = watchingList()) {
+    FObservableDestroying = true;
+    setWatchingList(nullptr);
     list->ItemChanged(this);
   }
   // reset() clears each field before its list goes.
   FIntrinsicProperties.reset();
-  if (FRareParts) FRareParts->UserFeatures.reset();
-  FRareParts.reset();
+  if (TRareParts* parts = FRare.parts()) parts->UserFeatures.reset();
+  FRare.reset();
   inherited::_Destroy();
 }
 
@@ -212,16 +217,21 @@ void TQvxObservableObject::SetIsPermanentlyReadOnly(bool AValue) {
 
 void TQvxObservableObject::AttachObserver(TObserver* AObserver) {
   TRareParts& parts = rareParts();
-  if (!parts.Observable) CreateObservableFor(this, parts.Observable, FObservableDestroying);
-  if (FWatchingList) {
-    TQvxObservableObjectList* list = std::exchange(FWatchingList, nullptr);
+  if (!parts.Observable) {
+    bool destroying = false;
+    CreateObservableFor(this, parts.Observable, destroying);
+    FObservableDestroying = destroying;
+  }
+  if (TQvxObservableObjectList* list = watchingList()) {
+    setWatchingList(nullptr);
     parts.Observable->AttachObserver(list->itemObserver());
   }
   parts.Observable->AttachObserver(AObserver);
 }
 
 void TQvxObservableObject::DetachObserver(TObserver* AObserver) {
-  if (FWatchingList && FWatchingList->FItemObserver.get() == AObserver) FWatchingList = nullptr;
+  if (TQvxObservableObjectList* list = watchingList(); list && list->FItemObserver.get() == AObserver)
+    setWatchingList(nullptr);
   if (TObservable* subject = observable()) subject->DetachObserver(AObserver);
 }
 
@@ -232,7 +242,11 @@ void TQvxObservableObject::NotifyObserversOfChange() {
   }
   if (TObservable* subject = observable(); subject && !FObservableDestroying) subject->NotifyObservers(this);
   // A watching list means no observer ran above: the object is still whole.
-  if (FWatchingList && !FObservableDestroying) FWatchingList->ItemChanged(this);
+  if (TQvxObservableObjectList* list = watchingList(); list && !FObservableDestroying) list->ItemChanged(this);
+}
+
+void TQvxObservableObject::tooManyUpdates() const {
+  throw EQvxException(Format("Too many nested updates of %s", {OwnName()}));
 }
 
 void TQvxObservableObject::EndUpdate() {

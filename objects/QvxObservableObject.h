@@ -118,11 +118,16 @@ public:
   // Notifies the observers (when there are any) with the object as sender; held
   // back until the outermost EndUpdate.
   void NotifyObserversOfChange();
-  virtual void BeginUpdate() { ++FUpdateLevel; }
+  // EQvxException "Too many nested updates of %s" beyond kMaxUpdateLevel levels.
+  virtual void BeginUpdate() {
+    if (FUpdateLevel == kMaxUpdateLevel) tooManyUpdates();
+    ++FUpdateLevel;
+  }
+  static constexpr std::int32_t kMaxUpdateLevel = 4095;
   virtual void EndUpdate();
   bool IsUpdating() const { return FUpdateLevel > 0; }
   // The list that watches the object without an observer counts as one.
-  int ObserverCount() const { return (observable() ? observable()->ObserverCount() : 0) + (FWatchingList ? 1 : 0); }
+  int ObserverCount() const { return (observable() ? observable()->ObserverCount() : 0) + (watchingList() ? 1 : 0); }
 
   // ---- properties
   // The class's list; objects whose properties follow another list (table rows) override it.
@@ -144,7 +149,10 @@ public:
   // The feature list, made (owning, with this object as parent) when missing.
   virtual TQvxUserFeatureList* GetUserFeatureList();
   // The feature list when it has been made, else null.
-  TQvxUserFeatureList* UserFeatureListIfAny() const { return FRareParts ? FRareParts->UserFeatures.get() : nullptr; }
+  TQvxUserFeatureList* UserFeatureListIfAny() const {
+    const TRareParts* parts = rarePartsIfAny();
+    return parts ? parts->UserFeatures.get() : nullptr;
+  }
   virtual int GetUserFeaturesCount();
   virtual TQvxUserFeature* GetUserFeature(int i);
   virtual void UserFeatureChanged(TQvxUserFeature* AUserFeature) { NotifyObserversOfChange(); }
@@ -238,38 +246,78 @@ protected:
 
 private:
   friend class TQvxObservableObjectList;
+  // The flags and the update level first: they take the room the base object
+  // leaves at its end (observables are many).
+  bool FNotifyRequestedWhileUpdating : 1 = false;
+  bool FIsPermanentlyReadOnly : 1 = false;
+  bool FObservableDestroying : 1 = false;
+  bool FIntrinsicPropertiesComplete : 1 = false;
+  std::uint16_t FUpdateLevel : 12 = 0;
   // Complete once FIntrinsicPropertiesComplete is set; before, a slot not yet
   // asked for by name holds null.
   std::unique_ptr<TQvxIntrinsicPropertyList> FIntrinsicProperties;
-  std::int32_t FUpdateLevel = 0;
-  bool FNotifyRequestedWhileUpdating = false;
-  bool FIsPermanentlyReadOnly = false;
-  bool FObservableDestroying = false;
-  bool FIntrinsicPropertiesComplete = false;
   // Frees the feature list (its class is only declared here).
   struct TUserFeatureListFree {
     void operator()(TQvxUserFeatureList* AList) const noexcept;
   };
-  // The parts few objects have, made on first need of either, so that an object
-  // without observers or features carries one pointer for both.
+  // The parts few objects have, made on first need of either (the watching
+  // list moves in with them).
   struct TRareParts {
     std::unique_ptr<TObservable> Observable;
     std::unique_ptr<TQvxUserFeatureList, TUserFeatureListFree> UserFeatures;
+    TQvxObservableObjectList* WatchingList = nullptr;
   };
-  std::unique_ptr<TRareParts> FRareParts;
-  // The list that watches this object while nothing else observes it: the list
-  // is told of the object's changes directly, as its item observer would be,
-  // and no observable is made for that alone (an object held in a list, as
-  // every feature is in its parent's, would otherwise carry one). The first
-  // observer attached puts the list's item observer in first, so that the
-  // order of the notifications is the one attaching would have given.
-  TQvxObservableObjectList* FWatchingList = nullptr;
-  TRareParts& rareParts() {
-    if (!FRareParts) FRareParts = std::make_unique<TRareParts>();
-    return *FRareParts;
+  // The rare parts (owned), or, with bit 0 set, the list that watches this
+  // object while nothing else observes it: an object without observers or
+  // features, held in a list (as every feature is in its parent's), carries
+  // one word for the three. The watching list is told of the object's changes
+  // directly, as its item observer would be, and no observable is made for that
+  // alone. The first observer attached puts the list's item observer in first,
+  // so that the order of the notifications is the one attaching would have given.
+  class TRareWord {
+  public:
+    TRareWord() = default;
+    ~TRareWord() { reset(); }
+    TRareWord(const TRareWord&) = delete;
+    TRareWord& operator=(const TRareWord&) = delete;
+    TRareParts* parts() const { return FWord & 1u ? nullptr : reinterpret_cast<TRareParts*>(FWord); }
+    TRareParts& makeParts() {
+      if (TRareParts* own = parts()) return *own;
+      auto* made = new TRareParts;
+      made->WatchingList = watchingList();
+      FWord = reinterpret_cast<std::uintptr_t>(made);
+      return *made;
+    }
+    TQvxObservableObjectList* watchingList() const {
+      if (FWord & 1u) return reinterpret_cast<TQvxObservableObjectList*>(FWord & ~std::uintptr_t{1});
+      const TRareParts* own = parts();
+      return own ? own->WatchingList : nullptr;
+    }
+    void setWatchingList(TQvxObservableObjectList* AList) {
+      if (TRareParts* own = parts()) own->WatchingList = AList;
+      else FWord = AList ? reinterpret_cast<std::uintptr_t>(AList) | 1u : 0;
+    }
+    // Frees the parts (the watching list is forgotten too).
+    void reset() {
+      TRareParts* own = parts();
+      FWord = 0;
+      delete own;
+    }
+
+  private:
+    std::uintptr_t FWord = 0;
+  };
+  TRareWord FRare;
+  TRareParts& rareParts() { return FRare.makeParts(); }
+  const TRareParts* rarePartsIfAny() const { return FRare.parts(); }
+  TObservable* observable() const {
+    const TRareParts* parts = rarePartsIfAny();
+    return parts ? parts->Observable.get() : nullptr;
   }
-  TObservable* observable() const { return FRareParts ? FRareParts->Observable.get() : nullptr; }
   TQvxUserFeatureList* userFeatures() const { return UserFeatureListIfAny(); }
+  TQvxObservableObjectList* watchingList() const { return FRare.watchingList(); }
+  void setWatchingList(TQvxObservableObjectList* AList) { FRare.setWatchingList(AList); }
+  [[noreturn]] void tooManyUpdates() const;
 
   // The list with a null slot per declaration, made on first need.
   TQvxIntrinsicPropertyList* partialIntrinsicPropertyList();

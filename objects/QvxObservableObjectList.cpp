@@ -51,8 +51,8 @@ void TQvxObservableObjectList::_Destroy() {
   // observer, so that the base (which frees owned items) meets no handler.
   FreeObservable(FObservable, FObservableDestroying);
   for (TQvxObject* item : FObjectList->List())
-    if (TQvxObservableObject* observable = AsObservable(item); observable && observable->FWatchingList == this)
-      observable->FWatchingList = nullptr;
+    if (TQvxObservableObject* observable = AsObservable(item); observable && observable->watchingList() == this)
+      observable->setWatchingList(nullptr);
   FWatchItems = false;
   FItemObserver.reset();
   inherited::_Destroy();
@@ -82,7 +82,7 @@ void TQvxObservableObjectList::ListNotification(TQvxObject* AItem, TListNotifica
       // other item that leaves is no longer watched: an item that stays attached
       // after it left would make the list act on it later (when it is finally
       // destroyed, say) and record a pointless undo step.
-      if (observable && observable->FWatchingList == this) observable->FWatchingList = nullptr;
+      if (observable && observable->watchingList() == this) observable->setWatchingList(nullptr);
       else if (observable && FItemObserver && !AItem->IsBeingDestroyed())
         observable->DetachObserver(FItemObserver.get());
       if (AAction == lnDeleted) ItemDeleted(AItem);
@@ -95,19 +95,19 @@ void TQvxObservableObjectList::ListNotification(TQvxObject* AItem, TListNotifica
 }
 
 void TQvxObservableObjectList::watchItem(TQvxObservableObject* AItem) {
-  if (AItem->FWatchingList == this) return;
+  if (AItem->watchingList() == this) return;
   // Nothing else observes the item (nor another list by its own link): the
   // item tells this list itself, until an observer is attached.
   const TObservable* subject = AItem->observable();
-  if (!AItem->FWatchingList && (!subject || subject->ObserverCount() == 0)) {
-    AItem->FWatchingList = this;
+  if (!AItem->watchingList() && (!subject || subject->ObserverCount() == 0)) {
+    AItem->setWatchingList(this);
     return;
   }
   AItem->AttachObserver(itemObserver());
 }
 
 void TQvxObservableObjectList::unwatchItem(TQvxObservableObject* AItem) {
-  if (AItem->FWatchingList == this) AItem->FWatchingList = nullptr;
+  if (AItem->watchingList() == this) AItem->setWatchingList(nullptr);
   else if (FItemObserver) AItem->DetachObserver(FItemObserver.get());
 }
 

@@ -450,6 +450,67 @@ TEST_F(IntrinsicPropertyTest, AllowEditCombinesReadOnlyAndTheStrategy) {
   EXPECT_FALSE(TAccessStrategyIP_Virtual::StaticClassType().IsInStagedMode());
 }
 
+// The strategy and an overridden caption share one word of the property: each
+// keeps its value whatever happens to the other, in every order, and through a
+// saved and restored configuration.
+TEST_F(IntrinsicPropertyTest, TheStrategyAndAnOverriddenCaptionKeepEachOther) {
+  TIPInteger* count = o->Count();
+  const std::string declared = count->Caption();
+  const TAccessStrategyIP_Virtual* refusing = &TTestStrategyRefusing::StaticClassType();
+  const TAccessStrategyIP_Virtual* base = &TTestStrategyBase::StaticClassType();
+  count->SetAccessStrategyClass(refusing);
+  count->SetCaption("Parts");
+  EXPECT_EQ(count->AccessStrategyClass(), refusing);
+  count->SetAccessStrategyClass(base);
+  EXPECT_EQ(count->PropertyCaption(), "Parts");
+  EXPECT_EQ(count->AccessStrategyClass(), base);
+  count->SetCaption(count->PropertyCaption());
+  EXPECT_EQ(count->PropertyCaption(), "Parts");
+
+  TQvxIntrinsicProperty::TConfiguration saved;
+  count->SaveConfiguration(saved);
+  ASSERT_TRUE(saved.Caption);
+  EXPECT_EQ(*saved.Caption, "Parts");
+  EXPECT_EQ(saved.AccessStrategyClass, base);
+
+  count->SetCaption(declared);
+  EXPECT_EQ(count->PropertyCaption(), declared);
+  EXPECT_EQ(count->AccessStrategyClass(), base);
+  count->SetAccessStrategyClass(nullptr);
+  count->RestoreConfiguration(saved);
+  EXPECT_EQ(count->PropertyCaption(), "Parts");
+  EXPECT_EQ(count->AccessStrategyClass(), base);
+
+  // A configuration without a caption of its own gives the declared one back.
+  TQvxIntrinsicProperty::TConfiguration plain;
+  plain.AccessStrategyClass = refusing;
+  count->RestoreConfiguration(plain);
+  EXPECT_EQ(count->PropertyCaption(), declared);
+  EXPECT_EQ(count->AccessStrategyClass(), refusing);
+  EXPECT_FALSE(TAccessStrategyIP_Virtual::AllowEdit(count));
+}
+
+// Update brackets nest up to a fixed depth; one more is refused with an error
+// and leaves the count as it was, so that the matching ends still balance.
+TEST_F(IntrinsicPropertyTest, UpdateBracketsBeyondTheirDepthAreRefusedAndTheRestStillBalance) {
+  TIPInteger* count = o->Count();
+  for (int i = 0; i < TQvxIntrinsicProperty::kMaxLockLevel; ++i) count->BeginUpdate();
+  EXPECT_EQ(count->LockLevel(), TQvxIntrinsicProperty::kMaxLockLevel);
+  EXPECT_THROW(count->BeginUpdate(), EQvxException);
+  EXPECT_EQ(count->LockLevel(), TQvxIntrinsicProperty::kMaxLockLevel);
+  count->SetValue(7);
+  for (int i = 0; i < TQvxIntrinsicProperty::kMaxLockLevel; ++i) count->EndUpdate();
+  EXPECT_EQ(count->LockLevel(), 0);
+  EXPECT_EQ(counter.Count(), 1) << "the held change reaches the owner once, at the outermost end";
+
+  for (int i = 0; i < TQvxObservableObject::kMaxUpdateLevel; ++i) o->BeginUpdate();
+  EXPECT_THROW(o->BeginUpdate(), EQvxException);
+  count->SetValue(8);
+  for (int i = 0; i < TQvxObservableObject::kMaxUpdateLevel; ++i) o->EndUpdate();
+  EXPECT_FALSE(o->IsUpdating());
+  EXPECT_EQ(counter.Count(), 2);
+}
+
 TEST(AccessStrategyTest, TheDeeperDefaultStrategyWinsUnlessForced) {
   DefaultStrategyGuard guard;
   const TAccessStrategyIP_Virtual* base = &TTestStrategyBase::StaticClassType();

@@ -145,6 +145,27 @@ TEST_F(ObservableObjectListTest, ObserversAttachedToAHeldItemHearOfItsChangesBef
   EXPECT_EQ(a->ObserverCount(), 1);
 }
 
+// The watching list is kept in the item's rare parts once it makes them (its
+// feature list here): the list still hears of the item, and stops when the item
+// leaves it.
+TEST_F(ObservableObjectListTest, AHeldItemThatMakesItsFeatureListIsStillWatched) {
+  auto list = ownedABC();
+  list->AttachObserver(&counter.Observer);
+  auto* a = static_cast<TTestHost*>(list->GetItem(0));
+  ASSERT_EQ(a->UserFeatureListIfAny(), nullptr);
+  ASSERT_NE(a->GetUserFeatureList(), nullptr);
+  EXPECT_EQ(a->ObserverCount(), 1) << "the list";
+  a->Label()->SetValue("one");
+  EXPECT_EQ(counter.Count(), 1);
+  EXPECT_EQ(counter.Senders.back(), list.get());
+
+  ASSERT_EQ(list->Extract(a), a);
+  const int afterExtract = counter.Count();
+  a->Label()->SetValue("two");
+  EXPECT_EQ(counter.Count(), afterExtract);
+  a->Free();
+}
+
 TEST_F(ObservableObjectListTest, AnItemInTwoListsTellsEachWhileItHoldsIt) {
   auto owning = ownedABC();
   auto referring = TQvxObservableObjectList::Create(&manager, false);

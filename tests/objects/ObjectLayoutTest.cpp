@@ -1,0 +1,27 @@
+// The sizes of the objects a model is made of in great numbers. Each bound is a
+// step of the allocator's size classes (a request of n bytes takes a chunk of
+// n + 8 rounded up to 16, 32 at least): a field that pushes a class over its
+// bound costs every object a size class more, and fails here instead of only
+// in the memory figures.
+#include "objects/QvxIPDoubleWithUnit.h"
+#include "objects/QvxIPEnumerations.h"
+#include "objects/QvxIPObjects.h"
+#include "objects/QvxIPScalars.h"
+#include "objects/QvxIPTexts.h"
+#include "objects/QvxObservableObject.h"
+
+namespace qvx {
+namespace object_layout_test {
+
+static_assert(sizeof(TQvxObject) <= 56);
+static_assert(sizeof(TQvxObservableObject) <= 72);
+static_assert(sizeof(TQvxIntrinsicProperty) <= 80);
+static_assert(sizeof(TIPBoolean) <= 88);
+static_assert(sizeof(TIPInteger) <= 88);
+static_assert(sizeof(TIPDouble) <= 88);
+static_assert(sizeof(TIPDoubleWithUnit) <= 88);
+static_assert(sizeof(TIPEnumeration) <= 96);
+static_assert(sizeof(TIPText) <= 112);
+
+}  // namespace object_layout_test
+}  // namespace qvx
