@@ -56,6 +56,9 @@ const std::string& TQvxIntrinsicProperty::declaredCaption() const {
   return FDeclaration->Caption().empty() ? FDeclaration->OriginalName() : FDeclaration->Caption();
 }
 
+// Bit 0 of a strategy's address is free for the tag.
+static_assert(alignof(TAccessStrategyIP_Virtual) > 1);
+
 void TQvxIntrinsicProperty::TStrategyAndCaption::setCaption(const std::string& AValue) {
   if (TBlock* own = block()) {
     own->Caption = AValue;

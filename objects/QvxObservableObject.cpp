@@ -109,6 +109,9 @@ void TQvxObservableObject::InitializeIntrinsicPropsLocked() {
   TryFinally([&] { _InitializeIntrinsicPropsWithoutRevert(); }, [&] { SetLocked(savedLock); });
 }
 
+// Bit 0 of the watching list's address is free for the tag.
+static_assert(alignof(TQvxObservableObjectList) > 1);
+
 void TQvxObservableObject::TUserFeatureListFree::operator()(TQvxUserFeatureList* AList) const noexcept {
   AList->Free();
 }
