@@ -87,14 +87,18 @@ void TIncludePropertyFunctions::RegisterIncludeFunction(const std::string& AIPNa
 }
 
 bool TIncludePropertyFunctions::ShouldIncludeProperty(TQvxIntrinsicProperty* AIntrinsicProperty) const {
-  const auto found = FFunctionsRegistry.find(AIntrinsicProperty->Name());
-  if (found != FFunctionsRegistry.end()) return found->second(AIntrinsicProperty);
+  if (!FFunctionsRegistry.empty()) {
+    const auto found = FFunctionsRegistry.find(AIntrinsicProperty->Name());
+    if (found != FFunctionsRegistry.end()) return found->second(AIntrinsicProperty);
+  }
   return !AIntrinsicProperty->ReadOnly() && AIntrinsicProperty->IsPublished();
 }
 
 bool TIncludePropertyFunctions::ExcludesWhateverTheValue(TQvxIntrinsicProperty* AIntrinsicProperty) const {
-  if (FFunctionsRegistry.count(AIntrinsicProperty->Name())) return false;
-  return AIntrinsicProperty->ReadOnly() || !AIntrinsicProperty->IsPublished();
+  // The flags first: a writable published property is never excluded, and
+  // only the others need their name looked up.
+  if (!AIntrinsicProperty->ReadOnly() && AIntrinsicProperty->IsPublished()) return false;
+  return FFunctionsRegistry.empty() || !FFunctionsRegistry.count(AIntrinsicProperty->Name());
 }
 
 TIncludePropertyFunctions& TIncludePropertyFunctions::Instance() {
@@ -138,6 +142,10 @@ std::unique_ptr<TMaterialXValues> TMaterialXValuesConverter::IntersectMaterials(
   // 3.
   if (other->RootAPGClass() != AOrderDefiningMaterialX->RootAPGClass())
     TMaterialXFactory::ApplyRootAPGTo(other, AOrderDefiningMaterialX->RootAPGClass());
+  // The property cache serves every lookup by name from here on, those of the
+  // structure-changing names too: a carried value that changes the other's
+  // shape bumps its structure serial, which its index is checked against.
+  TMaterialXIPCacheScope caching;
   // 4.
   std::vector<std::string> structural;
   TMaterialXRegistries::PopulateWithStructuralChangingProperties(structural, AOrderDefiningMaterialX);
@@ -148,7 +156,6 @@ std::unique_ptr<TMaterialXValues> TMaterialXValuesConverter::IntersectMaterials(
     if (property) carry(AOrderDefiningMaterialX, other, property, *result);
   }
   // 5. to 7.
-  TMaterialXIPCacheScope caching;
   const TIncludePropertyFunctions& include = TIncludePropertyFunctions::Instance();
   TMaterialXIPDependencyEvaluator::EnumerateDependencyOrderedMaterialProperties(
       AOrderDefiningMaterialX, [&](const std::string& AName) {
