@@ -91,13 +91,16 @@ bool TIncludePropertyFunctions::ShouldIncludeProperty(TQvxIntrinsicProperty* AIn
     const auto found = FFunctionsRegistry.find(AIntrinsicProperty->Name());
     if (found != FFunctionsRegistry.end()) return found->second(AIntrinsicProperty);
   }
-  return !AIntrinsicProperty->ReadOnly() && AIntrinsicProperty->IsPublished();
+  // Publication first: a hidden property needs no look at its owners, which
+  // whether it may be written asks up the tree.
+  return AIntrinsicProperty->IsPublished() && !AIntrinsicProperty->ReadOnly();
 }
 
 bool TIncludePropertyFunctions::ExcludesWhateverTheValue(TQvxIntrinsicProperty* AIntrinsicProperty) const {
-  // The flags first: a writable published property is never excluded, and
-  // only the others need their name looked up.
-  if (!AIntrinsicProperty->ReadOnly() && AIntrinsicProperty->IsPublished()) return false;
+  // The flags first (publication, then the walk up the owners): a writable
+  // published property is never excluded, and only the others need their name
+  // looked up.
+  if (AIntrinsicProperty->IsPublished() && !AIntrinsicProperty->ReadOnly()) return false;
   return FFunctionsRegistry.empty() || !FFunctionsRegistry.count(AIntrinsicProperty->Name());
 }
 
