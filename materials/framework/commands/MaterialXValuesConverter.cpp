@@ -152,21 +152,22 @@ std::unique_ptr<TMaterialXValues> TMaterialXValuesConverter::IntersectMaterials(
   // 4.
   std::vector<std::string> structural;
   TMaterialXRegistries::PopulateWithStructuralChangingProperties(structural, AOrderDefiningMaterialX);
-  // Each name is looked up once in the order-defining material.
+  // Each name is looked up once in the order-defining material; both are
+  // materials, so the lookups start at them without a search for their root.
   for (const std::string& name : structural) {
-    TQvxIntrinsicProperty* property = TMaterialXTools::GetUserPropertyFrom(AOrderDefiningMaterialX, name);
-    if (haveSameValue(property, TMaterialXTools::GetUserPropertyFrom(other, name))) continue;
+    TQvxIntrinsicProperty* property = TMaterialXTools::GetUserPropertyFromRoot(AOrderDefiningMaterialX, name);
+    if (haveSameValue(property, TMaterialXTools::GetUserPropertyFromRoot(other, name))) continue;
     if (property) carry(AOrderDefiningMaterialX, other, property, *result);
   }
   // 5. to 7.
   const TIncludePropertyFunctions& include = TIncludePropertyFunctions::Instance();
   TMaterialXIPDependencyEvaluator::EnumerateDependencyOrderedMaterialProperties(
       AOrderDefiningMaterialX, [&](const std::string& AName) {
-        TQvxIntrinsicProperty* property = TMaterialXTools::GetUserPropertyFrom(AOrderDefiningMaterialX, AName);
+        TQvxIntrinsicProperty* property = TMaterialXTools::GetUserPropertyFromRoot(AOrderDefiningMaterialX, AName);
         // Nothing is carried for a name the material lacks or a property the
         // snapshot leaves out whatever its value: neither value is read.
         if (!property || include.ExcludesWhateverTheValue(property)) return true;
-        if (haveSameValue(property, TMaterialXTools::GetUserPropertyFrom(other, AName))) return true;
+        if (haveSameValue(property, TMaterialXTools::GetUserPropertyFromRoot(other, AName))) return true;
         if (include.ShouldIncludeProperty(property)) carry(AOrderDefiningMaterialX, other, property, *result);
         return true;
       });
