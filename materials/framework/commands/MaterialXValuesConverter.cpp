@@ -87,14 +87,21 @@ void TIncludePropertyFunctions::RegisterIncludeFunction(const std::string& AIPNa
 }
 
 bool TIncludePropertyFunctions::ShouldIncludeProperty(TQvxIntrinsicProperty* AIntrinsicProperty) const {
-  const auto found = FFunctionsRegistry.find(AIntrinsicProperty->Name());
-  if (found != FFunctionsRegistry.end()) return found->second(AIntrinsicProperty);
-  return !AIntrinsicProperty->ReadOnly() && AIntrinsicProperty->IsPublished();
+  if (!FFunctionsRegistry.empty()) {
+    const auto found = FFunctionsRegistry.find(AIntrinsicProperty->Name());
+    if (found != FFunctionsRegistry.end()) return found->second(AIntrinsicProperty);
+  }
+  // Publication first: a hidden property needs no look at its owners, which
+  // whether it may be written asks up the tree.
+  return AIntrinsicProperty->IsPublished() && !AIntrinsicProperty->ReadOnly();
 }
 
 bool TIncludePropertyFunctions::ExcludesWhateverTheValue(TQvxIntrinsicProperty* AIntrinsicProperty) const {
-  if (FFunctionsRegistry.count(AIntrinsicProperty->Name())) return false;
-  return AIntrinsicProperty->ReadOnly() || !AIntrinsicProperty->IsPublished();
+  // The flags first (publication, then the walk up the owners): a writable
+  // published property is never excluded, and only the others need their name
+  // looked up.
+  if (AIntrinsicProperty->IsPublished() && !AIntrinsicProperty->ReadOnly()) return false;
+  return FFunctionsRegistry.empty() || !FFunctionsRegistry.count(AIntrinsicProperty->Name());
 }
 
 TIncludePropertyFunctions& TIncludePropertyFunctions::Instance() {
@@ -138,25 +145,29 @@ std::unique_ptr<TMaterialXValues> TMaterialXValuesConverter::IntersectMaterials(
   // 3.
   if (other->RootAPGClass() != AOrderDefiningMaterialX->RootAPGClass())
     TMaterialXFactory::ApplyRootAPGTo(other, AOrderDefiningMaterialX->RootAPGClass());
+  // The property cache serves every lookup by name from here on, those of the
+  // structure-changing names too: a carried value that changes the other's
+  // shape bumps its structure serial, which its index is checked against.
+  TMaterialXIPCacheScope caching;
   // 4.
   std::vector<std::string> structural;
   TMaterialXRegistries::PopulateWithStructuralChangingProperties(structural, AOrderDefiningMaterialX);
-  // Each name is looked up once in the order-defining material.
+  // Each name is looked up once in the order-defining material; both are
+  // materials, so the lookups start at them without a search for their root.
   for (const std::string& name : structural) {
-    TQvxIntrinsicProperty* property = TMaterialXTools::GetUserPropertyFrom(AOrderDefiningMaterialX, name);
-    if (haveSameValue(property, TMaterialXTools::GetUserPropertyFrom(other, name))) continue;
+    TQvxIntrinsicProperty* property = TMaterialXTools::GetUserPropertyFromRoot(AOrderDefiningMaterialX, name);
+    if (haveSameValue(property, TMaterialXTools::GetUserPropertyFromRoot(other, name))) continue;
     if (property) carry(AOrderDefiningMaterialX, other, property, *result);
   }
   // 5. to 7.
-  TMaterialXIPCacheScope caching;
   const TIncludePropertyFunctions& include = TIncludePropertyFunctions::Instance();
   TMaterialXIPDependencyEvaluator::EnumerateDependencyOrderedMaterialProperties(
       AOrderDefiningMaterialX, [&](const std::string& AName) {
-        TQvxIntrinsicProperty* property = TMaterialXTools::GetUserPropertyFrom(AOrderDefiningMaterialX, AName);
+        TQvxIntrinsicProperty* property = TMaterialXTools::GetUserPropertyFromRoot(AOrderDefiningMaterialX, AName);
         // Nothing is carried for a name the material lacks or a property the
         // snapshot leaves out whatever its value: neither value is read.
         if (!property || include.ExcludesWhateverTheValue(property)) return true;
-        if (haveSameValue(property, TMaterialXTools::GetUserPropertyFrom(other, AName))) return true;
+        if (haveSameValue(property, TMaterialXTools::GetUserPropertyFromRoot(other, AName))) return true;
         if (include.ShouldIncludeProperty(property)) carry(AOrderDefiningMaterialX, other, property, *result);
         return true;
       });
