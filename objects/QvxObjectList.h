@@ -8,7 +8,7 @@
 // freed; extraction never frees. A non-owning list never frees items. Undo backup
 // copies of a list never own their items.
 //
-// Notifications come from the inner list after an entry has left it (added:
+// Notifications come from the entries after an entry has left them (added:
 // after it entered), in the older list's order: Clear deletes the last entry
 // first.
 //
@@ -33,21 +33,42 @@
 
 namespace qvx {
 
-using TListNotify = Method<void(TQvxObject* Item, TListNotification Action)>;
+class TQvxObjectList;
 
-// The older object list that hands every notification to OnNotify.
-class TObjectListWithOnNotify : public TClassicObjectList<TQvxObject> {
+// The entries of an object list, held in the list itself: every notification
+// goes to the list that holds them, none while Owner is null (a backup, or
+// entries changed quietly). The storage grows by two entries up to 15, then
+// doubles: most lists hold a handful of items, and an odd capacity fills the
+// allocator's chunk exactly.
+class TObjectListEntries final : public TClassicList<TQvxObject*> {
 public:
-  explicit TObjectListWithOnNotify(bool AOwnsObjects) : TClassicObjectList<TQvxObject>(AOwnsObjects) {}
-  TListNotify OnNotify;
+  explicit TObjectListEntries(TQvxObjectList* AOwner) : Owner(AOwner) {}
+
+  int Add(TQvxObject* AItem) {
+    makeRoomForOne();
+    return TClassicList<TQvxObject*>::Add(AItem);
+  }
+  void Insert(int Index, TQvxObject* AItem) {
+    if (Index >= 0 && Index <= Count()) makeRoomForOne();
+    TClassicList<TQvxObject*>::Insert(Index, AItem);
+  }
+  // Room for ACount entries in all, allocated exactly (never shrinks).
+  void Reserve(std::size_t ACount) {
+    if (ACount > FList.capacity()) FList.reserve(ACount);
+  }
+
+  TQvxObjectList* Owner;
 
 protected:
-  void Notify(TQvxObject* const& item, TListNotification action) override {
-    if (OnNotify) OnNotify(item, action);
+  void Notify(TQvxObject* const& AItem, TListNotification AAction) override;
+
+private:
+  void makeRoomForOne() {
+    const std::size_t size = FList.size();
+    if (size < FList.capacity()) return;
+    FList.reserve(size < 15 ? ((size + 1) | 1u) : 2 * size + 1);
   }
 };
-
-class TQvxObjectList;
 
 // The metaclass of object lists: adds the constructor with the ownership flag.
 class TQvxObjectListClass : public TQvxObjectClass {
@@ -76,7 +97,7 @@ public:
 
   int Count() const {
     materializeDeferred();
-    return FObjectList ? FObjectList->Count() : 0;
+    return FItems.Count();
   }
   bool OwnsObjects() const { return FOwnsObjects; }
   void SetOwnsObjects(bool AValue) { FOwnsObjects = AValue; }
@@ -84,7 +105,7 @@ public:
   // EListError "List index out of bounds (%d)" outside 0..Count-1.
   TQvxObject* GetItem(int Index) const {
     materializeDeferred();
-    return (*FObjectList)[Index];
+    return FItems[Index];
   }
   TQvxObject* operator[](int Index) const { return GetItem(Index); }
   void SetItem(int Index, TQvxObject* AObject);
@@ -134,17 +155,37 @@ protected:
   void DoAssign(TQvxObject* ASource) override;
   void _Destroy() override;
   // Whether undo backups may share the list's entries. Lists whose backups
-  // watch their items, or that read a backup's FObjectList, answer false.
+  // watch their items, or that read a backup's entries directly, answer false.
   virtual bool BackupsMayShareEntries() const { return true; }
-  // Subclasses that change FObjectList without notifications call this.
-  void EntriesChangedQuietly() { FRevertLog.reset(); }
+  // Subclasses that change the entries without notifications call this.
+  void EntriesChangedQuietly() {
+    if (FSharing) FSharing->RevertLog.reset();
+  }
+  // The entries as they stand (a backup's shared entries made its own first).
+  const std::vector<TQvxObject*>& Entries() const {
+    materializeDeferred();
+    return FItems.List();
+  }
 
-  std::unique_ptr<TObjectListWithOnNotify> FObjectList;
-  bool FOwnsObjects = false;
+  // Mutable: a const read makes a backup's shared entries its own.
+  mutable TObjectListEntries FItems{this};
 
 private:
+  friend class TObjectListEntries;
   struct TRevertLog {
     std::vector<TQvxObject*> Items;
+  };
+  // What the sharing of entries with undo backups needs, made by the first
+  // backup of the list, or for a backup that shares: most lists never have one.
+  struct TSharing {
+    // A live list: the log its entries match (none after another change).
+    std::shared_ptr<TRevertLog> RevertLog;
+    TQvxObject* Appending = nullptr;
+    // While a backup is being made of this list by CreateRevertBackup.
+    const TQvxObjectList* SharingFrom = nullptr;
+    // A backup: its entries are the first DeferredCount entries of this log.
+    std::shared_ptr<const TRevertLog> Deferred;
+    std::size_t DeferredCount = 0;
   };
 
   static std::string nameOf(const TQvxObject* AObject);
@@ -153,16 +194,21 @@ private:
   // Appends to the inner list and, while it matches the list, to the log.
   int appendEntry(TQvxObject* AObject);
   // A backup's shared entries become its own.
-  void materializeDeferred() const;
+  void materializeDeferred() const {
+    if (FSharing && FSharing->Deferred) materializeShared();
+  }
+  void materializeShared() const;
+  TSharing& sharing() {
+    if (!FSharing) FSharing = std::make_unique<TSharing>();
+    return *FSharing;
+  }
 
-  // A live list: the log its entries match (none after another change).
-  std::shared_ptr<TRevertLog> FRevertLog;
-  TQvxObject* FAppending = nullptr;
-  // While a backup is being made of this list by CreateRevertBackup.
-  const TQvxObjectList* FSharingFrom = nullptr;
-  // A backup: its entries are the first FDeferredCount entries of this log.
-  mutable std::shared_ptr<const TRevertLog> FDeferred;
-  mutable std::size_t FDeferredCount = 0;
+  // Kept until the list goes, once made.
+  std::unique_ptr<TSharing> FSharing;
+
+protected:
+  // Last, so that the fields of derived lists may take the room after it.
+  bool FOwnsObjects = false;
 };
 
 // Iterates a list as a list of T: Current raises EInvalidCast "Invalid class

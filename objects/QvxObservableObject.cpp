@@ -221,7 +221,7 @@ void TQvxObservableObject::AttachObserver(TObserver* AObserver) {
 }
 
 void TQvxObservableObject::DetachObserver(TObserver* AObserver) {
-  if (FWatchingList && FWatchingList->FItemObserver.get() == AObserver) FWatchingList = nullptr;
+  if (FWatchingList && FWatchingList->itemObserverIfAny() == AObserver) FWatchingList = nullptr;
   if (TObservable* subject = observable()) subject->DetachObserver(AObserver);
 }
 

@@ -31,30 +31,31 @@ void TQvxObservableObjectList::ConstructCreateList(TQvxObjectManager* AObjectMan
 }
 
 TObserver* TQvxObservableObjectList::itemObserver() {
-  if (!FItemObserver)
-    FItemObserver = std::make_unique<TObserver>(TNotifyEvent([this](TObject* Sender) { ItemChanged(Sender); }));
-  return FItemObserver.get();
+  TObserving& parts = observing();
+  if (!parts.ItemObserver)
+    parts.ItemObserver = std::make_unique<TObserver>(TNotifyEvent([this](TObject* Sender) { ItemChanged(Sender); }));
+  return parts.ItemObserver.get();
 }
 
 void TQvxObservableObjectList::StopWatchingItems() {
   FWatchItems = false;
-  FItemObserver.reset();
+  if (FObserving) FObserving->ItemObserver.reset();
 }
 
 void TQvxObservableObjectList::DropObservable() {
   FObservableWanted = false;
-  FObservable.reset();
+  if (FObserving) FObserving->Observable.reset();
 }
 
 void TQvxObservableObjectList::_Destroy() {
   // Observers hear a last time from the list; then the items lose the item
   // observer, so that the base (which frees owned items) meets no handler.
-  FreeObservable(FObservable, FObservableDestroying);
-  for (TQvxObject* item : FObjectList->List())
+  if (FObserving) FreeObservable(FObserving->Observable, FObservableDestroying);
+  for (TQvxObject* item : Entries())
     if (TQvxObservableObject* observable = AsObservable(item); observable && observable->FWatchingList == this)
       observable->FWatchingList = nullptr;
   FWatchItems = false;
-  FItemObserver.reset();
+  if (FObserving) FObserving->ItemObserver.reset();
   inherited::_Destroy();
 }
 
@@ -83,8 +84,8 @@ void TQvxObservableObjectList::ListNotification(TQvxObject* AItem, TListNotifica
       // after it left would make the list act on it later (when it is finally
       // destroyed, say) and record a pointless undo step.
       if (observable && observable->FWatchingList == this) observable->FWatchingList = nullptr;
-      else if (observable && FItemObserver && !AItem->IsBeingDestroyed())
-        observable->DetachObserver(FItemObserver.get());
+      else if (TObserver* observer = itemObserverIfAny(); observable && observer && !AItem->IsBeingDestroyed())
+        observable->DetachObserver(observer);
       if (AAction == lnDeleted) ItemDeleted(AItem);
       else ItemExtracted(AItem);
       break;
@@ -108,7 +109,7 @@ void TQvxObservableObjectList::watchItem(TQvxObservableObject* AItem) {
 
 void TQvxObservableObjectList::unwatchItem(TQvxObservableObject* AItem) {
   if (AItem->FWatchingList == this) AItem->FWatchingList = nullptr;
-  else if (FItemObserver) AItem->DetachObserver(FItemObserver.get());
+  else if (TObserver* observer = itemObserverIfAny()) AItem->DetachObserver(observer);
 }
 
 void TQvxObservableObjectList::dropDeletedItem(TQvxObject* AItem) {
@@ -150,40 +151,42 @@ void TQvxObservableObjectList::shapeChanged() {
 }
 
 void TQvxObservableObjectList::Changed() {
-  if (FObservable && !FObservableDestroying) FObservable->NotifyObservers(this);
+  if (TObservable* observable = observableIfAny(); observable && !FObservableDestroying)
+    observable->NotifyObservers(this);
 }
 
 void TQvxObservableObjectList::AttachObserver(TObserver* AObserver) {
-  if (!FObservable && FObservableWanted && !FObservableDestroying) {
-    CreateObservableFor(this, FObservable, FObservableDestroying);
+  if (!observableIfAny() && FObservableWanted && !FObservableDestroying) {
+    std::unique_ptr<TObservable>& made = observing().Observable;
+    CreateObservableFor(this, made, FObservableDestroying);
     // Locked as deep as the list is.
-    for (int level = 0; level < FUpdateLevel; ++level) FObservable->BeginUpdate();
+    for (int level = 0; level < FUpdateLevel; ++level) made->BeginUpdate();
   }
-  if (FObservable) FObservable->AttachObserver(AObserver);
+  if (TObservable* observable = observableIfAny()) observable->AttachObserver(AObserver);
 }
 
 void TQvxObservableObjectList::DetachObserver(TObserver* AObserver) {
-  if (FObservable) FObservable->DetachObserver(AObserver);
+  if (TObservable* observable = observableIfAny()) observable->DetachObserver(AObserver);
 }
 
 void TQvxObservableObjectList::AttachObserverToAllContents(TObserver* AObserver) {
-  for (TQvxObject* item : FObjectList->List())
+  for (TQvxObject* item : Entries())
     if (TQvxObservableObject* observable = AsObservable(item)) observable->AttachObserver(AObserver);
 }
 
 void TQvxObservableObjectList::DetachObserverFromAllContents(TObserver* AObserver) {
-  for (TQvxObject* item : FObjectList->List())
+  for (TQvxObject* item : Entries())
     if (TQvxObservableObject* observable = AsObservable(item)) observable->DetachObserver(AObserver);
 }
 
 void TQvxObservableObjectList::BeginUpdate() {
   ++FUpdateLevel;
-  if (FObservable) FObservable->BeginUpdate();
+  if (TObservable* observable = observableIfAny()) observable->BeginUpdate();
 }
 
 void TQvxObservableObjectList::EndUpdate() {
   if (FUpdateLevel > 0) --FUpdateLevel;
-  if (FObservable) FObservable->EndUpdate();
+  if (TObservable* observable = observableIfAny()) observable->EndUpdate();
 }
 
 void TQvxObservableObjectList::Clear() {
@@ -193,7 +196,7 @@ void TQvxObservableObjectList::Clear() {
   TryFinally(
       [&] {
         if (FWatchItems)
-          for (TQvxObject* item : FObjectList->List())
+          for (TQvxObject* item : Entries())
             if (TQvxObservableObject* observable = AsObservable(item)) unwatchItem(observable);
         inherited::Clear();
         shapeChanged();
@@ -229,7 +232,7 @@ bool TQvxObservableObjectList::EndResurrection() {
   TryFinally(
       [&] {
         if (FWatchItems)
-          for (TQvxObject* item : FObjectList->List())
+          for (TQvxObject* item : Entries())
             if (TQvxObservableObject* observable = AsObservable(item)) watchItem(observable);
         result = inherited::EndResurrection();
       },
@@ -257,8 +260,7 @@ void TQvxReferenceList::ResolvePersistedIDs() {
   // The manager's register, or the process-wide one of objects without manager.
   TUniqueIDRegister* reg = DefaultUIDRegister();
   const int count = std::min(Count(), static_cast<int>(ids.size()));
-  const TListNotify notify = FObjectList->OnNotify;
-  FObjectList->OnNotify = {};
+  TQvxObjectList* const owner = std::exchange(FItems.Owner, nullptr);
   TryFinally(
       [&] {
         for (int i = 0; i < count; ++i) {
@@ -272,15 +274,15 @@ void TQvxReferenceList::ResolvePersistedIDs() {
           }
           auto* object = CachedDynamicCast<TQvxObject>(reg->Get(id));
           if (object && object->IsFreedOrBeingDestroyed()) object = nullptr;
-          if (FObjectList->Items(i) == object) continue;
-          FObjectList->SetItem(i, object);
+          if (FItems.Items(i) == object) continue;
+          FItems.SetItem(i, object);
           // The list watches what it holds, so a resolved item that is deleted
           // later leaves the list.
           if (TQvxObservableObject* observable = AsObservable(object))
             if (FWatchItems) watchItem(observable);
         }
       },
-      [&] { FObjectList->OnNotify = notify; });
+      [&] { FItems.Owner = owner; });
 }
 
 // ---------------------------------------------------------------------------

@@ -56,7 +56,7 @@ public:
   void DetachObserverFromAllContents(TObserver* AObserver);
   void BeginUpdate();
   void EndUpdate();
-  int ObserverCount() const { return FObservable ? FObservable->ObserverCount() : 0; }
+  int ObserverCount() const { return observableIfAny() ? observableIfAny()->ObserverCount() : 0; }
 
   bool NotifyOnItemChange() const { return FNotifyOnItemChange; }
   void SetNotifyOnItemChange(bool AValue) { FNotifyOnItemChange = AValue; }
@@ -97,11 +97,21 @@ protected:
   // The item observer, made on first need.
   TObserver* itemObserver();
 
-  // Made on the first AttachObserver.
-  std::unique_ptr<TObservable> FObservable;
-  std::unique_ptr<TObserver> FItemObserver;
+  // The list's observable (made on the first AttachObserver) and the item
+  // observer (made on first need), in a block made with the first of them:
+  // most lists have neither.
+  struct TObserving {
+    std::unique_ptr<TObservable> Observable;
+    std::unique_ptr<TObserver> ItemObserver;
+  };
+  TObservable* observableIfAny() const { return FObserving ? FObserving->Observable.get() : nullptr; }
+  TObserver* itemObserverIfAny() const { return FObserving ? FObserving->ItemObserver.get() : nullptr; }
+
+  // First, so that they take the room the base list leaves after its last field.
   bool FWatchItems = false;
   bool FNotifyOnItemChange = true;
+  bool FObservableWanted = false;
+  bool FObservableDestroying = false;
   int FTellingItemChange = 0;
 
   // Watches the item: by the item's link to the list while nothing else
@@ -117,8 +127,12 @@ private:
   void dropDeletedItem(TQvxObject* AItem);
   // BeginUpdate calls not ended, so that an observable made meanwhile is locked as deep.
   int FUpdateLevel = 0;
-  bool FObservableWanted = false;
-  bool FObservableDestroying = false;
+  // Kept until the list goes, once made.
+  std::unique_ptr<TObserving> FObserving;
+  TObserving& observing() {
+    if (!FObserving) FObserving = std::make_unique<TObserving>();
+    return *FObserving;
+  }
 };
 
 // A list of references (never owning) that can be filled from stored identifiers.

@@ -4,11 +4,13 @@
 // its identifier-register entry included.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "core/UniqueID.h"
 #include "objects/QvxObjectList.h"
 #include "objects/QvxObjectManager.h"
+#include "objects/QvxUserFeatures.h"
 #include "tests/support/CountingAllocator.h"
 #include "tests/objects/ObservableTestClasses.h"
 
@@ -68,6 +70,45 @@ TEST(ObservableMemoryTest, AddingToAListWithUndoOnCostsTheSameAtAnyLength) {
   manager.Undo();
   EXPECT_EQ(list->Count(), 3999);
   list->Clear();
+}
+
+// A material holds dozens of feature lists of a few items each. A list keeps its
+// entries in itself and what only undo backups and observers use in blocks made
+// on first need, so that a feature list fits the allocator's 144-byte chunk;
+// its entries take one block that they fill, at most one slot spare.
+static_assert(sizeof(TObjectListEntries) <= 40);
+static_assert(sizeof(TQvxObjectList) <= 112);
+static_assert(sizeof(TQvxObservableObjectList) <= 128);
+static_assert(sizeof(TQvxUserFeatureList) <= 136);
+
+TEST(ObservableMemoryTest, AListOfAFewItemsCostsItselfAndOneSnugBlockOfEntries) {
+  using observable_test::TTestObservable;
+  TUniqueIDRegister ids;
+  TQvxObjectManager manager(&ids);
+  manager.LockRevert();
+  std::vector<QvxPtr<TTestObservable>> items;
+  for (int i = 0; i < 16; ++i) items.push_back(TTestObservable::Create(&manager));
+  // What a list with that many items keeps, once the first lists have set up
+  // what every list shares.
+  auto retainedFor = [&](int count) {
+    test::counting_allocator::StartCounting();
+    QvxPtr<TQvxObjectList> list = TQvxObservableObjectList::Create(&manager, false);
+    for (int i = 0; i < count; ++i) list->Add(items[static_cast<std::size_t>(i)].get());
+    test::counting_allocator::StopCounting();
+    const std::int64_t retained = test::counting_allocator::RetainedBytes();
+    EXPECT_EQ(list->Count(), count);
+    list->Clear();
+    return retained;
+  };
+  retainedFor(2);
+  const std::int64_t empty = retainedFor(0);
+  for (int count : {1, 2, 3, 4, 5, 8, 15}) {
+    SCOPED_TRACE(count);
+    // Up to 15 entries, an odd number of slots: no more than one spare (the
+    // allocator's smallest block holds three).
+    EXPECT_LE(retainedFor(count) - empty, std::max<std::int64_t>(24, 8 * (count | 1)));
+  }
+  manager.UnlockRevert();
 }
 
 }  // namespace observable_memory_test
