@@ -33,9 +33,76 @@ void TQvxObjectList::ConstructCreateList(TQvxObjectManager* AObjectManager, bool
   FOwnsObjects = AOwnsObjects;
 }
 
-void TObjectListEntries::Notify(TQvxObject* const& AItem, TListNotification AAction) {
-  if (Owner) Owner->ListNotification(AItem, AAction);
+// ---------------------------------------------------------------------------
+// The entries
+
+void TObjectListEntries::tell(TQvxObjectList* ATold, TQvxObject* AItem, TListNotification AAction) {
+  if (ATold && AItem) ATold->ListNotification(AItem, AAction);
 }
+
+int TObjectListEntries::IndexOf(const TQvxObject* AItem) const {
+  const auto it = std::find(FList.begin(), FList.end(), AItem);
+  return it == FList.end() ? -1 : static_cast<int>(it - FList.begin());
+}
+
+int TObjectListEntries::Add(TQvxObjectList* ATold, TQvxObject* AItem) {
+  makeRoomForOne();
+  FList.push_back(AItem);
+  tell(ATold, AItem, lnAdded);
+  return Count() - 1;
+}
+
+void TObjectListEntries::Insert(TQvxObjectList* ATold, int Index, TQvxObject* AItem) {
+  if (Index < 0 || Index > Count()) lists_detail::RaiseListIndexError(Index);
+  makeRoomForOne();
+  FList.insert(FList.begin() + Index, AItem);
+  tell(ATold, AItem, lnAdded);
+}
+
+void TObjectListEntries::SetItem(TQvxObjectList* ATold, int Index, TQvxObject* AItem) {
+  checkIndex(Index);
+  TQvxObject*& slot = FList[static_cast<std::size_t>(Index)];
+  if (slot == AItem) return;
+  TQvxObject* const old = std::exchange(slot, AItem);
+  tell(ATold, old, lnDeleted);
+  tell(ATold, AItem, lnAdded);
+}
+
+void TObjectListEntries::Delete(TQvxObjectList* ATold, int Index) {
+  checkIndex(Index);
+  TQvxObject* const item = FList[static_cast<std::size_t>(Index)];
+  FList.erase(FList.begin() + Index);
+  tell(ATold, item, lnDeleted);
+}
+
+void TObjectListEntries::Clear(TQvxObjectList* ATold) {
+  while (!FList.empty()) Delete(ATold, Count() - 1);
+  FList.shrink_to_fit();
+}
+
+int TObjectListEntries::Remove(TQvxObjectList* ATold, TQvxObject* AItem) {
+  const int index = IndexOf(AItem);
+  if (index >= 0) Delete(ATold, index);
+  return index;
+}
+
+TQvxObject* TObjectListEntries::Extract(TQvxObjectList* ATold, TQvxObject* AItem) {
+  const int index = IndexOf(AItem);
+  if (index < 0) return nullptr;
+  TQvxObject* const item = FList[static_cast<std::size_t>(index)];
+  FList.erase(FList.begin() + index);
+  tell(ATold, item, lnExtracted);
+  return item;
+}
+
+void TObjectListEntries::Exchange(int Index1, int Index2) {
+  checkIndex(Index1);
+  checkIndex(Index2);
+  std::swap(FList[static_cast<std::size_t>(Index1)], FList[static_cast<std::size_t>(Index2)]);
+}
+
+// ---------------------------------------------------------------------------
+// The list
 
 void TQvxObjectList::ListNotification(TQvxObject* AItem, TListNotification AAction) {
   // Any change but the append under way leaves the log behind.
@@ -66,7 +133,7 @@ int TQvxObjectList::Add(TQvxObject* AObject) {
 int TQvxObjectList::appendEntry(TQvxObject* AObject) {
   materializeDeferred();
   if (!FSharing) {
-    const int index = FItems.Add(AObject);
+    const int index = FItems.Add(this, AObject);
     // A log made by a handler of the addition does not follow the entries.
     if (FSharing) FSharing->RevertLog.reset();
     return index;
@@ -76,7 +143,7 @@ int TQvxObjectList::appendEntry(TQvxObject* AObject) {
   const std::shared_ptr<TRevertLog> log = sharing.RevertLog;
   sharing.Appending = AObject;
   int index = -1;
-  TryFinally([&] { index = FItems.Add(AObject); }, [&] { sharing.Appending = nullptr; });
+  TryFinally([&] { index = FItems.Add(this, AObject); }, [&] { sharing.Appending = nullptr; });
   // Handlers of the addition may have changed the list further: then the log is gone.
   if (log && sharing.RevertLog == log && log->Items.size() + 1 == static_cast<std::size_t>(FItems.Count()))
     log->Items.push_back(AObject);
@@ -102,39 +169,34 @@ void TQvxObjectList::materializeShared() const {
   FSharing->Deferred.reset();
   const std::size_t count = FSharing->DeferredCount;
   // A backup owns and watches nothing: its entries arrive without notifications.
-  TQvxObjectList* const owner = std::exchange(FItems.Owner, nullptr);
-  TryFinally(
-      [&] {
-        FItems.Reserve(static_cast<std::size_t>(FItems.Count()) + count);
-        for (std::size_t i = 0; i < count; ++i) FItems.Add(deferred->Items[i]);
-      },
-      [&] { FItems.Owner = owner; });
+  FItems.Reserve(static_cast<std::size_t>(FItems.Count()) + count);
+  for (std::size_t i = 0; i < count; ++i) FItems.Add(nullptr, deferred->Items[i]);
 }
 
 void TQvxObjectList::Insert(int Index, TQvxObject* AObject) {
   materializeDeferred();
   BeginUndoSnapshot(undoStepNameRead() ? Format("Insert \"%s\" at position %d", {nameOf(AObject), Index})
                                        : std::string());
-  TryFinally([&] { FItems.Insert(Index, AObject); }, [&] { EndUndoSnapshot(); });
+  TryFinally([&] { FItems.Insert(this, Index, AObject); }, [&] { EndUndoSnapshot(); });
 }
 
 void TQvxObjectList::SetItem(int Index, TQvxObject* AObject) {
   materializeDeferred();
   BeginUndoSnapshot(undoStepNameRead() ? Format("Set \"%s\" at position %d", {nameOf(AObject), Index}) : std::string());
-  TryFinally([&] { FItems.SetItem(Index, AObject); }, [&] { EndUndoSnapshot(); });
+  TryFinally([&] { FItems.SetItem(this, Index, AObject); }, [&] { EndUndoSnapshot(); });
 }
 
 void TQvxObjectList::Delete(int Index) {
   materializeDeferred();
   BeginUndoSnapshot(undoStepNameRead() ? Format("Delete %d", {Index}) : std::string());
-  TryFinally([&] { FItems.Delete(Index); }, [&] { EndUndoSnapshot(); });
+  TryFinally([&] { FItems.Delete(this, Index); }, [&] { EndUndoSnapshot(); });
 }
 
 int TQvxObjectList::Remove(TQvxObject* AObject) {
   materializeDeferred();
   int index = -1;
   BeginUndoSnapshot(undoStepNameRead() ? Format("Remove \"%s\"", {nameOf(AObject)}) : std::string());
-  TryFinally([&] { index = FItems.Remove(AObject); }, [&] { EndUndoSnapshot(); });
+  TryFinally([&] { index = FItems.Remove(this, AObject); }, [&] { EndUndoSnapshot(); });
   return index;
 }
 
@@ -142,14 +204,14 @@ TQvxObject* TQvxObjectList::Extract(TQvxObject* AObject) {
   materializeDeferred();
   TQvxObject* item = nullptr;
   BeginUndoSnapshot(undoStepNameRead() ? Format("Extract \"%s\"", {nameOf(AObject)}) : std::string());
-  TryFinally([&] { item = FItems.Extract(AObject); }, [&] { EndUndoSnapshot(); });
+  TryFinally([&] { item = FItems.Extract(this, AObject); }, [&] { EndUndoSnapshot(); });
   return item;
 }
 
 void TQvxObjectList::Clear() {
   materializeDeferred();
   BeginUndoSnapshot("Clear");
-  TryFinally([&] { FItems.Clear(); }, [&] { EndUndoSnapshot(); });
+  TryFinally([&] { FItems.Clear(this); }, [&] { EndUndoSnapshot(); });
 }
 
 void TQvxObjectList::Pack() {
@@ -204,8 +266,8 @@ void TQvxObjectList::SortByName() {
   BeginUndoSnapshot("Sort");
   TryFinally(
       [&] {
-        while (FItems.Count() > 0) FItems.Extract(FItems.First());
-        for (const auto& [key, item] : keyed) FItems.Add(item);
+        while (FItems.Count() > 0) FItems.Extract(this, FItems.First());
+        for (const auto& [key, item] : keyed) FItems.Add(this, item);
       },
       [&] { EndUndoSnapshot(); });
 }
@@ -222,7 +284,7 @@ void TQvxObjectList::RemoveDuplicates() {
               std::unordered_set<const TQvxObject*> seen;
               int i = 0;
               while (i < FItems.Count()) {
-                if (!seen.insert(FItems[i]).second) FItems.Delete(i);
+                if (!seen.insert(FItems[i]).second) FItems.Delete(this, i);
                 else ++i;
               }
             },
@@ -306,8 +368,7 @@ void TQvxObjectList::_Destroy() {
     FSharing->Deferred.reset();
     FSharing->RevertLog.reset();
   }
-  if (FCreatedForRevert) FItems.Owner = nullptr;
-  FItems.Clear();
+  FItems.Clear(FCreatedForRevert ? nullptr : this);
   TQvxObject::_Destroy();
 }
 

@@ -22,6 +22,7 @@
 #pragma once
 
 #include "core/CachedCast.h"
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -35,39 +36,59 @@ namespace qvx {
 
 class TQvxObjectList;
 
-// The entries of an object list, held in the list itself: every notification
-// goes to the list that holds them, none while Owner is null (a backup, or
-// entries changed quietly). The storage grows by two entries up to 15, then
-// doubles: most lists hold a handful of items, and an odd capacity fills the
-// allocator's chunk exactly.
-class TObjectListEntries final : public TClassicList<TQvxObject*> {
+// The entries of an object list, held in the list itself. Each change that
+// moves an entry in or out tells the list given (none: a backup, or entries
+// changed quietly), in the older list's way: after the entry has left (added:
+// after it entered), never for an empty entry. The storage grows by two
+// entries up to 15, then doubles: most lists hold a handful of items, and an
+// odd capacity fills the allocator's chunk exactly.
+class TObjectListEntries {
 public:
-  explicit TObjectListEntries(TQvxObjectList* AOwner) : Owner(AOwner) {}
-
-  int Add(TQvxObject* AItem) {
-    makeRoomForOne();
-    return TClassicList<TQvxObject*>::Add(AItem);
+  int Count() const { return static_cast<int>(FList.size()); }
+  // EListError "List index out of bounds (%d)" outside 0..Count-1.
+  TQvxObject* Items(int Index) const {
+    checkIndex(Index);
+    return FList[static_cast<std::size_t>(Index)];
   }
-  void Insert(int Index, TQvxObject* AItem) {
-    if (Index >= 0 && Index <= Count()) makeRoomForOne();
-    TClassicList<TQvxObject*>::Insert(Index, AItem);
-  }
+  TQvxObject* operator[](int Index) const { return Items(Index); }
+  TQvxObject* First() const { return Items(0); }
+  const std::vector<TQvxObject*>& List() const { return FList; }
+  int IndexOf(const TQvxObject* AItem) const;
   // Room for ACount entries in all, allocated exactly (never shrinks).
   void Reserve(std::size_t ACount) {
     if (ACount > FList.capacity()) FList.reserve(ACount);
   }
 
-  TQvxObjectList* Owner;
-
-protected:
-  void Notify(TQvxObject* const& AItem, TListNotification AAction) override;
+  int Add(TQvxObjectList* ATold, TQvxObject* AItem);
+  void Insert(TQvxObjectList* ATold, int Index, TQvxObject* AItem);
+  // The old entry is told deleted, then the new one added; nothing for the same entry.
+  void SetItem(TQvxObjectList* ATold, int Index, TQvxObject* AItem);
+  void Delete(TQvxObjectList* ATold, int Index);
+  // Deletes every entry, the last first, and frees the storage.
+  void Clear(TQvxObjectList* ATold);
+  int Remove(TQvxObjectList* ATold, TQvxObject* AItem);
+  // The entry taken out (told extracted), or null when absent.
+  TQvxObject* Extract(TQvxObjectList* ATold, TQvxObject* AItem);
+  // These three tell nothing. Pack removes the empty entries; Sort is stable.
+  void Exchange(int Index1, int Index2);
+  void Pack() { FList.erase(std::remove(FList.begin(), FList.end(), nullptr), FList.end()); }
+  template <class C>
+  void Sort(C& AComparer) {
+    std::stable_sort(FList.begin(), FList.end(), lists_detail::lessFrom<TQvxObject*>(AComparer));
+  }
 
 private:
+  void checkIndex(int Index) const {
+    if (Index < 0 || Index >= Count()) lists_detail::RaiseListIndexError(Index);
+  }
+  static void tell(TQvxObjectList* ATold, TQvxObject* AItem, TListNotification AAction);
   void makeRoomForOne() {
     const std::size_t size = FList.size();
     if (size < FList.capacity()) return;
     FList.reserve(size < 15 ? ((size + 1) | 1u) : 2 * size + 1);
   }
+
+  std::vector<TQvxObject*> FList;
 };
 
 // The metaclass of object lists: adds the constructor with the ownership flag.
@@ -168,7 +189,7 @@ protected:
   }
 
   // Mutable: a const read makes a backup's shared entries its own.
-  mutable TObjectListEntries FItems{this};
+  mutable TObjectListEntries FItems;
 
 private:
   friend class TObjectListEntries;

@@ -260,29 +260,25 @@ void TQvxReferenceList::ResolvePersistedIDs() {
   // The manager's register, or the process-wide one of objects without manager.
   TUniqueIDRegister* reg = DefaultUIDRegister();
   const int count = std::min(Count(), static_cast<int>(ids.size()));
-  TQvxObjectList* const owner = std::exchange(FItems.Owner, nullptr);
-  TryFinally(
-      [&] {
-        for (int i = 0; i < count; ++i) {
-          TUniqueID id{};
-          try {
-            id = TUniqueID::FromText(ids[static_cast<std::size_t>(i)]);
-          } catch (const Exception&) {
-            // Not an identifier: the entry refers to nothing (the persister
-            // rejects such texts when it reads them).
-            continue;
-          }
-          auto* object = CachedDynamicCast<TQvxObject>(reg->Get(id));
-          if (object && object->IsFreedOrBeingDestroyed()) object = nullptr;
-          if (FItems.Items(i) == object) continue;
-          FItems.SetItem(i, object);
-          // The list watches what it holds, so a resolved item that is deleted
-          // later leaves the list.
-          if (TQvxObservableObject* observable = AsObservable(object))
-            if (FWatchItems) watchItem(observable);
-        }
-      },
-      [&] { FItems.Owner = owner; });
+  // The entries change without telling the list: it watches what it resolves itself.
+  for (int i = 0; i < count; ++i) {
+    TUniqueID id{};
+    try {
+      id = TUniqueID::FromText(ids[static_cast<std::size_t>(i)]);
+    } catch (const Exception&) {
+      // Not an identifier: the entry refers to nothing (the persister
+      // rejects such texts when it reads them).
+      continue;
+    }
+    auto* object = CachedDynamicCast<TQvxObject>(reg->Get(id));
+    if (object && object->IsFreedOrBeingDestroyed()) object = nullptr;
+    if (FItems.Items(i) == object) continue;
+    FItems.SetItem(nullptr, i, object);
+    // The list watches what it holds, so a resolved item that is deleted
+    // later leaves the list.
+    if (TQvxObservableObject* observable = AsObservable(object))
+      if (FWatchItems) watchItem(observable);
+  }
 }
 
 // ---------------------------------------------------------------------------
