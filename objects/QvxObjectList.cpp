@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/Observers.h"
 #include "core/TextHelpers.h"
 #include "runtime/AsciiText.h"
 #include "runtime/Format.h"
@@ -104,9 +105,12 @@ void TObjectListEntries::Exchange(int Index1, int Index2) {
 // ---------------------------------------------------------------------------
 // The list
 
+TQvxObjectList::TRareParts::TRareParts() = default;
+TQvxObjectList::TRareParts::~TRareParts() = default;
+
 void TQvxObjectList::ListNotification(TQvxObject* AItem, TListNotification AAction) {
   // Any change but the append under way leaves the log behind.
-  if (FSharing && (AAction != lnAdded || AItem != FSharing->Appending)) FSharing->RevertLog.reset();
+  if (FRareParts && (AAction != lnAdded || AItem != FRareParts->Appending)) FRareParts->RevertLog.reset();
   if (AAction != lnDeleted || !FOwnsObjects || !AItem) return;
   if (FLocked && !FIsBeingPermanentlyDestroyed) return;
   if (FIsBeingPermanentlyDestroyed) AItem->Free();
@@ -132,14 +136,14 @@ int TQvxObjectList::Add(TQvxObject* AObject) {
 
 int TQvxObjectList::appendEntry(TQvxObject* AObject) {
   materializeDeferred();
-  if (!FSharing) {
+  if (!FRareParts) {
     const int index = FItems.Add(this, AObject);
     // A log made by a handler of the addition does not follow the entries.
-    if (FSharing) FSharing->RevertLog.reset();
+    if (FRareParts) FRareParts->RevertLog.reset();
     return index;
   }
   // The block stays until the list goes, so it outlives the handlers.
-  TSharing& sharing = *FSharing;
+  TRareParts& sharing = *FRareParts;
   const std::shared_ptr<TRevertLog> log = sharing.RevertLog;
   sharing.Appending = AObject;
   int index = -1;
@@ -154,20 +158,20 @@ int TQvxObjectList::appendEntry(TQvxObject* AObject) {
 QvxPtr<TQvxObject> TQvxObjectList::CreateRevertBackup() {
   if (!BackupsMayShareEntries() || !GetRevertEnabled()) return TQvxObject::CreateRevertBackup();
   materializeDeferred();
-  TSharing& own = sharing();
+  TRareParts& own = rareParts();
   if (!own.RevertLog) own.RevertLog = std::make_shared<TRevertLog>(TRevertLog{FItems.List()});
   QvxPtr<TQvxObject> backup = ClassType().CreateForRevert();
   auto* list = CachedDynamicCast<TQvxObjectList>(backup.get());
   if (!list) throw EInvalidCast("Invalid class typecast");
-  list->sharing().SharingFrom = this;
-  TryFinally([&] { backup->Assign(this); }, [&] { list->FSharing->SharingFrom = nullptr; });
+  list->rareParts().SharingFrom = this;
+  TryFinally([&] { backup->Assign(this); }, [&] { list->FRareParts->SharingFrom = nullptr; });
   return backup;
 }
 
 void TQvxObjectList::materializeShared() const {
-  const std::shared_ptr<const TRevertLog> deferred = std::move(FSharing->Deferred);
-  FSharing->Deferred.reset();
-  const std::size_t count = FSharing->DeferredCount;
+  const std::shared_ptr<const TRevertLog> deferred = std::move(FRareParts->Deferred);
+  FRareParts->Deferred.reset();
+  const std::size_t count = FRareParts->DeferredCount;
   // A backup owns and watches nothing: its entries arrive without notifications.
   FItems.Reserve(static_cast<std::size_t>(FItems.Count()) + count);
   for (std::size_t i = 0; i < count; ++i) FItems.Add(nullptr, deferred->Items[i]);
@@ -327,11 +331,11 @@ std::string TQvxObjectList::NamesAsCommaText(const std::string& ASeparatorString
 void TQvxObjectList::DoAssign(TQvxObject* ASource) {
   auto* source = CachedDynamicCast<TQvxObjectList>(ASource);
   if (!source) throw EInvalidCast("Invalid class typecast");
-  if (FSharing && source == FSharing->SharingFrom && source->FSharing && source->FSharing->RevertLog &&
+  if (FRareParts && source == FRareParts->SharingFrom && source->FRareParts && source->FRareParts->RevertLog &&
       FCreatedForRevert && Count() == 0) {
     // A fresh backup: it stands for the entries the source has now.
-    FSharing->Deferred = source->FSharing->RevertLog;
-    FSharing->DeferredCount = source->FSharing->RevertLog->Items.size();
+    FRareParts->Deferred = source->FRareParts->RevertLog;
+    FRareParts->DeferredCount = source->FRareParts->RevertLog->Items.size();
     return;
   }
   // A copy: clearing may change the source when it shares items with this list.
@@ -364,9 +368,9 @@ void TQvxObjectList::_Destroy() {
   // Every entry is reported deleted, last first; an owning list destroys them.
   // An undo backup only refers to items that it never owned and that may be gone
   // by now: its entries are dropped without being reported.
-  if (FSharing) {
-    FSharing->Deferred.reset();
-    FSharing->RevertLog.reset();
+  if (FRareParts) {
+    FRareParts->Deferred.reset();
+    FRareParts->RevertLog.reset();
   }
   FItems.Clear(FCreatedForRevert ? nullptr : this);
   TQvxObject::_Destroy();

@@ -34,6 +34,9 @@
 
 namespace qvx {
 
+class TObservable;
+class TObserver;
+
 class TQvxObjectList;
 
 // The entries of an object list, held in the list itself. Each change that
@@ -180,7 +183,7 @@ protected:
   virtual bool BackupsMayShareEntries() const { return true; }
   // Subclasses that change the entries without notifications call this.
   void EntriesChangedQuietly() {
-    if (FSharing) FSharing->RevertLog.reset();
+    if (FRareParts) FRareParts->RevertLog.reset();
   }
   // The entries as they stand (a backup's shared entries made its own first).
   const std::vector<TQvxObject*>& Entries() const {
@@ -191,14 +194,16 @@ protected:
   // Mutable: a const read makes a backup's shared entries its own.
   mutable TObjectListEntries FItems;
 
-private:
-  friend class TObjectListEntries;
   struct TRevertLog {
     std::vector<TQvxObject*> Items;
   };
-  // What the sharing of entries with undo backups needs, made by the first
-  // backup of the list, or for a backup that shares: most lists never have one.
-  struct TSharing {
+  // The parts few lists use, in one block made on first need of any and kept
+  // until the list goes: the sharing of entries with undo backups (made by
+  // the first backup of the list, or for a backup that shares) and the
+  // observers' parts of observable lists (see QvxObservableObjectList.h).
+  struct TRareParts {
+    TRareParts();
+    ~TRareParts();
     // A live list: the log its entries match (none after another change).
     std::shared_ptr<TRevertLog> RevertLog;
     TQvxObject* Appending = nullptr;
@@ -207,7 +212,17 @@ private:
     // A backup: its entries are the first DeferredCount entries of this log.
     std::shared_ptr<const TRevertLog> Deferred;
     std::size_t DeferredCount = 0;
+    std::unique_ptr<TObservable> Observable;
+    std::unique_ptr<TObserver> ItemObserver;
   };
+  TRareParts& rareParts() {
+    if (!FRareParts) FRareParts = std::make_unique<TRareParts>();
+    return *FRareParts;
+  }
+  std::unique_ptr<TRareParts> FRareParts;
+
+private:
+  friend class TObjectListEntries;
 
   static std::string nameOf(const TQvxObject* AObject);
   // Whether an undo step opened by a change of this list would read its name.
@@ -216,16 +231,9 @@ private:
   int appendEntry(TQvxObject* AObject);
   // A backup's shared entries become its own.
   void materializeDeferred() const {
-    if (FSharing && FSharing->Deferred) materializeShared();
+    if (FRareParts && FRareParts->Deferred) materializeShared();
   }
   void materializeShared() const;
-  TSharing& sharing() {
-    if (!FSharing) FSharing = std::make_unique<TSharing>();
-    return *FSharing;
-  }
-
-  // Kept until the list goes, once made.
-  std::unique_ptr<TSharing> FSharing;
 
 protected:
   // Last, so that the fields of derived lists may take the room after it.

@@ -31,7 +31,7 @@ void TQvxObservableObjectList::ConstructCreateList(TQvxObjectManager* AObjectMan
 }
 
 TObserver* TQvxObservableObjectList::itemObserver() {
-  TObserving& parts = observing();
+  TRareParts& parts = rareParts();
   if (!parts.ItemObserver)
     parts.ItemObserver = std::make_unique<TObserver>(TNotifyEvent([this](TObject* Sender) { ItemChanged(Sender); }));
   return parts.ItemObserver.get();
@@ -39,23 +39,23 @@ TObserver* TQvxObservableObjectList::itemObserver() {
 
 void TQvxObservableObjectList::StopWatchingItems() {
   FWatchItems = false;
-  if (FObserving) FObserving->ItemObserver.reset();
+  if (FRareParts) FRareParts->ItemObserver.reset();
 }
 
 void TQvxObservableObjectList::DropObservable() {
   FObservableWanted = false;
-  if (FObserving) FObserving->Observable.reset();
+  if (FRareParts) FRareParts->Observable.reset();
 }
 
 void TQvxObservableObjectList::_Destroy() {
   // Observers hear a last time from the list; then the items lose the item
   // observer, so that the base (which frees owned items) meets no handler.
-  if (FObserving) FreeObservable(FObserving->Observable, FObservableDestroying);
+  if (FRareParts) FreeObservable(FRareParts->Observable, FObservableDestroying);
   for (TQvxObject* item : Entries())
     if (TQvxObservableObject* observable = AsObservable(item); observable && observable->FWatchingList == this)
       observable->FWatchingList = nullptr;
   FWatchItems = false;
-  if (FObserving) FObserving->ItemObserver.reset();
+  if (FRareParts) FRareParts->ItemObserver.reset();
   inherited::_Destroy();
 }
 
@@ -139,14 +139,16 @@ void TQvxObservableObjectList::ItemChanged(TObject* Sender) {
     return;
   }
   if (!FNotifyOnItemChange) return;
-  ++FTellingItemChange;
-  TryFinally([&] { Changed(); }, [&] { --FTellingItemChange; });
+  const bool telling = FTellingItemChange;
+  FTellingItemChange = true;
+  TryFinally([&] { Changed(); }, [&] { FTellingItemChange = telling; });
 }
 
 void TQvxObservableObjectList::shapeChanged() {
   // A change of the list itself, even when an observer makes it while an item's
   // change is being told.
-  const int telling = std::exchange(FTellingItemChange, 0);
+  const bool telling = FTellingItemChange;
+  FTellingItemChange = false;
   TryFinally([&] { Changed(); }, [&] { FTellingItemChange = telling; });
 }
 
@@ -157,7 +159,7 @@ void TQvxObservableObjectList::Changed() {
 
 void TQvxObservableObjectList::AttachObserver(TObserver* AObserver) {
   if (!observableIfAny() && FObservableWanted && !FObservableDestroying) {
-    std::unique_ptr<TObservable>& made = observing().Observable;
+    std::unique_ptr<TObservable>& made = rareParts().Observable;
     CreateObservableFor(this, made, FObservableDestroying);
     // Locked as deep as the list is.
     for (int level = 0; level < FUpdateLevel; ++level) made->BeginUpdate();

@@ -62,7 +62,7 @@ public:
   void SetNotifyOnItemChange(bool AValue) { FNotifyOnItemChange = AValue; }
   // True while the list tells its observers that one of its items changed (its
   // contents, not the list itself): the list's shape is the same.
-  bool TellingItemChange() const { return FTellingItemChange > 0; }
+  bool TellingItemChange() const { return FTellingItemChange; }
 
   // ---- overrides
   void Clear() override;
@@ -98,21 +98,18 @@ protected:
   TObserver* itemObserver();
 
   // The list's observable (made on the first AttachObserver) and the item
-  // observer (made on first need), in a block made with the first of them:
-  // most lists have neither.
-  struct TObserving {
-    std::unique_ptr<TObservable> Observable;
-    std::unique_ptr<TObserver> ItemObserver;
-  };
-  TObservable* observableIfAny() const { return FObserving ? FObserving->Observable.get() : nullptr; }
-  TObserver* itemObserverIfAny() const { return FObserving ? FObserving->ItemObserver.get() : nullptr; }
+  // observer (made on first need) are in the list's rare parts: most lists
+  // have neither. (Observable lists never share entries with backups.)
+  TObservable* observableIfAny() const { return FRareParts ? FRareParts->Observable.get() : nullptr; }
+  TObserver* itemObserverIfAny() const { return FRareParts ? FRareParts->ItemObserver.get() : nullptr; }
 
-  // First, so that they take the room the base list leaves after its last field.
-  bool FWatchItems = false;
-  bool FNotifyOnItemChange = true;
-  bool FObservableWanted = false;
+  // In bits, in the room the base list leaves after its last field: lists are many.
+  bool FWatchItems : 1 = false;
+  bool FNotifyOnItemChange : 1 = true;
+  bool FObservableWanted : 1 = false;
+  // While the list tells its observers that an item changed.
+  bool FTellingItemChange : 1 = false;
   bool FObservableDestroying = false;
-  int FTellingItemChange = 0;
 
   // Watches the item: by the item's link to the list while nothing else
   // observes it, else with the item observer.
@@ -127,12 +124,6 @@ private:
   void dropDeletedItem(TQvxObject* AItem);
   // BeginUpdate calls not ended, so that an observable made meanwhile is locked as deep.
   int FUpdateLevel = 0;
-  // Kept until the list goes, once made.
-  std::unique_ptr<TObserving> FObserving;
-  TObserving& observing() {
-    if (!FObserving) FObserving = std::make_unique<TObserving>();
-    return *FObserving;
-  }
 };
 
 // A list of references (never owning) that can be filled from stored identifiers.

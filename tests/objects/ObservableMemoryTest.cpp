@@ -73,13 +73,13 @@ TEST(ObservableMemoryTest, AddingToAListWithUndoOnCostsTheSameAtAnyLength) {
 }
 
 // A material holds dozens of feature lists of a few items each. A list keeps its
-// entries in itself and what only undo backups and observers use in blocks made
-// on first need, so that a feature list fits the allocator's 128-byte chunk;
-// its entries take one block that they fill, at most one slot spare.
+// entries in itself and what only undo backups and observers use in one block
+// made on first need, so that a feature list fits the allocator's 112-byte
+// chunk; its entries take one block that they fill, at most one slot spare.
 static_assert(sizeof(TObjectListEntries) <= 24);
 static_assert(sizeof(TQvxObjectList) <= 96);
-static_assert(sizeof(TQvxObservableObjectList) <= 112);
-static_assert(sizeof(TQvxUserFeatureList) <= 120);
+static_assert(sizeof(TQvxObservableObjectList) <= 96);
+static_assert(sizeof(TQvxUserFeatureList) <= 104);
 
 TEST(ObservableMemoryTest, AListOfAFewItemsCostsItselfAndOneSnugBlockOfEntries) {
   using observable_test::TTestObservable;
