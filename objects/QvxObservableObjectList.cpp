@@ -250,15 +250,15 @@ void TQvxReferenceList::ConstructCreateList(TQvxObjectManager* AObjectManager, b
 }
 
 void TQvxReferenceList::BeforeItemAccess(int) {
-  if (!FPersistedGuidList.empty()) ResolvePersistedIDs();
+  if (FPersistedGuidList && !FPersistedGuidList->empty()) ResolvePersistedIDs();
 }
 
 void TQvxReferenceList::ResolvePersistedIDs() {
-  if (FPersistedGuidList.empty()) return;
+  if (!FPersistedGuidList || FPersistedGuidList->empty()) return;
   // Taken out first: a resolution that raises leaves no half-resolved list behind
   // to be resolved again.
-  const std::vector<std::string> ids = std::move(FPersistedGuidList);
-  FPersistedGuidList.clear();
+  const std::vector<std::string> ids = std::move(*FPersistedGuidList);
+  FPersistedGuidList.reset();
   // The manager's register, or the process-wide one of objects without manager.
   TUniqueIDRegister* reg = DefaultUIDRegister();
   const int count = std::min(Count(), static_cast<int>(ids.size()));

@@ -132,7 +132,11 @@ class TQvxReferenceList : public TQvxObservableObjectList {
 
 public:
   // Identifier texts still to be resolved; entry i belongs to list position i.
-  std::vector<std::string>& PersistedGuidList() { return FPersistedGuidList; }
+  // (Kept in a block of its own, made here: only lists read from a file have any.)
+  std::vector<std::string>& PersistedGuidList() {
+    if (!FPersistedGuidList) FPersistedGuidList = std::make_unique<std::vector<std::string>>();
+    return *FPersistedGuidList;
+  }
   // Puts the object registered under each stored identifier (null when none) in
   // its place, watches it, and forgets the identifiers.
   void ResolvePersistedIDs();
@@ -141,7 +145,8 @@ protected:
   void ConstructCreateList(TQvxObjectManager* AObjectManager, bool AOwnsObjects) override;
   void BeforeItemAccess(int Index) override;
 
-  std::vector<std::string> FPersistedGuidList;
+  // Freed once resolved.
+  std::unique_ptr<std::vector<std::string>> FPersistedGuidList;
 };
 
 // An observable object without manager that names itself after its owner

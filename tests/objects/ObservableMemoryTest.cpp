@@ -80,6 +80,7 @@ static_assert(sizeof(TObjectListEntries) <= 24);
 static_assert(sizeof(TQvxObjectList) <= 96);
 static_assert(sizeof(TQvxObservableObjectList) <= 96);
 static_assert(sizeof(TQvxUserFeatureList) <= 104);
+static_assert(sizeof(TQvxReferenceList) <= 104);
 
 TEST(ObservableMemoryTest, AListOfAFewItemsCostsItselfAndOneSnugBlockOfEntries) {
   using observable_test::TTestObservable;
