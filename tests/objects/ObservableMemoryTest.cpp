@@ -75,39 +75,34 @@ TEST(ObservableMemoryTest, AddingToAListWithUndoOnCostsTheSameAtAnyLength) {
 // A material holds dozens of feature lists of a few items each. A list keeps its
 // entries in itself and what only undo backups and observers use in one block
 // made on first need, so that a feature list fits the allocator's 112-byte
-// chunk; its entries take one block that they fill, at most one slot spare.
+// chunk; its entries take one block that they fill, at most one slot spare
+// (below).
 static_assert(sizeof(TObjectListEntries) <= 24);
 static_assert(sizeof(TQvxObjectList) <= 96);
 static_assert(sizeof(TQvxObservableObjectList) <= 96);
 static_assert(sizeof(TQvxUserFeatureList) <= 104);
 static_assert(sizeof(TQvxReferenceList) <= 104);
 
-TEST(ObservableMemoryTest, AListOfAFewItemsCostsItselfAndOneSnugBlockOfEntries) {
+TEST(ObservableMemoryTest, AFewItemsTakeOneSnugBlockOfEntries) {
   using observable_test::TTestObservable;
   TUniqueIDRegister ids;
   TQvxObjectManager manager(&ids);
   manager.LockRevert();
   std::vector<QvxPtr<TTestObservable>> items;
   for (int i = 0; i < 16; ++i) items.push_back(TTestObservable::Create(&manager));
-  // What a list with that many items keeps, once the first lists have set up
-  // what every list shares.
-  auto retainedFor = [&](int count) {
-    test::counting_allocator::StartCounting();
-    QvxPtr<TQvxObjectList> list = TQvxObservableObjectList::Create(&manager, false);
-    for (int i = 0; i < count; ++i) list->Add(items[static_cast<std::size_t>(i)].get());
-    test::counting_allocator::StopCounting();
-    const std::int64_t retained = test::counting_allocator::RetainedBytes();
-    EXPECT_EQ(list->Count(), count);
-    list->Clear();
-    return retained;
-  };
-  retainedFor(2);
-  const std::int64_t empty = retainedFor(0);
   for (int count : {1, 2, 3, 4, 5, 8, 15}) {
     SCOPED_TRACE(count);
+    QvxPtr<TQvxObjectList> list = TQvxObservableObjectList::Create(&manager, false);
+    // What the adds keep in the end: the entries' last block (the earlier ones
+    // are freed as the entries grow).
+    test::counting_allocator::StartCounting();
+    for (int i = 0; i < count; ++i) list->Add(items[static_cast<std::size_t>(i)].get());
+    test::counting_allocator::StopCounting();
     // Up to 15 entries, an odd number of slots: no more than one spare (the
     // allocator's smallest block holds three).
-    EXPECT_LE(retainedFor(count) - empty, std::max<std::int64_t>(24, 8 * (count | 1)));
+    EXPECT_LE(test::counting_allocator::RetainedBytes(), std::max<std::int64_t>(24, 8 * (count | 1)));
+    EXPECT_EQ(list->Count(), count);
+    list->Clear();
   }
   manager.UnlockRevert();
 }
