@@ -90,6 +90,8 @@ TEST(ObservableMemoryTest, AFewItemsTakeOneSnugBlockOfEntries) {
   manager.LockRevert();
   std::vector<QvxPtr<TTestObservable>> items;
   for (int i = 0; i < 16; ++i) items.push_back(TTestObservable::Create(&manager));
+  // The first add of the program sets up what every later one shares.
+  TQvxObservableObjectList::Create(&manager, false)->Add(items[0].get());
   for (int count : {1, 2, 3, 4, 5, 8, 15}) {
     SCOPED_TRACE(count);
     QvxPtr<TQvxObjectList> list = TQvxObservableObjectList::Create(&manager, false);
