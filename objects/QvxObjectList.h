@@ -8,7 +8,7 @@
 // freed; extraction never frees. A non-owning list never frees items. Undo backup
 // copies of a list never own their items.
 //
-// Notifications come from the inner list after an entry has left it (added:
+// Notifications come from the entries after an entry has left them (added:
 // after it entered), in the older list's order: Clear deletes the last entry
 // first.
 //
@@ -22,6 +22,7 @@
 #pragma once
 
 #include "core/CachedCast.h"
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -33,21 +34,65 @@
 
 namespace qvx {
 
-using TListNotify = Method<void(TQvxObject* Item, TListNotification Action)>;
-
-// The older object list that hands every notification to OnNotify.
-class TObjectListWithOnNotify : public TClassicObjectList<TQvxObject> {
-public:
-  explicit TObjectListWithOnNotify(bool AOwnsObjects) : TClassicObjectList<TQvxObject>(AOwnsObjects) {}
-  TListNotify OnNotify;
-
-protected:
-  void Notify(TQvxObject* const& item, TListNotification action) override {
-    if (OnNotify) OnNotify(item, action);
-  }
-};
+class TObservable;
+class TObserver;
 
 class TQvxObjectList;
+
+// The entries of an object list, held in the list itself. Each change that
+// moves an entry in or out tells the list given (none: a backup, or entries
+// changed quietly), in the older list's way: after the entry has left (added:
+// after it entered), never for an empty entry. The storage grows by two
+// entries up to 15, then doubles: most lists hold a handful of items, and an
+// odd capacity fills the allocator's chunk exactly.
+class TObjectListEntries {
+public:
+  int Count() const { return static_cast<int>(FList.size()); }
+  // EListError "List index out of bounds (%d)" outside 0..Count-1.
+  TQvxObject* Items(int Index) const {
+    checkIndex(Index);
+    return FList[static_cast<std::size_t>(Index)];
+  }
+  TQvxObject* operator[](int Index) const { return Items(Index); }
+  TQvxObject* First() const { return Items(0); }
+  const std::vector<TQvxObject*>& List() const { return FList; }
+  int IndexOf(const TQvxObject* AItem) const;
+  // Room for ACount entries in all, allocated exactly (never shrinks).
+  void Reserve(std::size_t ACount) {
+    if (ACount > FList.capacity()) FList.reserve(ACount);
+  }
+
+  int Add(TQvxObjectList* ATold, TQvxObject* AItem);
+  void Insert(TQvxObjectList* ATold, int Index, TQvxObject* AItem);
+  // The old entry is told deleted, then the new one added; nothing for the same entry.
+  void SetItem(TQvxObjectList* ATold, int Index, TQvxObject* AItem);
+  void Delete(TQvxObjectList* ATold, int Index);
+  // Deletes every entry, the last first, and frees the storage.
+  void Clear(TQvxObjectList* ATold);
+  int Remove(TQvxObjectList* ATold, TQvxObject* AItem);
+  // The entry taken out (told extracted), or null when absent.
+  TQvxObject* Extract(TQvxObjectList* ATold, TQvxObject* AItem);
+  // These three tell nothing. Pack removes the empty entries; Sort is stable.
+  void Exchange(int Index1, int Index2);
+  void Pack() { FList.erase(std::remove(FList.begin(), FList.end(), nullptr), FList.end()); }
+  template <class C>
+  void Sort(C& AComparer) {
+    std::stable_sort(FList.begin(), FList.end(), lists_detail::lessFrom<TQvxObject*>(AComparer));
+  }
+
+private:
+  void checkIndex(int Index) const {
+    if (Index < 0 || Index >= Count()) lists_detail::RaiseListIndexError(Index);
+  }
+  static void tell(TQvxObjectList* ATold, TQvxObject* AItem, TListNotification AAction);
+  void makeRoomForOne() {
+    const std::size_t size = FList.size();
+    if (size < FList.capacity()) return;
+    FList.reserve(size < 15 ? ((size + 1) | 1u) : 2 * size + 1);
+  }
+
+  std::vector<TQvxObject*> FList;
+};
 
 // The metaclass of object lists: adds the constructor with the ownership flag.
 class TQvxObjectListClass : public TQvxObjectClass {
@@ -76,7 +121,7 @@ public:
 
   int Count() const {
     materializeDeferred();
-    return FObjectList ? FObjectList->Count() : 0;
+    return FItems.Count();
   }
   bool OwnsObjects() const { return FOwnsObjects; }
   void SetOwnsObjects(bool AValue) { FOwnsObjects = AValue; }
@@ -84,7 +129,7 @@ public:
   // EListError "List index out of bounds (%d)" outside 0..Count-1.
   TQvxObject* GetItem(int Index) const {
     materializeDeferred();
-    return (*FObjectList)[Index];
+    return FItems[Index];
   }
   TQvxObject* operator[](int Index) const { return GetItem(Index); }
   void SetItem(int Index, TQvxObject* AObject);
@@ -134,18 +179,50 @@ protected:
   void DoAssign(TQvxObject* ASource) override;
   void _Destroy() override;
   // Whether undo backups may share the list's entries. Lists whose backups
-  // watch their items, or that read a backup's FObjectList, answer false.
+  // watch their items, or that read a backup's entries directly, answer false.
   virtual bool BackupsMayShareEntries() const { return true; }
-  // Subclasses that change FObjectList without notifications call this.
-  void EntriesChangedQuietly() { FRevertLog.reset(); }
+  // Subclasses that change the entries without notifications call this.
+  void EntriesChangedQuietly() {
+    if (FRareParts) FRareParts->RevertLog.reset();
+  }
+  // The entries as they stand (a backup's shared entries made its own first).
+  const std::vector<TQvxObject*>& Entries() const {
+    materializeDeferred();
+    return FItems.List();
+  }
 
-  std::unique_ptr<TObjectListWithOnNotify> FObjectList;
-  bool FOwnsObjects = false;
+  // Mutable: a const read makes a backup's shared entries its own.
+  mutable TObjectListEntries FItems;
 
-private:
   struct TRevertLog {
     std::vector<TQvxObject*> Items;
   };
+  // The parts few lists use, in one block made on first need of any and kept
+  // until the list goes: the sharing of entries with undo backups (made by
+  // the first backup of the list, or for a backup that shares) and the
+  // observers' parts of observable lists (see QvxObservableObjectList.h).
+  struct TRareParts {
+    TRareParts();
+    ~TRareParts();
+    // A live list: the log its entries match (none after another change).
+    std::shared_ptr<TRevertLog> RevertLog;
+    TQvxObject* Appending = nullptr;
+    // While a backup is being made of this list by CreateRevertBackup.
+    const TQvxObjectList* SharingFrom = nullptr;
+    // A backup: its entries are the first DeferredCount entries of this log.
+    std::shared_ptr<const TRevertLog> Deferred;
+    std::size_t DeferredCount = 0;
+    std::unique_ptr<TObservable> Observable;
+    std::unique_ptr<TObserver> ItemObserver;
+  };
+  TRareParts& rareParts() {
+    if (!FRareParts) FRareParts = std::make_unique<TRareParts>();
+    return *FRareParts;
+  }
+  std::unique_ptr<TRareParts> FRareParts;
+
+private:
+  friend class TObjectListEntries;
 
   static std::string nameOf(const TQvxObject* AObject);
   // Whether an undo step opened by a change of this list would read its name.
@@ -153,16 +230,14 @@ private:
   // Appends to the inner list and, while it matches the list, to the log.
   int appendEntry(TQvxObject* AObject);
   // A backup's shared entries become its own.
-  void materializeDeferred() const;
+  void materializeDeferred() const {
+    if (FRareParts && FRareParts->Deferred) materializeShared();
+  }
+  void materializeShared() const;
 
-  // A live list: the log its entries match (none after another change).
-  std::shared_ptr<TRevertLog> FRevertLog;
-  TQvxObject* FAppending = nullptr;
-  // While a backup is being made of this list by CreateRevertBackup.
-  const TQvxObjectList* FSharingFrom = nullptr;
-  // A backup: its entries are the first FDeferredCount entries of this log.
-  mutable std::shared_ptr<const TRevertLog> FDeferred;
-  mutable std::size_t FDeferredCount = 0;
+protected:
+  // Last, so that the fields of derived lists may take the room after it.
+  bool FOwnsObjects = false;
 };
 
 // Iterates a list as a list of T: Current raises EInvalidCast "Invalid class

@@ -233,7 +233,7 @@ void TQvxObservableObject::AttachObserver(TObserver* AObserver) {
 }
 
 void TQvxObservableObject::DetachObserver(TObserver* AObserver) {
-  if (TQvxObservableObjectList* list = watchingList(); list && list->FItemObserver.get() == AObserver)
+  if (TQvxObservableObjectList* list = watchingList(); list && list->itemObserverIfAny() == AObserver)
     setWatchingList(nullptr);
   if (TObservable* subject = observable()) subject->DetachObserver(AObserver);
 }

@@ -31,30 +31,31 @@ void TQvxObservableObjectList::ConstructCreateList(TQvxObjectManager* AObjectMan
 }
 
 TObserver* TQvxObservableObjectList::itemObserver() {
-  if (!FItemObserver)
-    FItemObserver = std::make_unique<TObserver>(TNotifyEvent([this](TObject* Sender) { ItemChanged(Sender); }));
-  return FItemObserver.get();
+  TRareParts& parts = rareParts();
+  if (!parts.ItemObserver)
+    parts.ItemObserver = std::make_unique<TObserver>(TNotifyEvent([this](TObject* Sender) { ItemChanged(Sender); }));
+  return parts.ItemObserver.get();
 }
 
 void TQvxObservableObjectList::StopWatchingItems() {
   FWatchItems = false;
-  FItemObserver.reset();
+  if (FRareParts) FRareParts->ItemObserver.reset();
 }
 
 void TQvxObservableObjectList::DropObservable() {
   FObservableWanted = false;
-  FObservable.reset();
+  if (FRareParts) FRareParts->Observable.reset();
 }
 
 void TQvxObservableObjectList::_Destroy() {
   // Observers hear a last time from the list; then the items lose the item
   // observer, so that the base (which frees owned items) meets no handler.
-  FreeObservable(FObservable, FObservableDestroying);
-  for (TQvxObject* item : FObjectList->List())
+  if (FRareParts) FreeObservable(FRareParts->Observable, FObservableDestroying);
+  for (TQvxObject* item : Entries())
     if (TQvxObservableObject* observable = AsObservable(item); observable && observable->watchingList() == this)
       observable->setWatchingList(nullptr);
   FWatchItems = false;
-  FItemObserver.reset();
+  if (FRareParts) FRareParts->ItemObserver.reset();
   inherited::_Destroy();
 }
 
@@ -83,8 +84,8 @@ void TQvxObservableObjectList::ListNotification(TQvxObject* AItem, TListNotifica
       // after it left would make the list act on it later (when it is finally
       // destroyed, say) and record a pointless undo step.
       if (observable && observable->watchingList() == this) observable->setWatchingList(nullptr);
-      else if (observable && FItemObserver && !AItem->IsBeingDestroyed())
-        observable->DetachObserver(FItemObserver.get());
+      else if (TObserver* observer = itemObserverIfAny(); observable && observer && !AItem->IsBeingDestroyed())
+        observable->DetachObserver(observer);
       if (AAction == lnDeleted) ItemDeleted(AItem);
       else ItemExtracted(AItem);
       break;
@@ -108,7 +109,7 @@ void TQvxObservableObjectList::watchItem(TQvxObservableObject* AItem) {
 
 void TQvxObservableObjectList::unwatchItem(TQvxObservableObject* AItem) {
   if (AItem->watchingList() == this) AItem->setWatchingList(nullptr);
-  else if (FItemObserver) AItem->DetachObserver(FItemObserver.get());
+  else if (TObserver* observer = itemObserverIfAny()) AItem->DetachObserver(observer);
 }
 
 void TQvxObservableObjectList::dropDeletedItem(TQvxObject* AItem) {
@@ -138,52 +139,56 @@ void TQvxObservableObjectList::ItemChanged(TObject* Sender) {
     return;
   }
   if (!FNotifyOnItemChange) return;
-  ++FTellingItemChange;
-  TryFinally([&] { Changed(); }, [&] { --FTellingItemChange; });
+  const bool telling = FTellingItemChange;
+  FTellingItemChange = true;
+  TryFinally([&] { Changed(); }, [&] { FTellingItemChange = telling; });
 }
 
 void TQvxObservableObjectList::shapeChanged() {
   // A change of the list itself, even when an observer makes it while an item's
   // change is being told.
-  const int telling = std::exchange(FTellingItemChange, 0);
+  const bool telling = FTellingItemChange;
+  FTellingItemChange = false;
   TryFinally([&] { Changed(); }, [&] { FTellingItemChange = telling; });
 }
 
 void TQvxObservableObjectList::Changed() {
-  if (FObservable && !FObservableDestroying) FObservable->NotifyObservers(this);
+  if (TObservable* observable = observableIfAny(); observable && !FObservableDestroying)
+    observable->NotifyObservers(this);
 }
 
 void TQvxObservableObjectList::AttachObserver(TObserver* AObserver) {
-  if (!FObservable && FObservableWanted && !FObservableDestroying) {
-    CreateObservableFor(this, FObservable, FObservableDestroying);
+  if (!observableIfAny() && FObservableWanted && !FObservableDestroying) {
+    std::unique_ptr<TObservable>& made = rareParts().Observable;
+    CreateObservableFor(this, made, FObservableDestroying);
     // Locked as deep as the list is.
-    for (int level = 0; level < FUpdateLevel; ++level) FObservable->BeginUpdate();
+    for (int level = 0; level < FUpdateLevel; ++level) made->BeginUpdate();
   }
-  if (FObservable) FObservable->AttachObserver(AObserver);
+  if (TObservable* observable = observableIfAny()) observable->AttachObserver(AObserver);
 }
 
 void TQvxObservableObjectList::DetachObserver(TObserver* AObserver) {
-  if (FObservable) FObservable->DetachObserver(AObserver);
+  if (TObservable* observable = observableIfAny()) observable->DetachObserver(AObserver);
 }
 
 void TQvxObservableObjectList::AttachObserverToAllContents(TObserver* AObserver) {
-  for (TQvxObject* item : FObjectList->List())
+  for (TQvxObject* item : Entries())
     if (TQvxObservableObject* observable = AsObservable(item)) observable->AttachObserver(AObserver);
 }
 
 void TQvxObservableObjectList::DetachObserverFromAllContents(TObserver* AObserver) {
-  for (TQvxObject* item : FObjectList->List())
+  for (TQvxObject* item : Entries())
     if (TQvxObservableObject* observable = AsObservable(item)) observable->DetachObserver(AObserver);
 }
 
 void TQvxObservableObjectList::BeginUpdate() {
   ++FUpdateLevel;
-  if (FObservable) FObservable->BeginUpdate();
+  if (TObservable* observable = observableIfAny()) observable->BeginUpdate();
 }
 
 void TQvxObservableObjectList::EndUpdate() {
   if (FUpdateLevel > 0) --FUpdateLevel;
-  if (FObservable) FObservable->EndUpdate();
+  if (TObservable* observable = observableIfAny()) observable->EndUpdate();
 }
 
 void TQvxObservableObjectList::Clear() {
@@ -193,7 +198,7 @@ void TQvxObservableObjectList::Clear() {
   TryFinally(
       [&] {
         if (FWatchItems)
-          for (TQvxObject* item : FObjectList->List())
+          for (TQvxObject* item : Entries())
             if (TQvxObservableObject* observable = AsObservable(item)) unwatchItem(observable);
         inherited::Clear();
         shapeChanged();
@@ -229,7 +234,7 @@ bool TQvxObservableObjectList::EndResurrection() {
   TryFinally(
       [&] {
         if (FWatchItems)
-          for (TQvxObject* item : FObjectList->List())
+          for (TQvxObject* item : Entries())
             if (TQvxObservableObject* observable = AsObservable(item)) watchItem(observable);
         result = inherited::EndResurrection();
       },
@@ -245,42 +250,37 @@ void TQvxReferenceList::ConstructCreateList(TQvxObjectManager* AObjectManager, b
 }
 
 void TQvxReferenceList::BeforeItemAccess(int) {
-  if (!FPersistedGuidList.empty()) ResolvePersistedIDs();
+  if (FPersistedGuidList && !FPersistedGuidList->empty()) ResolvePersistedIDs();
 }
 
 void TQvxReferenceList::ResolvePersistedIDs() {
-  if (FPersistedGuidList.empty()) return;
+  if (!FPersistedGuidList || FPersistedGuidList->empty()) return;
   // Taken out first: a resolution that raises leaves no half-resolved list behind
   // to be resolved again.
-  const std::vector<std::string> ids = std::move(FPersistedGuidList);
-  FPersistedGuidList.clear();
+  const std::vector<std::string> ids = std::move(*FPersistedGuidList);
+  FPersistedGuidList.reset();
   // The manager's register, or the process-wide one of objects without manager.
   TUniqueIDRegister* reg = DefaultUIDRegister();
   const int count = std::min(Count(), static_cast<int>(ids.size()));
-  const TListNotify notify = FObjectList->OnNotify;
-  FObjectList->OnNotify = {};
-  TryFinally(
-      [&] {
-        for (int i = 0; i < count; ++i) {
-          TUniqueID id{};
-          try {
-            id = TUniqueID::FromText(ids[static_cast<std::size_t>(i)]);
-          } catch (const Exception&) {
-            // Not an identifier: the entry refers to nothing (the persister
-            // rejects such texts when it reads them).
-            continue;
-          }
-          auto* object = CachedDynamicCast<TQvxObject>(reg->Get(id));
-          if (object && object->IsFreedOrBeingDestroyed()) object = nullptr;
-          if (FObjectList->Items(i) == object) continue;
-          FObjectList->SetItem(i, object);
-          // The list watches what it holds, so a resolved item that is deleted
-          // later leaves the list.
-          if (TQvxObservableObject* observable = AsObservable(object))
-            if (FWatchItems) watchItem(observable);
-        }
-      },
-      [&] { FObjectList->OnNotify = notify; });
+  // The entries change without telling the list: it watches what it resolves itself.
+  for (int i = 0; i < count; ++i) {
+    TUniqueID id{};
+    try {
+      id = TUniqueID::FromText(ids[static_cast<std::size_t>(i)]);
+    } catch (const Exception&) {
+      // Not an identifier: the entry refers to nothing (the persister
+      // rejects such texts when it reads them).
+      continue;
+    }
+    auto* object = CachedDynamicCast<TQvxObject>(reg->Get(id));
+    if (object && object->IsFreedOrBeingDestroyed()) object = nullptr;
+    if (FItems.Items(i) == object) continue;
+    FItems.SetItem(nullptr, i, object);
+    // The list watches what it holds, so a resolved item that is deleted
+    // later leaves the list.
+    if (TQvxObservableObject* observable = AsObservable(object))
+      if (FWatchItems) watchItem(observable);
+  }
 }
 
 // ---------------------------------------------------------------------------

@@ -56,13 +56,13 @@ public:
   void DetachObserverFromAllContents(TObserver* AObserver);
   void BeginUpdate();
   void EndUpdate();
-  int ObserverCount() const { return FObservable ? FObservable->ObserverCount() : 0; }
+  int ObserverCount() const { return observableIfAny() ? observableIfAny()->ObserverCount() : 0; }
 
   bool NotifyOnItemChange() const { return FNotifyOnItemChange; }
   void SetNotifyOnItemChange(bool AValue) { FNotifyOnItemChange = AValue; }
   // True while the list tells its observers that one of its items changed (its
   // contents, not the list itself): the list's shape is the same.
-  bool TellingItemChange() const { return FTellingItemChange > 0; }
+  bool TellingItemChange() const { return FTellingItemChange; }
 
   // ---- overrides
   void Clear() override;
@@ -97,12 +97,19 @@ protected:
   // The item observer, made on first need.
   TObserver* itemObserver();
 
-  // Made on the first AttachObserver.
-  std::unique_ptr<TObservable> FObservable;
-  std::unique_ptr<TObserver> FItemObserver;
-  bool FWatchItems = false;
-  bool FNotifyOnItemChange = true;
-  int FTellingItemChange = 0;
+  // The list's observable (made on the first AttachObserver) and the item
+  // observer (made on first need) are in the list's rare parts: most lists
+  // have neither. (Observable lists never share entries with backups.)
+  TObservable* observableIfAny() const { return FRareParts ? FRareParts->Observable.get() : nullptr; }
+  TObserver* itemObserverIfAny() const { return FRareParts ? FRareParts->ItemObserver.get() : nullptr; }
+
+  // In bits, in the room the base list leaves after its last field: lists are many.
+  bool FWatchItems : 1 = false;
+  bool FNotifyOnItemChange : 1 = true;
+  bool FObservableWanted : 1 = false;
+  // While the list tells its observers that an item changed.
+  bool FTellingItemChange : 1 = false;
+  bool FObservableDestroying = false;
 
   // Watches the item: by the item's link to the list while nothing else
   // observes it, else with the item observer.
@@ -117,8 +124,6 @@ private:
   void dropDeletedItem(TQvxObject* AItem);
   // BeginUpdate calls not ended, so that an observable made meanwhile is locked as deep.
   int FUpdateLevel = 0;
-  bool FObservableWanted = false;
-  bool FObservableDestroying = false;
 };
 
 // A list of references (never owning) that can be filled from stored identifiers.
@@ -127,7 +132,11 @@ class TQvxReferenceList : public TQvxObservableObjectList {
 
 public:
   // Identifier texts still to be resolved; entry i belongs to list position i.
-  std::vector<std::string>& PersistedGuidList() { return FPersistedGuidList; }
+  // (Kept in a block of its own, made here: only lists read from a file have any.)
+  std::vector<std::string>& PersistedGuidList() {
+    if (!FPersistedGuidList) FPersistedGuidList = std::make_unique<std::vector<std::string>>();
+    return *FPersistedGuidList;
+  }
   // Puts the object registered under each stored identifier (null when none) in
   // its place, watches it, and forgets the identifiers.
   void ResolvePersistedIDs();
@@ -136,7 +145,8 @@ protected:
   void ConstructCreateList(TQvxObjectManager* AObjectManager, bool AOwnsObjects) override;
   void BeforeItemAccess(int Index) override;
 
-  std::vector<std::string> FPersistedGuidList;
+  // Freed once resolved.
+  std::unique_ptr<std::vector<std::string>> FPersistedGuidList;
 };
 
 // An observable object without manager that names itself after its owner

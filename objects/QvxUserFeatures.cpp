@@ -258,7 +258,7 @@ TQvxUserFeature* TQvxUserFeatureList::Extract(TQvxUserFeature* AFeature) {
 
 int TQvxUserFeatureList::CountFeaturesOfType(const TQvxObjectClass* AClass, bool AOrSubclass) {
   int count = 0;
-  for (TQvxObject* item : FObjectList->List())
+  for (TQvxObject* item : Entries())
     if (IsSameFeatureType(AClass, AOrSubclass, item)) ++count;
   return count;
 }

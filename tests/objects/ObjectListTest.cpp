@@ -189,6 +189,30 @@ TEST_F(ObjectListTest, NotificationOrderOnDeleteExtractAndClear) {
   b->Free();
 }
 
+TEST_F(ObjectListTest, SetItemAndInsertReportTheEntriesTheyMoveAndEmptyEntriesNothing) {
+  QvxPtr<TLoggingList> list = makeList<TLoggingList>(false);
+  TTestObject* a = make("A");
+  TTestObject* b = make("B");
+  TTestObject* c = make("C");
+  list->Add(a);
+  list->Add(nullptr);
+  list->Insert(0, b);
+  list->Log.clear();
+  // The old entry is reported deleted, then the new one added; setting the
+  // same entry again, or an empty one in place of an empty one, reports nothing.
+  list->SetItem(1, c);
+  list->SetItem(1, c);
+  list->SetItem(2, nullptr);
+  list->SetItem(2, a);
+  EXPECT_EQ(list->Log, (std::vector<std::string>{"A:lnDeleted:3", "C:lnAdded:3", "A:lnAdded:3"}));
+  EXPECT_EQ(list->NamesAsCommaText(","), "B,C,A");
+  EXPECT_THROW(list->Insert(4, a), EListError);
+  EXPECT_THROW(list->SetItem(3, a), EListError);
+  EXPECT_EQ(list->Count(), 3);
+  list->Clear();
+  for (TTestObject* o : {a, b, c}) o->Free();
+}
+
 TEST_F(ObjectListTest, ANonOwningListNeverFreesAndRemoveDuplicatesFreesNothing) {
   QvxPtr<TQvxObjectList> owning = makeList(true);
   QvxPtr<TQvxObjectList> view = makeList(false);

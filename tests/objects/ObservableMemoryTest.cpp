@@ -4,11 +4,13 @@
 // its identifier-register entry included.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "core/UniqueID.h"
 #include "objects/QvxObjectList.h"
 #include "objects/QvxObjectManager.h"
+#include "objects/QvxUserFeatures.h"
 #include "tests/support/CountingAllocator.h"
 #include "tests/objects/ObservableTestClasses.h"
 
@@ -68,6 +70,43 @@ TEST(ObservableMemoryTest, AddingToAListWithUndoOnCostsTheSameAtAnyLength) {
   manager.Undo();
   EXPECT_EQ(list->Count(), 3999);
   list->Clear();
+}
+
+// A material holds dozens of feature lists of a few items each. A list keeps its
+// entries in itself and what only undo backups and observers use in one block
+// made on first need, so that a feature list fits the allocator's 112-byte
+// chunk; its entries take one block that they fill, at most one slot spare
+// (below).
+static_assert(sizeof(TObjectListEntries) <= 24);
+static_assert(sizeof(TQvxObjectList) <= 96);
+static_assert(sizeof(TQvxObservableObjectList) <= 96);
+static_assert(sizeof(TQvxUserFeatureList) <= 104);
+static_assert(sizeof(TQvxReferenceList) <= 104);
+
+TEST(ObservableMemoryTest, AFewItemsTakeOneSnugBlockOfEntries) {
+  using observable_test::TTestObservable;
+  TUniqueIDRegister ids;
+  TQvxObjectManager manager(&ids);
+  manager.LockRevert();
+  std::vector<QvxPtr<TTestObservable>> items;
+  for (int i = 0; i < 16; ++i) items.push_back(TTestObservable::Create(&manager));
+  // The first add of the program sets up what every later one shares.
+  TQvxObservableObjectList::Create(&manager, false)->Add(items[0].get());
+  for (int count : {1, 2, 3, 4, 5, 8, 15}) {
+    SCOPED_TRACE(count);
+    QvxPtr<TQvxObjectList> list = TQvxObservableObjectList::Create(&manager, false);
+    // What the adds keep in the end: the entries' last block (the earlier ones
+    // are freed as the entries grow).
+    test::counting_allocator::StartCounting();
+    for (int i = 0; i < count; ++i) list->Add(items[static_cast<std::size_t>(i)].get());
+    test::counting_allocator::StopCounting();
+    // Up to 15 entries, an odd number of slots: no more than one spare (the
+    // allocator's smallest block holds three).
+    EXPECT_LE(test::counting_allocator::RetainedBytes(), std::max<std::int64_t>(24, 8 * (count | 1)));
+    EXPECT_EQ(list->Count(), count);
+    list->Clear();
+  }
+  manager.UnlockRevert();
 }
 
 }  // namespace observable_memory_test
