@@ -175,9 +175,15 @@ private:
 bool findConfigured(TQvxMaterialX* AMaterialX, const std::string& APropertyName, std::optional<TConfigured>& AFound) {
   TMXPropertyCollection* collection = nullptr;
   int place = -1;
-  if (TMaterialXIPCache::TryGetUnmadePlace(AMaterialX, APropertyName, TGetPropertyFilterRec::User(), collection,
-                                           place)) {
+  TQvxIntrinsicProperty* made = nullptr;
+  if (TMaterialXIPCache::TryGetUnmadePlace(AMaterialX, APropertyName, TGetPropertyFilterRec::User(), collection, place,
+                                           &made)) {
     // As the lookup notes the property it found.
+    if (made) {
+      TMaterialXReadTrace::NoteProperty(made);
+      AFound.emplace(made);
+      return true;
+    }
     TMaterialXReadTrace::NoteDeclaration(collection->UnmadeParameterDeclarationAt(place));
     AFound.emplace(collection, place);
     return true;

@@ -1439,9 +1439,10 @@ bool TMaterialXIPCache::tryOwnAndTree(TQvxObservableObject* ARootObject, const s
 
 bool TMaterialXIPCache::TryGetUnmadePlace(TQvxObservableObject* ARootObject, const std::string& APropertyName,
                                           TGetPropertyFilterRec AFilter, TMXPropertyCollection*& ACollection,
-                                          int& APlace) {
+                                          int& APlace, TQvxIntrinsicProperty** AMade) {
   ACollection = nullptr;
   APlace = -1;
+  if (AMade) *AMade = nullptr;
   if (!IsCachingEnabled() || !ARootObject) return false;
   TPropertyCachesRec* record = currentRecordOf(ARootObject);
   if (record->FOneByOne || !record->FIndex) return false;
@@ -1449,7 +1450,11 @@ bool TMaterialXIPCache::TryGetUnmadePlace(TQvxObservableObject* ARootObject, con
   // The root's own property of the name answers first.
   if (record->FOwnHashBits & (std::uint64_t{1} << (name.Hash % 64)))
     if (TQvxIntrinsicProperty* own = record->FOwn.Find(name))
-      if (own->IsDerived() ? AFilter.AllowDerived : AFilter.AllowNonDerived) return false;
+      if (own->IsDerived() ? AFilter.AllowDerived : AFilter.AllowNonDerived) {
+        if (!AMade) return false;
+        *AMade = own;
+        return true;
+      }
   // The tables in the order of TryGetCachedProperty: the first that holds the
   // name gives the answer's place.
   const auto placeIn = [&](TMXSlotByNameTable& ATable) -> int {
@@ -1460,7 +1465,14 @@ bool TMaterialXIPCache::TryGetUnmadePlace(TQvxObservableObject* ARootObject, con
     const TMXTreeIndex::TSlot& slot = record->FIndex->Slots[entry->Ordinal];
     TMXPropertyCollection* collection = record->FCollections[slot.Collection];
     const int place = static_cast<int>(slot.Place);
-    if (collection->UnmadeParameterDeclarationAt(place) != slot.Declaration || !slot.Declaration) return -2;
+    if (collection->UnmadeParameterDeclarationAt(place) != slot.Declaration || !slot.Declaration) {
+      // Made (or to be made as any lookup makes it): the cached lookup's answer.
+      if (AMade) {
+        if (entry->Asked == TMXSlotByNameTable::kNone) entry->Asked = record->FIndex->AskedNumberOf(entry->Ordinal);
+        if ((*AMade = record->AskedProperty(entry->Asked))) return place;
+      }
+      return -2;
+    }
     ACollection = collection;
     APlace = place;
     return place;

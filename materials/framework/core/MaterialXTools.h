@@ -468,9 +468,11 @@ public:
   // The collection and place of the property a cached lookup of the name
   // would answer (TryGetCachedOwnAndTreeProperty), when that place holds a
   // parameter not made yet; false (nothing made) in every other case, also
-  // when caching is off: the lookup then answers.
+  // when caching is off: the lookup then answers. With AMade, a made answer
+  // the record knows is given there (made as that lookup makes it), true.
   static bool TryGetUnmadePlace(TQvxObservableObject* ARootObject, const std::string& APropertyName,
-                                TGetPropertyFilterRec AFilter, TMXPropertyCollection*& ACollection, int& APlace);
+                                TGetPropertyFilterRec AFilter, TMXPropertyCollection*& ACollection, int& APlace,
+                                TQvxIntrinsicProperty** AMade = nullptr);
   // The number of roots with a record (for tests and diagnostics).
   static int CachedRootCount();
 

@@ -99,11 +99,6 @@ bool TMXPropertyCollection::InsertParameterUnmade(int AIndex, TQvxIntrinsicPrope
   return true;
 }
 
-bool TMXPropertyCollection::unmadeAt(int AIndex) const {
-  return !FPropertiesMerged && FPendingLayout && AIndex >= 0 && AIndex < static_cast<int>(FPending.size()) &&
-         FPending[static_cast<std::size_t>(AIndex)].Unmade();
-}
-
 bool TMXPropertyCollection::IsUnmadeParameterAt(int AIndex) const { return unmadeAt(AIndex); }
 
 const TQvxIntrinsicPropertyDeclaration* TMXPropertyCollection::UnmadeParameterDeclarationAt(int AIndex) const {
@@ -138,7 +133,7 @@ TQvxIntrinsicProperty* TMXPropertyCollection::MadeObjectAt(int AIndex) const {
   return slot.Own() ? slot.Own() : declaredIfMade(slot.Declared());
 }
 
-const TQvxIntrinsicPropertyDeclaration* TMXPropertyCollection::PlaceDeclarationAt(int AIndex,
+const TQvxIntrinsicPropertyDeclaration* TMXPropertyCollection::placeDeclarationAt(int AIndex,
                                                                                   TQvxIntrinsicProperty*& AMade,
                                                                                   bool& ADeclaredUnmade,
                                                                                   bool AWithDeclared) const {
@@ -208,12 +203,6 @@ void TMXPropertyCollection::SetPlaceReadOnly(int AIndex, bool AValue) {
         Format("Cannot modify %s while owner %s is marked as read-only", {slot.Unmade()->OriginalName(), Name()}));
   TQvxIntrinsicProperty::NoteConfigurationChange();
   FPending.set(static_cast<std::size_t>(AIndex), TPendingSlot::OfUnmade(slot.Unmade(), slot.Published(), AValue));
-}
-
-const TQvxIntrinsicPropertyDeclaration* TMXPropertyCollection::pendingDeclaration(TPendingSlot ASlot) const {
-  if (TQvxIntrinsicProperty* own = ASlot.Own()) return own->Declaration();
-  if (const TQvxIntrinsicPropertyDeclaration* unmade = ASlot.Unmade()) return unmade;
-  return IntrinsicPropertyDeclarations()->GetItem(ASlot.Declared());
 }
 
 void TMXPropertyCollection::ensurePendingLayout() {

@@ -151,7 +151,23 @@ public:
   // declared property of the object not made yet, whose declaration is looked
   // up only when AWithDeclared.
   const TQvxIntrinsicPropertyDeclaration* PlaceDeclarationAt(int AIndex, TQvxIntrinsicProperty*& AMade,
-                                                             bool& ADeclaredUnmade, bool AWithDeclared = true) const;
+                                                             bool& ADeclaredUnmade, bool AWithDeclared = true) const {
+    // A parameter's place, made or not, in a few reads (a tree's places are
+    // compared with an index's at every reconfiguration).
+    if (!FPropertiesMerged && FPendingLayout && AIndex >= 0 && static_cast<std::size_t>(AIndex) < FPending.size()) {
+      const TPendingSlot slot = FPending[static_cast<std::size_t>(AIndex)];
+      ADeclaredUnmade = false;
+      if (TQvxIntrinsicProperty* own = slot.Own()) {
+        AMade = own;
+        return own->Declaration();
+      }
+      if (const TQvxIntrinsicPropertyDeclaration* unmade = slot.Unmade()) {
+        AMade = nullptr;
+        return unmade;
+      }
+    }
+    return placeDeclarationAt(AIndex, AMade, ADeclaredUnmade, AWithDeclared);
+  }
   // The declaration of the parameter not made yet at that place; null otherwise.
   const TQvxIntrinsicPropertyDeclaration* UnmadeParameterDeclarationAt(int AIndex) const;
   // The object at that place when made (a declared property or a parameter
@@ -380,12 +396,21 @@ private:
   // when none. ADeclared: the declarations' index of the name (-1 when none).
   int findPendingSlot(const std::string& AName, int& ADeclared) const;
   TQvxIntrinsicProperty* declaredIfMade(int ADeclared) const;
+  const TQvxIntrinsicPropertyDeclaration* placeDeclarationAt(int AIndex, TQvxIntrinsicProperty*& AMade,
+                                                             bool& ADeclaredUnmade, bool AWithDeclared) const;
   // The declaration a pending place names (own, declared or not made yet).
-  const TQvxIntrinsicPropertyDeclaration* pendingDeclaration(TPendingSlot ASlot) const;
+  const TQvxIntrinsicPropertyDeclaration* pendingDeclaration(TPendingSlot ASlot) const {
+    if (TQvxIntrinsicProperty* own = ASlot.Own()) return own->Declaration();
+    if (const TQvxIntrinsicPropertyDeclaration* unmade = ASlot.Unmade()) return unmade;
+    return IntrinsicPropertyDeclarations()->GetItem(ASlot.Declared());
+  }
   // The parameter of an unmade place made, with its flags, in that place.
   TQvxIntrinsicProperty* makeUnmade(std::size_t AIndex);
   // Whether the place of the list holds a parameter not made yet.
-  bool unmadeAt(int AIndex) const;
+  bool unmadeAt(int AIndex) const {
+    return !FPropertiesMerged && FPendingLayout && AIndex >= 0 && static_cast<std::size_t>(AIndex) < FPending.size() &&
+           FPending[static_cast<std::size_t>(AIndex)].Unmade();
+  }
   // A declared property just made takes the state asked for before it existed.
   TQvxIntrinsicProperty* declaredMade(TQvxIntrinsicProperty* AProperty);
   void freePending() noexcept;
