@@ -107,6 +107,8 @@ std::uint64_t TQvxIntrinsicProperty::ConfigurationChangeCount() {
   return gConfigurationChanges.load(std::memory_order_relaxed);
 }
 
+void TQvxIntrinsicProperty::NoteConfigurationChange() { countConfigurationChange(); }
+
 TQvxIntrinsicPropertyConfig TQvxIntrinsicProperty::GetConfiguration() const {
   TQvxIntrinsicPropertyConfig result;
   if (FReadOnly) result.Include(ipkReadOnly);

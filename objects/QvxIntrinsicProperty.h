@@ -97,6 +97,9 @@ public:
   // Counts the changes of any property's configuration (read-only and published
   // flags), so that a reader can tell that none changed since it last looked.
   static std::uint64_t ConfigurationChangeCount();
+  // Counts one such change made without a property object (a flag kept for a
+  // property not made yet).
+  static void NoteConfigurationChange();
 
   void SetReadOnly(bool AValue);
   void SetIsPublished(bool AValue);

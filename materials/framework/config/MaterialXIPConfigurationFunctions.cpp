@@ -20,9 +20,9 @@ bool isUndrainedCOrNonPorous(TQvxMaterialX* AMaterialX) {
 
 // The declaration of the derived property of the name; the tools' "cannot be found" without one.
 TQvxIntrinsicPropertyDeclaration* derivedDeclarationOf(TQvxMaterialX* AMaterialX, const std::string& AIPName) {
-  TQvxIntrinsicProperty* property = TMaterialXTools::GetUserPropertyFrom(AMaterialX, AIPName);
-  if (!property) throw EMaterialXTools(Format("Property \"%s\" cannot be found.", {AIPName}));
-  return property->Declaration();
+  TQvxIntrinsicPropertyDeclaration* declaration = TMaterialXTools::GetUserPropertyDeclarationFrom(AMaterialX, AIPName);
+  if (!declaration) throw EMaterialXTools(Format("Property \"%s\" cannot be found.", {AIPName}));
+  return declaration;
 }
 
 TMXCommon_ClientGeometry clientGeometryOf(TQvxMaterialX* AMaterialX) {

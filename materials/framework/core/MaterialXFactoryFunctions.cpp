@@ -149,10 +149,17 @@ void TMaterialXFactoryFunctions::PopulatePropertyCollection(TMXPropertyCollectio
                                                       {static_cast<int>(ANameConflictResolution)}));
           }
         }
+        int count = collection->PropertySlotCount();
+        const int place = position < count ? position : count;
+        // A derived parameter without initializer waits as its declaration
+        // until something asks for it as an object.
+        if (AType == mxpctDerived && !AInitializer && collection->InsertParameterUnmade(place, ADeclaration)) {
+          if (expectedSlots >= 0) ++expectedSlots;
+          return;
+        }
         QvxPtr<TQvxIntrinsicProperty> created = ADeclaration->CreateInstanceOfProperty(collection);
         TQvxIntrinsicProperty* property = created.get();
-        int count = collection->PropertySlotCount();
-        collection->InsertIntrinsicProperty(position < count ? position : count, std::move(created));
+        collection->InsertIntrinsicProperty(place, std::move(created));
         if (expectedSlots >= 0) ++expectedSlots;
         if (AInitializer) {
           if (AType == mxpctDerived)

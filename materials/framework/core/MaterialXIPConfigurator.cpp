@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "materials/framework/core/MaterialXRegistries.h"
 #include "materials/framework/core/MaterialXTools.h"
 #include "materials/framework/core/QvxMaterialX.h"
+#include "materials/framework/core/QvxMaterialXPropertyCollection.h"
 #include "objects/QvxIPEnumerations.h"
 #include "runtime/Format.h"
 
@@ -120,12 +122,13 @@ public:
   // The configured property's value is no input of the rules that set its
   // settings, but for an enumeration's valid values, which move a value no
   // longer offered.
-  void Done(const TQvxIntrinsicProperty* AConfigured) {
+  // AConfigured: the configured property's declaration.
+  void Done(const TQvxIntrinsicPropertyDeclaration* AConfigured) {
     const std::vector<std::uint64_t>& keys = FTrace.Keys();
     TMXRuleInputs::Add(std::span<const std::uint64_t>(keys.data() + FFrom, keys.size() - FFrom));
-    const std::uint64_t configured = TMaterialXReadTrace::KeyOf(AConfigured);
+    const auto configured = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(AConfigured));
     if (FFunctor->ValidEnumsGetter()) TMXRuleInputs::Add(std::span<const std::uint64_t>(&configured, 1));
-    FTrace.NoteProperty(AConfigured);
+    FTrace.NoteDeclaration(AConfigured);
     FFunctor->NoteReads(std::span<const std::uint64_t>(keys.data() + FFrom, keys.size() - FFrom),
                         FTrace.AskedOutside());
   }
@@ -136,10 +139,66 @@ private:
   std::size_t FFrom;
 };
 
+// The property a rule configures: made, or a parameter not made yet at its
+// place, whose flags are set without making it (a rule that offers choices
+// makes it).
+class TConfigured {
+public:
+  TConfigured(TQvxIntrinsicProperty* AProperty) : FProperty(AProperty) {}
+  TConfigured(TMXPropertyCollection* ACollection, int APlace) : FCollection(ACollection), FPlace(APlace) {}
+  const TQvxIntrinsicPropertyDeclaration* Declaration() const {
+    return FProperty ? FProperty->Declaration() : FCollection->UnmadeParameterDeclarationAt(FPlace);
+  }
+  bool IsPublished() const { return FProperty ? FProperty->IsPublished() : FCollection->PlaceIsPublished(FPlace); }
+  bool ReadOnly() const { return FProperty ? FProperty->ReadOnly_Internal() : FCollection->PlaceIsReadOnly(FPlace); }
+  void SetIsPublished(bool AValue) {
+    if (FProperty) FProperty->SetIsPublished(AValue);
+    else FCollection->SetPlacePublished(FPlace, AValue);
+  }
+  void SetReadOnly(bool AValue) {
+    if (FProperty) FProperty->SetReadOnly(AValue);
+    else FCollection->SetPlaceReadOnly(FPlace, AValue);
+  }
+  TQvxIntrinsicProperty* Made() {
+    if (!FProperty) FProperty = FCollection->MakePlace(FPlace);
+    return FProperty;
+  }
+
+private:
+  TQvxIntrinsicProperty* FProperty = nullptr;
+  TMXPropertyCollection* FCollection = nullptr;
+  int FPlace = -1;
+};
+
+// The property of that name as GetUserPropertyFrom finds it, a parameter not
+// made yet left so; false when there is none.
+bool findConfigured(TQvxMaterialX* AMaterialX, const std::string& APropertyName, std::optional<TConfigured>& AFound) {
+  TMXPropertyCollection* collection = nullptr;
+  int place = -1;
+  TQvxIntrinsicProperty* made = nullptr;
+  if (TMaterialXIPCache::TryGetUnmadePlace(AMaterialX, APropertyName, TGetPropertyFilterRec::User(), collection, place,
+                                           &made)) {
+    // As the lookup notes the property it found.
+    if (made) {
+      TMaterialXReadTrace::NoteProperty(made);
+      AFound.emplace(made);
+      return true;
+    }
+    TMaterialXReadTrace::NoteDeclaration(collection->UnmadeParameterDeclarationAt(place));
+    AFound.emplace(collection, place);
+    return true;
+  }
+  TQvxIntrinsicProperty* property = TMaterialXTools::GetUserPropertyFrom(AMaterialX, APropertyName);
+  if (!property) return false;
+  AFound.emplace(property);
+  return true;
+}
+
 void configure(TQvxMaterialX* AMaterialX, const std::string& APropertyName, TIPConfigurationFunctor* AFunctor,
                TConfigurationSnapshot& ASnapshot, TMaterialXReadTrace& ATrace) {
-  TQvxIntrinsicProperty* property = TMaterialXTools::GetUserPropertyFrom(AMaterialX, APropertyName);
-  if (!property) return;
+  std::optional<TConfigured> found;
+  if (!findConfigured(AMaterialX, APropertyName, found)) return;
+  TConfigured& property = *found;
   // Every read of the rules traced, the property's own settings among them.
   TRuleReads reads(AFunctor, ATrace);
   if (const auto& visibility = AFunctor->VisibilityGetter()) {
@@ -149,9 +208,9 @@ void configure(TQvxMaterialX* AMaterialX, const std::string& APropertyName, TIPC
       case mxvHidden: published = false; break;
       default: throw EConfiguratorException("Unknown visibility type received");
     }
-    if (property->IsPublished() != published) {
+    if (property.IsPublished() != published) {
       ASnapshot.EnsureOpen();
-      property->SetIsPublished(published);
+      property.SetIsPublished(published);
     }
   }
   if (const auto& mutability = AFunctor->MutabilityGetter()) {
@@ -161,13 +220,13 @@ void configure(TQvxMaterialX* AMaterialX, const std::string& APropertyName, TIPC
       case mxmReadOnly: readOnly = true; break;
       default: throw EConfiguratorException("Unknown mutability type received");
     }
-    if (property->ReadOnly_Internal() != readOnly) {
+    if (property.ReadOnly() != readOnly) {
       ASnapshot.EnsureOpen();
-      property->SetReadOnly(readOnly);
+      property.SetReadOnly(readOnly);
     }
   }
   if (const auto& validEnums = AFunctor->ValidEnumsGetter()) {
-    auto* enumeration = CachedDynamicCast<TIPEnumeration>(property);
+    auto* enumeration = CachedDynamicCast<TIPEnumeration>(property.Made());
     if (!enumeration)
       throw EConfiguratorException(Format(
           "Cannot retrieve valid enumeration values for %s, because it is not a TIPEnumeration.", {APropertyName}));
@@ -182,7 +241,7 @@ void configure(TQvxMaterialX* AMaterialX, const std::string& APropertyName, TIPC
       enumeration->SetIntValue(info.ValidEnumValues.front());
     }
   }
-  reads.Done(property);
+  reads.Done(property.Declaration());
 }
 
 void updateConfigurations(TQvxMaterialX* AMaterialX, bool AMayNarrow);

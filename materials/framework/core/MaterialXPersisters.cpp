@@ -429,6 +429,8 @@ void THPMXPropertyCollection::AddAdditionalPersistObjects(TObject* AObject, TAdd
   };
   const int count = collection->PropertySlotCount();
   for (int i = 0; i < count; ++i) {
+    // A parameter not made yet is a derived one, never stored: it stays unmade.
+    if (collection->IsUnmadeParameterAt(i)) continue;
     TQvxIntrinsicProperty* property = collection->PropertyIfMade(i);
     if (!property) {
       const TQvxIntrinsicPropertyDeclaration* unmade = collection->UnmadeDeclarationAt(i);

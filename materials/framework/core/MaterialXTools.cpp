@@ -537,6 +537,21 @@ TQvxIntrinsicProperty* TMaterialXTools::GetInternalPropertyFrom(TQvxObject* ASom
   return GetInternalPropertyFromRoot(GetRootMaterialXFrom(ASomeObjectInHierarchy), APropertyName);
 }
 
+TQvxIntrinsicPropertyDeclaration* TMaterialXTools::GetUserPropertyDeclarationFrom(TQvxObject* ASomeObjectInHierarchy,
+                                                                                  const std::string& APropertyName) {
+  TQvxMaterialX* material = GetRootMaterialXFrom(ASomeObjectInHierarchy);
+  if (!material) return nullptr;
+  TMXPropertyCollection* collection = nullptr;
+  int place = -1;
+  if (TMaterialXIPCache::TryGetUnmadePlace(material, APropertyName, TGetPropertyFilterRec::User(), collection, place)) {
+    const TQvxIntrinsicPropertyDeclaration* declaration = collection->UnmadeParameterDeclarationAt(place);
+    TMaterialXReadTrace::NoteDeclaration(declaration);
+    return const_cast<TQvxIntrinsicPropertyDeclaration*>(declaration);
+  }
+  TQvxIntrinsicProperty* property = GetUserPropertyFromRoot(material, APropertyName);
+  return property ? property->Declaration() : nullptr;
+}
+
 TQvxIntrinsicProperty* TMaterialXTools::GetUserPropertyFromPropertyCollection(
     TMXPropertyCollection* APropertyCollection, const std::string& APropertyName) {
   return GetPropertyFromRoot(APropertyCollection, APropertyName, TGetPropertyFilterRec::User());
@@ -1005,7 +1020,8 @@ struct TMXTreeIndex {
     std::size_t NameSize = 0;
     std::uint32_t Collection = 0;
     std::uint32_t Place = 0;
-    // A declared property of the collection not made where the index was made.
+    // A declared property of the collection (not a parameter) not made where
+    // the index was made.
     bool Unmade = false;
   };
   // The memory of a numbered name (see TMaterialXIPCache::memoIndex): not yet
@@ -1065,7 +1081,7 @@ TQvxIntrinsicProperty* TMaterialXIPCache::TPropertyCachesRec::resolveAsked(std::
   // question for its name (the first place of the name answers).
   const TMXTreeIndex::TSlot& slot = FIndex->Slots[FIndex->AskedOrdinals[AAsked]];
   TMXPropertyCollection* collection = FCollections[slot.Collection];
-  TQvxIntrinsicProperty* made = collection->PropertyIfMade(static_cast<int>(slot.Place));
+  TQvxIntrinsicProperty* made = collection->MakePlace(static_cast<int>(slot.Place));
   if (!made && slot.Declaration) made = collection->GetIntrinsicPropertyByName(slot.Declaration->OriginalName());
   FAsked[AAsked] = made;
   return made;
@@ -1178,14 +1194,6 @@ std::uint64_t mixSignature(std::uint64_t ASignature, std::uint64_t AValue) {
   return ASignature;
 }
 
-// The declaration of the property at that place: the made property's, or the
-// collection's declaration of a property not made yet; null for neither.
-const TQvxIntrinsicPropertyDeclaration* declarationAt(const TMXPropertyCollection* ACollection, int AIndex,
-                                                      TQvxIntrinsicProperty*& AProperty) {
-  AProperty = ACollection->PropertyIfMade(AIndex);
-  return AProperty ? AProperty->Declaration() : ACollection->UnmadeDeclarationAt(AIndex);
-}
-
 // Whether the tree of these collections has the index's layout.
 bool treeHasLayout(const TMXTreeIndex& AIndex, const std::vector<TMXPropertyCollection*>& collections) {
   if (collections.size() != AIndex.Collections.size()) return false;
@@ -1196,16 +1204,13 @@ bool treeHasLayout(const TMXTreeIndex& AIndex, const std::vector<TMXPropertyColl
     if (expected.Class != &collection->ClassType() || expected.Count != static_cast<std::uint32_t>(count)) return false;
     for (int i = 0; i < count; ++i) {
       const TMXTreeIndex::TSlot& slot = AIndex.Slots[expected.First + static_cast<std::uint32_t>(i)];
-      const TQvxIntrinsicPropertyDeclaration* declaration = nullptr;
-      if (const TQvxIntrinsicProperty* property = collection->PropertyIfMade(i)) {
-        declaration = property->Declaration();
-      } else if (slot.Unmade) {
-        // A declared property of the collection's class, not made here as it
-        // was not where the index was made: the class gives the place.
-        continue;
-      } else {
-        declaration = collection->UnmadeDeclarationAt(i);
-      }
+      TQvxIntrinsicProperty* property = nullptr;
+      bool declaredUnmade = false;
+      // A declared property of the collection's class, not made here as it
+      // was not where the index was made: the class gives the place.
+      const TQvxIntrinsicPropertyDeclaration* declaration =
+          collection->PlaceDeclarationAt(i, property, declaredUnmade, !slot.Unmade);
+      if (declaredUnmade && slot.Unmade) continue;
       if (declaration != slot.Declaration) return false;
       if (declaration) {
         // The text too: a declaration renamed since the index was made has
@@ -1242,11 +1247,12 @@ std::shared_ptr<TMXTreeIndex> makeTreeIndex(const ClassInfo* ARootClass, std::ui
         {&collection->ClassType(), static_cast<std::uint32_t>(index->Slots.size()), static_cast<std::uint32_t>(count)});
     for (int i = 0; i < count; ++i) {
       TQvxIntrinsicProperty* property = nullptr;
-      const TQvxIntrinsicPropertyDeclaration* declaration = declarationAt(collection, i, property);
+      bool declaredUnmade = false;
+      const TQvxIntrinsicPropertyDeclaration* declaration = collection->PlaceDeclarationAt(i, property, declaredUnmade);
       const std::string_view name = nameOf(declaration);
       const auto ordinal = static_cast<std::uint32_t>(index->Slots.size());
       index->Slots.push_back({declaration, name.data(), name.size(), static_cast<std::uint32_t>(k),
-                              static_cast<std::uint32_t>(i), !property && declaration});
+                              static_cast<std::uint32_t>(i), declaredUnmade && declaration});
       // Each collection's properties go to the table of its kind, and a table
       // keeps the first place of a name, as a lookup finds it.
       if (declaration) table.AddIfAbsent(TMXPrehashedName{name, TMXNameHashAsciiCI{}(name)}, declaration, ordinal);
@@ -1429,6 +1435,55 @@ bool TMaterialXIPCache::tryOwnAndTree(TQvxObservableObject* ARootObject, const s
     remember(ARootObject, memo, asked, false);
   }
   return true;
+}
+
+bool TMaterialXIPCache::TryGetUnmadePlace(TQvxObservableObject* ARootObject, const std::string& APropertyName,
+                                          TGetPropertyFilterRec AFilter, TMXPropertyCollection*& ACollection,
+                                          int& APlace, TQvxIntrinsicProperty** AMade) {
+  ACollection = nullptr;
+  APlace = -1;
+  if (AMade) *AMade = nullptr;
+  if (!IsCachingEnabled() || !ARootObject) return false;
+  TPropertyCachesRec* record = currentRecordOf(ARootObject);
+  if (record->FOneByOne || !record->FIndex) return false;
+  const TMXPrehashedName name{APropertyName, TMXNameHashAsciiCI{}(APropertyName)};
+  // The root's own property of the name answers first.
+  if (record->FOwnHashBits & (std::uint64_t{1} << (name.Hash % 64)))
+    if (TQvxIntrinsicProperty* own = record->FOwn.Find(name))
+      if (own->IsDerived() ? AFilter.AllowDerived : AFilter.AllowNonDerived) {
+        if (!AMade) return false;
+        *AMade = own;
+        return true;
+      }
+  // The tables in the order of TryGetCachedProperty: the first that holds the
+  // name gives the answer's place.
+  const auto placeIn = [&](TMXSlotByNameTable& ATable) -> int {
+    bool stale = false;
+    TMXSlotByNameTable::TEntry* entry = ATable.Find(name, &stale);
+    if (stale) return -2;
+    if (!entry) return -1;
+    const TMXTreeIndex::TSlot& slot = record->FIndex->Slots[entry->Ordinal];
+    TMXPropertyCollection* collection = record->FCollections[slot.Collection];
+    const int place = static_cast<int>(slot.Place);
+    if (collection->UnmadeParameterDeclarationAt(place) != slot.Declaration || !slot.Declaration) {
+      // Made (or to be made as any lookup makes it): the cached lookup's answer.
+      if (AMade) {
+        if (entry->Asked == TMXSlotByNameTable::kNone) entry->Asked = record->FIndex->AskedNumberOf(entry->Ordinal);
+        if ((*AMade = record->AskedProperty(entry->Asked))) return place;
+      }
+      return -2;
+    }
+    ACollection = collection;
+    APlace = place;
+    return place;
+  };
+  if (AFilter.AllowNonDerived) {
+    const int place = placeIn(record->FIndex->NonDerived);
+    if (place != -1) return place >= 0;
+    if (!AFilter.AllowDerived) return false;
+  }
+  if (AFilter.AllowDerived) return placeIn(record->FIndex->Derived) >= 0;
+  return false;
 }
 
 TQvxIntrinsicProperty* TMaterialXIPCache::RememberedProperty(TQvxObservableObject* ARootObject,

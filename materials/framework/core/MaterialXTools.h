@@ -135,6 +135,10 @@ public:
                                                         const std::string& APropertyName);
   static TQvxIntrinsicProperty* GetUserPropertyFromPropertyCollection(TMXPropertyCollection* APropertyCollection,
                                                                       const std::string& APropertyName);
+  // The declaration of what GetUserPropertyFrom finds (null when nothing),
+  // traced as that lookup is; a parameter not made yet is left so.
+  static TQvxIntrinsicPropertyDeclaration* GetUserPropertyDeclarationFrom(TQvxObject* ASomeObjectInHierarchy,
+                                                                          const std::string& APropertyName);
 
   // ---- typed values: EMaterialXTools "Property \"%s\" cannot be found." when
   // missing, "Property \"%s\" is not of type <kind>." when of another class.
@@ -461,6 +465,14 @@ public:
   // their inputs by such names at every read.
   static TQvxIntrinsicProperty* RememberedProperty(TQvxObservableObject* ARootObject, const TMXName& APropertyName,
                                                    TGetPropertyFilterRec AFilter);
+  // The collection and place of the property a cached lookup of the name
+  // would answer (TryGetCachedOwnAndTreeProperty), when that place holds a
+  // parameter not made yet; false (nothing made) in every other case, also
+  // when caching is off: the lookup then answers. With AMade, a made answer
+  // the record knows is given there (made as that lookup makes it), true.
+  static bool TryGetUnmadePlace(TQvxObservableObject* ARootObject, const std::string& APropertyName,
+                                TGetPropertyFilterRec AFilter, TMXPropertyCollection*& ACollection, int& APlace,
+                                TQvxIntrinsicProperty** AMade = nullptr);
   // The number of roots with a record (for tests and diagnostics).
   static int CachedRootCount();
 
@@ -541,6 +553,11 @@ public:
   // Both nothing without an open trace (every lookup asks: kept inline).
   static void NoteProperty(const TQvxIntrinsicProperty* AProperty) {
     if (TMaterialXReadTrace* trace = FActive) trace->FKeys.push_back(KeyOf(AProperty));
+  }
+  // A property not made yet, by its declaration (the key its object would have).
+  static void NoteDeclaration(const TQvxIntrinsicPropertyDeclaration* ADeclaration) {
+    if (TMaterialXReadTrace* trace = FActive)
+      trace->FKeys.push_back(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(ADeclaration)));
   }
   static void NoteAskedOutside() {
     if (TMaterialXReadTrace* trace = FActive) trace->FAskedOutside = true;

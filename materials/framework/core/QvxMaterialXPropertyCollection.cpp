@@ -3,6 +3,9 @@
 #include "materials/framework/core/MaterialXIPConfigurator.h"
 #include "materials/framework/core/MaterialXTools.h"
 #include "materials/framework/core/QvxMaterialX.h"
+#include "core/HiddenSettings.h"
+#include "objects/QvxIPDerivedExternal.h"
+#include "objects/QvxIPDoubleWithUnit.h"
 #include "model/AccessStrategyIP_Model.h"
 #include "runtime/AsciiText.h"
 #include "runtime/Format.h"
@@ -68,6 +71,140 @@ void TMXPropertyCollection::InsertIntrinsicProperty(int AIndex, QvxPtr<TQvxIntri
   propertyAdded(property);
 }
 
+namespace {
+
+// The derived kinds whose object holds nothing but what a place keeps (owner,
+// declaration, published and read-only flags, the collection's access
+// strategy): their value is their declaration's getter's answer.
+bool mayWaitUnmade(const TQvxIntrinsicPropertyDeclaration* ADeclaration) {
+  const TQvxIntrinsicPropertyClass* kind = ADeclaration->PropClass();
+  return kind == &TIPDoubleWithUnit_DerivedExternal::StaticClassType() ||
+         kind == &TIPBoolean_DerivedExternal::StaticClassType() ||
+         kind == &TIPInteger_DerivedExternal::StaticClassType() || kind == &TIPText_DerivedExternal::StaticClassType();
+}
+
+}  // namespace
+
+bool TMXPropertyCollection::InsertParameterUnmade(int AIndex, TQvxIntrinsicPropertyDeclaration* ADeclaration) {
+  static const TCachedHiddenSetting makeEvery(MakeEveryParameterSetting);
+  if (FPropertiesMerged || !ADeclaration || !mayWaitUnmade(ADeclaration) || makeEvery.Get()) return false;
+  if (reinterpret_cast<std::uintptr_t>(ADeclaration) & TPendingSlot::kFlagMask) return false;
+  ensurePendingLayout();
+  if (AIndex < 0 || AIndex > static_cast<int>(FPending.size()))
+    throw EListError(Format("List index out of bounds (%d)", {AIndex}));
+  // The flags a property of the declaration starts with.
+  FPending.insert(static_cast<std::size_t>(AIndex),
+                  TPendingSlot::OfUnmade(ADeclaration, !ADeclaration->GetNotPublished(), ADeclaration->GetReadOnly()));
+  if (TQvxMaterialX* material = TMaterialXTools::GetRootMaterialXFrom(this)) material->BumpStructureSerial();
+  return true;
+}
+
+bool TMXPropertyCollection::IsUnmadeParameterAt(int AIndex) const { return unmadeAt(AIndex); }
+
+const TQvxIntrinsicPropertyDeclaration* TMXPropertyCollection::UnmadeParameterDeclarationAt(int AIndex) const {
+  return unmadeAt(AIndex) ? FPending[static_cast<std::size_t>(AIndex)].Unmade() : nullptr;
+}
+
+TQvxIntrinsicProperty* TMXPropertyCollection::makeUnmade(std::size_t AIndex) {
+  const TPendingSlot slot = FPending[AIndex];
+  TQvxIntrinsicPropertyDeclaration* declaration = slot.Unmade();
+  QvxPtr<TQvxIntrinsicProperty> created = declaration->CreateInstanceOfProperty(this);
+  TQvxIntrinsicProperty* property = created.get();
+  property->SetAccessStrategyClass(&TASIP_Model_PhaselessInStaged::StaticClassType());
+  // The flags as the place kept them; set before the property is anyone's, so
+  // no configuration change is counted twice.
+  if (property->IsPublished() != slot.Published()) property->SetIsPublished(slot.Published());
+  if (property->ReadOnly_Internal() != slot.ReadOnly()) property->SetReadOnly(slot.ReadOnly());
+  FPending.set(AIndex, TPendingSlot::OfOwn(created.release()));
+  return property;
+}
+
+TQvxIntrinsicProperty* TMXPropertyCollection::MakePlace(int AIndex) {
+  if (unmadeAt(AIndex)) return makeUnmade(static_cast<std::size_t>(AIndex));
+  return PropertyIfMade(AIndex);
+}
+
+TQvxIntrinsicProperty* TMXPropertyCollection::MadeObjectAt(int AIndex) const {
+  if (unmadeAt(AIndex)) return nullptr;
+  if (AIndex < 0 || AIndex >= PropertySlotCount()) return nullptr;
+  if (FPropertiesMerged) return IntrinsicPropertyListAsBuilt()->GetItem(AIndex);
+  if (!FPendingLayout) return declaredIfMade(AIndex);
+  const TPendingSlot slot = FPending[static_cast<std::size_t>(AIndex)];
+  return slot.Own() ? slot.Own() : declaredIfMade(slot.Declared());
+}
+
+const TQvxIntrinsicPropertyDeclaration* TMXPropertyCollection::placeDeclarationAt(int AIndex,
+                                                                                  TQvxIntrinsicProperty*& AMade,
+                                                                                  bool& ADeclaredUnmade,
+                                                                                  bool AWithDeclared) const {
+  AMade = nullptr;
+  ADeclaredUnmade = false;
+  if (FPropertiesMerged) {
+    TQvxIntrinsicPropertyList* list = IntrinsicPropertyListAsBuilt();
+    if (AIndex < 0 || AIndex >= list->Count()) return nullptr;
+    AMade = list->GetItem(AIndex);
+    return AMade ? AMade->Declaration() : nullptr;
+  }
+  int declared = AIndex;
+  if (FPendingLayout) {
+    if (AIndex < 0 || AIndex >= static_cast<int>(FPending.size())) return nullptr;
+    const TPendingSlot slot = FPending[static_cast<std::size_t>(AIndex)];
+    if (TQvxIntrinsicProperty* own = slot.Own()) {
+      AMade = own;
+      return own->Declaration();
+    }
+    if (const TQvxIntrinsicPropertyDeclaration* unmade = slot.Unmade()) return unmade;
+    declared = slot.Declared();
+  }
+  if (declared < 0) return nullptr;
+  AMade = declaredIfMade(declared);
+  if (AMade) return AMade->Declaration();
+  ADeclaredUnmade = true;
+  if (!AWithDeclared) return nullptr;
+  TQvxIntrinsicPropertyDeclarationList* declarations = IntrinsicPropertyDeclarations();
+  return declared < declarations->Count() ? declarations->GetItem(declared) : nullptr;
+}
+
+bool TMXPropertyCollection::PlaceIsPublished(int AIndex) {
+  if (unmadeAt(AIndex)) return FPending[static_cast<std::size_t>(AIndex)].Published();
+  TQvxIntrinsicProperty* property = PropertyIfMade(AIndex);
+  return property && property->IsPublished();
+}
+
+bool TMXPropertyCollection::PlaceIsReadOnly(int AIndex) {
+  if (unmadeAt(AIndex)) return FPending[static_cast<std::size_t>(AIndex)].ReadOnly();
+  TQvxIntrinsicProperty* property = PropertyIfMade(AIndex);
+  return property && property->ReadOnly_Internal();
+}
+
+void TMXPropertyCollection::SetPlacePublished(int AIndex, bool AValue) {
+  if (!unmadeAt(AIndex)) {
+    if (TQvxIntrinsicProperty* property = PropertyIfMade(AIndex)) property->SetIsPublished(AValue);
+    return;
+  }
+  const TPendingSlot slot = FPending[static_cast<std::size_t>(AIndex)];
+  if (slot.Published() == AValue) return;
+  if (IsPermanentlyReadOnly())
+    throw Exception(
+        Format("Cannot modify %s while owner %s is marked as read-only", {slot.Unmade()->OriginalName(), Name()}));
+  TQvxIntrinsicProperty::NoteConfigurationChange();
+  FPending.set(static_cast<std::size_t>(AIndex), TPendingSlot::OfUnmade(slot.Unmade(), AValue, slot.ReadOnly()));
+}
+
+void TMXPropertyCollection::SetPlaceReadOnly(int AIndex, bool AValue) {
+  if (!unmadeAt(AIndex)) {
+    if (TQvxIntrinsicProperty* property = PropertyIfMade(AIndex)) property->SetReadOnly(AValue);
+    return;
+  }
+  const TPendingSlot slot = FPending[static_cast<std::size_t>(AIndex)];
+  if (slot.ReadOnly() == AValue) return;
+  if (IsPermanentlyReadOnly())
+    throw Exception(
+        Format("Cannot modify %s while owner %s is marked as read-only", {slot.Unmade()->OriginalName(), Name()}));
+  TQvxIntrinsicProperty::NoteConfigurationChange();
+  FPending.set(static_cast<std::size_t>(AIndex), TPendingSlot::OfUnmade(slot.Unmade(), slot.Published(), AValue));
+}
+
 void TMXPropertyCollection::ensurePendingLayout() {
   if (FPendingLayout) return;
   FPending.setDeclared(static_cast<std::size_t>(IntrinsicPropertyDeclarations()->Count()));
@@ -105,13 +242,17 @@ void TMXPropertyCollection::SetNamePropertyReadOnly() {
 }
 
 const TQvxIntrinsicPropertyDeclaration* TMXPropertyCollection::UnmadeDeclarationAt(int AIndex) const {
-  if (FPropertiesMerged || AIndex < 0 || AIndex >= PropertySlotCount()) return nullptr;
+  if (FPropertiesMerged || AIndex < 0 || AIndex >= PropertySlotCount() || unmadeAt(AIndex)) return nullptr;
   const int declared = FPendingLayout ? FPending[static_cast<std::size_t>(AIndex)].Declared() : AIndex;
   if (declared < 0 || declaredIfMade(declared)) return nullptr;
   return IntrinsicPropertyDeclarations()->GetItem(declared);
 }
 
 TQvxIntrinsicProperty* TMXPropertyCollection::PublishablePropertyAt(int AIndex) {
+  // A parameter not made yet is made when it is published.
+  if (unmadeAt(AIndex))
+    return FPending[static_cast<std::size_t>(AIndex)].Published() ? makeUnmade(static_cast<std::size_t>(AIndex))
+                                                                  : nullptr;
   if (TQvxIntrinsicProperty* made = PropertyIfMade(AIndex)) return made;
   const TQvxIntrinsicPropertyDeclaration* unmade = UnmadeDeclarationAt(AIndex);
   if (!unmade || unmade->Configuration().Contains(ipkNotPublished)) return nullptr;
@@ -129,6 +270,7 @@ TQvxIntrinsicProperty* TMXPropertyCollection::PropertyIfMade(int AIndex) const {
   if (FPropertiesMerged) return IntrinsicPropertyListAsBuilt()->GetItem(AIndex);
   if (!FPendingLayout) return declaredIfMade(AIndex);
   const TPendingSlot slot = FPending[static_cast<std::size_t>(AIndex)];
+  if (slot.Unmade()) return const_cast<TMXPropertyCollection*>(this)->makeUnmade(static_cast<std::size_t>(AIndex));
   return slot.Own() ? slot.Own() : declaredIfMade(slot.Declared());
 }
 
@@ -144,9 +286,7 @@ int TMXPropertyCollection::findPendingSlot(const std::string& AName, int& ADecla
     return declared;
   const std::string clean = TQvxIntrinsicPropertyDeclaration::MakeCleanName(AName);
   for (std::size_t i = 0; i < FPending.size(); ++i) {
-    const TPendingSlot slot = FPending[i];
-    const TQvxIntrinsicPropertyDeclaration* own =
-        slot.Own() ? slot.Own()->Declaration() : declarations->GetItem(slot.Declared());
+    const TQvxIntrinsicPropertyDeclaration* own = pendingDeclaration(FPending[i]);
     if (own && own->CleanName() == clean) return static_cast<int>(i);
   }
   return -1;
@@ -160,6 +300,7 @@ TQvxIntrinsicProperty* TMXPropertyCollection::GetIntrinsicPropertyByName(const s
   if (index >= 0) {
     const TPendingSlot slot = FPending[static_cast<std::size_t>(index)];
     if (TQvxIntrinsicProperty* own = slot.Own()) return own;
+    if (slot.Unmade()) return makeUnmade(static_cast<std::size_t>(index));
     if (TQvxIntrinsicProperty* made = declaredIfMade(slot.Declared())) return made;
     // A declared property: made alone in its slot of the partial list.
     return declaredMade(inherited::GetIntrinsicPropertyByName(
@@ -171,8 +312,11 @@ TQvxIntrinsicProperty* TMXPropertyCollection::GetIntrinsicPropertyByName(const s
 }
 
 TQvxIntrinsicProperty* TMXPropertyCollection::GetIntrinsicProperty(int i) {
-  if (!FPropertiesMerged && FPendingLayout && i >= 0 && i < static_cast<int>(FPending.size()))
-    if (TQvxIntrinsicProperty* own = FPending[static_cast<std::size_t>(i)].Own()) return own;
+  if (!FPropertiesMerged && FPendingLayout && i >= 0 && i < static_cast<int>(FPending.size())) {
+    const TPendingSlot slot = FPending[static_cast<std::size_t>(i)];
+    if (TQvxIntrinsicProperty* own = slot.Own()) return own;
+    if (slot.Unmade()) return makeUnmade(static_cast<std::size_t>(i));
+  }
   return inherited::GetIntrinsicProperty(i);
 }
 
@@ -182,9 +326,14 @@ int TMXPropertyCollection::RemoveIntrinsicPropertyByName(const std::string& ANam
     int declared = -1;
     const int index = findPendingSlot(AName, declared);
     if (index < 0) return declared >= 0 ? GetIntrinsicPropertyList()->RemoveByName(AName) : -1;
-    if (TQvxIntrinsicProperty* own = FPending[static_cast<std::size_t>(index)].Own()) {
+    const TPendingSlot slot = FPending[static_cast<std::size_t>(index)];
+    if (TQvxIntrinsicProperty* own = slot.Own()) {
       FPending.erase(static_cast<std::size_t>(index));
       QvxPtr<TQvxIntrinsicProperty>{own}.reset();
+      return index;
+    }
+    if (slot.Unmade()) {
+      FPending.erase(static_cast<std::size_t>(index));
       return index;
     }
   }
@@ -196,6 +345,10 @@ void TMXPropertyCollection::CreateIntrinsicProperties() {
     inherited::CreateIntrinsicProperties();
     return;
   }
+  // Every parameter is made first, in its place.
+  if (FPendingLayout)
+    for (std::size_t i = 0; i < FPending.size(); ++i)
+      if (FPending[i].Unmade()) makeUnmade(i);
   TQvxIntrinsicPropertyList* list = IntrinsicPropertyListAsBuilt();
   std::vector<bool> madeBefore(static_cast<std::size_t>(list->Count()));
   for (int i = 0; i < list->Count(); ++i) madeBefore[static_cast<std::size_t>(i)] = list->GetItem(i) != nullptr;

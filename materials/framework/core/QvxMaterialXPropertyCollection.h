@@ -119,7 +119,7 @@ public:
   void CompactPropertySlots();
   // The property at that place of the list, or null where a declared property
   // of the object has not been made yet (walks that look for the material's
-  // parameters pass those by).
+  // parameters pass those by); a parameter not made yet is made.
   TQvxIntrinsicProperty* PropertyIfMade(int AIndex) const;
   // The property at that place when it may be published: a declared property
   // not made yet is made when its declaration publishes it.
@@ -129,6 +129,60 @@ public:
   const TQvxIntrinsicPropertyDeclaration* UnmadeDeclarationAt(int AIndex) const;
   // The collection's "Name" is read-only (set on it now or when it is made).
   void SetNamePropertyReadOnly();
+
+  // ---- parameters not made yet
+  //
+  // A derived parameter of a simple kind (a value read through its
+  // declaration's getter, no value of its own) takes a place of the list that
+  // names its declaration and holds its published and read-only flags until
+  // something asks for it as an object (by name, by position, for the whole
+  // list); then it is made with those flags and stays made. The hidden toggle
+  // MATERIALS_MAKE_EVERY_PARAMETER makes every parameter at once.
+  static constexpr const char* MakeEveryParameterSetting = "MATERIALS_MAKE_EVERY_PARAMETER";
+  // Inserts the parameter of that declaration at that place (at most the
+  // list's length) without making it, when its kind allows; false (nothing
+  // done) otherwise: the caller then makes it.
+  bool InsertParameterUnmade(int AIndex, TQvxIntrinsicPropertyDeclaration* ADeclaration);
+  // Whether the place holds a parameter not made yet.
+  bool IsUnmadeParameterAt(int AIndex) const;
+  // What a walk over the places of the list reads of each, in one look and
+  // without making anything: the object when made (else null), and the
+  // declaration of the place (null when none); ADeclaredUnmade tells a
+  // declared property of the object not made yet, whose declaration is looked
+  // up only when AWithDeclared.
+  const TQvxIntrinsicPropertyDeclaration* PlaceDeclarationAt(int AIndex, TQvxIntrinsicProperty*& AMade,
+                                                             bool& ADeclaredUnmade, bool AWithDeclared = true) const {
+    // A parameter's place, made or not, in a few reads (a tree's places are
+    // compared with an index's at every reconfiguration).
+    if (!FPropertiesMerged && FPendingLayout && AIndex >= 0 && static_cast<std::size_t>(AIndex) < FPending.size()) {
+      const TPendingSlot slot = FPending[static_cast<std::size_t>(AIndex)];
+      ADeclaredUnmade = false;
+      if (TQvxIntrinsicProperty* own = slot.Own()) {
+        AMade = own;
+        return own->Declaration();
+      }
+      if (const TQvxIntrinsicPropertyDeclaration* unmade = slot.Unmade()) {
+        AMade = nullptr;
+        return unmade;
+      }
+    }
+    return placeDeclarationAt(AIndex, AMade, ADeclaredUnmade, AWithDeclared);
+  }
+  // The declaration of the parameter not made yet at that place; null otherwise.
+  const TQvxIntrinsicPropertyDeclaration* UnmadeParameterDeclarationAt(int AIndex) const;
+  // The object at that place when made (a declared property or a parameter
+  // not made yet answers null), without making anything.
+  TQvxIntrinsicProperty* MadeObjectAt(int AIndex) const;
+  // The published and read-only flags of the property at that place, made or
+  // not (false for a place out of range); the setters change them as the
+  // property's own setters do (Exception when the collection is permanently
+  // read-only; the count of configuration changes moves on a change).
+  bool PlaceIsPublished(int AIndex);
+  bool PlaceIsReadOnly(int AIndex);
+  void SetPlacePublished(int AIndex, bool AValue);
+  void SetPlaceReadOnly(int AIndex, bool AValue);
+  // Makes the parameter at that place when it is not made yet; the property there.
+  TQvxIntrinsicProperty* MakePlace(int AIndex);
   // Removes and frees the property of that name (any case); its former place or -1.
   int RemoveIntrinsicPropertyByName(const std::string& AName);
   // The parameters first, by name as the list finds them; a declared property
@@ -192,16 +246,32 @@ protected:
 private:
   void propertyAdded(TQvxIntrinsicProperty* AIntrinsicProperty);
   // One place of the property list while the declared properties are not all
-  // made: a parameter of the collection (owned), or the declared property of
-  // that index, in one word.
+  // made: a parameter of the collection (owned), the declared property of that
+  // index, or a parameter not made yet (its declaration, 16-byte aligned, and
+  // its published and read-only flags in the low bits), in one word.
   struct TPendingSlot {
     std::uintptr_t Bits;
+    static constexpr std::uintptr_t kUnmadeTag = 2u;
+    static constexpr std::uintptr_t kPublishedBit = 4u;
+    static constexpr std::uintptr_t kReadOnlyBit = 8u;
+    static constexpr std::uintptr_t kFlagMask = 15u;
     static TPendingSlot OfOwn(TQvxIntrinsicProperty* AProperty) {
       return {reinterpret_cast<std::uintptr_t>(AProperty)};
     }
     static TPendingSlot OfDeclared(int AIndex) { return {(static_cast<std::uintptr_t>(AIndex) << 1) | 1u}; }
-    TQvxIntrinsicProperty* Own() const { return Bits & 1u ? nullptr : reinterpret_cast<TQvxIntrinsicProperty*>(Bits); }
+    static TPendingSlot OfUnmade(const TQvxIntrinsicPropertyDeclaration* ADeclaration, bool APublished,
+                                 bool AReadOnly) {
+      return {reinterpret_cast<std::uintptr_t>(ADeclaration) | kUnmadeTag | (APublished ? kPublishedBit : 0u) |
+              (AReadOnly ? kReadOnlyBit : 0u)};
+    }
+    TQvxIntrinsicProperty* Own() const { return Bits & 3u ? nullptr : reinterpret_cast<TQvxIntrinsicProperty*>(Bits); }
     int Declared() const { return Bits & 1u ? static_cast<int>(Bits >> 1) : -1; }
+    TQvxIntrinsicPropertyDeclaration* Unmade() const {
+      return (Bits & 3u) == kUnmadeTag ? reinterpret_cast<TQvxIntrinsicPropertyDeclaration*>(Bits & ~kFlagMask)
+                                       : nullptr;
+    }
+    bool Published() const { return (Bits & kPublishedBit) != 0; }
+    bool ReadOnly() const { return (Bits & kReadOnlyBit) != 0; }
   };
   // The places in a pointer and two 32-bit counts (a collection is one of
   // many: a vector's three words would take a size class more). The declared
@@ -326,6 +396,21 @@ private:
   // when none. ADeclared: the declarations' index of the name (-1 when none).
   int findPendingSlot(const std::string& AName, int& ADeclared) const;
   TQvxIntrinsicProperty* declaredIfMade(int ADeclared) const;
+  const TQvxIntrinsicPropertyDeclaration* placeDeclarationAt(int AIndex, TQvxIntrinsicProperty*& AMade,
+                                                             bool& ADeclaredUnmade, bool AWithDeclared) const;
+  // The declaration a pending place names (own, declared or not made yet).
+  const TQvxIntrinsicPropertyDeclaration* pendingDeclaration(TPendingSlot ASlot) const {
+    if (TQvxIntrinsicProperty* own = ASlot.Own()) return own->Declaration();
+    if (const TQvxIntrinsicPropertyDeclaration* unmade = ASlot.Unmade()) return unmade;
+    return IntrinsicPropertyDeclarations()->GetItem(ASlot.Declared());
+  }
+  // The parameter of an unmade place made, with its flags, in that place.
+  TQvxIntrinsicProperty* makeUnmade(std::size_t AIndex);
+  // Whether the place of the list holds a parameter not made yet.
+  bool unmadeAt(int AIndex) const {
+    return !FPropertiesMerged && FPendingLayout && AIndex >= 0 && static_cast<std::size_t>(AIndex) < FPending.size() &&
+           FPending[static_cast<std::size_t>(AIndex)].Unmade();
+  }
   // A declared property just made takes the state asked for before it existed.
   TQvxIntrinsicProperty* declaredMade(TQvxIntrinsicProperty* AProperty);
   void freePending() noexcept;
