@@ -5,6 +5,7 @@
 #include <atomic>
 #include <climits>
 
+#include "core/CachedCast.h"
 #include "core/Translate.h"
 #include "runtime/AsciiText.h"
 #include "runtime/Format.h"
@@ -73,7 +74,12 @@ void THPQvxObject::ReadIdentity(TQvxObject* AObject, THierarchicStorage& AStorag
     if (!holder || holder == AObject) AObject->ChangeUniqueID(uniqueID);
   }
   const std::string name = AStorage.GetNamedValue("Name");
-  if (!name.empty()) AObject->SetName(name);
+  if (name.empty()) return;
+  // A name the object answers already (most parts of a material are read back under the default name their
+  // making gave them) would leave it as it is: the rename, with its undo backup and registry lookup, is
+  // skipped. A property answers its declaration's name, not its own: it is always renamed.
+  if (name == Trim(name) && !CachedDynamicCast<TQvxIntrinsicProperty>(AObject) && AObject->GetName() == name) return;
+  AObject->SetName(name);
 }
 
 void THPQvxObject::DoLoadObject(TObject* AObject, THierarchicStorage& AStorage, THPReadErrorList*) {

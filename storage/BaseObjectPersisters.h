@@ -54,7 +54,8 @@ public:
   // A non-empty "ID" becomes the object's identifier (EConvertError for a text
   // that is no GUID); an identifier another object holds in the object's
   // register is left alone, so identifiers stay unique. A non-empty "Name"
-  // becomes the object's name.
+  // becomes the object's name (an object other than a property that answers
+  // that name already is not renamed: the rename would change nothing).
   static void ReadIdentity(TQvxObject* AObject, THierarchicStorage& AStorage);
 
   // The EmptyGuid toggle, read once at unit start.

@@ -526,11 +526,10 @@ private:
     // A node of few named values keeps no index (an empty one costs nothing).
     TNameIndex unindexed;
     TNameIndex& index = count <= TNameIndex::kLinearLimit ? unindexed : NamedValueIndex(AStorage);
-    std::string name;
+    // The index compares without regard to case: the kept lower-cased name, trimmed, is the normalized one
+    // (no copy of it is made for each name passed by).
     const std::size_t i = index.Find(ANormalizedName, count, [&](std::size_t k) -> std::string_view {
-      name = THierarchicStorage::NormalizedNamedValueName(
-          FStorageData->ReadNameCaseInsensitive(ReadNamedValueRecord(AStorage, static_cast<int>(k)).NamePos, true));
-      return name;
+      return Trim(FStorageData->CachedNameCaseInsensitive(ReadNamedValueRecord(AStorage, static_cast<int>(k)).NamePos));
     });
     return i == TNameIndex::npos ? -1 : static_cast<int>(i);
   }
