@@ -254,9 +254,9 @@ void TIPEnumeration::SetStrValueCompact(const std::string& Value) {
 }
 
 void TIPEnumeration::SetValueWithoutNotification(std::int32_t AValue) {
-  TQvxObservableObject* owner = FOwner;
-  FOwner = nullptr;
-  TryFinally([&] { SetIntValue(AValue); }, [&] { FOwner = owner; });
+  TQvxObservableObject* owner = Owner();
+  ReplaceOwner(nullptr);
+  TryFinally([&] { SetIntValue(AValue); }, [&] { ReplaceOwner(owner); });
 }
 
 // ---- disabled choices
@@ -484,9 +484,9 @@ void TIPClassEnum::ConstructProperty(TQvxObservableObject* AOwner, TQvxIntrinsic
 }
 
 const TIPClassEnumDeclaration& TIPClassEnum::classDeclaration() const {
-  if (!FDeclaration)
+  if (!Declaration())
     throw EIntrinsicPropertyDeclarationError(Format("Class enumeration %s has no declaration", {ClassName()}));
-  return static_cast<const TIPClassEnumDeclaration&>(*FDeclaration);
+  return static_cast<const TIPClassEnumDeclaration&>(*Declaration());
 }
 
 const TQvxObservableObjectClass* TIPClassEnum::GetClassValue() const {

@@ -111,7 +111,7 @@ public:
 
   // The declaration (null for properties made without one, such as undo backups).
   TIPEnumerationDeclaration* EnumerationDeclaration() const {
-    return static_cast<TIPEnumerationDeclaration*>(FDeclaration);
+    return static_cast<TIPEnumerationDeclaration*>(Declaration());
   }
 
   // ---- published state
