@@ -57,21 +57,21 @@ const std::string& TQvxIntrinsicProperty::declaredCaption() const {
   return declaration->Caption().empty() ? declaration->OriginalName() : declaration->Caption();
 }
 
-// Bits 0 and 1 of a declaration's and a block's address are free for the tags.
-static_assert(alignof(TQvxIntrinsicPropertyDeclaration) >= 4);
-static_assert(alignof(std::string) >= 4);
+// Bits 0 to 2 of a declaration's and a block's address are free for the tags and the flag.
+static_assert(alignof(TQvxIntrinsicPropertyDeclaration) >= 8);
+static_assert(alignof(std::string) >= 8);
 
 void TQvxIntrinsicProperty::TDeclarationWord::release(std::uintptr_t AWord) {
   if (!(AWord & 1u)) return;
-  if ((AWord & kWide) == kWide) delete reinterpret_cast<TWideBlock*>(AWord & ~kWide);
-  else delete reinterpret_cast<TBlock*>(AWord & kAddress & ~std::uintptr_t{1});
+  if ((AWord & kWide) == kWide) delete reinterpret_cast<TWideBlock*>(AWord & ~std::uintptr_t{7});
+  else delete reinterpret_cast<TBlock*>(AWord & kPointer);
 }
 
 void TQvxIntrinsicProperty::TDeclarationWord::assign(TQvxIntrinsicPropertyDeclaration* ADeclaration,
                                                      TAccessStrategyIPClass AStrategy, const std::string* ACaption) {
   const std::uint16_t number = AStrategy ? AStrategy->Number() : 0;
   const auto address = reinterpret_cast<std::uintptr_t>(ADeclaration);
-  const bool fits = (address & ~kAddress) == 0 && (address & kWide) == 0 && (!AStrategy || number != 0);
+  const bool fits = (address & ~kPointer) == 0 && (!AStrategy || number != 0);
   const std::uintptr_t numberBits = static_cast<std::uintptr_t>(number) << kNumberShift;
   std::uintptr_t word = 0;
   if (fits && !ACaption) {
@@ -79,7 +79,7 @@ void TQvxIntrinsicProperty::TDeclarationWord::assign(TQvxIntrinsicPropertyDeclar
   } else if (fits) {
     auto made = std::make_unique<TBlock>(TBlock{*ACaption, ADeclaration});
     const auto at = reinterpret_cast<std::uintptr_t>(made.get());
-    if ((at & ~kAddress) == 0) {
+    if ((at & ~kPointer) == 0) {
       word = at | 1u | numberBits;
       made.release();
     }
@@ -93,7 +93,7 @@ void TQvxIntrinsicProperty::TDeclarationWord::assign(TQvxIntrinsicPropertyDeclar
     word = reinterpret_cast<std::uintptr_t>(made) | kWide;
   }
   const std::uintptr_t old = FWord;
-  FWord = word;
+  FWord = word | (old & kFlag);
   release(old);
 }
 

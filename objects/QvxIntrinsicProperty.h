@@ -216,6 +216,11 @@ protected:
   // Sets the owner for a while (a write that must not reach it); the caller
   // puts the former one back.
   void ReplaceOwner(TQvxObservableObject* AOwner) { SetOwnerWord(AOwner); }
+  // Set by a kind while a table beside the properties holds rare parts of
+  // this property (an enumeration's disabled choices): most have none, and
+  // carry no word for them.
+  bool HasPartsBeside() const { return FDeclared.flag(); }
+  void SetHasPartsBeside(bool AValue) { FDeclared.setFlag(AValue); }
 
 private:
   // The declaration, the access strategy class and a caption other than the
@@ -225,8 +230,8 @@ private:
   // of a block holding the declaration and the caption, made only while the
   // caption is overridden (few properties change theirs, while many have a
   // strategy). When an address or the strategy does not fit (bits 0 and 1
-  // set), a wide block holds all three. The declaration is set once, when the
-  // property is made.
+  // set), a wide block holds all three. Bit 2 is a flag of the property's
+  // (see HasPartsBeside). The declaration is set once, when the property is made.
   class TDeclarationWord {
   public:
     TDeclarationWord() = default;
@@ -235,7 +240,7 @@ private:
     TDeclarationWord& operator=(const TDeclarationWord&) = delete;
     TQvxIntrinsicPropertyDeclaration* declaration() const {
       if (const TBlock* own = block()) return own->Declaration;
-      return reinterpret_cast<TQvxIntrinsicPropertyDeclaration*>(FWord & kAddress);
+      return reinterpret_cast<TQvxIntrinsicPropertyDeclaration*>(FWord & kPointer);
     }
     TAccessStrategyIPClass strategy() const {
       if ((FWord & kWide) == kWide) return wide()->Strategy;
@@ -245,7 +250,7 @@ private:
     void setDeclaration(TQvxIntrinsicPropertyDeclaration* AValue) {
       const auto address = reinterpret_cast<std::uintptr_t>(AValue);
       // The usual case: no block, and the address fits beside the number.
-      if (!(FWord & 1u) && (address & ~(kAddress & ~kWide)) == 0) FWord = (FWord & ~kAddress) | address;
+      if (!(FWord & 1u) && (address & ~kPointer) == 0) FWord = (FWord & ~kPointer) | address;
       else assign(AValue, strategy(), caption());
     }
     void setStrategy(TAccessStrategyIPClass AValue);
@@ -259,6 +264,8 @@ private:
     void resetCaption() {
       if (FWord & 1u) assign(declaration(), strategy(), nullptr);
     }
+    bool flag() const { return (FWord & kFlag) != 0; }
+    void setFlag(bool AValue) { FWord = AValue ? FWord | kFlag : FWord & ~kFlag; }
 
   private:
     struct TBlock {
@@ -272,13 +279,16 @@ private:
     static constexpr int kNumberShift = 48;
     static constexpr std::uintptr_t kAddress = (std::uintptr_t{1} << kNumberShift) - 1;
     static constexpr std::uintptr_t kWide = 3;
+    static constexpr std::uintptr_t kFlag = 4;
+    // The bits of an address in the word (of the declaration or a block).
+    static constexpr std::uintptr_t kPointer = kAddress & ~std::uintptr_t{7};
     const TBlock* block() const {
       if (!(FWord & 1u)) return nullptr;
       if ((FWord & kWide) == kWide) return wide();
-      return reinterpret_cast<const TBlock*>(FWord & kAddress & ~std::uintptr_t{1});
+      return reinterpret_cast<const TBlock*>(FWord & kPointer);
     }
     TBlock* block() { return const_cast<TBlock*>(std::as_const(*this).block()); }
-    TWideBlock* wide() const { return reinterpret_cast<TWideBlock*>(FWord & ~kWide); }
+    TWideBlock* wide() const { return reinterpret_cast<TWideBlock*>(FWord & ~std::uintptr_t{7}); }
     // The word holds the three from now on (ACaption: null for the declared
     // caption; it may be the word's own, which is copied before the old block goes).
     void assign(TQvxIntrinsicPropertyDeclaration* ADeclaration, TAccessStrategyIPClass AStrategy,

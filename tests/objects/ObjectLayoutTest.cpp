@@ -24,8 +24,8 @@ static_assert(sizeof(TIPDoubleWithUnit) <= 72);
 static_assert(sizeof(TIPBoolean_DerivedExternal) <= 72);
 static_assert(sizeof(TIPInteger_DerivedExternal) <= 72);
 static_assert(sizeof(TIPDoubleWithUnit_DerivedExternal) <= 72);
-static_assert(sizeof(TIPEnumeration) <= 88);
-static_assert(sizeof(TIPEnumeration_DerivedExternal) <= 88);
+static_assert(sizeof(TIPEnumeration) <= 72);
+static_assert(sizeof(TIPEnumeration_DerivedExternal) <= 72);
 static_assert(sizeof(TIPText) <= 112);
 
 }  // namespace object_layout_test
