@@ -26,7 +26,8 @@ static_assert(sizeof(TIPInteger_DerivedExternal) <= 72);
 static_assert(sizeof(TIPDoubleWithUnit_DerivedExternal) <= 72);
 static_assert(sizeof(TIPEnumeration) <= 72);
 static_assert(sizeof(TIPEnumeration_DerivedExternal) <= 72);
-static_assert(sizeof(TIPText) <= 112);
+static_assert(sizeof(TIPText) <= 96);
+static_assert(sizeof(TIPQvxObject) <= 80);
 
 }  // namespace object_layout_test
 }  // namespace qvx
