@@ -18,6 +18,8 @@
 // derived registered strategy wins whatever the registration order.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <string>
 
 #include "runtime/ClassInfo.h"
@@ -41,8 +43,19 @@ public:
   // otherwise true without strategy, else the strategy's GetIsValidForWriting.
   static bool AllowEdit(TObject* AIntrinsicProperty);
 
+  // The strategy's number (1 and up), given on the first ask, so that a
+  // property can keep it in a few bits in place of the address; 0 once
+  // kMaxNumbered strategies have one (such a property keeps the address).
+  std::uint16_t Number() const;
+  // The strategy of a number that Number() gave.
+  static const TAccessStrategyIP_Virtual* ByNumber(std::uint16_t ANumber);
+  static constexpr std::uint16_t kMaxNumbered = 1024;
+
 protected:
   using ClassInfo::ClassInfo;
+
+private:
+  mutable std::atomic<std::uint16_t> FNumber{0};
 };
 
 using TAccessStrategyIPClass = const TAccessStrategyIP_Virtual*;

@@ -49,7 +49,7 @@ const TQvxIntrinsicPropertyClass* TIPUserDefinedParameter_DerivedExternalDeclara
 
 const TIPUserDefinedParameter_DerivedExternalDeclaration* TIPUserDefinedParameter_DerivedExternal::externalDeclaration()
     const {
-  return CachedDynamicCast<const TIPUserDefinedParameter_DerivedExternalDeclaration>(FDeclaration);
+  return CachedDynamicCast<const TIPUserDefinedParameter_DerivedExternalDeclaration>(Declaration());
 }
 
 double TIPUserDefinedParameter_DerivedExternal::GetValue() const {

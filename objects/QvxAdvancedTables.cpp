@@ -380,7 +380,7 @@ void TIPAdvancedTable::DoAssign(TQvxObject* ASource) {
   auto* source = CachedDynamicCast<TIPAdvancedTable>(ASource);
   if (!source || source == this) return;
   // Undo brings rows back through their own records.
-  if ((FOwner && FOwner->CreatedForRevert()) || CreatedForRevert() || RevertOperationInProgress()) return;
+  if ((Owner() && Owner()->CreatedForRevert()) || CreatedForRevert() || RevertOperationInProgress()) return;
   if (!FRows || !FColumnDeclarations) return;
   const TQvxIntrinsicPropertyDeclarationList* sourceColumns = source->GetColumnDeclarations();
   if (!sourceColumns) return;
@@ -732,7 +732,7 @@ TIPAdvancedTable_DerivedExternalDeclaration::CreateMultiSelectDeclaration() cons
 }
 
 const TIPAdvancedTable_DerivedExternalDeclaration* TIPAdvancedTable_DerivedExternal::externalDeclaration() const {
-  return qvx_ip_derived_external_detail::DeclarationAs<TIPAdvancedTable_DerivedExternalDeclaration>(FDeclaration);
+  return qvx_ip_derived_external_detail::DeclarationAs<TIPAdvancedTable_DerivedExternalDeclaration>(Declaration());
 }
 
 std::int32_t TIPAdvancedTable_DerivedExternal::GetRowCount() const {

@@ -239,7 +239,7 @@ void TQvxObject::ConstructCreate(TQvxObjectManager* AObjectManager) {
   FIsFreed = false;
   FIsBeingPermanentlyDestroyed = false;
   FLocked = true;
-  FObjectManager = AObjectManager;
+  if (KeepsOwnManager()) FManagerOrOwner = AObjectManager;
   TryFinally(
       [&] {
         // 3. Record the creation; undoing it marks the object freed.
@@ -463,7 +463,7 @@ void TQvxObject::MigrateToOtherManager(TQvxObjectManager* ANewManager, bool AAut
   NoteOwnershipChange();
   TQvxObjectManager* oldManager = GetObjectManager();
   UnregisterFromObjectRegistry();
-  FObjectManager = ANewManager;
+  if (KeepsOwnManager()) FManagerOrOwner = ANewManager;
   // The identifier moves with the object, so that neither register keeps an
   // entry that outlives it and lookups through the new manager find it.
   TUniqueIDRegister* newRegister = DefaultUIDRegister();
@@ -676,7 +676,8 @@ bool TQvxObject::GetRevertEnabled() const {
   return manager && manager->RevertEnabled() && !FLocked;
 }
 
-TQvxObjectManager* TQvxObject::GetObjectManager() const { return FObjectManager; }
+// A class that keeps no manager of its own answers this itself.
+TQvxObjectManager* TQvxObject::GetObjectManager() const { return static_cast<TQvxObjectManager*>(FManagerOrOwner); }
 
 // ---------------------------------------------------------------------------
 // Registries by type name

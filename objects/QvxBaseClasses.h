@@ -385,8 +385,18 @@ protected:
   // Fields, as the object model's classes read them.
   const TQvxObjectClass* FClassType;
 
+  // False for a class whose manager is always another object's (a property's
+  // is its owner's): it overrides GetObjectManager, the base neither sets nor
+  // reads a manager of its own, and the class keeps that other object in
+  // the manager's word (OwnerWord) instead of a word of its own.
+  virtual bool KeepsOwnManager() const { return true; }
+  void* OwnerWord() const { return FManagerOrOwner; }
+  void SetOwnerWord(void* AValue) { FManagerOrOwner = AValue; }
+
 private:
-  TQvxObjectManager* FObjectManager = nullptr;
+  // The manager, or the object OwnerWord names for a class that keeps no
+  // manager of its own (see KeepsOwnManager).
+  void* FManagerOrOwner = nullptr;
   // The identity block (owned), or, with bit 0 set, the number of a deferred
   // default name shifted left by one: the parts of a material take such a name
   // and no identifier, and keep it without a block. Read through NameField(),
@@ -470,7 +480,6 @@ private:
   // false when the registry cannot hold it so.
   bool deferDefaultName(TQvxObjectManager* AManager);
   std::string deferredNameText() const;
-  void setObjectManager(TQvxObjectManager* AManager) { FObjectManager = AManager; }
 };
 
 // ---------------------------------------------------------------------------

@@ -62,13 +62,13 @@ TIPBoolean_DerivedExternalDeclaration::TIPBoolean_DerivedExternalDeclaration(con
 
 bool TIPBoolean_DerivedExternal::GetValue() const {
   const auto* declaration =
-      qvx_ip_derived_external_detail::DeclarationAs<TIPBoolean_DerivedExternalDeclaration>(FDeclaration);
+      qvx_ip_derived_external_detail::DeclarationAs<TIPBoolean_DerivedExternalDeclaration>(Declaration());
   return declaration ? declaration->GetValue(const_cast<TIPBoolean_DerivedExternal*>(this)) : false;
 }
 
 void TIPBoolean_DerivedExternal::SetValue(bool AValue) {
   if (const auto* declaration =
-          qvx_ip_derived_external_detail::DeclarationAs<TIPBoolean_DerivedExternalDeclaration>(FDeclaration))
+          qvx_ip_derived_external_detail::DeclarationAs<TIPBoolean_DerivedExternalDeclaration>(Declaration()))
     declaration->SetValue(this, AValue);
 }
 
@@ -114,13 +114,13 @@ bool TIPInteger_DerivedExternalDeclaration::IsIdentical(
 
 std::int32_t TIPInteger_DerivedExternal::GetValue() const {
   const auto* declaration =
-      qvx_ip_derived_external_detail::DeclarationAs<TIPInteger_DerivedExternalDeclaration>(FDeclaration);
+      qvx_ip_derived_external_detail::DeclarationAs<TIPInteger_DerivedExternalDeclaration>(Declaration());
   return declaration ? declaration->GetValue(const_cast<TIPInteger_DerivedExternal*>(this)) : 0;
 }
 
 void TIPInteger_DerivedExternal::SetValue(std::int32_t AValue) {
   if (const auto* declaration =
-          qvx_ip_derived_external_detail::DeclarationAs<TIPInteger_DerivedExternalDeclaration>(FDeclaration))
+          qvx_ip_derived_external_detail::DeclarationAs<TIPInteger_DerivedExternalDeclaration>(Declaration()))
     declaration->SetValue(this, AValue);
 }
 
@@ -152,13 +152,13 @@ bool TIPColor_DerivedExternalDeclaration::IsIdentical(const TQvxIntrinsicPropert
 
 std::int32_t TIPColor_DerivedExternal::GetValue() const {
   const auto* declaration =
-      qvx_ip_derived_external_detail::DeclarationAs<TIPColor_DerivedExternalDeclaration>(FDeclaration);
+      qvx_ip_derived_external_detail::DeclarationAs<TIPColor_DerivedExternalDeclaration>(Declaration());
   return declaration ? declaration->GetValue(const_cast<TIPColor_DerivedExternal*>(this)) : 0;
 }
 
 void TIPColor_DerivedExternal::SetValue(std::int32_t AValue) {
   if (const auto* declaration =
-          qvx_ip_derived_external_detail::DeclarationAs<TIPColor_DerivedExternalDeclaration>(FDeclaration))
+          qvx_ip_derived_external_detail::DeclarationAs<TIPColor_DerivedExternalDeclaration>(Declaration()))
     declaration->SetValue(this, AValue);
 }
 
@@ -190,37 +190,37 @@ TIPIdentification_DerivedExternalDeclaration::TIPIdentification_DerivedExternalD
 
 std::string TIPText_DerivedExternal::GetValue() const {
   const auto* declaration =
-      qvx_ip_derived_external_detail::DeclarationAs<TIPText_DerivedExternalDeclaration>(FDeclaration);
+      qvx_ip_derived_external_detail::DeclarationAs<TIPText_DerivedExternalDeclaration>(Declaration());
   return declaration ? declaration->GetValue(const_cast<TIPText_DerivedExternal*>(this)) : std::string();
 }
 
 void TIPText_DerivedExternal::SetValue(const std::string& AValue) {
   if (const auto* declaration =
-          qvx_ip_derived_external_detail::DeclarationAs<TIPText_DerivedExternalDeclaration>(FDeclaration))
+          qvx_ip_derived_external_detail::DeclarationAs<TIPText_DerivedExternalDeclaration>(Declaration()))
     declaration->SetValue(this, AValue);
 }
 
 std::string TIPLargeText_DerivedExternal::GetValue() const {
   const auto* declaration =
-      qvx_ip_derived_external_detail::DeclarationAs<TIPLargeText_DerivedExternalDeclaration>(FDeclaration);
+      qvx_ip_derived_external_detail::DeclarationAs<TIPLargeText_DerivedExternalDeclaration>(Declaration());
   return declaration ? declaration->GetValue(const_cast<TIPLargeText_DerivedExternal*>(this)) : std::string();
 }
 
 void TIPLargeText_DerivedExternal::SetValue(const std::string& AValue) {
   if (const auto* declaration =
-          qvx_ip_derived_external_detail::DeclarationAs<TIPLargeText_DerivedExternalDeclaration>(FDeclaration))
+          qvx_ip_derived_external_detail::DeclarationAs<TIPLargeText_DerivedExternalDeclaration>(Declaration()))
     declaration->SetValue(this, AValue);
 }
 
 std::string TIPIdentification_DerivedExternal::GetValue() const {
   const auto* declaration =
-      qvx_ip_derived_external_detail::DeclarationAs<TIPIdentification_DerivedExternalDeclaration>(FDeclaration);
+      qvx_ip_derived_external_detail::DeclarationAs<TIPIdentification_DerivedExternalDeclaration>(Declaration());
   return declaration ? declaration->GetValue(const_cast<TIPIdentification_DerivedExternal*>(this)) : std::string();
 }
 
 void TIPIdentification_DerivedExternal::SetValue(const std::string& AValue) {
   if (const auto* declaration =
-          qvx_ip_derived_external_detail::DeclarationAs<TIPIdentification_DerivedExternalDeclaration>(FDeclaration))
+          qvx_ip_derived_external_detail::DeclarationAs<TIPIdentification_DerivedExternalDeclaration>(Declaration()))
     declaration->SetValue(this, AValue);
 }
 
@@ -236,13 +236,13 @@ TIPQvxObject_DerivedExternalDeclaration::TIPQvxObject_DerivedExternalDeclaration
 
 TQvxObject* TIPQvxObject_DerivedExternal::GetValue() const {
   const auto* declaration =
-      qvx_ip_derived_external_detail::DeclarationAs<TIPQvxObject_DerivedExternalDeclaration>(FDeclaration);
+      qvx_ip_derived_external_detail::DeclarationAs<TIPQvxObject_DerivedExternalDeclaration>(Declaration());
   return declaration ? declaration->GetValue(const_cast<TIPQvxObject_DerivedExternal*>(this)) : nullptr;
 }
 
 void TIPQvxObject_DerivedExternal::SetValue(TQvxObject* AValue) {
   if (const auto* declaration =
-          qvx_ip_derived_external_detail::DeclarationAs<TIPQvxObject_DerivedExternalDeclaration>(FDeclaration))
+          qvx_ip_derived_external_detail::DeclarationAs<TIPQvxObject_DerivedExternalDeclaration>(Declaration()))
     declaration->SetValue(this, AValue);
 }
 
@@ -281,14 +281,14 @@ bool TIPEnumeration_DerivedExternalDeclaration::IsIdentical(
 
 std::int32_t TIPEnumeration_DerivedExternal::GetIntValue() const {
   const auto* declaration =
-      qvx_ip_derived_external_detail::DeclarationAs<TIPEnumeration_DerivedExternalDeclaration>(FDeclaration);
+      qvx_ip_derived_external_detail::DeclarationAs<TIPEnumeration_DerivedExternalDeclaration>(Declaration());
   if (!declaration) return std::numeric_limits<std::int32_t>::max();
   return declaration->GetIntValue(const_cast<TIPEnumeration_DerivedExternal*>(this));
 }
 
 void TIPEnumeration_DerivedExternal::SetIntValue(std::int32_t AValue) {
   if (const auto* declaration =
-          qvx_ip_derived_external_detail::DeclarationAs<TIPEnumeration_DerivedExternalDeclaration>(FDeclaration))
+          qvx_ip_derived_external_detail::DeclarationAs<TIPEnumeration_DerivedExternalDeclaration>(Declaration()))
     declaration->SetIntValue(this, AValue);
 }
 

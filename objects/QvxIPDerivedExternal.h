@@ -640,13 +640,13 @@ public:
   std::int32_t GetIntValue() const override {
     const auto* declaration =
         qvx_ip_derived_external_detail::DeclarationAs<TIPEnumerationTyped_DerivedExternalDeclaration<T>>(
-            this->FDeclaration);
+            this->Declaration());
     return declaration ? declaration->GetIntValue(const_cast<TIPEnumerationTyped_DerivedExternal*>(this)) : -1;
   }
   void SetIntValue(std::int32_t AValue) override {
     const auto* declaration =
         qvx_ip_derived_external_detail::DeclarationAs<TIPEnumerationTyped_DerivedExternalDeclaration<T>>(
-            this->FDeclaration);
+            this->Declaration());
     if (declaration) declaration->SetIntValue(this, AValue);
   }
   void SetIntValueUnchecked(std::int32_t AValue) override { SetIntValue(AValue); }

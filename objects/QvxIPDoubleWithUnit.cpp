@@ -43,7 +43,7 @@ bool TIPDoubleWithUnitDeclaration::IsIdentical(const TQvxIntrinsicPropertyDeclar
 // TIPDoubleWithUnit
 
 TQuantityType TIPDoubleWithUnit::GetQuantityType() const {
-  const auto* declaration = CachedDynamicCast<const TIPDoubleWithUnitDeclaration>(FDeclaration);
+  const auto* declaration = CachedDynamicCast<const TIPDoubleWithUnitDeclaration>(Declaration());
   return declaration ? declaration->QuantityType() : qtDummy;
 }
 
@@ -114,7 +114,7 @@ const TQvxIntrinsicPropertyClass* TIPDoubleWithUnit_DerivedExternalDeclaration::
 // TIPDoubleWithUnit_DerivedExternal
 
 const TIPDoubleWithUnit_DerivedExternalDeclaration* TIPDoubleWithUnit_DerivedExternal::externalDeclaration() const {
-  return CachedDynamicCast<const TIPDoubleWithUnit_DerivedExternalDeclaration>(FDeclaration);
+  return CachedDynamicCast<const TIPDoubleWithUnit_DerivedExternalDeclaration>(Declaration());
 }
 
 double TIPDoubleWithUnit_DerivedExternal::GetValue() const {
@@ -143,7 +143,7 @@ void TIPSystemOfUnits::DoAssign(TQvxObject* ASource) {
 }
 
 TSystemOfUnits* TIPSystemOfUnits_DerivedExternal::GetValue() const {
-  const auto* declaration = CachedDynamicCast<const TIPSystemOfUnits_DerivedExternalDeclaration>(FDeclaration);
+  const auto* declaration = CachedDynamicCast<const TIPSystemOfUnits_DerivedExternalDeclaration>(Declaration());
   return declaration ? declaration->GetValue(const_cast<TIPSystemOfUnits_DerivedExternal*>(this)) : nullptr;
 }
 

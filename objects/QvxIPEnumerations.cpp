@@ -1,6 +1,10 @@
 #include "objects/QvxIPEnumerations.h"
 #include "core/CachedCast.h"
 
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+
 #include "core/ComparisonUtils.h"
 #include "runtime/AsciiText.h"
 #include "runtime/Format.h"
@@ -222,7 +226,8 @@ std::int32_t TIPEnumeration::GetEnumIndexByVisualIndex(std::int32_t AVisualIndex
 }
 
 bool TIPEnumeration::IsDisabledIntValue(std::int32_t AIntValue) const {
-  return FDisabledIntValues && FDisabledIntValues->Contains(AIntValue);
+  const TIntList* disabled = disabledIfAny();
+  return disabled && disabled->Contains(AIntValue);
 }
 
 bool TIPEnumeration::IsHiddenFromVisualization(std::int32_t AValue) {
@@ -254,9 +259,9 @@ void TIPEnumeration::SetStrValueCompact(const std::string& Value) {
 }
 
 void TIPEnumeration::SetValueWithoutNotification(std::int32_t AValue) {
-  TQvxObservableObject* owner = FOwner;
-  FOwner = nullptr;
-  TryFinally([&] { SetIntValue(AValue); }, [&] { FOwner = owner; });
+  TQvxObservableObject* owner = Owner();
+  ReplaceOwner(nullptr);
+  TryFinally([&] { SetIntValue(AValue); }, [&] { ReplaceOwner(owner); });
 }
 
 // ---- disabled choices
@@ -267,9 +272,51 @@ void TIPEnumeration::checkVisibilitySnapshot() const {
     throw Exception("TIPEnumeration changes items visibility without a snapshot");
 }
 
+namespace qvx_ip_enumerations_detail {
+
+// The disabled indices of the enumerations that have some. Enumerations of
+// several managers may be used on several threads at once, so the table is
+// locked; an enumeration without any (HasPartsBeside false) never looks.
+struct TDisabledTable {
+  std::mutex Lock;
+  std::unordered_map<const TIPEnumeration*, std::unique_ptr<TIntList>> Lists;
+};
+TDisabledTable& DisabledTable() {
+  // Kept to the end of the process: properties may go after the statics.
+  static auto* table = new TDisabledTable;
+  return *table;
+}
+
+}  // namespace qvx_ip_enumerations_detail
+
+const TIntList* TIPEnumeration::disabledIfAny() const {
+  if (!HasPartsBeside()) return nullptr;
+  auto& table = qvx_ip_enumerations_detail::DisabledTable();
+  std::lock_guard guard(table.Lock);
+  const auto it = table.Lists.find(this);
+  return it == table.Lists.end() ? nullptr : it->second.get();
+}
+
 TIntList& TIPEnumeration::disabledList() {
-  if (!FDisabledIntValues) FDisabledIntValues = std::make_unique<TIntList>();
-  return *FDisabledIntValues;
+  auto& table = qvx_ip_enumerations_detail::DisabledTable();
+  std::lock_guard guard(table.Lock);
+  std::unique_ptr<TIntList>& list = table.Lists[this];
+  // An entry left by an enumeration that went at this address is not this one's.
+  if (!list || !HasPartsBeside()) list = std::make_unique<TIntList>();
+  SetHasPartsBeside(true);
+  return *list;
+}
+
+void TIPEnumeration::dropDisabledIfEmpty() {
+  if (const TIntList* disabled = disabledIfAny(); disabled && disabled->Count() == 0) dropDisabled();
+}
+
+void TIPEnumeration::dropDisabled() {
+  if (!HasPartsBeside()) return;
+  auto& table = qvx_ip_enumerations_detail::DisabledTable();
+  std::lock_guard guard(table.Lock);
+  table.Lists.erase(this);
+  SetHasPartsBeside(false);
 }
 
 // The nested snapshot records the property's prior state, disabled choices
@@ -280,13 +327,28 @@ void TIPEnumeration::changeDisabled(Change&& AChange) {
   // Ends only a snapshot it opened (none while the property is locked or freed).
   const bool recorded = !FIsFreed && GetRevertEnabled();
   if (recorded) BeginUndoSnapshot("");
-  TryFinally([&] { AChange(disabledList()); },
-             [&] {
-               if (recorded) EndUndoSnapshot();
-             });
+  TryFinally(
+      [&] {
+        if (disabledIfAny()) {
+          TryFinally([&] { AChange(disabledList()); }, [&] { dropDisabledIfEmpty(); });
+          return;
+        }
+        // Most changes of an enumeration without disabled indices (the clearing
+        // of a copy) leave none: the table is not touched for them.
+        TIntList made;
+        AChange(made);
+        if (made.Count() > 0) disabledList() = std::move(made);
+      },
+      [&] {
+        if (recorded) EndUndoSnapshot();
+      });
 }
 
-const TIntList& TIPEnumeration::DisabledIntValues() { return disabledList(); }
+const TIntList& TIPEnumeration::DisabledIntValues() {
+  static const TIntList none;
+  const TIntList* disabled = disabledIfAny();
+  return disabled ? *disabled : none;
+}
 
 void TIPEnumeration::EnableAllValues() {
   changeDisabled([](TIntList& ADisabled) { ADisabled.Clear(); });
@@ -344,8 +406,8 @@ void TIPEnumeration::AssignConfigurationFrom(TQvxIntrinsicProperty* ASource) {
   const auto* source = CachedDynamicCast<const TIPEnumeration>(ASource);
   changeDisabled([source](TIntList& ADisabled) {
     ADisabled.Clear();
-    if (source && source->FDisabledIntValues)
-      for (std::int32_t value : *source->FDisabledIntValues) ADisabled.Add(value);
+    if (const TIntList* from = source ? source->disabledIfAny() : nullptr)
+      for (std::int32_t value : *from) ADisabled.Add(value);
   });
 }
 
@@ -354,15 +416,16 @@ void TIPEnumeration::SaveConfiguration(TConfiguration& AInto) const {
   AInto.Disabled.reset();
   if (DisabledCount() == 0) return;
   AInto.Disabled = std::make_unique<std::vector<std::int32_t>>();
-  for (int i = 0; i < DisabledCount(); ++i) AInto.Disabled->push_back((*FDisabledIntValues)[i]);
+  const TIntList& disabled = *disabledIfAny();
+  for (int i = 0; i < disabled.Count(); ++i) AInto.Disabled->push_back(disabled[i]);
 }
 
 void TIPEnumeration::RestoreConfiguration(const TConfiguration& AFrom) {
   inherited::RestoreConfiguration(AFrom);
   const int count = AFrom.Disabled ? static_cast<int>(AFrom.Disabled->size()) : 0;
   bool same = count == DisabledCount();
-  for (int i = 0; same && i < count; ++i)
-    same = (*FDisabledIntValues)[i] == (*AFrom.Disabled)[static_cast<std::size_t>(i)];
+  const TIntList* disabled = disabledIfAny();
+  for (int i = 0; same && i < count; ++i) same = (*disabled)[i] == (*AFrom.Disabled)[static_cast<std::size_t>(i)];
   if (same) return;
   changeDisabled([&AFrom](TIntList& ADisabled) {
     ADisabled.Clear();
@@ -425,7 +488,7 @@ bool TIPEnumeration::IsEmpty() const {
 
 void TIPEnumeration::_Destroy() {
   inherited::_Destroy();
-  FDisabledIntValues.reset();
+  dropDisabled();
 }
 
 // ---------------------------------------------------------------------------
@@ -484,9 +547,9 @@ void TIPClassEnum::ConstructProperty(TQvxObservableObject* AOwner, TQvxIntrinsic
 }
 
 const TIPClassEnumDeclaration& TIPClassEnum::classDeclaration() const {
-  if (!FDeclaration)
+  if (!Declaration())
     throw EIntrinsicPropertyDeclarationError(Format("Class enumeration %s has no declaration", {ClassName()}));
-  return static_cast<const TIPClassEnumDeclaration&>(*FDeclaration);
+  return static_cast<const TIPClassEnumDeclaration&>(*Declaration());
 }
 
 const TQvxObservableObjectClass* TIPClassEnum::GetClassValue() const {

@@ -111,7 +111,7 @@ public:
 
   // The declaration (null for properties made without one, such as undo backups).
   TIPEnumerationDeclaration* EnumerationDeclaration() const {
-    return static_cast<TIPEnumerationDeclaration*>(FDeclaration);
+    return static_cast<TIPEnumerationDeclaration*>(Declaration());
   }
 
   // ---- published state
@@ -169,8 +169,12 @@ public:
 
   // ---- disabled choices (each raises Exception "TIPEnumeration changes items
   // visibility without a snapshot" when the object manager has no undo snapshot open)
+  // The disabled indices (an empty list when there are none).
   const TIntList& DisabledIntValues();
-  int DisabledCount() const { return FDisabledIntValues ? FDisabledIntValues->Count() : 0; }
+  int DisabledCount() const {
+    const TIntList* disabled = disabledIfAny();
+    return disabled ? disabled->Count() : 0;
+  }
   void EnableAllValues();
   void DisableAllValues();
   void EnableIntValue(std::int32_t AValue);
@@ -207,9 +211,13 @@ private:
   // Runs AChange on the disabled list inside a nested undo snapshot, after the snapshot check.
   template <class Change>
   void changeDisabled(Change&& AChange);
+  // The disabled indices live in a table beside the properties, made on the
+  // first disabled index and dropped when none is left: most enumerations
+  // never disable any.
+  const TIntList* disabledIfAny() const;
   TIntList& disabledList();
-
-  std::unique_ptr<TIntList> FDisabledIntValues;
+  void dropDisabledIfEmpty();
+  void dropDisabled();
 };
 
 // ---------------------------------------------------------------------------

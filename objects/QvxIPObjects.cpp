@@ -18,21 +18,21 @@ namespace qvx {
 // TIPQvxObject
 
 const TQvxObjectClass* TIPQvxObject::ExpectedClass() const {
-  return FDeclaration ? FDeclaration->AssociatedClass() : nullptr;
+  return Declaration() ? Declaration()->AssociatedClass() : nullptr;
 }
 
-bool TIPQvxObject::GetAllowSubclass() const { return FDeclaration && FDeclaration->AllowSubclass(); }
+bool TIPQvxObject::GetAllowSubclass() const { return Declaration() && Declaration()->AllowSubclass(); }
 
 TQvxObject* TIPQvxObject::GetValue() const {
   if (FObjectID.IsEmpty()) return nullptr;
-  TUniqueIDRegister* reg = FOwner ? FOwner->GetReferenceUIDRegister() : GlobalUIDRegister();
+  TUniqueIDRegister* reg = Owner() ? Owner()->GetReferenceUIDRegister() : GlobalUIDRegister();
   auto* object = CachedDynamicCast<TQvxObject>(reg->Get(FObjectID));
   if (!object || object->IsFreedOrBeingDestroyed()) return nullptr;
   return object;
 }
 
 bool TIPQvxObject::IsCompatibleValue(const TQvxObject* AValue) const {
-  if (!FDeclaration || !AValue) return true;
+  if (!Declaration() || !AValue) return true;
   const TQvxObjectClass* expected = ExpectedClass();
   if (!expected) return false;
   if (&AValue->ClassType() == expected) return true;
@@ -43,7 +43,7 @@ void TIPQvxObject::SetValue(TQvxObject* AValue) {
   CheckOwnerNotReadOnly();
   FInitialized = true;
   if (AValue == GetValue()) return;
-  if (!FDeclaration || !FDeclaration->AssociatedClass())
+  if (!Declaration() || !Declaration()->AssociatedClass())
     throw EIntrinsicPropertyAssignError("TIPQvxObject requires an associated class in its declaration.");
   if (!IsCompatibleValue(AValue))
     throw EIntrinsicPropertyAssignError(Format("Expected property of type %s, but got type %s",
@@ -93,12 +93,12 @@ void TIPQvxObject::DoAssign(TQvxObject* ASource) {
 }
 
 TQvxObject* TIPParent::GetValue() const {
-  auto* owner = CachedDynamicCast<TQvxParentableObject>(FOwner);
+  auto* owner = CachedDynamicCast<TQvxParentableObject>(Owner());
   return owner ? owner->GetParent() : nullptr;
 }
 
 TQvxObject* TIPQvxObservableUserFeaturesList::GetValue() const {
-  return FOwner ? FOwner->GetUserFeatureList() : nullptr;
+  return Owner() ? Owner()->GetUserFeatureList() : nullptr;
 }
 
 // ---------------------------------------------------------------------------

@@ -88,12 +88,12 @@ std::int32_t TIPInteger::GetValueWithLimits(std::int32_t AValue, std::int32_t AM
 }
 
 std::int32_t TIPInteger::MinValue() const {
-  const auto* declaration = CachedDynamicCast<const TIPIntegerDeclaration>(FDeclaration);
+  const auto* declaration = CachedDynamicCast<const TIPIntegerDeclaration>(Declaration());
   return declaration ? declaration->Min() : 0;
 }
 
 std::int32_t TIPInteger::MaxValue() const {
-  const auto* declaration = CachedDynamicCast<const TIPIntegerDeclaration>(FDeclaration);
+  const auto* declaration = CachedDynamicCast<const TIPIntegerDeclaration>(Declaration());
   return declaration ? declaration->Max() : 0;
 }
 
@@ -102,7 +102,7 @@ void TIPInteger::InitializeValue() { FValue = GetValueWithLimits(0, MinValue(), 
 void TIPInteger::SetValue(std::int32_t AValue) {
   CheckOwnerNotReadOnly();
   FInitialized = true;
-  if (const auto* declaration = CachedDynamicCast<const TIPIntegerDeclaration>(FDeclaration))
+  if (const auto* declaration = CachedDynamicCast<const TIPIntegerDeclaration>(Declaration()))
     AValue = GetValueWithLimits(AValue, declaration->Min(), declaration->Max());
   if (AValue == FValue) return;
   StoreChangedValue([AValue] { return IntToStr(AValue); }, [&] { FValue = AValue; });
@@ -208,17 +208,17 @@ double TIPDouble::GetValueWithLimits(double AValue, double AMin, double AMax) {
 }
 
 double TIPDouble::MinValue() const {
-  const auto* declaration = CachedDynamicCast<const TIPDoubleDeclaration>(FDeclaration);
+  const auto* declaration = CachedDynamicCast<const TIPDoubleDeclaration>(Declaration());
   return declaration ? declaration->Min() : 0.0;
 }
 
 double TIPDouble::MaxValue() const {
-  const auto* declaration = CachedDynamicCast<const TIPDoubleDeclaration>(FDeclaration);
+  const auto* declaration = CachedDynamicCast<const TIPDoubleDeclaration>(Declaration());
   return declaration ? declaration->Max() : 0.0;
 }
 
 std::int32_t TIPDouble::NrAccurateDigits() const {
-  const auto* declaration = CachedDynamicCast<const TIPDoubleDeclaration>(FDeclaration);
+  const auto* declaration = CachedDynamicCast<const TIPDoubleDeclaration>(Declaration());
   return declaration ? declaration->NrAccurateDigits() : DefaultSignificantDigits;
 }
 
@@ -227,7 +227,7 @@ void TIPDouble::InitializeValue() { _FValue = GetValueWithLimits(0.0, MinValue()
 void TIPDouble::SetValue(double AValue) {
   CheckOwnerNotReadOnly();
   FInitialized = true;
-  if (const auto* declaration = CachedDynamicCast<const TIPDoubleDeclaration>(FDeclaration))
+  if (const auto* declaration = CachedDynamicCast<const TIPDoubleDeclaration>(Declaration()))
     AValue = GetValueWithLimits(AValue, declaration->Min(), declaration->Max());
   if (CompareDoubleValuesSignedZero(_FValue, AValue) == 0) return;
   StoreChangedValue([AValue] { return FloatToStr(AValue); }, [&] { _FValue = AValue; });

@@ -62,16 +62,16 @@ void TIPText::DoAssign(TQvxObject* ASource) {
   if (const auto* source = CachedDynamicCast<const TIPText>(ASource)) SetValue(source->GetValue());
 }
 
-std::string TIPName::GetValue() const { return FOwner ? FOwner->Name() : std::string(); }
+std::string TIPName::GetValue() const { return Owner() ? Owner()->Name() : std::string(); }
 
 void TIPName::SetValue(const std::string& AValue) {
   CheckOwnerNotReadOnly();
   FInitialized = true;
-  if (FOwner) FOwner->SetName(AValue);
+  if (Owner()) Owner()->SetName(AValue);
 }
 
 std::string TIPObjectTypeName::GetValue() const {
-  return FOwner ? FOwner->ClassType().GetObjectTypeName() : std::string();
+  return Owner() ? Owner()->ClassType().GetObjectTypeName() : std::string();
 }
 
 }  // namespace qvx

@@ -25,21 +25,21 @@ void TQvxIntrinsicProperty::ConstructProperty(TQvxObservableObject* AOwner,
                                               TQvxIntrinsicPropertyDeclaration* ADeclaration) {
   // 2. Owner and declaration first: the base construction asks for the owner's
   // manager.
-  FOwner = AOwner;
-  FDeclaration = ADeclaration;
+  SetOwnerWord(AOwner);
+  FDeclared.setDeclaration(ADeclaration);
   // 1. Most properties are only read or written: the identifier comes from the
   // owner's register (the process-wide one without owner) when first asked for.
   FUniqueIDDeferred = true;
   ConstructCreate(nullptr);
   FLockLevel = 0;
-  FStrategyAndCaption.setStrategy(nullptr);
+  FDeclared.setStrategy(nullptr);
   ClearNameField();
   // 3.
   FReadOnly = ADeclaration && ADeclaration->GetReadOnly();
   FInitialized = false;
   FPublished = !(ADeclaration && ADeclaration->GetNotPublished());
   // 4. The caption follows the declaration (see declaredCaption).
-  FStrategyAndCaption.resetCaption();
+  FDeclared.resetCaption();
   // 5. The initial value never reaches the owner.
   const bool savedLock = SetLocked(true);
   BeginUpdate();
@@ -52,32 +52,74 @@ void TQvxIntrinsicProperty::ConstructProperty(TQvxObservableObject* AOwner,
 
 const std::string& TQvxIntrinsicProperty::declaredCaption() const {
   static const std::string none;
-  if (!FDeclaration) return none;
-  return FDeclaration->Caption().empty() ? FDeclaration->OriginalName() : FDeclaration->Caption();
+  const TQvxIntrinsicPropertyDeclaration* declaration = Declaration();
+  if (!declaration) return none;
+  return declaration->Caption().empty() ? declaration->OriginalName() : declaration->Caption();
 }
 
-// Bit 0 of a strategy's address is free for the tag.
-static_assert(alignof(TAccessStrategyIP_Virtual) > 1);
+// Bits 0 to 2 of a declaration's and a block's address are free for the tags and the flag.
+static_assert(alignof(TQvxIntrinsicPropertyDeclaration) >= 8);
+static_assert(alignof(std::string) >= 8);
 
-void TQvxIntrinsicProperty::TStrategyAndCaption::setCaption(const std::string& AValue) {
-  if (TBlock* own = block()) {
+void TQvxIntrinsicProperty::TDeclarationWord::release(std::uintptr_t AWord) {
+  if (!(AWord & 1u)) return;
+  if ((AWord & kWide) == kWide) delete reinterpret_cast<TWideBlock*>(AWord & ~std::uintptr_t{7});
+  else delete reinterpret_cast<TBlock*>(AWord & kPointer);
+}
+
+void TQvxIntrinsicProperty::TDeclarationWord::assign(TQvxIntrinsicPropertyDeclaration* ADeclaration,
+                                                     TAccessStrategyIPClass AStrategy, const std::string* ACaption) {
+  const std::uint16_t number = AStrategy ? AStrategy->Number() : 0;
+  const auto address = reinterpret_cast<std::uintptr_t>(ADeclaration);
+  const bool fits = (address & ~kPointer) == 0 && (!AStrategy || number != 0);
+  const std::uintptr_t numberBits = static_cast<std::uintptr_t>(number) << kNumberShift;
+  std::uintptr_t word = 0;
+  if (fits && !ACaption) {
+    word = address | numberBits;
+  } else if (fits) {
+    auto made = std::make_unique<TBlock>(TBlock{*ACaption, ADeclaration});
+    const auto at = reinterpret_cast<std::uintptr_t>(made.get());
+    if ((at & ~kPointer) == 0) {
+      word = at | 1u | numberBits;
+      made.release();
+    }
+  }
+  if (word == 0 && (!fits || ACaption)) {
+    auto* made = new TWideBlock;
+    made->Declaration = ADeclaration;
+    made->Strategy = AStrategy;
+    made->OwnCaption = ACaption != nullptr;
+    if (ACaption) made->Caption = *ACaption;
+    word = reinterpret_cast<std::uintptr_t>(made) | kWide;
+  }
+  const std::uintptr_t old = FWord;
+  FWord = word | (old & kFlag);
+  release(old);
+}
+
+void TQvxIntrinsicProperty::TDeclarationWord::setStrategy(TAccessStrategyIPClass AValue) {
+  if ((FWord & kWide) != kWide) {
+    // The usual case: the number changes in place.
+    const std::uint16_t number = AValue ? AValue->Number() : 0;
+    if (!AValue || number != 0) {
+      FWord = (FWord & kAddress) | (static_cast<std::uintptr_t>(number) << kNumberShift);
+      return;
+    }
+  }
+  assign(declaration(), AValue, caption());
+}
+
+void TQvxIntrinsicProperty::TDeclarationWord::setCaption(const std::string& AValue) {
+  if (TBlock* own = block(); own && caption()) {
     own->Caption = AValue;
     return;
   }
-  auto* made = new TBlock{reinterpret_cast<TAccessStrategyIPClass>(FWord), AValue};
-  FWord = reinterpret_cast<std::uintptr_t>(made) | 1u;
-}
-
-void TQvxIntrinsicProperty::TStrategyAndCaption::resetCaption() {
-  TBlock* own = block();
-  if (!own) return;
-  FWord = reinterpret_cast<std::uintptr_t>(own->Strategy);
-  delete own;
+  assign(declaration(), strategy(), &AValue);
 }
 
 void TQvxIntrinsicProperty::SetCaption(const std::string& AValue) {
-  if (AValue == declaredCaption()) FStrategyAndCaption.resetCaption();
-  else FStrategyAndCaption.setCaption(AValue);
+  if (AValue == declaredCaption()) FDeclared.resetCaption();
+  else FDeclared.setCaption(AValue);
 }
 
 void TQvxIntrinsicProperty::tooManyUpdates() const {
@@ -85,17 +127,17 @@ void TQvxIntrinsicProperty::tooManyUpdates() const {
 }
 
 std::string TQvxIntrinsicProperty::GetName() const {
-  return FDeclaration ? FDeclaration->OriginalName() : std::string();
+  return Declaration() ? Declaration()->OriginalName() : std::string();
 }
 std::string TQvxIntrinsicProperty::GetCleanName() const {
-  return FDeclaration ? FDeclaration->CleanName() : std::string();
+  return Declaration() ? Declaration()->CleanName() : std::string();
 }
-std::string TQvxIntrinsicProperty::GetOwnerName() const { return FOwner ? FOwner->Name() : std::string("?"); }
-bool TQvxIntrinsicProperty::GetDebugOnly() const { return FDeclaration && FDeclaration->GetDebugOnly(); }
-bool TQvxIntrinsicProperty::GetSupportsStages() const { return FDeclaration && FDeclaration->GetSupportsStages(); }
-bool TQvxIntrinsicProperty::GetIsAdvanced() const { return FDeclaration && FDeclaration->GetIsAdvanced(); }
+std::string TQvxIntrinsicProperty::GetOwnerName() const { return Owner() ? Owner()->Name() : std::string("?"); }
+bool TQvxIntrinsicProperty::GetDebugOnly() const { return Declaration() && Declaration()->GetDebugOnly(); }
+bool TQvxIntrinsicProperty::GetSupportsStages() const { return Declaration() && Declaration()->GetSupportsStages(); }
+bool TQvxIntrinsicProperty::GetIsAdvanced() const { return Declaration() && Declaration()->GetIsAdvanced(); }
 bool TQvxIntrinsicProperty::GetIsAdvancedInStaged() const {
-  return FDeclaration && FDeclaration->GetIsAdvancedInStaged();
+  return Declaration() && Declaration()->GetIsAdvancedInStaged();
 }
 
 namespace {
@@ -152,13 +194,13 @@ void TQvxIntrinsicProperty::EndUpdateNoNotification() {
 }
 
 void TQvxIntrinsicProperty::NotifyOwnerOfChange() {
-  if (!FOwner) return;
+  if (!Owner()) return;
   if (FLockLevel > 0) {
     FNotificationsQueued = true;
     return;
   }
   FNotificationsQueued = false;
-  FOwner->IntrinsicPropertyChanged(this);
+  Owner()->IntrinsicPropertyChanged(this);
 }
 
 void TQvxIntrinsicProperty::beginValueSnapshot(const std::string& AValueText) {
@@ -166,14 +208,14 @@ void TQvxIntrinsicProperty::beginValueSnapshot(const std::string& AValueText) {
 }
 
 void TQvxIntrinsicProperty::CheckOwnerNotReadOnly() const {
-  if (FOwner && FOwner->IsPermanentlyReadOnly())
-    throw Exception(Format("Cannot modify %s while owner %s is marked as read-only", {GetName(), FOwner->Name()}));
+  if (Owner() && Owner()->IsPermanentlyReadOnly())
+    throw Exception(Format("Cannot modify %s while owner %s is marked as read-only", {GetName(), Owner()->Name()}));
 }
 
 void TQvxIntrinsicProperty::AssignConfigurationFrom(TQvxIntrinsicProperty* ASource) {
   CheckOwnerNotReadOnly();
   if (!ASource) return;
-  FStrategyAndCaption.setStrategy(ASource->AccessStrategyClass());
+  FDeclared.setStrategy(ASource->AccessStrategyClass());
   countConfigurationChange();
   FReadOnly = ASource->FReadOnly;
   FPublished = ASource->FPublished;
@@ -183,7 +225,7 @@ void TQvxIntrinsicProperty::AssignConfigurationFrom(TQvxIntrinsicProperty* ASour
 
 void TQvxIntrinsicProperty::SaveConfiguration(TConfiguration& AInto) const {
   AInto.AccessStrategyClass = AccessStrategyClass();
-  const std::string* caption = FStrategyAndCaption.caption();
+  const std::string* caption = FDeclared.caption();
   AInto.Caption = caption ? std::make_unique<std::string>(*caption) : nullptr;
   AInto.ReadOnly = FReadOnly;
   AInto.Published = FPublished;
@@ -191,19 +233,19 @@ void TQvxIntrinsicProperty::SaveConfiguration(TConfiguration& AInto) const {
 }
 
 void TQvxIntrinsicProperty::RestoreConfiguration(const TConfiguration& AFrom) {
-  const std::string* caption = FStrategyAndCaption.caption();
+  const std::string* caption = FDeclared.caption();
   const bool sameCaption = AFrom.Caption ? caption && *caption == *AFrom.Caption : !caption;
   if (AFrom.AccessStrategyClass == AccessStrategyClass() && AFrom.ReadOnly == FReadOnly &&
       AFrom.Published == FPublished && AFrom.Initialized == FInitialized && sameCaption)
     return;
   CheckOwnerNotReadOnly();
-  FStrategyAndCaption.setStrategy(AFrom.AccessStrategyClass);
+  FDeclared.setStrategy(AFrom.AccessStrategyClass);
   countConfigurationChange();
   FReadOnly = AFrom.ReadOnly;
   FPublished = AFrom.Published;
   if (!sameCaption) {
-    if (AFrom.Caption) FStrategyAndCaption.setCaption(*AFrom.Caption);
-    else FStrategyAndCaption.resetCaption();
+    if (AFrom.Caption) FDeclared.setCaption(*AFrom.Caption);
+    else FDeclared.resetCaption();
   }
   FInitialized = AFrom.Initialized;
 }
@@ -237,24 +279,25 @@ bool TQvxIntrinsicProperty::HasSameValueAs(TQvxIntrinsicProperty*) const {
 
 bool TQvxIntrinsicProperty::DoAllowModification(std::string& AErrorText) {
   if (!inherited::DoAllowModification(AErrorText)) return false;
-  return !FOwner || FOwner->AllowModification(AErrorText);
+  return !Owner() || Owner()->AllowModification(AErrorText);
 }
 
 bool TQvxIntrinsicProperty::GetRevertEnabled() const {
-  return inherited::GetRevertEnabled() && (!FOwner || FOwner->RevertEnabled());
+  return inherited::GetRevertEnabled() && (!Owner() || Owner()->RevertEnabled());
 }
 
-const TQvxObject* TQvxIntrinsicProperty::UndoCreationOwner() const { return FOwner; }
+const TQvxObject* TQvxIntrinsicProperty::UndoCreationOwner() const { return Owner(); }
 
 TQvxObjectManager* TQvxIntrinsicProperty::GetObjectManager() const {
-  return FOwner ? FOwner->ObjectManager() : nullptr;
+  return Owner() ? Owner()->ObjectManager() : nullptr;
 }
 
 bool TQvxIntrinsicProperty::IsOfCompatibleType(const TQvxObject* AObject) const {
   if (inherited::IsOfCompatibleType(AObject)) return true;
   const auto* other = CachedDynamicCast<const TQvxIntrinsicProperty>(AObject);
   if (!other) return false;
-  if (FDeclaration && other->FDeclaration && other->FDeclaration->GetDeclarationForMultiSelect() == FDeclaration)
+  const TQvxIntrinsicPropertyDeclaration* declaration = Declaration();
+  if (declaration && other->Declaration() && other->Declaration()->GetDeclarationForMultiSelect() == declaration)
     return true;
   return other->ClassType().InheritsFrom(&ClassType());
 }

@@ -68,8 +68,8 @@ public:
   }
 
   // ---- published state
-  TQvxObservableObject* Owner() const { return FOwner; }
-  TQvxIntrinsicPropertyDeclaration* Declaration() const { return FDeclaration; }
+  TQvxObservableObject* Owner() const { return static_cast<TQvxObservableObject*>(OwnerWord()); }
+  TQvxIntrinsicPropertyDeclaration* Declaration() const { return FDeclared.declaration(); }
   std::string GetCleanName() const;
   std::string CleanName() const { return GetCleanName(); }
   std::string GetOwnerName() const;
@@ -86,12 +86,12 @@ public:
   bool IsDerived() const { return GetIsDerived(); }
   // The declaration's caption (its name when it has none) unless set otherwise.
   const std::string& PropertyCaption() const {
-    const std::string* own = FStrategyAndCaption.caption();
+    const std::string* own = FDeclared.caption();
     return own ? *own : declaredCaption();
   }
   void SetCaption(const std::string& AValue);
   bool Initialized() const { return FInitialized; }
-  TAccessStrategyIPClass AccessStrategyClass() const { return FStrategyAndCaption.strategy(); }
+  TAccessStrategyIPClass AccessStrategyClass() const { return FDeclared.strategy(); }
   std::int32_t LockLevel() const { return FLockLevel; }
   TQvxIntrinsicPropertyConfig GetConfiguration() const;
   // Counts the changes of any property's configuration (read-only and published
@@ -146,7 +146,7 @@ public:
   // As AssignConfigurationFrom from a property of that configuration; a
   // configuration the property has already changes nothing.
   virtual void RestoreConfiguration(const TConfiguration& AFrom);
-  virtual void SetAccessStrategyClass(TAccessStrategyIPClass AValue) { FStrategyAndCaption.setStrategy(AValue); }
+  virtual void SetAccessStrategyClass(TAccessStrategyIPClass AValue) { FDeclared.setStrategy(AValue); }
   virtual void OwnerMigrated() {}
   virtual int CompareValues(const TVarRec& ALeftValue, const TVarRec& ARightValue) const { return 0; }
   virtual void AssignEssentialStateOnly_NoRevert(TQvxIntrinsicProperty* ASource);
@@ -213,44 +213,95 @@ protected:
   bool FNotificationsQueued : 1 = false;
   std::uint16_t FLockLevel : 12 = 0;
 
+  // The owner, kept in the base object's manager word: a property's manager is
+  // its owner's.
+  bool KeepsOwnManager() const override { return false; }
+  // Sets the owner for a while (a write that must not reach it); the caller
+  // puts the former one back.
+  void ReplaceOwner(TQvxObservableObject* AOwner) { SetOwnerWord(AOwner); }
+  // Set by a kind while a table beside the properties holds rare parts of
+  // this property (an enumeration's disabled choices): most have none, and
+  // carry no word for them.
+  bool HasPartsBeside() const { return FDeclared.flag(); }
+  void SetHasPartsBeside(bool AValue) { FDeclared.setFlag(AValue); }
+
 private:
-  // The access strategy class and a caption other than the declared one in one
-  // word: the class itself, or, with bit 0 set, a block holding both, made only
-  // while the caption is overridden (few properties ever change theirs, while
-  // many have a strategy).
-  class TStrategyAndCaption {
+  // The declaration, the access strategy class and a caption other than the
+  // declared one in one word. The strategy's number (TAccessStrategyIP_Virtual::
+  // Number) takes the top 16 bits, which the addresses of user space leave
+  // clear, and the rest is the declaration's address, or, with bit 0 set, that
+  // of a block holding the declaration and the caption, made only while the
+  // caption is overridden (few properties change theirs, while many have a
+  // strategy). When an address or the strategy does not fit (bits 0 and 1
+  // set), a wide block holds all three. Bit 2 is a flag of the property's
+  // (see HasPartsBeside). The declaration is set once, when the property is made.
+  class TDeclarationWord {
   public:
-    TStrategyAndCaption() = default;
-    ~TStrategyAndCaption() { delete block(); }
-    TStrategyAndCaption(const TStrategyAndCaption&) = delete;
-    TStrategyAndCaption& operator=(const TStrategyAndCaption&) = delete;
+    TDeclarationWord() = default;
+    ~TDeclarationWord() { release(FWord); }
+    TDeclarationWord(const TDeclarationWord&) = delete;
+    TDeclarationWord& operator=(const TDeclarationWord&) = delete;
+    TQvxIntrinsicPropertyDeclaration* declaration() const {
+      if (const TBlock* own = block()) return own->Declaration;
+      return reinterpret_cast<TQvxIntrinsicPropertyDeclaration*>(FWord & kPointer);
+    }
     TAccessStrategyIPClass strategy() const {
-      return FWord & 1u ? block()->Strategy : reinterpret_cast<TAccessStrategyIPClass>(FWord);
+      if ((FWord & kWide) == kWide) return wide()->Strategy;
+      const auto number = static_cast<std::uint16_t>(FWord >> kNumberShift);
+      return number ? TAccessStrategyIP_Virtual::ByNumber(number) : nullptr;
     }
-    void setStrategy(TAccessStrategyIPClass AValue) {
-      if (TBlock* own = block()) own->Strategy = AValue;
-      else FWord = reinterpret_cast<std::uintptr_t>(AValue);
+    void setDeclaration(TQvxIntrinsicPropertyDeclaration* AValue) {
+      const auto address = reinterpret_cast<std::uintptr_t>(AValue);
+      // The usual case: no block, and the address fits beside the number.
+      if (!(FWord & 1u) && (address & ~kPointer) == 0) FWord = (FWord & ~kPointer) | address;
+      else assign(AValue, strategy(), caption());
     }
+    void setStrategy(TAccessStrategyIPClass AValue);
     // Null while the caption follows the declaration.
-    const std::string* caption() const { return FWord & 1u ? &block()->Caption : nullptr; }
+    const std::string* caption() const {
+      if (!(FWord & 1u)) return nullptr;
+      if ((FWord & kWide) == kWide && !wide()->OwnCaption) return nullptr;
+      return &block()->Caption;
+    }
     void setCaption(const std::string& AValue);
-    void resetCaption();
+    void resetCaption() {
+      if (FWord & 1u) assign(declaration(), strategy(), nullptr);
+    }
+    bool flag() const { return (FWord & kFlag) != 0; }
+    void setFlag(bool AValue) { FWord = AValue ? FWord | kFlag : FWord & ~kFlag; }
 
   private:
     struct TBlock {
-      TAccessStrategyIPClass Strategy = nullptr;
       std::string Caption;
+      TQvxIntrinsicPropertyDeclaration* Declaration = nullptr;
     };
-    TBlock* block() const { return FWord & 1u ? reinterpret_cast<TBlock*>(FWord & ~std::uintptr_t{1}) : nullptr; }
+    struct TWideBlock : TBlock {
+      TAccessStrategyIPClass Strategy = nullptr;
+      bool OwnCaption = false;
+    };
+    static constexpr int kNumberShift = 48;
+    static constexpr std::uintptr_t kAddress = (std::uintptr_t{1} << kNumberShift) - 1;
+    static constexpr std::uintptr_t kWide = 3;
+    static constexpr std::uintptr_t kFlag = 4;
+    // The bits of an address in the word (of the declaration or a block).
+    static constexpr std::uintptr_t kPointer = kAddress & ~std::uintptr_t{7};
+    const TBlock* block() const {
+      if (!(FWord & 1u)) return nullptr;
+      if ((FWord & kWide) == kWide) return wide();
+      return reinterpret_cast<const TBlock*>(FWord & kPointer);
+    }
+    TBlock* block() { return const_cast<TBlock*>(std::as_const(*this).block()); }
+    TWideBlock* wide() const { return reinterpret_cast<TWideBlock*>(FWord & ~std::uintptr_t{7}); }
+    // The word holds the three from now on (ACaption: null for the declared
+    // caption; it may be the word's own, which is copied before the old block goes).
+    void assign(TQvxIntrinsicPropertyDeclaration* ADeclaration, TAccessStrategyIPClass AStrategy,
+                const std::string* ACaption);
+    static void release(std::uintptr_t AWord);
     std::uintptr_t FWord = 0;
   };
   [[noreturn]] void tooManyUpdates() const;
 
-  TStrategyAndCaption FStrategyAndCaption;
-
-protected:
-  TQvxObservableObject* FOwner = nullptr;
-  TQvxIntrinsicPropertyDeclaration* FDeclaration = nullptr;
+  TDeclarationWord FDeclared;
 };
 
 // The name lookup of a declaration list: index (-1 when absent) and declaration.

@@ -12,7 +12,7 @@ namespace qvx {
 // ---------------------------------------------------------------------------
 // TIPMatParameter
 
-TQvxMaterial* TIPMatParameter::ownerMaterial() const { return dynamic_cast<TQvxMaterial*>(FOwner); }
+TQvxMaterial* TIPMatParameter::ownerMaterial() const { return dynamic_cast<TQvxMaterial*>(Owner()); }
 
 TMatParameter* TIPMatParameter::GetParameter() const {
   TQvxMaterial* material = ownerMaterial();
@@ -110,14 +110,14 @@ void TIPMatParameter::DoAssign(TQvxObject* ASource) {
 // TIPMatParameterValue
 
 double TIPMatParameterValue::GetValue() const {
-  const auto* parameter = dynamic_cast<const TMatParameter*>(FOwner);
+  const auto* parameter = dynamic_cast<const TMatParameter*>(Owner());
   return parameter && parameter->Value() ? parameter->Value()->GetValueInStandardUnits() : _FValue;
 }
 
 void TIPMatParameterValue::SetValue(double AValue) {
   CheckOwnerNotReadOnly();
   FInitialized = true;
-  auto* parameter = dynamic_cast<TMatParameter*>(FOwner);
+  auto* parameter = dynamic_cast<TMatParameter*>(Owner());
   if (parameter && parameter->Value()) parameter->Value()->SetValueInStandardUnits(AValue);
   else inherited::SetValue(AValue);
 }

@@ -205,6 +205,39 @@ TEST_F(EnumerationPropertyTest, WritingIsOneUndoStepNamedAfterTheChoiceAndChecks
   EXPECT_EQ(manager.GetUndoName(0), "Set Soil.Model to \"7\"");
 }
 
+// Each enumeration's disabled choices are its own: another one of the same
+// class sees none, a change of its caption or strategy keeps them, a copy takes
+// them, and an object made where a freed one was starts without any.
+TEST_F(EnumerationPropertyTest, DisabledChoicesBelongToTheirEnumerationAlone) {
+  TIPEnumeration* model = o->Model();
+  QvxPtr<TTestEnumObservable> other = test::CreateOutsideUndo<TTestEnumObservable>(manager, "Other");
+  InSnapshot([&] { model->DisableIntValue(2); });
+  EXPECT_EQ(other->Model()->DisabledCount(), 0);
+  EXPECT_FALSE(other->Model()->IsDisabledIntValue(2));
+
+  model->SetCaption("Soil model");
+  model->SetAccessStrategyClass(&TAccessStrategyIP_Virtual::StaticClassType());
+  EXPECT_EQ(model->DisabledIntValues().List(), (std::vector<std::int32_t>{2}));
+  model->SetCaption(model->Declaration()->OriginalName());
+  model->SetAccessStrategyClass(nullptr);
+  EXPECT_TRUE(model->IsDisabledIntValue(2));
+
+  InSnapshot([&] { other->Model()->Assign(model); });
+  EXPECT_EQ(other->Model()->DisabledIntValues().List(), (std::vector<std::int32_t>{2}));
+  manager.Undo();
+  EXPECT_EQ(other->Model()->DisabledCount(), 0);
+
+  InSnapshot([&] { model->EnableIntValue(2); });
+  EXPECT_EQ(model->DisabledCount(), 0);
+  EXPECT_TRUE(model->DisabledIntValues().List().empty());
+
+  InSnapshot([&] { other->Model()->DisableIntValue(1); });
+  other.reset();
+  QvxPtr<TTestEnumObservable> next = test::CreateOutsideUndo<TTestEnumObservable>(manager, "Next");
+  EXPECT_EQ(next->Model()->DisabledCount(), 0);
+  EXPECT_TRUE(next->Model()->AlternativesArePossible());
+}
+
 TEST_F(EnumerationPropertyTest, SetValueWithoutNotificationLeavesNoTraceAndRestoresTheOwner) {
   TIPEnumeration* model = o->Model();
   model->SetValueWithoutNotification(2);

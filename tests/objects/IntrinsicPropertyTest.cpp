@@ -455,6 +455,8 @@ TEST_F(IntrinsicPropertyTest, AllowEditCombinesReadOnlyAndTheStrategy) {
 // saved and restored configuration.
 TEST_F(IntrinsicPropertyTest, TheStrategyAndAnOverriddenCaptionKeepEachOther) {
   TIPInteger* count = o->Count();
+  TQvxIntrinsicPropertyDeclaration* declaration = count->Declaration();
+  ASSERT_NE(declaration, nullptr);
   const std::string declared = count->Caption();
   const TAccessStrategyIP_Virtual* refusing = &TTestStrategyRefusing::StaticClassType();
   const TAccessStrategyIP_Virtual* base = &TTestStrategyBase::StaticClassType();
@@ -488,6 +490,51 @@ TEST_F(IntrinsicPropertyTest, TheStrategyAndAnOverriddenCaptionKeepEachOther) {
   EXPECT_EQ(count->PropertyCaption(), declared);
   EXPECT_EQ(count->AccessStrategyClass(), refusing);
   EXPECT_FALSE(TAccessStrategyIP_Virtual::AllowEdit(count));
+  // The declaration shares the word too: it stays through all of that.
+  EXPECT_EQ(count->Declaration(), declaration);
+  EXPECT_EQ(count->GetName(), "Count");
+}
+
+// A property keeps no manager of its own: it is always its owner's, also after
+// the owner moves to another manager or the property is moved by itself, and a
+// property made without owner has none.
+TEST_F(IntrinsicPropertyTest, APropertysManagerIsItsOwnersThroughMigration) {
+  TUniqueIDRegister otherIds;
+  TQvxObjectManager other{&otherIds};
+  TIPInteger* count = o->Count();
+  o->MigrateToOtherManager(&other, true);
+  EXPECT_EQ(o->ObjectManager(), &other);
+  EXPECT_EQ(count->ObjectManager(), &other);
+  EXPECT_EQ(count->Owner(), o.get());
+  count->MigrateToOtherManager(&manager, true);
+  EXPECT_EQ(count->ObjectManager(), &other);
+  EXPECT_EQ(count->Owner(), o.get());
+  count->SetValue(5);
+  EXPECT_EQ(counter.Count(), 1) << "the owner still hears of changes";
+  o->MigrateToOtherManager(&manager, true);
+  EXPECT_EQ(count->ObjectManager(), &manager);
+
+  QvxPtr<TQvxObject> alone = TIPInteger::StaticClassType().Create(&manager);
+  auto* lone = static_cast<TIPInteger*>(alone.get());
+  EXPECT_EQ(lone->Owner(), nullptr);
+  EXPECT_EQ(lone->ObjectManager(), nullptr);
+  lone->SetValue(3);
+  EXPECT_EQ(lone->GetValue(), 3);
+}
+
+// Every strategy class gets a number of its own that leads back to it.
+TEST(AccessStrategyTest, NumbersLeadBackToTheirStrategies) {
+  const TAccessStrategyIP_Virtual* strategies[] = {&TTestStrategyBase::StaticClassType(),
+                                                   &TTestStrategyDefault::StaticClassType(),
+                                                   &TTestStrategyRefusing::StaticClassType()};
+  for (const TAccessStrategyIP_Virtual* strategy : strategies) {
+    const std::uint16_t number = strategy->Number();
+    ASSERT_NE(number, 0);
+    EXPECT_EQ(strategy->Number(), number);
+    EXPECT_EQ(TAccessStrategyIP_Virtual::ByNumber(number), strategy);
+  }
+  EXPECT_NE(strategies[0]->Number(), strategies[1]->Number());
+  EXPECT_EQ(TAccessStrategyIP_Virtual::ByNumber(0), nullptr);
 }
 
 // Update brackets nest up to a fixed depth; one more is refused with an error
