@@ -18,14 +18,6 @@ namespace {
 using test::ScopedStructuralMaterialsX;
 using test::StructuralRootX;
 
-bool HasRoot(const TQvxMaterialXClass& AClass, TMXStructural_MaterialType AType) {
-  try {
-    return StructuralRootX(AClass, AType) != nullptr;
-  } catch (const EMaterialXRegistries&) {
-    return false;
-  }
-}
-
 // A material of the class without type, made in a manager of its own (in its
 // own step or within one left open), then given the type.
 struct TStructureWay {
@@ -45,25 +37,19 @@ TEST(MaterialTypeOfANewStructure, IsBuiltAsTheSwitchOfAnExistingMaterialBuildsIt
   for (TMaterialXClientGeometryType client : {mxcgt2D, mxcgt3D}) {
     ScopedStructuralMaterialsX structurals(client);
     int compared = 0;
-    for (const TQvxMaterialXClass* cls : std::vector<const TQvxMaterialXClass*>{
-             &TQvxAnchorMaterialX::StaticClassType(), &TQvxBeamMaterialX::StaticClassType(),
-             &TQvxCableMaterialX::StaticClassType(), &TQvxDiscontinuityMaterialX::StaticClassType(),
-             &TQvxEmbeddedBeamMaterialX::StaticClassType(), &TQvxGeogridMaterialX::StaticClassType(),
-             &TQvxPlateMaterialX::StaticClassType()}) {
-      if (!HasRoot(*cls, mxsmtNoMaterialType)) continue;
-      const std::vector<std::string>& types = MXEnumerationStrings(mxsmtNoMaterialType);
-      for (std::size_t t = 1; t < types.size(); ++t) {
-        const auto type = static_cast<TMXStructural_MaterialType>(t);
-        if (!HasRoot(*cls, type)) continue;
-        SCOPED_TRACE(cls->ClassName() + " " + types[t]);
-        TStructureWay fresh(*cls, type, true);
-        TStructureWay existing(*cls, type, false);
-        ASSERT_EQ(fresh.Material->RootAPGClass(), StructuralRootX(*cls, type));
-        test::ExpectSameTreesX(fresh.Material.get(), existing.Material.get());
-        EXPECT_EQ(fresh.Manager.UndoCount(), 1);
-        ++compared;
-      }
-    }
+    test::ForEachStructuralClassAndTypeX(
+        [&](const TQvxMaterialXClass& AClass, TMXStructural_MaterialType AType, const std::string& ALabel) {
+          if (!test::HasStructuralRootX(AClass, mxsmtNoMaterialType)) return true;
+          SCOPED_TRACE(ALabel);
+          TStructureWay fresh(AClass, AType, true);
+          TStructureWay existing(AClass, AType, false);
+          EXPECT_EQ(fresh.Material->RootAPGClass(), StructuralRootX(AClass, AType));
+          if (fresh.Material->RootAPGClass() != StructuralRootX(AClass, AType)) return false;
+          test::ExpectSameTreesX(fresh.Material.get(), existing.Material.get());
+          EXPECT_EQ(fresh.Manager.UndoCount(), 1);
+          ++compared;
+          return true;
+        });
     EXPECT_GT(compared, 10);
   }
 }

@@ -13,36 +13,21 @@
 namespace qvx {
 namespace {
 
-bool HasRoot(const TQvxMaterialXClass& AClass, TMXStructural_MaterialType AType) {
-  try {
-    return test::StructuralRootX(AClass, AType) != nullptr;
-  } catch (const EMaterialXRegistries&) {
-    return false;
-  }
-}
-
 TEST(RulesAfterAWrite, EveryWriteToAStructureConfiguresItAsTheWholeRulesDoForEveryClassAndType) {
   for (TMaterialXClientGeometryType client : {mxcgt2D, mxcgt3D}) {
     test::ScopedStructuralMaterialsX structurals(client);
     int materials = 0;
-    for (const TQvxMaterialXClass* cls : std::vector<const TQvxMaterialXClass*>{
-             &TQvxAnchorMaterialX::StaticClassType(), &TQvxBeamMaterialX::StaticClassType(),
-             &TQvxCableMaterialX::StaticClassType(), &TQvxDiscontinuityMaterialX::StaticClassType(),
-             &TQvxEmbeddedBeamMaterialX::StaticClassType(), &TQvxGeogridMaterialX::StaticClassType(),
-             &TQvxPlateMaterialX::StaticClassType()}) {
-      const std::vector<std::string>& types = MXEnumerationStrings(mxsmtNoMaterialType);
-      for (std::size_t t = 1; t < types.size(); ++t) {
-        const auto type = static_cast<TMXStructural_MaterialType>(t);
-        if (!HasRoot(*cls, type)) continue;
-        SCOPED_TRACE(cls->ClassName() + " " + types[t]);
-        const int compared = test::ExpectWritesConfigureAsTheWholeRulesDo([cls, type](TQvxObjectManager* AManager) {
-          return test::MakeStructuralMaterialX(*cls, type, {}, AManager);
+    test::ForEachStructuralClassAndTypeX(
+        [&](const TQvxMaterialXClass& AClass, TMXStructural_MaterialType AType, const std::string& ALabel) {
+          SCOPED_TRACE(ALabel);
+          const int compared = test::ExpectWritesConfigureAsTheWholeRulesDo(
+              [&](TQvxObjectManager* AManager) { return test::MakeStructuralMaterialX(AClass, AType, {}, AManager); });
+          if (::testing::Test::HasFatalFailure()) return false;
+          EXPECT_GT(compared, 0);
+          ++materials;
+          return true;
         });
-        if (::testing::Test::HasFatalFailure()) return;
-        EXPECT_GT(compared, 0);
-        ++materials;
-      }
-    }
+    if (::testing::Test::HasFatalFailure()) return;
     EXPECT_GT(materials, 10);
   }
 }

@@ -152,14 +152,6 @@ std::string UnmadeFileText(const std::string& APath) {
   return body == std::string::npos ? bytes : bytes.substr(body);
 }
 
-bool HasRootForUnmade(const TQvxMaterialXClass& AClass, TMXStructural_MaterialType AType) {
-  try {
-    return test::StructuralRootX(AClass, AType) != nullptr;
-  } catch (const EMaterialXRegistries&) {
-    return false;
-  }
-}
-
 TEST(UnmadeParameters, EverySoilModelAnswersAsWithEveryParameterMade) {
   test::ScopedSoilMaterialsX soils;
   int unmade = 0;
@@ -175,24 +167,15 @@ TEST(UnmadeParameters, EveryStructuralClassAndTypeAnswersAsWithEveryParameterMad
   for (TMaterialXClientGeometryType client : {mxcgt2D, mxcgt3D}) {
     test::ScopedStructuralMaterialsX structurals(client);
     int unmade = 0;
-    for (const TQvxMaterialXClass* cls : std::vector<const TQvxMaterialXClass*>{
-             &TQvxAnchorMaterialX::StaticClassType(), &TQvxBeamMaterialX::StaticClassType(),
-             &TQvxCableMaterialX::StaticClassType(), &TQvxDiscontinuityMaterialX::StaticClassType(),
-             &TQvxEmbeddedBeamMaterialX::StaticClassType(), &TQvxGeogridMaterialX::StaticClassType(),
-             &TQvxPlateMaterialX::StaticClassType()}) {
-      const std::vector<std::string>& types = MXEnumerationStrings(mxsmtNoMaterialType);
-      for (std::size_t t = 1; t < types.size(); ++t) {
-        const auto type = static_cast<TMXStructural_MaterialType>(t);
-        if (!HasRootForUnmade(*cls, type)) continue;
-        SCOPED_TRACE(cls->ClassName() + " " + types[t]);
-        ExpectLikeTheMadeTwin(
-            [cls, type](TQvxObjectManager* AManager) {
-              return test::MakeStructuralMaterialX(*cls, type, {}, AManager);
-            },
-            unmade);
-        if (::testing::Test::HasFatalFailure()) return;
-      }
-    }
+    test::ForEachStructuralClassAndTypeX(
+        [&](const TQvxMaterialXClass& AClass, TMXStructural_MaterialType AType, const std::string& ALabel) {
+          SCOPED_TRACE(ALabel);
+          ExpectLikeTheMadeTwin(
+              [&](TQvxObjectManager* AManager) { return test::MakeStructuralMaterialX(AClass, AType, {}, AManager); },
+              unmade);
+          return !::testing::Test::HasFatalFailure();
+        });
+    if (::testing::Test::HasFatalFailure()) return;
     EXPECT_GT(unmade, 0);
   }
 }

@@ -16,9 +16,11 @@
 // name, in order.
 #pragma once
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "materials/framework/classes/QvxAnchorMaterialX.h"
 #include "materials/framework/classes/QvxBeamMaterialX.h"
@@ -59,6 +61,34 @@ private:
 // is bound.
 inline TMXAPGClassRef StructuralRootX(const TQvxMaterialXClass& AClass, TMXStructural_MaterialType AType) {
   return TMaterialXRegistries::GetRootAPGFor(&AClass, TValue::FromInteger(static_cast<std::int64_t>(AType)));
+}
+
+// Whether the class has a root group bound for the material type.
+inline bool HasStructuralRootX(const TQvxMaterialXClass& AClass, TMXStructural_MaterialType AType) {
+  try {
+    return StructuralRootX(AClass, AType) != nullptr;
+  } catch (const EMaterialXRegistries&) {
+    return false;
+  }
+}
+
+// Every structural class in turn, with every material type (past "none") it has a root group for, under the
+// structural registrations in force; AProc answers false to stop the walk. The classes are those of the program.
+inline void ForEachStructuralClassAndTypeX(
+    const std::function<bool(const TQvxMaterialXClass& AClass, TMXStructural_MaterialType AType,
+                             const std::string& ALabel)>& AProc) {
+  for (const TQvxMaterialXClass* cls : std::vector<const TQvxMaterialXClass*>{
+           &TQvxAnchorMaterialX::StaticClassType(), &TQvxBeamMaterialX::StaticClassType(),
+           &TQvxCableMaterialX::StaticClassType(), &TQvxDiscontinuityMaterialX::StaticClassType(),
+           &TQvxEmbeddedBeamMaterialX::StaticClassType(), &TQvxGeogridMaterialX::StaticClassType(),
+           &TQvxPlateMaterialX::StaticClassType()}) {
+    const std::vector<std::string>& types = MXEnumerationStrings(mxsmtNoMaterialType);
+    for (std::size_t t = 1; t < types.size(); ++t) {
+      const auto type = static_cast<TMXStructural_MaterialType>(t);
+      if (!HasStructuralRootX(*cls, type)) continue;
+      if (!AProc(*cls, type, cls->ClassName() + " " + types[t])) return;
+    }
+  }
 }
 
 using TStructuralValue = std::pair<std::string, TValue>;
