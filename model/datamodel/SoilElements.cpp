@@ -446,7 +446,7 @@ std::int32_t TSoilElemList::IndexOf(const TSoilElem* AElement) const {
 }
 
 std::int32_t TSoilElemList::Add(TSoilElem* ASoilElem) {
-  if (FKeysByPosition && ASoilElem && ASoilElem->FGlobalID.FValue != Count() + 1) makeKeysExplicit();
+  if (FKeysByPosition && ASoilElem && !keepsPositions(Count(), ASoilElem)) makeKeysExplicit();
   FItems.push_back(ASoilElem);
   registerElement(ASoilElem);
   return Count() - 1;
@@ -455,7 +455,7 @@ std::int32_t TSoilElemList::Add(TSoilElem* ASoilElem) {
 void TSoilElemList::AddAt(std::int32_t AIndex, TSoilElem* ASoilElem) {
   TSoilElem* old = Items(AIndex);
   if (old == ASoilElem) return;
-  if (FKeysByPosition && ASoilElem && ASoilElem->FGlobalID.FValue != AIndex + 1) makeKeysExplicit();
+  if (FKeysByPosition && ASoilElem && !keepsPositions(AIndex, ASoilElem)) makeKeysExplicit();
   unregisterElement(old);
   FItems[static_cast<std::size_t>(AIndex)] = ASoilElem;
   registerElement(ASoilElem);
@@ -482,6 +482,8 @@ void TSoilElemList::Clear() {
   FItems = {};
   FKeys = {};
   FKeysByPosition = true;
+  FPositionBaseFixed = false;
+  FPositionBase = 0;
   FDeadKeys = 0;
   FKeysSorted.store(true, std::memory_order_relaxed);
   FArena.reset();
@@ -498,10 +500,19 @@ void TSoilElemList::makeKeysExplicit() {
   FKeys.clear();
   FKeys.reserve(FItems.capacity());
   for (std::size_t p = 0; p < FItems.size(); ++p)
-    if (FItems[p]) FKeys.push_back({static_cast<std::int32_t>(p) + 1, FItems[p]});
+    if (FItems[p]) FKeys.push_back({static_cast<std::int32_t>(numberOfPosition(p)), FItems[p]});
   FDeadKeys = 0;
   FKeysSorted.store(true, std::memory_order_release);
   FKeysByPosition = false;
+}
+
+bool TSoilElemList::keepsPositions(std::int32_t AIndex, const TSoilElem* AElement) {
+  const std::int64_t number = AElement->FGlobalID.FValue;
+  // With no position left, or none registered yet, the element fixes the base.
+  if (FPositionBaseFixed && !FItems.empty()) return number == numberOfPosition(static_cast<std::size_t>(AIndex));
+  FPositionBase = number - 1 - AIndex;
+  FPositionBaseFixed = true;
+  return true;
 }
 
 void TSoilElemList::registerElement(TSoilElem* AElement) {
@@ -541,10 +552,10 @@ std::int32_t TSoilElemList::findKey(std::int32_t ANumber) const {
 }
 
 TSoilElem* TSoilElemList::findRegistered(std::int32_t ANumber) const {
-  if (FKeysByPosition)
-    return static_cast<std::uint32_t>(ANumber) - 1u < static_cast<std::uint32_t>(FItems.size())
-               ? FItems[static_cast<std::size_t>(ANumber - 1)]
-               : nullptr;
+  if (FKeysByPosition) {
+    const std::int64_t p = static_cast<std::int64_t>(ANumber) - 1 - FPositionBase;
+    return p >= 0 && p < static_cast<std::int64_t>(FItems.size()) ? FItems[static_cast<std::size_t>(p)] : nullptr;
+  }
   const std::int32_t k = findKey(ANumber);
   return k < 0 ? nullptr : FKeys[static_cast<std::size_t>(k)].Element;
 }
@@ -582,9 +593,18 @@ void TSoilElemList::Renumber(TSoilElemGlobalID AOldNumber, TSoilElemGlobalID ANe
 
 void TSoilElemList::Resort() {
   std::lock_guard lock(FKeysLock);
+  // By position when the numbers run on with the positions from the first element's.
   FKeysByPosition = true;
-  for (std::size_t p = 0; p < FItems.size() && FKeysByPosition; ++p)
-    FKeysByPosition = !FItems[p] || FItems[p]->FGlobalID.FValue == static_cast<std::int32_t>(p) + 1;
+  FPositionBaseFixed = false;
+  FPositionBase = 0;
+  for (std::size_t p = 0; p < FItems.size() && FKeysByPosition; ++p) {
+    if (!FItems[p]) continue;
+    if (!FPositionBaseFixed) {
+      FPositionBase = static_cast<std::int64_t>(FItems[p]->FGlobalID.FValue) - 1 - static_cast<std::int64_t>(p);
+      FPositionBaseFixed = true;
+    }
+    FKeysByPosition = FItems[p]->FGlobalID.FValue == numberOfPosition(p);
+  }
   FKeys.clear();
   FDeadKeys = 0;
   FKeysSorted.store(true, std::memory_order_release);

@@ -414,6 +414,9 @@ private:
 // every element was registered under its position + 1 and none has moved since
 // (a mesh loaded in number order), the index is no more than the positions and
 // takes no room; the first registration or move that breaks this writes it out.
+// The positions may start at any number: the first element registered fixes
+// the number of position 0, so a cluster's list of a run of consecutive
+// numbers (a mesh loaded cluster by cluster) takes no room either.
 class TSoilElemList {
 public:
   explicit TSoilElemList(bool AOwnsObjects = true) : FOwnsObjects(AOwnsObjects) {}
@@ -525,14 +528,25 @@ private:
   std::int32_t findKey(std::int32_t ANumber) const;
   void sortKeys() const;
   void forgetRemoved(std::vector<TSoilElem*>& ARemoved);
-  // Ends the registration by position: a key for every element, under its position + 1.
+  // Ends the registration by position: a key for every element, under the number of its position.
   void makeKeysExplicit();
+  // While registering by position: whether AElement placed at AIndex keeps it
+  // (the first registration fixes the number of position 0).
+  bool keepsPositions(std::int32_t AIndex, const TSoilElem* AElement);
+  // The number an element at position AIndex is registered under while registering by position.
+  std::int64_t numberOfPosition(std::size_t AIndex) const {
+    return static_cast<std::int64_t>(AIndex) + 1 + FPositionBase;
+  }
   void dispose(TSoilElem* AElement);
 
   TLargeVector<TSoilElem*> FItems;
-  // Empty while FKeysByPosition: the element at position p is registered under p + 1.
+  // Empty while FKeysByPosition: the element at position p is registered under
+  // p + 1 + FPositionBase.
   mutable TLargeVector<TKey> FKeys;
   bool FKeysByPosition = true;
+  // FPositionBase is fixed by the first registration by position.
+  bool FPositionBaseFixed = false;
+  std::int64_t FPositionBase = 0;
   mutable std::atomic<bool> FKeysSorted{true};
   mutable std::int32_t FDeadKeys = 0;
   mutable std::mutex FKeysLock;

@@ -160,6 +160,70 @@ TEST(SoilElemList, RegistrationsSurviveRenumberingBehindTheListsBackAndMoves) {
   EXPECT_EQ(list.Get(Number(4)), list[2]);
 }
 
+// A cluster's list holds a run of consecutive numbers that does not start at 1
+// (a mesh loaded cluster by cluster): every lookup by number must answer as in
+// a list numbered from 1, through out-of-order adds, placement, renumbering,
+// removal, re-adding and re-sorting.
+TEST(SoilElemList, ARunOfNumbersNotFromOneIsFoundByNumberThroughEveryChange) {
+  TSoilElemList all;
+  for (std::int32_t n = 1; n <= 520; ++n) all.Add(all.Make<TSoilElem3DTetra>(Number(n)));
+  TSoilElemList cluster(false);
+  for (std::int32_t n = 501; n <= 510; ++n) cluster.Add(all.Get(Number(n)));
+  for (std::int32_t n = 501; n <= 510; ++n) ASSERT_EQ(cluster.Get(Number(n)), cluster[n - 501]) << n;
+  for (int n : {0, 1, 10, 500, 511, -1}) EXPECT_EQ(cluster.Get(Number(n)), nullptr) << n;
+
+  cluster.Delete(3);  // 504: the later ones move up
+  EXPECT_EQ(cluster.Get(Number(504)), nullptr);
+  EXPECT_EQ(cluster.Get(Number(505)), cluster[3]);
+  EXPECT_EQ(cluster.Get(Number(510)), cluster[8]);
+  cluster.Add(all.Get(Number(504)));  // back, out of order
+  EXPECT_EQ(cluster.Get(Number(504)), cluster[9]);
+  TSoilElem* seventh = all.Get(Number(507));
+  cluster.Renumber(Number(507), Number(2000));
+  EXPECT_EQ(cluster.Get(Number(2000)), seventh);
+  EXPECT_EQ(cluster.Get(Number(507)), nullptr);
+  cluster.Renumber(Number(2000), Number(507));
+  cluster.Resort();
+  for (std::int32_t n = 501; n <= 510; ++n) ASSERT_EQ(cluster.Get(Number(n)), all.Get(Number(n))) << n;
+
+  // Emptied and filled again from another run; then placed in any order.
+  while (cluster.Count() > 0) cluster.Delete(cluster.Count() - 1);
+  EXPECT_EQ(cluster.Get(Number(501)), nullptr);
+  for (std::int32_t n = 11; n <= 20; ++n) cluster.Add(all.Get(Number(n)));
+  for (std::int32_t n = 11; n <= 20; ++n) ASSERT_EQ(cluster.Get(Number(n)), cluster[n - 11]) << n;
+  EXPECT_EQ(cluster.Get(Number(1)), nullptr);
+
+  TSoilElemList placed(false);
+  placed.SetCount(5);
+  placed.AddAt(2, all.Get(Number(103)));
+  placed.AddAt(0, all.Get(Number(101)));
+  placed.AddAt(4, all.Get(Number(105)));
+  EXPECT_EQ(placed.Get(Number(102)), nullptr);  // an empty position
+  placed.AddAt(1, all.Get(Number(300)));
+  EXPECT_THAT(Numbers(placed), ElementsAre(101, 300, 103, 0, 105));
+  for (int n : {101, 300, 103, 105}) EXPECT_EQ(placed.Get(Number(n)), all.Get(Number(n))) << n;
+  for (int n : {102, 104, 1, 5}) EXPECT_EQ(placed.Get(Number(n)), nullptr) << n;
+}
+
+// An element renumbered behind the back of a list of a run not from 1 stays
+// registered under its old number until the list re-sorts.
+TEST(SoilElemList, ARunNotFromOneKeepsRegistrationsUntilResorted) {
+  TSoilElemList all;
+  for (std::int32_t n = 41; n <= 45; ++n) all.Add(all.Make<TSoilElem3DTetra>(Number(n)));
+  EXPECT_EQ(all.Get(Number(43)), all[2]);
+  TSoilElem* third = all[2];
+  third->SetGlobalID(Number(90));
+  EXPECT_EQ(all.Get(Number(43)), third);
+  EXPECT_EQ(all.Get(Number(90)), nullptr);
+  all.Resort();
+  EXPECT_EQ(all.Get(Number(90)), third);
+  EXPECT_EQ(all.Get(Number(43)), nullptr);
+  EXPECT_EQ(all.Get(Number(44)), all[3]);
+  third->SetGlobalID(Number(43));
+  all.Resort();
+  for (std::int32_t n = 41; n <= 45; ++n) EXPECT_EQ(all.Get(Number(n)), all[n - 41]) << n;
+}
+
 constexpr TModelComponentType Face1 = TModelComponentType::esSoil_TSide_1;
 constexpr TModelComponentType Face2 = TModelComponentType::esSoil_TSide_2;
 

@@ -535,6 +535,10 @@ TABULON_EXPORT int32_t getMeshEntityData(uint64_t db, uint64_t meshEntityId, uin
     std::uint64_t values = 0;
     TCallerBuffer<std::uint64_t> buffer =
         ReadComponentData(database, meshEntityId, ShapeOfMeshEntity(database, meshEntityId), values);
+    // The program reads an entity's elements once, to build its mesh, and holds
+    // them from then on: the pages they filled the page cache with are given
+    // back rather than kept for the connection's life.
+    sqlite3_db_release_memory(database.Handle());
     if (data) *data = buffer.release();
     Put(count, values);
   });
