@@ -277,8 +277,9 @@ private:
   // features, held in a list (as every feature is in its parent's), carries
   // one word for the three. The watching list is told of the object's changes
   // directly, as its item observer would be, and no observable is made for that
-  // alone. The first observer attached puts the list's item observer in first,
-  // so that the order of the notifications is the one attaching would have given.
+  // alone. Observers attached later hear first and the list last, the order its
+  // item observer, attached first, would have had: the link stays, and the list
+  // makes no observer for the object.
   class TRareWord {
   public:
     TRareWord() = default;
