@@ -9,6 +9,7 @@
 #pragma once
 
 #include <atomic>
+#include <bit>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -277,28 +278,28 @@ private:
   // many: a vector's three words would take a size class more). The declared
   // properties, a run in declaration order (after the parameters the builder
   // puts before them, mostly), are only counted: every collection of a class
-  // has the same. The other places are stored behind a first element that
-  // holds the room of the allocation; the second count holds the run's length
-  // and the number of stored places before it, 16 bits each. A place changed
-  // or added within the run stores the rest of the run first (and the whole
-  // run, should either number outgrow its bits). The top bits of the first
-  // count hold the collection's own flags: they stay with the object when its
+  // has the same. The other places are stored; the second count holds the
+  // run's length and the number of stored places before it, 16 bits each. A
+  // place changed or added within the run stores the rest of the run first
+  // (and the whole run, should either number outgrow its bits). The first
+  // count holds the number of stored places, whether their room was cut to
+  // them (else it is a power of two, at least their number) and, in its top
+  // bits, the collection's own flags: they stay with the object when its
   // places move out or are cleared.
   class TPendingSlots {
   public:
     TPendingSlots() = default;
-    static constexpr std::uint32_t kFlagBits = 4;
-    static constexpr std::uint32_t kStoredMask = (std::uint32_t{1} << (32 - kFlagBits)) - 1;
+    static constexpr std::uint32_t kFlagBits = 3;
     TPendingSlots(TPendingSlots&& AOther) noexcept
-        : FData(std::move(AOther.FData)), FStored(AOther.stored()), FRun(AOther.FRun) {
-      AOther.FStored &= ~kStoredMask;
+        : FData(std::move(AOther.FData)), FStored(AOther.FStored & kStateMask), FRun(AOther.FRun) {
+      AOther.FStored &= ~kStateMask;
       AOther.FRun = 0;
     }
     TPendingSlots& operator=(TPendingSlots&& AOther) noexcept {
       FData = std::move(AOther.FData);
-      FStored = (FStored & ~kStoredMask) | AOther.stored();
+      FStored = (FStored & ~kStateMask) | (AOther.FStored & kStateMask);
       FRun = AOther.FRun;
-      AOther.FStored &= ~kStoredMask;
+      AOther.FStored &= ~kStateMask;
       AOther.FRun = 0;
       return *this;
     }
@@ -311,14 +312,14 @@ private:
     std::size_t size() const { return declared() + stored(); }
     TPendingSlot operator[](std::size_t AIndex) const {
       const std::size_t before = storedBeforeRun();
-      if (AIndex < before) return FData[1 + AIndex];
+      if (AIndex < before) return FData[AIndex];
       const std::size_t run = declared();
       if (AIndex < before + run) return TPendingSlot::OfDeclared(static_cast<int>(AIndex - before));
-      return FData[1 + AIndex - run];
+      return FData[AIndex - run];
     }
     // The places stored (every parameter's among them).
-    const TPendingSlot* storedBegin() const { return stored() ? FData.get() + 1 : nullptr; }
-    const TPendingSlot* storedEnd() const { return stored() ? FData.get() + 1 + stored() : nullptr; }
+    const TPendingSlot* storedBegin() const { return stored() ? FData.get() : nullptr; }
+    const TPendingSlot* storedEnd() const { return stored() ? FData.get() + stored() : nullptr; }
     // Only on a list without places: the declared properties 0 to ACount - 1.
     void setDeclared(std::size_t ACount) {
       if (ACount <= kRunMask) {
@@ -327,7 +328,7 @@ private:
       }
       for (std::size_t i = 0; i < ACount; ++i) push_back(TPendingSlot::OfDeclared(static_cast<int>(i)));
     }
-    void set(std::size_t AIndex, TPendingSlot ASlot) { FData[1 + storedIndexOf(AIndex, false)] = ASlot; }
+    void set(std::size_t AIndex, TPendingSlot ASlot) { FData[storedIndexOf(AIndex, false)] = ASlot; }
     void push_back(TPendingSlot ASlot) { insert(size(), ASlot); }
     // AIndex at most size().
     void insert(std::size_t AIndex, TPendingSlot ASlot) {
@@ -338,9 +339,9 @@ private:
         beforeRun = false;
       }
       const std::size_t count = stored();
-      if (count == capacity()) reallocate(count ? 2 * count : 1);
-      for (std::size_t i = count; i > at; --i) FData[1 + i] = FData[i];
-      FData[1 + at] = ASlot;
+      if (count == capacity()) reallocate(count + 1);
+      for (std::size_t i = count; i > at; --i) FData[i] = FData[i - 1];
+      FData[at] = ASlot;
       setStored(count + 1);
       if (beforeRun) setRun(declared(), storedBeforeRun() + 1);
     }
@@ -348,25 +349,33 @@ private:
       const std::size_t at = storedIndexOf(AIndex, false);
       const bool beforeRun = declared() > 0 && at < storedBeforeRun();
       const std::size_t count = stored();
-      for (std::size_t i = 1 + at; i < count; ++i) FData[i] = FData[i + 1];
+      for (std::size_t i = at; i + 1 < count; ++i) FData[i] = FData[i + 1];
       setStored(count - 1);
       if (beforeRun) setRun(declared(), storedBeforeRun() - 1);
     }
     void shrink_to_fit() {
-      if (stored() < capacity()) reallocate(stored());
+      if (stored() < capacity() || !(FStored & kCutBit)) reallocate(stored(), true);
     }
     // Empty, and the room given back.
     void clear() {
       FData.reset();
-      FStored &= ~kStoredMask;
+      FStored &= ~kStateMask;
       FRun = 0;
     }
 
   private:
     static constexpr std::size_t kRunMask = 0xFFFF;
+    static constexpr std::uint32_t kCutBit = std::uint32_t{1} << (31 - kFlagBits);
+    static constexpr std::uint32_t kStoredMask = kCutBit - 1;
+    static constexpr std::uint32_t kStateMask = kStoredMask | kCutBit;
     std::size_t stored() const { return FStored & kStoredMask; }
     void setStored(std::size_t ACount) { FStored = (FStored & ~kStoredMask) | static_cast<std::uint32_t>(ACount); }
-    std::size_t capacity() const { return FData ? static_cast<std::size_t>(FData[0].Bits) : 0; }
+    // At most the room of the allocation (places erased since leave more).
+    std::size_t capacity() const {
+      const std::size_t count = stored();
+      if (!FData || count == 0) return 0;
+      return FStored & kCutBit ? count : std::bit_ceil(count);
+    }
     std::size_t declared() const { return FRun & kRunMask; }
     std::size_t storedBeforeRun() const { return FRun >> 16; }
     void setRun(std::size_t ADeclared, std::size_t ABefore) {
@@ -391,19 +400,21 @@ private:
       const std::size_t count = stored();
       if (count + moved > capacity()) reallocate(count + moved);
       const std::size_t before = storedBeforeRun();
-      for (std::size_t i = count; i > before; --i) FData[i + moved] = FData[i];
+      for (std::size_t i = count; i > before; --i) FData[i - 1 + moved] = FData[i - 1];
       for (std::size_t k = 0; k < moved; ++k)
-        FData[1 + before + k] = TPendingSlot::OfDeclared(static_cast<int>(AOffset + k));
+        FData[before + k] = TPendingSlot::OfDeclared(static_cast<int>(AOffset + k));
       setStored(count + moved);
       setRun(AOffset, before);
     }
-    void reallocate(std::size_t ACapacity) {
-      std::unique_ptr<TPendingSlot[]> data = ACapacity ? std::make_unique<TPendingSlot[]>(ACapacity + 1) : nullptr;
-      if (data) {
-        data[0].Bits = ACapacity;
-        for (std::size_t i = 1, n = stored(); i <= n; ++i) data[i] = FData[i];
-      }
+    // Room for at least ACount places (a power of two), or for exactly ACount
+    // when ACut; the stored places are kept.
+    void reallocate(std::size_t ACount, bool ACut = false) {
+      const std::size_t room = ACut ? ACount : std::bit_ceil(ACount);
+      std::unique_ptr<TPendingSlot[]> data = room ? std::make_unique<TPendingSlot[]>(room) : nullptr;
+      if (data)
+        for (std::size_t i = 0, n = stored(); i < n; ++i) data[i] = FData[i];
       FData = std::move(data);
+      FStored = ACut ? (FStored | kCutBit) : (FStored & ~kCutBit);
     }
     std::unique_ptr<TPendingSlot[]> FData;
     std::uint32_t FStored = 0;
