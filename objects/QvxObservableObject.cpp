@@ -225,10 +225,8 @@ void TQvxObservableObject::AttachObserver(TObserver* AObserver) {
     CreateObservableFor(this, parts.Observable, destroying);
     FObservableDestroying = destroying;
   }
-  if (TQvxObservableObjectList* list = watchingList()) {
-    setWatchingList(nullptr);
-    parts.Observable->AttachObserver(list->itemObserver());
-  }
+  // A watching list keeps its link: it hears after the observers, as its item
+  // observer, attached first, would.
   parts.Observable->AttachObserver(AObserver);
 }
 

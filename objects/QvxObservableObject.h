@@ -123,7 +123,7 @@ public:
     if (FUpdateLevel == kMaxUpdateLevel) tooManyUpdates();
     ++FUpdateLevel;
   }
-  static constexpr std::int32_t kMaxUpdateLevel = 4095;
+  static constexpr std::int32_t kMaxUpdateLevel = 2047;
   virtual void EndUpdate();
   bool IsUpdating() const { return FUpdateLevel > 0; }
   // The list that watches the object without an observer counts as one.
@@ -234,6 +234,10 @@ protected:
   void _Destroy() override;
 
   virtual void CreateIntrinsicProperties();
+  // A descendant's note that it keeps a value few objects have outside the
+  // object (in a table of its own, which it looks in only with this set).
+  bool KeepsSideValue() const { return FKeepsSideValue; }
+  void SetKeepsSideValue(bool AValue) { FKeepsSideValue = AValue; }
   // The property list as it stands (null before it is made): for overrides of
   // CreateIntrinsicProperties, which add properties of their own to it.
   TQvxIntrinsicPropertyList* IntrinsicPropertyListAsBuilt() const { return FIntrinsicProperties.get(); }
@@ -252,7 +256,8 @@ private:
   bool FIsPermanentlyReadOnly : 1 = false;
   bool FObservableDestroying : 1 = false;
   bool FIntrinsicPropertiesComplete : 1 = false;
-  std::uint16_t FUpdateLevel : 12 = 0;
+  bool FKeepsSideValue : 1 = false;
+  std::uint16_t FUpdateLevel : 11 = 0;
   // Complete once FIntrinsicPropertiesComplete is set; before, a slot not yet
   // asked for by name holds null.
   std::unique_ptr<TQvxIntrinsicPropertyList> FIntrinsicProperties;
@@ -272,8 +277,9 @@ private:
   // features, held in a list (as every feature is in its parent's), carries
   // one word for the three. The watching list is told of the object's changes
   // directly, as its item observer would be, and no observable is made for that
-  // alone. The first observer attached puts the list's item observer in first,
-  // so that the order of the notifications is the one attaching would have given.
+  // alone. Observers attached later hear first and the list last, the order its
+  // item observer, attached first, would have had: the link stays, and the list
+  // makes no observer for the object.
   class TRareWord {
   public:
     TRareWord() = default;

@@ -1,5 +1,7 @@
 #include "objects/QvxUserFeatures.h"
 
+#include <mutex>
+#include <unordered_map>
 #include <utility>
 
 #include "core/CachedCast.h"
@@ -180,6 +182,42 @@ void TQvxParentableObject::DoAssign(TQvxObject* ASource) {
 
 // ---------------------------------------------------------------------------
 // TQvxUserFeature
+
+namespace {
+
+// The access strategies set on features (few have one), by feature.
+struct TSideAccessStrategies {
+  std::mutex Lock;
+  std::unordered_map<const TQvxUserFeature*, TQvxUserFeatureAccessStrategyClass> ByFeature;
+};
+
+TSideAccessStrategies& sideAccessStrategies() {
+  static TSideAccessStrategies* table = new TSideAccessStrategies;  // outlives every feature
+  return *table;
+}
+
+}  // namespace
+
+void TQvxUserFeature::_Destroy() {
+  inherited::_Destroy();
+  SetAccessStrategyClass(nullptr);
+}
+
+void TQvxUserFeature::SetAccessStrategyClass(TQvxUserFeatureAccessStrategyClass AValue) {
+  if (!AValue && !KeepsSideValue()) return;
+  TSideAccessStrategies& table = sideAccessStrategies();
+  std::lock_guard<std::mutex> guard(table.Lock);
+  if (AValue) table.ByFeature[this] = AValue;
+  else table.ByFeature.erase(this);
+  SetKeepsSideValue(AValue != nullptr);
+}
+
+TQvxUserFeatureAccessStrategyClass TQvxUserFeature::sideAccessStrategy() const {
+  TSideAccessStrategies& table = sideAccessStrategies();
+  std::lock_guard<std::mutex> guard(table.Lock);
+  const auto found = table.ByFeature.find(this);
+  return found == table.ByFeature.end() ? nullptr : found->second;
+}
 
 bool TQvxUserFeature::CanBeAppliedTo(const TQvxUserFeatureClass& Self, TQvxObservableObject* AObject,
                                      TQvxUserFeature*& AConflictingFeature) {

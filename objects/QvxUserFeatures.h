@@ -214,8 +214,12 @@ public:
   virtual std::string GetVisibleObjectTypeName() const { return ClassType().GetObjectTypeName(); }
   virtual bool SupportsController() const { return true; }
 
-  TQvxUserFeatureAccessStrategyClass AccessStrategyClass() const { return FAccessStrategy; }
-  void SetAccessStrategyClass(TQvxUserFeatureAccessStrategyClass AValue) { FAccessStrategy = AValue; }
+  // Null for most features: a set strategy is kept in a table beside the
+  // feature, so that the many features without one carry no word for it.
+  TQvxUserFeatureAccessStrategyClass AccessStrategyClass() const {
+    return KeepsSideValue() ? sideAccessStrategy() : nullptr;
+  }
+  void SetAccessStrategyClass(TQvxUserFeatureAccessStrategyClass AValue);
 
   // Tells the parent (UserFeatureChanged) first, then the own observers.
   void Changed() override;
@@ -228,8 +232,11 @@ protected:
   bool DoAllowModification(std::string& AErrorText) override;
   // Keeps the feature's own parent.
   void DoAssign(TQvxObject* ASource) override;
+  // Also drops the feature's entry in the strategies' table.
+  void _Destroy() override;
 
-  TQvxUserFeatureAccessStrategyClass FAccessStrategy = nullptr;
+private:
+  TQvxUserFeatureAccessStrategyClass sideAccessStrategy() const;
 };
 
 // ---------------------------------------------------------------------------

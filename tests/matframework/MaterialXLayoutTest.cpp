@@ -7,7 +7,7 @@
 namespace qvx {
 namespace materialx_layout_test {
 
-static_assert(sizeof(TMXPropertyCollection) <= 152);
+static_assert(sizeof(TMXPropertyCollection) <= 136);
 
 }  // namespace materialx_layout_test
 }  // namespace qvx

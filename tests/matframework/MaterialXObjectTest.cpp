@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "materials/framework/core/MaterialXTools.h"
 #include "materials/framework/core/QvxMaterialX.h"
 #include "materials/framework/core/QvxMaterialXPropertyCollection.h"
@@ -274,6 +278,60 @@ TEST_F(MaterialXObjectTest, AddedPropertiesAreOwnedPhaselessAndChangeTheStructur
   TQvxIntrinsicProperty* added = strength->GetIntrinsicProperty(0);
   EXPECT_EQ(added->Name(), "Added");
   EXPECT_EQ(added->AccessStrategyClass(), &TASIP_Model_PhaselessInStaged::StaticClassType());
+}
+
+// Properties added at the front, in the middle and at the end, before and after
+// the collection gives back its spare room, and some removed again: the places
+// keep the order the adds and removals give, the declared ones among them.
+TEST_F(MaterialXObjectTest, AddedAndRemovedPropertiesKeepTheirPlacesAcrossCompaction) {
+  TMXPropertyCollection* strength = Strength();
+  auto names = [&] {
+    std::vector<std::string> out;
+    for (int i = 0; i < strength->PropertySlotCount(); ++i) {
+      TQvxIntrinsicProperty* made = nullptr;
+      bool declaredUnmade = false;
+      const TQvxIntrinsicPropertyDeclaration* declaration = strength->PlaceDeclarationAt(i, made, declaredUnmade, true);
+      out.push_back(declaration ? declaration->OriginalName() : std::string("?"));
+    }
+    return out;
+  };
+  std::vector<std::string> expected = names();
+  static std::vector<std::unique_ptr<TIPDoubleDeclaration>> declarations;
+  int next = 0;
+  auto insert = [&](int AIndex) {
+    const std::string name = "Added" + std::to_string(next++);
+    declarations.push_back(
+        std::make_unique<TIPDoubleDeclaration>(name, TQvxIntrinsicPropertyConfig{}, 0.0, 0.0, name, -1));
+    auto created = TIPDouble::StaticClassType().Create(strength, declarations.back().get());
+    strength->InsertIntrinsicProperty(
+        AIndex, QvxPtr<TQvxIntrinsicProperty>(static_cast<TQvxIntrinsicProperty*>(created.release())));
+    expected.insert(expected.begin() + AIndex, name);
+  };
+  auto middle = [&] { return static_cast<int>(expected.size()) / 2; };
+  auto end = [&] { return static_cast<int>(expected.size()); };
+  for (int round = 0; round < 3; ++round) {
+    insert(0);
+    insert(middle());
+    insert(end());
+    insert(1);
+  }
+  EXPECT_EQ(names(), expected);
+  strength->CompactPropertySlots();
+  EXPECT_EQ(names(), expected);
+  insert(middle());
+  insert(end());
+  insert(0);
+  EXPECT_EQ(names(), expected);
+  for (const std::string name : {"Added3", "Added0", "Added13"}) {
+    const int place = strength->RemoveIntrinsicPropertyByName(name);
+    ASSERT_GE(place, 0) << name;
+    ASSERT_EQ(expected[static_cast<std::size_t>(place)], name);
+    expected.erase(expected.begin() + place);
+  }
+  strength->CompactPropertySlots();
+  insert(middle());
+  EXPECT_EQ(names(), expected);
+  EXPECT_EQ(strength->GetIntrinsicPropertyByName("Added14")->Name(), "Added14");
 }
 
 // The name cache keeps its record while values change (every derived getter

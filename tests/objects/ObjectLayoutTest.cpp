@@ -10,6 +10,7 @@
 #include "objects/QvxIPScalars.h"
 #include "objects/QvxIPTexts.h"
 #include "objects/QvxObservableObject.h"
+#include "objects/QvxUserFeatures.h"
 
 namespace qvx {
 namespace object_layout_test {
@@ -17,6 +18,7 @@ namespace object_layout_test {
 static_assert(sizeof(TQvxObject) <= 56);
 static_assert(sizeof(TQvxObservableObject) <= 72);
 static_assert(sizeof(TQvxIntrinsicProperty) <= 64);
+static_assert(sizeof(TQvxUserFeature) <= 88);
 static_assert(sizeof(TIPBoolean) <= 72);
 static_assert(sizeof(TIPInteger) <= 72);
 static_assert(sizeof(TIPDouble) <= 72);

@@ -109,5 +109,53 @@ TEST(ObservableMemoryTest, AFewItemsTakeOneSnugBlockOfEntries) {
   manager.UnlockRevert();
 }
 
+// A list that watches an item keeps doing so by the item's link when an observer
+// is attached to the item: the observer costs what it costs on an item no list
+// holds, and both the observer and the list still hear of the item's changes.
+TEST(ObservableMemoryTest, AnObserverOfAWatchedItemCostsWhatItCostsOnAnyItem) {
+  using observable_test::TTestObservable;
+  TUniqueIDRegister ids;
+  TQvxObjectManager manager(&ids);
+  manager.LockRevert();
+  int listHeard = 0;
+  int heldHeard = 0;
+  TObserver listObserver([&](TObject*) { ++listHeard; });
+  TObserver heldObserver([&](TObject*) { ++heldHeard; });
+  TObserver looseObserver([](TObject*) {});
+  QvxPtr<TQvxObservableObjectList> list = TQvxObservableObjectList::Create(&manager, false);
+  list->AttachObserver(&listObserver);
+  QvxPtr<TTestObservable> held = TTestObservable::Create(&manager);
+  QvxPtr<TTestObservable> loose = TTestObservable::Create(&manager);
+  list->Add(held.get());
+  {
+    // The first attach of the program sets up what every later one shares.
+    for (int i = 0; i < 2; ++i) {
+      QvxPtr<TTestObservable> warm = TTestObservable::Create(&manager);
+      TObserver warmObserver([](TObject*) {});
+      warm->AttachObserver(&warmObserver);
+      warm->DetachObserver(&warmObserver);
+    }
+  }
+  test::counting_allocator::StartCounting();
+  held->AttachObserver(&heldObserver);
+  test::counting_allocator::StopCounting();
+  const std::int64_t onHeld = test::counting_allocator::RetainedBytes();
+  test::counting_allocator::StartCounting();
+  loose->AttachObserver(&looseObserver);
+  test::counting_allocator::StopCounting();
+  EXPECT_EQ(onHeld, test::counting_allocator::RetainedBytes());
+  EXPECT_EQ(held->ObserverCount(), 2);
+
+  const int listBefore = listHeard;
+  held->NotifyObserversOfChange();
+  EXPECT_EQ(heldHeard, 1);
+  EXPECT_EQ(listHeard, listBefore + 1);
+  held->DetachObserver(&heldObserver);
+  held->NotifyObserversOfChange();
+  EXPECT_EQ(listHeard, listBefore + 2);
+  list->Clear();
+  manager.UnlockRevert();
+}
+
 }  // namespace observable_memory_test
 }  // namespace qvx

@@ -430,5 +430,23 @@ TEST_F(UserFeaturesTest, AccessStrategiesAndClassListsAndParentHelpers) {
   EXPECT_EQ(TParentableObjectHelper::GetParentGeneratorName(onParentable), "");
 }
 
+TEST_F(UserFeaturesTest, EachFeatureKeepsItsOwnAccessStrategyUntilItIsCleared) {
+  auto h = host();
+  TQvxUserFeature* a = add(h.get(), ClassA());
+  TQvxUserFeature* b = add(h.get(), ClassB());
+  const TQvxUserFeatureAccessStrategyClass strategy = &TQvxUserFeatureAccessStrategy_Virtual::StaticClassType();
+  EXPECT_EQ(a->AccessStrategyClass(), nullptr);
+  a->SetAccessStrategyClass(strategy);
+  EXPECT_EQ(a->AccessStrategyClass(), strategy);
+  EXPECT_EQ(b->AccessStrategyClass(), nullptr);
+  b->SetAccessStrategyClass(strategy);
+  a->SetAccessStrategyClass(nullptr);
+  EXPECT_EQ(a->AccessStrategyClass(), nullptr);
+  EXPECT_EQ(b->AccessStrategyClass(), strategy);
+  // Setting or clearing changes nothing else of the feature.
+  EXPECT_EQ(a->GetParent(), h.get());
+  EXPECT_FALSE(a->IsUpdating());
+}
+
 }  // namespace user_features_test
 }  // namespace qvx

@@ -40,7 +40,7 @@ void TMXPropertyCollection::propertyAdded(TQvxIntrinsicProperty* AIntrinsicPrope
 
 void TMXPropertyCollection::AddIntrinsicProperty(QvxPtr<TQvxIntrinsicProperty> AIntrinsicProperty) {
   TQvxIntrinsicProperty* property = AIntrinsicProperty.get();
-  if (FPropertiesMerged) {
+  if (propertiesMerged()) {
     GetIntrinsicPropertyList()->Add(AIntrinsicProperty.release());
   } else {
     ensurePendingLayout();
@@ -50,7 +50,7 @@ void TMXPropertyCollection::AddIntrinsicProperty(QvxPtr<TQvxIntrinsicProperty> A
 }
 
 void TMXPropertyCollection::AppendIntrinsicPropertyAsRead(QvxPtr<TQvxIntrinsicProperty> AIntrinsicProperty) {
-  if (FPropertiesMerged) {
+  if (propertiesMerged()) {
     GetIntrinsicPropertyList()->Add(AIntrinsicProperty.release());
     return;
   }
@@ -60,7 +60,7 @@ void TMXPropertyCollection::AppendIntrinsicPropertyAsRead(QvxPtr<TQvxIntrinsicPr
 
 void TMXPropertyCollection::InsertIntrinsicProperty(int AIndex, QvxPtr<TQvxIntrinsicProperty> AIntrinsicProperty) {
   TQvxIntrinsicProperty* property = AIntrinsicProperty.get();
-  if (FPropertiesMerged) {
+  if (propertiesMerged()) {
     GetIntrinsicPropertyList()->Insert(AIndex, AIntrinsicProperty.release());
   } else {
     ensurePendingLayout();
@@ -87,7 +87,7 @@ bool mayWaitUnmade(const TQvxIntrinsicPropertyDeclaration* ADeclaration) {
 
 bool TMXPropertyCollection::InsertParameterUnmade(int AIndex, TQvxIntrinsicPropertyDeclaration* ADeclaration) {
   static const TCachedHiddenSetting makeEvery(MakeEveryParameterSetting);
-  if (FPropertiesMerged || !ADeclaration || !mayWaitUnmade(ADeclaration) || makeEvery.Get()) return false;
+  if (propertiesMerged() || !ADeclaration || !mayWaitUnmade(ADeclaration) || makeEvery.Get()) return false;
   if (reinterpret_cast<std::uintptr_t>(ADeclaration) & TPendingSlot::kFlagMask) return false;
   ensurePendingLayout();
   if (AIndex < 0 || AIndex > static_cast<int>(FPending.size()))
@@ -127,8 +127,8 @@ TQvxIntrinsicProperty* TMXPropertyCollection::MakePlace(int AIndex) {
 TQvxIntrinsicProperty* TMXPropertyCollection::MadeObjectAt(int AIndex) const {
   if (unmadeAt(AIndex)) return nullptr;
   if (AIndex < 0 || AIndex >= PropertySlotCount()) return nullptr;
-  if (FPropertiesMerged) return IntrinsicPropertyListAsBuilt()->GetItem(AIndex);
-  if (!FPendingLayout) return declaredIfMade(AIndex);
+  if (propertiesMerged()) return IntrinsicPropertyListAsBuilt()->GetItem(AIndex);
+  if (!pendingLayout()) return declaredIfMade(AIndex);
   const TPendingSlot slot = FPending[static_cast<std::size_t>(AIndex)];
   return slot.Own() ? slot.Own() : declaredIfMade(slot.Declared());
 }
@@ -139,14 +139,14 @@ const TQvxIntrinsicPropertyDeclaration* TMXPropertyCollection::placeDeclarationA
                                                                                   bool AWithDeclared) const {
   AMade = nullptr;
   ADeclaredUnmade = false;
-  if (FPropertiesMerged) {
+  if (propertiesMerged()) {
     TQvxIntrinsicPropertyList* list = IntrinsicPropertyListAsBuilt();
     if (AIndex < 0 || AIndex >= list->Count()) return nullptr;
     AMade = list->GetItem(AIndex);
     return AMade ? AMade->Declaration() : nullptr;
   }
   int declared = AIndex;
-  if (FPendingLayout) {
+  if (pendingLayout()) {
     if (AIndex < 0 || AIndex >= static_cast<int>(FPending.size())) return nullptr;
     const TPendingSlot slot = FPending[static_cast<std::size_t>(AIndex)];
     if (TQvxIntrinsicProperty* own = slot.Own()) {
@@ -206,13 +206,13 @@ void TMXPropertyCollection::SetPlaceReadOnly(int AIndex, bool AValue) {
 }
 
 void TMXPropertyCollection::ensurePendingLayout() {
-  if (FPendingLayout) return;
+  if (pendingLayout()) return;
   FPending.setDeclared(static_cast<std::size_t>(IntrinsicPropertyDeclarations()->Count()));
-  FPendingLayout = true;
+  FPending.setFlag(kLayoutFlag, true);
 }
 
 void TMXPropertyCollection::CompactPropertySlots() {
-  if (!FPropertiesMerged && FPendingLayout) FPending.shrink_to_fit();
+  if (!propertiesMerged() && pendingLayout()) FPending.shrink_to_fit();
 }
 
 TQvxIntrinsicProperty* TMXPropertyCollection::declaredIfMade(int ADeclared) const {
@@ -221,17 +221,17 @@ TQvxIntrinsicProperty* TMXPropertyCollection::declaredIfMade(int ADeclared) cons
 }
 
 TQvxIntrinsicProperty* TMXPropertyCollection::declaredMade(TQvxIntrinsicProperty* AProperty) {
-  if (AProperty && FNameReadOnly && AProperty->Declaration() && AProperty->Declaration()->OriginalName() == "Name")
+  if (AProperty && nameReadOnly() && AProperty->Declaration() && AProperty->Declaration()->OriginalName() == "Name")
     AProperty->SetReadOnly(true);
   return AProperty;
 }
 
 void TMXPropertyCollection::SetNamePropertyReadOnly() {
-  if (FPropertiesMerged) {
+  if (propertiesMerged()) {
     if (TQvxIntrinsicProperty* name = GetIntrinsicPropertyByName("Name")) name->SetReadOnly(true);
     return;
   }
-  FNameReadOnly = true;
+  FPending.setFlag(kNameReadOnlyFlag, true);
   // Nothing declared is made yet (a collection being built): the flag makes the
   // name read-only when it is made.
   TQvxIntrinsicPropertyList* made = IntrinsicPropertyListAsBuilt();
@@ -242,8 +242,8 @@ void TMXPropertyCollection::SetNamePropertyReadOnly() {
 }
 
 const TQvxIntrinsicPropertyDeclaration* TMXPropertyCollection::UnmadeDeclarationAt(int AIndex) const {
-  if (FPropertiesMerged || AIndex < 0 || AIndex >= PropertySlotCount() || unmadeAt(AIndex)) return nullptr;
-  const int declared = FPendingLayout ? FPending[static_cast<std::size_t>(AIndex)].Declared() : AIndex;
+  if (propertiesMerged() || AIndex < 0 || AIndex >= PropertySlotCount() || unmadeAt(AIndex)) return nullptr;
+  const int declared = pendingLayout() ? FPending[static_cast<std::size_t>(AIndex)].Declared() : AIndex;
   if (declared < 0 || declaredIfMade(declared)) return nullptr;
   return IntrinsicPropertyDeclarations()->GetItem(declared);
 }
@@ -260,15 +260,15 @@ TQvxIntrinsicProperty* TMXPropertyCollection::PublishablePropertyAt(int AIndex) 
 }
 
 int TMXPropertyCollection::PropertySlotCount() const {
-  if (FPropertiesMerged) return IntrinsicPropertyListAsBuilt()->Count();
-  if (FPendingLayout) return static_cast<int>(FPending.size());
+  if (propertiesMerged()) return IntrinsicPropertyListAsBuilt()->Count();
+  if (pendingLayout()) return static_cast<int>(FPending.size());
   return IntrinsicPropertyDeclarations()->Count();
 }
 
 TQvxIntrinsicProperty* TMXPropertyCollection::PropertyIfMade(int AIndex) const {
   if (AIndex < 0 || AIndex >= PropertySlotCount()) return nullptr;
-  if (FPropertiesMerged) return IntrinsicPropertyListAsBuilt()->GetItem(AIndex);
-  if (!FPendingLayout) return declaredIfMade(AIndex);
+  if (propertiesMerged()) return IntrinsicPropertyListAsBuilt()->GetItem(AIndex);
+  if (!pendingLayout()) return declaredIfMade(AIndex);
   const TPendingSlot slot = FPending[static_cast<std::size_t>(AIndex)];
   if (slot.Unmade()) return const_cast<TMXPropertyCollection*>(this)->makeUnmade(static_cast<std::size_t>(AIndex));
   return slot.Own() ? slot.Own() : declaredIfMade(slot.Declared());
@@ -293,7 +293,7 @@ int TMXPropertyCollection::findPendingSlot(const std::string& AName, int& ADecla
 }
 
 TQvxIntrinsicProperty* TMXPropertyCollection::GetIntrinsicPropertyByName(const std::string& AName) {
-  if (FPropertiesMerged) return inherited::GetIntrinsicPropertyByName(AName);
+  if (propertiesMerged()) return inherited::GetIntrinsicPropertyByName(AName);
   ensurePendingLayout();
   int declared = -1;
   const int index = findPendingSlot(AName, declared);
@@ -312,7 +312,7 @@ TQvxIntrinsicProperty* TMXPropertyCollection::GetIntrinsicPropertyByName(const s
 }
 
 TQvxIntrinsicProperty* TMXPropertyCollection::GetIntrinsicProperty(int i) {
-  if (!FPropertiesMerged && FPendingLayout && i >= 0 && i < static_cast<int>(FPending.size())) {
+  if (!propertiesMerged() && pendingLayout() && i >= 0 && i < static_cast<int>(FPending.size())) {
     const TPendingSlot slot = FPending[static_cast<std::size_t>(i)];
     if (TQvxIntrinsicProperty* own = slot.Own()) return own;
     if (slot.Unmade()) return makeUnmade(static_cast<std::size_t>(i));
@@ -321,7 +321,7 @@ TQvxIntrinsicProperty* TMXPropertyCollection::GetIntrinsicProperty(int i) {
 }
 
 int TMXPropertyCollection::RemoveIntrinsicPropertyByName(const std::string& AName) {
-  if (!FPropertiesMerged) {
+  if (!propertiesMerged()) {
     ensurePendingLayout();
     int declared = -1;
     const int index = findPendingSlot(AName, declared);
@@ -341,27 +341,27 @@ int TMXPropertyCollection::RemoveIntrinsicPropertyByName(const std::string& ANam
 }
 
 void TMXPropertyCollection::CreateIntrinsicProperties() {
-  if (FPropertiesMerged) {
+  if (propertiesMerged()) {
     inherited::CreateIntrinsicProperties();
     return;
   }
   // Every parameter is made first, in its place.
-  if (FPendingLayout)
+  if (pendingLayout())
     for (std::size_t i = 0; i < FPending.size(); ++i)
       if (FPending[i].Unmade()) makeUnmade(i);
   TQvxIntrinsicPropertyList* list = IntrinsicPropertyListAsBuilt();
   std::vector<bool> madeBefore(static_cast<std::size_t>(list->Count()));
   for (int i = 0; i < list->Count(); ++i) madeBefore[static_cast<std::size_t>(i)] = list->GetItem(i) != nullptr;
   inherited::CreateIntrinsicProperties();
-  FPropertiesMerged = true;
+  FPending.setFlag(kMergedFlag, true);
   for (int i = 0; i < static_cast<int>(madeBefore.size()); ++i)
     if (!madeBefore[static_cast<std::size_t>(i)]) declaredMade(list->GetItem(i));
-  if (!FPendingLayout) return;
+  if (!pendingLayout()) return;
   // The declared properties stand in the list in declaration order; each
   // parameter goes in at its place, in order, so the list takes the layout.
   TPendingSlots pending = std::move(FPending);
   FPending.clear();
-  FPendingLayout = false;
+  FPending.setFlag(kLayoutFlag, false);
   for (std::size_t i = 0; i < pending.size(); ++i)
     if (TQvxIntrinsicProperty* own = pending[i].Own()) {
       pending.set(i, TPendingSlot::OfDeclared(0));
@@ -374,14 +374,14 @@ void TMXPropertyCollection::CreateIntrinsicProperties() {
 void TMXPropertyCollection::ApplyIntrinsicPropertyVisibilities() {
   static const int featureDeclarations =
       GetClassIntrinsicPropertyDeclarations(&TQvxUserFeature::StaticClassType())->Count();
-  if (FPropertiesMerged || IntrinsicPropertyDeclarations()->Count() != featureDeclarations)
+  if (propertiesMerged() || IntrinsicPropertyDeclarations()->Count() != featureDeclarations)
     inherited::ApplyIntrinsicPropertyVisibilities();
 }
 
 void TMXPropertyCollection::freePending() noexcept {
   TPendingSlots pending = std::move(FPending);
   FPending.clear();
-  FPendingLayout = false;
+  FPending.setFlag(kLayoutFlag, false);
   for (const TPendingSlot* slot = pending.storedBegin(); slot != pending.storedEnd(); ++slot)
     if (TQvxIntrinsicProperty* own = slot->Own()) QvxPtr<TQvxIntrinsicProperty>{own}.reset();
 }

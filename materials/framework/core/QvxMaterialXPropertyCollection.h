@@ -9,6 +9,7 @@
 #pragma once
 
 #include <atomic>
+#include <bit>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -113,7 +114,7 @@ public:
   // Whether the list holds the properties the object's class declares and no
   // other (nothing has been added to a collection just made), without a look
   // at each place.
-  bool HoldsDeclaredPropertiesOnly() const { return !FPropertiesMerged && !FPendingLayout; }
+  bool HoldsDeclaredPropertiesOnly() const { return !propertiesMerged() && !pendingLayout(); }
   // Gives back the room the property list grew by beyond its length (a builder
   // calls it once the collection is filled: most collections never grow again).
   void CompactPropertySlots();
@@ -154,7 +155,7 @@ public:
                                                              bool& ADeclaredUnmade, bool AWithDeclared = true) const {
     // A parameter's place, made or not, in a few reads (a tree's places are
     // compared with an index's at every reconfiguration).
-    if (!FPropertiesMerged && FPendingLayout && AIndex >= 0 && static_cast<std::size_t>(AIndex) < FPending.size()) {
+    if (!propertiesMerged() && pendingLayout() && AIndex >= 0 && static_cast<std::size_t>(AIndex) < FPending.size()) {
       const TPendingSlot slot = FPending[static_cast<std::size_t>(AIndex)];
       ADeclaredUnmade = false;
       if (TQvxIntrinsicProperty* own = slot.Own()) {
@@ -277,36 +278,48 @@ private:
   // many: a vector's three words would take a size class more). The declared
   // properties, a run in declaration order (after the parameters the builder
   // puts before them, mostly), are only counted: every collection of a class
-  // has the same. The other places are stored behind a first element that
-  // holds the room of the allocation; the second count holds the run's length
-  // and the number of stored places before it, 16 bits each. A place changed
-  // or added within the run stores the rest of the run first (and the whole
-  // run, should either number outgrow its bits).
+  // has the same. The other places are stored; the second count holds the
+  // run's length and the number of stored places before it, 16 bits each. A
+  // place changed or added within the run stores the rest of the run first
+  // (and the whole run, should either number outgrow its bits). The first
+  // count holds the number of stored places, whether their room was cut to
+  // them (else it is a power of two, at least their number) and, in its top
+  // bits, the collection's own flags: they stay with the object when its
+  // places move out or are cleared.
   class TPendingSlots {
   public:
     TPendingSlots() = default;
+    static constexpr std::uint32_t kFlagBits = 3;
     TPendingSlots(TPendingSlots&& AOther) noexcept
-        : FData(std::move(AOther.FData)), FStored(AOther.FStored), FRun(AOther.FRun) {
-      AOther.FStored = AOther.FRun = 0;
+        : FData(std::move(AOther.FData)), FStored(AOther.FStored & kStateMask), FRun(AOther.FRun) {
+      AOther.FStored &= ~kStateMask;
+      AOther.FRun = 0;
     }
     TPendingSlots& operator=(TPendingSlots&& AOther) noexcept {
       FData = std::move(AOther.FData);
-      FStored = AOther.FStored;
+      FStored = (FStored & ~kStateMask) | (AOther.FStored & kStateMask);
       FRun = AOther.FRun;
-      AOther.FStored = AOther.FRun = 0;
+      AOther.FStored &= ~kStateMask;
+      AOther.FRun = 0;
       return *this;
     }
-    std::size_t size() const { return declared() + FStored; }
+    // Flag AIndex (below kFlagBits) of the owner.
+    bool flag(unsigned AIndex) const { return (FStored >> (32 - kFlagBits + AIndex)) & 1u; }
+    void setFlag(unsigned AIndex, bool AValue) {
+      const std::uint32_t bit = std::uint32_t{1} << (32 - kFlagBits + AIndex);
+      FStored = AValue ? (FStored | bit) : (FStored & ~bit);
+    }
+    std::size_t size() const { return declared() + stored(); }
     TPendingSlot operator[](std::size_t AIndex) const {
       const std::size_t before = storedBeforeRun();
-      if (AIndex < before) return FData[1 + AIndex];
+      if (AIndex < before) return FData[AIndex];
       const std::size_t run = declared();
       if (AIndex < before + run) return TPendingSlot::OfDeclared(static_cast<int>(AIndex - before));
-      return FData[1 + AIndex - run];
+      return FData[AIndex - run];
     }
     // The places stored (every parameter's among them).
-    const TPendingSlot* storedBegin() const { return FStored ? FData.get() + 1 : nullptr; }
-    const TPendingSlot* storedEnd() const { return FStored ? FData.get() + 1 + FStored : nullptr; }
+    const TPendingSlot* storedBegin() const { return stored() ? FData.get() : nullptr; }
+    const TPendingSlot* storedEnd() const { return stored() ? FData.get() + stored() : nullptr; }
     // Only on a list without places: the declared properties 0 to ACount - 1.
     void setDeclared(std::size_t ACount) {
       if (ACount <= kRunMask) {
@@ -315,7 +328,7 @@ private:
       }
       for (std::size_t i = 0; i < ACount; ++i) push_back(TPendingSlot::OfDeclared(static_cast<int>(i)));
     }
-    void set(std::size_t AIndex, TPendingSlot ASlot) { FData[1 + storedIndexOf(AIndex, false)] = ASlot; }
+    void set(std::size_t AIndex, TPendingSlot ASlot) { FData[storedIndexOf(AIndex, false)] = ASlot; }
     void push_back(TPendingSlot ASlot) { insert(size(), ASlot); }
     // AIndex at most size().
     void insert(std::size_t AIndex, TPendingSlot ASlot) {
@@ -325,31 +338,44 @@ private:
         storeRunFrom(0);
         beforeRun = false;
       }
-      if (FStored == capacity()) reallocate(FStored ? 2 * static_cast<std::size_t>(FStored) : 1);
-      for (std::size_t i = FStored; i > at; --i) FData[1 + i] = FData[i];
-      FData[1 + at] = ASlot;
-      ++FStored;
+      const std::size_t count = stored();
+      if (count == capacity()) reallocate(count + 1);
+      for (std::size_t i = count; i > at; --i) FData[i] = FData[i - 1];
+      FData[at] = ASlot;
+      setStored(count + 1);
       if (beforeRun) setRun(declared(), storedBeforeRun() + 1);
     }
     void erase(std::size_t AIndex) {
       const std::size_t at = storedIndexOf(AIndex, false);
       const bool beforeRun = declared() > 0 && at < storedBeforeRun();
-      for (std::size_t i = 1 + at; i < FStored; ++i) FData[i] = FData[i + 1];
-      --FStored;
+      const std::size_t count = stored();
+      for (std::size_t i = at; i + 1 < count; ++i) FData[i] = FData[i + 1];
+      setStored(count - 1);
       if (beforeRun) setRun(declared(), storedBeforeRun() - 1);
     }
     void shrink_to_fit() {
-      if (FStored < capacity()) reallocate(FStored);
+      if (stored() < capacity() || !(FStored & kCutBit)) reallocate(stored(), true);
     }
     // Empty, and the room given back.
     void clear() {
       FData.reset();
-      FStored = FRun = 0;
+      FStored &= ~kStateMask;
+      FRun = 0;
     }
 
   private:
     static constexpr std::size_t kRunMask = 0xFFFF;
-    std::size_t capacity() const { return FData ? static_cast<std::size_t>(FData[0].Bits) : 0; }
+    static constexpr std::uint32_t kCutBit = std::uint32_t{1} << (31 - kFlagBits);
+    static constexpr std::uint32_t kStoredMask = kCutBit - 1;
+    static constexpr std::uint32_t kStateMask = kStoredMask | kCutBit;
+    std::size_t stored() const { return FStored & kStoredMask; }
+    void setStored(std::size_t ACount) { FStored = (FStored & ~kStoredMask) | static_cast<std::uint32_t>(ACount); }
+    // At most the room of the allocation (places erased since leave more).
+    std::size_t capacity() const {
+      const std::size_t count = stored();
+      if (!FData || count == 0) return 0;
+      return FStored & kCutBit ? count : std::bit_ceil(count);
+    }
     std::size_t declared() const { return FRun & kRunMask; }
     std::size_t storedBeforeRun() const { return FRun >> 16; }
     void setRun(std::size_t ADeclared, std::size_t ABefore) {
@@ -371,21 +397,24 @@ private:
       const std::size_t run = declared();
       const std::size_t moved = run - AOffset;
       if (moved == 0) return;
-      if (FStored + moved > capacity()) reallocate(FStored + moved);
+      const std::size_t count = stored();
+      if (count + moved > capacity()) reallocate(count + moved);
       const std::size_t before = storedBeforeRun();
-      for (std::size_t i = FStored; i > before; --i) FData[i + moved] = FData[i];
+      for (std::size_t i = count; i > before; --i) FData[i - 1 + moved] = FData[i - 1];
       for (std::size_t k = 0; k < moved; ++k)
-        FData[1 + before + k] = TPendingSlot::OfDeclared(static_cast<int>(AOffset + k));
-      FStored += static_cast<std::uint32_t>(moved);
+        FData[before + k] = TPendingSlot::OfDeclared(static_cast<int>(AOffset + k));
+      setStored(count + moved);
       setRun(AOffset, before);
     }
-    void reallocate(std::size_t ACapacity) {
-      std::unique_ptr<TPendingSlot[]> data = ACapacity ? std::make_unique<TPendingSlot[]>(ACapacity + 1) : nullptr;
-      if (data) {
-        data[0].Bits = ACapacity;
-        for (std::size_t i = 1; i <= FStored; ++i) data[i] = FData[i];
-      }
+    // Room for at least ACount places (a power of two), or for exactly ACount
+    // when ACut; the stored places are kept.
+    void reallocate(std::size_t ACount, bool ACut = false) {
+      const std::size_t room = ACut ? ACount : std::bit_ceil(ACount);
+      std::unique_ptr<TPendingSlot[]> data = room ? std::make_unique<TPendingSlot[]>(room) : nullptr;
+      if (data)
+        for (std::size_t i = 0, n = stored(); i < n; ++i) data[i] = FData[i];
       FData = std::move(data);
+      FStored = ACut ? (FStored | kCutBit) : (FStored & ~kCutBit);
     }
     std::unique_ptr<TPendingSlot[]> FData;
     std::uint32_t FStored = 0;
@@ -408,17 +437,20 @@ private:
   TQvxIntrinsicProperty* makeUnmade(std::size_t AIndex);
   // Whether the place of the list holds a parameter not made yet.
   bool unmadeAt(int AIndex) const {
-    return !FPropertiesMerged && FPendingLayout && AIndex >= 0 && static_cast<std::size_t>(AIndex) < FPending.size() &&
-           FPending[static_cast<std::size_t>(AIndex)].Unmade();
+    return !propertiesMerged() && pendingLayout() && AIndex >= 0 &&
+           static_cast<std::size_t>(AIndex) < FPending.size() && FPending[static_cast<std::size_t>(AIndex)].Unmade();
   }
   // A declared property just made takes the state asked for before it existed.
   TQvxIntrinsicProperty* declaredMade(TQvxIntrinsicProperty* AProperty);
   void freePending() noexcept;
   TPendingSlots FPending;
-  // Set once the property list is complete (the waiting parameters are in it).
-  bool FPropertiesMerged = false;
-  bool FPendingLayout = false;
-  bool FNameReadOnly = false;
+  // The collection's flags, kept in the places' spare bits: whether the
+  // property list is complete (the waiting parameters are in it), whether the
+  // places are laid out, and whether the name is read-only.
+  enum : unsigned { kMergedFlag, kLayoutFlag, kNameReadOnlyFlag };
+  bool propertiesMerged() const { return FPending.flag(kMergedFlag); }
+  bool pendingLayout() const { return FPending.flag(kLayoutFlag); }
+  bool nameReadOnly() const { return FPending.flag(kNameReadOnlyFlag); }
   static std::map<const TMXPropertyCollection*, int>& changeDepths();
 
   // The parent found last and the destruction count it was found under.
