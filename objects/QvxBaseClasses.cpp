@@ -169,17 +169,67 @@ void TQvxObject::assignDeferredUniqueID() const {
   // The flag goes first: registering may ask for the identifier again.
   FUniqueIDDeferred = false;
   TUniqueIDRegister* reg = DefaultUIDRegister();
-  TIdentity& identity = this->identity();
+  TIdentityCore& identity = identifierBlock();
   identity.ID = reg->Add(const_cast<TQvxObject*>(this));
   identity.Register = reg;
 }
 
 TQvxObject::TIdentity& TQvxObject::identity() const {
-  if (TIdentity* made = identityIfMade(); made) return *made;
+  if (TIdentity* made = namedIdentityIfMade(); made) return *made;
   auto block = std::make_unique<TIdentity>();
-  if (FIdentityWord & 1u) block->Name = std::to_string(FIdentityWord >> 1);
+  if (const std::int64_t held = heldDefaultNameNumber(); held >= 0) block->Name = std::to_string(held);
+  if (const TIdentityCore* smaller = identityIfMade()) static_cast<TIdentityCore&>(*block) = *smaller;
+  deleteIdentityBlock();
   FIdentityWord = reinterpret_cast<std::uintptr_t>(block.release());
+  return *namedIdentityIfMade();
+}
+
+TQvxObject::TIdentityCore& TQvxObject::identifierBlock() const {
+  if (TIdentityCore* made = identityIfMade(); made) return *made;
+  if (FIdentityWord & 1u) {
+    auto block = std::make_unique<TNumberedIdentity>();
+    block->Number = FIdentityWord >> 1;
+    FIdentityWord = reinterpret_cast<std::uintptr_t>(block.release()) | kIdentityNumbered;
+  } else {
+    FIdentityWord = reinterpret_cast<std::uintptr_t>(new TIdentityCore) | kIdentityCoreOnly;
+  }
   return *identityIfMade();
+}
+
+void TQvxObject::deleteIdentityBlock() const noexcept {
+  TIdentityCore* block = identityIfMade();
+  if (!block) return;
+  switch (identityShape()) {
+    case kIdentityCoreOnly: delete block; break;
+    case kIdentityNumbered: delete static_cast<TNumberedIdentity*>(block); break;
+    default: delete static_cast<TIdentity*>(block); break;
+  }
+  FIdentityWord = 0;
+}
+
+void TQvxObject::holdDefaultNameNumber(std::uint64_t ANumber) {
+  if (TIdentity* named = namedIdentityIfMade()) {
+    named->Name = std::to_string(ANumber);
+  } else if (TIdentityCore* block = identityIfMade()) {
+    if (identityShape() != kIdentityNumbered) {
+      auto numbered = std::make_unique<TNumberedIdentity>();
+      static_cast<TIdentityCore&>(*numbered) = *block;
+      deleteIdentityBlock();
+      FIdentityWord = reinterpret_cast<std::uintptr_t>(numbered.release()) | kIdentityNumbered;
+    }
+    static_cast<TNumberedIdentity*>(identityIfMade())->Number = ANumber;
+  } else {
+    FIdentityWord = (static_cast<std::uintptr_t>(ANumber) << 1) | 1u;
+  }
+}
+
+void TQvxObject::dropHeldDefaultNameNumber() {
+  if (FIdentityWord & 1u) {
+    FIdentityWord = 0;
+  } else if (identityShape() == kIdentityNumbered) {
+    // The block keeps its shape (no allocation on the way out): it holds no number now.
+    static_cast<TNumberedIdentity*>(identityIfMade())->Number = kNoHeldNumber;
+  }
 }
 
 const std::string& TQvxObject::emptyNameField() {
@@ -213,7 +263,7 @@ std::vector<TQvxObjectNotifyMethod> takeDestroyCallbacks(const TQvxObject* AObje
 }  // namespace qvx_base_classes_detail
 
 TQvxObject::~TQvxObject() {
-  delete identityIfMade();
+  deleteIdentityBlock();
   if (FHasCallbacksOnPermanentDestroy) static_cast<void>(qvx_base_classes_detail::takeDestroyCallbacks(this));
 }
 
@@ -231,7 +281,7 @@ void TQvxObject::ConstructCreate(TQvxObjectManager* AObjectManager) {
     FUniqueIDDeferred = true;
   if (UniqueIDWithoutAssigning().IsEmpty() && !FUniqueIDDeferred) {
     TUniqueIDRegister* reg = AObjectManager ? AObjectManager->DefaultUIDRegister() : GlobalUIDRegister();
-    TIdentity& identity = this->identity();
+    TIdentityCore& identity = identifierBlock();
     identity.ID = reg->Add(this);
     identity.Register = reg;
   }
@@ -252,7 +302,7 @@ void TQvxObject::ConstructCreate(TQvxObjectManager* AObjectManager) {
 
 void TQvxObject::ConstructCreateWithUIDRegister(TUniqueIDRegister* AUIDRegister) {
   TUniqueIDRegister* reg = AUIDRegister ? AUIDRegister : GlobalUIDRegister();
-  TIdentity& identity = this->identity();
+  TIdentityCore& identity = identifierBlock();
   identity.ID = reg->Add(this);
   identity.Register = reg;
   ConstructCreate(nullptr);
@@ -289,7 +339,7 @@ void TQvxObject::_Destroy() {
   SetNameField({});
   // An identifier nobody asked for was never registered: nothing to delete.
   FUniqueIDDeferred = false;
-  TIdentity* identity = identityIfMade();
+  TIdentityCore* identity = identityIfMade();
   if (!identity) return;
   if (identity->Register && !identity->ID.IsEmpty()) identity->Register->Delete(identity->ID);
   identity->Register = nullptr;
@@ -384,7 +434,8 @@ bool TQvxObject::deferDefaultName(TQvxObjectManager* AManager) {
 std::string TQvxObject::deferredNameText() const {
   const std::string& type = FClassType->GetObjectTypeName();
   std::string text;
-  const std::string number = FIdentityWord & 1u ? std::to_string(FIdentityWord >> 1) : NameField();
+  const std::int64_t held = heldDefaultNameNumber();
+  const std::string number = held >= 0 ? std::to_string(held) : NameField();
   text.reserve(type.size() + 1 + number.size());
   text.append(type).append(1, QvxObjectNameSeparator).append(number);
   return text;
@@ -406,7 +457,7 @@ void TQvxObject::DoSetName(const std::string& AValue) {
         std::string value(Trim(AValue));
         // 4.
         if (!IsValidObjectName(value)) {
-          if (!value.empty() && !NameField().empty()) return;
+          if (!value.empty() && HasNameField()) return;
           value = DefaultName();
         }
         // 5. Only the letter case changes: the registry entry stays. (The new name
@@ -423,8 +474,8 @@ void TQvxObject::DoSetName(const std::string& AValue) {
           // 6. A first name is made unique; a rename to a taken name is refused.
           TQvxObjectRegistry* registry = manager->ObjectRegistry();
           std::string unique = registry ? registry->GetUniqueName(value, -1) : value;
-          if (!NameField().empty() && unique != value) return;
-          if (!NameField().empty()) UnregisterFromObjectRegistry();
+          if (HasNameField() && unique != value) return;
+          if (HasNameField()) UnregisterFromObjectRegistry();
           SetNameField(std::move(unique));
           RegisterInObjectRegistry();
         } else {
@@ -467,7 +518,7 @@ void TQvxObject::MigrateToOtherManager(TQvxObjectManager* ANewManager, bool AAut
   // The identifier moves with the object, so that neither register keeps an
   // entry that outlives it and lookups through the new manager find it.
   TUniqueIDRegister* newRegister = DefaultUIDRegister();
-  TIdentity* identity = identityIfMade();
+  TIdentityCore* identity = identityIfMade();
   if (identity && identity->Register && newRegister != identity->Register && !identity->ID.IsEmpty() &&
       oldManager != ANewManager) {
     identity->Register->Delete(identity->ID);
@@ -486,7 +537,7 @@ void TQvxObject::ChangeUniqueID(const TUniqueID& ANewID) {
   // An explicit identifier replaces a deferred one.
   FUniqueIDDeferred = false;
   if (TUniqueID::SameIDs(UniqueIDWithoutAssigning(), ANewID)) return;
-  TIdentity& identity = this->identity();
+  TIdentityCore& identity = identifierBlock();
   if (identity.Register && !identity.ID.IsEmpty()) identity.Register->Delete(identity.ID);
   TUniqueIDRegister* reg = DefaultUIDRegister();
   reg->Add(this, ANewID);

@@ -224,7 +224,7 @@ public:
   // properties) is registered under a new one on the first ask.
   const TUniqueID& UniqueID() const {
     if (FUniqueIDDeferred) assignDeferredUniqueID();
-    const TIdentity* identity = identityIfMade();
+    const TIdentityCore* identity = identityIfMade();
     return identity ? identity->ID : EmptyUniqueID;
   }
   // False while the object's identifier is deferred and nobody has asked for it.
@@ -233,7 +233,7 @@ public:
   TUniqueIDRegister* DefaultUIDRegister() const;
   // The register that holds the object's identifier now (null before it has one).
   TUniqueIDRegister* IssuingUIDRegister() const {
-    const TIdentity* identity = identityIfMade();
+    const TIdentityCore* identity = identityIfMade();
     return identity ? identity->Register : nullptr;
   }
   bool Locked() const { return FLocked; }
@@ -363,23 +363,27 @@ protected:
   // The name field as it stands: the name, or the number of a deferred default
   // name; empty for an object never named.
   const std::string& NameField() const {
-    if (FIdentityWord & 1u) return identity().Name;
-    const TIdentity* identity = identityIfMade();
-    return identity ? identity->Name : emptyNameField();
+    if (heldDefaultNameNumber() >= 0) return identity().Name;
+    const TIdentity* named = namedIdentityIfMade();
+    return named ? named->Name : emptyNameField();
+  }
+  // Whether the name field holds anything (NameField() non-empty), asked without
+  // writing a held number out as text.
+  bool HasNameField() const {
+    if (heldDefaultNameNumber() >= 0) return true;
+    const TIdentity* named = namedIdentityIfMade();
+    return named && !named->Name.empty();
   }
   // Sets the name field; a deferred default name is given up.
   void SetNameField(std::string AName) {
-    if (FIdentityWord & 1u) FIdentityWord = 0;
-    if (FIdentityWord || !AName.empty()) identity().Name = std::move(AName);
+    dropHeldDefaultNameNumber();
+    if (namedIdentityIfMade() || !AName.empty()) identity().Name = std::move(AName);
     FNameDeferred = false;
   }
   // Empties the name field, keeping a deferred default name's flag as it is.
   void ClearNameField() {
-    if (FIdentityWord & 1u) {
-      FIdentityWord = 0;
-    } else if (TIdentity* identity = identityIfMade()) {
-      identity->Name.clear();
-    }
+    dropHeldDefaultNameNumber();
+    if (TIdentity* named = namedIdentityIfMade()) named->Name.clear();
   }
 
   // Fields, as the object model's classes read them.
@@ -399,9 +403,10 @@ private:
   void* FManagerOrOwner = nullptr;
   // The identity block (owned), or, with bit 0 set, the number of a deferred
   // default name shifted left by one: the parts of a material take such a name
-  // and no identifier, and keep it without a block. Read through NameField(),
-  // UniqueID() and IssuingUIDRegister(); a block stays until the object goes,
-  // so that the registry may keep the address of the name in it.
+  // and no identifier, and keep it without a block. Bits 1 and 2 of a block's
+  // address tell its shape (see TIdentityCore). Read through NameField(),
+  // UniqueID() and IssuingUIDRegister(); a block with a name field stays until
+  // the object goes, so that the registry may keep the address of the name in it.
   mutable std::uintptr_t FIdentityWord = 0;
 
   // The small fields come last, so that they end 2 bytes short of the object's
@@ -438,39 +443,64 @@ private:
   std::int16_t FOpenSnapshots = 0;
   std::int16_t FRefusedSnapshots = 0;
 
-  // The name field, the identifier and the register that issued it (the
-  // identifier is deleted there), in a block made when the object first takes
-  // a name or an identifier: most objects are properties and parts that take
-  // neither, and they carry one pointer for the three.
-  struct TIdentity {
-    std::string Name;
+  // The identifier and the register that issued it (the identifier is deleted
+  // there), in a block made when the object first takes a name or an
+  // identifier: most objects are properties and parts that take neither, and
+  // they carry one pointer for all. The block has one of three shapes: the
+  // identifier alone (most objects read from a file take their stored
+  // identifier and keep the name their making gave them), the identifier and
+  // the number of a deferred default name, or the identifier and a name field
+  // (TIdentity). A block of the first two shapes is remade as a TIdentity when
+  // the object takes a name field; one with a name field stays.
+  struct TIdentityCore {
     TUniqueID ID{};
     TUniqueIDRegister* Register = nullptr;
   };
-  TIdentity* identityIfMade() const {
-    return FIdentityWord & 1u ? nullptr : reinterpret_cast<TIdentity*>(FIdentityWord);
+  // Number is kNoHeldNumber once the number is given up.
+  static constexpr std::uint64_t kNoHeldNumber = ~std::uint64_t{0};
+  struct TNumberedIdentity : TIdentityCore {
+    std::uint64_t Number = kNoHeldNumber;
+  };
+  struct TIdentity : TIdentityCore {
+    std::string Name;
+  };
+  // The shape bits of a block's address.
+  static constexpr std::uintptr_t kIdentityCoreOnly = 2u;
+  static constexpr std::uintptr_t kIdentityNumbered = 6u;
+  static constexpr std::uintptr_t kIdentityShape = 6u;
+  std::uintptr_t identityShape() const { return FIdentityWord & kIdentityShape; }
+  TIdentityCore* identityIfMade() const {
+    return FIdentityWord & 1u ? nullptr : reinterpret_cast<TIdentityCore*>(FIdentityWord & ~kIdentityShape);
   }
-  // The block, made when missing; a number held in its place becomes the text
-  // of its name field.
+  TIdentity* namedIdentityIfMade() const {
+    return FIdentityWord & 1u || identityShape() ? nullptr : reinterpret_cast<TIdentity*>(FIdentityWord);
+  }
+  // The block with a name field, made when missing (from a smaller block, whose
+  // held number becomes the text of its name field, or from a number held in
+  // its place).
   TIdentity& identity() const;
+  // The block for an identifier, made when missing in the smallest shape that
+  // keeps what the word holds.
+  TIdentityCore& identifierBlock() const;
+  // Frees the block (of whatever shape) and empties the word.
+  void deleteIdentityBlock() const noexcept;
   static const std::string& emptyNameField();
   // The identifier as it stands (empty while deferred or never given).
   const TUniqueID& UniqueIDWithoutAssigning() const {
-    const TIdentity* identity = identityIfMade();
+    const TIdentityCore* identity = identityIfMade();
     return identity ? identity->ID : EmptyUniqueID;
   }
   // The number of a deferred default name: in place of the block while there
-  // is none, else as the text of the block's name field.
-  void holdDefaultNameNumber(std::uint64_t ANumber) {
-    if (TIdentity* identity = identityIfMade()) {
-      identity->Name = std::to_string(ANumber);
-    } else {
-      FIdentityWord = (static_cast<std::uintptr_t>(ANumber) << 1) | 1u;
-    }
-  }
-  // The number held in place of the block, or -1 when a block (or nothing) is there.
+  // is none, in the block beside the identifier, or as the text of the name field.
+  void holdDefaultNameNumber(std::uint64_t ANumber);
+  // Forgets a number held in place of the block or in it (a name field stays as it is).
+  void dropHeldDefaultNameNumber();
+  // The number held in place of the block or beside the identifier, or -1.
   std::int64_t heldDefaultNameNumber() const {
-    return FIdentityWord & 1u ? static_cast<std::int64_t>(FIdentityWord >> 1) : -1;
+    if (FIdentityWord & 1u) return static_cast<std::int64_t>(FIdentityWord >> 1);
+    if (identityShape() != kIdentityNumbered) return -1;
+    const std::uint64_t number = reinterpret_cast<const TNumberedIdentity*>(FIdentityWord & ~kIdentityShape)->Number;
+    return number == kNoHeldNumber ? -1 : static_cast<std::int64_t>(number);
   }
 
   void assignDeferredUniqueID() const;

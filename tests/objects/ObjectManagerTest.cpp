@@ -365,6 +365,35 @@ TEST(DeferredDefaultNamesTest, NamesAndLookupsMatchWhenTheIdentifierWaitsToo) {
   ExpectNamesAndLookupsMatchObjectsNamedAtOnce<TLazyNamedAndIdentified>();
 }
 
+// An object read from a file takes its stored identifier beside the number of
+// its default name; a stored name another object holds is refused and leaves
+// both as they were; a rename and the free work as for any
+// object, and the register forgets the identifier with the object.
+TEST(DeferredDefaultNamesTest, AStoredIdentifierBesideAWaitingDefaultName) {
+  TQvxObjectManager manager;
+  TQvxObjectRegistry& names = *manager.ObjectRegistry();
+  std::vector<QvxPtr<TQvxObject>> holders;
+  NewObject<TLazyNamedAndIdentified>(&manager, holders);
+  TQvxObject* read = NewObject<TLazyNamedAndIdentified>(&manager, holders);
+  const TUniqueID stored = TUniqueID::Make();
+  read->ChangeUniqueID(stored);
+  read->SetName("LazyNamed_1");
+  EXPECT_EQ(read->GetName(), "LazyNamed_2");
+  EXPECT_EQ(names.GetObject("lazynamed_2"), read);
+  EXPECT_EQ(names.DeferredNameCount(), 2);
+  EXPECT_EQ(read->UniqueID(), stored);
+  EXPECT_EQ(manager.DefaultUIDRegister()->Get(stored), read);
+  read->SetName("Plate");
+  EXPECT_EQ(names.GetObject("plate"), read);
+  EXPECT_EQ(names.GetObject("lazynamed_2"), nullptr);
+  EXPECT_EQ(read->UniqueID(), stored);
+  EXPECT_EQ(manager.DefaultUIDRegister()->Get(stored), read);
+  holders.pop_back();
+  EXPECT_EQ(manager.DefaultUIDRegister()->Get(stored), nullptr);
+  EXPECT_EQ(names.GetObject("plate"), nullptr);
+  EXPECT_EQ(NewObject<TLazyNamed>(&manager, holders)->GetName(), "LazyNamed_2");
+}
+
 // Outside a manager the default name is numbered 1; moved into a manager, the
 // object keeps it when it is free there and takes the next free one otherwise.
 TEST(DeferredDefaultNamesTest, AnObjectMadeOutsideAManagerMovesIn) {

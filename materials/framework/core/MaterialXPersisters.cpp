@@ -400,6 +400,9 @@ void THPMXPropertyCollection::DoLoadObject(TObject* AObject, THierarchicStorage&
   if (collection->CollectionClassType().GetConstructorType() == mxpctPersistent) {
     for (int i = 0; i < AStorage.GetChildCount(); ++i) {
       const std::string name = AStorage.GetChildByIndex(i)->GetName();
+      // The node of the feature list is read as the list (below), not as the
+      // property of that name, which the lookup would make for nothing.
+      if (SameTextAscii(name, "UserFeatures")) continue;
       // A second child of one name, or one of the collection's own properties, adds nothing.
       if (collection->GetIntrinsicPropertyByName(name)) continue;
       TQvxIntrinsicPropertyDeclaration* declaration = storedDeclarationFor(collection, name);
