@@ -63,6 +63,7 @@ void UnmapBlock(void* ABlock, std::size_t ASize) noexcept {
 void MapLargeHeapBlocksAlways() noexcept {
   // A fixed threshold also stops the C library from adjusting it.
   ::mallopt(M_MMAP_THRESHOLD, static_cast<int>(HeapMappedBlockThreshold));
+  ::mallopt(M_ARENA_MAX, HeapArenas);
 }
 
 namespace large_pages_detail {

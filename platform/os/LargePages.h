@@ -51,8 +51,16 @@ inline constexpr std::size_t HeapMappedBlockThreshold = std::size_t{1} << 20;
 // to the system at once. By default the threshold rises with every mapped
 // block freed (up to 32 MiB), after which the arrays a load fills and drops
 // come from the heap's arena, where their pages stay resident beside what the
-// model keeps and add to the process's peak. A program calls this early in main.
+// model keeps and add to the process's peak. It also keeps the heap in at most
+// HeapArenas arenas: by default every thread that allocates gets one of its
+// own (up to eight a processor), and the blocks the loading tasks free in theirs
+// stay resident beside the model (some 8 MB at the open of a model of 10^3
+// materials) while two arenas serve the tasks as fast. A program calls this
+// early in main.
 void MapLargeHeapBlocksAlways() noexcept;
+
+// The most arenas the heap keeps once MapLargeHeapBlocksAlways has run.
+inline constexpr int HeapArenas = 2;
 
 // The value GLIBC_TUNABLES is given for the restart (ACurrent: its value now,
 // null when unset); none when the environment already chooses.

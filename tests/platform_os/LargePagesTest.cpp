@@ -55,6 +55,17 @@ TEST(LargePages, LargeHeapBlocksAreMappingsOfTheirOwnAfterOneIsFreed) {
 #endif
 }
 
+// Threads allocating at once share the heap's few arenas instead of taking one each.
+TEST(LargePages, TheHeapKeepsAtMostItsArenasForThreadsAllocatingAtOnce) {
+#ifdef QVX_LARGE_PAGES_TEST_SANITIZED
+  GTEST_SKIP() << "a sanitizer's allocator keeps its own blocks";
+#else
+  const int arenas = std::stoi(RunCommand("'" QVX_TEST_HEAP_PROBE "' --arenas"));
+  EXPECT_GE(arenas, 1);
+  EXPECT_LE(arenas, HeapArenas);
+#endif
+}
+
 TEST(LargePages, TunablesForTheRestart) {
   EXPECT_EQ(HeapTunablesWithLargePages(nullptr), "glibc.malloc.hugetlb=1");
   EXPECT_EQ(HeapTunablesWithLargePages(""), "glibc.malloc.hugetlb=1");
