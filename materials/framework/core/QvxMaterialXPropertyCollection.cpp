@@ -183,12 +183,7 @@ void TMXPropertyCollection::SetPlacePublished(int AIndex, bool AValue) {
     return;
   }
   const TPendingSlot slot = FPending[static_cast<std::size_t>(AIndex)];
-  if (slot.Published() == AValue) return;
-  if (IsPermanentlyReadOnly())
-    throw Exception(
-        Format("Cannot modify %s while owner %s is marked as read-only", {slot.Unmade()->OriginalName(), Name()}));
-  TQvxIntrinsicProperty::NoteConfigurationChange();
-  FPending.set(static_cast<std::size_t>(AIndex), TPendingSlot::OfUnmade(slot.Unmade(), AValue, slot.ReadOnly()));
+  setUnmadeFlags(AIndex, AValue, slot.ReadOnly());
 }
 
 void TMXPropertyCollection::SetPlaceReadOnly(int AIndex, bool AValue) {
@@ -197,12 +192,17 @@ void TMXPropertyCollection::SetPlaceReadOnly(int AIndex, bool AValue) {
     return;
   }
   const TPendingSlot slot = FPending[static_cast<std::size_t>(AIndex)];
-  if (slot.ReadOnly() == AValue) return;
+  setUnmadeFlags(AIndex, slot.Published(), AValue);
+}
+
+void TMXPropertyCollection::setUnmadeFlags(int AIndex, bool APublished, bool AReadOnly) {
+  const TPendingSlot slot = FPending[static_cast<std::size_t>(AIndex)];
+  if (slot.Published() == APublished && slot.ReadOnly() == AReadOnly) return;
   if (IsPermanentlyReadOnly())
     throw Exception(
         Format("Cannot modify %s while owner %s is marked as read-only", {slot.Unmade()->OriginalName(), Name()}));
   TQvxIntrinsicProperty::NoteConfigurationChange();
-  FPending.set(static_cast<std::size_t>(AIndex), TPendingSlot::OfUnmade(slot.Unmade(), slot.Published(), AValue));
+  FPending.set(static_cast<std::size_t>(AIndex), TPendingSlot::OfUnmade(slot.Unmade(), APublished, AReadOnly));
 }
 
 void TMXPropertyCollection::ensurePendingLayout() {

@@ -421,6 +421,9 @@ private:
     std::uint32_t FRun = 0;
   };
   void ensurePendingLayout();
+  // A waiting place given both flags (refused while the collection is permanently read-only; a change is counted
+  // as the configuration's, as on a made property).
+  void setUnmadeFlags(int AIndex, bool APublished, bool AReadOnly);
   // The place of the first property the list would find under that name; -1
   // when none. ADeclared: the declarations' index of the name (-1 when none).
   int findPendingSlot(const std::string& AName, int& ADeclared) const;
