@@ -1324,7 +1324,11 @@ void TZirVstMainForm::ShowCurrentViewAsTab() {
   if (FMdiArea->viewMode() != QMdiArea::TabbedView) return;
   const QList<QMdiSubWindow*> history = FMdiArea->subWindowList(QMdiArea::ActivationHistoryOrder);
   QMdiSubWindow* current = FMdiArea->currentSubWindow();
-  if (!current || !current->isVisible()) current = history.isEmpty() ? nullptr : history.last();
+  if (!current || !current->isVisible()) {
+    // The history still holds the hidden window itself (as its last entry): the latest one still shown.
+    const auto shown = std::find_if(history.rbegin(), history.rend(), [](QMdiSubWindow* A) { return A->isVisible(); });
+    current = shown == history.rend() ? nullptr : *shown;
+  }
   if (!current) return;
   if (!current->isMaximized()) current->showMaximized();
   if (FMdiArea->activeSubWindow() != current) FMdiArea->setActiveSubWindow(current);
