@@ -173,5 +173,41 @@ TEST(SoilModelOfANewSoil, ATemplateOutsideAManagerEqualsOneMadeInAManager) {
   }
 }
 
+// In a manager the template's switch to the soil's root is an undo step of its own after the creation's (the
+// material was handed out by then): undoing it brings the template back to the root without a model. Within a
+// step that is open around both, the creation and the switch are that one step.
+TEST(SoilModelOfANewSoil, ATemplateMadeInAManagerLeavesItsSwitchAsAStepOfItsOwn) {
+  ScopedSoilMaterialsX soils;
+  TUniqueIDRegister ids;
+  TQvxObjectManager manager(&ids);
+  ASSERT_TRUE(manager.RevertEnabled());
+  QvxPtr<TQvxMaterialX> reference = test::ExampleSoilX(TMXSoil_MaterialModel::mxsmmMohrCoulomb);
+  QvxPtr<TQvxMaterialX> managed = TMaterialXFactory::CreateTemplateMaterialX(&manager, "Template", reference.get());
+  ASSERT_EQ(manager.UndoCount(), 2);
+  EXPECT_EQ(managed->RootAPGClass(), reference->RootAPGClass());
+  const TMXAssociatedParameterGroupClass* noModel = TMaterialXRegistries::GetRootAPGFor(
+      &TQvxSoilMaterialX::StaticClassType(),
+      TValue::FromInteger(static_cast<std::int64_t>(TMXSoil_MaterialModel::mxsmmNone)));
+  manager.Undo();
+  EXPECT_EQ(manager.UndoCount(), 1);
+  EXPECT_EQ(managed->RootAPGClass(), noModel);
+  // The whole tree went back with the root: it is a new soil's without a model.
+  QvxPtr<TQvxMaterialX> withoutModel = TMaterialXFactory::CreateMaterialXOfClass(
+      nullptr, "Template", &TQvxSoilMaterialX::StaticClassType(), noModel, reference->PropertyQueryFunc());
+  test::ExpectSameTreesX(managed.get(), withoutModel.get());
+  manager.Redo();
+  EXPECT_EQ(managed->RootAPGClass(), reference->RootAPGClass());
+  QvxPtr<TQvxMaterialX> alone = TMaterialXFactory::CreateTemplateMaterialX(nullptr, "Template", reference.get());
+  test::ExpectSameTreesX(managed.get(), alone.get());
+
+  TUniqueIDRegister otherIds;
+  TQvxObjectManager inStep(&otherIds);
+  inStep.UndoBeginSnapshot("Templates");
+  QvxPtr<TQvxMaterialX> stepped = TMaterialXFactory::CreateTemplateMaterialX(&inStep, "Template", reference.get());
+  inStep.UndoEndSnapshot();
+  EXPECT_EQ(inStep.UndoCount(), 1);
+  test::ExpectSameTreesX(stepped.get(), managed.get());
+}
+
 }  // namespace
 }  // namespace qvx

@@ -1,0 +1,88 @@
+// Which tab the main window shows when the active view window leaves, on an X server: a closed tab gives way
+// to another, maximised as tabs are; a hidden one (the windows of a project being released) to the window the
+// user worked in just before it (not the oldest, nor the hidden one itself, which the area's history still
+// holds as its latest).
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "tests/support/MainWindowFixture.h"
+#include "ui/views/qt/ZirVstMainForm.h"
+
+namespace qvx {
+namespace tab_activation_window_test {
+
+// Three model views of the box, activated in the order first, second, third (so the second is the one
+// worked in before the third, and the first the oldest).
+struct ThreeViews {
+  explicit ThreeViews(test::MainWindowFixture& AFixture) : F(AFixture) {
+    Windows.push_back(F.Form().CurrentViewWindow());
+    for (int i = 0; i < 2; ++i) {
+      QAction* duplicate = F.FindAction({"&Window", "&Duplicate model view"});
+      if (!duplicate || !duplicate->isEnabled()) return;
+      duplicate->trigger();
+      F.RunEvents();
+      Windows.push_back(F.Form().CurrentViewWindow());
+    }
+    for (QMdiSubWindow* window : Windows) Activate(window);
+  }
+  void Activate(QMdiSubWindow* AWindow) {
+    F.Form().MdiArea()->setActiveSubWindow(AWindow);
+    F.RunEvents();
+    QTest::qWait(50);
+  }
+  void Settle() {
+    for (int i = 0; i < 5; ++i) {
+      F.RunEvents();
+      QTest::qWait(50);
+    }
+  }
+  test::MainWindowFixture& F;
+  std::vector<QMdiSubWindow*> Windows;
+};
+
+TEST(TabActivationWindowTest, ClosingTheActiveTabShowsAnotherMaximised) {
+  if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs an X server";
+  test::MainWindowFixture f;
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  ThreeViews views(f);
+  ASSERT_EQ(views.Windows.size(), 3U);
+  ASSERT_EQ(f.Form().CurrentViewWindow(), views.Windows[2]);
+  views.Windows[2]->close();
+  views.Settle();
+  QMdiSubWindow* current = f.Form().CurrentViewWindow();
+  ASSERT_TRUE(current == views.Windows[0] || current == views.Windows[1]);
+  EXPECT_EQ(f.Form().MdiArea()->activeSubWindow(), current);
+  EXPECT_TRUE(current->isVisible());
+  EXPECT_TRUE(current->isMaximized());
+}
+
+TEST(TabActivationWindowTest, HidingTheActiveTabShowsTheOneWorkedInBeforeAndLeavesItHidden) {
+  if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs an X server";
+  test::MainWindowFixture f;
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  ThreeViews views(f);
+  ASSERT_EQ(views.Windows.size(), 3U);
+  // The first is worked in last but one: it, not the second, is the one to come back.
+  views.Activate(views.Windows[0]);
+  views.Activate(views.Windows[2]);
+  views.Windows[2]->hide();
+  // The project tells the form of a change, as it does after any change of its own.
+  ASSERT_TRUE(static_cast<bool>(f.Project()->OnUpdate()));
+  f.Project()->OnUpdate()(f.Project());
+  views.Settle();
+  QMdiSubWindow* current = f.Form().CurrentViewWindow();
+  ASSERT_EQ(current, views.Windows[0]);
+  EXPECT_TRUE(current->isVisible());
+  EXPECT_TRUE(current->isMaximized());
+  EXPECT_FALSE(views.Windows[2]->isVisible());
+}
+
+}  // namespace tab_activation_window_test
+}  // namespace qvx
