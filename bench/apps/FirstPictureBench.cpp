@@ -3,7 +3,7 @@
 //   program run as a child (posix_spawn) with --picture on the box, on the file
 //   route or on the database route (--ENABLE_NDM), from the spawn to its exit:
 //   start, open, description, view, scene, off-screen render and PNG file.
-//   peak_rss_mb is the child's peak resident memory (wait4's ru_maxrss). Goal:
+//   peak_rss_mb is the program's own peak resident memory (bench/support/PeakMemoryChild.h). Goal:
 //   the database route within 1.1 times the file route in time and in peak
 //   memory, on the same box in one run.
 // - BM_RenderFirstPicture/NX/NY/NZ: in one process with the box open, the
@@ -25,7 +25,6 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -45,6 +44,7 @@
 #include "apps/headless/HeadlessStructuralForcesPicture.h"
 #include "apps/headless/HeadlessProject.h"
 #include "apps/units/Units.h"
+#include "bench/support/PeakMemoryChild.h"
 #include "core/HiddenSettings.h"
 #include "features/sections/NodeStressPointFinder.h"
 #include "model/datamodel/MshGeometry.h"
@@ -111,9 +111,16 @@ void BM_FirstPicture(benchmark::State& state, TProjectRoute ARoute) {
   const std::string project = KeptBox(size);
   test::ScopedTempFolder folder;
   const std::string picture = folder.Path("box.png");
-  std::string program = QVX_PROGRAM, key = "--picture=" + picture, file = project, route = "--ENABLE_NDM";
-  char* arguments[] = {program.data(), key.data(), file.data(),
-                       ARoute == TProjectRoute::prDatabase ? route.data() : nullptr, nullptr};
+  // The program runs under peak-memory-child, so that its peak is its own (see bench/support/XvfbChild.h).
+  const std::string peakFile = folder.Path("peak.txt");
+  std::vector<std::string> words{QVX_PROGRAM, "--picture=" + picture, project};
+  if (ARoute == TProjectRoute::prDatabase) words.emplace_back("--ENABLE_NDM");
+  words = bench::MeasuredChildWords(peakFile, words);
+  std::vector<char*> argumentList;
+  for (std::string& word : words) argumentList.push_back(word.data());
+  argumentList.push_back(nullptr);
+  char** arguments = argumentList.data();
+  const std::string program = words.front();
   std::vector<std::string> storage;
   const std::vector<char*> environment = ChildEnvironment(storage);
   // What the program prints is dropped; what it says is wrong is kept for the error.
@@ -131,16 +138,14 @@ void BM_FirstPicture(benchmark::State& state, TProjectRoute ARoute) {
       break;
     }
     int status = 0;
-    rusage usage{};
-    if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
       std::ifstream text(errors);
       std::string said((std::istreambuf_iterator<char>(text)), {});
       while (!said.empty() && said.back() == '\n') said.pop_back();
       state.SkipWithError(("the program wrote no picture: " + said).c_str());
       break;
     }
-    // ru_maxrss is in kilobytes.
-    peakMegabytes = std::max(peakMegabytes, static_cast<double>(usage.ru_maxrss) / 1024.0);
+    peakMegabytes = std::max(peakMegabytes, bench::ReadPeakMegabytes(peakFile));
     if (!std::filesystem::exists(picture)) state.SkipWithError("the program left no picture");
   }
   posix_spawn_file_actions_destroy(&actions);

@@ -2,7 +2,7 @@
 // run as a child under xvfb-run -a with --exit-after-first-frame on the sample
 // box, from the spawn to its exit: start, the X server, the main window, the
 // open, the model view and its first painted frame. peak_rss_mb is the
-// largest peak resident memory among the children (wait4's ru_maxrss). The
+// program's own peak resident memory (bench/support/PeakMemoryChild.h). The
 // box of 2 × 2 × 2 cells (48 elements) at smoke size; 50 × 50 × 67 cells
 // (1,005,000 elements) joins with QVX_BENCH_FULL=1. Skipped without xvfb-run.
 //

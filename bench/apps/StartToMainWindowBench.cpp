@@ -3,8 +3,8 @@
 // page, no language window) and --exit-when-shown, from the spawn to its exit:
 // the X server, the units, the start-up handler, the text tables, the common
 // images and the main window shown. program_s is the program's own time from
-// its start to the shown window; peak_rss_mb the largest peak resident memory
-// among the children (wait4's ru_maxrss). Skipped without xvfb-run.
+// its start to the shown window; peak_rss_mb the program's own peak resident
+// memory (bench/support/PeakMemoryChild.h). Skipped without xvfb-run.
 //
 // Goal of BM_StartToMainWindow: under 1.0 s on 8 cores and peak_rss_mb at most 200.
 #include <benchmark/benchmark.h>

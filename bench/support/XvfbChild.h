@@ -1,6 +1,9 @@
 // A program run as a child under `xvfb-run -a`, for the benchmarks that time
 // the program from its spawn: its own X server and the software renderer, the
-// parent's display left out, its output and errors in files.
+// parent's display left out, its output and errors in files. The program runs
+// under peak-memory-child (bench/support/PeakMemoryChild.cpp), which measures
+// its peak resident memory as its own: neither the X server's nor the
+// high-water mark of the benchmark's memory that a child shares until its exec.
 //
 //   const std::string xvfb = bench::XvfbRun();  // empty: not installed
 //   const bench::TChildRun run = bench::RunUnderXvfb(xvfb, {program, "--exit-when-shown"},
@@ -10,7 +13,6 @@
 
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -19,6 +21,8 @@
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include "bench/support/PeakMemoryChild.h"
 
 extern char** environ;
 
@@ -53,8 +57,8 @@ struct TChildRun {
   bool ExitedWithZero = false;
   std::string Output;  // what the child wrote to its standard output
   std::string Errors;  // and to its standard error
-  // The largest peak resident memory among xvfb-run's waited-for descendants
-  // (the program, the X server): wait4's ru_maxrss, in megabytes.
+  // The program's own peak resident memory (wait4's ru_maxrss in the small
+  // process that started it), in megabytes; 0 when it was not measured.
   double PeakMegabytes = 0;
   bool Succeeded() const { return Spawned && ExitedWithZero; }
 };
@@ -68,8 +72,11 @@ inline std::string ReadWholeFile(const std::string& APath) {
 inline TChildRun RunUnderXvfb(const std::string& AXvfbRun, const std::vector<std::string>& AArguments,
                               const std::vector<std::string>& AEnvironment, const std::string& AOutputFile,
                               const std::string& AErrorFile) {
+  const std::string peakFile = AOutputFile + ".peak";
+  std::filesystem::remove(peakFile);
   std::vector<std::string> words{AXvfbRun, "-a"};
-  words.insert(words.end(), AArguments.begin(), AArguments.end());
+  const std::vector<std::string> measured = MeasuredChildWords(peakFile, AArguments);
+  words.insert(words.end(), measured.begin(), measured.end());
   std::vector<char*> arguments;
   for (std::string& word : words) arguments.push_back(word.data());
   arguments.push_back(nullptr);
@@ -88,9 +95,8 @@ inline TChildRun RunUnderXvfb(const std::string& AXvfbRun, const std::vector<std
   posix_spawn_file_actions_destroy(&actions);
   if (!run.Spawned) return run;
   int status = 0;
-  rusage usage{};
-  run.ExitedWithZero = wait4(child, &status, 0, &usage) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  run.PeakMegabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  run.ExitedWithZero = waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  run.PeakMegabytes = ReadPeakMegabytes(peakFile);
   run.Output = ReadWholeFile(AOutputFile);
   run.Errors = ReadWholeFile(AErrorFile);
   return run;
