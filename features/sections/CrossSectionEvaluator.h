@@ -72,6 +72,15 @@ public:
 
   TSoilElem* SoilElem() const { return FSoilElem; }
   const TQvxPointRec& Normal() const { return FNormal; }
+  // Serves ASoilElem from now on, as a new evaluator of the same section would: what was fetched for the
+  // element before is forgotten, its room kept (a section's polygons are evaluated one after another by one
+  // evaluator without an allocation each).
+  void Rebind(TSoilElem* ASoilElem) {
+    FSoilElem = ASoilElem;
+    FNodeValues.clear();
+    FStress.clear();
+    FPActive.clear();
+  }
 
   // Whether the evaluator forms the quantity's node values itself.
   virtual bool IsEvaluatorContourType(TContourType AContourType) const;

@@ -237,11 +237,16 @@ void TBaseCrossSection::CalculateValuesForCrossSectionSoilElemList(const std::ve
   for (TCrossSectionSoilElem* polygon : FCrossSectionSoilElemList)
     (polygon->SoilElem() && polygon->SoilElem()->IsMPM() ? mpm : plain).push_back(polygon);
   const auto evaluate = [&](int AFirst, int ALast) {
+    // One evaluator for the block, moved from polygon to polygon (the evaluator's kind is the section's).
+    std::unique_ptr<TCrossSectionEvaluator> evaluator;
     for (int i = AFirst; i <= ALast; ++i) {
       TCrossSectionSoilElem& polygon = *plain[static_cast<std::size_t>(i)];
       TSoilElem* element = polygon.SoilElem();
-      const std::unique_ptr<TCrossSectionEvaluator> evaluator = CreateCrossSectionEvaluator(element, AUseSmoothing);
-      evaluator->ReserveContourTypes(slots);
+      if (evaluator) evaluator->Rebind(element);
+      else {
+        evaluator = CreateCrossSectionEvaluator(element, AUseSmoothing);
+        evaluator->ReserveContourTypes(slots);
+      }
       for (TCrossSectionSoilElemPoint* point : polygon.Points()) {
         const TQvxPointRec& local = point->LocalPos();
         const TShapeArray shape = element->GetShapeArray(local.X, local.Y, local.Z);

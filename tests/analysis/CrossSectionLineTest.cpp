@@ -210,8 +210,8 @@ TEST_F(LineCrossSection, NormalDirectionAndDefinition) {
   EXPECT_TRUE(cloned->UseOnlyTheClosestBorderPoint());
   cloned->BuildCrossSectionList(1e-12);
   cloned->CalculateValuesForCrossSectionSoilElemList({TContourType::ctUx}, false, 0);
-  EXPECT_EQ(made_evaluators, cloned->CrossSectionSoilElemList().Count());
   EXPECT_GT(made_evaluators, 0);
+  EXPECT_LE(made_evaluators, cloned->CrossSectionSoilElemList().Count());
 }
 
 TEST_F(LineCrossSection, TheClosestRunEndsAtTheFirstGap) {
