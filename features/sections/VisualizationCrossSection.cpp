@@ -168,14 +168,14 @@ void TVisualizationCrossSection::DrawContourLines() {
   TDisplayManager& display = *DisplayManager();
   if (!display.LegendData().HasValidRange(false)) return;
   const bool plain = display.PlotType() == TPlotType::ptContourLines;
+  TContourTriangle triangle(&display, &Project()->GetColorManager());
+  triangle.SetOnCheckScanLine(
+      [this](const R& A, const R& B, const R& N, std::int32_t AIso) { CheckScanLine(A, B, N, AIso); });
+  triangle.SetLayer(TPlotRecLayer::layerMain);
+  triangle.SetDoubleSided(true);
+  triangle.SetPlotRecLinePieces(FIsoPlotRecLinePieces);
   for (const TCrossSectionSoilElem* element : FCrossSectionData.CrossSectionSoilElemList()) {
     if (!FCrossSectionHelper->IsShown(*element)) continue;
-    TContourTriangle triangle(&display, &Project()->GetColorManager());
-    triangle.SetOnCheckScanLine(
-        [this](const R& A, const R& B, const R& N, std::int32_t AIso) { CheckScanLine(A, B, N, AIso); });
-    triangle.SetLayer(TPlotRecLayer::layerMain);
-    triangle.SetDoubleSided(true);
-    triangle.SetPlotRecLinePieces(FIsoPlotRecLinePieces);
     for (int t = 0; t < element->NrTriangles(); ++t) {
       for (int k = 0; k < 3; ++k) {
         const TCrossSectionSoilElemPoint& p = *element->GetTrianglePoint(t, k);
@@ -201,6 +201,13 @@ void TVisualizationCrossSection::DrawShadings(bool AGradient) {
   triangle.SetPlotRecLinePieces(FIsoPlotRecLinePieces);
   if (!AGradient) triangle.SetShowSoil(Flag(geometry_flags::kMaterials));
   const bool lines = display.PlotType() == TPlotType::ptGradientWithLines;
+  // Room for the bands at once, an eighth more than the cut's triangles (a triangle crossing bound lines gives
+  // several), rather than growing the arrays step by step from their first hundred.
+  std::int32_t cut = 0;
+  for (const TCrossSectionSoilElem* element : list)
+    if (FCrossSectionHelper->IsShown(*element)) cut += element->NrTriangles();
+  if (const std::int32_t room = cut + cut / 8; room > FContourShadingPlotRecTris->Count())
+    FContourShadingPlotRecTris->SetCapacity(room);
   for (int i = 0; i < list.Count(); ++i) {
     const TCrossSectionSoilElem& element = *list.Items(i);
     if (!FCrossSectionHelper->IsShown(element)) continue;
@@ -248,6 +255,14 @@ void TVisualizationCrossSection::DrawSoilFillAndElementContours() {
   TPlotData& plot = *PlotData();
   const TColor lineColour = Project()->GetColorManager().GetColor(clCrossSectionElementLines);
   const TCrossSectionSoilElemList& list = FCrossSectionData.CrossSectionSoilElemList();
+  if (fill) {
+    // Room for the fill's triangles at once (two a quadrilateral, one a triangle).
+    std::int32_t fillTriangles = 0;
+    for (const TCrossSectionSoilElem* element : list)
+      if (TCrossSectionHelper::IsPresent(*element))
+        fillTriangles += element->NrCornerPoints() == 4 ? 2 : element->NrCornerPoints() == 3 ? 1 : 0;
+    if (fillTriangles > FCSSoilPlotRecTris->Count()) FCSSoilPlotRecTris->SetCapacity(fillTriangles);
+  }
   for (int i = 0; i < list.Count(); ++i) {
     const TCrossSectionSoilElem& element = *list.Items(i);
     if (!TCrossSectionHelper::IsPresent(element)) continue;
@@ -258,11 +273,11 @@ void TVisualizationCrossSection::DrawSoilFillAndElementContours() {
       if (corners == 4) FCSSoilPlotRecTris->AddQuad(corner(0), corner(1), corner(2), corner(3), colour, SideOf(i));
       else if (corners == 3) FCSSoilPlotRecTris->AddTri(corner(0), corner(1), corner(2), colour, SideOf(i));
     }
-    if (outlines && corners > 0) {
-      TPoly outline;
-      for (int k = 0; k < corners; ++k) outline.Add(corner(k));
-      plot.AddPolyLine(outline, lineColour, TPenStyle::psSolid, TPlotRecLayer::layerStructures);
-    }
+    // The closed outline, edge by edge as a polyline of the corners would give it (without making one).
+    if (outlines)
+      for (int k = 0; k < corners; ++k)
+        plot.AddLine(corner(k), corner((k + 1) % corners), lineColour, TPenStyle::psSolid, 0.0,
+                     TPlotRecLayer::layerStructures);
   }
 }
 
