@@ -438,6 +438,8 @@ private:
 
   void Loop();
   void Accept();
+  // Answers a connection beyond the limit 503 and closes it.
+  void RefuseNewcomer(int AFd);
   void CheckDeadlines();
   void ReadFrom(TConnection& AConnection, std::uint32_t AEvents);
   void WriteTo(TConnection& AConnection);
@@ -471,6 +473,8 @@ private:
   std::uint64_t FNextId = 2;
   std::size_t FHeld = 0;
   TClock::time_point FLastCheck;
+  // The answer to a newcomer beyond the limit, made once.
+  std::string FBusyReply;
 
   std::mutex FTaskLock;
   std::condition_variable FTaskReady;
@@ -665,14 +669,17 @@ void THttpFrontEnd::TImpl::Accept() {
     const int fd = accept4(FListen, reinterpret_cast<sockaddr*>(&peer), &length, SOCK_NONBLOCK | SOCK_CLOEXEC);
     if (fd < 0) return;
     if (static_cast<int>(FConnections.size()) >= FLimits.MaxConnections) {
-      // Room for the newcomer: the connection that has waited longest without
-      // a request under way goes.
+      // Room for the newcomer: the connection idle longest goes, if it has
+      // been quiet for a while; a working client between two requests is never
+      // closed for a newcomer, which is answered busy instead.
+      const TClock::time_point quietSince = TClock::now() - FLimits.QuietTime;
       TConnection* oldest = nullptr;
       for (auto& [id, connection] : FConnections)
-        if (connection->Phase != phBusy && (!oldest || connection->LastActivity < oldest->LastActivity))
+        if (connection->Phase == phReading && connection->Framer->State() == THttpRequestFramer::fsIdle &&
+            connection->LastActivity <= quietSince && (!oldest || connection->LastActivity < oldest->LastActivity))
           oldest = connection.get();
       if (!oldest) {
-        close(fd);
+        RefuseNewcomer(fd);
         continue;
       }
       Close(oldest->Id);
@@ -696,6 +703,23 @@ void THttpFrontEnd::TImpl::Accept() {
     FConnections.emplace(connection->Id, std::move(connection));
     ++FOpen;
   }
+}
+
+void THttpFrontEnd::TImpl::RefuseNewcomer(int AFd) {
+  // Sent at once on the new socket (whose buffer takes it whole) and closed:
+  // the newcomer holds no place among the connections.
+  if (FBusyReply.empty()) {
+    TScriptingHttpResponse response;
+    try {
+      response = FErrorReply(503, "Server busy");
+    } catch (...) {
+      response.Status = 503;
+    }
+    FBusyReply = Serialize(response, false, true, 1);
+  }
+  if (send(AFd, FBusyReply.data(), FBusyReply.size(), MSG_NOSIGNAL | MSG_DONTWAIT) < 0) {}
+  shutdown(AFd, SHUT_WR);
+  close(AFd);
 }
 
 void THttpFrontEnd::TImpl::CheckDeadlines() {

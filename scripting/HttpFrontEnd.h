@@ -50,8 +50,11 @@ struct TScriptingHttpLimits {
   std::chrono::milliseconds IdleTime{30000};
   // A reply the client does not take in this time closes the connection.
   std::chrono::milliseconds WriteTime{30000};
-  // Open connections at most; at the limit the one idle longest is closed for a new one.
+  // Open connections at most. At the limit a new connection takes the place of
+  // the one idle longest if that has been quiet (nothing sent, received or
+  // under way) for QuietTime; else the newcomer is answered 503 and closed.
   int MaxConnections = 4096;
+  std::chrono::milliseconds QuietTime{5000};
   // The workers; 0: max(8, processors).
   int Workers = 0;
 };

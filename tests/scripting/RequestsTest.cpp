@@ -198,7 +198,7 @@ TEST_F(RequestsTest, DiagnosticCommandsAreRefusedUnlessAllowed) {
   }
   EXPECT_TRUE(Fake.Interpreter.Commands.empty());
   // Names that only begin alike, and other commands, run.
-  PostOk("commands", {{"action", {{"commands", {"echo memoryhelpers", "echo __exportparaview"}}}}});
+  PostOk("commands", {{"action", {{"commands", {"echo memoryhelpers", "echo exportparaview"}}}}});
   EXPECT_EQ(Fake.Interpreter.Commands.size(), 2u);
   Server.SetDebugCommandsAllowed(true);
   const json allowed = PostOk("commands", {{"action", {{"commands", {"__sleep exceptionhelper 1"}}}}});

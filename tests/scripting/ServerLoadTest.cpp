@@ -16,7 +16,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -431,6 +433,163 @@ TEST(ServerLoadTest, TokenizingABigTextHoldsAFewTimesItsReplyAndGivesItBack) {
   if (!kMeasuresMemory) return;
   EXPECT_LT(peak - before, static_cast<std::int64_t>(6 * replySize)) << "peak " << peak << ", before " << before;
   EXPECT_LT(after - before, 32ll * 1024 * 1024) << "after " << after << ", before " << before;
+}
+
+}  // namespace qvx::server_load_test
+
+namespace qvx::server_load_test {
+
+// Keep-alive clients that each send a request, read its answer and pause
+// (idle between requests, as a script that thinks), until stopped. A request
+// not answered 200 is lost; the client then connects again.
+class WorkingClients {
+public:
+  WorkingClients(int APort, int ACount, std::chrono::milliseconds APause) {
+    for (int i = 0; i < ACount; ++i)
+      FThreads.emplace_back([this, APort, APause] {
+        auto connection = std::make_unique<Raw>(APort);
+        while (!FStop) {
+          const bool sent = connection->Send(Post("/exceptions", "application/json", kPeekLast));
+          const std::optional<Reply> reply = sent ? connection->Read() : std::nullopt;
+          if (reply && reply->Status == 200) {
+            ++FAnswered;
+          } else {
+            ++FLost;
+            connection = std::make_unique<Raw>(APort);
+          }
+          std::this_thread::sleep_for(APause);
+        }
+      });
+  }
+  ~WorkingClients() { Stop(); }
+  WorkingClients(const WorkingClients&) = delete;
+  WorkingClients& operator=(const WorkingClients&) = delete;
+  void Stop() {
+    FStop = true;
+    for (std::thread& thread : FThreads)
+      if (thread.joinable()) thread.join();
+  }
+  int Answered() const { return FAnswered; }
+  int Lost() const { return FLost; }
+
+private:
+  std::vector<std::thread> FThreads;
+  std::atomic<bool> FStop{false};
+  std::atomic<int> FAnswered{0}, FLost{0};
+};
+
+// A JSON array of the item, ACount times.
+std::string Repeated(const std::string& AItem, std::size_t ACount) {
+  std::string out = "[";
+  out.reserve(2 + ACount * (AItem.size() + 1));
+  for (std::size_t i = 0; i < ACount; ++i) {
+    if (i > 0) out += ',';
+    out += AItem;
+  }
+  out += ']';
+  return out;
+}
+
+TEST(ServerLoadTest, OversizedRequestsAndConnectionFloodsLoseNoWorkingRequestAndHoldMemoryBounded) {
+  RaiseFileLimit();
+  RunningServer running;
+  TScriptingHttpLimits limits;
+  limits.MaxConnections = 256;
+  running.Server->SetActive(false);
+  running.Server->SetTransportLimits(limits);
+  running.Server->SetActive(true);
+  ASSERT_TRUE(running.Server->GetActive());
+  const int port = running.Port();
+  const std::string paint = "\"" + running.Fake.Paint->UniqueID().AsText() + "\"";
+  const std::string items = "\"" + running.Fake.Items->UniqueID().AsText() + "\"";
+  malloc_trim(0);
+  const std::int64_t idle = ResidentBytes();
+
+  WorkingClients working(port, 16, std::chrono::milliseconds(20));
+  // Each body is made when its request is sent, so that the bodies are not held all at once.
+  struct Attack {
+    const char* What;
+    std::string Route;
+    std::function<std::string()> Body;
+    int Status;
+    std::string Reason;
+  };
+  const std::string tooMany = "The request holds more than 500000 values.";
+  const std::string tooLong = "The reply would exceed 33554432 bytes.";
+  const std::vector<Attack> attacks = {
+      {"3,000,000 short commands", "/commands",
+       [] { return R"({"action":{"commands":)" + Repeated("\"echo\"", 3000000) + "}}"; }, 413, tooMany},
+      {"400,000 short commands", "/commands",
+       [] { return R"({"action":{"commands":)" + Repeated("\"echo\"", 400000) + "}}"; }, 413, tooLong},
+      {"150,000 property queries", "/propertyvalues",
+       [&] {
+         return R"({"action":{"propertyvalues":)" +
+                Repeated(R"({"owner":)" + paint + R"(,"propertyname":"Colour"})", 150000) + "}}";
+       },
+       200, ""},
+      {"150,000 list queries", "/list",
+       [&] {
+         return R"({"action":{"listqueries":)" + Repeated(R"({"method":"sublist","guid":)" + items + "}", 150000) +
+                "}}";
+       },
+       413, tooLong},
+      {"4,000,000 empty texts to tokenize", "/tokenizer",
+       [] { return R"({"action":{"tokenize":)" + Repeated("\"\"", 4000000) + "}}"; }, 413, tooMany},
+      {"1 MB of brackets to tokenize", "/tokenizer",
+       [] { return R"({"action":{"tokenize":[")" + std::string(1024 * 1024, '(') + "\"]}}"; }, 413, tooLong},
+  };
+  for (const Attack& attack : attacks) {
+    SCOPED_TRACE(attack.What);
+    std::string request = Post(attack.Route, "application/json", attack.Body());
+    malloc_trim(0);
+    const std::int64_t before = ResidentBytes();
+    ResetPeak();
+    Raw client(port);
+    ASSERT_TRUE(client.Send(request));
+    request = std::string();
+    const std::optional<Reply> reply = client.Read(std::chrono::milliseconds(60000));
+    const std::int64_t peak = PeakBytes();
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->Status, attack.Status);
+    EXPECT_EQ(reply->Has("x-qvx-reason") ? reply->Headers.at("x-qvx-reason") : "", PercentEncode(attack.Reason));
+    ExpectProgramHeaders(*reply, running);
+    // The peak holds this side's reply too.
+    if (kMeasuresMemory) {
+      EXPECT_LT(peak - before, 256ll * 1024 * 1024 + static_cast<std::int64_t>(reply->Body.size()))
+          << "before " << before << ", peak " << peak;
+    }
+    std::printf("%s: %d, %.0f MB above the resident size before\n", attack.What, reply->Status,
+                static_cast<double>(peak - before) / 1048576.0);
+  }
+  EXPECT_TRUE(running.Fake.Interpreter.Commands.empty());
+
+  // A flood of connections four times the limit, idle after connecting: the
+  // working clients keep their connections, newcomers beyond the limit are
+  // answered 503 and closed.
+  std::vector<std::unique_ptr<Raw>> flood;
+  for (int i = 0; i < 1024; ++i) flood.push_back(std::make_unique<Raw>(port));
+  int refused = 0;
+  for (auto& connection : flood) {
+    const std::optional<Reply> reply = connection->Read(std::chrono::milliseconds(20));
+    if (reply) {
+      EXPECT_EQ(reply->Status, 503);
+      ++refused;
+    }
+  }
+  EXPECT_GT(refused, 0);
+  EXPECT_LE(running.Server->OpenConnections(), limits.MaxConnections);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  flood.clear();
+
+  working.Stop();
+  EXPECT_EQ(working.Lost(), 0);
+  EXPECT_GT(working.Answered(), 16 * 5);
+  // What the requests held is given back.
+  malloc_trim(0);
+  const std::int64_t after = ResidentBytes();
+  if (kMeasuresMemory) {
+    EXPECT_LT(after - idle, 64ll * 1024 * 1024) << "idle " << idle << ", after " << after;
+  }
 }
 
 }  // namespace qvx::server_load_test
