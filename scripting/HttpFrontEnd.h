@@ -106,7 +106,10 @@ public:
   // refuses the request with 503.
   explicit THttpRequestFramer(const TScriptingHttpLimits& ALimits, std::function<bool(std::size_t)> AHold = {});
 
-  // Frames from the start of AIn, erasing the bytes taken.
+  // Frames AIn from where the request framed before ended. The bytes taken
+  // are erased once, when framing waits for more bytes or refuses, not after
+  // each request (a buffer of many pipelined requests costs time linear in its
+  // length); between calls the caller only appends to AIn.
   TStep Advance(std::string& AIn);
   TState State() const { return FState; }
   // The framed request (after skRequest); framing starts again.
@@ -119,6 +122,7 @@ public:
   bool TakeSendContinue() { return std::exchange(FSendContinue, false); }
 
 private:
+  void Compact(std::string& AIn);
   TStep FrameHeaders(std::string& AIn);
   TStep FrameBody(std::string& AIn);
   TStep FrameChunks(std::string& AIn);
@@ -129,8 +133,12 @@ private:
   TScriptingHttpLimits FLimits;
   std::function<bool(std::size_t)> FHold;
   TState FState = fsIdle;
-  // How far the search for the header section's end has come.
+  // Where in the buffer the request being framed starts.
+  std::size_t FAt = 0;
+  // How far (from FAt) the search for the header section's end has come, and
+  // where it found the request line's end (npos: not yet).
   std::size_t FScanned = 0;
+  std::size_t FLineEnd = static_cast<std::size_t>(-1);
   TScriptingHttpRequest FRequest;
   bool FKeepAlive = true, FHead = false, FSendContinue = false;
   std::uint64_t FBodyLength = 0;
