@@ -100,8 +100,8 @@ void UnregisterRequestHandlers() {
 
 namespace request_handlers_detail {
 
-// The text of a command's reply entry without its command, at the least (a
-// failed command with empty messages).
+// The text of a command's reply entry, at the least (a failed command with
+// empty messages and an empty command; with the comma before it).
 constexpr std::size_t kLeastCommandEntry = 100;
 
 }  // namespace request_handlers_detail
@@ -185,6 +185,13 @@ void TRHCommands::_Handle(TQASContentData* ARequestContent) {
   }
   if (!CheckActiveProject()) return;
   if (!FQASInterpreter) throw Exception("An interpreter adapter is needed to run commands.");
+  // Every entry of the reply holds at least its members' names (its command
+  // may be shorter than the text sent, an identifier replaced by a name): a
+  // request whose reply would pass the budget in any case runs none of its commands.
+  if (FCommands.size() > kMaxReplyBytes / kLeastCommandEntry) {
+    SetError(413, kReplyTooLarge);
+    return;
+  }
   // Diagnostic commands can stall every client or take all memory: refused
   // before any command runs, also when an identifier names their object.
   if (!DebugCommandsAllowed())
@@ -196,14 +203,6 @@ void TRHCommands::_Handle(TQASContentData* ARequestContent) {
         return;
       }
     }
-  // Every entry of the reply holds at least its members' names and its command:
-  // a request whose reply would pass the budget in any case runs none of its commands.
-  std::size_t least = 0;
-  for (const std::string& text : FCommands) least += kLeastCommandEntry + text.size();
-  if (least > kMaxReplyBytes) {
-    SetError(413, kReplyTooLarge);
-    return;
-  }
   TReplyWriter reply("commands", TReplyWriter::rkArray);
   for (const std::string& text : FCommands) {
     std::string substituted, extraInfo, debugInfo;
