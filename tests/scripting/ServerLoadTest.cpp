@@ -193,6 +193,14 @@ void RaiseFileLimit() {
   }
 }
 
+// The server listening again with the limits.
+bool ServeWithLimits(RunningServer& ARunning, const TScriptingHttpLimits& ALimits) {
+  ARunning.Server->SetActive(false);
+  ARunning.Server->SetTransportLimits(ALimits);
+  ARunning.Server->SetActive(true);
+  return ARunning.Server->GetActive();
+}
+
 // The program's headers, which every answer carries.
 void ExpectProgramHeaders(const Reply& AReply, RunningServer& ARunning) {
   EXPECT_EQ(AReply.Headers.count("server") ? AReply.Headers.at("server") : "", ARunning.Server->ServerSoftware());
@@ -261,10 +269,7 @@ TEST(ServerLoadTest, HeadersMustArriveInTimeAsAWholeAndIdleConnectionsClose) {
   TScriptingHttpLimits limits;
   limits.HeaderTime = std::chrono::milliseconds(400);
   limits.IdleTime = std::chrono::milliseconds(300);
-  running.Server->SetActive(false);
-  running.Server->SetTransportLimits(limits);
-  running.Server->SetActive(true);
-  ASSERT_TRUE(running.Server->GetActive());
+  ASSERT_TRUE(ServeWithLimits(running, limits));
   const int port = running.Port();
 
   // A byte every 50 ms keeps no connection open past the header time.
@@ -433,6 +438,9 @@ TEST(ServerLoadTest, TokenizingABigTextHoldsAFewTimesItsReplyAndGivesItBack) {
     EXPECT_GT(replySize, 250000u * 60);
   }
   const std::int64_t peak = PeakBytes();
+  // The server has let the connection go (and with it the reply it wrote).
+  for (int wait = 0; wait < 500 && running.Server->OpenConnections() > 0; ++wait)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   // What the client side held goes back too.
   malloc_trim(0);
   const std::int64_t after = ResidentBytes();
@@ -502,10 +510,7 @@ TEST(ServerLoadTest, OversizedRequestsAndConnectionFloodsLoseNoWorkingRequestAnd
   RunningServer running;
   TScriptingHttpLimits limits;
   limits.MaxConnections = 256;
-  running.Server->SetActive(false);
-  running.Server->SetTransportLimits(limits);
-  running.Server->SetActive(true);
-  ASSERT_TRUE(running.Server->GetActive());
+  ASSERT_TRUE(ServeWithLimits(running, limits));
   const int port = running.Port();
   const std::string paint = "\"" + running.Fake.Paint->UniqueID().AsText() + "\"";
   const std::string items = "\"" + running.Fake.Items->UniqueID().AsText() + "\"";
@@ -598,10 +603,6 @@ TEST(ServerLoadTest, OversizedRequestsAndConnectionFloodsLoseNoWorkingRequestAnd
     EXPECT_LT(after - idle, 64ll * 1024 * 1024) << "idle " << idle << ", after " << after;
   }
 }
-
-}  // namespace qvx::server_load_test
-
-namespace qvx::server_load_test {
 
 TEST(ServerLoadTest, WaitingCallsAreAnsweredBusyOnceStoppingBegins) {
   RunningServer running;
@@ -733,10 +734,7 @@ TEST(ServerLoadTest, AHeaderSentAByteAtATimeIsCutOffAtItsDeadline) {
   TScriptingHttpLimits limits;
   limits.HeaderTime = std::chrono::milliseconds(500);
   limits.IdleTime = std::chrono::milliseconds(200);
-  running.Server->SetActive(false);
-  running.Server->SetTransportLimits(limits);
-  running.Server->SetActive(true);
-  ASSERT_TRUE(running.Server->GetActive());
+  ASSERT_TRUE(ServeWithLimits(running, limits));
   // A byte every 20 ms, each well within the idle time: the header section
   // would take four seconds, the deadline from its first byte ends it first.
   Raw trickle(running.Port());
