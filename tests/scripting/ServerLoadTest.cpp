@@ -790,7 +790,7 @@ TEST(ServerLoadTest, DebugCommandsAreRefusedUnlessTheSettingAllowsThem) {
   EXPECT_FALSE(RunningServer().Server->DebugCommandsAllowed());
 }
 
-TEST(ServerLoadTest, AnEnvelopeSentAgainIsAnsweredAgain) {
+TEST(ServerLoadTest, AnEnvelopeSentAgainIsAnsweredAgainAndHoldsNoMoreValuesThanAPlainRequest) {
   RunningServer running("the password");
   const std::string envelope =
       test::scripting_client::SealRequest(R"({"action":{"commands":["echo once"]}})", "the password", "r");
@@ -802,6 +802,28 @@ TEST(ServerLoadTest, AnEnvelopeSentAgainIsAnsweredAgain) {
     EXPECT_EQ(reply->Status, 200);
   }
   EXPECT_EQ(running.Fake.Interpreter.Commands, (std::vector<std::string>{"echo once", "echo once"}));
+  // An envelope's request of more values than a request may hold.
+  Raw many(running.Port());
+  ASSERT_TRUE(many.Send(Post("/commands", "application/json",
+                             test::scripting_client::SealRequest(
+                                 R"({"action":{"commands":)" + Repeated("0", 500001) + "}}", "the password", "m"))));
+  const std::optional<Reply> refused = many.Read();
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(refused->Status, 413);
+  EXPECT_EQ(refused->Headers.at("x-qvx-reason"), PercentEncode("The request holds more than 500000 values."));
+}
+
+TEST(ServerLoadTest, AFormOfMoreLinesThanARequestMayHoldIsRefused) {
+  RunningServer running;
+  std::string lines;
+  for (int i = 0; i < 500001; ++i) lines += "a%0D%0A";
+  Raw client(running.Port());
+  ASSERT_TRUE(client.Send(Post("/commands", "application/x-www-form-urlencoded", "action.commands=" + lines)));
+  const std::optional<Reply> reply = client.Read();
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(reply->Status, 413);
+  EXPECT_EQ(reply->Headers.at("x-qvx-reason"), PercentEncode("The request holds more than 500000 values."));
+  EXPECT_TRUE(running.Fake.Interpreter.Commands.empty());
 }
 
 }  // namespace qvx::server_load_test
