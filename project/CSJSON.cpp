@@ -156,6 +156,9 @@ class TContentBuilder {
 public:
   using json = nlohmann::json;
 
+  explicit TContentBuilder(std::size_t AMaxValues = static_cast<std::size_t>(-1)) : FMaxValues(AMaxValues) {}
+  bool TooManyValues() const { return FTooMany; }
+
   bool null() { return place(nullptr); }
   bool boolean(bool AValue) { return place(new TCDSimpleValue(AValue)); }
   bool number_integer(json::number_integer_t AValue) { return place(new TCDSimpleValue(std::int64_t{AValue})); }
@@ -190,6 +193,11 @@ private:
   // Puts a value into the container being read (or makes it the root).
   bool place(TQASContentData* AValue) {
     std::unique_ptr<TQASContentData> value(AValue);
+    if (++FValues > FMaxValues) {
+      FTooMany = true;
+      FError = "The text holds too many values.";
+      return false;
+    }
     if (FStack.empty()) {
       FRoot = std::move(value);
       return true;
@@ -209,7 +217,7 @@ private:
       FError = Format("JSON nested deeper than %d levels", {kMaxDepth});
       return false;
     }
-    place(AContainer);
+    if (!place(AContainer)) return false;
     FStack.push_back(AContainer);
     return true;
   }
@@ -218,6 +226,8 @@ private:
     return true;
   }
 
+  std::size_t FMaxValues, FValues = 0;
+  bool FTooMany = false;
   std::unique_ptr<TQASContentData> FRoot;
   std::vector<TQASContentData*> FStack;
   std::string FKey;
@@ -328,9 +338,18 @@ void TCSJSON::ContentDataToStream(const TQASContentData* AContent, TStream& AStr
 std::unique_ptr<TQASContentData> TCSJSON::CreateContentDataFromStream(TStream& AStream) const {
   std::string bytes(static_cast<std::size_t>(std::max<std::int64_t>(AStream.Size() - AStream.Position(), 0)), '\0');
   if (!bytes.empty()) AStream.ReadBuffer(bytes.data(), static_cast<std::int64_t>(bytes.size()));
-  const std::string text = TextOfBytes(bytes);
-  TContentBuilder builder;
-  if (!nlohmann::json::sax_parse(text, &builder) || !builder.Error().empty())
+  return CreateContentDataFromText(bytes, static_cast<std::size_t>(-1));
+}
+
+std::unique_ptr<TQASContentData> TCSJSON::CreateContentDataFromText(const std::string& AText,
+                                                                    std::size_t AMaxValues) const {
+  TContentBuilder builder(AMaxValues);
+  // UTF-8 without a mark is read where it is (no copy of a long body).
+  const bool asItIs = !AText.starts_with("\xEF\xBB\xBF") && !AText.starts_with("\xFF\xFE") && IsValidUtf8(AText);
+  const bool parsed =
+      asItIs ? nlohmann::json::sax_parse(AText, &builder) : nlohmann::json::sax_parse(TextOfBytes(AText), &builder);
+  if (builder.TooManyValues()) throw ECSJSONTooManyValues(builder.Error());
+  if (!parsed || !builder.Error().empty())
     throw ECSJSONError("The text is no JSON: " +
                        (builder.Error().empty() ? std::string("unreadable") : builder.Error()));
   return builder.TakeRoot();

@@ -29,6 +29,8 @@ namespace qvx {
 class TStream;
 
 QVX_DECLARE_EXCEPTION(ECSJSONError, Exception);
+// A text of more values than the reader was allowed to make.
+QVX_DECLARE_EXCEPTION(ECSJSONTooManyValues, ECSJSONError);
 
 class TQASContentSerializer : public ClassInfo {
 public:
@@ -70,6 +72,12 @@ public:
   void ContentDataToStream(const TQASContentData* AContent, TStream& AStream) const override;
   // Null gives none.
   std::unique_ptr<TQASContentData> CreateContentDataFromStream(TStream& AStream) const override;
+  // The text read as a stream is; a text of more than AMaxValues values
+  // (objects, arrays and simple values together) raises ECSJSONTooManyValues
+  // as soon as the reader comes to the first value beyond, so that what a
+  // short text of many values would build (some fifty times its length) is
+  // never built.
+  std::unique_ptr<TQASContentData> CreateContentDataFromText(const std::string& AText, std::size_t AMaxValues) const;
 
 protected:
   using TQASContentSerializer::TQASContentSerializer;

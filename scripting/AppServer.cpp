@@ -605,6 +605,11 @@ TServerReply TQvxAppServer::Serve(const TServerRequest& ARequest) {
       if (!code || !data ||
           !state.Encryption->InterpretRequest(data->StringValue(), code->StringValue(), error, request,
                                               state.ReplyCode)) {
+        if (error == RequestTooLargeText) {
+          reply.Status = 413;
+          reply.Reason = error;
+          return reply;
+        }
         reply.Status = 401;
         reply.Reason = TranslateText(
             "The server failed to decrypt the request. This probably means the password on the client does not "

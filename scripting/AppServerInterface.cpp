@@ -9,6 +9,7 @@
 #include "objects/QvxBaseClasses.h"
 #include "objects/QvxIntrinsicProperty.h"
 #include "objects/QvxObservableObject.h"
+#include "project/CSJSON.h"
 #include "project/QASContentData.h"
 #include "runtime/AsciiText.h"
 #include "runtime/Format.h"
@@ -150,8 +151,60 @@ void TQASRequestHandler::SetError(std::int32_t AStatus, const std::string& AText
   FResponseText = AText;
 }
 
+void TQASRequestHandler::FinishReply(TReplyWriter& AReply) {
+  if (AReply.Exceeded()) SetError(413, kReplyTooLarge);
+  else SetResponseJSON(AReply.Finish());
+}
+
 void TQASRequestHandler::SetResponseContent(std::unique_ptr<TQASContentData> AContent) {
   FResponseContent = std::move(AContent);
+}
+
+// ---------------------------------------------------------------------------
+// TReplyWriter
+
+TReplyWriter::TReplyWriter(const std::string& AMember, TKind AKind, std::size_t ABudget)
+    : FKind(AKind), FBudget(ABudget) {
+  FText = TCSJSON::StaticClassType().ContentDataToString(std::make_unique<TCDSimpleValue>(AMember).get());
+  FText.insert(0, "{");
+  FText += AKind == rkArray ? ": [" : ": {";
+}
+
+bool TReplyWriter::Reserve(std::size_t ABytes) {
+  if (!FExceeded && FText.size() + ABytes + 2 > FBudget) {
+    FExceeded = true;
+    FText = std::string();
+  }
+  return !FExceeded;
+}
+
+bool TReplyWriter::Appended() {
+  // The closing brackets count too.
+  return Reserve(0);
+}
+
+bool TReplyWriter::Add(const TQASContentData& AEntry) {
+  if (FExceeded) return false;
+  if (!FFirst) FText += ',';
+  FFirst = false;
+  FText += TCSJSON::StaticClassType().ContentDataToString(&AEntry);
+  return Appended();
+}
+
+bool TReplyWriter::Add(const std::string& AName, const TQASContentData& AEntry) {
+  if (FExceeded) return false;
+  if (!FFirst) FText += ',';
+  FFirst = false;
+  FText += TCSJSON::StaticClassType().ContentDataToString(std::make_unique<TCDSimpleValue>(AName).get());
+  FText += ": ";
+  FText += TCSJSON::StaticClassType().ContentDataToString(&AEntry);
+  return Appended();
+}
+
+std::string TReplyWriter::Finish() {
+  if (FExceeded) return {};
+  FText += FKind == rkArray ? "]}" : "}}";
+  return std::move(FText);
 }
 
 // ---------------------------------------------------------------------------

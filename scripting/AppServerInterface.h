@@ -39,6 +39,45 @@ class TQASRequestHandler;
 // The reason of a request whose content is not of the handler's shape (status 400).
 inline const std::string kRequestSyntaxError = "Syntax of request could not be understood by the server.";
 
+// The longest reply body a handler writes (its JSON text before encryption):
+// a request whose reply would be longer is answered 413 with kReplyTooLarge.
+inline constexpr std::size_t kMaxReplyBytes = 32u * 1024u * 1024u;
+inline const std::string kReplyTooLarge = "The reply would exceed 33554432 bytes.";
+
+// A reply written as JSON text one entry at a time within a budget, so that a
+// request of many entries holds its reply's text and one entry's content tree,
+// never a tree of the whole reply (some hundred times its text).
+//
+//   TReplyWriter writer("commands", TReplyWriter::rkArray);   // {"commands": [...]}
+//   for (...) if (!writer.Add(*entry)) break;                // false: over the budget
+//   if (writer.Exceeded()) SetError(413, kReplyTooLarge); else SetResponseJSON(writer.Finish());
+class TReplyWriter {
+public:
+  // The one member of the reply holds an array of entries or an object of named entries.
+  enum TKind : std::uint8_t { rkArray, rkObject };
+  TReplyWriter(const std::string& AMember, TKind AKind, std::size_t ABudget = kMaxReplyBytes);
+
+  // Appends an entry of the array; false (and nothing more is taken) once the
+  // text would pass the budget.
+  bool Add(const TQASContentData& AEntry);
+  // Appends a named entry of the object; as Add.
+  bool Add(const std::string& AName, const TQASContentData& AEntry);
+  // Whether the text can still take ABytes more (for a caller that knows an
+  // entry's least size before making it); false marks the reply exceeded.
+  bool Reserve(std::size_t ABytes);
+  bool Exceeded() const { return FExceeded; }
+  // The reply's text (empty once exceeded).
+  std::string Finish();
+
+private:
+  bool Appended();
+
+  std::string FText;
+  TKind FKind;
+  std::size_t FBudget;
+  bool FFirst = true, FExceeded = false;
+};
+
 // The path of a request URI in parts: split at "/", each part trimmed, empty
 // parts dropped ("/commands//x/" gives commands and x).
 class TURIParser {
@@ -159,6 +198,8 @@ protected:
   void SetResponseContent(std::unique_ptr<TQASContentData> AContent);
   // The reply as the JSON text of an object.
   void SetResponseJSON(std::string AText) { FResponseJSON = std::move(AText); }
+  // The writer's text as the reply, or 413 kReplyTooLarge when it passed its budget.
+  void FinishReply(TReplyWriter& AReply);
 
   const TURIParser* FURIParserRef = nullptr;
   TGetQASInterfaceCallBack FGetServerInterface;

@@ -31,9 +31,11 @@ constexpr std::size_t kReadChunk = 64 * 1024;
 // A chunk-size line (size and extensions) longer than this is no chunked body.
 constexpr std::size_t kMaxChunkLine = 4096;
 // After an answer that ends the connection, what the client still sends is read
-// and dropped for this long, so that it sees the answer instead of a reset.
-constexpr auto kDrainTime = std::chrono::milliseconds(2000);
-constexpr std::size_t kMaxDrain = 16u * 1024u * 1024u;
+// and dropped (as HTTP servers linger), so that a client still sending a
+// refused body sees the answer instead of a reset: until it closes, sends
+// nothing for kDrainQuiet, or kDrainTime has passed in all.
+constexpr auto kDrainQuiet = std::chrono::milliseconds(2000);
+constexpr auto kDrainTime = std::chrono::milliseconds(30000);
 constexpr std::size_t kTrimAfter = 1024 * 1024;
 constexpr std::uint64_t kListenId = 0;
 constexpr std::uint64_t kWakeId = 1;
@@ -123,9 +125,13 @@ THttpRequestFramer::TStep THttpRequestFramer::Advance(std::string& AIn) {
     TStep step;
     switch (FState) {
       case fsIdle:
-        if (AIn.empty()) return {};
+        if (FAt >= AIn.size()) {
+          Compact(AIn);
+          return {};
+        }
         FState = fsHeaders;
         FScanned = 0;
+        FLineEnd = std::string::npos;
         continue;
       case fsHeaders: step = FrameHeaders(AIn); break;
       case fsBody: step = FrameBody(AIn); break;
@@ -134,8 +140,16 @@ THttpRequestFramer::TStep THttpRequestFramer::Advance(std::string& AIn) {
     }
     // Continue(): the next part of the request is due at once.
     if (step.Kind == skMore && step.Status == -1) continue;
+    // The bytes taken go once framing waits for more (or ends), not after
+    // each of the requests a buffer holds.
+    if (step.Kind != skRequest) Compact(AIn);
     return step;
   }
+}
+
+void THttpRequestFramer::Compact(std::string& AIn) {
+  AIn.erase(0, std::min(FAt, AIn.size()));
+  FAt = 0;
 }
 
 THttpRequestFramer::TStep THttpRequestFramer::Complete() {
@@ -148,28 +162,33 @@ TScriptingHttpRequest THttpRequestFramer::TakeRequest() {
   FRequest = TScriptingHttpRequest();
   FState = fsIdle;
   FScanned = 0;
+  FLineEnd = std::string::npos;
   FBodyLength = 0;
   FChunkLeft = 0;
   FChunkData = FTrailers = FSendContinue = false;
   return request;
 }
 
-THttpRequestFramer::TStep THttpRequestFramer::FrameHeaders(std::string& in) {
+THttpRequestFramer::TStep THttpRequestFramer::FrameHeaders(std::string& ABuffer) {
   // Blank lines before a request are allowed and skipped.
-  std::size_t start = 0;
-  while (start < in.size() && (in[start] == '\r' || in[start] == '\n')) ++start;
-  if (start > 0) {
-    in.erase(0, start);
+  std::size_t start = FAt;
+  while (start < ABuffer.size() && (ABuffer[start] == '\r' || ABuffer[start] == '\n')) ++start;
+  if (start > FAt) {
+    FAt = start;
     FScanned = 0;
-    if (in.empty()) {
+    FLineEnd = std::string::npos;
+    if (FAt >= ABuffer.size()) {
       FState = fsIdle;
       return {};
     }
   }
+  // What follows the requests framed before.
+  const std::string_view in(ABuffer.data() + FAt, ABuffer.size() - FAt);
   // The section ends at an empty line (CR LF or a bare LF).
   std::size_t end = std::string::npos, bodyStart = 0;
   for (std::size_t i = FScanned; i < in.size(); ++i) {
     if (in[i] != '\n') continue;
+    if (FLineEnd == std::string::npos) FLineEnd = i;
     if (i + 1 < in.size() && in[i + 1] == '\n') {
       end = i;
       bodyStart = i + 2;
@@ -182,15 +201,16 @@ THttpRequestFramer::TStep THttpRequestFramer::FrameHeaders(std::string& in) {
     }
   }
   if (end == std::string::npos) {
-    FScanned = in.size() >= 2 ? in.size() - 2 : 0;
-    const std::size_t lineEnd = in.find('\n');
+    // The last two bytes are looked at again with what follows.
+    FScanned = std::max(FScanned, in.size() >= 2 ? in.size() - 2 : 0);
+    const std::size_t lineEnd = FLineEnd;
     if (lineEnd == std::string::npos ? in.size() > FLimits.MaxRequestLine : lineEnd > FLimits.MaxRequestLine)
       return Refused(414, "The request line is too long.");
     if (in.size() > FLimits.MaxHeaderSection) return Refused(431, "The request's header section is too large.");
     return {};
   }
   if (end + 1 > FLimits.MaxHeaderSection) {
-    const std::size_t lineEnd = in.find('\n');
+    const std::size_t lineEnd = FLineEnd;
     if (lineEnd > FLimits.MaxRequestLine) return Refused(414, "The request line is too long.");
     else return Refused(431, "The request's header section is too large.");
   }
@@ -242,8 +262,9 @@ THttpRequestFramer::TStep THttpRequestFramer::FrameHeaders(std::string& in) {
     request.Headers.emplace_back(std::string(line.substr(0, colon)),
                                  std::string(HeaderTrimmed(line.substr(colon + 1))));
   }
-  in.erase(0, bodyStart);
+  FAt += bodyStart;
   FScanned = 0;
+  FLineEnd = std::string::npos;
   if (!IsKnownMethod(request.Method)) {
     return Refused(501, "The method " + request.Method + " is not served.");
   }
@@ -292,7 +313,7 @@ THttpRequestFramer::TStep THttpRequestFramer::FrameHeaders(std::string& in) {
   FBodyLength = length;
   if (chunked || length > 0) {
     if (FHold && !FHold(static_cast<std::size_t>(length))) return Refused(503, "Server busy");
-    FSendContinue = !expect.empty() && in.empty();
+    FSendContinue = !expect.empty() && FAt >= ABuffer.size();
     if (chunked) {
       FState = fsChunks;
       FChunkLeft = 0;
@@ -310,16 +331,16 @@ THttpRequestFramer::TStep THttpRequestFramer::FrameHeaders(std::string& in) {
 THttpRequestFramer::TStep THttpRequestFramer::FrameBody(std::string& in) {
   std::string& body = FRequest.Body;
   const std::size_t want = static_cast<std::size_t>(FBodyLength) - body.size();
-  const std::size_t take = std::min(want, in.size());
-  body.append(in, 0, take);
-  in.erase(0, take);
+  const std::size_t take = std::min(want, in.size() - FAt);
+  body.append(in, FAt, take);
+  FAt += take;
   if (body.size() < FBodyLength) return {};
   return Complete();
 }
 
 THttpRequestFramer::TStep THttpRequestFramer::FrameChunks(std::string& in) {
   std::string& body = FRequest.Body;
-  std::size_t at = 0;
+  std::size_t at = FAt;
   bool complete = false;
   for (;;) {
     if (FChunkData) {
@@ -380,7 +401,7 @@ THttpRequestFramer::TStep THttpRequestFramer::FrameChunks(std::string& in) {
     FChunkLeft = value;
     FChunkData = true;
   }
-  in.erase(0, at);
+  FAt = at;
   if (!complete) return {};
   return Complete();
 }
@@ -424,7 +445,8 @@ private:
     bool PeerShut = false;
     bool Reading = true;
     bool Writing = false;
-    std::size_t Drained = 0;
+    // Draining ends by then at the latest.
+    TClock::time_point DrainUntil;
     std::unique_ptr<THttpRequestFramer> Framer;
     // The body bytes held for the request under way.
     std::size_t Held = 0;
@@ -438,6 +460,8 @@ private:
 
   void Loop();
   void Accept();
+  // Answers a connection beyond the limit 503 and closes it.
+  void RefuseNewcomer(int AFd);
   void CheckDeadlines();
   void ReadFrom(TConnection& AConnection, std::uint32_t AEvents);
   void WriteTo(TConnection& AConnection);
@@ -471,6 +495,8 @@ private:
   std::uint64_t FNextId = 2;
   std::size_t FHeld = 0;
   TClock::time_point FLastCheck;
+  // The answer to a newcomer beyond the limit, made once.
+  std::string FBusyReply;
 
   std::mutex FTaskLock;
   std::condition_variable FTaskReady;
@@ -665,14 +691,17 @@ void THttpFrontEnd::TImpl::Accept() {
     const int fd = accept4(FListen, reinterpret_cast<sockaddr*>(&peer), &length, SOCK_NONBLOCK | SOCK_CLOEXEC);
     if (fd < 0) return;
     if (static_cast<int>(FConnections.size()) >= FLimits.MaxConnections) {
-      // Room for the newcomer: the connection that has waited longest without
-      // a request under way goes.
+      // Room for the newcomer: the connection idle longest goes, if it has
+      // been quiet for a while; a working client between two requests is never
+      // closed for a newcomer, which is answered busy instead.
+      const TClock::time_point quietSince = TClock::now() - FLimits.QuietTime;
       TConnection* oldest = nullptr;
       for (auto& [id, connection] : FConnections)
-        if (connection->Phase != phBusy && (!oldest || connection->LastActivity < oldest->LastActivity))
+        if (connection->Phase == phReading && connection->Framer->State() == THttpRequestFramer::fsIdle &&
+            connection->LastActivity <= quietSince && (!oldest || connection->LastActivity < oldest->LastActivity))
           oldest = connection.get();
       if (!oldest) {
-        close(fd);
+        RefuseNewcomer(fd);
         continue;
       }
       Close(oldest->Id);
@@ -698,6 +727,23 @@ void THttpFrontEnd::TImpl::Accept() {
   }
 }
 
+void THttpFrontEnd::TImpl::RefuseNewcomer(int AFd) {
+  // Sent at once on the new socket (whose buffer takes it whole) and closed:
+  // the newcomer holds no place among the connections.
+  if (FBusyReply.empty()) {
+    TScriptingHttpResponse response;
+    try {
+      response = FErrorReply(503, "Server busy");
+    } catch (...) {
+      response.Status = 503;
+    }
+    FBusyReply = Serialize(response, false, true, 1);
+  }
+  if (send(AFd, FBusyReply.data(), FBusyReply.size(), MSG_NOSIGNAL | MSG_DONTWAIT) < 0) {}
+  shutdown(AFd, SHUT_WR);
+  close(AFd);
+}
+
 void THttpFrontEnd::TImpl::CheckDeadlines() {
   const TClock::time_point now = TClock::now();
   std::vector<std::uint64_t> idle, late;
@@ -717,18 +763,18 @@ void THttpFrontEnd::TImpl::ReadFrom(TConnection& AConnection, std::uint32_t AEve
   const std::uint64_t id = AConnection.Id;
   if (AConnection.Phase == phDraining) {
     char sink[kReadChunk];
-    for (;;) {
+    // A round at a time, so that one client's flood does not hold the event thread.
+    for (int round = 0; round < 64; ++round) {
       const ssize_t got = recv(AConnection.Fd, sink, sizeof(sink), 0);
       if (got > 0) {
-        AConnection.Drained += static_cast<std::size_t>(got);
-        if (AConnection.Drained > kMaxDrain) break;
+        AConnection.Deadline = std::min(TClock::now() + kDrainQuiet, AConnection.DrainUntil);
         continue;
       }
       if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
       if (got < 0 && errno == EINTR) continue;
-      break;
+      Close(id);
+      return;
     }
-    Close(id);
     return;
   }
   if (!AConnection.Reading) {
@@ -755,7 +801,8 @@ void THttpFrontEnd::TImpl::ReadFrom(TConnection& AConnection, std::uint32_t AEve
       Advance(AConnection);
       const auto found = FConnections.find(id);
       if (found == FConnections.end()) return;
-      if (!AConnection.Reading) return;
+      // Answered, refused (and draining from the next event on) or closed.
+      if (!AConnection.Reading || AConnection.Phase != phReading) return;
       if (static_cast<std::size_t>(got) < sizeof(buffer)) return;
       continue;
     }
@@ -885,7 +932,8 @@ void THttpFrontEnd::TImpl::WriteTo(TConnection& AConnection) {
     // What the client still sends is dropped for a while, so that it reads the answer.
     shutdown(AConnection.Fd, SHUT_WR);
     AConnection.Phase = phDraining;
-    AConnection.Deadline = TClock::now() + kDrainTime;
+    AConnection.DrainUntil = TClock::now() + kDrainTime;
+    AConnection.Deadline = TClock::now() + kDrainQuiet;
     AConnection.Reading = true;
     UpdateEvents(AConnection);
     return;

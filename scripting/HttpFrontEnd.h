@@ -50,8 +50,11 @@ struct TScriptingHttpLimits {
   std::chrono::milliseconds IdleTime{30000};
   // A reply the client does not take in this time closes the connection.
   std::chrono::milliseconds WriteTime{30000};
-  // Open connections at most; at the limit the one idle longest is closed for a new one.
+  // Open connections at most. At the limit a new connection takes the place of
+  // the one idle longest if that has been quiet (nothing sent, received or
+  // under way) for QuietTime; else the newcomer is answered 503 and closed.
   int MaxConnections = 4096;
+  std::chrono::milliseconds QuietTime{5000};
   // The workers; 0: max(8, processors).
   int Workers = 0;
 };
@@ -103,7 +106,10 @@ public:
   // refuses the request with 503.
   explicit THttpRequestFramer(const TScriptingHttpLimits& ALimits, std::function<bool(std::size_t)> AHold = {});
 
-  // Frames from the start of AIn, erasing the bytes taken.
+  // Frames AIn from where the request framed before ended. The bytes taken
+  // are erased once, when framing waits for more bytes or refuses, not after
+  // each request (a buffer of many pipelined requests costs time linear in its
+  // length); between calls the caller only appends to AIn.
   TStep Advance(std::string& AIn);
   TState State() const { return FState; }
   // The framed request (after skRequest); framing starts again.
@@ -116,6 +122,7 @@ public:
   bool TakeSendContinue() { return std::exchange(FSendContinue, false); }
 
 private:
+  void Compact(std::string& AIn);
   TStep FrameHeaders(std::string& AIn);
   TStep FrameBody(std::string& AIn);
   TStep FrameChunks(std::string& AIn);
@@ -126,8 +133,12 @@ private:
   TScriptingHttpLimits FLimits;
   std::function<bool(std::size_t)> FHold;
   TState FState = fsIdle;
-  // How far the search for the header section's end has come.
+  // Where in the buffer the request being framed starts.
+  std::size_t FAt = 0;
+  // How far (from FAt) the search for the header section's end has come, and
+  // where it found the request line's end (npos: not yet).
   std::size_t FScanned = 0;
+  std::size_t FLineEnd = static_cast<std::size_t>(-1);
   TScriptingHttpRequest FRequest;
   bool FKeepAlive = true, FHead = false, FSendContinue = false;
   std::uint64_t FBodyLength = 0;

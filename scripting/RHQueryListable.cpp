@@ -28,9 +28,16 @@ std::int32_t IntegerOf(const std::string& AText) {
   }
 }
 
-void AddItems(const TListQueryAdapter& AAdapter, std::int32_t AStart, std::int32_t AStop, TCDArray& AArray) {
+// The text of an item's description at the least (its identifier, type and "islistable").
+constexpr std::size_t kLeastItemDescription = 64;
+
+// False, adding nothing, when the items' descriptions would pass what the reply can still take.
+bool AddItems(const TListQueryAdapter& AAdapter, std::int32_t AStart, std::int32_t AStop, TCDArray& AArray,
+              TReplyWriter& AReply) {
+  if (!AReply.Reserve(static_cast<std::size_t>(AStop - AStart) * kLeastItemDescription)) return false;
   const std::unique_ptr<TListQueryAdapter> sub = AAdapter.CreateSubList(AStart, AStop);
   for (std::int32_t i = 0; i < sub->Count(); ++i) AArray.Add(sub->CreateResponseObject(i).release());
+  return true;
 }
 
 }  // namespace rh_query_listable_detail
@@ -119,17 +126,15 @@ void TRHQueryListable::_Handle(TQASContentData* ARequestContent) {
   }
   if (!CheckActiveProject()) return;
   if (!FQASObjectRepresenter) throw Exception("An object representer adapter is needed for list queries.");
-  auto reply = std::make_unique<TCDObject>(true);
-  TCDArray* answers = reply->AddCDArray("listqueries");
+  TReplyWriter reply("listqueries", TReplyWriter::rkArray);
   for (const TListQuery& query : queries) {
-    auto* answer = new TCDObject(true);
-    answers->Add(answer);
-    AnswerQuery(query, *answer);
+    const auto answer = std::make_unique<TCDObject>(true);
+    if (!AnswerQuery(query, *answer, reply) || !reply.Add(*answer)) break;
   }
-  SetResponseContent(std::move(reply));
+  FinishReply(reply);
 }
 
-void TRHQueryListable::AnswerQuery(const TListQuery& AQuery, TCDObject& AAnswer) {
+bool TRHQueryListable::AnswerQuery(const TListQuery& AQuery, TCDObject& AAnswer, TReplyWriter& AReply) {
   bool success = false;
   std::string extraInfo;
   std::unique_ptr<TQASContentData> output;
@@ -150,7 +155,7 @@ void TRHQueryListable::AnswerQuery(const TListQuery& AQuery, TCDObject& AAnswer)
   TQvxObject* object = FindObjectByGuid(AQuery.Guid, extraInfo);
   if (!object) {
     finish();
-    return;
+    return true;
   }
   const bool memberSublist = SameTextAscii(AQuery.Method, "membersublist");
   const bool memberIndex = SameTextAscii(AQuery.Method, "memberindex");
@@ -158,7 +163,7 @@ void TRHQueryListable::AnswerQuery(const TListQuery& AQuery, TCDObject& AAnswer)
     if (!AQuery.MemberNames || AQuery.MemberNames->empty()) {
       extraInfo = "No member names specified.";
       finish();
-      return;
+      return true;
     }
     std::vector<std::pair<std::string, std::unique_ptr<TListQueryAdapter>>> adapters;
     std::set<std::string> handled;
@@ -169,7 +174,7 @@ void TRHQueryListable::AnswerQuery(const TListQuery& AQuery, TCDObject& AAnswer)
         extraInfo =
             Format("Guid %s is not listable or its elements do not have the member \"%s\".", {AQuery.Guid, name});
         finish();
-        return;
+        return true;
       }
       adapters.emplace_back(name, std::move(adapter));
     }
@@ -178,7 +183,7 @@ void TRHQueryListable::AnswerQuery(const TListQuery& AQuery, TCDObject& AAnswer)
       if (memberSublist) {
         std::int32_t from = 0, to = 0;
         if (!TryGetRange(AQuery, adapter->Count(), from, to)) continue;
-        AddItems(*adapter, from, to, *data->AddCDArray(name));
+        if (!AddItems(*adapter, from, to, *data->AddCDArray(name), AReply)) return false;
       } else {
         std::int32_t index = 0;
         std::string ignored;
@@ -189,13 +194,13 @@ void TRHQueryListable::AnswerQuery(const TListQuery& AQuery, TCDObject& AAnswer)
     output = std::move(data);
     success = true;
     finish();
-    return;
+    return true;
   }
   const std::unique_ptr<TListQueryAdapter> adapter = FQASObjectRepresenter->GetListAdapter(object);
   if (!adapter) {
     extraInfo = Format("Guid %s does not refer to a listable object.", {AQuery.Guid});
     finish();
-    return;
+    return true;
   }
   if (SameTextAscii(AQuery.Method, "count")) {
     output = std::make_unique<TCDSimpleValue>(std::int64_t{adapter->Count()});
@@ -203,7 +208,7 @@ void TRHQueryListable::AnswerQuery(const TListQuery& AQuery, TCDObject& AAnswer)
   } else if (SameTextAscii(AQuery.Method, "sublist")) {
     auto items = std::make_unique<TCDArray>(true);
     std::int32_t from = 0, to = 0;
-    if (TryGetRange(AQuery, adapter->Count(), from, to)) AddItems(*adapter, from, to, *items);
+    if (TryGetRange(AQuery, adapter->Count(), from, to) && !AddItems(*adapter, from, to, *items, AReply)) return false;
     output = std::move(items);
     success = true;
   } else if (SameTextAscii(AQuery.Method, "index")) {
@@ -216,6 +221,7 @@ void TRHQueryListable::AnswerQuery(const TListQuery& AQuery, TCDObject& AAnswer)
     extraInfo = Format("List method named %s is unrecognised.", {AQuery.Method});
   }
   finish();
+  return true;
 }
 
 }  // namespace qvx

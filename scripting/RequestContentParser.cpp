@@ -65,6 +65,7 @@ const TRequestContentParserClass& TRequestContentParserURL::StaticClassType() {
 std::unique_ptr<TQASContentData> TRequestContentParserURL::GetQASContent(const TQASRequest& ARequest) const {
   auto content = std::make_unique<TCDObject>(true);
   TCDObject* action = content->AddCDObject("action");
+  std::size_t values = 0;
   for (const auto& [name, value] : ARequest.Params) {
     if (name.size() <= kActionPrefix.size() || !name.starts_with(kActionPrefix)) continue;
     const std::string key = name.substr(kActionPrefix.size());
@@ -74,7 +75,10 @@ std::unique_ptr<TQASContentData> TRequestContentParserURL::GetQASContent(const T
     while (start < value.size()) {
       std::size_t end = value.find_first_of("\r\n", start);
       if (end == std::string::npos) end = value.size();
-      if (end > start) lines->AddSimpleValue(value.substr(start, end - start));
+      if (end > start) {
+        if (++values > kMaxRequestValues) throw ERequestContentTooLarge(RequestTooLargeText);
+        lines->AddSimpleValue(value.substr(start, end - start));
+      }
       start = end + 1;
     }
   }
@@ -88,7 +92,9 @@ const TRequestContentParserClass& TRequestContentParserJSON::StaticClassType() {
 
 std::unique_ptr<TQASContentData> TRequestContentParserJSON::GetQASContent(const TQASRequest& ARequest) const {
   try {
-    return TCSJSON::StaticClassType().CreateContentDataFromString(ARequest.Body);
+    return TCSJSON::StaticClassType().CreateContentDataFromText(ARequest.Body, kMaxRequestValues);
+  } catch (const ECSJSONTooManyValues&) {
+    throw ERequestContentTooLarge(RequestTooLargeText);
   } catch (const Exception&) {
     return nullptr;
   }
@@ -153,6 +159,9 @@ TRequestBodyReading ReadRequestBody(const TQASRequest& ARequest) {
   } catch (const ERequestContentSyntaxError&) {
     reading.Status = 400;
     reading.StatusText = RequestSyntaxErrorText;
+  } catch (const ERequestContentTooLarge&) {
+    reading.Status = 413;
+    reading.StatusText = RequestTooLargeText;
   }
   return reading;
 }

@@ -19,6 +19,14 @@ class TQASContentData;
 
 // A key given twice in a form body or query: the server answers 400.
 QVX_DECLARE_EXCEPTION(ERequestContentSyntaxError, Exception);
+// A request of more values than kMaxRequestValues: the server answers 413.
+QVX_DECLARE_EXCEPTION(ERequestContentTooLarge, Exception);
+
+// The values one request's content may hold (JSON values, or the lines of the
+// "action." parameters): each costs some fifty bytes or more as content, so
+// that a short body of many would take gigabytes.
+inline constexpr std::size_t kMaxRequestValues = 500000;
+inline constexpr const char* RequestTooLargeText = "The request holds more than 500000 values.";
 
 // What the transport hands the parsers of one request.
 struct TQASRequest {
@@ -53,7 +61,8 @@ public:
   static const TRequestContentParserClass& StaticClassType();
   // An object with the one member "action", an object holding, per parameter
   // "action.<key>" in order, the array of the value's non-empty lines. A key
-  // given twice raises ERequestContentSyntaxError.
+  // given twice raises ERequestContentSyntaxError, more than kMaxRequestValues
+  // lines ERequestContentTooLarge.
   std::unique_ptr<TQASContentData> GetQASContent(const TQASRequest& ARequest) const override;
 };
 
@@ -62,7 +71,8 @@ public:
 class TRequestContentParserJSON : public TRequestContentParser {
 public:
   static const TRequestContentParserClass& StaticClassType();
-  // The body read as UTF-8 JSON; none when it is no JSON.
+  // The body read as UTF-8 JSON; none when it is no JSON; more than
+  // kMaxRequestValues values raise ERequestContentTooLarge.
   std::unique_ptr<TQASContentData> GetQASContent(const TQASRequest& ARequest) const override;
 };
 
@@ -82,7 +92,8 @@ public:
 
 // The body of one request, read: no parser gives 415 "Unsupported
 // content-encoding of <content type>"; a key given twice 400 "Syntax of
-// request could not be understood by the server."; otherwise status 0 and the
+// request could not be understood by the server."; more than kMaxRequestValues
+// values 413 RequestTooLargeText; otherwise status 0 and the
 // content (none when the parser could not read the body).
 struct TRequestBodyReading {
   bool ParserFound = false;

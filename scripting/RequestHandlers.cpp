@@ -98,6 +98,14 @@ void UnregisterRequestHandlers() {
 // ---------------------------------------------------------------------------
 // commands
 
+namespace request_handlers_detail {
+
+// The text of a command's reply entry, at the least (a failed command with
+// empty messages and an empty command; with the comma before it).
+constexpr std::size_t kLeastCommandEntry = 100;
+
+}  // namespace request_handlers_detail
+
 TRHCommands::TRHCommands(const TURIParser* AURIParser, TGetQASInterfaceCallBack AGetServerInterface)
     : TRHQuery(AURIParser, std::move(AGetServerInterface)) {
   FQASInterpreter = GetQASInterface<IQASInterpreter>(FGetServerInterface);
@@ -144,7 +152,9 @@ std::string TRHCommands::NormalizeWhitespace(const std::string& ACommand) {
 }
 
 bool TRHCommands::NamesDebugCommand(const std::string& ACommand) {
-  // The diagnostic objects every project offers, and their commands (names and short names).
+  // The diagnostic objects every project offers, and their commands (names and
+  // short names); and the commands of every object that write files where the
+  // caller says or dump the program's internals.
   static const std::set<std::string> kNames = {"memoryhelper",    "exceptionhelper",
                                                "threadinghelper", "environmenthelper",
                                                "__allocmem",      "__malloc",
@@ -155,7 +165,9 @@ bool TRHCommands::NamesDebugCommand(const std::string& ACommand) {
                                                "__spcc",          "__gettoggle",
                                                "__gtgl",          "__settoggle",
                                                "__stgl",          "__delruntimetoggle",
-                                               "__delrtgl"};
+                                               "__delrtgl",       "__exportparaview",
+                                               "__epv",           "__dump",
+                                               "__observers",     "__obs"};
   const TQvxTokenizer tokenizer(ACommand);
   for (int i = 0; i < tokenizer.TokenCount(); ++i)
     if (auto* identifier = dynamic_cast<const TTokenDataIdentifier*>(tokenizer.Tokens(i).Data()))
@@ -173,6 +185,13 @@ void TRHCommands::_Handle(TQASContentData* ARequestContent) {
   }
   if (!CheckActiveProject()) return;
   if (!FQASInterpreter) throw Exception("An interpreter adapter is needed to run commands.");
+  // Every entry of the reply holds at least its members' names (its command
+  // may be shorter than the text sent, an identifier replaced by a name): a
+  // request whose reply would pass the budget in any case runs none of its commands.
+  if (FCommands.size() > kMaxReplyBytes / kLeastCommandEntry) {
+    SetError(413, kReplyTooLarge);
+    return;
+  }
   // Diagnostic commands can stall every client or take all memory: refused
   // before any command runs, also when an identifier names their object.
   if (!DebugCommandsAllowed())
@@ -184,8 +203,7 @@ void TRHCommands::_Handle(TQASContentData* ARequestContent) {
         return;
       }
     }
-  auto reply = std::make_unique<TCDObject>(true);
-  TCDArray* entries = reply->AddCDArray("commands");
+  TReplyWriter reply("commands", TReplyWriter::rkArray);
   for (const std::string& text : FCommands) {
     std::string substituted, extraInfo, debugInfo;
     std::int32_t errorPos = 0;
@@ -197,15 +215,17 @@ void TRHCommands::_Handle(TQASContentData* ARequestContent) {
     } else {
       command = substituted;
     }
-    auto* entry = new TCDObject(true);
-    entries->Add(entry);
+    auto entry = std::make_unique<TCDObject>(true);
     TCDObject* feedback = entry->AddCDObject("feedback");
     feedback->AddBoolean("success", success);
     feedback->AddInteger("errorpos", errorPos);
     feedback->AddString("extrainfo", success && extraInfo.empty() ? std::string("OK") : extraInfo);
     feedback->AddString("debuginfo", debugInfo);
     entry->AddString("command", command);
-    if (!success) break;
+    if (!success) {
+      reply.Add(*entry);
+      break;
+    }
     std::vector<TObject*> objects;
     FQASInterpreter->GetReturnedObjects(objects);
     TCDArray* returned = feedback->AddCDArray("returnedobjects");
@@ -229,8 +249,14 @@ void TRHCommands::_Handle(TQASContentData* ARequestContent) {
     FQASInterpreter->GetReturnedValues(values);
     TCDArray* numbers = feedback->AddCDArray("returnedvalues");
     for (double value : values) numbers->AddSimpleValue(value);
+    // The commands after one whose reply passes the budget do not run.
+    if (!reply.Add(*entry)) break;
   }
-  SetResponseContent(std::move(reply));
+  if (reply.Exceeded()) {
+    SetError(413, kReplyTooLarge);
+    return;
+  }
+  SetResponseJSON(reply.Finish());
 }
 
 // ---------------------------------------------------------------------------
@@ -274,9 +300,17 @@ std::unique_ptr<TCDObject> TokenizeOutcome(const std::string& AText, const TQvxT
 
 // The reply to the texts as JSON text, each token written as it is described:
 // a token's description costs its text, not a content tree of the whole reply.
-std::string TokenizeAllText(TCDArray* ATexts) {
+// False (and no text) once the text passes the reply budget: every byte of a
+// text may be a token of its own, described in some sixty bytes, and every
+// text, the empty one too, an entry of some seventy.
+bool TokenizeAllText(TCDArray* ATexts, std::string& out) {
   const TCSJSON& json = TCSJSON::StaticClassType();
-  std::string out = "{\"tokenize\": [";
+  out = "{\"tokenize\": [";
+  const auto exceeded = [&] {
+    if (out.size() + 2 <= kMaxReplyBytes) return false;
+    out = std::string();
+    return true;
+  };
   bool firstEntry = true;
   for (int i = 0; i < ATexts->Count(); ++i) {
     auto* simple = dynamic_cast<TCDSimpleValue*>(ATexts->GetItem(i));
@@ -290,15 +324,17 @@ std::string TokenizeAllText(TCDArray* ATexts) {
       for (int t = 0; t < tokenizer.TokenCount(); ++t) {
         if (t > 0) out += ',';
         out += json.ContentDataToString(TokenDescription(text, tokenizer.Tokens(t)).get());
+        if (exceeded()) return false;
       }
       out += "],";
       // The outcome's members follow the tokens in the same object.
       const std::string outcome = json.ContentDataToString(TokenizeOutcome(text, tokenizer).get());
       out.append(outcome, outcome.find('{') + 1, std::string::npos);
+      if (exceeded()) return false;
     }
   }
   out += "]}";
-  return out;
+  return true;
 }
 
 }  // namespace request_handlers_detail
@@ -357,7 +393,12 @@ void TRHTokenizer::_Handle(TQASContentData* ARequestContent) {
     SetError(413, Format("The texts to tokenize exceed %d bytes.", {static_cast<int>(kMaxTokenizedBytes)}));
     return;
   }
-  SetResponseJSON(TokenizeAllText(texts));
+  std::string reply;
+  if (!TokenizeAllText(texts, reply)) {
+    SetError(413, kReplyTooLarge);
+    return;
+  }
+  SetResponseJSON(std::move(reply));
 }
 
 // ---------------------------------------------------------------------------
@@ -385,10 +426,19 @@ bool TRHCustom::ReadDistinctTexts(TQASContentData* ARequestContent, const char* 
 void TRHQueryMemberNames::_Handle(TQASContentData* ARequestContent) {
   std::vector<std::string> texts;
   if (!ReadDistinctTexts(ARequestContent, "members", "No GUIDs specified", texts)) return;
-  auto reply = std::make_unique<TCDObject>(true);
-  TCDObject* queries = reply->AddCDObject("queries");
+  TReplyWriter reply("queries", TReplyWriter::rkObject);
   for (const std::string& text : texts) {
-    TCDObject* query = queries->AddCDObject(text);
+    const auto query = std::make_unique<TCDObject>(true);
+    DescribeMembers(text, *query);
+    if (!reply.Add(text, *query)) break;
+  }
+  FinishReply(reply);
+}
+
+void TRHQueryMemberNames::DescribeMembers(const std::string& AText, TCDObject& AQuery) {
+  const std::string& text = AText;
+  TCDObject* query = &AQuery;
+  {
     if (text.empty()) {
       query->Add("extrainfo", Undefined().release());
       query->AddBoolean("success", true);
@@ -397,13 +447,13 @@ void TRHQueryMemberNames::_Handle(TQASContentData* ARequestContent) {
       TCDArray* commands = query->AddCDArray("commands");
       for (const std::string& name : names) commands->AddSimpleValue(name);
       query->AddString("commandlinename", "");
-      continue;
+      return;
     }
     std::string error;
     TQvxObject* object = FindObjectByGuid(text, error);
     query->AddString("extrainfo", error);
     query->AddBoolean("success", object != nullptr);
-    if (!object) continue;
+    if (!object) return;
     query->AddString("commandlinename", object->Name());
     if (auto* observable = dynamic_cast<TQvxObservableObject*>(object)) {
       std::vector<TQvxIntrinsicProperty*> properties;
@@ -433,7 +483,6 @@ void TRHQueryMemberNames::_Handle(TQASContentData* ARequestContent) {
     TCDArray* commands = query->AddCDArray("commands");
     for (const std::string& name : names) commands->AddSimpleValue(name);
   }
-  SetResponseContent(std::move(reply));
 }
 
 // ---------------------------------------------------------------------------
@@ -490,8 +539,8 @@ void TRHQueryPropertyValues::_Handle(TQASContentData* ARequestContent) {
     }
   if (!CheckActiveProject()) return;
   if (!FQASObjectRepresenter) throw Exception("An object representer adapter is needed to read property values.");
-  auto reply = std::make_unique<TCDObject>(true);
-  TCDArray* list = FIsLastRequestUsingLegacySignature ? nullptr : reply->AddCDArray("queries");
+  // The single forms answer {"queries": {<owner>: ...}}, the array of queries {"queries": [{<owner>: ...}, ...]}.
+  TReplyWriter reply("queries", FIsLastRequestUsingLegacySignature ? TReplyWriter::rkObject : TReplyWriter::rkArray);
   for (const TPropertyValueQuery& query : queries) {
     auto wrapper = std::make_unique<TCDObject>(true);
     TCDObject* result = wrapper->AddCDObject(query.OwnerGuid);
@@ -529,10 +578,12 @@ void TRHQueryPropertyValues::_Handle(TQASContentData* ARequestContent) {
     result->AddString("extrainfo", error);
     result->AddBoolean("success", success);
     if (properties) result->Add("properties", properties.release());
-    if (list) list->Add(wrapper.release());
-    else reply->Add("queries", wrapper.release());
+    const bool taken = FIsLastRequestUsingLegacySignature
+                           ? reply.Add(query.OwnerGuid, *wrapper->GetItem(query.OwnerGuid))
+                           : reply.Add(*wrapper);
+    if (!taken) break;
   }
-  SetResponseContent(std::move(reply));
+  FinishReply(reply);
 }
 
 // ---------------------------------------------------------------------------
@@ -541,10 +592,10 @@ void TRHQueryPropertyValues::_Handle(TQASContentData* ARequestContent) {
 void TRHEnumeration::_Handle(TQASContentData* ARequestContent) {
   std::vector<std::string> texts;
   if (!ReadDistinctTexts(ARequestContent, "enumeration", "No GUIDs specified", texts)) return;
-  auto reply = std::make_unique<TCDObject>(true);
-  TCDObject* queries = reply->AddCDObject("queries");
+  TReplyWriter reply("queries", TReplyWriter::rkObject);
   for (const std::string& text : texts) {
-    TCDObject* query = queries->AddCDObject(text);
+    const auto entry = std::make_unique<TCDObject>(true);
+    TCDObject* query = entry.get();
     std::string error;
     TQvxObject* object = FindObjectByGuid(text, error);
     auto* enumeration = dynamic_cast<TIPEnumeration*>(object);
@@ -552,14 +603,16 @@ void TRHEnumeration::_Handle(TQASContentData* ARequestContent) {
       error = Format("Guid %s does not refer to an enumeration intrinsic property type.", {text});
     query->AddString("extrainfo", error);
     query->AddBoolean("success", enumeration != nullptr);
-    if (!enumeration) continue;
-    TCDObject* values = query->AddCDObject("enumvalues");
-    const std::vector<std::string>& names = enumeration->EnumerationCompactStrings();
-    for (int i = 0; i < enumeration->EnumerationCount(); ++i)
-      if (!values->HasKey(names[static_cast<std::size_t>(i)]))
-        values->AddInteger(names[static_cast<std::size_t>(i)], i);
+    if (enumeration) {
+      TCDObject* values = query->AddCDObject("enumvalues");
+      const std::vector<std::string>& names = enumeration->EnumerationCompactStrings();
+      for (int i = 0; i < enumeration->EnumerationCount(); ++i)
+        if (!values->HasKey(names[static_cast<std::size_t>(i)]))
+          values->AddInteger(names[static_cast<std::size_t>(i)], i);
+    }
+    if (!reply.Add(text, *entry)) break;
   }
-  SetResponseContent(std::move(reply));
+  FinishReply(reply);
 }
 
 // ---------------------------------------------------------------------------
@@ -602,18 +655,19 @@ void TRHQueryObjectByName::_Handle(TQASContentData* ARequestContent) {
   std::vector<std::string> names;
   if (!ReadDistinctTexts(ARequestContent, "namedobjects", "No object names specified", names)) return;
   if (!FQASObjectRegistry) throw Exception("An object registry adapter is needed to find objects by name.");
-  auto reply = std::make_unique<TCDObject>(true);
-  TCDObject* entries = reply->AddCDObject("namedobjects");
+  TReplyWriter reply("namedobjects", TReplyWriter::rkObject);
   for (const std::string& name : names) {
-    TCDObject* entry = entries->AddCDObject(name);
+    const auto described = std::make_unique<TCDObject>(true);
+    TCDObject* entry = described.get();
     TQvxObject* object = FQASObjectRegistry->GetObjectByName(name);
     entry->AddBoolean("success", object != nullptr);
     if (object) entry->Add("extrainfo", Undefined().release());
     else entry->AddString("extrainfo", "Named object does not exist in current registry.");
     TCDObject* returned = entry->AddCDObject("returnedobject");
     if (object) FillResponseObjectFromQvxObject(object, FQASObjectRepresenter, returned);
+    if (!reply.Add(name, *entry)) break;
   }
-  SetResponseContent(std::move(reply));
+  FinishReply(reply);
 }
 
 }  // namespace qvx

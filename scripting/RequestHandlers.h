@@ -44,8 +44,9 @@ public:
   bool SubstituteIdentifiers(const std::string& ACommand, std::string& AResult, std::string& AError);
   // CR LF pairs become one space, every other control character a space.
   static std::string NormalizeWhitespace(const std::string& ACommand);
-  // Whether the command names a diagnostic command or a diagnostic object
-  // (any identifier of it, in any letter case).
+  // Whether the command names a diagnostic command or a diagnostic object, or
+  // a command that writes files or dumps internals (any identifier of it, in
+  // any letter case).
   static bool NamesDebugCommand(const std::string& ACommand);
 
 protected:
@@ -88,6 +89,10 @@ public:
 
 protected:
   void _Handle(TQASContentData* ARequestContent) override;
+
+private:
+  // The reply entry of one identifier ("" for the global commands).
+  void DescribeMembers(const std::string& AText, TCDObject& AQuery);
 };
 
 class TRHQueryPropertyValues : public TRHQuery {
@@ -191,7 +196,8 @@ protected:
   void _Handle(TQASContentData* ARequestContent) override;
 
 private:
-  void AnswerQuery(const TListQuery& AQuery, TCDObject& AAnswer);
+  // False when the answer would pass what the reply can still take.
+  bool AnswerQuery(const TListQuery& AQuery, TCDObject& AAnswer, TReplyWriter& AReply);
 };
 
 }  // namespace qvx

@@ -11,6 +11,7 @@
 #include "project/QASContentData.h"
 #include "runtime/Exceptions.h"
 #include "runtime/Utf.h"
+#include "scripting/RequestContentParser.h"
 
 namespace qvx {
 
@@ -287,7 +288,10 @@ bool TEncryptionHandlerServer::InterpretRequest(const std::string& ARequestData,
     if (IsEncrypting()) plain = Schedule() ? DecryptScheduled(*Schedule(), ARequestData, ACode) : std::string();
     std::unique_ptr<TQASContentData> content;
     try {
-      content = TCSJSON::StaticClassType().CreateContentDataFromString(plain);
+      content = TCSJSON::StaticClassType().CreateContentDataFromText(plain, kMaxRequestValues);
+    } catch (const ECSJSONTooManyValues&) {
+      AErrorText = RequestTooLargeText;
+      return false;
     } catch (const Exception&) {}
     auto* object = dynamic_cast<TCDObject*>(content.get());
     if (!object) {

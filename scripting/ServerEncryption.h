@@ -84,7 +84,8 @@ public:
   // The request object of an envelope's texts (with a key) or of the plain
   // request data (without). False with AErrorText "Invalid content for
   // RequestData" when the text is no JSON object, or "Missing: ReplyCode" when
-  // an encrypted request has none. Never raises.
+  // an encrypted request has none, RequestTooLargeText when it holds more
+  // than kMaxRequestValues values. Never raises.
   bool InterpretRequest(const std::string& ARequestData, const std::string& ACode, std::string& AErrorText,
                         std::unique_ptr<TCDObject>& ARequest, std::string& AReplyCode) const noexcept;
   // The reply body: plain JSON without a key; with one, the envelope of the

@@ -67,7 +67,16 @@ int TUiDispatcher::ProcessPending() {
   int ran = 0;
   for (;;) {
     std::shared_ptr<TPending> next;
-    std::function<bool()> isBusy;
+    std::function<bool()> isBusy, stopRequested;
+    {
+      std::lock_guard guard(FLock);
+      if (FQueue.empty()) return ran;
+      stopRequested = FStopRequested;
+    }
+    if (stopRequested && stopRequested()) {
+      Stop();
+      return ran;
+    }
     {
       std::lock_guard guard(FLock);
       if (FQueue.empty()) return ran;
@@ -105,6 +114,11 @@ void TUiDispatcher::SetWakeUp(std::function<void()> AWakeUp) {
 void TUiDispatcher::SetBusyCheck(std::function<bool()> AIsBusy) {
   std::lock_guard guard(FLock);
   FIsBusy = std::move(AIsBusy);
+}
+
+void TUiDispatcher::SetStopCheck(std::function<bool()> AStopRequested) {
+  std::lock_guard guard(FLock);
+  FStopRequested = std::move(AStopRequested);
 }
 
 void TUiDispatcher::Stop() {

@@ -52,6 +52,10 @@ public:
   void SetWakeUp(std::function<void()> AWakeUp);
   // Asked on the user-interface thread before each call: true answers it busy.
   void SetBusyCheck(std::function<bool()> AIsBusy);
+  // Asked on the user-interface thread before each call: true stops the
+  // dispatcher (Stop), so that once the program is asked to end, the calls
+  // that wait behind one running are answered stopped instead of run.
+  void SetStopCheck(std::function<bool()> AStopRequested);
 
   // Answers the waiting calls as stopped and refuses new ones.
   void Stop();
@@ -68,6 +72,7 @@ private:
   std::deque<std::shared_ptr<TPending>> FQueue;
   std::function<void()> FWakeUp;
   std::function<bool()> FIsBusy;
+  std::function<bool()> FStopRequested;
   bool FStopped = false;
   std::thread::id FUiThread = std::this_thread::get_id();
 };

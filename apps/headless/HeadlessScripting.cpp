@@ -59,6 +59,8 @@ int ServeScriptingHeadless(int APort, std::vector<THeadlessOpenResult> AOpened, 
   TViewerServerAdapters adapters(window);
   TUiDispatcher dispatcher;
   dispatcher.SetBusyCheck([&adapters] { return adapters.IsInterpreterBusy(); });
+  // Once the signal has come, the calls that wait behind a running one are answered 503, not run.
+  dispatcher.SetStopCheck([] { return gStopRequested != 0; });
   TQvxAppServer server("ResultViewer3D", "ResultViewer3D", APort, DefaultScriptingPassword(), &dispatcher);
   try {
     server.SetPassword(*password);

@@ -171,6 +171,15 @@ TEST(ContentDataTest, JsonReadsBackIntoContent) {
   for (const char* broken : {"{", "{\"a\" 1}", "[1,]", "NaN", "{} x", ""})
     EXPECT_THROW(Json().CreateContentDataFromString(broken), ECSJSONError) << broken;
   EXPECT_THROW(Json().CreateContentDataFromString(std::string(600, '[') + std::string(600, ']')), ECSJSONError);
+
+  // A bounded read counts every value, containers and null too: three here.
+  EXPECT_NE(Json().CreateContentDataFromText("[{}, null]", 3), nullptr);
+  for (const char* many : {"[{}, null, 1]", "[[[[]]]]", "{\"a\": [], \"b\": {}, \"c\": 0}"})
+    EXPECT_THROW(Json().CreateContentDataFromText(many, 3), ECSJSONTooManyValues) << many;
+  // Other faults stay what they are.
+  EXPECT_THROW(Json().CreateContentDataFromText("[1,", 3), ECSJSONError);
+  EXPECT_EQ(static_cast<TCDObject*>(Json().CreateContentDataFromText("{\"a\":\"\xE9\"}", 9).get())->GetString("a", ""),
+            "\xC3\xA9");
 }
 
 TEST(ContentDataTest, TheRegistryFindsASerializerByContentType) {

@@ -198,11 +198,27 @@ TEST_F(RequestsTest, DiagnosticCommandsAreRefusedUnlessAllowed) {
   }
   EXPECT_TRUE(Fake.Interpreter.Commands.empty());
   // Names that only begin alike, and other commands, run.
-  PostOk("commands", {{"action", {{"commands", {"echo memoryhelpers", "echo __exportparaview"}}}}});
+  PostOk("commands", {{"action", {{"commands", {"echo memoryhelpers", "echo exportparaview"}}}}});
   EXPECT_EQ(Fake.Interpreter.Commands.size(), 2u);
   Server.SetDebugCommandsAllowed(true);
   const json allowed = PostOk("commands", {{"action", {{"commands", {"__sleep exceptionhelper 1"}}}}});
   EXPECT_EQ(allowed["commands"][0]["command"], "__sleep exceptionhelper 1");
+}
+
+TEST_F(RequestsTest, ARunWhoseFeedbackPassesTheReplyLimitStopsThereWith413) {
+  // Each entry holds the command and its feedback, 12 MB: the third passes 32 MB.
+  const std::string big(6u * 1024u * 1024u, 'x');
+  const TServerReply reply =
+      Post("commands", {{"action", {{"commands", {"echo " + big, "echo " + big, "echo " + big, "echo after"}}}}});
+  EXPECT_EQ(reply.Status, 413);
+  EXPECT_EQ(reply.Reason, "The reply would exceed 33554432 bytes.");
+  EXPECT_TRUE(reply.Body.empty());
+  EXPECT_EQ(Fake.Interpreter.Commands.size(), 3u);
+  // Below the limit the same commands are answered.
+  Fake.Interpreter.Commands.clear();
+  const json answered = PostOk("commands", {{"action", {{"commands", {"echo " + big, "echo after"}}}}});
+  EXPECT_EQ(answered["commands"].size(), 2u);
+  EXPECT_EQ(answered["commands"][1]["feedback"]["extrainfo"], "after");
 }
 
 TEST_F(RequestsTest, AFormGetCarriesCommandLines) {

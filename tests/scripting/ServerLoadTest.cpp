@@ -16,16 +16,25 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <cstdio>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/os/Registry.h"
+#include "project/CSJSON.h"
 #include "scripting/AppServer.h"
 #include "scripting/HttpFrontEnd.h"
+#include "storage/QueltoRegistry.h"
 #include "tests/support/RunningServer.h"
+#include "tests/support/ScopedTempFolder.h"
+#include "tests/support/ScopedUserSettingsFolder.h"
+#include "tests/support/ScriptingClient.h"
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define QVX_LOAD_TEST_SANITIZED 1
@@ -184,6 +193,14 @@ void RaiseFileLimit() {
   }
 }
 
+// The server listening again with the limits.
+bool ServeWithLimits(RunningServer& ARunning, const TScriptingHttpLimits& ALimits) {
+  ARunning.Server->SetActive(false);
+  ARunning.Server->SetTransportLimits(ALimits);
+  ARunning.Server->SetActive(true);
+  return ARunning.Server->GetActive();
+}
+
 // The program's headers, which every answer carries.
 void ExpectProgramHeaders(const Reply& AReply, RunningServer& ARunning) {
   EXPECT_EQ(AReply.Headers.count("server") ? AReply.Headers.at("server") : "", ARunning.Server->ServerSoftware());
@@ -252,10 +269,7 @@ TEST(ServerLoadTest, HeadersMustArriveInTimeAsAWholeAndIdleConnectionsClose) {
   TScriptingHttpLimits limits;
   limits.HeaderTime = std::chrono::milliseconds(400);
   limits.IdleTime = std::chrono::milliseconds(300);
-  running.Server->SetActive(false);
-  running.Server->SetTransportLimits(limits);
-  running.Server->SetActive(true);
-  ASSERT_TRUE(running.Server->GetActive());
+  ASSERT_TRUE(ServeWithLimits(running, limits));
   const int port = running.Port();
 
   // A byte every 50 ms keeps no connection open past the header time.
@@ -424,6 +438,9 @@ TEST(ServerLoadTest, TokenizingABigTextHoldsAFewTimesItsReplyAndGivesItBack) {
     EXPECT_GT(replySize, 250000u * 60);
   }
   const std::int64_t peak = PeakBytes();
+  // The server has let the connection go (and with it the reply it wrote).
+  for (int wait = 0; wait < 500 && running.Server->OpenConnections() > 0; ++wait)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   // What the client side held goes back too.
   malloc_trim(0);
   const std::int64_t after = ResidentBytes();
@@ -431,6 +448,382 @@ TEST(ServerLoadTest, TokenizingABigTextHoldsAFewTimesItsReplyAndGivesItBack) {
   if (!kMeasuresMemory) return;
   EXPECT_LT(peak - before, static_cast<std::int64_t>(6 * replySize)) << "peak " << peak << ", before " << before;
   EXPECT_LT(after - before, 32ll * 1024 * 1024) << "after " << after << ", before " << before;
+}
+
+}  // namespace qvx::server_load_test
+
+namespace qvx::server_load_test {
+
+// Keep-alive clients that each send a request, read its answer and pause
+// (idle between requests, as a script that thinks), until stopped. A request
+// not answered 200 is lost; the client then connects again.
+class WorkingClients {
+public:
+  WorkingClients(int APort, int ACount, std::chrono::milliseconds APause) {
+    for (int i = 0; i < ACount; ++i)
+      FThreads.emplace_back([this, APort, APause] {
+        auto connection = std::make_unique<Raw>(APort);
+        while (!FStop) {
+          const bool sent = connection->Send(Post("/exceptions", "application/json", kPeekLast));
+          const std::optional<Reply> reply = sent ? connection->Read() : std::nullopt;
+          if (reply && reply->Status == 200) {
+            ++FAnswered;
+          } else {
+            ++FLost;
+            connection = std::make_unique<Raw>(APort);
+          }
+          std::this_thread::sleep_for(APause);
+        }
+      });
+  }
+  ~WorkingClients() { Stop(); }
+  WorkingClients(const WorkingClients&) = delete;
+  WorkingClients& operator=(const WorkingClients&) = delete;
+  void Stop() {
+    FStop = true;
+    for (std::thread& thread : FThreads)
+      if (thread.joinable()) thread.join();
+  }
+  int Answered() const { return FAnswered; }
+  int Lost() const { return FLost; }
+
+private:
+  std::vector<std::thread> FThreads;
+  std::atomic<bool> FStop{false};
+  std::atomic<int> FAnswered{0}, FLost{0};
+};
+
+// A JSON array of the item, ACount times.
+std::string Repeated(const std::string& AItem, std::size_t ACount) {
+  std::string out = "[";
+  out.reserve(2 + ACount * (AItem.size() + 1));
+  for (std::size_t i = 0; i < ACount; ++i) {
+    if (i > 0) out += ',';
+    out += AItem;
+  }
+  out += ']';
+  return out;
+}
+
+TEST(ServerLoadTest, OversizedRequestsAndConnectionFloodsLoseNoWorkingRequestAndHoldMemoryBounded) {
+  RaiseFileLimit();
+  RunningServer running;
+  TScriptingHttpLimits limits;
+  limits.MaxConnections = 256;
+  ASSERT_TRUE(ServeWithLimits(running, limits));
+  const int port = running.Port();
+  const std::string paint = "\"" + running.Fake.Paint->UniqueID().AsText() + "\"";
+  const std::string items = "\"" + running.Fake.Items->UniqueID().AsText() + "\"";
+  malloc_trim(0);
+  const std::int64_t idle = ResidentBytes();
+
+  WorkingClients working(port, 16, std::chrono::milliseconds(20));
+  // Each body is made when its request is sent, so that the bodies are not held all at once.
+  struct Attack {
+    const char* What;
+    std::string Route;
+    std::function<std::string()> Body;
+    int Status;
+    std::string Reason;
+  };
+  const std::string tooMany = "The request holds more than 500000 values.";
+  const std::string tooLong = "The reply would exceed 33554432 bytes.";
+  const std::vector<Attack> attacks = {
+      {"3,000,000 short commands", "/commands",
+       [] { return R"({"action":{"commands":)" + Repeated("\"echo\"", 3000000) + "}}"; }, 413, tooMany},
+      {"400,000 short commands", "/commands",
+       [] { return R"({"action":{"commands":)" + Repeated("\"echo\"", 400000) + "}}"; }, 413, tooLong},
+      {"150,000 property queries", "/propertyvalues",
+       [&] {
+         return R"({"action":{"propertyvalues":)" +
+                Repeated(R"({"owner":)" + paint + R"(,"propertyname":"Colour"})", 150000) + "}}";
+       },
+       200, ""},
+      {"150,000 list queries", "/list",
+       [&] {
+         return R"({"action":{"listqueries":)" + Repeated(R"({"method":"sublist","guid":)" + items + "}", 150000) +
+                "}}";
+       },
+       413, tooLong},
+      {"4,000,000 empty texts to tokenize", "/tokenizer",
+       [] { return R"({"action":{"tokenize":)" + Repeated("\"\"", 4000000) + "}}"; }, 413, tooMany},
+      {"1 MB of brackets to tokenize", "/tokenizer",
+       [] { return R"({"action":{"tokenize":[")" + std::string(1024 * 1024, '(') + "\"]}}"; }, 413, tooLong},
+  };
+  for (const Attack& attack : attacks) {
+    SCOPED_TRACE(attack.What);
+    std::string request = Post(attack.Route, "application/json", attack.Body());
+    malloc_trim(0);
+    const std::int64_t before = ResidentBytes();
+    ResetPeak();
+    Raw client(port);
+    ASSERT_TRUE(client.Send(request));
+    request = std::string();
+    const std::optional<Reply> reply = client.Read(std::chrono::milliseconds(60000));
+    const std::int64_t peak = PeakBytes();
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->Status, attack.Status);
+    EXPECT_EQ(reply->Has("x-qvx-reason") ? reply->Headers.at("x-qvx-reason") : "", PercentEncode(attack.Reason));
+    ExpectProgramHeaders(*reply, running);
+    // The peak holds this side's reply too.
+    if (kMeasuresMemory) {
+      EXPECT_LT(peak - before, 256ll * 1024 * 1024 + static_cast<std::int64_t>(reply->Body.size()))
+          << "before " << before << ", peak " << peak;
+    }
+    std::printf("%s: %d, %.0f MB above the resident size before\n", attack.What, reply->Status,
+                static_cast<double>(peak - before) / 1048576.0);
+  }
+  EXPECT_TRUE(running.Fake.Interpreter.Commands.empty());
+
+  // A flood of connections four times the limit, idle after connecting: the
+  // working clients keep their connections, newcomers beyond the limit are
+  // answered 503 and closed.
+  std::vector<std::unique_ptr<Raw>> flood;
+  for (int i = 0; i < 1024; ++i) flood.push_back(std::make_unique<Raw>(port));
+  int refused = 0;
+  for (auto& connection : flood) {
+    const std::optional<Reply> reply = connection->Read(std::chrono::milliseconds(20));
+    if (reply) {
+      EXPECT_EQ(reply->Status, 503);
+      ++refused;
+    }
+  }
+  EXPECT_GT(refused, 0);
+  EXPECT_LE(running.Server->OpenConnections(), limits.MaxConnections);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  flood.clear();
+
+  working.Stop();
+  EXPECT_EQ(working.Lost(), 0);
+  EXPECT_GT(working.Answered(), 16 * 5);
+  // What the requests held is given back.
+  malloc_trim(0);
+  const std::int64_t after = ResidentBytes();
+  if (kMeasuresMemory) {
+    EXPECT_LT(after - idle, 64ll * 1024 * 1024) << "idle " << idle << ", after " << after;
+  }
+}
+
+TEST(ServerLoadTest, WaitingCallsAreAnsweredBusyOnceStoppingBegins) {
+  RunningServer running;
+  std::atomic<bool> stopRequested{false}, entered{false}, release{false};
+  running.Dispatcher.SetStopCheck([&] { return stopRequested.load(); });
+  running.Fake.Interpreter.BeforeRun = [&](const std::string& ACommand) {
+    if (ACommand != "long") return;
+    entered = true;
+    while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  };
+  const auto commands = [](const std::string& ACommand) {
+    return Post("/commands", "application/json", R"({"action":{"commands":[")" + ACommand + R"("]}})");
+  };
+  Raw first(running.Port());
+  ASSERT_TRUE(first.Send(commands("long")));
+  while (!entered) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  std::vector<std::unique_ptr<Raw>> queued;
+  for (int i = 0; i < 3; ++i) {
+    queued.push_back(std::make_unique<Raw>(running.Port()));
+    ASSERT_TRUE(queued.back()->Send(commands("echo " + std::to_string(i))));
+  }
+  while (running.Dispatcher.PendingCount() < 3) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  // The program is asked to end while the long request runs.
+  stopRequested = true;
+  release = true;
+  const std::optional<Reply> answered = first.Read();
+  ASSERT_TRUE(answered);
+  EXPECT_EQ(answered->Status, 200);
+  for (auto& client : queued) {
+    const std::optional<Reply> reply = client->Read();
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->Status, 503);
+    EXPECT_EQ(reply->Headers.at("x-qvx-reason"), PercentEncode("Server busy"));
+  }
+  EXPECT_EQ(running.Fake.Interpreter.Commands, std::vector<std::string>{"long"});
+  running.Fake.Interpreter.BeforeRun = {};
+}
+
+TEST(ServerLoadTest, ARefusedBodyIsDrainedSoThatTheClientReadsTheRefusal) {
+  RunningServer running;
+  // A length far above the limit, and the client sends it all before it reads.
+  Raw client(running.Port());
+  constexpr std::size_t kLength = 200u * 1024u * 1024u;
+  std::atomic<bool> sentAll{false};
+  std::thread sender([&] {
+    if (!client.Send("POST /commands HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
+                     "Content-Length: " +
+                     std::to_string(kLength) + "\r\n\r\n"))
+      return;
+    const std::string piece(1 << 20, ' ');
+    for (std::size_t sent = 0; sent < kLength; sent += piece.size())
+      if (!client.Send(piece)) return;
+    sentAll = true;
+  });
+  sender.join();
+  EXPECT_TRUE(sentAll) << "the server closed the connection while the body still came";
+  const std::optional<Reply> reply = client.Read();
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(reply->Status, 413);
+  EXPECT_TRUE(client.ClosedWithin(std::chrono::milliseconds(10000)));
+}
+
+// The framer takes the framed bytes once, when it needs more: a buffer of many
+// pipelined requests is not moved once per request.
+TEST(ServerLoadTest, TheFramerFramesPipelinedRequestsByOffset) {
+  TScriptingHttpLimits limits;
+  THttpRequestFramer framer(limits);
+  std::string buffer;
+  for (int i = 0; i < 3; ++i) buffer += "GET /" + std::to_string(i) + " HTTP/1.1\r\nHost: x\r\n\r\n";
+  buffer += "POST /b HTTP/1.1\r\nContent-Length: 3\r\n\r\nabcGET /c";
+  const std::size_t length = buffer.size();
+  std::vector<std::string> targets;
+  for (;;) {
+    const THttpRequestFramer::TStep step = framer.Advance(buffer);
+    if (step.Kind != THttpRequestFramer::skRequest) break;
+    EXPECT_EQ(buffer.size(), length);
+    const TScriptingHttpRequest request = framer.TakeRequest();
+    targets.push_back(request.Target + request.Body);
+  }
+  EXPECT_EQ(targets, (std::vector<std::string>{"/0", "/1", "/2", "/babc"}));
+  // What is left is the start of the next request, which goes on when more comes.
+  EXPECT_EQ(buffer, "GET /c");
+  buffer += " HTTP/1.1\r\n\r\n";
+  ASSERT_EQ(framer.Advance(buffer).Kind, THttpRequestFramer::skRequest);
+  EXPECT_EQ(framer.TakeRequest().Target, "/c");
+  EXPECT_EQ(framer.Advance(buffer).Kind, THttpRequestFramer::skMore);
+  EXPECT_TRUE(buffer.empty());
+}
+
+TEST(ServerLoadTest, ManyPipelinedRequestsInOneSendAreAllAnsweredInOrder) {
+  RunningServer running;
+  Raw client(running.Port());
+  constexpr int kCount = 20000;
+  std::string requests;
+  for (int i = 0; i < kCount; ++i) requests += i % 2 == 0 ? Get("/") : Get("/nonexistent");
+  std::thread sender([&] { client.Send(requests); });
+  int answered = 0;
+  for (; answered < kCount; ++answered) {
+    const std::optional<Reply> reply = client.Read();
+    if (!reply) break;
+    ASSERT_EQ(reply->Status, answered % 2 == 0 ? 200 : 404) << answered;
+  }
+  sender.join();
+  EXPECT_EQ(answered, kCount);
+}
+
+TEST(ServerLoadTest, ChunkSizesAreReadInEitherLetterCase) {
+  RunningServer running;
+  // 26 bytes in a chunk of "1a" and the same in one of "1A".
+  const std::string body = R"({"action":{"name":"peek"}})";
+  ASSERT_EQ(body.size(), 26u);
+  for (const char* size : {"1a", "1A"}) {
+    SCOPED_TRACE(size);
+    Raw client(running.Port());
+    ASSERT_TRUE(client.Send(
+        std::string(
+            "POST /exceptions HTTP/1.1\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n") +
+        size + "\r\n" + body + "\r\n0\r\n\r\n"));
+    const std::optional<Reply> reply = client.Read();
+    ASSERT_TRUE(reply);
+    // The whole body arrived: the handler read the name and refused it.
+    EXPECT_EQ(reply->Status, 404);
+    EXPECT_EQ(reply->Headers.at("x-qvx-reason"), PercentEncode("Incorrect or unspecified action: peek"));
+  }
+}
+
+TEST(ServerLoadTest, AHeaderSentAByteAtATimeIsCutOffAtItsDeadline) {
+  RunningServer running;
+  TScriptingHttpLimits limits;
+  limits.HeaderTime = std::chrono::milliseconds(500);
+  limits.IdleTime = std::chrono::milliseconds(200);
+  ASSERT_TRUE(ServeWithLimits(running, limits));
+  // A byte every 20 ms, each well within the idle time: the header section
+  // would take four seconds, the deadline from its first byte ends it first.
+  Raw trickle(running.Port());
+  const std::string request =
+      Get("/exceptions?action.name=peeklast").substr(0, 20) + "X-Pad: " + std::string(200, 'p') + "\r\n\r\n";
+  const Clock::time_point start = Clock::now();
+  std::optional<Reply> answer;
+  std::size_t sent = 0;
+  for (; sent < request.size() - 2 && !answer; ++sent) {
+    if (!trickle.Send(request.substr(sent, 1))) break;
+    answer = trickle.Read(std::chrono::milliseconds(20));
+  }
+  if (!answer) answer = trickle.Read(std::chrono::milliseconds(2000));
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(answer->Status, 408);
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  EXPECT_LT(sent, request.size() - 2) << "answered only after the whole section had come";
+  EXPECT_GE(seconds, 0.45);
+}
+
+TEST(ServerLoadTest, DebugCommandsAreRefusedUnlessTheSettingAllowsThem) {
+  test::ScopedUserSettingsFolder settings;
+  const auto write = [](const std::function<void(TRegistry&)>& AWrite) {
+    TRegistry registry(false);
+    registry.SetRootKey(TRegistryRoot::HKEY_CURRENT_USER);
+    ASSERT_TRUE(registry.OpenKey(TQueltoRegistry::GetProductKey(pt3DVistarViewer), true));
+    AWrite(registry);
+  };
+  // The default: not allowed; a folder of the client's is never written.
+  test::ScopedTempFolder target;
+  for (const std::string& command : {"__exportparaview \"" + target.Folder() + "\" \"all\"", std::string("__epv x"),
+                                     std::string("__dump"), std::string("__observers"), std::string("__OBS")}) {
+    SCOPED_TRACE(command);
+    RunningServer running;
+    EXPECT_FALSE(running.Server->DebugCommandsAllowed());
+    Raw client(running.Port());
+    ASSERT_TRUE(client.Send(Post(
+        "/commands", "application/json",
+        R"({"action":{"commands":["echo a",)" +
+            TCSJSON::StaticClassType().ContentDataToString(std::make_unique<TCDSimpleValue>(command).get()) + "]}}")));
+    const std::optional<Reply> reply = client.Read();
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->Status, 403);
+    EXPECT_TRUE(running.Fake.Interpreter.Commands.empty());
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(target.Folder()));
+  // Allowed by a number not 0; a value that cannot be read as one allows nothing.
+  write([](TRegistry& ARegistry) { ARegistry.WriteInteger("RemoteScriptingDebugCommands", 1); });
+  EXPECT_TRUE(RunningServer().Server->DebugCommandsAllowed());
+  write([](TRegistry& ARegistry) { ARegistry.WriteString("RemoteScriptingDebugCommands", "yes"); });
+  EXPECT_FALSE(RunningServer().Server->DebugCommandsAllowed());
+  write([](TRegistry& ARegistry) { ARegistry.WriteInteger("RemoteScriptingDebugCommands", 0); });
+  EXPECT_FALSE(RunningServer().Server->DebugCommandsAllowed());
+}
+
+TEST(ServerLoadTest, AnEnvelopeSentAgainIsAnsweredAgainAndHoldsNoMoreValuesThanAPlainRequest) {
+  RunningServer running("the password");
+  const std::string envelope =
+      test::scripting_client::SealRequest(R"({"action":{"commands":["echo once"]}})", "the password", "r");
+  for (int i = 0; i < 2; ++i) {
+    Raw client(running.Port());
+    ASSERT_TRUE(client.Send(Post("/commands", "application/json", envelope)));
+    const std::optional<Reply> reply = client.Read();
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->Status, 200);
+  }
+  EXPECT_EQ(running.Fake.Interpreter.Commands, (std::vector<std::string>{"echo once", "echo once"}));
+  // An envelope's request of more values than a request may hold.
+  Raw many(running.Port());
+  ASSERT_TRUE(many.Send(Post("/commands", "application/json",
+                             test::scripting_client::SealRequest(
+                                 R"({"action":{"commands":)" + Repeated("0", 500001) + "}}", "the password", "m"))));
+  const std::optional<Reply> refused = many.Read();
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(refused->Status, 413);
+  EXPECT_EQ(refused->Headers.at("x-qvx-reason"), PercentEncode("The request holds more than 500000 values."));
+}
+
+TEST(ServerLoadTest, AFormOfMoreLinesThanARequestMayHoldIsRefused) {
+  RunningServer running;
+  std::string lines;
+  for (int i = 0; i < 500001; ++i) lines += "a%0D%0A";
+  Raw client(running.Port());
+  ASSERT_TRUE(client.Send(Post("/commands", "application/x-www-form-urlencoded", "action.commands=" + lines)));
+  const std::optional<Reply> reply = client.Read();
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(reply->Status, 413);
+  EXPECT_EQ(reply->Headers.at("x-qvx-reason"), PercentEncode("The request holds more than 500000 values."));
+  EXPECT_TRUE(running.Fake.Interpreter.Commands.empty());
 }
 
 }  // namespace qvx::server_load_test

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -103,8 +104,11 @@ public:
   std::vector<std::string> Commands;
   std::vector<TObject*> Returned;
   std::vector<double> Values;
+  // Called with each command before it runs (a test may hold the command there).
+  std::function<void(const std::string&)> BeforeRun;
   bool Interpret(const std::string& ACommand, std::int32_t& AErrorPos, std::string& AExtraInfo,
                  std::string& ADebugInfo) override {
+    if (BeforeRun) BeforeRun(ACommand);
     Commands.push_back(ACommand);
     AErrorPos = 0;
     ADebugInfo.clear();
