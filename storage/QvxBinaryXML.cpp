@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <mutex>
@@ -30,6 +31,10 @@ constexpr const char* kIncompatibleVersion = "Reader/writer is not implemented f
 
 // The sections of one tree: streams behind windows, the names written by this
 // writer (lower case to position) and the names read so far (position to name).
+// A writer puts each name once into Names, one after another; a file whose
+// records name texts that overlap (a name read from inside another) is
+// damaged, and is refused when such a name is read: so the names kept never
+// hold more than the section, however many records point into it.
 template <class T>
 class TStorageData {
 public:
@@ -44,6 +49,8 @@ public:
   TStreamWrapper<T> FElements;
   std::unordered_map<std::string, T> FCachedNames;
   std::unordered_map<std::int64_t, std::string> FReadCacheCaseInsensitive;
+  // The bytes of Names each name kept takes: its start to its end.
+  std::map<std::int64_t, std::int64_t> FNameExtents;
 
   // A new writable stream behind the section, owned by it.
   virtual void CreateSectionStream(TStreamWrapper<T>& ASection) = 0;
@@ -55,32 +62,39 @@ public:
     return {&FElements, &FElementNames, &FDoubleValues, &FInt32Values, &FInt64Values, &FStringValues, &FBlobValues};
   }
 
+  void ClearNames() {
+    FCachedNames.clear();
+    FReadCacheCaseInsensitive.clear();
+    FNameExtents.clear();
+  }
+
   // The position of the lower-cased name in Names, appended when new.
   T WriteNameCaseInsensitive(const std::string& AName) {
     std::string lower = AsciiLowerCase(AName);
     if (auto it = FCachedNames.find(lower); it != FCachedNames.end()) return it->second;
     const T position = FElementNames.Size();
     FElementNames.Write(position, lower);
+    FNameExtents.emplace(position, static_cast<std::int64_t>(position) + sizeof(T) + lower.size());
     FReadCacheCaseInsensitive.emplace(position, lower);
     FCachedNames.emplace(std::move(lower), position);
     return position;
   }
 
-  // The lower-cased name at ANamePos in Names.
-  std::string ReadNameCaseInsensitive(T ANamePos, bool AAutoCache) {
-    if (AAutoCache)
-      if (auto it = FReadCacheCaseInsensitive.find(ANamePos); it != FReadCacheCaseInsensitive.end()) return it->second;
-    std::string name = AsciiLowerCase(FElementNames.ReadString(ANamePos));
-    if (AAutoCache) FReadCacheCaseInsensitive.emplace(ANamePos, name);
-    return name;
-  }
-
-  // The lower-cased name at ANamePos, read once and kept.
+  // The lower-cased name at ANamePos in Names, read once and kept. Raises
+  // EReadError for a name that overlaps one read before.
   const std::string& CachedNameCaseInsensitive(T ANamePos) {
     auto it = FReadCacheCaseInsensitive.find(ANamePos);
-    if (it == FReadCacheCaseInsensitive.end())
-      it = FReadCacheCaseInsensitive.emplace(ANamePos, AsciiLowerCase(FElementNames.ReadString(ANamePos))).first;
-    return it->second;
+    if (it != FReadCacheCaseInsensitive.end()) return it->second;
+    const T count = FElementNames.ReadT(ANamePos);  // a position outside the section has raised here
+    const std::int64_t start = ANamePos;
+    const std::int64_t end = start + static_cast<std::int64_t>(sizeof(T)) + std::max<std::int64_t>(count, 0);
+    const auto after = FNameExtents.lower_bound(start);
+    if ((after != FNameExtents.end() && after->first < end) ||
+        (after != FNameExtents.begin() && std::prev(after)->second > start))
+      throw EReadError(Format("The name at %d overlaps another name in the names section", {start}));
+    std::string name = AsciiLowerCase(FElementNames.ReadString(ANamePos));
+    FNameExtents.emplace(start, end);
+    return FReadCacheCaseInsensitive.emplace(ANamePos, std::move(name)).first->second;
   }
 };
 
@@ -133,7 +147,7 @@ public:
 
   std::string GetName(THSQvxBinaryXML& AStorage) override {
     if (ElementPos(AStorage) < 0 || FStorageData->FElements.Size64() == 0) return std::string();
-    return FStorageData->ReadNameCaseInsensitive(ReadElementRecord(AStorage).NamePos, true);
+    return FStorageData->CachedNameCaseInsensitive(ReadElementRecord(AStorage).NamePos);
   }
 
   // Compared where the name is kept: a node's children are looked up by name
@@ -161,7 +175,7 @@ public:
   }
 
   std::string DoGetNamedValueNameByNr(THSQvxBinaryXML& AStorage, int ANr) override {
-    return FStorageData->ReadNameCaseInsensitive(ReadNamedValueRecord(AStorage, ANr).NamePos, true);
+    return FStorageData->CachedNameCaseInsensitive(ReadNamedValueRecord(AStorage, ANr).NamePos);
   }
 
   std::string DoGetNamedValue(THSQvxBinaryXML& AStorage, const std::string& AName) override {
@@ -336,8 +350,7 @@ public:
     TStreamWrapper<T>& source = *FSourceFileStream;
     // Until a section is found in the file, each reads as empty and refuses writes.
     for (TStreamWrapper<T>* section : FStorageData->Sections()) section->SetStreamFrom(source, false, false, 0, 0);
-    FStorageData->FCachedNames.clear();
-    FStorageData->FReadCacheCaseInsensitive.clear();
+    FStorageData->ClearNames();
     TStreamWrapper<T> attributes;
     TStreamWrapper<T> hierarchy;
     attributes.SetStreamFrom(source, false, false, 0, 0);

@@ -48,6 +48,7 @@
 #include "core/CrashReport.h"
 #include "core/HiddenSettings.h"
 #include "core/ParametersParser.h"
+#include "core/ProgramOptions.h"
 #include "features/export/ParaViewExport.h"
 #include "features/export/VtkXmlWriter.h"
 #include "commands/QvxInterpreter.h"
@@ -193,65 +194,6 @@ TPictureOutcome exportToParaView(const qvx::THeadlessOpenResult& AOpened, const 
                             {project, std::filesystem::absolute(AFolder).string(), said.empty() ? "" : ": " + said})};
 }
 
-// What the words of the command line ask for: the project files (existing or
-// not), and what is wrong with the words, each problem once.
-struct TCommandLine {
-  std::vector<std::string> ProjectFiles;
-  std::vector<std::string> Problems;
-  bool Help = false;
-};
-
-// The keys of the program itself and of the units that read the command line;
-// every other key must name a toggle the program reads.
-bool isKnownKey(std::string_view AKey) {
-  for (const char* key : {"picture", "cross-section", "structural-forces", "structures", "paraview", "paraview-pieces",
-                          "version", "help", "savecommands", "saveobjects", "tempdir", "language", "scripting-port",
-                          "exit-after-first-frame", "exit-when-shown", "run-testsuite"})
-    if (qvx::SameTextAscii(AKey, key)) return true;
-  return qvx::IsKnownHiddenSetting(AKey);
-}
-
-TCommandLine readCommandLine(const qvx::TParametersParser& AParser) {
-  TCommandLine line;
-  for (int i = 0; i < AParser.SourceParametersCount(); ++i) {
-    const std::string& word = AParser.GetSourceParameter(i);
-    // The start marks of the suite's launcher.
-    if (word == "@" ||
-        (word.size() > 1 && (word[0] == '-' || word[0] == '/') && qvx::SameTextAscii(word.substr(1), "nosplash")))
-      continue;
-    if (word == "-h") {
-      line.Help = true;
-      continue;
-    }
-    if (word.rfind("--", 0) == 0) {
-      const std::string key =
-          word.substr(2, word.find('=') == std::string::npos ? std::string::npos : word.find('=') - 2);
-      if (!isKnownKey(key)) {
-        line.Problems.push_back(qvx::Format("unknown option %s", {word}));
-        continue;
-      }
-      // "--savecommands FILE": the word after a catalogue key is its file.
-      if ((qvx::SameTextAscii(key, "savecommands") || qvx::SameTextAscii(key, "saveobjects")) &&
-          word.find('=') == std::string::npos && i + 1 < AParser.SourceParametersCount() &&
-          AParser.GetSourceParameter(i + 1).rfind("--", 0) != 0)
-        ++i;
-      continue;
-    }
-    if (word.size() > 1 && word[0] == '-') {
-      line.Problems.push_back(qvx::Format("unknown option %s", {word}));
-      continue;
-    }
-    std::error_code error;
-    const auto status = std::filesystem::status(word, error);
-    if (std::filesystem::is_directory(status))
-      line.Problems.push_back(qvx::Format("%s is a folder; name the project file in it", {word}));
-    else if (!std::filesystem::exists(status))
-      line.Problems.push_back(qvx::Format("the project file %s does not exist", {word}));
-    else line.ProjectFiles.push_back(word);
-  }
-  return line;
-}
-
 // Writes the messages the program's prompts took since the last call, each
 // once, but for those that only repeat AAlreadySaid (a failed open's problems,
 // which the open reports itself).
@@ -364,7 +306,7 @@ int run(const qvx::TParametersParser& AParser, qvx::THeadlessPromptService& APro
     std::printf("ResultViewer3D %s\n", QVX_VERSION_TEXT);
     return 0;
   }
-  const TCommandLine line = readCommandLine(AParser);
+  qvx::TProgramOptions line = qvx::ReadProgramOptions(AParser);
   if (line.Help || AParser.HasKey("help")) {
     printUsage();
     return 0;
@@ -373,37 +315,16 @@ int run(const qvx::TParametersParser& AParser, qvx::THeadlessPromptService& APro
     printUsage();
     return 0;
   }
-  std::vector<std::string> problems = line.Problems;
-  const bool serving = AParser.HasKey("scripting-port");
-  int port = 0;
-  if (serving) {
-    const std::string text = AParser.GetParamValue("scripting-port", "");
-    char* end = nullptr;
-    const long value = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0' || value < 1000 || value > 65535)
-      problems.push_back("--scripting-port needs a port from 1000 to 65535 (--scripting-port=N)");
-    port = static_cast<int>(value);
-  }
+  const bool serving = line.Serving;
+  const int port = line.ScriptingPort;
   const bool selfTests = AParser.HasKey("run-testsuite") && qvx::DetermineProductMode() == qvx::TProjectMode::pmBeta;
-  if (line.ProjectFiles.empty() && problems.empty() && !serving && !selfTests)
-    problems.push_back(AParser.HasKey("picture") ? "--picture needs a project file to make the picture of"
-                                                 : "no project file named");
-  std::optional<std::string> paraview;
-  if (AParser.HasKey("paraview")) {
-    paraview = AParser.GetParamValue("paraview", "");
-    if (paraview->empty()) problems.push_back("--paraview needs a folder (--paraview=FOLDER)");
-    else if (paraview->find('"') != std::string::npos)
-      problems.push_back("the folder of --paraview cannot hold a double quote");
-  }
-  if (AParser.HasKey("paraview-pieces")) {
-    const std::string text = AParser.GetParamValue("paraview-pieces", "");
-    char* end = nullptr;
-    const long value = std::strtol(text.c_str(), &end, 10);
-    if (!paraview) problems.push_back("--paraview-pieces needs --paraview=FOLDER");
-    else if (text.empty() || *end != '\0' || value < 1 || value > qvx::vtk_xml_writer::MaxPieceCount)
-      problems.push_back("--paraview-pieces needs a number of pieces from 1 to 256 (--paraview-pieces=N)");
-    else qvx::SetParaViewExportPiecesOfThisRun(static_cast<std::int32_t>(value));
-  }
+  if (line.ProjectFiles.empty() && line.Problems.empty() && !serving && !selfTests)
+    line.Problems.push_back(AParser.HasKey("picture") ? "--picture needs a project file to make the picture of"
+                                                      : "no project file named");
+  qvx::ReadParaViewOptions(AParser, qvx::vtk_xml_writer::MaxPieceCount, line);
+  if (line.ParaViewPieces > 0) qvx::SetParaViewExportPiecesOfThisRun(line.ParaViewPieces);
+  const std::optional<std::string>& paraview = line.ParaViewFolder;
+  std::vector<std::string>& problems = line.Problems;
   TPictureRequest pictures;
   if (problems.empty() && (!serving || AParser.HasKey("picture"))) {
     bool badRequest = false;
@@ -466,7 +387,7 @@ bool wantsMainWindow(const qvx::TParametersParser& AParser) {
   if (!qvx::HasDisplay()) return false;
   for (const char* key : {"picture", "cross-section", "paraview", "scripting-port", "version", "help"})
     if (AParser.HasKey(key)) return false;
-  const TCommandLine line = readCommandLine(AParser);
+  const qvx::TProgramOptions line = qvx::ReadProgramOptions(AParser);
   return !line.Help && line.Problems.empty();
 }
 

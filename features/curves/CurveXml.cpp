@@ -1,6 +1,5 @@
 #include "features/curves/CurveXml.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "runtime/AsciiText.h"
@@ -55,18 +54,15 @@ TFirstElements::TFirstElements(const pugi::xml_node& ANode) {
     if (current.type() != pugi::node_element) continue;
     const char* name = current.name();
     if (!previous || std::strcmp(previous, name) != 0) {
-      const std::string_view text(name);
-      if (std::none_of(FFirst.begin(), FFirst.end(), [text](const auto& AEntry) { return AEntry.first == text; }))
-        FFirst.emplace_back(text, current);
+      FFirst.try_emplace(std::string_view(name), current);
       previous = name;
     }
   }
 }
 
 pugi::xml_node TFirstElements::Find(std::string_view AName) const {
-  for (const auto& [name, node] : FFirst)
-    if (name == AName) return node;
-  return {};
+  const auto it = FFirst.find(AName);
+  return it == FFirst.end() ? pugi::xml_node() : it->second;
 }
 
 std::string FloatText(double AValue) {

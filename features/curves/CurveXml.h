@@ -14,8 +14,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
-#include <vector>
 
 #include <pugixml.hpp>
 
@@ -33,7 +33,7 @@ public:
   pugi::xml_node Find(std::string_view AName) const;
 
 private:
-  std::vector<std::pair<std::string_view, pugi::xml_node>> FFirst;
+  std::unordered_map<std::string_view, pugi::xml_node> FFirst;
 };
 
 std::string FloatText(double AValue);

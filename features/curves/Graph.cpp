@@ -224,10 +224,8 @@ void UpdateCurvePhaseRecs(TCurve& ACurve, const TProjectPhaseLookup& AProjectPha
 
 // ---- the chart ----------------------------------------------------------------------------------------------------
 
-TGraph::TGraph(TDataModel* ADataModel, TProjectType AProjectType) : FDataModel(ADataModel), FProjectType(AProjectType) {
-  FSpecificGraphTypeStates.emplace(TGraphType::gtCrossSectionCurves,
-                                   std::make_unique<TCsCurveGraphState>(ADataModel ? ADataModel->GenInfo() : nullptr));
-}
+TGraph::TGraph(TDataModel* ADataModel, TProjectType AProjectType)
+    : FDataModel(ADataModel), FProjectType(AProjectType) {}
 
 TGraph::~TGraph() = default;
 
@@ -364,8 +362,10 @@ std::int32_t TGraph::axisKind(TAxes AAxis) const {
 }
 
 TSpecificGraphTypeState* TGraph::SpecificGraphTypeState(TGraphType AType) const {
-  const auto found = FSpecificGraphTypeStates.find(AType);
-  return found == FSpecificGraphTypeStates.end() ? nullptr : found->second.get();
+  if (AType != TGraphType::gtCrossSectionCurves) return nullptr;
+  if (!FCrossSectionCurvesState)
+    FCrossSectionCurvesState = std::make_unique<TCsCurveGraphState>(FDataModel ? FDataModel->GenInfo() : nullptr);
+  return FCrossSectionCurvesState.get();
 }
 
 std::string TGraph::GetAxesDescription(TAxes AAxis) {

@@ -216,7 +216,8 @@ private:
   bool FOnDisk = false;
   std::vector<std::uint8_t> FPreview;
   TGraphType FGraphType = TGraphType::gtNormal;
-  std::map<TGraphType, std::unique_ptr<TSpecificGraphTypeState>> FSpecificGraphTypeStates;
+  // The state of cross-section curves charts, made when first asked for: a chart of another type keeps none.
+  mutable std::unique_ptr<TSpecificGraphTypeState> FCrossSectionCurvesState;
   TAxes FSpectrumTimeAxis = TAxes::XAxis;
 };
 

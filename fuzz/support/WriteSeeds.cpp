@@ -764,6 +764,16 @@ void WriteProgramCommandLineSeeds() {
     Put("ProgramCommandLine", "line" + std::to_string(number++) + ".txt",
         JoinCommandLineArgs(words, static_cast<int>(words.size())));
   Put("ProgramCommandLine", "quoted.txt", "a\"b c\"d \"\" \"unterminated \t text");
+  // The program's own options, right and wrong.
+  const std::vector<std::vector<std::string>> options = {
+      {"/dev/null", "--scripting-port=8080", "--paraview=out folder", "--paraview-pieces=4", "--ENABLE_NDM"},
+      {"--frobnicate", "-x", "/tmp", "missing.q3d", "--scripting-port=99999", "--paraview-pieces=0"},
+      {"@", "-nosplash", "/nosplash", "--savecommands", "commands.txt", "-h", "--paraview=a\"b", "--paraview-pieces=x"},
+      {"--scripting-port=", "--paraview=", "--picture=box.png", "--USE_LEGACY_MATERIALS=off", "--Version"}};
+  number = 0;
+  for (const auto& words : options)
+    Put("ProgramOptions", "line" + std::to_string(number++) + ".txt",
+        JoinCommandLineArgs(words, static_cast<int>(words.size())));
 }
 
 // The sample projects' project-information files, and ones whose phases name
@@ -785,6 +795,9 @@ void WriteProjectFolderSeeds(const fs::path& ATemp) {
     const fs::path file = sample::WriteSampleProject((ATemp / "samples").string(), strip ? "strip" : "box", spec);
     const fs::path data = file.parent_path() / (file.stem().string() + (strip ? ".q2dxdat" : ".q3dat"));
     put(strip ? "strip.bin" : "box.bin", strip, ReadFile(data / "data.vpi"));
+    // The sample's framework material file, opened with the framework's materials (the first byte: box or strip).
+    Put("ProjectFolderMaterialX", strip ? "strip.bin" : "box.bin",
+        std::string(1, static_cast<char>(strip ? 1 : 0)) + ReadFile(data / "data.qvxml"));
   }
   const fs::path vpi = ATemp / "steps.vpi";
   sample::WriteVPIFile(vpi.string(), {{0, -1, "Initial phase [InitialPhase]", 0, 0},

@@ -590,6 +590,12 @@ bool IRegistryStore::ReplaceKey(TRegistryRoot root, const std::string& path, con
   return true;
 }
 
+bool IRegistryStore::WriteValues(TRegistryRoot root, const std::string& path, const TRegistryValueList& values) {
+  for (const auto& [name, value] : values)
+    if (!WriteValue(root, path, name, value)) return false;
+  return true;
+}
+
 // ---------------------------------------------------------------------------
 // TMemoryRegistryStore
 
@@ -662,6 +668,15 @@ bool TMemoryRegistryStore::WriteValue(TRegistryRoot root, const std::string& pat
   const auto names = SplitRegistryPath(path);
   if (FReadOnly[registry_detail::RootIndex(root)] || registry_detail::TooDeep(names)) return false;
   registry_detail::WalkCreate(*FRoots[registry_detail::RootIndex(root)], names, 0).SetValue(name, value);
+  return true;
+}
+
+bool TMemoryRegistryStore::WriteValues(TRegistryRoot root, const std::string& path, const TRegistryValueList& values) {
+  std::lock_guard lock(FMutex);
+  const auto names = SplitRegistryPath(path);
+  if (FReadOnly[registry_detail::RootIndex(root)] || registry_detail::TooDeep(names)) return false;
+  TKeyNode& node = registry_detail::WalkCreate(*FRoots[registry_detail::RootIndex(root)], names, 0);
+  for (const auto& [name, value] : values) node.SetValue(name, value);
   return true;
 }
 
@@ -903,6 +918,17 @@ bool TFileRegistryStore::WriteValue(TRegistryRoot root, const std::string& path,
                                         });
 }
 
+bool TFileRegistryStore::WriteValues(TRegistryRoot root, const std::string& path, const TRegistryValueList& values) {
+  const auto names = SplitRegistryPath(path);
+  if (names.empty() || IsReadOnly(root) || registry_detail::TooDeep(names)) return false;
+  return registry_detail::ModifyKeyFile(RootFolder(root), names, FFileDepth,
+                                        [&](TKeyNode& node, const std::vector<std::string>& inner, bool) {
+                                          TKeyNode& key = registry_detail::WalkCreate(node, inner, 0);
+                                          for (const auto& [name, value] : values) key.SetValue(name, value);
+                                          return true;
+                                        });
+}
+
 bool TFileRegistryStore::DeleteValue(TRegistryRoot root, const std::string& path, const std::string& name) {
   const auto names = SplitRegistryPath(path);
   if (names.empty() || IsReadOnly(root)) return false;
@@ -1113,6 +1139,11 @@ void TRegistry::ReplaceKey(const std::string& key, const TRegistryValueList& val
   const std::string path = resolve(key);
   if (FReadOnly || !FStore->ReplaceKey(FRoot, path, values))
     throw ERegistryException("Failed to set data for '" + path + "'");
+}
+
+void TRegistry::WriteValues(const TRegistryValueList& values) {
+  if (!FOpen || FOpenReadOnly || !FStore->WriteValues(FRoot, FCurrentPath, values))
+    throw ERegistryException("Failed to set data for '" + FCurrentPath + "'");
 }
 
 double TRegistry::ReadFloat(const std::string& name) const {

@@ -100,6 +100,11 @@ public:
   // a read-only root, for the root itself, or when the store cannot be written.
   // This default deletes the key and writes the values one by one.
   virtual bool ReplaceKey(TRegistryRoot root, const std::string& path, const TRegistryValueList& values);
+  // Writes each of `values` (in this order, as WriteValue would) into the key,
+  // creating it when missing; its other values and sub-keys stay. A store of
+  // files writes the key's file once. False on a read-only root or when the
+  // store cannot be written. This default writes the values one by one.
+  virtual bool WriteValues(TRegistryRoot root, const std::string& path, const TRegistryValueList& values);
 };
 
 namespace registry_detail {
@@ -128,6 +133,7 @@ public:
                   const TRegistryValue& value) override;
   bool DeleteValue(TRegistryRoot root, const std::string& path, const std::string& name) override;
   bool ReplaceKey(TRegistryRoot root, const std::string& path, const TRegistryValueList& values) override;
+  bool WriteValues(TRegistryRoot root, const std::string& path, const TRegistryValueList& values) override;
 
 private:
   mutable std::mutex FMutex;
@@ -179,6 +185,7 @@ public:
                   const TRegistryValue& value) override;
   bool DeleteValue(TRegistryRoot root, const std::string& path, const std::string& name) override;
   bool ReplaceKey(TRegistryRoot root, const std::string& path, const TRegistryValueList& values) override;
+  bool WriteValues(TRegistryRoot root, const std::string& path, const TRegistryValueList& values) override;
 
 private:
   std::array<std::filesystem::path, 3> FRootFolders;
@@ -250,6 +257,10 @@ public:
   // in one change of the store (IRegistryStore::ReplaceKey); raises "Failed to
   // set data for '%s'" with the key's path when the store refuses.
   void ReplaceKey(const std::string& key, const TRegistryValueList& values);
+  // Writes `values` into the open key in one change of the store
+  // (IRegistryStore::WriteValues); raises "Failed to set data for '%s'" with the
+  // key's path when no key is open or the store refuses.
+  void WriteValues(const TRegistryValueList& values);
 
 private:
   std::string resolve(const std::string& key) const;

@@ -570,6 +570,28 @@ TEST_F(ChartsFile, ManyChartsAreReadInLittleMoreThanTheirText) {
   EXPECT_LT(xml_heap::gPeak, 2 * text.size());
 }
 
+// A chart keeps what its type needs: a file of many empty charts is held in little more than the charts
+// themselves (each chart kept a cross-section chart's state as well, a fifth more).
+TEST_F(ChartsFile, EmptyChartsAreKeptInLittleMoreThanTheChartsThemselves) {
+  constexpr std::int64_t kCharts = 4096;
+  std::string text = "<GraphList>";
+  for (std::int64_t i = 0; i < kCharts; ++i) text += "<Graph><Settings><XLin>true</XLin></Settings></Graph>";
+  text += "</GraphList>";
+  const auto inUse = [] { return static_cast<std::int64_t>(mallinfo2().uordblks); };
+  TGraphList list(FModel.get(), TProjectType::ptQuelto3DComplete);
+  const std::int64_t before = inUse();
+  ASSERT_TRUE(list.ReadCharts(text));
+  const std::int64_t kept = inUse() - before;
+  ASSERT_EQ(list.Count(), kCharts);
+  // (A heap that mallinfo2 does not see, the sanitizers', shows nothing.)
+  EXPECT_LE(kept, kCharts * static_cast<std::int64_t>(sizeof(TGraph) + 64));
+  // A cross-section curves chart still has its state when asked for it.
+  list.Graph(0).SetGraphType(TGraphType::gtCrossSectionCurves);
+  EXPECT_NE(dynamic_cast<TCsCurveGraphState*>(list.Graph(0).SpecificGraphTypeState(TGraphType::gtCrossSectionCurves)),
+            nullptr);
+  EXPECT_EQ(list.Graph(1).SpecificGraphTypeState(TGraphType::gtNormal), nullptr);
+}
+
 // Whatever lies around and inside the charts, a text reads as the whole of it
 // parsed at once would: the same charts, or none with the error box when it is
 // no XML.

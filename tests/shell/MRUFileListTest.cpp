@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/os/Registry.h"
+#include "tests/support/CountingRegistryStore.h"
 #include "tests/support/GrowthRatio.h"
 #include "tests/support/ScopedRegistry.h"
 #include "tests/support/ScopedTempFolder.h"
@@ -201,28 +202,7 @@ TEST_F(MRUFixture, StoredValuesLoadUpToTheMaximum) {
   EXPECT_EQ(List.Items().size(), 10u);
 }
 
-// The memory store, counting the changes it is asked for.
-class CountingStore : public TMemoryRegistryStore {
-public:
-  int Changes = 0;
-  bool CreateKey(TRegistryRoot root, const std::string& path) override {
-    if (!KeyExists(root, path)) ++Changes;
-    return TMemoryRegistryStore::CreateKey(root, path);
-  }
-  bool DeleteKey(TRegistryRoot root, const std::string& path) override {
-    ++Changes;
-    return TMemoryRegistryStore::DeleteKey(root, path);
-  }
-  bool WriteValue(TRegistryRoot root, const std::string& path, const std::string& name,
-                  const TRegistryValue& value) override {
-    ++Changes;
-    return TMemoryRegistryStore::WriteValue(root, path, name, value);
-  }
-  bool ReplaceKey(TRegistryRoot root, const std::string& path, const TRegistryValueList& values) override {
-    ++Changes;
-    return TMemoryRegistryStore::ReplaceKey(root, path, values);
-  }
-};
+using CountingStore = test::CountingRegistryStore;
 
 TEST_F(MRUFixture, SavingIsOneChangeOfTheStoreThatLeavesOnlyTheEntries) {
   auto store = std::make_shared<CountingStore>();

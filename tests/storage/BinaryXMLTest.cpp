@@ -3,6 +3,7 @@
 // the storage class (lazy, read-only trees, version gating, conversions).
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -12,6 +13,7 @@
 #include "storage/QvxBinaryXML.h"
 #include "tests/storage/StorageTestSupport.h"
 #include "tests/support/ScopedTempFolder.h"
+#include "tests/support/LinearCost.h"
 #include "tests/support/ScopedToggles.h"
 
 namespace qvx {
@@ -66,7 +68,7 @@ std::string HeaderText(int version) {
 }
 
 class BinaryXMLTest : public testing::Test {
-protected:
+public:
   std::string SaveBytes(THierarchicStorage& root) {
     TMemoryStream stream;
     root.SaveToStream(stream);
@@ -306,6 +308,65 @@ TEST_F(BinaryXMLTest, DamageFoundWhileReadingLazilyNamesTheFile) {
   EXPECT_EQ(child->GetName(), "x");
   EXPECT_EQ(RaisedMessage([&] { child->GetValueType(); }),
             prefix + "The element record at 0 has the unknown value type 9");
+}
+
+// A root named "root" with AChildren children whose names start one count apart in Names (after the root's), each
+// count both a count and part of the texts before it: each child's name, read as written, reaches to the end of the
+// section.
+template <class P>
+std::string OverlappingNamesFile(std::size_t AChildren) {
+  constexpr P stride = sizeof(P);
+  std::string names = Counted<P>("root");
+  const P base = static_cast<P>(names.size());
+  for (std::size_t i = 0; i < AChildren; ++i)
+    names += TBytes().template Num<P>(static_cast<P>(stride * (AChildren - 1 - i))).Data;
+  std::string elements = Element<P>(0, 0, 0);
+  std::string hierarchy = Hierarchy<P>(0, static_cast<std::int32_t>(AChildren));
+  std::string attributes = TBytes().template Num<P>(0).Data;
+  for (std::size_t i = 0; i < AChildren; ++i) {
+    elements += Element<P>(static_cast<P>(base + stride * i), 0, 0);
+    hierarchy += Hierarchy<P>(static_cast<P>((2 * sizeof(P) + 1) * (i + 1)), 0);
+    attributes += TBytes().template Num<P>(0).Data;
+  }
+  return HeaderText(sizeof(P) == 4 ? 1 : 2) + Section<P>("Elements", elements) + Section<P>("Names", names) +
+         Section<P>("Attributes", attributes) + Section<P>("ElementsHierarchy", hierarchy);
+}
+
+template <class P>
+void ExpectOverlappingNamesRefused(BinaryXMLTest& ATest, test::ScopedTempFolder& AFolder) {
+  // A name read from inside another is refused, whichever is read first; records that share one name do not overlap.
+  auto root = ATest.LoadBytes(OverlappingNamesFile<P>(3));
+  const auto overlap = [&](std::size_t AChild) {
+    return "Error reading \"" + AFolder.Path("hand.qvxml") + "\": The name at " +
+           std::to_string(sizeof(P) + 4 + AChild * sizeof(P)) + " overlaps another name in the names section";
+  };
+  EXPECT_EQ(root->GetName(), "root");
+  EXPECT_EQ(root->GetChildByIndex(2)->GetName(), "");
+  EXPECT_EQ(RaisedMessage([&] { root->GetChildByIndex(0)->GetName(); }), overlap(0));
+  EXPECT_EQ(RaisedMessage([&] { root->GetChildByIndex(1)->GetName(); }), overlap(1));
+  EXPECT_EQ(root->GetChildByIndex(2)->GetName(), "");
+  auto other = ATest.LoadBytes(OverlappingNamesFile<P>(3));
+  EXPECT_EQ(other->GetChildByIndex(0)->GetName().size(), 2 * sizeof(P));
+  EXPECT_EQ(RaisedMessage([&] { other->GetChildByIndex(1)->GetName(); }), overlap(1));
+  EXPECT_EQ(other->GetChildByIndex(0)->GetName().size(), 2 * sizeof(P));
+}
+
+TEST_F(BinaryXMLTest, NamesOverlappingInTheNamesSectionAreRefusedAsDamageInVersionTwo) {
+  FToggles.CreateToggleFile("FORCE_QVXML_VERSION_2");
+  ExpectOverlappingNamesRefused<std::int64_t>(*this, FFolder);
+}
+
+TEST_F(BinaryXMLTest, NamesOverlappingInTheNamesSectionAreRefusedAsDamage) {
+  ExpectOverlappingNamesRefused<std::int32_t>(*this, FFolder);
+  // However many records point into Names, what their names read stays within the section: reading every child's
+  // name costs time in proportion to the file.
+  const double ratio = test::MeasuredGrowthRatio(1024, [&](std::size_t n) {
+    auto root = LoadBytes(OverlappingNamesFile<std::int32_t>(n));
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < root->GetChildCount(); ++i) (void)RaisedMessage([&] { root->GetChildByIndex(i)->GetName(); });
+    return test::SecondsSince(start);
+  });
+  EXPECT_LT(ratio, test::kLinearGrowthBound);
 }
 
 TEST_F(BinaryXMLTest, PositionsAnywhereInTheWidthAreReadErrors) {

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/os/Registry.h"
+#include "tests/support/CountingRegistryStore.h"
 #include "tests/support/ScopedRegistry.h"
 #include "visualization/core/GlobalGUIDefinitions.h"
 
@@ -71,6 +73,39 @@ TEST(AnimationSettingsTest, WrittenSettingsReadBackAndMissingValuesKeepTheDefaul
   EXPECT_FALSE(wrong.ReadFromRegistry());
   EXPECT_EQ(wrong.ImageWidth, 320);
   EXPECT_EQ(wrong.ImageHeight, 400);
+}
+
+// The twelve values go to the store in one change (a key file of many values is written once, not twelve times);
+// the key's other values and sub-keys stay.
+TEST(AnimationSettingsTest, TheSettingsAreWrittenInOneChangeThatKeepsTheRestOfTheKey) {
+  const auto store = std::make_shared<test::CountingRegistryStore>();
+  const std::shared_ptr<IRegistryStore> previous = SetRegistryStore(store);
+  const std::string key = TGlobalGUIDefinitionsRegistry::GetAnimationSettingsKey();
+  TRegistry raw;
+  raw.SetRootKey(TRegistryRoot::HKEY_CURRENT_USER);
+  ASSERT_TRUE(raw.OpenKey(key + "Sub", true));
+  raw.WriteString("Inner", "kept");
+  ASSERT_TRUE(raw.OpenKey(key, false));
+  raw.WriteInteger("Other", 5);
+  raw.WriteInteger("ImageWidth", 1);
+  TAnimationSettings settings;
+  settings.SetDefaults(640, 480);
+  settings.Compressor = "MJPEG";
+  store->Changes = 0;
+  settings.WriteToRegistry();
+  EXPECT_EQ(store->Changes, 1);
+  const std::vector<std::string> names = raw.GetValueNames();
+  ASSERT_EQ(names.size(), 13u);
+  EXPECT_EQ(names[1], "ImageWidth") << "a value written again keeps its place";
+  EXPECT_EQ(raw.ReadInteger("Other"), 5);
+  TAnimationSettings read;
+  ASSERT_TRUE(read.ReadFromRegistry());
+  EXPECT_EQ(read.ImageWidth, 640);
+  EXPECT_EQ(read.Compressor, "MJPEG");
+  EXPECT_TRUE(read.LockAspectRatio);
+  ASSERT_TRUE(raw.OpenKey(key + "Sub", false));
+  EXPECT_EQ(raw.ReadString("Inner"), "kept");
+  SetRegistryStore(previous);
 }
 
 TEST(AnimationSettingsTest, TheDialogsRulesOfNumbersAndNames) {

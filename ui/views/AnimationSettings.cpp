@@ -36,11 +36,10 @@ void ReadValue(const TRegistry& ARegistry, const char* AName, bool& AValue) { AV
 void ReadValue(const TRegistry& ARegistry, const char* AName, std::string& AValue) {
   AValue = ARegistry.ReadString(AName);
 }
-void WriteValue(TRegistry& ARegistry, const char* AName, std::int32_t AValue) { ARegistry.WriteInteger(AName, AValue); }
-void WriteValue(TRegistry& ARegistry, const char* AName, bool AValue) { ARegistry.WriteBool(AName, AValue); }
-void WriteValue(TRegistry& ARegistry, const char* AName, const std::string& AValue) {
-  ARegistry.WriteString(AName, AValue);
-}
+// The values as the registry keeps them (a Boolean as the integer 1 or 0).
+TRegistryValue StoredValue(std::int32_t AValue) { return TRegistryValue::Int(AValue); }
+TRegistryValue StoredValue(bool AValue) { return TRegistryValue::Int(AValue ? 1 : 0); }
+TRegistryValue StoredValue(const std::string& AValue) { return TRegistryValue::String(AValue); }
 
 void ReplaceAll(std::string& AText, const std::string& AFrom, const std::string& ATo) {
   for (std::size_t at = AText.find(AFrom); at != std::string::npos; at = AText.find(AFrom, at + ATo.size()))
@@ -77,9 +76,13 @@ void TAnimationSettings::WriteToRegistry() const {
   TRegistry registry;
   registry.SetRootKey(TRegistryRoot::HKEY_CURRENT_USER);
   if (!registry.OpenKey(TGlobalGUIDefinitionsRegistry::GetAnimationSettingsKey(), true)) return;
+  // The twelve values in one change of the store: a key file is written once, however many values it holds.
   TAnimationSettings copy = *this;
-  animation_settings::ForEachValue(
-      copy, [&](const char* AName, const auto& AValue) { animation_settings::WriteValue(registry, AName, AValue); });
+  TRegistryValueList values;
+  animation_settings::ForEachValue(copy, [&](const char* AName, const auto& AValue) {
+    values.emplace_back(AName, animation_settings::StoredValue(AValue));
+  });
+  registry.WriteValues(values);
 }
 
 std::int32_t LockedImageHeight(double AAspect, std::int32_t AWidth) {

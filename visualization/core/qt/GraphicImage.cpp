@@ -4,6 +4,8 @@
 #include <QPolygonF>
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "objects/QvxGraphics.h"
 #include "objects/WindowsMetafile.h"
@@ -15,6 +17,34 @@ namespace graphic_image {
 QColor ColorOf(std::uint32_t AColorRef) {
   return QColor(static_cast<int>(AColorRef & 0xFF), static_cast<int>((AColorRef >> 8) & 0xFF),
                 static_cast<int>((AColorRef >> 16) & 0xFF));
+}
+
+// The most points of one line or polygon drawn. Filling a polygon that crosses itself costs the painter far more
+// than in proportion to its points (262,144 points took seconds), and a preview a few hundred pixels wide shows no
+// more detail than this.
+constexpr qsizetype kMaxPointsDrawn = 1024;
+
+// The points of a line or polygon as drawn at AScale pixels a unit: a point in the pixel of the point before is
+// left out, and of a shape that still has more than kMaxPointsDrawn, points are taken at even steps (with its
+// last).
+QPolygonF DrawnPoints(const std::vector<TMetafilePoint>& APoints, double AScale) {
+  QPolygonF polygon;
+  polygon.reserve(static_cast<qsizetype>(std::min<std::size_t>(APoints.size(), kMaxPointsDrawn * 2)));
+  double lastX = 0, lastY = 0;
+  for (const TMetafilePoint& point : APoints) {
+    const double x = std::floor(point.X * AScale), y = std::floor(point.Y * AScale);
+    if (!polygon.isEmpty() && x == lastX && y == lastY) continue;
+    lastX = x;
+    lastY = y;
+    polygon << QPointF(point.X, point.Y);
+  }
+  if (polygon.size() <= kMaxPointsDrawn) return polygon;
+  const qsizetype step = (polygon.size() + kMaxPointsDrawn - 2) / (kMaxPointsDrawn - 1);
+  QPolygonF fewer;
+  fewer.reserve(kMaxPointsDrawn);
+  for (qsizetype i = 0; i < polygon.size() - 1; i += step) fewer << polygon[i];
+  fewer << polygon.back();
+  return fewer;
 }
 
 }  // namespace graphic_image
@@ -51,8 +81,12 @@ QImage MetafileImage(const TMetafileDrawing& ADrawing, const QSize& ASize) {
     pen.setWidthF(std::max(1.0, shape.PenWidth * scale));
     painter.setPen(shape.PenVisible ? pen : QPen(Qt::NoPen));
     painter.setBrush(shape.BrushVisible ? QBrush(ColorOf(shape.BrushColor)) : QBrush(Qt::NoBrush));
+    const bool corners =
+        shape.Kind == TMetafileShape::TKind::mskRectangle || shape.Kind == TMetafileShape::TKind::mskEllipse;
     QPolygonF polygon;
-    for (const TMetafilePoint& point : shape.Points) polygon << QPointF(point.X, point.Y);
+    if (corners)
+      for (const TMetafilePoint& point : shape.Points) polygon << QPointF(point.X, point.Y);
+    else polygon = DrawnPoints(shape.Points, scale);
     switch (shape.Kind) {
       case TMetafileShape::TKind::mskPolyline: painter.drawPolyline(polygon); break;
       case TMetafileShape::TKind::mskPolygon: painter.drawPolygon(polygon); break;
