@@ -39,9 +39,9 @@ public:
   std::unique_ptr<TQvxShapeFunctions> GetShapeFunctions() const override;
   double InterpolateNodeValuetoStressPoint(std::span<const double> ANodeData,
                                            const TStressPoint* AStressPoint) const override;
-  // In or on the corner triangle, or one of the drawing faces of a curved
-  // element, within the element's location tolerance (relative to its size
-  // and place).
+  // In or on the corner triangle of a straight element, within the element's
+  // location tolerance (relative to its size and place); a curved element as
+  // its shape functions map the point (see SubTriangleSearch).
   bool ContainsPoint(const TQvxPointRec& P, bool AUseUpdatedMesh) const override;
   bool GetDeformedPointFactors(std::span<const TQvxPointRec> ADeformedPositions, const TQvxPointRec& P, double& Xi,
                                double& Eta, double& Zeta) const override;
@@ -67,10 +67,13 @@ private:
   // The node positions in node order (updated or not), kept in APositions.
   std::span<const TQvxPointRec> Positions(bool AUpdated, TPositions& APositions) const;
   std::array<TQvxPointRec, 3> Corners(bool AUpdated) const;
-  // Tries the drawing faces of the shape data in turn; the local coordinates
-  // found on a face are then refined on the element's shape functions. With
-  // ASkipTestingPointInElem a point outside every face is extrapolated from
-  // the face it lies least far outside.
+  // The drawing faces of the shape data give the first guess (the face that
+  // holds the point, else the one it lies least far outside); Newton's steps
+  // on the element's shape functions then give the local coordinates that map
+  // onto the point, which must lie in the element within its location
+  // tolerance. With ASkipTestingPointInElem a point outside the element keeps
+  // the coordinates found (extrapolated from the nearest face when the steps
+  // do not reach it).
   bool SubTriangleSearch(std::span<const TQvxPointRec> APositions, const TQvxPointRec& P, double& Xi, double& Eta,
                          double& Zeta, bool ASkipTestingPointInElem) const;
   // The local coordinates of P by its barycentric coordinates in the triangle
