@@ -66,6 +66,18 @@ bool RefineLocalCoordinates(TSoilElemType AKind, std::span<const TQvxPointRec> A
 // whose nodes lie where its corners put them.
 double CurvedReach(TSoilElemType AKind, std::span<const TQvxPointRec> APositions);
 
+// The points a curved element's location answers for.
+enum class TLocationAcceptance : std::uint8_t {
+  // The points in the element, as its shape functions map them.
+  laInElement,
+  // Those and the points of its flat pieces (the sub-simplices it is drawn
+  // with): a point picked on the element as drawn.
+  laInElementOrFlatPieces,
+  // Any point: the local coordinates the shape functions map onto it, or
+  // where their steps do not reach it those of the nearest flat piece.
+  laAnywhere
+};
+
 // Where a point lies by the element's own shape functions.
 struct TIsoparametricLocation {
   // Newton's steps found local coordinates that the shape functions map onto the point.

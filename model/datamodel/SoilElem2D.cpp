@@ -136,14 +136,16 @@ bool TSoilElem2D::ContainsPoint(const TQvxPointRec& P, bool AUseUpdatedMesh) con
   }
   TPositions positions;
   double xi = 0, eta = 0, zeta = 0;
-  return SubTriangleSearch(Positions(AUseUpdatedMesh, positions), P, xi, eta, zeta, false);
+  return SubTriangleSearch(Positions(AUseUpdatedMesh, positions), P, xi, eta, zeta,
+                           element_location::TLocationAcceptance::laInElement);
 }
 
 bool TSoilElem2D::DoGetPointFactors(const TQvxPointRec& P, double& Xi, double& Eta, double& Zeta,
                                     bool ASkipTestingPointInElem, bool AUseUpdatedMesh) const {
   TPositions positions;
   const std::span<const TQvxPointRec> p = Positions(AUseUpdatedMesh, positions);
-  if (IsCurved()) return SubTriangleSearch(p, P, Xi, Eta, Zeta, ASkipTestingPointInElem);
+  using enum element_location::TLocationAcceptance;
+  if (IsCurved()) return SubTriangleSearch(p, P, Xi, Eta, Zeta, ASkipTestingPointInElem ? laAnywhere : laInElement);
   const double tolerance = element_location::LocationTolerance(p.first(3));
   if (!SingleTriangleStep(0, 1, 2, p, P, tolerance, Xi, Eta, Zeta, ASkipTestingPointInElem)) return false;
   // Displacements may bend a straight element: the local coordinates follow its shape functions.
@@ -154,28 +156,33 @@ bool TSoilElem2D::DoGetPointFactors(const TQvxPointRec& P, double& Xi, double& E
 bool TSoilElem2D::GetDeformedPointFactors(std::span<const TQvxPointRec> ADeformedPositions, const TQvxPointRec& P,
                                           double& Xi, double& Eta, double& Zeta) const {
   if (ADeformedPositions.size() < static_cast<std::size_t>(NodeCount())) RaiseShapeDataRangeError();
-  return SubTriangleSearch(ADeformedPositions, P, Xi, Eta, Zeta, false);
+  // The positions of the element as drawn: a point of its flat pieces is answered too.
+  return SubTriangleSearch(ADeformedPositions, P, Xi, Eta, Zeta,
+                           element_location::TLocationAcceptance::laInElementOrFlatPieces);
 }
 
 bool TSoilElem2D::SubTriangleSearch(std::span<const TQvxPointRec> APositions, const TQvxPointRec& P, double& Xi,
-                                    double& Eta, double& Zeta, bool ASkipTestingPointInElem) const {
+                                    double& Eta, double& Zeta, element_location::TLocationAcceptance AAccept) const {
   using namespace element_location;
   if (IsDegenerateTriangle(APositions[0], APositions[1], APositions[2])) return false;
   const double tolerance = LocationTolerance(APositions.first(3));
-  // A point farther outside the corner triangle than the sides can bulge is outside without a step.
+  // A point farther outside the corner triangle than the sides can bulge lies
+  // neither in the element nor in its flat pieces.
   const double reach = CurvedReach(GetSoilElemType(), APositions);
   std::array<double, 3> lambda;
-  if (!ASkipTestingPointInElem && TriangleCoordinates(P, APositions[0], APositions[1], APositions[2], tolerance + reach,
-                                                      lambda) != TSimplexLocation::slInside)
+  if (AAccept != TLocationAcceptance::laAnywhere &&
+      TriangleCoordinates(P, APositions[0], APositions[1], APositions[2], tolerance + reach, lambda) !=
+          TSimplexLocation::slInside)
     return false;
   const TShapeData& shape = *GetShapeData();
   const auto face = [&](int i, int j) { return shape.GetFaceNode(i, j); };
   // The first guess: the sub-triangle that holds the point, else the one it lies least far outside.
   double xi = 0, eta = 0, zeta = 0;
-  bool found = false;
-  for (int i = 0; i < shape.NrFaces() && !found; ++i)
-    found = SingleTriangleStep(face(i, 0), face(i, 1), face(i, 2), APositions, P, tolerance, xi, eta, zeta, false);
-  if (!found) {
+  bool inFlatPiece = false;
+  for (int i = 0; i < shape.NrFaces() && !inFlatPiece; ++i)
+    inFlatPiece =
+        SingleTriangleStep(face(i, 0), face(i, 1), face(i, 2), APositions, P, tolerance, xi, eta, zeta, false);
+  if (!inFlatPiece) {
     int nearest = -1;
     double best = -INFINITY;
     for (int i = 0; i < shape.NrFaces(); ++i) {
@@ -185,21 +192,19 @@ bool TSoilElem2D::SubTriangleSearch(std::span<const TQvxPointRec> APositions, co
       const double smallest = std::min({lambda[0], lambda[1], lambda[2]});
       if (smallest > best) best = smallest, nearest = i;
     }
-    found = nearest >= 0 && SingleTriangleStep(face(nearest, 0), face(nearest, 1), face(nearest, 2), APositions, P,
-                                               tolerance, xi, eta, zeta, true);
+    if (nearest < 0 || !SingleTriangleStep(face(nearest, 0), face(nearest, 1), face(nearest, 2), APositions, P,
+                                           tolerance, xi, eta, zeta, true))
+      return false;
   }
-  if (!found) return false;
   // The sub-triangles only approximate a curved element: its shape functions
   // decide whether the point lies in it, and give its local coordinates.
-  double fxi = xi, feta = eta;
+  const double flatXi = xi, flatEta = eta;
   const TIsoparametricLocation located = LocateInElement(GetSoilElemType(), APositions, P, tolerance, xi, eta, zeta);
-  if (!located.Reached) {
-    // Out of the steps' reach: extrapolated from the flat guess, when asked for.
-    if (!ASkipTestingPointInElem) return false;
-    xi = fxi, eta = feta;
-  } else if (!located.Inside && !ASkipTestingPointInElem) {
-    return false;
-  }
+  const bool accepted = AAccept == TLocationAcceptance::laAnywhere || located.Inside ||
+                        (AAccept == TLocationAcceptance::laInElementOrFlatPieces && inFlatPiece);
+  if (!accepted) return false;
+  // Out of the steps' reach: extrapolated from the flat guess.
+  if (!located.Reached) xi = flatXi, eta = flatEta;
   Xi = xi;
   Eta = eta;
   Zeta = zeta;

@@ -16,6 +16,10 @@
 
 namespace qvx {
 
+namespace element_location {
+enum class TLocationAcceptance : std::uint8_t;
+}
+
 // What both triangles share: area, curvature, containment, local coordinates,
 // quality measures and neighbours.
 class TSoilElem2D : public TSoilElem {
@@ -70,12 +74,12 @@ private:
   // The drawing faces of the shape data give the first guess (the face that
   // holds the point, else the one it lies least far outside); Newton's steps
   // on the element's shape functions then give the local coordinates that map
-  // onto the point, which must lie in the element within its location
-  // tolerance. With ASkipTestingPointInElem a point outside the element keeps
-  // the coordinates found (extrapolated from the nearest face when the steps
-  // do not reach it).
+  // onto the point, and decide whether it lies in the element within its
+  // location tolerance. AAccept says which points are answered; where the
+  // steps do not reach a point answered, its coordinates are extrapolated
+  // from the nearest face.
   bool SubTriangleSearch(std::span<const TQvxPointRec> APositions, const TQvxPointRec& P, double& Xi, double& Eta,
-                         double& Zeta, bool ASkipTestingPointInElem) const;
+                         double& Zeta, element_location::TLocationAcceptance AAccept) const;
   // The local coordinates of P by its barycentric coordinates in the triangle
   // of the nodes D, E, F (a node's own at a node); false when the triangle is
   // degenerate or, unless ASkipTestingPointInElem, P lies farther than

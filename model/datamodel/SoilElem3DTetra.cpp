@@ -97,12 +97,13 @@ TQvxPointRec LocalOf(const TShapeData& AShape, const TQvxPointRec& P, const std:
 // nodes), as its own shape functions map them onto P. The flat pieces give the
 // first guess: the sub-tetrahedron that holds P, else the corner tetrahedron
 // (a point between the flat pieces and a side that bulges outwards lies in
-// none). Newton's steps from there decide: True when P lies in the element
-// (within its location tolerance) or, with AAllowOutside, wherever the steps
-// reach it. A point farther outside the corner tetrahedron than the element's
-// sides can bulge is outside without a step.
+// none). Newton's steps from there decide whether P lies in the element
+// (within its location tolerance); AAccept says which points are answered. A
+// point farther outside the corner tetrahedron than the element's sides can
+// bulge lies neither in the element nor in its flat pieces, and is only
+// answered for laAnywhere.
 bool LocateCurved(const TShapeData& AShape, std::span<const TQvxPointRec> APositions, const TQvxPointRec& P, double& Xi,
-                  double& Eta, double& Zeta, bool AAllowOutside) {
+                  double& Eta, double& Zeta, element_location::TLocationAcceptance AAccept) {
   using namespace element_location;
   const std::array<TQvxPointRec, 4> corners{APositions[0], APositions[1], APositions[2], APositions[3]};
   const double tolerance = LocationTolerance(corners);
@@ -110,25 +111,30 @@ bool LocateCurved(const TShapeData& AShape, std::span<const TQvxPointRec> APosit
   std::array<double, 4> lambda;
   const TSimplexLocation where =
       TetrahedronCoordinates(P, corners[0], corners[1], corners[2], corners[3], tolerance + reach, lambda);
-  if (where == TSimplexLocation::slDegenerate || (where == TSimplexLocation::slOutside && !AAllowOutside)) return false;
+  if (where == TSimplexLocation::slDegenerate ||
+      (where == TSimplexLocation::slOutside && AAccept != TLocationAcceptance::laAnywhere))
+    return false;
   TQvxPointRec guess = LocalOf(AShape, P, corners, {0, 1, 2, 3}, lambda, tolerance);
-  if (reach > tolerance)
-    for (int sub = GetFirstTetra10SubTetra(); sub <= GetLastTetra10SubTetra(); ++sub) {
-      std::array<int, 4> nodes;
-      std::array<TQvxPointRec, 4> at;
-      for (std::size_t c = 0; c < 4; ++c) {
-        nodes[c] = GetTetra10SubTetraNode(sub, static_cast<int>(c));
-        at[c] = APositions[static_cast<std::size_t>(nodes[c])];
-      }
-      std::array<double, 4> subLambda;
-      if (TetrahedronCoordinates(P, at[0], at[1], at[2], at[3], tolerance, subLambda) != TSimplexLocation::slInside)
-        continue;
-      guess = LocalOf(AShape, P, at, nodes, subLambda, tolerance);
-      break;
+  bool inFlatPiece = false;
+  for (int sub = GetFirstTetra10SubTetra(); sub <= GetLastTetra10SubTetra() && !inFlatPiece; ++sub) {
+    std::array<int, 4> nodes;
+    std::array<TQvxPointRec, 4> at;
+    for (std::size_t c = 0; c < 4; ++c) {
+      nodes[c] = GetTetra10SubTetraNode(sub, static_cast<int>(c));
+      at[c] = APositions[static_cast<std::size_t>(nodes[c])];
     }
+    std::array<double, 4> subLambda;
+    if (TetrahedronCoordinates(P, at[0], at[1], at[2], at[3], tolerance, subLambda) != TSimplexLocation::slInside)
+      continue;
+    guess = LocalOf(AShape, P, at, nodes, subLambda, tolerance);
+    inFlatPiece = true;
+  }
   double xi = guess.X, eta = guess.Y, zeta = guess.Z;
   const TIsoparametricLocation located = LocateInElement(Kind, APositions, P, tolerance, xi, eta, zeta);
-  if (!located.Reached || (!located.Inside && !AAllowOutside)) return false;
+  const bool accepted = AAccept == TLocationAcceptance::laAnywhere || located.Inside ||
+                        (AAccept == TLocationAcceptance::laInElementOrFlatPieces && inFlatPiece);
+  if (!accepted) return false;
+  if (!located.Reached) xi = guess.X, eta = guess.Y, zeta = guess.Z;
   Xi = xi;
   Eta = eta;
   Zeta = zeta;
@@ -311,14 +317,17 @@ bool TSoilElem3DTetra::ContainsPoint(const TQvxPointRec& P, bool AUseUpdatedMesh
   return DoGetPointFactors(P, xi, eta, zeta, false, AUseUpdatedMesh);
 }
 
-bool TSoilElem3DTetra::DoGetPointFactors(const TQvxPointRec& P, double& Xi, double& Eta, double& Zeta, bool,
-                                         bool AUseUpdatedMesh) const {
+bool TSoilElem3DTetra::DoGetPointFactors(const TQvxPointRec& P, double& Xi, double& Eta, double& Zeta,
+                                         bool ASkipTestingPointInElem, bool AUseUpdatedMesh) const {
   if (IsCurved()) {
     RequireNodes(NodeCountOfKind);
     std::array<TQvxPointRec, NodeCountOfKind> positions;
     for (std::int32_t j = 0; j < NodeCountOfKind; ++j)
       positions[static_cast<std::size_t>(j)] = NodeCoord(j, AUseUpdatedMesh);
-    return GetDeformedPointFactors(positions, P, Xi, Eta, Zeta);
+    // Without the test, a point of the element as drawn (its flat pieces) is answered too.
+    using enum element_location::TLocationAcceptance;
+    return soil_elem_3d_tetra_detail::LocateCurved(*GetShapeData(), positions, P, Xi, Eta, Zeta,
+                                                   ASkipTestingPointInElem ? laInElementOrFlatPieces : laInElement);
   }
   // A straight element maps its corner tetrahedron linearly: the local
   // coordinates are the barycentric ones there, as its containment test has them.
@@ -344,8 +353,9 @@ bool TSoilElem3DTetra::DoGetPointFactors(const TQvxPointRec& P, double& Xi, doub
 bool TSoilElem3DTetra::GetDeformedPointFactors(std::span<const TQvxPointRec> ADeformedPositions, const TQvxPointRec& P,
                                                double& Xi, double& Eta, double& Zeta) const {
   if (ADeformedPositions.size() < static_cast<std::size_t>(NodeCountOfKind)) RaiseShapeDataRangeError();
+  // The positions of the element as drawn: a point of its flat pieces is answered too.
   return soil_elem_3d_tetra_detail::LocateCurved(*GetShapeData(), ADeformedPositions.first(NodeCountOfKind), P, Xi, Eta,
-                                                 Zeta, false);
+                                                 Zeta, element_location::TLocationAcceptance::laInElementOrFlatPieces);
 }
 
 std::array<TQvxPointRec, 4> TSoilElem3DTetra::Corners(bool AUpdated) const {

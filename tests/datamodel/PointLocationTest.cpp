@@ -240,6 +240,49 @@ TEST(PointLocation, PointsNearCurvedFacesAreFoundInTheElementThatHoldsThem) {
   }
 }
 
+// A side bulging inwards leaves part of the flat pieces the element is drawn
+// with outside it: a point there is not in the element, but a point picked on
+// the element as drawn (without the test, or on given positions) still gets
+// the local coordinates its shape functions map onto it.
+TEST(PointLocation, APointOfTheFlatPiecesOutsideACurvedElementIsAnsweredOnlyForTheElementAsDrawn) {
+  const struct {
+    const char* Name;
+    bool Is3D;
+    std::vector<P> Nodes;
+    P Point;  // in the flat piece of the first corner, between it and the curved side
+  } cases[] = {
+      {"3D", true, TetraAbove(0.1), {1.0 / 6, 1.0 / 6, 0.2 / 3 + 0.001}},
+      {"2D", false, TriangleAbove(0.1), {0.25, 0.06, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const TSoilElemType kind = c.Is3D ? TSoilElemType::set3DTetra10Nodes : TSoilElemType::set2DTriangle6Nodes;
+    test::TSoilMesh mesh;
+    const TSoilElem* element = nullptr;
+    if (c.Is3D) {
+      std::array<P, 10> nodes;
+      std::copy(c.Nodes.begin(), c.Nodes.end(), nodes.begin());
+      element = &test::AddTetra(mesh, nodes);
+    } else {
+      std::array<P, 6> nodes;
+      std::copy(c.Nodes.begin(), c.Nodes.end(), nodes.begin());
+      element = &test::AddTriangle6(mesh, nodes);
+    }
+    ASSERT_TRUE(element->IsCurved());
+    EXPECT_FALSE(element->ContainsPoint(c.Point, false));
+    double xi = 0, eta = 0, zeta = 0;
+    EXPECT_FALSE(element->GetPointFactors(c.Point, xi, eta, zeta, false, false));
+    const auto mapsBack = [&] {
+      return TQvxPointRec::Distance(MapLocal(kind, c.Nodes, {xi, eta, zeta}), c.Point) < 1e-9;
+    };
+    ASSERT_TRUE(element->GetPointFactors(c.Point, xi, eta, zeta, true, false));
+    EXPECT_TRUE(mapsBack());
+    xi = eta = zeta = 0;
+    ASSERT_TRUE(element->GetDeformedPointFactors(c.Nodes, c.Point, xi, eta, zeta));
+    EXPECT_TRUE(mapsBack());
+  }
+}
+
 // --- sizes and places ----------------------------------------------------------------------
 
 // One element size at one distance from the origin: the unit coordinates u
