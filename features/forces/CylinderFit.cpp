@@ -48,6 +48,25 @@ R UnitVector(const R& AVector) {
   return (1.0 / scaled.Length()) * scaled;
 }
 
+// The distance of Q from the infinite line through S and E; the distance from
+// S when the ends lie closer together than a millionth of AExtent (the run's
+// largest extent, as the fit's normalisation takes it), below which the line
+// has no direction to measure from. The guard follows the run's size: two
+// points a few nanometres apart are a line as well as two a metre apart.
+double DistanceToAxis(const R& Q, const R& S, const R& E, double AExtent) {
+  const R d = E - S;
+  const R w = Q - S;
+  const double length = d.Length();
+  if (!(length > 1e-6 * AExtent)) return w.Length();
+  return R::Cross(w, d).Length() / length;
+}
+
+// The largest extent of the points' box.
+double LargestExtent(const std::vector<R>& APoints) {
+  const R extent = BoundingBox(APoints).Extent();
+  return std::max({extent.X, extent.Y, extent.Z});
+}
+
 }  // namespace cylinder_fit
 
 using namespace cylinder_fit;
@@ -73,15 +92,24 @@ TBoundingBox BoundingBox(const std::vector<TQvxPointRec>& APoints) {
   return box;
 }
 
-TMatrix4d NormalizationMatrix(const std::vector<TQvxPointRec>& APoints) {
-  const TBoundingBox box = BoundingBox(APoints);
-  R extent = box.Extent();
+namespace cylinder_fit {
+
+// The largest extent of the box, a zero extent taken as 1.
+double NormalizationScale(const TBoundingBox& ABox) {
+  R extent = ABox.Extent();
   for (int i = 0; i < 3; ++i)
     if (extent.GetCoordinate(i) == 0.0) extent.SetCoordinate(i, 1.0);
+  return std::max({extent.X, extent.Y, extent.Z});
+}
+
+}  // namespace cylinder_fit
+
+TMatrix4d NormalizationMatrix(const std::vector<TQvxPointRec>& APoints) {
+  const TBoundingBox box = BoundingBox(APoints);
   // The largest extent: every coordinate then falls within [0, 1], whatever the
   // points' scale, and a flat or straight run (one extent at rounding level) is
   // not blown up by the inverse of that rounding.
-  const double m = std::max({extent.X, extent.Y, extent.Z});
+  const double m = NormalizationScale(box);
   TMatrix4d scale = IdentityMatrix4d;
   for (std::size_t i = 0; i < 3; ++i) scale[i][i] = 1.0 / m;
   return Matrix4dMultiply(TranslationMatrix(Vector3dNegate(box.Minimum())), scale);
@@ -125,7 +153,13 @@ bool OrthogonalLeastSquaresFitStable(const std::vector<TQvxPointRec>& APoints, T
   for (const R& p : APoints) normalized.push_back(Transformed(p, matrix));
   R o, d;
   const bool result = OrthogonalLeastSquaresFit(normalized, o, d);
-  InvertMatrix4d(matrix);
+  // Back by the normalisation's own inverse: scaled by the extent, then moved
+  // back (a general inverse takes the determinant of a run wider than 10^4,
+  // below 1e-12, for a singular matrix).
+  const TBoundingBox box = BoundingBox(APoints);
+  TMatrix4d scale = IdentityMatrix4d;
+  for (std::size_t i = 0; i < 3; ++i) scale[i][i] = NormalizationScale(box);
+  matrix = Matrix4dMultiply(scale, TranslationMatrix(box.Minimum()));
   AOrigin = Transformed(o, matrix);
   // The normalisation scales all axes alike: the direction is the fit's own.
   ADirection = d;
@@ -150,8 +184,9 @@ TCylinderFit TCylinderFit::Create(const std::vector<TQvxPointRec>& APoints, int 
   fit.Length = R::Distance(runStart, runEnd);
   std::tie(fit.LineSegment.StartPoint, fit.LineSegment.EndPoint) = ProjectedEnds(APoints, fit);
   fit.Radius = 0.0;
+  const double extent = LargestExtent(run);
   for (const R& q : run)
-    fit.Radius = std::max(fit.Radius, DistanceToLine(q, fit.LineSegment.StartPoint, fit.LineSegment.EndPoint));
+    fit.Radius = std::max(fit.Radius, DistanceToAxis(q, fit.LineSegment.StartPoint, fit.LineSegment.EndPoint, extent));
   return fit;
 }
 

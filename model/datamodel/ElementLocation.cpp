@@ -125,23 +125,31 @@ TSimplexLocation TetrahedronCoordinates(const TQvxPointRec& P, const TQvxPointRe
   return inside ? TSimplexLocation::slInside : TSimplexLocation::slOutside;
 }
 
-bool RefineLocalCoordinates(TSoilElemType AKind, std::span<const TQvxPointRec> APositions, const TQvxPointRec& P,
-                            double ATolerance, double& Xi, double& Eta, double& Zeta) {
-  using eld::V;
-  const bool triangle = AKind != TSoilElemType::set3DTetra10Nodes;
+namespace element_location_detail {
+
+bool IsTriangle(TSoilElemType AKind) { return AKind != TSoilElemType::set3DTetra10Nodes; }
+
+std::size_t NodeCount(TSoilElemType AKind, std::span<const V> APositions) {
+  return std::min<std::size_t>(APositions.size(), static_cast<std::size_t>(GetShapeNodeCount(AKind)));
+}
+
+// Newton's steps from ALocal towards the local coordinates the shape functions
+// map onto P; ALocal becomes the best coordinates within ATolerance, if any
+// (then true), else it stays as it was.
+bool Newton(TSoilElemType AKind, std::span<const V> APositions, const V& P, double ATolerance, double (&ALocal)[3]) {
+  const bool triangle = IsTriangle(AKind);
   const int d = triangle ? 2 : 3;
-  const std::size_t count =
-      std::min<std::size_t>(APositions.size(), static_cast<std::size_t>(GetShapeNodeCount(AKind)));
+  const std::size_t count = NodeCount(AKind, APositions);
   if (count == 0) return false;
   // Positions from the first node, so that coordinates far from the origin
   // lose no digits in the sums.
   const V origin = APositions[0];
   const V target = P - origin;
-  double local[3] = {Xi, Eta, triangle ? 0.0 : Zeta};
+  double local[3] = {ALocal[0], ALocal[1], triangle ? 0.0 : ALocal[2]};
   // Steps go on well below the tolerance (Newton's steps square the miss, so
   // this costs a step or two) and the best coordinates within it are kept.
   double bestMiss = INFINITY, best[3] = {};
-  for (int step = 0; step <= eld::MaxNewtonSteps; ++step) {
+  for (int step = 0; step <= MaxNewtonSteps; ++step) {
     const double third = triangle ? 1.0 - local[0] - local[1] : local[2];
     const TShapeArray N = GetShapeFunctionValues(AKind, local[0], local[1], third);
     V at;
@@ -152,7 +160,7 @@ bool RefineLocalCoordinates(TSoilElemType AKind, std::span<const TQvxPointRec> A
       bestMiss = miss;
       std::copy(std::begin(local), std::end(local), std::begin(best));
     }
-    if (miss <= eld::FinalMiss * ATolerance || step == eld::MaxNewtonSteps) break;
+    if (miss <= FinalMiss * ATolerance || step == MaxNewtonSteps) break;
     // The columns of the Jacobian: the derivatives of the position by each local coordinate.
     const TShapeDerivativeArray D = GetShapeFunctionDerivatives(AKind, local[0], local[1], third);
     V g[3];
@@ -164,19 +172,139 @@ bool RefineLocalCoordinates(TSoilElemType AKind, std::span<const TQvxPointRec> A
       b[i] = V::Dot(g[i], r);
       for (int j = 0; j < d; ++j) M[i][j] = V::Dot(g[i], g[j]);
     }
-    if (!eld::SolveSmall(d, M, b, delta)) break;
+    if (!SolveSmall(d, M, b, delta)) break;
     bool inReach = true;
     for (int k = 0; k < d; ++k) {
       local[k] += delta[k];
-      inReach = inReach && local[k] > -eld::LocalReach && local[k] < 1.0 + eld::LocalReach;
+      inReach = inReach && local[k] > -LocalReach && local[k] < 1.0 + LocalReach;
     }
     if (!inReach) break;
   }
   if (!(bestMiss <= ATolerance)) return false;
-  Xi = best[0];
-  Eta = best[1];
-  if (!triangle) Zeta = best[2];
+  ALocal[0] = best[0];
+  ALocal[1] = best[1];
+  if (!triangle) ALocal[2] = best[2];
   return true;
+}
+
+// The most the shape functions of the nodes other than the corners add up to
+// (in absolute value) over the element, sampled on a fine grid and given a
+// tenth more for what lies between its points.
+double NonCornerShapeSum(TSoilElemType AKind) {
+  const bool triangle = IsTriangle(AKind);
+  const auto count = static_cast<std::size_t>(GetShapeNodeCount(AKind));
+  const std::size_t corners = triangle ? 3 : 4;
+  constexpr int Steps = 24;
+  double largest = 0.0;
+  for (int i = 0; i <= Steps; ++i)
+    for (int j = 0; i + j <= Steps; ++j)
+      for (int k = 0; i + j + k <= Steps; ++k) {
+        if (triangle && k > 0) break;
+        const double xi = double(i) / Steps, eta = double(j) / Steps, zeta = double(k) / Steps;
+        const TShapeArray N = GetShapeFunctionValues(AKind, xi, eta, triangle ? 1.0 - xi - eta : zeta);
+        double sum = 0.0;
+        for (std::size_t n = corners; n < count; ++n) sum += std::fabs(N[n]);
+        largest = std::max(largest, sum);
+      }
+  return 1.1 * largest;
+}
+
+double NonCornerShapeSumOf(TSoilElemType AKind) {
+  static const double tetra = NonCornerShapeSum(TSoilElemType::set3DTetra10Nodes);
+  static const double triangle6 = NonCornerShapeSum(TSoilElemType::set2DTriangle6Nodes);
+  static const double triangle15 = NonCornerShapeSum(TSoilElemType::set2DTriangle15Nodes);
+  switch (AKind) {
+    case TSoilElemType::set3DTetra10Nodes: return tetra;
+    case TSoilElemType::set2DTriangle6Nodes: return triangle6;
+    default: return triangle15;
+  }
+}
+
+// The corners' weights at a local position: the volume (area) coordinates of
+// the corners, in element node order. Tetrahedron: node 0 at (0, 0, 0), 1 at
+// (0, 0, 1), 2 at (1, 0, 0), 3 at (0, 1, 0); triangles: 0 at (0, 0), 1 at
+// (1, 0), 2 at (0, 1).
+std::array<double, 4> CornerWeights(bool ATriangle, double Xi, double Eta, double Zeta) {
+  if (ATriangle) return {1.0 - Xi - Eta, Xi, Eta, 0.0};
+  return {1.0 - Xi - Eta - Zeta, Zeta, Xi, Eta};
+}
+
+}  // namespace element_location_detail
+
+bool RefineLocalCoordinates(TSoilElemType AKind, std::span<const TQvxPointRec> APositions, const TQvxPointRec& P,
+                            double ATolerance, double& Xi, double& Eta, double& Zeta) {
+  double local[3] = {Xi, Eta, Zeta};
+  if (!eld::Newton(AKind, APositions, P, ATolerance, local)) return false;
+  Xi = local[0];
+  Eta = local[1];
+  if (!eld::IsTriangle(AKind)) Zeta = local[2];
+  return true;
+}
+
+double CurvedReach(TSoilElemType AKind, std::span<const TQvxPointRec> APositions) {
+  using eld::V;
+  const bool triangle = eld::IsTriangle(AKind);
+  const std::size_t count = eld::NodeCount(AKind, APositions);
+  const std::size_t corners = triangle ? 3 : 4;
+  if (count <= corners) return 0.0;
+  const TLocalPositions& locals = NodeLocalCoordinates(AKind);
+  double largest = 0.0;
+  for (std::size_t n = corners; n < count; ++n) {
+    const std::array<double, 4> w = eld::CornerWeights(triangle, locals[n].X, locals[n].Y, locals[n].Z);
+    // From the first corner, as the Newton steps take the positions.
+    V linear;
+    for (std::size_t c = 1; c < corners; ++c) linear = linear + w[c] * (APositions[c] - APositions[0]);
+    largest = std::max(largest, ((APositions[n] - APositions[0]) - linear).Length());
+  }
+  return largest * eld::NonCornerShapeSumOf(AKind);
+}
+
+TIsoparametricLocation LocateInElement(TSoilElemType AKind, std::span<const TQvxPointRec> APositions,
+                                       const TQvxPointRec& P, double ATolerance, double& Xi, double& Eta,
+                                       double& Zeta) {
+  using eld::V;
+  TIsoparametricLocation result;
+  const bool triangle = eld::IsTriangle(AKind);
+  const int d = triangle ? 2 : 3;
+  double local[3] = {Xi, Eta, Zeta};
+  if (!eld::Newton(AKind, APositions, P, ATolerance, local)) return result;
+  // The gradients of the local coordinates by the position: the rows of the
+  // Jacobian's (pseudo-)inverse, (Jᵀ J)⁻¹ Jᵀ, at the coordinates found.
+  const std::size_t count = eld::NodeCount(AKind, APositions);
+  const TShapeDerivativeArray D =
+      GetShapeFunctionDerivatives(AKind, local[0], local[1], triangle ? 1.0 - local[0] - local[1] : local[2]);
+  V g[3];
+  for (std::size_t j = 1; j < count; ++j)
+    for (int k = 0; k < d; ++k) g[k] = g[k] + D[j][static_cast<std::size_t>(k)] * (APositions[j] - APositions[0]);
+  V gradient[3];
+  for (int k = 0; k < d; ++k) {
+    double M[3][3] = {}, unit[3] = {}, column[3] = {};
+    for (int i = 0; i < d; ++i)
+      for (int j = 0; j < d; ++j) M[i][j] = V::Dot(g[i], g[j]);
+    unit[k] = 1.0;
+    if (!eld::SolveSmall(d, M, unit, column)) return result;
+    for (int j = 0; j < d; ++j) gradient[k] = gradient[k] + column[j] * g[j];
+  }
+  result.Reached = true;
+  Xi = local[0];
+  Eta = local[1];
+  if (!triangle) Zeta = local[2];
+  // The corners' volume (area) coordinates and their gradients, in element node order.
+  const std::array<double, 4> w = eld::CornerWeights(triangle, local[0], local[1], local[2]);
+  std::array<V, 4> dw;
+  if (triangle) {
+    dw = {-1.0 * (gradient[0] + gradient[1]), gradient[0], gradient[1], V{}};
+  } else {
+    dw = {-1.0 * (gradient[0] + gradient[1] + gradient[2]), gradient[2], gradient[0], gradient[1]};
+  }
+  result.Inside = true;
+  for (std::size_t c = 0; c < static_cast<std::size_t>(d + 1); ++c) {
+    const double length = dw[c].Length();
+    // The distance from the face where this coordinate is 0, negative outside.
+    const double distance = length > 0 ? w[c] / length : (w[c] < 0 ? -INFINITY : 0.0);
+    result.Inside = result.Inside && distance >= -ATolerance;
+  }
+  return result;
 }
 
 }  // namespace qvx::element_location

@@ -1,7 +1,8 @@
 // Where a point lies in a soil element: the barycentric coordinates of the
 // point in a triangle or tetrahedron (the element's corners, or one of the
-// sub-simplices a curved element is searched by), whether it lies in it, and
-// the local coordinates of a curved element refined on its shape functions.
+// sub-simplices that give a curved element's first guess), whether it lies in
+// it, and the local coordinates of a curved element by its shape functions,
+// which also decide whether the point lies in it.
 //
 // Tolerances are relative: a point counts as in a simplex while it lies no
 // farther outside it than the element's location tolerance, a small fraction
@@ -57,5 +58,42 @@ bool IsDegenerateTetrahedron(const TQvxPointRec& A, const TQvxPointRec& B, const
 // used and stays as it is.
 bool RefineLocalCoordinates(TSoilElemType AKind, std::span<const TQvxPointRec> APositions, const TQvxPointRec& P,
                             double ATolerance, double& Xi, double& Eta, double& Zeta);
+
+// How far the element of AKind over the node positions APositions may reach
+// beyond the simplex of its corners: the largest distance of a mid-side (or
+// inner) node from where the corners alone would put it, times the most the
+// shape functions of those nodes add up to in the element. 0 for an element
+// whose nodes lie where its corners put them.
+double CurvedReach(TSoilElemType AKind, std::span<const TQvxPointRec> APositions);
+
+// The points a curved element's location answers for.
+enum class TLocationAcceptance : std::uint8_t {
+  // The points in the element, as its shape functions map them.
+  laInElement,
+  // Those and the points of its flat pieces (the sub-simplices it is drawn
+  // with): a point picked on the element as drawn.
+  laInElementOrFlatPieces,
+  // Any point: the local coordinates the shape functions map onto it, or
+  // where their steps do not reach it those of the nearest flat piece.
+  laAnywhere
+};
+
+// Where a point lies by the element's own shape functions.
+struct TIsoparametricLocation {
+  // Newton's steps found local coordinates that the shape functions map onto the point.
+  bool Reached = false;
+  // Those coordinates lie in the element, or no farther outside it than the tolerance (a distance).
+  bool Inside = false;
+};
+
+// The local coordinates of P in the element of AKind over APositions, by
+// Newton's steps from the coordinates given (a first guess, such as those of a
+// flat sub-simplex), and whether they lie in it: each volume (area) coordinate
+// over the length of its gradient is the point's distance from the element's
+// face (side) where that coordinate is 0, and none may lie more than
+// ATolerance below 0. When reached the coordinates are those found, in the
+// element or not; otherwise they stay as they are.
+TIsoparametricLocation LocateInElement(TSoilElemType AKind, std::span<const TQvxPointRec> APositions,
+                                       const TQvxPointRec& P, double ATolerance, double& Xi, double& Eta, double& Zeta);
 
 }  // namespace qvx::element_location

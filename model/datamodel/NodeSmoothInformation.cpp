@@ -177,7 +177,8 @@ void TNodeSmoothInformation::buildOneMaterial(const TSoilElemList& ASoilElemList
       const auto n = static_cast<std::size_t>(AID);
       if (material[n] == 0) {
         material[n] = mat;
-        weight[n] = det < SmoothWeightTolerance ? 0.0 : 1.0 / det;
+        // The test the values take too: an element at the tolerance adds neither.
+        weight[n] = det > SmoothWeightTolerance ? 1.0 / det : 0.0;
       } else if (material[n] != mat) {
         material[n] = -1;
       } else if (det > SmoothWeightTolerance) {

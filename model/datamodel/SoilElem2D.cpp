@@ -129,25 +129,23 @@ std::array<TQvxPointRec, 3> TSoilElem2D::Corners(bool AUpdated) const {
 
 bool TSoilElem2D::ContainsPoint(const TQvxPointRec& P, bool AUseUpdatedMesh) const {
   using namespace element_location;
-  std::array<double, 3> lambda;
-  const auto c = Corners(AUseUpdatedMesh);
-  const double tolerance = LocationTolerance(c);
-  if (!IsCurved()) return TriangleCoordinates(P, c[0], c[1], c[2], tolerance, lambda) == TSimplexLocation::slInside;
-  TPositions positions;
-  const std::span<const TQvxPointRec> p = Positions(AUseUpdatedMesh, positions);
-  const TShapeData& shape = *GetShapeData();
-  for (int i = 0; i < shape.NrFaces(); ++i) {
-    const auto node = [&](int j) { return p[static_cast<std::size_t>(shape.GetFaceNode(i, j))]; };
-    if (TriangleCoordinates(P, node(0), node(1), node(2), tolerance, lambda) == TSimplexLocation::slInside) return true;
+  if (!IsCurved()) {
+    std::array<double, 3> lambda;
+    const auto c = Corners(AUseUpdatedMesh);
+    return TriangleCoordinates(P, c[0], c[1], c[2], LocationTolerance(c), lambda) == TSimplexLocation::slInside;
   }
-  return false;
+  TPositions positions;
+  double xi = 0, eta = 0, zeta = 0;
+  return SubTriangleSearch(Positions(AUseUpdatedMesh, positions), P, xi, eta, zeta,
+                           element_location::TLocationAcceptance::laInElement);
 }
 
 bool TSoilElem2D::DoGetPointFactors(const TQvxPointRec& P, double& Xi, double& Eta, double& Zeta,
                                     bool ASkipTestingPointInElem, bool AUseUpdatedMesh) const {
   TPositions positions;
   const std::span<const TQvxPointRec> p = Positions(AUseUpdatedMesh, positions);
-  if (IsCurved()) return SubTriangleSearch(p, P, Xi, Eta, Zeta, ASkipTestingPointInElem);
+  using enum element_location::TLocationAcceptance;
+  if (IsCurved()) return SubTriangleSearch(p, P, Xi, Eta, Zeta, ASkipTestingPointInElem ? laAnywhere : laInElement);
   const double tolerance = element_location::LocationTolerance(p.first(3));
   if (!SingleTriangleStep(0, 1, 2, p, P, tolerance, Xi, Eta, Zeta, ASkipTestingPointInElem)) return false;
   // Displacements may bend a straight element: the local coordinates follow its shape functions.
@@ -158,38 +156,59 @@ bool TSoilElem2D::DoGetPointFactors(const TQvxPointRec& P, double& Xi, double& E
 bool TSoilElem2D::GetDeformedPointFactors(std::span<const TQvxPointRec> ADeformedPositions, const TQvxPointRec& P,
                                           double& Xi, double& Eta, double& Zeta) const {
   if (ADeformedPositions.size() < static_cast<std::size_t>(NodeCount())) RaiseShapeDataRangeError();
-  return SubTriangleSearch(ADeformedPositions, P, Xi, Eta, Zeta, false);
+  // The positions of the element as drawn: a point of its flat pieces is answered too.
+  return SubTriangleSearch(ADeformedPositions, P, Xi, Eta, Zeta,
+                           element_location::TLocationAcceptance::laInElementOrFlatPieces);
 }
 
 bool TSoilElem2D::SubTriangleSearch(std::span<const TQvxPointRec> APositions, const TQvxPointRec& P, double& Xi,
-                                    double& Eta, double& Zeta, bool ASkipTestingPointInElem) const {
+                                    double& Eta, double& Zeta, element_location::TLocationAcceptance AAccept) const {
   using namespace element_location;
   if (IsDegenerateTriangle(APositions[0], APositions[1], APositions[2])) return false;
   const double tolerance = LocationTolerance(APositions.first(3));
+  // A point farther outside the corner triangle than the sides can bulge lies
+  // neither in the element nor in its flat pieces.
+  const double reach = CurvedReach(GetSoilElemType(), APositions);
+  std::array<double, 3> lambda;
+  if (AAccept != TLocationAcceptance::laAnywhere &&
+      TriangleCoordinates(P, APositions[0], APositions[1], APositions[2], tolerance + reach, lambda) !=
+          TSimplexLocation::slInside)
+    return false;
   const TShapeData& shape = *GetShapeData();
   const auto face = [&](int i, int j) { return shape.GetFaceNode(i, j); };
-  bool found = false;
-  for (int i = 0; i < shape.NrFaces() && !found; ++i)
-    found = SingleTriangleStep(face(i, 0), face(i, 1), face(i, 2), APositions, P, tolerance, Xi, Eta, Zeta, false);
-  if (!found && ASkipTestingPointInElem) {
-    // Outside every sub-triangle: from the one the point is least far outside.
+  // The first guess: the sub-triangle that holds the point, else the one it lies least far outside.
+  double xi = 0, eta = 0, zeta = 0;
+  bool inFlatPiece = false;
+  for (int i = 0; i < shape.NrFaces() && !inFlatPiece; ++i)
+    inFlatPiece =
+        SingleTriangleStep(face(i, 0), face(i, 1), face(i, 2), APositions, P, tolerance, xi, eta, zeta, false);
+  if (!inFlatPiece) {
     int nearest = -1;
     double best = -INFINITY;
     for (int i = 0; i < shape.NrFaces(); ++i) {
-      std::array<double, 3> lambda;
       const auto node = [&](int j) { return APositions[static_cast<std::size_t>(face(i, j))]; };
       if (TriangleCoordinates(P, node(0), node(1), node(2), tolerance, lambda) == TSimplexLocation::slDegenerate)
         continue;
       const double smallest = std::min({lambda[0], lambda[1], lambda[2]});
       if (smallest > best) best = smallest, nearest = i;
     }
-    found = nearest >= 0 && SingleTriangleStep(face(nearest, 0), face(nearest, 1), face(nearest, 2), APositions, P,
-                                               tolerance, Xi, Eta, Zeta, true);
+    if (nearest < 0 || !SingleTriangleStep(face(nearest, 0), face(nearest, 1), face(nearest, 2), APositions, P,
+                                           tolerance, xi, eta, zeta, true))
+      return false;
   }
-  // The sub-triangles only approximate a curved element: the local
-  // coordinates are those its shape functions map onto the point.
-  if (found) RefineLocalCoordinates(GetSoilElemType(), APositions, P, tolerance, Xi, Eta, Zeta);
-  return found;
+  // The sub-triangles only approximate a curved element: its shape functions
+  // decide whether the point lies in it, and give its local coordinates.
+  const double flatXi = xi, flatEta = eta;
+  const TIsoparametricLocation located = LocateInElement(GetSoilElemType(), APositions, P, tolerance, xi, eta, zeta);
+  const bool accepted = AAccept == TLocationAcceptance::laAnywhere || located.Inside ||
+                        (AAccept == TLocationAcceptance::laInElementOrFlatPieces && inFlatPiece);
+  if (!accepted) return false;
+  // Out of the steps' reach: extrapolated from the flat guess.
+  if (!located.Reached) xi = flatXi, eta = flatEta;
+  Xi = xi;
+  Eta = eta;
+  Zeta = zeta;
+  return true;
 }
 
 bool TSoilElem2D::SingleTriangleStep(int D, int E, int F, std::span<const TQvxPointRec> APositions,

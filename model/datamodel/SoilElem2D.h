@@ -16,6 +16,10 @@
 
 namespace qvx {
 
+namespace element_location {
+enum class TLocationAcceptance : std::uint8_t;
+}
+
 // What both triangles share: area, curvature, containment, local coordinates,
 // quality measures and neighbours.
 class TSoilElem2D : public TSoilElem {
@@ -39,9 +43,9 @@ public:
   std::unique_ptr<TQvxShapeFunctions> GetShapeFunctions() const override;
   double InterpolateNodeValuetoStressPoint(std::span<const double> ANodeData,
                                            const TStressPoint* AStressPoint) const override;
-  // In or on the corner triangle, or one of the drawing faces of a curved
-  // element, within the element's location tolerance (relative to its size
-  // and place).
+  // In or on the corner triangle of a straight element, within the element's
+  // location tolerance (relative to its size and place); a curved element as
+  // its shape functions map the point (see SubTriangleSearch).
   bool ContainsPoint(const TQvxPointRec& P, bool AUseUpdatedMesh) const override;
   bool GetDeformedPointFactors(std::span<const TQvxPointRec> ADeformedPositions, const TQvxPointRec& P, double& Xi,
                                double& Eta, double& Zeta) const override;
@@ -67,12 +71,15 @@ private:
   // The node positions in node order (updated or not), kept in APositions.
   std::span<const TQvxPointRec> Positions(bool AUpdated, TPositions& APositions) const;
   std::array<TQvxPointRec, 3> Corners(bool AUpdated) const;
-  // Tries the drawing faces of the shape data in turn; the local coordinates
-  // found on a face are then refined on the element's shape functions. With
-  // ASkipTestingPointInElem a point outside every face is extrapolated from
-  // the face it lies least far outside.
+  // The drawing faces of the shape data give the first guess (the face that
+  // holds the point, else the one it lies least far outside); Newton's steps
+  // on the element's shape functions then give the local coordinates that map
+  // onto the point, and decide whether it lies in the element within its
+  // location tolerance. AAccept says which points are answered; where the
+  // steps do not reach a point answered, its coordinates are extrapolated
+  // from the nearest face.
   bool SubTriangleSearch(std::span<const TQvxPointRec> APositions, const TQvxPointRec& P, double& Xi, double& Eta,
-                         double& Zeta, bool ASkipTestingPointInElem) const;
+                         double& Zeta, element_location::TLocationAcceptance AAccept) const;
   // The local coordinates of P by its barycentric coordinates in the triangle
   // of the nodes D, E, F (a node's own at a node); false when the triangle is
   // degenerate or, unless ASkipTestingPointInElem, P lies farther than

@@ -93,6 +93,54 @@ TQvxPointRec LocalOf(const TShapeData& AShape, const TQvxPointRec& P, const std:
   return local;
 }
 
+// The local coordinates of P in the tetrahedron over APositions (its ten
+// nodes), as its own shape functions map them onto P. The flat pieces give the
+// first guess: the sub-tetrahedron that holds P, else the corner tetrahedron
+// (a point between the flat pieces and a side that bulges outwards lies in
+// none). Newton's steps from there decide whether P lies in the element
+// (within its location tolerance); AAccept says which points are answered. A
+// point farther outside the corner tetrahedron than the element's sides can
+// bulge lies neither in the element nor in its flat pieces, and is only
+// answered for laAnywhere.
+bool LocateCurved(const TShapeData& AShape, std::span<const TQvxPointRec> APositions, const TQvxPointRec& P, double& Xi,
+                  double& Eta, double& Zeta, element_location::TLocationAcceptance AAccept) {
+  using namespace element_location;
+  const std::array<TQvxPointRec, 4> corners{APositions[0], APositions[1], APositions[2], APositions[3]};
+  const double tolerance = LocationTolerance(corners);
+  const double reach = CurvedReach(Kind, APositions);
+  std::array<double, 4> lambda;
+  const TSimplexLocation where =
+      TetrahedronCoordinates(P, corners[0], corners[1], corners[2], corners[3], tolerance + reach, lambda);
+  if (where == TSimplexLocation::slDegenerate ||
+      (where == TSimplexLocation::slOutside && AAccept != TLocationAcceptance::laAnywhere))
+    return false;
+  TQvxPointRec guess = LocalOf(AShape, P, corners, {0, 1, 2, 3}, lambda, tolerance);
+  bool inFlatPiece = false;
+  for (int sub = GetFirstTetra10SubTetra(); sub <= GetLastTetra10SubTetra() && !inFlatPiece; ++sub) {
+    std::array<int, 4> nodes;
+    std::array<TQvxPointRec, 4> at;
+    for (std::size_t c = 0; c < 4; ++c) {
+      nodes[c] = GetTetra10SubTetraNode(sub, static_cast<int>(c));
+      at[c] = APositions[static_cast<std::size_t>(nodes[c])];
+    }
+    std::array<double, 4> subLambda;
+    if (TetrahedronCoordinates(P, at[0], at[1], at[2], at[3], tolerance, subLambda) != TSimplexLocation::slInside)
+      continue;
+    guess = LocalOf(AShape, P, at, nodes, subLambda, tolerance);
+    inFlatPiece = true;
+  }
+  double xi = guess.X, eta = guess.Y, zeta = guess.Z;
+  const TIsoparametricLocation located = LocateInElement(Kind, APositions, P, tolerance, xi, eta, zeta);
+  const bool accepted = AAccept == TLocationAcceptance::laAnywhere || located.Inside ||
+                        (AAccept == TLocationAcceptance::laInElementOrFlatPieces && inFlatPiece);
+  if (!accepted) return false;
+  if (!located.Reached) xi = guess.X, eta = guess.Y, zeta = guess.Z;
+  Xi = xi;
+  Eta = eta;
+  Zeta = zeta;
+  return true;
+}
+
 }  // namespace soil_elem_3d_tetra_detail
 
 // --- TTetra -------------------------------------------------------------------------
@@ -261,27 +309,25 @@ TStressPoint* TSoilElem3DTetra::GetStressPointForNode(const TNode& ANode) const 
 }
 
 bool TSoilElem3DTetra::ContainsPoint(const TQvxPointRec& P, bool AUseUpdatedMesh) const {
-  const TTetra corners{Corners(AUseUpdatedMesh)};
-  const double tolerance = element_location::LocationTolerance(corners.TTetraVertices);
-  if (!IsCurved()) return corners.ContainsPoint(P, tolerance);
-  RequireNodes(NodeCountOfKind);
-  for (int sub = GetFirstTetra10SubTetra(); sub <= GetLastTetra10SubTetra(); ++sub) {
-    TTetra tetra;
-    for (int c = 0; c < 4; ++c)
-      tetra.TTetraVertices[static_cast<std::size_t>(c)] = NodeCoord(GetTetra10SubTetraNode(sub, c), AUseUpdatedMesh);
-    if (tetra.ContainsPoint(P, tolerance)) return true;
+  if (!IsCurved()) {
+    const TTetra corners{Corners(AUseUpdatedMesh)};
+    return corners.ContainsPoint(P, element_location::LocationTolerance(corners.TTetraVertices));
   }
-  return false;
+  double xi = 0, eta = 0, zeta = 0;
+  return DoGetPointFactors(P, xi, eta, zeta, false, AUseUpdatedMesh);
 }
 
-bool TSoilElem3DTetra::DoGetPointFactors(const TQvxPointRec& P, double& Xi, double& Eta, double& Zeta, bool,
-                                         bool AUseUpdatedMesh) const {
+bool TSoilElem3DTetra::DoGetPointFactors(const TQvxPointRec& P, double& Xi, double& Eta, double& Zeta,
+                                         bool ASkipTestingPointInElem, bool AUseUpdatedMesh) const {
   if (IsCurved()) {
     RequireNodes(NodeCountOfKind);
     std::array<TQvxPointRec, NodeCountOfKind> positions;
     for (std::int32_t j = 0; j < NodeCountOfKind; ++j)
       positions[static_cast<std::size_t>(j)] = NodeCoord(j, AUseUpdatedMesh);
-    return GetDeformedPointFactors(positions, P, Xi, Eta, Zeta);
+    // Without the test, a point of the element as drawn (its flat pieces) is answered too.
+    using enum element_location::TLocationAcceptance;
+    return soil_elem_3d_tetra_detail::LocateCurved(*GetShapeData(), positions, P, Xi, Eta, Zeta,
+                                                   ASkipTestingPointInElem ? laInElementOrFlatPieces : laInElement);
   }
   // A straight element maps its corner tetrahedron linearly: the local
   // coordinates are the barycentric ones there, as its containment test has them.
@@ -306,33 +352,10 @@ bool TSoilElem3DTetra::DoGetPointFactors(const TQvxPointRec& P, double& Xi, doub
 
 bool TSoilElem3DTetra::GetDeformedPointFactors(std::span<const TQvxPointRec> ADeformedPositions, const TQvxPointRec& P,
                                                double& Xi, double& Eta, double& Zeta) const {
-  using namespace element_location;
   if (ADeformedPositions.size() < static_cast<std::size_t>(NodeCountOfKind)) RaiseShapeDataRangeError();
-  const std::span<const TQvxPointRec> corners = ADeformedPositions.first(4);
-  if (IsDegenerateTetrahedron(corners[0], corners[1], corners[2], corners[3])) return false;
-  const double tolerance = LocationTolerance(corners);
-  const TShapeData& shape = *GetShapeData();
-  for (int sub = GetFirstTetra10SubTetra(); sub <= GetLastTetra10SubTetra(); ++sub) {
-    std::array<int, 4> nodes;
-    for (int c = 0; c < 4; ++c) nodes[static_cast<std::size_t>(c)] = GetTetra10SubTetraNode(sub, c);
-    const auto position = [&](std::size_t c) -> const TQvxPointRec& {
-      return ADeformedPositions[static_cast<std::size_t>(nodes[c])];
-    };
-    std::array<double, 4> lambda;
-    if (TetrahedronCoordinates(P, position(0), position(1), position(2), position(3), tolerance, lambda) !=
-        TSimplexLocation::slInside)
-      continue;
-    // Linear over the sub-tetrahedron, then refined on the shape functions
-    // (the sub-tetrahedra only approximate a curved element).
-    const std::array<TQvxPointRec, 4> corners{position(0), position(1), position(2), position(3)};
-    const TQvxPointRec local = soil_elem_3d_tetra_detail::LocalOf(shape, P, corners, nodes, lambda, tolerance);
-    Xi = local.X;
-    Eta = local.Y;
-    Zeta = local.Z;
-    RefineLocalCoordinates(GetSoilElemType(), ADeformedPositions.first(NodeCountOfKind), P, tolerance, Xi, Eta, Zeta);
-    return true;
-  }
-  return false;
+  // The positions of the element as drawn: a point of its flat pieces is answered too.
+  return soil_elem_3d_tetra_detail::LocateCurved(*GetShapeData(), ADeformedPositions.first(NodeCountOfKind), P, Xi, Eta,
+                                                 Zeta, element_location::TLocationAcceptance::laInElementOrFlatPieces);
 }
 
 std::array<TQvxPointRec, 4> TSoilElem3DTetra::Corners(bool AUpdated) const {

@@ -92,9 +92,12 @@ public:
   std::unique_ptr<TQvxShapeFunctions> GetShapeFunctions() const override;
   // The stress point of corner k for corner node k; null for the other nodes.
   TStressPoint* GetStressPointForNode(const TNode& ANode) const override;
-  // In or on the corner tetrahedron, or one of the eight sub-tetrahedra of a
-  // curved element, within the element's location tolerance (relative to its
-  // size and place).
+  // In or on the corner tetrahedron of a straight element, within the
+  // element's location tolerance (relative to its size and place). A curved
+  // element is decided by its own shape functions: its eight flat
+  // sub-tetrahedra give the first guess of the local coordinates, Newton's
+  // steps the coordinates that map onto P, which must lie in the element
+  // within that tolerance.
   bool ContainsPoint(const TQvxPointRec& P, bool AUseUpdatedMesh) const override;
   bool GetDeformedPointFactors(std::span<const TQvxPointRec> ADeformedPositions, const TQvxPointRec& P, double& Xi,
                                double& Eta, double& Zeta) const override;

@@ -10,6 +10,7 @@
 #include "model/Nodes.h"
 #include "runtime/Exceptions.h"
 #include "model/datamodel/ElementLocation.h"
+#include "model/QvxShapeFunctions.h"
 #include "model/datamodel/SoilElem3DTetra.h"
 
 namespace qvx {
@@ -122,6 +123,27 @@ int ClassifyFloat(const float (&APlanes)[4][4], const double (&AFromOrigin)[3], 
   return result;
 }
 
+// How far a curved element reaches beyond the box of its nodes, over either
+// coordinates (a side that bulges outwards passes beyond its mid-side nodes);
+// 0 for any other element.
+double CurvedReach(const TSoilElem& AElement) {
+  if (!AElement.IsCurved()) return 0.0;
+  const TSoilElemType kind = AElement.SoilElemType();
+  if ((kind != TSoilElemType::set3DTetra10Nodes && kind != TSoilElemType::set2DTriangle6Nodes &&
+       kind != TSoilElemType::set2DTriangle15Nodes))
+    return 0.0;
+  const auto count = static_cast<std::size_t>(std::min(AElement.NodeCount(), GetShapeNodeCount(kind)));
+  std::array<TQvxPointRec, MaxShapeNodes> coords, updated;
+  for (std::size_t i = 0; i < count; ++i) {
+    const TNode node = AElement.Node(static_cast<std::int32_t>(i));
+    if (!node) return 0.0;
+    coords[i] = node.Coord();
+    updated[i] = node.UpdatedCoord();
+  }
+  return std::max(element_location::CurvedReach(kind, std::span(coords).first(count)),
+                  element_location::CurvedReach(kind, std::span(updated).first(count)));
+}
+
 }  // namespace soil_hash
 
 TSoilHash::TSoilHash(const TDoubleAABB& ABoundingBox, std::int32_t ACells, std::int32_t ADimensions)
@@ -177,7 +199,8 @@ void TSoilHash::Add(const TDoubleAABB& ABoundingBox, TSoilElem* ASoilElem) {
   const auto& [low, high] = ABoundingBox;
   const std::array<TQvxPointRec, 2> extremes{TQvxPointRec(low[0], low[1], low[2]),
                                              TQvxPointRec(high[0], high[1], high[2])};
-  const double widen = element_location::LocationTolerance(extremes);
+  // A curved element reaches as far beyond its nodes as its sides bulge.
+  const double widen = element_location::LocationTolerance(extremes) + soil_hash::CurvedReach(*ASoilElem);
   TCellRange range{{0, 0, 0}, {0, 0, 0}};
   for (std::int32_t axis = 0; axis < FDimensions; ++axis) {
     const double grid = soil_hash::Coordinate(FBoundingBox.min, axis);

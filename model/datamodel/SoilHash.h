@@ -15,7 +15,8 @@
 // straight tetrahedron keeps its four face planes (unit normals, in floats,
 // one cache line per element), lists only the cells its planes do not rule
 // out, and is asked itself only for points close to a face; any other element
-// is asked whenever its box holds the point. The grid also keeps each
+// is asked whenever its box holds the point (a curved element's box reaches as
+// far beyond its nodes as its sides can bulge). The grid also keeps each
 // element's node slots, so that the element found has its nodes loading
 // while the caller first reads the element.
 #pragma once

@@ -161,12 +161,11 @@ TEST(ChartSeriesShapes, WideChartsFitTheLeastSquaresPolynomial) {
     for (std::int32_t x = c.Run.front().X; x <= c.Run.back().X; ++x) off = std::max(off, std::fabs((*fit)(x)-exact(x)));
     EXPECT_LT(off, 1e-9);
     const TScreenPolyline line = FitPolyline(c.Run, 5);
-    ASSERT_GE(line.size(), 100u);  // 101 where the summed steps fall just short of the rightmost x
-    const double minX = c.Run.front().X, maxX = c.Run.back().X, step = (maxX - minX) / 100.0;
-    double x = minX;
-    for (const TScreenPoint& q : line) {
-      EXPECT_LE(std::fabs(q.Y - exact(x)), 0.5 + 1e-9) << "at x = " << x;
-      x += step;
+    ASSERT_EQ(line.size(), 100u);
+    const double minX = c.Run.front().X, maxX = c.Run.back().X;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+      const double x = minX + (maxX - minX) * static_cast<double>(i) / 100.0;
+      EXPECT_LE(std::fabs(line[i].Y - exact(x)), 0.5 + 1e-9) << "at x = " << x;
     }
   }
 }
@@ -200,6 +199,24 @@ TEST(ChartSeriesShapes, FitLineRunsFromTheLeftmostToJustBeforeTheRightmost) {
   EXPECT_EQ(line.front().X, 100);
   EXPECT_EQ(line.back().X, 298);                                           // 100 + 99 * 2
   for (const TScreenPoint& q : line) EXPECT_NEAR(q.Y, 100.0 / 3.0, 0.51);  // the flat least-squares line
+}
+
+// Whatever the run's width, its fitted line has 100 points, one a hundredth of
+// the width after the other from the leftmost x, the last below the rightmost.
+TEST(ChartSeriesShapes, AFitLineHasOneHundredPointsAtEveryWidth) {
+  const struct {
+    std::int32_t From, To;
+  } cases[] = {{0, 1}, {0, 3}, {0, 7}, {-5, 5}, {0, 10}, {17, 66}, {0, 100}, {13, 300}, {100, 1100}, {3000, 3837}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.From << " to " << c.To);
+    const std::vector<TScreenPoint> run{{c.From, 0}, {(c.From + c.To) / 2, 50}, {c.To, 100}};
+    const TScreenPolyline line = FitPolyline(run, 1);
+    ASSERT_EQ(line.size(), 100u);
+    const double width = c.To - c.From;
+    for (std::size_t i = 0; i < line.size(); ++i)
+      EXPECT_EQ(line[i].X, static_cast<std::int32_t>(std::nearbyint(c.From + width * static_cast<double>(i) / 100)))
+          << i;
+  }
 }
 
 TEST(ChartSeriesShapes, FitErrors) {

@@ -105,6 +105,26 @@ TEST(CylinderFit, CandidatesRunOverEveryPairOfIndices) {
   EXPECT_GT(fits[2].Radius, 0.1);
 }
 
+// The radius of a fit scales with its points: a run of any size on a straight
+// line has radius 0, and a bent one the radius of its shape at unit size (its
+// axis through its centroid at every size).
+TEST(CylinderFit, TheRadiusScalesWithTheRunAtEverySize) {
+  const std::vector<R> straight{O, R{3, 4, 0}};
+  const std::vector<R> bent{O, R{2, 1, 0}, R{4, 0, 0}};
+  const double bentRadius = TCylinderFit::Create(bent, 0, 2).Radius;
+  ASSERT_GT(bentRadius, 0.1);
+  for (const double scale : {1e-12, 1e-9, 1e-7, 1e-6, 1e-3, 1.0, 1e3, 1e6}) {
+    SCOPED_TRACE(scale);
+    const auto scaled = [&](const std::vector<R>& APoints) {
+      std::vector<R> points;
+      for (const R& p : APoints) points.push_back(scale * p + R{1e-3, 0, 0});
+      return points;
+    };
+    EXPECT_LE(TCylinderFit::Create(scaled(straight), 0, 1).Radius, 1e-9 * scale);
+    EXPECT_NEAR(TCylinderFit::Create(scaled(bent), 0, 2).Radius, scale * bentRadius, 1e-6 * scale);
+  }
+}
+
 TEST(CylinderFit, LeastSquaresFitAndItsNormalisedForm) {
   R origin{9, 9, 9}, direction{9, 9, 9};
   EXPECT_FALSE(OrthogonalLeastSquaresFit({{1, 2, 3}}, origin, direction));

@@ -157,6 +157,33 @@ TEST(NodeSmoothInformation, UnusableElementsAreLeftOutAndASecondBuildWaitsForCle
   EXPECT_EQ(info->GetOneMaterialWeight(index), 0.0);
 }
 
+// An element adds its weight at a node when its determinant exceeds the
+// tolerance, as its value is added, whether it comes first at the node or not.
+TEST(NodeSmoothInformation, AnElementAddsItsWeightByTheTestItsValueTakes) {
+  const struct {
+    double First, Second;
+    double AtA, AtB;  // A is the first element's alone, B shared
+  } cases[] = {
+      {1e-10, 1.0, 0.0, 1.0},        // the first at the tolerance
+      {1.0, 1e-10, 1.0, 1.0},        // the second at the tolerance
+      {0.5e-10, 2.0, 0.0, 0.5},      // the first below it
+      {2e-10, 1.0, 5e9, 5e9 + 1.0},  // the first above it
+      {1e-10, 1e-10, 0.0, 0.0},      // both at it
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.First << " " << c.Second);
+    TMesh m;
+    m.Add({A, B, C, D}, m.Sand, c.First);
+    m.Add({E, C, B, D}, m.Sand, c.Second);
+    const auto info = m.Build();
+    for (const auto& [point, weight] : {std::pair{A, c.AtA}, std::pair{B, c.AtB}}) {
+      std::int32_t index;
+      ASSERT_EQ(TypeAt(*info, m.NodeID(point), 1, &index), nstOneMaterial);
+      EXPECT_DOUBLE_EQ(info->GetOneMaterialWeight(index), weight);
+    }
+  }
+}
+
 TEST(NodeSmoothInformation, WaterWeightsLeaveOutDryClusters) {
   TMesh m;
   TCluster& drySand = m.Mesh.AddCluster("Dry sand", test::SandColor);

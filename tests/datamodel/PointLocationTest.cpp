@@ -120,15 +120,166 @@ TEST(PointLocation, TheFieldXComesBackAtEveryPointOfACurvedMesh) {
     for (const TSoilElem* element : mesh.Model->SoilElementList()) curved += element->IsCurved();
     EXPECT_GT(curved, 0);
     int wrong = 0, points = 0;
-    // Points up to 1.95 from the centre: the outermost sub-triangles cut off
+    // Points from just outside the inner circle (the elements' sides along it
+    // bend between their nodes and leave the circle by up to 1e-8 towards its
+    // centre) up to 1.95 from the centre: the outermost sub-triangles cut off
     // less of the outer arc than that.
-    for (double r = 1.0; r <= 1.95; r += 0.0475)
+    for (double r = 1.0 + 1e-7; r <= 1.95; r += 0.0475)
       for (double theta = 0; theta <= std::numbers::pi / 2; theta += std::numbers::pi / 80) {
         const P p{r * std::cos(theta), r * std::sin(theta), 0};
         ++points;
         if (!(std::fabs(mesh.ValueAt(p) - p.X) < 1e-9)) ++wrong;
       }
     EXPECT_EQ(wrong, 0) << "of " << points;
+  }
+}
+
+// --- curved elements ------------------------------------------------------------------------
+
+// The place the element's shape functions give a local position.
+P MapLocal(TSoilElemType AKind, std::span<const P> ANodes, const P& ALocal) {
+  const bool triangle = AKind != TSoilElemType::set3DTetra10Nodes;
+  const TShapeArray n =
+      GetShapeFunctionValues(AKind, ALocal.X, ALocal.Y, triangle ? 1 - ALocal.X - ALocal.Y : ALocal.Z);
+  P at;
+  for (std::size_t j = 0; j < ANodes.size(); ++j) at = at + n[j] * ANodes[j];
+  return at;
+}
+
+// Local positions at AOff from the face (side) where η = 0, spread over it.
+std::vector<P> NearFace(bool AIs3D, double AOff) {
+  std::vector<P> locals;
+  for (double xi = 0.05; xi < 0.95; xi += 0.15)
+    for (double zeta = 0.05; zeta < (AIs3D ? 0.95 - xi : 0.06); zeta += 0.15)
+      locals.push_back({xi, AOff, AIs3D ? zeta : 0.0});
+  return locals;
+}
+
+// The unit tetrahedron above z = 0 and one below it, sharing the face z = 0
+// (local η = 0 in both), whose mid-edge nodes lie ABulge above it.
+std::vector<P> TetraAbove(double ABulge) {
+  const P b{0, 0, ABulge};
+  return {{0, 0, 0},          {1, 0, 0},        {0, 1, 0},   {0, 0, 1},     P{0.5, 0, 0} + b,
+          P{0.5, 0.5, 0} + b, P{0, 0.5, 0} + b, {0, 0, 0.5}, {0.5, 0, 0.5}, {0, 0.5, 0.5}};
+}
+std::vector<P> TetraBelow(double ABulge) {
+  const P b{0, 0, ABulge};
+  return {{0, 0, 0},          {0, 1, 0},        {1, 0, 0},    {0, 0, -1},     P{0, 0.5, 0} + b,
+          P{0.5, 0.5, 0} + b, P{0.5, 0, 0} + b, {0, 0, -0.5}, {0, 0.5, -0.5}, {0.5, 0, -0.5}};
+}
+// The same in the plane: triangles above and below the side y = 0 (local η = 0).
+std::vector<P> TriangleAbove(double ABulge) {
+  return {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0.5, ABulge, 0}, {0.5, 0.5, 0}, {0, 0.5, 0}};
+}
+std::vector<P> TriangleBelow(double ABulge) {
+  return {{1, 0, 0}, {0, 0, 0}, {0, -1, 0}, {0.5, ABulge, 0}, {0, -0.5, 0}, {0.5, -0.5, 0}};
+}
+
+struct TCurvedCase {
+  const char* Name;
+  bool Is3D;
+  std::vector<std::vector<P>> Elements;
+  // The points: these local positions of element Of.
+  std::size_t Of;
+  std::vector<P> Locals;
+  // The element that holds them; -1 for none.
+  int Expected;
+};
+
+// A point in a curved element is found in it, with the local coordinates its
+// shape functions map onto the point, and a point outside it is not: sides
+// that bulge outwards reach beyond the element's flat pieces, sides that bulge
+// inwards leave part of them outside, and of two elements sharing a curved
+// face each holds the points on its own side.
+TEST(PointLocation, PointsNearCurvedFacesAreFoundInTheElementThatHoldsThem) {
+  const TCurvedCase cases[] = {
+      {"3D, bulging outwards", true, {TetraAbove(-0.1)}, 0, NearFace(true, 0.005), 0},
+      {"3D, bulging outwards, farther in", true, {TetraAbove(-0.1)}, 0, NearFace(true, 0.05), 0},
+      {"3D, bulging inwards, 0.002 outside", true, {TetraAbove(0.1)}, 0, NearFace(true, -0.002), -1},
+      {"3D, bulging inwards, 0.002 inside", true, {TetraAbove(0.1)}, 0, NearFace(true, 0.002), 0},
+      {"3D, shared face, above", true, {TetraAbove(-0.1), TetraBelow(-0.1)}, 0, NearFace(true, 0.01), 0},
+      {"3D, shared face, below", true, {TetraAbove(-0.1), TetraBelow(-0.1)}, 1, NearFace(true, 0.01), 1},
+      {"2D, bulging outwards", false, {TriangleAbove(-0.1)}, 0, NearFace(false, 0.005), 0},
+      {"2D, bulging inwards, 0.002 outside", false, {TriangleAbove(0.1)}, 0, NearFace(false, -0.002), -1},
+      {"2D, bulging inwards, 0.002 inside", false, {TriangleAbove(0.1)}, 0, NearFace(false, 0.002), 0},
+      {"2D, shared side, above", false, {TriangleAbove(-0.1), TriangleBelow(-0.1)}, 0, NearFace(false, 0.01), 0},
+      {"2D, shared side, below", false, {TriangleAbove(-0.1), TriangleBelow(-0.1)}, 1, NearFace(false, 0.01), 1},
+  };
+  for (const TCurvedCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const TSoilElemType kind = c.Is3D ? TSoilElemType::set3DTetra10Nodes : TSoilElemType::set2DTriangle6Nodes;
+    TFieldModel mesh([](const P& ANode) { return ANode.X; });
+    if (c.Is3D) {
+      std::vector<test::TTetraOfModel> tetrahedra;
+      for (const std::vector<P>& nodes : c.Elements) tetrahedra.push_back({{}, 1, true, false, nodes});
+      test::BuildTetrahedraModel(*mesh.Model, tetrahedra);
+    } else {
+      test::BuildTrianglesModel(*mesh.Model, c.Elements);
+    }
+    test::SetGeometryBounds(*mesh.Model);
+    const auto& elements = mesh.Model->SoilElementList();
+    for (const TSoilElem* element : elements) ASSERT_TRUE(element->IsCurved());
+    int wrong = 0;
+    for (const P& local : c.Locals) {
+      const P p = MapLocal(kind, c.Elements[c.Of], local);
+      TSoilElem* found = nullptr;
+      mesh.Model->FindSoilElementAt(p, found, {}, false);
+      const TSoilElem* expected = c.Expected < 0 ? nullptr : elements[static_cast<std::size_t>(c.Expected)];
+      bool right = found == expected;
+      double xi = 0, eta = 0, zeta = 0;
+      if (right && found) {
+        right = found->GetPointFactors(p, xi, eta, zeta, false, false) && std::fabs(xi - local.X) < 1e-9 &&
+                std::fabs(eta - local.Y) < 1e-9 && (!c.Is3D || std::fabs(zeta - local.Z) < 1e-9);
+        // The field x, which the shape functions carry, comes back at the point.
+        right = right && std::fabs(mesh.ValueAt(p) - p.X) < 1e-9;
+      }
+      if (right && !found) right = std::isnan(mesh.ValueAt(p));
+      if (!right) ++wrong;
+    }
+    EXPECT_EQ(wrong, 0) << "of " << c.Locals.size();
+  }
+}
+
+// A side bulging inwards leaves part of the flat pieces the element is drawn
+// with outside it: a point there is not in the element, but a point picked on
+// the element as drawn (without the test, or on given positions) still gets
+// the local coordinates its shape functions map onto it.
+TEST(PointLocation, APointOfTheFlatPiecesOutsideACurvedElementIsAnsweredOnlyForTheElementAsDrawn) {
+  const struct {
+    const char* Name;
+    bool Is3D;
+    std::vector<P> Nodes;
+    P Point;  // in the flat piece of the first corner, between it and the curved side
+  } cases[] = {
+      {"3D", true, TetraAbove(0.1), {1.0 / 6, 1.0 / 6, 0.2 / 3 + 0.001}},
+      {"2D", false, TriangleAbove(0.1), {0.25, 0.06, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const TSoilElemType kind = c.Is3D ? TSoilElemType::set3DTetra10Nodes : TSoilElemType::set2DTriangle6Nodes;
+    test::TSoilMesh mesh;
+    const TSoilElem* element = nullptr;
+    if (c.Is3D) {
+      std::array<P, 10> nodes;
+      std::copy(c.Nodes.begin(), c.Nodes.end(), nodes.begin());
+      element = &test::AddTetra(mesh, nodes);
+    } else {
+      std::array<P, 6> nodes;
+      std::copy(c.Nodes.begin(), c.Nodes.end(), nodes.begin());
+      element = &test::AddTriangle6(mesh, nodes);
+    }
+    ASSERT_TRUE(element->IsCurved());
+    EXPECT_FALSE(element->ContainsPoint(c.Point, false));
+    double xi = 0, eta = 0, zeta = 0;
+    EXPECT_FALSE(element->GetPointFactors(c.Point, xi, eta, zeta, false, false));
+    const auto mapsBack = [&] {
+      return TQvxPointRec::Distance(MapLocal(kind, c.Nodes, {xi, eta, zeta}), c.Point) < 1e-9;
+    };
+    ASSERT_TRUE(element->GetPointFactors(c.Point, xi, eta, zeta, true, false));
+    EXPECT_TRUE(mapsBack());
+    xi = eta = zeta = 0;
+    ASSERT_TRUE(element->GetDeformedPointFactors(c.Nodes, c.Point, xi, eta, zeta));
+    EXPECT_TRUE(mapsBack());
   }
 }
 

@@ -1053,7 +1053,8 @@ void BuildTetrahedraModel(TDataModel& AModel, std::span<const TTetraOfModel> ATe
     std::array<TQvxPointRec, 4> corners = t.Corners;
     const TQvxPointRec a = corners[1] - corners[0], b = corners[2] - corners[0], c = corners[3] - corners[0];
     if (TQvxPointRec::Dot(a, TQvxPointRec::Cross(b, c)) < 0) std::swap(corners[1], corners[2]);
-    const std::array<TQvxPointRec, 10> points = StraightTetraNodes(corners);
+    std::array<TQvxPointRec, 10> points = StraightTetraNodes(corners);
+    if (t.Nodes.size() == points.size()) std::copy(t.Nodes.begin(), t.Nodes.end(), points.begin());
     std::array<TNode, 10> nodes;
     for (std::size_t i = 0; i < 10; ++i) nodes[i] = mf::NodeAt(AModel.Nodes(), points[i]);
     TSoilElem* element = nullptr;

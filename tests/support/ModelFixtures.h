@@ -262,11 +262,14 @@ struct TTetraOfModel {
   bool Active = true;
   // A material-point element.
   bool MPM = false;
+  // All ten nodes in the element's node order, for a curved element (then
+  // Corners is not read and the order is taken as it stands).
+  std::vector<TQvxPointRec> Nodes{};
 };
 // A 3D model of straight 10-node tetrahedra, numbered in order, sharing the
 // nodes that lie at the same places, in clusters 1 .. n with the materials
 // "Soil 1" .. "Soil n"; corners 1 and 2 are exchanged where that makes a volume
-// positive. The neighbours are linked (InitializeSoilAdjacencies).
+// positive (unless the element's Nodes are given). The neighbours are linked (InitializeSoilAdjacencies).
 void BuildTetrahedraModel(TDataModel& AModel, std::span<const TTetraOfModel> ATetrahedra);
 
 // Sets the model's geometry bounds as the loaders leave them: the box of all nodes.

@@ -180,12 +180,49 @@ TEST_F(ContourTriangleTest, AFlatTriangleOnTheFirstLowIsFiledInTheFirstColourByT
   ASSERT_EQ(triangles.size(), 1u);  // no band (a >= h) and no outside band (b = l, lower)
   EXPECT_EQ(triangles[0]->Color(), FSetting.Interval(0).Color);
   EXPECT_EQ(triangles[0]->ElemSide(), FSide);
-  // A flat triangle on the last High: the last band holds it (a < h), and it is filed once more.
-  Set({{0, 0, 0}, 10}, {{1, 0, 0}, 10}, {{0, 1, 0}, 10});
-  FContourer.GenerateContourFaces(FSide, &FPlotData, kOutside);
-  ASSERT_EQ(SingleTriangles().size(), 3u);
-  EXPECT_EQ(SingleTriangles()[1]->Color(), FSetting.Interval(1).Color);
-  EXPECT_EQ(SingleTriangles()[2]->Color(), FSetting.Interval(1).Color);
+}
+
+// A flat triangle is one value: both fillers draw it once, in the colour the
+// legend gives that value (on a shared bound the upper band's), or once in the
+// outside colour beyond the legend.
+TEST_F(ContourTriangleTest, AFlatTriangleIsDrawnOnceInTheBandOfItsValue) {
+  FSetting.SetLegend(0, 10, 5);
+  FSetting.SetMaterials(true);
+  const TColor first = FSetting.Interval(0).Color, last = FSetting.Interval(4).Color;
+  const struct {
+    double Value;
+    TColor Color;
+  } cases[] = {
+      {0, first},                              // the first Low
+      {1, first},                              // inside the first band
+      {2, FSetting.Interval(1).Color},         // the first inner bound: the upper band
+      {4, FSetting.Interval(2).Color},         // an inner bound
+      {4 + 1e-7, FSetting.Interval(2).Color},  // snapped onto it
+      {8, last},                               // the last inner bound
+      {10, last},                              // the last High
+      {10 + 1e-11, last},                      // the last High within rounding
+      {-1e-11, first},                         // the first Low within rounding
+      {-1, kOutside},                          // below the legend
+      {11, kOutside},                          // above it
+  };
+  for (const bool bulk : {true, false}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(testing::Message() << (bulk ? "bulk " : "general ") << c.Value);
+      TPlotData plot;
+      TPlotRecTris tris(false, true, false);
+      FContourer.SetPlotRecTris(bulk ? &tris : nullptr);
+      Set({{0, 0, 0}, c.Value}, {{1, 0, 0}, c.Value}, {{0, 1, 0}, c.Value});
+      FContourer.GenerateContourFaces(FSide, &plot, kOutside);
+      std::vector<TColor> colours;
+      if (bulk) {
+        for (const test::TReadTriangle& t : test::ReadTriangles(tris)) colours.push_back(t.Color);
+      } else {
+        for (TPlotRec* record : plot.GetPlotElementList(TPlotRecLayer::layerMain))
+          if (auto* triangle = dynamic_cast<TPlotRecTriangle*>(record)) colours.push_back(triangle->Color());
+      }
+      EXPECT_EQ(colours, std::vector<TColor>{c.Color});
+    }
+  }
 }
 
 TEST_F(ContourTriangleTest, OutsideBandsAreDrawnOnlyForSoilWithMaterials) {

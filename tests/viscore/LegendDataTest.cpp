@@ -114,6 +114,32 @@ TEST_F(LegendDataTest, ASingleValueSpreadsToEqualIntervalsWithoutRounding) {
   EXPECT_DOUBLE_EQ(one.LegendInterval(), (one.LegendMaxValue() - one.LegendMinValue()) / 20);
 }
 
+// A manual legend of no width around a single displayed value: no band ends
+// below its start, and the value lies in one band only, the last.
+TEST_F(LegendDataTest, ALegendOfNoWidthGivesItsValueOneBand) {
+  for (const double value : {5.0, 10.0, -3.0, 1e6, 2e-6}) {
+    for (const int count : {2, 5, 20}) {
+      SCOPED_TRACE(testing::Message() << value << " in " << count);
+      TLegendData legend;
+      legend.SetAutoScale(false);
+      legend.SetNumberIntervals(count);
+      legend.SetMinMaxValues(value, value);
+      ASSERT_TRUE(legend.HasSingleValue());
+      const auto& intervals = legend.ContourIntervalArray();
+      ASSERT_EQ(intervals.size(), static_cast<std::size_t>(count));
+      int holding = 0;
+      for (const TContourInterval& interval : intervals) {
+        EXPECT_LE(interval.Low, interval.High);
+        // A value a millionth below the single one is held by no band but the last either.
+        for (const double v : {value, value - 1e-7 * std::fabs(value)})
+          holding += interval.Low <= v && v <= interval.High && &interval != &intervals.back();
+      }
+      EXPECT_EQ(holding, 0);
+      EXPECT_EQ(legend.GetValueColor(value, kDefault), intervals.back().Color);
+    }
+  }
+}
+
 TEST_F(LegendDataTest, ANarrowRangeIsWidenedByOnePercentBeforeTheRounding) {
   TLegendData legend;
   legend.SetMinMaxValues(1, 1.000005);

@@ -239,6 +239,24 @@ void TContourTriangle::GenerateContourFaces(T3DElemSide* AElementSide, TPlotData
   // Only the intervals that reach into l..h can give a band: from the first whose
   // High is not below l, until the first whose Low lies above h.
   const TContourInterval* end = intervals + n;
+  if (S.l == S.h) {
+    // One value over the whole triangle: drawn once, in the band the legend
+    // gives that value (the last interval that holds it, so that a shared
+    // bound takes the upper band; the legend's ends within rounding), else in
+    // the outside colour below or above the legend.
+    const TContourInterval* band = nullptr;
+    for (const TContourInterval* i = intervals; i != end; ++i)
+      if (i->Low <= S.l && S.l <= i->High) band = i;
+    if (!band && contour_triangle::EqualOnBound(S.l, intervals[0].Low)) band = intervals;
+    if (!band && contour_triangle::EqualOnBound(S.l, intervals[n - 1].High)) band = end - 1;
+    if (band) {
+      FileBandTriangle(S.L, S.M, S.H, band->Color, filler);
+    } else if (outside) {
+      FillBand(S, -kOutsideBound, intervals[0].Low, AOutsideColour, TBandFiller::General, true);
+      FillBand(S, intervals[n - 1].High, kOutsideBound, AOutsideColour, TBandFiller::General, false);
+    }
+    return;
+  }
   const TContourInterval* first =
       std::partition_point(intervals, end, [&](const TContourInterval& AInterval) { return AInterval.High < S.l; });
   for (const TContourInterval* i = first; i != end && i->Low <= S.h; ++i)
@@ -246,10 +264,6 @@ void TContourTriangle::GenerateContourFaces(T3DElemSide* AElementSide, TPlotData
   if (outside) {
     FillBand(S, -kOutsideBound, intervals[0].Low, AOutsideColour, TBandFiller::General, true);
     FillBand(S, intervals[n - 1].High, kOutsideBound, AOutsideColour, TBandFiller::General, false);
-  }
-  if (S.l == S.h) {
-    if (contour_triangle::EqualOnBound(S.h, intervals[0].Low)) FileWhole(S.L, S.M, S.H, intervals[0].Color);
-    if (contour_triangle::EqualOnBound(S.l, intervals[n - 1].High)) FileWhole(S.L, S.M, S.H, intervals[n - 1].Color);
   }
 }
 

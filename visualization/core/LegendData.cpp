@@ -332,6 +332,12 @@ void TLegendData::BuildIntervals() {
       if (i > 0) FContourIntervalArray[i].Low -= t;
       if (i < n - 1) FContourIntervalArray[i].High -= t;
     }
+    // A legend of no width (both bounds the value itself) would leave the
+    // first band ending below its start, holding a sliver of values no other
+    // band holds: it starts where it ends, and the value lies in the last band
+    // alone.
+    TContourInterval& first = FContourIntervalArray.front();
+    if (first.Low > first.High) first.Low = first.High;
   }
 }
 

@@ -202,9 +202,15 @@ TScreenPolyline FitPolyline(std::span<const TScreenPoint> ARun, std::int32_t ADe
   }
   const std::optional<TFittedPolynomial> fit = FitPolynomial(ARun, ADegree);
   const auto [minX, maxX] = xExtent(ARun);
-  const double step = (maxX - minX) / 100.0;
-  if (!fit || !(step > 0.0)) return line;
-  for (double x = minX; x < maxX; x += step) line.push_back({toPixel(x), toPixel((*fit)(x))});
+  const double width = static_cast<double>(maxX) - static_cast<double>(minX);
+  if (!fit || !(width > 0.0)) return line;
+  // Each x from its index, not by summed steps (which fall just short of the
+  // rightmost x for some widths and add a 101st point there).
+  line.reserve(FitPolylinePoints);
+  for (std::int32_t i = 0; i < FitPolylinePoints; ++i) {
+    const double x = minX + width * i / FitPolylinePoints;
+    line.push_back({toPixel(x), toPixel((*fit)(x))});
+  }
   return line;
 }
 

@@ -53,9 +53,12 @@ struct TFittedPolynomial {
 // charts (x in the thousands) keep it to rounding; none when the run has fewer
 // distinct x than coefficients. ERangeError for a degree outside 0 to 5.
 std::optional<TFittedPolynomial> FitPolynomial(std::span<const TScreenPoint> ARun, std::int32_t ADegree);
+// The points of a fitted polynomial's line.
+inline constexpr std::int32_t FitPolylinePoints = 100;
 // The fitted polynomial drawn in 100 steps from the leftmost x to just before
-// the rightmost; empty when the run has no width or the fit has no solution
-// (fewer distinct x than coefficients).
+// the rightmost: the 100 points at x = leftmost + i · width / 100, i = 0 to 99;
+// empty when the run has no width or the fit has no solution (fewer distinct x
+// than coefficients).
 TScreenPolyline FitPolyline(std::span<const TScreenPoint> ARun, std::int32_t ADegree);
 
 // The four points of each cubic Bezier segment from point i to i + 1, with
