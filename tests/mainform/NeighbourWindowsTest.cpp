@@ -5,11 +5,14 @@
 // nothing to show), and "Create chart" on a picked node makes a chart of it.
 #include <QApplication>
 #include <QGuiApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -38,6 +41,8 @@
 #include "features/tables/base/qt/TableGrid.h"
 #include "features/tables/qt/FrmResultTable.h"
 #include "model/Nodes.h"
+#include "model/datamodel/EntityStates.h"
+#include "model/datamodel/SoilElements.h"
 #include "model/datamodel/CrossSectionStructure.h"
 #include "model/datamodel/Structure.h"
 #include "project/manager/SelectionManager.h"
@@ -773,6 +778,138 @@ TEST(NeighbourWindowsTest, TheStructurePickersAnchorsShowTheirTableOrTheirSpring
     ActivateTab(f, *tables.back());
     SavePicture(f.Form(), c.Picture);
   }
+}
+
+// The model tables' items of "&Stresses", clicked in the menu bar: enabled exactly for the kinds of structures the
+// sample has (the box both kinds of anchors, the strip a node-to-node anchor; neither wells, drains nor added
+// masses), each opening the table of its structures.
+TEST(NeighbourWindowsTest, TheStressesMenusStructureTablesFollowTheStructuresOfTheProject) {
+  if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs an X server";
+  ScopedNeighbourSubsystems subsystems;
+  struct TCase {
+    test::TSampleKind Sample;
+    std::vector<const char*> Enabled;
+    const char* Picture;
+  };
+  const TCase cases[] = {
+      {test::TSampleKind::skBox, {"Fixed-end anchors", "Node-to-node anchors"}, "stresses-anchors-box"},
+      {test::TSampleKind::skStrip, {"Node-to-node anchors"}, "stresses-anchors-strip"}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Picture);
+    test::MainWindowFixture f(c.Sample, TCallType::cltProjectFile, true, {6, 6, 3}, -1, 3, {}, {}, true);
+    ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+    ASSERT_EQ(f.View().HandleCommand("SWITCHRESULTTYPE ctUtot"), "");
+    f.RunEvents();
+    for (const char* item : {"Fixed-end anchors", "Node-to-node anchors", "Wells", "Drains", "Added mass"}) {
+      SCOPED_TRACE(item);
+      QAction* action = f.FindAction({"&Stresses", item});
+      ASSERT_NE(action, nullptr);
+      const bool expected = std::find_if(c.Enabled.begin(), c.Enabled.end(), [&](const char* AEnabled) {
+                              return std::string(AEnabled) == item;
+                            }) != c.Enabled.end();
+      EXPECT_EQ(action->isEnabled(), expected);
+      if (!expected) continue;
+      QMdiSubWindow* modelTab = f.Form().CurrentViewWindow();
+      const std::size_t before = ViewsOf<TFrmTableStructures>(*f.Project()).size();
+      action->trigger();
+      f.RunEvents();
+      const std::vector<TFrmTableStructures*> tables = ViewsOf<TFrmTableStructures>(*f.Project());
+      ASSERT_EQ(tables.size(), before + 1) << f.Said();
+      TTableManager* rows = tables.back()->TableGrid().TableManager();
+      ASSERT_NE(rows, nullptr);
+      EXPECT_GT(rows->RowCount(), 0) << "the structures of the kind are listed";
+      ActivateTab(f, *tables.back());
+      SavePicture(f.Form(), (std::string(c.Picture) + "-" + item).c_str());
+      if (QMdiArea* area = modelTab->mdiArea()) area->setActiveSubWindow(modelTab);
+      f.RunEvents();
+    }
+  }
+}
+
+// How many soil elements the view's visibility manager shows.
+std::int32_t VisibleSoilElements(TFrmVisualizationModel& AView) {
+  TVisualizationData& data = *AView.GetVisualizationData();
+  TStateAccessor& visibilities = data.VisibilityManager().Visibilities();
+  std::int32_t shown = 0;
+  for (TSoilElem* element : data.DataModel()->SoilElementList())
+    if (element && visibilities.GetState(element)) ++shown;
+  return shown;
+}
+
+// Geometry > Filter on the box's shadings: the coordinates page hides the elements below half the box's height,
+// and Apply draws the filtered view at once (the same picture as the view drawn anew); "Show all" brings every
+// element back, drawn at once as well.
+TEST(NeighbourWindowsTest, TheFiltersApplyDrawsTheFilteredViewAndShowAllBringsEveryElementBack) {
+  if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs an X server";
+  ScopedNeighbourSubsystems subsystems;
+  test::MainWindowFixture f;
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  TFrmVisualizationModel& view = f.View();
+  ASSERT_EQ(view.HandleCommand("SWITCHRESULTTYPE ctUtot"), "");
+  f.RunEvents();
+  // The plot as the screen shows it once the window has painted what it was asked to (no paint forced).
+  const auto frame = [&] {
+    for (int i = 0; i < 5; ++i) {
+      f.RunEvents();
+      QTest::qWait(20);
+    }
+    TPlot& plot = *view.PlotPanel();
+    const QPoint origin = plot.mapToGlobal(QPoint(0, 0));
+    return plot.screen()->grabWindow(0, origin.x(), origin.y(), plot.width(), plot.height()).toImage();
+  };
+  // The picture of the view as it is drawn after a plot is chosen (every part of it drawn anew).
+  const auto redrawn = [&] {
+    view.UpdatePlotType(view.DisplayManager()->PlotType());
+    return frame();
+  };
+  const QImage whole = frame();
+  const std::int32_t all = VisibleSoilElements(view);
+  ASSERT_GT(all, 0);
+  QAction* filter = f.FindAction({"&Geometry", "Filter"});
+  ASSERT_NE(filter, nullptr);
+  ASSERT_TRUE(filter->isVisible() && filter->isEnabled());
+  WithModal([&] { filter->trigger(); },
+            [&](QWidget& AModal) {
+              auto* form = dynamic_cast<TFilterForm*>(&AModal);
+              ASSERT_NE(form, nullptr) << AModal.metaObject()->className();
+              // The user picks the coordinates' tab.
+              TTabControlEx& tabs = form->TabControl();
+              for (int i = 0; i < tabs.count(); ++i)
+                if (tabs.tabText(i) == "Coordinates")
+                  QTest::mouseClick(&tabs, Qt::LeftButton, {}, tabs.tabRect(i).center());
+              QCoreApplication::processEvents();
+              auto* coordinate = AModal.findChild<QComboBox*>("cbCoordinates");
+              ASSERT_TRUE(coordinate && coordinate->isVisible()) << "the coordinates page is shown";
+              auto* compare = AModal.findChild<QComboBox*>("cbCompare");
+              auto* value = AModal.findChild<QLineEdit*>("edtCompareValue");
+              ASSERT_TRUE(compare && value);
+              // z < 1.5: "Disable items" takes the lower half of the box away.
+              coordinate->setCurrentIndex(coordinate->count() - 1);
+              compare->setCurrentIndex(0);
+              value->setText("1.5");
+              SavePicture(AModal, "filter-coordinates-page");
+              QTest::mouseClick(form->ButtonApply(), Qt::LeftButton);
+            });
+  const std::int32_t filtered = VisibleSoilElements(view);
+  EXPECT_GT(filtered, 0);
+  EXPECT_LT(filtered, all) << "the filter took elements away";
+  const QImage applied = frame();
+  SavePicture(f.Form(), "filter-applied");
+  EXPECT_TRUE(applied != whole) << "the filtered view is drawn";
+  EXPECT_TRUE(applied == redrawn()) << "drawn as after another plot is chosen";
+
+  WithModal([&] { filter->trigger(); },
+            [&](QWidget& AModal) {
+              auto* form = dynamic_cast<TFilterForm*>(&AModal);
+              ASSERT_NE(form, nullptr);
+              ASSERT_TRUE(form->ButtonEnableAll()->isVisible());
+              QTest::mouseClick(form->ButtonEnableAll(), Qt::LeftButton);
+            });
+  EXPECT_EQ(VisibleSoilElements(view), all) << "every element is shown again";
+  const QImage shownAll = frame();
+  SavePicture(f.Form(), "filter-show-all");
+  EXPECT_TRUE(shownAll == whole) << "the whole box is drawn again";
+  EXPECT_TRUE(shownAll == redrawn());
 }
 
 }  // namespace neighbour_windows_test

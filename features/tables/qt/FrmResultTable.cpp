@@ -40,7 +40,9 @@
 #include "features/tables/base/qt/QtTableTexts.h"
 #include "features/tables/base/qt/TableGrid.h"
 #include "features/tables/qt/ProjectTablesQt.h"
+#include "model/datamodel/EntityStates.h"
 #include "model/datamodel/NodeStressPoints.h"
+#include "model/datamodel/SoilElements.h"
 #include "model/datamodel/Structure.h"
 #include "project/manager/SelectionManager.h"
 #include "project/manager/VistarProjectManager.h"
@@ -58,6 +60,7 @@
 #include "ui/views/qt/StoredViewsForm.h"
 #include "ui/views/qt/FrmVisualization.h"
 #include "ui/views/qt/NeighbourWindows.h"
+#include "ui/views/qt/Plot.h"
 #include "ui/views/qt/QtMenuEntry.h"
 #include "ui/views/qt/ViewFactoryMakers.h"
 #include "ui/views/qt/VistarImageResources.h"
@@ -189,6 +192,23 @@ TFilterFrameFactory& PreviousFilterFrames() {
   return previous;
 }
 
+// Every entity the view's filters take away is shown again: the nodes and stress points they filter, and the soil
+// elements, whose visibility the filters switch, back to the phase's own (the active ones shown).
+void ShowAllFiltered(TVisualizationData& AData) {
+  TStateManager& states = AData.VisibilityManager();
+  states.BeginUpdate();
+  try {
+    states.FilterStates().SetRootState(true);
+    if (const TDataModel* model = AData.DataModel())
+      for (const TSoilElem* element : model->SoilElementList())
+        if (element) states.AutomaticStates().SetState(element, true);
+  } catch (...) {
+    states.EndUpdate(true);
+    throw;
+  }
+  states.EndUpdate(true);
+}
+
 // The filter dialog over a view's filters, modal: each filter's object goes to its page, and applying it runs the
 // view's filter on it. "Show all" makes every entity visible to the filters again.
 void ShowViewFilter(TFrmVisualization& AView) {
@@ -207,8 +227,11 @@ void ShowViewFilter(TFrmVisualization& AView) {
   }
   TFilterForm form(&AView);
   form.SetFilters(std::move(pages));
-  form.SetOnShowAll([data] { data->VisibilityManager().FilterStates().SetRootState(true); });
-  if (form.CanShow()) form.exec();
+  form.SetOnShowAll([data] { ShowAllFiltered(*data); });
+  if (!form.CanShow()) return;
+  form.exec();
+  // The states the filter changed have rebuilt the view's picture; the plot shows it now.
+  if (TPlot* plot = AView.PlotPanel()) plot->update();
 }
 
 // The table of the project's structures of a kind (the selected ones only with ASelectedOnly).
