@@ -26,6 +26,7 @@
 
 #include "features/curves/Graph.h"
 #include "features/curves/qt/FrmCurvesChart.h"
+#include "features/curves/qt/FrmCSCurves.h"
 #include "features/curves/qt/FrmCurvesMain.h"
 #include "features/reports/ReportCatalogue.h"
 #include "features/sections/MeshCrossSection.h"
@@ -61,6 +62,7 @@
 #include "visualization/core/PlotRec.h"
 #include "visualization/core/PlotRecSymbols.h"
 #include "visualization/core/RendererAbstract.h"
+#include "visualization/core/StepSelection.h"
 #include "visualization/core/ReportInformation.h"
 
 namespace qvx {
@@ -406,6 +408,53 @@ TEST(NeighbourWindowsTest, AChartMadeInAViewAndSavedIsKeptWithTheProject) {
   if (TChartMainForm* window = CurvesManagerWindow()) {
     SavePicture(*window, "curves-manager-with-the-saved-charts");
     window->close();
+  }
+  f.RunEvents();
+}
+
+// A cross section's "Cross section curves" over the steps chosen, saved with the main window's "Save chart": the
+// project opened again lists the chart in the curves manager, beside a chart made by "Create chart".
+TEST(NeighbourWindowsTest, ASavedCrossSectionCurvesChartIsKeptWithTheProject) {
+  if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs an X server";
+  ScopedNeighbourSubsystems subsystems;
+  test::MainWindowFixture f;
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  const std::string made = MakeAndSaveAChart(f);
+  ASSERT_FALSE(made.empty());
+  ASSERT_EQ(f.Project()->HandleCommand(R"(ADDCROSSSECTIONVIEW "cstHorizontal 1.3")"), "");
+  f.RunEvents();
+  auto* cut = dynamic_cast<TFrmVisualizationCrossSection*>(f.Form().CurrentViewWindow()->widget());
+  ASSERT_NE(cut, nullptr) << f.Said();
+  cut->AdjustMenus();
+  QAction* curves = cut->MenuAction("Cross section curves");
+  ASSERT_TRUE(curves && curves->isVisible());
+  // The steps dialog answered with two steps of the last phase.
+  CsCurvesStepChooser() = [](QWidget*, const TVisualizationProject_Abstract&, const TStepSelectionProperties*) {
+    auto selection = std::make_unique<TStepSelectionProperties>();
+    selection->PhaseSelectionStyle = TPhaseSelectionStyle::pssAllSteps;
+    return std::make_pair(std::vector<std::int32_t>{4, 5}, std::move(selection));
+  };
+  curves->trigger();
+  CsCurvesStepChooser() = {};
+  f.RunEvents();
+  auto* window = dynamic_cast<TFormCSCurves*>(f.Form().CurrentViewWindow()->widget());
+  ASSERT_NE(window, nullptr) << f.Said();
+  ASSERT_GT(window->GetGraph().NrCurves(), 0);
+  QAction* save = f.Form().NamedControl("btnSaveChart");
+  ASSERT_TRUE(save && save->isVisible() && save->isEnabled());
+  save->trigger();
+  f.RunEvents();
+  const std::string saved = window->GetGraph().GetChartTitle();
+  EXPECT_TRUE(window->GetGraph().OnDisk());
+  SavePicture(f.Form(), "saved-cross-section-curves");
+  ASSERT_NO_FATAL_FAILURE(ReopenTheProjectAndOpenTheCurvesManager(f));
+  const std::vector<std::string> listed = ListedCharts();
+  EXPECT_NE(std::find(listed.begin(), listed.end(), made), listed.end()) << made;
+  EXPECT_NE(std::find(listed.begin(), listed.end(), saved), listed.end())
+      << saved << " in " << ::testing::PrintToString(listed);
+  if (TChartMainForm* manager = CurvesManagerWindow()) {
+    SavePicture(*manager, "curves-manager-with-the-cross-section-curves");
+    manager->close();
   }
   f.RunEvents();
 }
