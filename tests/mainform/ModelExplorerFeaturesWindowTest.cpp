@@ -95,7 +95,7 @@ TEST(ModelExplorerFeaturesWindowTest, TheSelectionBoxShowsTheSharedUserFeaturesA
   // A thickness typed into the box is each plate's.
   thickness->setFocus();
   thickness->selectAll();
-  QTest::keyClicks(thickness, "0.5");
+  QTest::keyClicks(thickness, QString::fromStdString(test::LocalizedNumbers("0.5")));
   QTest::keyClick(thickness, Qt::Key_Return);
   f.RunEvents();
   for (test::TTestPlate* plate : plates) EXPECT_DOUBLE_EQ(plate->Thickness(), 0.5) << f.Said();

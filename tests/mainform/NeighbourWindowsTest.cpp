@@ -47,6 +47,7 @@
 #include "model/datamodel/CrossSectionStructure.h"
 #include "model/datamodel/Structure.h"
 #include "project/manager/SelectionManager.h"
+#include "tests/support/LocalizedNumbers.h"
 #include "tests/support/MainWindowFixture.h"
 #include "ui/views/DrawingManipulators.h"
 #include "ui/views/HintInformation.h"
@@ -935,7 +936,7 @@ TEST(NeighbourWindowsTest, TheFiltersApplyDrawsTheFilteredViewAndShowAllBringsEv
               // z < 1.5: "Disable items" takes the lower half of the box away.
               coordinate->setCurrentIndex(coordinate->count() - 1);
               compare->setCurrentIndex(0);
-              value->setText("1.5");
+              value->setText(QString::fromStdString(test::LocalizedNumbers("1.5")));
               SavePicture(AModal, "filter-coordinates-page");
               QTest::mouseClick(form->ButtonApply(), Qt::LeftButton);
             });
