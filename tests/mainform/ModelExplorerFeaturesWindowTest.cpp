@@ -17,6 +17,7 @@
 #include "objects/QvxIPScalars.h"
 #include "tests/support/LocalizedNumbers.h"
 #include "tests/support/MainWindowFixture.h"
+#include "tests/support/ModelExplorerWindow.h"
 #include "tests/support/StagedFeatures.h"
 #include "ui/explorer/ProjectModelExplorer.h"
 #include "ui/views/qt/ModelExplorerTreeForm.h"
@@ -30,15 +31,9 @@ TEST(ModelExplorerFeaturesWindowTest, TheSelectionBoxShowsTheSharedUserFeaturesA
   if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs an X server";
   test::MainWindowFixture f(test::TSampleKind::skBox, TCallType::cltProjectFile, true, {6, 6, 3}, -1, 3, {2, 2, 2});
   ASSERT_TRUE(f.Opened()) << f.Said();
-  QAction* open = f.FindAction({"&Window", "Model &explorer..."});
-  ASSERT_NE(open, nullptr);
-  open->trigger();
-  f.RunEvents();
-  ASSERT_EQ(ModelExplorerTrees(f.Form()).size(), 1U);
-  TFrmModelExplorerTree& window = *ModelExplorerTrees(f.Form()).front();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-  window.Refresh();
-  f.RunEvents();
+  TFrmModelExplorerTree* opened = test::OpenModelExplorerWindow(f);
+  ASSERT_NE(opened, nullptr);
+  TFrmModelExplorerTree& window = *opened;
   const std::vector<std::string> rows = window.RowCaptions();
   const auto soil = std::find(rows.begin(), rows.end(), "Soil");
   ASSERT_GE(rows.end() - soil, 3);
