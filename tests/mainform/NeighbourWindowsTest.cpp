@@ -60,6 +60,7 @@
 #include "ui/views/qt/SelectStructureForm.h"
 #include "ui/views/qt/Plot.h"
 #include "visualization/core/DisplayManager.h"
+#include "visualization/scene/VisualizationDataStructures.h"
 #include "visualization/core/PlotRec.h"
 #include "visualization/core/PlotRecSymbols.h"
 #include "visualization/core/RendererAbstract.h"
@@ -886,6 +887,43 @@ std::int32_t VisibleSoilElements(TFrmVisualizationModel& AView) {
   return shown;
 }
 
+// The view's Geometry > Filter, its coordinates page set by the user to "Disable items" below the height AZ, applied.
+void ApplyAHeightFilter(QAction& AFilter, const char* AZ, const char* APicture) {
+  WithModal([&] { AFilter.trigger(); },
+            [&](QWidget& AModal) {
+              auto* form = dynamic_cast<TFilterForm*>(&AModal);
+              ASSERT_NE(form, nullptr) << AModal.metaObject()->className();
+              // The user picks the coordinates' tab.
+              TTabControlEx& tabs = form->TabControl();
+              for (int i = 0; i < tabs.count(); ++i)
+                if (tabs.tabText(i) == "Coordinates")
+                  QTest::mouseClick(&tabs, Qt::LeftButton, {}, tabs.tabRect(i).center());
+              QCoreApplication::processEvents();
+              auto* coordinate = AModal.findChild<QComboBox*>("cbCoordinates");
+              ASSERT_TRUE(coordinate && coordinate->isVisible()) << "the coordinates page is shown";
+              auto* compare = AModal.findChild<QComboBox*>("cbCompare");
+              auto* value = AModal.findChild<QLineEdit*>("edtCompareValue");
+              ASSERT_TRUE(compare && value);
+              // z < AZ, with "Disable items".
+              coordinate->setCurrentIndex(coordinate->count() - 1);
+              compare->setCurrentIndex(0);
+              value->setText(QString::fromStdString(test::LocalizedNumbers(AZ)));
+              SavePicture(AModal, APicture);
+              QTest::mouseClick(form->ButtonApply(), Qt::LeftButton);
+            });
+}
+
+// The view's Geometry > Filter, its "Show all" clicked.
+void ShowAllThroughTheFilter(QAction& AFilter) {
+  WithModal([&] { AFilter.trigger(); },
+            [&](QWidget& AModal) {
+              auto* form = dynamic_cast<TFilterForm*>(&AModal);
+              ASSERT_NE(form, nullptr);
+              ASSERT_TRUE(form->ButtonEnableAll()->isVisible());
+              QTest::mouseClick(form->ButtonEnableAll(), Qt::LeftButton);
+            });
+}
+
 // Geometry > Filter on the box's shadings: the coordinates page hides the elements below half the box's height,
 // and Apply draws the filtered view at once (the same picture as the view drawn anew); "Show all" brings every
 // element back, drawn at once as well.
@@ -918,28 +956,8 @@ TEST(NeighbourWindowsTest, TheFiltersApplyDrawsTheFilteredViewAndShowAllBringsEv
   QAction* filter = f.FindAction({"&Geometry", "Filter"});
   ASSERT_NE(filter, nullptr);
   ASSERT_TRUE(filter->isVisible() && filter->isEnabled());
-  WithModal([&] { filter->trigger(); },
-            [&](QWidget& AModal) {
-              auto* form = dynamic_cast<TFilterForm*>(&AModal);
-              ASSERT_NE(form, nullptr) << AModal.metaObject()->className();
-              // The user picks the coordinates' tab.
-              TTabControlEx& tabs = form->TabControl();
-              for (int i = 0; i < tabs.count(); ++i)
-                if (tabs.tabText(i) == "Coordinates")
-                  QTest::mouseClick(&tabs, Qt::LeftButton, {}, tabs.tabRect(i).center());
-              QCoreApplication::processEvents();
-              auto* coordinate = AModal.findChild<QComboBox*>("cbCoordinates");
-              ASSERT_TRUE(coordinate && coordinate->isVisible()) << "the coordinates page is shown";
-              auto* compare = AModal.findChild<QComboBox*>("cbCompare");
-              auto* value = AModal.findChild<QLineEdit*>("edtCompareValue");
-              ASSERT_TRUE(compare && value);
-              // z < 1.5: "Disable items" takes the lower half of the box away.
-              coordinate->setCurrentIndex(coordinate->count() - 1);
-              compare->setCurrentIndex(0);
-              value->setText(QString::fromStdString(test::LocalizedNumbers("1.5")));
-              SavePicture(AModal, "filter-coordinates-page");
-              QTest::mouseClick(form->ButtonApply(), Qt::LeftButton);
-            });
+  // Below half the box's height.
+  ASSERT_NO_FATAL_FAILURE(ApplyAHeightFilter(*filter, "1.5", "filter-coordinates-page"));
   const std::int32_t filtered = VisibleSoilElements(view);
   EXPECT_GT(filtered, 0);
   EXPECT_LT(filtered, all) << "the filter took elements away";
@@ -948,18 +966,63 @@ TEST(NeighbourWindowsTest, TheFiltersApplyDrawsTheFilteredViewAndShowAllBringsEv
   EXPECT_TRUE(applied != whole) << "the filtered view is drawn";
   EXPECT_TRUE(applied == redrawn()) << "drawn as after another plot is chosen";
 
-  WithModal([&] { filter->trigger(); },
-            [&](QWidget& AModal) {
-              auto* form = dynamic_cast<TFilterForm*>(&AModal);
-              ASSERT_NE(form, nullptr);
-              ASSERT_TRUE(form->ButtonEnableAll()->isVisible());
-              QTest::mouseClick(form->ButtonEnableAll(), Qt::LeftButton);
-            });
+  ASSERT_NO_FATAL_FAILURE(ShowAllThroughTheFilter(*filter));
   EXPECT_EQ(VisibleSoilElements(view), all) << "every element is shown again";
   const QImage shownAll = frame();
   SavePicture(f.Form(), "filter-show-all");
   EXPECT_TRUE(shownAll == whole) << "the whole box is drawn again";
   EXPECT_TRUE(shownAll == redrawn());
+}
+
+// The same in the structures view of the box's plates: the filter hides the plate elements below half the box's
+// height, "Show all" brings every plate element back and shows no soil.
+TEST(NeighbourWindowsTest, AStructuresViewsFilterShowAllBringsEveryStructureBack) {
+  if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs an X server";
+  ScopedNeighbourSubsystems subsystems;
+  test::MainWindowFixture f(test::TSampleKind::skBox, TCallType::cltProjectFile, true, {6, 6, 3}, -1, 3, {}, {}, true);
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  QMdiSubWindow* modelTab = f.Form().CurrentViewWindow();
+  const TStructureTypeChooser installed = SetStructureTypeChooser([](TStructureTypeSet) {
+    return TStructureChoice{TStructureChoiceAction::scView, TStructureType::fsPlate};
+  });
+  f.View().MenuAction(kStructuresItem)->trigger();
+  f.RunEvents();
+  SetStructureTypeChooser(installed);
+  QMdiSubWindow* tab = f.Form().CurrentViewWindow();
+  auto* view = tab && tab != modelTab ? dynamic_cast<TFrmVisualizationStructures*>(tab->widget()) : nullptr;
+  ASSERT_NE(view, nullptr) << f.Said();
+  auto* data = dynamic_cast<TVisualizationDataStructures*>(view->GetVisualizationData());
+  ASSERT_NE(data, nullptr);
+  TStateAccessor& visibilities = data->VisibilityManager().Visibilities();
+  const auto shown = [&] {
+    std::int32_t count = 0;
+    for (const TStructure* structure : data->ShownStructures())
+      if (structure && visibilities.GetState(structure)) ++count;
+    return count;
+  };
+  const std::int32_t all = shown();
+  const std::int32_t soil = [&] {
+    std::int32_t count = 0;
+    for (TSoilElem* element : data->DataModel()->SoilElementList())
+      if (element && visibilities.GetState(element)) ++count;
+    return count;
+  }();
+  ASSERT_GT(all, 0);
+  view->AdjustMenus();
+  QAction* filter = view->MenuAction("Filter");
+  ASSERT_TRUE(filter && filter->isVisible() && filter->isEnabled());
+  ASSERT_NO_FATAL_FAILURE(ApplyAHeightFilter(*filter, "1.5", "filter-structures-coordinates-page"));
+  EXPECT_LT(shown(), all) << "the filter took plate elements away";
+  f.RunEvents();
+  SavePicture(f.Form(), "filter-structures-applied");
+  ASSERT_NO_FATAL_FAILURE(ShowAllThroughTheFilter(*filter));
+  EXPECT_EQ(shown(), all) << "every plate element is shown again";
+  std::int32_t soilShown = 0;
+  for (TSoilElem* element : data->DataModel()->SoilElementList())
+    if (element && visibilities.GetState(element)) ++soilShown;
+  EXPECT_EQ(soilShown, soil) << "the soil stays as the structures view shows it";
+  f.RunEvents();
+  SavePicture(f.Form(), "filter-structures-show-all");
 }
 
 }  // namespace neighbour_windows_test

@@ -31,6 +31,7 @@
 #include "features/tables/TableDataStructuralForces.h"
 #include "features/forces/StructuralForcesCenterLine.h"
 #include "visualization/core/VisibilityManager.h"
+#include "visualization/scene/VisualizationDataStructures.h"
 #include "features/tables/TableDataStructures.h"
 #include "features/tables/base/TableManager.h"
 #include "features/tables/base/TableFilters.h"
@@ -192,16 +193,21 @@ TFilterFrameFactory& PreviousFilterFrames() {
   return previous;
 }
 
-// Every entity the view's filters take away is shown again: the nodes and stress points they filter, and the soil
-// elements, whose visibility the filters switch, back to the phase's own (the active ones shown).
+// Every entity the view's filters take away is shown again: the nodes and stress points they filter, and the
+// objects whose visibility the filters switch (a structures view's structures, any other view's soil elements) back
+// to the phase's own (the active ones shown).
 void ShowAllFiltered(TVisualizationData& AData) {
   TStateManager& states = AData.VisibilityManager();
   states.BeginUpdate();
   try {
     states.FilterStates().SetRootState(true);
-    if (const TDataModel* model = AData.DataModel())
+    if (auto* structures = dynamic_cast<TVisualizationDataStructures*>(&AData)) {
+      for (const TStructure* structure : structures->ShownStructures())
+        if (structure) states.AutomaticStates().SetState(structure, true);
+    } else if (const TDataModel* model = AData.DataModel()) {
       for (const TSoilElem* element : model->SoilElementList())
         if (element) states.AutomaticStates().SetState(element, true);
+    }
   } catch (...) {
     states.EndUpdate(true);
     throw;
