@@ -29,7 +29,7 @@
 #include "features/sections/qt/FormVisualizationCSStructures.h"
 #include "features/tables/qt/FrmResultTable.h"
 #include "materials/views/qt/MaterialViewsQt.h"
-#include "materials/views/qt/MaterialViewsService.h"
+#include "materials/views/qt/QtDisplayUnitsSelector.h"
 #include "objects/ObjectAccessors.h"
 #include "objects/QvxObservableObject.h"
 #include "platform/os/KnownFolders.h"
@@ -212,24 +212,7 @@ TMainFormServices MainFormServicesOfTheProgram() {
   };
   services.ShowDisclaimer = [](QWidget* AParent) { ShowDisclaimerBox(AParent); };
   // The display-units pop-up of the material views, for the main form's button.
-  services.CreateUnitsSelector = []() -> std::unique_ptr<IMainFormUnitsSelector> {
-    class TUnitsSelector final : public IMainFormUnitsSelector {
-    public:
-      explicit TUnitsSelector(std::unique_ptr<IDisplayUnitsSelector> ASelector) : FSelector(std::move(ASelector)) {}
-      void Bind(TSystemOfUnits* APresentationUnits, const TSystemOfUnits* AProjectUnits,
-                std::function<void()> AOnChange) override {
-        FSelector->Bind(APresentationUnits, AProjectUnits, std::move(AOnChange));
-      }
-      void PopUp(int AX, int AY) override { FSelector->PopUp(AX, AY); }
-
-    private:
-      std::unique_ptr<IDisplayUnitsSelector> FSelector;
-    };
-    const auto& make = MaterialViewsService().CreateDisplayUnitsSelector;
-    std::unique_ptr<IDisplayUnitsSelector> selector = make ? make() : nullptr;
-    if (!selector) return nullptr;
-    return std::make_unique<TUnitsSelector>(std::move(selector));
-  };
+  services.CreateUnitsSelector = MakeMainFormUnitsSelector;
   // The Help menu's pages: the brand page for the user's language, the support-request page (the one the
   // crash reports open) and the instruction movies.
   services.LinkAddress = [](TMainFormLink ALink) {

@@ -2,6 +2,7 @@
 // settings on the box's calculation results, as a user drives them; on an X
 // server only (ctest's MainForm.PictureUnderX keeps the picture).
 #include <QCheckBox>
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QGuiApplication>
@@ -11,6 +12,7 @@
 #include <QMenu>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTest>
 #include <QToolButton>
 
@@ -25,6 +27,8 @@
 #include "features/forces/qt/FrmVisualizationStructuralForces.h"
 #include "features/sections/qt/FormVisualizationCSStructures.h"
 #include "features/sections/qt/FrmVisualizationCrossSection.h"
+#include "materials/views/qt/MaterialViewsQt.h"
+#include "materials/views/qt/QtDisplayUnitsSelector.h"
 #include "platform/os/Registry.h"
 #include "tests/support/FileDialogAnswer.h"
 #include "tests/support/LocalizedNumbers.h"
@@ -436,6 +440,57 @@ TEST_F(MainFormToolsTest, TheDisplayUnitsButtonChangesTheUnitsTheViewsShow) {
   if (const QByteArray dir = qgetenv("QVX_PICTURE_DIR"); !dir.isEmpty())
     f.Grab().save(QString::fromLocal8Bit(dir) + "/main-window-display-units.png");
   EXPECT_TRUE(info.BackupSystemOfUnits()->IsEqualTo(info.PresentationSystemOfUnits()));
+}
+
+// The program's own display-units pop-up from the tool bar's button (VISTAR_SHOW_UNIT_SELECTOR on): "Length" >
+// "mm" in the menu shown makes the view's title give the largest displacement in millimetres, and "Back to project
+// units" gives metres again.
+TEST_F(MainFormToolsTest, TheProgramsDisplayUnitsPopUpChangesTheUnitsOfTheView) {
+  // The material views as the program starts them (their pop-up is the one the program's main form gets).
+  initializeMaterialViewsQt();
+  FakeMainFormServices::ProgramUnitsSelector() = MakeMainFormUnitsSelector;
+  struct TReset {
+    ~TReset() {
+      FakeMainFormServices::ProgramUnitsSelector() = {};
+      finalizeMaterialViewsQt();
+    }
+  } reset;
+  test::MainWindowFixture f(test::TSampleKind::skBox, TCallType::cltProjectFile, true, {6, 6, 3}, -1, 3, {},
+                            [](const std::string&) { SetHiddenSetting("VISTAR_SHOW_UNIT_SELECTOR", true); });
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  ASSERT_EQ(f.View().HandleCommand("SWITCHRESULTTYPE ctUtot"), "");
+  const auto title = [&] {
+    f.View().PlotPanel()->repaint();
+    f.RunEvents();
+    std::string text;
+    for (const std::string& line : f.View().GetVisualizationData()->DetermineTitleText()) text += line + "\n";
+    return text;
+  };
+  ASSERT_NE(title().find(" m (Element"), std::string::npos) << title();
+  QAction* units = f.Form().NamedControl("btnDisplayUnits");
+  ASSERT_TRUE(units && units->isVisible() && units->isEnabled());
+  // The shown pop-up's entry at the caption path, chosen as a user does: the menu closes, the entry runs.
+  const auto choose = [&](const std::vector<std::string>& APath) {
+    units->trigger();
+    f.RunEvents();
+    QMenu* shown = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (auto* menu = qobject_cast<QMenu*>(widget); menu && menu->isVisible()) shown = menu;
+    ASSERT_NE(shown, nullptr) << "the pop-up is shown";
+    if (const QByteArray dir = qgetenv("QVX_PICTURE_DIR"); !dir.isEmpty() && APath.size() > 1)
+      shown->screen()->grabWindow(0).save(QString::fromLocal8Bit(dir) + "/main-window-units-pop-up.png");
+    QAction* action = FindActionByPath(shown->actions(), APath);
+    ASSERT_NE(action, nullptr) << APath.back();
+    shown->hide();
+    action->trigger();
+    f.RunEvents();
+  };
+  ASSERT_NO_FATAL_FAILURE(choose({"Length", "mm"}));
+  EXPECT_NE(title().find(test::LocalizedNumbers("Maximum value = 270.5 mm (Element")), std::string::npos) << title();
+  if (const QByteArray dir = qgetenv("QVX_PICTURE_DIR"); !dir.isEmpty())
+    f.Grab().save(QString::fromLocal8Bit(dir) + "/main-window-units-in-mm.png");
+  ASSERT_NO_FATAL_FAILURE(choose({"Back to project units"}));
+  EXPECT_NE(title().find(test::LocalizedNumbers("Maximum value = 0.2705 m (Element")), std::string::npos) << title();
 }
 
 }  // namespace main_form_tools_test

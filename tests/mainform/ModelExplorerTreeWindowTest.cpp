@@ -19,6 +19,7 @@
 #include "objects/QvxObjectManager.h"
 #include "project/manager/VistarProjectManager.h"
 #include "tests/support/MainWindowFixture.h"
+#include "tests/support/ModelExplorerWindow.h"
 #include "ui/views/qt/ModelExplorerTreeForm.h"
 #include "visualization/core/VisibilityManager.h"
 #include "visualization/core/VisualizationData.h"
@@ -70,15 +71,8 @@ struct ModelExplorerTreeWindowTest : testing::Test {
 
   // The explorer window of the view, opened through the menu, and the captions of the soil's two clusters.
   static TFrmModelExplorerTree* OpenWindow(test::MainWindowFixture& f, std::string& ASoilRow, std::string& APileRow) {
-    QAction* open = f.FindAction({"&Window", "Model &explorer..."});
-    if (!open) return nullptr;
-    open->trigger();
-    f.RunEvents();
-    if (ModelExplorerTrees(f.Form()).size() != 1) return nullptr;
-    TFrmModelExplorerTree* window = ModelExplorerTrees(f.Form()).front();
-    if (!QTest::qWaitForWindowExposed(window)) return nullptr;
-    window->Refresh();
-    f.RunEvents();
+    TFrmModelExplorerTree* window = test::OpenModelExplorerWindow(f);
+    if (!window) return nullptr;
     const std::vector<std::string> rows = window->RowCaptions();
     const auto soil = std::find(rows.begin(), rows.end(), "Soil");
     if (rows.end() - soil < 3) return nullptr;

@@ -5,11 +5,14 @@
 // nothing to show), and "Create chart" on a picked node makes a chart of it.
 #include <QApplication>
 #include <QGuiApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -23,6 +26,7 @@
 
 #include "features/curves/Graph.h"
 #include "features/curves/qt/FrmCurvesChart.h"
+#include "features/curves/qt/FrmCSCurves.h"
 #include "features/curves/qt/FrmCurvesMain.h"
 #include "features/reports/ReportCatalogue.h"
 #include "features/sections/MeshCrossSection.h"
@@ -38,9 +42,12 @@
 #include "features/tables/base/qt/TableGrid.h"
 #include "features/tables/qt/FrmResultTable.h"
 #include "model/Nodes.h"
+#include "model/datamodel/EntityStates.h"
+#include "model/datamodel/SoilElements.h"
 #include "model/datamodel/CrossSectionStructure.h"
 #include "model/datamodel/Structure.h"
 #include "project/manager/SelectionManager.h"
+#include "tests/support/LocalizedNumbers.h"
 #include "tests/support/MainWindowFixture.h"
 #include "ui/views/DrawingManipulators.h"
 #include "ui/views/HintInformation.h"
@@ -53,9 +60,11 @@
 #include "ui/views/qt/SelectStructureForm.h"
 #include "ui/views/qt/Plot.h"
 #include "visualization/core/DisplayManager.h"
+#include "visualization/scene/VisualizationDataStructures.h"
 #include "visualization/core/PlotRec.h"
 #include "visualization/core/PlotRecSymbols.h"
 #include "visualization/core/RendererAbstract.h"
+#include "visualization/core/StepSelection.h"
 #include "visualization/core/ReportInformation.h"
 
 namespace qvx {
@@ -401,6 +410,53 @@ TEST(NeighbourWindowsTest, AChartMadeInAViewAndSavedIsKeptWithTheProject) {
   if (TChartMainForm* window = CurvesManagerWindow()) {
     SavePicture(*window, "curves-manager-with-the-saved-charts");
     window->close();
+  }
+  f.RunEvents();
+}
+
+// A cross section's "Cross section curves" over the steps chosen, saved with the main window's "Save chart": the
+// project opened again lists the chart in the curves manager, beside a chart made by "Create chart".
+TEST(NeighbourWindowsTest, ASavedCrossSectionCurvesChartIsKeptWithTheProject) {
+  if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs an X server";
+  ScopedNeighbourSubsystems subsystems;
+  test::MainWindowFixture f;
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  const std::string made = MakeAndSaveAChart(f);
+  ASSERT_FALSE(made.empty());
+  ASSERT_EQ(f.Project()->HandleCommand(R"(ADDCROSSSECTIONVIEW "cstHorizontal 1.3")"), "");
+  f.RunEvents();
+  auto* cut = dynamic_cast<TFrmVisualizationCrossSection*>(f.Form().CurrentViewWindow()->widget());
+  ASSERT_NE(cut, nullptr) << f.Said();
+  cut->AdjustMenus();
+  QAction* curves = cut->MenuAction("Cross section curves");
+  ASSERT_TRUE(curves && curves->isVisible());
+  // The steps dialog answered with two steps of the last phase.
+  CsCurvesStepChooser() = [](QWidget*, const TVisualizationProject_Abstract&, const TStepSelectionProperties*) {
+    auto selection = std::make_unique<TStepSelectionProperties>();
+    selection->PhaseSelectionStyle = TPhaseSelectionStyle::pssAllSteps;
+    return std::make_pair(std::vector<std::int32_t>{4, 5}, std::move(selection));
+  };
+  curves->trigger();
+  CsCurvesStepChooser() = {};
+  f.RunEvents();
+  auto* window = dynamic_cast<TFormCSCurves*>(f.Form().CurrentViewWindow()->widget());
+  ASSERT_NE(window, nullptr) << f.Said();
+  ASSERT_GT(window->GetGraph().NrCurves(), 0);
+  QAction* save = f.Form().NamedControl("btnSaveChart");
+  ASSERT_TRUE(save && save->isVisible() && save->isEnabled());
+  save->trigger();
+  f.RunEvents();
+  const std::string saved = window->GetGraph().GetChartTitle();
+  EXPECT_TRUE(window->GetGraph().OnDisk());
+  SavePicture(f.Form(), "saved-cross-section-curves");
+  ASSERT_NO_FATAL_FAILURE(ReopenTheProjectAndOpenTheCurvesManager(f));
+  const std::vector<std::string> listed = ListedCharts();
+  EXPECT_NE(std::find(listed.begin(), listed.end(), made), listed.end()) << made;
+  EXPECT_NE(std::find(listed.begin(), listed.end(), saved), listed.end())
+      << saved << " in " << ::testing::PrintToString(listed);
+  if (TChartMainForm* manager = CurvesManagerWindow()) {
+    SavePicture(*manager, "curves-manager-with-the-cross-section-curves");
+    manager->close();
   }
   f.RunEvents();
 }
@@ -773,6 +829,200 @@ TEST(NeighbourWindowsTest, TheStructurePickersAnchorsShowTheirTableOrTheirSpring
     ActivateTab(f, *tables.back());
     SavePicture(f.Form(), c.Picture);
   }
+}
+
+// The model tables' items of "&Stresses", clicked in the menu bar: enabled exactly for the kinds of structures the
+// sample has (the box both kinds of anchors, the strip a node-to-node anchor; neither wells, drains nor added
+// masses), each opening the table of its structures.
+TEST(NeighbourWindowsTest, TheStressesMenusStructureTablesFollowTheStructuresOfTheProject) {
+  if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs an X server";
+  ScopedNeighbourSubsystems subsystems;
+  struct TCase {
+    test::TSampleKind Sample;
+    std::vector<const char*> Enabled;
+    const char* Picture;
+  };
+  const TCase cases[] = {
+      {test::TSampleKind::skBox, {"Fixed-end anchors", "Node-to-node anchors"}, "stresses-anchors-box"},
+      {test::TSampleKind::skStrip, {"Node-to-node anchors"}, "stresses-anchors-strip"}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Picture);
+    test::MainWindowFixture f(c.Sample, TCallType::cltProjectFile, true, {6, 6, 3}, -1, 3, {}, {}, true);
+    ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+    ASSERT_EQ(f.View().HandleCommand("SWITCHRESULTTYPE ctUtot"), "");
+    f.RunEvents();
+    for (const char* item : {"Fixed-end anchors", "Node-to-node anchors", "Wells", "Drains", "Added mass"}) {
+      SCOPED_TRACE(item);
+      QAction* action = f.FindAction({"&Stresses", item});
+      ASSERT_NE(action, nullptr);
+      const bool expected = std::find_if(c.Enabled.begin(), c.Enabled.end(), [&](const char* AEnabled) {
+                              return std::string(AEnabled) == item;
+                            }) != c.Enabled.end();
+      EXPECT_EQ(action->isEnabled(), expected);
+      if (!expected) continue;
+      QMdiSubWindow* modelTab = f.Form().CurrentViewWindow();
+      const std::size_t before = ViewsOf<TFrmTableStructures>(*f.Project()).size();
+      action->trigger();
+      f.RunEvents();
+      const std::vector<TFrmTableStructures*> tables = ViewsOf<TFrmTableStructures>(*f.Project());
+      ASSERT_EQ(tables.size(), before + 1) << f.Said();
+      TTableManager* rows = tables.back()->TableGrid().TableManager();
+      ASSERT_NE(rows, nullptr);
+      EXPECT_GT(rows->RowCount(), 0) << "the structures of the kind are listed";
+      ActivateTab(f, *tables.back());
+      SavePicture(f.Form(), (std::string(c.Picture) + "-" + item).c_str());
+      if (QMdiArea* area = modelTab->mdiArea()) area->setActiveSubWindow(modelTab);
+      f.RunEvents();
+    }
+  }
+}
+
+// How many soil elements the view's visibility manager shows.
+std::int32_t VisibleSoilElements(TFrmVisualizationModel& AView) {
+  TVisualizationData& data = *AView.GetVisualizationData();
+  TStateAccessor& visibilities = data.VisibilityManager().Visibilities();
+  std::int32_t shown = 0;
+  for (TSoilElem* element : data.DataModel()->SoilElementList())
+    if (element && visibilities.GetState(element)) ++shown;
+  return shown;
+}
+
+// The view's Geometry > Filter, its coordinates page set by the user to "Disable items" below the height AZ, applied.
+void ApplyAHeightFilter(QAction& AFilter, const char* AZ, const char* APicture) {
+  WithModal([&] { AFilter.trigger(); },
+            [&](QWidget& AModal) {
+              auto* form = dynamic_cast<TFilterForm*>(&AModal);
+              ASSERT_NE(form, nullptr) << AModal.metaObject()->className();
+              // The user picks the coordinates' tab.
+              TTabControlEx& tabs = form->TabControl();
+              for (int i = 0; i < tabs.count(); ++i)
+                if (tabs.tabText(i) == "Coordinates")
+                  QTest::mouseClick(&tabs, Qt::LeftButton, {}, tabs.tabRect(i).center());
+              QCoreApplication::processEvents();
+              auto* coordinate = AModal.findChild<QComboBox*>("cbCoordinates");
+              ASSERT_TRUE(coordinate && coordinate->isVisible()) << "the coordinates page is shown";
+              auto* compare = AModal.findChild<QComboBox*>("cbCompare");
+              auto* value = AModal.findChild<QLineEdit*>("edtCompareValue");
+              ASSERT_TRUE(compare && value);
+              // z < AZ, with "Disable items".
+              coordinate->setCurrentIndex(coordinate->count() - 1);
+              compare->setCurrentIndex(0);
+              value->setText(QString::fromStdString(test::LocalizedNumbers(AZ)));
+              SavePicture(AModal, APicture);
+              QTest::mouseClick(form->ButtonApply(), Qt::LeftButton);
+            });
+}
+
+// The view's Geometry > Filter, its "Show all" clicked.
+void ShowAllThroughTheFilter(QAction& AFilter) {
+  WithModal([&] { AFilter.trigger(); },
+            [&](QWidget& AModal) {
+              auto* form = dynamic_cast<TFilterForm*>(&AModal);
+              ASSERT_NE(form, nullptr);
+              ASSERT_TRUE(form->ButtonEnableAll()->isVisible());
+              QTest::mouseClick(form->ButtonEnableAll(), Qt::LeftButton);
+            });
+}
+
+// Geometry > Filter on the box's shadings: the coordinates page hides the elements below half the box's height,
+// and Apply draws the filtered view at once (the same picture as the view drawn anew); "Show all" brings every
+// element back, drawn at once as well.
+TEST(NeighbourWindowsTest, TheFiltersApplyDrawsTheFilteredViewAndShowAllBringsEveryElementBack) {
+  if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs an X server";
+  ScopedNeighbourSubsystems subsystems;
+  test::MainWindowFixture f;
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  TFrmVisualizationModel& view = f.View();
+  ASSERT_EQ(view.HandleCommand("SWITCHRESULTTYPE ctUtot"), "");
+  f.RunEvents();
+  // The plot as the screen shows it once the window has painted what it was asked to (no paint forced).
+  const auto frame = [&] {
+    for (int i = 0; i < 5; ++i) {
+      f.RunEvents();
+      QTest::qWait(20);
+    }
+    TPlot& plot = *view.PlotPanel();
+    const QPoint origin = plot.mapToGlobal(QPoint(0, 0));
+    return plot.screen()->grabWindow(0, origin.x(), origin.y(), plot.width(), plot.height()).toImage();
+  };
+  // The picture of the view as it is drawn after a plot is chosen (every part of it drawn anew).
+  const auto redrawn = [&] {
+    view.UpdatePlotType(view.DisplayManager()->PlotType());
+    return frame();
+  };
+  const QImage whole = frame();
+  const std::int32_t all = VisibleSoilElements(view);
+  ASSERT_GT(all, 0);
+  QAction* filter = f.FindAction({"&Geometry", "Filter"});
+  ASSERT_NE(filter, nullptr);
+  ASSERT_TRUE(filter->isVisible() && filter->isEnabled());
+  // Below half the box's height.
+  ASSERT_NO_FATAL_FAILURE(ApplyAHeightFilter(*filter, "1.5", "filter-coordinates-page"));
+  const std::int32_t filtered = VisibleSoilElements(view);
+  EXPECT_GT(filtered, 0);
+  EXPECT_LT(filtered, all) << "the filter took elements away";
+  const QImage applied = frame();
+  SavePicture(f.Form(), "filter-applied");
+  EXPECT_TRUE(applied != whole) << "the filtered view is drawn";
+  EXPECT_TRUE(applied == redrawn()) << "drawn as after another plot is chosen";
+
+  ASSERT_NO_FATAL_FAILURE(ShowAllThroughTheFilter(*filter));
+  EXPECT_EQ(VisibleSoilElements(view), all) << "every element is shown again";
+  const QImage shownAll = frame();
+  SavePicture(f.Form(), "filter-show-all");
+  EXPECT_TRUE(shownAll == whole) << "the whole box is drawn again";
+  EXPECT_TRUE(shownAll == redrawn());
+}
+
+// The same in the structures view of the box's plates: the filter hides the plate elements below half the box's
+// height, "Show all" brings every plate element back and shows no soil.
+TEST(NeighbourWindowsTest, AStructuresViewsFilterShowAllBringsEveryStructureBack) {
+  if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs an X server";
+  ScopedNeighbourSubsystems subsystems;
+  test::MainWindowFixture f(test::TSampleKind::skBox, TCallType::cltProjectFile, true, {6, 6, 3}, -1, 3, {}, {}, true);
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  QMdiSubWindow* modelTab = f.Form().CurrentViewWindow();
+  const TStructureTypeChooser installed = SetStructureTypeChooser([](TStructureTypeSet) {
+    return TStructureChoice{TStructureChoiceAction::scView, TStructureType::fsPlate};
+  });
+  f.View().MenuAction(kStructuresItem)->trigger();
+  f.RunEvents();
+  SetStructureTypeChooser(installed);
+  QMdiSubWindow* tab = f.Form().CurrentViewWindow();
+  auto* view = tab && tab != modelTab ? dynamic_cast<TFrmVisualizationStructures*>(tab->widget()) : nullptr;
+  ASSERT_NE(view, nullptr) << f.Said();
+  auto* data = dynamic_cast<TVisualizationDataStructures*>(view->GetVisualizationData());
+  ASSERT_NE(data, nullptr);
+  TStateAccessor& visibilities = data->VisibilityManager().Visibilities();
+  const auto shown = [&] {
+    std::int32_t count = 0;
+    for (const TStructure* structure : data->ShownStructures())
+      if (structure && visibilities.GetState(structure)) ++count;
+    return count;
+  };
+  const std::int32_t all = shown();
+  const std::int32_t soil = [&] {
+    std::int32_t count = 0;
+    for (TSoilElem* element : data->DataModel()->SoilElementList())
+      if (element && visibilities.GetState(element)) ++count;
+    return count;
+  }();
+  ASSERT_GT(all, 0);
+  view->AdjustMenus();
+  QAction* filter = view->MenuAction("Filter");
+  ASSERT_TRUE(filter && filter->isVisible() && filter->isEnabled());
+  ASSERT_NO_FATAL_FAILURE(ApplyAHeightFilter(*filter, "1.5", "filter-structures-coordinates-page"));
+  EXPECT_LT(shown(), all) << "the filter took plate elements away";
+  f.RunEvents();
+  SavePicture(f.Form(), "filter-structures-applied");
+  ASSERT_NO_FATAL_FAILURE(ShowAllThroughTheFilter(*filter));
+  EXPECT_EQ(shown(), all) << "every plate element is shown again";
+  std::int32_t soilShown = 0;
+  for (TSoilElem* element : data->DataModel()->SoilElementList())
+    if (element && visibilities.GetState(element)) ++soilShown;
+  EXPECT_EQ(soilShown, soil) << "the soil stays as the structures view shows it";
+  f.RunEvents();
+  SavePicture(f.Form(), "filter-structures-show-all");
 }
 
 }  // namespace neighbour_windows_test

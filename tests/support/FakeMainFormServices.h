@@ -81,6 +81,12 @@ public:
   const TSystemOfUnits* UnitsProject = nullptr;
   std::function<void()> UnitsChanged;
 
+  // While set, forms made from these services get the pop-up it makes (the program's own) in place of the fake.
+  static std::function<std::unique_ptr<IMainFormUnitsSelector>()>& ProgramUnitsSelector() {
+    static std::function<std::unique_ptr<IMainFormUnitsSelector>()> maker;
+    return maker;
+  }
+
   TMainFormServices Services() {
     TMainFormServices services;
     services.ProgramInfo = [] { return TMainFormProgramInfo{}; };
@@ -120,6 +126,7 @@ public:
     };
     services.CreateUnitsSelector = [this]() -> std::unique_ptr<IMainFormUnitsSelector> {
       Calls.push_back("CreateUnitsSelector");
+      if (const auto& program = ProgramUnitsSelector()) return program();
       return std::make_unique<TUnitsSelector>(this);
     };
     services.CreateCustomTabs = [](QWidget*) -> std::unique_ptr<IMainFormTabStripWidget> {

@@ -40,11 +40,15 @@ public:
   bool AllowSortingOfChildren(TObject*) const override { return false; }
 
 protected:
+  // Its children, then its user features (as any observable object's), which a selection's aggregate shares.
   int DoGetSubgroupCount(TObject* AObject) const override {
-    return static_cast<int>(static_cast<TProjectModelObject*>(AObject)->Children().size());
+    return static_cast<int>(static_cast<TProjectModelObject*>(AObject)->Children().size()) +
+           TOAQvxObservableObject::DoGetSubgroupCount(AObject);
   }
   TObject* DoGetSubgroup(TObject* AObject, int AIndex) const override {
-    return static_cast<TProjectModelObject*>(AObject)->Children()[static_cast<std::size_t>(AIndex)];
+    const auto& children = static_cast<TProjectModelObject*>(AObject)->Children();
+    if (AIndex < static_cast<int>(children.size())) return children[static_cast<std::size_t>(AIndex)];
+    return TOAQvxObservableObject::DoGetSubgroup(AObject, AIndex - static_cast<int>(children.size()));
   }
   std::string DoGetCaption(TQvxObservableObject* AObject) const override {
     return static_cast<TProjectModelObject*>(AObject)->Caption();

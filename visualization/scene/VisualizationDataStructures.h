@@ -90,6 +90,9 @@ public:
   // (weighted by the radius in axisymmetric models); 0 without any.
   virtual double GetTotalDischarge() const;
 
+  // The shown structures (EListError for an index outside the structure list).
+  std::vector<TStructure*> ShownStructures() const;
+
 protected:
   friend class TVisualizationData;
   explicit TVisualizationDataStructures(TVisualizationProject_Abstract* AProjectManager)
@@ -102,8 +105,6 @@ protected:
   void DoInitialize() override;
   void DoReInitialize() override;
 
-  // The shown structures (EListError for an index outside the structure list).
-  std::vector<TStructure*> ShownStructures() const;
   // For kinds over the same structures (structure cross sections): the kinds,
   // set before the construction, and the shown structures.
   void SetStructureTypes(TModelComponentSet AValue) { FStructureTypes = AValue; }

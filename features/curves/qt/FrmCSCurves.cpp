@@ -16,6 +16,7 @@
 
 #include "core/MessageBoxes.h"
 #include "core/Translate.h"
+#include "features/curves/CurvesManager.h"
 #include "features/curves/Graph.h"
 #include "features/curves/paths/TableDataCSCurves.h"
 #include "features/curves/qt/FrmCurvesChart.h"
@@ -456,9 +457,11 @@ void InstallCsCurvesWindows() {
     const auto* selection = dynamic_cast<const TStepSelectionProperties*>(AStepSelection);
     auto* list = dynamic_cast<TVistarViewList*>(AProject.ViewList());
     if (!connection || !list) return nullptr;
-    auto data = TVisualizationDataCSCurves::Create(list->VisualizationProject(), ADisplayManager, ASteps,
-                                                   selection ? selection->Clone() : nullptr,
-                                                   std::make_unique<TCsCurvesConnectionData>(*connection));
+    // The chart joins the project's charts, as a chart the curves manager makes does.
+    auto* curves = dynamic_cast<TCurvesManager*>(AProject.CurvesManager());
+    auto data = TVisualizationDataCSCurves::Create(
+        list->VisualizationProject(), ADisplayManager, ASteps, selection ? selection->Clone() : nullptr,
+        std::make_unique<TCsCurvesConnectionData>(*connection), curves ? &curves->GraphList() : nullptr);
     return std::make_unique<TFormCSCurves>(AOwner, std::move(data), &AProject);
   };
   makers.CSCurvesOfGraph = [](QWidget* AOwner, TVistarProjectManager& AProject, TObject* AGraph) -> TViewWindow {

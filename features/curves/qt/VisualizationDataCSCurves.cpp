@@ -77,8 +77,16 @@ TVisualizationDataCSCurves::~TVisualizationDataCSCurves() { FVisualization.reset
 std::unique_ptr<TVisualizationDataCSCurves> TVisualizationDataCSCurves::Create(
     TVisualizationProject_Abstract* AProjectManager, const TDisplayManager* ADisplayManager,
     std::vector<std::int32_t> AStepList, std::unique_ptr<TStepSelectionProperties> AStepSelectionProperties,
-    std::unique_ptr<TCsCurvesConnectionData> AConnectionData) {
+    std::unique_ptr<TCsCurvesConnectionData> AConnectionData, TGraphList* AProjectCharts) {
   auto view = TVisualizationDataCurvesBase::Create<TVisualizationDataCSCurves>(AProjectManager, ADisplayManager);
+  if (AProjectCharts) {
+    // The chart is drawn into a new chart of the project's, which a save writes with the project's charts.
+    view->FVisualization.reset();
+    view->FOwnGraph.reset();
+    view->FGraph = &AProjectCharts->AddNewGraph();
+    view->FGraph->SettingsStrings.ChartTitle = TranslateText("Cross section");
+    view->FVisualization = std::make_unique<TVisualizationCSCurves>(view->VistarProjectManager(), *view->FGraph);
+  }
   view->FStepList = std::move(AStepList);
   view->FConnectionData = std::move(AConnectionData);
   view->FStepSelectionProperties = std::move(AStepSelectionProperties);

@@ -30,6 +30,7 @@ class QWidget;
 namespace qvx {
 
 class TGraph;
+class TGraphList;
 class TReportResultData;
 class TStepSelectionProperties;
 class TVisualizationCurveChart;
@@ -66,11 +67,12 @@ public:
 
   // A view of a source view: its display manager copied, the steps, the step
   // choice and the connection taken over; the quantity is the forces view's
-  // contour type or the leading one of the source's display type (ctNone without display manager).
+  // contour type or the leading one of the source's display type (ctNone without display manager). With
+  // AProjectCharts the chart is a new one of the project's charts (saved with them); otherwise the view's own.
   static std::unique_ptr<TVisualizationDataCSCurves> Create(
       TVisualizationProject_Abstract* AProjectManager, const TDisplayManager* ADisplayManager,
       std::vector<std::int32_t> AStepList, std::unique_ptr<TStepSelectionProperties> AStepSelectionProperties,
-      std::unique_ptr<TCsCurvesConnectionData> AConnectionData);
+      std::unique_ptr<TCsCurvesConnectionData> AConnectionData, TGraphList* AProjectCharts = nullptr);
   // A view of a saved chart (not owned): no connection, no step choice, ctNone.
   static std::unique_ptr<TVisualizationDataCSCurves> CreateFromGraph(TVisualizationProject_Abstract* AProjectManager,
                                                                      TGraph& AGraph);
@@ -123,7 +125,7 @@ private:
   std::unique_ptr<TCsCurvesConnectionData> FConnectionData;
   std::unique_ptr<TStepSelectionProperties> FStepSelectionProperties;
   TContourType FContourType = TContourType::ctNone;
-  // The view's own chart until the curves manager keeps them; a saved chart is only handed over.
+  // The view's own chart when no project's charts keep it (a stored view's copy); a saved chart is only handed over.
   std::unique_ptr<TGraph> FOwnGraph;
   TGraph* FHandedGraph = nullptr;
   TGraph* FGraph = nullptr;

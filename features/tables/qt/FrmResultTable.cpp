@@ -31,6 +31,7 @@
 #include "features/tables/TableDataStructuralForces.h"
 #include "features/forces/StructuralForcesCenterLine.h"
 #include "visualization/core/VisibilityManager.h"
+#include "visualization/scene/VisualizationDataStructures.h"
 #include "features/tables/TableDataStructures.h"
 #include "features/tables/base/TableManager.h"
 #include "features/tables/base/TableFilters.h"
@@ -40,7 +41,9 @@
 #include "features/tables/base/qt/QtTableTexts.h"
 #include "features/tables/base/qt/TableGrid.h"
 #include "features/tables/qt/ProjectTablesQt.h"
+#include "model/datamodel/EntityStates.h"
 #include "model/datamodel/NodeStressPoints.h"
+#include "model/datamodel/SoilElements.h"
 #include "model/datamodel/Structure.h"
 #include "project/manager/SelectionManager.h"
 #include "project/manager/VistarProjectManager.h"
@@ -58,6 +61,7 @@
 #include "ui/views/qt/StoredViewsForm.h"
 #include "ui/views/qt/FrmVisualization.h"
 #include "ui/views/qt/NeighbourWindows.h"
+#include "ui/views/qt/Plot.h"
 #include "ui/views/qt/QtMenuEntry.h"
 #include "ui/views/qt/ViewFactoryMakers.h"
 #include "ui/views/qt/VistarImageResources.h"
@@ -189,6 +193,28 @@ TFilterFrameFactory& PreviousFilterFrames() {
   return previous;
 }
 
+// Every entity the view's filters take away is shown again: the nodes and stress points they filter, and the
+// objects whose visibility the filters switch (a structures view's structures, any other view's soil elements) back
+// to the phase's own (the active ones shown).
+void ShowAllFiltered(TVisualizationData& AData) {
+  TStateManager& states = AData.VisibilityManager();
+  states.BeginUpdate();
+  try {
+    states.FilterStates().SetRootState(true);
+    if (auto* structures = dynamic_cast<TVisualizationDataStructures*>(&AData)) {
+      for (const TStructure* structure : structures->ShownStructures())
+        if (structure) states.AutomaticStates().SetState(structure, true);
+    } else if (const TDataModel* model = AData.DataModel()) {
+      for (const TSoilElem* element : model->SoilElementList())
+        if (element) states.AutomaticStates().SetState(element, true);
+    }
+  } catch (...) {
+    states.EndUpdate(true);
+    throw;
+  }
+  states.EndUpdate(true);
+}
+
 // The filter dialog over a view's filters, modal: each filter's object goes to its page, and applying it runs the
 // view's filter on it. "Show all" makes every entity visible to the filters again.
 void ShowViewFilter(TFrmVisualization& AView) {
@@ -207,8 +233,11 @@ void ShowViewFilter(TFrmVisualization& AView) {
   }
   TFilterForm form(&AView);
   form.SetFilters(std::move(pages));
-  form.SetOnShowAll([data] { data->VisibilityManager().FilterStates().SetRootState(true); });
-  if (form.CanShow()) form.exec();
+  form.SetOnShowAll([data] { ShowAllFiltered(*data); });
+  if (!form.CanShow()) return;
+  form.exec();
+  // The states the filter changed have rebuilt the view's picture; the plot shows it now.
+  if (TPlot* plot = AView.PlotPanel()) plot->update();
 }
 
 // The table of the project's structures of a kind (the selected ones only with ASelectedOnly).

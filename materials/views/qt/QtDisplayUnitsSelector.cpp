@@ -92,4 +92,29 @@ void TdmUnitsSelector::PopUp(int AX, int AY) {
   FMenu->popup(QPoint(AX, AY));
 }
 
+namespace qt_display_units_selector {
+
+// The material views' selector behind the main form's interface.
+class TMainFormUnitsSelector final : public IMainFormUnitsSelector {
+public:
+  explicit TMainFormUnitsSelector(std::unique_ptr<IDisplayUnitsSelector> ASelector) : FSelector(std::move(ASelector)) {}
+  void Bind(TSystemOfUnits* APresentationUnits, const TSystemOfUnits* AProjectUnits,
+            std::function<void()> AOnChange) override {
+    FSelector->Bind(APresentationUnits, AProjectUnits, std::move(AOnChange));
+  }
+  void PopUp(int AX, int AY) override { FSelector->PopUp(AX, AY); }
+
+private:
+  std::unique_ptr<IDisplayUnitsSelector> FSelector;
+};
+
+}  // namespace qt_display_units_selector
+
+std::unique_ptr<IMainFormUnitsSelector> MakeMainFormUnitsSelector() {
+  const auto& make = MaterialViewsService().CreateDisplayUnitsSelector;
+  std::unique_ptr<IDisplayUnitsSelector> selector = make ? make() : nullptr;
+  if (!selector) return nullptr;
+  return std::make_unique<qt_display_units_selector::TMainFormUnitsSelector>(std::move(selector));
+}
+
 }  // namespace qvx

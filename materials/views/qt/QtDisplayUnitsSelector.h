@@ -12,6 +12,7 @@
 
 #include "materials/views/classic/DisplayUnitsSelector.h"
 #include "materials/views/qt/MaterialViewsService.h"
+#include "ui/views/qt/MainFormServices.h"
 
 class QAction;
 
@@ -37,5 +38,8 @@ private:
   TDisplayUnitsSelectorModel FModel;
   std::unique_ptr<QMenu> FMenu;
 };
+
+// The main form's display-units pop-up: the material views' selector (null while the material views have none).
+std::unique_ptr<IMainFormUnitsSelector> MakeMainFormUnitsSelector();
 
 }  // namespace qvx

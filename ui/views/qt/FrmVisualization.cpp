@@ -57,6 +57,7 @@
 #include "model/datamodel/NodeStressPoints.h"
 #include "model/datamodel/EntityStates.h"
 #include "model/datamodel/MshGeometry.h"
+#include "model/datamodel/Structure.h"
 #include "ui/views/MainFormTabs.h"
 #include "ui/views/StoredViews.h"
 #include "ui/views/VistarViewList.h"
@@ -1362,8 +1363,19 @@ TViewMenuContext TFrmVisualization::MenuContext() const {
   }
   context.CanShowLegendPanel = FLegendSettingsEnabled || (FDisplayManager && FDisplayManager->CanDisplayLegend());
   if (FDisplayManager) context.ResultHasPlasticPoints = FDisplayManager->DisplayType().HasPlasticPoints();
-  if (const TDataModel* model = GetVisualizationData() ? GetVisualizationData()->DataModel() : nullptr)
+  if (const TDataModel* model = GetVisualizationData() ? GetVisualizationData()->DataModel() : nullptr) {
     context.HasStructures = !SelectableStructureTypes(model->StructureList()).Empty();
+    // The kinds of the model tables' items of "&Stresses" the model holds.
+    using enum TStructureType;
+    TStructureTypeSet kinds;
+    for (const TStructure* structure : model->StructureList())
+      if (structure) kinds.Include(structure->StructureType());
+    context.HasFixedEndAnchorsOrPointSupports = kinds.Contains(fsFixedAnchor) || kinds.Contains(fsPointSupport);
+    context.HasNodeToNodeAnchors = kinds.Contains(fsNodeToNodeAnchor);
+    context.HasWells = kinds.Contains(fsWell);
+    context.HasDrains = kinds.Contains(fsDrain) || kinds.Contains(fsSurfaceDrain);
+    context.HasAddedMasses = kinds.Contains(fsAddedMass);
+  }
   TStateManager* visibility = FVisualization ? FVisualization->VisibilityManager() : nullptr;
   if (TModel* model = visibility ? visibility->Model() : nullptr; model && model->StressPointsEntity())
     context.StressPointsShown =

@@ -18,8 +18,11 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <string>
 
+#include "core/MessageBoxes.h"
 #include "core/Observers.h"
 #include "model/datamodel/EntityModel.h"
 #include "core/Translate.h"
@@ -27,6 +30,8 @@
 #include "model/QvxInterpreter_Virtual.h"
 #include "objects/QvxIPScalars.h"
 #include "objects/QvxObjectManager.h"
+#include "objects/QvxUserFeatures.h"
+#include "runtime/Format.h"
 #include "ui/explorer/AggregateList.h"
 #include "ui/explorer/CutVolume.h"
 #include "ui/explorer/ProjectModelExplorer.h"
@@ -329,35 +334,86 @@ void TFrmModelExplorerTree::refreshSelection() {
   if (!aggregate) return;
   for (int i = 0; i < aggregate->GetIntrinsicPropertiesCount(); ++i) {
     TQvxIntrinsicProperty* property = aggregate->GetIntrinsicProperty(i);
-    if (!property || property->GetName() == "Name" || !property->IsPublished()) continue;
-    const std::string name = property->GetName();
-    const TASIP_Model& strategy = TASIP_Model::GetASIP_Model_ForIP(property);
-    const bool editable = FInterpreter && !property->ReadOnly() && strategy.GetIsValidForWriting(property, nullptr);
-    const QString label =
-        QString::fromStdString(TranslateText(property->PropertyCaption().empty() ? name : property->PropertyCaption()));
-    QWidget* editor = nullptr;
-    if (auto* flag = dynamic_cast<TIPBoolean*>(property)) {
-      auto* box = new QCheckBox(FSelectionBox);
-      if (strategy.HasVariousValues(property, nullptr)) {
-        box->setTristate(true);
-        box->setCheckState(Qt::PartiallyChecked);
-      } else {
-        box->setChecked(flag->GetValue());
-      }
-      box->setEnabled(editable);
-      connect(box, &QCheckBox::clicked, this, [this, name](bool AChecked) { commit(name, AChecked); });
-      editor = box;
-    } else if (editable) {
-      auto* line = new QLineEdit(QString::fromStdString(strategy.GetValueText(property, nullptr)), FSelectionBox);
-      connect(line, &QLineEdit::editingFinished, this, [this, name, line] { commitText(name, line->text()); });
-      editor = line;
-    } else {
-      editor = new QLabel(QString::fromStdString(strategy.GetValueText(property, nullptr)), FSelectionBox);
-    }
-    editor->setObjectName(QString::fromStdString("edt" + name));
-    FSelectionRows->addRow(label + ":", editor);
-    FEditors.emplace_back(name, editor);
+    if (property && property->GetName() != "Name") addSelectionEditor(*property, property->GetName(), 0);
   }
+  // The user features the selected objects share (a shared material, the staged "active" feature, features nested
+  // in features), each under its caption with its shared properties; an edit reaches every selected object.
+  std::function<void(TQvxUserFeature&, const std::string&, int)> addFeature =
+      [&](TQvxUserFeature& AFeature, const std::string& APath, int ADepth) {
+        auto* header = new QLabel(FSelectionBox);
+        header->setText(QString(ADepth * 4, QChar(' ')) + QString::fromStdString(AFeature.GetCaption()));
+        QFont bold = header->font();
+        bold.setBold(true);
+        header->setFont(bold);
+        header->setObjectName(QString::fromStdString("lbl" + APath));
+        FSelectionRows->addRow(header);
+        FEditors.emplace_back("#" + APath, header);
+        for (int i = 0; i < AFeature.GetIntrinsicPropertiesCount(); ++i)
+          if (TQvxIntrinsicProperty* property = AFeature.GetIntrinsicProperty(i))
+            addSelectionEditor(*property, APath + "." + property->GetName(), ADepth + 1);
+        for (int i = 0; i < AFeature.GetUserFeaturesCount(); ++i)
+          if (TQvxUserFeature* nested = AFeature.GetUserFeature(i))
+            addFeature(*nested, APath + "." + nested->GetName(), ADepth + 1);
+      };
+  for (int i = 0; i < aggregate->AggregateUserFeatureCount(); ++i)
+    if (TQvxUserFeature* feature = aggregate->GetAggregateUserFeature(i)) addFeature(*feature, feature->GetName(), 0);
+}
+
+void TFrmModelExplorerTree::addSelectionEditor(TQvxIntrinsicProperty& AProperty, const std::string& AKey, int ADepth) {
+  if (!AProperty.IsPublished()) return;
+  TQvxIntrinsicProperty* property = &AProperty;
+  const TASIP_Model& strategy = TASIP_Model::GetASIP_Model_ForIP(property);
+  const bool editable = FInterpreter && !property->ReadOnly() && strategy.GetIsValidForWriting(property, nullptr);
+  const std::string& name = property->GetName();
+  const QString label =
+      QString(ADepth * 4, QChar(' ')) +
+      QString::fromStdString(TranslateText(property->PropertyCaption().empty() ? name : property->PropertyCaption()));
+  QWidget* editor = nullptr;
+  if (auto* flag = dynamic_cast<TIPBoolean*>(property)) {
+    auto* box = new QCheckBox(FSelectionBox);
+    if (strategy.HasVariousValues(property, nullptr)) {
+      box->setTristate(true);
+      box->setCheckState(Qt::PartiallyChecked);
+    } else {
+      box->setChecked(flag->GetValue());
+    }
+    box->setEnabled(editable);
+    connect(box, &QCheckBox::clicked, this, [this, AKey](bool AChecked) { commit(AKey, AChecked); });
+    editor = box;
+  } else if (editable) {
+    auto* line = new QLineEdit(QString::fromStdString(strategy.GetValueText(property, nullptr)), FSelectionBox);
+    connect(line, &QLineEdit::editingFinished, this, [this, AKey, line] { commitText(AKey, line->text()); });
+    editor = line;
+  } else {
+    editor = new QLabel(QString::fromStdString(strategy.GetValueText(property, nullptr)), FSelectionBox);
+  }
+  editor->setObjectName(QString::fromStdString("edt" + AKey));
+  FSelectionRows->addRow(label + ":", editor);
+  FEditors.emplace_back(AKey, editor);
+}
+
+TQvxIntrinsicProperty* TFrmModelExplorerTree::selectionProperty(const std::string& AKey) const {
+  TAggregateList* aggregate = FExplorer->Controllers()->AsAggregateList();
+  if (!aggregate) return nullptr;
+  const std::size_t dot = AKey.find('.');
+  if (dot == std::string::npos) return aggregate->GetIntrinsicPropertyByName(AKey);
+  // "Feature.Nested.Property": the aggregated feature of that name, its nested ones, then the property.
+  TQvxUserFeature* feature = nullptr;
+  const std::string root = AKey.substr(0, dot);
+  for (int i = 0; i < aggregate->AggregateUserFeatureCount() && !feature; ++i)
+    if (TQvxUserFeature* candidate = aggregate->GetAggregateUserFeature(i); candidate && candidate->GetName() == root)
+      feature = candidate;
+  std::size_t from = dot + 1;
+  for (std::size_t next = AKey.find('.', from); feature && next != std::string::npos; next = AKey.find('.', from)) {
+    const std::string part = AKey.substr(from, next - from);
+    TQvxUserFeature* nested = nullptr;
+    for (int i = 0; i < feature->GetUserFeaturesCount() && !nested; ++i)
+      if (TQvxUserFeature* candidate = feature->GetUserFeature(i); candidate && candidate->GetName() == part)
+        nested = candidate;
+    feature = nested;
+    from = next + 1;
+  }
+  return feature ? feature->GetIntrinsicPropertyByName(AKey.substr(from)) : nullptr;
 }
 
 QWidget* TFrmModelExplorerTree::SelectionEditor(const std::string& APropertyName) const {
@@ -371,7 +427,25 @@ void TFrmModelExplorerTree::commit(const std::string& APropertyName, bool AValue
 }
 
 void TFrmModelExplorerTree::commitText(const std::string& APropertyName, const QString& AText) {
-  commitValue(APropertyName, TVarRec(AText.toStdString()));
+  TQvxIntrinsicProperty* property = selectionProperty(APropertyName);
+  if (!property) return;
+  const std::string text = AText.trimmed().toStdString();
+  // The text as shown (a value, or "<Various>" where the objects differ) left as it was changes nothing.
+  if (text == TASIP_Model::GetASIP_Model_ForIP(property).GetValueText(property, nullptr)) return;
+  // A number goes to the command as a number, read as the user writes numbers; anything else is refused.
+  if (dynamic_cast<TIPDouble*>(property) || dynamic_cast<TIPInteger*>(property)) {
+    double value = 0;
+    const bool integer = dynamic_cast<TIPInteger*>(property) != nullptr;
+    if (!TryStrToFloat(text, value) || (integer && (value != std::trunc(value) || std::fabs(value) > 2147483647.0))) {
+      ShowErrorMessage(Format(TranslateText("'%s' is not a valid value of %s"), {text, property->GetName()}),
+                       TranslateText("Selection"));
+      selectionChanged();
+      return;
+    }
+    commitValue(APropertyName, integer ? TVarRec(static_cast<std::int32_t>(value)) : TVarRec(value));
+    return;
+  }
+  commitValue(APropertyName, TVarRec(text));
 }
 
 void TFrmModelExplorerTree::commitValue(const std::string& APropertyName, const TVarRec& AValue) {
@@ -381,8 +455,7 @@ void TFrmModelExplorerTree::commitValue(const std::string& APropertyName, const 
     Refresh();
     return;
   }
-  TAggregateList* aggregate = FExplorer->Controllers()->AsAggregateList();
-  TQvxIntrinsicProperty* property = aggregate ? aggregate->GetIntrinsicPropertyByName(APropertyName) : nullptr;
+  TQvxIntrinsicProperty* property = selectionProperty(APropertyName);
   if (property && FInterpreter) {
     const int before = FObjectManager ? FObjectManager->UndoCount() : 0;
     TASIP_Model::GetASIP_Model_ForIP(property).SetValue(property, AValue, FInterpreter, nullptr);

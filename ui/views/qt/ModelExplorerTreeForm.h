@@ -44,6 +44,7 @@ class TModel;
 class TProjectModelExplorer;
 class TObserver;
 class TQvxInterpreter_Virtual;
+class TQvxIntrinsicProperty;
 class TQvxObjectManager;
 class TQvxObservableObject;
 class TVarRec;
@@ -102,7 +103,9 @@ public:
   // Where a click hits the caption of the first row of the caption; (-1, -1) when none.
   QPoint CaptionPoint(const std::string& ACaption) const;
 
-  // The selection's box: its title, and the editor of a shared property (null when not shown).
+  // The selection's box: its title, and the editor of a shared property (null when not shown): the selection's own
+  // by its name, a shared user feature's by the feature's name path and the property's name ("Plate.Thickness",
+  // "Plate.Nested.Thickness"); "#" and a feature's path names the row of the feature's caption.
   QLabel* SelectionCaption() const { return FSelectionCaption; }
   QWidget* SelectionEditor(const std::string& APropertyName) const;
   QPushButton* UndoButton() const { return FUndo; }
@@ -117,6 +120,10 @@ public:
 private:
   QPoint rowPoint(const std::string& ACaption, int AOffset) const;
   void refreshSelection();
+  // The editor row of a shared property under AKey (a property not published gets none).
+  void addSelectionEditor(TQvxIntrinsicProperty& AProperty, const std::string& AKey, int ADepth);
+  // The shared property of an editor's key (null when the selection no longer has it).
+  TQvxIntrinsicProperty* selectionProperty(const std::string& AKey) const;
   void selectionChanged();
   void commit(const std::string& APropertyName, bool AValue);
   void commitText(const std::string& APropertyName, const QString& AText);
