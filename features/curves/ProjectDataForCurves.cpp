@@ -97,8 +97,8 @@ TNDMCurvePointList ReadRecords(TProjectDBFacade_Abstract& AFacade, TDataModel& A
 // The value of one candidate at one step: the first query of the contour
 // type's variables that answers with a value. An answer without values counts
 // as none.
-double CandidateValue(const TNDMCurvePoint& ACandidate, TDataModel& ADataModel, const TNodeStressPoint& APoint,
-                      TContourType AContourType, TFMOStep* AStep) {
+double CandidateValue(TProjectDBFacade_Abstract& AFacade, const TNDMCurvePoint& ACandidate, TDataModel& ADataModel,
+                      const TNodeStressPoint& APoint, TContourType AContourType, TFMOStep* AStep) {
   const TContourType alias = TContourTypeAliasRegistry::GetAliasFor(AContourType, ADataModel.CallType());
   // The mapping keeps soil under fsSoil.
   const TStructureType structure =
@@ -114,7 +114,8 @@ double CandidateValue(const TNDMCurvePoint& ACandidate, TDataModel& ADataModel, 
     query.RequestedSize = 1;
     query.GlobalResultIndex = 0;
     query.LocalResultIndex = -1;
-    const TOptional<std::vector<double>> answer = TFacadeResultValuesSupplier::GetResultDataForCurves(query, AStep);
+    const TOptional<std::vector<double>> answer =
+        TFacadeResultValuesSupplier::GetResultDataForCurves(AFacade, query, AStep);
     if (answer.HasValue() && !answer.GetValue().empty()) return answer.GetValue().front();
   }
   return NaN;
@@ -230,7 +231,7 @@ void LoadPointValuesFromDatabase(TProjectDBFacade_Abstract& AFacade, TDataModel&
     for (TFMOStep* step : StepsOf(AFacade, phase)) {
       double value = NaN;
       for (const TNDMCurvePoint* candidate : best) {
-        value = CandidateValue(*candidate, ADataModel, APoint, AContourType, step);
+        value = CandidateValue(AFacade, *candidate, ADataModel, APoint, AContourType, step);
         if (!std::isnan(value)) break;
       }
       ACurvesData.SetResultData(APoint, step->GlobalNumber(), AContourType, 0, value);
