@@ -900,15 +900,11 @@ bool TFacadeResultValuesSupplier::GetResultDataInto(const TMappedVariableQuery& 
   return found;
 }
 
-TOptional<std::vector<double>> TFacadeResultValuesSupplier::GetResultDataForCurves(
-    const TMappedVariableQuery& AMappedVariableQuery, TFMOStep* AStep) {
-  frvs::TState& state = frvs::State();
-  if (!state.Enabled.load(std::memory_order_acquire)) return {};
-  std::unique_lock lock(state.Lock);
-  bool empty = false;
-  TProjectData* entry = frvs::CurrentEntry(state, empty);
-  if (!entry) return {};
-  TProjectDBFacade_Abstract& facade = *entry->DBFacade();
+namespace facade_result_values_supplier {
+
+// The values of one curve point in the database at the step (the supplier's lock held).
+TOptional<std::vector<double>> CurveValues(TProjectDBFacade_Abstract& facade,
+                                           const TMappedVariableQuery& AMappedVariableQuery, TFMOStep* AStep) {
   const TMappedVariable& mapped = AMappedVariableQuery.MappedVariable;
   TOptional<TBlobValue> computed =
       facade.ComputeSingleCurveResult(AMappedVariableQuery.MeshEntity, mapped.ResultVariable, AStep, false);
@@ -916,7 +912,7 @@ TOptional<std::vector<double>> TFacadeResultValuesSupplier::GetResultDataForCurv
   const TBlobValue& source = computed.GetValue();
   TBlobValue transformed;
   const TBlobValue* values = &source;
-  switch (DetermineTransformationOperation(AMappedVariableQuery, source.FComponentSize)) {
+  switch (TFacadeResultValuesSupplier::DetermineTransformationOperation(AMappedVariableQuery, source.FComponentSize)) {
     case totInvalid: return {};
     case totPlainCopy: break;
     case totComponentExtraction:
@@ -937,6 +933,28 @@ TOptional<std::vector<double>> TFacadeResultValuesSupplier::GetResultDataForCurv
     }
   }
   return frvs::ReadResultValues(frvs::RefOf(*values), dlNoDataLayout, 0, AMappedVariableQuery.RequestedSize);
+}
+
+}  // namespace facade_result_values_supplier
+
+TOptional<std::vector<double>> TFacadeResultValuesSupplier::GetResultDataForCurves(
+    const TMappedVariableQuery& AMappedVariableQuery, TFMOStep* AStep) {
+  frvs::TState& state = frvs::State();
+  if (!state.Enabled.load(std::memory_order_acquire)) return {};
+  std::unique_lock lock(state.Lock);
+  bool empty = false;
+  TProjectData* entry = frvs::CurrentEntry(state, empty);
+  if (!entry) return {};
+  return frvs::CurveValues(*entry->DBFacade(), AMappedVariableQuery, AStep);
+}
+
+TOptional<std::vector<double>> TFacadeResultValuesSupplier::GetResultDataForCurves(
+    TProjectDBFacade_Abstract& AFacade, const TMappedVariableQuery& AMappedVariableQuery, TFMOStep* AStep) {
+  frvs::TState& state = frvs::State();
+  if (!state.Enabled.load(std::memory_order_acquire)) return {};
+  // One query of the databases at a time.
+  std::unique_lock lock(state.Lock);
+  return frvs::CurveValues(AFacade, AMappedVariableQuery, AStep);
 }
 
 void TFacadeResultValuesSupplier::PrefetchNodeValues(const std::int32_t* ANodeIDs, std::int32_t ACount) {

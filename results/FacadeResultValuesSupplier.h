@@ -122,8 +122,12 @@ public:
   // false (AValues untouched) where the vector form answers none.
   static bool GetResultDataInto(const TMappedVariableQuery& AMappedVariableQuery, double* AValues,
                                 std::int32_t& MAActualSize);
-  // The values of one curve point, computed by the database for the step, not cached.
+  // The values of one curve point, computed by the database for the step, not cached: of the current project's
+  // database, or of the database given (a curve reads its own project's, whichever project is current).
   static TOptional<std::vector<double>> GetResultDataForCurves(const TMappedVariableQuery& AMappedVariableQuery,
+                                                               TFMOStep* AStep);
+  static TOptional<std::vector<double>> GetResultDataForCurves(TProjectDBFacade_Abstract& AFacade,
+                                                               const TMappedVariableQuery& AMappedVariableQuery,
                                                                TFMOStep* AStep);
   // Has the values of the nodes (global node numbers) in the result this thread
   // read last be loaded ahead, with the index-map entries that lead to them:

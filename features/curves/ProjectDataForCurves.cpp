@@ -1,5 +1,6 @@
 #include "features/curves/ProjectDataForCurves.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "loaders/resultfiles/CXXLoader.h"
 #include "loaders/resultfiles/ProjectDir.h"
 #include "model/PhaseData.h"
+#include "model/datamodel/Materials.h"
 #include "model/datamodel/MshGeometry.h"
 #include "model/datamodel/NodeStressPoints.h"
 #include "project/CaseInsensitiveFiles.h"
@@ -97,8 +99,8 @@ TNDMCurvePointList ReadRecords(TProjectDBFacade_Abstract& AFacade, TDataModel& A
 // The value of one candidate at one step: the first query of the contour
 // type's variables that answers with a value. An answer without values counts
 // as none.
-double CandidateValue(const TNDMCurvePoint& ACandidate, TDataModel& ADataModel, const TNodeStressPoint& APoint,
-                      TContourType AContourType, TFMOStep* AStep) {
+double CandidateValue(TProjectDBFacade_Abstract& AFacade, const TNDMCurvePoint& ACandidate, TDataModel& ADataModel,
+                      const TNodeStressPoint& APoint, TContourType AContourType, TFMOStep* AStep) {
   const TContourType alias = TContourTypeAliasRegistry::GetAliasFor(AContourType, ADataModel.CallType());
   // The mapping keeps soil under fsSoil.
   const TStructureType structure =
@@ -114,11 +116,48 @@ double CandidateValue(const TNDMCurvePoint& ACandidate, TDataModel& ADataModel, 
     query.RequestedSize = 1;
     query.GlobalResultIndex = 0;
     query.LocalResultIndex = -1;
-    const TOptional<std::vector<double>> answer = TFacadeResultValuesSupplier::GetResultDataForCurves(query, AStep);
+    const TOptional<std::vector<double>> answer =
+        TFacadeResultValuesSupplier::GetResultDataForCurves(AFacade, query, AStep);
     if (answer.HasValue() && !answer.GetValue().empty()) return answer.GetValue().front();
   }
   return NaN;
 }
+
+// The effective stress tensor's components, as the database's effective stresses give them (in 2D without yz and zx).
+constexpr TContourType TensorComponents[] = {TContourType::ctSigxxE, TContourType::ctSigyyE, TContourType::ctSigzzE,
+                                             TContourType::ctSigxy,  TContourType::ctSigyz,  TContourType::ctSigzx};
+
+// The stress quantities the result providers derive from the effective stress tensor alone; the database stores
+// none of them, so that a curve derives them from its point's tensor in the same way.
+bool IsDerivedFromStressTensor(TContourType AContourType) {
+  using enum TContourType;
+  switch (AContourType) {
+    case ctSigmaEffective1:
+    case ctSigmaEffective2:
+    case ctSigmaEffective3:
+    case ctMeanEffStress:
+    case ctDeviatoricStress:
+    case ctSigmaESum2:
+    case ctSigmaTMin2: return true;
+    default: return false;
+  }
+}
+
+double DerivedFromStressTensor(TContourType AContourType, const TStressRec& AStress) {
+  using enum TContourType;
+  switch (AContourType) {
+    case ctSigmaEffective1: return AStress.Sigma1();
+    case ctSigmaEffective2: return AStress.Sigma2();
+    case ctSigmaEffective3: return AStress.Sigma3();
+    case ctMeanEffStress: return AStress.GetMeanEffectiveStress();
+    case ctDeviatoricStress: return AStress.GetDeviatoricStress();
+    case ctSigmaESum2: return AStress.GetSigmaESum2();
+    default: return AStress.GetSigmaTMin2();  // ctSigmaTMin2
+  }
+}
+
+// The tensor components a point needs for the derived quantities: all six in 3D, the in-plane four in 2D.
+std::size_t RequiredTensorComponents(const TDataModel& ADataModel) { return ADataModel.Is3D() ? 6 : 4; }
 
 bool ReadsContourType(const TProjectDBFacade_Abstract::TVariables& AVariables, TContourType AContourType) {
   for (const TResultVariable variable : AVariables)
@@ -175,6 +214,13 @@ std::vector<TStepData> LoadStepDataFromNDMDatabase(TCurvesData& ACurvesData, TDa
       for (const TResultVariable variable : variables)
         for (const TContourType type : TSQLiteDataProvider_VariableMappingRegistry::GetMappedContourTypesFor(variable))
           ACurvesData.SetResultDataPresent(point, type, 0);
+      // The quantities derived from the effective stress tensor, where the point has the tensor.
+      const std::size_t required = RequiredTensorComponents(ADataModel);
+      if (std::all_of(TensorComponents, TensorComponents + required,
+                      [&](TContourType AType) { return ACurvesData.GetResultDataPresent(point, AType, 0); }))
+        for (std::int32_t t = 0; t < static_cast<std::int32_t>(ContourTypeCount); ++t)
+          if (IsDerivedFromStressTensor(static_cast<TContourType>(t)))
+            ACurvesData.SetResultDataPresent(point, static_cast<TContourType>(t), 0);
     }
   }
   for (TFMOPhase* phase : phases) {
@@ -222,6 +268,26 @@ std::vector<TNDMCurvePoint*> FindBestPoints(TProjectDBFacade_Abstract& AFacade, 
 void LoadPointValuesFromDatabase(TProjectDBFacade_Abstract& AFacade, TDataModel& ADataModel, TCurvesData& ACurvesData,
                                  const TNodeStressPoint& APoint, TContourType AContourType,
                                  TCurvePointCalcOrigin AOrigin) {
+  if (IsDerivedFromStressTensor(AContourType)) {
+    // From the point's tensor at every step, read first.
+    const std::size_t required = RequiredTensorComponents(ADataModel);
+    for (std::size_t c = 0; c < required; ++c)
+      LoadPointValuesFromDatabase(AFacade, ADataModel, ACurvesData, APoint, TensorComponents[c], AOrigin);
+    for (TFMOPhase* phase : PhasesOf(AFacade))
+      for (TFMOStep* step : StepsOf(AFacade, phase)) {
+        const std::int32_t number = step->GlobalNumber();
+        double components[6] = {0, 0, 0, 0, 0, 0};
+        for (std::size_t c = 0; c < required; ++c)
+          components[c] = ACurvesData.GetResultData(APoint, number, TensorComponents[c], 0);
+        const TStressRec stress{components[0], components[1], components[2],
+                                components[3], components[4], components[5]};
+        double value = NaN;
+        if (std::all_of(components, components + required, [](double A) { return std::isfinite(A); }))
+          value = DerivedFromStressTensor(AContourType, stress);
+        ACurvesData.SetResultData(APoint, number, AContourType, 0, value);
+      }
+    return;
+  }
   const TNDMCurvePointList stored = ReadRecords(AFacade, ADataModel, AOrigin);
   const std::vector<TNDMCurvePoint*> candidates = MatchingPoints(ADataModel, stored, APoint);
   for (TFMOPhase* phase : PhasesOf(AFacade)) {
@@ -230,7 +296,7 @@ void LoadPointValuesFromDatabase(TProjectDBFacade_Abstract& AFacade, TDataModel&
     for (TFMOStep* step : StepsOf(AFacade, phase)) {
       double value = NaN;
       for (const TNDMCurvePoint* candidate : best) {
-        value = CandidateValue(*candidate, ADataModel, APoint, AContourType, step);
+        value = CandidateValue(AFacade, *candidate, ADataModel, APoint, AContourType, step);
         if (!std::isnan(value)) break;
       }
       ACurvesData.SetResultData(APoint, step->GlobalNumber(), AContourType, 0, value);

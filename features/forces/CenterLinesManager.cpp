@@ -28,6 +28,7 @@
 #include "visualization/core/VisibilityManager.h"
 #include "visualization/core/VisualizationData.h"
 #include "visualization/core/VisualizationProject.h"
+#include "visualization/scene/VisualizationDataModel.h"
 
 namespace qvx {
 
@@ -268,11 +269,14 @@ void TCenterLinesManager::SFCenterLineAdded(TVisualizationData* AData, TStructur
     copies = FCenterLinesToSFCenterLinesMap.Find(id);
   }
   if (std::find(copies->begin(), copies->end(), ALine) == copies->end()) copies->push_back(ALine);
-  // The centre lines show inside the soil: in 3D the model itself is hidden.
-  if (FDataModel && FDataModel->Is3D())
+  // The centre lines show inside the soil: in 3D the model itself is hidden, and every soil element with it
+  // (also where the entity model's root does not hold them: a project without entity descriptions).
+  if (FDataModel && FDataModel->Is3D()) {
     if (TVisualizationProject_Abstract* project = AData->ProjectManager())
       if (TModel* model = project->GetModel(); model && model->Root())
         AData->VisibilityManager().Visibilities().SetState(model->Root(), false, false);
+    if (auto* soil = dynamic_cast<TVisualizationDataModel*>(AData)) soil->CompleteSoilSelection(false);
+  }
 }
 
 void TCenterLinesManager::GenerateSegments(TStructuralForcesCenterLine& ALine, TVisualizationData& AData) {

@@ -12,6 +12,7 @@
 #include "model/GenInfo.h"
 #include "model/datamodel/CrossSectionStructure.h"
 #include "model/datamodel/MshGeometry.h"
+#include "model/datamodel/ResultData.h"
 #include "model/datamodel/Structure.h"
 #include "project/manager/ProjectManager.h"
 #include "runtime/Exceptions.h"
@@ -137,8 +138,11 @@ void TTableConstructorCSStructure::CreateColumns() {
   if (!FReportInformation) return;
   TGenInfo* genInfo = dataModel ? dataModel->GenInfo() : nullptr;
   const std::int32_t count = FReportInformation->ContourCount();
+  const TResultData* results = dataModel ? dataModel->ResultData() : nullptr;
   for (std::int32_t i = 0; i < count; ++i) {
     const TContourType type = FReportInformation->GetContourType(i);
+    // A result the step does not hold (a plate's envelopes where the calculation kept none) is no column of zeros.
+    if (results && !results->IsContourTypePresent(type)) continue;
     auto column = std::make_unique<TReferrerColumn>(
         ColumnClasses<TGroupedColumnFormatter, TDefaultColumnUserInterface, TColumnDataAdaptorCSStructurePoint>(),
         &rows);

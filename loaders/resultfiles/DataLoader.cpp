@@ -31,6 +31,7 @@
 #include "model/datamodel/MshGeometry.h"
 #include "model/datamodel/NodeVectorBuffers.h"
 #include "model/datamodel/ResultData.h"
+#include "loaders/resultfiles/Result3DLoader.h"
 #include "project/CaseInsensitiveFiles.h"
 #include "projectdb/FMOMesh.h"
 #include "projectdb/FMOMeshEntity.h"
@@ -108,6 +109,8 @@ const std::vector<TStoredResults>& StoredResults() {
   static const std::vector<TStoredResults> rows{
       {{}, {ctUtotMin, ctVtotMin, ctAtotMin, ctAgtotMin, ctPUtotMin, ctPVtotMin, ctPAtotMin, ctPAgtotMin}},
       {{}, {ctPActivePhase}},
+      // The plates' force envelopes: the database's results give none.
+      {{}, Plate3DForceEnvelopeTypes()},
       {{rvTotalPhaseDisplacement}, {ctSPUx, ctSPUy, ctSPUz, ctSPUtot}},
       {{rvVelocity}, {ctVx, ctVy, ctVz, ctVtot}},
       {{rvAcceleration, rvNormalizedAcceleration}, {ctAx, ctAy, ctAz, ctAtot, ctAgx, ctAgy, ctAgz, ctAgtot}},

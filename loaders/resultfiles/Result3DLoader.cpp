@@ -16,6 +16,16 @@
 
 namespace qvx {
 
+std::vector<TContourType> Plate3DForceEnvelopeTypes() {
+  using enum TContourType;
+  return {ctPlaneStructureN11_EnvelopeMin, ctPlaneStructureN11_EnvelopeMax, ctPlaneStructureN22_EnvelopeMin,
+          ctPlaneStructureN22_EnvelopeMax, ctPlaneStructureQ12_EnvelopeMin, ctPlaneStructureQ12_EnvelopeMax,
+          ctPlaneStructureQ23_EnvelopeMin, ctPlaneStructureQ23_EnvelopeMax, ctPlaneStructureQ13_EnvelopeMin,
+          ctPlaneStructureQ13_EnvelopeMax, ctPlaneStructureM11_EnvelopeMin, ctPlaneStructureM11_EnvelopeMax,
+          ctPlaneStructureM22_EnvelopeMin, ctPlaneStructureM22_EnvelopeMax, ctPlaneStructureM12_EnvelopeMin,
+          ctPlaneStructureM12_EnvelopeMax};
+}
+
 namespace result_3d_loader {
 
 using enum TContourType;
@@ -40,8 +50,8 @@ struct TMissingRow {
   std::vector<TContourType> Types;
 };
 
-const std::array<TMissingRow, 13>& MissingRows() {
-  static const std::array<TMissingRow, 13> rows{{
+const std::array<TMissingRow, 14>& MissingRows() {
+  static const std::array<TMissingRow, 14> rows{{
       {{"UTOTPH_", ""}, {ctSPUx, ctSPUy, ctSPUz, ctSPUtot}},
       {{"VELOCIN", "VELACC1"}, {ctVx, ctVy, ctVz, ctVtot}},
       {{"ACCELEN", "VELACC1"}, {ctAx, ctAy, ctAz, ctAtot, ctAgx, ctAgy, ctAgz, ctAgtot}},
@@ -59,6 +69,7 @@ const std::array<TMissingRow, 13>& MissingRows() {
       {{"EPPEXTP", ""}, {ctPExcessPhaseMin, ctPExcessPhaseMax}},
       {{"PHWPACT", ""}, {ctPActivePhase}},
       {{"FLOWEPP", ""}, {ctQEPP, ctQEPPx, ctQEPPy, ctQEPPz}},
+      {{"BMFORNX", "BMFORMX"}, Plate3DForceEnvelopeTypes()},
   }};
   return rows;
 }

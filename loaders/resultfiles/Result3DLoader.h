@@ -80,6 +80,10 @@ struct TInterfaceAndDiscontinuityList {
   TStructure* Get(std::int32_t AIndex) const;
 };
 
+// The force envelopes of 3D plates (in 3D only plates have them), at their nodes (block "BMFORNX") or their
+// stress points ("BMFORMX").
+std::vector<TContourType> Plate3DForceEnvelopeTypes();
+
 class TResult3DLoader : public TBaseResultLoader {
 public:
   // Neither is owned; both outlive the loader.

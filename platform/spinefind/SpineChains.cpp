@@ -196,6 +196,44 @@ std::vector<std::vector<TChain>> ChainsOfSkeleton(const TSkeleton& ASkeleton) {
   return result;
 }
 
+namespace chains {
+
+// The unit eigenvector of the largest eigenvalue of the symmetric matrix, by
+// power iteration from the axis of its largest diagonal entry; false for a
+// matrix without spread.
+bool PrincipalDirection(const double AMatrix[3][3], TVec& ADirection) {
+  int widest = 0;
+  for (int i = 1; i < 3; ++i)
+    if (AMatrix[i][i] > AMatrix[widest][widest]) widest = i;
+  if (!(AMatrix[widest][widest] > 0)) return false;
+  double v[3] = {0, 0, 0};
+  v[widest] = 1;
+  for (int iteration = 0; iteration < 200; ++iteration) {
+    double w[3] = {};
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) w[i] += AMatrix[i][j] * v[j];
+    const double norm = std::sqrt(w[0] * w[0] + w[1] * w[1] + w[2] * w[2]);
+    if (!(norm > 0) || !std::isfinite(norm)) return false;
+    for (int i = 0; i < 3; ++i) v[i] = w[i] / norm;
+  }
+  ADirection = {v[0], v[1], v[2]};
+  return true;
+}
+
+// The line through the centre along the direction, from the smallest to the largest projection of the points.
+TChain SpanOfPoints(const TVec& ACentre, const TVec& ADirection, const std::vector<TVec>& APoints) {
+  double low = 0, high = 0;
+  for (const TVec& p : APoints) {
+    const double t = Dot(p - ACentre, ADirection);
+    low = std::min(low, t);
+    high = std::max(high, t);
+  }
+  if (!(high - low > 0)) return {};
+  return {ACentre + low * ADirection, ACentre + high * ADirection};
+}
+
+}  // namespace chains
+
 TChain AxisOfPoints(const std::vector<TVec>& APoints) {
   if (APoints.size() < 2) return {};
   TVec centre;
@@ -207,30 +245,72 @@ TChain AxisOfPoints(const std::vector<TVec>& APoints) {
     for (int i = 0; i < 3; ++i)
       for (int j = 0; j < 3; ++j) c[i][j] += d[i] * d[j];
   }
-  // The largest eigenvector by power iteration, from the axis of the largest spread.
-  int widest = 0;
-  for (int i = 1; i < 3; ++i)
-    if (c[i][i] > c[widest][widest]) widest = i;
-  if (!(c[widest][widest] > 0)) return {};
-  double v[3] = {0, 0, 0};
-  v[widest] = 1;
-  for (int iteration = 0; iteration < 200; ++iteration) {
-    double w[3] = {};
+  TVec direction;
+  if (!chains::PrincipalDirection(c, direction)) return {};
+  return chains::SpanOfPoints(centre, direction, APoints);
+}
+
+TChain StraightenChain(const TChain& AChain, const std::vector<TVec>& APoints,
+                       const std::vector<std::int32_t>& ATetrahedra) {
+  if (AChain.size() < 2 || ATetrahedra.size() < 4) return AChain;
+  // The volume's centroid and its second moments about it: of a tetrahedron
+  // with corners v and s = v0 + v1 + v2 + v3, the integral of x xT is V/20 (sum of v vT + s sT).
+  double volume = 0;
+  TVec moment;
+  double second[3][3] = {};
+  for (std::size_t c = 0; c + 3 < ATetrahedra.size(); c += 4) {
+    const TVec* v[4];
+    for (int k = 0; k < 4; ++k) v[k] = &APoints[static_cast<std::size_t>(ATetrahedra[c + static_cast<std::size_t>(k)])];
+    const TVec a = *v[1] - *v[0], b = *v[2] - *v[0], d = *v[3] - *v[0];
+    const double six = a.X * (b.Y * d.Z - b.Z * d.Y) - a.Y * (b.X * d.Z - b.Z * d.X) + a.Z * (b.X * d.Y - b.Y * d.X);
+    const double cell = std::fabs(six) / 6.0;
+    if (!(cell > 0)) continue;
+    const TVec s = *v[0] + *v[1] + *v[2] + *v[3];
+    volume += cell;
+    moment = moment + (cell / 4.0) * s;
+    const double ss[3] = {s.X, s.Y, s.Z};
     for (int i = 0; i < 3; ++i)
-      for (int j = 0; j < 3; ++j) w[i] += c[i][j] * v[j];
-    const double norm = std::sqrt(w[0] * w[0] + w[1] * w[1] + w[2] * w[2]);
-    if (!(norm > 0) || !std::isfinite(norm)) return {};
-    for (int i = 0; i < 3; ++i) v[i] = w[i] / norm;
+      for (int j = 0; j < 3; ++j) {
+        double sum = ss[i] * ss[j];
+        for (const TVec* p : v) {
+          const double pp[3] = {p->X, p->Y, p->Z};
+          sum += pp[i] * pp[j];
+        }
+        second[i][j] += cell / 20.0 * sum;
+      }
   }
-  const TVec direction{v[0], v[1], v[2]};
-  double low = 0, high = 0;
-  for (const TVec& p : APoints) {
-    const double t = Dot(p - centre, direction);
-    low = std::min(low, t);
-    high = std::max(high, t);
-  }
-  if (!(high - low > 0)) return {};
-  return {centre + low * direction, centre + high * direction};
+  if (!(volume > 0) || !std::isfinite(volume)) return AChain;
+  const TVec centre = (1.0 / volume) * moment;
+  const double g[3] = {centre.X, centre.Y, centre.Z};
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) second[i][j] -= volume * g[i] * g[j];
+  TVec direction;
+  if (!chains::PrincipalDirection(second, direction)) return AChain;
+  // Elongated: the spread along the axis above the spread across it (in both directions together).
+  double along = 0;
+  double trace = second[0][0] + second[1][1] + second[2][2];
+  const double d[3] = {direction.X, direction.Y, direction.Z};
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) along += d[i] * second[i][j] * d[j];
+  if (!(along > trace - along)) return AChain;
+  // Straight: every point of the chain near the axis, against the structure's reach from it.
+  const auto offAxis = [&](const TVec& APoint) {
+    const TVec r = APoint - centre;
+    return Length(r - Dot(r, direction) * direction);
+  };
+  double reach = 0;
+  for (std::size_t c = 0; c < ATetrahedra.size(); ++c)
+    reach = std::max(reach, offAxis(APoints[static_cast<std::size_t>(ATetrahedra[c])]));
+  for (const TVec& p : AChain)
+    if (offAxis(p) > StraightChainTolerance * reach) return AChain;
+  std::vector<TVec> used;
+  used.reserve(ATetrahedra.size());
+  for (const std::int32_t i : ATetrahedra) used.push_back(APoints[static_cast<std::size_t>(i)]);
+  TChain axis = chains::SpanOfPoints(centre, direction, used);
+  if (axis.empty()) return AChain;
+  // In the chain's own direction.
+  if (Dot(axis.back() - axis.front(), AChain.back() - AChain.front()) < 0) std::swap(axis.front(), axis.back());
+  return axis;
 }
 
 }  // namespace spinefind

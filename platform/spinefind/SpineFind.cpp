@@ -135,6 +135,9 @@ spinefind_vector Detect(const TInput& AInput) {
     if (!axis.empty()) answer.Items.push_back(LineOf(axis));
     return answer;
   }
+  // A single straight chain of a volume is its axis.
+  if (AInput.Is3D && parts.size() == 1 && parts.front().size() == 1)
+    parts.front().front() = StraightenChain(parts.front().front(), AInput.Points, AInput.Mesh);
   for (const std::vector<TChain>& part : parts) {
     if (part.size() == 1) {
       answer.Items.push_back(LineOf(part.front()));

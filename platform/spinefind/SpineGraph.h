@@ -59,4 +59,19 @@ std::vector<std::vector<TChain>> ChainsOfSkeleton(const TSkeleton& ASkeleton);
 // the smallest to the largest projection; empty for fewer than two distinct points.
 TChain AxisOfPoints(const std::vector<TVec>& APoints);
 
+// How far from the volume's axis (as a share of the structure's largest
+// distance from it) every point of a chain may lie for the chain to count as straight.
+constexpr double StraightChainTolerance = 0.1;
+
+// The one chain of a straight, elongated volume (the tetrahedra, four indices
+// into APoints each): the volume's principal axis through its centroid (the
+// axis of its largest second moment), from end to end of the volume and in
+// the chain's direction, where the volume's spread along it is more than its
+// spread across it (both directions together) and every point of the chain lies within
+// StraightChainTolerance of the structure's reach from it; else the chain as it is.
+// The skeleton of a contracted surface wanders about the axis and stops short
+// of a prism's ends; the principal axis of a prism is its centroid line.
+TChain StraightenChain(const TChain& AChain, const std::vector<TVec>& APoints,
+                       const std::vector<std::int32_t>& ATetrahedra);
+
 }  // namespace spinefind

@@ -6,7 +6,11 @@
 // only; a curve generated from the post-calculation data mines its values once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <limits>
+#include <numbers>
 #include <filesystem>
 #include <vector>
 
@@ -167,6 +171,84 @@ TEST(CurvesDataMinerEndToEnd, WithoutStepFilesNothingIsMined) {
   ASSERT_EQ(post.GetNumSteps(), 2);
   EXPECT_EQ(post.GetSteps()[1].GlobalStepNr, 77);
   EXPECT_FALSE(post.GetCurvesData().GetResultDataPresent(point, TContourType::ctUx, 0));
+}
+
+}  // namespace curves_data_miner_test
+}  // namespace qvx
+namespace qvx {
+namespace curves_data_miner_test {
+
+// The eigenvalues of the symmetric tensor (xx, yy, zz, xy, yz, zx), largest first, in closed form.
+std::array<double, 3> Eigenvalues(const std::array<double, 6>& S) {
+  const double q = (S[0] + S[1] + S[2]) / 3;
+  const double p1 = S[3] * S[3] + S[4] * S[4] + S[5] * S[5];
+  const double p2 = (S[0] - q) * (S[0] - q) + (S[1] - q) * (S[1] - q) + (S[2] - q) * (S[2] - q) + 2 * p1;
+  const double p = std::sqrt(p2 / 6);
+  const double b[6] = {(S[0] - q) / p, (S[1] - q) / p, (S[2] - q) / p, S[3] / p, S[4] / p, S[5] / p};
+  const double det =
+      b[0] * (b[1] * b[2] - b[4] * b[4]) - b[3] * (b[3] * b[2] - b[4] * b[5]) + b[5] * (b[3] * b[4] - b[1] * b[5]);
+  const double phi = std::acos(std::clamp(det / 2, -1.0, 1.0)) / 3;
+  const double high = q + 2 * p * std::cos(phi), low = q + 2 * p * std::cos(phi + 2 * std::numbers::pi / 3);
+  return {high, 3 * q - high - low, low};
+}
+
+// The node stored as a curve point, on both database routes (with the step files beside the database and with the
+// database alone): the principal effective stresses, the mean and the deviatoric stress are offered for its curves
+// and give at every step what the files route mines for the node and the eigenvalues of the writer's tensor; so
+// do the tensor's own components.
+TEST(CurvesDataMinerEndToEnd, TheDatabaseRoutesCurveTheNodesPrincipalStressesAsTheFilesRouteDoes) {
+  using enum TContourType;
+  ScopedTempFolder folder;
+  constexpr TContourType derived[] = {ctSigmaEffective1, ctSigmaEffective2, ctSigmaEffective3, ctMeanEffStress,
+                                      ctDeviatoricStress};
+  // The files route: the node mined over every step.
+  TSampleProjectSpec filesOnly;
+  filesOnly.Database = false;
+  TSampleCurveData files(TSampleKind::skBox, false, folder.Path("files"), filesOnly);
+  ASSERT_TRUE(files.Loaded);
+  const TNodeStressPoint& filesPoint = files.PreCalc().CurvePoint(0);
+  TDataForCurvesPostCalc& mined = files.PostCalc();
+  TCurvesDataMiner miner(files.Manager->CompleteProjectFileName(), false);
+  for (const TContourType type : derived) miner.GetSingleCurve(mined, filesPoint, type);
+
+  for (const bool alone : {false, true}) {
+    SCOPED_TRACE(alone ? "the database alone" : "the database beside the step files");
+    TSampleProjectSpec spec;
+    spec.Files = !alone;
+    TSampleCurveData sample(TSampleKind::skBox, true, folder.Path(alone ? "alone" : "both"), spec);
+    ASSERT_TRUE(sample.Loaded);
+    TProjectDataForCurvesPreCalc& pre = sample.PreCalc();
+    const TNodeStressPoint& point = pre.CurvePoint(0);
+    ASSERT_EQ(point.ID(), filesPoint.ID());
+    for (const TContourType type : derived) {
+      SCOPED_TRACE(static_cast<int>(type));
+      TGraph graph(&sample.Model(), sample.Manager->ProjectType());
+      TCurve& curve = graph.AddCurve();
+      curve.PointX().SetContourType(ctNone);
+      curve.PointX().SetProjectDataType(ProjectDataStep);
+      curve.PointY().SetNSP(&point);
+      curve.PointY().SetContourType(type);
+      pre.Generate(graph, curve);
+      EXPECT_TRUE(pre.GetCurvesData().GetResultDataPresent(point, type, 0)) << "offered for the node's curves";
+      ASSERT_EQ(curve.Points.size(), 6u);
+      for (std::int32_t step = 0; step < 6; ++step) {
+        const double value = curve.Points[static_cast<std::size_t>(step)].Y();
+        const double filesValue = mined.GetCurvesData().GetResultData(filesPoint, step, type, 0);
+        EXPECT_NEAR(value, filesValue, 1e-9 * std::max(1.0, std::fabs(filesValue))) << step;
+        const std::array<double, 6> tensor = SampleEffectiveStress(step);
+        const std::array<double, 3> principal = Eigenvalues(tensor);
+        const double mean = (tensor[0] + tensor[1] + tensor[2]) / 3;
+        const double expected = type == ctSigmaEffective1   ? principal[2]
+                                : type == ctSigmaEffective2 ? principal[1]
+                                : type == ctSigmaEffective3 ? principal[0]
+                                : type == ctMeanEffStress   ? mean
+                                                            : std::numeric_limits<double>::quiet_NaN();
+        if (!std::isnan(expected)) {
+          EXPECT_NEAR(value, expected, 1e-6 * std::max(1.0, std::fabs(expected))) << step;
+        }
+      }
+    }
+  }
 }
 
 }  // namespace curves_data_miner_test

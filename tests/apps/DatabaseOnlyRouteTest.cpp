@@ -39,6 +39,10 @@
 #include "tests/support/ScopedTempFolder.h"
 #include "tests/support/ScopedToggles.h"
 #include "model/datamodel/ResultGroups.h"
+#include "features/curves/Curve.h"
+#include "features/curves/Graph.h"
+#include "features/curves/ProjectDataForCurves.h"
+#include "model/datamodel/NodeStressPoints.h"
 
 namespace qvx {
 namespace database_only_route_test {
@@ -358,6 +362,57 @@ TEST(DatabaseOnlyRoute, TwoProjectsOnTheDatabaseRouteEachReadTheirOwnDatabaseAnd
   ASSERT_EQ(second.Manager->SetStepNr(3), ceNone) << second.Manager->DataLoader()->LoadProblems();
   expectField(first, false);
   expectField(second, true);
+}
+
+// The same two samples with a node stored as a curve point: each project's curve of the node over its steps
+// reads its own database, whichever project opened last or changed its step last.
+TEST(DatabaseOnlyRoute, TwoProjectsOnTheDatabaseRouteEachCurveTheirOwnNode) {
+  ScopedToggles toggles;
+  ScopedPrompts prompts;
+  ScopedTempFolder folder;
+  constexpr std::int32_t node = 14;
+  TSampleProjectSpec spec;
+  spec.Box = {2, 2, 2};
+  spec.Files = false;
+  spec.CurvePoints = {node};
+  const std::string plain = WriteSampleProject(folder.Path("plain"), "box", spec);
+  spec.Layered = true;
+  const std::string layered = WriteSampleProject(folder.Path("layered"), "box", spec);
+  THeadlessOpenResult first = OpenProjectHeadless(plain, prDatabase);
+  ASSERT_TRUE(first.Loaded) << first.Problems;
+  THeadlessOpenResult second = OpenProjectHeadless(layered, prDatabase);
+  ASSERT_TRUE(second.Loaded) << second.Problems;
+  // The curve of the node's ux over the steps, against the project's field at every step.
+  const auto expectCurve = [&](THeadlessOpenResult& AOpened, bool ALayered) {
+    SCOPED_TRACE(ALayered ? "layered" : "plain");
+    TDataModel& model = *AOpened.Manager->DataModel();
+    TProjectDataForCurvesPreCalc data(*AOpened.Manager, model);
+    ASSERT_EQ(data.CurvePointCount(), 1);
+    const TNodeStressPoint& point = data.CurvePoint(0);
+    ASSERT_EQ(point.ID(), node);
+    TGraph graph(&model, AOpened.Manager->ProjectType());
+    TCurve& curve = graph.AddCurve();
+    curve.PointX().SetContourType(ctNone);
+    curve.PointX().SetProjectDataType(ProjectDataStep);
+    curve.PointY().SetNSP(&point);
+    curve.PointY().SetContourType(ctUx);
+    data.Generate(graph, curve);
+    ASSERT_EQ(curve.Points.size(), 6u);
+    const TQvxPointRec x = point.Coord();
+    for (std::int32_t step = 0; step < 6; ++step) {
+      const canonical::TPoint u =
+          ALayered ? SampleLayeredDisplacement({x.X, x.Y, x.Z}, step, 3) : SampleDisplacement({x.X, x.Y, x.Z}, step, 3);
+      EXPECT_NEAR(curve.Points[static_cast<std::size_t>(step)].Y(), u.X, 1e-9 * std::max(1.0, std::fabs(u.X))) << step;
+    }
+  };
+  expectCurve(first, false);
+  expectCurve(second, true);
+  ASSERT_EQ(first.Manager->SetStepNr(1), ceNone) << first.Manager->DataLoader()->LoadProblems();
+  expectCurve(second, true);
+  expectCurve(first, false);
+  ASSERT_EQ(second.Manager->SetStepNr(3), ceNone) << second.Manager->DataLoader()->LoadProblems();
+  expectCurve(first, false);
+  expectCurve(second, true);
 }
 
 }  // namespace database_only_route_test

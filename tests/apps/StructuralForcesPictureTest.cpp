@@ -19,6 +19,8 @@
 #include "apps/headless/HeadlessStructuralForcesPicture.h"
 #include "features/forces/StructuralForcesCenterLine.h"
 #include "features/forces/VisualizationDataStructuralForces.h"
+#include "features/sections/CrossSectionSoilElem.h"
+#include "features/sections/MeshCrossSection.h"
 #include "tests/support/MessageOf.h"
 #include "tests/support/ReportCatalogue.h"
 #include "tests/support/SampleProjects.h"
@@ -147,6 +149,32 @@ TEST(StructuralForcesPicture, ASignChangeLiesOnBothSidesOfTheLine) {
   EXPECT_EQ(sides.LowerRed[1 - red], 0) << sides.LowerRed[0] << " " << sides.LowerRed[1];
   EXPECT_GT(sides.UpperBlue[1 - red], 20) << sides.UpperBlue[0] << " " << sides.UpperBlue[1];
   EXPECT_LE(sides.UpperBlue[red], 2) << sides.UpperBlue[0] << " " << sides.UpperBlue[1];
+}
+
+// Along the pile's axis typed from its foot to its head, every sample of the picture's line carries the writer's
+// normal force, 4 m² times σ'zz: -4800 kN at the foot, +4800 kN at the head at the last step.
+TEST(StructuralForcesPicture, ThePilesForcesAreTheWritersFieldFromFootToHead) {
+  TOpenedForcesBox box({1, 1, 2});
+  ASSERT_TRUE(box.Opened.Loaded) << box.Opened.Problems;
+  THeadlessStructuralForcesPicture picture(*box.Opened.Manager, ParseStructuralForcesLine("2 2 0 2 2 4", true));
+  const std::int32_t last = SamplePhases().back().LastStep;
+  double lowest = 10, highest = -10;
+  int samples = 0;
+  picture.View().GetCenterLines()->WalkSegments([&](TStructuralForcesSegment& ASegment) {
+    for (const TCrossSectionSoilElem* polygon : ASegment.CrossSection()->CrossSectionSoilElemList())
+      for (int i = 0; i < polygon->NrPoints(); ++i) {
+        const R p = polygon->GetPoint(i)->Coord();
+        lowest = std::min(lowest, p.Z);
+        highest = std::max(highest, p.Z);
+        ++samples;
+        EXPECT_NEAR(polygon->GetPoint(i)->GetValue(0), 4.0 * SamplePileEffectiveStress({p.X, p.Y, p.Z}, last, 4)[2],
+                    0.5)
+            << p.Z;
+      }
+  });
+  EXPECT_GE(samples, 9);
+  EXPECT_NEAR(lowest, 0, 1e-9);
+  EXPECT_NEAR(highest, 4, 1e-9);
 }
 
 TEST(StructuralForcesPicture, LinesThatMissTheSoilOrAreMistypedAreRefused) {

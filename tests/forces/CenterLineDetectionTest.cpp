@@ -301,19 +301,14 @@ TEST(CenterLineDetection, AVerticalPilesLineLiesOnItsAxis) {
   ASSERT_TRUE(lines);
   ASSERT_EQ(lines->size(), 1u);
   const TQvxPointRecList& line = (*lines)[0];
-  // The skeleton's course, not the straight axis of the pile's nodes.
-  EXPECT_GT(line.Count(), 2);
-  double low = 10, high = 0;
+  // A straight pile's line is its centroid line, from its foot to its head.
+  ASSERT_EQ(line.Count(), 2);
   for (int i = 0; i < line.Count(); ++i) {
-    low = std::min(low, line[i].Z);
-    high = std::max(high, line[i].Z);
-    if (line[i].Z > 1 && line[i].Z < 9) {
-      EXPECT_LE(std::hypot(line[i].X - 2.5, line[i].Y - 2.5), 0.05)
-          << line[i].X << " " << line[i].Y << " " << line[i].Z;
-    }
+    EXPECT_NEAR(line[i].X, 2.5, 1e-9);
+    EXPECT_NEAR(line[i].Y, 2.5, 1e-9);
   }
-  EXPECT_LE(low, 1);
-  EXPECT_GE(high, 9);
+  EXPECT_NEAR(std::min(line[0].Z, line[1].Z), 0, 1e-9);
+  EXPECT_NEAR(std::max(line[0].Z, line[1].Z), 10, 1e-9);
 }
 
 TEST(CenterLineDetection, AnLShapedPileGivesTwoBranches) {

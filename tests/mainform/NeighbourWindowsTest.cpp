@@ -45,6 +45,8 @@
 #include "model/datamodel/EntityStates.h"
 #include "model/datamodel/SoilElements.h"
 #include "model/datamodel/CrossSectionStructure.h"
+#include "model/datamodel/ResultData.h"
+#include "tests/support/SampleProjects.h"
 #include "model/datamodel/Structure.h"
 #include "project/manager/SelectionManager.h"
 #include "tests/support/LocalizedNumbers.h"
@@ -535,10 +537,11 @@ void ExpectTheCutsTableShowsItsChart(TFormVisualizationCSStructures& AWall, TFrm
   TTableManager* table = ATable.TableGrid().TableManager();
   ASSERT_NE(table, nullptr);
   const TContourType shown = AWall.DisplayManager()->DisplayType().GetLeadingContourType();
-  const TContourTypeArray& types = item.GetContourTypes();
+  // The column of a result, by its header (results the step does not hold have none).
   const auto columnOf = [&](TContourType AType) {
-    const auto at = std::find(types.begin(), types.end(), AType);
-    return at == types.end() ? -1 : 2 + static_cast<int>(at - types.begin());
+    for (int c = 2; c < table->ColumnList().Count(); ++c)
+      if (table->ColumnList()[c]->Header() == ContourTypeReportNames()[AType]) return c;
+    return -1;
   };
   const int x = columnOf(TContourType::ctX), y = columnOf(TContourType::ctY), value = columnOf(shown);
   ASSERT_GE(x, 0);
@@ -569,6 +572,27 @@ void ExpectTheCutsTableShowsItsChart(TFormVisualizationCSStructures& AWall, TFrm
     EXPECT_NEAR(table->ColumnList()[value]->GetAsDouble(r), chartValue, 1e-9) << r;
   }
   EXPECT_TRUE(nonZero) << "the sample's wall carries forces";
+  // The sample's step files hold no force envelopes: the table has no columns of them (rather than columns of
+  // zeros), and its forces are the writer's field at the cut points.
+  for (int c = 0; c < table->ColumnList().Count(); ++c)
+    EXPECT_EQ(table->ColumnList()[c]->Header().find(",min"), std::string::npos) << table->ColumnList()[c]->Header();
+  for (const TContourType envelope :
+       {TContourType::ctPlaneStructureN11_EnvelopeMin, TContourType::ctPlaneStructureN11_EnvelopeMax,
+        TContourType::ctPlaneStructureM11_EnvelopeMax})
+    EXPECT_FALSE(AWall.ProjectManager()->DataModel()->ResultData()->IsContourTypePresent(envelope));
+  const std::int32_t last = test::SamplePhases().back().LastStep;
+  for (const auto& [type, component] :
+       {std::pair{TContourType::ctPlaneStructureN11, 0}, std::pair{TContourType::ctPlaneStructureN22, 1},
+        std::pair{TContourType::ctPlaneStructureQ12, 2}}) {
+    const int column = columnOf(type);
+    ASSERT_GE(column, 0) << ContourTypeReportNames()[type];
+    for (int r = 0; r < table->RowCount(); ++r) {
+      const TCSStructurePoint& point = *drawn[static_cast<std::size_t>(r)];
+      EXPECT_NEAR(table->ColumnList()[column]->GetAsDouble(r),
+                  test::SampleStructureForce({point.Coord.X, point.Coord.Y, point.Coord.Z}, last, component), 1e-3)
+          << r;
+    }
+  }
 }
 
 // The box with a pile and a wall, worked as a user works it in the main window: a horizontal cut through both, the

@@ -44,6 +44,16 @@
 #include "model/datamodel/SoilElements.h"
 #include "objects/QvxObjectManager.h"
 #include "tests/support/MainWindowFixture.h"
+#include "tests/support/ResultTableWindowFixture.h"
+#include "apps/headless/HeadlessProject.h"
+#include "apps/headless/HeadlessStructuralForcesPicture.h"
+#include "visualization/core/VistarVisualizationProject.h"
+#include "features/tables/qt/FrmResultTable.h"
+#include "features/tables/base/TableManager.h"
+#include "features/tables/base/qt/TableGrid.h"
+#include "features/sections/CrossSectionSoilElem.h"
+#include "visualization/core/VisibilityManager.h"
+#include <cmath>
 #include "model/QvxInterpreter_Virtual.h"
 #include "project/manager/VistarProjectManager.h"
 #include "ui/views/VistarViewList.h"
@@ -447,6 +457,167 @@ TEST(StructuralForcesViewsTest, TheWizardDetectsTheCentreLineOfTheBoxsPile) {
   if (const QByteArray dir = qgetenv("QVX_PICTURE_DIR"); !dir.isEmpty())
     f.Grab().save(QString::fromUtf8(dir) + "/main-window-structural-forces-piles-detected.png");
   tab->close();
+  f.RunEvents();
+}
+
+}  // namespace structural_forces_views_test
+}  // namespace qvx
+
+namespace qvx {
+namespace structural_forces_views_test {
+
+// The pile of the box of 4 x 4 x 4 cells from cell (1, 1), 2 x 2 cells wide: its axis at x = y = 2, its 4 m² of
+// section carrying the writer's σ'zz, so that N(z) = 4 σ'zz(z), -4800 kN at the foot, 0 halfway, +4800 kN at the head
+// at the last step.
+constexpr double kPileArea = 4.0;
+double WritersNormalForce(double AZ, std::int32_t AStep) {
+  return kPileArea * test::SamplePileEffectiveStress({2, 2, AZ}, AStep, 4)[2];
+}
+
+// The heights and forces of a structural-forces table's rows (its columns "Z" and "N", as the cells give them).
+std::vector<std::pair<double, double>> HeightsAndForces(TTableManager& ATable) {
+  int z = -1, n = -1;
+  for (int c = 0; c < ATable.ColumnList().Count(); ++c) {
+    const std::string header = ATable.ColumnList()[c]->GetHeaderAsText(nullptr);
+    if (header.rfind("Z ", 0) == 0 || header == "Z") z = c;
+    if (header.rfind("N ", 0) == 0 || header == "N") n = c;
+  }
+  std::vector<std::pair<double, double>> rows;
+  if (z < 0 || n < 0) return rows;
+  for (int r = 0; r < ATable.RowCount(); ++r) {
+    const int row = ATable.GetMappedRowIndex(r);
+    rows.emplace_back(ATable.ColumnList()[z]->GetAsDouble(row), ATable.ColumnList()[n]->GetAsDouble(row));
+  }
+  return rows;
+}
+
+// The forces along a typed centre line of the project opened without windows, per sample point (height, force):
+// the line parsed, added and calculated as the headless program's structural-forces picture does (which needs a
+// context of its own, refused beside the window's; its figures are checked in the program's tests).
+std::vector<std::pair<double, double>> HeadlessForces(const std::string& AProjectFile, const char* ALine) {
+  THeadlessOpenResult opened = OpenProjectHeadless(AProjectFile, TProjectRoute::prFiles);
+  EXPECT_TRUE(opened.Loaded) << opened.Problems;
+  std::vector<std::pair<double, double>> samples;
+  if (!opened.Loaded) return samples;
+  TVistarProjectManager& manager = *opened.Manager;
+  TDataModel& model = *manager.DataModel();
+  const std::vector<TQvxPointRec> typed = ParseStructuralForcesLine(ALine, true);
+  std::vector<TCluster*> clusters;
+  for (const TQvxPointRec& point : typed) {
+    TSoilElem* element = nullptr;
+    if (model.FindSoilElementAt(point, element, {}, false) && element && element->Cluster() &&
+        std::find(clusters.begin(), clusters.end(), element->Cluster()) == clusters.end())
+      clusters.push_back(element->Cluster());
+  }
+  TQvxObjectManager* objects = manager.ObjectManager();
+  if (!dynamic_cast<TObservableCenterLines*>(objects->ObjectRegistry()->GetObject("CenterLines"))) {
+    QvxPtr<TObservableCenterLines> lines = TObservableCenterLines::CreateWith(objects, true, model.GenInfo(), true);
+    lines->SetName("CenterLines");
+    static_cast<void>(lines.release());
+  }
+  TVistarVisualizationProject project(manager);
+  std::unique_ptr<TVisualizationDataStructuralForces3D> data =
+      TVisualizationData::Create<TVisualizationDataStructuralForces3D>(&project, nullptr, nullptr);
+  TStructuralForcesCenterLines& lines = *data->GetCenterLines();
+  TCenterLineVisualization adder(data->DisplayManager(), &project, objects, &data->VisibilityManager(), &lines);
+  TQvxPointRecList points;
+  for (const TQvxPointRec& point : typed) points.Add(point);
+  adder.AddCenterLine(points, TCenterLineHelper::CreateLocalAxes(points, true), clusters);
+  lines.CalculateCenterlines();
+  lines.WalkSegments([&](TStructuralForcesSegment& ASegment) {
+    for (const TCrossSectionSoilElem* polygon : ASegment.CrossSection()->CrossSectionSoilElemList())
+      for (int i = 0; i < polygon->NrPoints(); ++i)
+        samples.emplace_back(polygon->GetPoint(i)->Coord().Z, polygon->GetPoint(i)->GetValue(0));
+  });
+  return samples;
+}
+
+// Reddish (the negative forces) and bluish (the positive ones) pixels of the view's panel.
+std::pair<int, int> RedAndBluePixels(const QImage& AFrame) {
+  int red = 0, blue = 0;
+  for (int y = 0; y < AFrame.height(); y += 2)
+    for (int x = 0; x < AFrame.width(); x += 2) {
+      const QColor color = AFrame.pixelColor(x, y);
+      if (color.hsvSaturation() <= 120 || color.value() <= 60) continue;
+      const int hue = color.hsvHue();
+      red += hue < 20 || hue > 340;
+      blue += hue >= 200 && hue <= 260;
+    }
+  return {red, blue};
+}
+
+// The main road of piles on the box with its pile: Tools' view, its wizard with the pile's material ticked and
+// "&Detect" pressed. The view then shows the pile's normal force at once, its legend from -4800 to 4800 kN and its
+// diagram in front of the hidden soil; its table gives at every row the force the headless program gives along the
+// pile's axis typed from foot to head, and both give the writer's field, at the pile's ends too.
+TEST(StructuralForcesViewsTest, ThePileViewsTableGivesTheHeadlessForcesAndTheWritersField) {
+  if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs an X server";
+  struct TScopedSpineFind {
+    TScopedSpineFind() { TSpineFindLibrary::SetLibraryFile(QVX_SPINEFIND_LIBRARY); }
+    ~TScopedSpineFind() { TSpineFindLibrary::SetLibraryFile(""); }
+  } spineFind;
+  test::ScopedTablesQt tablesQt;
+  test::MainWindowFixture f(test::TSampleKind::skBox, TCallType::cltProjectFile, true, {4, 4, 4}, -1, 3,
+                            test::TSamplePile{1, 1, 2});
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  ScopedForcesQt forces;
+  ASSERT_TRUE(f.View().mnuSoilStructureForcesViewClick()) << f.Said();
+  f.RunEvents();
+  QMdiSubWindow* tab = f.Form().CurrentViewWindow();
+  auto* window = dynamic_cast<TFrmVisualizationStructuralForces3D*>(tab->widget());
+  ASSERT_NE(window, nullptr) << f.Said();
+  auto* tool = dynamic_cast<TManipulatorAutomaticCenterLine*>(window->ManipulatorList().ActiveManipulator());
+  ASSERT_NE(tool, nullptr);
+  TFrmCenterLineWizard& wizard = tool->Wizard();
+  ASSERT_EQ(wizard.CriteriaFrame()->Materials()->count(), 2);
+  wizard.CriteriaFrame()->Materials()->item(1)->setCheckState(Qt::Checked);
+  QTest::mouseClick(wizard.DetectButton(), Qt::LeftButton);
+  f.RunEvents();
+  ASSERT_EQ(window->CenterLines()->Count(), 1) << f.Said();
+  f.RunEvents();
+
+  // Shown at once: the legend of the force along the line, the soil hidden, the diagram's colours in the panel.
+  TVisualizationDataStructuralForces& data = *window->StructuralForcesData();
+  const TTitleLines title = data.DetermineTitleText();
+  EXPECT_EQ(title[1], "Maximum value = 4800 kN") << title[1];
+  EXPECT_EQ(title[2], "Minimum value = -4800 kN") << title[2];
+  int visibleSoil = 0;
+  for (const TSoilElem* element : f.Project()->DataModel()->SoilElementList())
+    visibleSoil += data.VisibilityManager().Visibilities().GetState(element);
+  EXPECT_EQ(visibleSoil, 0);
+  const auto [red, blue] = RedAndBluePixels(window->PlotPanel()->grabFramebuffer());
+  EXPECT_GT(red, 100);
+  EXPECT_GT(blue, 100);
+  if (const QByteArray dir = qgetenv("QVX_PICTURE_DIR"); !dir.isEmpty())
+    f.Grab().save(QString::fromUtf8(dir) + "/main-window-structural-forces-pile-detected.png");
+
+  // The view's table against the headless program along the pile's axis and against the writer's field.
+  window->OnTableClick();
+  f.RunEvents();
+  auto* table = dynamic_cast<TFrmResultTable*>(f.Form().CurrentViewWindow()->widget());
+  ASSERT_NE(table, nullptr) << f.Said();
+  const std::vector<std::pair<double, double>> rows = HeightsAndForces(*table->TableGrid().GetTableManager());
+  ASSERT_GE(rows.size(), 9u);
+  const std::vector<std::pair<double, double>> headless = HeadlessForces(f.ProjectFile(), "2 2 0 2 2 4");
+  ASSERT_FALSE(headless.empty());
+  const std::int32_t last = test::SamplePhases().back().LastStep;
+  double lowest = 10, highest = -10;
+  for (const auto& [z, n] : rows) {
+    SCOPED_TRACE(z);
+    lowest = std::min(lowest, z);
+    highest = std::max(highest, z);
+    EXPECT_NEAR(n, WritersNormalForce(z, last), 0.5);
+    const auto same = std::find_if(headless.begin(), headless.end(),
+                                   [z = z](const auto& ASample) { return std::fabs(ASample.first - z) < 1e-6; });
+    ASSERT_NE(same, headless.end());
+    EXPECT_NEAR(n, same->second, 0.01);
+  }
+  // From the foot to the head.
+  EXPECT_NEAR(lowest, 0, 1e-6);
+  EXPECT_NEAR(highest, 4, 1e-6);
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (dynamic_cast<TFrmCenterLineWizard*>(top)) top->close();
+  for (QMdiSubWindow* sub : f.Form().ViewWindowsOf(f.Project())) sub->close();
   f.RunEvents();
 }
 

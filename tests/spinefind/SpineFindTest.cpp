@@ -75,6 +75,30 @@ TEST(SpineFind, APilesSpineRunsAlongItsAxis) {
   EXPECT_GE(high, 10.8);
 }
 
+// A straight pile's line is its centroid line from foot to head, also where
+// its cells stand off the origin and its sides are uneven.
+TEST(SpineFind, AStraightPilesLineIsItsCentroidLineFromEndToEnd) {
+  struct TCase {
+    int X, Y, Width, Height;
+  };
+  for (const TCase& c : {TCase{0, 0, 2, 12}, TCase{3, 5, 2, 4}, TCase{1, 1, 3, 9}}) {
+    SCOPED_TRACE(c.Height);
+    const std::vector<std::vector<TPolyline>> items =
+        Detect(VolumeOfCells(ColumnCells(c.X, c.Y, c.Width, c.Height)), true);
+    ASSERT_EQ(items.size(), 1u);
+    ASSERT_EQ(items[0].size(), 1u);
+    const TPolyline& line = items[0][0];
+    ASSERT_EQ(line.size(), 2u);
+    const double centreX = c.X + c.Width / 2.0, centreY = c.Y + c.Width / 2.0;
+    for (const TPoint3& p : line) {
+      EXPECT_NEAR(p.X, centreX, 1e-9);
+      EXPECT_NEAR(p.Y, centreY, 1e-9);
+    }
+    EXPECT_NEAR(std::min(line[0].Z, line[1].Z), 0, 1e-9);
+    EXPECT_NEAR(std::max(line[0].Z, line[1].Z), c.Height, 1e-9);
+  }
+}
+
 TEST(SpineFind, ALShapedPileGivesTwoBranches) {
   std::set<TCell> cells = ColumnCells(0, 0, 2, 10);
   for (int x = 2; x < 9; ++x)

@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QStatusBar>
+#include <QTimer>
 
 #include <algorithm>
 #include <array>
@@ -209,6 +210,24 @@ TFrmVisualizationStructuralForces::TFrmVisualizationStructuralForces(
   static_cast<TStructuralForcesViewMenus&>(Menus()).AfterStep = [this] { AdjustStructuralForcesMenus(); };
   if (QAction* curves = MenuAction(fvsf::kCurvesItem))
     connect(curves, &QAction::triggered, this, [this] { mnuCSCurveClick(); });
+  if (TVisualizationDataStructuralForces* data = StructuralForcesData()) {
+    // The data lives as long as the window; the window leaves no call behind it (the queued call is its own).
+    auto& added = data->StructuralForcesCenterLineAdded();
+    QPointer<TFrmVisualizationStructuralForces> self(this);
+    added.AddHandler(
+        added.MakeAnonymousHandler([self](TVisualizationData* const&, TStructuralForcesCenterLine* const&) {
+          if (self) self->centerLineJoined();
+        }));
+  }
+}
+
+void TFrmVisualizationStructuralForces::centerLineJoined() {
+  if (FRefreshPending) return;
+  FRefreshPending = true;
+  QTimer::singleShot(0, this, [this] {
+    FRefreshPending = false;
+    if (TVisualizationDataStructuralForces* data = StructuralForcesData()) UpdateContourType(data->GetContourType());
+  });
 }
 
 void TFrmVisualizationStructuralForces::SetupView(std::span<const TContourType> AForces, std::int32_t AImage) {

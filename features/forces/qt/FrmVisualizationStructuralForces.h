@@ -135,8 +135,14 @@ protected:
   void SetupView(std::span<const TContourType> AForces, std::int32_t AImage);
 
 private:
+  // A centre line joined the view (the wizard's, an imported one): once the events of its arrival have run
+  // (its segments made, the soil hidden), the force shown is calculated along it and the view and its legend
+  // drawn anew, as choosing the force does.
+  void centerLineJoined();
+
   std::vector<QAction*> FForceActions;
   QLabel* FViewKindPicture = nullptr;
+  bool FRefreshPending = false;
 };
 
 class TFrmVisualizationStructuralForces3D : public TFrmVisualizationStructuralForces {
