@@ -445,6 +445,9 @@ TEST(StructuralForcesViewsTest, TheWizardDetectsTheCentreLineOfTheBoxsPile) {
   ASSERT_GE(window->CenterLines()->Count(), 1) << f.Said();
   TStructuralForcesCenterLine& line = *window->CenterLines()->Items(0);
   EXPECT_FALSE(line.Segments().empty());
+  // A view of structural forces is not stored (stored views cannot name its kind): its menu offers no "Save view".
+  ASSERT_NE(window->MenuAction("Save view"), nullptr);
+  EXPECT_FALSE(window->MenuAction("Save view")->isVisible());
   // The soil hidden (the manager hid the model; the view shows it once its soil selection completes).
   window->CompleteSoilSelection(false);
   window->ForceActions()[0]->trigger();  // the normal force
