@@ -47,6 +47,17 @@
 //   line-popup TEXT      the line of a list, tree or table showing TEXT is clicked with the right mouse
 //                        button (its popup, if it has one, opens)
 //   tab CAPTION          the tab of that caption of a shown page control is clicked with the mouse (its page shows)
+//   controls             the main window's named tool-bar entries and buttons that show are printed, one a line:
+//                        "Control: NAME enabled|disabled"
+//   combo NAME           the main window's combo box of that object name is printed: "Combo: NAME: <shown text>",
+//                        then its entries, "Entry: <text>" (" (grey)" after one drawn grey)
+//   command TEXT         TEXT is typed into the main window's command line and its run button is clicked
+//   pick NAME TEXT       the entry beginning with TEXT of the main window's combo box NAME is chosen, as a click
+//                        in its open list chooses it
+//   shortcuts            each key sequence that more than one entry of the main window answers is printed
+//                        ("Shortcut twice: KEYS: <entry> | <entry>"), else "Shortcuts: each bound once"
+//   key KEYS             the keys ("Ctrl+E") are pressed in the main window, through its shortcuts as the keyboard's
+//   are
 // Lines starting with "#" and empty lines are skipped; each step done is printed.
 #pragma once
 

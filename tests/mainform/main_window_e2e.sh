@@ -13,8 +13,11 @@
 #   close-reopen      projects and windows closed in several orders and opened again (the start page's
 #                     recent list, the open dialog)
 #   close-active      of two projects the active one closed: the other's view stays a maximised tab
-#   damaged-step      a project whose last step file is damaged opens on the step before it; one whose step
-#                     files are all damaged gives the start page back
+#   damaged-step      a project whose last step file is damaged opens on the step before it, the Steps box marks
+#                     that step, and choosing it three times says so each time with the window still answering;
+#                     one whose step files are all damaged gives the start page back
+#   command-line-start the box named on the command line: its window, menus, tools and shortcuts as when it is
+#                     opened from the File menu, no key bound twice in either
 #   several-projects  three files named on the command line: both projects open, the other file is named
 #   database-route    the box opened from its project database shows its results as on the files route
 set -eu
@@ -189,19 +192,50 @@ SCRIPT
   picture close-active
   ;;
 damaged-step)
-  head -c 100 "$work/box.q3dat/data.005" > "$work/step5" && mv "$work/step5" "$work/box.q3dat/data.005"
+  head -c 1000 "$work/box.q3dat/data.005" > "$work/step5" && mv "$work/step5" "$work/box.q3dat/data.005"
+  # The phase list goes to step 4 for the last phase. Step 5 chosen in the step list, twice with the down arrow
+  # and once in its drop-down: each time said once, the project staying at step 4; then step 3 is shown, the
+  # window answering.
   cat > "$work/script.txt" <<SCRIPT
 answer OK
 answer OK
 frame
 view-caption Loading [Phase_2] (2/4), Deformed mesh
 views
+combo cbSteps
 grab TZirVstMainForm $pictures/damaged-step.png
+button udStepsUp
+view-caption Excavation [Phase_1] (1/2)
+button udStepsDown
+view-caption Loading [Phase_2] (2/4)
+button tbStepPhases
+combo cbSteps
+button udStepsDown
+answer OK
+pause 300
+pick cbSteps Step 5
+answer OK
+pause 300
+button udStepsDown
+answer OK
+pause 300
+combo cbSteps
+grab TZirVstMainForm $pictures/damaged-step-list.png
+button udStepsUp
+view-caption Loading [Phase_2] (2/3), Deformed mesh
+views
 close TZirVstMainForm
 SCRIPT
   run "$work/script.txt" "$box"
   said "data.005\" is damaged"
   said "Asked: Step 5 could not be read; the project is shown at step 4."
+  said "Combo: cbSteps: Loading [Phase_2] (Step 4; step 5 cannot be read)"
+  said "Entry: Step 5 (Loading [Phase_2]) cannot be read (grey)"
+  said "Combo: cbSteps: Step 4 (Loading [Phase_2])"
+  said "View: box - Calculation results, Loading [Phase_2] (2/3), Deformed mesh |u|"
+  [ "$(grep -c "^Asked: Step 5 cannot be read; the project stays at step 4." "$out")" -eq 3 ] ||
+    { echo "choosing the damaged step did not say so once each time"; exit 1; }
+  not_said "An error occurred"
   for file in "$work"/box.q3dat/data.00?; do
     head -c 100 "$file" > "$work/step" && mv "$work/step" "$file"
   done
@@ -234,6 +268,53 @@ SCRIPT
   said "View: box - Calculation results, Loading [Phase_2] (2/5), Deformed mesh |u|"
   said "View: strip - Calculation results, Loading [Phase_2] (2/5), Deformed mesh |u|"
   picture several-projects
+  ;;
+command-line-start)
+  # What the window offers once the view is there, printed at once (no later activation of the view to help).
+  offers="menus
+controls
+shortcuts
+key Ctrl+E
+key Ctrl+W
+pause 300"
+  cat > "$work/script.txt" <<SCRIPT
+view-caption Deformed mesh
+$offers
+grab TZirVstMainForm $pictures/command-line-start.png
+close TZirVstMainForm
+SCRIPT
+  run "$work/script.txt" "$box"
+  # The recent files differ between the two starts.
+  grep -E "^(Menu|Control|Shortcut)" "$out" | grep -v "^Menu: File > [0-9]" > "$work/named.txt"
+  cp "$err" "$work/named-err.txt"
+  cat > "$work/script.txt" <<SCRIPT
+window frmQuickStart
+close frmQuickStart
+pause 300
+menu File > Open project...
+open-file $box
+view-caption Deformed mesh
+$offers
+grab TZirVstMainForm $pictures/menu-start.png
+close TZirVstMainForm
+SCRIPT
+  run "$work/script.txt"
+  grep -E "^(Menu|Control|Shortcut)" "$out" | grep -v "^Menu: File > [0-9]" > "$work/opened.txt"
+  diff "$work/named.txt" "$work/opened.txt" ||
+    { echo "the window started with the project differs from the one that opened it from the menu"; exit 1; }
+  for file in "$work/named-err.txt" "$err"; do
+    if grep -q "Ambiguous shortcut" "$file"; then
+      echo "a key is bound twice"
+      exit 1
+    fi
+  done
+  grep -qx "Shortcuts: each bound once" "$work/named.txt" || { echo "a key is bound twice"; exit 1; }
+  grep -qx "Menu: File > Create animation..." "$work/named.txt" || { echo "no Create animation"; exit 1; }
+  grep -qx "Menu: Window > Duplicate model view" "$work/named.txt" || { echo "no Duplicate model view"; exit 1; }
+  grep -qx "Control: tbStepPhases enabled" "$work/named.txt" || { echo "the Steps button is grey"; exit 1; }
+  grep -qx "Control: actCurvesManager enabled" "$work/named.txt" || { echo "the curves manager is grey"; exit 1; }
+  picture command-line-start
+  picture menu-start
   ;;
 database-route)
   cat > "$work/script.txt" <<SCRIPT

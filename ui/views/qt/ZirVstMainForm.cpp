@@ -231,6 +231,7 @@ TZirVstMainForm::TZirVstMainForm(TMainFormServices AServices, QWidget* AParent)
   FStepSelector.AskYesNo = [](const std::string& ACaption, const std::string& AText) {
     return AskYesNo(AText, ACaption);
   };
+  FStepSelector.Tell = [](const std::string& ACaption, const std::string& AText) { ShowInfoMessage(AText, ACaption); };
   FStepSelector.AskModifiedProject = [] {
     // Yes reloads, No continues, Cancel closes.
     const std::string text = TranslateText(kModifiedProjectText) + "\r\n\r\n" +
@@ -1203,7 +1204,7 @@ void TZirVstMainForm::OnUpdateStepsComboBox() {
   const QFontMetrics metrics(FStepsComboBox->font());
   for (const TStepSelectorEntry& entry : FStepSelector.Entries()) {
     FStepsComboBox->addItem(ToQString(entry.Text));
-    if (entry.Grey && !FStepSelector.IsStepList())
+    if (entry.Grey && (!FStepSelector.IsStepList() || !entry.Problem.empty()))
       FStepsComboBox->setItemData(FStepsComboBox->count() - 1,
                                   QBrush(palette().color(QPalette::Disabled, QPalette::Text)), Qt::ForegroundRole);
     if (FStepsComboBox->count() <= 100) widest = std::max(widest, metrics.horizontalAdvance(ToQString(entry.Text)));
@@ -1795,6 +1796,8 @@ std::unique_ptr<TVistarProjectManager> TZirVstMainForm::MakeAndLoadProject(TObje
     std::unique_ptr<TVistarProjectManager> retry = make(TCallType::cltCalculationResults);
     if (retry->InitializeProject(step)) {
       SetPromptService(prompts);
+      // The step selector marks the step that failed; choosing it again says so without loading it.
+      retry->NoteUnreadableStep(failed, problems);
       ShowInfoMessage(Format(TranslateText("Step %d could not be read; the project is shown at step %d."),
                              {failed, retry->StepNr()}),
                       TranslateText("Data model status"));
@@ -1830,7 +1833,9 @@ bool TZirVstMainForm::CreateProjectManager(const std::string& AFileName, std::in
   if (!parent.empty()) FCurrentWorkDirectory = parent;
   FExitWhenEmpty = false;
   opened->LoadStoredViews();
-  UpdateMenuState();
+  // The view became the active window before its project was in the list: the form follows the project now,
+  // its menus, tools and shortcuts as on any later activation of the view.
+  OnActiveFormChanged();
   UpdateCaption();
   show();
   return true;
@@ -1878,9 +1883,17 @@ TVistarProjectManager* TZirVstMainForm::GetActiveProject() const {
   return nullptr;
 }
 
+// The keys of a view window's own menu (Qt gives its "Close" Ctrl+W and Ctrl+F4) belong to the form's and the
+// view's menus ("Close window", "Shrink"): a key bound twice runs neither.
+void TZirVstMainForm::DropSystemMenuShortcuts(QMdiSubWindow& AWindow) {
+  if (QMenu* menu = AWindow.systemMenu())
+    for (QAction* action : menu->actions()) action->setShortcuts({});
+}
+
 QMdiSubWindow* TZirVstMainForm::AddViewWindow(TVistarProjectManager& AProject, QWidget* AContent,
                                               const std::string& ACaption) {
   QMdiSubWindow* window = FMdiArea->addSubWindow(AContent);
+  DropSystemMenuShortcuts(*window);
   window->setAttribute(Qt::WA_DeleteOnClose);
   window->setWindowTitle(ToQString(ACaption));
   FViewWindows.push_back({&AProject, window, window});
@@ -1900,6 +1913,7 @@ QMdiSubWindow* TZirVstMainForm::AddViewWindow(TVistarProjectManager& AProject, Q
 
 QMdiSubWindow* TZirVstMainForm::ShowViewWindow(TVistarProjectManager& AProject, TFrmMDIViewBase& AWindow) {
   QMdiSubWindow* window = AWindow.PlaceInMdiArea(*FMdiArea);
+  DropSystemMenuShortcuts(*window);
   FViewWindows.push_back({&AProject, window, window});
   connect(window, &QObject::destroyed, this, [this, window] {
     const auto gone = std::find_if(FViewWindows.begin(), FViewWindows.end(),
