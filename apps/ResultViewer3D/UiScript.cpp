@@ -760,6 +760,15 @@ bool TryStep(TScript& AScript, const std::string& ALine) {
     }
     return true;
   }
+  if (verb == "grab-view") {
+    QMainWindow* main = MainWindow();
+    auto* plot = main ? qobject_cast<QOpenGLWidget*>(ActiveViewPlot(*main)) : nullptr;
+    if (!plot || QApplication::activeModalWidget()) return false;
+    // The frame the view shows, not one drawn for the picture.
+    if (!plot->grabFramebuffer().save(QString::fromStdString(rest)))
+      std::fprintf(stderr, "ResultViewer3D: the view's picture could not be written to %s\n", rest.c_str());
+    return true;
+  }
   if (verb == "command") {
     QMainWindow* main = MainWindow();
     QWidget* editor = main ? main->findChild<QWidget*>(QStringLiteral("CommandLineEditor")) : nullptr;

@@ -51,6 +51,8 @@
 //                        "Control: NAME enabled|disabled"
 //   combo NAME           the main window's combo box of that object name is printed: "Combo: NAME: <shown text>",
 //                        then its entries, "Entry: <text>" (" (grey)" after one drawn grey)
+//   grab-view FILE       the active view's picture (its drawing area alone) is written to FILE (PNG) as it is
+//                        drawn now
 //   command TEXT         TEXT is typed into the main window's command line and its run button is clicked
 //   pick NAME TEXT       the entry beginning with TEXT of the main window's combo box NAME is chosen, as a click
 //                        in its open list chooses it

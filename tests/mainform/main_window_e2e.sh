@@ -16,6 +16,8 @@
 #   damaged-step      a project whose last step file is damaged opens on the step before it, the Steps box marks
 #                     that step, and choosing it three times says so each time with the window still answering;
 #                     one whose step files are all damaged gives the start page back
+#   command-sets      a step and a scale factor set on the view's plot from the command line: the title, the
+#                     Steps box, the legend and the picture show them at once
 #   command-line-start the box named on the command line: its window, menus, tools and shortcuts as when it is
 #                     opened from the File menu, no key bound twice in either
 #   several-projects  three files named on the command line: both projects open, the other file is named
@@ -268,6 +270,35 @@ SCRIPT
   said "View: box - Calculation results, Loading [Phase_2] (2/5), Deformed mesh |u|"
   said "View: strip - Calculation results, Loading [Phase_2] (2/5), Deformed mesh |u|"
   picture several-projects
+  ;;
+command-sets)
+  cat > "$work/script.txt" <<SCRIPT
+frame
+menu View > Command line
+pause 300
+grab-view $work/before.png
+command set Plot_1.Step Step_1
+view-caption Excavation [Phase_1] (1/1), Deformed mesh
+combo cbSteps
+pause 300
+grab-view $work/step.png
+command set Plot_1.ScaleFactor 5
+pause 500
+grab-view $work/scaled.png
+grab TZirVstMainForm $pictures/command-sets.png
+close TZirVstMainForm
+SCRIPT
+  run "$work/script.txt" "$box"
+  said "Combo: cbSteps: Excavation [Phase_1] (Step 2)"
+  # Each set changed what the view draws.
+  for pair in "before step" "step scaled"; do
+    set -- $pair
+    if cmp -s "$work/$1.png" "$work/$2.png"; then
+      echo "the view still shows what it showed before \"$2\" was set"
+      exit 1
+    fi
+  done
+  picture command-sets
   ;;
 command-line-start)
   # What the window offers once the view is there, printed at once (no later activation of the view to help).
