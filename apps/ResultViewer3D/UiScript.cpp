@@ -769,6 +769,16 @@ bool TryStep(TScript& AScript, const std::string& ALine) {
       std::fprintf(stderr, "ResultViewer3D: the view's picture could not be written to %s\n", rest.c_str());
     return true;
   }
+  if (verb == "screen-view") {
+    QMainWindow* main = MainWindow();
+    QWidget* plot = main ? ActiveViewPlot(*main) : nullptr;
+    if (!plot || !main->screen() || QApplication::activeModalWidget()) return false;
+    const QPoint at = plot->mapTo(main, QPoint(0, 0));
+    const QPixmap shown = main->screen()->grabWindow(main->winId(), at.x(), at.y(), plot->width(), plot->height());
+    if (!shown.save(QString::fromStdString(rest)))
+      std::fprintf(stderr, "ResultViewer3D: the view's picture could not be written to %s\n", rest.c_str());
+    return true;
+  }
   if (verb == "command") {
     QMainWindow* main = MainWindow();
     QWidget* editor = main ? main->findChild<QWidget*>(QStringLiteral("CommandLineEditor")) : nullptr;

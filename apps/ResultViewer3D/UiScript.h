@@ -53,6 +53,8 @@
 //                        then its entries, "Entry: <text>" (" (grey)" after one drawn grey)
 //   grab-view FILE       the active view's picture (its drawing area alone) is written to FILE (PNG) as it is
 //                        drawn now
+//   screen-view FILE     the active view's drawing area as the screen shows it now (nothing drawn for the picture)
+//                        is written to FILE (PNG)
 //   command TEXT         TEXT is typed into the main window's command line and its run button is clicked
 //   pick NAME TEXT       the entry beginning with TEXT of the main window's combo box NAME is chosen, as a click
 //                        in its open list chooses it

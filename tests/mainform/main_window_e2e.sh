@@ -16,6 +16,8 @@
 #   damaged-step      a project whose last step file is damaged opens on the step before it, the Steps box marks
 #                     that step, and choosing it three times says so each time with the window still answering;
 #                     one whose step files are all damaged gives the start page back
+#   camera-redraw     the tool bar's "Reset view" after a pan and its "Zoom out" after a zoom draw the view on the
+#                     screen at once, without the pointer over it
 #   command-sets      a step and a scale factor set on the view's plot from the command line: the title, the
 #                     Steps box, the legend and the picture show them at once
 #   command-line-start the box named on the command line: its window, menus, tools and shortcuts as when it is
@@ -270,6 +272,36 @@ SCRIPT
   said "View: box - Calculation results, Loading [Phase_2] (2/5), Deformed mesh |u|"
   said "View: strip - Calculation results, Loading [Phase_2] (2/5), Deformed mesh |u|"
   picture several-projects
+  ;;
+camera-redraw)
+  cat > "$work/script.txt" <<SCRIPT
+frame
+pause 300
+screen-view $work/start.png
+button btnPan
+view-drag 0.5 0.5 0.6 0.6
+pause 300
+screen-view $work/panned.png
+button btnZoomRes
+pause 500
+screen-view $work/reset.png
+button btnZoomIn
+view-drag 0.3 0.3 0.6 0.6
+pause 300
+screen-view $work/zoomed.png
+button btnZoomOut
+pause 500
+screen-view $work/zoomed-out.png
+grab TZirVstMainForm $pictures/camera-redraw.png
+close TZirVstMainForm
+SCRIPT
+  run "$work/script.txt" "$box"
+  cmp -s "$work/start.png" "$work/panned.png" && { echo "the pan did not move the view"; exit 1; }
+  cmp -s "$work/start.png" "$work/zoomed.png" && { echo "the zoom did not change the view"; exit 1; }
+  cmp -s "$work/start.png" "$work/reset.png" || { echo "the view on the screen was not drawn after Reset view"; exit 1; }
+  cmp -s "$work/start.png" "$work/zoomed-out.png" ||
+    { echo "the view on the screen was not drawn after Zoom out"; exit 1; }
+  picture camera-redraw
   ;;
 command-sets)
   cat > "$work/script.txt" <<SCRIPT

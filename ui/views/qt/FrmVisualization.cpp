@@ -589,6 +589,8 @@ void TFrmVisualization::HandlePlotPanelCameraChange(TObject*) {
   if (QAction* item = MenuAction("&Reset view")) item->setEnabled(reset);
   if (const auto& button = MDIViewServices().EnableZoomResetButton) button(reset);
   if (FVisualization) FVisualization->Invalidate({TVisChangeModes::vcmInteractionChanged});
+  // Drawn at once: a tool that acts on its choice (zoom out, reset view) moves no pointer over the view.
+  if (FPlotPanel) FPlotPanel->update();
   ShowViewpointInStatusBar();
 }
 
