@@ -586,6 +586,19 @@ bool TryStep(TScript& AScript, const std::string& ALine) {
       }
     return false;
   }
+  if (verb == "view-places") {
+    QMainWindow* main = MainWindow();
+    QMdiArea* area = main ? main->findChild<QMdiArea*>() : nullptr;
+    if (!area) return false;
+    QCoreApplication::processEvents();
+    const QSize room = area->viewport()->size();
+    for (QMdiSubWindow* window : area->subWindowList(QMdiArea::CreationOrder)) {
+      const QRect place = window->geometry();
+      std::printf("Place: %s | %dx%d%+d%+d in %dx%d\n", window->windowTitle().toUtf8().constData(), place.width(),
+                  place.height(), place.x(), place.y(), room.width(), room.height());
+    }
+    return true;
+  }
   if (verb == "views" || verb == "views-count") {
     QMainWindow* main = MainWindow();
     if (!main) return false;

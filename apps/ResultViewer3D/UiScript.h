@@ -30,6 +30,8 @@
 //   form-command TEXT    the main window's text command TEXT is run (its answer printed)
 //   activate TEXT        the view window whose caption holds TEXT becomes the active one
 //   views-count N        the main window shows N view windows
+//   view-places          the view windows' places in the window area are printed, in the order they were made:
+//                        "Place: <caption> | WxH+X+Y in WxH" (the area's size last)
 //   view-click FX FY     a left click in the active view's picture, at the fractions FX and FY of its width and
 //                        height from its top left corner
 //   view-popup FX FY     a right click there: the view's popup menu opens

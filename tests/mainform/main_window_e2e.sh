@@ -16,6 +16,7 @@
 #   damaged-step      a project whose last step file is damaged opens on the step before it, the Steps box marks
 #                     that step, and choosing it three times says so each time with the window still answering;
 #                     one whose step files are all damaged gives the start page back
+#   cascade           Window > Cascade on two views of the box: each takes most of the area, offset by a title bar
 #   camera-redraw     the tool bar's "Reset view" after a pan and its "Zoom out" after a zoom draw the view on the
 #                     screen at once, without the pointer over it
 #   command-sets      a step and a scale factor set on the view's plot from the command line: the title, the
@@ -272,6 +273,28 @@ SCRIPT
   said "View: box - Calculation results, Loading [Phase_2] (2/5), Deformed mesh |u|"
   said "View: strip - Calculation results, Loading [Phase_2] (2/5), Deformed mesh |u|"
   picture several-projects
+  ;;
+cascade)
+  cat > "$work/script.txt" <<SCRIPT
+frame
+menu Window > Duplicate model view
+views-count 2
+pause 300
+menu Window > Cascade
+pause 500
+view-places
+grab TZirVstMainForm $pictures/cascade.png
+close TZirVstMainForm
+SCRIPT
+  run "$work/script.txt" "$box"
+  # Each window wholly in the area, at least two thirds of its width and height, the two at different places.
+  sed -n 's/^Place: .* | \([0-9]*\)x\([0-9]*\)+\([0-9]*\)+\([0-9]*\) in \([0-9]*\)x\([0-9]*\)$/\1 \2 \3 \4 \5 \6/p' "$out" \
+    > "$work/places.txt"
+  [ "$(wc -l < "$work/places.txt")" -eq 2 ] || { echo "not two cascaded views"; exit 1; }
+  awk '{ if ($1 * 3 < $5 * 2 || $2 * 3 < $6 * 2 || $3 + $1 > $5 || $4 + $2 > $6) bad = 1; at[$3 "," $4] = 1 }
+       END { n = 0; for (p in at) n++; exit bad || n != 2 }' "$work/places.txt" ||
+    { echo "the cascaded views are not each most of the area, offset from each other"; cat "$work/places.txt"; exit 1; }
+  picture cascade
   ;;
 camera-redraw)
   cat > "$work/script.txt" <<SCRIPT

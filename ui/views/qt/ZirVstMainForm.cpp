@@ -24,6 +24,7 @@
 #include <QMimeData>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QStyleOption>
 #include <QToolButton>
 #include <QCursor>
 #include <QDesktopServices>
@@ -584,7 +585,32 @@ void TZirVstMainForm::RefreshWindowMenu() {
 
 void TZirVstMainForm::CascadeWindows() {
   if (FMdiArea->viewMode() == QMdiArea::TabbedView) FMdiArea->setViewMode(QMdiArea::SubWindowView);
-  FMdiArea->cascadeSubWindows();
+  // Qt's cascade gives each window the size its content asks (a view asks little): each takes most of the
+  // area here, offset from the one before by a title bar; the active window comes last, on top.
+  QList<QMdiSubWindow*> windows;
+  for (QMdiSubWindow* window : FMdiArea->subWindowList(QMdiArea::CreationOrder))
+    if (!window->isMinimized() && !window->isHidden()) windows.push_back(window);
+  if (windows.isEmpty()) return;
+  QMdiSubWindow* active = FMdiArea->activeSubWindow();
+  if (windows.removeOne(active)) windows.push_back(active);
+  const QRect area = FMdiArea->viewport()->rect();
+  QStyleOptionTitleBar option;
+  option.initFrom(windows.front());
+  const int step = std::max(
+      16, windows.front()->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, windows.front()) +
+              windows.front()->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, windows.front()));
+  // Windows keep at least two thirds of the area; more windows than that leaves room for begin again at the top.
+  const int perRound =
+      std::max(1, std::min(static_cast<int>(windows.size()), std::min(area.width(), area.height()) / 3 / step + 1));
+  const QSize size(area.width() - (perRound - 1) * step, area.height() - (perRound - 1) * step);
+  for (int i = 0; i < windows.size(); ++i) {
+    QMdiSubWindow* window = windows[i];
+    window->showNormal();
+    const int offset = (i % perRound) * step;
+    window->setGeometry(QRect(QPoint(area.left() + offset, area.top() + offset), size));
+    window->raise();
+  }
+  if (active) FMdiArea->setActiveSubWindow(active);
 }
 
 void TZirVstMainForm::TileWindows(bool AVertical) {
