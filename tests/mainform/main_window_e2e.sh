@@ -16,6 +16,8 @@
 #   damaged-step      a project whose last step file is damaged opens on the step before it, the Steps box marks
 #                     that step, and choosing it three times says so each time with the window still answering;
 #                     one whose step files are all damaged gives the start page back
+#   no-browser        Help > Visit website without a web browser: the window says so with the page's address, the
+#                     terminal stays quiet
 #   cascade           Window > Cascade on two views of the box: each takes most of the area, offset by a title bar
 #   camera-redraw     the tool bar's "Reset view" after a pan and its "Zoom out" after a zoom draw the view on the
 #                     screen at once, without the pointer over it
@@ -273,6 +275,31 @@ SCRIPT
   said "View: box - Calculation results, Loading [Phase_2] (2/5), Deformed mesh |u|"
   said "View: strip - Calculation results, Loading [Phase_2] (2/5), Deformed mesh |u|"
   picture several-projects
+  ;;
+no-browser)
+  # The desktop opener's only browser is one that fails.
+  export BROWSER=false
+  unset XDG_CURRENT_DESKTOP DESKTOP_SESSION || true
+  cat > "$work/script.txt" <<SCRIPT
+frame
+menu Help > Visit website
+window QMessageBox
+grab QMessageBox $pictures/no-browser.png
+answer OK
+close TZirVstMainForm
+SCRIPT
+  run "$work/script.txt" "$box"
+  said "Asked: No web browser could be started for https://"
+  grep "^Asked: No web browser" "$out" | grep -q "/products/brands/quelto" || { echo "no address in the message"; exit 1; }
+  if grep "^Asked: No web browser" "$out" | grep -q "[^:]//"; then
+    echo "the address has a double slash"
+    exit 1
+  fi
+  if grep -q "xdg-open" "$err"; then
+    echo "the desktop opener's messages reached the terminal"
+    exit 1
+  fi
+  picture no-browser
   ;;
 cascade)
   cat > "$work/script.txt" <<SCRIPT

@@ -23,6 +23,7 @@
 #include <QListView>
 #include <QMimeData>
 #include <QSignalBlocker>
+#include <QProcess>
 #include <QStyle>
 #include <QStyleOption>
 #include <QToolButton>
@@ -1508,13 +1509,31 @@ void TZirVstMainForm::ChooseWorkDirectory() {
 void TZirVstMainForm::OpenLink(TMainFormLink ALink) {
   if (!FServices.LinkAddress) return;
   const std::string address = FServices.LinkAddress(ALink);
-  const bool opened =
-      FExternalOpener ? FExternalOpener(address) : QDesktopServices::openUrl(QUrl(QString::fromStdString(address)));
-  if (!opened)
+  const auto tellNoBrowser = [address] {
     ShowErrorMessage(Format(TranslateText("No web browser could be started for %s. The page needs a web browser "
                                           "and a connection to the internet."),
                             {address}),
                      TranslateText("Error"));
+  };
+  if (FExternalOpener) {
+    if (!FExternalOpener(address)) tellNoBrowser();
+    return;
+  }
+  // The desktop's opener, whose messages stay off the terminal: its exit status says whether a browser took the
+  // page (Qt's own opening counts a started opener as a success).
+  auto* opener = new QProcess(this);
+  opener->setStandardOutputFile(QProcess::nullDevice());
+  opener->setStandardErrorFile(QProcess::nullDevice());
+  connect(opener, &QProcess::finished, this, [opener, tellNoBrowser](int ACode, QProcess::ExitStatus AStatus) {
+    opener->deleteLater();
+    if (AStatus != QProcess::NormalExit || ACode != 0) tellNoBrowser();
+  });
+  connect(opener, &QProcess::errorOccurred, this, [opener, address, tellNoBrowser](QProcess::ProcessError AError) {
+    if (AError != QProcess::FailedToStart) return;
+    opener->deleteLater();
+    if (!QDesktopServices::openUrl(QUrl(QString::fromStdString(address)))) tellNoBrowser();
+  });
+  opener->start(QStringLiteral("xdg-open"), {QString::fromStdString(address)});
 }
 
 void TZirVstMainForm::ShowUnitsSelector(int AX, int AY) {
