@@ -12,7 +12,8 @@
 #                     view active in turn
 #   close-reopen      projects and windows closed in several orders and opened again (the start page's
 #                     recent list, the open dialog)
-#   close-active      of two projects the active one closed: the other's view stays a maximised tab
+#   close-active      of two projects the active one closed: the other's view stays a maximised tab, its tool
+#                     bar whole
 #   damaged-step      a project whose last step file is damaged opens on the step before it, the Steps box marks
 #                     that step, and choosing it three times says so each time with the window still answering;
 #                     one whose step files are all damaged gives the start page back
@@ -190,12 +191,15 @@ menu File > Close active project
 views-count 1
 pause 500
 views
+controls
 grab TZirVstMainForm $pictures/close-active.png
 close TZirVstMainForm
 SCRIPT
   run "$work/script.txt" "$box"
-  # The box's view that stays: the current tab, maximised, with the program's icon.
+  # The box's view that stays: the current tab, maximised, with the program's icon, and its tool bar's button of
+  # the forces in volume piles.
   said "View: box - Calculation results, Loading [Phase_2] (2/5), Deformed mesh |u| | maximized=1 tabbed=1 icon=program"
+  said "Control: btnSoilStructureForces enabled"
   picture close-active
   ;;
 damaged-step)

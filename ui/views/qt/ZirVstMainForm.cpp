@@ -928,6 +928,24 @@ void TZirVstMainForm::BuildToolBars() {
     volumes->setEnabled(AVolumeForcesVisible || (plates && cut != TCrossSectionType::cst3DLine));
     curves->setVisible(ACrossSectionCurvesVisible);
     curves->setEnabled(ACrossSectionCurvesVisible);
+    // A view that goes clears them (its own, it thinks) after another has become the active one: once it is
+    // gone the active view sets them again.
+    if (!AVolumeForcesVisible && !ACrossSectionCurvesVisible && !FButtonsRefreshQueued && !FInButtonsRefresh) {
+      FButtonsRefreshQueued = true;
+      QTimer::singleShot(0, this, [this] {
+        FButtonsRefreshQueued = false;
+        auto* active = dynamic_cast<TFrmVisualization*>(ActiveView());
+        if (!active || FIsFormClosing) return;
+        // Its own answer, be it none, is the last word.
+        FInButtonsRefresh = true;
+        try {
+          active->AdjustMenus();
+        } catch (const Exception& AError) {
+          qWarning("The view's menus: %s", AError.what());
+        }
+        FInButtonsRefresh = false;
+      });
+    }
   };
   tools->addSeparator();
   connect(viewButton("btnSaveView", "camera-photo", "Stores the view for reports"), &QAction::triggered, this, [this] {

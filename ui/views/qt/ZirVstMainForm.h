@@ -367,6 +367,8 @@ private:
   QToolButton* FStepDownButton = nullptr;
   QToolButton* FStepUpButton = nullptr;
   TStepSelector FStepSelector;
+  bool FButtonsRefreshQueued = false;
+  bool FInButtonsRefresh = false;
   std::unique_ptr<TProjectStepSource> FStepSource;
   QTimer* FWatcher = nullptr;
   bool FInWatcher = false;
