@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
@@ -586,6 +587,13 @@ bool TryStep(TScript& AScript, const std::string& ALine) {
       }
     return false;
   }
+  if (verb == "activate-window") {
+    QWidget* window = ShownWindow(QString::fromStdString(rest));
+    if (!window) return false;
+    window->activateWindow();
+    QCoreApplication::processEvents();
+    return QApplication::activeWindow() == window;
+  }
   if (verb == "view-places") {
     QMainWindow* main = MainWindow();
     QMdiArea* area = main ? main->findChild<QMdiArea*>() : nullptr;
@@ -850,15 +858,25 @@ bool TryStep(TScript& AScript, const std::string& ALine) {
     const QKeySequence keys(QString::fromStdString(rest));
     if (!main || QApplication::activeModalWidget() || keys.isEmpty()) return false;
     const QKeyCombination combination = keys[0];
-    QWidget* target = main->focusWidget() ? main->focusWidget() : main;
+    // Where the keyboard's keys go: the focused part of the active window (a tool window's too).
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget()
+                      : main->focusWidget()       ? main->focusWidget()
+                                                  : main;
     // Later, as a key press: the shortcut may open a modal window.
     QTimer::singleShot(0, target, [target, combination] {
       const auto timestamp = static_cast<ulong>(
           std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
               .count());
       if (!qt_sendShortcutOverrideEvent(target, timestamp, static_cast<int>(combination.key()),
-                                        combination.keyboardModifiers(), QString(), false, 1))
+                                        combination.keyboardModifiers(), QString(), false, 1)) {
         std::printf("Key: no shortcut took %s\n", QKeySequence(combination).toString().toUtf8().constData());
+        // Then the focused part has the key, and those around it when it leaves it.
+        QPointer<QWidget> receiver = target;
+        QKeyEvent press(QEvent::KeyPress, static_cast<int>(combination.key()), combination.keyboardModifiers());
+        QCoreApplication::sendEvent(receiver, &press);
+        QKeyEvent release(QEvent::KeyRelease, static_cast<int>(combination.key()), combination.keyboardModifiers());
+        if (receiver) QCoreApplication::sendEvent(receiver, &release);
+      }
       std::fflush(stdout);
     });
     return true;

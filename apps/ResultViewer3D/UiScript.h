@@ -62,8 +62,9 @@
 //                        in its open list chooses it
 //   shortcuts            each key sequence that more than one entry of the main window answers is printed
 //                        ("Shortcut twice: KEYS: <entry> | <entry>"), else "Shortcuts: each bound once"
-//   key KEYS             the keys ("Ctrl+E") are pressed in the main window, through its shortcuts as the keyboard's
-//   are
+//   key KEYS             the keys ("Ctrl+E") are pressed in the focused window (else the main window): through its
+//                        shortcuts as the keyboard's are, else to the focused part
+//   activate-window NAME the shown window of that name becomes the active one (the keyboard's keys go to it)
 // Lines starting with "#" and empty lines are skipped; each step done is printed.
 #pragma once
 

@@ -17,6 +17,7 @@
 #   damaged-step      a project whose last step file is damaged opens on the step before it, the Steps box marks
 #                     that step, and choosing it three times says so each time with the window still answering;
 #                     one whose step files are all damaged gives the start page back
+#   escape-closes     Escape closes the model explorer and the news feed
 #   no-browser        Help > Visit website without a web browser: the window says so with the page's address, the
 #                     terminal stays quiet
 #   cascade           Window > Cascade on two views of the box: each takes most of the area, offset by a title bar
@@ -279,6 +280,23 @@ SCRIPT
   said "View: box - Calculation results, Loading [Phase_2] (2/5), Deformed mesh |u|"
   said "View: strip - Calculation results, Loading [Phase_2] (2/5), Deformed mesh |u|"
   picture several-projects
+  ;;
+escape-closes)
+  cat > "$work/script.txt" <<SCRIPT
+frame
+menu Window > Model explorer...
+window FrmModelExplorerTree
+activate-window FrmModelExplorerTree
+key Escape
+gone FrmModelExplorerTree
+menu Help > News Feed
+window TfrmNewsFeed
+activate-window TfrmNewsFeed
+key Escape
+gone TfrmNewsFeed
+close TZirVstMainForm
+SCRIPT
+  run "$work/script.txt" "$box"
   ;;
 no-browser)
   # The desktop opener's only browser is one that fails.
