@@ -3,6 +3,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -40,6 +43,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -53,6 +57,12 @@
 #include "visualization/core/PlotRec.h"
 #include "visualization/core/PlotRecSymbols.h"
 #include "visualization/core/RendererAbstract.h"
+
+// QtGui's entry into the application's shortcut map, where the keyboard's key presses go first (Qt's test
+// library presses keys through it too).
+Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* AObject, ulong ATimestamp, int AKey,
+                                               Qt::KeyboardModifiers AModifiers, const QString& AText, bool AAutoRepeat,
+                                               ushort ACount);
 
 namespace qvx {
 
@@ -346,6 +356,32 @@ T* ShownWithText(const QString& AText) {
   return nullptr;
 }
 
+// Whether the entry's shortcut is live in the window, as Qt's shortcut map decides it for a window's
+// shortcuts: an entry of the window's context, shown on an enabled, visible widget of the window (a view's only while
+// its window is the active one), or in a menu reached so.
+bool AnswersKeysIn(const QAction& AAction, const QMainWindow& AMain, int ADepth = 0) {
+  // A widget's own shortcut is live only while the widget has the focus (a view's items while their menu is open).
+  if (ADepth > 8 || (ADepth == 0 && AAction.shortcutContext() != Qt::WindowShortcut &&
+                     AAction.shortcutContext() != Qt::ApplicationShortcut))
+    return false;
+  for (QObject* object : AAction.associatedObjects()) {
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (!widget) continue;
+    if (auto* menu = qobject_cast<QMenu*>(widget)) {
+      if (AnswersKeysIn(*menu->menuAction(), AMain, ADepth + 1)) return true;
+      continue;
+    }
+    if (!widget->isVisible() || !widget->isEnabled() || widget->window() != &AMain) continue;
+    QWidget* parent = widget;
+    while (parent && !qobject_cast<QMdiSubWindow*>(parent)) parent = parent->parentWidget();
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parent);
+        sub && sub->mdiArea() && sub->mdiArea()->activeSubWindow() != sub)
+      continue;
+    return true;
+  }
+  return false;
+}
+
 QString IconKind(const QMdiSubWindow& AWindow) {
   const QIcon icon = AWindow.windowIcon();
   if (icon.isNull()) return QStringLiteral("none");
@@ -551,6 +587,26 @@ bool TryStep(TScript& AScript, const std::string& ALine) {
       }
     return false;
   }
+  if (verb == "activate-window") {
+    QWidget* window = ShownWindow(QString::fromStdString(rest));
+    if (!window) return false;
+    window->activateWindow();
+    QCoreApplication::processEvents();
+    return QApplication::activeWindow() == window;
+  }
+  if (verb == "view-places") {
+    QMainWindow* main = MainWindow();
+    QMdiArea* area = main ? main->findChild<QMdiArea*>() : nullptr;
+    if (!area) return false;
+    QCoreApplication::processEvents();
+    const QSize room = area->viewport()->size();
+    for (QMdiSubWindow* window : area->subWindowList(QMdiArea::CreationOrder)) {
+      const QRect place = window->geometry();
+      std::printf("Place: %s | %dx%d%+d%+d in %dx%d\n", window->windowTitle().toUtf8().constData(), place.width(),
+                  place.height(), place.x(), place.y(), room.width(), room.height());
+    }
+    return true;
+  }
   if (verb == "views" || verb == "views-count") {
     QMainWindow* main = MainWindow();
     if (!main) return false;
@@ -685,6 +741,144 @@ bool TryStep(TScript& AScript, const std::string& ALine) {
     std::printf("Placed: %s %dx%d%+d%+d, content %dx%d, screen %dx%d%+d%+d: %s\n", rest.c_str(), frame.width(),
                 frame.height(), frame.x(), frame.y(), content.width(), content.height(), area.width(), area.height(),
                 area.x(), area.y(), whole ? "whole" : "NOT WHOLE");
+    return true;
+  }
+  if (verb == "controls") {
+    QMainWindow* main = MainWindow();
+    if (!main) return false;
+    for (QToolBar* bar : main->findChildren<QToolBar*>()) {
+      if (!bar->isVisible()) continue;
+      for (QAction* action : bar->actions()) {
+        QWidget* widget = bar->widgetForAction(action);
+        if (!action->isVisible() || action->isSeparator()) continue;
+        // A tool-bar widget (a button of its own) is named itself; an entry by its action.
+        QString name = action->objectName();
+        bool enabled = action->isEnabled();
+        if (widget && !widget->objectName().isEmpty() && !qobject_cast<QToolButton*>(widget)) {
+          name = widget->objectName();
+          enabled = widget->isEnabled();
+        } else if (auto* button = qobject_cast<QToolButton*>(widget); button && !button->objectName().isEmpty()) {
+          name = button->objectName();
+          enabled = button->isEnabled();
+        }
+        if (!name.isEmpty())
+          std::printf("Control: %s %s\n", name.toUtf8().constData(), enabled ? "enabled" : "disabled");
+      }
+    }
+    return true;
+  }
+  if (verb == "combo") {
+    QMainWindow* main = MainWindow();
+    auto* combo = main ? main->findChild<QComboBox*>(QString::fromStdString(rest)) : nullptr;
+    if (!combo) return false;
+    std::printf("Combo: %s: %s%s\n", rest.c_str(), combo->currentText().toUtf8().constData(),
+                combo->isEnabled() ? "" : " (disabled)");
+    const QColor grey = combo->palette().color(QPalette::Disabled, QPalette::Text);
+    for (int i = 0; i < combo->count(); ++i) {
+      const QVariant brush = combo->itemData(i, Qt::ForegroundRole);
+      const bool isGrey = brush.canConvert<QBrush>() && brush.value<QBrush>().color() == grey;
+      std::printf("Entry: %s%s\n", combo->itemText(i).toUtf8().constData(), isGrey ? " (grey)" : "");
+    }
+    return true;
+  }
+  if (verb == "grab-view") {
+    QMainWindow* main = MainWindow();
+    auto* plot = main ? qobject_cast<QOpenGLWidget*>(ActiveViewPlot(*main)) : nullptr;
+    if (!plot || QApplication::activeModalWidget()) return false;
+    // The frame the view shows, not one drawn for the picture.
+    if (!plot->grabFramebuffer().save(QString::fromStdString(rest)))
+      std::fprintf(stderr, "ResultViewer3D: the view's picture could not be written to %s\n", rest.c_str());
+    return true;
+  }
+  if (verb == "screen-view") {
+    QMainWindow* main = MainWindow();
+    QWidget* plot = main ? ActiveViewPlot(*main) : nullptr;
+    if (!plot || !main->screen() || QApplication::activeModalWidget()) return false;
+    const QPoint at = plot->mapTo(main, QPoint(0, 0));
+    const QPixmap shown = main->screen()->grabWindow(main->winId(), at.x(), at.y(), plot->width(), plot->height());
+    if (!shown.save(QString::fromStdString(rest)))
+      std::fprintf(stderr, "ResultViewer3D: the view's picture could not be written to %s\n", rest.c_str());
+    return true;
+  }
+  if (verb == "command") {
+    QMainWindow* main = MainWindow();
+    QWidget* editor = main ? main->findChild<QWidget*>(QStringLiteral("CommandLineEditor")) : nullptr;
+    auto* run = main ? main->findChild<QToolButton*>(QStringLiteral("btnRun")) : nullptr;
+    if (!editor || !run || !editor->isVisible() || QApplication::activeModalWidget()) return false;
+    const QString text = QString::fromStdString(rest);
+    if (!QMetaObject::invokeMethod(editor, "setText", Q_ARG(QString, text)) &&
+        !QMetaObject::invokeMethod(editor, "setPlainText", Q_ARG(QString, text)))
+      return false;
+    QTimer::singleShot(0, run, [run] { run->click(); });
+    return true;
+  }
+  if (verb == "pick") {
+    QMainWindow* main = MainWindow();
+    const std::size_t blank = rest.find(' ');
+    auto* combo = main && blank != std::string::npos
+                      ? main->findChild<QComboBox*>(QString::fromStdString(rest.substr(0, blank)))
+                      : nullptr;
+    if (!combo || !combo->isEnabled() || QApplication::activeModalWidget()) return false;
+    const QString text = QString::fromStdString(rest.substr(blank + 1));
+    for (int i = 0; i < combo->count(); ++i)
+      if (combo->itemText(i).startsWith(text)) {
+        // Later: the choice may open a modal window.
+        QTimer::singleShot(0, combo, [combo, i] {
+          combo->setCurrentIndex(i);
+          Q_EMIT combo->activated(i);
+        });
+        return true;
+      }
+    return false;
+  }
+  if (verb == "shortcuts") {
+    QMainWindow* main = MainWindow();
+    if (!main) return false;
+    std::map<QString, QStringList> bound;
+    // Every entry shown anywhere: a view's menus have no parent in the window, a view window's own entries do.
+    std::set<QAction*> actions;
+    for (QWidget* widget : QApplication::allWidgets())
+      for (QAction* action : widget->actions()) actions.insert(action);
+    for (QAction* action : actions)
+      if (action->isEnabled() && action->isVisible() && AnswersKeysIn(*action, *main))
+        for (const QKeySequence& keys : action->shortcuts())
+          if (!keys.isEmpty()) bound[keys.toString()] << PlainCaption(action->text());
+    bool twice = false;
+    for (const auto& [keys, entries] : bound)
+      if (entries.size() > 1) {
+        twice = true;
+        std::printf("Shortcut twice: %s: %s\n", keys.toUtf8().constData(),
+                    entries.join(QStringLiteral(" | ")).toUtf8().constData());
+      }
+    if (!twice) std::printf("Shortcuts: each bound once\n");
+    return true;
+  }
+  if (verb == "key") {
+    QMainWindow* main = MainWindow();
+    const QKeySequence keys(QString::fromStdString(rest));
+    if (!main || QApplication::activeModalWidget() || keys.isEmpty()) return false;
+    const QKeyCombination combination = keys[0];
+    // Where the keyboard's keys go: the focused part of the active window (a tool window's too).
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget()
+                      : main->focusWidget()       ? main->focusWidget()
+                                                  : main;
+    // Later, as a key press: the shortcut may open a modal window.
+    QTimer::singleShot(0, target, [target, combination] {
+      const auto timestamp = static_cast<ulong>(
+          std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+              .count());
+      if (!qt_sendShortcutOverrideEvent(target, timestamp, static_cast<int>(combination.key()),
+                                        combination.keyboardModifiers(), QString(), false, 1)) {
+        std::printf("Key: no shortcut took %s\n", QKeySequence(combination).toString().toUtf8().constData());
+        // Then the focused part has the key, and those around it when it leaves it.
+        QPointer<QWidget> receiver = target;
+        QKeyEvent press(QEvent::KeyPress, static_cast<int>(combination.key()), combination.keyboardModifiers());
+        QCoreApplication::sendEvent(receiver, &press);
+        QKeyEvent release(QEvent::KeyRelease, static_cast<int>(combination.key()), combination.keyboardModifiers());
+        if (receiver) QCoreApplication::sendEvent(receiver, &release);
+      }
+      std::fflush(stdout);
+    });
     return true;
   }
   if (verb == "close") {

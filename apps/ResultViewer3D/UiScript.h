@@ -30,6 +30,8 @@
 //   form-command TEXT    the main window's text command TEXT is run (its answer printed)
 //   activate TEXT        the view window whose caption holds TEXT becomes the active one
 //   views-count N        the main window shows N view windows
+//   view-places          the view windows' places in the window area are printed, in the order they were made:
+//                        "Place: <caption> | WxH+X+Y in WxH" (the area's size last)
 //   view-click FX FY     a left click in the active view's picture, at the fractions FX and FY of its width and
 //                        height from its top left corner
 //   view-popup FX FY     a right click there: the view's popup menu opens
@@ -47,6 +49,22 @@
 //   line-popup TEXT      the line of a list, tree or table showing TEXT is clicked with the right mouse
 //                        button (its popup, if it has one, opens)
 //   tab CAPTION          the tab of that caption of a shown page control is clicked with the mouse (its page shows)
+//   controls             the main window's named tool-bar entries and buttons that show are printed, one a line:
+//                        "Control: NAME enabled|disabled"
+//   combo NAME           the main window's combo box of that object name is printed: "Combo: NAME: <shown text>",
+//                        then its entries, "Entry: <text>" (" (grey)" after one drawn grey)
+//   grab-view FILE       the active view's picture (its drawing area alone) is written to FILE (PNG) as it is
+//                        drawn now
+//   screen-view FILE     the active view's drawing area as the screen shows it now (nothing drawn for the picture)
+//                        is written to FILE (PNG)
+//   command TEXT         TEXT is typed into the main window's command line and its run button is clicked
+//   pick NAME TEXT       the entry beginning with TEXT of the main window's combo box NAME is chosen, as a click
+//                        in its open list chooses it
+//   shortcuts            each key sequence that more than one entry of the main window answers is printed
+//                        ("Shortcut twice: KEYS: <entry> | <entry>"), else "Shortcuts: each bound once"
+//   key KEYS             the keys ("Ctrl+E") are pressed in the focused window (else the main window): through its
+//                        shortcuts as the keyboard's are, else to the focused part
+//   activate-window NAME the shown window of that name becomes the active one (the keyboard's keys go to it)
 // Lines starting with "#" and empty lines are skipped; each step done is printed.
 #pragma once
 

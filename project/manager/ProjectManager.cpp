@@ -234,6 +234,7 @@ TProjectManager::~TProjectManager() {
   {
     std::lock_guard<std::mutex> lock(FStepTimesLock);
     FStepTimes.clear();
+    FUnreadableSteps.clear();
   }
   FCachedStepList.reset();
   // 3. (Done already when a derived class told it before freeing its own parts.)

@@ -174,6 +174,10 @@ public:
   // Format(format or the translated "(Time %s %s)", time text, unit text);
   // empty when the step has no time.
   std::string GetFormattedStepTime(std::int32_t AStepNr, const std::string& AFormat = {});
+  // Steps whose data could not be read (a damaged step file), each with the problem as told to the user, kept
+  // for the life of the project so that the step selector can mark them; empty for a step not known to fail.
+  void NoteUnreadableStep(std::int32_t AStepNr, const std::string& AProblem);
+  std::string UnreadableStepProblem(std::int32_t AStepNr) const;
 
   // "0", the phase or the step in three digits, or "XXX" (see the source).
   std::string StepName() const;
@@ -351,6 +355,7 @@ private:
   std::unique_ptr<TStepChangeEvent> FOnStepChanged;
   std::unique_ptr<TStepChangeEvent> FOnBeforeStepChange;
   std::map<std::int32_t, TStepInfo> FStepTimes;
+  std::map<std::int32_t, std::string> FUnreadableSteps;
   mutable std::mutex FStepTimesLock;
   TSystemOfUnitsQueryFunctionRegistration FStorageSystemOfUnitsForIP_Query;
   TSystemOfUnitsQueryFunctionRegistration FSystemOfUnitsAsDefault_Query;

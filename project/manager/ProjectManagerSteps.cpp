@@ -163,6 +163,17 @@ std::string TProjectManager::GetFormattedStepTime(std::int32_t AStepNr, const st
   return Format(format, {FloatToFormattedText(info.Time, StepTimeDigits), unit});
 }
 
+void TProjectManager::NoteUnreadableStep(std::int32_t AStepNr, const std::string& AProblem) {
+  std::lock_guard<std::mutex> lock(FStepTimesLock);
+  FUnreadableSteps.insert_or_assign(AStepNr, AProblem);
+}
+
+std::string TProjectManager::UnreadableStepProblem(std::int32_t AStepNr) const {
+  std::lock_guard<std::mutex> lock(FStepTimesLock);
+  const auto found = FUnreadableSteps.find(AStepNr);
+  return found == FUnreadableSteps.end() ? std::string() : found->second;
+}
+
 // --- Texts ------------------------------------------------------------------------------------------
 
 std::string TProjectManager::StepName() const {

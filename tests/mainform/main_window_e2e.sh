@@ -12,9 +12,21 @@
 #                     view active in turn
 #   close-reopen      projects and windows closed in several orders and opened again (the start page's
 #                     recent list, the open dialog)
-#   close-active      of two projects the active one closed: the other's view stays a maximised tab
-#   damaged-step      a project whose last step file is damaged opens on the step before it; one whose step
-#                     files are all damaged gives the start page back
+#   close-active      of two projects the active one closed: the other's view stays a maximised tab, its tool
+#                     bar whole
+#   damaged-step      a project whose last step file is damaged opens on the step before it, the Steps box marks
+#                     that step, and choosing it three times says so each time with the window still answering;
+#                     one whose step files are all damaged gives the start page back
+#   escape-closes     Escape closes the model explorer and the news feed
+#   no-browser        Help > Visit website without a web browser: the window says so with the page's address, the
+#                     terminal stays quiet
+#   cascade           Window > Cascade on two views of the box: each takes most of the area, offset by a title bar
+#   camera-redraw     the tool bar's "Reset view" after a pan and its "Zoom out" after a zoom draw the view on the
+#                     screen at once, without the pointer over it
+#   command-sets      a step and a scale factor set on the view's plot from the command line: the title, the
+#                     Steps box, the legend and the picture show them at once
+#   command-line-start the box named on the command line: its window, menus, tools and shortcuts as when it is
+#                     opened from the File menu, no key bound twice in either
 #   several-projects  three files named on the command line: both projects open, the other file is named
 #   database-route    the box opened from its project database shows its results as on the files route
 set -eu
@@ -180,28 +192,62 @@ menu File > Close active project
 views-count 1
 pause 500
 views
+controls
 grab TZirVstMainForm $pictures/close-active.png
 close TZirVstMainForm
 SCRIPT
   run "$work/script.txt" "$box"
-  # The box's view that stays: the current tab, maximised, with the program's icon.
+  # The box's view that stays: the current tab, maximised, with the program's icon, and its tool bar's button of
+  # the forces in volume piles.
   said "View: box - Calculation results, Loading [Phase_2] (2/5), Deformed mesh |u| | maximized=1 tabbed=1 icon=program"
+  said "Control: btnSoilStructureForces enabled"
   picture close-active
   ;;
 damaged-step)
-  head -c 100 "$work/box.q3dat/data.005" > "$work/step5" && mv "$work/step5" "$work/box.q3dat/data.005"
+  head -c 1000 "$work/box.q3dat/data.005" > "$work/step5" && mv "$work/step5" "$work/box.q3dat/data.005"
+  # The phase list goes to step 4 for the last phase. Step 5 chosen in the step list, twice with the down arrow
+  # and once in its drop-down: each time said once, the project staying at step 4; then step 3 is shown, the
+  # window answering.
   cat > "$work/script.txt" <<SCRIPT
 answer OK
 answer OK
 frame
 view-caption Loading [Phase_2] (2/4), Deformed mesh
 views
+combo cbSteps
 grab TZirVstMainForm $pictures/damaged-step.png
+button udStepsUp
+view-caption Excavation [Phase_1] (1/2)
+button udStepsDown
+view-caption Loading [Phase_2] (2/4)
+button tbStepPhases
+combo cbSteps
+button udStepsDown
+answer OK
+pause 300
+pick cbSteps Step 5
+answer OK
+pause 300
+button udStepsDown
+answer OK
+pause 300
+combo cbSteps
+grab TZirVstMainForm $pictures/damaged-step-list.png
+button udStepsUp
+view-caption Loading [Phase_2] (2/3), Deformed mesh
+views
 close TZirVstMainForm
 SCRIPT
   run "$work/script.txt" "$box"
   said "data.005\" is damaged"
   said "Asked: Step 5 could not be read; the project is shown at step 4."
+  said "Combo: cbSteps: Loading [Phase_2] (Step 4; step 5 cannot be read)"
+  said "Entry: Step 5 (Loading [Phase_2]) cannot be read (grey)"
+  said "Combo: cbSteps: Step 4 (Loading [Phase_2])"
+  said "View: box - Calculation results, Loading [Phase_2] (2/3), Deformed mesh |u|"
+  [ "$(grep -c "^Asked: Step 5 cannot be read; the project stays at step 4." "$out")" -eq 3 ] ||
+    { echo "choosing the damaged step did not say so once each time"; exit 1; }
+  not_said "An error occurred"
   for file in "$work"/box.q3dat/data.00?; do
     head -c 100 "$file" > "$work/step" && mv "$work/step" "$file"
   done
@@ -234,6 +280,176 @@ SCRIPT
   said "View: box - Calculation results, Loading [Phase_2] (2/5), Deformed mesh |u|"
   said "View: strip - Calculation results, Loading [Phase_2] (2/5), Deformed mesh |u|"
   picture several-projects
+  ;;
+escape-closes)
+  cat > "$work/script.txt" <<SCRIPT
+frame
+menu Window > Model explorer...
+window FrmModelExplorerTree
+activate-window FrmModelExplorerTree
+key Escape
+gone FrmModelExplorerTree
+menu Help > News Feed
+window TfrmNewsFeed
+activate-window TfrmNewsFeed
+key Escape
+gone TfrmNewsFeed
+close TZirVstMainForm
+SCRIPT
+  run "$work/script.txt" "$box"
+  ;;
+no-browser)
+  # The desktop opener's only browser is one that fails.
+  export BROWSER=false
+  unset XDG_CURRENT_DESKTOP DESKTOP_SESSION || true
+  cat > "$work/script.txt" <<SCRIPT
+frame
+menu Help > Visit website
+window QMessageBox
+grab QMessageBox $pictures/no-browser.png
+answer OK
+close TZirVstMainForm
+SCRIPT
+  run "$work/script.txt" "$box"
+  said "Asked: No web browser could be started for https://"
+  grep "^Asked: No web browser" "$out" | grep -q "/products/brands/quelto" || { echo "no address in the message"; exit 1; }
+  if grep "^Asked: No web browser" "$out" | grep -q "[^:]//"; then
+    echo "the address has a double slash"
+    exit 1
+  fi
+  if grep -q "xdg-open" "$err"; then
+    echo "the desktop opener's messages reached the terminal"
+    exit 1
+  fi
+  picture no-browser
+  ;;
+cascade)
+  cat > "$work/script.txt" <<SCRIPT
+frame
+menu Window > Duplicate model view
+views-count 2
+pause 300
+menu Window > Cascade
+pause 500
+view-places
+grab TZirVstMainForm $pictures/cascade.png
+close TZirVstMainForm
+SCRIPT
+  run "$work/script.txt" "$box"
+  # Each window wholly in the area, at least two thirds of its width and height, the two at different places.
+  sed -n 's/^Place: .* | \([0-9]*\)x\([0-9]*\)+\([0-9]*\)+\([0-9]*\) in \([0-9]*\)x\([0-9]*\)$/\1 \2 \3 \4 \5 \6/p' "$out" \
+    > "$work/places.txt"
+  [ "$(wc -l < "$work/places.txt")" -eq 2 ] || { echo "not two cascaded views"; exit 1; }
+  awk '{ if ($1 * 3 < $5 * 2 || $2 * 3 < $6 * 2 || $3 + $1 > $5 || $4 + $2 > $6) bad = 1; at[$3 "," $4] = 1 }
+       END { n = 0; for (p in at) n++; exit bad || n != 2 }' "$work/places.txt" ||
+    { echo "the cascaded views are not each most of the area, offset from each other"; cat "$work/places.txt"; exit 1; }
+  picture cascade
+  ;;
+camera-redraw)
+  cat > "$work/script.txt" <<SCRIPT
+frame
+pause 300
+screen-view $work/start.png
+button btnPan
+view-drag 0.5 0.5 0.6 0.6
+pause 300
+screen-view $work/panned.png
+button btnZoomRes
+pause 500
+screen-view $work/reset.png
+button btnZoomIn
+view-drag 0.3 0.3 0.6 0.6
+pause 300
+screen-view $work/zoomed.png
+button btnZoomOut
+pause 500
+screen-view $work/zoomed-out.png
+grab TZirVstMainForm $pictures/camera-redraw.png
+close TZirVstMainForm
+SCRIPT
+  run "$work/script.txt" "$box"
+  cmp -s "$work/start.png" "$work/panned.png" && { echo "the pan did not move the view"; exit 1; }
+  cmp -s "$work/start.png" "$work/zoomed.png" && { echo "the zoom did not change the view"; exit 1; }
+  cmp -s "$work/start.png" "$work/reset.png" || { echo "the view on the screen was not drawn after Reset view"; exit 1; }
+  cmp -s "$work/start.png" "$work/zoomed-out.png" ||
+    { echo "the view on the screen was not drawn after Zoom out"; exit 1; }
+  picture camera-redraw
+  ;;
+command-sets)
+  cat > "$work/script.txt" <<SCRIPT
+frame
+menu View > Command line
+pause 300
+grab-view $work/before.png
+command set Plot_1.Step Step_1
+view-caption Excavation [Phase_1] (1/1), Deformed mesh
+combo cbSteps
+pause 300
+grab-view $work/step.png
+command set Plot_1.ScaleFactor 5
+pause 500
+grab-view $work/scaled.png
+grab TZirVstMainForm $pictures/command-sets.png
+close TZirVstMainForm
+SCRIPT
+  run "$work/script.txt" "$box"
+  said "Combo: cbSteps: Excavation [Phase_1] (Step 2)"
+  # Each set changed what the view draws.
+  for pair in "before step" "step scaled"; do
+    set -- $pair
+    if cmp -s "$work/$1.png" "$work/$2.png"; then
+      echo "the view still shows what it showed before \"$2\" was set"
+      exit 1
+    fi
+  done
+  picture command-sets
+  ;;
+command-line-start)
+  # What the window offers once the view is there, printed at once (no later activation of the view to help).
+  offers="menus
+controls
+shortcuts
+key Ctrl+E
+key Ctrl+W
+pause 300"
+  cat > "$work/script.txt" <<SCRIPT
+view-caption Deformed mesh
+$offers
+grab TZirVstMainForm $pictures/command-line-start.png
+close TZirVstMainForm
+SCRIPT
+  run "$work/script.txt" "$box"
+  # The recent files differ between the two starts.
+  grep -E "^(Menu|Control|Shortcut)" "$out" | grep -v "^Menu: File > [0-9]" > "$work/named.txt"
+  cp "$err" "$work/named-err.txt"
+  cat > "$work/script.txt" <<SCRIPT
+window frmQuickStart
+close frmQuickStart
+pause 300
+menu File > Open project...
+open-file $box
+view-caption Deformed mesh
+$offers
+grab TZirVstMainForm $pictures/menu-start.png
+close TZirVstMainForm
+SCRIPT
+  run "$work/script.txt"
+  grep -E "^(Menu|Control|Shortcut)" "$out" | grep -v "^Menu: File > [0-9]" > "$work/opened.txt"
+  diff "$work/named.txt" "$work/opened.txt" ||
+    { echo "the window started with the project differs from the one that opened it from the menu"; exit 1; }
+  for file in "$work/named-err.txt" "$err"; do
+    if grep -q "Ambiguous shortcut" "$file"; then
+      echo "a key is bound twice"
+      exit 1
+    fi
+  done
+  grep -qx "Shortcuts: each bound once" "$work/named.txt" || { echo "a key is bound twice"; exit 1; }
+  grep -qx "Menu: File > Create animation..." "$work/named.txt" || { echo "no Create animation"; exit 1; }
+  grep -qx "Menu: Window > Duplicate model view" "$work/named.txt" || { echo "no Duplicate model view"; exit 1; }
+  grep -qx "Control: tbStepPhases enabled" "$work/named.txt" || { echo "the Steps button is grey"; exit 1; }
+  grep -qx "Control: actCurvesManager enabled" "$work/named.txt" || { echo "the curves manager is grey"; exit 1; }
+  picture command-line-start
+  picture menu-start
   ;;
 database-route)
   cat > "$work/script.txt" <<SCRIPT

@@ -2,7 +2,7 @@
 # The project's materials in the program's material forms, on an X server: the
 # sample box opened in the main window, "Material information (all load
 # cases)" and "(current load case)" of the Project menu open the framework's
-# material-set and multi-material forms, and with USE_LEGACY_MATERIALS switched
+# material-set and multi-material forms (Escape closes them), and with USE_LEGACY_MATERIALS switched
 # on the classic forms; without its framework material file the box opens with
 # its classic file's materials converted, in the framework's forms. The strip
 # (2D) with a freezing Clay shows its thermal values on the "Thermal" tab, the
@@ -44,7 +44,8 @@ frame
 menu Project > Material information (all load cases)
 grab TfrmVistarMaterialX $pictures/material_sets_framework.png
 list
-close TfrmVistarMaterialX
+activate-window TfrmVistarMaterialX
+key Escape
 gone TfrmVistarMaterialX
 menu Project > Material information (current load case)
 grab TfrmVistarMaterialX $pictures/multi_material_framework.png

@@ -306,6 +306,10 @@ check Serve remote scripting requests on
 spin {port}
 grab frmRemoteScripting {pictures}/remote-scripting.png
 press OK
+grab-view {work}/remote-before.png
+wait-file {work}/turn0
+pause 500
+grab-view {work}/remote-scaled.png
 wait-file {work}/turn1
 menu Remote scripting...
 window frmRemoteScripting
@@ -374,6 +378,17 @@ close TZirVstMainForm
     status, _, reply = c.request("propertyvalues", {"propertyvalues": [{"owner": plot, "propertynames": ["DrawFrame"]}]})
     if reply["queries"][0][plot]["properties"]["DrawFrame"] is not False:
         fail("the view still draws its frame: %r" % reply, program)
+    # A scale factor set over the server shows in the view at once, with nothing else redrawing it.
+    wait_step("grab-view %s/remote-before.png" % work)
+    status, reason, reply = c.request("commands", {"commands": ["set %s.ScaleFactor 5" % plot]})
+    if status != 200 or not reply["commands"][0]["feedback"]["success"]:
+        fail("the scale factor was not set: %d %s %r" % (status, reason, reply), program)
+    turn(0)
+    wait_step("grab-view %s/remote-scaled.png" % work)
+    with open(os.path.join(work, "remote-before.png"), "rb") as before, \
+            open(os.path.join(work, "remote-scaled.png"), "rb") as scaled:
+        if before.read() == scaled.read():
+            fail("the view does not show the scale factor set over the server", program)
     turn(1)
     # The dialog is modal again: requests that run on the user-interface thread are answered busy.
     wait_step("grab frmRemoteScripting %s/remote-scripting-active.png" % pictures)

@@ -109,6 +109,7 @@ TEST(LinkServiceTest, AnyFailureFallsBackAndSwitchesTheServiceOff) {
 TEST(LinkServiceTest, FallbacksAreBuiltFromTheSites) {
   const TLinkServiceSettings sites = TestSites();
   EXPECT_EQ(LokarFallbackURL(llQueltoUrlBrand, sites, "ja"), "https://web.test/ja/products/brands/quelto");
+  EXPECT_EQ(LokarFallbackURL(llQueltoUrlBrand, sites, ""), "https://web.test/products/brands/quelto");
   EXPECT_EQ(LokarFallbackURL(llQueltoUrlDownloads, sites, "ja"), "https://downloads.test");
   EXPECT_EQ(LokarFallbackURL(llQuelto2dUrlDownloads, sites, ""), "https://downloads.test/en/ProductDetails/3162");
   EXPECT_EQ(LokarFallbackURL(llQuelto3dUrlManual, sites, ""),

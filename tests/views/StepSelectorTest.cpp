@@ -22,6 +22,10 @@ public:
   std::int32_t Phase = 0;
   std::int32_t Step = 2;
   std::map<std::int32_t, TChangeStepErrorType> Failures;  // step or phase number
+  // The steps that cannot be read, with why.
+  std::map<std::int32_t, std::string> Problems;
+  // A failed step change leaves the project at the step it tried (a load that failed part way).
+  bool MovesOnFailure = false;
   std::vector<std::string> Calls;
   // The steps a reload finds.
   std::vector<TStepSelectorStep> StepsAfterReload;
@@ -36,7 +40,10 @@ public:
   }
   TChangeStepErrorType SetStepNr(std::int32_t AStepNr) override {
     Calls.push_back("step " + std::to_string(AStepNr));
-    if (const auto failure = Failures.find(AStepNr); failure != Failures.end()) return failure->second;
+    if (const auto failure = Failures.find(AStepNr); failure != Failures.end()) {
+      if (MovesOnFailure) Step = AStepNr;
+      return failure->second;
+    }
     Step = AStepNr;
     for (const auto& step : Steps)
       if (step.StepNr == AStepNr) Phase = step.PhaseNr;
@@ -55,6 +62,10 @@ public:
   void ClearPhaseList() override {
     Calls.push_back("clear");
     PhaseList.clear();
+  }
+  std::string StepProblem(std::int32_t AStepNr) override {
+    const auto found = Problems.find(AStepNr);
+    return found == Problems.end() ? std::string() : found->second;
   }
 };
 
@@ -228,6 +239,76 @@ TEST(StepSelector, FailedChangesAskAndAnswerWhatTheFormIsToDo) {
   selector.Refill(&project);
   selector.Next();
   EXPECT_FALSE(selector.Enabled());
+}
+
+// A step whose file is damaged: marked in both lists; choosing it says so each time, in the project's words,
+// and the project stays where it is; a phase whose last step is damaged goes to its last step that can be read.
+TEST(StepSelector, AStepThatCannotBeReadIsMarkedAndChoosingItSaysSoAndStays) {
+  FakeProject project;
+  project.PhaseList[1].HasResults = true;
+  project.Problems[5] = "File \"data.005\" is damaged: the file ends early";
+  std::vector<std::string> told;
+  TStepSelector selector;
+  selector.Tell = [&](const std::string& ACaption, const std::string& AText) {
+    told.push_back(ACaption + ": " + AText);
+  };
+  selector.Refill(&project);
+  EXPECT_EQ(Texts(selector)[1], "Excavation [Phase_1] (Step 4; step 5 cannot be read)");
+  EXPECT_FALSE(selector.Entries()[1].Grey);
+  EXPECT_EQ(selector.Next(), TStepChangeOutcome::scoChanged);
+  EXPECT_EQ(project.Calls, (std::vector<std::string>{"step 4"}));
+  EXPECT_EQ(project.Step, 4);
+  // Standing at step 4, the phase's entry names it.
+  selector.Refill(&project);
+  EXPECT_EQ(selector.ItemIndex(), 1);
+  EXPECT_EQ(Texts(selector)[1], "Excavation [Phase_1] (Step 4; step 5 cannot be read)");
+
+  selector.SetStepsPressed(true);
+  selector.Refill(&project);
+  ASSERT_EQ(selector.Entries().size(), 4u);
+  EXPECT_EQ(selector.Entries()[3].Text, "Step 5 (Excavation [Phase_1]) cannot be read");
+  EXPECT_TRUE(selector.Entries()[3].Grey);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(selector.Next(), TStepChangeOutcome::scoNone);
+    EXPECT_EQ(selector.ItemIndex(), 2) << "the selection is back at step 4";
+  }
+  selector.SetItemIndex(3);
+  EXPECT_EQ(selector.Apply(), TStepChangeOutcome::scoNone);
+  EXPECT_EQ(project.Calls, (std::vector<std::string>{"step 4"})) << "the damaged step is never loaded";
+  ASSERT_EQ(told.size(), 4u);
+  EXPECT_EQ(told[0],
+            "Data model status: Step 5 cannot be read; the project stays at step 4.\nFile \"data.005\" is damaged: "
+            "the file ends early");
+
+  // No step of the phase can be read: the entry is grey, and choosing it leaves the project at its step.
+  project.Problems[4] = "File \"data.004\" is damaged";
+  project.Phase = 0;
+  project.Step = 2;
+  selector.SetStepsPressed(false);
+  selector.Refill(&project);
+  EXPECT_EQ(Texts(selector)[1], "Excavation [Phase_1] (Step 5 cannot be read)");
+  EXPECT_TRUE(selector.Entries()[1].Grey);
+  EXPECT_EQ(selector.Next(), TStepChangeOutcome::scoNone);
+  EXPECT_EQ(selector.ItemIndex(), 0);
+  EXPECT_EQ(told.size(), 5u);
+  EXPECT_EQ(project.Calls.size(), 1u);
+}
+
+// "Return to the previous step" after a load that failed part way reads the step shown before again.
+TEST(StepSelector, ReturningAfterAFailedLoadShowsThePreviousStepAgain) {
+  FakeProject project;
+  project.Phase = 1;
+  project.Step = 4;
+  project.MovesOnFailure = true;
+  project.Failures[5] = TChangeStepErrorType::ceDataModelError;
+  TStepSelector selector;
+  selector.AskYesNo = [](const std::string&, const std::string&) { return true; };
+  selector.SetStepsPressed(true);
+  selector.Refill(&project);
+  EXPECT_EQ(selector.Next(), TStepChangeOutcome::scoChanged);
+  EXPECT_EQ(project.Calls, (std::vector<std::string>{"step 5", "step 4", "phase 1"}));
+  EXPECT_EQ(project.Step, 4);
+  EXPECT_EQ(selector.ItemIndex(), 2);
 }
 
 }  // namespace step_selector_test

@@ -120,7 +120,10 @@ std::string LokarFallbackURL(TLokarLink ALink, const TLinkServiceSettings& ASett
   using namespace link_service_detail;
   const TLinkEntry& entry = EntryOf(ALink);
   const std::string& site = SiteOf(entry.Site, ASettings);
-  if (ALink == llQueltoUrlBrand) return site + "/" + std::string(ALanguageCode) + "/products/brands/quelto";
+  // The site's own language has no segment of its own: no empty one either (a double slash).
+  if (ALink == llQueltoUrlBrand)
+    return site + (ALanguageCode.empty() ? std::string() : "/" + std::string(ALanguageCode)) +
+           "/products/brands/quelto";
   return site + entry.Path;
 }
 

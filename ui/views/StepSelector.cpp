@@ -1,6 +1,8 @@
 #include "ui/views/StepSelector.h"
 
 #include "core/Translate.h"
+#include "loaders/resultfiles/DataLoader.h"
+#include "loaders/resultfiles/ProjectDir.h"
 #include "model/PhaseData.h"
 #include "model/PhaseDataList.h"
 #include "project/manager/PhaseDataListOperations.h"
@@ -41,10 +43,37 @@ std::vector<TStepSelectorStep> TProjectStepSource::ExistingSteps() const {
 std::int32_t TProjectStepSource::PhaseNr() const { return FProject.PhaseNr(); }
 std::int32_t TProjectStepSource::StepNr() const { return FProject.StepNr(); }
 std::string TProjectStepSource::FormattedStepTime(std::int32_t AStepNr) {
-  return FProject.GetFormattedStepTime(AStepNr);
+  return StepProblem(AStepNr).empty() ? FProject.GetFormattedStepTime(AStepNr) : std::string();
 }
-TChangeStepErrorType TProjectStepSource::SetStepNr(std::int32_t AStepNr) { return FProject.SetStepNr(AStepNr); }
-TChangeStepErrorType TProjectStepSource::SetPhaseNr(std::int32_t APhaseNr) { return FProject.SetPhaseNr(APhaseNr); }
+
+std::string TProjectStepSource::StepProblem(std::int32_t AStepNr) {
+  if (std::string problem = FProject.UnreadableStepProblem(AStepNr); !problem.empty()) return problem;
+  try {
+    FProject.GetStepInfo(AStepNr);
+    return {};
+  } catch (const std::exception& E) {
+    const std::string file = FProject.ProjectDir() ? FProject.ProjectDir()->GetXXX(AStepNr) : std::string();
+    const std::string problem =
+        file.empty() ? E.what() : Format(TranslateText("File \"%s\" is damaged: %s"), {file, E.what()});
+    FProject.NoteUnreadableStep(AStepNr, problem);
+    return problem;
+  }
+}
+
+TChangeStepErrorType TProjectStepSource::Noted(TChangeStepErrorType AResult, std::int32_t AStepNr) {
+  if (AResult == TChangeStepErrorType::ceDataModelError && FProject.DataLoader() &&
+      !FProject.DataLoader()->LoadProblems().empty())
+    FProject.NoteUnreadableStep(AStepNr, FProject.DataLoader()->LoadProblems());
+  return AResult;
+}
+
+TChangeStepErrorType TProjectStepSource::SetStepNr(std::int32_t AStepNr) {
+  return Noted(FProject.SetStepNr(AStepNr), AStepNr);
+}
+TChangeStepErrorType TProjectStepSource::SetPhaseNr(std::int32_t APhaseNr) {
+  const std::int32_t last = FProject.PhaseList() ? FProject.PhaseList()->DetermineLastStepNrOfPhase(APhaseNr) : -1;
+  return Noted(FProject.SetPhaseNr(APhaseNr), last);
+}
 void TProjectStepSource::ReloadPhaseData() { FProject.ReloadPhaseData(); }
 void TProjectStepSource::ClearPhaseList() {
   if (TPhaseDataList* list = FProject.PhaseList()) list->Clear();
@@ -83,13 +112,35 @@ void TStepSelector::BuildPhaseList(bool AStepNumbers) {
   for (const TStepSelectorPhase& phase : FProject->Phases()) {
     TStepSelectorEntry entry;
     entry.Text = phase.Description;
-    if (AStepNumbers && phase.LastStepNr != kNoStepNumber)
-      entry.Text += " " + Format(TranslateText("(Step %d)"), {phase.LastStepNr});
     entry.PhaseNr = phase.PhaseNr;
     entry.StepNr = phase.LastStepNr;
     entry.Grey =
         (callType == TCallType::cltCalculationResults && !phase.HasResults) ||
         ((callType == TCallType::cltWaterPreview || callType == TCallType::cltPreview) && !phase.HasPreviewData);
+    if (AStepNumbers && phase.LastStepNr != kNoStepNumber) {
+      std::string problem = FProject->StepProblem(phase.LastStepNr);
+      // The phase's last step cannot be read: the entry goes to the step the project shows of the phase (it
+      // opened there), else to the phase's last step that can be read.
+      std::int32_t readable = -1;
+      if (!problem.empty() && phase.PhaseNr == current && FProject->StepNr() != phase.LastStepNr)
+        readable = FProject->StepNr();
+      else if (!problem.empty())
+        for (const TStepSelectorStep& step : FProject->ExistingSteps())
+          if (step.PhaseNr == phase.PhaseNr && step.StepNr != phase.LastStepNr && step.StepNr > readable &&
+              FProject->StepProblem(step.StepNr).empty())
+            readable = step.StepNr;
+      if (problem.empty()) entry.Text += " " + Format(TranslateText("(Step %d)"), {phase.LastStepNr});
+      else if (readable >= 0) {
+        entry.Text += " " + Format(TranslateText("(Step %d; step %d cannot be read)"), {readable, phase.LastStepNr});
+        entry.StepNr = readable;
+        // Chosen, the entry shows that step, not the phase's last.
+        entry.IsStep = phase.PhaseNr != current;
+      } else {
+        entry.Text += " " + Format(TranslateText("(Step %d cannot be read)"), {phase.LastStepNr});
+        entry.Grey = true;
+        entry.Problem = std::move(problem);
+      }
+    }
     // The first phase of the number, as the phase list finds it.
     if (FItemIndex < 0 && phase.PhaseNr == (current < 0 ? 0 : current))
       FItemIndex = static_cast<std::int32_t>(FEntries.size());
@@ -113,7 +164,12 @@ void TStepSelector::BuildStepList() {
     entry.PhaseNr = step.PhaseNr;
     entry.StepNr = step.StepNr;
     entry.Text = Format(TranslateText("Step %d (%s)"), {step.StepNr, description});
-    if (const std::string time = FProject->FormattedStepTime(step.StepNr); !time.empty()) entry.Text += " " + time;
+    entry.Problem = FProject->StepProblem(step.StepNr);
+    if (!entry.Problem.empty()) {
+      entry.Text += " " + TranslateText("cannot be read");
+      entry.Grey = true;
+    } else if (const std::string time = FProject->FormattedStepTime(step.StepNr); !time.empty())
+      entry.Text += " " + time;
     if (FItemIndex < 0 && step.StepNr == current) FItemIndex = static_cast<std::int32_t>(FEntries.size());
     FEntries.push_back(std::move(entry));
   }
@@ -160,7 +216,16 @@ TStepChangeOutcome TStepSelector::Apply() {
   if (!FProject || FItemIndex < 0 || FItemIndex >= static_cast<std::int32_t>(FEntries.size()))
     return TStepChangeOutcome::scoNone;
   const std::int32_t previousPhase = FProject->PhaseNr();
+  const std::int32_t previousStep = FProject->StepNr();
   const TStepSelectorEntry& entry = FEntries[static_cast<std::size_t>(FItemIndex)];
+  if (!entry.Problem.empty()) {
+    // Said once; the selection goes back to what the project shows.
+    const std::string text =
+        Format(TranslateText(kUnreadableStepText), {entry.StepNr, FProject->StepNr()}) + "\n" + entry.Problem;
+    Refill(FProject);
+    if (Tell) Tell(TranslateText(kUnreadableStepCaption), text);
+    return TStepChangeOutcome::scoNone;
+  }
   const TChangeStepErrorType result =
       entry.IsStep ? FProject->SetStepNr(entry.StepNr) : FProject->SetPhaseNr(entry.PhaseNr);
   switch (result) {
@@ -168,6 +233,9 @@ TStepChangeOutcome TStepSelector::Apply() {
     case TChangeStepErrorType::ceStepNotFound:
     case TChangeStepErrorType::ceDataModelError:
       if (AskYesNo && AskYesNo(TranslateText(kReloadStepCaption), TranslateText(kReloadStepQuestion))) {
+        // A load that failed part way has left the project at the step it tried: the step shown before is read
+        // again, so that the data shown is of one step.
+        if (FProject->StepNr() != previousStep) FProject->SetStepNr(previousStep);
         FProject->SetPhaseNr(previousPhase);
         Refill(FProject);
         return TStepChangeOutcome::scoChanged;

@@ -52,6 +52,9 @@ public:
   virtual TChangeStepErrorType SetPhaseNr(std::int32_t APhaseNr) = 0;
   virtual void ReloadPhaseData() = 0;
   virtual void ClearPhaseList() = 0;
+  // Why the step cannot be shown (its file is damaged), in the words told to the user; empty for a step that
+  // can be, as far as is known.
+  virtual std::string StepProblem(std::int32_t AStepNr) = 0;
 };
 
 // The selector's source over a project manager.
@@ -69,19 +72,29 @@ public:
   TChangeStepErrorType SetPhaseNr(std::int32_t APhaseNr) override;
   void ReloadPhaseData() override;
   void ClearPhaseList() override;
+  // A step whose file failed to load or whose time could not be read from it is kept as unreadable by the
+  // project.
+  std::string StepProblem(std::int32_t AStepNr) override;
 
 private:
+  // The failure of a step change kept for the step it was to show.
+  TChangeStepErrorType Noted(TChangeStepErrorType AResult, std::int32_t AStepNr);
+
   TProjectManager& FProject;
 };
 
 struct TStepSelectorEntry {
   std::string Text;
-  // A step of the step list, else a phase of the phase list.
+  // A step of the step list (or a phase of the phase list whose last step cannot be read: one of its other steps),
+  // else a phase of the phase list.
   bool IsStep = false;
   std::int32_t PhaseNr = 0;
   std::int32_t StepNr = 0;
   // A phase without the results (or preview data) the call type shows: grey, still choosable.
   bool Grey = false;
+  // The step the entry shows cannot be read (why, in the project's words): grey; choosing it says so and the
+  // project stays where it is.
+  std::string Problem;
 };
 
 // What the form is to do after a change of the selection.
@@ -102,12 +115,16 @@ inline constexpr const char* kReloadStepQuestion =
 inline constexpr const char* kModifiedProjectCaption = "Modified project";
 inline constexpr const char* kModifiedProjectText = "The project has been modified.";
 inline constexpr std::int32_t kNoStepNumber = 65535;
+inline constexpr const char* kUnreadableStepCaption = "Data model status";
+inline constexpr const char* kUnreadableStepText = "Step %d cannot be read; the project stays at step %d.";
 
 class TStepSelector {
 public:
   // The questions of a failed change; unset: "No" and "Close".
   std::function<bool(const std::string& ACaption, const std::string& AText)> AskYesNo;
   std::function<TModifiedProjectChoice()> AskModifiedProject;
+  // Tells the user that the chosen step cannot be read; unset: nothing is said.
+  std::function<void(const std::string& ACaption, const std::string& AText)> Tell;
 
   // Builds the list for the project (null: cleared and disabled). Call types
   // 3, 4, 5 and 11 with phases get a list: the step list with the phases/steps

@@ -199,6 +199,7 @@ void TObservablePlot::_Destroy() {
   FOnCameraChanged.SetEnabled(false);
   FOnResultTypeChanged.SetEnabled(false);
   FOnPlotTypeChanged.SetEnabled(false);
+  FOnPropertyChanged.SetEnabled(false);
   FMeshSettings.reset();
   FLegendSettings.reset();
   if (FRegisteredAsPublisher) {
@@ -216,6 +217,8 @@ void TObservablePlot::IntrinsicPropertyChanged(TQvxIntrinsicProperty* AProperty)
     FOnResultTypeChanged.Notify(TPlotContourChangeInfo::Create(resultType->ContourType(), resultType->StateIndex()));
   } else if (dynamic_cast<TIPEnumeration*>(AProperty)) {
     FOnPlotTypeChanged.Notify(GetPlotType());
+  } else if (AProperty) {
+    FOnPropertyChanged.Notify(AProperty->GetName());
   }
 }
 
@@ -225,6 +228,7 @@ void TObservablePlot::AddFormSynchronization(const TPlotFormSynchronization& ASy
   if (form->OnResultTypeChanged) FOnResultTypeChanged.AddHandler(form->OnResultTypeChanged);
   if (form->OnPlotTypeChanged) FOnPlotTypeChanged.AddHandler(form->OnPlotTypeChanged);
   if (form->OnCameraChanged) FOnCameraChanged.AddHandler(form->OnCameraChanged);
+  if (form->OnPropertyChanged) FOnPropertyChanged.AddHandler(form->OnPropertyChanged);
   if (form->FormContourTypeChanged)
     form->FormContourTypeChanged->AddHandler({this, &TObservablePlot::SetContourTypeSilently});
   if (form->FormPlotTypeChanged) form->FormPlotTypeChanged->AddHandler({this, &TObservablePlot::SetPlotTypeSilently});

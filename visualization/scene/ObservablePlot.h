@@ -197,9 +197,13 @@ public:
   using TFormContourTypeEvent = TMulticastEvent<TContourType, TAvailablePlotTypes>;
   using TFormPlotTypeEvent = TMulticastEvent<TPlotType>;
 
+  using TPropertyHandler = TMulticastEvent<std::string>::TObjectHandlerProc;
+
   TResultTypeHandler OnResultTypeChanged;
   TPlotTypeHandler OnPlotTypeChanged;
   TCameraHandler OnCameraChanged;
+  // Another property of the plot was set (by a command): its name; the window shows it.
+  TPropertyHandler OnPropertyChanged;
   TFormContourTypeEvent* FormContourTypeChanged = nullptr;
   TFormPlotTypeEvent* FormPlotTypeChanged = nullptr;
 };
@@ -353,6 +357,7 @@ private:
   TMulticastEvent<TPlotContourChangeInfo> FOnResultTypeChanged{this};
   TMulticastEvent<TPlotType> FOnPlotTypeChanged{this};
   TNonconstMulticastEvent<TObject*> FOnCameraChanged{this};
+  TMulticastEvent<std::string> FOnPropertyChanged{this};
 };
 
 // The plot services of the project manager: plots for the views' data, the catalogue of plot types.

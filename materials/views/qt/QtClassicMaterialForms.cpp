@@ -1,5 +1,6 @@
 #include "materials/views/qt/QtClassicMaterialForms.h"
 
+#include <QKeyEvent>
 #include <QAction>
 #include <QListWidget>
 #include <QPushButton>
@@ -295,6 +296,16 @@ void TfrmVistarMultiMaterials::updateNext() {
     FUi->btnNext->setVisible(FMaterialView->GetNextVisible());
     FUi->btnNext->setEnabled(FMaterialView->GetNextEnabled());
   }
+}
+
+void TfrmVistarMaterials::keyPressEvent(QKeyEvent* AEvent) {
+  if (AEvent->key() == Qt::Key_Escape && AEvent->modifiers() == Qt::NoModifier) close();
+  else QWidget::keyPressEvent(AEvent);
+}
+
+void TfrmVistarMultiMaterials::keyPressEvent(QKeyEvent* AEvent) {
+  if (AEvent->key() == Qt::Key_Escape && AEvent->modifiers() == Qt::NoModifier) close();
+  else QWidget::keyPressEvent(AEvent);
 }
 
 }  // namespace qvx

@@ -62,6 +62,10 @@ public:
   void ShowMaterial(TQvxMaterial* AMaterial);
   int ViewsCreated() const { return FViewsCreated; }
 
+protected:
+  // Escape closes the window (a key its parts leave).
+  void keyPressEvent(QKeyEvent* AEvent) override;
+
 private:
   void updateNext();
 
@@ -94,6 +98,10 @@ public:
   QPushButton* NextButton() const;
   TdmUnitsSelector* UnitsSelector() const { return FUnitsSelector.get(); }
   TSystemOfUnits& PresentationSystemOfUnits() { return FPresentationSystemOfUnits; }
+
+protected:
+  // Escape closes the window (a key its parts leave).
+  void keyPressEvent(QKeyEvent* AEvent) override;
 
 private:
   void updateNext();

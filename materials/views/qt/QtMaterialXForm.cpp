@@ -1,5 +1,6 @@
 #include "materials/views/qt/QtMaterialXForm.h"
 
+#include <QKeyEvent>
 #include <QAction>
 #include <QMenu>
 #include <QPushButton>
@@ -296,6 +297,11 @@ void TfrmVistarMaterialX::NextTab() {
 void TfrmVistarMaterialX::updateNext() {
   FNext->setVisible(FShown && FShown->Model().NextVisible());
   FNext->setEnabled(FShown && FShown->Model().NextEnabled());
+}
+
+void TfrmVistarMaterialX::keyPressEvent(QKeyEvent* AEvent) {
+  if (AEvent->key() == Qt::Key_Escape && AEvent->modifiers() == Qt::NoModifier) close();
+  else QWidget::keyPressEvent(AEvent);
 }
 
 }  // namespace qvx

@@ -1,5 +1,7 @@
 #include "ui/shell/qt/NewsFeedWindow.h"
 
+#include <QKeyEvent>
+
 #include <QBuffer>
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -262,6 +264,11 @@ void TfrmNewsFeed::PopUp() {
 void TfrmNewsFeed::showEvent(QShowEvent* AEvent) {
   FFrame->UpdateDisplay();
   QWidget::showEvent(AEvent);
+}
+
+void TfrmNewsFeed::keyPressEvent(QKeyEvent* AEvent) {
+  if (AEvent->key() == Qt::Key_Escape && AEvent->modifiers() == Qt::NoModifier) close();
+  else QWidget::keyPressEvent(AEvent);
 }
 
 void TfrmNewsFeed::closeEvent(QCloseEvent* AEvent) {

@@ -33,6 +33,7 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -64,6 +65,8 @@
 #include "visualization/core/OpenGLRenderSettings.h"
 #include "visualization/core/VisualizationDataManager.h"
 #include "visualization/scene/ObservablePlot.h"
+#include "project/manager/CalculationStage.h"
+#include "runtime/AsciiText.h"
 #include "ui/views/DrawingManipulators.h"
 #include "ui/views/HintInformation.h"
 #include "ui/views/NavigationManipulators.h"
@@ -587,6 +590,8 @@ void TFrmVisualization::HandlePlotPanelCameraChange(TObject*) {
   if (QAction* item = MenuAction("&Reset view")) item->setEnabled(reset);
   if (const auto& button = MDIViewServices().EnableZoomResetButton) button(reset);
   if (FVisualization) FVisualization->Invalidate({TVisChangeModes::vcmInteractionChanged});
+  // Drawn at once: a tool that acts on its choice (zoom out, reset view) moves no pointer over the view.
+  if (FPlotPanel) FPlotPanel->update();
   ShowViewpointInStatusBar();
 }
 
@@ -1884,6 +1889,62 @@ bool TFrmVisualization::mnuSoilStructureForcesViewClick() {
     view->ActivateInitialManipulator();
   }
   return true;
+}
+
+// --- What a command sets on the view's plot -----------------------------------------------------
+
+const TPlotFormSynchronization* TFrmVisualization::PlotFormSynchronization() const {
+  if (!FPlotSynchronization) {
+    auto* self = const_cast<TFrmVisualization*>(this);
+    self->FPlotSynchronization = std::make_unique<TObservablePlotFormSynchronization>();
+    self->FPlotSynchronization->OnPropertyChanged = {self, &TFrmVisualization::PlotPropertySet};
+    self->FPlotSynchronization->OnPlotTypeChanged = {self, &TFrmVisualization::PlotTypeSet};
+    self->FPlotSynchronization->OnCameraChanged = {self, &TFrmVisualization::PlotCameraSet};
+  }
+  return FPlotSynchronization.get();
+}
+
+void TFrmVisualization::PlotPropertySet(const std::string& AName) {
+  if (FDestroying) return;
+  if (SameTextAscii(AName, "Step") || SameTextAscii(AName, "Phase")) FPlotStepSet = true;
+  if (FPlotPropertiesQueued) return;
+  FPlotPropertiesQueued = true;
+  // Not inside the command: a step change reloads the project, and the command may set more.
+  QTimer::singleShot(0, this, [this] { ShowPlotProperties(); });
+}
+
+void TFrmVisualization::PlotTypeSet(const TPlotType& APlotType) {
+  if (FDestroying || !FDisplayManager || FDisplayManager->PlotType() == APlotType) return;
+  UpdatePlotType(APlotType);
+}
+
+void TFrmVisualization::PlotCameraSet(TObject*) {
+  if (!FDestroying) CameraChangedFromOutside();
+}
+
+void TFrmVisualization::ShowPlotProperties() {
+  FPlotPropertiesQueued = false;
+  const bool stepSet = std::exchange(FPlotStepSet, false);
+  auto* project = dynamic_cast<TVistarProjectManager*>(ProjectManager());
+  if (FDestroying || !project || !GetVisualizationData()) return;
+  // The window shows the project's step: the project goes to the plot's own (every view follows, as with the
+  // Steps box); a step that fails to load leaves the project where it was.
+  if (stepSet)
+    if (auto* plot = dynamic_cast<TObservablePlot*>(project->GetPlotFromVisualizationData(GetVisualizationData())))
+      if (TCalculationStep* step = plot->GetStep(); step && step->StepNr() != project->StepNr()) {
+        const std::int32_t before = project->StepNr();
+        if (project->SetStepNr(step->StepNr()) != TChangeStepErrorType::ceNone && project->StepNr() != before)
+          project->SetStepNr(before);
+        return;
+      }
+  // The scale factors and the drawn parts are the display manager's: the scene is built anew with them.
+  ReInitializeDisplay();
+  UpdateFlagMenuItems();
+  ArrangePanels();
+  if (FVisualization) FVisualization->Invalidate({TVisChangeModes::vcmAllChanged});
+  if (FPlotPanel) FPlotPanel->update();
+  if (FLegendPanel) FLegendPanel->update();
+  if (FBottomPanel) FBottomPanel->update();
 }
 
 void TFrmVisualization::PrintOrCopy(TCopyDestination ADestination) {

@@ -38,6 +38,8 @@ class QToolButton;
 namespace qvx {
 
 class TDevelopMenus;
+class TObservablePlotFormSynchronization;
+class TPlotFormSynchronization;
 
 class TCanvas;
 class TDisplayManager;
@@ -103,6 +105,8 @@ public:
   bool Is3DProject() const { return FIs3DProject; }
   // The window's data goes: the plot and the scene builder's callbacks go first.
   void FreeAndNilVisualizationData() override;
+  // The window's handlers of its plot's events: what a command sets on the plot shows in the window.
+  const TPlotFormSynchronization* PlotFormSynchronization() const override;
 
   // --- the manipulator list ---------------------------------------------------------------------
   // The set of tools the view's kind gets, and what else the set depends on.
@@ -312,6 +316,11 @@ protected:
   void resizeEvent(QResizeEvent* AEvent) override;
 
 private:
+  // A property of the plot set by a command: shown once the command has returned (several at once, once).
+  void PlotPropertySet(const std::string& AName);
+  void PlotTypeSet(const TPlotType& APlotType);
+  void PlotCameraSet(TObject* ASender);
+  void ShowPlotProperties();
   void CreatePanels();
   void PaintHorizontalRuler(TCanvas& ACanvas);
   void PaintVerticalRuler(TCanvas& ACanvas);
@@ -324,6 +333,10 @@ private:
   int PixelsPerInch() const;
 
   bool FDestroying = false;
+  std::unique_ptr<TObservablePlotFormSynchronization> FPlotSynchronization;
+  bool FPlotPropertiesQueued = false;
+  // The plot's step was set: the project goes to it.
+  bool FPlotStepSet = false;
   bool FIs3DProject = false;
   bool FLegendSettingsEnabled = false;
   TDisplayManager* FDisplayManager = nullptr;

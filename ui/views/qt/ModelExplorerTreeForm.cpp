@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QKeyEvent>
 #include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -244,6 +245,11 @@ TFrmModelExplorerTree::TFrmModelExplorerTree(QWidget* AParent, const TModelExplo
   }
   resize(360, 600);
   Refresh();
+}
+
+void TFrmModelExplorerTree::keyPressEvent(QKeyEvent* AEvent) {
+  if (AEvent->key() == Qt::Key_Escape && AEvent->modifiers() == Qt::NoModifier) close();
+  else QWidget::keyPressEvent(AEvent);
 }
 
 TFrmModelExplorerTree::~TFrmModelExplorerTree() {

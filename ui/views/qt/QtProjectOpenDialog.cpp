@@ -126,6 +126,8 @@ int TQtPromptService::ShowMessageBox(const TPromptRequest& ARequest) {
   }
   QMessageBox box(icon, QString::fromStdString(ARequest.Caption), QString::fromStdString(ARequest.Text),
                   QMessageBox::NoButton, QApplication::activeWindow());
+  // What a message names (a file, an address) can be copied from it.
+  box.setTextInteractionFlags(Qt::TextSelectableByMouse);
   static const std::map<int, std::pair<QMessageBox::StandardButton, QMessageBox::ButtonRole>> kButtons = {
       {IDOK, {QMessageBox::Ok, QMessageBox::AcceptRole}},
       {IDCANCEL, {QMessageBox::Cancel, QMessageBox::RejectRole}},

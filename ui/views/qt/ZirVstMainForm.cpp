@@ -23,7 +23,9 @@
 #include <QListView>
 #include <QMimeData>
 #include <QSignalBlocker>
+#include <QProcess>
 #include <QStyle>
+#include <QStyleOption>
 #include <QToolButton>
 #include <QCursor>
 #include <QDesktopServices>
@@ -231,6 +233,7 @@ TZirVstMainForm::TZirVstMainForm(TMainFormServices AServices, QWidget* AParent)
   FStepSelector.AskYesNo = [](const std::string& ACaption, const std::string& AText) {
     return AskYesNo(AText, ACaption);
   };
+  FStepSelector.Tell = [](const std::string& ACaption, const std::string& AText) { ShowInfoMessage(AText, ACaption); };
   FStepSelector.AskModifiedProject = [] {
     // Yes reloads, No continues, Cancel closes.
     const std::string text = TranslateText(kModifiedProjectText) + "\r\n\r\n" +
@@ -583,7 +586,32 @@ void TZirVstMainForm::RefreshWindowMenu() {
 
 void TZirVstMainForm::CascadeWindows() {
   if (FMdiArea->viewMode() == QMdiArea::TabbedView) FMdiArea->setViewMode(QMdiArea::SubWindowView);
-  FMdiArea->cascadeSubWindows();
+  // Qt's cascade gives each window the size its content asks (a view asks little): each takes most of the
+  // area here, offset from the one before by a title bar; the active window comes last, on top.
+  QList<QMdiSubWindow*> windows;
+  for (QMdiSubWindow* window : FMdiArea->subWindowList(QMdiArea::CreationOrder))
+    if (!window->isMinimized() && !window->isHidden()) windows.push_back(window);
+  if (windows.isEmpty()) return;
+  QMdiSubWindow* active = FMdiArea->activeSubWindow();
+  if (windows.removeOne(active)) windows.push_back(active);
+  const QRect area = FMdiArea->viewport()->rect();
+  QStyleOptionTitleBar option;
+  option.initFrom(windows.front());
+  const int step = std::max(
+      16, windows.front()->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, windows.front()) +
+              windows.front()->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, windows.front()));
+  // Windows keep at least two thirds of the area; more windows than that leaves room for begin again at the top.
+  const int perRound =
+      std::max(1, std::min(static_cast<int>(windows.size()), std::min(area.width(), area.height()) / 3 / step + 1));
+  const QSize size(area.width() - (perRound - 1) * step, area.height() - (perRound - 1) * step);
+  for (int i = 0; i < windows.size(); ++i) {
+    QMdiSubWindow* window = windows[i];
+    window->showNormal();
+    const int offset = (i % perRound) * step;
+    window->setGeometry(QRect(QPoint(area.left() + offset, area.top() + offset), size));
+    window->raise();
+  }
+  if (active) FMdiArea->setActiveSubWindow(active);
 }
 
 void TZirVstMainForm::TileWindows(bool AVertical) {
@@ -900,6 +928,24 @@ void TZirVstMainForm::BuildToolBars() {
     volumes->setEnabled(AVolumeForcesVisible || (plates && cut != TCrossSectionType::cst3DLine));
     curves->setVisible(ACrossSectionCurvesVisible);
     curves->setEnabled(ACrossSectionCurvesVisible);
+    // A view that goes clears them (its own, it thinks) after another has become the active one: once it is
+    // gone the active view sets them again.
+    if (!AVolumeForcesVisible && !ACrossSectionCurvesVisible && !FButtonsRefreshQueued && !FInButtonsRefresh) {
+      FButtonsRefreshQueued = true;
+      QTimer::singleShot(0, this, [this] {
+        FButtonsRefreshQueued = false;
+        auto* active = dynamic_cast<TFrmVisualization*>(ActiveView());
+        if (!active || FIsFormClosing) return;
+        // Its own answer, be it none, is the last word.
+        FInButtonsRefresh = true;
+        try {
+          active->AdjustMenus();
+        } catch (const Exception& AError) {
+          qWarning("The view's menus: %s", AError.what());
+        }
+        FInButtonsRefresh = false;
+      });
+    }
   };
   tools->addSeparator();
   connect(viewButton("btnSaveView", "camera-photo", "Stores the view for reports"), &QAction::triggered, this, [this] {
@@ -1203,7 +1249,7 @@ void TZirVstMainForm::OnUpdateStepsComboBox() {
   const QFontMetrics metrics(FStepsComboBox->font());
   for (const TStepSelectorEntry& entry : FStepSelector.Entries()) {
     FStepsComboBox->addItem(ToQString(entry.Text));
-    if (entry.Grey && !FStepSelector.IsStepList())
+    if (entry.Grey && (!FStepSelector.IsStepList() || !entry.Problem.empty()))
       FStepsComboBox->setItemData(FStepsComboBox->count() - 1,
                                   QBrush(palette().color(QPalette::Disabled, QPalette::Text)), Qt::ForegroundRole);
     if (FStepsComboBox->count() <= 100) widest = std::max(widest, metrics.horizontalAdvance(ToQString(entry.Text)));
@@ -1485,13 +1531,31 @@ void TZirVstMainForm::ChooseWorkDirectory() {
 void TZirVstMainForm::OpenLink(TMainFormLink ALink) {
   if (!FServices.LinkAddress) return;
   const std::string address = FServices.LinkAddress(ALink);
-  const bool opened =
-      FExternalOpener ? FExternalOpener(address) : QDesktopServices::openUrl(QUrl(QString::fromStdString(address)));
-  if (!opened)
+  const auto tellNoBrowser = [address] {
     ShowErrorMessage(Format(TranslateText("No web browser could be started for %s. The page needs a web browser "
                                           "and a connection to the internet."),
                             {address}),
                      TranslateText("Error"));
+  };
+  if (FExternalOpener) {
+    if (!FExternalOpener(address)) tellNoBrowser();
+    return;
+  }
+  // The desktop's opener, whose messages stay off the terminal: its exit status says whether a browser took the
+  // page (Qt's own opening counts a started opener as a success).
+  auto* opener = new QProcess(this);
+  opener->setStandardOutputFile(QProcess::nullDevice());
+  opener->setStandardErrorFile(QProcess::nullDevice());
+  connect(opener, &QProcess::finished, this, [opener, tellNoBrowser](int ACode, QProcess::ExitStatus AStatus) {
+    opener->deleteLater();
+    if (AStatus != QProcess::NormalExit || ACode != 0) tellNoBrowser();
+  });
+  connect(opener, &QProcess::errorOccurred, this, [opener, address, tellNoBrowser](QProcess::ProcessError AError) {
+    if (AError != QProcess::FailedToStart) return;
+    opener->deleteLater();
+    if (!QDesktopServices::openUrl(QUrl(QString::fromStdString(address)))) tellNoBrowser();
+  });
+  opener->start(QStringLiteral("xdg-open"), {QString::fromStdString(address)});
 }
 
 void TZirVstMainForm::ShowUnitsSelector(int AX, int AY) {
@@ -1799,6 +1863,8 @@ std::unique_ptr<TVistarProjectManager> TZirVstMainForm::MakeAndLoadProject(TObje
     std::unique_ptr<TVistarProjectManager> retry = make(TCallType::cltCalculationResults);
     if (retry->InitializeProject(step)) {
       SetPromptService(prompts);
+      // The step selector marks the step that failed; choosing it again says so without loading it.
+      retry->NoteUnreadableStep(failed, problems);
       ShowInfoMessage(Format(TranslateText("Step %d could not be read; the project is shown at step %d."),
                              {failed, retry->StepNr()}),
                       TranslateText("Data model status"));
@@ -1834,7 +1900,9 @@ bool TZirVstMainForm::CreateProjectManager(const std::string& AFileName, std::in
   if (!parent.empty()) FCurrentWorkDirectory = parent;
   FExitWhenEmpty = false;
   opened->LoadStoredViews();
-  UpdateMenuState();
+  // The view became the active window before its project was in the list: the form follows the project now,
+  // its menus, tools and shortcuts as on any later activation of the view.
+  OnActiveFormChanged();
   UpdateCaption();
   show();
   return true;
@@ -1882,9 +1950,17 @@ TVistarProjectManager* TZirVstMainForm::GetActiveProject() const {
   return nullptr;
 }
 
+// The keys of a view window's own menu (Qt gives its "Close" Ctrl+W and Ctrl+F4) belong to the form's and the
+// view's menus ("Close window", "Shrink"): a key bound twice runs neither.
+void TZirVstMainForm::DropSystemMenuShortcuts(QMdiSubWindow& AWindow) {
+  if (QMenu* menu = AWindow.systemMenu())
+    for (QAction* action : menu->actions()) action->setShortcuts({});
+}
+
 QMdiSubWindow* TZirVstMainForm::AddViewWindow(TVistarProjectManager& AProject, QWidget* AContent,
                                               const std::string& ACaption) {
   QMdiSubWindow* window = FMdiArea->addSubWindow(AContent);
+  DropSystemMenuShortcuts(*window);
   window->setAttribute(Qt::WA_DeleteOnClose);
   window->setWindowTitle(ToQString(ACaption));
   FViewWindows.push_back({&AProject, window, window});
@@ -1904,6 +1980,7 @@ QMdiSubWindow* TZirVstMainForm::AddViewWindow(TVistarProjectManager& AProject, Q
 
 QMdiSubWindow* TZirVstMainForm::ShowViewWindow(TVistarProjectManager& AProject, TFrmMDIViewBase& AWindow) {
   QMdiSubWindow* window = AWindow.PlaceInMdiArea(*FMdiArea);
+  DropSystemMenuShortcuts(*window);
   FViewWindows.push_back({&AProject, window, window});
   connect(window, &QObject::destroyed, this, [this, window] {
     const auto gone = std::find_if(FViewWindows.begin(), FViewWindows.end(),

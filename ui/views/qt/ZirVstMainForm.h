@@ -268,6 +268,7 @@ private:
   // Makes, loads and adds the project with its first view; false when it did not load.
   bool CreateProjectManager(const std::string& AFileName, std::int32_t AStep, TCallType ACallType, TOpenMode AOpenMode);
   void ForgetClosedWindows();
+  static void DropSystemMenuShortcuts(QMdiSubWindow& AWindow);
   // Frees a view window: through its view list when it has one, else at once.
   void ReleaseViewWindow(QMdiSubWindow* AWindow);
   void QueueRefresh();
@@ -366,6 +367,8 @@ private:
   QToolButton* FStepDownButton = nullptr;
   QToolButton* FStepUpButton = nullptr;
   TStepSelector FStepSelector;
+  bool FButtonsRefreshQueued = false;
+  bool FInButtonsRefresh = false;
   std::unique_ptr<TProjectStepSource> FStepSource;
   QTimer* FWatcher = nullptr;
   bool FInWatcher = false;
