@@ -19,7 +19,7 @@
 #include <tbb/parallel_for.h>
 
 #include "features/export/DorvelDefinitions.h"
-#include "features/export/ZlibBlocks.h"
+#include "core/Zlib.h"
 
 namespace qvx::vtk_xml_writer {
 
@@ -307,9 +307,9 @@ TEncoded Encode(const TArray& AArray, bool ASwap) {
     // Compressed into a scratch buffer of the worst-case size, kept at its
     // exact size: the blocks of an array together take what it compresses to.
     thread_local std::vector<std::uint8_t> scratch;
-    const std::size_t bound = zlib_blocks::CompressedBound(length);
+    const std::size_t bound = ZlibCompressedBlockBound(length);
     if (scratch.size() < bound) scratch.resize(bound);
-    const std::size_t size = zlib_blocks::CompressBlock(source, length, level, scratch.data());
+    const std::size_t size = ZlibCompressBlock(source, length, level, scratch.data());
     if (size == 0) failed = true;
     encoded.Blocks[k].assign(scratch.data(), scratch.data() + size);
   });
