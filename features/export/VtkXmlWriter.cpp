@@ -769,70 +769,117 @@ std::shared_ptr<TPartition> BuildPartition(const TPiece& APiece, std::size_t ARe
       });
   users = {};
   std::vector<std::uint16_t>().swap(lastPiece);
-  // Which piece last took each point, and its number there.
-  std::vector<std::uint16_t> takenBy(points, None);
-  std::vector<std::uint32_t> local(points, 0);
+  // The points each piece takes (marked, then gathered in order as ranges).
+  std::vector<bool> takes(points);
   for (std::uint64_t k = 0; k < count; ++k) {
     TPart& part = partition->Parts[k];
     std::vector<std::uint64_t>& ghost = ghosts[k];
     std::sort(ghost.begin(), ghost.end());
     ghost.erase(std::unique(ghost.begin(), ghost.end()), ghost.end());
     // The piece's cells in order: its own and its ghosts.
-    std::vector<std::uint64_t> own;
-    for (const TRange& group : groups) {
-      const std::uint64_t length = group.second - group.first;
-      for (std::uint64_t c = group.first + length * k / count; c < group.first + length * (k + 1) / count; ++c)
-        own.push_back(c);
-    }
     std::vector<std::uint64_t> taken;
-    taken.reserve(own.size() + ghost.size());
-    std::merge(own.begin(), own.end(), ghost.begin(), ghost.end(), std::back_inserter(taken));
-    own = {};
-    ghost = {};
-    std::vector<std::uint64_t> used;
+    {
+      std::vector<std::uint64_t> own;
+      for (const TRange& group : groups) {
+        const std::uint64_t length = group.second - group.first;
+        for (std::uint64_t c = group.first + length * k / count; c < group.first + length * (k + 1) / count; ++c)
+          own.push_back(c);
+      }
+      taken.reserve(own.size() + ghost.size());
+      std::merge(own.begin(), own.end(), ghost.begin(), ghost.end(), std::back_inserter(taken));
+    }
+    std::vector<std::uint64_t>().swap(ghost);
     for (const std::uint64_t c : taken) {
       AddIndex(part.Cells, c);
-      pointsOf(c, [&](std::uint64_t APoint) {
-        if (takenBy[APoint] == k) return;
-        takenBy[APoint] = static_cast<std::uint16_t>(k);
-        used.push_back(APoint);
-      });
+      pointsOf(c, [&](std::uint64_t APoint) { takes[APoint] = true; });
     }
-    if (k == 0)
-      for (std::uint64_t p = 0; p < points; ++p)
-        if (firstPiece[p] == None) used.push_back(p);
-    std::sort(used.begin(), used.end());
-    std::vector<std::uint8_t> pointGhosts(used.size());
-    std::vector<std::int64_t> pointIds(used.size());
-    for (std::size_t i = 0; i < used.size(); ++i) {
-      local[used[i]] = static_cast<std::uint32_t>(i);
-      AddIndex(part.Points, used[i]);
-      const std::uint16_t owner = firstPiece[used[i]] == None ? 0 : firstPiece[used[i]];
-      pointGhosts[i] = owner == k ? 0 : DuplicatePoint;
-      pointIds[i] = static_cast<std::int64_t>(used[i]);
-    }
-    part.NrPoints = used.size();
+    std::uint64_t number = 0;
+    for (std::uint64_t p = 0; p < points; ++p)
+      if (takes[p] || (k == 0 && firstPiece[p] == None)) {
+        takes[p] = false;
+        ++number;
+        AddIndex(part.Points, p);
+      }
+    part.NrPoints = number;
     part.NrCells = taken.size();
-    used = {};
-    std::vector<std::int64_t> cellConnectivity, cellOffsets, cellIds;
-    std::vector<std::uint8_t> cellGhosts;
+    // Where each range of points starts among the piece's points, and a point's number there.
+    std::vector<std::uint64_t> starts(part.Points.size() + 1, 0);
+    for (std::size_t r = 0; r < part.Points.size(); ++r)
+      starts[r + 1] = starts[r] + part.Points[r].second - part.Points[r].first;
+    const auto local = [&](std::uint64_t APoint) {
+      const auto range =
+          std::upper_bound(part.Points.begin(), part.Points.end(), APoint,
+                           [](std::uint64_t AValue, const TRange& ARange) { return AValue < ARange.first; }) -
+          1;
+      return static_cast<std::int64_t>(starts[static_cast<std::size_t>(range - part.Points.begin())] + APoint -
+                                       range->first);
+    };
+    // Where each of the piece's cells ends in its connectivity.
+    std::vector<std::int64_t> cellOffsets;
     cellOffsets.reserve(taken.size());
-    cellIds.reserve(taken.size());
-    cellGhosts.reserve(taken.size());
+    std::int64_t entries = 0;
     for (const std::uint64_t c : taken) {
-      pointsOf(c, [&](std::uint64_t APoint) { cellConnectivity.push_back(local[APoint]); });
-      cellOffsets.push_back(static_cast<std::int64_t>(cellConnectivity.size()));
-      cellIds.push_back(static_cast<std::int64_t>(c));
-      cellGhosts.push_back(pieceOf[c] == k ? 0 : DuplicateCell);
+      entries += GeometryAt(offsets, c) - (c == 0 ? 0 : GeometryAt(offsets, c - 1));
+      cellOffsets.push_back(entries);
     }
-    taken = {};
-    part.Connectivity = EncodeValues(connectivity.Name, cellConnectivity, ASwap);
-    cellConnectivity = {};
+    // The piece's connectivity, made block by block as it is compressed: entry e of the piece lies in its cell i
+    // (the first whose end is beyond e), at the same place as in the whole data set's cell.
+    part.Connectivity = std::make_shared<const TEncoded>(EncodeFrom(
+        connectivity.Name, static_cast<std::uint64_t>(entries) * 8, 8,
+        [&](std::uint64_t ABegin, std::uint64_t ALength, std::uint8_t* AScratch) -> const std::uint8_t* {
+          auto e = static_cast<std::int64_t>(ABegin / 8);
+          std::size_t i = static_cast<std::size_t>(std::upper_bound(cellOffsets.begin(), cellOffsets.end(), e) -
+                                                   cellOffsets.begin());
+          for (std::uint64_t written = 0; written < ALength; written += 8, ++e) {
+            while (cellOffsets[i] <= e) ++i;
+            const std::uint64_t c = taken[i];
+            const std::int64_t start = i == 0 ? 0 : cellOffsets[i - 1];
+            const std::int64_t from = c == 0 ? 0 : GeometryAt(offsets, c - 1);
+            const std::int64_t value = local(
+                static_cast<std::uint64_t>(GeometryAt(connectivity, static_cast<std::uint64_t>(from + e - start))));
+            std::memcpy(AScratch + written, &value, 8);
+          }
+          return AScratch;
+        },
+        ASwap));
     part.Offsets = EncodeValues(offsets.Name, cellOffsets, ASwap);
+    std::vector<std::int64_t>().swap(cellOffsets);
+    std::vector<std::int64_t> cellIds(taken.begin(), taken.end());
+    std::vector<std::uint8_t> cellGhosts(taken.size());
+    for (std::size_t i = 0; i < taken.size(); ++i) cellGhosts[i] = pieceOf[taken[i]] == k ? 0 : DuplicateCell;
     part.CellIds = EncodeValues(ExtraArray(CellIdArray).Name, cellIds, ASwap);
     part.CellGhosts = EncodeValues(ExtraArray(GhostArray).Name, cellGhosts, ASwap);
-    part.PointIds = EncodeValues(ExtraArray(PointIdArray).Name, pointIds, ASwap);
-    part.PointGhosts = EncodeValues(ExtraArray(GhostArray).Name, pointGhosts, ASwap);
+    // The points' global ids and ghost types, made as they are compressed: the piece's points in order are its
+    // ranges one after the other.
+    const auto pointSource = [&](std::uint64_t AWidth, const auto& AValue) {
+      return [&, AWidth, AValue](std::uint64_t ABegin, std::uint64_t ALength,
+                                 std::uint8_t* AScratch) -> const std::uint8_t* {
+        std::uint64_t i = ABegin / AWidth;
+        std::size_t r =
+            static_cast<std::size_t>(std::upper_bound(starts.begin(), starts.end(), i) - starts.begin()) - 1;
+        for (std::uint64_t written = 0; written < ALength; written += AWidth, ++i) {
+          while (starts[r + 1] <= i) ++r;
+          AValue(part.Points[r].first + (i - starts[r]), AScratch + written);
+        }
+        return AScratch;
+      };
+    };
+    part.PointIds =
+        std::make_shared<const TEncoded>(EncodeFrom(ExtraArray(PointIdArray).Name, part.NrPoints * 8, 8,
+                                                    pointSource(8,
+                                                                [](std::uint64_t APoint, std::uint8_t* AOut) {
+                                                                  const auto id = static_cast<std::int64_t>(APoint);
+                                                                  std::memcpy(AOut, &id, 8);
+                                                                }),
+                                                    ASwap));
+    part.PointGhosts = std::make_shared<const TEncoded>(
+        EncodeFrom(ExtraArray(GhostArray).Name, part.NrPoints, 1,
+                   pointSource(1,
+                               [&](std::uint64_t APoint, std::uint8_t* AOut) {
+                                 const std::uint16_t owner = firstPiece[APoint] == None ? 0 : firstPiece[APoint];
+                                 *AOut = owner == k ? 0 : DuplicatePoint;
+                               }),
+                   ASwap));
     part.Coordinates = std::make_shared<const TEncoded>(EncodeGathered(*APiece.Points, part.Points, ASwap));
     part.Types = std::make_shared<const TEncoded>(EncodeGathered(*APiece.Types, part.Cells, ASwap));
     for (const TArray* array : AKept) {

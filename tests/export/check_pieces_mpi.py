@@ -16,10 +16,13 @@ import glob
 import json
 import math
 import os
+import re
 import shutil
 import subprocess
 import sys
 import tempfile
+
+import numpy as np
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 PROCESSES = 2
@@ -97,6 +100,17 @@ def main():
             faults.append("the processes said:\n" + run.stderr.strip())
     if result.get("messages", "").strip():
         faults.append("VTK said:\n" + result["messages"].strip())
+    # No piece holds an array without a value (NaN at every point or cell): readers cannot give it a range, and
+    # ParaView warns when such a piece moves between processes.
+    sys.path.insert(0, HERE)
+    import read_vtu  # noqa: E402
+    for path, _ in files:
+        for source in re.findall(rb'<Piece Source="([^"]+)"', open(path, "rb").read()):
+            piece = os.path.join(os.path.dirname(path), source.decode("utf-8"))
+            mesh = read_vtu.read(piece)
+            for name, values in list(mesh.point_data.items()) + [(n, np.concatenate(b)) for n, b in mesh.cell_data.items() if b]:
+                if values.dtype.kind == "f" and len(values) and all(v != v for v in values.reshape(len(values), -1)[:, 0]):
+                    faults.append("%s: \"%s\" has no value" % (os.path.basename(piece), name))
     for path, counterpart in files if result else []:
         split, whole = result[path], result[counterpart]
         name = os.path.relpath(path, os.path.dirname(os.path.dirname(path)))
