@@ -725,36 +725,46 @@ std::shared_ptr<TPartition> BuildPartition(const TPiece& APiece, std::size_t ARe
   partition->Level = Level.load();
   partition->Swap = ASwap;
   partition->Parts.resize(count);
-  // Each cell's piece, and for each point the first and last piece whose own cells use it.
+  // The cells piece k owns: its share of every group.
+  const auto ownedBy = [&](std::uint64_t AK) {
+    std::vector<TRange> owned;
+    for (const TRange& group : groups) {
+      const std::uint64_t length = group.second - group.first;
+      const std::uint64_t first = group.first + length * AK / count, last = group.first + length * (AK + 1) / count;
+      if (last > first) owned.push_back({first, last});
+    }
+    return owned;
+  };
+  // Each cell's piece; for each point the first piece whose own cells use it, and whether another one uses it too.
   constexpr std::uint16_t None = 0xffff;
   std::vector<std::uint16_t> pieceOf(cells);
-  for (const TRange& group : groups)
-    for (std::uint64_t k = 0; k < count; ++k) {
-      const std::uint64_t length = group.second - group.first;
-      const std::uint64_t first = group.first + length * k / count, last = group.first + length * (k + 1) / count;
-      std::fill(pieceOf.begin() + static_cast<std::ptrdiff_t>(first),
-                pieceOf.begin() + static_cast<std::ptrdiff_t>(last), static_cast<std::uint16_t>(k));
-    }
+  for (std::uint64_t k = 0; k < count; ++k)
+    for (const TRange& range : ownedBy(k))
+      std::fill(pieceOf.begin() + static_cast<std::ptrdiff_t>(range.first),
+                pieceOf.begin() + static_cast<std::ptrdiff_t>(range.second), static_cast<std::uint16_t>(k));
   const TArray& connectivity = *APiece.Connectivity;
   const TArray& offsets = *APiece.Offsets;
+  const auto startOf = [&](std::uint64_t ACell) { return ACell == 0 ? 0 : GeometryAt(offsets, ACell - 1); };
   const auto pointsOf = [&](std::uint64_t ACell, const auto& AVisit) {
-    const std::int64_t from = ACell == 0 ? 0 : GeometryAt(offsets, ACell - 1), to = GeometryAt(offsets, ACell);
-    for (std::int64_t i = from; i < to; ++i)
+    const std::int64_t to = GeometryAt(offsets, ACell);
+    for (std::int64_t i = startOf(ACell); i < to; ++i)
       AVisit(static_cast<std::uint64_t>(GeometryAt(connectivity, static_cast<std::uint64_t>(i))));
   };
-  std::vector<std::uint16_t> firstPiece(points, None), lastPiece(points, 0);
+  std::vector<std::uint16_t> firstPiece(points, None);
+  std::vector<bool> shared(points);
   for (std::uint64_t c = 0; c < cells; ++c) {
     const std::uint16_t piece = pieceOf[c];
     pointsOf(c, [&](std::uint64_t APoint) {
-      firstPiece[APoint] = std::min(firstPiece[APoint], piece);
-      lastPiece[APoint] = std::max(lastPiece[APoint], piece);
+      std::uint16_t& first = firstPiece[APoint];
+      if (first != None && first != piece) shared[APoint] = true;
+      first = std::min(first, piece);
     });
   }
   // The pieces that use each point used by more than one, and from them the ghost cells of each piece.
   std::vector<std::pair<std::uint64_t, std::uint16_t>> users;
   for (std::uint64_t c = 0; c < cells; ++c)
     pointsOf(c, [&](std::uint64_t APoint) {
-      if (firstPiece[APoint] != lastPiece[APoint]) users.push_back({APoint, pieceOf[c]});
+      if (shared[APoint]) users.push_back({APoint, pieceOf[c]});
     });
   std::sort(users.begin(), users.end());
   users.erase(std::unique(users.begin(), users.end()), users.end());
@@ -762,13 +772,13 @@ std::shared_ptr<TPartition> BuildPartition(const TPiece& APiece, std::size_t ARe
   if (!users.empty())
     for (std::uint64_t c = 0; c < cells; ++c)
       pointsOf(c, [&](std::uint64_t APoint) {
-        if (firstPiece[APoint] == lastPiece[APoint]) return;
+        if (!shared[APoint]) return;
         auto user = std::lower_bound(users.begin(), users.end(), std::pair<std::uint64_t, std::uint16_t>{APoint, 0});
         for (; user != users.end() && user->first == APoint; ++user)
           if (user->second != pieceOf[c]) ghosts[user->second].push_back(c);
       });
-  users = {};
-  std::vector<std::uint16_t>().swap(lastPiece);
+  std::vector<std::pair<std::uint64_t, std::uint16_t>>().swap(users);
+  std::vector<bool>().swap(shared);
   // The points each piece takes (marked, then gathered in order as ranges).
   std::vector<bool> takes(points);
   for (std::uint64_t k = 0; k < count; ++k) {
@@ -776,23 +786,26 @@ std::shared_ptr<TPartition> BuildPartition(const TPiece& APiece, std::size_t ARe
     std::vector<std::uint64_t>& ghost = ghosts[k];
     std::sort(ghost.begin(), ghost.end());
     ghost.erase(std::unique(ghost.begin(), ghost.end()), ghost.end());
-    // The piece's cells in order: its own and its ghosts.
-    std::vector<std::uint64_t> taken;
+    // The piece's cells in order, its own and its ghosts, as ranges.
     {
-      std::vector<std::uint64_t> own;
-      for (const TRange& group : groups) {
-        const std::uint64_t length = group.second - group.first;
-        for (std::uint64_t c = group.first + length * k / count; c < group.first + length * (k + 1) / count; ++c)
-          own.push_back(c);
+      const std::vector<TRange> owned = ownedBy(k);
+      std::size_t g = 0;
+      for (const TRange& range : owned) {
+        for (; g < ghost.size() && ghost[g] < range.first; ++g) AddIndex(part.Cells, ghost[g]);
+        if (!part.Cells.empty() && part.Cells.back().second == range.first) part.Cells.back().second = range.second;
+        else part.Cells.push_back(range);
       }
-      taken.reserve(own.size() + ghost.size());
-      std::merge(own.begin(), own.end(), ghost.begin(), ghost.end(), std::back_inserter(taken));
+      for (; g < ghost.size(); ++g) AddIndex(part.Cells, ghost[g]);
     }
     std::vector<std::uint64_t>().swap(ghost);
-    for (const std::uint64_t c : taken) {
-      AddIndex(part.Cells, c);
-      pointsOf(c, [&](std::uint64_t APoint) { takes[APoint] = true; });
-    }
+    // Cell i of the piece: where its range starts among the piece's cells, and the cell.
+    std::vector<std::uint64_t> cellStarts(part.Cells.size() + 1, 0);
+    for (std::size_t r = 0; r < part.Cells.size(); ++r)
+      cellStarts[r + 1] = cellStarts[r] + part.Cells[r].second - part.Cells[r].first;
+    part.NrCells = cellStarts.back();
+    for (const TRange& range : part.Cells)
+      for (std::uint64_t c = range.first; c < range.second; ++c)
+        pointsOf(c, [&](std::uint64_t APoint) { takes[APoint] = true; });
     std::uint64_t number = 0;
     for (std::uint64_t p = 0; p < points; ++p)
       if (takes[p] || (k == 0 && firstPiece[p] == None)) {
@@ -801,42 +814,60 @@ std::shared_ptr<TPartition> BuildPartition(const TPiece& APiece, std::size_t ARe
         AddIndex(part.Points, p);
       }
     part.NrPoints = number;
-    part.NrCells = taken.size();
     // Where each range of points starts among the piece's points, and a point's number there.
-    std::vector<std::uint64_t> starts(part.Points.size() + 1, 0);
+    std::vector<std::uint64_t> pointStarts(part.Points.size() + 1, 0);
     for (std::size_t r = 0; r < part.Points.size(); ++r)
-      starts[r + 1] = starts[r] + part.Points[r].second - part.Points[r].first;
+      pointStarts[r + 1] = pointStarts[r] + part.Points[r].second - part.Points[r].first;
     const auto local = [&](std::uint64_t APoint) {
       const auto range =
           std::upper_bound(part.Points.begin(), part.Points.end(), APoint,
                            [](std::uint64_t AValue, const TRange& ARange) { return AValue < ARange.first; }) -
           1;
-      return static_cast<std::int64_t>(starts[static_cast<std::size_t>(range - part.Points.begin())] + APoint -
+      return static_cast<std::int64_t>(pointStarts[static_cast<std::size_t>(range - part.Points.begin())] + APoint -
                                        range->first);
+    };
+    // Values made block by block as they are compressed, item i of the piece's cells or points (in the order of
+    // their ranges) given as the index it has in the whole data set.
+    const auto rangesSource = [](const std::vector<TRange>& ARanges, const std::vector<std::uint64_t>& AStarts,
+                                 std::uint64_t AWidth, auto AValue) {
+      return [&ARanges, &AStarts, AWidth, AValue](std::uint64_t ABegin, std::uint64_t ALength,
+                                                  std::uint8_t* AScratch) -> const std::uint8_t* {
+        std::uint64_t i = ABegin / AWidth;
+        auto r = static_cast<std::size_t>(std::upper_bound(AStarts.begin(), AStarts.end(), i) - AStarts.begin()) - 1;
+        for (std::uint64_t written = 0; written < ALength; written += AWidth, ++i) {
+          while (AStarts[r + 1] <= i) ++r;
+          AValue(ARanges[r].first + (i - AStarts[r]), AScratch + written);
+        }
+        return AScratch;
+      };
     };
     // Where each of the piece's cells ends in its connectivity.
     std::vector<std::int64_t> cellOffsets;
-    cellOffsets.reserve(taken.size());
+    cellOffsets.reserve(part.NrCells);
     std::int64_t entries = 0;
-    for (const std::uint64_t c : taken) {
-      entries += GeometryAt(offsets, c) - (c == 0 ? 0 : GeometryAt(offsets, c - 1));
-      cellOffsets.push_back(entries);
-    }
+    for (const TRange& range : part.Cells)
+      for (std::uint64_t c = range.first; c < range.second; ++c) {
+        entries += GeometryAt(offsets, c) - startOf(c);
+        cellOffsets.push_back(entries);
+      }
     // The piece's connectivity, made block by block as it is compressed: entry e of the piece lies in its cell i
     // (the first whose end is beyond e), at the same place as in the whole data set's cell.
     part.Connectivity = std::make_shared<const TEncoded>(EncodeFrom(
         connectivity.Name, static_cast<std::uint64_t>(entries) * 8, 8,
         [&](std::uint64_t ABegin, std::uint64_t ALength, std::uint8_t* AScratch) -> const std::uint8_t* {
           auto e = static_cast<std::int64_t>(ABegin / 8);
-          std::size_t i = static_cast<std::size_t>(std::upper_bound(cellOffsets.begin(), cellOffsets.end(), e) -
-                                                   cellOffsets.begin());
+          auto i = static_cast<std::uint64_t>(std::upper_bound(cellOffsets.begin(), cellOffsets.end(), e) -
+                                              cellOffsets.begin());
+          auto r =
+              static_cast<std::size_t>(std::upper_bound(cellStarts.begin(), cellStarts.end(), i) - cellStarts.begin()) -
+              1;
           for (std::uint64_t written = 0; written < ALength; written += 8, ++e) {
             while (cellOffsets[i] <= e) ++i;
-            const std::uint64_t c = taken[i];
+            while (cellStarts[r + 1] <= i) ++r;
+            const std::uint64_t c = part.Cells[r].first + (i - cellStarts[r]);
             const std::int64_t start = i == 0 ? 0 : cellOffsets[i - 1];
-            const std::int64_t from = c == 0 ? 0 : GeometryAt(offsets, c - 1);
-            const std::int64_t value = local(
-                static_cast<std::uint64_t>(GeometryAt(connectivity, static_cast<std::uint64_t>(from + e - start))));
+            const std::int64_t value = local(static_cast<std::uint64_t>(
+                GeometryAt(connectivity, static_cast<std::uint64_t>(startOf(c) + e - start))));
             std::memcpy(AScratch + written, &value, 8);
           }
           return AScratch;
@@ -844,41 +875,28 @@ std::shared_ptr<TPartition> BuildPartition(const TPiece& APiece, std::size_t ARe
         ASwap));
     part.Offsets = EncodeValues(offsets.Name, cellOffsets, ASwap);
     std::vector<std::int64_t>().swap(cellOffsets);
-    std::vector<std::int64_t> cellIds(taken.begin(), taken.end());
-    std::vector<std::uint8_t> cellGhosts(taken.size());
-    for (std::size_t i = 0; i < taken.size(); ++i) cellGhosts[i] = pieceOf[taken[i]] == k ? 0 : DuplicateCell;
-    part.CellIds = EncodeValues(ExtraArray(CellIdArray).Name, cellIds, ASwap);
-    part.CellGhosts = EncodeValues(ExtraArray(GhostArray).Name, cellGhosts, ASwap);
-    // The points' global ids and ghost types, made as they are compressed: the piece's points in order are its
-    // ranges one after the other.
-    const auto pointSource = [&](std::uint64_t AWidth, const auto& AValue) {
-      return [&, AWidth, AValue](std::uint64_t ABegin, std::uint64_t ALength,
-                                 std::uint8_t* AScratch) -> const std::uint8_t* {
-        std::uint64_t i = ABegin / AWidth;
-        std::size_t r =
-            static_cast<std::size_t>(std::upper_bound(starts.begin(), starts.end(), i) - starts.begin()) - 1;
-        for (std::uint64_t written = 0; written < ALength; written += AWidth, ++i) {
-          while (starts[r + 1] <= i) ++r;
-          AValue(part.Points[r].first + (i - starts[r]), AScratch + written);
-        }
-        return AScratch;
-      };
+    const auto id = [](std::uint64_t AIndex, std::uint8_t* AOut) {
+      const auto value = static_cast<std::int64_t>(AIndex);
+      std::memcpy(AOut, &value, 8);
     };
-    part.PointIds =
-        std::make_shared<const TEncoded>(EncodeFrom(ExtraArray(PointIdArray).Name, part.NrPoints * 8, 8,
-                                                    pointSource(8,
-                                                                [](std::uint64_t APoint, std::uint8_t* AOut) {
-                                                                  const auto id = static_cast<std::int64_t>(APoint);
-                                                                  std::memcpy(AOut, &id, 8);
-                                                                }),
-                                                    ASwap));
+    part.CellIds = std::make_shared<const TEncoded>(EncodeFrom(ExtraArray(CellIdArray).Name, part.NrCells * 8, 8,
+                                                               rangesSource(part.Cells, cellStarts, 8, id), ASwap));
+    part.CellGhosts = std::make_shared<const TEncoded>(
+        EncodeFrom(ExtraArray(GhostArray).Name, part.NrCells, 1,
+                   rangesSource(part.Cells, cellStarts, 1,
+                                [&pieceOf, k](std::uint64_t ACell, std::uint8_t* AOut) {
+                                  *AOut = pieceOf[ACell] == k ? 0 : DuplicateCell;
+                                }),
+                   ASwap));
+    part.PointIds = std::make_shared<const TEncoded>(EncodeFrom(ExtraArray(PointIdArray).Name, part.NrPoints * 8, 8,
+                                                                rangesSource(part.Points, pointStarts, 8, id), ASwap));
     part.PointGhosts = std::make_shared<const TEncoded>(
         EncodeFrom(ExtraArray(GhostArray).Name, part.NrPoints, 1,
-                   pointSource(1,
-                               [&](std::uint64_t APoint, std::uint8_t* AOut) {
-                                 const std::uint16_t owner = firstPiece[APoint] == None ? 0 : firstPiece[APoint];
-                                 *AOut = owner == k ? 0 : DuplicatePoint;
-                               }),
+                   rangesSource(part.Points, pointStarts, 1,
+                                [&firstPiece, k](std::uint64_t APoint, std::uint8_t* AOut) {
+                                  const std::uint16_t owner = firstPiece[APoint] == None ? 0 : firstPiece[APoint];
+                                  *AOut = owner == k ? 0 : DuplicatePoint;
+                                }),
                    ASwap));
     part.Coordinates = std::make_shared<const TEncoded>(EncodeGathered(*APiece.Points, part.Points, ASwap));
     part.Types = std::make_shared<const TEncoded>(EncodeGathered(*APiece.Types, part.Cells, ASwap));
