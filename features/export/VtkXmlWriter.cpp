@@ -735,13 +735,18 @@ std::shared_ptr<TPartition> BuildPartition(const TPiece& APiece, std::size_t ARe
     }
     return owned;
   };
-  // Each cell's piece; for each point the first piece whose own cells use it, and whether another one uses it too.
+  // Each cell's piece: the one whose share of the cell's group holds it.
   constexpr std::uint16_t None = 0xffff;
-  std::vector<std::uint16_t> pieceOf(cells);
-  for (std::uint64_t k = 0; k < count; ++k)
-    for (const TRange& range : ownedBy(k))
-      std::fill(pieceOf.begin() + static_cast<std::ptrdiff_t>(range.first),
-                pieceOf.begin() + static_cast<std::ptrdiff_t>(range.second), static_cast<std::uint16_t>(k));
+  const auto pieceOf = [&](std::uint64_t ACell) {
+    const auto group =
+        std::upper_bound(groups.begin(), groups.end(), ACell,
+                         [](std::uint64_t AValue, const TRange& ARange) { return AValue < ARange.second; });
+    const std::uint64_t length = group->second - group->first, at = ACell - group->first;
+    std::uint64_t k = at * count / length;
+    while (k + 1 < count && group->first + length * (k + 1) / count <= ACell) ++k;
+    while (k > 0 && group->first + length * k / count > ACell) --k;
+    return static_cast<std::uint16_t>(k);
+  };
   const TArray& connectivity = *APiece.Connectivity;
   const TArray& offsets = *APiece.Offsets;
   const auto startOf = [&](std::uint64_t ACell) { return ACell == 0 ? 0 : GeometryAt(offsets, ACell - 1); };
@@ -750,10 +755,14 @@ std::shared_ptr<TPartition> BuildPartition(const TPiece& APiece, std::size_t ARe
     for (std::int64_t i = startOf(ACell); i < to; ++i)
       AVisit(static_cast<std::uint64_t>(GeometryAt(connectivity, static_cast<std::uint64_t>(i))));
   };
+  // The size of every cell when all have one (0 when they differ).
+  std::int64_t cellSize = cells == 0 ? 0 : GeometryAt(offsets, 0);
+  for (std::uint64_t c = 1; c < cells && cellSize != 0; ++c)
+    if (GeometryAt(offsets, c) - GeometryAt(offsets, c - 1) != cellSize) cellSize = 0;
   std::vector<std::uint16_t> firstPiece(points, None);
   std::vector<bool> shared(points);
   for (std::uint64_t c = 0; c < cells; ++c) {
-    const std::uint16_t piece = pieceOf[c];
+    const std::uint16_t piece = pieceOf(c);
     pointsOf(c, [&](std::uint64_t APoint) {
       std::uint16_t& first = firstPiece[APoint];
       if (first != None && first != piece) shared[APoint] = true;
@@ -764,19 +773,21 @@ std::shared_ptr<TPartition> BuildPartition(const TPiece& APiece, std::size_t ARe
   std::vector<std::pair<std::uint64_t, std::uint16_t>> users;
   for (std::uint64_t c = 0; c < cells; ++c)
     pointsOf(c, [&](std::uint64_t APoint) {
-      if (shared[APoint]) users.push_back({APoint, pieceOf[c]});
+      if (shared[APoint]) users.push_back({APoint, pieceOf(c)});
     });
   std::sort(users.begin(), users.end());
   users.erase(std::unique(users.begin(), users.end()), users.end());
   std::vector<std::vector<std::uint64_t>> ghosts(count);
   if (!users.empty())
-    for (std::uint64_t c = 0; c < cells; ++c)
+    for (std::uint64_t c = 0; c < cells; ++c) {
+      const std::uint16_t piece = pieceOf(c);
       pointsOf(c, [&](std::uint64_t APoint) {
         if (!shared[APoint]) return;
         auto user = std::lower_bound(users.begin(), users.end(), std::pair<std::uint64_t, std::uint16_t>{APoint, 0});
         for (; user != users.end() && user->first == APoint; ++user)
-          if (user->second != pieceOf[c]) ghosts[user->second].push_back(c);
+          if (user->second != piece) ghosts[user->second].push_back(c);
       });
+    }
   std::vector<std::pair<std::uint64_t, std::uint16_t>>().swap(users);
   std::vector<bool>().swap(shared);
   // The points each piece takes (marked, then gathered in order as ranges).
@@ -841,31 +852,40 @@ std::shared_ptr<TPartition> BuildPartition(const TPiece& APiece, std::size_t ARe
         return AScratch;
       };
     };
-    // Where each of the piece's cells ends in its connectivity.
+    // Where each of the piece's cells ends in its connectivity: with cells of one size (cellSize) a multiple of it,
+    // else kept in a list.
     std::vector<std::int64_t> cellOffsets;
-    cellOffsets.reserve(part.NrCells);
-    std::int64_t entries = 0;
-    for (const TRange& range : part.Cells)
-      for (std::uint64_t c = range.first; c < range.second; ++c) {
-        entries += GeometryAt(offsets, c) - startOf(c);
-        cellOffsets.push_back(entries);
-      }
+    std::int64_t entries = static_cast<std::int64_t>(part.NrCells) * cellSize;
+    if (cellSize == 0) {
+      cellOffsets.reserve(part.NrCells);
+      entries = 0;
+      for (const TRange& range : part.Cells)
+        for (std::uint64_t c = range.first; c < range.second; ++c) {
+          entries += GeometryAt(offsets, c) - startOf(c);
+          cellOffsets.push_back(entries);
+        }
+    }
+    const auto endOf = [&](std::uint64_t AIndex) {
+      return cellSize != 0 ? static_cast<std::int64_t>(AIndex + 1) * cellSize : cellOffsets[AIndex];
+    };
     // The piece's connectivity, made block by block as it is compressed: entry e of the piece lies in its cell i
     // (the first whose end is beyond e), at the same place as in the whole data set's cell.
     part.Connectivity = std::make_shared<const TEncoded>(EncodeFrom(
         connectivity.Name, static_cast<std::uint64_t>(entries) * 8, 8,
         [&](std::uint64_t ABegin, std::uint64_t ALength, std::uint8_t* AScratch) -> const std::uint8_t* {
           auto e = static_cast<std::int64_t>(ABegin / 8);
-          auto i = static_cast<std::uint64_t>(std::upper_bound(cellOffsets.begin(), cellOffsets.end(), e) -
-                                              cellOffsets.begin());
+          auto i = cellSize != 0
+                       ? static_cast<std::uint64_t>(e / cellSize)
+                       : static_cast<std::uint64_t>(std::upper_bound(cellOffsets.begin(), cellOffsets.end(), e) -
+                                                    cellOffsets.begin());
           auto r =
               static_cast<std::size_t>(std::upper_bound(cellStarts.begin(), cellStarts.end(), i) - cellStarts.begin()) -
               1;
           for (std::uint64_t written = 0; written < ALength; written += 8, ++e) {
-            while (cellOffsets[i] <= e) ++i;
+            while (endOf(i) <= e) ++i;
             while (cellStarts[r + 1] <= i) ++r;
             const std::uint64_t c = part.Cells[r].first + (i - cellStarts[r]);
-            const std::int64_t start = i == 0 ? 0 : cellOffsets[i - 1];
+            const std::int64_t start = i == 0 ? 0 : endOf(i - 1);
             const std::int64_t value = local(static_cast<std::uint64_t>(
                 GeometryAt(connectivity, static_cast<std::uint64_t>(startOf(c) + e - start))));
             std::memcpy(AScratch + written, &value, 8);
@@ -873,7 +893,16 @@ std::shared_ptr<TPartition> BuildPartition(const TPiece& APiece, std::size_t ARe
           return AScratch;
         },
         ASwap));
-    part.Offsets = EncodeValues(offsets.Name, cellOffsets, ASwap);
+    part.Offsets = std::make_shared<const TEncoded>(EncodeFrom(
+        offsets.Name, part.NrCells * 8, 8,
+        [&](std::uint64_t ABegin, std::uint64_t ALength, std::uint8_t* AScratch) -> const std::uint8_t* {
+          for (std::uint64_t written = 0, i = ABegin / 8; written < ALength; written += 8, ++i) {
+            const std::int64_t value = endOf(i);
+            std::memcpy(AScratch + written, &value, 8);
+          }
+          return AScratch;
+        },
+        ASwap));
     std::vector<std::int64_t>().swap(cellOffsets);
     const auto id = [](std::uint64_t AIndex, std::uint8_t* AOut) {
       const auto value = static_cast<std::int64_t>(AIndex);
@@ -885,7 +914,7 @@ std::shared_ptr<TPartition> BuildPartition(const TPiece& APiece, std::size_t ARe
         EncodeFrom(ExtraArray(GhostArray).Name, part.NrCells, 1,
                    rangesSource(part.Cells, cellStarts, 1,
                                 [&pieceOf, k](std::uint64_t ACell, std::uint8_t* AOut) {
-                                  *AOut = pieceOf[ACell] == k ? 0 : DuplicateCell;
+                                  *AOut = pieceOf(ACell) == k ? 0 : DuplicateCell;
                                 }),
                    ASwap));
     part.PointIds = std::make_shared<const TEncoded>(EncodeFrom(ExtraArray(PointIdArray).Name, part.NrPoints * 8, 8,
