@@ -908,25 +908,21 @@ std::shared_ptr<TPartition> BuildPartition(const TPiece& APiece, std::size_t ARe
       const auto value = static_cast<std::int64_t>(AIndex);
       std::memcpy(AOut, &value, 8);
     };
-    part.CellIds = std::make_shared<const TEncoded>(EncodeFrom(ExtraArray(CellIdArray).Name, part.NrCells * 8, 8,
-                                                               rangesSource(part.Cells, cellStarts, 8, id), ASwap));
-    part.CellGhosts = std::make_shared<const TEncoded>(
-        EncodeFrom(ExtraArray(GhostArray).Name, part.NrCells, 1,
-                   rangesSource(part.Cells, cellStarts, 1,
-                                [&pieceOf, k](std::uint64_t ACell, std::uint8_t* AOut) {
-                                  *AOut = pieceOf(ACell) == k ? 0 : DuplicateCell;
-                                }),
-                   ASwap));
-    part.PointIds = std::make_shared<const TEncoded>(EncodeFrom(ExtraArray(PointIdArray).Name, part.NrPoints * 8, 8,
-                                                                rangesSource(part.Points, pointStarts, 8, id), ASwap));
-    part.PointGhosts = std::make_shared<const TEncoded>(
-        EncodeFrom(ExtraArray(GhostArray).Name, part.NrPoints, 1,
-                   rangesSource(part.Points, pointStarts, 1,
-                                [&firstPiece, k](std::uint64_t APoint, std::uint8_t* AOut) {
-                                  const std::uint16_t owner = firstPiece[APoint] == None ? 0 : firstPiece[APoint];
-                                  *AOut = owner == k ? 0 : DuplicatePoint;
-                                }),
-                   ASwap));
+    const auto encodeOver = [&](int AArray, const std::vector<TRange>& ARanges,
+                                const std::vector<std::uint64_t>& AStarts, std::uint64_t AWidth, auto AValue) {
+      return std::make_shared<const TEncoded>(EncodeFrom(ExtraArray(AArray).Name, AStarts.back() * AWidth, AWidth,
+                                                         rangesSource(ARanges, AStarts, AWidth, AValue), ASwap));
+    };
+    part.CellIds = encodeOver(CellIdArray, part.Cells, cellStarts, 8, id);
+    part.CellGhosts = encodeOver(
+        GhostArray, part.Cells, cellStarts, 1,
+        [&pieceOf, k](std::uint64_t ACell, std::uint8_t* AOut) { *AOut = pieceOf(ACell) == k ? 0 : DuplicateCell; });
+    part.PointIds = encodeOver(PointIdArray, part.Points, pointStarts, 8, id);
+    part.PointGhosts =
+        encodeOver(GhostArray, part.Points, pointStarts, 1, [&firstPiece, k](std::uint64_t APoint, std::uint8_t* AOut) {
+          const std::uint16_t owner = firstPiece[APoint] == None ? 0 : firstPiece[APoint];
+          *AOut = owner == k ? 0 : DuplicatePoint;
+        });
     part.Coordinates = std::make_shared<const TEncoded>(EncodeGathered(*APiece.Points, part.Points, ASwap));
     part.Types = std::make_shared<const TEncoded>(EncodeGathered(*APiece.Types, part.Cells, ASwap));
     for (const TArray* array : AKept) {
