@@ -120,7 +120,9 @@ TEST(MeshPieces, NodalArraysKeepTheirTypesWidenTwoComponentsAndFillMissingValues
   const json& data = file["point_data"];
   std::map<std::string, std::string> types;
   for (const auto& [name, array] : data.items()) types[name] = array["dtype"];
-  EXPECT_EQ(data.size(), 11u) << data.dump();  // the non-exportable variable gives no array
+  // The non-exportable variable gives no array, nor do forces without a value at any point.
+  EXPECT_EQ(data.size(), 11u) << data.dump();
+  EXPECT_FALSE(data.contains("Forces"));
   // Two components reach the file as three, the third 0.
   const json velocity = data.at("Velocity");
   ASSERT_EQ(velocity["shape"], json({72, 3})) << types.size();
