@@ -435,6 +435,7 @@ TEST(ParaViewExport, PiecesHoldTheDataSetOfTheSingleFile) {
   const json pieces = CheckExport(db.Export(std::nullopt, std::nullopt, false, settings))["collections"];
   vtk_xml_writer::SetPieceCount(1);
   ASSERT_EQ(pieces.size(), single.size());
+  std::size_t units = 0;
   for (const auto& [collection, entries] : single.items()) {
     ASSERT_EQ(pieces[collection].size(), entries.size()) << collection;
     for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -446,11 +447,15 @@ TEST(ParaViewExport, PiecesHoldTheDataSetOfTheSingleFile) {
       EXPECT_EQ(split["piece"]["cells"], entries[i]["piece"]["cells"]) << split.dump();
       EXPECT_EQ(split["vtk"]["cells"], entries[i]["vtk"]["cells"]);
       EXPECT_EQ(split["vtk"]["active"], entries[i]["vtk"]["active"]);
+      // The units reach a reader of the whole data set in pieces as they reach one of the single file.
+      EXPECT_EQ(split["vtk"]["units"], entries[i]["vtk"]["units"]);
+      units += split["vtk"]["units"].size();
       // Each array with its tuples and components: the pieces' tuples add up to the single file's.
       for (const auto& [name, array] : entries[i]["piece"]["arrays"].items())
         EXPECT_EQ(split["piece"]["arrays"][name]["shape"], array["shape"]) << name;
     }
   }
+  EXPECT_GT(units, 0u);
 }
 
 bool OnPath(const std::string& AProgram) {

@@ -29,7 +29,7 @@ import numpy as np
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import read_vtu  # noqa: E402
-from vtkmodules.vtkCommonCore import vtkLogger, vtkOutputWindow, vtkStringOutputWindow  # noqa: E402
+from vtkmodules.vtkCommonCore import vtkDataArray, vtkLogger, vtkOutputWindow, vtkStringOutputWindow  # noqa: E402
 from vtkmodules.vtkIOXML import vtkXMLPUnstructuredGridReader, vtkXMLUnstructuredGridReader  # noqa: E402
 
 # Every message of VTK's readers lands here instead of the terminal.
@@ -60,8 +60,15 @@ def read_with_vtk(path, faults):
             array = getattr(data, "Get" + attribute)()
             if array is not None:
                 active[kind][attribute] = array.GetName()
+    # The units as the reader gives them (the parallel reader keeps those of the .pvtu file's declarations).
+    units = {}
+    for data in (grid.GetPointData(), grid.GetCellData()):
+        for i in range(data.GetNumberOfArrays()):
+            array = data.GetAbstractArray(i)
+            if array.GetInformation().Has(vtkDataArray.UNITS_LABEL()):
+                units[array.GetName()] = array.GetInformation().Get(vtkDataArray.UNITS_LABEL())
     return {"points": non_ghosts(grid.GetPointData(), grid.GetNumberOfPoints()),
-            "cells": non_ghosts(grid.GetCellData(), grid.GetNumberOfCells()), "active": active}
+            "cells": non_ghosts(grid.GetCellData(), grid.GetNumberOfCells()), "active": active, "units": units}
 
 
 def sample_displacement(points, step, dimension):
