@@ -1,5 +1,7 @@
 // The one place that drives zlib: compressing bytes into one complete zlib
-// stream (window 2^15, memory level 8, the default strategy), and inflating
+// stream (window 2^15, memory level 8, the default strategy), compressing
+// blocks of bytes each into a stream of its own as fast as zlib's compress2 can
+// be matched byte for byte (the ParaView export's appended data), and inflating
 // one back, either into a buffer of a known size or into memory that grows up
 // to a limit. Inflating checks what every reader of outside bytes needs: the
 // stream is complete, it inflates to no more than the limit (and never beyond
@@ -31,6 +33,17 @@ void ZlibCompress(const void* AData, std::size_t ASize, int ALevel,
                   const std::function<void(const std::uint8_t* APiece, std::size_t ASize)>& AOutput);
 // The same, as one block of bytes.
 std::vector<std::uint8_t> ZlibCompress(const void* AData, std::size_t ASize, int ALevel);
+
+// The most bytes ZlibCompressBlock makes of ASize bytes.
+std::size_t ZlibCompressedBlockBound(std::size_t ASize);
+// The zlib stream of the bytes at ALevel (0 to 9) written to AOut, which has room for
+// ZlibCompressedBlockBound(ASize) bytes: byte for byte what zlib's compress2 makes of them, for less (each thread
+// keeps its compressor from block to block, reset rather than made anew, and the stream's Adler-32 checksum is
+// summed with vector instructions where the processor has them). Answers the stream's length, 0 when zlib fails or
+// the level is outside 0 to 9. Safe to call from several threads at once.
+std::size_t ZlibCompressBlock(const std::uint8_t* ASource, std::size_t ASize, int ALevel, std::uint8_t* AOut);
+// The Adler-32 checksum of the bytes, continued from AAdler (1 for none before), as zlib's adler32 gives it.
+std::uint32_t ZlibAdler32(std::uint32_t AAdler, const std::uint8_t* AData, std::size_t ASize);
 
 enum class TInflateStatus {
   Ok,

@@ -25,7 +25,15 @@
 //   BM_ParaViewExport on 8 cores at 1,005,000 elements (over_one_step, when the
 //   one-step export of the size ran before in the same run), peak_rss_mb under
 //   1000 (rss_before_mb is the resident set when the command starts).
+// - BM_ParaViewExportPieces/<elements>/<pieces>: the same export of all steps with
+//   each step's data sets in that many pieces for parallel readers (.pvtu files
+//   beside their pieces, with ghost cells and global ids), 1 being the single
+//   files. Goal at 1,005,000 elements: the pieces form within 1.3 x the single
+//   files' time (over_single) and no more memory (export_mb, the peak above the
+//   resident set when the command starts, over the single files': at most 1.0 in
+//   peak_over_single), when the single files of the size ran before in the run.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <chrono>
 #include <cstdint>
@@ -48,6 +56,7 @@
 #include "features/export/OANewDataModel.h"
 #include "features/export/ParaViewExport.h"
 #include "features/export/ParaViewExportUtils.h"
+#include "features/export/VtkXmlWriter.h"
 #include "objects/QvxCommands.h"
 #include "results/varmapping/VarMappingInit.h"
 #include "storage/QueltoRegistry.h"
@@ -230,6 +239,8 @@ std::optional<std::filesystem::path> RunExportCommand(benchmark::State& state, c
   const std::string target = ABox.Folder.Path("target");
   double peakMegabytes = 0, baseMegabytes = 0;
   for (auto _ : state) {
+    // The pages the heap kept from the runs before go back first: the peak is this export's.
+    ::malloc_trim(0);
     ResetPeak();
     baseMegabytes = static_cast<double>(StatusValue("VmRSS:")) / 1e6;
     qvx::TCommandOutput output;
@@ -317,6 +328,46 @@ BENCHMARK(BM_ParaViewExportAllSteps)->Apply([](benchmark::internal::Benchmark* A
   if (FullRun()) ABenchmark->Arg(1005000);
   ABenchmark->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 });
+
+// The seconds and the memory (peak above the resident set before) of the last export of all steps in single files,
+// by size: what the pieces form is measured against.
+std::map<std::int64_t, std::pair<double, double>>& SingleFilesExport() {
+  static std::map<std::int64_t, std::pair<double, double>> figures;
+  return figures;
+}
+
+void BM_ParaViewExportPieces(benchmark::State& state) {
+  static std::map<std::int64_t, std::unique_ptr<TSampleBox>> boxes;
+  auto& box = boxes[state.range(0)];
+  if (!box) box = std::make_unique<TSampleBox>(state.range(0), 3);
+  TParaViewExportSettings settings;
+  settings.Pieces = static_cast<std::int32_t>(state.range(1));
+  double seconds = 0;
+  const std::optional<std::filesystem::path> folder = RunExportCommand(state, *box, settings, &seconds);
+  vtk_xml_writer::SetPieceCount(1);
+  if (!folder) return;
+  const double exportMegabytes = state.counters["peak_rss_mb"] - state.counters["rss_before_mb"];
+  state.counters["export_mb"] = exportMegabytes;
+  state.counters["elements"] = static_cast<double>(SizeFor(state.range(0)).ElementCount());
+  state.counters["mb_written"] = static_cast<double>(FolderBytes(*folder, "")) / 1e6;
+  if (settings.Pieces == 1) {
+    SingleFilesExport()[state.range(0)] = {seconds, exportMegabytes};
+  } else if (const auto single = SingleFilesExport().find(state.range(0)); single != SingleFilesExport().end()) {
+    if (single->second.first > 0) state.counters["over_single"] = seconds / single->second.first;
+    if (single->second.second > 0) state.counters["peak_over_single"] = exportMegabytes / single->second.second;
+  }
+}
+// Goal of BM_ParaViewExportPieces: in 2 and 4 pieces at most 1.3 x the single files' time (over_single) and no more
+// memory (peak_over_single at most 1.0) at 1,005,000 elements.
+BENCHMARK(BM_ParaViewExportPieces)
+    ->ArgNames({"elements", "pieces"})
+    ->Args({384, 1})
+    ->Args({384, 2})
+    ->Args({384, 4})
+    ->Apply([](benchmark::internal::Benchmark* ABenchmark) {
+      if (FullRun()) ABenchmark->Args({1005000, 1})->Args({1005000, 2})->Args({1005000, 4});
+      ABenchmark->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+    });
 
 // The variables the export dialog lists (nodal and stress-point, every mesh, phase and step) of the box
 // sample with three phases and 100 steps: 10 x 10 x 10 cells (smoke: 2 x 2 x 2 cells and 10 steps).

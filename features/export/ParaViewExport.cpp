@@ -203,11 +203,11 @@ void ExportPhaseToParaView(TProjectDBFacade_Abstract& AFacade, TFMOPhase* APhase
   TVtkDataFileWriter stressPointWriter(AExportFolder, prefix, "stress_points", vtkboLittleEndian);
   const std::string phaseName = ReplaceInvalidFileNameChars(APhase->Name());
   float time = 1;
-  // The pieces' geometry depends on the phase only: made once, shared by every step. Written in pieces for
-  // parallel readers it is cut anew for every file, so each step builds its own and lets it go.
+  // The pieces' geometry depends on the phase only: made once (cut once into pieces for parallel readers), shared
+  // by every step.
   TPieceGeometries ownGeometries;
   TPieceGeometries& geometries = AGeometries ? *AGeometries : ownGeometries;
-  TPieceGeometries* shared = vtk_xml_writer::PieceCount() > 1 ? nullptr : &geometries;
+  TPieceGeometries* shared = &geometries;
   // Without a pipeline given, each piece is written at once.
   std::unique_ptr<TPieceWritePipeline> ownPipeline;
   if (!APipeline) ownPipeline = std::make_unique<TPieceWritePipeline>(0);

@@ -65,8 +65,10 @@ void WriteParaViewExportSettings(const TParaViewExportSettings& ASettings);
 void SetParaViewExportPiecesOfThisRun(std::int32_t APieces);
 
 // The bytes of step pieces an export may hold, waiting for or in writing, while it gathers the next one (default
-// DefaultParaViewExportWriteBudget); 0 writes each piece before the next is gathered. Process-wide.
-inline constexpr std::uint64_t DefaultParaViewExportWriteBudget = std::uint64_t{512} << 20;
+// DefaultParaViewExportWriteBudget); 0 writes each piece before the next is gathered. Process-wide. The program's
+// export runs beside the project it has open (some 260 MB for a model of 10^6 elements): with 256 MiB it stays
+// under 1 GB, and takes no longer than with twice as much.
+inline constexpr std::uint64_t DefaultParaViewExportWriteBudget = std::uint64_t{256} << 20;
 void SetParaViewExportWriteBudget(std::uint64_t ABytes);
 std::uint64_t ParaViewExportWriteBudget();
 

@@ -1,9 +1,10 @@
 #include "features/export/ParaViewExportUtils.h"
 
-#include <unordered_set>
 #include <atomic>
+#include <cmath>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 #include <unordered_set>
 
 #include "runtime/Format.h"
@@ -52,6 +53,23 @@ std::string UnitsOf(const TResultUnitsLabelFunc& AUnits, TResultVariable AVariab
   return AUnits ? AUnits(AVariable) : std::string();
 }
 
+// Whether every tuple of the buffer (ANrComponents values of type T each) lacks a value: its first component NaN.
+template <class T>
+bool HoldsNoValue(const TDataOwningStrategy& ABuffer, std::uint64_t ANrComponents) {
+  if constexpr (std::is_floating_point_v<T>) {
+    const std::uint64_t values = ABuffer.Size() / sizeof(T);
+    const auto* data = static_cast<const std::uint8_t*>(ABuffer.Data());
+    for (std::uint64_t i = 0; i < values; i += ANrComponents) {
+      T value;
+      std::memcpy(&value, data + i * sizeof(T), sizeof(T));
+      if (!std::isnan(value)) return false;
+    }
+    return values != 0;
+  } else {
+    return false;
+  }
+}
+
 // Adds the buffer as an array of the piece by the indexer's interpretation;
 // diNone adds nothing (the buffer is freed here).
 void AddResult(TVtkPieceWithAssociatedMemory& APiece, bool APointData, std::unique_ptr<TDataOwningStrategy> ABuffer,
@@ -64,6 +82,9 @@ void AddResult(TVtkPieceWithAssociatedMemory& APiece, bool APointData, std::uniq
     throw Exception(Format("Result \"%s\" has too many components: %d", {AName, ANrComponents}));
   const auto components = static_cast<std::int32_t>(ANrComponents);
   const bool numeric = WithElementType(AIndexer.DataInterpretation, [&]<class T>(T, TVtkDataType AType) {
+    // A result none of the piece's cells gives a value (NaN at every point, say forces of anchors in a piece of
+    // plates) is left out: it says nothing, and readers cannot give it a range.
+    if (ABuffer && HoldsNoValue<T>(*ABuffer, ANrComponents)) return;
     if (APointData) APiece.AddPointResult<T>(std::move(ABuffer), AName, components, AType, AUnitsLabel);
     else APiece.AddCellResult<T>(std::move(ABuffer), AName, components, AType, vtkdaDataArray, AUnitsLabel);
   });
@@ -94,15 +115,54 @@ void KeepEncodings(const TVtkPieceWithAssociatedMemory& APiece) {
 }
 
 // The geometry's arrays encoded at once, as the export's little-endian files take them, and their values freed:
-// the step's results are then gathered and written without the geometry's values beside them.
-void EncodeAndReleaseGeometry(TVtkPieceWithAssociatedMemory& APiece) {
+// the step's results are then gathered and written without the geometry's values beside them. In pieces for
+// parallel readers the geometry is cut at once, each piece taking a share of every group of cells (AGroupEnds).
+void EncodeAndReleaseGeometry(TVtkPieceWithAssociatedMemory& APiece, std::vector<std::uint64_t> AGroupEnds) {
   const TVtkPiece& arrays = APiece.VtkPiece();
-  for (const TVtkManagedObjectRef& array :
-       {arrays.Points, arrays.CellConnectivity, arrays.CellOffsets, arrays.CellTypes})
-    if (array) vtk_xml_writer::EncodeKept(array->GetNativePointer(), vtkboLittleEndian);
-  for (const TVtkManagedObjectRef& array : arrays.CellResults())
-    if (array) vtk_xml_writer::EncodeKept(array->GetNativePointer(), vtkboLittleEndian);
+  if (vtk_xml_writer::PieceCount() > 1 && arrays.Points && arrays.CellConnectivity && arrays.CellOffsets &&
+      arrays.CellTypes) {
+    vtk_xml_writer::TKeptGeometry geometry;
+    geometry.NrPoints = arrays.NrPoints;
+    geometry.NrCells = arrays.NrCells;
+    geometry.Points = arrays.Points->GetNativePointer();
+    geometry.Connectivity = arrays.CellConnectivity->GetNativePointer();
+    geometry.Offsets = arrays.CellOffsets->GetNativePointer();
+    geometry.Types = arrays.CellTypes->GetNativePointer();
+    for (const TVtkManagedObjectRef& array : arrays.CellResults())
+      if (array) geometry.CellData.push_back(array->GetNativePointer());
+    vtk_xml_writer::SetCellGroups(geometry.Connectivity, std::move(AGroupEnds));
+    vtk_xml_writer::EncodeKeptInPieces(geometry, vtkboLittleEndian);
+  } else {
+    for (const TVtkManagedObjectRef& array :
+         {arrays.Points, arrays.CellConnectivity, arrays.CellOffsets, arrays.CellTypes})
+      if (array) vtk_xml_writer::EncodeKept(array->GetNativePointer(), vtkboLittleEndian);
+    for (const TVtkManagedObjectRef& array : arrays.CellResults())
+      if (array) vtk_xml_writer::EncodeKept(array->GetNativePointer(), vtkboLittleEndian);
+  }
   APiece.ReleaseWrittenBuffers();
+}
+
+// The groups of a geometry's cells whose results may differ in where they have values, as the end of each: the
+// soil entities together (they hold the same results), every other entity alone (a plate's forces are not an
+// anchor's).
+template <class TTransformer>
+std::vector<std::uint64_t> CellGroupsOf(TTransformer& ATransformer, const std::vector<TFMOMeshEntity*>& AEntities) {
+  std::vector<std::uint64_t> ends;
+  std::uint64_t end = 0;
+  bool lastSoil = false;
+  for (TFMOMeshEntity* entity : AEntities) {
+    if (!entity->MeshComponentType()) continue;
+    const std::int32_t dimension = entity->Mesh() ? entity->Mesh()->Dimension() : 0;
+    const std::uint64_t cells =
+        ATransformer.GetCellCountPerComponent(dimension, *entity->MeshComponentType()) * entity->ComponentCount();
+    if (cells == 0) continue;
+    const bool soil = IsSoilMeshEntity(*entity);
+    if (!(soil && lastSoil) && end != 0) ends.push_back(end);
+    end += cells;
+    lastSoil = soil;
+  }
+  ends.push_back(end);
+  return ends;
 }
 
 }  // namespace paraview_export_utils
@@ -329,7 +389,7 @@ std::unique_ptr<TVtkPieceWithAssociatedMemory> PieceOverKeptGeometry(
     std::shared_ptr<TVtkPieceWithAssociatedMemory> shared = ABuild(*made);
     AddMeshEntityNameArray(*made, *shared);
     KeepEncodings(*shared);
-    EncodeAndReleaseGeometry(*shared);
+    EncodeAndReleaseGeometry(*shared, CellGroupsOf(*made, AEntities));
     AGeometry.Entities = std::move(AEntities);
     AGeometry.Transformer = std::move(made);
     AGeometry.Piece = std::move(shared);

@@ -56,8 +56,6 @@ void TPieceWritePipeline::Run() {
     FWaiting.pop_front();
     const std::uint64_t number = FTaken++;
     FEncoding = true;
-    // A file in pieces for parallel readers is encoded and written at once: after the files before it.
-    if (job.Filename.ends_with(".pvtu")) FChanged.wait(lock, [this, number] { return FFinished == number; });
     const bool stopped = FFailure != nullptr;
     lock.unlock();
     // Once the piece is encoded it goes back to be freed, and the next piece may be encoded while its file is

@@ -19,7 +19,7 @@
 #include <tbb/parallel_for.h>
 
 #include "features/export/DorvelDefinitions.h"
-#include "features/export/ZlibBlocks.h"
+#include "core/Zlib.h"
 
 namespace qvx::vtk_xml_writer {
 
@@ -47,6 +47,7 @@ struct THandle {
 };
 
 struct TEncoded;
+struct TPartition;
 
 struct TArray final : THandle {
   TArray() : THandle(THandleKind::Array) {}
@@ -70,6 +71,14 @@ struct TArray final : THandle {
   bool Forgotten = false;
   bool Rising = true;
   std::int64_t First = 0, Last = 0, Min = 0, Max = 0;
+  // Written as VTK's id type (global ids).
+  bool IdType = false;
+  // A connectivity array's data set cut into pieces for parallel readers, kept while the geometry is the same (under
+  // KeptLock); an array encoded into such pieces may let its values go.
+  std::shared_ptr<const TPartition> Partition;
+  std::atomic<bool> KeptInPieces{false};
+  // A connectivity array's groups of cells (the end of each) that its data set's pieces each take a share of.
+  std::vector<std::uint64_t> CellGroupEnds;
 };
 
 struct TPiece final : THandle {
@@ -286,39 +295,52 @@ struct TEncoded {
   }
 };
 
-TEncoded Encode(const TArray& AArray, bool ASwap) {
-  const std::uint64_t bytes = ByteCount(AArray);
-  const std::uint64_t width = ValueWidth(AArray.DataType);
-  const std::uint64_t blockCount = (bytes + BlockSize - 1) / BlockSize;
+// The bytes [ABegin, ABegin + ALength) of an array's values: in place, or gathered into AScratch (room for BlockSize
+// bytes).
+using TByteSource =
+    std::function<const std::uint8_t*(std::uint64_t ABegin, std::uint64_t ALength, std::uint8_t* AScratch)>;
+
+// ABytes bytes of values AWidth bytes wide encoded: compressed in blocks in parallel, each swapped first if asked.
+TEncoded EncodeFrom(const std::string& AName, std::uint64_t ABytes, std::uint64_t AWidth, const TByteSource& ASource,
+                    bool ASwap) {
+  const std::uint64_t blockCount = (ABytes + BlockSize - 1) / BlockSize;
   TEncoded encoded;
   encoded.Blocks.resize(blockCount);
   const int level = Level.load();
   std::atomic<bool> failed{false};
   tbb::parallel_for(std::uint64_t{0}, blockCount, [&](std::uint64_t k) {
     const std::uint64_t begin = k * BlockSize;
-    const std::uint64_t length = std::min<std::uint64_t>(BlockSize, bytes - begin);
-    const std::uint8_t* source = AArray.Data + begin;
-    std::vector<std::uint8_t> swapped;
-    if (ASwap && width > 1) {
-      swapped.assign(source, source + length);
-      for (std::uint64_t i = 0; i + width <= length; i += width) std::reverse(&swapped[i], &swapped[i] + width);
-      source = swapped.data();
+    const std::uint64_t length = std::min<std::uint64_t>(BlockSize, ABytes - begin);
+    thread_local std::vector<std::uint8_t> gathered;
+    if (gathered.size() < BlockSize) gathered.resize(BlockSize);
+    const std::uint8_t* source = ASource(begin, length, gathered.data());
+    if (ASwap && AWidth > 1) {
+      if (source != gathered.data()) std::memcpy(gathered.data(), source, length);
+      for (std::uint64_t i = 0; i + AWidth <= length; i += AWidth) std::reverse(&gathered[i], &gathered[i] + AWidth);
+      source = gathered.data();
     }
     // Compressed into a scratch buffer of the worst-case size, kept at its
     // exact size: the blocks of an array together take what it compresses to.
     thread_local std::vector<std::uint8_t> scratch;
-    const std::size_t bound = zlib_blocks::CompressedBound(length);
+    const std::size_t bound = ZlibCompressedBlockBound(length);
     if (scratch.size() < bound) scratch.resize(bound);
-    const std::size_t size = zlib_blocks::CompressBlock(source, length, level, scratch.data());
+    const std::size_t size = ZlibCompressBlock(source, length, level, scratch.data());
     if (size == 0) failed = true;
     encoded.Blocks[k].assign(scratch.data(), scratch.data() + size);
   });
-  if (failed) throw EWriterError(fmt::format("Could not compress data array \"{}\"", AArray.Name));
+  if (failed) throw EWriterError(fmt::format("Could not compress data array \"{}\"", AName));
   PutHeaderValue(encoded.Header, blockCount, ASwap);
   PutHeaderValue(encoded.Header, BlockSize, ASwap);
-  PutHeaderValue(encoded.Header, bytes % BlockSize, ASwap);
+  PutHeaderValue(encoded.Header, ABytes % BlockSize, ASwap);
   for (const auto& block : encoded.Blocks) PutHeaderValue(encoded.Header, block.size(), ASwap);
   return encoded;
+}
+
+TEncoded Encode(const TArray& AArray, bool ASwap) {
+  const std::uint8_t* data = AArray.Data;
+  return EncodeFrom(
+      AArray.Name, ByteCount(AArray), ValueWidth(AArray.DataType),
+      [data](std::uint64_t ABegin, std::uint64_t, std::uint8_t*) { return data + ABegin; }, ASwap);
 }
 
 // Writes the file as AFilename.part and renames it; removes the part file on failure. Small writes are gathered
@@ -458,18 +480,20 @@ std::shared_ptr<const TEncoded> EncodingOf(const TArray& AArray, bool ASwap) {
   return array.Kept;
 }
 
-// The XML of one array; its encoding goes to AEncoded.
-std::string ArrayElement(const TArray& AArray, const std::string& AIndent, bool AFieldData, bool ASwap,
-                         std::vector<std::shared_ptr<const TEncoded>>& AEncoded, std::uint64_t& AOffset) {
+// The XML of one array over its encoding, which goes to AEncoded.
+std::string ArrayXml(const TArray& AArray, const std::string& AIndent, bool AFieldData,
+                     std::shared_ptr<const TEncoded> AEncoding, std::vector<std::shared_ptr<const TEncoded>>& AEncoded,
+                     std::uint64_t& AOffset, std::uint64_t ANrTuples) {
   std::string xml =
       fmt::format("{}<DataArray type=\"{}\" Name=\"{}\"", AIndent, TypeName(AArray.DataType), Escaped(AArray.Name));
+  if (AArray.IdType) xml += " IdType=\"1\"";
   if (AFieldData || AArray.NrComponents != 1) {
     if (AArray.NrComponents != 1) xml += fmt::format(" NumberOfComponents=\"{}\"", AArray.NrComponents);
-    if (AFieldData) xml += fmt::format(" NumberOfTuples=\"{}\"", AArray.NrTuples);
+    if (AFieldData) xml += fmt::format(" NumberOfTuples=\"{}\"", ANrTuples);
   }
   xml += fmt::format(" format=\"appended\" offset=\"{}\"", AOffset);
-  AEncoded.push_back(EncodingOf(AArray, ASwap));
-  AOffset += AEncoded.back()->Bytes();
+  AOffset += AEncoding->Bytes();
+  AEncoded.push_back(std::move(AEncoding));
   if (AArray.UnitsLabel.empty()) return xml + "/>\n";
   xml += ">\n";
   xml += fmt::format(
@@ -477,6 +501,12 @@ std::string ArrayElement(const TArray& AArray, const std::string& AIndent, bool 
       "</InformationKey>\n",
       AIndent, Escaped(AArray.UnitsLabel));
   return xml + AIndent + "</DataArray>\n";
+}
+
+// The XML of one array; its encoding goes to AEncoded.
+std::string ArrayElement(const TArray& AArray, const std::string& AIndent, bool AFieldData, bool ASwap,
+                         std::vector<std::shared_ptr<const TEncoded>>& AEncoded, std::uint64_t& AOffset) {
+  return ArrayXml(AArray, AIndent, AFieldData, EncodingOf(AArray, ASwap), AEncoded, AOffset, AArray.NrTuples);
 }
 
 const char* AttributeName(std::uint8_t AAttribute) {
@@ -553,175 +583,515 @@ void WriteVtuOf(const std::vector<const TArray*>& AFieldData, const std::vector<
 
 // --- Pieces for parallel readers ----------------------------------------------------
 
-// Arrays and pieces made by a split, owned together.
-struct TSplit {
-  std::vector<std::unique_ptr<TArray>> Arrays;
-  std::vector<std::unique_ptr<TPiece>> Pieces;
-  TArray* Own(std::unique_ptr<TArray> AArray) {
-    Arrays.push_back(std::move(AArray));
-    return Arrays.back().get();
+// Indices [first, last).
+using TRange = std::pair<std::uint64_t, std::uint64_t>;
+
+void AddIndex(std::vector<TRange>& ARanges, std::uint64_t AIndex) {
+  if (!ARanges.empty() && ARanges.back().second == AIndex) ++ARanges.back().second;
+  else ARanges.push_back({AIndex, AIndex + 1});
+}
+
+// The values an integer array of a data set's geometry holds at AIndex (64-bit ones read directly).
+std::int64_t GeometryAt(const TArray& AArray, std::uint64_t AIndex) {
+  if (AArray.DataType == vtkdtInt64) {
+    std::int64_t value;
+    std::memcpy(&value, AArray.Data + AIndex * 8, 8);
+    return value;
   }
+  return IntegerAt(AArray, AIndex);
+}
+
+// The tuples of AArray in the ranges, one after the other, encoded. Texts (of differing lengths) are gathered
+// first; numbers block by block, as each block is compressed.
+TEncoded EncodeGathered(const TArray& AArray, const std::vector<TRange>& ATuples, bool ASwap) {
+  if (AArray.Forgotten) throw EWriterError(fmt::format("Data array \"{}\" no longer holds its values", AArray.Name));
+  if (AArray.DataType == vtkdtString) {
+    std::vector<std::uint8_t> bytes;
+    std::uint64_t tuple = 0, start = 0;
+    std::int32_t texts = 0;
+    std::size_t range = 0;
+    for (std::uint64_t i = 0; i < AArray.Size && range < ATuples.size(); ++i) {
+      if (AArray.Data[i] != 0 || ++texts < AArray.NrComponents) continue;
+      texts = 0;
+      while (range < ATuples.size() && ATuples[range].second <= tuple) ++range;
+      if (range < ATuples.size() && tuple >= ATuples[range].first)
+        bytes.insert(bytes.end(), AArray.Data + start, AArray.Data + i + 1);
+      ++tuple;
+      start = i + 1;
+    }
+    const std::uint8_t* data = bytes.data();
+    return EncodeFrom(
+        AArray.Name, bytes.size(), 1,
+        [data](std::uint64_t ABegin, std::uint64_t, std::uint8_t*) { return data + ABegin; }, ASwap);
+  }
+  const std::uint64_t width = ValueWidth(AArray.DataType);
+  const std::uint64_t tupleBytes = width * static_cast<std::uint64_t>(AArray.NrComponents);
+  // Where each range starts among the gathered bytes.
+  std::vector<std::uint64_t> starts(ATuples.size() + 1, 0);
+  for (std::size_t r = 0; r < ATuples.size(); ++r)
+    starts[r + 1] = starts[r] + (ATuples[r].second - ATuples[r].first) * tupleBytes;
+  const std::uint8_t* data = AArray.Data;
+  return EncodeFrom(
+      AArray.Name, starts.back(), width,
+      [&](std::uint64_t ABegin, std::uint64_t ALength, std::uint8_t* AScratch) -> const std::uint8_t* {
+        std::size_t r =
+            static_cast<std::size_t>(std::upper_bound(starts.begin(), starts.end(), ABegin) - starts.begin()) - 1;
+        const auto at = [&](std::size_t ARange, std::uint64_t AByte) {
+          return data + ATuples[ARange].first * tupleBytes + (AByte - starts[ARange]);
+        };
+        // Within one range: the values in place.
+        if (ABegin + ALength <= starts[r + 1]) return at(r, ABegin);
+        std::uint64_t done = 0;
+        while (done < ALength) {
+          const std::uint64_t byte = ABegin + done;
+          while (starts[r + 1] <= byte) ++r;
+          const std::uint64_t n = std::min(ALength - done, starts[r + 1] - byte);
+          std::memcpy(AScratch + done, at(r, byte), n);
+          done += n;
+        }
+        return AScratch;
+      },
+      ASwap);
+}
+
+template <class T>
+std::shared_ptr<const TEncoded> EncodeValues(const std::string& AName, const std::vector<T>& AValues, bool ASwap) {
+  const auto* data = reinterpret_cast<const std::uint8_t*>(AValues.data());
+  return std::make_shared<const TEncoded>(EncodeFrom(
+      AName, AValues.size() * sizeof(T), sizeof(T),
+      [data](std::uint64_t ABegin, std::uint64_t, std::uint8_t*) { return data + ABegin; }, ASwap));
+}
+
+// One piece of a data set cut for parallel readers: its own cells (consecutive ones of each group of the data set's
+// cells) and one layer of ghost cells around them (the other pieces' cells that share a point with its own), the
+// points these use, and the encodings of what the geometry decides: points, cells, ghost types and global ids, and
+// the arrays of the geometry that keep their encoding.
+struct TPart {
+  std::uint64_t NrPoints = 0, NrCells = 0;
+  std::vector<TRange> Points, Cells;
+  std::shared_ptr<const TEncoded> Coordinates, Connectivity, Offsets, Types;
+  std::shared_ptr<const TEncoded> PointGhosts, CellGhosts, PointIds, CellIds;
+  std::vector<std::pair<const TArray*, std::shared_ptr<const TEncoded>>> Kept;
 };
 
-// An array of the same kind as AFrom over its own copy of the bytes.
-std::unique_ptr<TArray> ArrayLike(const TArray& AFrom, std::vector<std::uint8_t> ABytes, std::uint64_t ANrTuples) {
-  auto array = std::make_unique<TArray>();
-  array->ArrayType = AFrom.ArrayType;
-  array->Name = AFrom.Name;
-  array->DataType = AFrom.DataType;
-  array->Attribute = AFrom.Attribute;
-  array->NrComponents = AFrom.NrComponents;
-  array->UnitsLabel = AFrom.UnitsLabel;
-  array->Copy = std::move(ABytes);
-  array->Data = array->Copy.data();
-  array->NrTuples = ANrTuples;
-  array->Size =
-      AFrom.DataType == vtkdtString ? array->Copy.size() : ANrTuples * static_cast<std::uint64_t>(AFrom.NrComponents);
-  return array;
-}
+struct TPartition {
+  std::size_t Requested = 0;
+  int Level = -1;
+  bool Swap = false;
+  std::vector<TPart> Parts;
+};
 
-std::unique_ptr<TArray> Int64Array(const std::string& AName, std::vector<std::int64_t> AValues) {
-  auto array = std::make_unique<TArray>();
-  array->Name = AName;
-  array->DataType = vtkdtInt64;
-  array->NrComponents = 1;
-  array->NrTuples = AValues.size();
-  array->Size = AValues.size();
-  array->Copy.resize(AValues.size() * sizeof(std::int64_t));
-  if (!AValues.empty()) std::memcpy(array->Copy.data(), AValues.data(), array->Copy.size());
-  array->Data = array->Copy.data();
-  return array;
+// The arrays every piece holds beside the data set's own: VTK's ghost types (a point that another piece owns, a
+// ghost cell) and global ids (the index of the point or cell in the whole data set).
+const TArray& ExtraArray(int AKind) {
+  static const auto make = [](const char* AName, std::uint8_t AType, bool AIdType) {
+    auto array = std::make_unique<TArray>();
+    array->Name = AName;
+    array->DataType = AType;
+    array->IdType = AIdType;
+    return array;
+  };
+  static const std::unique_ptr<TArray> arrays[] = {make("vtkGhostType", vtkdtUInt8, false),
+                                                   make("GlobalPointIds", vtkdtInt64, true),
+                                                   make("GlobalCellIds", vtkdtInt64, true)};
+  return *arrays[AKind];
 }
+enum { GhostArray = 0, PointIdArray = 1, CellIdArray = 2 };
+constexpr std::uint8_t DuplicatePoint = 1;  // vtkDataSetAttributes::DUPLICATEPOINT
+constexpr std::uint8_t DuplicateCell = 1;   // vtkDataSetAttributes::DUPLICATECELL
 
-// Where each tuple of AArray starts in its bytes (one entry more than tuples): texts differ in length.
-std::vector<std::uint64_t> TupleStarts(const TArray& AArray) {
-  std::vector<std::uint64_t> starts;
-  starts.reserve(AArray.NrTuples + 1);
-  starts.push_back(0);
-  if (AArray.DataType != vtkdtString) {
-    const std::uint64_t width = ValueWidth(AArray.DataType) * static_cast<std::uint64_t>(AArray.NrComponents);
-    for (std::uint64_t t = 1; t <= AArray.NrTuples; ++t) starts.push_back(t * width);
-    return starts;
-  }
-  std::int32_t texts = 0;
-  for (std::uint64_t i = 0; i < AArray.Size; ++i)
-    if (AArray.Data[i] == 0 && ++texts == AArray.NrComponents) {
-      starts.push_back(i + 1);
-      texts = 0;
-    }
-  return starts;
-}
-
-// The tuples of AArray with the given indices, in their order.
-std::unique_ptr<TArray> TuplesOf(const TArray& AArray, const std::vector<std::uint64_t>& AStarts,
-                                 const std::vector<std::uint64_t>& AIndices) {
-  std::vector<std::uint8_t> bytes;
-  for (const std::uint64_t t : AIndices)
-    bytes.insert(bytes.end(), AArray.Data + AStarts[t], AArray.Data + AStarts[t + 1]);
-  return ArrayLike(AArray, std::move(bytes), AIndices.size());
-}
-
-// The tuples [ABegin, AEnd) of AArray.
-std::unique_ptr<TArray> TupleRangeOf(const TArray& AArray, const std::vector<std::uint64_t>& AStarts,
-                                     std::uint64_t ABegin, std::uint64_t AEnd) {
-  return ArrayLike(AArray, std::vector<std::uint8_t>(AArray.Data + AStarts[ABegin], AArray.Data + AStarts[AEnd]),
-                   AEnd - ABegin);
-}
-
-// APiece cut into ACount pieces of consecutive cells (as many as there are cells, at least one), each with the
-// points its cells use, renumbered in the order they are first used, and those points' values.
-void SplitPiece(const TPiece& APiece, std::size_t ACount, TSplit& ASplit) {
+// Cuts APiece into at most ARequested pieces. Its cells fall into groups (AGroupEnds, the end of each; none: one
+// group) whose arrays may differ in which cells give them a value: each piece takes consecutive cells of every
+// group, so that no piece lacks a group, and there are at most as many pieces as the smallest group has cells.
+// A point belongs to the first piece whose own cells use it (one that no cell uses, to the first piece).
+std::shared_ptr<TPartition> BuildPartition(const TPiece& APiece, std::size_t ARequested,
+                                           const std::vector<std::uint64_t>& AGroupEnds,
+                                           const std::vector<const TArray*>& AKept, bool ASwap) {
   for (const TArray* array : {APiece.Points, APiece.Connectivity, APiece.Offsets, APiece.Types})
     if (array->Forgotten) throw EWriterError(fmt::format("Data array \"{}\" no longer holds its values", array->Name));
-  for (const auto* arrays : {&APiece.PointData, &APiece.CellData})
-    for (const TArray* array : *arrays)
-      if (array->Forgotten)
-        throw EWriterError(fmt::format("Data array \"{}\" no longer holds its values", array->Name));
-  const std::uint64_t cells = APiece.NrCells;
-  const std::uint64_t count = std::max<std::uint64_t>(1, std::min<std::uint64_t>(ACount, cells));
-  std::vector<std::vector<std::uint64_t>> pointStarts, cellStarts;
-  for (const TArray* array : APiece.PointData) pointStarts.push_back(TupleStarts(*array));
-  for (const TArray* array : APiece.CellData) cellStarts.push_back(TupleStarts(*array));
-  const std::vector<std::uint64_t> coordinateStarts = TupleStarts(*APiece.Points);
-  const std::vector<std::uint64_t> typeStarts = TupleStarts(*APiece.Types);
-  std::vector<std::int64_t> renumbered(APiece.NrPoints, -1);
-  for (std::uint64_t k = 0; k < count; ++k) {
-    const std::uint64_t first = cells * k / count, last = cells * (k + 1) / count;
-    const std::int64_t begin = first == 0 ? 0 : IntegerAt(*APiece.Offsets, first - 1);
-    const std::int64_t end = last == 0 ? 0 : IntegerAt(*APiece.Offsets, last - 1);
-    std::vector<std::uint64_t> points;
-    std::vector<std::int64_t> connectivity;
-    connectivity.reserve(static_cast<std::size_t>(std::max<std::int64_t>(0, end - begin)));
-    for (std::int64_t i = begin; i < end; ++i) {
-      const auto point = static_cast<std::uint64_t>(IntegerAt(*APiece.Connectivity, static_cast<std::uint64_t>(i)));
-      if (renumbered[point] < 0) {
-        renumbered[point] = static_cast<std::int64_t>(points.size());
-        points.push_back(point);
-      }
-      connectivity.push_back(renumbered[point]);
-    }
-    for (const std::uint64_t point : points) renumbered[point] = -1;
-    std::vector<std::int64_t> offsets;
-    offsets.reserve(last - first);
-    for (std::uint64_t c = first; c < last; ++c) offsets.push_back(IntegerAt(*APiece.Offsets, c) - begin);
-
-    auto piece = std::make_unique<TPiece>();
-    piece->NrPoints = points.size();
-    piece->NrCells = last - first;
-    piece->Points = ASplit.Own(TuplesOf(*APiece.Points, coordinateStarts, points));
-    piece->Connectivity = ASplit.Own(Int64Array(APiece.Connectivity->Name, std::move(connectivity)));
-    piece->Offsets = ASplit.Own(Int64Array(APiece.Offsets->Name, std::move(offsets)));
-    piece->Types = ASplit.Own(TupleRangeOf(*APiece.Types, typeStarts, first, last));
-    for (std::size_t a = 0; a < APiece.PointData.size(); ++a)
-      piece->PointData.push_back(ASplit.Own(TuplesOf(*APiece.PointData[a], pointStarts[a], points)));
-    for (std::size_t a = 0; a < APiece.CellData.size(); ++a)
-      piece->CellData.push_back(ASplit.Own(TupleRangeOf(*APiece.CellData[a], cellStarts[a], first, last)));
-    ASplit.Pieces.push_back(std::move(piece));
+  const std::uint64_t cells = APiece.NrCells, points = APiece.NrPoints;
+  std::vector<TRange> groups;
+  std::uint64_t begin = 0;
+  const bool validGroups =
+      !AGroupEnds.empty() && AGroupEnds.back() == cells && std::is_sorted(AGroupEnds.begin(), AGroupEnds.end());
+  for (const std::uint64_t end : validGroups ? AGroupEnds : std::vector<std::uint64_t>{cells}) {
+    if (end > begin) groups.push_back({begin, end});
+    begin = end;
   }
+  std::uint64_t count = std::max<std::uint64_t>(1, ARequested);
+  for (const TRange& group : groups) count = std::min(count, group.second - group.first);
+  auto partition = std::make_shared<TPartition>();
+  partition->Requested = ARequested;
+  partition->Level = Level.load();
+  partition->Swap = ASwap;
+  partition->Parts.resize(count);
+  // The cells piece k owns: its share of every group.
+  const auto ownedBy = [&](std::uint64_t AK) {
+    std::vector<TRange> owned;
+    for (const TRange& group : groups) {
+      const std::uint64_t length = group.second - group.first;
+      const std::uint64_t first = group.first + length * AK / count, last = group.first + length * (AK + 1) / count;
+      if (last > first) owned.push_back({first, last});
+    }
+    return owned;
+  };
+  // Each cell's piece: the one whose share of the cell's group holds it.
+  constexpr std::uint16_t None = 0xffff;
+  const auto pieceOf = [&](std::uint64_t ACell) {
+    const auto group =
+        std::upper_bound(groups.begin(), groups.end(), ACell,
+                         [](std::uint64_t AValue, const TRange& ARange) { return AValue < ARange.second; });
+    const std::uint64_t length = group->second - group->first, at = ACell - group->first;
+    std::uint64_t k = at * count / length;
+    while (k + 1 < count && group->first + length * (k + 1) / count <= ACell) ++k;
+    while (k > 0 && group->first + length * k / count > ACell) --k;
+    return static_cast<std::uint16_t>(k);
+  };
+  const TArray& connectivity = *APiece.Connectivity;
+  const TArray& offsets = *APiece.Offsets;
+  const auto startOf = [&](std::uint64_t ACell) { return ACell == 0 ? 0 : GeometryAt(offsets, ACell - 1); };
+  const auto pointsOf = [&](std::uint64_t ACell, const auto& AVisit) {
+    const std::int64_t to = GeometryAt(offsets, ACell);
+    for (std::int64_t i = startOf(ACell); i < to; ++i)
+      AVisit(static_cast<std::uint64_t>(GeometryAt(connectivity, static_cast<std::uint64_t>(i))));
+  };
+  // The size of every cell when all have one (0 when they differ).
+  std::int64_t cellSize = cells == 0 ? 0 : GeometryAt(offsets, 0);
+  for (std::uint64_t c = 1; c < cells && cellSize != 0; ++c)
+    if (GeometryAt(offsets, c) - GeometryAt(offsets, c - 1) != cellSize) cellSize = 0;
+  std::vector<std::uint16_t> firstPiece(points, None);
+  std::vector<bool> shared(points);
+  for (std::uint64_t c = 0; c < cells; ++c) {
+    const std::uint16_t piece = pieceOf(c);
+    pointsOf(c, [&](std::uint64_t APoint) {
+      std::uint16_t& first = firstPiece[APoint];
+      if (first != None && first != piece) shared[APoint] = true;
+      first = std::min(first, piece);
+    });
+  }
+  // The pieces that use each point used by more than one, and from them the ghost cells of each piece.
+  std::vector<std::pair<std::uint64_t, std::uint16_t>> users;
+  for (std::uint64_t c = 0; c < cells; ++c)
+    pointsOf(c, [&](std::uint64_t APoint) {
+      if (shared[APoint]) users.push_back({APoint, pieceOf(c)});
+    });
+  std::sort(users.begin(), users.end());
+  users.erase(std::unique(users.begin(), users.end()), users.end());
+  std::vector<std::vector<std::uint64_t>> ghosts(count);
+  if (!users.empty())
+    for (std::uint64_t c = 0; c < cells; ++c) {
+      const std::uint16_t piece = pieceOf(c);
+      pointsOf(c, [&](std::uint64_t APoint) {
+        if (!shared[APoint]) return;
+        auto user = std::lower_bound(users.begin(), users.end(), std::pair<std::uint64_t, std::uint16_t>{APoint, 0});
+        for (; user != users.end() && user->first == APoint; ++user)
+          if (user->second != piece) ghosts[user->second].push_back(c);
+      });
+    }
+  std::vector<std::pair<std::uint64_t, std::uint16_t>>().swap(users);
+  std::vector<bool>().swap(shared);
+  // The points each piece takes (marked, then gathered in order as ranges).
+  std::vector<bool> takes(points);
+  for (std::uint64_t k = 0; k < count; ++k) {
+    TPart& part = partition->Parts[k];
+    std::vector<std::uint64_t>& ghost = ghosts[k];
+    std::sort(ghost.begin(), ghost.end());
+    ghost.erase(std::unique(ghost.begin(), ghost.end()), ghost.end());
+    // The piece's cells in order, its own and its ghosts, as ranges.
+    {
+      const std::vector<TRange> owned = ownedBy(k);
+      std::size_t g = 0;
+      for (const TRange& range : owned) {
+        for (; g < ghost.size() && ghost[g] < range.first; ++g) AddIndex(part.Cells, ghost[g]);
+        if (!part.Cells.empty() && part.Cells.back().second == range.first) part.Cells.back().second = range.second;
+        else part.Cells.push_back(range);
+      }
+      for (; g < ghost.size(); ++g) AddIndex(part.Cells, ghost[g]);
+    }
+    std::vector<std::uint64_t>().swap(ghost);
+    // Cell i of the piece: where its range starts among the piece's cells, and the cell.
+    std::vector<std::uint64_t> cellStarts(part.Cells.size() + 1, 0);
+    for (std::size_t r = 0; r < part.Cells.size(); ++r)
+      cellStarts[r + 1] = cellStarts[r] + part.Cells[r].second - part.Cells[r].first;
+    part.NrCells = cellStarts.back();
+    for (const TRange& range : part.Cells)
+      for (std::uint64_t c = range.first; c < range.second; ++c)
+        pointsOf(c, [&](std::uint64_t APoint) { takes[APoint] = true; });
+    std::uint64_t number = 0;
+    for (std::uint64_t p = 0; p < points; ++p)
+      if (takes[p] || (k == 0 && firstPiece[p] == None)) {
+        takes[p] = false;
+        ++number;
+        AddIndex(part.Points, p);
+      }
+    part.NrPoints = number;
+    // Where each range of points starts among the piece's points, and a point's number there.
+    std::vector<std::uint64_t> pointStarts(part.Points.size() + 1, 0);
+    for (std::size_t r = 0; r < part.Points.size(); ++r)
+      pointStarts[r + 1] = pointStarts[r] + part.Points[r].second - part.Points[r].first;
+    const auto local = [&](std::uint64_t APoint) {
+      const auto range =
+          std::upper_bound(part.Points.begin(), part.Points.end(), APoint,
+                           [](std::uint64_t AValue, const TRange& ARange) { return AValue < ARange.first; }) -
+          1;
+      return static_cast<std::int64_t>(pointStarts[static_cast<std::size_t>(range - part.Points.begin())] + APoint -
+                                       range->first);
+    };
+    // Values made block by block as they are compressed, item i of the piece's cells or points (in the order of
+    // their ranges) given as the index it has in the whole data set.
+    const auto rangesSource = [](const std::vector<TRange>& ARanges, const std::vector<std::uint64_t>& AStarts,
+                                 std::uint64_t AWidth, auto AValue) {
+      return [&ARanges, &AStarts, AWidth, AValue](std::uint64_t ABegin, std::uint64_t ALength,
+                                                  std::uint8_t* AScratch) -> const std::uint8_t* {
+        std::uint64_t i = ABegin / AWidth;
+        auto r = static_cast<std::size_t>(std::upper_bound(AStarts.begin(), AStarts.end(), i) - AStarts.begin()) - 1;
+        for (std::uint64_t written = 0; written < ALength; written += AWidth, ++i) {
+          while (AStarts[r + 1] <= i) ++r;
+          AValue(ARanges[r].first + (i - AStarts[r]), AScratch + written);
+        }
+        return AScratch;
+      };
+    };
+    // Where each of the piece's cells ends in its connectivity: with cells of one size (cellSize) a multiple of it,
+    // else kept in a list.
+    std::vector<std::int64_t> cellOffsets;
+    std::int64_t entries = static_cast<std::int64_t>(part.NrCells) * cellSize;
+    if (cellSize == 0) {
+      cellOffsets.reserve(part.NrCells);
+      entries = 0;
+      for (const TRange& range : part.Cells)
+        for (std::uint64_t c = range.first; c < range.second; ++c) {
+          entries += GeometryAt(offsets, c) - startOf(c);
+          cellOffsets.push_back(entries);
+        }
+    }
+    const auto endOf = [&](std::uint64_t AIndex) {
+      return cellSize != 0 ? static_cast<std::int64_t>(AIndex + 1) * cellSize : cellOffsets[AIndex];
+    };
+    // The piece's connectivity, made block by block as it is compressed: entry e of the piece lies in its cell i
+    // (the first whose end is beyond e), at the same place as in the whole data set's cell.
+    part.Connectivity = std::make_shared<const TEncoded>(EncodeFrom(
+        connectivity.Name, static_cast<std::uint64_t>(entries) * 8, 8,
+        [&](std::uint64_t ABegin, std::uint64_t ALength, std::uint8_t* AScratch) -> const std::uint8_t* {
+          auto e = static_cast<std::int64_t>(ABegin / 8);
+          auto i = cellSize != 0
+                       ? static_cast<std::uint64_t>(e / cellSize)
+                       : static_cast<std::uint64_t>(std::upper_bound(cellOffsets.begin(), cellOffsets.end(), e) -
+                                                    cellOffsets.begin());
+          auto r =
+              static_cast<std::size_t>(std::upper_bound(cellStarts.begin(), cellStarts.end(), i) - cellStarts.begin()) -
+              1;
+          for (std::uint64_t written = 0; written < ALength; written += 8, ++e) {
+            while (endOf(i) <= e) ++i;
+            while (cellStarts[r + 1] <= i) ++r;
+            const std::uint64_t c = part.Cells[r].first + (i - cellStarts[r]);
+            const std::int64_t start = i == 0 ? 0 : endOf(i - 1);
+            const std::int64_t value = local(static_cast<std::uint64_t>(
+                GeometryAt(connectivity, static_cast<std::uint64_t>(startOf(c) + e - start))));
+            std::memcpy(AScratch + written, &value, 8);
+          }
+          return AScratch;
+        },
+        ASwap));
+    part.Offsets = std::make_shared<const TEncoded>(EncodeFrom(
+        offsets.Name, part.NrCells * 8, 8,
+        [&](std::uint64_t ABegin, std::uint64_t ALength, std::uint8_t* AScratch) -> const std::uint8_t* {
+          for (std::uint64_t written = 0, i = ABegin / 8; written < ALength; written += 8, ++i) {
+            const std::int64_t value = endOf(i);
+            std::memcpy(AScratch + written, &value, 8);
+          }
+          return AScratch;
+        },
+        ASwap));
+    std::vector<std::int64_t>().swap(cellOffsets);
+    const auto id = [](std::uint64_t AIndex, std::uint8_t* AOut) {
+      const auto value = static_cast<std::int64_t>(AIndex);
+      std::memcpy(AOut, &value, 8);
+    };
+    const auto encodeOver = [&](int AArray, const std::vector<TRange>& ARanges,
+                                const std::vector<std::uint64_t>& AStarts, std::uint64_t AWidth, auto AValue) {
+      return std::make_shared<const TEncoded>(EncodeFrom(ExtraArray(AArray).Name, AStarts.back() * AWidth, AWidth,
+                                                         rangesSource(ARanges, AStarts, AWidth, AValue), ASwap));
+    };
+    part.CellIds = encodeOver(CellIdArray, part.Cells, cellStarts, 8, id);
+    part.CellGhosts = encodeOver(
+        GhostArray, part.Cells, cellStarts, 1,
+        [&pieceOf, k](std::uint64_t ACell, std::uint8_t* AOut) { *AOut = pieceOf(ACell) == k ? 0 : DuplicateCell; });
+    part.PointIds = encodeOver(PointIdArray, part.Points, pointStarts, 8, id);
+    part.PointGhosts =
+        encodeOver(GhostArray, part.Points, pointStarts, 1, [&firstPiece, k](std::uint64_t APoint, std::uint8_t* AOut) {
+          const std::uint16_t owner = firstPiece[APoint] == None ? 0 : firstPiece[APoint];
+          *AOut = owner == k ? 0 : DuplicatePoint;
+        });
+    part.Coordinates = std::make_shared<const TEncoded>(EncodeGathered(*APiece.Points, part.Points, ASwap));
+    part.Types = std::make_shared<const TEncoded>(EncodeGathered(*APiece.Types, part.Cells, ASwap));
+    for (const TArray* array : AKept) {
+      const bool pointData =
+          std::find(APiece.PointData.begin(), APiece.PointData.end(), array) != APiece.PointData.end();
+      part.Kept.push_back({array, std::make_shared<const TEncoded>(
+                                      EncodeGathered(*array, pointData ? part.Points : part.Cells, ASwap))});
+    }
+  }
+  return partition;
 }
 
-// The declarations of a .pvtu file's data: each array's type, name and components, no values.
-std::string PieceDeclarations(const char* AElement, const std::vector<TArray*>& AArrays) {
-  std::string xml = fmt::format("    <{}{}>\n", AElement, DataAttributes(AArrays));
-  for (const TArray* array : AArrays) {
+// The arrays of the piece that keep their encoding: encoded once into the pieces, with the geometry.
+std::vector<const TArray*> KeptArraysOf(const TPiece& APiece) {
+  std::vector<const TArray*> kept;
+  for (const auto* arrays : {&APiece.PointData, &APiece.CellData})
+    for (const TArray* array : *arrays)
+      if (array->KeepEncoding) kept.push_back(array);
+  return kept;
+}
+
+// The partition of APiece into ARequested pieces: the one its connectivity keeps (made and kept if it keeps its
+// encoding and has none of these settings yet), else one made for this write.
+std::shared_ptr<const TPartition> PartitionOf(const TPiece& APiece, std::size_t ARequested, bool ASwap) {
+  auto& connectivity = const_cast<TArray&>(*APiece.Connectivity);
+  if (!connectivity.KeepEncoding) return BuildPartition(APiece, ARequested, connectivity.CellGroupEnds, {}, ASwap);
+  std::lock_guard lock(connectivity.KeptLock);
+  const auto& kept = connectivity.Partition;
+  if (kept && kept->Requested == ARequested && kept->Level == Level.load() && kept->Swap == ASwap) return kept;
+  std::vector<const TArray*> arrays = KeptArraysOf(APiece);
+  std::shared_ptr<const TPartition> made =
+      BuildPartition(APiece, ARequested, connectivity.CellGroupEnds, arrays, ASwap);
+  connectivity.Partition = made;
+  arrays.insert(arrays.end(), {APiece.Points, APiece.Connectivity, APiece.Offsets, APiece.Types});
+  for (const TArray* array : arrays)
+    if (array->KeepEncoding) const_cast<TArray*>(array)->KeptInPieces = true;
+  return made;
+}
+
+// The declarations of a .pvtu file's data: each array's type, name, components and unit, no values; the ghost
+// types and global ids last.
+std::string PieceDeclarations(const char* AElement, const std::vector<TArray*>& AArrays, const TArray& AIds) {
+  std::string xml = fmt::format("    <{}{} GlobalIds=\"{}\">\n", AElement, DataAttributes(AArrays), Escaped(AIds.Name));
+  std::vector<const TArray*> arrays(AArrays.begin(), AArrays.end());
+  arrays.push_back(&ExtraArray(GhostArray));
+  arrays.push_back(&AIds);
+  for (const TArray* array : arrays) {
     xml += fmt::format("      <PDataArray type=\"{}\" Name=\"{}\"", TypeName(array->DataType), Escaped(array->Name));
+    if (array->IdType) xml += " IdType=\"1\"";
     if (array->NrComponents != 1) xml += fmt::format(" NumberOfComponents=\"{}\"", array->NrComponents);
-    xml += "/>\n";
+    // The parallel reader keeps the information keys of these declarations, not those of the pieces.
+    if (array->UnitsLabel.empty()) {
+      xml += "/>\n";
+      continue;
+    }
+    xml += fmt::format(
+        ">\n        <InformationKey name=\"UNITS_LABEL\" location=\"vtkDataArray\" type=\"String\">{}"
+        "</InformationKey>\n      </PDataArray>\n",
+        Escaped(array->UnitsLabel));
   }
   return xml + fmt::format("    </{}>\n", AElement);
 }
 
-// The partitioned form: the .pvtu file AFilename and, beside it, "<name>_<k>.vtu" for each of the PieceCount()
-// pieces, piece k of every given piece in file k. Every piece's arrays must be alike (they are one data set).
+// The encoding of one of the piece's arrays in the part: the one kept with the geometry, else gathered now.
+std::shared_ptr<const TEncoded> PartEncoding(const TPart& APart, const TArray& AArray, bool APointData, bool ASwap) {
+  for (const auto& [array, encoding] : APart.Kept)
+    if (array == &AArray) return encoding;
+  return std::make_shared<const TEncoded>(EncodeGathered(AArray, APointData ? APart.Points : APart.Cells, ASwap));
+}
+
+// The XML and encodings of one .vtu file of the partitioned form: part k of each given piece.
+struct TPartFileContents {
+  std::string Xml;
+  std::vector<std::shared_ptr<const TEncoded>> Encoded;
+};
+
+TPartFileContents PartFileOf(const std::vector<const TArray*>& AFieldData, const std::vector<const TPiece*>& APieces,
+                             const std::vector<std::shared_ptr<const TPartition>>& APartitions, std::size_t AK,
+                             const std::string& AByteOrder, bool ASwap) {
+  TPartFileContents out;
+  std::uint64_t offset = 0;
+  std::string& xml = out.Xml;
+  xml = fmt::format(
+      "<?xml version=\"1.0\"?>\n<VTKFile type=\"UnstructuredGrid\" version=\"1.0\" byte_order=\"{}\" "
+      "header_type=\"UInt64\" compressor=\"vtkZLibDataCompressor\">\n  <UnstructuredGrid>\n",
+      AByteOrder);
+  if (!AFieldData.empty()) {
+    xml += "    <FieldData>\n";
+    for (const TArray* array : AFieldData) xml += ArrayElement(*array, "      ", true, ASwap, out.Encoded, offset);
+    xml += "    </FieldData>\n";
+  }
+  const std::string indent = "        ";
+  for (std::size_t p = 0; p < APieces.size(); ++p) {
+    if (AK >= APartitions[p]->Parts.size()) continue;
+    const TPiece& piece = *APieces[p];
+    const TPart& part = APartitions[p]->Parts[AK];
+    const auto add = [&](const TArray& AArray, std::shared_ptr<const TEncoded> AEncoding) {
+      xml += ArrayXml(AArray, indent, false, std::move(AEncoding), out.Encoded, offset, 0);
+    };
+    xml += fmt::format("    <Piece NumberOfPoints=\"{}\" NumberOfCells=\"{}\">\n", part.NrPoints, part.NrCells);
+    xml += fmt::format("      <PointData{} GlobalIds=\"{}\">\n", DataAttributes(piece.PointData),
+                       ExtraArray(PointIdArray).Name);
+    for (const TArray* array : piece.PointData) add(*array, PartEncoding(part, *array, true, ASwap));
+    add(ExtraArray(GhostArray), part.PointGhosts);
+    add(ExtraArray(PointIdArray), part.PointIds);
+    xml += "      </PointData>\n";
+    xml += fmt::format("      <CellData{} GlobalIds=\"{}\">\n", DataAttributes(piece.CellData),
+                       ExtraArray(CellIdArray).Name);
+    for (const TArray* array : piece.CellData) add(*array, PartEncoding(part, *array, false, ASwap));
+    add(ExtraArray(GhostArray), part.CellGhosts);
+    add(ExtraArray(CellIdArray), part.CellIds);
+    xml += "      </CellData>\n      <Points>\n";
+    add(*piece.Points, part.Coordinates);
+    xml += "      </Points>\n      <Cells>\n";
+    add(*piece.Connectivity, part.Connectivity);
+    add(*piece.Offsets, part.Offsets);
+    add(*piece.Types, part.Types);
+    xml += "      </Cells>\n    </Piece>\n";
+  }
+  xml += "  </UnstructuredGrid>\n  <AppendedData encoding=\"raw\">\n   _";
+  return out;
+}
+
+// The partitioned form: the .pvtu file AFilename and, beside it, "<name>_<k>.vtu" for each piece of the cut (at most
+// PieceCount()), piece k of every given piece in file k. Every piece's arrays must be alike (they are one data set).
+// Every file's arrays are encoded before the first file is written.
 void WritePvtuOf(const std::vector<const TArray*>& AFieldData, const std::vector<const TPiece*>& APieces,
                  const std::string& AByteOrder, bool ASwap, const std::string& AFilename) {
   if (APieces.empty()) throw EWriterError("No piece for the PVTU file");
-  std::vector<TSplit> splits(APieces.size());
+  std::vector<std::shared_ptr<const TPartition>> partitions;
   std::size_t files = 0;
-  for (std::size_t p = 0; p < APieces.size(); ++p) {
-    SplitPiece(*APieces[p], static_cast<std::size_t>(Pieces.load()), splits[p]);
-    files = std::max(files, splits[p].Pieces.size());
+  for (const TPiece* piece : APieces) {
+    partitions.push_back(PartitionOf(*piece, static_cast<std::size_t>(Pieces.load()), ASwap));
+    files = std::max(files, partitions.back()->Parts.size());
   }
+  std::vector<TPartFileContents> contents;
+  for (std::size_t k = 0; k < files; ++k)
+    contents.push_back(PartFileOf(AFieldData, APieces, partitions, k, AByteOrder, ASwap));
+
   const std::filesystem::path path(AFilename);
   const std::string stem = path.stem().string();
   const TPiece& model = *APieces.front();
   std::string xml = fmt::format(
       "<?xml version=\"1.0\"?>\n<VTKFile type=\"PUnstructuredGrid\" version=\"1.0\" byte_order=\"{}\" "
-      "header_type=\"UInt64\">\n  <PUnstructuredGrid GhostLevel=\"0\">\n",
+      "header_type=\"UInt64\">\n  <PUnstructuredGrid GhostLevel=\"1\">\n",
       AByteOrder);
-  xml += PieceDeclarations("PPointData", model.PointData);
-  xml += PieceDeclarations("PCellData", model.CellData);
+  xml += PieceDeclarations("PPointData", model.PointData, ExtraArray(PointIdArray));
+  xml += PieceDeclarations("PCellData", model.CellData, ExtraArray(CellIdArray));
   xml += fmt::format("    <PPoints>\n      <PDataArray type=\"{}\" NumberOfComponents=\"3\"/>\n    </PPoints>\n",
                      TypeName(model.Points->DataType));
+  for (std::size_t k = 0; k < files; ++k)
+    xml += fmt::format("    <Piece Source=\"{}\"/>\n", Escaped(fmt::format("{}_{}.vtu", stem, k)));
+  xml += "  </PUnstructuredGrid>\n</VTKFile>\n";
+  partitions.clear();
+  // From here on only the encodings are read: the pieces and their arrays may go.
+  if (EncodedCallback) EncodedCallback();
+
   for (std::size_t k = 0; k < files; ++k) {
     const std::string name = fmt::format("{}_{}.vtu", stem, k);
-    std::vector<const TPiece*> pieces;
-    for (const TSplit& split : splits)
-      if (k < split.Pieces.size()) pieces.push_back(split.Pieces[k].get());
-    WriteVtuOf(AFieldData, pieces, AByteOrder, ASwap, (path.parent_path() / name).string());
-    xml += fmt::format("    <Piece Source=\"{}\"/>\n", Escaped(name));
+    TPartFile file((path.parent_path() / name).string());
+    file.Write(contents[k].Xml);
+    for (const auto& array : contents[k].Encoded) {
+      file.Write(array->Header.data(), array->Header.size());
+      for (const auto& block : array->Blocks) file.Write(block.data(), block.size());
+    }
+    file.Write("\n  </AppendedData>\n</VTKFile>\n");
+    file.Commit();
+    contents[k] = {};
   }
-  xml += "  </PUnstructuredGrid>\n</VTKFile>\n";
   TPartFile file(AFilename);
   file.Write(xml);
   file.Commit();
@@ -955,6 +1325,41 @@ bool EncodeKept(void* AArray, std::uint8_t AByteOrder) {
   return true;
 }
 
+bool SetCellGroups(void* AConnectivity, std::vector<std::uint64_t> AGroupEnds) {
+  using namespace vtk_xml_writer_impl;
+  std::lock_guard lock(HandlesLock);
+  auto* handle = static_cast<THandle*>(AConnectivity);
+  if (!AConnectivity || !Handles().contains(handle) || handle->Kind != THandleKind::Array) return false;
+  auto& array = *static_cast<TArray*>(handle);
+  std::lock_guard kept(array.KeptLock);
+  array.CellGroupEnds = std::move(AGroupEnds);
+  array.Partition.reset();
+  return true;
+}
+
+bool EncodeKeptInPieces(const TKeptGeometry& AGeometry, std::uint8_t AByteOrder) {
+  using namespace vtk_xml_writer_impl;
+  if (AByteOrder != vtkboLittleEndian && AByteOrder != vtkboBigEndian) return false;
+  TPiece piece;
+  try {
+    const auto array = [](void* AHandle) { return Checked<TArray>(AHandle, THandleKind::Array, "data array"); };
+    piece.NrPoints = AGeometry.NrPoints;
+    piece.NrCells = AGeometry.NrCells;
+    piece.Points = array(AGeometry.Points);
+    piece.Connectivity = array(AGeometry.Connectivity);
+    piece.Offsets = array(AGeometry.Offsets);
+    piece.Types = array(AGeometry.Types);
+    for (void* handle : AGeometry.CellData) piece.CellData.push_back(array(handle));
+    if (!piece.Connectivity->KeepEncoding) return false;
+    CheckGeometry(piece, 0);
+    (void)PartitionOf(piece, static_cast<std::size_t>(Pieces.load()),
+                      (AByteOrder == vtkboBigEndian) != HostIsBigEndian());
+  } catch (const EWriterError&) {
+    return false;  // not the library's arrays, or their values are gone
+  }
+  return true;
+}
+
 bool ForgetValues(void* AArray) {
   using namespace vtk_xml_writer_impl;
   std::lock_guard lock(HandlesLock);
@@ -962,7 +1367,7 @@ bool ForgetValues(void* AArray) {
   if (!AArray || !Handles().contains(handle) || handle->Kind != THandleKind::Array) return false;
   auto& array = *static_cast<TArray*>(handle);
   std::lock_guard kept(array.KeptLock);
-  if (!array.Kept || array.Forgotten) return false;
+  if ((!array.Kept && !array.KeptInPieces) || array.Forgotten) return false;
   if (IsInteger(array.DataType) && array.Size != 0) {
     array.First = array.Min = array.Max = array.Last = IntegerAt(array, 0);
     for (std::uint64_t i = 1; i < array.Size; ++i) {

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace qvx::vtk_xml_writer {
 
@@ -29,7 +30,11 @@ int CompressionLevel();
 
 // The pieces of a data set written to a file named "*.pvtu" (1 to MaxPieceCount, default 1; clamped): the
 // partitioned form for parallel readers, a .pvtu file of the data set's arrays beside "<name>_<k>.vtu" files of
-// consecutive cells, each with the points its cells use. Process-wide.
+// consecutive cells (of each group of cells, SetCellGroups), each with one layer of ghost cells (the other pieces'
+// cells that share a point with its own), the points these use, VTK's ghost types ("vtkGhostType": a point that an
+// earlier piece owns, a ghost cell) and global ids ("GlobalPointIds", "GlobalCellIds": the point's or cell's index
+// in the whole data set), so that ParaView's parallel filters see one data set. The units of the arrays are in the
+// .pvtu file's declarations too (the parallel reader keeps only those). Process-wide.
 inline constexpr int MaxPieceCount = 256;
 void SetPieceCount(int ACount);
 int PieceCount();
@@ -45,14 +50,34 @@ bool KeepEncoding(void* AArray);
 // write would: the encoding every file of that level and byte order takes. False for anything but a live array of
 // this library that keeps its encoding, or one whose values are gone.
 bool EncodeKept(void* AArray, std::uint8_t AByteOrder);
+// The cells of a data set whose connectivity is AConnectivity fall into groups (the end of each, ascending; the
+// last the count of cells) whose arrays may give values on some groups only: each of its pieces for parallel
+// readers then takes consecutive cells of every group, so that every piece has cells of each group (and there are
+// no more pieces than the smallest group has cells). False for anything but a live array of this library.
+bool SetCellGroups(void* AConnectivity, std::vector<std::uint64_t> AGroupEnds);
+// A data set's geometry (arrays of this library that keep their encoding) and the cell arrays that go with it.
+struct TKeptGeometry {
+  std::uint64_t NrPoints = 0, NrCells = 0;
+  void* Points = nullptr;
+  void* Connectivity = nullptr;
+  void* Offsets = nullptr;
+  void* Types = nullptr;
+  std::vector<void*> CellData;
+};
+// Cuts the geometry now into PieceCount() pieces for parallel readers, as a write of a .pvtu file at the current
+// level and in the byte order given would, and keeps the pieces' encodings with it (the ghost cells, ghost types and
+// global ids of each piece too): every later .pvtu file over it takes them. Its values may go from then on
+// (ForgetValues). False when the arrays are not live arrays of this library that keep their encoding, or their
+// values are gone.
+bool EncodeKeptInPieces(const TKeptGeometry& AGeometry, std::uint8_t AByteOrder);
 // Once such an array has been written (or encoded by EncodeKept), the library reads its values no more (it keeps what
 // its checks need): true when it had been written, and then the memory of its values may go. Files of it at another
 // level or byte order, and in pieces, are refused from then on. False for anything else, which reads its values as
 // before.
 bool ForgetValues(void* AArray);
 
-// Called on this thread by each write of a .vtu file of whole pieces (not one in pieces for parallel readers) once it
-// has encoded every array and reads them no more, before it writes the file: the arrays, their pieces and the memory
+// Called on this thread by each write of a .vtu file (or of a .pvtu file with its pieces) once it has encoded every
+// array and reads them no more, before it writes the file: the arrays, their pieces and the memory
 // they point into may go from then on. Per thread; an empty function for none.
 void SetEncodedCallback(std::function<void()> ACallback);
 

@@ -1,6 +1,6 @@
 // Mesh pieces of a step over the database of every element type: which
 // entities and results a piece takes, how element types become VTK cells (read
-// back with meshio, quadratic cells checked against VTK's edge order in the
+// back with VTK's reader, quadratic cells checked against VTK's edge order in the
 // written coordinates), result arrays by type and width, fill values, entity
 // names, and the pieces that are not made.
 #include <gtest/gtest.h>
@@ -49,7 +49,7 @@ struct AllTypes {
   json Written(const TVtkPieceWithAssociatedMemory& APiece, const std::string& AName) {
     const TVtkPiece* pieces[] = {&APiece.VtkPiece()};
     WriteVtu({}, pieces, vtkboLittleEndian, Dir.Path(AName));
-    return ReadVtuWithMeshio(QVX_TEST_READ_VTU, Dir.Path(AName));
+    return ReadVtuWithVtk(QVX_TEST_READ_VTU, Dir.Path(AName));
   }
 
   ScopedDorvelLibrary Library;
@@ -120,7 +120,9 @@ TEST(MeshPieces, NodalArraysKeepTheirTypesWidenTwoComponentsAndFillMissingValues
   const json& data = file["point_data"];
   std::map<std::string, std::string> types;
   for (const auto& [name, array] : data.items()) types[name] = array["dtype"];
-  EXPECT_EQ(data.size(), 11u) << data.dump();  // the non-exportable variable gives no array
+  // The non-exportable variable gives no array, nor do forces without a value at any point.
+  EXPECT_EQ(data.size(), 11u) << data.dump();
+  EXPECT_FALSE(data.contains("Forces"));
   // Two components reach the file as three, the third 0.
   const json velocity = data.at("Velocity");
   ASSERT_EQ(velocity["shape"], json({72, 3})) << types.size();
@@ -238,7 +240,7 @@ TEST(MeshPieces, EntityNamesRepeatOncePerCell) {
   EXPECT_EQ(piece->NrCells(), 5u);
   const TVtkPiece* pieces[] = {&piece->VtkPiece()};
   WriteVtu({}, pieces, vtkboLittleEndian, dir.Path("names.vtu"));
-  const json file = ReadVtuWithMeshio(QVX_TEST_READ_VTU, dir.Path("names.vtu"));
+  const json file = ReadVtuWithVtk(QVX_TEST_READ_VTU, dir.Path("names.vtu"));
   EXPECT_EQ(file["cell_data"]["MeshEntityName"][0]["values"],
             json({"Anker \xC3\xA4", "Anker \xC3\xA4", "Anker \xC3\xA4", "B", "B"}));
   // Without the phase's active entities nothing is taken.

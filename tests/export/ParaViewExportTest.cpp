@@ -1,6 +1,6 @@
 // The ParaView export of a project: phase order and common names, the files of
 // one and of several meshes (read back by check_export.py: every entry exists,
-// meshio reads every piece), geometry-only collections, mesh-entities mode,
+// VTK's reader reads every piece), geometry-only collections, mesh-entities mode,
 // time values, the listing of exportable variables, units from the database's
 // unit properties, shared nodes, and folders that are links; steps written in
 // parallel give the files of the serial export, and a writer library from
@@ -8,15 +8,20 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "projectdb/FMOPhase.h"
 #include "projectdb/ProjectDBFacade.h"
+#include "features/export/OANewDataModel.h"
 #include "features/export/ParaViewExport.h"
 #include "features/export/ParaViewUnits.h"
 #include "features/export/VtkXmlWriter.h"
@@ -26,6 +31,7 @@
 #include "storage/QueltoRegistry.h"
 #include "tests/support/ScopedDorvelLibrary.h"
 #include "tests/support/ScopedRegistry.h"
+#include "tests/support/SampleProjects.h"
 #include "tests/support/ScopedTempFolder.h"
 
 using namespace qvx;
@@ -429,6 +435,7 @@ TEST(ParaViewExport, PiecesHoldTheDataSetOfTheSingleFile) {
   const json pieces = CheckExport(db.Export(std::nullopt, std::nullopt, false, settings))["collections"];
   vtk_xml_writer::SetPieceCount(1);
   ASSERT_EQ(pieces.size(), single.size());
+  std::size_t units = 0;
   for (const auto& [collection, entries] : single.items()) {
     ASSERT_EQ(pieces[collection].size(), entries.size()) << collection;
     for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -440,11 +447,71 @@ TEST(ParaViewExport, PiecesHoldTheDataSetOfTheSingleFile) {
       EXPECT_EQ(split["piece"]["cells"], entries[i]["piece"]["cells"]) << split.dump();
       EXPECT_EQ(split["vtk"]["cells"], entries[i]["vtk"]["cells"]);
       EXPECT_EQ(split["vtk"]["active"], entries[i]["vtk"]["active"]);
+      // The units reach a reader of the whole data set in pieces as they reach one of the single file.
+      EXPECT_EQ(split["vtk"]["units"], entries[i]["vtk"]["units"]);
+      units += split["vtk"]["units"].size();
       // Each array with its tuples and components: the pieces' tuples add up to the single file's.
       for (const auto& [name, array] : entries[i]["piece"]["arrays"].items())
         EXPECT_EQ(split["piece"]["arrays"][name]["shape"], array["shape"]) << name;
     }
   }
+  EXPECT_GT(units, 0u);
+}
+
+bool OnPath(const std::string& AProgram) {
+  return std::system(("command -v " + AProgram + " > /dev/null 2>&1").c_str()) == 0;
+}
+
+// The export in pieces as ParaView's parallel server reads it: two processes of pvbatch under MPI (one run over every
+// file, check_pieces_mpi.py) find in each .pvtu file what they find in the single file: points and cells without
+// ghosts, global ids numbering them once, the triangles of the surface, a slice, the integrals and a probed value;
+// for the box and the strip with their structures, with separate nodes and with shared ones (piece borders there
+// share points: each piece has a layer of ghost cells).
+TEST(ParaViewExport, PiecesReadByParallelProcessesGiveTheSingleFiles) {
+  if (!OnPath("mpiexec") || !OnPath("pvbatch")) GTEST_SKIP() << "no mpiexec or pvbatch (openmpi-bin, paraview)";
+  initializeParaViewExport();
+  const ScopedRegistry registry;
+  SetQueltoVersionText("2023.1.0.0");
+  ScopedTempFolder dir;
+  std::string pairs;
+  for (const auto& [name, kind, database] : {std::tuple{"box", TSampleKind::skBox, "box.q3dat"},
+                                             std::tuple{"strip", TSampleKind::skStrip, "strip.q2dxdat"}}) {
+    TSampleProjectSpec spec;
+    spec.Kind = kind;
+    spec.Box = {3, 3, 2};
+    spec.Triangles = 16;
+    spec.Files = false;
+    spec.Structures = true;
+    WriteSampleProject(dir.Path("sample"), name, spec);
+    const TParaViewExportProject project{name, dir.Path(std::string("sample/") + database + "/"), dir.Path("tmp/"),
+                                         dir.Path(std::string("sample/") + database + "/data.db")};
+    for (const bool shared : {false, true}) {
+      std::string folders[2];
+      for (const std::int32_t pieces : {1, 2}) {
+        TParaViewExportSettings settings;
+        settings.SharedNodes = shared;
+        settings.Pieces = pieces;
+        WriteParaViewExportSettings(settings);
+        const std::string target = dir.Path(fmt::format("{}_{}_{}", name, shared, pieces));
+        TCommandOutput output;
+        output.InitializeAsOK();
+        ExportParaViewCommand(project, target, "all", nullptr, output);
+        ASSERT_FALSE(output.HasError()) << output.AdditionalInfo;
+        folders[pieces == 1 ? 0 : 1] = target + "/" + name + " - ParaViewExport";
+      }
+      pairs += " '" + folders[0] + "' '" + folders[1] + "'";
+    }
+  }
+  vtk_xml_writer::SetPieceCount(1);
+  SetQueltoVersionText(std::nullopt);
+  const std::string command = "/usr/bin/python3 '" QVX_TEST_CHECK_PIECES_MPI "'" + pairs + " 2>&1";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string said;
+  char buffer[4096];
+  std::size_t read;
+  while ((read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) said.append(buffer, read);
+  EXPECT_EQ(::pclose(pipe), 0) << said;
 }
 
 TEST(ParaViewExport, CompressionLevelSettingChangesTheFilesNotTheirValues) {

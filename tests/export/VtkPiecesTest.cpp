@@ -1,6 +1,6 @@
 // Pieces, data arrays and collection files over the built-in writer: the
 // collection's names and folder, part numbers, the errors of incomplete
-// pieces and empty collections, and files that meshio reads back as written
+// pieces and empty collections, and files that VTK's reader reads back as written
 // (both byte orders, several compressed blocks, units, text arrays), and a geometry
 // shared by the pieces of several files, encoded once.
 #include <gtest/gtest.h>
@@ -163,7 +163,7 @@ TEST(VtkPieces, GeometryIsAssignedOnceAndTheArraysGoBeforeTheirMemory) {
   EXPECT_EQ(vtk_xml_writer::LiveHandleCount(), 0u);
 }
 
-TEST(VtkPieces, WrittenFilesReadBackWithMeshioInBothByteOrders) {
+TEST(VtkPieces, WrittenFilesReadBackByVtkInBothByteOrders) {
   ScopedDorvelLibrary library;
   ScopedTempFolder dir;
   for (const TVtkByteOrder order : {vtkboLittleEndian, vtkboBigEndian}) {
@@ -183,7 +183,7 @@ TEST(VtkPieces, WrittenFilesReadBackWithMeshioInBothByteOrders) {
     const std::string file = dir.Path(order == vtkboLittleEndian ? "le.vtu" : "be.vtu");
     WriteVtu({}, pieces, order, file);
     EXPECT_FALSE(fs::exists(file + ".part"));
-    const nlohmann::json read = ReadVtuWithMeshio(QVX_TEST_READ_VTU, file);
+    const nlohmann::json read = ReadVtuWithVtk(QVX_TEST_READ_VTU, file);
     EXPECT_EQ(read["points"], nlohmann::json({0, 0, 0, 2, 0, 0, 0, 2, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0}));
     ASSERT_EQ(read["cells"].size(), 2u);
     EXPECT_EQ(read["cells"][0]["type"], "triangle6");
@@ -270,7 +270,7 @@ TEST(VtkPieces, AGeometryWrittenOnceGoesIntoLaterFilesAsTheSameBytesWithoutItsVa
   EXPECT_EQ(geometry->BufferBytes(), 0u);
   // Later steps take the kept encoding: the same file as the piece of its own.
   EXPECT_EQ(write(*stepPiece(geometry, 2.0), "step_2.vtu"), expected);
-  const nlohmann::json read = ReadVtuWithMeshio(QVX_TEST_READ_VTU, dir.Path("step_2.vtu"));
+  const nlohmann::json read = ReadVtuWithVtk(QVX_TEST_READ_VTU, dir.Path("step_2.vtu"));
   EXPECT_EQ(read["points"], nlohmann::json({0, 0, 0, 2, 0, 0, 0, 2, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0}));
   EXPECT_EQ(read["cell_data"]["MeshEntityName"][1]["values"], nlohmann::json({"P"}));
 
@@ -321,10 +321,20 @@ TEST(VtkPieces, APieceFreedOnceEncodedGivesTheSameFile) {
   EXPECT_LT(vtk_xml_writer::LiveHandleCount(), liveBefore);
   EXPECT_EQ(Text(file), Text(dir.Path("kept.vtu")));
 
+  // In pieces for parallel readers too: once every piece file is encoded, before any of them is written.
+  std::unique_ptr<TVtkPieceWithAssociatedMemory> split = piece();
+  vtk_xml_writer::SetEncodedCallback([&] {
+    ++calls;
+    EXPECT_FALSE(fs::exists(dir.Path("split.pvtu")));
+    EXPECT_FALSE(fs::exists(dir.Path("split_0.vtu")));
+    split.reset();
+  });
   vtk_xml_writer::SetPieceCount(2);
-  write(*piece(), dir.Path("split.pvtu"));
+  const TVtkPiece* splitPieces[] = {&split->VtkPiece()};
+  WriteVtu({}, splitPieces, vtkboLittleEndian, dir.Path("split.pvtu"));
   vtk_xml_writer::SetPieceCount(1);
   vtk_xml_writer::SetEncodedCallback({});
-  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(calls, 2);
   EXPECT_TRUE(fs::is_regular_file(dir.Path("split.pvtu")));
+  EXPECT_TRUE(fs::is_regular_file(dir.Path("split_1.vtu")));
 }

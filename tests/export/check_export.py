@@ -2,10 +2,12 @@
 """Reads a ParaView export folder back and prints what it holds as JSON.
 
 Every .pvd collection is read with xml.etree: its entries (time step, part,
-file), each of which must exist; every .vtu an entry names is read with meshio
-(through read_vtu.py beside this script): its cell counts per type, its arrays
-with their shapes and units; and with VTK's own reader (ParaView's), whose
-warnings and errors are faults, giving each piece's active attributes
+file), each of which must exist; every .vtu an entry names (and every piece of
+a .pvtu) is read with VTK's own XML reader (ParaView's, through read_vtu.py
+beside this script), whose warnings and errors are faults: its cell counts per
+type, its arrays with their shapes and units (ghost cells and points of a
+piece not counted); and the entry's whole data set once more by VTK's serial or
+parallel reader, giving its counts without ghosts and its active attributes
 ("active": {"point": {"Vectors": name, ...}, "cell": {...}}).
 
   check_export.py FOLDER                 the JSON of the folder
@@ -27,8 +29,7 @@ import numpy as np
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import read_vtu  # noqa: E402
-import meshio  # noqa: E402
-from vtkmodules.vtkCommonCore import vtkLogger, vtkOutputWindow, vtkStringOutputWindow  # noqa: E402
+from vtkmodules.vtkCommonCore import vtkDataArray, vtkLogger, vtkOutputWindow, vtkStringOutputWindow  # noqa: E402
 from vtkmodules.vtkIOXML import vtkXMLPUnstructuredGridReader, vtkXMLUnstructuredGridReader  # noqa: E402
 
 # Every message of VTK's readers lands here instead of the terminal.
@@ -37,8 +38,13 @@ vtkOutputWindow.SetInstance(VTK_MESSAGES)
 vtkLogger.SetStderrVerbosity(vtkLogger.VERBOSITY_OFF)
 
 
+def non_ghosts(data, count):
+    ghosts = data.GetArray("vtkGhostType")
+    return count if ghosts is None else sum(1 for i in range(count) if int(ghosts.GetTuple1(i)) == 0)
+
+
 def read_with_vtk(path, faults):
-    """The active attributes VTK's reader gives the piece; any message it prints is a fault."""
+    """The active attributes VTK's reader gives the data set; any message it prints is a fault."""
     before = VTK_MESSAGES.GetOutput()
     reader = vtkXMLPUnstructuredGridReader() if path.endswith(".pvtu") else vtkXMLUnstructuredGridReader()
     reader.SetFileName(path)
@@ -54,7 +60,15 @@ def read_with_vtk(path, faults):
             array = getattr(data, "Get" + attribute)()
             if array is not None:
                 active[kind][attribute] = array.GetName()
-    return {"points": grid.GetNumberOfPoints(), "cells": grid.GetNumberOfCells(), "active": active}
+    # The units as the reader gives them (the parallel reader keeps those of the .pvtu file's declarations).
+    units = {}
+    for data in (grid.GetPointData(), grid.GetCellData()):
+        for i in range(data.GetNumberOfArrays()):
+            array = data.GetAbstractArray(i)
+            if array.GetInformation().Has(vtkDataArray.UNITS_LABEL()):
+                units[array.GetName()] = array.GetInformation().Get(vtkDataArray.UNITS_LABEL())
+    return {"points": non_ghosts(grid.GetPointData(), grid.GetNumberOfPoints()),
+            "cells": non_ghosts(grid.GetCellData(), grid.GetNumberOfCells()), "active": active, "units": units}
 
 
 def sample_displacement(points, step, dimension):
@@ -71,22 +85,40 @@ def sample_stress(step):
     return np.array([-100.0 * s, -150.0 * s, -200.0 * s, 10.0 * s, 5.0 * s, -2.5 * s])
 
 
-def read_piece(path):
-    mesh = meshio.read(path, file_format="vtu")
+# The arrays every piece of a data set in pieces has beside the data set's own.
+PIECE_ARRAYS = ("GlobalPointIds", "GlobalCellIds")
+
+
+def read_piece(path, faults):
+    """The file through VTK's reader and its summary: points, cells per type and arrays, ghosts left out."""
+    try:
+        mesh = read_vtu.read(path)
+    except RuntimeError as error:
+        faults.append(str(error))
+        return None, {"points": 0, "cells": {}, "arrays": {}}
+    point_mask = np.ones(len(mesh.points), dtype=bool) if mesh.point_ghosts is None else mesh.point_ghosts == 0
+    cell_mask = None if mesh.cell_ghosts is None else mesh.cell_ghosts == 0
     cells = {}
-    for block in mesh.cells:
-        cells[block.type] = cells.get(block.type, 0) + len(block.data)
-    units = read_vtu.units(path)
+    first = 0
+    for kind, block in mesh.cells:
+        kept = len(block) if cell_mask is None else int(cell_mask[first:first + len(block)].sum())
+        cells[kind] = cells.get(kind, 0) + kept
+        first += len(block)
     arrays = {}
     for name, values in mesh.point_data.items():
-        arrays[name] = {"kind": "point", "shape": list(values.shape), "unit": units.get(name)}
+        if name not in PIECE_ARRAYS:
+            arrays[name] = {"kind": "point", "shape": [int(point_mask.sum())] + list(values.shape[1:]),
+                            "unit": mesh.units.get(name)}
     for name, blocks in mesh.cell_data.items():
-        arrays[name] = {"kind": "cell", "shape": [sum(len(b) for b in blocks)] + list(blocks[0].shape[1:]),
-                        "unit": units.get(name)}
-    return mesh, {"points": len(mesh.points), "cells": cells, "arrays": arrays}
+        if name not in PIECE_ARRAYS:
+            count = sum(len(b) for b in blocks) if cell_mask is None else int(cell_mask.sum())
+            arrays[name] = {"kind": "cell", "shape": [count] + list(blocks[0].shape[1:]), "unit": mesh.units.get(name)}
+    return mesh, {"points": int(point_mask.sum()), "cells": cells, "arrays": arrays}
 
 
 def check_sample(kind, entry, mesh, faults):
+    if mesh is None:
+        return
     dimension = 3 if kind == "box" else 2
     match = re.search(r"_step_(\d+)", entry["file"])
     if not match:
@@ -127,7 +159,7 @@ def main():
                 entry["pieces"] = len(sources)
                 total = {"points": 0, "cells": {}, "arrays": {}}
                 for source in sources:
-                    mesh, piece = read_piece(os.path.join(os.path.dirname(path), source))
+                    mesh, piece = read_piece(os.path.join(os.path.dirname(path), source), faults)
                     total["points"] += piece["points"]
                     for kind, count in piece["cells"].items():
                         total["cells"][kind] = total["cells"].get(kind, 0) + count
@@ -142,10 +174,10 @@ def main():
                     faults.append("%s: VTK reads %d points, the pieces hold %d" % (entry["file"], entry["vtk"]["points"],
                                                                                  total["points"]))
             else:
-                mesh, entry["piece"] = read_piece(path)
+                mesh, entry["piece"] = read_piece(path, faults)
                 entry["vtk"] = read_with_vtk(path, faults)
                 if entry["vtk"]["points"] != entry["piece"]["points"]:
-                    faults.append("%s: VTK reads %d points, meshio %d" % (entry["file"], entry["vtk"]["points"],
+                    faults.append("%s: VTK reads %d points, then %d" % (entry["file"], entry["vtk"]["points"],
                                                                          entry["piece"]["points"]))
                 if sample:
                     check_sample(sample, entry, mesh, faults)

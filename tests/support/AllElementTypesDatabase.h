@@ -18,6 +18,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -122,6 +123,9 @@ public:
       result(rvIncrementalElasticDisplacement, dlNodal, 3, diDouble, BytesOf(displacement));
       result(rvVelocity, dlNodal, 2, diDouble, BytesOf(velocity));
       result(rvActivePorePressure, dlNodal, 1, diFloat, BytesOf(pressure));
+      // Forces without a value at any node of any entity (NaN): a result that gives no array.
+      result(rvForces, dlNodal, 1, diDouble,
+             BytesOf(std::vector<double>(nodes.size(), std::numeric_limits<double>::quiet_NaN())));
       for (const TIntegerResult& integer : IntegerResults()) {
         if (integer.Interpretation == diUnsignedInt32 && k == 0) continue;
         result(integer.Variable, dlNodal, 1, integer.Interpretation, IntegerBytes(nodes, integer.Interpretation));

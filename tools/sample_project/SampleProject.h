@@ -129,8 +129,9 @@ canonical::TPoint SampleDisplacement(const canonical::TPoint& APoint, std::int32
 // The displacement after step AStep at APoint in a sample written with Layered:
 // SampleDisplacement at the point of the vertical axis at APoint's height (z in 3D, y in 2D).
 canonical::TPoint SampleLayeredDisplacement(const canonical::TPoint& APoint, std::int32_t AStep, int ADimension);
-// The effective stress at every stress point after step AStep: xx, yy, zz, xy, yz, zx
-// (in 2D yz and zx are 0); values a single-precision number holds exactly.
+// The effective stress at every stress point after step AStep: xx, yy, zz, xy, yz, zx, the same six in 2D
+// (the strip's yz and zx are 5 s and -2.5 s kN/m2 too, s = AStep + 1); values a single-precision number holds
+// exactly.
 std::array<double, 6> SampleEffectiveStress(std::int32_t AStep);
 // The effective stress after step AStep at APoint of a pile in a box of ANZ
 // cells' height: SampleEffectiveStress but σzz = s (σ0 + k z), σ0 = −200 and

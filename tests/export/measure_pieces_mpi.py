@@ -1,0 +1,101 @@
+"""What ParaView's parallel filters make of ParaView files, run as `mpiexec -n N pvbatch measure_pieces_mpi.py LIST
+OUT`: LIST is a JSON list of .vtu and .pvtu files; OUT gets, per file, the points and cells the processes hold
+without ghosts (as the global ids count them), the triangles of its surface, the cells of a slice through its
+middle, its integrals (size and each point array's integral) and the point arrays' values probed at its middle,
+and the processes that own cells. The script runs on the first process; the pipeline on all of them."""
+import json
+import sys
+
+import paraview.simple as pv
+from paraview import servermanager
+from paraview.servermanager import Fetch
+from vtkmodules.vtkCommonCore import vtkLogger, vtkOutputWindow, vtkStringOutputWindow
+
+MESSAGES = vtkStringOutputWindow()
+vtkOutputWindow.SetInstance(MESSAGES)
+vtkLogger.SetStderrVerbosity(vtkLogger.VERBOSITY_WARNING)
+
+
+def owned(data, kind):
+    """The points or cells of the data that are no ghosts."""
+    attributes = data.GetPointData() if kind == "points" else data.GetCellData()
+    count = data.GetNumberOfPoints() if kind == "points" else data.GetNumberOfCells()
+    ghosts = attributes.GetArray("vtkGhostType")
+    if ghosts is None:
+        return list(range(count))
+    return [i for i in range(count) if int(ghosts.GetValue(i)) == 0]
+
+
+def global_ids(data, kind, indices):
+    attributes = data.GetPointData() if kind == "points" else data.GetCellData()
+    ids = attributes.GetArray("GlobalPointIds" if kind == "points" else "GlobalCellIds")
+    return None if ids is None else [int(ids.GetValue(i)) for i in indices]
+
+
+def each_process(source):
+    """The output of the source on each process, brought over one by one."""
+    return [Fetch(source, rank) for rank in range(PROCESSES)]
+
+
+def measure(path):
+    if path.endswith(".pvtu"):
+        reader = pv.XMLPartitionedUnstructuredGridReader(FileName=[path])
+    else:
+        reader = pv.XMLUnstructuredGridReader(FileName=[path])
+    reader.UpdatePipeline()
+    result = {"points": 0, "cells": 0, "point_ids": [], "cell_ids": [], "processes": [], "triangles": 0,
+              "slice_cells": 0}
+    bounds = [1e300, -1e300] * 3
+    for rank, data in enumerate(each_process(reader)):
+        if data.GetNumberOfCells() == 0 and data.GetNumberOfPoints() == 0:
+            continue
+        points, cells = owned(data, "points"), owned(data, "cells")
+        result["points"] += len(points)
+        result["cells"] += len(cells)
+        for kind, indices in (("point_ids", points), ("cell_ids", cells)):
+            ids = global_ids(data, kind[:-4] + "s", indices)
+            result[kind] = None if ids is None or result[kind] is None else result[kind] + ids
+        if cells:
+            result["processes"].append(rank)
+            b = data.GetBounds()
+            bounds = [min(bounds[i], b[i]) if i % 2 == 0 else max(bounds[i], b[i]) for i in range(6)]
+    for kind in ("point_ids", "cell_ids"):
+        if result[kind] is not None:
+            result[kind] = sorted(result[kind])
+    surface = pv.Triangulate(Input=pv.ExtractSurface(Input=reader))
+    result["triangles"] = sum(len(owned(data, "cells")) for data in each_process(surface))
+    middle = [0.5 * (bounds[0] + bounds[1]), 0.5 * (bounds[2] + bounds[3]), 0.5 * (bounds[4] + bounds[5])]
+    flat = bounds[5] - bounds[4] < 1e-12
+    cut = pv.Slice(Input=reader)
+    cut.SliceType = "Plane"
+    cut.SliceType.Origin = middle
+    cut.SliceType.Normal = [1.0, 0.3, 0.0] if flat else [1.0, 0.3, 0.2]
+    result["slice_cells"] = sum(len(owned(data, "cells")) for data in each_process(cut))
+    integrals = Fetch(pv.IntegrateVariables(Input=reader), 0)
+    result["integrals"] = {}
+    for attributes in (integrals.GetPointData(), integrals.GetCellData()):
+        for i in range(attributes.GetNumberOfArrays()):
+            array = attributes.GetArray(i)
+            if array is None or array.GetName() in ("vtkGhostType", "GlobalPointIds", "GlobalCellIds", "ProcessId"):
+                continue
+            result["integrals"][array.GetName()] = list(array.GetTuple(0))
+    # A point a little off the middle, inside a cell rather than on a face between cells.
+    probe = pv.ProbeLocation(Input=reader, ProbeType="Fixed Radius Point Source")
+    probe.ProbeType.Center = [middle[0] + 0.013, middle[1] + 0.021, middle[2] + (0.0 if flat else 0.017)]
+    probed = Fetch(probe, 0)
+    result["probe"] = {}
+    data = probed.GetPointData()
+    for i in range(data.GetNumberOfArrays()):
+        array = data.GetArray(i)
+        if array is None or array.GetName() in ("vtkGhostType", "GlobalPointIds", "GlobalCellIds", "vtkValidPointMask"):
+            continue
+        result["probe"][array.GetName()] = list(array.GetTuple(0)) if array.GetNumberOfTuples() else None
+    return result
+
+
+PROCESSES = servermanager.ActiveConnection.GetNumberOfDataPartitions()
+files = json.load(open(sys.argv[1]))
+out = {path: measure(path) for path in files}
+out["messages"] = MESSAGES.GetOutput()
+with open(sys.argv[2], "w") as f:
+    json.dump(out, f)
