@@ -332,7 +332,8 @@ void TStructuralForcesSegment::evaluate() {
             TSecondaryCut& cut = FSecondaryCuts[order[static_cast<std::size_t>(k)]];
             const std::unique_ptr<TBaseCrossSection> section = cutSecondary(cut, useElements);
             cut.Point->SetValue(0, FSampleEvaluator->Evaluate(*cut.Point, FLocalAxes, *section));
-            if (cut.ElementsKnown || !section->CutsElementsAlone()) continue;
+            // Elements noted from a mesh whose nodes move would not hold once they stop moving.
+            if (!useElements || cut.ElementsKnown || !section->CutsElementsAlone()) continue;
             const TCrossSectionSoilElemList& polygons = section->CrossSectionSoilElemList();
             cut.Elements.reserve(static_cast<std::size_t>(polygons.Count()));
             for (const TCrossSectionSoilElem* polygon : polygons) cut.Elements.push_back(polygon->SoilElem());
