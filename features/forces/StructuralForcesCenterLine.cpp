@@ -175,8 +175,11 @@ void TStructuralForcesSegment::Invalidate(int AInvalidationType) {
   FIsEvaluationInvalid = true;
   switch (static_cast<TStructuralForcesSegmentInvalidationType>(AInvalidationType)) {
     case sfsitIntersect: FIsIntersectionInvalid = true; break;
-    // No cut is kept: each evaluation cuts and evaluates anew.
+    // Only line cuts are kept; the others are cut again by each evaluation.
     case sfsitSampleSourceDataAndEvaluate:
+      for (TSecondaryCut& cut : FSecondaryCuts)
+        if (cut.Section) cut.Section->InvalidateEvaluation();
+      break;
     case sfsitEvaluate: break;
     default: throw Exception(Format("Fatal error: unknown invalidation type: %d", {AInvalidationType}));
   }
@@ -216,9 +219,13 @@ std::size_t TStructuralForcesSegment::SecondaryCrossSectionCount() {
 
 void TStructuralForcesSegment::ForEachSecondaryCrossSection(const TSecondaryCrossSectionVisitor& AVisit) {
   Compute();
-  const bool useElements = !nodesMoveWithStep();
+  const bool nodesStay = !nodesMoveWithStep();
   for (const TSecondaryCut& cut : FSecondaryCuts) {
-    const std::unique_ptr<TBaseCrossSection> section = cutSecondary(cut, useElements);
+    if (nodesStay && cut.Section) {
+      AVisit(*cut.Point, *cut.Section);
+      continue;
+    }
+    const std::unique_ptr<TBaseCrossSection> section = cutSecondary(cut, nodesStay);
     AVisit(*cut.Point, *section);
   }
 }
@@ -315,7 +322,7 @@ void TStructuralForcesSegment::evaluate() {
   if (!FIsEvaluationInvalid) return;
   TDataModel* model = DataModel();
   TResultData* results = model ? model->ResultData() : nullptr;
-  const bool useElements = !nodesMoveWithStep();
+  const bool nodesStay = !nodesMoveWithStep();
   if (results) results->BeginDisallowUnloading();
   try {
     // The points of one element together.
@@ -324,17 +331,28 @@ void TStructuralForcesSegment::evaluate() {
     std::sort(order.begin(), order.end(), [this](std::size_t A, std::size_t B) {
       return CompareCrossSectionSoilElemPoints(FSecondaryCuts[A].Point, FSecondaryCuts[B].Point) < 0;
     });
-    // Each iteration cuts, evaluates and frees its own point's cut, and writes only that point's slot.
+    // Each iteration evaluates its own point's cut (kept, or made and then
+    // freed or kept) and writes only that point's slot.
     TQvxTaskController::ExecuteThreadedLoop(
         TranslateText("Calculating evaluations"),
         [&](int AFrom, int ATo) {
           for (int k = AFrom; k <= ATo; ++k) {
             TSecondaryCut& cut = FSecondaryCuts[order[static_cast<std::size_t>(k)]];
-            const std::unique_ptr<TBaseCrossSection> section = cutSecondary(cut, useElements);
+            std::unique_ptr<TBaseCrossSection> made;
+            TBaseCrossSection* section = nodesStay ? cut.Section.get() : nullptr;
+            if (!section) {
+              made = cutSecondary(cut, nodesStay);
+              section = made.get();
+            }
             cut.Point->SetValue(0, FSampleEvaluator->Evaluate(*cut.Point, FLocalAxes, *section));
-            // Elements noted from a mesh whose nodes move would not hold once they stop moving.
-            if (!useElements || cut.ElementsKnown || !section->CutsElementsAlone()) continue;
-            const TCrossSectionSoilElemList& polygons = section->CrossSectionSoilElemList();
+            // Nothing is kept of a mesh whose nodes move: it would not hold at another step.
+            if (!nodesStay) cut.Section.reset();
+            if (!nodesStay || !made || cut.ElementsKnown) continue;
+            if (!made->CutsElementsAlone()) {
+              cut.Section = std::move(made);
+              continue;
+            }
+            const TCrossSectionSoilElemList& polygons = made->CrossSectionSoilElemList();
             cut.Elements.reserve(static_cast<std::size_t>(polygons.Count()));
             for (const TCrossSectionSoilElem* polygon : polygons) cut.Elements.push_back(polygon->SoilElem());
             cut.ElementsKnown = true;

@@ -10,10 +10,11 @@
 // A segment is uncut (both flags set), cut (evaluation invalid) or calculated.
 // Compute runs the missing steps in one task: the primary cut, then a loop over
 // several threads that cuts each secondary cross section, evaluates it and
-// frees it. What a sample point keeps of its secondary cut is the list of the
-// elements it cut (for kinds that cut each element alone), so that a step
-// change or another contour type cuts only those elements again; a mesh whose
-// nodes move with the step (an updated mesh) is cut anew as a whole.
+// frees it. What a sample point keeps of a plane cut is the list of the
+// elements it cut, so that a step change or another contour type cuts only
+// those elements again; line cuts (a few segments each) are kept whole and
+// evaluated again. A mesh whose nodes move with the step (an updated mesh) is
+// cut anew as a whole at every evaluation.
 #pragma once
 
 #include <cstdint>
@@ -100,8 +101,8 @@ public:
   // The number of secondary cross sections (one per sample point), computed first.
   std::size_t SecondaryCrossSectionCount();
   // Each sample point with its secondary cross section, in the order of the
-  // primary cut's points, computed first: each cut anew as its evaluation cuts
-  // it (without values) and freed after the visit.
+  // primary cut's points, computed first: the kept cut, or one cut anew as its
+  // evaluation cuts it (without values) and freed after the visit.
   using TSecondaryCrossSectionVisitor = std::function<void(const TCrossSectionSoilElemPoint&, TBaseCrossSection&)>;
   void ForEachSecondaryCrossSection(const TSecondaryCrossSectionVisitor& AVisit);
   // A new cut of a sample point's secondary cross section as its evaluation
@@ -178,12 +179,14 @@ protected:
 
 private:
   // What a sample point keeps of its secondary cross section: how to cut it
-  // and, once cut by a kind that cuts each element alone, the elements of its
-  // polygons in list order.
+  // and, once cut while the nodes stay, either the elements of its polygons in
+  // list order (kinds that cut each element alone) or the cut itself (the
+  // other kinds: line cuts of a few segments).
   struct TSecondaryCut {
     TCrossSectionSoilElemPoint* Point = nullptr;
     double Radius = 0;
     std::vector<TSoilElem*> Elements;
+    std::unique_ptr<TBaseCrossSection> Section;
     TOffsetDirection Offset = TOffsetDirection::odNoOffset;
     bool ElementsKnown = false;
   };

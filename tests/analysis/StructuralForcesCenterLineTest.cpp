@@ -26,6 +26,7 @@
 #include "objects/QvxObjectManager.h"
 #include "runtime/Exceptions.h"
 #include "tests/support/LinearCost.h"
+#include "tests/support/PileCenterLines.h"
 #include "tests/support/PileFixtures.h"
 #include "visualization/core/CenterLineVisualizationData.h"
 #include "tests/support/ScopedLoopThreads.h"
@@ -139,14 +140,12 @@ TEST_F(PileLine, NormalForceAndMomentEqualTheirClosedFormsAtEverySamplePoint) {
   EXPECT_EQ(segment.SecondaryCrossSectionCount(), cuts);
 }
 
-// Value 0 of each sample point of a pile's segment, in the order of the
-// primary cut, exactly as cuts made afresh at those points give it (the
-// plane across a pile ignores the radius).
-void ExpectValuesOfFreshCuts(TStructuralForcesSegment& ASegment, TVisualizationProject_Abstract* AProject,
-                             TContourType AContourType, const std::string& AWhen) {
+// Value 0 of each sample point of a 3D segment, in the order of the primary
+// cut, exactly as cuts made afresh at those points and the evaluator give it
+// (3D cuts ignore the radius).
+void ExpectValuesOfFreshCuts(TStructuralForcesSegment& ASegment, TSampleEvaluator& AEvaluator,
+                             const std::string& AWhen) {
   ASegment.Compute();
-  TSampleEvaluatorCenterLine3D evaluator(AProject, false);
-  evaluator.SetContourType(AContourType);
   for (const TCrossSectionSoilElem* polygon : ASegment.CurrentCrossSection()->CrossSectionSoilElemList())
     for (int i = 0; i < polygon->NrPoints(); ++i) {
       const TCrossSectionSoilElemPoint& point = *polygon->GetPoint(i);
@@ -154,21 +153,25 @@ void ExpectValuesOfFreshCuts(TStructuralForcesSegment& ASegment, TVisualizationP
                                       : i == polygon->NrPoints() - 1 ? TOffsetDirection::odNegative
                                                                      : TOffsetDirection::odNoOffset;
       const auto cut = ASegment.ComputeSecondaryCrossSection(point.Coord(), offset, Inf);
-      EXPECT_EQ(point.GetValue(0), evaluator.Evaluate(point, ASegment.LocalAxes(), *cut))
+      EXPECT_EQ(point.GetValue(0), AEvaluator.Evaluate(point, ASegment.LocalAxes(), *cut))
           << AWhen << " at z = " << point.Coord().Z;
     }
 }
 
+// The pile's plane cuts are made again from the elements they found, the
+// wall's line cuts are kept: both give the values of fresh cuts.
 TEST_F(PileLine, ValuesAlongTheSegmentAreThoseOfFreshCutsBeforeAndAfterAStepChange) {
   auto forces = Forces();
   TStructuralForcesSegment& segment = *forces->Segments()[0];
-  ExpectValuesOfFreshCuts(segment, &Box.Project, TContourType::ctLinearStructureN, "N of step 1");
+  TSampleEvaluatorCenterLine3D evaluator(&Box.Project, false);
+  ExpectValuesOfFreshCuts(segment, evaluator, "N of step 1");
   segment.SampleEvaluator().SetContourType(TContourType::ctLinearStructureM2);
+  evaluator.SetContourType(TContourType::ctLinearStructureM2);
   segment.Invalidate(sfsitEvaluate);
-  ExpectValuesOfFreshCuts(segment, &Box.Project, TContourType::ctLinearStructureM2, "M2 of step 1");
+  ExpectValuesOfFreshCuts(segment, evaluator, "M2 of step 1");
   const std::map<double, double> first = ValuesAlong(segment);
   Box.NextStep(2);
-  ExpectValuesOfFreshCuts(segment, &Box.Project, TContourType::ctLinearStructureM2, "M2 of step 2");
+  ExpectValuesOfFreshCuts(segment, evaluator, "M2 of step 2");
   EXPECT_NE(ValuesAlong(segment), first);
 
   // An updated mesh whose nodes the step moves: the secondary cuts follow
@@ -181,8 +184,26 @@ TEST_F(PileLine, ValuesAlongTheSegmentAreThoseOfFreshCutsBeforeAndAfterAStepChan
     nodes.Items(n).SetUpdatedCoord({c.X, c.Y, 0.1 + 1.2 * c.Z});
   }
   Box.NextStep(1);
-  ExpectValuesOfFreshCuts(segment, &Box.Project, TContourType::ctLinearStructureM2, "M2 of the moved mesh");
+  ExpectValuesOfFreshCuts(segment, evaluator, "M2 of the moved mesh");
   EXPECT_EQ(segment.CurrentCrossSection(), primary);
+
+  // A wall's line cuts, kept whole and evaluated again.
+  TWallBox wall;
+  TPileCenterLines lines;
+  auto wallLine =
+      lines.Straight(wall.Project, wall.Filter, {1.5, 1.5, 0.2}, {1.5, 1.5, 2.8}, 1, TVector4d{0, 1, 0, -1.5});
+  TStructuralForcesSegment& plate = *wallLine->Segments()[0];
+  TSampleEvaluatorCenterLine3DCrossSection plateEvaluator(&wall.Project, false);
+  for (const TContourType type : {TContourType::ctPlaneStructureN11, TContourType::ctPlaneStructureM11}) {
+    plate.SampleEvaluator().SetContourType(type);
+    plateEvaluator.SetContourType(type);
+    plate.Invalidate(sfsitEvaluate);
+    ExpectValuesOfFreshCuts(plate, plateEvaluator, "wall of step 1");
+  }
+  const std::map<double, double> wallFirst = ValuesAlong(plate);
+  wall.NextStep(3);
+  ExpectValuesOfFreshCuts(plate, plateEvaluator, "wall of step 2");
+  EXPECT_NE(ValuesAlong(plate), wallFirst);
 }
 
 TEST_F(PileLine, OneThreadAndEightGiveTheSameValues) {
