@@ -158,6 +158,15 @@ void ExpectValuesOfFreshCuts(TStructuralForcesSegment& ASegment, TSampleEvaluato
     }
 }
 
+// The same after switching the segment and the evaluator to the contour type.
+void ExpectValuesOfFreshCuts(TStructuralForcesSegment& ASegment, TSampleEvaluator& AEvaluator,
+                             TContourType AContourType, const std::string& AWhen) {
+  ASegment.SampleEvaluator().SetContourType(AContourType);
+  AEvaluator.SetContourType(AContourType);
+  ASegment.Invalidate(sfsitEvaluate);
+  ExpectValuesOfFreshCuts(ASegment, AEvaluator, AWhen);
+}
+
 // The pile's plane cuts are made again from the elements they found, the
 // wall's line cuts are kept: both give the values of fresh cuts.
 TEST_F(PileLine, ValuesAlongTheSegmentAreThoseOfFreshCutsBeforeAndAfterAStepChange) {
@@ -165,10 +174,7 @@ TEST_F(PileLine, ValuesAlongTheSegmentAreThoseOfFreshCutsBeforeAndAfterAStepChan
   TStructuralForcesSegment& segment = *forces->Segments()[0];
   TSampleEvaluatorCenterLine3D evaluator(&Box.Project, false);
   ExpectValuesOfFreshCuts(segment, evaluator, "N of step 1");
-  segment.SampleEvaluator().SetContourType(TContourType::ctLinearStructureM2);
-  evaluator.SetContourType(TContourType::ctLinearStructureM2);
-  segment.Invalidate(sfsitEvaluate);
-  ExpectValuesOfFreshCuts(segment, evaluator, "M2 of step 1");
+  ExpectValuesOfFreshCuts(segment, evaluator, TContourType::ctLinearStructureM2, "M2 of step 1");
   const std::map<double, double> first = ValuesAlong(segment);
   Box.NextStep(2);
   ExpectValuesOfFreshCuts(segment, evaluator, "M2 of step 2");
@@ -194,12 +200,8 @@ TEST_F(PileLine, ValuesAlongTheSegmentAreThoseOfFreshCutsBeforeAndAfterAStepChan
       lines.Straight(wall.Project, wall.Filter, {1.5, 1.5, 0.2}, {1.5, 1.5, 2.8}, 1, TVector4d{0, 1, 0, -1.5});
   TStructuralForcesSegment& plate = *wallLine->Segments()[0];
   TSampleEvaluatorCenterLine3DCrossSection plateEvaluator(&wall.Project, false);
-  for (const TContourType type : {TContourType::ctPlaneStructureN11, TContourType::ctPlaneStructureM11}) {
-    plate.SampleEvaluator().SetContourType(type);
-    plateEvaluator.SetContourType(type);
-    plate.Invalidate(sfsitEvaluate);
-    ExpectValuesOfFreshCuts(plate, plateEvaluator, "wall of step 1");
-  }
+  for (const TContourType type : {TContourType::ctPlaneStructureN11, TContourType::ctPlaneStructureM11})
+    ExpectValuesOfFreshCuts(plate, plateEvaluator, type, "wall of step 1");
   const std::map<double, double> wallFirst = ValuesAlong(plate);
   wall.NextStep(3);
   ExpectValuesOfFreshCuts(plate, plateEvaluator, "wall of step 2");
