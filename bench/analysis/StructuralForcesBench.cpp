@@ -171,8 +171,9 @@ void BM_StructuralForcesAlongCentreLine(benchmark::State& state) {
     kept = counting_allocator::RetainedBytes();
     samples = SamplePoints(segment);
     polygons = 0;
-    for (const TBaseCrossSection* section : segment.SecondaryCrossSections())
-      polygons += section->CrossSectionSoilElemList().Count();
+    segment.ForEachSecondaryCrossSection([&](const TCrossSectionSoilElemPoint&, TBaseCrossSection& ASection) {
+      polygons += ASection.CrossSectionSoilElemList().Count();
+    });
     forces.reset();
     state.ResumeTiming();
   }
@@ -182,8 +183,8 @@ void BM_StructuralForcesAlongCentreLine(benchmark::State& state) {
 }
 BENCHMARK(BM_StructuralForcesAlongCentreLine)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Goal of BM_StructuralForcesStepChange: the same centre line's values again after a step change (cuts kept) in at
-//     most 0.15 s on 8 cores.
+// Goal of BM_StructuralForcesStepChange: the same centre line's values again after a step change (each secondary cut
+//     made again from the elements its first cut found) in at most 0.15 s on 8 cores.
 void BM_StructuralForcesStepChange(benchmark::State& state) {
   TPileCentreLine& pile = PileCentreLine();
   const ScopedLoopThreads threads(8);

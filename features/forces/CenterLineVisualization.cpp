@@ -167,7 +167,8 @@ int TCenterLineVisualization::ReadParametricDefinitions(TProjectFiler* AProjectF
 void TCenterLineVisualization::InspectSecondaryCrossSections(const TOpenCrossSectionView& AOpenView) {
   if (!AOpenView) return;
   FCenterLines->WalkSegments([&](TStructuralForcesSegment& ASegment) {
-    for (TBaseCrossSection* section : ASegment.SecondaryCrossSections()) AOpenView(section->Source());
+    ASegment.ForEachSecondaryCrossSection(
+        [&](const TCrossSectionSoilElemPoint&, TBaseCrossSection& ASection) { AOpenView(ASection.Source()); });
   });
 }
 

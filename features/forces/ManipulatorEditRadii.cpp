@@ -299,8 +299,9 @@ void TManipulatorEditRadii::MouseDoubleClick(TManMouseButton Button, TShiftState
   using enum TShiftStateItem;
   if (StructuralForcesDebugging() && Shift.Contains(ssShift) && Shift.Contains(ssCtrl) && !Shift.Contains(ssAlt)) {
     if (const TCutViewOpener& open = er::CutViewOpener())
-      for (TBaseCrossSection* section : segment->SecondaryCrossSections())
-        open(section->Source(), *VisualizationData());
+      segment->ForEachSecondaryCrossSection([&](const TCrossSectionSoilElemPoint&, TBaseCrossSection& ASection) {
+        open(ASection.Source(), *VisualizationData());
+      });
     return;
   }
   if (!er::Dialog()) return;

@@ -19,6 +19,7 @@
 #include "features/sections/CenterLine.h"
 #include "features/sections/CrossSectionEvaluator.h"
 #include "features/sections/CrossSectionLine.h"
+#include "model/CalcInfo.h"
 #include "model/datamodel/ResultData.h"
 #include "model/datamodel/ResultFilter.h"
 #include "project/TypeInfoRegisters.h"
@@ -80,6 +81,20 @@ pugi::xml_node FindNode(const pugi::xml_node& ANode, const char* AName, const ch
   return {};
 }
 
+// Lets a cut visit only the listed elements (not owned), in their order: the
+// elements an earlier cut of the same section found through its filter.
+class TListedElementsFilter final : public TSoilElemFilter {
+public:
+  explicit TListedElementsFilter(const std::vector<TSoilElem*>* AElements) : FElements(AElements) {}
+  std::string ClassName() const override { return "TListedElementsFilter"; }
+  std::unique_ptr<TSoilElemFilter> Clone() const override { return std::make_unique<TListedElementsFilter>(FElements); }
+  bool ShouldSkip(const TSoilElem* ASoilElem) const override { return !ASoilElem; }
+  const std::vector<TSoilElem*>* CandidateElements() const override { return FElements; }
+
+private:
+  const std::vector<TSoilElem*>* FElements;
+};
+
 double ReadFloatAttribute(const pugi::xml_node& ANode, const char* AName) {
   const pugi::xml_attribute attribute = ANode.attribute(AName);
   if (!attribute) return 0;
@@ -134,7 +149,7 @@ TStructuralForcesSegment::~TStructuralForcesSegment() {
   // Unregistering also ends the step-change subscription.
   if (FSubscribed) TMulticastEventManager::Unregister(this);
   FSecondarySlots.clear();
-  FSecondaryCrossSections.clear();
+  FSecondaryCuts.clear();
   FCrossSection.reset();
   FOnInvalidated.reset();
   FSampleEvaluator.reset();
@@ -160,9 +175,10 @@ void TStructuralForcesSegment::Invalidate(int AInvalidationType) {
   FIsEvaluationInvalid = true;
   switch (static_cast<TStructuralForcesSegmentInvalidationType>(AInvalidationType)) {
     case sfsitIntersect: FIsIntersectionInvalid = true; break;
+    // Only line cuts are kept; the others are cut again by each evaluation.
     case sfsitSampleSourceDataAndEvaluate:
-      for (auto& [point, section] : FSecondaryCrossSections)
-        if (section) section->InvalidateEvaluation();
+      for (TSecondaryCut& cut : FSecondaryCuts)
+        if (cut.Section) cut.Section->InvalidateEvaluation();
       break;
     case sfsitEvaluate: break;
     default: throw Exception(Format("Fatal error: unknown invalidation type: %d", {AInvalidationType}));
@@ -196,17 +212,43 @@ TBaseCrossSection* TStructuralForcesSegment::CrossSection() {
   return FCrossSection.get();
 }
 
-std::vector<TBaseCrossSection*> TStructuralForcesSegment::SecondaryCrossSections() {
+std::size_t TStructuralForcesSegment::SecondaryCrossSectionCount() {
   Compute();
-  std::vector<TBaseCrossSection*> sections;
-  sections.reserve(FSecondaryCrossSections.size());
-  for (auto& [point, section] : FSecondaryCrossSections) sections.push_back(section.get());
-  return sections;
+  return FSecondaryCuts.size();
 }
 
-TBaseCrossSection* TStructuralForcesSegment::SecondaryCrossSectionOf(const TCrossSectionSoilElemPoint* APoint) const {
+void TStructuralForcesSegment::ForEachSecondaryCrossSection(const TSecondaryCrossSectionVisitor& AVisit) {
+  Compute();
+  const bool nodesStay = !nodesMoveWithStep();
+  for (const TSecondaryCut& cut : FSecondaryCuts) {
+    if (nodesStay && cut.Section) {
+      AVisit(*cut.Point, *cut.Section);
+      continue;
+    }
+    const std::unique_ptr<TBaseCrossSection> section = cutSecondary(cut, nodesStay);
+    AVisit(*cut.Point, *section);
+  }
+}
+
+std::unique_ptr<TBaseCrossSection> TStructuralForcesSegment::CutSecondaryCrossSectionOf(
+    const TCrossSectionSoilElemPoint* APoint) const {
   const auto slot = FSecondarySlots.find(APoint);
-  return slot == FSecondarySlots.end() ? nullptr : FSecondaryCrossSections[slot->second].second.get();
+  if (slot == FSecondarySlots.end()) return nullptr;
+  return cutSecondary(FSecondaryCuts[slot->second], !nodesMoveWithStep());
+}
+
+bool TStructuralForcesSegment::nodesMoveWithStep() const {
+  const TDataModel* model = DataModel();
+  return model && model->CalcInfo() && model->CalcInfo()->UpdatedMesh();
+}
+
+std::unique_ptr<TBaseCrossSection> TStructuralForcesSegment::cutSecondary(const TSecondaryCut& ACut,
+                                                                          bool AUseElements) const {
+  if (AUseElements && ACut.ElementsKnown) {
+    const TListedElementsFilter listed(&ACut.Elements);
+    return CutSecondaryCrossSection(ACut.Point->Coord(), ACut.Offset, ACut.Radius, &listed);
+  }
+  return ComputeSecondaryCrossSection(ACut.Point->Coord(), ACut.Offset, ACut.Radius);
 }
 
 R TStructuralForcesSegment::GetStartPointOf(const TBaseCrossSection* ACrossSection) const {
@@ -225,7 +267,7 @@ R TStructuralForcesSegment::GetEndPointOf(const TBaseCrossSection* ACrossSection
 void TStructuralForcesSegment::intersect() {
   if (!FIsIntersectionInvalid) return;
   FSecondarySlots.clear();
-  FSecondaryCrossSections.clear();
+  FSecondaryCuts.clear();
   buildPrimaryCrossSection();
   computeSecondaryCrossSections();
   FIsIntersectionInvalid = false;
@@ -253,61 +295,67 @@ void TStructuralForcesSegment::computeSecondaryCrossSections() {
   if (FRadii[0] == Infinity) FRadii[0] = MeasureRadius(GetStartPointOf(&primary), TOffsetDirection::odPositive);
   if (FRadii[1] == Infinity) FRadii[1] = MeasureRadius(GetEndPointOf(&primary), TOffsetDirection::odNegative);
 
-  // Every key is entered before the loop: each iteration then writes only its own slot.
-  const TCrossSectionSoilElemList& elements = primary.CrossSectionSoilElemList();
-  std::vector<std::size_t> firstSlot(static_cast<std::size_t>(elements.Count()));
-  for (int e = 0; e < elements.Count(); ++e) {
-    firstSlot[static_cast<std::size_t>(e)] = FSecondaryCrossSections.size();
-    const TCrossSectionSoilElem* polygon = elements.Items(e);
-    for (int i = 0; i < polygon->NrPoints(); ++i) {
-      TCrossSectionSoilElemPoint* point = polygon->GetPoint(i);
-      FSecondarySlots.emplace(point, FSecondaryCrossSections.size());
-      FSecondaryCrossSections.emplace_back(point, nullptr);
-    }
-  }
+  // How each sample point's cut is made; the cuts themselves are the evaluation's.
   const R start = GetStartPointOf(&primary);
   const R end = GetEndPointOf(&primary);
   const double length2 = (end - start).SqrLength();
-  TQvxTaskController::ExecuteThreadedLoop(
-      TranslateText("Calculating intersections"),
-      [&](int AFrom, int ATo) {
-        for (int e = AFrom; e <= ATo; ++e) {
-          const TCrossSectionSoilElem* polygon = elements.Items(e);
-          const int count = polygon->NrPoints();
-          for (int i = 0; i < count; ++i) {
-            const R p = polygon->GetPoint(i)->Coord();
-            // Where the point lies along the cut; at the start when the cut has no length.
-            const double alpha = length2 > 0 ? R::Dot(end - start, p - start) / length2 : 0.0;
-            const double radius = (1 - alpha) * FRadii[0] + alpha * FRadii[1];
-            const TOffsetDirection offset = i == 0           ? TOffsetDirection::odPositive
-                                            : i == count - 1 ? TOffsetDirection::odNegative
-                                                             : TOffsetDirection::odNoOffset;
-            FSecondaryCrossSections[firstSlot[static_cast<std::size_t>(e)] + static_cast<std::size_t>(i)].second =
-                ComputeSecondaryCrossSection(p, offset, radius);
-          }
-        }
-      },
-      elements.Count(), 1, tppNormal);
+  for (const TCrossSectionSoilElem* polygon : primary.CrossSectionSoilElemList()) {
+    const int count = polygon->NrPoints();
+    for (int i = 0; i < count; ++i) {
+      TCrossSectionSoilElemPoint* point = polygon->GetPoint(i);
+      const R p = point->Coord();
+      // Where the point lies along the cut; at the start when the cut has no length.
+      const double alpha = length2 > 0 ? R::Dot(end - start, p - start) / length2 : 0.0;
+      TSecondaryCut cut;
+      cut.Point = point;
+      cut.Radius = (1 - alpha) * FRadii[0] + alpha * FRadii[1];
+      cut.Offset = i == 0           ? TOffsetDirection::odPositive
+                   : i == count - 1 ? TOffsetDirection::odNegative
+                                    : TOffsetDirection::odNoOffset;
+      FSecondarySlots.emplace(point, FSecondaryCuts.size());
+      FSecondaryCuts.push_back(std::move(cut));
+    }
+  }
 }
 
 void TStructuralForcesSegment::evaluate() {
   if (!FIsEvaluationInvalid) return;
   TDataModel* model = DataModel();
   TResultData* results = model ? model->ResultData() : nullptr;
+  const bool nodesStay = !nodesMoveWithStep();
   if (results) results->BeginDisallowUnloading();
   try {
     // The points of one element together.
-    std::vector<std::size_t> order(FSecondaryCrossSections.size());
+    std::vector<std::size_t> order(FSecondaryCuts.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::sort(order.begin(), order.end(), [this](std::size_t A, std::size_t B) {
-      return CompareCrossSectionSoilElemPoints(FSecondaryCrossSections[A].first, FSecondaryCrossSections[B].first) < 0;
+      return CompareCrossSectionSoilElemPoints(FSecondaryCuts[A].Point, FSecondaryCuts[B].Point) < 0;
     });
+    // Each iteration evaluates its own point's cut (kept, or made and then
+    // freed or kept) and writes only that point's slot.
     TQvxTaskController::ExecuteThreadedLoop(
         TranslateText("Calculating evaluations"),
         [&](int AFrom, int ATo) {
           for (int k = AFrom; k <= ATo; ++k) {
-            auto& [point, section] = FSecondaryCrossSections[order[static_cast<std::size_t>(k)]];
-            point->SetValue(0, FSampleEvaluator->Evaluate(*point, FLocalAxes, *section));
+            TSecondaryCut& cut = FSecondaryCuts[order[static_cast<std::size_t>(k)]];
+            std::unique_ptr<TBaseCrossSection> made;
+            TBaseCrossSection* section = nodesStay ? cut.Section.get() : nullptr;
+            if (!section) {
+              made = cutSecondary(cut, nodesStay);
+              section = made.get();
+            }
+            cut.Point->SetValue(0, FSampleEvaluator->Evaluate(*cut.Point, FLocalAxes, *section));
+            // Nothing is kept of a mesh whose nodes move: it would not hold at another step.
+            if (!nodesStay) cut.Section.reset();
+            if (!nodesStay || !made || cut.ElementsKnown) continue;
+            if (!made->CutsElementsAlone()) {
+              cut.Section = std::move(made);
+              continue;
+            }
+            const TCrossSectionSoilElemList& polygons = made->CrossSectionSoilElemList();
+            cut.Elements.reserve(static_cast<std::size_t>(polygons.Count()));
+            for (const TCrossSectionSoilElem* polygon : polygons) cut.Elements.push_back(polygon->SoilElem());
+            cut.ElementsKnown = true;
           }
         },
         static_cast<int>(order.size()), 1, tppNormal);
@@ -328,11 +376,10 @@ R TStructuralForcesSegment::OffsetPoint(const R& APoint, TOffsetDirection AOffse
   return APoint + (s * distance) * u;
 }
 
-std::unique_ptr<TBaseCrossSection> TStructuralForcesSegment::CreateSecondaryCrossSection(const R& APoint,
-                                                                                         double ARadius) const {
-  return TBaseCrossSection::CreateFromCSPoints(DataModel(), 0,
-                                               GetSecondaryCrossSectionPoints(APoint, FLocalAxes, ARadius),
-                                               TCSDataMode::csdmBoth, FSecondaryFilter.get());
+std::unique_ptr<TBaseCrossSection> TStructuralForcesSegment::CreateSecondaryCrossSection(
+    const R& APoint, double ARadius, const TSoilElemFilter* AFilter) const {
+  return TBaseCrossSection::CreateFromCSPoints(
+      DataModel(), 0, GetSecondaryCrossSectionPoints(APoint, FLocalAxes, ARadius), TCSDataMode::csdmBoth, AFilter);
 }
 
 void TStructuralForcesSegment::PrepareSecondaryCrossSection(TBaseCrossSection& ACrossSection) {
@@ -340,11 +387,11 @@ void TStructuralForcesSegment::PrepareSecondaryCrossSection(TBaseCrossSection& A
   ACrossSection.BuildCrossSectionList(1e-12);
 }
 
-std::unique_ptr<TBaseCrossSection> TStructuralForcesSegment::ComputeSecondaryCrossSection(
-    const R& APoint, TOffsetDirection AOffsetDirection, double ARadius) const {
+std::unique_ptr<TBaseCrossSection> TStructuralForcesSegment::CutSecondaryCrossSection(
+    const R& APoint, TOffsetDirection AOffsetDirection, double ARadius, const TSoilElemFilter* AFilter) const {
   const bool finite = ARadius != Infinity;
   std::unique_ptr<TBaseCrossSection> section =
-      CreateSecondaryCrossSection(OffsetPoint(APoint, AOffsetDirection), ARadius);
+      CreateSecondaryCrossSection(OffsetPoint(APoint, AOffsetDirection), ARadius, AFilter);
   PrepareSecondaryCrossSection(*section);
   if (finite) SubdivideCrossSection(*section, SecondarySubdivisionCount());
   return section;
@@ -512,13 +559,12 @@ TCrossSectionPoints TCenterLineSegment3D::GetSecondaryCrossSectionPoints(const R
   return TCrossSectionPoints::Create3DLineCSPoints(APoint - t, APoint + t, true);
 }
 
-std::unique_ptr<TBaseCrossSection> TCenterLineSegment3D::ComputeSecondaryCrossSection(const R& APoint,
-                                                                                      TOffsetDirection AOffsetDirection,
-                                                                                      double ARadius) const {
+std::unique_ptr<TBaseCrossSection> TCenterLineSegment3D::CutSecondaryCrossSection(
+    const R& APoint, TOffsetDirection AOffsetDirection, double ARadius, const TSoilElemFilter* AFilter) const {
   if (!FCrossSectionPlane.HasValue())
-    return TStructuralForcesSegment::ComputeSecondaryCrossSection(APoint, AOffsetDirection, ARadius);
+    return TStructuralForcesSegment::CutSecondaryCrossSection(APoint, AOffsetDirection, ARadius, AFilter);
   std::unique_ptr<TBaseCrossSection> section =
-      CreateSecondaryCrossSection(OffsetPoint(APoint, AOffsetDirection), ARadius);
+      CreateSecondaryCrossSection(OffsetPoint(APoint, AOffsetDirection), ARadius, AFilter);
   auto* line = dynamic_cast<TCrossSectionLine*>(section.get());
   if (!line) throw EInvalidCast("Invalid class typecast");
   line->SetUseOnlyTheClosestBorderPoint(true);
@@ -830,7 +876,7 @@ void WriteCenterLineDebugFile(TStructuralForcesCenterLine& ACenterLine, const st
     for (const TCrossSectionSoilElem* polygon : primary->CrossSectionSoilElemList())
       for (int i = 0; i < polygon->NrPoints(); ++i) {
         const TCrossSectionSoilElemPoint* point = polygon->GetPoint(i);
-        const TBaseCrossSection* section = segment->SecondaryCrossSectionOf(point);
+        const std::unique_ptr<TBaseCrossSection> section = segment->CutSecondaryCrossSectionOf(point);
         if (!section) continue;
         const R& p = point->Coord();
         const R &a = section->StartPoint(), &b = section->EndPoint(), &c = section->P3();

@@ -8,9 +8,13 @@
 // such lines a view or table holds.
 //
 // A segment is uncut (both flags set), cut (evaluation invalid) or calculated.
-// Compute runs the missing steps in one task, the cuts and the evaluations
-// each in a loop over several threads. A step change of the project keeps the
-// cuts and has only the values computed again.
+// Compute runs the missing steps in one task: the primary cut, then a loop over
+// several threads that cuts each secondary cross section, evaluates it and
+// frees it. What a sample point keeps of a plane cut is the list of the
+// elements it cut, so that a step change or another contour type cuts only
+// those elements again; line cuts (a few segments each) are kept whole and
+// evaluated again. A mesh whose nodes move with the step (an updated mesh) is
+// cut anew as a whole at every evaluation.
 #pragma once
 
 #include <cstdint>
@@ -94,11 +98,16 @@ public:
   TBaseCrossSection* CrossSection();
   // The primary cross section as it is (null until cut).
   TBaseCrossSection* CurrentCrossSection() const { return FCrossSection.get(); }
-  // The secondary cross sections in the order of the primary cut's points,
-  // computed first.
-  std::vector<TBaseCrossSection*> SecondaryCrossSections();
-  // The secondary cross section of a sample point; null for another point.
-  TBaseCrossSection* SecondaryCrossSectionOf(const TCrossSectionSoilElemPoint* APoint) const;
+  // The number of secondary cross sections (one per sample point), computed first.
+  std::size_t SecondaryCrossSectionCount();
+  // Each sample point with its secondary cross section, in the order of the
+  // primary cut's points, computed first: the kept cut, or one cut anew as its
+  // evaluation cuts it (without values) and freed after the visit.
+  using TSecondaryCrossSectionVisitor = std::function<void(const TCrossSectionSoilElemPoint&, TBaseCrossSection&)>;
+  void ForEachSecondaryCrossSection(const TSecondaryCrossSectionVisitor& AVisit);
+  // A new cut of a sample point's secondary cross section as its evaluation
+  // cuts it (without values; the caller's); null for another point.
+  std::unique_ptr<TBaseCrossSection> CutSecondaryCrossSectionOf(const TCrossSectionSoilElemPoint* APoint) const;
   // The first and last cut point of the primary cut, or the end points when it
   // cuts nothing; valid once the primary cut exists.
   TQvxPointRec SegmentStartPoint() const { return GetStartPointOf(FCrossSection.get()); }
@@ -115,10 +124,13 @@ public:
   virtual TCrossSectionPoints GetPrimaryCrossSectionPoints() const = 0;
   virtual TCrossSectionPoints GetSecondaryCrossSectionPoints(const TQvxPointRec& APoint, const TLocalAxes& ALocalAxes,
                                                              double ARadius) const = 0;
-  // A new secondary cross section through the point, cut (the caller's).
-  virtual std::unique_ptr<TBaseCrossSection> ComputeSecondaryCrossSection(const TQvxPointRec& APoint,
-                                                                          TOffsetDirection AOffsetDirection,
-                                                                          double ARadius) const;
+  // A new secondary cross section through the point, cut through the
+  // secondary filter (the caller's).
+  std::unique_ptr<TBaseCrossSection> ComputeSecondaryCrossSection(const TQvxPointRec& APoint,
+                                                                  TOffsetDirection AOffsetDirection,
+                                                                  double ARadius) const {
+    return CutSecondaryCrossSection(APoint, AOffsetDirection, ARadius, FSecondaryFilter.get());
+  }
   // Inserts ACount points between consecutive cut points (2D only).
   virtual void SubdivideCrossSection(TBaseCrossSection& ACrossSection, int ACount) const;
   // A new segment of the same kind with the same project, smoothing, filters,
@@ -154,18 +166,40 @@ protected:
   virtual std::unique_ptr<TSampleEvaluator> CreateSampleEvaluator(bool AUseSmoothing) const = 0;
 
   TDataModel* DataModel() const;
-  std::unique_ptr<TBaseCrossSection> CreateSecondaryCrossSection(const TQvxPointRec& APoint, double ARadius) const;
+  // The same through AFilter (null: every element the plain filter lets through).
+  virtual std::unique_ptr<TBaseCrossSection> CutSecondaryCrossSection(const TQvxPointRec& APoint,
+                                                                      TOffsetDirection AOffsetDirection, double ARadius,
+                                                                      const TSoilElemFilter* AFilter) const;
+  std::unique_ptr<TBaseCrossSection> CreateSecondaryCrossSection(const TQvxPointRec& APoint, double ARadius,
+                                                                 const TSoilElemFilter* AFilter) const;
   // The result filter lets stresses of non-porous materials through; then the cut.
   static void PrepareSecondaryCrossSection(TBaseCrossSection& ACrossSection);
   TQvxPointRec GetStartPointOf(const TBaseCrossSection* ACrossSection) const;
   TQvxPointRec GetEndPointOf(const TBaseCrossSection* ACrossSection) const;
 
 private:
+  // What a sample point keeps of its secondary cross section: how to cut it
+  // and, once cut while the nodes stay, either the elements of its polygons in
+  // list order (kinds that cut each element alone) or the cut itself (the
+  // other kinds: line cuts of a few segments).
+  struct TSecondaryCut {
+    TCrossSectionSoilElemPoint* Point = nullptr;
+    double Radius = 0;
+    std::vector<TSoilElem*> Elements;
+    std::unique_ptr<TBaseCrossSection> Section;
+    TOffsetDirection Offset = TOffsetDirection::odNoOffset;
+    bool ElementsKnown = false;
+  };
+
   static std::size_t index(int AIndex);
   void handleStepChanged(TDataModel* const& AModel, const std::int32_t& APhase, const std::int32_t& AStep);
   void intersect();
   void buildPrimaryCrossSection();
   void computeSecondaryCrossSections();
+  // The nodes move with the step: a listed cut would miss what moved into the plane.
+  bool nodesMoveWithStep() const;
+  // The cut through the listed elements when known and AUseElements, else through the secondary filter.
+  std::unique_ptr<TBaseCrossSection> cutSecondary(const TSecondaryCut& ACut, bool AUseElements) const;
   void evaluate();
   std::vector<TQvxPointRec> collectBoundaryPoints(const TBaseCrossSection& ACrossSection) const;
 
@@ -173,9 +207,8 @@ private:
   TLocalAxes FLocalAxes{};
   double FRadii[2] = {0, 0};
   std::unique_ptr<TBaseCrossSection> FCrossSection;
-  // The secondary cross sections in the order of the primary cut's points,
-  // with the slot of each point.
-  std::vector<std::pair<TCrossSectionSoilElemPoint*, std::unique_ptr<TBaseCrossSection>>> FSecondaryCrossSections;
+  // One per sample point in the order of the primary cut's points, with the slot of each point.
+  std::vector<TSecondaryCut> FSecondaryCuts;
   std::unordered_map<const TCrossSectionSoilElemPoint*, std::size_t> FSecondarySlots;
   std::unique_ptr<TSampleEvaluator> FSampleEvaluator;
   std::unique_ptr<TSoilElemFilter> FPrimaryFilter;
@@ -232,9 +265,6 @@ public:
   TCrossSectionPoints GetPrimaryCrossSectionPoints() const override;
   TCrossSectionPoints GetSecondaryCrossSectionPoints(const TQvxPointRec& APoint, const TLocalAxes& ALocalAxes,
                                                      double ARadius) const override;
-  std::unique_ptr<TBaseCrossSection> ComputeSecondaryCrossSection(const TQvxPointRec& APoint,
-                                                                  TOffsetDirection AOffsetDirection,
-                                                                  double ARadius) const override;
   std::unique_ptr<TStructuralForcesSegment> Clone() const override;
   // With a plane: e3 for N11, Q23, Q13, M11, M22, M12, e2 for N22 and Q12;
   // Exception "Fatal error: contour type not supported: %d" for others.
@@ -242,6 +272,9 @@ public:
 
 protected:
   std::unique_ptr<TSampleEvaluator> CreateSampleEvaluator(bool AUseSmoothing) const override;
+  std::unique_ptr<TBaseCrossSection> CutSecondaryCrossSection(const TQvxPointRec& APoint,
+                                                              TOffsetDirection AOffsetDirection, double ARadius,
+                                                              const TSoilElemFilter* AFilter) const override;
 
 private:
   TOptional<TVector4d> FCrossSectionPlane;

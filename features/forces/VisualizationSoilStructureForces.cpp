@@ -94,7 +94,8 @@ void TVisualizationSoilStructureForces::DrawSamplePoints() {
     if (FShowPrimarySamplePoints && ASegment.CurrentCrossSection())
       DrawCrossSectionPoints(*ASegment.CurrentCrossSection());
     if (FShowSecondarySamplePoints)
-      for (TBaseCrossSection* section : ASegment.SecondaryCrossSections()) DrawCrossSectionPoints(*section);
+      ASegment.ForEachSecondaryCrossSection(
+          [this](const TCrossSectionSoilElemPoint&, TBaseCrossSection& ASection) { DrawCrossSectionPoints(ASection); });
   });
 }
 

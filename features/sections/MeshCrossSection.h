@@ -142,6 +142,12 @@ public:
   virtual void CutStructureFace(TStructure& /*AStructure*/, std::int32_t /*AFaceIndex*/) {}
   virtual TCrossSectionPoints GetCSPoints() const = 0;
   virtual TCrossSectionType CrossSectionType() const = 0;
+  // Each element's polygon depends on that element, the section and the
+  // nodes' positions alone (not on the results), and the polygons follow the
+  // order of the elements visited: a new cut whose filter names the elements
+  // of this cut's polygons (in list order) as its candidates gives the same
+  // polygons, as long as the nodes stay where they are.
+  virtual bool CutsElementsAlone() const { return false; }
   virtual std::unique_ptr<TCrossSectionEvaluator> CreateCrossSectionEvaluator(TSoilElem* ASoilElem,
                                                                               bool AUseSmoothing) const;
   // The outline of the cut and the drawn plane (the caller's); empty here.

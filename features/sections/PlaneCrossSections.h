@@ -56,6 +56,8 @@ public:
   // The plane meets the element's shape nodes on both sides (or touches it as
   // the kind accepts).
   virtual bool IsElementCut(const TSoilElem& AElement) const;
+  // Unless the points take their coordinates from the results.
+  bool CutsElementsAlone() const override { return !UpdatesPointCoordinates(); }
 
   void CutPointStructure(TStructure& AStructure) override;
   void CutStructureSegment(TStructure& AStructure, std::int32_t ASegmentIndex) override;

@@ -1,8 +1,9 @@
 // Structural forces along centre lines: the pile's normal force and moment at
 // every sample point against their closed forms, on one thread and on eight,
-// after a contour-type change and a step change; the segments a centre line
-// gets; invalidation and its events; clones; measured radii and their
-// interpolation in 2D, subdivisions and offsets; the list's events and extremes.
+// after a contour-type change and a step change, and exactly as cuts made
+// afresh give them; the segments a centre line gets; invalidation and its
+// events; clones; measured radii and their interpolation in 2D, subdivisions
+// and offsets; the list's events and extremes.
 #include "features/forces/StructuralForcesCenterLine.h"
 
 #include <gtest/gtest.h>
@@ -13,15 +14,19 @@
 #include <iterator>
 #include <limits>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "features/forces/CenterLineHelpers.h"
 #include "features/forces/SampleEvaluatorCenterLine3D.h"
 #include "features/sections/CenterLine.h"
+#include "model/CalcInfo.h"
+#include "model/Nodes.h"
 #include "objects/QvxObjectManager.h"
 #include "runtime/Exceptions.h"
 #include "tests/support/LinearCost.h"
+#include "tests/support/PileCenterLines.h"
 #include "tests/support/PileFixtures.h"
 #include "visualization/core/CenterLineVisualizationData.h"
 #include "tests/support/ScopedLoopThreads.h"
@@ -112,8 +117,8 @@ TEST_F(PileLine, NormalForceAndMomentEqualTheirClosedFormsAtEverySamplePoint) {
   EXPECT_GE(normal.size(), 4u);
   for (const auto& [z, value] : normal) ExpectRelative(value, N(z), "N at " + std::to_string(z), Tolerance(z));
 
-  // Another contour type: evaluated again, not cut again.
-  const std::vector<TBaseCrossSection*> sections = segment.SecondaryCrossSections();
+  // Another contour type: evaluated again, the primary cut kept.
+  const std::size_t cuts = segment.SecondaryCrossSectionCount();
   segment.SampleEvaluator().SetContourType(TContourType::ctLinearStructureM2);
   segment.Invalidate(sfsitEvaluate);
   EXPECT_FALSE(segment.IsIntersectionInvalid());
@@ -122,16 +127,85 @@ TEST_F(PileLine, NormalForceAndMomentEqualTheirClosedFormsAtEverySamplePoint) {
     ExpectRelative(value, M2(z, axis2), "M2 at " + std::to_string(z), Tolerance(z),
                    OnFaceLayer(z) ? std::fabs(N(z)) : 1);
   EXPECT_EQ(segment.CurrentCrossSection(), primary);
-  EXPECT_EQ(segment.SecondaryCrossSections(), sections);
+  EXPECT_EQ(segment.SecondaryCrossSectionCount(), cuts);
 
-  // The next step doubles the stresses: values follow, the cuts stay.
+  // The next step doubles the stresses: values follow, the primary cut stays.
   Box.NextStep(2);
   EXPECT_FALSE(segment.IsCalculated());
   EXPECT_FALSE(segment.IsIntersectionInvalid());
   for (const auto& [z, value] : ValuesAlong(segment))
     ExpectRelative(value, M2(z, axis2), "M2 of step 2 at " + std::to_string(z), Tolerance(z),
                    OnFaceLayer(z) ? std::fabs(N(z)) : 1);
-  EXPECT_EQ(segment.SecondaryCrossSections(), sections);
+  EXPECT_EQ(segment.CurrentCrossSection(), primary);
+  EXPECT_EQ(segment.SecondaryCrossSectionCount(), cuts);
+}
+
+// Value 0 of each sample point of a 3D segment, in the order of the primary
+// cut, exactly as cuts made afresh at those points and the evaluator give it
+// (3D cuts ignore the radius).
+void ExpectValuesOfFreshCuts(TStructuralForcesSegment& ASegment, TSampleEvaluator& AEvaluator,
+                             const std::string& AWhen) {
+  ASegment.Compute();
+  for (const TCrossSectionSoilElem* polygon : ASegment.CurrentCrossSection()->CrossSectionSoilElemList())
+    for (int i = 0; i < polygon->NrPoints(); ++i) {
+      const TCrossSectionSoilElemPoint& point = *polygon->GetPoint(i);
+      const TOffsetDirection offset = i == 0                         ? TOffsetDirection::odPositive
+                                      : i == polygon->NrPoints() - 1 ? TOffsetDirection::odNegative
+                                                                     : TOffsetDirection::odNoOffset;
+      const auto cut = ASegment.ComputeSecondaryCrossSection(point.Coord(), offset, Inf);
+      EXPECT_EQ(point.GetValue(0), AEvaluator.Evaluate(point, ASegment.LocalAxes(), *cut))
+          << AWhen << " at z = " << point.Coord().Z;
+    }
+}
+
+// The same after switching the segment and the evaluator to the contour type.
+void ExpectValuesOfFreshCuts(TStructuralForcesSegment& ASegment, TSampleEvaluator& AEvaluator,
+                             TContourType AContourType, const std::string& AWhen) {
+  ASegment.SampleEvaluator().SetContourType(AContourType);
+  AEvaluator.SetContourType(AContourType);
+  ASegment.Invalidate(sfsitEvaluate);
+  ExpectValuesOfFreshCuts(ASegment, AEvaluator, AWhen);
+}
+
+// The pile's plane cuts are made again from the elements they found, the
+// wall's line cuts are kept: both give the values of fresh cuts.
+TEST_F(PileLine, ValuesAlongTheSegmentAreThoseOfFreshCutsBeforeAndAfterAStepChange) {
+  auto forces = Forces();
+  TStructuralForcesSegment& segment = *forces->Segments()[0];
+  TSampleEvaluatorCenterLine3D evaluator(&Box.Project, false);
+  ExpectValuesOfFreshCuts(segment, evaluator, "N of step 1");
+  ExpectValuesOfFreshCuts(segment, evaluator, TContourType::ctLinearStructureM2, "M2 of step 1");
+  const std::map<double, double> first = ValuesAlong(segment);
+  Box.NextStep(2);
+  ExpectValuesOfFreshCuts(segment, evaluator, "M2 of step 2");
+  EXPECT_NE(ValuesAlong(segment), first);
+
+  // An updated mesh whose nodes the step moves: the secondary cuts follow
+  // them (each point's plane now meets other elements), the sample points stay.
+  const TBaseCrossSection* primary = segment.CurrentCrossSection();
+  Box.Model().CalcInfo()->SetUpdatedMesh(true);
+  const TNodeList& nodes = Box.Model().Nodes();
+  for (std::int32_t n = 0; n < nodes.Count(); ++n) {
+    const R c = nodes.Items(n).Coord();
+    nodes.Items(n).SetUpdatedCoord({c.X, c.Y, 0.1 + 1.2 * c.Z});
+  }
+  Box.NextStep(1);
+  ExpectValuesOfFreshCuts(segment, evaluator, "M2 of the moved mesh");
+  EXPECT_EQ(segment.CurrentCrossSection(), primary);
+
+  // A wall's line cuts, kept whole and evaluated again.
+  TWallBox wall;
+  TPileCenterLines lines;
+  auto wallLine =
+      lines.Straight(wall.Project, wall.Filter, {1.5, 1.5, 0.2}, {1.5, 1.5, 2.8}, 1, TVector4d{0, 1, 0, -1.5});
+  TStructuralForcesSegment& plate = *wallLine->Segments()[0];
+  TSampleEvaluatorCenterLine3DCrossSection plateEvaluator(&wall.Project, false);
+  for (const TContourType type : {TContourType::ctPlaneStructureN11, TContourType::ctPlaneStructureM11})
+    ExpectValuesOfFreshCuts(plate, plateEvaluator, type, "wall of step 1");
+  const std::map<double, double> wallFirst = ValuesAlong(plate);
+  wall.NextStep(3);
+  ExpectValuesOfFreshCuts(plate, plateEvaluator, "wall of step 2");
+  EXPECT_NE(ValuesAlong(plate), wallFirst);
 }
 
 TEST_F(PileLine, OneThreadAndEightGiveTheSameValues) {
@@ -270,8 +344,9 @@ TEST_F(CentreLines, TwoDimensionalRadiiAreMeasuredAndInterpolated) {
   EXPECT_NEAR(segment.GetRadius(0), 0.5, 1e-9);
   EXPECT_NEAR(segment.GetRadius(1), 0.5, 1e-9);
   // Secondary lines of the wall's width.
-  for (const TBaseCrossSection* section : segment.SecondaryCrossSections())
-    EXPECT_NEAR((section->EndPoint() - section->StartPoint()).Length(), 1, 1e-9);
+  segment.ForEachSecondaryCrossSection([](const TCrossSectionSoilElemPoint&, TBaseCrossSection& ASection) {
+    EXPECT_NEAR((ASection.EndPoint() - ASection.StartPoint()).Length(), 1, 1e-9);
+  });
 
   // Radii that differ: the half width runs linearly from one to the other.
   segment.SetRadius(0, 0.2);
@@ -282,7 +357,7 @@ TEST_F(CentreLines, TwoDimensionalRadiiAreMeasuredAndInterpolated) {
     for (int i = 0; i < polygon->NrPoints(); ++i) {
       const TCrossSectionSoilElemPoint* p = polygon->GetPoint(i);
       const double alpha = R::Dot(end - start, p->Coord() - start) / (end - start).SqrLength();
-      const TBaseCrossSection* section = segment.SecondaryCrossSectionOf(p);
+      const std::unique_ptr<TBaseCrossSection> section = segment.CutSecondaryCrossSectionOf(p);
       ASSERT_NE(section, nullptr);
       EXPECT_NEAR((section->EndPoint() - section->StartPoint()).Length(), 2 * (0.2 + 0.2 * alpha), 1e-9);
     }

@@ -247,7 +247,7 @@ TEST_F(CenterLineScene, InspectionOpensOneViewPerSecondaryCut) {
   TStructuralForcesCenterLine* line = AddVertical({Cluster(test::TPileBox::PileCluster)});
   Lines.CalculateCenterlines();
   std::size_t cuts = 0;
-  for (auto& segment : line->Segments()) cuts += segment->SecondaryCrossSections().size();
+  for (auto& segment : line->Segments()) cuts += segment->SecondaryCrossSectionCount();
   ASSERT_GT(cuts, 0u);
   std::size_t opened = 0;
   Scene->InspectSecondaryCrossSections([&](const TCrossSectionPoints&) { ++opened; });

@@ -225,7 +225,7 @@ TEST_F(EditRadii, ADoubleClickOpensTheDialogForTheSegmentUnderTheCursor) {
   shown = nullptr;
   manipulator.MouseDoubleClick(TManMouseButton::mmbLeft, TShiftState{ssShift, ssCtrl}, 5, 5);
   EXPECT_EQ(shown, nullptr);
-  const std::size_t cuts = line->Segments()[0]->SecondaryCrossSections().size();
+  const std::size_t cuts = line->Segments()[0]->SecondaryCrossSectionCount();
   EXPECT_GT(cuts, 0u);
   EXPECT_EQ(opened.size(), cuts);
   TManipulatorEditRadii::SetStructuralForcesDebugging(false);

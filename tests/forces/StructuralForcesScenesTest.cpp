@@ -153,7 +153,7 @@ TEST_F(PileViews, TheInspectionToggleOpensAViewPerSecondaryCut) {
   lines.Add(PileLine().release());
   lines.CalculateCenterlines();
   std::size_t cuts = 0;
-  lines.WalkSegments([&](TStructuralForcesSegment& ASegment) { cuts += ASegment.SecondaryCrossSections().size(); });
+  lines.WalkSegments([&](TStructuralForcesSegment& ASegment) { cuts += ASegment.SecondaryCrossSectionCount(); });
   auto manager = TDisplayManager::Create<TDisplayManagerStructuralForces>(
       &Parts.Catalogue->StructureForce(), nullptr,
       TDisplayManager::FillDisplayManProjectData(Box.Project, TCrossSectionType::cstNone));

@@ -180,7 +180,7 @@ TEST(StructuralForcesViewsTest, TheInspectionToggleOpensACrossSectionWindowPerSe
   ASSERT_TRUE(window->CenterLines()->Items(0)->IsCalculated());
   std::size_t cuts = 0;
   window->CenterLines()->WalkSegments(
-      [&](TStructuralForcesSegment& ASegment) { cuts += ASegment.SecondaryCrossSections().size(); });
+      [&](TStructuralForcesSegment& ASegment) { cuts += ASegment.SecondaryCrossSectionCount(); });
   ASSERT_GT(cuts, 0u);
 
   const auto crossSectionWindows = [&] {

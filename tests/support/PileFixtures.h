@@ -93,6 +93,19 @@ inline std::unique_ptr<TDataModel> MakeBox(
   model->InitializeXZDiagonal();
   return model;
 }
+
+// The next step: every stress and the pore pressure times the factor, the
+// project told of the step change.
+inline void NextStep(TAnalyticFields& AFields, TFakeResultData& AResults, FakeVisualizationProject& AProject,
+                     double AFactor) {
+  TStressRec& s = AFields.Sigma0;
+  for (double* v : {&s.Sxx, &s.Syy, &s.Szz, &s.Sxy, &s.Syz, &s.Szx}) *v *= AFactor;
+  for (TQvxPointRec& g : AFields.SigmaGradient) g = AFactor * g;
+  AFields.P0 *= AFactor;
+  AFields.PGradient *= AFactor;
+  AFields.Install(AResults);
+  AProject.OnStepChanged().Notify(AProject.GetDataModel(), 1, 2);
+}
 }  // namespace pile_fixtures
 
 struct TColumnsBox {
@@ -178,15 +191,7 @@ struct TPileBox {
   TDataModel& Model() const { return *Project.GetDataModel(); }
   // The next step: every stress and the pore pressure times the factor, the
   // project told of the step change.
-  void NextStep(double AFactor) {
-    TStressRec& s = Fields.Sigma0;
-    for (double* v : {&s.Sxx, &s.Syy, &s.Szz, &s.Sxy, &s.Syz, &s.Szx}) *v *= AFactor;
-    for (TQvxPointRec& g : Fields.SigmaGradient) g = AFactor * g;
-    Fields.P0 *= AFactor;
-    Fields.PGradient *= AFactor;
-    Fields.Install(Results.Last());
-    Project.OnStepChanged().Notify(&Model(), 1, 2);
-  }
+  void NextStep(double AFactor) { pile_fixtures::NextStep(Fields, Results.Last(), Project, AFactor); }
 };
 
 // The box with the wall slab x in [1, 2]; the wall is cluster 2.
@@ -203,6 +208,8 @@ struct TWallBox {
 
   TWallBox() { Fields.Install(Results.Last()); }
   TDataModel& Model() const { return *Project.GetDataModel(); }
+  // As the pile box's.
+  void NextStep(double AFactor) { pile_fixtures::NextStep(Fields, Results.Last(), Project, AFactor); }
 };
 
 // The strip with the wall in the cell x in [1, 2] (its two triangles).
