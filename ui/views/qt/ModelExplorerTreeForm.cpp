@@ -36,6 +36,7 @@
 #include "ui/explorer/CutVolume.h"
 #include "ui/explorer/ProjectModelExplorer.h"
 #include "ui/explorer/qt/QtVirtualTreeView.h"
+#include "ui/views/qt/QtFormPlacement.h"
 
 namespace qvx {
 
@@ -196,6 +197,7 @@ TFrmModelExplorerTree::TFrmModelExplorerTree(QWidget* AParent, const TModelExplo
   auto* undoKey = new QShortcut(QKeySequence::Undo, this);
   undoKey->setContext(Qt::WindowShortcut);
   connect(undoKey, &QShortcut::activated, this, [this] { undo(); });
+  CloseOnEscape(*this);
 
   FExplorer->IsCurrentPhase = ASource.IsCurrentPhase;
   if (ASource.SwitchPhase)
