@@ -246,6 +246,8 @@ TFrmModelExplorerTree::TFrmModelExplorerTree(QWidget* AParent, const TModelExplo
   }
   resize(360, 600);
   Refresh();
+  // Wholly on the main window's screen (at most as tall as it), at the size the user gave it when there is one.
+  PlaceTopLevelWindow(this);
 }
 
 TFrmModelExplorerTree::~TFrmModelExplorerTree() {
