@@ -233,7 +233,8 @@ TMainFormServices MainFormServicesOfTheProgram() {
     if (QWidget* form = ApplicationMainForm()) form->close();
     QCoreApplication::exit(AExitCode);
   };
-  services.DescribeDatabaseLocation = DescribeDatabaseLocation;
+  // No DescribeDatabaseLocation: a view on the database route is captioned as on the files route, with the project's
+  // name and step (which copy of the database it reads is a developer's concern, not the user's).
   // --run-testsuite: every registered self test, "TestResults<version>.txt" beside the executable.
   services.RunRegisteredTestsAsText = [] {
     return RunSelfTests(SelfTestResultFileName(GetExecutableFolder(), QVX_VERSION_TEXT));

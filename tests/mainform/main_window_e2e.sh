@@ -28,7 +28,8 @@
 #   command-line-start the box named on the command line: its window, menus, tools and shortcuts as when it is
 #                     opened from the File menu, no key bound twice in either
 #   several-projects  three files named on the command line: both projects open, the other file is named
-#   database-route    the box opened from its project database shows its results as on the files route
+#   database-route    the box opened from its project database shows its results as on the files route, its
+#                     view and table captioned with the project's name and step
 set -eu
 program=$1 writer=$2 pictures=$3 scenario=$4
 work=$(mktemp -d)
@@ -456,12 +457,18 @@ database-route)
 frame
 list
 view-caption box - Calculation results, Loading [Phase_2] (2/5), Deformed mesh |u|
+menu Deformations > Total displacements > Table of total displacements
+view-caption Table of total displacements
 views
 grab TZirVstMainForm $pictures/database-route.png
 close TZirVstMainForm
 SCRIPT
   run "$work/script.txt" --ENABLE_NDM "$box"
   not_said "Message:"
+  # The view and the table are captioned as on the files route: the project's name and step, no database copy.
+  said "View: box - Calculation results, Loading [Phase_2] (2/5), Deformed mesh |u| |"
+  said "View: box - Calculation results, Loading [Phase_2] (2/5), Table of total displacements |"
+  not_said "NEXTGEN DB"
   picture database-route
   ;;
 *)

@@ -5,8 +5,9 @@
 # material sets (framework and classic) and the information windows each open
 # at a size that shows their content, wholly on the main window's screen (the
 # program's "placed" step says "whole"); the curves manager, given another size,
-# comes back at that size when opened again. The pictures are kept in the
-# picture folder.
+# comes back at that size when opened again; on a screen of 1024 x 540 pixels
+# the model explorer comes whole as well. The pictures are kept in the picture
+# folder.
 #   placed_windows_e2e.sh <ResultViewer3D> <write-sample-project> <picture folder>
 set -eu
 program=$1 writer=$2 pictures=$3
@@ -24,7 +25,7 @@ run() {
   status=0
   HOME="$work/home" XDG_CONFIG_HOME="$work/home/config" XDG_DATA_HOME="$work/home/data" \
     QVX_UI_SCRIPT="$script" LIBGL_ALWAYS_SOFTWARE=1 \
-    timeout -k 10 240 "$(dirname "$0")/../support/xvfb-run-private" -s "-screen 0 1024x768x24" "$program" --AUTOMATED_TESTS_RUNNING "$@" \
+    timeout -k 10 240 "$(dirname "$0")/../support/xvfb-run-private" -s "-screen 0 ${screen:-1024x768}x24" "$program" --AUTOMATED_TESTS_RUNNING "$@" \
     > "$out" 2>&1 || status=$?
   cat "$out"
   [ "$status" -ne 124 ] || { echo "the program hung (ended by the time limit)"; exit 1; }
@@ -110,4 +111,16 @@ SCRIPT
 run "$work/classic.txt" --USE_LEGACY_MATERIALS "$work/box.q3d"
 said "Placed: TfrmVistarMaterials "
 picture placed_material_sets_classic
+# The model explorer on a low screen (it is taller than the main window's content asks).
+cat > "$work/explorer.txt" <<SCRIPT
+frame
+menu Window > Model explorer...
+window FrmModelExplorerTree
+placed FrmModelExplorerTree
+grab FrmModelExplorerTree $pictures/placed_model_explorer.png
+close TZirVstMainForm
+SCRIPT
+screen=1024x540 run "$work/explorer.txt" "$work/box.q3d"
+said "Placed: FrmModelExplorerTree "
+picture placed_model_explorer
 echo "Each window came whole on the screen"

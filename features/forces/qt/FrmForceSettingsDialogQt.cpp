@@ -62,6 +62,8 @@ TQtForceSettingsDialog::TQtForceSettingsDialog(TFrmForceSettingsDialog& AModel, 
     FModel.Close();
     hide();
   });
+  // Escape and the title bar's close button close it as Close does.
+  connect(this, &QDialog::rejected, this, [this] { FModel.Close(); });
   auto* groups = new QHBoxLayout();
   groups->addWidget(stresses);
   groups->addWidget(forces);

@@ -1,6 +1,7 @@
 #include "features/forces/qt/FrmVisualizationForces.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QStatusBar>
 
@@ -83,7 +84,9 @@ bool TFrmVisualizationForces::FormKeyDown(int AKey, TShiftState AShift) {
 
 void TFrmVisualizationForces::FormDeactivate() {
   TFrmVisualizationModel::FormDeactivate();
-  if (FSettingsDialog && FSettingsDialog->isVisible()) {
+  // The settings window itself becoming the active one (a click into it, on its Close button) leaves it as it is:
+  // it goes with the view when another window takes over.
+  if (FSettingsDialog && FSettingsDialog->isVisible() && QApplication::activeWindow() != FSettingsDialog) {
     FSettingsDialog->hide();
     FShowSettingsOnActivate = true;
   }

@@ -35,6 +35,7 @@ QString trClassic(const QString& AText) { return QString::fromStdString(Translat
 void prepareForm(QWidget& AForm) {
   AForm.setAttribute(Qt::WA_DeleteOnClose);
   AForm.setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint);
+  CloseOnEscape(AForm);
   AForm.setWindowTitle(trClassic(AForm.windowTitle()));
   for (QAction* action : AForm.findChildren<QAction*>()) {
     action->setText(trClassic(action->text()));

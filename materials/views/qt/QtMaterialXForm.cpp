@@ -140,6 +140,7 @@ TfrmVistarMaterialX::TfrmVistarMaterialX(TQvxMaterialXList* AMaterialsX, const T
   if (!AMultiMaterial) FMaterialGroupGenerator = std::make_unique<TMaterialXGroupGenerator>(FProjectMaterials.get());
   // Wholly on the main window's screen, at the size the user gave it when there is one.
   PlaceTopLevelWindow(this, AMultiMaterial ? "Multi" : "");
+  CloseOnEscape(*this);
 }
 
 TfrmVistarMaterialX::~TfrmVistarMaterialX() {

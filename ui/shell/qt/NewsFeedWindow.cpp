@@ -244,6 +244,7 @@ TfrmNewsFeed::TfrmNewsFeed(const std::string& AAppIdentifier, QWidget* AParent) 
   FDownloader->DownloadNews();
   // Wholly on the main window's screen, at the size the user gave it when there is one.
   PlaceTopLevelWindow(this);
+  CloseOnEscape(*this);
 }
 
 TfrmNewsFeed::~TfrmNewsFeed() {

@@ -37,6 +37,7 @@
 #include "ui/explorer/CutVolume.h"
 #include "ui/explorer/ProjectModelExplorer.h"
 #include "ui/explorer/qt/QtVirtualTreeView.h"
+#include "ui/views/qt/QtFormPlacement.h"
 
 namespace qvx {
 
@@ -197,6 +198,7 @@ TFrmModelExplorerTree::TFrmModelExplorerTree(QWidget* AParent, const TModelExplo
   auto* undoKey = new QShortcut(QKeySequence::Undo, this);
   undoKey->setContext(Qt::WindowShortcut);
   connect(undoKey, &QShortcut::activated, this, [this] { undo(); });
+  CloseOnEscape(*this);
 
   FExplorer->IsCurrentPhase = ASource.IsCurrentPhase;
   if (ASource.SwitchPhase)
@@ -245,6 +247,8 @@ TFrmModelExplorerTree::TFrmModelExplorerTree(QWidget* AParent, const TModelExplo
   }
   resize(360, 600);
   Refresh();
+  // Wholly on the main window's screen (at most as tall as it), at the size the user gave it when there is one.
+  PlaceTopLevelWindow(this);
 }
 
 void TFrmModelExplorerTree::keyPressEvent(QKeyEvent* AEvent) {

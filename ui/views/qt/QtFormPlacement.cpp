@@ -1,9 +1,11 @@
 #include "ui/views/qt/QtFormPlacement.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QScreen>
 #include <QTimer>
@@ -137,6 +139,31 @@ private:
   std::string FSuffix;
 };
 
+// Escape closes a window, whichever of its parts has the focus. The key is watched on its way to the focused part:
+// grids and trees take Escape's shortcut for themselves. A cell being edited keeps it (Escape there undoes the edit).
+class TEscapeCloser : public QObject {
+public:
+  explicit TEscapeCloser(QWidget& AForm) : QObject(&AForm), FForm(AForm) {}
+  bool eventFilter(QObject* AWatched, QEvent* AEvent) override {
+    if (AEvent->type() != QEvent::KeyPress) return false;
+    const auto* key = static_cast<QKeyEvent*>(AEvent);
+    const auto* widget = qobject_cast<QWidget*>(AWatched);
+    if (key->key() != Qt::Key_Escape || key->modifiers() != Qt::NoModifier || !widget || widget->window() != &FForm)
+      return false;
+    // A cell's editor lies on its list's viewport.
+    for (const QWidget* part = widget; part && part != &FForm; part = part->parentWidget())
+      if (const QWidget* under = part->parentWidget(); under && under != &FForm)
+        if (const auto* view = qobject_cast<const QAbstractItemView*>(under->parentWidget());
+            view && view->viewport() == under)
+          return false;
+    QMetaObject::invokeMethod(&FForm, &QWidget::close, Qt::QueuedConnection);
+    return true;
+  }
+
+private:
+  QWidget& FForm;
+};
+
 }  // namespace qt_form_placement
 
 using namespace qt_form_placement;
@@ -193,6 +220,12 @@ bool PlaceTopLevelWindow(QWidget* AForm, const std::string& ASuffix) {
     if (dynamic_cast<TKeepPlacement*>(child)) return stored;
   new TKeepPlacement(*AForm, ASuffix);
   return stored;
+}
+
+void CloseOnEscape(QWidget& AForm) {
+  for (QObject* child : AForm.children())
+    if (dynamic_cast<qt_form_placement::TEscapeCloser*>(child)) return;
+  QCoreApplication::instance()->installEventFilter(new qt_form_placement::TEscapeCloser(AForm));
 }
 
 void TQtFormPlacement::RestoreFormPlacement(TObject* AForm, const std::string& ASuffix) {

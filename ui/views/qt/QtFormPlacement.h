@@ -24,6 +24,8 @@ bool RestoreFormPlacement(QWidget* AForm, const std::string& ASuffix);
 // and wholly on it. From then on the placement is stored whenever the window is hidden or closed, so that it comes
 // back at the size and place the user gave it. Call once the window is filled; false when nothing was stored.
 bool PlaceTopLevelWindow(QWidget* AForm, const std::string& ASuffix = "");
+// Escape closes the top-level window AForm, whichever of its parts has the focus (as Escape closes a dialog).
+void CloseOnEscape(QWidget& AForm);
 
 // A widget as the visualization core's forms hand it over.
 class TQtFormReference : public TObject {

@@ -2,7 +2,6 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
-#include <QKeyEvent>
 #include <QClipboard>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -48,27 +47,6 @@ std::shared_ptr<TPagePrinter> FormPrinter() {
   if (std::shared_ptr<TPagePrinter> printer = GetPagePrinter()) return printer;
   return std::make_shared<TQtPagePrinter>();
 }
-
-// Escape closes an information window, whichever of its parts has the focus. The key is watched on its way to
-// the focused part: the grids and trees take Escape's shortcut for themselves.
-class TEscapeCloser : public QObject {
-public:
-  explicit TEscapeCloser(QWidget& AForm) : QObject(&AForm), FForm(AForm) {}
-  bool eventFilter(QObject* AWatched, QEvent* AEvent) override {
-    if (AEvent->type() != QEvent::KeyPress) return false;
-    const auto* key = static_cast<QKeyEvent*>(AEvent);
-    const auto* widget = qobject_cast<QWidget*>(AWatched);
-    if (key->key() != Qt::Key_Escape || key->modifiers() != Qt::NoModifier || !widget || widget->window() != &FForm)
-      return false;
-    QMetaObject::invokeMethod(&FForm, &QWidget::close, Qt::QueuedConnection);
-    return true;
-  }
-
-private:
-  QWidget& FForm;
-};
-
-void CloseOnEscape(QWidget& AForm) { QCoreApplication::instance()->installEventFilter(new TEscapeCloser(AForm)); }
 
 }  // namespace info_forms
 
