@@ -1157,10 +1157,11 @@ bool TTableGrid::OutputToPrinter(const TPrinterPageSetupProcedure& APageSetup, Q
   if (!printer) {
     own = std::make_unique<QPrinter>(QPrinter::HighResolution);
     if (QPrinterInfo::availablePrinters().isEmpty()) {
-      std::string base = FTableManager->ProjectFileName().empty()
-                             ? (QDir::tempPath().toStdString() + "/" +
-                                TextToFileName(FTableManager->Caption().empty() ? "Table" : FTableManager->Caption()))
-                             : FTableManager->ProjectFileName();
+      std::string base =
+          FTableManager->ProjectFileName().empty()
+              ? (QDir::tempPath().toStdString() + "/" +
+                 FormattedTextToFileName(FTableManager->Caption().empty() ? "Table" : FTableManager->Caption()))
+              : FTableManager->ProjectFileName();
       own->setOutputFormat(QPrinter::PdfFormat);
       own->setOutputFileName(QString::fromStdString(std::filesystem::path(base).replace_extension(".pdf").string()));
     }
