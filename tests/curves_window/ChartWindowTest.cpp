@@ -6,6 +6,7 @@
 // box with a chart of |u| at its most moving node over all twelve steps.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QLegend>
@@ -415,6 +416,16 @@ TEST(ChartWindowEndToEnd, TheMostMovingNodeOfTheBoxOverTwelveStepsInAChartWindow
   ASSERT_NE(table, nullptr);
   EXPECT_TRUE(table->isVisible());
   EXPECT_EQ(table->Grid().Row(), 12);
+  // The headers as the accessibility interface reads them: the steps' axis has no unit, so no empty brackets.
+  {
+    QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(&table->Grid());
+    ASSERT_NE(grid, nullptr);
+    std::vector<std::string> headers;
+    for (int i = 0; i < grid->childCount(); ++i)
+      if (QAccessibleInterface* cell = grid->child(i); cell && cell->role() == QAccessible::ColumnHeader)
+        headers.push_back(cell->text(QAccessible::Name).toStdString());
+    EXPECT_EQ(headers, (std::vector<std::string>{"Point", "Step", "Step", "|u| [10⁻³ m]"}));
+  }
   if (const char* keep = std::getenv("QVX_KEEP_PICTURES"))
     table->grab().save(QString::fromStdString(std::string(keep) + "/chart-window-points.png"));
 

@@ -60,10 +60,13 @@ public:
     return QString::fromStdString(column->GetAsString(manager->GetMappedRowIndex(AIndex.row())));
   }
   QVariant headerData(int ASection, Qt::Orientation AOrientation, int ARole) const override {
-    if (ARole != Qt::DisplayRole || AOrientation != Qt::Horizontal) return {};
+    if ((ARole != Qt::DisplayRole && ARole != Qt::AccessibleTextRole) || AOrientation != Qt::Horizontal) return {};
     TTableManager* manager = FGrid.TableManager();
     TColumn* column = manager ? manager->GetMappedColumn(ASection) : nullptr;
-    return column ? QString::fromStdString(column->GetHeaderAsText(nullptr)) : QVariant();
+    if (!column) return {};
+    // The accessibility interface reads the header as the grid draws it: its markup as readable text.
+    return QString::fromStdString(
+        column->GetHeaderAsText(ARole == Qt::AccessibleTextRole ? FormattedTextToReadableText : nullptr));
   }
   Qt::ItemFlags flags(const QModelIndex& AIndex) const override {
     return AIndex.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
