@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -36,6 +37,8 @@
 #include "model/datamodel/MshGeometry.h"
 #include "project/manager/VistarProjectManager.h"
 #include "tests/support/FakeVisualizationProject.h"
+#include "ui/shell/qt/PrintAndCopyDialogs.h"
+#include "ui/shell/qt/PrintCopyDialog.h"
 #include "tests/support/LocalizedNumbers.h"
 #include "tests/support/SampleProjects.h"
 #include "tests/support/ScopedPlotOutputs.h"
@@ -310,6 +313,35 @@ TEST(MaterialXFormsTest, OpenedForTheProjectTheFormPrintsInsideItsTableHeader) {
   EXPECT_EQ(project.GetPlotFrame()->StepNr(), step);
   if (const char* keep = std::getenv("QVX_KEEP_PICTURES"))
     std::system(("pdftoppm -png -r 50 -f 1 -l 1 -singlefile '" + pdf + "' '" + keep + "/materials-printed'").c_str());
+  form->close();
+  test::SettleEvents();
+}
+
+// Opened for the project, the form's "Copy" asks the print settings with the project's description in them
+// (not the dialog's "<NoName>").
+TEST(MaterialXFormsTest, ItsCopyOffersTheProjectsDescription) {
+  TOpenedSample sample;
+  ASSERT_TRUE(sample.Opened.Loaded) << sample.Opened.Problems;
+  TVistarVisualizationProject project(*sample.Opened.Manager);
+  OpenMaterialSetForms(nullptr, &project, true);
+  TfrmVistarMaterialX* form = nullptr;
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (auto* candidate = dynamic_cast<TfrmVistarMaterialX*>(widget)) form = candidate;
+  ASSERT_NE(form, nullptr);
+  test::WaitExposed(*form);
+  InstallQtPrintAndCopyDialogs();
+  std::string shown = "(no dialog)";
+  QTimer::singleShot(0, [&shown] {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (auto* dialog = dynamic_cast<TPrintCopyDialog*>(widget); dialog && dialog->isVisible()) {
+        shown = dialog->ProjectDescription();
+        dialog->reject();
+      }
+  });
+  QTest::mouseClick(form->findChild<QPushButton*>("btnCopyToClipboard"), Qt::LeftButton);
+  UninstallQtPrintAndCopyDialogs();
+  EXPECT_EQ(shown, sample.Opened.Manager->CurrentProjectDescription());
+  EXPECT_FALSE(shown.empty());
   form->close();
   test::SettleEvents();
 }
