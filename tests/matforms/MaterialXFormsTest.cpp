@@ -317,6 +317,38 @@ TEST(MaterialXFormsTest, OpenedForTheProjectTheFormPrintsInsideItsTableHeader) {
   test::SettleEvents();
 }
 
+// The same soil has the same identification number in the framework's form as in the classic one (which numbers
+// the box's first soil 1): read from the values the form's copy puts on the clipboard.
+TEST(MaterialXFormsTest, ASoilsIdentificationNumberIsTheClassicFormsOne) {
+  TOpenedSample sample;
+  ASSERT_TRUE(sample.Opened.Loaded) << sample.Opened.Problems;
+  TDataModel& model = sample.Model();
+  QPointer<QWidget> opened = MaterialViewsService().ShowMaterialX(nullptr, model.MaterialXList(),
+                                                                  model.GenInfo()->PresentationSystemOfUnits());
+  auto* form = dynamic_cast<TfrmVistarMaterialX*>(opened.data());
+  ASSERT_NE(form, nullptr);
+  test::WaitExposed(*form);
+  QApplication::clipboard()->clear();
+  QTest::mouseClick(form->findChild<QPushButton*>("btnCopyToClipboard"), Qt::LeftButton);
+  const QMimeData* copied = QApplication::clipboard()->mimeData();
+  ASSERT_NE(copied, nullptr);
+  const std::string text = copied->text().toStdString();
+  std::smatch identification, number;
+  ASSERT_TRUE(std::regex_search(text, identification, std::regex("\tIdentification\t\t([^\t\r\n]+)"))) << text;
+  ASSERT_TRUE(std::regex_search(text, number, std::regex("\tIdentification number\t\t([0-9]+)"))) << text;
+  // The classic materials number each class's materials from 1 in the file's order (the sample's soils are of one
+  // class, in the same order in both files).
+  std::int32_t classic = -1;
+  auto* handle = dynamic_cast<TQvxMaterialXListHandle*>(model.MaterialXList());
+  ASSERT_NE(handle, nullptr);
+  for (std::int32_t i = 0; i < handle->List().Count(); ++i)
+    if (handle->List().GetMaterialX(i)->GetName() == identification[1].str()) classic = i + 1;
+  ASSERT_GT(classic, 0) << identification[1].str();
+  EXPECT_EQ(std::stoi(number[1].str()), classic) << identification[1].str();
+  form->close();
+  test::SettleEvents();
+}
+
 // Opened for the project, the form's "Copy" asks the print settings with the project's description in them
 // (not the dialog's "<NoName>").
 TEST(MaterialXFormsTest, ItsCopyOffersTheProjectsDescription) {
