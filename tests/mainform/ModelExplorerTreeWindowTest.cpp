@@ -72,8 +72,8 @@ struct ModelExplorerTreeWindowTest : testing::Test {
     QCoreApplication::processEvents();
   }
 
-  // The explorer window of the view, opened through the menu, and the captions of the soil's two clusters.
-  static TFrmModelExplorerTree* OpenWindow(test::MainWindowFixture& f, std::string& ASoilRow, std::string& APileRow) {
+  // The explorer window of the view, opened through the menu and painted; null when it did not open.
+  static TFrmModelExplorerTree* OpenThroughTheMenu(test::MainWindowFixture& f) {
     QAction* open = f.FindAction({"&Window", "Model &explorer..."});
     if (!open) return nullptr;
     open->trigger();
@@ -83,6 +83,13 @@ struct ModelExplorerTreeWindowTest : testing::Test {
     if (!QTest::qWaitForWindowExposed(window)) return nullptr;
     window->Refresh();
     f.RunEvents();
+    return window;
+  }
+
+  // ... and the captions of the soil's two clusters.
+  static TFrmModelExplorerTree* OpenWindow(test::MainWindowFixture& f, std::string& ASoilRow, std::string& APileRow) {
+    TFrmModelExplorerTree* window = OpenThroughTheMenu(f);
+    if (!window) return nullptr;
     const std::vector<std::string> rows = window->RowCaptions();
     const auto soil = std::find(rows.begin(), rows.end(), "Soil");
     if (rows.end() - soil < 3) return nullptr;
@@ -178,15 +185,9 @@ TEST_F(ModelExplorerTreeWindowTest, EachRowSaysWhatItShowsToTheAccessibilityInte
     SCOPED_TRACE(kind == test::TSampleKind::skBox ? "box" : "strip");
     test::MainWindowFixture f(kind, TCallType::cltProjectFile, true, {6, 6, 3}, -1, 3, {}, {}, true);
     ASSERT_TRUE(f.Opened()) << f.Said();
-    QAction* open = f.FindAction({"&Window", "Model &explorer..."});
-    ASSERT_NE(open, nullptr);
-    open->trigger();
-    f.RunEvents();
-    ASSERT_EQ(ModelExplorerTrees(f.Form()).size(), 1U);
-    TFrmModelExplorerTree& window = *ModelExplorerTrees(f.Form()).front();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    window.Refresh();
-    f.RunEvents();
+    TFrmModelExplorerTree* opened = OpenThroughTheMenu(f);
+    ASSERT_NE(opened, nullptr);
+    TFrmModelExplorerTree& window = *opened;
     TQtVirtualTreeView& tree = *window.TreeView();
     // Two levels open: the categories' objects and their properties.
     tree.expandToDepth(1);

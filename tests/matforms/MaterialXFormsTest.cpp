@@ -278,6 +278,16 @@ TEST(MaterialXFormsTest, TheTablesOpenTheFormTheToggleAndTheItemAskFor) {
 
 // Opened from the project's model information, the form prints its page inside the project's table header: the
 // project's description, "Materials" as what is printed, the date and the page number, read back from the PDF.
+// The material sets' form opened as the project's model information opens it, shown; null when none opened.
+TfrmVistarMaterialX* OpenedForTheProject(TVistarVisualizationProject& AProject) {
+  OpenMaterialSetForms(nullptr, &AProject, true);
+  TfrmVistarMaterialX* form = nullptr;
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (auto* candidate = dynamic_cast<TfrmVistarMaterialX*>(widget)) form = candidate;
+  if (form) test::WaitExposed(*form);
+  return form;
+}
+
 TEST(MaterialXFormsTest, OpenedForTheProjectTheFormPrintsInsideItsTableHeader) {
   ScopedTitledPlotFrame titled;
   TOpenedSample sample;
@@ -285,12 +295,8 @@ TEST(MaterialXFormsTest, OpenedForTheProjectTheFormPrintsInsideItsTableHeader) {
   TVistarVisualizationProject project(*sample.Opened.Manager);
   ASSERT_NE(project.GetPlotFrame(), nullptr);
   const std::int32_t step = project.GetPlotFrame()->StepNr();
-  OpenMaterialSetForms(nullptr, &project, true);
-  TfrmVistarMaterialX* form = nullptr;
-  for (QWidget* widget : QApplication::topLevelWidgets())
-    if (auto* candidate = dynamic_cast<TfrmVistarMaterialX*>(widget)) form = candidate;
+  TfrmVistarMaterialX* form = OpenedForTheProject(project);
   ASSERT_NE(form, nullptr);
-  test::WaitExposed(*form);
   ScopedTempFolder pages;
   const std::string pdf = pages.Path("materials.pdf");
   {
@@ -355,12 +361,8 @@ TEST(MaterialXFormsTest, ItsCopyOffersTheProjectsDescription) {
   TOpenedSample sample;
   ASSERT_TRUE(sample.Opened.Loaded) << sample.Opened.Problems;
   TVistarVisualizationProject project(*sample.Opened.Manager);
-  OpenMaterialSetForms(nullptr, &project, true);
-  TfrmVistarMaterialX* form = nullptr;
-  for (QWidget* widget : QApplication::topLevelWidgets())
-    if (auto* candidate = dynamic_cast<TfrmVistarMaterialX*>(widget)) form = candidate;
+  TfrmVistarMaterialX* form = OpenedForTheProject(project);
   ASSERT_NE(form, nullptr);
-  test::WaitExposed(*form);
   InstallQtPrintAndCopyDialogs();
   std::string shown = "(no dialog)";
   QTimer::singleShot(0, [&shown] {

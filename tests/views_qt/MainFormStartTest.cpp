@@ -301,7 +301,17 @@ TEST_F(MainFormStartTest, RequestsArriveOnTheLocalSocketAndGetOneByte) {
 namespace qvx {
 namespace {
 
-using MainFormWindowTest = test::MainFormFixture;
+class MainFormWindowTest : public test::MainFormFixture {
+protected:
+  // An empty project file in the temporary folder that the fake loader knows (its step 3); its path.
+  std::string WriteChosenProject() {
+    const std::string file = std::filesystem::path(::testing::TempDir() + "/chosen.q3d").lexically_normal().string();
+    std::FILE* f = std::fopen(file.c_str(), "w");
+    std::fclose(f);
+    Projects[file] = {file, 3, TCallType::cltCalculationResults, 6};
+    return file;
+  }
+};
 
 TEST_F(MainFormWindowTest, ShowingTellsTheSavedMessagesOnceAndClosingKeepsThePlacement) {
   TZirVstMainForm& form = MakeForm({"@"});
@@ -338,12 +348,7 @@ TEST_F(MainFormWindowTest, DroppedLocalFilesAreOpenedInOrder) {
 
 TEST_F(MainFormWindowTest, TheOpenDialogListsTheProjectKindsAndHandsBackTheChosenFile) {
   InstallQtProjectOpenDialog();
-  const std::string file = std::filesystem::path(::testing::TempDir() + "/chosen.q3d").lexically_normal().string();
-  {
-    std::FILE* f = std::fopen(file.c_str(), "w");
-    std::fclose(f);
-  }
-  Projects[file] = {file, 3, TCallType::cltCalculationResults, 6};
+  const std::string file = WriteChosenProject();
   TZirVstMainForm& form = MakeForm({"@"});
   QStringList filters;
   QTimer::singleShot(0, [&] {
@@ -368,12 +373,7 @@ TEST_F(MainFormWindowTest, TheOpenDialogListsTheProjectKindsAndHandsBackTheChose
 TEST_F(MainFormWindowTest, UnderX_TheOpenDialogShowsItsFileColumnsWhole) {
   if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs an X server";
   InstallQtProjectOpenDialog();
-  const std::string file = std::filesystem::path(::testing::TempDir() + "/chosen.q3d").lexically_normal().string();
-  {
-    std::FILE* f = std::fopen(file.c_str(), "w");
-    std::fclose(f);
-  }
-  Projects[file] = {file, 3, TCallType::cltCalculationResults, 6};
+  const std::string file = WriteChosenProject();
   TZirVstMainForm& form = MakeForm({"@"});
   bool uncut = true;
   std::string cut;
