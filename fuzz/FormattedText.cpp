@@ -43,6 +43,7 @@ QVX_FUZZ_TARGET(FormattedText, AData, ASize) {
   FormattedTextToPlainText(text);
   FormattedTextToReportText(text);
   TextToFileName(text);
+  FormattedTextToFileName(text);
   EscapeFormatCodes(text);
   RemoveAccelerators(text);
   return 0;

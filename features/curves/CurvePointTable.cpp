@@ -105,10 +105,11 @@ void TCurvePointTable::finish(const std::string& AXHeader, const std::string& AY
   TColumnList& columns = FTable->ColumnList();
   const std::string xUnit = FGraph->GetUnit(TAxes::XAxis);
   const std::string yUnit = FGraph->GetUnit(TAxes::YAxis);
+  // An axis without unit (the steps) gets no empty brackets in its header.
   columns[2]->SetHeader(AXHeader);
-  columns[2]->SetDataUnit(xUnit.empty() ? " " : xUnit);
+  columns[2]->SetDataUnit(xUnit);
   columns[3]->SetHeader(AYHeader);
-  columns[3]->SetDataUnit(yUnit.empty() ? " " : yUnit);
+  columns[3]->SetDataUnit(yUnit);
   FTable->CreateColumnMap();
   applyRowVisibility();
   FTable->CalculateExpFactors();

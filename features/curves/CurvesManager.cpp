@@ -7,6 +7,7 @@
 #include "core/MessageBoxes.h"
 #include "core/Translate.h"
 #include "features/curves/CurveDataContainer.h"
+#include "features/curves/CurvePoints.h"
 #include "features/curves/Graph.h"
 #include "features/curves/ProjectDataForCurves.h"
 #include "features/curves/paths/CsCurvesGraphState.h"
@@ -16,6 +17,7 @@
 #include "project/manager/VistarProjectManager.h"
 #include "runtime/Exceptions.h"
 #include "runtime/Format.h"
+#include "visualization/core/StringDrawingUtil.h"
 
 namespace qvx {
 
@@ -147,6 +149,17 @@ bool TCurvesManager::CreateChartFromDisplayType(TContourType AContourType) {
   curve.PointY().SetContourType(AContourType);
   curve.PointY().SetProjectDataType(0);
   FCurveDataContainer->Generate(graph, curve);
+  // The curve is named after its point and quantity ("A (Node 12) - |u|"), not "Curve 1".
+  const TNodeStressPoint& point = *points->Last();
+  const auto* curvePoint = FProjectManager.CurvePoints()
+                               ? dynamic_cast<const TCurvePoint*>(FProjectManager.CurvePoints()->GetPoint(
+                                     point, TCurvePointCalcOrigin::cpcoPostCalc))
+                               : nullptr;
+  const std::string caption =
+      curvePoint ? GetCurvePointCaption(*curvePoint)
+                 : FormatCurvePointIdentification(NSPMPTypeToCurvePointType(point.NSPMPType()), point.ID());
+  const std::string quantity = FormattedTextToReadableText(curve.GetAxesDescription(TAxes::YAxis));
+  curve.SetCurveTitle(quantity.empty() ? caption : caption + " - " + quantity);
   graph.SettingsFlags.XAutoScale = graph.SettingsFlags.YAutoScale = true;
   const auto& add = CurvesManagerViews().AddChartView;
   return add && add(FProjectManager, graph);

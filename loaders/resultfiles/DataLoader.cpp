@@ -397,12 +397,13 @@ void TDataLoader::LoadMaterialsX() {
       AddLoadProblem(CouldNotRead(classic.empty() ? file : classic));
     }
     list->SetName(name);
-    // Each material's number among the materials of its class, counted in one pass.
+    // Each material's number among the materials of its class, counted in one pass from 1, as the classic
+    // materials of the same soils are numbered (the first sand is 1 in both forms).
     std::map<std::string, std::int32_t> countOfClass;
     for (std::int32_t i = 0; i < list->Count(); ++i)
       if (TQvxMaterialX_Virtual* material = list->GetMaterialX(i))
         lists->SetPropertyQueryFunction(
-            *material, GetPropertyQueryFunction(countOfClass[material->MaterialClass().ClassName()]++));
+            *material, GetPropertyQueryFunction(++countOfClass[material->MaterialClass().ClassName()]));
     TDataLoaderServices::DataProviderRegistry()->GenerateMaterialXIndexData(*FDataModel->ResultData());
   } catch (...) {
     lists->EndBulkLoad(*list);

@@ -115,7 +115,7 @@ protected:
   // The read of that file, waited for; null when none was started for it. Raises what the read raised.
   std::unique_ptr<TMaterialXModelFileRead> TakeMaterialsXFileRead(const std::string& AFileName);
   // What a framework material asks of the general information, and its number among the materials of its class
-  // (AIndex).
+  // (AIndex, from 1).
   TMaterialXPropertyQueryFunction GetPropertyQueryFunction(std::int32_t AIndex) const;
   bool LoadINP();
   bool LoadMSH();

@@ -1,5 +1,5 @@
 // The chart control on Qt Charts: the axis rules applied to the chart's axes,
-// logarithmic decades, curves split at nulls with one legend entry, the own
+// logarithmic decades, labels in the program's number format, curves split at nulls with one legend entry, the own
 // series' lines in pixels, wheel zoom and panning through real events, extreme
 // markers, and an offscreen picture with every series' colour along its path.
 #include <gtest/gtest.h>
@@ -11,14 +11,17 @@
 #include <QLogValueAxis>
 #include <QMouseEvent>
 #include <QScatterSeries>
+#include <QCategoryAxis>
 #include <QValueAxis>
 #include <QWheelEvent>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
 
+#include "core/NumberFormat.h"
 #include "features/curves/chart/ExtremeValues.h"
 #include "features/curves/qt/QueltoChart.h"
+#include "runtime/FormatSettings.h"
 #include "tests/support/ChartImage.h"
 
 namespace qvx {
@@ -26,6 +29,25 @@ namespace quelto_chart_test {
 
 QValueAxis* ValueAxis(const TQueltoChart& AChart, bool AHorizontal) {
   return qobject_cast<QValueAxis*>(AHorizontal ? AChart.BottomAxis() : AChart.LeftAxis());
+}
+
+// The axis labels one on each tick (the whole multiples of the increment within the range), each the program's
+// text of its value with ADigits significant digits in the user's number format.
+void ExpectLabelsOnTheTicks(const TQueltoChart& AChart, bool AHorizontal, int ADigits) {
+  auto* axis = qobject_cast<QCategoryAxis*>(AHorizontal ? AChart.BottomAxis() : AChart.LeftAxis());
+  ASSERT_NE(axis, nullptr);
+  EXPECT_EQ(axis->labelsPosition(), QCategoryAxis::AxisLabelsPositionOnValue);
+  const double increment = axis->tickInterval();
+  ASSERT_GT(increment, 0.0);
+  const QStringList labels = axis->categoriesLabels();
+  ASSERT_GE(labels.size(), 2);
+  EXPECT_LT(axis->endValue(labels.front()) - increment, axis->min());
+  EXPECT_GT(axis->endValue(labels.back()) + increment, axis->max());
+  for (const QString& label : labels) {
+    const double value = axis->endValue(label);
+    EXPECT_NEAR(value / increment, std::round(value / increment), 1e-6) << label.toStdString();
+    EXPECT_EQ(label.toStdString(), FloatToTextDigits(value, ADigits));
+  }
 }
 
 TEST(QueltoChart, AxesFollowTheRules) {
@@ -45,13 +67,39 @@ TEST(QueltoChart, AxesFollowTheRules) {
   // The increment keeps at least 40 pixels between labels.
   const double pixelsPerUnit = chart.chart()->plotArea().width() / (bottom->max() - bottom->min());
   EXPECT_GE(bottom->tickInterval() * pixelsPerUnit, 39.0);
-  EXPECT_EQ(bottom->labelFormat(), "%.3g");
+  // One label a tick, in the program's number format.
+  ExpectLabelsOnTheTicks(chart, true, 3);
 
   // Equal scale on both axes.
   chart.SetOrthoNormal(true);
   test::RenderChart(chart, QSize(800, 500));
   const QRectF area = chart.chart()->plotArea();
   EXPECT_NEAR(area.width() / (bottom->max() - bottom->min()), area.height() / (left->max() - left->min()), 0.5);
+}
+
+// Forces of a load-displacement chart: no C notation ("6.15e+05") on the axis, the user's decimal separator.
+TEST(QueltoChart, AxisLabelsAreTheProgramsNumberTexts) {
+  TQueltoChart chart;
+  const std::vector<double> x{0.0, 0.0125, 0.025}, y{0.0, 3.1e5, 6.15e5};
+  chart.AddCurve("c", x, y, {});
+  test::RenderChart(chart, QSize(800, 500));
+  ExpectLabelsOnTheTicks(chart, true, 3);
+  ExpectLabelsOnTheTicks(chart, false, 3);
+  const std::string separator = UserFormatSettings().DecimalSeparator;
+  bool fraction = false;
+  for (const QString& label : qobject_cast<QCategoryAxis*>(chart.LeftAxis())->categoriesLabels()) {
+    EXPECT_FALSE(label.contains("e+")) << label.toStdString();
+    EXPECT_TRUE(label.toStdString() == "0" + separator + "00" || label.endsWith("E3")) << label.toStdString();
+  }
+  for (const QString& label : qobject_cast<QCategoryAxis*>(chart.BottomAxis())->categoriesLabels())
+    fraction = fraction || label.toStdString().find(separator) != std::string::npos;
+  EXPECT_TRUE(fraction);
+  chart.grab().save("/tmp/qvx_chart_axis_labels.png");
+  // More digits when asked.
+  chart.SetLabelDigits(5);
+  chart.SetAxisAutomatic(true);
+  test::RenderChart(chart, QSize(800, 500));
+  ExpectLabelsOnTheTicks(chart, true, 5);
 }
 
 TEST(QueltoChart, LogarithmicAxesShowDecades) {

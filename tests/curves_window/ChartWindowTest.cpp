@@ -6,9 +6,11 @@
 // box with a chart of |u| at its most moving node over all twelve steps.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QLegend>
+#include <QCategoryAxis>
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QMdiArea>
@@ -28,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "core/NumberFormat.h"
 #include "features/curves/Graph.h"
 #include "features/curves/qt/FrmCurvesChart.h"
 #include "features/curves/qt/FrmCurvesDialogs.h"
@@ -360,6 +363,19 @@ TEST(ChartWindowEndToEnd, TheMostMovingNodeOfTheBoxOverTwelveStepsInAChartWindow
   EXPECT_EQ(std::fmod(bottom.Increment, 1.0), 0.0);
   EXPECT_EQ(std::fmod(bottom.Increment, bottom.MinorTickCount + 1.0), 0.0) << bottom.MinorTickCount;
   EXPECT_FALSE(chart.AxisState(false).WholeNumbers);
+  // The labels as the chart draws them: the program's number texts (the user's decimal separator, no C
+  // notation), whole steps as whole numbers.
+  for (const bool horizontal : {true, false}) {
+    auto* axis = qobject_cast<QCategoryAxis*>(horizontal ? chart.BottomAxis() : chart.LeftAxis());
+    ASSERT_NE(axis, nullptr);
+    ASSERT_GE(axis->categoriesLabels().size(), 2);
+    for (const QString& label : axis->categoriesLabels()) {
+      const double value = axis->endValue(label);
+      EXPECT_EQ(label.toStdString(),
+                horizontal ? std::to_string(std::lround(value)) : FloatToTextDigits(value, chart.LabelDigits()));
+      EXPECT_FALSE(label.contains("e+") || label.contains("e-")) << label.toStdString();
+    }
+  }
   ASSERT_TRUE(chart.chart()->legend()->isVisible());
   const QList<QLegendMarker*> markers = chart.chart()->legend()->markers();
   ASSERT_FALSE(markers.isEmpty());
@@ -400,6 +416,16 @@ TEST(ChartWindowEndToEnd, TheMostMovingNodeOfTheBoxOverTwelveStepsInAChartWindow
   ASSERT_NE(table, nullptr);
   EXPECT_TRUE(table->isVisible());
   EXPECT_EQ(table->Grid().Row(), 12);
+  // The headers as the accessibility interface reads them: the steps' axis has no unit, so no empty brackets.
+  {
+    QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(&table->Grid());
+    ASSERT_NE(grid, nullptr);
+    std::vector<std::string> headers;
+    for (int i = 0; i < grid->childCount(); ++i)
+      if (QAccessibleInterface* cell = grid->child(i); cell && cell->role() == QAccessible::ColumnHeader)
+        headers.push_back(cell->text(QAccessible::Name).toStdString());
+    EXPECT_EQ(headers, (std::vector<std::string>{"Point", "Step", "Step", "|u| [10⁻³ m]"}));
+  }
   if (const char* keep = std::getenv("QVX_KEEP_PICTURES"))
     table->grab().save(QString::fromStdString(std::string(keep) + "/chart-window-points.png"));
 

@@ -35,6 +35,8 @@
 #include "core/HiddenSettings.h"
 #include "runtime/Exceptions.h"
 #include "tests/support/EntityFixtures.h"
+#include "visualization/core/StringDrawingUtil.h"
+#include "visualization/core/qt/MenuItemCaption.h"
 #include "tests/support/FakeRenderers.h"
 #include "tests/support/PileFixtures.h"
 #include "tests/support/ReportCatalogue.h"
@@ -84,8 +86,12 @@ TEST_F(PileWindow, OffersFiveForcesInOrderAndTheThreeForceScales) {
   EXPECT_EQ(StructuralForcesMenuTypes(StructuralForces3DList()),
             (std::vector<TContourType>{ctLinearStructureN, ctPlaneStructureQ13, ctPlaneStructureQ23,
                                        ctLinearStructureM2, ctLinearStructureM3}));
-  // Each item names its force by the catalogue's plot item and the symbol.
-  EXPECT_NE(Window->ForceActions()[3]->text().toStdString().find(ForceContourTypeSymbol(ctLinearStructureM2)),
+  // Each item names its force by the catalogue's plot item and the symbol, drawn with its markup and read as
+  // readable text ("M₂").
+  EXPECT_NE(MenuItemCaption(*Window->ForceActions()[3]).toStdString().find(ForceContourTypeSymbol(ctLinearStructureM2)),
+            std::string::npos);
+  EXPECT_NE(Window->ForceActions()[3]->text().toStdString().find(
+                FormattedTextToReadableText(ForceContourTypeSymbol(ctLinearStructureM2))),
             std::string::npos);
   using enum TScaleGroup;
   EXPECT_EQ(Window->GetScaleGroups(),

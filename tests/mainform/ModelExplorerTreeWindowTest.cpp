@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
@@ -18,8 +19,11 @@
 #include "model/datamodel/EntityStates.h"
 #include "objects/QvxObjectManager.h"
 #include "project/manager/VistarProjectManager.h"
+#include "runtime/AsciiText.h"
 #include "tests/support/MainWindowFixture.h"
+#include "tests/support/MarkupLeft.h"
 #include "tests/support/ModelExplorerWindow.h"
+#include "ui/explorer/qt/QtVirtualTreeView.h"
 #include "ui/views/qt/ModelExplorerTreeForm.h"
 #include "visualization/core/VisibilityManager.h"
 #include "visualization/core/VisualizationData.h"
@@ -69,7 +73,7 @@ struct ModelExplorerTreeWindowTest : testing::Test {
     QCoreApplication::processEvents();
   }
 
-  // The explorer window of the view, opened through the menu, and the captions of the soil's two clusters.
+  // The explorer window of the view and the captions of the soil's two clusters.
   static TFrmModelExplorerTree* OpenWindow(test::MainWindowFixture& f, std::string& ASoilRow, std::string& APileRow) {
     TFrmModelExplorerTree* window = test::OpenModelExplorerWindow(f);
     if (!window) return nullptr;
@@ -159,6 +163,50 @@ TEST_F(ModelExplorerTreeWindowTest, TheWindowMenuOpensTheModelTreeAndUncheckingT
   open->trigger();
   f.RunEvents();
   EXPECT_EQ(ModelExplorerTrees(f.Form()).size(), 1U);
+}
+
+// What the accessibility interface (a screen reader) reads of the rows of the box's and the strip's explorer,
+// opened two levels down: each row's name and value as drawn, no markup.
+TEST_F(ModelExplorerTreeWindowTest, EachRowSaysWhatItShowsToTheAccessibilityInterface) {
+  for (const test::TSampleKind kind : {test::TSampleKind::skBox, test::TSampleKind::skStrip}) {
+    SCOPED_TRACE(kind == test::TSampleKind::skBox ? "box" : "strip");
+    test::MainWindowFixture f(kind, TCallType::cltProjectFile, true, {6, 6, 3}, -1, 3, {}, {}, true);
+    ASSERT_TRUE(f.Opened()) << f.Said();
+    TFrmModelExplorerTree* opened = test::OpenModelExplorerWindow(f);
+    ASSERT_NE(opened, nullptr);
+    TFrmModelExplorerTree& window = *opened;
+    TQtVirtualTreeView& tree = *window.TreeView();
+    // Two levels open: the categories' objects and their properties.
+    tree.expandToDepth(1);
+    f.RunEvents();
+    tree.viewport()->repaint();
+    f.RunEvents();
+
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&tree);
+    ASSERT_NE(accessible, nullptr);
+    QAccessibleTableInterface* table = accessible->tableInterface();
+    ASSERT_NE(table, nullptr);
+    std::vector<std::string> names;
+    std::string all;
+    for (int row = 0; row < table->rowCount(); ++row) {
+      QAccessibleInterface* cell = table->cellAt(row, 0);
+      ASSERT_NE(cell, nullptr) << row;
+      const QString name = cell->text(QAccessible::Name);
+      names.push_back(name.toStdString());
+      all += name.toStdString() + "\n";
+      EXPECT_FALSE(name.isEmpty()) << "row " << row << " has no name";
+      EXPECT_EQ(test::MarkupLeft(name), "") << name.toStdString();
+    }
+    ASSERT_GT(names.size(), 10u) << all;
+    // The rows as the window draws them (its captions), in order.
+    std::vector<std::string> drawn;
+    for (const std::string& caption : window.RowCaptions()) drawn.push_back(std::string(Trim(caption)));
+    EXPECT_EQ(names, drawn);
+    for (const char* row : {"Soil", "Cluster 1 (Sand)", "Phases", "Phase_1"})
+      EXPECT_NE(std::find(names.begin(), names.end(), row), names.end()) << all;
+    window.grab().save(QString::fromStdString(std::string("/tmp/qvx_accessible_explorer_") +
+                                              (kind == test::TSampleKind::skBox ? "box" : "strip") + ".png"));
+  }
 }
 
 // Two clusters selected by clicks share "Shown": unticking it in the selection

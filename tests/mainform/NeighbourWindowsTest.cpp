@@ -4,6 +4,8 @@
 // pages, the structure tables' items open the model tables (or say there is
 // nothing to show), and "Create chart" on a picked node makes a chart of it.
 #include <QApplication>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QGuiApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -28,6 +30,7 @@
 #include "features/curves/qt/FrmCurvesChart.h"
 #include "features/curves/qt/FrmCSCurves.h"
 #include "features/curves/qt/FrmCurvesMain.h"
+#include "features/curves/qt/VisualizationCurveChart.h"
 #include "features/reports/ReportCatalogue.h"
 #include "features/sections/MeshCrossSection.h"
 #include "features/sections/VisualizationDataCSStructures.h"
@@ -183,7 +186,17 @@ TEST(NeighbourWindowsTest, CreateChartOnAPickedNodeMakesAChartOfIt) {
   f.RunEvents();
   const std::vector<TFrmChart*> charts = ViewsOf<TFrmChart>(*f.Project());
   ASSERT_EQ(charts.size(), before + 1) << f.Said();
-  EXPECT_NE(charts.back()->Graph(), nullptr);
+  ASSERT_NE(charts.back()->Graph(), nullptr);
+  // Its curve is named after the node and the quantity, in the legend as in the chart.
+  ASSERT_EQ(charts.back()->Graph()->NrCurves(), 1);
+  const std::string title = charts.back()->Graph()->Curves[0]->CurveTitle();
+  EXPECT_NE(title.find("Node " + std::to_string(node.ID())), std::string::npos) << title;
+  EXPECT_NE(title.find("|u|"), std::string::npos) << title;
+  EXPECT_EQ(title.find("Curve"), std::string::npos) << title;
+  charts.back()->Chart().PrepareToPaint();
+  const QList<QLegendMarker*> markers = charts.back()->Chart().chart()->legend()->markers();
+  ASSERT_FALSE(markers.isEmpty());
+  EXPECT_EQ(markers.front()->label().toStdString(), title);
   SavePicture(f.Form(), "model-view-chart-of-a-node");
 }
 

@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeView>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -29,6 +30,7 @@
 #include "features/tables/ProjectInfoBuilder.h"
 #include "features/tables/base/qt/InfoForms.h"
 #include "ui/views/qt/ProjectManagerDialog.h"
+#include "ui/views/qt/QvxSplitter.h"
 #include "ui/views/qt/SettingsDialog.h"
 #include "visualization/core/ColorManager.h"
 #include "visualization/core/OpenGLRenderSettings.h"
@@ -43,6 +45,7 @@
 #include "ui/commandline/qt/CLE_Widget.h"
 #include "ui/commandline/qt/CommandLinePanel.h"
 #include "visualization/core/StringDrawingUtil.h"
+#include "visualization/core/qt/MenuItemCaption.h"
 
 namespace qvx {
 namespace readable_windows_test {
@@ -88,8 +91,10 @@ TEST_F(ReadableWindowsTest, MenusDrawTheMarkupOfResultNamesAndEachItemSaysWhatIt
   std::size_t formatted = 0;
   for (const auto& [path, action] : shown) {
     const bool inBar = f.Form().menuBar()->actions().contains(action);
-    // An item with markup is drawn formatted by the menu style; the bar shows plain text only.
-    if (HasMarkup(action->text())) {
+    // An item with markup is drawn formatted by the menu style (its text is the readable form); the bar shows
+    // plain text only.
+    EXPECT_FALSE(HasMarkup(action->text())) << path;
+    if (HasMarkup(MenuItemCaption(*action))) {
       EXPECT_FALSE(inBar) << path;
       EXPECT_TRUE(action->property(TQvxMenuStyle::kFormattedTextProperty).toBool()) << "raw markup: " << path;
       ++formatted;
@@ -152,7 +157,7 @@ TEST_F(ReadableWindowsTest, APlaneStrainModelOffersNoShearAcrossItsSection) {
   CollectShown(stresses->menu()->actions(), "&Stresses", shown);
   bool inPlane = false;
   for (const auto& [path, action] : shown) {
-    const std::string text = action->text().toStdString();
+    const std::string text = MenuItemCaption(*action).toStdString();
     EXPECT_EQ(text.find("_yz#"), std::string::npos) << path;
     EXPECT_EQ(text.find("_zx#"), std::string::npos) << path;
     inPlane = inPlane || text.find("_xy#") != std::string::npos;

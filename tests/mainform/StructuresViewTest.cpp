@@ -354,8 +354,9 @@ TEST_F(StructuresViewTest, ItsForcesMenuOffersOnlyTheResultsOfTheShownKind) {
       {test::TSampleKind::skBox,
        TStructureType::fsEmbeddedPile,
        TModelComponentType::esEmbeddedPile,
-       {"N", "Q_12#", "Q_13#", "M_1#", "M_2#", "M_3#", "T_skin#", "T_lat#", "T_lat2#", "Plastic points",
-        "Table of forces", "Table of plastic points"},
+       // The symbols as their items read (they are drawn with their subscripts).
+       {"N", "Q₁₂", "Q₁₃", "M₁", "M₂", "M₃", "Tskin", "Tlat", "Tlat2", "Plastic points", "Table of forces",
+        "Table of plastic points"},
        "structures-view-embedded-beam-forces"}};
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Picture);
@@ -418,8 +419,10 @@ TEST_F(StructuresViewTest, EveryForcesEntryOfEveryKindIsDrawnFormatted) {
         EXPECT_NE(dynamic_cast<const TQvxMenuStyle*>(AMenu->style()), nullptr) << "not the program's menu style";
         for (QAction* entry : AMenu->actions()) {
           if (!entry->isVisible() || entry->isSeparator()) continue;
-          const std::string text = entry->text().toStdString();
+          const std::string text = MenuItemCaption(*entry).toStdString();
           SCOPED_TRACE(text);
+          // Readers of plain text (the accessibility interface) read the readable form.
+          EXPECT_EQ(entry->text().toStdString(), FormattedTextToReadableText(text));
           // A caption of plain words is drawn by the base style, one with markup by the formatted drawer.
           if (text.find_first_of("_^#@") != std::string::npos) {
             EXPECT_TRUE(entry->property(TQvxMenuStyle::kFormattedTextProperty).toBool());

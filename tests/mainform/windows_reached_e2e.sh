@@ -156,7 +156,7 @@ grab TSelectStructureForm $pictures/structures-menus-kinds.png
 press View
 view-caption Plate, Loading [Phase_2] (2/5)
 pause 1000
-menu Forces > N_1#
+menu Forces > N₁
 view-caption Plate, Loading [Phase_2] (2/5), Axial forces N
 pause 1000
 grab TZirVstMainForm $pictures/structures-menus-plate.png
@@ -168,7 +168,7 @@ grab TFrmCenterLineWizard $pictures/structures-menus-piles-wizard.png
 press Close
 gone TFrmCenterLineWizard
 view-caption Structural forces in volume piles, Loading [Phase_2] (2/5), Axial forces N
-menu Forces > Bending moments M_2#
+menu Forces > Bending moments M₂
 view-caption Structural forces in volume piles, Loading [Phase_2] (2/5), Bending moments M
 pause 1000
 grab TZirVstMainForm $pictures/structures-menus-piles.png

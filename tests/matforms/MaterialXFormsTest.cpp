@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -36,6 +37,8 @@
 #include "model/datamodel/MshGeometry.h"
 #include "project/manager/VistarProjectManager.h"
 #include "tests/support/FakeVisualizationProject.h"
+#include "ui/shell/qt/PrintAndCopyDialogs.h"
+#include "ui/shell/qt/PrintCopyDialog.h"
 #include "tests/support/LocalizedNumbers.h"
 #include "tests/support/SampleProjects.h"
 #include "tests/support/ScopedPlotOutputs.h"
@@ -275,6 +278,16 @@ TEST(MaterialXFormsTest, TheTablesOpenTheFormTheToggleAndTheItemAskFor) {
 
 // Opened from the project's model information, the form prints its page inside the project's table header: the
 // project's description, "Materials" as what is printed, the date and the page number, read back from the PDF.
+// The material sets' form opened as the project's model information opens it, shown; null when none opened.
+TfrmVistarMaterialX* OpenedForTheProject(TVistarVisualizationProject& AProject) {
+  OpenMaterialSetForms(nullptr, &AProject, true);
+  TfrmVistarMaterialX* form = nullptr;
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (auto* candidate = dynamic_cast<TfrmVistarMaterialX*>(widget)) form = candidate;
+  if (form) test::WaitExposed(*form);
+  return form;
+}
+
 TEST(MaterialXFormsTest, OpenedForTheProjectTheFormPrintsInsideItsTableHeader) {
   ScopedTitledPlotFrame titled;
   TOpenedSample sample;
@@ -282,12 +295,8 @@ TEST(MaterialXFormsTest, OpenedForTheProjectTheFormPrintsInsideItsTableHeader) {
   TVistarVisualizationProject project(*sample.Opened.Manager);
   ASSERT_NE(project.GetPlotFrame(), nullptr);
   const std::int32_t step = project.GetPlotFrame()->StepNr();
-  OpenMaterialSetForms(nullptr, &project, true);
-  TfrmVistarMaterialX* form = nullptr;
-  for (QWidget* widget : QApplication::topLevelWidgets())
-    if (auto* candidate = dynamic_cast<TfrmVistarMaterialX*>(widget)) form = candidate;
+  TfrmVistarMaterialX* form = OpenedForTheProject(project);
   ASSERT_NE(form, nullptr);
-  test::WaitExposed(*form);
   ScopedTempFolder pages;
   const std::string pdf = pages.Path("materials.pdf");
   {
@@ -310,6 +319,63 @@ TEST(MaterialXFormsTest, OpenedForTheProjectTheFormPrintsInsideItsTableHeader) {
   EXPECT_EQ(project.GetPlotFrame()->StepNr(), step);
   if (const char* keep = std::getenv("QVX_KEEP_PICTURES"))
     std::system(("pdftoppm -png -r 50 -f 1 -l 1 -singlefile '" + pdf + "' '" + keep + "/materials-printed'").c_str());
+  form->close();
+  test::SettleEvents();
+}
+
+// The same soil has the same identification number in the framework's form as in the classic one (which numbers
+// the box's first soil 1): read from the values the form's copy puts on the clipboard.
+TEST(MaterialXFormsTest, ASoilsIdentificationNumberIsTheClassicFormsOne) {
+  TOpenedSample sample;
+  ASSERT_TRUE(sample.Opened.Loaded) << sample.Opened.Problems;
+  TDataModel& model = sample.Model();
+  QPointer<QWidget> opened = MaterialViewsService().ShowMaterialX(nullptr, model.MaterialXList(),
+                                                                  model.GenInfo()->PresentationSystemOfUnits());
+  auto* form = dynamic_cast<TfrmVistarMaterialX*>(opened.data());
+  ASSERT_NE(form, nullptr);
+  test::WaitExposed(*form);
+  QApplication::clipboard()->clear();
+  QTest::mouseClick(form->findChild<QPushButton*>("btnCopyToClipboard"), Qt::LeftButton);
+  const QMimeData* copied = QApplication::clipboard()->mimeData();
+  ASSERT_NE(copied, nullptr);
+  const std::string text = copied->text().toStdString();
+  std::smatch identification, number;
+  ASSERT_TRUE(std::regex_search(text, identification, std::regex("\tIdentification\t\t([^\t\r\n]+)"))) << text;
+  ASSERT_TRUE(std::regex_search(text, number, std::regex("\tIdentification number\t\t([0-9]+)"))) << text;
+  // The classic materials number each class's materials from 1 in the file's order (the sample's soils are of one
+  // class, in the same order in both files).
+  std::int32_t classic = -1;
+  auto* handle = dynamic_cast<TQvxMaterialXListHandle*>(model.MaterialXList());
+  ASSERT_NE(handle, nullptr);
+  for (std::int32_t i = 0; i < handle->List().Count(); ++i)
+    if (handle->List().GetMaterialX(i)->GetName() == identification[1].str()) classic = i + 1;
+  ASSERT_GT(classic, 0) << identification[1].str();
+  EXPECT_EQ(std::stoi(number[1].str()), classic) << identification[1].str();
+  form->close();
+  test::SettleEvents();
+}
+
+// Opened for the project, the form's "Copy" asks the print settings with the project's description in them
+// (not the dialog's "<NoName>").
+TEST(MaterialXFormsTest, ItsCopyOffersTheProjectsDescription) {
+  TOpenedSample sample;
+  ASSERT_TRUE(sample.Opened.Loaded) << sample.Opened.Problems;
+  TVistarVisualizationProject project(*sample.Opened.Manager);
+  TfrmVistarMaterialX* form = OpenedForTheProject(project);
+  ASSERT_NE(form, nullptr);
+  InstallQtPrintAndCopyDialogs();
+  std::string shown = "(no dialog)";
+  QTimer::singleShot(0, [&shown] {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (auto* dialog = dynamic_cast<TPrintCopyDialog*>(widget); dialog && dialog->isVisible()) {
+        shown = dialog->ProjectDescription();
+        dialog->reject();
+      }
+  });
+  QTest::mouseClick(form->findChild<QPushButton*>("btnCopyToClipboard"), Qt::LeftButton);
+  UninstallQtPrintAndCopyDialogs();
+  EXPECT_EQ(shown, sample.Opened.Manager->CurrentProjectDescription());
+  EXPECT_FALSE(shown.empty());
   form->close();
   test::SettleEvents();
 }

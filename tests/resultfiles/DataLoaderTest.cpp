@@ -122,12 +122,13 @@ TEST_F(DataLoaderTest, ATwoDGeneratedMeshLoadsThroughTheInputAndMeshFileLoaders)
   const std::vector<std::string> expected{"MaterialX.Begin", "MaterialX.LoadModel data.qvxml",
                                           "Providers.MaterialXIndex", "MaterialX.End", "Result2D.Load -1"};
   EXPECT_EQ(FFakes.Script.Calls, expected);
-  // Each material asks for its number among the materials of its class, in the list's order.
+  // Each material asks for its number among the materials of its class, in the list's order, from 1 (as the
+  // classic materials are numbered).
   const auto& queries = FFakes.MaterialXLists->QueryFunctions;
   ASSERT_EQ(queries.size(), 2u);
   for (std::size_t i = 0; i < queries.size(); ++i) {
     EXPECT_EQ(queries[i].first, FModel->MaterialXList()->GetMaterialX(static_cast<std::int32_t>(i)));
-    EXPECT_EQ(queries[i].second("IdentificationNumber"), std::optional<double>(static_cast<double>(i)));
+    EXPECT_EQ(queries[i].second("IdentificationNumber"), std::optional<double>(static_cast<double>(i + 1)));
     EXPECT_EQ(queries[i].second("Cohesion"), std::nullopt);
   }
 
@@ -420,7 +421,8 @@ TEST_F(DataLoaderTest, FrameworkMaterialsAskTheGeneralInformationAndTheirNumberI
   EXPECT_EQ(functions[2].first, FModel->MaterialXList()->GetMaterialX(2));
   const TMaterialXPropertyQueryFunction& silt = functions[2].second;
   const TGenInfo& info = *FModel->GenInfo();
-  EXPECT_EQ(silt("identificationNUMBER"), 2.0);
+  // The third of its class: 3, as the classic materials number it.
+  EXPECT_EQ(silt("identificationNUMBER"), 3.0);
   EXPECT_EQ(silt("Gravity"), info.GetSIValueFromStorage(info.Gravity(), qtGravity));
   EXPECT_EQ(silt("WaterWeight"), info.GetSIValueFromStorage(info.WWater(), qtMassDensity));
   EXPECT_EQ(silt("Phi"), std::nullopt);

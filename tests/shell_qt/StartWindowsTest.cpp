@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QProcess>
 #include <QTest>
 #include <QCheckBox>
 #include <QTimer>
@@ -22,6 +23,7 @@
 #include "ui/shell/qt/GenDisclaimer.h"
 #include "ui/shell/qt/GenSplash.h"
 #include "ui/shell/qt/StartServicesQt.h"
+#include "visualization/core/qt/ApplicationTitle.h"
 
 namespace qvx {
 namespace {
@@ -102,17 +104,28 @@ TEST(StartServicesQt, TheHandlersStartShowsThePaintedSplashUntilTheMainWindowHas
   {
     QWidget main;
     main.resize(300, 200);
+    main.setWindowTitle("Viewer 3D - box");
     main.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
     EXPECT_TRUE(QTest::qWaitFor([&] { return shownSplashes() == 0; }, 2000));
+    // The title the window system shows is the window's own: no " — Viewer 3D Vistar" after it.
+    if (QGuiApplication::platformName() == "xcb") {
+      QProcess xprop;
+      xprop.start("xprop", {"-id", QString::number(main.winId()), "_NET_WM_NAME"});
+      ASSERT_TRUE(xprop.waitForFinished(10000));
+      EXPECT_EQ(QString::fromUtf8(xprop.readAllStandardOutput()).trimmed().toStdString(),
+                "_NET_WM_NAME(UTF8_STRING) = \"Viewer 3D - box\"");
+    }
   }
   for (QWidget* window : QApplication::topLevelWidgets()) EXPECT_EQ(dynamic_cast<TFrmSplash*>(window), nullptr);
-  EXPECT_EQ(QGuiApplication::applicationDisplayName(), "Viewer 3D Vistar");
+  // The program's title, which the windows' titles do not end with (no display name of Qt's).
+  EXPECT_EQ(ApplicationTitle(), "Viewer 3D Vistar");
+  EXPECT_EQ(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
   // The call stack of a fatal signal would go to the data folder.
   EXPECT_TRUE(std::filesystem::exists(scope.Folder().Path("data/crash-stack.dump")));
   TAppStartHandler::FinalizeApp();
   UninstallStartServicesQt();
-  QGuiApplication::setApplicationDisplayName({});
+  SetApplicationTitle({});
 }
 
 // The start asks for the disclaimer before the splash window: Cancel ends the start, "I agree" with "Do not
@@ -158,7 +171,7 @@ TEST(StartServicesQt, TheStartAsksForTheDisclaimerUnlessAgreedOrAutomated) {
     UninstallStartServicesQt();
   }
   EXPECT_EQ(asked.size(), 2u);
-  QGuiApplication::setApplicationDisplayName({});
+  SetApplicationTitle({});
 }
 
 }  // namespace

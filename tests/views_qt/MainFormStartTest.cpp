@@ -290,6 +290,9 @@ TEST_F(MainFormStartTest, RequestsArriveOnTheLocalSocketAndGetOneByte) {
 #include <QFileDialog>
 #include <QMimeData>
 #include <QTimer>
+#include <QHeaderView>
+#include <QTest>
+#include <QTreeView>
 #include <QUrl>
 
 #include "ui/views/FormPlacement.h"
@@ -298,7 +301,17 @@ TEST_F(MainFormStartTest, RequestsArriveOnTheLocalSocketAndGetOneByte) {
 namespace qvx {
 namespace {
 
-using MainFormWindowTest = test::MainFormFixture;
+class MainFormWindowTest : public test::MainFormFixture {
+protected:
+  // An empty project file in the temporary folder that the fake loader knows (its step 3); its path.
+  std::string WriteChosenProject() {
+    const std::string file = std::filesystem::path(::testing::TempDir() + "/chosen.q3d").lexically_normal().string();
+    std::FILE* f = std::fopen(file.c_str(), "w");
+    std::fclose(f);
+    Projects[file] = {file, 3, TCallType::cltCalculationResults, 6};
+    return file;
+  }
+};
 
 TEST_F(MainFormWindowTest, ShowingTellsTheSavedMessagesOnceAndClosingKeepsThePlacement) {
   TZirVstMainForm& form = MakeForm({"@"});
@@ -335,12 +348,7 @@ TEST_F(MainFormWindowTest, DroppedLocalFilesAreOpenedInOrder) {
 
 TEST_F(MainFormWindowTest, TheOpenDialogListsTheProjectKindsAndHandsBackTheChosenFile) {
   InstallQtProjectOpenDialog();
-  const std::string file = std::filesystem::path(::testing::TempDir() + "/chosen.q3d").lexically_normal().string();
-  {
-    std::FILE* f = std::fopen(file.c_str(), "w");
-    std::fclose(f);
-  }
-  Projects[file] = {file, 3, TCallType::cltCalculationResults, 6};
+  const std::string file = WriteChosenProject();
   TZirVstMainForm& form = MakeForm({"@"});
   QStringList filters;
   QTimer::singleShot(0, [&] {
@@ -358,6 +366,40 @@ TEST_F(MainFormWindowTest, TheOpenDialogListsTheProjectKindsAndHandsBackTheChose
   EXPECT_TRUE(filters.join("\n").contains("*.q2dx")) << filters.join("\n").toStdString();
   EXPECT_TRUE(filters.join("\n").contains("*.q3d"));
   EXPECT_EQ(ActiveProjectOpenDialog(), nullptr);
+}
+
+// On the screen, the file list's columns show their texts whole (the date modified, the type) once the folder is
+// read, in a dialog as narrow as the program's beside its preview.
+TEST_F(MainFormWindowTest, UnderX_TheOpenDialogShowsItsFileColumnsWhole) {
+  if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs an X server";
+  InstallQtProjectOpenDialog();
+  const std::string file = WriteChosenProject();
+  TZirVstMainForm& form = MakeForm({"@"});
+  bool uncut = true;
+  std::string cut;
+  int rows = 0;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(ActiveProjectOpenDialog());
+    if (!dialog) return;
+    dialog->selectFile(QString::fromStdString(file));
+    dialog->resize(640, 480);
+    if (auto* list = dialog->findChild<QTreeView*>("treeView")) {
+      (void)QTest::qWaitFor([list] { return list->model()->rowCount(list->rootIndex()) > 0; }, 5000);
+      QCoreApplication::processEvents();
+      const QModelIndex root = list->rootIndex();
+      for (int row = 0; row < list->model()->rowCount(root); ++row)
+        for (int column = 1; column < list->header()->count(); ++column) {
+          const QString text = list->model()->index(row, column, root).data().toString();
+          uncut = uncut && list->columnWidth(column) >= list->fontMetrics().horizontalAdvance(text);
+          if (!uncut) cut = text.toStdString();
+        }
+      rows = list->model()->rowCount(root);
+    }
+    dialog->reject();
+  });
+  (void)form.RunOpenDialog();
+  EXPECT_GT(rows, 0);
+  EXPECT_TRUE(uncut) << "cut: " << cut;
 }
 
 }  // namespace

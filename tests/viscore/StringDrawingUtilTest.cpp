@@ -26,10 +26,11 @@ TEST(StringDrawingUtilTest, TextConversions) {
            Case{"@s_xx#", "σ_xx", "#σ_xx#", "s_xx"},
            Case{"@a#", "α", "α", "a"},
            Case{"@q", "q", "q", "q"},
-           Case{"m^3#/day", "m^3/day", "#m^3#/day", "m^3day"},
+           Case{"m^3#/day", "m^3/day", "#m^3#/day", "m^3-day"},
            Case{"end@", "end@", "end@", "end"},
            Case{"#plain", "plain", "#plain", "plain"},
-           Case{"a(b)*c,d<e>f|g", "a(b)*c,d<e>f|g", "a(b)*c,d<e>f|g", "abcdefg"},
+           Case{"a(b)*c,d<e>f|g\\h", "a(b)*c,d<e>f|g\\h", "a(b)*c,d<e>f|g\\h", "a(b)cdefgh"},
+           Case{"Loading (2/5)", "Loading (2/5)", "Loading (2/5)", "Loading (2-5)"},
        }) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(FormattedTextToPlainText(c.text), c.plain);
@@ -45,7 +46,10 @@ TEST(StringDrawingUtilTest, TextConversions) {
            {"@j_x#", "φx"},
            {"@s'_1", "σ'₁"},
            {"u_Rel_1##", "uRel₁"},
-           {"500*10^-3# kN/m^2#", "500*10⁻³ kN/m²"},
+           {"500*10^-3# kN/m^2#", "500×10⁻³ kN/m²"},
+           {"(scaled by 0.200*10^-3#)", "(scaled by 0.200×10⁻³)"},
+           {"2*10 m", "2*10 m"},
+           {"2\\*10^3#", "2*10³"},
            {"Excavation [Phase\\_1]", "Excavation [Phase_1]"},
            {"|u|#", "|u|"},
            {"a\\", "a"},
@@ -54,6 +58,10 @@ TEST(StringDrawingUtilTest, TextConversions) {
     SCOPED_TRACE(text);
     EXPECT_EQ(FormattedTextToReadableText(text), readable);
   }
+  // Default file names of texts with markup: what the user reads, a step's numbers kept apart.
+  EXPECT_EQ(FormattedTextToFileName("Total displacements u_z# [Phase\\_1] (2/5)"),
+            "Total displacements uz [Phase_1] (2-5)");
+  EXPECT_EQ(FormattedTextToFileName("@s'_1# (scaled by 5.00*10^-3#)"), "σ'₁ (scaled by 5.00×10⁻³)");
   EXPECT_EQ(MarkupGreekLetter(U'D'), "Δ");
   EXPECT_EQ(MarkupGreekLetter(U'f'), "ϑ");
   EXPECT_EQ(EscapeSubAndSuperscriptCodes("a_b^c"), "a\\_b\\^c");
@@ -119,6 +127,12 @@ TEST_F(MarkupDrawingTest, UnbalancedCodesEscapesAndGreek) {
   EXPECT_EQ(calls[0].Text, "σ");
   EXPECT_EQ(calls[1].Text, "1");
   EXPECT_TRUE(Draw("").empty());
+  // A power of ten is drawn with the multiplication sign, its exponent raised; a star elsewhere stays.
+  calls = Draw("5.00*10^-3# a*b");
+  ASSERT_EQ(calls.size(), 3u);
+  EXPECT_EQ(calls[0].Text, "5.00×10");
+  EXPECT_EQ(calls[1].Text, "-3");
+  EXPECT_EQ(calls[2].Text, " a*b");
 }
 
 TEST_F(MarkupDrawingTest, AnchorsAndExtents) {

@@ -186,7 +186,7 @@ TEST_F(PlotPicturesTest, ExportAsksForAFileAndWritesNothingWithoutOne) {
     test::ScopedSaveFileQuestion question(fileName);
     FView->PrintDisplay(TCopyDestination::cdExport, ExportRecord());
     ASSERT_EQ(question.Requests.size(), 1u);
-    EXPECT_EQ(question.Requests[0].FileName, "Total displacements phase 1 2.PNG");
+    EXPECT_EQ(question.Requests[0].FileName, "Total displacements (phase 1) 2.PNG");
     EXPECT_EQ(question.Requests[0].Title, "Export image");
     EXPECT_EQ(question.Requests[0].Filter,
               "Image files (*.PNG)|*.PNG|JPEG images (*.JPG)|*.JPG;*.JPEG|Bitmaps (*.BMP)|*.BMP|"

@@ -242,75 +242,128 @@ void TModelTreeRenderer_Virtual::DrawBooleanPropertyNode(TModelTree_Virtual* ATr
   }
 }
 
+namespace model_tree_renderer_detail {
+
+// What a node's row says: its name (empty for an object's row), value and unit, the state its text is drawn in,
+// whether the value is drawn formatted, and whether the property may not be read in the tree's phase.
+struct TNodeTexts {
+  std::string Name;
+  std::string Value;
+  std::string Unit;
+  TTextState State = TTextState::Normal;
+  bool Format = false;
+  bool Unreadable = false;
+};
+
+// The texts of a node's row; false for a row of an object without accessor (it shows nothing).
+bool GatherNodeTexts(TModelTreeRenderer_Virtual& ARenderer, TModelTree_Virtual* ATree, TModelTreeNodeData* ANodeData,
+                     TNodeTexts& ATexts) {
+  TQvxIntrinsicProperty* property = GetIntrinsicProperty(ANodeData);
+  TController* controller = GetController(ANodeData);
+  if (!property) {
+    // An object row: the caption its accessor gives.
+    TQvxObservableObject* object = GetObservableObject(ANodeData);
+    auto* accessor = object ? dynamic_cast<TOAQvxObservableObject*>(TObjectAccessors::GetAccessorFor(object)) : nullptr;
+    if (!accessor) return false;
+    ATexts.Value = TranslateText(accessor->GetCaption(object));
+    if (controller && controller->Selected() && controller->ModelObject() &&
+        !dynamic_cast<TAggregateList*>(controller->ModelObject()))
+      ATexts.State = TTextState::Emphasised;
+    ATexts.Format = accessor->AllowFormattingOfCaption(object);
+  } else if (controller) {
+    // An object-reference row.
+    auto* reference = dynamic_cast<TIPQvxObject*>(property);
+    if (!reference) throw Exception("Intrinsic property is not an object");
+    ATexts.Name = property->GetName();
+    TQvxObject* referenced = reference->GetValue();
+    ATexts.Value = referenced ? referenced->GetName() : TranslateText("<not assigned>");
+  } else {
+    // A property row.
+    ATexts.Format = !dynamic_cast<TIPText*>(property) && !dynamic_cast<TIPEnumeration*>(property) &&
+                    !dynamic_cast<TIPQvxObject*>(property);
+    ATexts.Name = TranslateText(CaptionOf(property));
+    const TASIP_Model& strategy = TASIP_Model::GetASIP_Model_ForIP(property);
+    TQvxBasePhase* phase = ATree->CurrentPhase();
+    TQuantityType quantity = qtDummy;
+    ATexts.Value = strategy.GetValueText(property, phase, quantity);
+    if (!strategy.ShowIPName(property)) ATexts.Name.clear();
+    auto* enumeration = dynamic_cast<TIPEnumeration*>(property);
+    if (enumeration) ATexts.Value = enumeration->ValueCaption();
+    if (TSystemOfUnits* units = ARenderer.GetPresentationSystemOfUnits(); units && quantity != qtDummy)
+      if (TUnit_Abstract* presentation = units->GetUnit(quantity)) {
+        ATexts.Unit = presentation->GetTranslatedSymbolicPresentationUnit();
+        ATexts.Value = strategy.GetValueTextUsingUnit(property, phase, presentation);
+      }
+    if (enumeration) ATexts.Value = TranslateText(ATexts.Value);
+    if (auto* reference = dynamic_cast<TIPQvxObject*>(property); reference && !reference->GetValue())
+      ATexts.Value = TranslateText(ATexts.Value);
+    if (auto* table = dynamic_cast<TIPAdvancedTable*>(property))
+      ATexts.Value = Format(TranslateText("%d rows"), {table->GetRowCount()});
+    const bool readable = strategy.GetIsValidForReading(property, phase);
+    const bool writable = strategy.GetIsValidForWriting(property, phase);
+    if (!readable || !writable) ATexts.State = TTextState::Greyed;
+    ATexts.Unreadable = !readable;
+  }
+  if (!ATexts.Name.empty()) ATexts.Name = Format("%s%s ", {ATexts.Name, ARenderer.GetCaptionSeparator()});
+  return true;
+}
+
+// The row's name and value in a mode, as the row draws them.
+void ApplyTextMode(TNodeTexts& ATexts, std::uint8_t AMode) {
+  if (AMode == kTextModeValueAndUnit) ATexts.Value = std::string(Trim(Format("%s %s", {ATexts.Value, ATexts.Unit})));
+  else if (AMode == kTextModeName) ATexts.Value.clear();
+}
+
+}  // namespace model_tree_renderer_detail
+
 int TModelTreeRenderer_Virtual::DrawNodeText(TModelTree_Virtual* ATree, const TTreePaintInfo& APaintInfo,
                                              const TRect& ARect, TModelTreeNodeData* ANodeData, std::uint8_t AMode) {
   using namespace model_tree_renderer_detail;
   IModelTreeView* view = ATree->View();
   ITreeCanvas& canvas = *APaintInfo.Canvas;
-  std::string name, value, unit;
-  TTextState state = TTextState::Normal;
-  bool format = false;
-  TQvxIntrinsicProperty* property = GetIntrinsicProperty(ANodeData);
-  TController* controller = GetController(ANodeData);
-
-  if (!property) {
-    // An object row: the caption its accessor gives.
-    TQvxObservableObject* object = GetObservableObject(ANodeData);
-    auto* accessor = object ? dynamic_cast<TOAQvxObservableObject*>(TObjectAccessors::GetAccessorFor(object)) : nullptr;
-    if (!accessor) return 0;
-    value = TranslateText(accessor->GetCaption(object));
-    if (controller && controller->Selected() && controller->ModelObject() &&
-        !dynamic_cast<TAggregateList*>(controller->ModelObject()))
-      state = TTextState::Emphasised;
-    AMode = kTextModeValue;
-    format = accessor->AllowFormattingOfCaption(object);
-  } else if (controller) {
-    // An object-reference row.
-    auto* reference = dynamic_cast<TIPQvxObject*>(property);
-    if (!reference) throw Exception("Intrinsic property is not an object");
-    name = property->GetName();
-    TQvxObject* referenced = reference->GetValue();
-    value = referenced ? referenced->GetName() : TranslateText("<not assigned>");
-  } else {
-    // A property row.
-    format = !dynamic_cast<TIPText*>(property) && !dynamic_cast<TIPEnumeration*>(property) &&
-             !dynamic_cast<TIPQvxObject*>(property);
-    name = TranslateText(CaptionOf(property));
-    const TASIP_Model& strategy = TASIP_Model::GetASIP_Model_ForIP(property);
-    TQvxBasePhase* phase = ATree->CurrentPhase();
-    TQuantityType quantity = qtDummy;
-    value = strategy.GetValueText(property, phase, quantity);
-    if (!strategy.ShowIPName(property)) name.clear();
-    auto* enumeration = dynamic_cast<TIPEnumeration*>(property);
-    if (enumeration) value = enumeration->ValueCaption();
-    if (TSystemOfUnits* units = GetPresentationSystemOfUnits(); units && quantity != qtDummy)
-      if (TUnit_Abstract* presentation = units->GetUnit(quantity)) {
-        unit = presentation->GetTranslatedSymbolicPresentationUnit();
-        value = strategy.GetValueTextUsingUnit(property, phase, presentation);
-      }
-    if (enumeration) value = TranslateText(value);
-    if (auto* reference = dynamic_cast<TIPQvxObject*>(property); reference && !reference->GetValue())
-      value = TranslateText(value);
-    if (auto* table = dynamic_cast<TIPAdvancedTable*>(property))
-      value = Format(TranslateText("%d rows"), {table->GetRowCount()});
-    const bool readable = strategy.GetIsValidForReading(property, phase);
-    const bool writable = strategy.GetIsValidForWriting(property, phase);
-    if (!readable || !writable) state = TTextState::Greyed;
-    if (!readable) view->SetHasChildren(APaintInfo.Node, false);
-  }
+  TNodeTexts texts;
+  if (!GatherNodeTexts(*this, ATree, ANodeData, texts)) return 0;
+  // An object's row shows its caption alone.
+  if (!GetIntrinsicProperty(ANodeData)) AMode = kTextModeValue;
+  if (texts.Unreadable) view->SetHasChildren(APaintInfo.Node, false);
 
   canvas.SetBrushStyle(TBrushStyle::bsClear);
-  ApplyTextState(canvas, state);
+  ApplyTextState(canvas, texts.State);
   if ((view->IsEditing() || ATree->IsEditingWhileDrawing()) && view->FocusedNode() == APaintInfo.Node) {
     // The editor covers the cell: its value is not drawn.
-    value.clear();
-    GetEditingUnitText(unit);
+    texts.Value.clear();
+    GetEditingUnitText(texts.Unit);
   }
-  if (!name.empty()) name = Format("%s%s ", {name, GetCaptionSeparator()});
-  if (canvas.TextWidth(value) > 5 * (ARect.Right - ARect.Left)) value = "[...]";
-  if (AMode == kTextModeValueAndUnit) value = std::string(Trim(Format("%s %s", {value, unit})));
-  else if (AMode == kTextModeName) value.clear();
-  return DrawCaptionAndValue(ATree, APaintInfo, ARect, format, property, name, value, unit);
+  if (canvas.TextWidth(texts.Value) > 5 * (ARect.Right - ARect.Left)) texts.Value = "[...]";
+  ApplyTextMode(texts, AMode);
+  return DrawCaptionAndValue(ATree, APaintInfo, ARect, texts.Format, GetIntrinsicProperty(ANodeData), texts.Name,
+                             texts.Value, texts.Unit);
+}
+
+std::string TModelTreeRenderer_Virtual::GetAccessibleText(TVirtualNode* ANode, int AColumn) {
+  using namespace model_tree_renderer_detail;
+  // A tree with columns of texts of its own (the material trees) is read by them.
+  if (std::string text = GetText(ANode, AColumn); !text.empty()) return EscapeTextMarkup(text);
+  TModelTree_Virtual* tree = ModelTree();
+  TModelTreeNodeData* data = tree && tree->View() ? tree->View()->NodeData(ANode) : nullptr;
+  if (!data) return {};
+  try {
+    TNodeTexts texts;
+    if (!GatherNodeTexts(*this, tree, data, texts)) return {};
+    TQvxIntrinsicProperty* property = GetIntrinsicProperty(data);
+    // The mode the row is drawn in; a Boolean's box and a colour's swatch say their value in words.
+    std::uint8_t mode = kTextModeValue;
+    if (property && !GetController(data)) {
+      if (dynamic_cast<TIPColor*>(property)) mode = kTextModeName;
+      else if (!dynamic_cast<TIPBoolean*>(property)) mode = GetPropertyTextMode();
+    }
+    ApplyTextMode(texts, mode);
+    // The name is drawn formatted, the value where the property allows it.
+    return std::string(Trim(texts.Name + (texts.Format ? texts.Value : EscapeTextMarkup(texts.Value))));
+  } catch (const Exception&) {
+    // A property that cannot be read now says nothing rather than breaking its reader.
+    return {};
+  }
 }
 
 int TModelTreeRenderer_Virtual::DrawCaptionAndValue(TModelTree_Virtual*, const TTreePaintInfo& APaintInfo,

@@ -57,6 +57,10 @@ public:
   // Paints every cell as if no edit were in progress, remembering the edit.
   void BeforeCellPaint(const TTreePaintInfo& APaintInfo) override;
   void AfterCellPaint(const TTreePaintInfo& APaintInfo) override;
+  // The row as the accessibility interface reads it: the name and value it shows, in the markup where they are
+  // drawn formatted ("γ_unsat#"), a Boolean's value in words; empty where the row shows nothing. A tree whose
+  // renderer gives its cells texts (GetText) is read by them.
+  std::string GetAccessibleText(TVirtualNode* ANode, int AColumn) override;
 
   // ---- the steps
   virtual void PrepareNodeFont(TModelTree_Virtual* ATree, const TTreePaintInfo& APaintInfo);

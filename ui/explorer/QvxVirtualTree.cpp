@@ -327,6 +327,20 @@ std::string TQvxVirtualTree::ToString() const {
 // ---------------------------------------------------------------------------
 // The renderer
 
+std::string EscapeTextMarkup(std::string_view AText) {
+  std::string out;
+  out.reserve(AText.size());
+  for (const char c : AText) {
+    if (c == '\\' || c == '^' || c == '_' || c == '@' || c == '#') out += '\\';
+    out += c;
+  }
+  return out;
+}
+
+std::string TQvxVirtualTreeRenderer_Virtual::GetAccessibleText(TVirtualNode* ANode, int AColumn) {
+  return EscapeTextMarkup(GetText(ANode, AColumn));
+}
+
 void TQvxVirtualTreeRenderer_Virtual::BeforePaint(ITreeCanvas& ACanvas) {
   ACanvas.SetFontName(kTreeFontName);
   ACanvas.SetFontSize(kTreeFontSize);

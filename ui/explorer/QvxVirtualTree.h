@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/ClassesTypes.h"
@@ -203,6 +204,9 @@ public:
   // Ancestors of the node, the root included (a top-level node: 1).
   virtual int GetNodeDepth(TVirtualNode* ANode);
   virtual std::string GetText(TVirtualNode* ANode, int AColumn) { return {}; }
+  // The cell as the accessibility interface (and so a screen reader) reads it, in the text markup (the view
+  // reads it as readable text: "u_x#" reads "ux"): by default its text as it stands, escaped.
+  virtual std::string GetAccessibleText(TVirtualNode* ANode, int AColumn);
 
   // Fills the tree's events still empty with this renderer's handlers; detaching clears only those.
   virtual void AttachToTree(TQvxVirtualTree* ATree);
@@ -211,6 +215,9 @@ public:
 private:
   TQvxVirtualTree* FTree = nullptr;
 };
+
+// The text with each code of the text markup escaped ("a_b" gives "a\\_b"), so that it reads as it stands.
+std::string EscapeTextMarkup(std::string_view AText);
 
 // The face every tree draws with (the fonts the program pins).
 inline constexpr const char* kTreeFontName = "DejaVu Sans";

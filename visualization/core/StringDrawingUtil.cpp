@@ -51,6 +51,14 @@ std::string ToGreek(std::string_view ARun) {
 
 int FontHeightTimes(int AHeight, double AFactor) { return RoundPixel(AHeight * AFactor); }
 
+// A run of ordinary characters ending at AEnd as it is shown: a power of ten ("*10" right before a raised group,
+// as FloatToFormattedText writes an exponent) gets the multiplication sign, "5.00×10⁻³".
+std::string ShownRun(std::string_view AText, std::size_t AStart, std::size_t AEnd) {
+  std::string run(AText.substr(AStart, AEnd - AStart));
+  if (AEnd < AText.size() && AText[AEnd] == '^' && run.ends_with("*10")) run.replace(run.size() - 3, 1, "\u00D7");
+  return run;
+}
+
 // Draws a run of text with "&" marks: the character after a single "&" is
 // underlined, "&&" gives one "&". Returns the width drawn.
 int DrawAcceleratedText(TCanvas& ACanvas, int X, int Y, const std::string& AText, bool AShowAccelerators) {
@@ -172,7 +180,7 @@ int RenderFormattedText(TCanvas& ACanvas, std::string_view AText, double X0, dou
       i += len;
     } else {
       const std::size_t end = NextFormatCodePosition(AText, i);
-      std::string run(AText.substr(i, end - i));
+      std::string run = ShownRun(AText, i, end);
       if (greek) run = ToGreek(run);
       greek = false;
       drawPiece(run);
@@ -308,7 +316,7 @@ std::string FormattedTextToReadableText(std::string_view AText) {
       } else {
         end = NextFormatCodePosition(AText, i);
       }
-      std::string run(AText.substr(i, end - i));
+      std::string run = c == '\\' ? std::string(AText.substr(i, end - i)) : ShownRun(AText, i, end);
       if (greek) run = ToGreek(run);
       greek = false;
       out += shifted(run);
@@ -346,9 +354,15 @@ std::string EscapeSubAndSuperscriptCodes(std::string_view AText) {
 std::string TextToFileName(std::string_view AText) {
   std::string out;
   for (const char c : AText) {
-    if (std::string_view("#()*,/<>@|").find(c) == std::string_view::npos) out += c;
+    // A step's "(2/5)" keeps its two numbers apart.
+    if (c == '/') out += '-';
+    else if (std::string_view("#*,<>@|\\").find(c) == std::string_view::npos) out += c;
   }
   return out;
+}
+
+std::string FormattedTextToFileName(std::string_view AText) {
+  return TextToFileName(FormattedTextToReadableText(AText));
 }
 
 std::string ReplaceFormatCodes(std::string_view AText, int AMode) {

@@ -10,7 +10,8 @@
 //   "#"  closes the innermost open group; ignored when none is open
 //   "\"  takes the next character literally; a final "\" is dropped
 // Groups nest; groups still open at the end are closed implicitly. A power of
-// ten is written "*10^" + exponent + "#" (FloatToFormattedText, core/NumberFormat.h).
+// ten is written "*10^" + exponent + "#" (FloatToFormattedText, core/NumberFormat.h)
+// and shown with the multiplication sign: "5.00*10^-3#" draws and reads "5.00×10⁻³".
 //
 // Greek groups are drawn with the Greek letters of the current face (the fonts
 // here carry them), so a text measures and draws in one face throughout.
@@ -50,16 +51,21 @@ std::string FormattedTextToPlainText(std::string_view AText);
 // the markup's codes removed and escapes resolved, "@x" runs turned into Greek
 // letters, and a raised or lowered group of digits and signs written with the
 // Unicode superscript or subscript characters ("10^-3#" gives "10⁻³",
-// "σ'_1#" gives "σ'₁"); other groups stay on the line ("u_x#" gives "ux").
+// "σ'_1#" gives "σ'₁"); other groups stay on the line ("u_x#" gives "ux"); a
+// power of ten reads "×10⁻³".
 std::string FormattedTextToReadableText(std::string_view AText);
 // Text handed to reports: "@x" becomes the Greek letter and a "#" right after it
 // is dropped; a text holding "^" or "_" gets a "#" in front.
 std::string FormattedTextToReportText(std::string_view AText);
 // "_" and "^" escaped with "\", so that table values show them literally.
 std::string EscapeSubAndSuperscriptCodes(std::string_view AText);
-// The text without "#", "(", ")", "*", ",", "/", "<", ">", "@" and "|", for the
-// default file names of exported pictures and charts.
+// The text without "#", "*", ",", "<", ">", "@", "|" and "\", and "/" written
+// "-" (a step's "(2/5)" gives "(2-5)"), for the default file names of exported
+// pictures, charts and tables.
 std::string TextToFileName(std::string_view AText);
+// The file name of a text with markup (a view's description, a table's caption):
+// TextToFileName of its readable text ("u_z# [Phase\_1] (1/3)" gives "uz [Phase_1] (1-3)").
+std::string FormattedTextToFileName(std::string_view AText);
 // Mode 0 removes every "@", "#", "_" and "^"; mode 1 escapes each with "\".
 // Any other mode raises EArgumentException "Invalid ReplaceMode: %d".
 std::string ReplaceFormatCodes(std::string_view AText, int AMode);

@@ -288,7 +288,7 @@ std::string TVisualizationData::AskImageFileName() {
   TSaveFileRequest request;
   request.Owner = GetPromptService()->MainFormWindow().value_or(0);
   // The description as the user reads it: no formatting codes (a subscript's underscore, an escape) in the name.
-  request.FileName = TextToFileName(FormattedTextToReadableText(GetDescription())) + ".PNG";
+  request.FileName = FormattedTextToFileName(GetDescription()) + ".PNG";
   request.Title = TranslateText("Export image");
   // PNG first, as ever; the other picture types the plot page can be written in beside it.
   request.Filter = TranslateText("Image files (*.PNG)|*.PNG") + "|" +

@@ -1,5 +1,6 @@
 #include "features/curves/qt/QueltoChart.h"
 
+#include <QCategoryAxis>
 #include <QChart>
 #include <QGraphicsLayout>
 #include <QLegend>
@@ -20,6 +21,7 @@
 #include "features/curves/chart/ChartText.h"
 #include "features/curves/chart/ExtremeValues.h"
 #include "features/curves/chart/SeriesShapes.h"
+#include "core/NumberFormat.h"
 
 namespace qvx {
 
@@ -41,6 +43,32 @@ constexpr TKindName kSeriesKinds[] = {
 };
 
 QString html(const QString& AText) { return QString::fromStdString(chart::FormattedTextToHtml(AText.toStdString())); }
+
+// The labels of a linear axis, one on each tick (the whole multiples of the interval within the range): the
+// program's number text of the value with ADigits significant digits in the user's format settings
+// (FloatToTextDigits: "615E3", "0,250" with a decimal comma); on an axis of whole numbers the whole number ("12").
+// Two ticks whose texts agree keep both labels.
+void SetAxisLabels(QCategoryAxis& AAxis, const chart::TChartAxis& AState, double AInterval, std::int32_t ADigits) {
+  const double low = std::min(AState.Minimum, AState.Maximum);
+  const double high = std::max(AState.Minimum, AState.Maximum);
+  for (const QString& label : AAxis.categoriesLabels()) AAxis.remove(label);
+  AAxis.setStartValue(low);
+  if (!(AInterval > 0.0) || !std::isfinite(low) || !std::isfinite(high) || (high - low) / AInterval > 10000) return;
+  const std::int32_t digits = std::clamp(ADigits, 1, 17);
+  for (double k = std::ceil(low / AInterval - 1e-9); k * AInterval <= high + AInterval * 1e-9; k += 1) {
+    double tick = k * AInterval;
+    if (std::fabs(tick) < AInterval * 1e-9) tick = 0.0;
+    // An axis of whole numbers (steps) shows them whole: as many digits as the number has.
+    const std::int32_t shown =
+        AState.WholeNumbers
+            ? std::clamp(static_cast<std::int32_t>(std::floor(std::log10(std::max(std::fabs(tick), 1.0)))) + 1, 1, 17)
+            : digits;
+    QString label = QString::fromStdString(FloatToTextDigits(tick, shown));
+    // Labels name the categories: a repeated text gets an invisible mark of its own.
+    while (AAxis.categoriesLabels().contains(label)) label += QChar(0x200B);
+    AAxis.append(label, tick);
+  }
+}
 
 }  // namespace quelto_chart_detail
 
@@ -162,10 +190,11 @@ void TQueltoChart::replaceAxis(bool AHorizontal, bool ALogarithmic) {
     log->setLabelFormat("%g");
     axis = log;
   } else {
-    auto* value = new QValueAxis();
+    // A value axis whose labels are texts of their own, put on the values of the ticks (see applyAxis).
+    auto* value = new QCategoryAxis();
+    value->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     value->setTickType(QValueAxis::TicksDynamic);
     value->setTickAnchor(0.0);
-    value->setLabelFormat(QString("%.%1g").arg(FLabelDigits));
     axis = value;
   }
   if (old) {
@@ -438,17 +467,18 @@ void TQueltoChart::applyAxis(const chart::TChartAxis& AState, QAbstractAxis* AAx
   }
   auto* value = qobject_cast<QValueAxis*>(AAxis);
   if (!value) return;
-  value->setLabelFormat(QString("%.%1g").arg(std::clamp(FLabelDigits, 1, 17)));
   value->setRange(AState.Minimum, AState.Maximum);
+  double interval = 0.0;
   if (AState.Increment > 0.0) {
     // A tick anchored at 0, so labels sit on whole multiples of the increment;
     // never more ticks than pixels.
     const double span = AState.Maximum - AState.Minimum;
-    const double interval = std::max(AState.Increment, span / std::max(AState.Length(), 1));
+    interval = std::max(AState.Increment, span / std::max(AState.Length(), 1));
     value->setTickAnchor(0.0);
     value->setTickInterval(interval);
   }
   value->setMinorTickCount(AState.MinorTickCount);
+  if (auto* labelled = qobject_cast<QCategoryAxis*>(value)) SetAxisLabels(*labelled, AState, interval, FLabelDigits);
 }
 
 void TQueltoChart::PrepareToPaint() {

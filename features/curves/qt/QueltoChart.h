@@ -3,7 +3,10 @@
 // paint that follows a change of data, size or zoom; titles in the program's
 // formatted text; wheel zoom around the mouse; middle-button panning that stays
 // inside the data; decade labels on logarithmic axes; an optional diagonal
-// background text.
+// background text. A linear axis labels its ticks with the program's number
+// text of LabelDigits significant digits in the user's format settings
+// (FloatToTextDigits: "615E3", "0,250"): it is a QCategoryAxis whose labels sit
+// on the ticks' values.
 //
 // Curves are added with AddCurve: one line series per run between nulls (the
 // legend shows the first), light-marker images for the four marker shapes, and

@@ -52,7 +52,8 @@ const QAction* TQvxMenuStyle::FormattedAction(const QStyleOption* AOption, const
 
 void TQvxMenuStyle::drawControl(ControlElement AElement, const QStyleOption* AOption, QPainter* APainter,
                                 const QWidget* AWidget) const {
-  if (AElement != CE_MenuItem || !FormattedAction(AOption, AWidget)) {
+  const QAction* action = AElement == CE_MenuItem ? FormattedAction(AOption, AWidget) : nullptr;
+  if (!action) {
     QProxyStyle::drawControl(AElement, AOption, APainter, AWidget);
     return;
   }
@@ -63,7 +64,12 @@ void TQvxMenuStyle::drawControl(ControlElement AElement, const QStyleOption* AOp
   QProxyStyle::drawControl(AElement, &bare, APainter, AWidget);
 
   const int tab = item.text.indexOf(QLatin1Char('\t'));
-  const std::string caption = (tab < 0 ? item.text : item.text.left(tab)).toStdString();
+  // The caption with its markup where the action keeps one (its text is the readable form).
+  const QVariant markup = action->property(kMarkupCaptionProperty);
+  const std::string caption = (markup.isValid() ? markup.toString()
+                               : tab < 0        ? item.text
+                                                : item.text.left(tab))
+                                  .toStdString();
   const std::string shortcut = tab < 0 ? std::string() : item.text.mid(tab + 1).toStdString();
   const bool showMnemonics = proxy()->styleHint(SH_UnderlineShortcut, &item, AWidget) != 0;
   const bool enabled = item.state & State_Enabled;

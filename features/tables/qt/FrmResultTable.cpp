@@ -390,7 +390,7 @@ void TFrmResultTable::PrintOrCopy(TCopyDestination ADestination) {
         TSaveFileRequest file;
         file.Title = TranslateText("Export table");
         const std::string caption = grid.GetTableManager() ? grid.GetTableManager()->Caption() : std::string();
-        file.FileName = TextToFileName(caption.empty() ? std::string("Table") : caption) + ".txt";
+        file.FileName = FormattedTextToFileName(caption.empty() ? std::string("Table") : caption) + ".txt";
         file.Filter = TranslateText("Text files (*.txt)") + "|*.txt|" + TranslateText("CSV files (*.csv)") + "|*.csv";
         file.DefaultExtension = "txt";
         file.FolderMustExist = true;

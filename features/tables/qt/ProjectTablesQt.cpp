@@ -56,7 +56,9 @@ void OpenMaterialSetForms(QWidget* AOwner, TVisualizationProject_Abstract* AProj
     if (show) form = show(AOwner, model->MaterialXList(), units);
   }
   // The form's printouts lie inside the project's table header, naming the materials.
-  if (form) SetPageFrame(form, ProjectTablePageFrame(AProjectManager, TranslateText("Materials")));
+  if (form)
+    SetPageFrame(form, ProjectTablePageFrame(AProjectManager, TranslateText("Materials")),
+                 AProjectManager ? AProjectManager->GetCurrentProjectDescription() : std::string());
 }
 
 // --- the forms -----------------------------------------------------------------------------------

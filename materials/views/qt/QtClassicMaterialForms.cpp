@@ -215,6 +215,7 @@ TfrmVistarMultiMaterials::TfrmVistarMultiMaterials(QWidget* AOwner, TQvxMaterial
     request.Owner = this;
     request.Destination = TCopyDestination::cdClipBoard;
     request.ShowLayout = false;
+    request.Record.ProjectDescription = PageFrameDescriptionOf(this);
     RunPrintOrCopy(request, [this](const TPrintRecord&) { CopyWidgetToClipboard(*FUi->pnlMiddle); });
   });
   updateNext();

@@ -214,6 +214,7 @@ void TfrmVistarMaterialX::CopyToClipboard() {
   request.Owner = this;
   request.Destination = TCopyDestination::cdClipBoard;
   request.ShowLayout = false;
+  request.Record.ProjectDescription = PageFrameDescriptionOf(this);
   RunPrintOrCopy(request, [page](const TPrintRecord&) { CopyWidgetToClipboard(*page); });
 }
 

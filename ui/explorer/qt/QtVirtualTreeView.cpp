@@ -18,6 +18,7 @@
 #include "ui/explorer/QvxVirtualTree.h"
 #include "ui/explorer/qt/QtKeptPictureWidgets.h"
 #include "ui/explorer/qt/QtTreeCanvas.h"
+#include "visualization/core/StringDrawingUtil.h"
 
 namespace qvx {
 
@@ -56,6 +57,13 @@ public:
     if (ARole == Qt::DisplayRole) {
       TQvxVirtualTree* tree = FView->FTree;
       if (tree && tree->Renderer()) return QString::fromStdString(tree->Renderer()->GetText(node, AIndex.column()));
+      return {};
+    }
+    if (ARole == Qt::AccessibleTextRole) {
+      TQvxVirtualTree* tree = FView->FTree;
+      if (tree && tree->Renderer())
+        return QString::fromStdString(
+            FormattedTextToReadableText(tree->Renderer()->GetAccessibleText(node, AIndex.column())));
       return {};
     }
     if (ARole == Qt::SizeHintRole) return QSize(-1, FView->NodeHeight(node));

@@ -11,6 +11,7 @@
 #include "core/Translate.h"
 #include "ui/shell/ProxyServer.h"
 #include "ui/shell/qt/ShellQtText.h"
+#include "visualization/core/qt/ApplicationTitle.h"
 
 namespace qvx {
 
@@ -52,7 +53,7 @@ TFrmProxyAuthentication::TFrmProxyAuthentication(QWidget* AParent) : QDialog(APa
 }
 
 void TFrmProxyAuthentication::showEvent(QShowEvent* AEvent) {
-  const QString title = QGuiApplication::applicationDisplayName();
+  const QString title = ApplicationTitle();
   if (!title.isEmpty()) setWindowTitle(QStr(TranslateText(title.toStdString())));
   edUserName->clear();
   edPassword->clear();

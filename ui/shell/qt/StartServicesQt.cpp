@@ -19,6 +19,7 @@
 #include "ui/shell/qt/GenDisclaimer.h"
 #include "ui/shell/qt/GenSplash.h"
 #include "ui/shell/qt/ShellNetworkSetup.h"
+#include "visualization/core/qt/ApplicationTitle.h"
 
 namespace qvx {
 
@@ -113,7 +114,8 @@ void InstallStartServicesQt(const std::string& AUserDataFolder) {
       return std::make_unique<start_services_qt::TQtStartSplash>(AProduct, AInfo, ALoader);
     };
     services.SetApplicationTitle = [](const std::string& ATitle) {
-      QGuiApplication::setApplicationDisplayName(QString::fromStdString(ATitle));
+      // Not Qt's display name, which every window's title would end with.
+      SetApplicationTitle(QString::fromStdString(ATitle));
     };
     InstallChooseLanguageDialog();
     // The disclaimer, asked before the splash window: not again once agreed to for this version with "Do not

@@ -8,6 +8,7 @@
 #include "ui/views/GraphicsCardReport.h"
 #include "visualization/core/OpenGLRenderSettings.h"
 #include "visualization/core/OpenGLSupport.h"
+#include "visualization/core/qt/ApplicationTitle.h"
 
 namespace qvx {
 
@@ -35,7 +36,7 @@ void RunGraphicsCardInformation(QWidget* AOwner, const std::function<void(const 
   CopyGraphicsCardReport();
   const std::string message = GraphicsReportCopiedMessage();
   if (AShowMessage) AShowMessage(message);
-  else QMessageBox::information(AOwner, QGuiApplication::applicationDisplayName(), QString::fromStdString(message));
+  else QMessageBox::information(AOwner, ApplicationTitle(), QString::fromStdString(message));
 }
 
 }  // namespace qvx

@@ -62,6 +62,7 @@ class TPageFrameHolder : public QObject {
 public:
   explicit TPageFrameHolder(QObject* AParent) : QObject(AParent) { setObjectName(kPageFrameHolderName); }
   TPageFrame Frame;
+  std::string Description;
 };
 TPageFrameHolder* HolderOf(const QObject* AWindow) {
   for (QObject* child : AWindow->children())
@@ -135,11 +136,17 @@ TPageFrame ProjectTablePageFrame(TVisualizationProject_Abstract* AProject, std::
   };
 }
 
-void SetPageFrame(QWidget* AWindow, TPageFrame AFrame) {
+void SetPageFrame(QWidget* AWindow, TPageFrame AFrame, std::string ADescription) {
   if (!AWindow) return;
   TPageFrameHolder* holder = HolderOf(AWindow);
   if (!holder) holder = new TPageFrameHolder(AWindow);
   holder->Frame = std::move(AFrame);
+  holder->Description = std::move(ADescription);
+}
+
+std::string PageFrameDescriptionOf(const QWidget* AWindow) {
+  const TPageFrameHolder* holder = AWindow ? HolderOf(AWindow) : nullptr;
+  return holder ? holder->Description : std::string();
 }
 
 TPrintOrCopyRequest FormPrintRequest(QWidget* AOwner, std::shared_ptr<TPagePrinter> AChosenPrinter) {
@@ -149,6 +156,7 @@ TPrintOrCopyRequest FormPrintRequest(QWidget* AOwner, std::shared_ptr<TPagePrint
   request.ShowLayout = false;
   request.Printer = std::move(AChosenPrinter);
   request.Record.PrintFrame = true;
+  request.Record.ProjectDescription = PageFrameDescriptionOf(AOwner);
   return request;
 }
 

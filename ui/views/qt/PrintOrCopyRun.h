@@ -71,13 +71,16 @@ using TPageFrame = std::function<TRect(TCanvas& ACanvas, const TRect& APage, std
 // today's date and the page number, no step (the frame's step comes back after each page). Its lengths follow
 // the printer's resolution. Empty without a project or without a frame.
 TPageFrame ProjectTablePageFrame(TVisualizationProject_Abstract* AProject, std::string AOutput);
-// Keeps AFrame with the window (in a child object, so it goes with the window); PageFrameOf answers the frame
-// kept with the window, or an empty one.
-void SetPageFrame(QWidget* AWindow, TPageFrame AFrame);
+// Keeps AFrame with the window (in a child object, so it goes with the window), with the description of the
+// project it frames; PageFrameOf answers the frame kept with the window, or an empty one, and
+// PageFrameDescriptionOf the description (empty without).
+void SetPageFrame(QWidget* AWindow, TPageFrame AFrame, std::string ADescription = {});
 TPageFrame PageFrameOf(const QWidget* AWindow);
+std::string PageFrameDescriptionOf(const QWidget* AWindow);
 
 // The print of a form's pages (a material form's): to the printer chosen before, when there is one, inside the
-// project's table header when the frame is asked for (its frame kept with the form), no layout options.
+// project's table header when the frame is asked for (its frame kept with the form), no layout options; the
+// project's description (kept with the frame) is the one the print settings offer.
 TPrintOrCopyRequest FormPrintRequest(QWidget* AOwner, std::shared_ptr<TPagePrinter> AChosenPrinter);
 
 // The pages on the program's page printer, titled: page i is the widget APage(i) answers (null: skipped), drawn

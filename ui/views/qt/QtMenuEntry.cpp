@@ -6,8 +6,8 @@
 #include <QMenu>
 
 #include "runtime/CheckedMath.h"
-#include "visualization/core/StringDrawingUtil.h"
 #include "ui/views/qt/VistarImageResources.h"
+#include "visualization/core/qt/MenuItemCaption.h"
 
 namespace qvx {
 
@@ -42,24 +42,15 @@ int QtKeyOf(int AVirtualKey) {
   }
 }
 
-// A menu of the menu bar shows its caption's markup as readable text (the bar draws plain text); the caption
-// itself stays on its action for the lookups by caption.
-constexpr const char* kCaptionProperty = "qvxCaption";
-// An item whose caption carries markup asks the program's menu style to draw it formatted (the property that
-// the style of the report menus reads).
-constexpr const char* kFormattedTextProperty = "qvxDrawFormattedText";
-
-bool HasMarkup(const std::string& ACaption) { return FormattedTextToReadableText(ACaption) != ACaption; }
+// A menu of the menu bar shows its caption's markup as readable text (the bar draws plain text); an item of a
+// menu shows it as readable text too (what the accessibility interface reads) and is drawn formatted by the
+// program's menu style. The caption itself stays on the action for the lookups by caption.
+constexpr const char* kCaptionProperty = kMenuMarkupCaptionProperty;
 
 void ShowCaption(QAction& AAction, const std::string& ACaption, bool AInMenuBar) {
-  if (AInMenuBar) {
-    AAction.setText(QString::fromStdString(FormattedTextToReadableText(ACaption)));
-    AAction.setProperty(kCaptionProperty,
-                        HasMarkup(ACaption) ? QVariant(QString::fromStdString(ACaption)) : QVariant());
-    return;
-  }
-  AAction.setText(QString::fromStdString(ACaption));
-  AAction.setProperty(kFormattedTextProperty, HasMarkup(ACaption) ? QVariant(true) : QVariant());
+  SetMenuItemCaption(AAction, ACaption);
+  // The bar draws plain text only.
+  if (AInMenuBar) AAction.setProperty(kMenuFormattedTextProperty, QVariant());
 }
 
 }  // namespace qt_menu_entry
@@ -201,8 +192,7 @@ void TQtMenuEntry::Delete(std::int32_t AIndex) {
 std::string TQtMenuEntry::Caption() const {
   if (!FAction) return {};
   if (FAction->isSeparator()) return "-";
-  const QVariant caption = FAction->property(kCaptionProperty);
-  return (caption.isValid() ? caption.toString() : FAction->text()).toStdString();
+  return MenuItemCaption(*FAction).toStdString();
 }
 
 void TQtMenuEntry::SetCaption(const std::string& ACaption) {

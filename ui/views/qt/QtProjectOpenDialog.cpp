@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLineEdit>
@@ -63,6 +65,14 @@ public:
         grid->addWidget(phases, rows, 0, 1, columns + (preview ? 1 : 0));
       }
       dialog.resize(dialog.sizeHint().expandedTo(QSize(900, 600)));
+    }
+    // The file list's size, type and date columns as wide as their texts, the name taking the rest.
+    if (auto* files = dialog.findChild<QTreeView*>("treeView")) {
+      QHeaderView* header = files->header();
+      header->setStretchLastSection(false);
+      header->setSectionResizeMode(0, QHeaderView::Stretch);
+      for (int column = 1; column < header->count(); ++column)
+        header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
     }
     QString shownPath;
     auto selectionChanged = [&](const QString& APath) {

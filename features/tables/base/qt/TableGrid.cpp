@@ -60,10 +60,13 @@ public:
     return QString::fromStdString(column->GetAsString(manager->GetMappedRowIndex(AIndex.row())));
   }
   QVariant headerData(int ASection, Qt::Orientation AOrientation, int ARole) const override {
-    if (ARole != Qt::DisplayRole || AOrientation != Qt::Horizontal) return {};
+    if ((ARole != Qt::DisplayRole && ARole != Qt::AccessibleTextRole) || AOrientation != Qt::Horizontal) return {};
     TTableManager* manager = FGrid.TableManager();
     TColumn* column = manager ? manager->GetMappedColumn(ASection) : nullptr;
-    return column ? QString::fromStdString(column->GetHeaderAsText(nullptr)) : QVariant();
+    if (!column) return {};
+    // The accessibility interface reads the header as the grid draws it: its markup as readable text.
+    return QString::fromStdString(
+        column->GetHeaderAsText(ARole == Qt::AccessibleTextRole ? FormattedTextToReadableText : nullptr));
   }
   Qt::ItemFlags flags(const QModelIndex& AIndex) const override {
     return AIndex.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
@@ -1157,10 +1160,11 @@ bool TTableGrid::OutputToPrinter(const TPrinterPageSetupProcedure& APageSetup, Q
   if (!printer) {
     own = std::make_unique<QPrinter>(QPrinter::HighResolution);
     if (QPrinterInfo::availablePrinters().isEmpty()) {
-      std::string base = FTableManager->ProjectFileName().empty()
-                             ? (QDir::tempPath().toStdString() + "/" +
-                                TextToFileName(FTableManager->Caption().empty() ? "Table" : FTableManager->Caption()))
-                             : FTableManager->ProjectFileName();
+      std::string base =
+          FTableManager->ProjectFileName().empty()
+              ? (QDir::tempPath().toStdString() + "/" +
+                 FormattedTextToFileName(FTableManager->Caption().empty() ? "Table" : FTableManager->Caption()))
+              : FTableManager->ProjectFileName();
       own->setOutputFormat(QPrinter::PdfFormat);
       own->setOutputFileName(QString::fromStdString(std::filesystem::path(base).replace_extension(".pdf").string()));
     }
