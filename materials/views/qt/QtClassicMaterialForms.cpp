@@ -1,6 +1,5 @@
 #include "materials/views/qt/QtClassicMaterialForms.h"
 
-#include <QKeyEvent>
 #include <QAction>
 #include <QListWidget>
 #include <QPushButton>
@@ -298,16 +297,6 @@ void TfrmVistarMultiMaterials::updateNext() {
     FUi->btnNext->setVisible(FMaterialView->GetNextVisible());
     FUi->btnNext->setEnabled(FMaterialView->GetNextEnabled());
   }
-}
-
-void TfrmVistarMaterials::keyPressEvent(QKeyEvent* AEvent) {
-  if (AEvent->key() == Qt::Key_Escape && AEvent->modifiers() == Qt::NoModifier) close();
-  else QWidget::keyPressEvent(AEvent);
-}
-
-void TfrmVistarMultiMaterials::keyPressEvent(QKeyEvent* AEvent) {
-  if (AEvent->key() == Qt::Key_Escape && AEvent->modifiers() == Qt::NoModifier) close();
-  else QWidget::keyPressEvent(AEvent);
 }
 
 }  // namespace qvx

@@ -62,10 +62,6 @@ public:
   void ShowMaterial(TQvxMaterial* AMaterial);
   int ViewsCreated() const { return FViewsCreated; }
 
-protected:
-  // Escape closes the window (a key its parts leave).
-  void keyPressEvent(QKeyEvent* AEvent) override;
-
 private:
   void updateNext();
 
@@ -98,10 +94,6 @@ public:
   QPushButton* NextButton() const;
   TdmUnitsSelector* UnitsSelector() const { return FUnitsSelector.get(); }
   TSystemOfUnits& PresentationSystemOfUnits() { return FPresentationSystemOfUnits; }
-
-protected:
-  // Escape closes the window (a key its parts leave).
-  void keyPressEvent(QKeyEvent* AEvent) override;
 
 private:
   void updateNext();

@@ -1,6 +1,5 @@
 #include "materials/views/qt/QtMaterialXForm.h"
 
-#include <QKeyEvent>
 #include <QAction>
 #include <QMenu>
 #include <QPushButton>
@@ -299,11 +298,6 @@ void TfrmVistarMaterialX::NextTab() {
 void TfrmVistarMaterialX::updateNext() {
   FNext->setVisible(FShown && FShown->Model().NextVisible());
   FNext->setEnabled(FShown && FShown->Model().NextEnabled());
-}
-
-void TfrmVistarMaterialX::keyPressEvent(QKeyEvent* AEvent) {
-  if (AEvent->key() == Qt::Key_Escape && AEvent->modifiers() == Qt::NoModifier) close();
-  else QWidget::keyPressEvent(AEvent);
 }
 
 }  // namespace qvx

@@ -93,10 +93,6 @@ protected:
   TfrmVistarMaterialX(TQvxMaterialXList* AMaterialsX, const TSystemOfUnits* ASystemOfUnits, bool AReadOnly,
                       QWidget* AParent, bool AMultiMaterial);
 
-protected:
-  // Escape closes the window (a key its parts leave).
-  void keyPressEvent(QKeyEvent* AEvent) override;
-
 private:
   void updateNext();
   void hideFrame();

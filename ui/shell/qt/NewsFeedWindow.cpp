@@ -1,6 +1,5 @@
 #include "ui/shell/qt/NewsFeedWindow.h"
 
-#include <QKeyEvent>
 
 #include <QBuffer>
 #include <QCloseEvent>
@@ -265,11 +264,6 @@ void TfrmNewsFeed::PopUp() {
 void TfrmNewsFeed::showEvent(QShowEvent* AEvent) {
   FFrame->UpdateDisplay();
   QWidget::showEvent(AEvent);
-}
-
-void TfrmNewsFeed::keyPressEvent(QKeyEvent* AEvent) {
-  if (AEvent->key() == Qt::Key_Escape && AEvent->modifiers() == Qt::NoModifier) close();
-  else QWidget::keyPressEvent(AEvent);
 }
 
 void TfrmNewsFeed::closeEvent(QCloseEvent* AEvent) {

@@ -77,8 +77,6 @@ public:
 protected:
   void showEvent(QShowEvent* AEvent) override;
   void closeEvent(QCloseEvent* AEvent) override;
-  // Escape closes the window (a key its parts leave).
-  void keyPressEvent(QKeyEvent* AEvent) override;
 
 private:
   TfrNewsFeedFrame* FFrame = nullptr;

@@ -13,7 +13,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QKeyEvent>
 #include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -249,11 +248,6 @@ TFrmModelExplorerTree::TFrmModelExplorerTree(QWidget* AParent, const TModelExplo
   Refresh();
   // Wholly on the main window's screen (at most as tall as it), at the size the user gave it when there is one.
   PlaceTopLevelWindow(this);
-}
-
-void TFrmModelExplorerTree::keyPressEvent(QKeyEvent* AEvent) {
-  if (AEvent->key() == Qt::Key_Escape && AEvent->modifiers() == Qt::NoModifier) close();
-  else QWidget::keyPressEvent(AEvent);
 }
 
 TFrmModelExplorerTree::~TFrmModelExplorerTree() {

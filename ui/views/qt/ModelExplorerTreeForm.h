@@ -117,10 +117,6 @@ public:
   // Cuts the view to the object of the caption, as the popup does; false when nothing was cut.
   bool CutTo(const std::string& ACaption);
 
-protected:
-  // Escape closes the window (a key its parts leave).
-  void keyPressEvent(QKeyEvent* AEvent) override;
-
 private:
   QPoint rowPoint(const std::string& ACaption, int AOffset) const;
   void refreshSelection();
