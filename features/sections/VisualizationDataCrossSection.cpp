@@ -25,6 +25,8 @@
 #include "visualization/core/ColorManager.h"
 #include "visualization/core/DisplayManagers.h"
 #include "visualization/core/PlotData.h"
+#include "visualization/core/PlotRecLines.h"
+#include "visualization/core/PlotRecTris.h"
 #include "visualization/core/PlotWorld.h"
 #include "visualization/core/ReportInformation.h"
 #include "visualization/core/ViewSettingsXml.h"
@@ -51,6 +53,69 @@ constexpr std::int32_t kAllPointKinds = 0;
 constexpr double kAxisTolerance = 1e-9;
 // A camera this close to the cut's normal sees the cut face-on (1 − cos of the angle).
 constexpr double kFaceOnTolerance = 1e-6;
+
+// The trace of a plane cut on the surface another view draws: where the plane crosses each triangle of that view's
+// main layer (the soil faces and what else it shows of the model), one piece of line, clipped to the cut's extent
+// along its line when the cut is limited to it. Drawn depth-tested in the cut's colour, so that the line shows on
+// the faces the user sees, where the see-through plane inside the soil is hidden by them.
+constexpr double kTraceLineWidth = 3.0;
+
+struct TTracePlane {
+  R Normal;
+  double Gamma = 0;
+  // Limited to the stretch between two points along Along (finite vertical cuts).
+  bool Limited = false;
+  R Along;
+  double From = 0, To = 0;
+};
+
+void AddTraceOfTriangle(const TTracePlane& APlane, const R (&AV)[3], TColor AColour, TPlotRecLinePieces*& ATrace,
+                        TPlotData& APlotData) {
+  double d[3];
+  for (int i = 0; i < 3; ++i) d[i] = R::Dot(APlane.Normal, AV[i]) - APlane.Gamma;
+  // A corner in the plane counts as below it, so that a triangle gives no piece or exactly one.
+  R ends[2];
+  int found = 0;
+  for (int i = 0; i < 3 && found < 2; ++i) {
+    const int j = (i + 1) % 3;
+    if ((d[i] > 0) == (d[j] > 0)) continue;
+    const double t = d[i] / (d[i] - d[j]);
+    ends[found++] = AV[i] + t * (AV[j] - AV[i]);
+  }
+  if (found < 2) return;
+  if (APlane.Limited) {
+    const double s0 = R::Dot(APlane.Along, ends[0]), s1 = R::Dot(APlane.Along, ends[1]);
+    const double low = std::min(s0, s1), high = std::max(s0, s1);
+    if (high < APlane.From || low > APlane.To) return;
+    if (s0 != s1) {
+      const R a = ends[0], b = ends[1];
+      const auto at = [&](double AS) { return a + ((AS - s0) / (s1 - s0)) * (b - a); };
+      if (s0 < APlane.From) ends[0] = at(APlane.From);
+      if (s0 > APlane.To) ends[0] = at(APlane.To);
+      if (s1 < APlane.From) ends[1] = at(APlane.From);
+      if (s1 > APlane.To) ends[1] = at(APlane.To);
+    }
+  }
+  if (!ATrace) {
+    ATrace = APlotData.AddPlotRecLinePieces(TPlotRecLayer::layerCrossSection);
+    ATrace->SetLineWidth(kTraceLineWidth);
+  }
+  ATrace->AddLine(ends[0], ends[1], AColour, nullptr);
+}
+
+void AddTrace(const TTracePlane& APlane, TColor AColour, TPlotData& APlotData) {
+  TPlotRecLinePieces* trace = nullptr;
+  const TPlotRecLayerList& records = APlotData.GetPlotElementList(TPlotRecLayer::layerMain);
+  for (std::int32_t r = 0; r < records.Count(); ++r) {
+    const auto* tris = dynamic_cast<const TPlotRecTris*>(records.Items(r));
+    if (!tris || tris->Count() == 0) continue;
+    const float* v = tris->GetVectorPointer();
+    for (std::int32_t t = 0; t < tris->Count(); ++t, v += 9) {
+      const R corners[3] = {R(v[0], v[1], v[2]), R(v[3], v[4], v[5]), R(v[6], v[7], v[8])};
+      AddTraceOfTriangle(APlane, corners, AColour, trace, APlotData);
+    }
+  }
+}
 
 bool IsHydraulicGradient(TContourType AType) {
   using enum TContourType;
@@ -496,6 +561,21 @@ void TVisualizationDataCrossSection::CrossSectionToPlotData(TPlotData& APlotData
     case TCrossSectionType::cstFree: {
       const std::unique_ptr<TPoly> plane = s.GetCrossSectionPlane();
       APlotData.AddCrossSectionPlane(*plane, number, colour, TPenStyle::psDot, TPlotRecLayer::layerCrossSection);
+      vdcs::TTracePlane trace;
+      trace.Normal = s.Normal();
+      trace.Gamma = s.Gamma();
+      if (CrossSectionType() == TCrossSectionType::cstVertical && !s.IsInfinite()) {
+        vdcs::R along = s.EndPoint() - s.StartPoint();
+        along.Z = 0;
+        if (along.Length() > 0) {
+          trace.Limited = true;
+          trace.Along = along.Normalized();
+          trace.From = std::min(vdcs::R::Dot(trace.Along, s.StartPoint()), vdcs::R::Dot(trace.Along, s.EndPoint()));
+          trace.To = std::max(vdcs::R::Dot(trace.Along, s.StartPoint()), vdcs::R::Dot(trace.Along, s.EndPoint()));
+        }
+      }
+      // A cut of no plane (points on one line) has no finite normal of length 1 and no trace.
+      if (std::isfinite(trace.Gamma) && trace.Normal.Length() > 0.5) vdcs::AddTrace(trace, colour, APlotData);
       break;
     }
     case TCrossSectionType::cst2D: {

@@ -15,6 +15,8 @@
 #include "visualization/core/PlotWorld.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <optional>
 #include <memory>
 #include <string_view>
@@ -429,6 +431,65 @@ TEST(CrossSectionViewsTest, TheModelViewMarksTheOpenCutAndFollowsItsMovesAndItsC
   const QImage closed = ShowModelView(f, modelTab);
   EXPECT_TRUE(MarkedCutHeights(model).empty());
   EXPECT_LT(PurplePixels(closed), before + 20);
+}
+
+// The trace pieces of the open cuts in the model view's cross-section layer, their end points in order.
+std::vector<TQvxPointRec> TraceEnds(TFrmVisualizationModel& AModel) {
+  std::vector<TQvxPointRec> ends;
+  const TPlotRecLayerList& records =
+      AModel.GetVisualizationData()->PlotData()->GetPlotElementList(TPlotRecLayer::layerCrossSection);
+  for (std::int32_t i = 0; i < records.Count(); ++i)
+    if (auto* trace = dynamic_cast<TPlotRecLinePieces*>(records.Items(i)); trace && trace->Count() > 0) {
+      const float* v = trace->GetVectorPointer();
+      for (std::int32_t k = 0; k < 2 * trace->Count(); ++k) ends.push_back({v[3 * k], v[3 * k + 1], v[3 * k + 2]});
+    }
+  return ends;
+}
+
+// A cut through the inside of the box, whose see-through plane the soil's faces hide, shows where it cuts the model
+// as its trace on the faces the user sees: a line in the cut's colour across the top and down the sides, in the
+// cut's plane and, for a vertical cut between two points, only between them.
+TEST(CrossSectionViewsTest, AnOpenCutInsideTheBoxShowsItsTraceOnTheModelsFaces) {
+  if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs an X server";
+  struct TCase {
+    const char* Name;
+    const char* Command;
+    // The plane n · p = d, and the stretch of x a vertical cut keeps.
+    TQvxPointRec Normal;
+    double D;
+    double MinX, MaxX;
+  };
+  const double h = std::sqrt(0.5);
+  for (const TCase& c : {TCase{"vertical", R"(ADDCROSSSECTIONVIEW "cstVertical 1 3 0 5 3 0")", {0, 1, 0}, 3, 1, 5},
+                         TCase{"free", R"(ADDCROSSSECTIONVIEW "cstFree 0 0 0 6 6 0 0 0 3")", {h, -h, 0}, 0, 0, 6}}) {
+    SCOPED_TRACE(c.Name);
+    test::MainWindowFixture f(test::TSampleKind::skBox, TCallType::cltProjectFile, true, {6, 6, 3}, -1, 3, {2, 2, 2});
+    ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+    QMdiSubWindow* modelTab = f.Form().CurrentViewWindow();
+    TFrmVisualizationModel& model = f.View();
+    const int before = PurplePixels(ShowModelView(f, modelTab));
+    ScopedSectionsQt sections;
+    ASSERT_EQ(f.Project()->HandleCommand(c.Command), "");
+    f.RunEvents();
+    const QImage marked = ShowModelView(f, modelTab);
+    if (const QByteArray dir = qgetenv("QVX_PICTURE_DIR"); !dir.isEmpty())
+      f.Grab().save(QString::fromUtf8(dir) + "/model-view-with-" + c.Name + "-cut.png");
+    const std::vector<TQvxPointRec> ends = TraceEnds(model);
+    ASSERT_GT(ends.size(), 20u);
+    double minX = 1e9, maxX = -1e9, maxZ = -1e9;
+    for (const TQvxPointRec& p : ends) {
+      EXPECT_NEAR(std::fabs(TQvxPointRec::Dot(c.Normal, p) - c.D), 0, 1e-4);
+      minX = std::min(minX, p.X);
+      maxX = std::max(maxX, p.X);
+      maxZ = std::max(maxZ, p.Z);
+    }
+    EXPECT_GE(minX, c.MinX - 1e-4);
+    EXPECT_LE(maxX, c.MaxX + 1e-4);
+    EXPECT_GT(maxZ, 2.9);  // across the top face
+    // Seen: a line of some hundred pixels in the cut's colour over the soil's yellow.
+    std::printf("%s cut: %d purple pixels before, %d with the cut open\n", c.Name, before, PurplePixels(marked));
+    EXPECT_GT(PurplePixels(marked), before + 400);
+  }
 }
 
 // A stress point inside the box chosen for curves after the calculation (with the curves' node selection on) joins

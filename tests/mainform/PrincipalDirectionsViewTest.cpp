@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "core/HiddenSettings.h"
 #include "runtime/Enum.h"
@@ -100,6 +101,58 @@ TEST(PrincipalDirectionsViewTest, EachPlotTypeOfThePrincipalStressesDrawsItsCros
       EXPECT_GT(ColouredPixels(frame), 500);
     }
   }
+}
+
+// The entry's action in the view's menus, null when the menus do not show it.
+QAction* ShownEntry(test::MainWindowFixture& AWindow, const std::vector<std::string>& APath) {
+  QAction* action = AWindow.FindAction(APath);
+  return action && action->isVisible() ? action : nullptr;
+}
+
+// In a 3D project the menus of the principal stresses draw the principal directions as crosses: each submenu starts
+// with the entry of the principal stresses, whose view shows the crosses at the element centres over the mesh, and
+// offers no "Principal stress directions", the angle in a 2D model's plane, which a 3D model would show as a shading
+// in degrees. A 2D project offers that angle.
+TEST(PrincipalDirectionsViewTest, InA3DProjectThePrincipalStressMenusDrawCrossesAndOfferNoAngleOfThePlane) {
+  if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs an X server";
+  test::MainWindowFixture f(test::TSampleKind::skBox, TCallType::cltProjectFile, true, {6, 6, 3}, -1, 3, {2, 2, 2});
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  TFrmVisualizationModel& view = f.View();
+  view.AdjustMenus();
+  f.RunEvents();
+  struct TCase {
+    const char* Menu;
+    const char* Entry;
+    TContourType Shown;
+  };
+  for (const TCase& c :
+       {TCase{"Principal effective stresses", "Effective principal stresses", TContourType::ctPrincipalEffectiveStress},
+        TCase{"Principal total stresses", "Total principal stresses", TContourType::ctPrincipalTotalStress}}) {
+    SCOPED_TRACE(c.Menu);
+    EXPECT_EQ(ShownEntry(f, {"&Stresses", c.Menu, "Principal stress directions"}), nullptr);
+    QAction* entry = ShownEntry(f, {"&Stresses", c.Menu, c.Entry});
+    ASSERT_NE(entry, nullptr);
+    entry->trigger();
+    f.RunEvents();
+    EXPECT_EQ(view.DisplayManager()->DisplayType().GetLeadingContourType(), c.Shown);
+    EXPECT_EQ(view.DisplayManager()->PlotType(), TPlotType::ptCenterPrincipalDirectionsNoColour);
+    view.PlotPanel()->repaint();
+    f.RunEvents();
+    if (const QByteArray dir = qgetenv("QVX_PICTURE_DIR"); !dir.isEmpty())
+      f.Grab().save(QString::fromUtf8(dir) + "/principal-menu-" + QString::fromUtf8(c.Entry) + ".png");
+    // More lines than the box has element centres (6 · 6 · 3 · 6 tetrahedra), arms of crosses in the colours of
+    // their stresses, a few thousand pixels where a shading over the box would colour a hundred thousand.
+    EXPECT_GT(DrawnOf(view).Lines, 6 * 6 * 3 * 6);
+    const int coloured = ColouredPixels(view.PlotPanel()->grabFramebuffer());
+    EXPECT_GT(coloured, 500);
+    EXPECT_LT(coloured, 20000);
+  }
+
+  test::MainWindowFixture plane(test::TSampleKind::skStrip);
+  ASSERT_NE(plane.ViewOrNull(), nullptr) << plane.Said();
+  plane.View().AdjustMenus();
+  plane.RunEvents();
+  EXPECT_NE(ShownEntry(plane, {"&Stresses", "Principal effective stresses", "Principal stress directions"}), nullptr);
 }
 
 }  // namespace principal_directions_view_test

@@ -291,6 +291,27 @@ TEST_F(CrossSectionTest, AnAreaIsSeeThroughAndSeenFromBothSidesWhateverItsOwnTra
   }
 }
 
+// A section's ends lie on or in the soil: a face nearer than the section hides its see-through area, as it hides
+// anything behind it, but its letters are read over the face, and the pass leaves the depth test as it found it.
+TEST_F(CrossSectionTest, AFaceNearerThanASectionHidesItsAreaButNotItsLetters) {
+  White();
+  test::TSquareOptions whole;
+  whole.Half = 1;
+  Make(test::AddSquare(FData, -0.5, kRed, nullptr, whole), 1).RenderNormal();
+  const test::TCrossSections sections = test::AddCrossSections(FData, kBlue, kBlue);
+  Make(sections.Line, 1).RenderNormal();
+  Make(sections.Area, 1).RenderNormal();
+  EXPECT_EQ(Pixel(At(0, -0.4).X, At(0, -0.4).Y), test::Rgba(kRed));
+  EXPECT_EQ(Pixel(At(0, 0.5).X, At(0, 0.5).Y), test::Rgba(kRed));
+  for (const auto& [text, x, y] : std::vector<std::tuple<std::string, double, double>>{
+           {"A", -0.6, 0.5}, {"A*", 0.6, 0.5}, {"B", -0.5, -0.7}, {"B*", 0.5, -0.1}}) {
+    const TPixel above = At(x, y + kFactor);
+    EXPECT_TRUE(Label(text, true, {above.X, above.Y - 6})) << text;
+  }
+  EXPECT_TRUE(State().DepthTest());
+  EXPECT_EQ(glIsEnabled(GL_DEPTH_TEST), GL_TRUE);
+}
+
 TEST_F(CrossSectionTest, SectionsWithTooFewCornersOrNoPlaneDrawNothing) {
   struct Case {
     const char* Name;

@@ -34,9 +34,14 @@ void TPlotRecCrossSecRenderer1::DrawCrossSec(const TPlotRecCrossSec& ASection) {
   std::string letter = LabelLetter(ASection.CrossSecIndex());
   if (letter.empty()) letter = std::to_string(ASection.CrossSecIndex());
   const TQvxPointRec above(0, SymbolDrawFactor(), 0);
+  // The letters are read over the model: a section's ends lie on or in the soil, whose faces would cover them.
   const auto label = [&](int AIndex, const std::string& AText) {
     const TQvxPointRec at = points[AIndex]->AsQvxPointRec();
+    TOpenGLRuntimeSettings& state = OpenGLRuntimeSettings();
+    const bool depthTest = state.DepthTest();
+    state.SetDepthTest(false);
     symbol_shapes::DrawLabel(*this, at, at + above, false, kStanding, AText);
+    state.SetDepthTest(depthTest);
   };
   if (ASection.PRCSType() == TPRCSType::prcsline) {
     if (points.Count() < 2) return;
