@@ -196,7 +196,7 @@ void TZmsLoader::LoadSoilElements() {
 bool TZmsLoader::ProcessSoilParallel(const std::vector<std::int32_t>& AConnectivity, std::int32_t ANodesPerElement,
                                      std::int32_t AFirst) {
   TSoilElemList& elements = FDataModel->SoilElementList();
-  const TNodeList& nodeList = FDataModel->Nodes();
+  TNodeList& nodeList = FDataModel->Nodes();
   const std::int32_t count = elements.Count() - AFirst;
   if (count == 0) return true;
   // The first element (in list order) with a node number outside the list, and that number.
@@ -207,6 +207,8 @@ bool TZmsLoader::ProcessSoilParallel(const std::vector<std::int32_t>& AConnectiv
       "Soil element connectivity",
       [&](int AFrom, int ATo) {
         std::vector<TNode> nodes(static_cast<std::size_t>(ANodesPerElement));
+        // The range's elements name the node list without each taking the registry's lock.
+        const TNodeListBatch batch(&nodeList, static_cast<std::uint32_t>(ATo - AFrom + 1));
         for (int i = AFrom; i <= ATo; ++i) {
           TSoilElem* element = elements.Items(AFirst + i);
           const std::int32_t* numbers = AConnectivity.data() + std::int64_t{i} * ANodesPerElement;
