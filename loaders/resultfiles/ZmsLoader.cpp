@@ -135,7 +135,8 @@ void TZmsLoader::LoadNodes() {
   if (HasErrors()) return;
   auto* nodecoo = RequiredFloatBlock("NODECOO", "ZMS.NODECOOR");
   if (!nodecoo) return;
-  const std::vector<double> xyz = nodecoo->ToArray();
+  std::vector<double> copy;
+  const std::span<const double> xyz = nodecoo->Values(copy);
   const std::int64_t count = static_cast<std::int64_t>(xyz.size()) / 3;
   FDataModel->GenInfo()->SetNrNodes(static_cast<std::int32_t>(count));
   TNodeList& nodes = FDataModel->Nodes();
@@ -167,7 +168,8 @@ void TZmsLoader::LoadSoilElements() {
   }
   if (declared == 0) info.SetNrSoilElements(static_cast<std::int32_t>(n / nodesPerElement));
   const std::int32_t elementCount = info.NrSoilElements();
-  const std::vector<std::int32_t> connectivity = block->ToArray();
+  std::vector<std::int32_t> copy;
+  const std::span<const std::int32_t> connectivity = block->Values(copy);
 
   TSoilElemList& elements = FDataModel->SoilElementList();
   const std::int32_t first = elements.Count();
@@ -193,7 +195,7 @@ void TZmsLoader::LoadSoilElements() {
   info.SetSmallestElem(0.5 * std::sqrt(smallest));
 }
 
-bool TZmsLoader::ProcessSoilParallel(const std::vector<std::int32_t>& AConnectivity, std::int32_t ANodesPerElement,
+bool TZmsLoader::ProcessSoilParallel(std::span<const std::int32_t> AConnectivity, std::int32_t ANodesPerElement,
                                      std::int32_t AFirst) {
   TSoilElemList& elements = FDataModel->SoilElementList();
   TNodeList& nodeList = FDataModel->Nodes();
@@ -518,7 +520,8 @@ void TFsdLoader::DoLoad() {
   std::vector<std::unique_ptr<TObject>>& frames = FDataModel->Frames();
   frames.clear();
   const std::vector<std::int32_t> numbers = general->ToArray();
-  const std::vector<double> xyz = nodecoo->ToArray();
+  std::vector<double> copy;
+  const std::span<const double> xyz = nodecoo->Values(copy);
   auto poly = std::make_unique<TPoly>();
   for (const std::int32_t v : numbers) {
     if (v <= 0) {
