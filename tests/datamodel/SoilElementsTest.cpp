@@ -421,7 +421,7 @@ TEST(SoilElem, ElementsKeepTheirNodeListWhileListsComeAndGoAndMoveBetweenLists) 
   }
 }
 
-TEST(SoilElem, ElementsBuiltInBatchesOnManyThreadsNameTheirListUntilTheLastGoes) {
+TEST(SoilElemNodeListConcurrency, ElementsBuiltInBatchesOnManyThreadsNameTheirListUntilTheLastGoes) {
   TNodeList list, other;
   const TNode fromList[] = {list.Add(0, 0, 0)}, fromOther[] = {other.Add(1, 0, 0)};
   constexpr int threads = 8, perThread = 1000;
