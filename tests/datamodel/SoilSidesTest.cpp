@@ -177,7 +177,7 @@ TEST(SoilSideLinker, TetrahedraSharingAFaceBecomeNeighboursThereOnly) {
   }
 }
 
-TEST(SoilSideLinker, TheSidesOfABoxOfManyElementsAreLinkedAsTheirKeysPairThem) {
+TEST(SoilSideLinkerConcurrency, TheSidesOfABoxOfManyElementsAreLinkedAsTheirKeysPairThem) {
   // Enough sides for the records to be sorted bucket by bucket.
   test::TSoilMesh mesh;
   test::BuildBoxMesh(mesh, {12, 12, 10});
