@@ -421,7 +421,7 @@ std::int32_t TNumericalBlock::GetSizeOfContentsInBytes() {
 
 void TNumericalBlock::CacheValues() {
   if (FCached || FCacheMode != cmCacheOnDemand) return;
-  TLargeVector<std::uint8_t> bytes(static_cast<std::size_t>(FBytesUsed));
+  TUnfilledLargeVector<std::uint8_t> bytes(static_cast<std::size_t>(FBytesUsed));
   if (FBytesUsed > 0) {
     const std::int64_t saved = FReadStream->Position();
     FReadStream->Seek(FStreamStartPos, soBeginning);
@@ -430,6 +430,28 @@ void TNumericalBlock::CacheValues() {
   }
   FBytesArray = std::move(bytes);
   FCached = true;
+}
+
+template <class T>
+std::vector<T> TNumericalBlock::ValuesAs() {
+  CacheValues();
+  const std::int32_t count = GetCount();
+  if (BlockIsInMemory() && FItemSize == sizeof(T)) {
+    const auto* first = reinterpret_cast<const T*>(FBytesArray.data());
+    return std::vector<T>(first, first + count);
+  }
+  std::vector<T> out(static_cast<std::size_t>(count));
+  CopyValuesToBuffer(out.data(), 0, count);
+  return out;
+}
+
+template <class T, class TToArray>
+std::span<const T> TNumericalBlock::ValuesInPlace(std::vector<T>& AStorage, TToArray AToArray) {
+  CacheValues();
+  if (BlockIsInMemory() && FItemSize == sizeof(T))
+    return {reinterpret_cast<const T*>(FBytesArray.data()), static_cast<std::size_t>(GetCount())};
+  AStorage = AToArray();
+  return AStorage;
 }
 
 void TNumericalBlock::CopyValuesToBuffer(void* ATarget, std::int32_t AStartFrom, std::int32_t AValues) {
@@ -631,10 +653,10 @@ void TIntegerBlock::Add(const std::vector<std::int32_t>& AValues) {
   for (const std::int32_t v : AValues) Add(v);
 }
 
-std::vector<std::int32_t> TIntegerBlock::ToArray() {
-  std::vector<std::int32_t> out(static_cast<std::size_t>(GetCount()));
-  CopyValuesToBuffer(out.data(), 0, GetCount());
-  return out;
+std::vector<std::int32_t> TIntegerBlock::ToArray() { return ValuesAs<std::int32_t>(); }
+
+std::span<const std::int32_t> TIntegerBlock::Values(std::vector<std::int32_t>& AStorage) {
+  return ValuesInPlace(AStorage, [this] { return ToArray(); });
 }
 
 double TFloatBlock::GetDoubleValue(std::int32_t APos) {
@@ -669,12 +691,11 @@ void TFloatBlock::ParseAndSetValue(std::int32_t APos, const std::string& AString
 }
 
 std::vector<double> TFloatBlock::ToArray() {
+  // Read in one go: double values straight into the result, single values widened once.
+  if (FItemSize == sizeof(double)) return ValuesAs<double>();
   const std::int32_t count = GetCount();
   std::vector<double> out(static_cast<std::size_t>(count));
-  // Read in one go: double values straight into the result, single values widened once.
-  if (FItemSize == sizeof(double)) {
-    CopyValuesToBuffer(out.data(), 0, count);
-  } else if (FItemSize == sizeof(float)) {
+  if (FItemSize == sizeof(float)) {
     std::vector<float> singles(static_cast<std::size_t>(count));
     CopyValuesToBuffer(singles.data(), 0, count);
     std::copy(singles.begin(), singles.end(), out.begin());
@@ -682,6 +703,10 @@ std::vector<double> TFloatBlock::ToArray() {
     for (std::int32_t i = 0; i < count; ++i) out[static_cast<std::size_t>(i)] = GetDoubleValue(i);
   }
   return out;
+}
+
+std::span<const double> TFloatBlock::Values(std::vector<double>& AStorage) {
+  return ValuesInPlace(AStorage, [this] { return ToArray(); });
 }
 
 float TSingleBlock::GetSingleValue(std::int32_t APos) {

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -251,12 +252,21 @@ public:
 
 protected:
   void CacheValues();
+  // The values as an array of T (the item size's type), copied once from the
+  // bytes in memory, without zeros written first.
+  template <class T>
+  std::vector<T> ValuesAs();
+  // The values of type T in memory without a copy, else copied into AStorage by AToArray.
+  template <class T, class TToArray>
+  std::span<const T> ValuesInPlace(std::vector<T>& AStorage, TToArray AToArray);
   void OpenGap(std::int32_t AIndex);
   void Grow();
   void WriteValueInPlace(const void* ASource, std::int32_t APos);
 
+  // The values' bytes (the block's capacity): grown without zeros where the
+  // bytes are written next (a read from the file), with them where asked.
   std::int32_t FItemSize;
-  TLargeVector<std::uint8_t> FBytesArray;
+  TUnfilledLargeVector<std::uint8_t> FBytesArray;
   std::int32_t FBytesUsed = 0;
 };
 
@@ -300,6 +310,9 @@ public:
   void Add(const std::vector<std::int32_t>& AValues);
   void Insert(std::int32_t APos, std::int32_t AValue) { InsertValueFromBuffer(&AValue, APos); }
   std::vector<std::int32_t> ToArray();
+  // The values where the block holds them in memory, without a copy (valid
+  // while the block's values are), else copied into AStorage.
+  std::span<const std::int32_t> Values(std::vector<std::int32_t>& AStorage);
 };
 
 class TFloatBlock : public TNumericalBlock {
@@ -319,6 +332,8 @@ public:
   virtual void Add(double AValue) { InsertValueFromBuffer(&AValue, GetCount()); }
   virtual void Insert(std::int32_t APos, double AValue) { InsertValueFromBuffer(&AValue, APos); }
   std::vector<double> ToArray();
+  // As TIntegerBlock::Values (a copy for values of single precision).
+  std::span<const double> Values(std::vector<double>& AStorage);
 };
 
 class TSingleBlock : public TFloatBlock {

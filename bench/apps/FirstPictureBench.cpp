@@ -289,7 +289,8 @@ void Sizes(benchmark::internal::Benchmark* ABenchmark) {
   if (FullSize()) ABenchmark->Args({50, 50, 67});
   ABenchmark->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 }
-// Goal of BM_FirstPicture: under 2.8 s and 500 MB peak_rss_mb on 8 cores at 50/50/67.
+// Goal of BM_FirstPicture: under 1.2 s and 400 MB peak_rss_mb on 8 cores at 50/50/67, on both routes, the
+//   program's system time under 0.3 s (whole process: /usr/bin/time -v on the same command line).
 BENCHMARK_CAPTURE(BM_FirstPicture, files, TProjectRoute::prFiles)->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_FirstPicture, database, TProjectRoute::prDatabase)->Apply(Sizes);
 // Goal of BM_RenderFirstPicture: under 1.5 s.

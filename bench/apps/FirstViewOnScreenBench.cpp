@@ -6,7 +6,7 @@
 // box of 2 × 2 × 2 cells (48 elements) at smoke size; 50 × 50 × 67 cells
 // (1,005,000 elements) joins with QVX_BENCH_FULL=1. Skipped without xvfb-run.
 //
-// Goal of BM_FirstViewOnScreen: under 2.5 s at 1005000 elements on 8 cores and peak_rss_mb under 1500.
+// Goal of BM_FirstViewOnScreen: under 1.8 s at 1005000 elements on 8 cores and peak_rss_mb under 1500.
 //
 // BM_AddModelView/<elements>: with the box open in the main form (model-view-once under xvfb-run -a, a process
 // per run), the view factory's AddModelView to the end of the new view's first painted frame (manual time).

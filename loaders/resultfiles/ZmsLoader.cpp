@@ -135,7 +135,8 @@ void TZmsLoader::LoadNodes() {
   if (HasErrors()) return;
   auto* nodecoo = RequiredFloatBlock("NODECOO", "ZMS.NODECOOR");
   if (!nodecoo) return;
-  const std::vector<double> xyz = nodecoo->ToArray();
+  std::vector<double> copy;
+  const std::span<const double> xyz = nodecoo->Values(copy);
   const std::int64_t count = static_cast<std::int64_t>(xyz.size()) / 3;
   FDataModel->GenInfo()->SetNrNodes(static_cast<std::int32_t>(count));
   TNodeList& nodes = FDataModel->Nodes();
@@ -167,7 +168,8 @@ void TZmsLoader::LoadSoilElements() {
   }
   if (declared == 0) info.SetNrSoilElements(static_cast<std::int32_t>(n / nodesPerElement));
   const std::int32_t elementCount = info.NrSoilElements();
-  const std::vector<std::int32_t> connectivity = block->ToArray();
+  std::vector<std::int32_t> copy;
+  const std::span<const std::int32_t> connectivity = block->Values(copy);
 
   TSoilElemList& elements = FDataModel->SoilElementList();
   const std::int32_t first = elements.Count();
@@ -193,10 +195,10 @@ void TZmsLoader::LoadSoilElements() {
   info.SetSmallestElem(0.5 * std::sqrt(smallest));
 }
 
-bool TZmsLoader::ProcessSoilParallel(const std::vector<std::int32_t>& AConnectivity, std::int32_t ANodesPerElement,
+bool TZmsLoader::ProcessSoilParallel(std::span<const std::int32_t> AConnectivity, std::int32_t ANodesPerElement,
                                      std::int32_t AFirst) {
   TSoilElemList& elements = FDataModel->SoilElementList();
-  const TNodeList& nodeList = FDataModel->Nodes();
+  TNodeList& nodeList = FDataModel->Nodes();
   const std::int32_t count = elements.Count() - AFirst;
   if (count == 0) return true;
   // The first element (in list order) with a node number outside the list, and that number.
@@ -207,6 +209,8 @@ bool TZmsLoader::ProcessSoilParallel(const std::vector<std::int32_t>& AConnectiv
       "Soil element connectivity",
       [&](int AFrom, int ATo) {
         std::vector<TNode> nodes(static_cast<std::size_t>(ANodesPerElement));
+        // The range's elements name the node list without each taking the registry's lock.
+        const TNodeListBatch batch(&nodeList, static_cast<std::uint32_t>(ATo - AFrom + 1));
         for (int i = AFrom; i <= ATo; ++i) {
           TSoilElem* element = elements.Items(AFirst + i);
           const std::int32_t* numbers = AConnectivity.data() + std::int64_t{i} * ANodesPerElement;
@@ -516,7 +520,8 @@ void TFsdLoader::DoLoad() {
   std::vector<std::unique_ptr<TObject>>& frames = FDataModel->Frames();
   frames.clear();
   const std::vector<std::int32_t> numbers = general->ToArray();
-  const std::vector<double> xyz = nodecoo->ToArray();
+  std::vector<double> copy;
+  const std::span<const double> xyz = nodecoo->Values(copy);
   auto poly = std::make_unique<TPoly>();
   for (const std::int32_t v : numbers) {
     if (v <= 0) {

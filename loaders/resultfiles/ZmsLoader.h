@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -63,7 +64,7 @@ private:
   // connectivity's elements, in order) in parallel, and tests and measures
   // each. False after a problem naming the first element with a node number
   // outside the node list.
-  bool ProcessSoilParallel(const std::vector<std::int32_t>& AConnectivity, std::int32_t ANodesPerElement,
+  bool ProcessSoilParallel(std::span<const std::int32_t> AConnectivity, std::int32_t ANodesPerElement,
                            std::int32_t AFirst);
   // The cluster of zero-based soil element AIndex, null for a place no cluster
   // fills; ERangeError past the places the general information counts.

@@ -1,9 +1,11 @@
 #include "model/datamodel/ElementSides.h"
 
 #include <algorithm>
+#include <bit>
 #include <tuple>
 
 #include "core/QvxLogging.h"
+#include "core/QvxTasks.h"
 #include "model/Nodes.h"
 #include "model/datamodel/Cluster.h"
 #include "model/datamodel/SoilElements.h"
@@ -108,27 +110,78 @@ TSoilSideLinker::TLinkKey LinkNodesKey(const TStructure& AStructure, bool AWallS
 
 auto RecordKey(std::int32_t N1, std::int32_t N2, std::int32_t N3) { return std::make_tuple(N1, N2, N3); }
 
-// Sorts by key, then by collection order.
+// The fewest elements a thread collects the sides of.
+constexpr int CollectedElementsPerRange = 4096;
+// Records of a mesh at least this large are sorted bucket by bucket.
+constexpr std::size_t BucketedRecords = std::size_t{1} << 15;
+// The buckets' count at most: their fill positions stay in the first-level cache.
+constexpr int BucketBits = 10;
+
 template <class Record>
-void SortRecords(std::vector<Record>& ARecords) {
-  std::sort(ARecords.begin(), ARecords.end(), [](const Record& A, const Record& B) {
-    if (A.N1 != B.N1) return A.N1 < B.N1;
-    if (A.N2 != B.N2) return A.N2 < B.N2;
-    if (A.N3 != B.N3) return A.N3 < B.N3;
-    if (A.Element != B.Element) return A.Element < B.Element;
-    return A.Side < B.Side;
-  });
+bool RecordLess(const Record& A, const Record& B) {
+  if (A.N1 != B.N1) return A.N1 < B.N1;
+  if (A.N2 != B.N2) return A.N2 < B.N2;
+  if (A.N3 != B.N3) return A.N3 < B.N3;
+  if (A.Element != B.Element) return A.Element < B.Element;
+  return A.Side < B.Side;
+}
+
+// Sorts by key, then by collection order (no two records are equal). A mesh's
+// records are first put in place by the high bits of their first number (at
+// most 1,024 buckets of consecutive numbers, one in-place pass), then each
+// bucket, small enough for the cache, is sorted on its own, the buckets in
+// parallel: the order is the one a sort of the whole gives.
+template <class Records>
+void SortRecords(Records& ARecords) {
+  using Record = typename Records::value_type;
+  const auto less = [](const Record& A, const Record& B) { return RecordLess(A, B); };
+  std::int32_t highest = 0;
+  bool negative = false;
+  for (const Record& r : ARecords) {
+    highest = std::max(highest, r.N1);
+    negative = negative || r.N1 < 0;
+  }
+  if (ARecords.size() < BucketedRecords || negative) {
+    std::sort(ARecords.begin(), ARecords.end(), less);
+    return;
+  }
+  const int shift = std::max(0, static_cast<int>(std::bit_width(static_cast<std::uint32_t>(highest))) - BucketBits);
+  const auto bucketOf = [shift](const Record& R) { return static_cast<std::size_t>(R.N1) >> shift; };
+  const std::size_t buckets = (static_cast<std::size_t>(highest) >> shift) + 1;
+  std::vector<std::size_t> start(buckets + 1, 0);
+  for (const Record& r : ARecords) ++start[bucketOf(r) + 1];
+  for (std::size_t b = 0; b < buckets; ++b) start[b + 1] += start[b];
+  // Each record swapped straight into its bucket's next free place.
+  std::vector<std::size_t> next(start.begin(), start.end() - 1);
+  for (std::size_t b = 0; b < buckets; ++b)
+    while (next[b] < start[b + 1]) {
+      Record& here = ARecords[next[b]];
+      const std::size_t target = bucketOf(here);
+      if (target == b) ++next[b];
+      else std::swap(here, ARecords[next[target]++]);
+    }
+  TQvxTaskController::ExecuteThreadedLoopNoProgress(
+      "Sort element sides",
+      [&](int AFirst, int ALast) {
+        for (int b = AFirst; b <= ALast; ++b)
+          std::sort(ARecords.begin() + static_cast<std::ptrdiff_t>(start[static_cast<std::size_t>(b)]),
+                    ARecords.begin() + static_cast<std::ptrdiff_t>(start[static_cast<std::size_t>(b) + 1]), less);
+      },
+      static_cast<int>(buckets), 1, tppNormal);
 }
 
 }  // namespace element_sides
 
 void TSoilSideLinker::TLinkKey::Normalize() {
-  std::array<std::int32_t, 4> n{N1, N2, N3, N4};
-  std::sort(n.begin(), n.end(), std::greater<>());
-  N1 = n[0];
-  N2 = n[1];
-  N3 = n[2];
-  N4 = n[3];
+  // The four numbers' sorting network, highest first.
+  const auto order = [](std::int32_t& AHigh, std::int32_t& ALow) {
+    if (AHigh < ALow) std::swap(AHigh, ALow);
+  };
+  order(N1, N2);
+  order(N3, N4);
+  order(N1, N3);
+  order(N2, N4);
+  order(N2, N3);
 }
 
 TSoilSideLinker::TSoilSideLinker(TClusterList* AClusters, TSoilElemList& ASoilElements, TStructureList& AStructures,
@@ -162,6 +215,29 @@ void TSoilSideLinker::collectSides(std::int32_t ACount, ElementAt AElementAt, bo
     TTableEntry entry{side, {}};
     front->GetLinkSideNodeIndices(side, entry.Indices);
     table.push_back(entry);
+  }
+  if (!AUpdate) {
+    // Every element gives each side of the table: its records are written in place, ranges of elements in parallel.
+    const std::size_t sides = table.size();
+    const std::size_t base = FRecords.size();
+    FRecords.resize(base + static_cast<std::size_t>(ACount) * sides);
+    TQvxTaskController::ExecuteThreadedLoopNoProgress(
+        "Collect element sides",
+        [&](int AFrom, int ATo) {
+          for (int i = AFrom; i <= ATo; ++i) {
+            const TSoilElem* element = AElementAt(i);
+            TSideRecord* record = FRecords.data() + base + static_cast<std::size_t>(i) * sides;
+            for (const TTableEntry& entry : table) {
+              TLinkKey key;
+              element->GetNodeIds(entry.Indices, key.N1, key.N2, key.N3, key.N4);
+              key.Normalize();
+              *record++ = {key.N1, key.N2, key.N3, static_cast<std::uint32_t>(i),
+                           static_cast<std::uint8_t>(entry.Side)};
+            }
+          }
+        },
+        ACount, element_sides::CollectedElementsPerRange, tppNormal);
+    return;
   }
   FRecords.reserve(FRecords.size() + static_cast<std::size_t>(ACount) * table.size());
   for (std::int32_t i = 0; i < ACount; ++i) {

@@ -19,6 +19,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/LargeBlockAllocator.h"
 #include "runtime/Lists.h"
 #include "project/GlobalDataModelDefinitions.h"
 
@@ -147,7 +148,8 @@ private:
   // ordinal: the position in the element list (full build) or in FElements (update).
   bool FUpdate = false;
   std::vector<TSoilElem*> FElements;
-  std::vector<TSideRecord> FRecords;
+  // Grown without zeros: a full build writes every record in place.
+  TUnfilledLargeVector<TSideRecord> FRecords;
   std::map<TLinkKey, TStructure*> FInterfaceLinks;
 };
 

@@ -29,10 +29,14 @@ constexpr std::size_t ShortInsertion = 32;
 std::atomic<TNodeList*> NodeLists[MaxNodeLists];
 
 namespace {
+// The elements naming each registration. The count is lowered without the
+// registry's lock; the release that brings it to 0 takes the lock to give the
+// registration back, unless an acquisition brought it back meanwhile.
+std::atomic<std::uint32_t> Users[MaxNodeLists];
+
 struct TNodeListRegistry {
   std::mutex Lock;
   std::map<TNodeList*, std::uint16_t> ByList;
-  std::vector<std::uint32_t> Users = std::vector<std::uint32_t>(MaxNodeLists, 0);
   std::vector<std::uint16_t> Free;
   std::uint32_t Next = 1;  // 0 names no list
 };
@@ -41,10 +45,17 @@ TNodeListRegistry& NodeListRegistry() {
   static TNodeListRegistry* registry = new TNodeListRegistry;  // outlives every element
   return *registry;
 }
+
+// The innermost batch of this thread, if any.
+thread_local TNodeListBatch* currentBatch = nullptr;
 }  // namespace
 
-std::uint16_t AcquireNodeList(TNodeList* AList) {
-  if (!AList) return 0;
+std::uint16_t AcquireNodeList(TNodeList* AList, std::uint32_t ACount) {
+  if (!AList || ACount == 0) return 0;
+  if (TNodeListBatch* batch = currentBatch; batch && batch->FList == AList && batch->FLeft >= ACount) {
+    batch->FLeft -= ACount;
+    return batch->FRegistration;
+  }
   TNodeListRegistry& registry = NodeListRegistry();
   const std::lock_guard lock(registry.Lock);
   const auto [it, added] = registry.ByList.try_emplace(AList, std::uint16_t{0});
@@ -62,21 +73,37 @@ std::uint16_t AcquireNodeList(TNodeList* AList) {
     it->second = registration;
     NodeLists[registration].store(AList, std::memory_order_release);
   }
-  ++registry.Users[it->second];
+  Users[it->second].fetch_add(ACount, std::memory_order_acq_rel);
   return it->second;
 }
 
-void ReleaseNodeList(std::uint16_t ARegistration) {
-  if (ARegistration == 0) return;
+void ReleaseNodeList(std::uint16_t ARegistration, std::uint32_t ACount) {
+  if (ARegistration == 0 || ACount == 0) return;
+  if (Users[ARegistration].fetch_sub(ACount, std::memory_order_acq_rel) != ACount) return;
   TNodeListRegistry& registry = NodeListRegistry();
   const std::lock_guard lock(registry.Lock);
-  if (--registry.Users[ARegistration] != 0) return;
-  registry.ByList.erase(NodeLists[ARegistration].load(std::memory_order_relaxed));
+  // Brought back meanwhile, or given back by a release that came to 0 after it was brought back.
+  TNodeList* list = NodeLists[ARegistration].load(std::memory_order_relaxed);
+  if (Users[ARegistration].load(std::memory_order_acquire) != 0 || list == nullptr) return;
+  registry.ByList.erase(list);
   NodeLists[ARegistration].store(nullptr, std::memory_order_release);
   registry.Free.push_back(ARegistration);
 }
 
 }  // namespace soil_elements_detail
+
+TNodeListBatch::TNodeListBatch(TNodeList* AList, std::uint32_t ACount)
+    : FOuter(soil_elements_detail::currentBatch),
+      FList(AList),
+      FLeft(AList ? ACount : 0),
+      FRegistration(soil_elements_detail::AcquireNodeList(AList, FLeft)) {
+  soil_elements_detail::currentBatch = this;
+}
+
+TNodeListBatch::~TNodeListBatch() {
+  soil_elements_detail::currentBatch = FOuter;
+  soil_elements_detail::ReleaseNodeList(FRegistration, FLeft);
+}
 
 // --- TSoilElemGlobalID --------------------------------------------------------------
 

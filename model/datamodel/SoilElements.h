@@ -87,11 +87,31 @@ extern std::atomic<TNodeList*> NodeLists[MaxNodeLists];
 inline TNodeList* NodeListOf(std::uint16_t ARegistration) {
   return NodeLists[ARegistration].load(std::memory_order_relaxed);
 }
-// The registration of AList (null: 0) with one more element naming it.
-std::uint16_t AcquireNodeList(TNodeList* AList);
-// One element fewer names the registration.
-void ReleaseNodeList(std::uint16_t ARegistration);
+// The registration of AList (null: 0) with ACount more elements naming it.
+std::uint16_t AcquireNodeList(TNodeList* AList, std::uint32_t ACount = 1);
+// ACount elements fewer name the registration.
+void ReleaseNodeList(std::uint16_t ARegistration, std::uint32_t ACount = 1);
 }  // namespace soil_elements_detail
+
+// While a batch lives on a thread, elements given nodes of its list on that
+// thread name the registration it acquired for up to ACount elements at once,
+// instead of each taking the registry's lock (the threads of a parallel build
+// would wait on one another); what no element took is given back at its end.
+// Batches nest; the innermost one serves.
+class TNodeListBatch {
+public:
+  TNodeListBatch(TNodeList* AList, std::uint32_t ACount);
+  TNodeListBatch(const TNodeListBatch&) = delete;
+  TNodeListBatch& operator=(const TNodeListBatch&) = delete;
+  ~TNodeListBatch();
+
+private:
+  friend std::uint16_t soil_elements_detail::AcquireNodeList(TNodeList*, std::uint32_t);
+  TNodeListBatch* FOuter;
+  TNodeList* FList;
+  std::uint32_t FLeft;
+  std::uint16_t FRegistration;
+};
 
 // The nodes of an element, as a read-only list of handles.
 class TSoilElemNodes {

@@ -206,8 +206,10 @@ public:
     // Elements are made, filtered and numbered in order; a node number that names
     // no node stops the feature before that element is made.
     const auto* numbers = static_cast<const std::uint64_t*>(AData->Data());
-    const TNodeList& meshNodes = FDataModel.Nodes();
+    TNodeList& meshNodes = FDataModel.Nodes();
     std::vector<TNode> nodes(static_cast<std::size_t>(n));
+    // The feature's elements name the node list without each taking the registry's lock.
+    const TNodeListBatch batch(&meshNodes, static_cast<std::uint32_t>(count));
     const std::int32_t firstMade = FDataModel.SoilElementList().Count();
     std::string failure;
     bool rangeFailure = false;

@@ -5,6 +5,7 @@
 
 #include <limits>
 #include <memory>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -417,6 +418,43 @@ TEST(SoilElem, ElementsKeepTheirNodeListWhileListsComeAndGoAndMoveBetweenLists) 
     TSoilElem3DTetra element(Number(i + 1));
     element.SetNodes(node);
     ASSERT_EQ(element.NodeList(), &list) << i;
+  }
+}
+
+TEST(SoilElemNodeListConcurrency, ElementsBuiltInBatchesOnManyThreadsNameTheirListUntilTheLastGoes) {
+  TNodeList list, other;
+  const TNode fromList[] = {list.Add(0, 0, 0)}, fromOther[] = {other.Add(1, 0, 0)};
+  constexpr int threads = 8, perThread = 1000;
+  std::vector<std::unique_ptr<TSoilElem3DTetra>> elements(threads * perThread);
+  std::vector<std::thread> builders;
+  for (int t = 0; t < threads; ++t)
+    builders.emplace_back([&, t] {
+      // More room than the thread's elements take: the rest is given back at the batch's end.
+      const TNodeListBatch batch(&list, perThread + 7);
+      for (int i = 0; i < perThread; ++i) {
+        auto& element = elements[static_cast<std::size_t>(t * perThread + i)];
+        element = std::make_unique<TSoilElem3DTetra>(Number(t * perThread + i + 1));
+        // Every tenth element of another list takes its registration as usual, batch or not.
+        element->SetNodes(i % 10 == 9 ? fromOther : fromList);
+      }
+    });
+  for (std::thread& builder : builders) builder.join();
+  for (std::size_t e = 0; e < elements.size(); ++e)
+    ASSERT_EQ(elements[e]->NodeList(), e % 10 == 9 ? &other : &list) << e;
+  const std::uint16_t registration = soil_elements_detail::AcquireNodeList(&list);
+  soil_elements_detail::ReleaseNodeList(registration);
+  elements.resize(1);
+  EXPECT_EQ(soil_elements_detail::NodeListOf(registration), &list);
+  elements.clear();
+  EXPECT_EQ(soil_elements_detail::NodeListOf(registration), nullptr);
+  // A batch's room not taken is given back: far more batched lists than fit in 16 bits over time.
+  for (int i = 0; i < 70000; ++i) {
+    TNodeList shortLived;
+    const TNode node[] = {shortLived.Add(i, 0, 0)};
+    const TNodeListBatch batch(&shortLived, 3);
+    TSoilElem3DTetra element(Number(i + 1));
+    element.SetNodes(node);
+    ASSERT_EQ(element.NodeList(), &shortLived) << i;
   }
 }
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "runtime/Exceptions.h"
@@ -172,6 +175,39 @@ TEST(SoilSideLinker, TetrahedraSharingAFaceBecomeNeighboursThereOnly) {
     EXPECT_EQ(first->GetAdjacentElement(side), side == SharedFace ? second : nullptr);
     EXPECT_EQ(second->GetAdjacentElement(side), side == SharedFace ? first : nullptr);
   }
+}
+
+TEST(SoilSideLinkerConcurrency, TheSidesOfABoxOfManyElementsAreLinkedAsTheirKeysPairThem) {
+  // Enough sides for the records to be sorted bucket by bucket.
+  test::TSoilMesh mesh;
+  test::BuildBoxMesh(mesh, {12, 12, 10});
+  std::map<std::tuple<std::int32_t, std::int32_t, std::int32_t>,
+           std::vector<std::pair<TSoilElem*, TModelComponentType>>>
+      byKey;
+  for (TSoilElem* e : mesh.Elements)
+    for (const auto side : TetraSides) {
+      e->SetAdjacentElement(side, nullptr);
+      std::array<std::int32_t, 3> indices{};
+      e->GetLinkSideNodeIndices(side, indices);
+      TSoilSideLinker::TLinkKey key;
+      e->GetNodeIds(indices, key.N1, key.N2, key.N3, key.N4);
+      key.Normalize();
+      byKey[{key.N1, key.N2, key.N3}].emplace_back(e, side);
+    }
+  TStructureList structures;
+  TSoilStructureLink links;
+  TSoilSideLinker(nullptr, mesh.Elements, structures, links).Build(false);
+  std::size_t shared = 0;
+  for (const auto& [key, sides] : byKey) {
+    ASSERT_LE(sides.size(), 2u);
+    const bool pair = sides.size() == 2;
+    shared += pair;
+    for (std::size_t k = 0; k < sides.size(); ++k)
+      ASSERT_EQ(sides[k].first->GetAdjacentElement(sides[k].second), pair ? sides[1 - k].first : nullptr)
+          << "element " << sides[k].first->GlobalID().AsOneBasedIndex();
+  }
+  // Each cell's six tetrahedra share six faces inside it; neighbouring cells two faces a shared cell face.
+  EXPECT_EQ(shared, 6u * 12 * 12 * 10 + 2u * (11 * 12 * 10 + 12 * 11 * 10 + 12 * 12 * 9));
 }
 
 TEST(SoilSideLinker, AThirdSideOnOneKeyIsLoggedAndLeftOut) {
