@@ -89,20 +89,9 @@ void TFacadeManagedDataStressPointTransformer::CreateStressPointConnectivityBLOB
     throw EFacadeManagedDataStressPointTransformer(Format("Unhandled resulting dimension: %d", {AResultingDimension}));
   const std::uint64_t resulting = static_cast<std::uint64_t>(AResultingDimension);
   const std::uint64_t total = StressPointTotal();
+  // The coordinates first: each entity's node numbers are read while they are made, and freed before the cell
+  // tables take their place.
   auto coordinates = std::make_unique<TOwned>(CheckedMul(CheckedMul(total, resulting), sizeof(double)), true);
-  auto connectivity = std::make_unique<TOwned>(CheckedMul(total, 8), false);
-  auto offsets = std::make_unique<TOwned>(CheckedMul(total, 8), false);
-  auto types = std::make_unique<TOwned>(CheckedMul(total, 8), false);
-  auto* c = static_cast<std::uint64_t*>(connectivity->Data());
-  auto* o = static_cast<std::uint64_t*>(offsets->Data());
-  auto* t = static_cast<std::uint64_t*>(types->Data());
-  const std::uint64_t typeCode = FTargetHandler->GetTypeOrdinalForStressPoint();
-  for (std::uint64_t i = 0; i < total; ++i) {
-    c[i] = i;
-    o[i] = i + 1;
-    t[i] = typeCode;
-  }
-
   const TDataOwningStrategy* nodes = TFMDNodeCoordinatesWithInitializer::OwningStrategyOf(&ANodeCoordinates);
   const auto* nodeCoordinates = nodes ? static_cast<const double*>(nodes->Data()) : nullptr;
   auto* out = static_cast<double*>(coordinates->Data());
@@ -131,6 +120,18 @@ void TFacadeManagedDataStressPointTransformer::CreateStressPointConnectivityBLOB
       component += nodesPerComponent;
       out += pointsPerComponent * resulting;
     }
+  }
+  auto connectivity = std::make_unique<TOwned>(CheckedMul(total, 8), false);
+  auto offsets = std::make_unique<TOwned>(CheckedMul(total, 8), false);
+  auto types = std::make_unique<TOwned>(CheckedMul(total, 8), false);
+  auto* c = static_cast<std::uint64_t*>(connectivity->Data());
+  auto* o = static_cast<std::uint64_t*>(offsets->Data());
+  auto* t = static_cast<std::uint64_t*>(types->Data());
+  const std::uint64_t typeCode = FTargetHandler->GetTypeOrdinalForStressPoint();
+  for (std::uint64_t i = 0; i < total; ++i) {
+    c[i] = i;
+    o[i] = i + 1;
+    t[i] = typeCode;
   }
   AStressPointCoordinates = std::move(coordinates);
   AConnectivity = std::move(connectivity);

@@ -461,6 +461,20 @@ std::unique_ptr<TVtkPieceWithAssociatedMemory> CreateMeshPieceFromStepResultInde
   std::unique_ptr<TFacadeManagedDataStressPointTransformer> ownTransformer;
   TFacadeManagedDataStressPointTransformer* transformer = nullptr;
   std::unique_ptr<TVtkPieceWithAssociatedMemory> piece;
+  struct TReadResult {
+    const TStepResultIndexer* Indexer;
+    std::unique_ptr<TDataOwningStrategy> Buffer;
+    std::uint64_t Components;
+  };
+  const auto readResult = [&](const TStepResultIndexer& AIndexer) {
+    TReadResult read{&AIndexer, nullptr, AIndexer.ComponentSize};
+    read.Buffer = CreateExportResultBLOB(AIndexer.DataInterpretation, read.Components, [&](std::uint64_t&) {
+      return transformer->CreateStressPointResultBLOBs(AFacade, AStep, AIndexer.ResultVariable, AIndexer.ComponentSize,
+                                                       AIndexer.DataInterpretation);
+    });
+    return read;
+  };
+  std::vector<TReadResult> results;
   if (AGeometries) {
     std::vector<TFMOMeshEntity*> entities;
     for (TFMOMeshEntity* entity : AFacade.EnumerateMeshEntitiesOfMesh(AMesh))
@@ -477,19 +491,22 @@ std::unique_ptr<TVtkPieceWithAssociatedMemory> CreateMeshPieceFromStepResultInde
     if (!AddMeshEntitiesToTransformer(AFacade, AMesh, AStep->Phase(), AMeshEntitiesMode, {}, *ownTransformer))
       return nullptr;
     transformer = ownTransformer.get();
+    // The results are read before the geometry is made: the database's work in reading a result then stands where
+    // the geometry's buffers will be, and the peak of the build is the piece's own buffers.
+    for (const TStepResultIndexer& indexer : AList) results.push_back(readResult(indexer));
     piece = CreateStressPointGeometryPiece(AFacade, AMesh, *transformer, ANodeCoordinates);
   }
   const TUniqueResultNames names = GetUniqueResultNames(AFacade, AStep, AList);
-  for (const TStepResultIndexer& indexer : AList) {
-    std::uint64_t components = indexer.ComponentSize;
-    auto buffer = CreateExportResultBLOB(indexer.DataInterpretation, components, [&](std::uint64_t&) {
-      return transformer->CreateStressPointResultBLOBs(AFacade, AStep, indexer.ResultVariable, indexer.ComponentSize,
-                                                       indexer.DataInterpretation);
-    });
-    if (buffer)
-      AddResult(*piece, false, std::move(buffer), indexer, names.at(indexer), components,
-                UnitsOf(AUnits, indexer.ResultVariable));
-  }
+  const auto add = [&](TReadResult ARead) {
+    if (ARead.Buffer)
+      AddResult(*piece, false, std::move(ARead.Buffer), *ARead.Indexer, names.at(*ARead.Indexer), ARead.Components,
+                UnitsOf(AUnits, ARead.Indexer->ResultVariable));
+  };
+  // Over a kept geometry (freed once encoded) each result is read and added in turn.
+  if (ownTransformer)
+    for (TReadResult& read : results) add(std::move(read));
+  else
+    for (const TStepResultIndexer& indexer : AList) add(readResult(indexer));
   if (ownTransformer) AddMeshEntityNameArray(*transformer, *piece);
   else piece->AddCellArraysOfSharedGeometry();
   return piece;
