@@ -1,6 +1,5 @@
 #include "ui/shell/qt/NewsFeedWindow.h"
 
-
 #include <QBuffer>
 #include <QCloseEvent>
 #include <QDesktopServices>
