@@ -356,6 +356,18 @@ TEST_F(ReadableWindowsTest, DialogsOpenAtTheSizeOfTheirContentOnTheScreen) {
   dialog->hide();
 }
 
+// The model view's command line, shown and holding the focus; null when the view has none.
+TfrCommandLine* OpenCommandLine(test::MainWindowFixture& f) {
+  TFrmVisualizationModel& view = f.View();
+  view.OnViewFlagClick(TViewFlag::vfCommandLine);
+  auto* panel = dynamic_cast<TfrCommandLine*>(view.CommandPanelContent());
+  if (!panel) return nullptr;
+  f.Form().activateWindow();
+  if (!QTest::qWaitForWindowActive(&f.Form())) return nullptr;
+  panel->Activate();
+  return panel;
+}
+
 // The command line offers every command the interpreter knows (the catalogue the program writes), each with
 // its parameters, and the project's objects; Tab on a word without a completion inserts nothing.
 TEST_F(ReadableWindowsTest, TheCommandLineOffersEveryCommandWithItsParameters) {
@@ -385,13 +397,8 @@ TEST_F(ReadableWindowsTest, TheCommandLineOffersEveryCommandWithItsParameters) {
     EXPECT_NE(std::find(results.Matches.begin(), results.Matches.end(), "Phase_1"), results.Matches.end());
   }
   // As the user types it in the view's command line.
-  TFrmVisualizationModel& view = f.View();
-  view.OnViewFlagClick(TViewFlag::vfCommandLine);
-  auto* panel = dynamic_cast<TfrCommandLine*>(view.CommandPanelContent());
+  TfrCommandLine* panel = OpenCommandLine(f);
   ASSERT_NE(panel, nullptr);
-  f.Form().activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&f.Form()));
-  panel->Activate();
   QWidget* input = WidgetOf(panel->Input());
   QTest::keyClicks(input, QStringLiteral("se"));
   f.RunEvents();
@@ -421,13 +428,8 @@ TEST_F(ReadableWindowsTest, TheCommandLineOffersEveryCommandWithItsParameters) {
 TEST_F(ReadableWindowsTest, TheCommandLineNamesParametersAsTheUserTypesThem) {
   test::MainWindowFixture f;
   ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
-  TFrmVisualizationModel& view = f.View();
-  view.OnViewFlagClick(TViewFlag::vfCommandLine);
-  auto* panel = dynamic_cast<TfrCommandLine*>(view.CommandPanelContent());
+  TfrCommandLine* panel = OpenCommandLine(f);
   ASSERT_NE(panel, nullptr);
-  f.Form().activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&f.Form()));
-  panel->Activate();
   QWidget* input = WidgetOf(panel->Input());
   struct Case {
     const char* Typed;
