@@ -326,6 +326,25 @@ std::string TComParSpecial::GetObjectTypeName(const TSpecialSelf& Self) {
   return text;
 }
 
+std::string TComParSpecialClass::GetUserTypeName() const {
+  const std::string description = GetTypeDescription();
+  if (!description.empty()) return ReadableParameterTypeName(description);
+  const std::string shortName = GetShortTypeName();
+  return shortName.empty() ? TranslateText("anything") + " ..." : ReadableParameterTypeName(shortName);
+}
+
+std::string TComParMulti_VirtualClass::GetUserTypeName() const {
+  TCommandParameterClassList parts;
+  GetPartClasses(parts);
+  const std::string separator = GetPartSeparator();
+  std::string text;
+  for (int i = 0; i < parts.Count(); ++i) {
+    if (i > 0) text += separator;
+    if (parts[i]) text += parts[i]->GetUserTypeName();
+  }
+  return std::string(Trim(text));
+}
+
 bool TComParSpecial::Matches(const TSpecialSelf& Self, const TCommandParameterList* AValues, int& APosition) {
   TCommandParameterList matched(false);
   Self.GetMatchedParameters(AValues, APosition, matched);
@@ -401,6 +420,13 @@ void TComParSequenceClass::CheckDefinition() const {
   if (itemsPerElement > 1)
     throw ECommandError(
         Format("Parameter sequences of %d items per element are not supported (%s)", {itemsPerElement, ClassName()}));
+}
+
+std::string TComParSequenceClass::GetUserTypeName() const {
+  const TCommandParameterClassRef itemClass = GetItemClass();
+  std::string text = itemClass ? itemClass->GetUserTypeName() : std::string();
+  if (GetMaxCount() != 1) text += " ...";
+  return text;
 }
 
 std::string TComParSequence::GetTypeDescription(const TSequenceSelf& Self) {

@@ -236,6 +236,9 @@ public:
   virtual std::string GetShortTypeName() const = 0;
   virtual std::string GetTypeDescription() const = 0;
   virtual bool AcceptsParameterSet() const = 0;
+  // The readable description, else the readable short type name; "anything ..."
+  // for a kind that names neither (it takes whatever follows).
+  std::string GetUserTypeName() const override;
   // Clears AMatched, then adds what the kind accepts at APosition (each value
   // with its ownership) and moves the position past it; leaves the position
   // when nothing matched.
@@ -293,6 +296,8 @@ public:
   using TComParSpecialClass::TComParSpecialClass;
   virtual void GetPartClasses(TCommandParameterClassList& AClasses) const = 0;
   virtual std::string GetPartSeparator() const = 0;
+  // The parts' user type names joined by the separator.
+  std::string GetUserTypeName() const override;
 };
 
 template <class C, class Base = TComParMulti_VirtualClass>
@@ -350,6 +355,8 @@ public:
   virtual int GetMinCount() const = 0;
   // -1: unlimited.
   virtual int GetMaxCount() const = 0;
+  // The item's user type name, " ..." after it when more than one may follow.
+  std::string GetUserTypeName() const override;
 
   // "{...}" around the count range: "m" (when minimum and maximum agree), "m,n",
   // or "m,..." (from m on), with ",+k" for k items per element.
@@ -464,6 +471,8 @@ public:
   virtual int GetEnumCount() const = 0;
   // Unchecked.
   virtual std::string GetEnumText(int AIndex) const = 0;
+  // The texts one may type, quoted, joined by "|" (the type description).
+  std::string GetUserTypeName() const override { return GetTypeDescription(); }
   // ECommandError "%s cannot give an enum value %d (min 0)" below 0 and "%s
   // cannot give an enum value %d (max %d)" at or above the count.
   std::string EnumIndexToText(int AIndex) const;

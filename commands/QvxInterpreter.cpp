@@ -523,7 +523,7 @@ private:
       std::string expected;
       for (const TObjectCommand& pair : pairs)
         for (int i = 0; pair.Command && i < pair.Command->SupportedPatternCount(); ++i) {
-          const std::string form = pair.Command->Name() + " " + pair.Command->GetSupportedPattern(i)->AsText();
+          const std::string form = pair.Command->Name() + " " + pair.Command->GetSupportedPattern(i)->AsUserText();
           if (expected.find(form) == std::string::npos) expected += (expected.empty() ? "" : "; ") + form;
         }
       std::string message = TranslateText(

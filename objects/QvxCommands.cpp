@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <utility>
+#include <vector>
 
 #include "core/Translate.h"
 #include "runtime/AsciiText.h"
@@ -167,6 +169,43 @@ std::string GetCommandErrorMessage(TCommandErrorCode AErrorCode, TObject* AObjec
 
 // ===========================================================================
 // Parameters
+
+std::string ReadableParameterTypeName(std::string_view ATypeName) {
+  const auto upper = [](char c) { return c >= 'A' && c <= 'Z'; };
+  const auto lower = [](char c) { return c >= 'a' && c <= 'z'; };
+  std::string name;
+  for (const char c : ATypeName)
+    if (c != '\'' && c != '*') name += c;
+  name = std::string(Trim(name));
+  if (name.ends_with("_Virtual")) name.resize(name.size() - 8);
+  if (name.size() > 1 && name[0] == 'T' && upper(name[1])) name.erase(0, 1);
+  if (name == "Any") return "value";
+  if (name == "Boolean") return "True|False";
+  // Words start at an upper-case letter that follows a lower-case letter or a digit,
+  // or that ends a run of capitals followed by a lower-case letter ("XYPlot": "xy plot").
+  std::vector<std::string> words;
+  std::string word;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const char c = name[i];
+    if (c == '_' || c == ' ') {
+      if (!word.empty()) words.push_back(std::exchange(word, {}));
+      continue;
+    }
+    const bool afterLower =
+        i > 0 &&
+        (lower(name[i - 1]) || (name[i - 1] >= '0' && name[i - 1] <= '9' && i + 1 < name.size() && lower(name[i + 1])));
+    const bool endsCapitals = i > 0 && upper(name[i - 1]) && i + 1 < name.size() && lower(name[i + 1]);
+    if (upper(c) && !word.empty() && (afterLower || endsCapitals)) words.push_back(std::exchange(word, {}));
+    word += c;
+  }
+  if (!word.empty()) words.push_back(std::move(word));
+  while (words.size() > 1 && (words.front() == "Qvx" || words.front() == "Observable")) words.erase(words.begin());
+  std::string text;
+  for (const std::string& item : words) text += (text.empty() ? "" : " ") + AsciiLowerCase(item);
+  return text;
+}
+
+std::string TCommandParameterClass::GetUserTypeName() const { return ReadableParameterTypeName(GetObjectTypeName()); }
 
 const TCommandParameterClass& TCommandParameter::StaticClassType() {
   static const TCommandParameterClassOf<TCommandParameter> meta("TCommandParameter", nullptr);
@@ -371,6 +410,14 @@ void TQvxParameterPattern::InsertParameterClasses(int AIndex, std::span<const TC
   for (TCommandParameterClassRef parameterClass : AClasses)
     if (parameterClass) parameterClass->CheckDefinition();
   FExpectedParameterClasses->InsertRange(AIndex, AClasses);
+}
+
+std::string TQvxParameterPattern::AsUserText() const {
+  if (FExpectedParameterClasses->Count() == 0) return TranslateText("no parameters");
+  std::string text;
+  for (TCommandParameterClassRef parameterClass : *FExpectedParameterClasses)
+    if (parameterClass) text += parameterClass->GetUserTypeName() + " ";
+  return std::string(Trim(text));
 }
 
 std::string TQvxParameterPattern::AsText() const {

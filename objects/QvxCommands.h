@@ -153,6 +153,11 @@ public:
   using ClassInfo::ClassInfo;
   // The name of the kind of parameter shown in pattern texts.
   virtual std::string GetObjectTypeName() const = 0;
+  // What the user types for a parameter of this kind, in the user's words
+  // ("number", "center line", "text ...", "\"Top\"|\"Bottom\""): the name the
+  // completion and the interpreter's messages show. By default the readable form
+  // of the type name (ReadableParameterTypeName).
+  virtual std::string GetUserTypeName() const;
   // True when the parameters at APosition match this class; the position then
   // stands after what was consumed (one parameter unless a class says otherwise).
   virtual bool Matches(const TCommandParameterList* AParameters, int& APosition) const = 0;
@@ -231,6 +236,14 @@ public:
 };
 
 using TCommandParameterClassRef = const TCommandParameterClass*;
+
+// A parameter type name as the user reads it: the marks of the command language
+// ("'" for "or a property holding one", "*" for "or a descendant") and the class
+// prefix "T" and suffix "_Virtual" go, the internal words "Qvx" and "Observable"
+// in front go, and the words are written apart in lower case ("CenterLine'" gives
+// "center line", "ObservablePlot_Virtual'" gives "plot"). "Any" reads "value",
+// "QvxObject" "object" and "Boolean" "True|False".
+std::string ReadableParameterTypeName(std::string_view ATypeName);
 
 // An ordered list of parameter classes.
 class TCommandParameterClassList : public TList<TCommandParameterClassRef> {
@@ -373,6 +386,9 @@ public:
 
   // The classes' type names separated by blanks; "<no parameters>" (translated) without classes.
   virtual std::string AsText() const;
+  // The classes' user type names separated by blanks; "no parameters" (translated)
+  // without classes. The completion and the interpreter's "Expected:" text show it.
+  std::string AsUserText() const;
   // ECommandError "Command Pattern Execute called for an unsupported parameter
   // set!" when the parameters do not match; otherwise the output is made successful.
   virtual bool Execute(TObject* ATarget, TCommandParameterList* AParameters, TCommandOutput& AOutput);

@@ -579,38 +579,71 @@ TEST_F(CommandParametersTest, ValuesPrintThemselves) {
 }
 
 TEST_F(CommandParametersTest, KindsNameThemselvesInPatternTexts) {
-  const std::vector<std::pair<const TCommandParameterClass*, std::string>> names{
-      {K(TComParBoolean::StaticClassType()), "Boolean"},
-      {K(TComParNumber::StaticClassType()), "Number"},
-      {K(TComParDouble::StaticClassType()), "Number"},
-      {K(TComParInteger::StaticClassType()), "Integer"},
-      {K(TComParText::StaticClassType()), "Text"},
-      {K(TComParObject::StaticClassType()), "Object"},
-      {K(TComParSetOfParameters_Input::StaticClassType()), "Any"},
-      {K(TComParQvxObject::StaticClassType()), "QvxObject"},
-      {K(TTestPlateOfClass::StaticClassType()), "TCommandFixturePlate*"},
-      {K(TTestExactItemOfClass::StaticClassType()), "TCommandFixtureItem"},
-      {K(TComParOrIPBoolean::StaticClassType()), "Boolean'"},
-      {K(TComParOrIPInteger::StaticClassType()), "Integer'"},
-      {K(TComParOrIPText::StaticClassType()), "Text'"},
-      {K(TComParOrIPQvxObject::StaticClassType()), "QvxObject'"},
-      {K(TTestPlateOrIP::StaticClassType()), "CommandFixturePlate'"},
-      {K(TComParKeyValuePair::StaticClassType()), "<PropValue: Text' Any>'"},
-      {K(TComParOrIPTextSequence::StaticClassType()), "<{1,...}: Text'>'"},
-      {K(TComParKeyValuePairSequence::StaticClassType()), "<PropValue{1,...}: <PropValue: Text' Any>'>"},
-      {K(TTestObjects::StaticClassType()), "<{1,...}: QvxObject'>'"},
-      {K(TTestAtMostTwoObjects::StaticClassType()), "<{1,2}: QvxObject'>'"},
-      {K(TTestTwoOrMoreTexts::StaticClassType()), "<{2,...}: Text'>'"},
-      {K(TComParGreedyMatchEverything::StaticClassType()), "<Everything>'"},
-      {K(TTestPosition::StaticClassType()), "<Text: \"Top\"|\"Bottom left\">"},
-      {K(TTestQuotedTexts::StaticClassType()),
-       "<Text: \"plain\"|'a\"b'|\"it's\"|\"\"\"both\"'\"\"\"|'''x\"\"\"y''''''>"},
+  // Each kind's type name in pattern texts, and what the user types for it (the completion and the
+  // interpreter's messages show the second).
+  struct Name {
+    const TCommandParameterClass* Kind;
+    std::string TypeName;
+    std::string UserName;
   };
-  for (const auto& [kind, name] : names) EXPECT_EQ(kind->GetObjectTypeName(), name) << kind->ClassName();
+  const std::vector<Name> names{
+      {K(TComParBoolean::StaticClassType()), "Boolean", "True|False"},
+      {K(TComParNumber::StaticClassType()), "Number", "number"},
+      {K(TComParDouble::StaticClassType()), "Number", "number"},
+      {K(TComParInteger::StaticClassType()), "Integer", "integer"},
+      {K(TComParText::StaticClassType()), "Text", "text"},
+      {K(TComParObject::StaticClassType()), "Object", "object"},
+      {K(TComParSetOfParameters_Input::StaticClassType()), "Any", "value"},
+      {K(TComParQvxObject::StaticClassType()), "QvxObject", "object"},
+      {K(TTestPlateOfClass::StaticClassType()), "TCommandFixturePlate*", "command fixture plate"},
+      {K(TTestExactItemOfClass::StaticClassType()), "TCommandFixtureItem", "command fixture item"},
+      {K(TComParOrIPBoolean::StaticClassType()), "Boolean'", "True|False"},
+      {K(TComParOrIPInteger::StaticClassType()), "Integer'", "integer"},
+      {K(TComParOrIPText::StaticClassType()), "Text'", "text"},
+      {K(TComParOrIPQvxObject::StaticClassType()), "QvxObject'", "object"},
+      {K(TTestPlateOrIP::StaticClassType()), "CommandFixturePlate'", "command fixture plate"},
+      {K(TComParKeyValuePair::StaticClassType()), "<PropValue: Text' Any>'", "text value"},
+      {K(TComParOrIPTextSequence::StaticClassType()), "<{1,...}: Text'>'", "text ..."},
+      {K(TComParKeyValuePairSequence::StaticClassType()), "<PropValue{1,...}: <PropValue: Text' Any>'>",
+       "text value ..."},
+      {K(TTestObjects::StaticClassType()), "<{1,...}: QvxObject'>'", "object ..."},
+      {K(TTestAtMostTwoObjects::StaticClassType()), "<{1,2}: QvxObject'>'", "object ..."},
+      {K(TTestTwoOrMoreTexts::StaticClassType()), "<{2,...}: Text'>'", "text ..."},
+      {K(TComParGreedyMatchEverything::StaticClassType()), "<Everything>'", "anything ..."},
+      {K(TTestPosition::StaticClassType()), "<Text: \"Top\"|\"Bottom left\">", "\"Top\"|\"Bottom left\""},
+      {K(TTestQuotedTexts::StaticClassType()),
+       "<Text: \"plain\"|'a\"b'|\"it's\"|\"\"\"both\"'\"\"\"|'''x\"\"\"y''''''>",
+       "\"plain\"|'a\"b'|\"it's\"|\"\"\"both\"'\"\"\"|'''x\"\"\"y''''''"},
+  };
+  for (const auto& [kind, typeName, userName] : names) {
+    EXPECT_EQ(kind->GetObjectTypeName(), typeName) << kind->ClassName();
+    EXPECT_EQ(kind->GetUserTypeName(), userName) << kind->ClassName();
+  }
   EXPECT_EQ(TTestObjects::StaticClassType().ClassName(), "TComParSequence<TComParOrIPQvxObject>");
 
   const TQvxParameterPattern pattern{&TComParOrIPTextSequence::StaticClassType(), &TComParNumber::StaticClassType()};
   EXPECT_EQ(pattern.AsText(), "<{1,...}: Text'>' Number");
+  EXPECT_EQ(pattern.AsUserText(), "text ... number");
+  EXPECT_EQ(TQvxParameterPattern().AsUserText(), "no parameters");
+}
+
+// The type names of the program's object kinds as the user reads them: no marks of the command language, no
+// class prefix or suffix, the words apart.
+TEST_F(CommandParametersTest, TypeNamesReadAsTheUserWritesThem) {
+  const std::vector<std::pair<std::string, std::string>> names{
+      {"CenterLine'", "center line"},
+      {"CenterLineCriteriaObject'", "center line criteria object"},
+      {"ObservablePlot_Virtual'", "plot"},
+      {"TObservablePlot_Virtual*", "plot"},
+      {"QvxObjectList'", "object list"},
+      {"Observable", "observable"},
+      {"XYPlot", "xy plot"},
+      {"Plot2D", "plot2d"},
+      {"StagedFeatureListable'", "staged feature listable"},
+      {"Phase_1", "phase 1"},
+      {"", ""},
+  };
+  for (const auto& [typeName, userName] : names) EXPECT_EQ(ReadableParameterTypeName(typeName), userName) << typeName;
 }
 
 // The range of a sequence, from its minimum, maximum and items per element.

@@ -282,7 +282,7 @@ TEST_F(InterpreterTest, LinesRunOnTheirTargetOrFailWhereTheFaultIs) {
   const std::string invalid =
       "Invalid parameters. Make sure that the specified parameters match the ones that are expected.";
   // A global command whose forms all refuse the parameters names the forms it takes.
-  const std::string invalidCmd = invalid + " Expected: cmd <{1,...}: Integer>'; cmd Object Number; cmd Text";
+  const std::string invalidCmd = invalid + " Expected: cmd integer ...; cmd object number; cmd text";
   const std::string unknown =
       "Unknown object. Check the spelling and ensure the object exists before trying to access it.";
   struct Case {

@@ -356,6 +356,18 @@ TEST_F(ReadableWindowsTest, DialogsOpenAtTheSizeOfTheirContentOnTheScreen) {
   dialog->hide();
 }
 
+// The model view's command line, shown and holding the focus; null when the view has none.
+TfrCommandLine* OpenCommandLine(test::MainWindowFixture& f) {
+  TFrmVisualizationModel& view = f.View();
+  view.OnViewFlagClick(TViewFlag::vfCommandLine);
+  auto* panel = dynamic_cast<TfrCommandLine*>(view.CommandPanelContent());
+  if (!panel) return nullptr;
+  f.Form().activateWindow();
+  if (!QTest::qWaitForWindowActive(&f.Form())) return nullptr;
+  panel->Activate();
+  return panel;
+}
+
 // The command line offers every command the interpreter knows (the catalogue the program writes), each with
 // its parameters, and the project's objects; Tab on a word without a completion inserts nothing.
 TEST_F(ReadableWindowsTest, TheCommandLineOffersEveryCommandWithItsParameters) {
@@ -385,13 +397,8 @@ TEST_F(ReadableWindowsTest, TheCommandLineOffersEveryCommandWithItsParameters) {
     EXPECT_NE(std::find(results.Matches.begin(), results.Matches.end(), "Phase_1"), results.Matches.end());
   }
   // As the user types it in the view's command line.
-  TFrmVisualizationModel& view = f.View();
-  view.OnViewFlagClick(TViewFlag::vfCommandLine);
-  auto* panel = dynamic_cast<TfrCommandLine*>(view.CommandPanelContent());
+  TfrCommandLine* panel = OpenCommandLine(f);
   ASSERT_NE(panel, nullptr);
-  f.Form().activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&f.Form()));
-  panel->Activate();
   QWidget* input = WidgetOf(panel->Input());
   QTest::keyClicks(input, QStringLiteral("se"));
   f.RunEvents();
@@ -413,6 +420,52 @@ TEST_F(ReadableWindowsTest, TheCommandLineOffersEveryCommandWithItsParameters) {
   f.RunEvents();
   EXPECT_EQ(panel->Input().Text(), "qqzz");
   EXPECT_FALSE(popup->isVisible());
+}
+
+// The command line names each parameter as the user types it, in the completion beside the command and in the
+// interpreter's "Expected:" answer to parameters the command refuses; no type name of the command language
+// ("'", "_Virtual") shows.
+TEST_F(ReadableWindowsTest, TheCommandLineNamesParametersAsTheUserTypesThem) {
+  test::MainWindowFixture f;
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  TfrCommandLine* panel = OpenCommandLine(f);
+  ASSERT_NE(panel, nullptr);
+  QWidget* input = WidgetOf(panel->Input());
+  struct Case {
+    const char* Typed;
+    const char* Command;
+    std::string Parameters;  // beside the command in the pop-up
+  };
+  // "add" took "CenterLine' | CenterLineCriteriaObject'", the plot command "ObservablePlot_Virtual'".
+  for (const Case& c : {Case{"ad", "add", "center line | center line criteria object"},
+                        Case{"structuralforcesinvolumepi", "structuralforcesinvolumepilesplot", "plot"},
+                        Case{"echo", "echo", "no parameters | listable | object with feedback ..."}}) {
+    SCOPED_TRACE(c.Command);
+    panel->ClearCommandText();
+    QTest::keyClicks(input, QString::fromUtf8(c.Typed));
+    f.RunEvents();
+    TFrmAutoComplete* popup = panel->GetAutoCompleteForm();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(popup->isVisible());
+    const std::vector<std::string>& matches = popup->Matches();
+    const auto found = std::find(matches.begin(), matches.end(), c.Command);
+    ASSERT_NE(found, matches.end());
+    const std::string info = popup->Infos()[static_cast<std::size_t>(found - matches.begin())];
+    EXPECT_EQ(info, c.Parameters);
+    EXPECT_EQ(info.find('\''), std::string::npos) << info;
+    EXPECT_EQ(info.find("_Virtual"), std::string::npos) << info;
+    EXPECT_EQ(info.find("Qvx"), std::string::npos) << info;
+    if (std::string(c.Command) == "add") popup->grab().save("/tmp/qvx_completion_add.png");
+  }
+  // A plot command given a number: the answer names the plot it takes.
+  panel->ClearCommandText();
+  QTest::keyClicks(input, QStringLiteral("structuralforcesinvolumepilesplot 1"));
+  panel->Execute();
+  f.RunEvents();
+  const std::string session = panel->Session().Text();
+  EXPECT_NE(session.find("Expected: structuralforcesinvolumepilesplot plot"), std::string::npos) << session;
+  EXPECT_EQ(session.find("ObservablePlot"), std::string::npos) << session;
+  f.Grab().save("/tmp/qvx_command_line_expected.png");
 }
 
 }  // namespace readable_windows_test

@@ -103,8 +103,7 @@ void TAutoCompleteThesaurus::RefreshCommandParameters() {
       if (!command) continue;
       std::vector<std::string>& list = forms[command->Name()];
       for (int k = 0; k < command->GetSupportedPatternCount(); ++k) {
-        std::string form = command->GetSupportedPattern(k)->AsText();
-        if (form == "<no parameters>") form = "no parameters";
+        std::string form = command->GetSupportedPattern(k)->AsUserText();
         if (std::find(list.begin(), list.end(), form) == list.end()) list.push_back(std::move(form));
       }
     }

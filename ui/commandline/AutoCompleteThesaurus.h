@@ -81,8 +81,9 @@ public:
     FCacheCandidates.Clear();
   }
   // The parameter forms of the command of that name over all registered
-  // accessors, each as the command catalogue writes it, joined by " | "
-  // ("no parameters" for the empty form); empty for an unknown name.
+  // accessors, each in the user's words (the pattern's AsUserText, as the
+  // interpreter's "Expected:" message names it), joined by " | "; empty for an
+  // unknown name.
   std::string CommandParameters(const std::string& ACommandName);
 
   int CommandCount() const { return static_cast<int>(FCommands.size()); }
