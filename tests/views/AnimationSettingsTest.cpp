@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/os/Registry.h"
+#include "tests/support/CountingAllocator.h"
 #include "tests/support/CountingRegistryStore.h"
+#include "tests/support/ScopedTempFolder.h"
 #include "tests/support/ScopedRegistry.h"
 #include "visualization/core/GlobalGUIDefinitions.h"
 
@@ -105,6 +108,48 @@ TEST(AnimationSettingsTest, TheSettingsAreWrittenInOneChangeThatKeepsTheRestOfTh
   EXPECT_TRUE(read.LockAspectRatio);
   ASSERT_TRUE(raw.OpenKey(key + "Sub", false));
   EXPECT_EQ(raw.ReadString("Inner"), "kept");
+  SetRegistryStore(previous);
+}
+
+// Written into a key file of many other values, the settings take a few times
+// the file in memory while the store reads and rewrites it: the file's key is
+// read into the store's key tree and written from it, with no JSON tree between
+// (the two trees took 14 times the file).
+TEST(AnimationSettingsTest, WritingIntoAKeyFileOfManyValuesTakesFewTimesTheFile) {
+  namespace fs = std::filesystem;
+  const test::ScopedTempFolder folder;
+  const fs::path base = folder.Folder();
+  const auto store =
+      std::make_shared<TFileRegistryStore>(std::array<fs::path, 3>{base / "HKCR", base / "HKCU", base / "HKLM"});
+  const std::shared_ptr<IRegistryStore> previous = SetRegistryStore(store);
+  const std::string key = TGlobalGUIDefinitionsRegistry::GetAnimationSettingsKey();
+  TRegistryValueList many;
+  for (int i = 0; i < 16384; ++i) many.emplace_back("v" + std::to_string(i), TRegistryValue::Int(i));
+  TRegistry raw;
+  raw.SetRootKey(TRegistryRoot::HKEY_CURRENT_USER);
+  ASSERT_TRUE(raw.OpenKey(key, true));
+  raw.WriteValues(many);
+  many.clear();
+  many.shrink_to_fit();
+  std::uintmax_t fileSize = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(base / "HKCU"))
+    if (entry.path().extension() == ".json") fileSize = std::max(fileSize, entry.file_size());
+  ASSERT_GT(fileSize, 16384u * 30);
+
+  TAnimationSettings settings;
+  settings.SetDefaults(640, 480);
+  settings.WriteToRegistry();
+  ASSERT_TRUE(settings.ReadFromRegistry());  // as the dialog does: the key's tree is kept for reading
+  settings.SetDefaults(800, 600);
+  test::counting_allocator::StartCounting();
+  settings.WriteToRegistry();
+  test::counting_allocator::StopCounting();
+  const std::int64_t peak = test::counting_allocator::PeakBytes();
+  TAnimationSettings read;
+  ASSERT_TRUE(read.ReadFromRegistry());
+  EXPECT_EQ(read.ImageWidth, 800);
+  EXPECT_EQ(raw.ReadInteger("v16383"), 16383);
+  EXPECT_LT(peak, 8 * static_cast<std::int64_t>(fileSize)) << "file of " << fileSize << " bytes";
   SetRegistryStore(previous);
 }
 
