@@ -256,17 +256,63 @@ std::optional<std::vector<std::uint8_t>> FromHex(const std::string& s) {
 // texts as UTF-8 with bytes that are no UTF-8 replaced), so files written
 // before and after, and by other programs of the family, read the same.
 
-void AppendJsonString(std::string& out, const std::string& text) {
+bool WriteAll(int fd, const std::string& text) {
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// Text written to a file as it is made, in pieces of some kilobytes, so that
+// the text of a key of many values is never held whole.
+class TFileText {
+public:
+  explicit TFileText(int fd) : FFd(fd) {}
+  TFileText& operator+=(std::string_view text) {
+    FText += text;
+    return *this;
+  }
+  TFileText& operator+=(char c) {
+    FText += c;
+    return *this;
+  }
+  void append(std::size_t count, char c) { FText.append(count, c); }
+  // Writes what is made so far once it makes a piece.
+  void Spill() {
+    if (FText.size() >= kPiece) write();
+  }
+  // Writes the rest; false when any write failed.
+  bool Finish() {
+    write();
+    return FOk;
+  }
+
+private:
+  static constexpr std::size_t kPiece = 64 * 1024;
+  void write() {
+    if (FOk) FOk = WriteAll(FFd, FText);
+    FText.clear();
+  }
+  int FFd;
+  bool FOk = true;
+  std::string FText;
+};
+
+void AppendJsonString(TFileText& out, const std::string& text) {
   out += json(text).dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
-void AppendMemberName(std::string& out, const std::string& name, int indent) {
+void AppendMemberName(TFileText& out, const std::string& name, int indent) {
   out.append(static_cast<std::size_t>(indent), ' ');
   AppendJsonString(out, name);
   out += ": ";
 }
 
-void AppendValueText(std::string& out, const TRegistryValue& v, int indent) {
+void AppendValueText(TFileText& out, const TRegistryValue& v, int indent) {
   out += "{\n";
   AppendMemberName(out, "type", indent + 2);
   AppendJsonString(out, TypeTag(v.DataType));
@@ -285,7 +331,7 @@ void AppendValueText(std::string& out, const TRegistryValue& v, int indent) {
 
 // Members of an object, each written by `appendItem(out, item, indent)`; "{}" when there are none.
 template <class Items, class NameOf, class AppendItem>
-void AppendObjectText(std::string& out, const Items& items, int indent, NameOf&& nameOf, AppendItem&& appendItem) {
+void AppendObjectText(TFileText& out, const Items& items, int indent, NameOf&& nameOf, AppendItem&& appendItem) {
   if (items.empty()) {
     out += "{}";
     return;
@@ -297,23 +343,24 @@ void AppendObjectText(std::string& out, const Items& items, int indent, NameOf&&
     first = false;
     AppendMemberName(out, nameOf(item), indent + 2);
     appendItem(out, item, indent + 2);
+    out.Spill();
   }
   out += '\n';
   out.append(static_cast<std::size_t>(indent), ' ');
   out += '}';
 }
 
-void AppendKeyText(std::string& out, const TKeyNode& node, int indent) {
+void AppendKeyText(TFileText& out, const TKeyNode& node, int indent) {
   out += "{\n";
   AppendMemberName(out, "values", indent + 2);
   AppendObjectText(
       out, node.Values, indent + 2, [](const auto& v) -> const std::string& { return v.first; },
-      [](std::string& o, const auto& v, int i) { AppendValueText(o, v.second, i); });
+      [](TFileText& o, const auto& v, int i) { AppendValueText(o, v.second, i); });
   out += ",\n";
   AppendMemberName(out, "keys", indent + 2);
   AppendObjectText(
       out, node.Keys, indent + 2, [](const auto& k) -> const std::string& { return k->Name; },
-      [](std::string& o, const auto& k, int i) { AppendKeyText(o, *k, i); });
+      [](TFileText& o, const auto& k, int i) { AppendKeyText(o, *k, i); });
   out += '\n';
   out.append(static_cast<std::size_t>(indent), ' ');
   out += '}';
@@ -630,29 +677,18 @@ bool LoadKeyFile(const fs::path& path, TKeyNode& node) {
   return KeyFromText(text, node);
 }
 
-bool WriteAll(int fd, const std::string& text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 std::atomic<unsigned> gTempCounter{0};
 
 // Writes the key to a temporary file beside `path`, flushes it and renames it over `path`.
 bool SaveKeyFile(const fs::path& path, const TKeyNode& node) {
-  std::string text;
-  AppendKeyText(text, node, 0);
-  text += '\n';
   const fs::path temp = path.parent_path() / ("." + path.filename().string() + ".tmp-" + std::to_string(::getpid()) +
                                               "-" + std::to_string(++gTempCounter));
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) return false;
-  const bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
+  TFileText text(fd);
+  AppendKeyText(text, node, 0);
+  text += '\n';
+  const bool ok = text.Finish() && ::fsync(fd) == 0;
   ::close(fd);
   if (!ok || ::rename(temp.c_str(), path.c_str()) != 0) {
     ::unlink(temp.c_str());
@@ -743,6 +779,17 @@ struct TKeyFileCache {
     ::clock_gettime(CLOCK_REALTIME, &now);
     const std::int64_t window = info.st_mtim.tv_nsec == 0 ? kCoarseRacyWindowNs : kFineRacyWindowNs;
     return Nanoseconds(now) - Nanoseconds(info.st_mtim) < window;
+  }
+
+  // Forgets the key read from the file, which is about to change: while the
+  // change reads the file again, the old key is not kept beside it.
+  void Forget(const fs::path& path) {
+    std::shared_ptr<const TKeyNode> node;
+    std::lock_guard guard(Lock);
+    auto it = Files.find(path.string());
+    if (it == Files.end()) return;
+    node = std::move(it->second.Node);
+    Files.erase(it);
   }
 
   // The key the file holds (empty when it is missing or no valid key file).
@@ -958,13 +1005,15 @@ std::optional<fs::path> MakeFolders(const fs::path& rootFolder, const std::vecto
 // lock and saves the file when `change` returns true. Returns what `change` returned,
 // or false when the file could not be written.
 template <class Change>
-bool ModifyKeyFile(const fs::path& rootFolder, const std::vector<std::string>& names, int depth, Change&& change) {
+bool ModifyKeyFile(TKeyFileCache& cache, const fs::path& rootFolder, const std::vector<std::string>& names, int depth,
+                   Change&& change) {
   TRootLock lock(rootFolder);
   if (!lock.Locked()) return false;
   const std::size_t k = std::min<std::size_t>(names.size(), static_cast<std::size_t>(depth));
   auto dir = MakeFolders(rootFolder, names, k);
   if (!dir) return false;
   fs::path file = FindEntry(*dir, names[k - 1], false).value_or(*dir / (EncodeFileName(names[k - 1]) + kJsonExt));
+  cache.Forget(file);
   TKeyNode node;
   const bool valid = LoadKeyFile(file, node);
   const std::vector<std::string> inner(names.begin() + static_cast<std::ptrdiff_t>(k), names.end());
@@ -1037,7 +1086,7 @@ bool TFileRegistryStore::CreateKey(TRegistryRoot root, const std::string& path) 
   if (registry_detail::TooDeep(names)) return false;
   if (KeyExists(root, path)) return true;
   if (IsReadOnly(root)) return false;
-  return registry_detail::ModifyKeyFile(RootFolder(root), names, FFileDepth,
+  return registry_detail::ModifyKeyFile(*FCache, RootFolder(root), names, FFileDepth,
                                         [](TKeyNode& node, const std::vector<std::string>& inner, bool existed) {
                                           const bool had = registry_detail::Walk(&node, inner, 0) != nullptr;
                                           registry_detail::WalkCreate(node, inner, 0);
@@ -1053,7 +1102,7 @@ bool TFileRegistryStore::DeleteKey(TRegistryRoot root, const std::string& path) 
     if (!KeyExists(root, path)) return false;
     const std::string last = names.back();
     names.pop_back();
-    return registry_detail::ModifyKeyFile(RootFolder(root), names, FFileDepth,
+    return registry_detail::ModifyKeyFile(*FCache, RootFolder(root), names, FFileDepth,
                                           [&](TKeyNode& node, const std::vector<std::string>& inner, bool) {
                                             auto* parent = registry_detail::Walk(&node, inner, 0);
                                             return parent && parent->RemoveChild(last);
@@ -1120,7 +1169,7 @@ bool TFileRegistryStore::WriteValue(TRegistryRoot root, const std::string& path,
   const auto names = SplitRegistryPath(path);
   // The root itself holds no values in this store.
   if (names.empty() || IsReadOnly(root) || registry_detail::TooDeep(names)) return false;
-  return registry_detail::ModifyKeyFile(RootFolder(root), names, FFileDepth,
+  return registry_detail::ModifyKeyFile(*FCache, RootFolder(root), names, FFileDepth,
                                         [&](TKeyNode& node, const std::vector<std::string>& inner, bool) {
                                           registry_detail::WalkCreate(node, inner, 0).SetValue(name, value);
                                           return true;
@@ -1130,7 +1179,7 @@ bool TFileRegistryStore::WriteValue(TRegistryRoot root, const std::string& path,
 bool TFileRegistryStore::WriteValues(TRegistryRoot root, const std::string& path, const TRegistryValueList& values) {
   const auto names = SplitRegistryPath(path);
   if (names.empty() || IsReadOnly(root) || registry_detail::TooDeep(names)) return false;
-  return registry_detail::ModifyKeyFile(RootFolder(root), names, FFileDepth,
+  return registry_detail::ModifyKeyFile(*FCache, RootFolder(root), names, FFileDepth,
                                         [&](TKeyNode& node, const std::vector<std::string>& inner, bool) {
                                           TKeyNode& key = registry_detail::WalkCreate(node, inner, 0);
                                           for (const auto& [name, value] : values) key.SetValue(name, value);
@@ -1142,7 +1191,7 @@ bool TFileRegistryStore::DeleteValue(TRegistryRoot root, const std::string& path
   const auto names = SplitRegistryPath(path);
   if (names.empty() || IsReadOnly(root)) return false;
   if (!ReadValue(root, path, name)) return false;
-  return registry_detail::ModifyKeyFile(RootFolder(root), names, FFileDepth,
+  return registry_detail::ModifyKeyFile(*FCache, RootFolder(root), names, FFileDepth,
                                         [&](TKeyNode& node, const std::vector<std::string>& inner, bool) {
                                           auto* n = registry_detail::Walk(&node, inner, 0);
                                           return n && n->RemoveValue(name);
@@ -1153,7 +1202,7 @@ bool TFileRegistryStore::ReplaceKey(TRegistryRoot root, const std::string& path,
   const auto names = SplitRegistryPath(path);
   if (names.empty() || IsReadOnly(root) || registry_detail::TooDeep(names)) return false;
   return registry_detail::ModifyKeyFile(
-      RootFolder(root), names, FFileDepth, [&](TKeyNode& node, const std::vector<std::string>& inner, bool) {
+      *FCache, RootFolder(root), names, FFileDepth, [&](TKeyNode& node, const std::vector<std::string>& inner, bool) {
         if (inner.empty() && names.size() < static_cast<std::size_t>(FFileDepth)) {
           // A shallow key keeps its sub-keys as files beside its own (the lock is held).
           const auto loc = registry_detail::Locate(RootFolder(root), names, FFileDepth);

@@ -43,8 +43,7 @@ inline void CountAllocated(void* p) {
   const auto size = static_cast<std::int64_t>(malloc_usable_size(p));
   const std::int64_t now = retained.fetch_add(size, std::memory_order_relaxed) + size;
   std::int64_t seen = peak.load(std::memory_order_relaxed);
-  while (now > seen && !peak.compare_exchange_weak(seen, now, std::memory_order_relaxed)) {
-  }
+  while (now > seen && !peak.compare_exchange_weak(seen, now, std::memory_order_relaxed)) {}
 }
 
 inline void CountFreed(void* p) {
