@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -111,10 +115,11 @@ TEST(AnimationSettingsTest, TheSettingsAreWrittenInOneChangeThatKeepsTheRestOfTh
   SetRegistryStore(previous);
 }
 
-// Written into a key file of many other values, the settings take a few times
-// the file in memory while the store reads and rewrites it: the file's key is
-// read into the store's key tree and written from it, with no JSON tree between
-// (the two trees took 14 times the file).
+// Read from and written into a key file of many other values, the settings
+// take at most 14 times the file in memory: the store reads the file's key into
+// its key tree and writes it from that tree, with no JSON tree between, and
+// keeps one tree of the file at a time (11 times; with the JSON trees and the
+// text written whole, 19 times).
 TEST(AnimationSettingsTest, WritingIntoAKeyFileOfManyValuesTakesFewTimesTheFile) {
   namespace fs = std::filesystem;
   const test::ScopedTempFolder folder;
@@ -131,17 +136,26 @@ TEST(AnimationSettingsTest, WritingIntoAKeyFileOfManyValuesTakesFewTimesTheFile)
   raw.WriteValues(many);
   many.clear();
   many.shrink_to_fit();
-  std::uintmax_t fileSize = 0;
-  for (const auto& entry : fs::recursive_directory_iterator(base / "HKCU"))
-    if (entry.path().extension() == ".json") fileSize = std::max(fileSize, entry.file_size());
-  ASSERT_GT(fileSize, 16384u * 30);
-
   TAnimationSettings settings;
   settings.SetDefaults(640, 480);
   settings.WriteToRegistry();
-  ASSERT_TRUE(settings.ReadFromRegistry());  // as the dialog does: the key's tree is kept for reading
-  settings.SetDefaults(800, 600);
+  // The file as another program may write it: without spaces, 40 bytes a value.
+  fs::path file;
+  for (const auto& entry : fs::recursive_directory_iterator(base / "HKCU"))
+    if (entry.path().extension() == ".json" && (file.empty() || entry.file_size() > fs::file_size(file)))
+      file = entry.path();
+  {
+    std::ifstream in(file, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << nlohmann::ordered_json::parse(text).dump();
+  }
+  const std::uintmax_t fileSize = fs::file_size(file);
+  ASSERT_GT(fileSize, 16384u * 30);
+
+  // As the dialog does: read, then write.
   test::counting_allocator::StartCounting();
+  EXPECT_TRUE(settings.ReadFromRegistry());
+  settings.SetDefaults(800, 600);
   settings.WriteToRegistry();
   test::counting_allocator::StopCounting();
   const std::int64_t peak = test::counting_allocator::PeakBytes();
@@ -149,7 +163,7 @@ TEST(AnimationSettingsTest, WritingIntoAKeyFileOfManyValuesTakesFewTimesTheFile)
   ASSERT_TRUE(read.ReadFromRegistry());
   EXPECT_EQ(read.ImageWidth, 800);
   EXPECT_EQ(raw.ReadInteger("v16383"), 16383);
-  EXPECT_LT(peak, 8 * static_cast<std::int64_t>(fileSize)) << "file of " << fileSize << " bytes";
+  EXPECT_LT(peak, 14 * static_cast<std::int64_t>(fileSize)) << "file of " << fileSize << " bytes";
   SetRegistryStore(previous);
 }
 
