@@ -250,12 +250,6 @@ std::optional<std::vector<std::uint8_t>> FromHex(const std::string& s) {
   return bytes;
 }
 
-// The text of a key file, written without a JSON tree between the key and
-// the text: the tree took several times the text for a key of many values.
-// The text is what the JSON library writes for that tree (indented by two,
-// texts as UTF-8 with bytes that are no UTF-8 replaced), so files written
-// before and after, and by other programs of the family, read the same.
-
 bool WriteAll(int fd, const std::string& text) {
   std::size_t done = 0;
   while (done < text.size()) {
@@ -302,6 +296,11 @@ private:
   std::string FText;
 };
 
+// The text of a key file, written without a JSON tree between the key and
+// the text: the tree took several times the text for a key of many values.
+// The text is what the JSON library writes for that tree (indented by two,
+// texts as UTF-8 with bytes that are no UTF-8 replaced), so files written
+// before and after, and by other programs of the family, read the same.
 void AppendJsonString(TFileText& out, const std::string& text) {
   out += json(text).dump(-1, ' ', false, json::error_handler_t::replace);
 }
