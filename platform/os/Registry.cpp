@@ -15,10 +15,10 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "runtime/AsciiText.h"
 #include "runtime/NameIndex.h"
-#include "platform/os/JsonText.h"
 
 namespace qvx {
 
@@ -137,6 +137,22 @@ struct TKeyNode {
     }
     Values.emplace_back(name, value);
   }
+  void SetValue(std::string&& name, TRegistryValue&& value) {
+    const std::size_t i = ValuePosition(name);
+    if (i != TNameIndex::npos) {
+      Values[i].second = std::move(value);  // the first spelling stays
+      return;
+    }
+    Values.emplace_back(std::move(name), std::move(value));
+  }
+  void ClearValues() {
+    Values.clear();
+    ValueIndex.Reset();
+  }
+  void ClearKeys() {
+    Keys.clear();
+    KeyIndex.Reset();
+  }
   bool RemoveValue(const std::string& name) {
     const std::size_t i = ValuePosition(name);
     if (i == TNameIndex::npos) return false;
@@ -146,10 +162,8 @@ struct TKeyNode {
   }
   // Exactly these values, in their order, and no sub-keys.
   void ReplaceContent(const TRegistryValueList& values) {
-    Values.clear();
-    Keys.clear();
-    ValueIndex.Reset();
-    KeyIndex.Reset();
+    ClearValues();
+    ClearKeys();
     Values.reserve(values.size());
     for (const auto& [name, value] : values) SetValue(name, value);
   }
@@ -236,64 +250,303 @@ std::optional<std::vector<std::uint8_t>> FromHex(const std::string& s) {
   return bytes;
 }
 
-json ValueToJson(const TRegistryValue& v) {
-  json j;
-  j["type"] = TypeTag(v.DataType);
-  switch (v.DataType) {
-    case TRegDataType::rdString:
-    case TRegDataType::rdExpandString: j["data"] = v.Text; break;
-    case TRegDataType::rdInteger: j["data"] = v.Integer; break;
-    case TRegDataType::rdBinary: j["data"] = ToHex(v.Bytes); break;
-    default: break;
+bool WriteAll(int fd, const std::string& text) {
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
   }
-  return j;
+  return true;
 }
 
-// A value of a type or form this store does not know reads as rdUnknown.
-TRegistryValue ValueFromJson(const json& j) {
-  TRegistryValue v;
-  if (!j.is_object() || !j.contains("type") || !j["type"].is_string() || !j.contains("data")) return v;
-  const auto type = j["type"].get<std::string>();
-  const auto& data = j["data"];
-  if ((type == "string" || type == "expandString") && data.is_string()) {
-    v.DataType = type == "string" ? TRegDataType::rdString : TRegDataType::rdExpandString;
-    v.Text = data.get<std::string>();
-  } else if (type == "integer" && data.is_number_integer()) {
-    const auto i = data.get<std::int64_t>();
-    // A 32-bit value also stored unsigned (0 to 0xFFFFFFFF) keeps its bits.
-    if (i >= INT32_MIN && i <= static_cast<std::int64_t>(UINT32_MAX)) {
-      v.DataType = TRegDataType::rdInteger;
-      v.Integer = static_cast<std::int32_t>(static_cast<std::uint32_t>(i));
+// Text written to a file as it is made, in pieces of some kilobytes, so that
+// the text of a key of many values is never held whole.
+class TFileText {
+public:
+  explicit TFileText(int fd) : FFd(fd) {}
+  TFileText& operator+=(std::string_view text) {
+    FText += text;
+    return *this;
+  }
+  TFileText& operator+=(char c) {
+    FText += c;
+    return *this;
+  }
+  void append(std::size_t count, char c) { FText.append(count, c); }
+  // Writes what is made so far once it makes a piece.
+  void Spill() {
+    if (FText.size() >= kPiece) write();
+  }
+  // Writes the rest; false when any write failed.
+  bool Finish() {
+    write();
+    return FOk;
+  }
+
+private:
+  static constexpr std::size_t kPiece = 64 * 1024;
+  void write() {
+    if (FOk) FOk = WriteAll(FFd, FText);
+    FText.clear();
+  }
+  int FFd;
+  bool FOk = true;
+  std::string FText;
+};
+
+// The text of a key file, written without a JSON tree between the key and
+// the text: the tree took several times the text for a key of many values.
+// The text is what the JSON library writes for that tree (indented by two,
+// texts as UTF-8 with bytes that are no UTF-8 replaced), so files written
+// before and after, and by other programs of the family, read the same.
+void AppendJsonString(TFileText& out, const std::string& text) {
+  out += json(text).dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+void AppendMemberName(TFileText& out, const std::string& name, int indent) {
+  out.append(static_cast<std::size_t>(indent), ' ');
+  AppendJsonString(out, name);
+  out += ": ";
+}
+
+void AppendValueText(TFileText& out, const TRegistryValue& v, int indent) {
+  out += "{\n";
+  AppendMemberName(out, "type", indent + 2);
+  AppendJsonString(out, TypeTag(v.DataType));
+  const bool hasData = v.DataType == TRegDataType::rdString || v.DataType == TRegDataType::rdExpandString ||
+                       v.DataType == TRegDataType::rdInteger || v.DataType == TRegDataType::rdBinary;
+  if (hasData) {
+    out += ",\n";
+    AppendMemberName(out, "data", indent + 2);
+    if (v.DataType == TRegDataType::rdInteger) out += std::to_string(v.Integer);
+    else AppendJsonString(out, v.DataType == TRegDataType::rdBinary ? ToHex(v.Bytes) : v.Text);
+  }
+  out += '\n';
+  out.append(static_cast<std::size_t>(indent), ' ');
+  out += '}';
+}
+
+// Members of an object, each written by `appendItem(out, item, indent)`; "{}" when there are none.
+template <class Items, class NameOf, class AppendItem>
+void AppendObjectText(TFileText& out, const Items& items, int indent, NameOf&& nameOf, AppendItem&& appendItem) {
+  if (items.empty()) {
+    out += "{}";
+    return;
+  }
+  out += "{\n";
+  bool first = true;
+  for (const auto& item : items) {
+    if (!first) out += ",\n";
+    first = false;
+    AppendMemberName(out, nameOf(item), indent + 2);
+    appendItem(out, item, indent + 2);
+    out.Spill();
+  }
+  out += '\n';
+  out.append(static_cast<std::size_t>(indent), ' ');
+  out += '}';
+}
+
+void AppendKeyText(TFileText& out, const TKeyNode& node, int indent) {
+  out += "{\n";
+  AppendMemberName(out, "values", indent + 2);
+  AppendObjectText(
+      out, node.Values, indent + 2, [](const auto& v) -> const std::string& { return v.first; },
+      [](TFileText& o, const auto& v, int i) { AppendValueText(o, v.second, i); });
+  out += ",\n";
+  AppendMemberName(out, "keys", indent + 2);
+  AppendObjectText(
+      out, node.Keys, indent + 2, [](const auto& k) -> const std::string& { return k->Name; },
+      [](TFileText& o, const auto& k, int i) { AppendKeyText(o, *k, i); });
+  out += '\n';
+  out.append(static_cast<std::size_t>(indent), ' ');
+  out += '}';
+}
+
+// Reads a key file's JSON straight into its key tree, as the JSON library's
+// reader events come, without a JSON tree between: values and keys are kept
+// once, as the key holds them. Members that are not part of a key, a value or
+// their lists are passed over. A member named twice in one object counts with
+// its last value, as the library's reader would read it: "values" and "keys"
+// start their lists again, and a sub-key named again starts again empty. A
+// value of a type or form this store does not know reads as rdUnknown.
+class TKeyFileReader final : public nlohmann::json_sax<json> {
+public:
+  TKeyFileReader(TKeyNode& root, int maxDepth) : FRoot(root), FMaxDepth(maxDepth) {}
+
+  bool null() override { return scalar(TData::Other); }
+  bool boolean(bool) override { return scalar(TData::Other); }
+  bool number_integer(number_integer_t value) override {
+    FInteger = value;
+    return scalar(TData::Integer);
+  }
+  bool number_unsigned(number_unsigned_t value) override {
+    // As the library gives an unsigned number as a signed one: its bits.
+    FInteger = static_cast<std::int64_t>(value);
+    return scalar(TData::Integer);
+  }
+  bool number_float(number_float_t, const string_t&) override { return scalar(TData::Other); }
+  bool string(string_t& value) override {
+    FText = &value;
+    const bool ok = scalar(TData::String);
+    FText = nullptr;
+    return ok;
+  }
+  bool binary(binary_t&) override { return scalar(TData::Other); }
+  bool key(string_t& name) override {
+    FOpen.back().Member = std::move(name);
+    return true;
+  }
+  bool start_object(std::size_t) override { return open(true); }
+  bool end_object() override { return close(); }
+  bool start_array(std::size_t) override { return open(false); }
+  bool end_array() override { return close(); }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+  // Whether the text's value was an object (a key).
+  bool ReadAKey() const { return FRootIsKey; }
+
+private:
+  enum class TKind : std::uint8_t { Key, Values, Keys, Value, Skip };
+  enum class TData : std::uint8_t { None, String, Integer, Other };
+
+  struct TFrame {
+    TKind Kind = TKind::Skip;
+    TKeyNode* Node = nullptr;
+    std::string Member;  // the member being read
+    std::string Name;    // Value: the value's name
+    // Keys: the spellings met so far. Value: its "type" and "data".
+    std::unordered_set<std::string> Seen;
+    TData Type = TData::None;
+    std::string TypeText;
+    TData Data = TData::None;
+    std::string DataText;
+    std::int64_t DataInteger = 0;
+  };
+
+  // The sub-key named by the member read in a list of keys.
+  TKeyNode& child(TFrame& keys) {
+    TKeyNode& node = keys.Node->ChildOrNew(keys.Member);
+    if (!keys.Seen.insert(keys.Member).second) {
+      node.ClearValues();
+      node.ClearKeys();
     }
-  } else if (type == "binary" && data.is_string()) {
-    if (auto bytes = FromHex(data.get<std::string>())) {
-      v.DataType = TRegDataType::rdBinary;
-      v.Bytes = std::move(*bytes);
+    return node;
+  }
+
+  // A member of a key that is no object: "values" or "keys" without a list.
+  static void memberOfKey(TFrame& key) {
+    if (key.Member == "values") key.Node->ClearValues();
+    else if (key.Member == "keys") key.Node->ClearKeys();
+  }
+
+  static void dataOfValue(TFrame& value, TData data, std::string* text, std::int64_t integer) {
+    if (value.Member == "type") {
+      value.Type = data;
+      value.TypeText = text ? std::move(*text) : std::string();
+    } else if (value.Member == "data") {
+      value.Data = data;
+      value.DataText = text ? std::move(*text) : std::string();
+      value.DataInteger = integer;
     }
   }
-  return v;
-}
 
-// Names are unique within a key (without regard to case, so exactly too): the
-// members are appended without a search.
-json NodeToJson(const TKeyNode& node) {
-  json j = json::object();
-  json values = json::object();
-  for (const auto& [name, v] : node.Values) AppendNewMember(values, name, ValueToJson(v));
-  json keys = json::object();
-  for (const auto& k : node.Keys) AppendNewMember(keys, k->Name, NodeToJson(*k));
-  AppendNewMember(j, "values", std::move(values));
-  AppendNewMember(j, "keys", std::move(keys));
-  return j;
-}
+  bool scalar(TData data) {
+    if (FOpen.empty()) return true;  // no key: the text reads as unreadable
+    TFrame& top = FOpen.back();
+    switch (top.Kind) {
+      case TKind::Key: memberOfKey(top); break;
+      case TKind::Values: top.Node->SetValue(std::move(top.Member), TRegistryValue{}); break;
+      case TKind::Keys: child(top); break;
+      case TKind::Value: dataOfValue(top, data, FText, FInteger); break;
+      case TKind::Skip: break;
+    }
+    return true;
+  }
 
-void NodeFromJson(const json& j, TKeyNode& node) {
-  if (!j.is_object()) return;
-  if (auto it = j.find("values"); it != j.end() && it->is_object())
-    for (const auto& [name, v] : it->items()) node.SetValue(name, ValueFromJson(v));
-  if (auto it = j.find("keys"); it != j.end() && it->is_object())
-    for (const auto& [name, k] : it->items()) NodeFromJson(k, node.ChildOrNew(name));
-}
+  bool open(bool object) {
+    if (static_cast<int>(FOpen.size()) >= FMaxDepth) return false;
+    TFrame frame;
+    if (FOpen.empty()) {
+      FRootIsKey = object;
+      if (object) {
+        frame.Kind = TKind::Key;
+        frame.Node = &FRoot;
+      }
+    } else {
+      TFrame& top = FOpen.back();
+      switch (top.Kind) {
+        case TKind::Key:
+          memberOfKey(top);
+          if (object && (top.Member == "values" || top.Member == "keys")) {
+            frame.Kind = top.Member == "values" ? TKind::Values : TKind::Keys;
+            frame.Node = top.Node;
+          }
+          break;
+        case TKind::Values:
+          if (object) {
+            frame.Kind = TKind::Value;
+            frame.Node = top.Node;
+            frame.Name = std::move(top.Member);
+          } else {
+            top.Node->SetValue(std::move(top.Member), TRegistryValue{});
+          }
+          break;
+        case TKind::Keys: {
+          TKeyNode& node = child(top);
+          if (object) {
+            frame.Kind = TKind::Key;
+            frame.Node = &node;
+          }
+          break;
+        }
+        case TKind::Value: dataOfValue(top, TData::Other, nullptr, 0); break;
+        case TKind::Skip: break;
+      }
+    }
+    FOpen.push_back(std::move(frame));
+    return true;
+  }
+
+  bool close() {
+    TFrame& top = FOpen.back();
+    if (top.Kind == TKind::Value) top.Node->SetValue(std::move(top.Name), value(top));
+    FOpen.pop_back();
+    return true;
+  }
+
+  static TRegistryValue value(TFrame& frame) {
+    TRegistryValue v;
+    if (frame.Type != TData::String || frame.Data == TData::None) return v;
+    const std::string& type = frame.TypeText;
+    if ((type == "string" || type == "expandString") && frame.Data == TData::String) {
+      v.DataType = type == "string" ? TRegDataType::rdString : TRegDataType::rdExpandString;
+      v.Text = std::move(frame.DataText);
+    } else if (type == "integer" && frame.Data == TData::Integer) {
+      const std::int64_t i = frame.DataInteger;
+      // A 32-bit value also stored unsigned (0 to 0xFFFFFFFF) keeps its bits.
+      if (i >= INT32_MIN && i <= static_cast<std::int64_t>(UINT32_MAX)) {
+        v.DataType = TRegDataType::rdInteger;
+        v.Integer = static_cast<std::int32_t>(static_cast<std::uint32_t>(i));
+      }
+    } else if (type == "binary" && frame.Data == TData::String) {
+      if (auto bytes = FromHex(frame.DataText)) {
+        v.DataType = TRegDataType::rdBinary;
+        v.Bytes = std::move(*bytes);
+      }
+    }
+    return v;
+  }
+
+  TKeyNode& FRoot;
+  int FMaxDepth;
+  bool FRootIsKey = false;
+  std::vector<TFrame> FOpen;
+  std::string* FText = nullptr;
+  std::int64_t FInteger = 0;
+};
 
 // ----- Files and folders of the file store
 
@@ -410,10 +663,10 @@ constexpr int kMaxKeyFileJsonDepth = 2 * kMaxRegistryKeyDepth + 8;
 // The key of a file's text. False when the text is not valid JSON or nests too
 // deeply (the node stays empty).
 bool KeyFromText(std::string_view text, TKeyNode& node) {
-  const TJsonReadResult read = ReadOrderedJson(text, kMaxKeyFileJsonDepth);
-  if (!read.Valid || !read.Value.is_object()) return false;
-  NodeFromJson(read.Value, node);
-  return true;
+  TKeyFileReader reader(node, kMaxKeyFileJsonDepth);
+  if (json::sax_parse(text.begin(), text.end(), &reader) && reader.ReadAKey()) return true;
+  node.ReplaceContent({});
+  return false;
 }
 
 // Loads the key of a file. Returns false when the file is not valid JSON (the node stays empty).
@@ -423,27 +676,18 @@ bool LoadKeyFile(const fs::path& path, TKeyNode& node) {
   return KeyFromText(text, node);
 }
 
-bool WriteAll(int fd, const std::string& text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 std::atomic<unsigned> gTempCounter{0};
 
 // Writes the key to a temporary file beside `path`, flushes it and renames it over `path`.
 bool SaveKeyFile(const fs::path& path, const TKeyNode& node) {
-  const std::string text = NodeToJson(node).dump(2, ' ', false, json::error_handler_t::replace) + "\n";
   const fs::path temp = path.parent_path() / ("." + path.filename().string() + ".tmp-" + std::to_string(::getpid()) +
                                               "-" + std::to_string(++gTempCounter));
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) return false;
-  const bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
+  TFileText text(fd);
+  AppendKeyText(text, node, 0);
+  text += '\n';
+  const bool ok = text.Finish() && ::fsync(fd) == 0;
   ::close(fd);
   if (!ok || ::rename(temp.c_str(), path.c_str()) != 0) {
     ::unlink(temp.c_str());
@@ -534,6 +778,17 @@ struct TKeyFileCache {
     ::clock_gettime(CLOCK_REALTIME, &now);
     const std::int64_t window = info.st_mtim.tv_nsec == 0 ? kCoarseRacyWindowNs : kFineRacyWindowNs;
     return Nanoseconds(now) - Nanoseconds(info.st_mtim) < window;
+  }
+
+  // Forgets the key read from the file, which is about to change: while the
+  // change reads the file again, the old key is not kept beside it.
+  void Forget(const fs::path& path) {
+    std::shared_ptr<const TKeyNode> node;
+    std::lock_guard guard(Lock);
+    auto it = Files.find(path.string());
+    if (it == Files.end()) return;
+    node = std::move(it->second.Node);
+    Files.erase(it);
   }
 
   // The key the file holds (empty when it is missing or no valid key file).
@@ -749,13 +1004,15 @@ std::optional<fs::path> MakeFolders(const fs::path& rootFolder, const std::vecto
 // lock and saves the file when `change` returns true. Returns what `change` returned,
 // or false when the file could not be written.
 template <class Change>
-bool ModifyKeyFile(const fs::path& rootFolder, const std::vector<std::string>& names, int depth, Change&& change) {
+bool ModifyKeyFile(TKeyFileCache& cache, const fs::path& rootFolder, const std::vector<std::string>& names, int depth,
+                   Change&& change) {
   TRootLock lock(rootFolder);
   if (!lock.Locked()) return false;
   const std::size_t k = std::min<std::size_t>(names.size(), static_cast<std::size_t>(depth));
   auto dir = MakeFolders(rootFolder, names, k);
   if (!dir) return false;
   fs::path file = FindEntry(*dir, names[k - 1], false).value_or(*dir / (EncodeFileName(names[k - 1]) + kJsonExt));
+  cache.Forget(file);
   TKeyNode node;
   const bool valid = LoadKeyFile(file, node);
   const std::vector<std::string> inner(names.begin() + static_cast<std::ptrdiff_t>(k), names.end());
@@ -828,7 +1085,7 @@ bool TFileRegistryStore::CreateKey(TRegistryRoot root, const std::string& path) 
   if (registry_detail::TooDeep(names)) return false;
   if (KeyExists(root, path)) return true;
   if (IsReadOnly(root)) return false;
-  return registry_detail::ModifyKeyFile(RootFolder(root), names, FFileDepth,
+  return registry_detail::ModifyKeyFile(*FCache, RootFolder(root), names, FFileDepth,
                                         [](TKeyNode& node, const std::vector<std::string>& inner, bool existed) {
                                           const bool had = registry_detail::Walk(&node, inner, 0) != nullptr;
                                           registry_detail::WalkCreate(node, inner, 0);
@@ -844,7 +1101,7 @@ bool TFileRegistryStore::DeleteKey(TRegistryRoot root, const std::string& path) 
     if (!KeyExists(root, path)) return false;
     const std::string last = names.back();
     names.pop_back();
-    return registry_detail::ModifyKeyFile(RootFolder(root), names, FFileDepth,
+    return registry_detail::ModifyKeyFile(*FCache, RootFolder(root), names, FFileDepth,
                                           [&](TKeyNode& node, const std::vector<std::string>& inner, bool) {
                                             auto* parent = registry_detail::Walk(&node, inner, 0);
                                             return parent && parent->RemoveChild(last);
@@ -911,7 +1168,7 @@ bool TFileRegistryStore::WriteValue(TRegistryRoot root, const std::string& path,
   const auto names = SplitRegistryPath(path);
   // The root itself holds no values in this store.
   if (names.empty() || IsReadOnly(root) || registry_detail::TooDeep(names)) return false;
-  return registry_detail::ModifyKeyFile(RootFolder(root), names, FFileDepth,
+  return registry_detail::ModifyKeyFile(*FCache, RootFolder(root), names, FFileDepth,
                                         [&](TKeyNode& node, const std::vector<std::string>& inner, bool) {
                                           registry_detail::WalkCreate(node, inner, 0).SetValue(name, value);
                                           return true;
@@ -921,7 +1178,7 @@ bool TFileRegistryStore::WriteValue(TRegistryRoot root, const std::string& path,
 bool TFileRegistryStore::WriteValues(TRegistryRoot root, const std::string& path, const TRegistryValueList& values) {
   const auto names = SplitRegistryPath(path);
   if (names.empty() || IsReadOnly(root) || registry_detail::TooDeep(names)) return false;
-  return registry_detail::ModifyKeyFile(RootFolder(root), names, FFileDepth,
+  return registry_detail::ModifyKeyFile(*FCache, RootFolder(root), names, FFileDepth,
                                         [&](TKeyNode& node, const std::vector<std::string>& inner, bool) {
                                           TKeyNode& key = registry_detail::WalkCreate(node, inner, 0);
                                           for (const auto& [name, value] : values) key.SetValue(name, value);
@@ -933,7 +1190,7 @@ bool TFileRegistryStore::DeleteValue(TRegistryRoot root, const std::string& path
   const auto names = SplitRegistryPath(path);
   if (names.empty() || IsReadOnly(root)) return false;
   if (!ReadValue(root, path, name)) return false;
-  return registry_detail::ModifyKeyFile(RootFolder(root), names, FFileDepth,
+  return registry_detail::ModifyKeyFile(*FCache, RootFolder(root), names, FFileDepth,
                                         [&](TKeyNode& node, const std::vector<std::string>& inner, bool) {
                                           auto* n = registry_detail::Walk(&node, inner, 0);
                                           return n && n->RemoveValue(name);
@@ -944,7 +1201,7 @@ bool TFileRegistryStore::ReplaceKey(TRegistryRoot root, const std::string& path,
   const auto names = SplitRegistryPath(path);
   if (names.empty() || IsReadOnly(root) || registry_detail::TooDeep(names)) return false;
   return registry_detail::ModifyKeyFile(
-      RootFolder(root), names, FFileDepth, [&](TKeyNode& node, const std::vector<std::string>& inner, bool) {
+      *FCache, RootFolder(root), names, FFileDepth, [&](TKeyNode& node, const std::vector<std::string>& inner, bool) {
         if (inner.empty() && names.size() < static_cast<std::size_t>(FFileDepth)) {
           // A shallow key keeps its sub-keys as files beside its own (the lock is held).
           const auto loc = registry_detail::Locate(RootFolder(root), names, FFileDepth);

@@ -9,6 +9,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <thread>
 
 #include "tests/support/ScopedFileSizeLimit.h"
@@ -319,6 +322,100 @@ TEST_F(FileRegistryStoreTest, ManyValuesKeepTheirOrderAndAreFoundByName) {
   ASSERT_TRUE(store.WriteValue(HKCU, "Software\\Many", "value5", TRegistryValue::Int(-5)));
   EXPECT_EQ(store.GetValueNames(HKCU, "Software\\Many"), names);
   EXPECT_EQ(store.ReadValue(HKCU, "Software\\Many", "Value5").value().Integer, -5);
+}
+
+// A key file is written as the JSON library writes the key's JSON, indented
+// by two, so files written by earlier versions and by the family's other
+// programs stay as they were: values of every type, names and texts that need
+// escapes or are no UTF-8, empty and nested keys.
+TEST_F(FileRegistryStoreTest, KeyFilesAreWrittenAsTheJsonLibraryWritesThem) {
+  TFileRegistryStore store(RootFolders(FFolder.Path()), 2);
+  const std::string key = "Software\\Written";
+  const std::string odd = std::string("q\"b\\s/t\tn\nc\x01\x1f\x7f") + "\xc3\xa9\xe2\x82\xac" + "\xff" + "end";
+  const TRegistryValueList values{{"text", TRegistryValue::String(odd)},
+                                  {odd, TRegistryValue::ExpandString("%HOME%\\x")},
+                                  {"int", TRegistryValue::Int(-2147483647 - 1)},
+                                  {"bytes", TRegistryValue::Binary({0x00, 0xab, 0xff})},
+                                  {"none", TRegistryValue::Binary({})},
+                                  {"empty", TRegistryValue::String("")},
+                                  {"unknown", TRegistryValue{}}};
+  ASSERT_TRUE(store.WriteValues(HKCU, key, values));
+  ASSERT_TRUE(store.CreateKey(HKCU, key + "\\Empty"));
+  ASSERT_TRUE(store.WriteValue(HKCU, key + "\\Inner\\" + odd, "v", TRegistryValue::Int(7)));
+  std::ifstream in(User() / "Software" / "Written.json", std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto json = nlohmann::ordered_json::parse(text);
+  EXPECT_EQ(text, json.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n");
+  EXPECT_EQ(json["values"]["text"]["data"], std::string(odd).replace(odd.find('\xff'), 1, "\xef\xbf\xbd"));
+  EXPECT_EQ(store.ReadValue(HKCU, key, "bytes").value(), values[3].second);
+  EXPECT_EQ(store.ReadValue(HKCU, key, "none").value(), values[4].second);
+  EXPECT_EQ(store.ReadValue(HKCU, key, "unknown").value().DataType, TRegDataType::rdUnknown);
+  EXPECT_THAT(store.GetKeyNames(HKCU, key), ElementsAre("Empty", "Inner"));
+}
+
+// Whatever a key file holds, it reads as its JSON reads: a member named twice
+// counts with its last value, values of forms the store does not know read as
+// unknown, and members that belong to no key or value are passed over.
+TEST_F(FileRegistryStoreTest, KeyFileTextsReadAsTheirJsonReads) {
+  TFileRegistryStore store(RootFolders(FFolder.Path()), 2);
+  struct Case {
+    std::string Text;
+    std::string Key;  // below the file's key
+    std::string Name;
+    std::optional<TRegistryValue> Expected;
+  };
+  const auto integer = [](const std::string& data) {
+    return R"({"values": {"v": {"type": "integer", "data": )" + data + "}}}";
+  };
+  const Case cases[] = {
+      {integer("4294967295"), "", "v", TRegistryValue::Int(-1)},
+      {integer("-2147483648"), "", "v", TRegistryValue::Int(-2147483647 - 1)},
+      {integer("4294967296"), "", "v", TRegistryValue{}},
+      {integer("18446744073709551615"), "", "v", TRegistryValue::Int(-1)},
+      {integer("1.5"), "", "v", TRegistryValue{}},
+      {integer("\"1\""), "", "v", TRegistryValue{}},
+      {integer("[1, {\"type\": \"string\"}]"), "", "v", TRegistryValue{}},
+      {R"({"values": {"v": {"data": "x", "extra": [1, {"data": 2}], "type": "string"}}})", "", "v",
+       TRegistryValue::String("x")},
+      {R"({"values": {"v": {"type": "string", "data": "x", "type": "expandString"}}})", "", "v",
+       TRegistryValue::ExpandString("x")},
+      {R"({"values": {"v": {"type": "binary", "data": "0aFf"}}})", "", "v", TRegistryValue::Binary({0x0a, 0xff})},
+      {R"({"values": {"v": {"type": "binary", "data": "0g"}}})", "", "v", TRegistryValue{}},
+      {R"({"values": {"v": {"type": "integer"}}})", "", "v", TRegistryValue{}},
+      {R"({"values": {"v": {"type": 1, "data": 1}}})", "", "v", TRegistryValue{}},
+      {R"({"values": {"v": 5, "w": [{"type": "integer", "data": 1}]}})", "", "w", TRegistryValue{}},
+      {R"({"values": {"v": {"type": "integer", "data": 1}, "V": {"type": "integer", "data": 2}}})", "", "v",
+       TRegistryValue::Int(2)},
+      {R"({"values": {"a": {"type": "integer", "data": 1}}, "values": {"v": {"type": "integer", "data": 2}}})", "", "a",
+       std::nullopt},
+      {R"({"values": {"v": {"type": "integer", "data": 1}}, "values": 5})", "", "v", std::nullopt},
+      {R"({"keys": {"K": {"values": {"a": {"type": "integer", "data": 1}}},
+                    "K": {"values": {"v": {"type": "integer", "data": 2}}}}})",
+       "K", "a", std::nullopt},
+      {R"({"keys": {"K": {"values": {"v": {"type": "integer", "data": 1}}}}, "keys": {"L": {}}})", "K", "v",
+       std::nullopt},
+      {R"({"keys": {"K": {"keys": {"L": {"values": {"v": {"type": "string", "data": "deep"}}}}}}})", "K\\L", "v",
+       TRegistryValue::String("deep")},
+      {R"({"other": {"values": {"v": {"type": "integer", "data": 1}}}, "keys": {"K": 5}})", "", "v", std::nullopt},
+      {R"({"values": {"v": {"type": "integer", "data": 1}}, "keys": [{"values": {}}]})", "", "v",
+       TRegistryValue::Int(1)},
+      {R"([{"values": {"v": {"type": "integer", "data": 1}}}])", "", "v", std::nullopt},
+      {R"({"values": {"v": {"type": "integer", "data": 1}}})"
+       " 5",
+       "", "v", std::nullopt},
+      {R"({"values": {"v": {"type": "integer", "data": 1}})", "", "v", std::nullopt},
+  };
+  fs::create_directories(User() / "Software");
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string file = "Case" + std::to_string(n++);
+    std::ofstream(User() / "Software" / (file + ".json")) << c.Text;
+    const std::string key = "Software\\" + file + (c.Key.empty() ? "" : "\\" + c.Key);
+    EXPECT_EQ(store.ReadValue(HKCU, key, c.Name), c.Expected) << c.Text;
+  }
+  // A sub-key that is no object is there, empty; the other members of a key are no keys.
+  EXPECT_TRUE(store.KeyExists(HKCU, "Software\\Case20\\K"));
+  EXPECT_THAT(store.GetKeyNames(HKCU, "Software\\Case18"), ElementsAre("L"));
 }
 
 TEST_F(FileRegistryStoreTest, AFileChangedInPlaceIsReadAgain) {

@@ -14,9 +14,7 @@
   if (qvx::test::counting_allocator::counting.load(std::memory_order_relaxed))
     qvx::test::counting_allocator::allocated.fetch_add(size, std::memory_order_relaxed);
   if (void* p = std::malloc(size ? size : 1)) {
-    if (qvx::test::counting_allocator::counting.load(std::memory_order_relaxed))
-      qvx::test::counting_allocator::retained.fetch_add(static_cast<std::int64_t>(malloc_usable_size(p)),
-                                                        std::memory_order_relaxed);
+    qvx::test::counting_allocator::CountAllocated(p);
     return p;
   }
   throw std::bad_alloc();
@@ -67,9 +65,7 @@
       static_cast<std::size_t>(alignment) < sizeof(void*) ? sizeof(void*) : static_cast<std::size_t>(alignment);
   void* p = nullptr;
   if (posix_memalign(&p, align, size ? size : 1) != 0) throw std::bad_alloc();
-  if (qvx::test::counting_allocator::counting.load(std::memory_order_relaxed))
-    qvx::test::counting_allocator::retained.fetch_add(static_cast<std::int64_t>(malloc_usable_size(p)),
-                                                      std::memory_order_relaxed);
+  qvx::test::counting_allocator::CountAllocated(p);
   return p;
 }
 [[gnu::noinline]] void* operator new[](std::size_t size, std::align_val_t alignment) {

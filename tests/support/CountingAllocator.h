@@ -4,7 +4,8 @@
 // counters, so any number of sources may include it. Allocations
 // are counted only between StartCounting() and StopCounting(): the bytes asked
 // for, and the net growth of the heap in that time (RetainedBytes: the usable
-// sizes of the blocks allocated minus those freed), which leaves out temporaries.
+// sizes of the blocks allocated minus those freed), which leaves out temporaries,
+// and the most that growth reached (PeakBytes), which counts them.
 #pragma once
 
 #include <atomic>
@@ -19,10 +20,12 @@ namespace qvx::test::counting_allocator {
 inline std::atomic<bool> counting{false};
 inline std::atomic<std::size_t> allocated{0};
 inline std::atomic<std::int64_t> retained{0};
+inline std::atomic<std::int64_t> peak{0};
 
 inline void StartCounting() {
   allocated = 0;
   retained = 0;
+  peak = 0;
   counting = true;
 }
 // The bytes allocated since StartCounting().
@@ -32,6 +35,16 @@ inline std::size_t StopCounting() {
 }
 // The net heap growth between the last StartCounting() and StopCounting().
 inline std::int64_t RetainedBytes() { return retained.load(); }
+// The most the heap grew by, at any moment between StartCounting() and StopCounting().
+inline std::int64_t PeakBytes() { return peak.load(); }
+
+inline void CountAllocated(void* p) {
+  if (!counting.load(std::memory_order_relaxed)) return;
+  const auto size = static_cast<std::int64_t>(malloc_usable_size(p));
+  const std::int64_t now = retained.fetch_add(size, std::memory_order_relaxed) + size;
+  std::int64_t seen = peak.load(std::memory_order_relaxed);
+  while (now > seen && !peak.compare_exchange_weak(seen, now, std::memory_order_relaxed)) {}
+}
 
 inline void CountFreed(void* p) {
   if (p && counting.load(std::memory_order_relaxed))

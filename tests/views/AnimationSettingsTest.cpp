@@ -2,12 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/os/Registry.h"
+#include "tests/support/CountingAllocator.h"
 #include "tests/support/CountingRegistryStore.h"
+#include "tests/support/ScopedTempFolder.h"
 #include "tests/support/ScopedRegistry.h"
 #include "visualization/core/GlobalGUIDefinitions.h"
 
@@ -105,6 +112,58 @@ TEST(AnimationSettingsTest, TheSettingsAreWrittenInOneChangeThatKeepsTheRestOfTh
   EXPECT_TRUE(read.LockAspectRatio);
   ASSERT_TRUE(raw.OpenKey(key + "Sub", false));
   EXPECT_EQ(raw.ReadString("Inner"), "kept");
+  SetRegistryStore(previous);
+}
+
+// Read from and written into a key file of many other values, the settings
+// take at most 14 times the file in memory: the store reads the file's key into
+// its key tree and writes it from that tree, with no JSON tree between, and
+// keeps one tree of the file at a time (11 times; with the JSON trees and the
+// text written whole, 19 times).
+TEST(AnimationSettingsTest, WritingIntoAKeyFileOfManyValuesTakesFewTimesTheFile) {
+  namespace fs = std::filesystem;
+  const test::ScopedTempFolder folder;
+  const fs::path base = folder.Folder();
+  const auto store =
+      std::make_shared<TFileRegistryStore>(std::array<fs::path, 3>{base / "HKCR", base / "HKCU", base / "HKLM"});
+  const std::shared_ptr<IRegistryStore> previous = SetRegistryStore(store);
+  const std::string key = TGlobalGUIDefinitionsRegistry::GetAnimationSettingsKey();
+  TRegistryValueList many;
+  for (int i = 0; i < 16384; ++i) many.emplace_back("v" + std::to_string(i), TRegistryValue::Int(i));
+  TRegistry raw;
+  raw.SetRootKey(TRegistryRoot::HKEY_CURRENT_USER);
+  ASSERT_TRUE(raw.OpenKey(key, true));
+  raw.WriteValues(many);
+  many.clear();
+  many.shrink_to_fit();
+  TAnimationSettings settings;
+  settings.SetDefaults(640, 480);
+  settings.WriteToRegistry();
+  // The file as another program may write it: without spaces, 40 bytes a value.
+  fs::path file;
+  for (const auto& entry : fs::recursive_directory_iterator(base / "HKCU"))
+    if (entry.path().extension() == ".json" && (file.empty() || entry.file_size() > fs::file_size(file)))
+      file = entry.path();
+  {
+    std::ifstream in(file, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << nlohmann::ordered_json::parse(text).dump();
+  }
+  const std::uintmax_t fileSize = fs::file_size(file);
+  ASSERT_GT(fileSize, 16384u * 30);
+
+  // As the dialog does: read, then write.
+  test::counting_allocator::StartCounting();
+  EXPECT_TRUE(settings.ReadFromRegistry());
+  settings.SetDefaults(800, 600);
+  settings.WriteToRegistry();
+  test::counting_allocator::StopCounting();
+  const std::int64_t peak = test::counting_allocator::PeakBytes();
+  TAnimationSettings read;
+  ASSERT_TRUE(read.ReadFromRegistry());
+  EXPECT_EQ(read.ImageWidth, 800);
+  EXPECT_EQ(raw.ReadInteger("v16383"), 16383);
+  EXPECT_LT(peak, 14 * static_cast<std::int64_t>(fileSize)) << "file of " << fileSize << " bytes";
   SetRegistryStore(previous);
 }
 
