@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -207,48 +208,54 @@ public:
     // no node stops the feature before that element is made.
     const auto* numbers = static_cast<const std::uint64_t*>(AData->Data());
     TNodeList& meshNodes = FDataModel.Nodes();
-    std::vector<TNode> nodes(static_cast<std::size_t>(n));
-    // The feature's elements name the node list without each taking the registry's lock.
-    const TNodeListBatch batch(&meshNodes, static_cast<std::uint32_t>(count));
     const std::int32_t firstMade = FDataModel.SoilElementList().Count();
     std::string failure;
     bool rangeFailure = false;
-    for (std::int32_t d = 0; d < count && failure.empty(); ++d) {
+    const std::int32_t made = FirstBadRow(numbers, count, n);
+    if (made < count) failure = RowFailure(numbers + std::int64_t{made} * n, made, n, *entity, rangeFailure);
+    // Made in order with the numbers they take when none is filtered; the nodes are set and tested in parallel.
+    const std::int32_t firstNumber = FElementCounter;
+    for (std::int32_t d = 0; d < made; ++d) {
       const std::uint64_t* row = numbers + std::int64_t{d} * n;
-      for (std::int32_t i = 0; i < n; ++i) {
-        const std::uint64_t number = row[i];
-        if (number > MaxNodeNumber) {
-          rangeFailure = true;
-          failure = Format("Soil element %d of mesh entity \"%s\" refers to node %d, beyond the 32-bit range.",
-                           {d + 1, entity->Name(), number});
-          break;
-        }
-        const TNode node = meshNodes.Get(static_cast<std::int32_t>(number));
-        if (!node) {
-          failure = Format("Soil element %d of mesh entity \"%s\" refers to node %d, which the mesh does not have.",
-                           {d + 1, entity->Name(), number});
-          break;
-        }
-        nodes[static_cast<std::size_t>(i)] = node;
+      for (std::int32_t i = 0; i < n; ++i) meshNodes.Get(static_cast<std::int32_t>(row[i])).SetIsSoilNode(true);
+      FDataModel.CreateNewSoilElement(firstNumber + d + 1, cluster, false, -1, false);
+    }
+    const TSoilElemList& list = FDataModel.SoilElementList();
+    std::atomic<bool> anyFiltered = false;
+    if (made > 0)
+      TQvxTaskController::ExecuteThreadedLoopNoProgress(
+          "Soil element nodes",
+          [&](int AFrom, int ATo) {
+            std::vector<TNode> nodes(static_cast<std::size_t>(n));
+            // The range's elements name the node list without each taking the registry's lock.
+            const TNodeListBatch batch(&meshNodes, static_cast<std::uint32_t>(ATo - AFrom + 1));
+            bool filtered = false;
+            for (int d = AFrom; d <= ATo; ++d) {
+              const std::uint64_t* row = numbers + std::int64_t{d} * n;
+              for (std::int32_t i = 0; i < n; ++i)
+                nodes[static_cast<std::size_t>(i)] = meshNodes.Get(static_cast<std::int32_t>(row[i]));
+              TSoilElem* element = list.Items(firstMade + d);
+              element->SetNodes(nodes);
+              element->SetLocalID(TSoilElemGlobalID::CreateFromZeroBasedIndex(d));
+              element->TestFilter();
+              filtered = filtered || element->IsFiltered();
+            }
+            if (filtered) anyFiltered.store(true, std::memory_order_relaxed);
+          },
+          made, MinElementsPerLoop, tppNormal);
+    FElementCounter = firstNumber + made;
+    if (anyFiltered.load()) {
+      // A filtered element is moved out of the way without stress points; the next element takes its number.
+      std::int32_t number = firstNumber;
+      for (std::int32_t d = 0; d < made; ++d) {
+        TSoilElem* element = list.Items(firstMade + d);
+        element->SetGlobalID(element->IsFiltered() ? TSoilElemGlobalID::CreateFromZeroBasedIndex(
+                                                         firstMade + d + 1 + TNDMMeshLoader::CollapsedElementOffset)
+                                                   : TSoilElemGlobalID::CreateFromZeroBasedIndex(number++));
       }
-      if (!failure.empty()) break;
-      for (const TNode& node : nodes) node.SetIsSoilNode(true);
-      ++FElementCounter;
-      TSoilElem* element = FDataModel.CreateNewSoilElement(FElementCounter, cluster, false, -1, false);
-      element->SetNodes(nodes);
-      element->SetLocalID(TSoilElemGlobalID::CreateFromZeroBasedIndex(d));
-      element->TestFilter();
-      if (element->IsFiltered()) {
-        // Moved out of the way without stress points; the next element takes its number.
-        const TSoilElemGlobalID number = element->GlobalID();
-        cluster->SoilElemList().Renumber(
-            number, TSoilElemGlobalID::CreateFromZeroBasedIndex(FDataModel.SoilElementList().Count() +
-                                                                TNDMMeshLoader::CollapsedElementOffset));
-        FDataModel.SoilElementList().Renumber(
-            number, TSoilElemGlobalID::CreateFromZeroBasedIndex(FDataModel.SoilElementList().Count() +
-                                                                TNDMMeshLoader::CollapsedElementOffset));
-        --FElementCounter;
-      }
+      FElementCounter = number;
+      FDataModel.SoilElementList().Resort();
+      cluster->SoilElemList().Resort();
     }
     AComponentData.reset();
     // Room for the stress points in one block, taken once the connectivity is gone.
@@ -274,6 +281,45 @@ public:
   }
 
 private:
+  // The first row (from 0) with a node number beyond the 32-bit range or naming no node of the mesh; ACount
+  // when every row is sound. The rows are checked in parallel.
+  std::int32_t FirstBadRow(const std::uint64_t* ANumbers, std::int32_t ACount, std::int32_t AN) const {
+    const TNodeList& meshNodes = FDataModel.Nodes();
+    std::atomic<std::int32_t> first = ACount;
+    TQvxTaskController::ExecuteThreadedLoopNoProgress(
+        "Soil element node numbers",
+        [&](int AFrom, int ATo) {
+          for (int d = AFrom; d <= ATo && d < first.load(std::memory_order_relaxed); ++d) {
+            const std::uint64_t* row = ANumbers + std::int64_t{d} * AN;
+            for (std::int32_t i = 0; i < AN; ++i)
+              if (row[i] > MaxNodeNumber || !meshNodes.Get(static_cast<std::int32_t>(row[i]))) {
+                std::int32_t seen = first.load(std::memory_order_relaxed);
+                while (d < seen && !first.compare_exchange_weak(seen, d, std::memory_order_relaxed)) {}
+                return;
+              }
+          }
+        },
+        ACount, MinElementsPerLoop, tppNormal);
+    return first.load();
+  }
+
+  // Why row AD (from 0), one FirstBadRow found, cannot be made.
+  std::string RowFailure(const std::uint64_t* ARow, std::int32_t AD, std::int32_t AN, TFMOMeshEntity& AEntity,
+                         bool& ARangeFailure) const {
+    for (std::int32_t i = 0; i < AN; ++i) {
+      const std::uint64_t number = ARow[i];
+      if (number > MaxNodeNumber) {
+        ARangeFailure = true;
+        return Format("Soil element %d of mesh entity \"%s\" refers to node %d, beyond the 32-bit range.",
+                      {AD + 1, AEntity.Name(), number});
+      }
+      if (!FDataModel.Nodes().Get(static_cast<std::int32_t>(number)))
+        return Format("Soil element %d of mesh entity \"%s\" refers to node %d, which the mesh does not have.",
+                      {AD + 1, AEntity.Name(), number});
+    }
+    return {};
+  }
+
   // Stress-point positions, degeneration and determinants of the elements made, in parallel.
   // The elements made are the list's from AFirst on.
   void Measure(std::int32_t AFirst, const std::vector<std::vector<double>>* AWeights) {

@@ -163,6 +163,39 @@ TEST_F(NDMMeshLoaderTest, ACollapsedThirdElementGivesItsNumberToTheNextAndIsDrop
   EXPECT_EQ(FModel->GenInfo()->SmallestElem(), 0.0);
 }
 
+// A feature of several thousand elements is built in ranges on many threads: the numbers still run on in
+// element order past the collapsed ones, in every range, and both lists find each element by its number.
+TEST_F(NDMMeshLoaderTest, ALargeFeatureKeepsItsOrderAndNumbersPastCollapsedElementsAcrossItsRanges) {
+  constexpr int Count = 5000;
+  const auto collapse = [](std::vector<std::uint64_t>& ANodes, int AElement) {
+    const std::size_t e = static_cast<std::size_t>(AElement) * 10;
+    ANodes[e + 1] = ANodes[e];
+    ANodes[e + 6] = ANodes[e + 5];
+    ANodes[e + 7] = ANodes[e + 8];
+  };
+  std::vector<std::uint64_t> nodes = FTetra.Soil(Count);
+  const std::vector<int> collapsed{2, 2500, Count - 1};
+  for (const int e : collapsed) collapse(nodes, e);
+  Load3D({Soil3D("Soil_1", nodes)});
+  const TSoilElemList& elements = FModel->SoilElementList();
+  ASSERT_EQ(elements.Count(), Count - 3);
+  const TSoilElemList& ofCluster = FModel->Clusters().Items(0)->SoilElemList();
+  ASSERT_EQ(ofCluster.Count(), Count - 3);
+  for (std::int32_t e = 0; e < elements.Count(); ++e) {
+    TSoilElem* element = elements.Items(e);
+    const std::int32_t row = e + (e >= 2) + (e >= 2499);
+    ASSERT_EQ(element->GlobalID(), TSoilElemGlobalID::CreateFromOneBasedIndex(e + 1)) << e;
+    ASSERT_EQ(element->LocalID(), TSoilElemGlobalID::CreateFromOneBasedIndex(row + 1)) << e;
+    ASSERT_EQ(elements.Get(element->GlobalID()), element) << e;
+    ASSERT_EQ(ofCluster.Get(element->GlobalID()), element) << e;
+    ASSERT_EQ(element->Node(3).ID(), static_cast<std::int32_t>(nodes[static_cast<std::size_t>(row) * 10 + 3])) << e;
+    // Its stress points follow those of the elements before it.
+    const TStressPoint* point = element->GetStressPoint(3);
+    ASSERT_NE(point, nullptr) << e;
+    ASSERT_EQ(point->ID(), 4 * e + 4) << e;
+  }
+}
+
 TEST_F(NDMMeshLoaderTest, AMeshWithoutSoilKeepsTheStressPointCountAndHasNoSmallestElement) {
   Load(2, test::NodesAlongX(5, 2), {});
   ASSERT_EQ(FModel->Nodes().Count(), 5);
