@@ -163,9 +163,11 @@ TEST_F(NDMMeshLoaderTest, ACollapsedThirdElementGivesItsNumberToTheNextAndIsDrop
   EXPECT_EQ(FModel->GenInfo()->SmallestElem(), 0.0);
 }
 
+class NDMMeshLoaderConcurrency : public NDMMeshLoaderTest {};
+
 // A feature of several thousand elements is built in ranges on many threads: the numbers still run on in
 // element order past the collapsed ones, in every range, and both lists find each element by its number.
-TEST_F(NDMMeshLoaderTest, ALargeFeatureKeepsItsOrderAndNumbersPastCollapsedElementsAcrossItsRanges) {
+TEST_F(NDMMeshLoaderConcurrency, ALargeFeatureKeepsItsOrderAndNumbersPastCollapsedElementsAcrossItsRanges) {
   constexpr int Count = 5000;
   const auto collapse = [](std::vector<std::uint64_t>& ANodes, int AElement) {
     const std::size_t e = static_cast<std::size_t>(AElement) * 10;
