@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <limits>
+#include <mutex>
 #include <tuple>
 
 #include "core/QvxLogging.h"
@@ -114,6 +116,8 @@ auto RecordKey(std::int32_t N1, std::int32_t N2, std::int32_t N3) { return std::
 constexpr int CollectedElementsPerRange = 4096;
 // Records of a mesh at least this large are sorted bucket by bucket.
 constexpr std::size_t BucketedRecords = std::size_t{1} << 15;
+// The fewest records a thread scans for the buckets' bounds and sizes.
+constexpr int ScannedRecordsPerRange = 1 << 16;
 // The buckets' count at most: their fill positions stay in the first-level cache.
 constexpr int BucketBits = 10;
 
@@ -135,13 +139,31 @@ template <class Records>
 void SortRecords(Records& ARecords) {
   using Record = typename Records::value_type;
   const auto less = [](const Record& A, const Record& B) { return RecordLess(A, B); };
+  if (ARecords.size() < BucketedRecords) {
+    std::sort(ARecords.begin(), ARecords.end(), less);
+    return;
+  }
+  // The highest first number and the buckets' sizes, counted in ranges of records on many threads.
+  const int count = static_cast<int>(std::min<std::size_t>(ARecords.size(), std::numeric_limits<int>::max()));
+  std::mutex lock;
   std::int32_t highest = 0;
   bool negative = false;
-  for (const Record& r : ARecords) {
-    highest = std::max(highest, r.N1);
-    negative = negative || r.N1 < 0;
-  }
-  if (ARecords.size() < BucketedRecords || negative) {
+  TQvxTaskController::ExecuteThreadedLoopNoProgress(
+      "Scan element sides",
+      [&](int AFirst, int ALast) {
+        std::int32_t own = 0;
+        bool below = false;
+        for (int i = AFirst; i <= ALast; ++i) {
+          const std::int32_t n = ARecords[static_cast<std::size_t>(i)].N1;
+          own = std::max(own, n);
+          below = below || n < 0;
+        }
+        const std::lock_guard guard(lock);
+        highest = std::max(highest, own);
+        negative = negative || below;
+      },
+      count, ScannedRecordsPerRange, tppNormal);
+  if (negative || static_cast<std::size_t>(count) != ARecords.size()) {
     std::sort(ARecords.begin(), ARecords.end(), less);
     return;
   }
@@ -149,7 +171,15 @@ void SortRecords(Records& ARecords) {
   const auto bucketOf = [shift](const Record& R) { return static_cast<std::size_t>(R.N1) >> shift; };
   const std::size_t buckets = (static_cast<std::size_t>(highest) >> shift) + 1;
   std::vector<std::size_t> start(buckets + 1, 0);
-  for (const Record& r : ARecords) ++start[bucketOf(r) + 1];
+  TQvxTaskController::ExecuteThreadedLoopNoProgress(
+      "Count element sides",
+      [&](int AFirst, int ALast) {
+        std::vector<std::size_t> own(buckets, 0);
+        for (int i = AFirst; i <= ALast; ++i) ++own[bucketOf(ARecords[static_cast<std::size_t>(i)])];
+        const std::lock_guard guard(lock);
+        for (std::size_t b = 0; b < buckets; ++b) start[b + 1] += own[b];
+      },
+      count, ScannedRecordsPerRange, tppNormal);
   for (std::size_t b = 0; b < buckets; ++b) start[b + 1] += start[b];
   // Each record swapped straight into its bucket's next free place.
   std::vector<std::size_t> next(start.begin(), start.end() - 1);
