@@ -961,20 +961,14 @@ std::shared_ptr<TPartition> BuildPartition(const TPiece& APiece, std::size_t ARe
         },
         ASwap));
     std::vector<std::int64_t>().swap(cellOffsets);
-    const auto id = [](std::uint64_t AIndex, std::uint8_t* AOut) {
-      const auto value = static_cast<std::int64_t>(AIndex);
-      std::memcpy(AOut, &value, 8);
-    };
     const auto encodeOver = [&](int AArray, const std::vector<TRange>& ARanges,
                                 const std::vector<std::uint64_t>& AStarts, std::uint64_t AWidth, auto AValue) {
       return std::make_shared<const TEncoded>(EncodeFrom(ExtraArray(AArray).Name, AStarts.back() * AWidth, AWidth,
                                                          rangesSource(ARanges, AStarts, AWidth, AValue), ASwap));
     };
-    part.CellIds = encodeOver(CellIdArray, part.Cells, cellStarts, 8, id);
     part.CellGhosts = encodeOver(
         GhostArray, part.Cells, cellStarts, 1,
         [&pieceOf, k](std::uint64_t ACell, std::uint8_t* AOut) { *AOut = pieceOf(ACell) == k ? 0 : DuplicateCell; });
-    part.PointIds = encodeOver(PointIdArray, part.Points, pointStarts, 8, id);
     part.PointGhosts =
         encodeOver(GhostArray, part.Points, pointStarts, 1, [&firstPiece, k](std::uint64_t APoint, std::uint8_t* AOut) {
           const std::uint16_t owner = firstPiece[APoint] == None ? 0 : firstPiece[APoint];
@@ -1050,6 +1044,26 @@ std::shared_ptr<const TEncoded> PartEncoding(const TPart& APart, const TArray& A
   return std::make_shared<const TEncoded>(EncodeGathered(AArray, APointData ? APart.Points : APart.Cells, ASwap));
 }
 
+// The global ids of a part's points or cells (ARanges, AArray: PointIdArray or CellIdArray): their indices in the
+// whole data set, made block by block.
+std::shared_ptr<const TEncoded> IdEncoding(const std::vector<TRange>& ARanges, int AArray, bool ASwap) {
+  std::vector<std::uint64_t> starts(ARanges.size() + 1, 0);
+  for (std::size_t r = 0; r < ARanges.size(); ++r) starts[r + 1] = starts[r] + ARanges[r].second - ARanges[r].first;
+  return std::make_shared<const TEncoded>(EncodeFrom(
+      ExtraArray(AArray).Name, starts.back() * 8, 8,
+      [&](std::uint64_t ABegin, std::uint64_t ALength, std::uint8_t* AScratch) -> const std::uint8_t* {
+        std::uint64_t i = ABegin / 8;
+        auto r = static_cast<std::size_t>(std::upper_bound(starts.begin(), starts.end(), i) - starts.begin()) - 1;
+        for (std::uint64_t written = 0; written < ALength; written += 8, ++i) {
+          while (starts[r + 1] <= i) ++r;
+          const auto value = static_cast<std::int64_t>(ARanges[r].first + (i - starts[r]));
+          std::memcpy(AScratch + written, &value, 8);
+        }
+        return AScratch;
+      },
+      ASwap));
+}
+
 // The XML and encodings of one .vtu file of the partitioned form: part k of each given piece.
 struct TPartFileContents {
   std::string Xml;
@@ -1084,13 +1098,13 @@ TPartFileContents PartFileOf(const std::vector<const TArray*>& AFieldData, const
                        ExtraArray(PointIdArray).Name);
     for (const TArray* array : piece.PointData) add(*array, PartEncoding(part, *array, true, ASwap));
     add(ExtraArray(GhostArray), part.PointGhosts);
-    add(ExtraArray(PointIdArray), part.PointIds);
+    add(ExtraArray(PointIdArray), IdEncoding(part.Points, PointIdArray, ASwap));
     xml += "      </PointData>\n";
     xml += fmt::format("      <CellData{} GlobalIds=\"{}\">\n", DataAttributes(piece.CellData),
                        ExtraArray(CellIdArray).Name);
     for (const TArray* array : piece.CellData) add(*array, PartEncoding(part, *array, false, ASwap));
     add(ExtraArray(GhostArray), part.CellGhosts);
-    add(ExtraArray(CellIdArray), part.CellIds);
+    add(ExtraArray(CellIdArray), IdEncoding(part.Cells, CellIdArray, ASwap));
     xml += "      </CellData>\n      <Points>\n";
     add(*piece.Points, part.Coordinates);
     xml += "      </Points>\n      <Cells>\n";
