@@ -1,6 +1,7 @@
 #include "features/export/VtkXmlWriter.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -283,16 +284,62 @@ void PutHeaderValue(std::vector<std::uint8_t>& AOut, std::uint64_t AValue, bool 
   AOut.insert(AOut.end(), p, p + 8);
 }
 
+// The compressed blocks of one array, one after the other in pages of their
+// own. A kept encoding is then one mapping, not thousands of small blocks
+// among the heap's freed memory (which the heap cannot give back while one
+// of them lives on its page), and freeing it gives its pages back at once.
+// Made with room for the worst case: only the pages written become resident,
+// and Shrink gives back the rest. Less than a page moves to the heap, so that
+// many small arrays do not take a page each.
+struct TUnmapPages {
+  std::size_t Size = 0;
+  void operator()(std::uint8_t* APages) const { ::munmap(APages, Size); }
+};
+
+class TBlockBuffer {
+public:
+  TBlockBuffer() = default;
+  explicit TBlockBuffer(std::size_t ACapacity) : FSize(ACapacity) {
+    if (ACapacity == 0) return;
+    void* pages =
+        ::mmap(nullptr, ACapacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (pages == MAP_FAILED) throw std::bad_alloc();
+    FData.reset(static_cast<std::uint8_t*>(pages));
+    FData.get_deleter().Size = ACapacity;
+  }
+  std::uint8_t* data() { return FData ? FData.get() : FSmall.data(); }
+  const std::uint8_t* data() const { return FData ? FData.get() : FSmall.data(); }
+  std::size_t size() const { return FSize; }
+  // Keeps the first ASize bytes and gives back the pages after them.
+  void Shrink(std::size_t ASize) {
+    static const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    FSize = ASize;
+    if (!FData) return;
+    if (ASize < page) {
+      FSmall.assign(FData.get(), FData.get() + ASize);
+      FData.reset();
+      return;
+    }
+    std::size_t& mapped = FData.get_deleter().Size;
+    const std::size_t kept = (ASize + page - 1) / page * page;
+    if (kept < mapped) {
+      ::munmap(FData.get() + kept, mapped - kept);
+      mapped = kept;
+    }
+  }
+
+private:
+  std::unique_ptr<std::uint8_t, TUnmapPages> FData;
+  std::vector<std::uint8_t> FSmall;
+  std::size_t FSize = 0;
+};
+
 // One array encoded for the appended section: the header of block counts and
 // sizes, then the compressed blocks.
 struct TEncoded {
   std::vector<std::uint8_t> Header;
-  std::vector<std::vector<std::uint8_t>> Blocks;
-  std::uint64_t Bytes() const {
-    std::uint64_t total = Header.size();
-    for (const auto& block : Blocks) total += block.size();
-    return total;
-  }
+  TBlockBuffer Blocks;
+  std::uint64_t Bytes() const { return Header.size() + Blocks.size(); }
 };
 
 // The bytes [ABegin, ABegin + ALength) of an array's values: in place, or gathered into AScratch (room for BlockSize
@@ -305,34 +352,44 @@ TEncoded EncodeFrom(const std::string& AName, std::uint64_t ABytes, std::uint64_
                     bool ASwap) {
   const std::uint64_t blockCount = (ABytes + BlockSize - 1) / BlockSize;
   TEncoded encoded;
-  encoded.Blocks.resize(blockCount);
   const int level = Level.load();
+  // Compressed a batch of blocks at a time in parallel, each into a slot of
+  // the worst-case size, and appended in order: the array is held once, at
+  // its compressed size, and no block is an allocation of its own.
+  constexpr std::uint64_t Batch = 64;
+  const std::size_t bound = ZlibCompressedBlockBound(BlockSize);
+  encoded.Blocks = TBlockBuffer(blockCount * bound);
+  TBlockBuffer slots(std::min(blockCount, Batch) * bound);
+  std::vector<std::size_t> sizes(blockCount);
+  std::uint64_t used = 0;
   std::atomic<bool> failed{false};
-  tbb::parallel_for(std::uint64_t{0}, blockCount, [&](std::uint64_t k) {
-    const std::uint64_t begin = k * BlockSize;
-    const std::uint64_t length = std::min<std::uint64_t>(BlockSize, ABytes - begin);
-    thread_local std::vector<std::uint8_t> gathered;
-    if (gathered.size() < BlockSize) gathered.resize(BlockSize);
-    const std::uint8_t* source = ASource(begin, length, gathered.data());
-    if (ASwap && AWidth > 1) {
-      if (source != gathered.data()) std::memcpy(gathered.data(), source, length);
-      for (std::uint64_t i = 0; i + AWidth <= length; i += AWidth) std::reverse(&gathered[i], &gathered[i] + AWidth);
-      source = gathered.data();
+  for (std::uint64_t first = 0; first < blockCount && !failed; first += Batch) {
+    const std::uint64_t last = std::min(blockCount, first + Batch);
+    tbb::parallel_for(first, last, [&](std::uint64_t k) {
+      const std::uint64_t begin = k * BlockSize;
+      const std::uint64_t length = std::min<std::uint64_t>(BlockSize, ABytes - begin);
+      thread_local std::vector<std::uint8_t> gathered;
+      if (gathered.size() < BlockSize) gathered.resize(BlockSize);
+      const std::uint8_t* source = ASource(begin, length, gathered.data());
+      if (ASwap && AWidth > 1) {
+        if (source != gathered.data()) std::memcpy(gathered.data(), source, length);
+        for (std::uint64_t i = 0; i + AWidth <= length; i += AWidth) std::reverse(&gathered[i], &gathered[i] + AWidth);
+        source = gathered.data();
+      }
+      sizes[k] = ZlibCompressBlock(source, length, level, slots.data() + (k - first) * bound);
+      if (sizes[k] == 0) failed = true;
+    });
+    for (std::uint64_t k = first; k < last && !failed; ++k) {
+      std::memcpy(encoded.Blocks.data() + used, slots.data() + (k - first) * bound, sizes[k]);
+      used += sizes[k];
     }
-    // Compressed into a scratch buffer of the worst-case size, kept at its
-    // exact size: the blocks of an array together take what it compresses to.
-    thread_local std::vector<std::uint8_t> scratch;
-    const std::size_t bound = ZlibCompressedBlockBound(length);
-    if (scratch.size() < bound) scratch.resize(bound);
-    const std::size_t size = ZlibCompressBlock(source, length, level, scratch.data());
-    if (size == 0) failed = true;
-    encoded.Blocks[k].assign(scratch.data(), scratch.data() + size);
-  });
+  }
   if (failed) throw EWriterError(fmt::format("Could not compress data array \"{}\"", AName));
+  encoded.Blocks.Shrink(used);
   PutHeaderValue(encoded.Header, blockCount, ASwap);
   PutHeaderValue(encoded.Header, BlockSize, ASwap);
   PutHeaderValue(encoded.Header, ABytes % BlockSize, ASwap);
-  for (const auto& block : encoded.Blocks) PutHeaderValue(encoded.Header, block.size(), ASwap);
+  for (const std::size_t size : sizes) PutHeaderValue(encoded.Header, size, ASwap);
   return encoded;
 }
 
@@ -575,7 +632,7 @@ void WriteVtuOf(const std::vector<const TArray*>& AFieldData, const std::vector<
   file.Write(xml);
   for (const auto& array : encoded) {
     file.Write(array->Header.data(), array->Header.size());
-    for (const auto& block : array->Blocks) file.Write(block.data(), block.size());
+    file.Write(array->Blocks.data(), array->Blocks.size());
   }
   file.Write("\n  </AppendedData>\n</VTKFile>\n");
   file.Commit();
@@ -904,20 +961,14 @@ std::shared_ptr<TPartition> BuildPartition(const TPiece& APiece, std::size_t ARe
         },
         ASwap));
     std::vector<std::int64_t>().swap(cellOffsets);
-    const auto id = [](std::uint64_t AIndex, std::uint8_t* AOut) {
-      const auto value = static_cast<std::int64_t>(AIndex);
-      std::memcpy(AOut, &value, 8);
-    };
     const auto encodeOver = [&](int AArray, const std::vector<TRange>& ARanges,
                                 const std::vector<std::uint64_t>& AStarts, std::uint64_t AWidth, auto AValue) {
       return std::make_shared<const TEncoded>(EncodeFrom(ExtraArray(AArray).Name, AStarts.back() * AWidth, AWidth,
                                                          rangesSource(ARanges, AStarts, AWidth, AValue), ASwap));
     };
-    part.CellIds = encodeOver(CellIdArray, part.Cells, cellStarts, 8, id);
     part.CellGhosts = encodeOver(
         GhostArray, part.Cells, cellStarts, 1,
         [&pieceOf, k](std::uint64_t ACell, std::uint8_t* AOut) { *AOut = pieceOf(ACell) == k ? 0 : DuplicateCell; });
-    part.PointIds = encodeOver(PointIdArray, part.Points, pointStarts, 8, id);
     part.PointGhosts =
         encodeOver(GhostArray, part.Points, pointStarts, 1, [&firstPiece, k](std::uint64_t APoint, std::uint8_t* AOut) {
           const std::uint16_t owner = firstPiece[APoint] == None ? 0 : firstPiece[APoint];
@@ -993,6 +1044,26 @@ std::shared_ptr<const TEncoded> PartEncoding(const TPart& APart, const TArray& A
   return std::make_shared<const TEncoded>(EncodeGathered(AArray, APointData ? APart.Points : APart.Cells, ASwap));
 }
 
+// The global ids of a part's points or cells (ARanges, AArray: PointIdArray or CellIdArray): their indices in the
+// whole data set, made block by block.
+std::shared_ptr<const TEncoded> IdEncoding(const std::vector<TRange>& ARanges, int AArray, bool ASwap) {
+  std::vector<std::uint64_t> starts(ARanges.size() + 1, 0);
+  for (std::size_t r = 0; r < ARanges.size(); ++r) starts[r + 1] = starts[r] + ARanges[r].second - ARanges[r].first;
+  return std::make_shared<const TEncoded>(EncodeFrom(
+      ExtraArray(AArray).Name, starts.back() * 8, 8,
+      [&](std::uint64_t ABegin, std::uint64_t ALength, std::uint8_t* AScratch) -> const std::uint8_t* {
+        std::uint64_t i = ABegin / 8;
+        auto r = static_cast<std::size_t>(std::upper_bound(starts.begin(), starts.end(), i) - starts.begin()) - 1;
+        for (std::uint64_t written = 0; written < ALength; written += 8, ++i) {
+          while (starts[r + 1] <= i) ++r;
+          const auto value = static_cast<std::int64_t>(ARanges[r].first + (i - starts[r]));
+          std::memcpy(AScratch + written, &value, 8);
+        }
+        return AScratch;
+      },
+      ASwap));
+}
+
 // The XML and encodings of one .vtu file of the partitioned form: part k of each given piece.
 struct TPartFileContents {
   std::string Xml;
@@ -1027,13 +1098,13 @@ TPartFileContents PartFileOf(const std::vector<const TArray*>& AFieldData, const
                        ExtraArray(PointIdArray).Name);
     for (const TArray* array : piece.PointData) add(*array, PartEncoding(part, *array, true, ASwap));
     add(ExtraArray(GhostArray), part.PointGhosts);
-    add(ExtraArray(PointIdArray), part.PointIds);
+    add(ExtraArray(PointIdArray), IdEncoding(part.Points, PointIdArray, ASwap));
     xml += "      </PointData>\n";
     xml += fmt::format("      <CellData{} GlobalIds=\"{}\">\n", DataAttributes(piece.CellData),
                        ExtraArray(CellIdArray).Name);
     for (const TArray* array : piece.CellData) add(*array, PartEncoding(part, *array, false, ASwap));
     add(ExtraArray(GhostArray), part.CellGhosts);
-    add(ExtraArray(CellIdArray), part.CellIds);
+    add(ExtraArray(CellIdArray), IdEncoding(part.Cells, CellIdArray, ASwap));
     xml += "      </CellData>\n      <Points>\n";
     add(*piece.Points, part.Coordinates);
     xml += "      </Points>\n      <Cells>\n";
@@ -1086,7 +1157,7 @@ void WritePvtuOf(const std::vector<const TArray*>& AFieldData, const std::vector
     file.Write(contents[k].Xml);
     for (const auto& array : contents[k].Encoded) {
       file.Write(array->Header.data(), array->Header.size());
-      for (const auto& block : array->Blocks) file.Write(block.data(), block.size());
+      file.Write(array->Blocks.data(), array->Blocks.size());
     }
     file.Write("\n  </AppendedData>\n</VTKFile>\n");
     file.Commit();
