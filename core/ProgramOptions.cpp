@@ -46,16 +46,15 @@ TProgramOptions ReadProgramOptions(const TParametersParser& AParser) {
       continue;
     }
     if (word.rfind("--", 0) == 0) {
-      const std::string key =
-          word.substr(2, word.find('=') == std::string::npos ? std::string::npos : word.find('=') - 2);
+      const std::size_t equals = word.find('=');
+      const std::string key = word.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
       if (!IsProgramOptionKey(key)) {
         options.Problems.push_back(Format("unknown option %s", {word}));
         continue;
       }
       // "--savecommands FILE": the word after a catalogue key is its file.
-      if ((SameTextAscii(key, "savecommands") || SameTextAscii(key, "saveobjects")) &&
-          word.find('=') == std::string::npos && i + 1 < AParser.SourceParametersCount() &&
-          AParser.GetSourceParameter(i + 1).rfind("--", 0) != 0)
+      if ((SameTextAscii(key, "savecommands") || SameTextAscii(key, "saveobjects")) && equals == std::string::npos &&
+          i + 1 < AParser.SourceParametersCount() && AParser.GetSourceParameter(i + 1).rfind("--", 0) != 0)
         ++i;
       continue;
     }
@@ -82,21 +81,20 @@ TProgramOptions ReadProgramOptions(const TParametersParser& AParser) {
 }
 
 void ReadParaViewOptions(const TParametersParser& AParser, std::int32_t AMaxPieces, TProgramOptions& AOptions) {
-  TProgramOptions& options = AOptions;
   if (AParser.HasKey("paraview")) {
-    options.ParaViewFolder = AParser.GetParamValue("paraview", "");
-    if (options.ParaViewFolder->empty()) options.Problems.push_back("--paraview needs a folder (--paraview=FOLDER)");
-    else if (options.ParaViewFolder->find('"') != std::string::npos)
-      options.Problems.push_back("the folder of --paraview cannot hold a double quote");
+    AOptions.ParaViewFolder = AParser.GetParamValue("paraview", "");
+    if (AOptions.ParaViewFolder->empty()) AOptions.Problems.push_back("--paraview needs a folder (--paraview=FOLDER)");
+    else if (AOptions.ParaViewFolder->find('"') != std::string::npos)
+      AOptions.Problems.push_back("the folder of --paraview cannot hold a double quote");
   }
   if (AParser.HasKey("paraview-pieces")) {
     const std::optional<long> pieces =
         program_options::NumberIn(AParser.GetParamValue("paraview-pieces", ""), 1, AMaxPieces);
-    if (!options.ParaViewFolder) options.Problems.push_back("--paraview-pieces needs --paraview=FOLDER");
+    if (!AOptions.ParaViewFolder) AOptions.Problems.push_back("--paraview-pieces needs --paraview=FOLDER");
     else if (!pieces)
-      options.Problems.push_back(
+      AOptions.Problems.push_back(
           Format("--paraview-pieces needs a number of pieces from 1 to %d (--paraview-pieces=N)", {AMaxPieces}));
-    else options.ParaViewPieces = static_cast<std::int32_t>(*pieces);
+    else AOptions.ParaViewPieces = static_cast<std::int32_t>(*pieces);
   }
 }
 

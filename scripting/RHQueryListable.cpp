@@ -31,10 +31,12 @@ std::int32_t IntegerOf(const std::string& AText) {
 // The text of an item's description at the least (its identifier, type and "islistable").
 constexpr std::size_t kLeastItemDescription = 64;
 
-// False, adding nothing, when the items' descriptions would pass what the reply can still take.
+// False, adding nothing, when the items' descriptions, with those of the query added before (APending, the bytes
+// their descriptions take at the least, which this adds to), would pass what the reply can still take.
 bool AddItems(const TListQueryAdapter& AAdapter, std::int32_t AStart, std::int32_t AStop, TCDArray& AArray,
-              TReplyWriter& AReply) {
-  if (!AReply.Reserve(static_cast<std::size_t>(AStop - AStart) * kLeastItemDescription)) return false;
+              TReplyWriter& AReply, std::size_t& APending) {
+  APending += static_cast<std::size_t>(AStop - AStart) * kLeastItemDescription;
+  if (!AReply.Reserve(APending)) return false;
   const std::unique_ptr<TListQueryAdapter> sub = AAdapter.CreateSubList(AStart, AStop);
   for (std::int32_t i = 0; i < sub->Count(); ++i) AArray.Add(sub->CreateResponseObject(i).release());
   return true;
@@ -179,11 +181,13 @@ bool TRHQueryListable::AnswerQuery(const TListQuery& AQuery, TCDObject& AAnswer,
       adapters.emplace_back(name, std::move(adapter));
     }
     auto data = std::make_unique<TCDObject>(true);
+    // The sublists of all members are in the one answer: each counts with those before it.
+    std::size_t pending = 0;
     for (const auto& [name, adapter] : adapters) {
       if (memberSublist) {
         std::int32_t from = 0, to = 0;
         if (!TryGetRange(AQuery, adapter->Count(), from, to)) continue;
-        if (!AddItems(*adapter, from, to, *data->AddCDArray(name), AReply)) return false;
+        if (!AddItems(*adapter, from, to, *data->AddCDArray(name), AReply, pending)) return false;
       } else {
         std::int32_t index = 0;
         std::string ignored;
@@ -208,7 +212,9 @@ bool TRHQueryListable::AnswerQuery(const TListQuery& AQuery, TCDObject& AAnswer,
   } else if (SameTextAscii(AQuery.Method, "sublist")) {
     auto items = std::make_unique<TCDArray>(true);
     std::int32_t from = 0, to = 0;
-    if (TryGetRange(AQuery, adapter->Count(), from, to) && !AddItems(*adapter, from, to, *items, AReply)) return false;
+    std::size_t pending = 0;
+    if (TryGetRange(AQuery, adapter->Count(), from, to) && !AddItems(*adapter, from, to, *items, AReply, pending))
+      return false;
     output = std::move(items);
     success = true;
   } else if (SameTextAscii(AQuery.Method, "index")) {

@@ -252,11 +252,7 @@ void TRHCommands::_Handle(TQASContentData* ARequestContent) {
     // The commands after one whose reply passes the budget do not run.
     if (!reply.Add(*entry)) break;
   }
-  if (reply.Exceeded()) {
-    SetError(413, kReplyTooLarge);
-    return;
-  }
-  SetResponseJSON(reply.Finish());
+  FinishReply(reply);
 }
 
 // ---------------------------------------------------------------------------
@@ -436,53 +432,49 @@ void TRHQueryMemberNames::_Handle(TQASContentData* ARequestContent) {
 }
 
 void TRHQueryMemberNames::DescribeMembers(const std::string& AText, TCDObject& AQuery) {
-  const std::string& text = AText;
-  TCDObject* query = &AQuery;
-  {
-    if (text.empty()) {
-      query->Add("extrainfo", Undefined().release());
-      query->AddBoolean("success", true);
-      std::vector<std::string> names;
-      FQASProjectManager->GetGlobalCommandNames(names);
-      TCDArray* commands = query->AddCDArray("commands");
-      for (const std::string& name : names) commands->AddSimpleValue(name);
-      query->AddString("commandlinename", "");
-      return;
-    }
-    std::string error;
-    TQvxObject* object = FindObjectByGuid(text, error);
-    query->AddString("extrainfo", error);
-    query->AddBoolean("success", object != nullptr);
-    if (!object) return;
-    query->AddString("commandlinename", object->Name());
-    if (auto* observable = dynamic_cast<TQvxObservableObject*>(object)) {
-      std::vector<TQvxIntrinsicProperty*> properties;
-      for (int i = 0; i < observable->GetIntrinsicPropertiesCount(); ++i)
-        properties.push_back(observable->GetIntrinsicProperty(i));
-      if (TBaseExtraPropertySupplier* supplier = TExtraPropertySuppliers::GetSupplierFor(observable)) {
-        const std::vector<TQvxIntrinsicProperty*> own = properties;
-        supplier->EnumerateExtraProperties(
-            observable,
-            [&](TQvxIntrinsicProperty* AProperty) {
-              properties.push_back(AProperty);
-              return true;
-            },
-            &own);
-      }
-      TCDObject* described = query->AddCDObject("properties");
-      for (TQvxIntrinsicProperty* property : properties) {
-        if (!property) continue;
-        const std::string master = TIPAliases::GetMasterNameOf(property);
-        if (described->HasKey(master)) continue;
-        TCDObject* description = described->AddCDObject(master);
-        FillResponseObjectFromQvxObject(property, FQASObjectRepresenter, description);
-      }
-    }
+  if (AText.empty()) {
+    AQuery.Add("extrainfo", Undefined().release());
+    AQuery.AddBoolean("success", true);
     std::vector<std::string> names;
-    if (FQASObjectRegistry) FQASObjectRegistry->GetCommandNames(object, names);
-    TCDArray* commands = query->AddCDArray("commands");
+    FQASProjectManager->GetGlobalCommandNames(names);
+    TCDArray* commands = AQuery.AddCDArray("commands");
     for (const std::string& name : names) commands->AddSimpleValue(name);
+    AQuery.AddString("commandlinename", "");
+    return;
   }
+  std::string error;
+  TQvxObject* object = FindObjectByGuid(AText, error);
+  AQuery.AddString("extrainfo", error);
+  AQuery.AddBoolean("success", object != nullptr);
+  if (!object) return;
+  AQuery.AddString("commandlinename", object->Name());
+  if (auto* observable = dynamic_cast<TQvxObservableObject*>(object)) {
+    std::vector<TQvxIntrinsicProperty*> properties;
+    for (int i = 0; i < observable->GetIntrinsicPropertiesCount(); ++i)
+      properties.push_back(observable->GetIntrinsicProperty(i));
+    if (TBaseExtraPropertySupplier* supplier = TExtraPropertySuppliers::GetSupplierFor(observable)) {
+      const std::vector<TQvxIntrinsicProperty*> own = properties;
+      supplier->EnumerateExtraProperties(
+          observable,
+          [&](TQvxIntrinsicProperty* AProperty) {
+            properties.push_back(AProperty);
+            return true;
+          },
+          &own);
+    }
+    TCDObject* described = AQuery.AddCDObject("properties");
+    for (TQvxIntrinsicProperty* property : properties) {
+      if (!property) continue;
+      const std::string master = TIPAliases::GetMasterNameOf(property);
+      if (described->HasKey(master)) continue;
+      TCDObject* description = described->AddCDObject(master);
+      FillResponseObjectFromQvxObject(property, FQASObjectRepresenter, description);
+    }
+  }
+  std::vector<std::string> names;
+  if (FQASObjectRegistry) FQASObjectRegistry->GetCommandNames(object, names);
+  TCDArray* commands = AQuery.AddCDArray("commands");
+  for (const std::string& name : names) commands->AddSimpleValue(name);
 }
 
 // ---------------------------------------------------------------------------

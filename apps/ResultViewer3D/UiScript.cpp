@@ -754,12 +754,9 @@ bool TryStep(TScript& AScript, const std::string& ALine) {
         // A tool-bar widget (a button of its own) is named itself; an entry by its action.
         QString name = action->objectName();
         bool enabled = action->isEnabled();
-        if (widget && !widget->objectName().isEmpty() && !qobject_cast<QToolButton*>(widget)) {
+        if (widget && !widget->objectName().isEmpty()) {
           name = widget->objectName();
           enabled = widget->isEnabled();
-        } else if (auto* button = qobject_cast<QToolButton*>(widget); button && !button->objectName().isEmpty()) {
-          name = button->objectName();
-          enabled = button->isEnabled();
         }
         if (!name.isEmpty())
           std::printf("Control: %s %s\n", name.toUtf8().constData(), enabled ? "enabled" : "disabled");

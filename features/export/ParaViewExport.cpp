@@ -207,7 +207,6 @@ void ExportPhaseToParaView(TProjectDBFacade_Abstract& AFacade, TFMOPhase* APhase
   // by every step.
   TPieceGeometries ownGeometries;
   TPieceGeometries& geometries = AGeometries ? *AGeometries : ownGeometries;
-  TPieceGeometries* shared = &geometries;
   // Without a pipeline given, each piece is written at once.
   std::unique_ptr<TPieceWritePipeline> ownPipeline;
   if (!APipeline) ownPipeline = std::make_unique<TPieceWritePipeline>(0);
@@ -241,7 +240,7 @@ void ExportPhaseToParaView(TProjectDBFacade_Abstract& AFacade, TFMOPhase* APhase
           nodalWriter, ASuffix,
           [&] {
             return CreateNodalMeshPiece(AFacade, AMesh, step, ANodeCoordinates, ANodalResultVariables, AKind,
-                                        AMeshEntitiesMode, ALayout, AUnits, ASharedNodes, shared);
+                                        AMeshEntitiesMode, ALayout, AUnits, ASharedNodes, &geometries);
           },
           stepName + Format("_%s", {std::string(ASuffix)}));
     };
@@ -251,7 +250,7 @@ void ExportPhaseToParaView(TProjectDBFacade_Abstract& AFacade, TFMOPhase* APhase
         stressPointWriter, "stress_points",
         [&] {
           return CreateStressPointMeshPiece(AFacade, AMesh, step, ANodeCoordinates, AStressPointResultVariables,
-                                            AMeshEntitiesMode, AUnits, shared);
+                                            AMeshEntitiesMode, AUnits, &geometries);
         },
         stepName);
     addNodal(metSoil, dlSmoothNodal, "soil_smoothed");

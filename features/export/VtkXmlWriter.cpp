@@ -711,23 +711,15 @@ TEncoded EncodeGathered(const TArray& AArray, const std::vector<TRange>& ATuples
       ASwap);
 }
 
-template <class T>
-std::shared_ptr<const TEncoded> EncodeValues(const std::string& AName, const std::vector<T>& AValues, bool ASwap) {
-  const auto* data = reinterpret_cast<const std::uint8_t*>(AValues.data());
-  return std::make_shared<const TEncoded>(EncodeFrom(
-      AName, AValues.size() * sizeof(T), sizeof(T),
-      [data](std::uint64_t ABegin, std::uint64_t, std::uint8_t*) { return data + ABegin; }, ASwap));
-}
-
 // One piece of a data set cut for parallel readers: its own cells (consecutive ones of each group of the data set's
 // cells) and one layer of ghost cells around them (the other pieces' cells that share a point with its own), the
-// points these use, and the encodings of what the geometry decides: points, cells, ghost types and global ids, and
-// the arrays of the geometry that keep their encoding.
+// points these use, and the encodings of what the geometry decides: points, cells and ghost types (the global ids
+// are encoded at each write from the ranges), and the arrays of the geometry that keep their encoding.
 struct TPart {
   std::uint64_t NrPoints = 0, NrCells = 0;
   std::vector<TRange> Points, Cells;
   std::shared_ptr<const TEncoded> Coordinates, Connectivity, Offsets, Types;
-  std::shared_ptr<const TEncoded> PointGhosts, CellGhosts, PointIds, CellIds;
+  std::shared_ptr<const TEncoded> PointGhosts, CellGhosts;
   std::vector<std::pair<const TArray*, std::shared_ptr<const TEncoded>>> Kept;
 };
 

@@ -269,20 +269,15 @@ void TSoilSideLinker::collectSides(std::int32_t ACount, ElementAt AElementAt, bo
         ACount, element_sides::CollectedElementsPerRange, tppNormal);
     return;
   }
+  // An update: the sides without an active neighbour, each element numbered by its place in FElements.
   FRecords.reserve(FRecords.size() + static_cast<std::size_t>(ACount) * table.size());
   for (std::int32_t i = 0; i < ACount; ++i) {
     TSoilElem* element = AElementAt(i);
-    // Full builds number the elements by their position in the list; updates keep them.
-    std::uint32_t ordinal = static_cast<std::uint32_t>(i);
-    if (AUpdate) {
-      ordinal = static_cast<std::uint32_t>(FElements.size());
-      FElements.push_back(element);
-    }
+    const auto ordinal = static_cast<std::uint32_t>(FElements.size());
+    FElements.push_back(element);
     for (const TTableEntry& entry : table) {
-      if (AUpdate) {
-        const TSoilElem* neighbour = element->GetAdjacentElement(entry.Side);
-        if (neighbour != nullptr && neighbour->IsActive()) continue;
-      }
+      const TSoilElem* neighbour = element->GetAdjacentElement(entry.Side);
+      if (neighbour != nullptr && neighbour->IsActive()) continue;
       TLinkKey key;
       element->GetNodeIds(entry.Indices, key.N1, key.N2, key.N3, key.N4);
       key.Normalize();

@@ -29,18 +29,18 @@ import numpy as np
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import read_vtu  # noqa: E402
-from vtkmodules.vtkCommonCore import vtkDataArray, vtkLogger, vtkOutputWindow, vtkStringOutputWindow  # noqa: E402
+from vtkmodules.util.numpy_support import vtk_to_numpy  # noqa: E402
+from vtkmodules.vtkCommonCore import vtkDataArray  # noqa: E402
 from vtkmodules.vtkIOXML import vtkXMLPUnstructuredGridReader, vtkXMLUnstructuredGridReader  # noqa: E402
 
-# Every message of VTK's readers lands here instead of the terminal.
-VTK_MESSAGES = vtkStringOutputWindow()
-vtkOutputWindow.SetInstance(VTK_MESSAGES)
-vtkLogger.SetStderrVerbosity(vtkLogger.VERBOSITY_OFF)
+# Every message of VTK's readers lands in read_vtu's window instead of the terminal (one window for both
+# scripts: a second one set here would take the messages read_vtu.read looks for).
+VTK_MESSAGES = read_vtu.MESSAGES
 
 
 def non_ghosts(data, count):
     ghosts = data.GetArray("vtkGhostType")
-    return count if ghosts is None else sum(1 for i in range(count) if int(ghosts.GetTuple1(i)) == 0)
+    return count if ghosts is None else int((vtk_to_numpy(ghosts)[:count] == 0).sum())
 
 
 def read_with_vtk(path, faults):

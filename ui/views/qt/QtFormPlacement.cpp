@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QMainWindow>
 #include <QScreen>
 #include <QTimer>
@@ -139,29 +140,30 @@ private:
   std::string FSuffix;
 };
 
-// Escape closes a window, whichever of its parts has the focus. The key is watched on its way to the focused part:
-// grids and trees take Escape's shortcut for themselves. A cell being edited keeps it (Escape there undoes the edit).
+// Escape closes a window marked for it, whichever of its parts has the focus. The key is watched on its way to the
+// focused part (grids and trees take Escape's shortcut for themselves) by one filter of the application for all such
+// windows. A cell being edited keeps it (Escape there undoes the edit).
+constexpr const char* kCloseOnEscape = "qvxCloseOnEscape";
+
 class TEscapeCloser : public QObject {
 public:
-  explicit TEscapeCloser(QWidget& AForm) : QObject(&AForm), FForm(AForm) {}
+  using QObject::QObject;
   bool eventFilter(QObject* AWatched, QEvent* AEvent) override {
     if (AEvent->type() != QEvent::KeyPress) return false;
     const auto* key = static_cast<QKeyEvent*>(AEvent);
     const auto* widget = qobject_cast<QWidget*>(AWatched);
-    if (key->key() != Qt::Key_Escape || key->modifiers() != Qt::NoModifier || !widget || widget->window() != &FForm)
-      return false;
+    if (key->key() != Qt::Key_Escape || key->modifiers() != Qt::NoModifier || !widget) return false;
+    QWidget* form = widget->window();
+    if (!form || !form->property(kCloseOnEscape).toBool()) return false;
     // A cell's editor lies on its list's viewport.
-    for (const QWidget* part = widget; part && part != &FForm; part = part->parentWidget())
-      if (const QWidget* under = part->parentWidget(); under && under != &FForm)
+    for (const QWidget* part = widget; part && part != form; part = part->parentWidget())
+      if (const QWidget* under = part->parentWidget(); under && under != form)
         if (const auto* view = qobject_cast<const QAbstractItemView*>(under->parentWidget());
             view && view->viewport() == under)
           return false;
-    QMetaObject::invokeMethod(&FForm, &QWidget::close, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(form, &QWidget::close, Qt::QueuedConnection);
     return true;
   }
-
-private:
-  QWidget& FForm;
 };
 
 }  // namespace qt_form_placement
@@ -223,9 +225,12 @@ bool PlaceTopLevelWindow(QWidget* AForm, const std::string& ASuffix) {
 }
 
 void CloseOnEscape(QWidget& AForm) {
-  for (QObject* child : AForm.children())
-    if (dynamic_cast<qt_form_placement::TEscapeCloser*>(child)) return;
-  QCoreApplication::instance()->installEventFilter(new qt_form_placement::TEscapeCloser(AForm));
+  AForm.setProperty(qt_form_placement::kCloseOnEscape, true);
+  // The application's one filter, made with the first such window (again for a later application object).
+  static QPointer<qt_form_placement::TEscapeCloser> closer;
+  if (closer) return;
+  closer = new qt_form_placement::TEscapeCloser(QCoreApplication::instance());
+  QCoreApplication::instance()->installEventFilter(closer);
 }
 
 void TQtFormPlacement::RestoreFormPlacement(TObject* AForm, const std::string& ASuffix) {
