@@ -18,6 +18,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <set>
 #include <string>
 
 #include "features/forces/qt/ForcesQtInit.h"
@@ -33,9 +35,12 @@
 #include "visualization/core/Manipulators.h"
 #include "visualization/core/OpenGLRenderSettings.h"
 #include "visualization/core/RendererAbstract.h"
+#include "visualization/core/ReportInformation.h"
+#include "visualization/core/PlotRecLines.h"
 #include "visualization/core/PlotWorld.h"
 #include "visualization/core/VisualizationBase.h"
 #include "visualization/core/VisualizationData.h"
+#include "visualization/scene/VisualizationModel3D.h"
 
 namespace qvx {
 namespace navigation_window_test {
@@ -398,6 +403,76 @@ TEST_F(NavigationWindowTest, DragsDrawSimplifiedFramesAndTheReleaseTheFullOne) {
     EXPECT_EQ(settings.Quality(), TRenderQuality::rqNormal) << tool;
     EXPECT_FALSE(view.GetVisualizationData()->Visualization()->Invalidated()) << tool;
     EXPECT_GT(LinePixels(onScreen()), fullLines / 2) << tool;
+  }
+}
+
+// Seen steeply from above, the side of a finely meshed box that the eye sees almost edge on shows its shading
+// bands, not the grey of its mesh lines crowded together over it; the sides seen face on keep their lines. A side's
+// pixels are those the middles of its mesh lines fall on, give or take a few.
+TEST_F(NavigationWindowTest, ASideSeenAlmostEdgeOnShowsItsBandsAndTheOthersKeepTheirLines) {
+  test::MainWindowFixture f(test::TSampleKind::skBox, TCallType::cltProjectFile, true, {16, 16, 16});
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  TFrmVisualizationModel& view = f.View();
+  TPlot& plot = *view.PlotPanel();
+  view.DisplayManager()->SetDisplayType(ReportInfoManager().NamedItem(TNamedReportItem::nriTotalDisplacements));
+  view.DisplayManager()->SetPlotType(TPlotType::ptShadings);
+  view.ReInitializeDisplay();
+  f.RunEvents();
+  // From above, the eye a little outside the plane x = 16: that side is a strip of a few pixels.
+  ApplyViewpoint(*view.GetVisualizationData()->PlotWorld(), -171, -55);
+  plot.repaint();
+  f.RunEvents();
+  const QImage picture = plot.grabFramebuffer();
+  if (const QByteArray folder = qgetenv("QVX_PICTURE_DIR"); !folder.isEmpty())
+    f.Grab().save(QString::fromUtf8(folder) + "/navigation-side-almost-edge-on.png");
+  auto* scene = dynamic_cast<TVisualizationModel3D*>(view.GetVisualizationData()->Visualization());
+  ASSERT_NE(scene, nullptr);
+  const TPlotRecLinePieces& lines = *scene->SoilPlotRecLines();
+  ASSERT_GT(lines.Count(), 0);
+  const auto end = [&](std::int32_t APiece, int AEnd) {
+    const std::int32_t at = 6 * APiece + 3 * AEnd;
+    return TQvxPointRec(lines.GetVectorValueAt(at), lines.GetVectorValueAt(at + 1), lines.GetVectorValueAt(at + 2));
+  };
+  constexpr QRgb kLineGrey = 0x808080;
+  // A point's pixel lies within a few pixels of where it is drawn.
+  constexpr int kNextTo = 3;
+  struct Seen {
+    std::set<QRgb> Colours;
+    int Middles = 0, Grey = 0, NextToALine = 0;
+  };
+  // What the middles of the lines with both ends on the plane show.
+  const auto seenOn = [&](const std::function<bool(const TQvxPointRec&)>& AOnPlane) {
+    Seen seen;
+    for (std::int32_t i = 0; i < lines.Count(); ++i) {
+      if (!AOnPlane(end(i, 0)) || !AOnPlane(end(i, 1))) continue;
+      std::int32_t x = 0, y = 0;
+      ViewWorldToClient(view.GetVisualizationData(), TQvxPointRec::Average(end(i, 0), end(i, 1)), x, y);
+      if (x < kNextTo || y < kNextTo || x + kNextTo >= picture.width() || y + kNextTo >= picture.height()) continue;
+      const QRgb colour = picture.pixel(x, y) & 0xFFFFFF;
+      seen.Colours.insert(colour);
+      ++seen.Middles;
+      seen.Grey += colour == kLineGrey;
+      bool line = false;
+      for (int dy = -kNextTo; dy <= kNextTo; ++dy)
+        for (int dx = -kNextTo; dx <= kNextTo; ++dx)
+          line = line || (picture.pixel(x + dx, y + dy) & 0xFFFFFF) == kLineGrey;
+      seen.NextToALine += line;
+    }
+    return seen;
+  };
+  constexpr double kSide = 16, kNear = 0.01;
+  const Seen edgeOn = seenOn([&](const TQvxPointRec& P) { return P.X > kSide - kNear; });
+  ASSERT_GT(edgeOn.Middles, 1000);
+  EXPECT_LT(edgeOn.Grey, edgeOn.Middles / 4) << "the side seen almost edge on is grey";
+  EXPECT_GE(edgeOn.Colours.size(), 3u) << "the side seen almost edge on shows no bands";
+  // The top and the side facing the eye show their lines where they lie.
+  for (const auto& [name, onPlane] :
+       std::initializer_list<std::pair<const char*, std::function<bool(const TQvxPointRec&)>>>{
+           {"top", [&](const TQvxPointRec& P) { return P.Z > kSide - kNear; }},
+           {"front", [&](const TQvxPointRec& P) { return P.Y > kSide - kNear; }}}) {
+    const Seen faceOn = seenOn(onPlane);
+    ASSERT_GT(faceOn.Middles, 1000) << name;
+    EXPECT_GT(faceOn.NextToALine, faceOn.Middles * 9 / 10) << name;
   }
 }
 

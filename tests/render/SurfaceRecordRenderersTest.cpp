@@ -641,6 +641,52 @@ TEST_F(SurfaceRendererTest, LinePiecesAre1PixelWideAtWidth0NeverStippledAndOnlyI
   glDisable(GL_LIGHTING);
 }
 
+// The runs of face lines are chosen at each frame from the camera, in every mode and pass: a run whose faces the
+// camera sees edge on is left out, and shown again once the camera turns to see them face on, display lists and
+// buffers as they were recorded. Pieces outside the runs are always drawn.
+TEST_F(SurfaceRendererTest, LinePiecesOfFacesSeenEdgeOnAreLeftOutFrameByFrame) {
+  TPlotRecLinePieces* lines = FData.AddPlotRecLinePieces(TPlotRecLayer::layerMain);
+  lines->AddLine({-0.9, -0.47, 0}, {0.9, -0.47, 0}, kRed, nullptr);  // outside the runs
+  // On a face in the plane z = 0, and on one in the plane x = 0.53 (edge on under identity matrices).
+  lines->AddLine({-0.9, 0.03, 0}, {0.9, 0.03, 0}, kGreen, nullptr);
+  lines->AddLine({0.53, -0.9, 0.03}, {0.53, 0.9, 0.03}, kBlue, nullptr);
+  TFaceLineRun facing;
+  facing.First = 1;
+  facing.Count = 1;
+  facing.Normal = {0, 0, 1};
+  facing.Spacing = 0.5;  // 8 pixels
+  TFaceLineRun side = facing;
+  side.First = 2;
+  side.Normal = {1, 0, 0};
+  lines->AddFaceLineRun(facing);
+  lines->AddFaceLineRun(side);
+  constexpr std::int32_t sideColumn = 24, facingRow = kCentre - 1;
+  for (std::int32_t mode = 1; mode <= 6; ++mode) {
+    SCOPED_TRACE(mode);
+    Reset();
+    TBasePlotRecRenderer& renderer = Make(lines, mode);
+    for (int frame = 0; frame < 2; ++frame) {
+      Reset();
+      renderer.RenderNormal();
+      EXPECT_GE(LitInRow(23), 28) << "the piece outside the runs";
+      EXPECT_GE(LitInRow(facingRow), 28) << "the face seen face on";
+      EXPECT_EQ(LitInColumn(sideColumn), 2) << "only the crossing pieces on the column of the face seen edge on";
+    }
+    Reset();
+    renderer.RenderExport();
+    EXPECT_EQ(LitInColumn(sideColumn), 2);
+    // Turned a quarter about y: the side faces the eye, along x = 0.
+    for (int frame = 0; frame < 2; ++frame) {
+      Reset();
+      glRotated(90, 0, 1, 0);
+      renderer.RenderNormal();
+      EXPECT_GE(LitInColumn(kCentre), 28) << "the side seen face on";
+      EXPECT_EQ(Pixel(kCentre, 5), Rgba(kBlue));
+    }
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  }
+}
+
 // A picture sends large records in batches, each drawn before the next is sent: the same pixels as one draw,
 // whatever the batch size, with the depth test between batches as within one.
 TEST_F(SurfaceRendererTest, RecordsSentInBatchesDrawTheSamePixelsAsOneDraw) {

@@ -137,6 +137,42 @@ TEST(ModelScene3D, ShadingsOfALinearFieldAndWithoutMaterials) {
   }
 }
 
+// The result plots keep the mesh lines in runs by the way their sides face, for frames to leave out the lines of
+// sides they see almost edge on: one run per side of the two tetrahedra here, the runs one after the other over
+// every piece, each piece across its run's normal. The mesh-only plot keeps its lines as they are.
+TEST(ModelScene3D, ResultPlotsKeepTheMeshLinesInRunsBySideDirection) {
+  test::SceneSetting scene(TwoTetrahedra());
+  for (const TPlotType plotType : {ptShadings, ptContourLines, ptGradient, ptNone}) {
+    SCOPED_TRACE(EnumName(plotType));
+    scene.Show(scene.Catalogue()->TotalDisplacements(), plotType);
+    scene.SetLegend(0, 0.01, 4);
+    scene.Build();
+    const TPlotRecLinePieces& lines = *scene.Scene().SoilPlotRecLines();
+    ASSERT_EQ(lines.Count(), 6 * 5);
+    const std::vector<TFaceLineRun>& runs = lines.FaceLineRuns();
+    if (plotType == ptNone) {
+      EXPECT_TRUE(runs.empty());
+      continue;
+    }
+    ASSERT_EQ(runs.size(), 6u);
+    std::int32_t next = 0;
+    for (const TFaceLineRun& run : runs) {
+      EXPECT_EQ(run.First, next);
+      EXPECT_EQ(run.Count, 5);
+      next = run.First + run.Count;
+      EXPECT_NEAR(run.Normal.Length(), 1, 1e-9);
+      EXPECT_GT(run.Spacing, 0);
+      for (std::int32_t i = run.First; i < run.First + run.Count; ++i) {
+        const TQvxPointRec along(lines.GetVectorValueAt(6 * i + 3) - lines.GetVectorValueAt(6 * i),
+                                 lines.GetVectorValueAt(6 * i + 4) - lines.GetVectorValueAt(6 * i + 1),
+                                 lines.GetVectorValueAt(6 * i + 5) - lines.GetVectorValueAt(6 * i + 2));
+        EXPECT_NEAR(TQvxPointRec::Dot(along, run.Normal), 0, 1e-6);
+      }
+    }
+    EXPECT_EQ(next, lines.Count());
+  }
+}
+
 TEST(ModelScene3D, ContourLinesOfALinearFieldAreStraight) {
   test::SceneSetting scene(TwoTetrahedra());
   scene.Show(scene.Catalogue()->TotalDisplacements(), ptContourLines);

@@ -8,9 +8,11 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/Poly.h"
 #include "runtime/Enum.h"
+#include "visualization/core/FaceLineRuns.h"
 #include "visualization/core/PlotRec.h"
 #include "visualization/core/PlotRecArrays.h"
 
@@ -82,12 +84,19 @@ public:
   std::int32_t Count() const { return FBatch.Count(); }
   std::int32_t Capacity() const { return FBatch.Capacity(); }
 
+  // The runs of pieces that outline faces facing one way (TFaceLineGrouper
+  // files them), in rising order; a frame leaves out those whose faces it sees
+  // almost edge on. Pieces outside every run are always drawn.
+  void AddFaceLineRun(const TFaceLineRun& ARun) { FFaceLineRuns.push_back(ARun); }
+  const std::vector<TFaceLineRun>& FaceLineRuns() const { return FFaceLineRuns; }
+
 protected:
   // All end points; nothing for an empty batch.
   void DoExpandBoundingBox(TBox& ABoundingBox) const override { FBatch.ExpandBoundingBox(ABoundingBox); }
 
 private:
   plot_rec_arrays::TBatchArrays<2> FBatch;
+  std::vector<TFaceLineRun> FFaceLineRuns;
 };
 
 // A pipe from its start to its end point; LineWidth is its thickness.

@@ -20,6 +20,7 @@
 #include "visualization/core/ColorManager.h"
 #include "visualization/core/ContourTriangle.h"
 #include "visualization/core/DisplayManagers.h"
+#include "visualization/core/FaceLineRuns.h"
 #include "visualization/core/FlagManager.h"
 #include "visualization/core/LegendData.h"
 #include "visualization/core/PlotData.h"
@@ -544,6 +545,22 @@ void TVisualizationModel3D::DrawSideMaterialFace(TSoilElem* ASoilElem, T3DElemSi
                              Position(ASoilElem, shape->GetFaceNode(f, 2)), color, ASide);
 }
 
+void TVisualizationModel3D::DrawSideLines(TFaceLineGrouper& AGrouper, TSoilElem* ASoilElem, T3DElemSide* ASide,
+                                          TModelComponentType ASideType) {
+  const TShapeData* shape = ASoilElem->GetSideShapeData(ASideType);
+  if (!shape) return;
+  FSideOutline.clear();
+  for (int i = 0; i < shape->NrOutSideContour(); ++i)
+    FSideOutline.push_back(Position(ASoilElem, shape->GetOutsideCountour(i)));
+  struct TLinesScope {
+    TPlotRecLinePieces*& Lines;
+    ~TLinesScope() { Lines = nullptr; }
+  } scope{FSideLines};
+  FSideLines = &AGrouper.Side(FSideOutline);
+  DrawSideInsideEdges(ASoilElem, ASide, ASideType);
+  DrawSideContour(ASoilElem, ASide, ASideType);
+}
+
 void TVisualizationModel3D::DrawSideContour(TSoilElem* ASoilElem, T3DElemSide* ASide, TModelComponentType ASideType) {
   const TShapeData* shape = ASoilElem->GetSideShapeData(ASideType);
   if (!shape || !DisplayManager()->FlagManager().IsGeometryFlagSet(geometry_flags::kElementContours)) return;
@@ -553,7 +570,7 @@ void TVisualizationModel3D::DrawSideContour(TSoilElem* ASoilElem, T3DElemSide* A
   TQvxPointRec previous = Position(ASoilElem, shape->GetOutsideCountour(0));
   for (int i = 1; i < count; ++i) {
     const TQvxPointRec next = Position(ASoilElem, shape->GetOutsideCountour(i));
-    FSoilPlotRecLines->AddLine(previous, next, color, ASide);
+    SideLines().AddLine(previous, next, color, ASide);
     previous = next;
   }
 }
@@ -571,9 +588,9 @@ void TVisualizationModel3D::DrawSideInsideEdges(TSoilElem* ASoilElem, T3DElemSid
     const TQvxPointRec p0 = Position(ASoilElem, shape->GetFaceNode(face, 0));
     const TQvxPointRec p1 = Position(ASoilElem, shape->GetFaceNode(face, 1));
     const TQvxPointRec p2 = Position(ASoilElem, shape->GetFaceNode(face, 2));
-    FSoilPlotRecLines->AddLine(p0, p1, color, ASide);
-    FSoilPlotRecLines->AddLine(p1, p2, color, ASide);
-    FSoilPlotRecLines->AddLine(p2, p0, color, ASide);
+    SideLines().AddLine(p0, p1, color, ASide);
+    SideLines().AddLine(p1, p2, color, ASide);
+    SideLines().AddLine(p2, p0, color, ASide);
   }
 }
 
@@ -686,15 +703,16 @@ void TVisualizationModel3D::DrawShadings() {
   contourer.SetPlotRecLinePieces(FIsoPlotRecLinePieces);
   const std::vector<TOuterSide> sides = CollectOuterSides(TPass::psShadings);
   const TSidePositions positions = FindSidePositions(sides);
+  TFaceLineGrouper lines(*FSoilPlotRecLines);
   for (std::size_t i = 0; i < sides.size(); ++i) {
     const TOuterSide& outer = sides[i];
     UseSidePositions(positions, i, outer.SoilElem);
     T3DElemSide* side = AddDummyElementSide(outer.SoilElem, outer.Side);
     DrawSideContourFaces(contourer, outer.SoilElem, side, outer.Side);
-    DrawSideInsideEdges(outer.SoilElem, side, outer.Side);
-    DrawSideContour(outer.SoilElem, side, outer.Side);
+    DrawSideLines(lines, outer.SoilElem, side, outer.Side);
     DrawSideMaterialText(outer.SoilElem, side, outer.Side);
   }
+  lines.Finish();
 }
 
 void TVisualizationModel3D::DrawGradients() {
@@ -708,16 +726,17 @@ void TVisualizationModel3D::DrawGradients() {
   const bool withLines = DisplayManager()->PlotType() == TPlotType::ptGradientWithLines;
   const std::vector<TOuterSide> sides = CollectOuterSides(TPass::psGradients);
   const TSidePositions positions = FindSidePositions(sides);
+  TFaceLineGrouper lines(*FSoilPlotRecLines);
   for (std::size_t i = 0; i < sides.size(); ++i) {
     const TOuterSide& outer = sides[i];
     UseSidePositions(positions, i, outer.SoilElem);
     T3DElemSide* side = AddDummyElementSide(outer.SoilElem, outer.Side);
     DrawSideContourFaces(contourer, outer.SoilElem, side, outer.Side);
     if (withLines) DrawSideIsoLines(contourer, outer.SoilElem, side, outer.Side);
-    DrawSideInsideEdges(outer.SoilElem, side, outer.Side);
-    DrawSideContour(outer.SoilElem, side, outer.Side);
+    DrawSideLines(lines, outer.SoilElem, side, outer.Side);
     DrawSideMaterialText(outer.SoilElem, side, outer.Side);
   }
+  lines.Finish();
 }
 
 void TVisualizationModel3D::DrawFilterShading() {

@@ -34,6 +34,7 @@ class T3DElemSide;
 class TContourTetra;
 class TContourTriangle;
 class TDisplayManagerModel;
+class TFaceLineGrouper;
 class TPlotRecLinePieces;
 class TPlotRecTris;
 class TStressPoint;
@@ -284,6 +285,13 @@ private:
   void DrawOuterStressPoints();
   void AddExtremeScanPoints();
   void DrawSideMaterialFace(TSoilElem* ASoilElem, T3DElemSide* ASide, TModelComponentType ASideType);
+  // The mesh lines of the result plots' sides go to AGrouper by the way each
+  // side faces, so that a frame can leave out those of sides it sees almost
+  // edge on; the other plots keep them in one run.
+  void DrawSideLines(TFaceLineGrouper& AGrouper, TSoilElem* ASoilElem, T3DElemSide* ASide,
+                     TModelComponentType ASideType);
+  // Where the side's mesh lines go: the grouper's lines while DrawSideLines draws, else the soil lines.
+  TPlotRecLinePieces& SideLines() const { return FSideLines ? *FSideLines : *FSoilPlotRecLines; }
   void DrawSideContour(TSoilElem* ASoilElem, T3DElemSide* ASide, TModelComponentType ASideType);
   void DrawSideInsideEdges(TSoilElem* ASoilElem, T3DElemSide* ASide, TModelComponentType ASideType);
   void DrawSideMaterialText(TSoilElem* ASoilElem, T3DElemSide* ASide, TModelComponentType ASideType);
@@ -313,6 +321,8 @@ private:
   std::unique_ptr<TNodeDataDictionary> FNodeDataDictionary;
   TPlotRecTris* FSoilPlotRecTris = nullptr;
   TPlotRecLinePieces* FSoilPlotRecLines = nullptr;
+  TPlotRecLinePieces* FSideLines = nullptr;
+  std::vector<TQvxPointRec> FSideOutline;
   TPlotRecTris* FQualityPlotRecTris = nullptr;
   TPlotRecTris* FContourShadingPlotRecTris = nullptr;
   TPlotRecTris* FIsoPlotRecTris = nullptr;

@@ -5,10 +5,14 @@
 // the record's width (1 pixel for a width of 0 or less), in normal and export
 // passes only: never in quick passes and never picked. The phreatic line
 // (side type 1) is drawn with GL_LEQUAL, so that it shows where it lies on a face.
+// The runs of face lines a record keeps (TFaceLineRun) are chosen anew at each
+// frame from the camera: those of faces seen almost edge on are left out, in
+// every mode, without sending the pieces again (display lists: one per run).
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "visualization/rendering/PlotRecOpenGlRenderer.h"
 #include "visualization/rendering/records/RecordGL.h"
@@ -36,6 +40,23 @@ private:
 // phreatic line. AApplyRecordState: the record's blending and depth flags too.
 bool PrepareLinePieces(TPlotRecOpenGlRenderer& ARenderer, const TPlotRec& ARecord, bool AApplyRecordState);
 
+// Pieces [First, First + Count) of a record, drawn together; Run: the index
+// of the run they are, or -1 for pieces outside every run.
+struct TPieceRange {
+  std::int32_t First = 0;
+  std::int32_t Count = 0;
+  std::int32_t Run = -1;
+};
+
+// The record's pieces cut at the ends of its runs, in order: one range for a
+// record without runs.
+std::vector<TPieceRange> PieceRanges(const TPlotRecLinePieces& ARecord);
+// The ranges of PieceRanges the current GL camera shows: every one but those
+// that are runs of faces seen almost edge on (LinesCrowd).
+std::vector<bool> ShownPieceRanges(const TPlotRecLinePieces& ARecord, const std::vector<TPieceRange>& ARanges);
+// What the current GL camera shows of the record, neighbouring ranges joined.
+std::vector<TPieceRange> ShownPieces(const TPlotRecLinePieces& ARecord);
+
 }  // namespace plot_rec_line_pieces_renderer
 
 class TPlotRecLinePiecesRenderer1 : public TPlotRecOpenGlRenderer {
@@ -50,6 +71,8 @@ protected:
   ~TPlotRecLinePiecesRenderer1() override = default;
   TPlotRecLinePieces* Pieces(int Index) const;
   void DrawLinePieces(TPlotRecLinePieces& PlotRec);
+  void DrawLinePieces(TPlotRecLinePieces& PlotRec,
+                      const std::vector<plot_rec_line_pieces_renderer::TPieceRange>& ARanges);
 };
 
 class TPlotRecLinePiecesRenderer2 : public TPlotRecLinePiecesRenderer1 {
@@ -65,6 +88,8 @@ protected:
 
 private:
   record_gl::TCompiledList FCallListNormal;
+  // A record with runs: one list per range of PieceRanges.
+  std::vector<record_gl::TCompiledList> FRangeLists;
 };
 
 class TPlotRecLinePiecesRenderer3 : public TPlotRecLinePiecesRenderer1 {
@@ -78,6 +103,8 @@ public:
 protected:
   ~TPlotRecLinePiecesRenderer3() override = default;
   void DrawLinePieces(TPlotRecLinePieces& PlotRec);
+  void DrawLinePieces(TPlotRecLinePieces& PlotRec,
+                      const std::vector<plot_rec_line_pieces_renderer::TPieceRange>& ARanges);
 };
 
 class TPlotRecLinePiecesRenderer4 : public TPlotRecLinePiecesRenderer3 {
@@ -93,6 +120,7 @@ protected:
 
 private:
   record_gl::TCompiledList FCallListNormal;
+  std::vector<record_gl::TCompiledList> FRangeLists;
 };
 
 class TPlotRecLinePiecesRenderer5 : public TPlotRecLinePiecesRenderer3 {

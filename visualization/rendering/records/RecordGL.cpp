@@ -162,13 +162,19 @@ std::int32_t CornerCount(const TPlotRecTris& ARecord) { return ARecord.Count() *
 
 void DrawArraysInBatches(const TOpenGLRuntimeSettings& AState, std::uint32_t AMode, std::int32_t ACount,
                          std::int32_t AVerticesPerPrimitive) {
+  DrawArraysInBatches(AState, AMode, 0, ACount, AVerticesPerPrimitive);
+}
+
+void DrawArraysInBatches(const TOpenGLRuntimeSettings& AState, std::uint32_t AMode, std::int32_t AFirst,
+                         std::int32_t ACount, std::int32_t AVerticesPerPrimitive) {
   const std::int64_t batch = static_cast<std::int64_t>(AState.DrawBatch()) * AVerticesPerPrimitive;
   if (batch <= 0 || ACount <= batch) {
-    glDrawArrays(AMode, 0, ACount);
+    glDrawArrays(AMode, AFirst, ACount);
     return;
   }
-  for (std::int64_t first = 0; first < ACount; first += batch) {
-    glDrawArrays(AMode, static_cast<GLint>(first), static_cast<GLsizei>(std::min<std::int64_t>(batch, ACount - first)));
+  const std::int64_t end = static_cast<std::int64_t>(AFirst) + ACount;
+  for (std::int64_t first = AFirst; first < end; first += batch) {
+    glDrawArrays(AMode, static_cast<GLint>(first), static_cast<GLsizei>(std::min<std::int64_t>(batch, end - first)));
     // Drawn before the next is sent: a flush alone lets a software renderer bin batches ahead of its drawing
     // threads, each batch's binned data held, and more of them the busier the machine.
     glFinish();

@@ -101,6 +101,9 @@ std::int32_t CornerCount(const TPlotRecTris& ARecord);
 // call without a batch size).
 void DrawArraysInBatches(const TOpenGLRuntimeSettings& AState, std::uint32_t AMode, std::int32_t ACount,
                          std::int32_t AVerticesPerPrimitive);
+// The same from vertex AFirst on.
+void DrawArraysInBatches(const TOpenGLRuntimeSettings& AState, std::uint32_t AMode, std::int32_t AFirst,
+                         std::int32_t ACount, std::int32_t AVerticesPerPrimitive);
 std::size_t FloatBytes(const TPlotRecTris& ARecord);
 std::size_t ValueBytes(const TPlotRecTris& ARecord);
 std::size_t ColourBytes(const TPlotRecTris& ARecord);
