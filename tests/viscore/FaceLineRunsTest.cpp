@@ -100,12 +100,12 @@ TEST(FaceLineRuns, TheGrouperFilesOneRunPerDirectionInTheOrderTheFacesCame) {
   target.AddLine({9, 9, 9}, {9, 9, 10}, 0x0000FF, nullptr);  // before the runs: always drawn
   TFaceLineGrouper grouper(target);
   const std::vector<std::vector<TQvxPointRec>> outlines = {
-      Square({0, 0, 1}, x, y),          // top: +z
-      Square({0, 0, 0}, y, x),          // bottom: -z
-      Square({1, 0, 0}, y, z),          // +x
-      Square({3, 5, 2}, x, y, 3),       // another top, larger and elsewhere: +z again
+      Square({0, 0, 1}, x, y),            // top: +z
+      Square({0, 0, 0}, y, x),            // bottom: -z
+      Square({1, 0, 0}, y, z),            // +x
+      Square({3, 5, 2}, x, y, 3),         // another top, larger and elsewhere: +z again
       {{0, 0, 0}, {1, 1, 1}, {2, 2, 2}},  // no area: no direction
-      Square({0, 0, 1.5}, x, y, 2),     // a third top
+      Square({0, 0, 1.5}, x, y, 2),       // a third top
   };
   for (const std::vector<TQvxPointRec>& outline : outlines) AddOutline(grouper.Side(outline), outline);
   grouper.Finish();

@@ -15,10 +15,9 @@ namespace {
 // Window coordinates of P through AView; false for a point on or behind the eye's plane.
 bool Project(const TCameraView& AView, const TQvxPointRec& P, double& AX, double& AY) {
   const double* m = AView.ModelView;
-  const std::array<double, 4> eye = {m[0] * P.X + m[4] * P.Y + m[8] * P.Z + m[12],
-                                     m[1] * P.X + m[5] * P.Y + m[9] * P.Z + m[13],
-                                     m[2] * P.X + m[6] * P.Y + m[10] * P.Z + m[14],
-                                     m[3] * P.X + m[7] * P.Y + m[11] * P.Z + m[15]};
+  const std::array<double, 4> eye = {
+      m[0] * P.X + m[4] * P.Y + m[8] * P.Z + m[12], m[1] * P.X + m[5] * P.Y + m[9] * P.Z + m[13],
+      m[2] * P.X + m[6] * P.Y + m[10] * P.Z + m[14], m[3] * P.X + m[7] * P.Y + m[11] * P.Z + m[15]};
   const double* p = AView.Projection;
   std::array<double, 4> clip{};
   for (int row = 0; row < 4; ++row)
@@ -133,13 +132,13 @@ TPlotRecLinePieces& TFaceLineGrouper::Side(const std::vector<TQvxPointRec>& APoi
     group.Low = {std::min(group.Low.X, p.X), std::min(group.Low.Y, p.Y), std::min(group.Low.Z, p.Z)};
     group.High = {std::max(group.High.X, p.X), std::max(group.High.Y, p.Y), std::max(group.High.Z, p.Z)};
   }
-  // A triangle's least height; the lines of its neighbours lie about that far apart.
+  // For a triangle its least height: the lines of its neighbours lie about that far apart.
   group.Spacings.push_back(area2 / span);
   return group.Lines;
 }
 
 void TFaceLineGrouper::Finish() {
-  for (const std::unique_ptr<TGroup>& group : FGroups) {
+  for (std::unique_ptr<TGroup>& group : FGroups) {
     if (group->Lines.Count() == 0) continue;
     TFaceLineRun run;
     run.First = FTarget->Count();
@@ -154,6 +153,7 @@ void TFaceLineGrouper::Finish() {
     }
     FTarget->AppendLines(group->Lines);
     FTarget->AddFaceLineRun(run);
+    group.reset();  // its copy is in the target now
   }
   FGroups.clear();
   std::fill(FGroupOfKey.begin(), FGroupOfKey.end(), -1);

@@ -287,7 +287,7 @@ private:
   void DrawSideMaterialFace(TSoilElem* ASoilElem, T3DElemSide* ASide, TModelComponentType ASideType);
   // The mesh lines of the result plots' sides go to AGrouper by the way each
   // side faces, so that a frame can leave out those of sides it sees almost
-  // edge on; the other plots keep them in one run.
+  // edge on; the other plots add theirs to the soil lines without runs.
   void DrawSideLines(TFaceLineGrouper& AGrouper, TSoilElem* ASoilElem, T3DElemSide* ASide,
                      TModelComponentType ASideType);
   // Where the side's mesh lines go: the grouper's lines while DrawSideLines draws, else the soil lines.
