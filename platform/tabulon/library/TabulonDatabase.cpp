@@ -1004,13 +1004,12 @@ namespace tabulon_database {
 // BLOB's pages between the reads, so a read does not walk them from the start.
 class TBlobPieces {
 public:
-  TBlobPieces(TDatabase& ADatabase, const char* ATable, const char* AColumn, std::uint64_t ARowId,
-              std::uint64_t ABytes)
+  TBlobPieces(TDatabase& ADatabase, const char* ATable, const char* AColumn, std::uint64_t ARowId, std::uint64_t ABytes)
       : FDatabase(ADatabase), FTable(ATable), FRowId(ARowId) {
     if (ABytes > static_cast<std::uint64_t>(std::numeric_limits<int>::max()))
       ADatabase.Raise(TABULON_CORRUPT_ROW, ATable, "row " + std::to_string(ARowId) + ": BLOB too large");
-    int rc = sqlite3_blob_open(ADatabase.Handle(), "main", ATable, AColumn, static_cast<sqlite3_int64>(ARowId), 0,
-                               &FBlob);
+    int rc =
+        sqlite3_blob_open(ADatabase.Handle(), "main", ATable, AColumn, static_cast<sqlite3_int64>(ARowId), 0, &FBlob);
     if (rc == SQLITE_OK && static_cast<std::uint64_t>(sqlite3_blob_bytes(FBlob)) != ABytes)
       fail(SQLITE_CORRUPT, "BLOB size changed while reading");
     if (rc != SQLITE_OK) fail(rc, sqlite3_errmsg(ADatabase.Handle()));

@@ -282,6 +282,5 @@ TEST(TabulonUniqueNodes, AnEntityReadInPiecesGivesEachNodeOnceAndFindsABadNumber
   ASSERT_EQ(api.OpenDatabase(file, true), 0) << TSQLiteApi::LastErrorMessage();
   std::string detail;
   EXPECT_EQ(LibraryStatusOf([&] { api.GetUniqueNodesOfMeshEntity(soil); }, &detail), TABULON_CORRUPT_ROW);
-  EXPECT_NE(detail.find("node number 0 outside 1 to " + std::to_string(size.NodeCount())), std::string::npos)
-      << detail;
+  EXPECT_NE(detail.find("node number 0 outside 1 to " + std::to_string(size.NodeCount())), std::string::npos) << detail;
 }
