@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cmath>
 #include <limits>
+#include <span>
 
 #include "core/Translate.h"
 #include "loaders/resultfiles/Result3DLoader.h"
@@ -187,7 +188,9 @@ void TResult3DLoader::ReadFixations() {
       return;
     }
     clear();
-    const std::vector<double> v = FloatValues(*displac);
+    // Read where the block holds them: a copy would be as large as the nodes' coordinates.
+    std::vector<double> storage;
+    const std::span<const double> v = displac->Values(storage);
     for (std::int32_t i = 0; i < nodes; ++i) {
       const double x = v[3 * static_cast<std::size_t>(i)];
       const double y = v[3 * static_cast<std::size_t>(i) + 1];
@@ -204,7 +207,8 @@ void TResult3DLoader::ReadFixations() {
   }
   if (displa2) {
     clear();
-    const std::vector<double> v = FloatValues(*displa2);
+    std::vector<double> storage;
+    const std::span<const double> v = displa2->Values(storage);
     for (std::size_t k = 0; k + 3 < v.size(); k += 4) {
       std::int32_t node = 0;
       if (!NodeNumberOf(v[k], node)) continue;
