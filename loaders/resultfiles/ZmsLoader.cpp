@@ -146,6 +146,8 @@ void TZmsLoader::LoadNodes() {
     nodes.Add(xyz[p], xyz[p + 1], xyz[p + 2]).SetIsSoilNode(true);
   }
   FDataModel->SetLastMeshNodeIndex(nodes.Count() + 1);
+  // The list holds the coordinates now: the block's bytes (as large as the list) go before the elements are made.
+  BinFile().Delete("NODECOO", btFloat);
 }
 
 void TZmsLoader::LoadSoilElements() {
@@ -153,8 +155,9 @@ void TZmsLoader::LoadSoilElements() {
   TGenInfo& info = *FDataModel->GenInfo();
   const std::int32_t nodesPerElement = info.NrNodesPerElement();
   TIntegerBlock* block = nullptr;
-  if (nodesPerElement == 10 || nodesPerElement == 4) block = OptionalIntegerBlock("FSSOILC");
-  if (!block) block = OptionalIntegerBlock("SOILELM");
+  const char* blockName = "FSSOILC";
+  if (nodesPerElement == 10 || nodesPerElement == 4) block = OptionalIntegerBlock(blockName);
+  if (!block) block = OptionalIntegerBlock(blockName = "SOILELM");
   if (!block) {
     AddError(TranslateText("Unable to find soil element connectivity block(ZMS)"));
     return;
@@ -189,6 +192,8 @@ void TZmsLoader::LoadSoilElements() {
   }
   elements.EndLargeAdd();
   if (!ProcessSoilParallel(connectivity, nodesPerElement, first)) return;
+  // The elements hold their nodes now: the connectivity's bytes go before the structures are read.
+  BinFile().Delete(blockName, btInteger);
   FDataModel->InitializeSoilElements();
   double smallest = zms_loader::kNoDeterminant;
   for (const TSoilElem* element : elements) smallest = std::min(smallest, element->Det());

@@ -72,6 +72,21 @@ protected:
   TBlockFileContents FZms;
 };
 
+// The mesh file's loader, telling whether the file still holds the blocks the mesh is built from once it has loaded.
+class TZmsLoaderProbe : public TZmsLoader {
+public:
+  using TZmsLoader::TZmsLoader;
+  bool KeptCoordinates = true;
+  bool KeptConnectivity = true;
+
+protected:
+  void DoLoad() override {
+    TZmsLoader::DoLoad();
+    KeptCoordinates = BinFile().GetByName("NODECOO", btFloat) != nullptr;
+    KeptConnectivity = BinFile().GetByName("FSSOILC", btInteger) || BinFile().GetByName("SOILELM", btInteger);
+  }
+};
+
 // --- general file --------------------------------------------------------------------------
 
 TEST_F(ZmsLoaderTest, TheGeneralFileSetsTheCountsOnlyWhenItsThreeBlocksAreRight) {
@@ -202,6 +217,30 @@ TEST_F(ZmsLoaderTest, LoadedTheMeshFileGivesTheModelItWasWrittenFrom) {
   }
   EXPECT_TRUE(model->GetStructureExists(fsPointLoad));
   EXPECT_TRUE(model->GetStructureExists(fsLineLoad));
+}
+
+TEST_F(ZmsLoaderTest, TheCoordinatesAndConnectivityAreGivenUpOnceTheMeshIsBuiltAndTheMeshKeepsThem) {
+  auto model = NewModel();
+  test::WriteBlockFile(FFolder.Path("data.zin"), FZin);
+  test::WriteBlockFile(FFolder.Path("data.zms"), FZms);
+  TZinLoader zin(FFolder.Path("data.zin"), model.get());
+  ASSERT_TRUE(zin.Load()) << zin.ErrorText();
+  TZmsLoaderProbe zms(FFolder.Path("data.zms"), model.get());
+  ASSERT_TRUE(zms.Load()) << zms.ErrorText();
+  EXPECT_FALSE(zms.KeptCoordinates);
+  EXPECT_FALSE(zms.KeptConnectivity);
+  ASSERT_EQ(model->Nodes().Count(), FSource->Nodes().Count());
+  for (int i = 0; i < model->Nodes().Count(); ++i) {
+    EXPECT_EQ(model->Nodes()[i].Coord().X, FSource->Nodes()[i].Coord().X);
+    EXPECT_EQ(model->Nodes()[i].Coord().Y, FSource->Nodes()[i].Coord().Y);
+  }
+  ASSERT_EQ(model->SoilElementList().Count(), FSource->SoilElementList().Count());
+  for (int i = 0; i < model->SoilElementList().Count(); ++i)
+    for (int k = 0; k < 10; ++k)
+      EXPECT_EQ(model->SoilElementList()[i]->Node(k).ID(), FSource->SoilElementList()[i]->Node(k).ID());
+  // The structures read after the soil still find their nodes.
+  model->InitializeStructuralElements();
+  EXPECT_EQ(StructuresOf(*model, TStructureType::fsPlate), StructuresOf(*FSource, TStructureType::fsPlate));
 }
 
 TEST_F(ZmsLoaderTest, AFileWithoutClustersCreatesNothing) {
