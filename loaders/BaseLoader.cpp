@@ -17,7 +17,7 @@ TBaseLoader::~TBaseLoader() = default;
 
 bool TBaseLoader::Load() {
   try {
-    FBinFile = std::make_unique<TBinaryFile>(FFileName, cmInMemory, imFullIndex);
+    FBinFile = std::make_unique<TBinaryFile>(FFileName, FileCacheMode(), imFullIndex);
     DoLoad();
   } catch (const Exception& E) {
     AddError(E.Message());

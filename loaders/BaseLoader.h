@@ -53,6 +53,9 @@ public:
 
 protected:
   virtual void DoLoad() = 0;
+  // How the file's blocks are read: all into memory as the file opens, unless a
+  // loader that reads its large blocks part by part asks for them on demand.
+  virtual TCacheMode FileCacheMode() const { return cmInMemory; }
 
   TBinaryFile& BinFile() { return *FBinFile; }
   // The integer block of that name, or null after "Unable to find <label>".

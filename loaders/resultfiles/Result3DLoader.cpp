@@ -424,7 +424,9 @@ bool TResult3DLoader::Load() {
     OpenGroundwaterFile();
     FDataModel->SetStressInStressPoints(true);
     if (GetHiddenSetting("VISTAR_TESSIK")) return;
-    OpenPhaseFile(cmInMemory, true);
+    // Blocks read as they are asked for: the boundary markers of every node, as large as the nodes'
+    // coordinates, are read part by part and never held whole.
+    OpenPhaseFile(cmCacheOnDemand, true);
     FTargetCalcInfo = FDataModel->CalcInfo();
     FTargetReached = FDataModel->Reached();
     FTargetGroups = FDataModel->LoadedResultGroups();

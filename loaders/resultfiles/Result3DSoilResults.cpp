@@ -187,31 +187,37 @@ void TResult3DLoader::ReadFixations() {
       return;
     }
     clear();
-    const std::vector<double> v = FloatValues(*displac);
-    for (std::int32_t i = 0; i < nodes; ++i) {
-      const double x = v[3 * static_cast<std::size_t>(i)];
-      const double y = v[3 * static_cast<std::size_t>(i) + 1];
-      const double z = v[3 * static_cast<std::size_t>(i) + 2];
-      const std::int32_t node = i + 1;
-      if (zero(x) && y > FreeMarker) fixedX.Add(node);
-      if (zero(y) && x > FreeMarker) fixedY.Add(node);
-      if (zero(z)) fixedZ.Add(node);
-      if (zero(x) && zero(y)) {
-        fixedX.Add(node);
-        fixedY.Add(node);
-      }
-    }
+    // Read part by part: the markers of every node, kept whole, would take as much as the nodes' coordinates.
+    ForEachBlockPart(*displac, 3, static_cast<std::int32_t>(nodes),
+                     [&](const TBlockPart<double>& APart, std::int32_t AFrom, std::int32_t ATo) {
+                       for (std::int32_t i = AFrom; i < ATo; ++i) {
+                         const double x = APart.Value(3 * std::int64_t{i});
+                         const double y = APart.Value(3 * std::int64_t{i} + 1);
+                         const double z = APart.Value(3 * std::int64_t{i} + 2);
+                         const std::int32_t node = i + 1;
+                         if (zero(x) && y > FreeMarker) fixedX.Add(node);
+                         if (zero(y) && x > FreeMarker) fixedY.Add(node);
+                         if (zero(z)) fixedZ.Add(node);
+                         if (zero(x) && zero(y)) {
+                           fixedX.Add(node);
+                           fixedY.Add(node);
+                         }
+                       }
+                     });
   }
   if (displa2) {
     clear();
-    const std::vector<double> v = FloatValues(*displa2);
-    for (std::size_t k = 0; k + 3 < v.size(); k += 4) {
-      std::int32_t node = 0;
-      if (!NodeNumberOf(v[k], node)) continue;
-      if (zero(v[k + 1])) fixedX.Add(node);
-      if (zero(v[k + 2])) fixedY.Add(node);
-      if (zero(v[k + 3])) fixedZ.Add(node);
-    }
+    ForEachBlockPart(*displa2, 4, displa2->Count() / 4,
+                     [&](const TBlockPart<double>& APart, std::int32_t AFrom, std::int32_t ATo) {
+                       for (std::int32_t r = AFrom; r < ATo; ++r) {
+                         const std::int64_t k = 4 * std::int64_t{r};
+                         std::int32_t node = 0;
+                         if (!NodeNumberOf(APart.Value(k), node)) continue;
+                         if (zero(APart.Value(k + 1))) fixedX.Add(node);
+                         if (zero(APart.Value(k + 2))) fixedY.Add(node);
+                         if (zero(APart.Value(k + 3))) fixedZ.Add(node);
+                       }
+                     });
   }
 }
 

@@ -11,6 +11,7 @@
 #include "core/Translate.h"
 #include "runtime/Exceptions.h"
 #include "runtime/Format.h"
+#include "loaders/resultfiles/ResultBlockParts.h"
 #include "model/GenInfo.h"
 #include "model/datamodel/MshGeometry.h"
 #include "model/datamodel/StructureBuilder.h"
@@ -135,16 +136,17 @@ void TZmsLoader::LoadNodes() {
   if (HasErrors()) return;
   auto* nodecoo = RequiredFloatBlock("NODECOO", "ZMS.NODECOOR");
   if (!nodecoo) return;
-  std::vector<double> copy;
-  const std::span<const double> xyz = nodecoo->Values(copy);
-  const std::int64_t count = static_cast<std::int64_t>(xyz.size()) / 3;
+  const std::int64_t count = std::int64_t{nodecoo->GetCount()} / 3;
   FDataModel->GenInfo()->SetNrNodes(static_cast<std::int32_t>(count));
   TNodeList& nodes = FDataModel->Nodes();
   nodes.SetCapacity(nodes.Count() + static_cast<std::int32_t>(count));
-  for (std::int64_t i = 0; i < count; ++i) {
-    const auto p = static_cast<std::size_t>(3 * i);
-    nodes.Add(xyz[p], xyz[p + 1], xyz[p + 2]).SetIsSoilNode(true);
-  }
+  // Straight from the file into the list, part by part: the block is never held whole beside it.
+  ForEachBlockPart(
+      *nodecoo, 3, static_cast<std::int32_t>(count),
+      [&](const TBlockPart<double>& APart, std::int32_t AFrom, std::int32_t ATo) {
+        for (std::int64_t i = AFrom; i < ATo; ++i)
+          nodes.Add(APart.Value(3 * i), APart.Value(3 * i + 1), APart.Value(3 * i + 2)).SetIsSoilNode(true);
+      });
   FDataModel->SetLastMeshNodeIndex(nodes.Count() + 1);
 }
 
@@ -168,8 +170,6 @@ void TZmsLoader::LoadSoilElements() {
   }
   if (declared == 0) info.SetNrSoilElements(static_cast<std::int32_t>(n / nodesPerElement));
   const std::int32_t elementCount = info.NrSoilElements();
-  std::vector<std::int32_t> copy;
-  const std::span<const std::int32_t> connectivity = block->Values(copy);
 
   TSoilElemList& elements = FDataModel->SoilElementList();
   const std::int32_t first = elements.Count();
@@ -188,15 +188,14 @@ void TZmsLoader::LoadSoilElements() {
     element->SetCluster(cluster);
   }
   elements.EndLargeAdd();
-  if (!ProcessSoilParallel(connectivity, nodesPerElement, first)) return;
+  if (!ProcessSoilParallel(*block, nodesPerElement, first)) return;
   FDataModel->InitializeSoilElements();
   double smallest = zms_loader::kNoDeterminant;
   for (const TSoilElem* element : elements) smallest = std::min(smallest, element->Det());
   info.SetSmallestElem(0.5 * std::sqrt(smallest));
 }
 
-bool TZmsLoader::ProcessSoilParallel(std::span<const std::int32_t> AConnectivity, std::int32_t ANodesPerElement,
-                                     std::int32_t AFirst) {
+bool TZmsLoader::ProcessSoilParallel(TIntegerBlock& AConnectivity, std::int32_t ANodesPerElement, std::int32_t AFirst) {
   TSoilElemList& elements = FDataModel->SoilElementList();
   TNodeList& nodeList = FDataModel->Nodes();
   const std::int32_t count = elements.Count() - AFirst;
@@ -205,36 +204,41 @@ bool TZmsLoader::ProcessSoilParallel(std::span<const std::int32_t> AConnectivity
   std::mutex lock;
   std::int64_t badElement = std::numeric_limits<std::int64_t>::max();
   std::int32_t badNode = 0;
-  TQvxTaskController::ExecuteThreadedLoopNoProgress(
-      "Soil element connectivity",
-      [&](int AFrom, int ATo) {
-        std::vector<TNode> nodes(static_cast<std::size_t>(ANodesPerElement));
-        // The range's elements name the node list without each taking the registry's lock.
-        const TNodeListBatch batch(&nodeList, static_cast<std::uint32_t>(ATo - AFrom + 1));
-        for (int i = AFrom; i <= ATo; ++i) {
-          TSoilElem* element = elements.Items(AFirst + i);
-          const std::int32_t* numbers = AConnectivity.data() + std::int64_t{i} * ANodesPerElement;
-          bool complete = true;
-          for (std::int32_t k = 0; k < ANodesPerElement && complete; ++k) {
-            nodes[static_cast<std::size_t>(k)] = nodeList.Get(numbers[k]);
-            if (!nodes[static_cast<std::size_t>(k)]) {
-              complete = false;
-              std::lock_guard guard(lock);
-              if (i < badElement) {
-                badElement = i;
-                badNode = numbers[k];
+  // The connectivity is read a part at a time (a whole part's elements at once), each part's elements
+  // given their nodes on many threads.
+  const auto part = [&](const TBlockPart<std::int32_t>& APart, std::int32_t APartFrom, std::int32_t APartTo) {
+    TQvxTaskController::ExecuteThreadedLoopNoProgress(
+        "Soil element connectivity",
+        [&](int AFrom, int ATo) {
+          std::vector<TNode> nodes(static_cast<std::size_t>(ANodesPerElement));
+          // The range's elements name the node list without each taking the registry's lock.
+          const TNodeListBatch batch(&nodeList, static_cast<std::uint32_t>(ATo - AFrom + 1));
+          for (int i = APartFrom + AFrom; i <= APartFrom + ATo; ++i) {
+            TSoilElem* element = elements.Items(AFirst + i);
+            const std::int32_t* numbers = APart.Values.data() + (std::int64_t{i} - APartFrom) * ANodesPerElement;
+            bool complete = true;
+            for (std::int32_t k = 0; k < ANodesPerElement && complete; ++k) {
+              nodes[static_cast<std::size_t>(k)] = nodeList.Get(numbers[k]);
+              if (!nodes[static_cast<std::size_t>(k)]) {
+                complete = false;
+                std::lock_guard guard(lock);
+                if (i < badElement) {
+                  badElement = i;
+                  badNode = numbers[k];
+                }
               }
             }
+            // An element without all its nodes has no shape to test or measure.
+            if (!complete) continue;
+            element->SetNodes(nodes);
+            element->TestFilter();
+            element->TestDegenerated();
+            element->CalculateDet();
           }
-          // An element without all its nodes has no shape to test or measure.
-          if (!complete) continue;
-          element->SetNodes(nodes);
-          element->TestFilter();
-          element->TestDegenerated();
-          element->CalculateDet();
-        }
-      },
-      count, 1, tppNormal);
+        },
+        APartTo - APartFrom, 1, tppNormal);
+  };
+  ForEachBlockPart(AConnectivity, ANodesPerElement, count, part);
   if (badElement == std::numeric_limits<std::int64_t>::max()) return true;
   AddError(Format(TranslateText("Soil element %d refers to node %d, which is not one of the %d nodes of %s"),
                   {static_cast<std::int32_t>(badElement + 1), badNode, nodeList.Count(), std::string("ZMS.NODECOOR")}));

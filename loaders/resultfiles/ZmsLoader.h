@@ -31,6 +31,9 @@ public:
 
 protected:
   void DoLoad() override;
+  // The node coordinates and the soil's connectivity, each as large as a list of
+  // the model, are read part by part and never held whole.
+  TCacheMode FileCacheMode() const override { return cmCacheOnDemand; }
 
 private:
   // A run of consecutive soil elements (zero-based, up to End exclusive) in one cluster.
@@ -64,8 +67,7 @@ private:
   // connectivity's elements, in order) in parallel, and tests and measures
   // each. False after a problem naming the first element with a node number
   // outside the node list.
-  bool ProcessSoilParallel(std::span<const std::int32_t> AConnectivity, std::int32_t ANodesPerElement,
-                           std::int32_t AFirst);
+  bool ProcessSoilParallel(TIntegerBlock& AConnectivity, std::int32_t ANodesPerElement, std::int32_t AFirst);
   // The cluster of zero-based soil element AIndex, null for a place no cluster
   // fills; ERangeError past the places the general information counts.
   TCluster* ClusterOfElement(std::int64_t AIndex, std::size_t& ARun) const;

@@ -433,7 +433,17 @@ TEST_F(SoilResultsTest, FixedDirectionsByTheRulesOfEachBlock) {
   EXPECT_TRUE(FModel->FixationsY().ToArray().empty());
   EXPECT_EQ(FModel->FixationsZ().ToArray(), (std::vector<std::int32_t>{7}));
 
+  // The markers kept in the phase file, as a calculation writes them, are read from there the same way.
   FStep.Floats.erase("DISPLA2");
+  FStep.Floats.erase("DISPLAC");
+  FPhase.Floats["DISPLAC"] = displac;
+  ASSERT_TRUE(Load().empty());
+  EXPECT_EQ(FModel->FixationsX().ToArray(), (std::vector<std::int32_t>{1, 2}));
+  EXPECT_EQ(FModel->FixationsY().ToArray(), (std::vector<std::int32_t>{2, 3}));
+  EXPECT_EQ(FModel->FixationsZ().ToArray(), (std::vector<std::int32_t>{1}));
+
+  FPhase.Floats.erase("DISPLAC");
+  FStep.Floats["DISPLAC"] = displac;
   FStep.Floats["DISPLAC"].pop_back();
   EXPECT_EQ(Load(), SizeError("LXX.DISPLACR"));
 }

@@ -11,6 +11,7 @@
 #include "model/datamodel/MshGeometry.h"
 #include "model/datamodel/StructureForces.h"
 #include "loaders/resultfiles/ZinLoader.h"
+#include "loaders/resultfiles/ResultBlockParts.h"
 #include "loaders/resultfiles/ZmsLoader.h"
 #include "tests/support/ModelFixtures.h"
 #include "tests/support/ResultSideFiles.h"
@@ -70,6 +71,25 @@ protected:
   std::unique_ptr<TDataModel> FSource;
   TBlockFileContents FZin;
   TBlockFileContents FZms;
+};
+
+// The mesh file's loader, telling whether the blocks the mesh is built from were held whole in memory.
+class TZmsLoaderProbe : public TZmsLoader {
+public:
+  using TZmsLoader::TZmsLoader;
+  bool HeldCoordinates = true;
+  bool HeldConnectivity = true;
+
+protected:
+  void DoLoad() override {
+    TZmsLoader::DoLoad();
+    const auto held = [this](const char* AName, TBlockType AType) {
+      const auto* block = dynamic_cast<const TNumericalBlock*>(BinFile().GetByName(AName, AType));
+      return block && block->BlockIsInMemory();
+    };
+    HeldCoordinates = held("NODECOO", btFloat);
+    HeldConnectivity = held("FSSOILC", btInteger) || held("SOILELM", btInteger);
+  }
 };
 
 // --- general file --------------------------------------------------------------------------
@@ -202,6 +222,30 @@ TEST_F(ZmsLoaderTest, LoadedTheMeshFileGivesTheModelItWasWrittenFrom) {
   }
   EXPECT_TRUE(model->GetStructureExists(fsPointLoad));
   EXPECT_TRUE(model->GetStructureExists(fsLineLoad));
+}
+
+TEST_F(ZmsLoaderTest, TheCoordinatesAndConnectivityGoFromTheFileIntoTheMeshWithoutTheirBlocksHeldWhole) {
+  auto model = NewModel();
+  test::WriteBlockFile(FFolder.Path("data.zin"), FZin);
+  test::WriteBlockFile(FFolder.Path("data.zms"), FZms);
+  TZinLoader zin(FFolder.Path("data.zin"), model.get());
+  ASSERT_TRUE(zin.Load()) << zin.ErrorText();
+  TZmsLoaderProbe zms(FFolder.Path("data.zms"), model.get());
+  ASSERT_TRUE(zms.Load()) << zms.ErrorText();
+  EXPECT_FALSE(zms.HeldCoordinates);
+  EXPECT_FALSE(zms.HeldConnectivity);
+  ASSERT_EQ(model->Nodes().Count(), FSource->Nodes().Count());
+  for (int i = 0; i < model->Nodes().Count(); ++i) {
+    EXPECT_EQ(model->Nodes()[i].Coord().X, FSource->Nodes()[i].Coord().X);
+    EXPECT_EQ(model->Nodes()[i].Coord().Y, FSource->Nodes()[i].Coord().Y);
+  }
+  ASSERT_EQ(model->SoilElementList().Count(), FSource->SoilElementList().Count());
+  for (int i = 0; i < model->SoilElementList().Count(); ++i)
+    for (int k = 0; k < 10; ++k)
+      EXPECT_EQ(model->SoilElementList()[i]->Node(k).ID(), FSource->SoilElementList()[i]->Node(k).ID());
+  // The structures read after the soil still find their nodes.
+  model->InitializeStructuralElements();
+  EXPECT_EQ(StructuresOf(*model, TStructureType::fsPlate), StructuresOf(*FSource, TStructureType::fsPlate));
 }
 
 TEST_F(ZmsLoaderTest, AFileWithoutClustersCreatesNothing) {
@@ -460,6 +504,51 @@ TEST(ZmsLoaderBoxTest, TheBoxLoadsWithItsElementsInTheirClustersOnAnyNumberOfThr
       for (int k = 0; k < 10; ++k) ASSERT_EQ(loaded->Node(k).ID(), expected->Node(k).ID()) << i;
     }
   }
+}
+
+TEST(ZmsLoaderBoxTest, ABoxReadInManyPartsKeepsEveryNodeAndElementInPlaceAndFindsABadNumberInALaterPart) {
+  // 131,712 elements on 185,193 nodes: the coordinates and the connectivity each take several parts.
+  test::ScopedTempFolder folder;
+  auto source = test::CreateDataModel();
+  test::BuildBoxModel(*source, {28, 28, 28}, 1);
+  ASSERT_GT(3 * std::int64_t{source->Nodes().Count()}, BlockPartValues);
+  ASSERT_GT(10 * std::int64_t{source->SoilElementList().Count()}, 2 * BlockPartValues);
+  TBlockFileContents zms = test::ZmsFileOf(*source);
+  test::WriteBlockFile(folder.Path("data.zin"), test::ZinFileOf(*source));
+  test::WriteBlockFile(folder.Path("data.zms"), zms);
+  const auto load = [&](TDataModel& AModel) {
+    TZinLoader zin(folder.Path("data.zin"), &AModel);
+    EXPECT_TRUE(zin.Load()) << zin.ErrorText();
+    TZmsLoader loader(folder.Path("data.zms"), &AModel);
+    loader.Load();
+    return ErrorsOf(loader);
+  };
+  auto model = test::CreateDataModel();
+  model->SetIs3D(true);
+  ASSERT_EQ(load(*model), Errors({}));
+  ASSERT_EQ(model->Nodes().Count(), source->Nodes().Count());
+  for (int i = 0; i < model->Nodes().Count(); ++i) {
+    ASSERT_EQ(model->Nodes()[i].Coord().X, source->Nodes()[i].Coord().X) << i;
+    ASSERT_EQ(model->Nodes()[i].Coord().Y, source->Nodes()[i].Coord().Y) << i;
+    ASSERT_EQ(model->Nodes()[i].Coord().Z, source->Nodes()[i].Coord().Z) << i;
+  }
+  ASSERT_EQ(model->SoilElementList().Count(), source->SoilElementList().Count());
+  for (int i = 0; i < model->SoilElementList().Count(); ++i)
+    for (int k = 0; k < 10; ++k)
+      ASSERT_EQ(model->SoilElementList()[i]->Node(k).ID(), source->SoilElementList()[i]->Node(k).ID()) << i;
+
+  // Element 120,001 (in the third part) and element 130,001 name nodes the list does not have: the first is named.
+  std::vector<std::int32_t>& connectivity = zms.Ints.at("FSSOILC");
+  connectivity[10 * 120000 + 3] = source->Nodes().Count() + 5;
+  connectivity[10 * 130000] = source->Nodes().Count() + 9;
+  test::WriteBlockFile(folder.Path("data.zms"), zms);
+  auto damaged = test::CreateDataModel();
+  damaged->SetIs3D(true);
+  const std::vector<std::string> errors = load(*damaged);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("Soil element 120001 refers to node " + std::to_string(source->Nodes().Count() + 5)),
+            std::string::npos)
+      << errors[0];
 }
 
 }  // namespace zms_loader_test

@@ -998,6 +998,110 @@ std::vector<std::uint64_t> UniqueNodes(const std::uint64_t* AData, std::uint64_t
   return nodes;
 }
 
+namespace tabulon_database {
+
+// A BLOB read in pieces through one handle: SQLite keeps its place in the
+// BLOB's pages between the reads, so a read does not walk them from the start.
+class TBlobPieces {
+public:
+  TBlobPieces(TDatabase& ADatabase, const char* ATable, const char* AColumn, std::uint64_t ARowId, std::uint64_t ABytes)
+      : FDatabase(ADatabase), FTable(ATable), FRowId(ARowId) {
+    if (ABytes > static_cast<std::uint64_t>(std::numeric_limits<int>::max()))
+      ADatabase.Raise(TABULON_CORRUPT_ROW, ATable, "row " + std::to_string(ARowId) + ": BLOB too large");
+    int rc =
+        sqlite3_blob_open(ADatabase.Handle(), "main", ATable, AColumn, static_cast<sqlite3_int64>(ARowId), 0, &FBlob);
+    if (rc == SQLITE_OK && static_cast<std::uint64_t>(sqlite3_blob_bytes(FBlob)) != ABytes)
+      fail(SQLITE_CORRUPT, "BLOB size changed while reading");
+    if (rc != SQLITE_OK) fail(rc, sqlite3_errmsg(ADatabase.Handle()));
+  }
+  TBlobPieces(const TBlobPieces&) = delete;
+  TBlobPieces& operator=(const TBlobPieces&) = delete;
+  ~TBlobPieces() { sqlite3_blob_close(FBlob); }
+
+  void Read(std::uint64_t AOffset, std::uint64_t ABytes, void* AOut) {
+    const int rc = sqlite3_blob_read(FBlob, AOut, static_cast<int>(ABytes), static_cast<int>(AOffset));
+    if (rc != SQLITE_OK) fail(rc, sqlite3_errmsg(FDatabase.Handle()));
+  }
+
+private:
+  [[noreturn]] void fail(int ACode, const std::string& AMessage) {
+    sqlite3_blob_close(FBlob);
+    FBlob = nullptr;
+    FDatabase.Raise(ACode, FTable, "row " + std::to_string(FRowId) + ": " + AMessage);
+  }
+
+  TDatabase& FDatabase;
+  const char* FTable;
+  std::uint64_t FRowId;
+  sqlite3_blob* FBlob = nullptr;
+};
+
+// Marks the nodes of a full-element entity's component data in a table as long
+// as the mesh's nodes (index 0 unused), reading the data a piece at a time.
+std::vector<std::uint8_t> MarkEntityNodes(TDatabase& ADatabase, std::uint64_t AMeshEntityId,
+                                          const TComponentShape& AShape) {
+  const std::string where = "row " + std::to_string(AMeshEntityId) + ": ";
+  if (!ComponentDataFits(AShape.Bytes, AShape.ComponentCount, AShape.Application, AShape.ElementType))
+    ADatabase.Raise(TABULON_CORRUPT_ROW, "mesh_entity",
+                    where + "component data of " + std::to_string(AShape.Bytes) + " bytes do not fit " +
+                        std::to_string(AShape.ComponentCount) + " components");
+  std::vector<std::uint8_t> present(AShape.NodeCount + 1, 0);
+  if (AShape.Bytes == 0) return present;
+  TBlobPieces blob(ADatabase, "mesh_entity", "data", AMeshEntityId, AShape.Bytes);
+  std::vector<std::uint64_t> piece(std::min(AShape.Bytes, ComponentDataPieceBytes) / 8);
+  for (std::uint64_t offset = 0; offset < AShape.Bytes; offset += ComponentDataPieceBytes) {
+    const std::uint64_t bytes = std::min(ComponentDataPieceBytes, AShape.Bytes - offset);
+    blob.Read(offset, bytes, piece.data());
+    for (std::uint64_t i = 0; i < bytes / 8; ++i) {
+      const std::uint64_t node = piece[i];
+      if (node == 0 || node > AShape.NodeCount)
+        ADatabase.Raise(
+            TABULON_CORRUPT_ROW, "mesh_entity",
+            where + "node number " + std::to_string(node) + " outside 1 to " + std::to_string(AShape.NodeCount));
+      present[node] = 1;
+    }
+  }
+  // As a whole read: the pages the BLOB brought into the page cache are not read again.
+  if (AShape.Bytes >= PageCacheBytes) sqlite3_db_release_memory(ADatabase.Handle());
+  return present;
+}
+
+}  // namespace tabulon_database
+
+TCallerBuffer<std::uint64_t> ReadUniqueNodes(TDatabase& ADatabase, std::uint64_t AMeshEntityId,
+                                             const TComponentShape& AShape, std::uint64_t& ACount) {
+  std::vector<std::uint64_t> sorted;
+  std::vector<std::uint8_t> present;
+  if (DenseNodeNumbers(AShape.Bytes / 8, AShape.NodeCount)) {
+    present = tabulon_database::MarkEntityNodes(ADatabase, AMeshEntityId, AShape);
+    ACount = static_cast<std::uint64_t>(std::count(present.begin(), present.end(), std::uint8_t{1}));
+  } else {
+    std::uint64_t values = 0;
+    const TCallerBuffer<std::uint64_t> data = ReadComponentData(ADatabase, AMeshEntityId, AShape, values);
+    sorted = UniqueNodes(data.get(), values, AShape.NodeCount);
+    ACount = sorted.size();
+  }
+  TCallerBuffer<std::uint64_t> out(static_cast<std::uint64_t*>(AllocateForCaller(ACount * sizeof(std::uint64_t))));
+  if (!present.empty()) {
+    std::uint64_t* next = out.get();
+    for (std::uint64_t node = 1; node < present.size(); ++node)
+      if (present[node]) *next++ = node;
+  } else if (!sorted.empty()) {
+    std::memcpy(out.get(), sorted.data(), sorted.size() * sizeof(std::uint64_t));
+  }
+  return out;
+}
+
+std::uint64_t CountUniqueNodes(TDatabase& ADatabase, std::uint64_t AMeshEntityId, const TComponentShape& AShape) {
+  if (DenseNodeNumbers(AShape.Bytes / 8, AShape.NodeCount)) {
+    const std::vector<std::uint8_t> present = tabulon_database::MarkEntityNodes(ADatabase, AMeshEntityId, AShape);
+    return static_cast<std::uint64_t>(std::count(present.begin(), present.end(), std::uint8_t{1}));
+  }
+  std::uint64_t values = 0;
+  const TCallerBuffer<std::uint64_t> data = ReadComponentData(ADatabase, AMeshEntityId, AShape, values);
+  return UniqueNodes(data.get(), values, AShape.NodeCount).size();
+}
+
 std::uint64_t Multiply(std::uint64_t A, std::uint64_t B) {
   std::uint64_t product = 0;
   if (__builtin_mul_overflow(A, B, &product)) throw TError(TABULON_INVALID_ARGUMENT, "size out of range");
@@ -1035,9 +1139,7 @@ std::uint64_t TupleCount(TDatabase& ADatabase, std::uint64_t AMeshEntityId, cons
         auto& cache = ADatabase.UniqueNodeCounts();
         auto it = cache.find(AMeshEntityId);
         if (it != cache.end()) return it->second;
-        std::uint64_t count = 0;
-        const TCallerBuffer<std::uint64_t> data = ReadComponentData(ADatabase, AMeshEntityId, AShape, count);
-        const std::uint64_t unique = UniqueNodes(data.get(), count, AShape.NodeCount).size();
+        const std::uint64_t unique = CountUniqueNodes(ADatabase, AMeshEntityId, AShape);
         cache.emplace(AMeshEntityId, unique);
         return unique;
       }

@@ -410,6 +410,18 @@ TCallerBuffer<std::uint64_t> ReadComponentData(TDatabase& ADatabase, std::uint64
 bool DenseNodeNumbers(std::uint64_t ACount, std::uint64_t ANodeCount);
 // Distinct node numbers of full-element data, ascending.
 std::vector<std::uint64_t> UniqueNodes(const std::uint64_t* AData, std::uint64_t ACount, std::uint64_t ANodeCount);
+// The bytes of component data read at a time when only the distinct node
+// numbers are wanted.
+inline constexpr std::uint64_t ComponentDataPieceBytes = std::uint64_t{1} << 20;
+// The distinct node numbers of a full-element entity (ACount of them),
+// ascending, checked as ReadComponentData checks them. Where they are dense the
+// data are read ComponentDataPieceBytes at a time, so that the element table of
+// a large mesh (80 bytes a 10-node tetrahedron) is not held whole for a list
+// of a tenth of its size.
+TCallerBuffer<std::uint64_t> ReadUniqueNodes(TDatabase& ADatabase, std::uint64_t AMeshEntityId,
+                                             const TComponentShape& AShape, std::uint64_t& ACount);
+// The number of them, read the same way.
+std::uint64_t CountUniqueNodes(TDatabase& ADatabase, std::uint64_t AMeshEntityId, const TComponentShape& AShape);
 
 // Number of tuples a result of that layout holds on the entity: nodal and
 // smoothed nodal one per node of each component, stress point the integration

@@ -552,14 +552,10 @@ TABULON_EXPORT int32_t getUniqueNodesOfMeshEntity(uint64_t db, uint64_t meshEnti
     if (shape.Application != static_cast<std::uint64_t>(qvx::TProjectDB::appFullElement))
       database.Raise(TABULON_INVALID_ARGUMENT, "mesh_entity",
                      "mesh entity " + std::to_string(meshEntityId) + " is made of no full elements");
-    std::uint64_t values = 0;
-    const TCallerBuffer<std::uint64_t> buffer = ReadComponentData(database, meshEntityId, shape, values);
-    const std::vector<std::uint64_t> nodes = UniqueNodes(buffer.get(), values, shape.NodeCount);
-    auto* out = static_cast<std::uint64_t*>(AllocateForCaller(nodes.size() * sizeof(std::uint64_t)));
-    if (!nodes.empty()) std::memcpy(out, nodes.data(), nodes.size() * sizeof(std::uint64_t));
-    if (data) *data = out;
-    else std::free(out);
-    Put(count, static_cast<std::uint64_t>(nodes.size()));
+    std::uint64_t nodes = 0;
+    TCallerBuffer<std::uint64_t> out = ReadUniqueNodes(database, meshEntityId, shape, nodes);
+    if (data) *data = out.release();
+    Put(count, nodes);
   });
 }
 

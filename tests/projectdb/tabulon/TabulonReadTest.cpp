@@ -252,3 +252,35 @@ TEST(TabulonReadColumns, AStepIsFoundByItsIdWhateverItsNumber) {
       << TSQLiteApi::LastErrorMessage();
   e.closeDatabase(db);
 }
+
+TEST(TabulonUniqueNodes, AnEntityReadInPiecesGivesEachNodeOnceAndFindsABadNumberInALaterPiece) {
+  // 18,432 ten-node tetrahedra: their node numbers take more than the megabyte the library reads at a time.
+  ScopedTempFolder folder;
+  const canonical::TBoxSize size{16, 16, 12};
+  ASSERT_GT(size.ElementCount() * 10 * 8, std::uint64_t{1} << 20);
+  TBoxProjectOptions options;
+  // The writer checks a result stored once per node against the entity's count of distinct nodes.
+  options.DisplacementLayout = dlUniqueNodal;
+  const std::string file = folder.Path("box.db");
+  const TWrittenProject box = WriteBoxProject(file, size, options);
+  const TDBId soil = box.SoilEntities[0];
+  std::vector<std::uint64_t> expected;
+  for (std::uint64_t e = 1; e <= size.ElementCount(); ++e)
+    for (const std::uint64_t n : canonical::BoxElementNodes(size, e)) expected.push_back(n);
+  std::sort(expected.begin(), expected.end());
+  expected.erase(std::unique(expected.begin(), expected.end()), expected.end());
+  {
+    TSQLiteApi api;
+    ASSERT_EQ(api.OpenDatabase(file, true), 0) << TSQLiteApi::LastErrorMessage();
+    EXPECT_EQ(TValueGatherer<std::uint64_t>::CreateArray(api.GetUniqueNodesOfMeshEntity(soil).get()), expected);
+  }
+  // A node number 0 just past the first megabyte.
+  const std::string at = std::to_string((1 << 20) + 800);
+  ExecuteRawSql(file, "UPDATE mesh_entity SET data = CAST(substr(data, 1, " + at + ") || zeroblob(8) || substr(data, " +
+                          at + " + 9) AS BLOB) WHERE id = " + std::to_string(soil));
+  TSQLiteApi api;
+  ASSERT_EQ(api.OpenDatabase(file, true), 0) << TSQLiteApi::LastErrorMessage();
+  std::string detail;
+  EXPECT_EQ(LibraryStatusOf([&] { api.GetUniqueNodesOfMeshEntity(soil); }, &detail), TABULON_CORRUPT_ROW);
+  EXPECT_NE(detail.find("node number 0 outside 1 to " + std::to_string(size.NodeCount())), std::string::npos) << detail;
+}
