@@ -367,6 +367,15 @@ void TfrCommandLine::Execute() {
   if (text.empty()) return;
   if (!FInterpreter) throw Exception("Cannot interpret your command due to missing interpreter.");
   // The transcripts follow the histories' notices.
+  if (IsWindowCommandLine(text, FWindowCommands)) {
+    std::string message;
+    const bool done = RunWindowCommandLine(text, FWindowCommands, message);
+    if (TCommandHistory* all = FInterpreter->AllCommands()) {
+      all->AddCommand(text, done, done ? -1 : 0, message, {});
+      FSessionCommandNr = all->Count();
+    }
+    return;
+  }
   FInterpreter->Interpret(text);
 }
 
@@ -555,8 +564,11 @@ void TfrCommandLine::UpdateAutoComplete(int AKey) {
   FAutoCompleteResults.Clear();
   if (IsAutoCompleteContext()) {
     const std::string text = FCommandLineEditor->Text();
-    FAutoCompleter->GetResults(text, FCommandLineEditor->CurrentCharacterPos(), FCommandLineEditor->SelStart(),
-                               FCommandLineEditor->SelEnd(), FAutoCompleteResults);
+    const std::int32_t caret = FCommandLineEditor->CurrentCharacterPos();
+    if (!CompleteWindowCommandLine(text, caret, FCommandLineEditor->SelStart(), FCommandLineEditor->SelEnd(),
+                                   FWindowCommands, FAutoCompleteResults))
+      FAutoCompleter->GetResults(text, caret, FCommandLineEditor->SelStart(), FCommandLineEditor->SelEnd(),
+                                 FAutoCompleteResults);
   }
   if (HasResults()) {
     FFrmAutoComplete->UpdatePopupData(FAutoCompleteResults);
