@@ -457,6 +457,7 @@ void TfrCommandLine::PopOut() {
     FPopOutCommandLine = new TfrCommandLine(FPopOutWindow, false);
     layout->addWidget(FPopOutCommandLine);
     FPopOutCommandLine->Initialize(FInterpreter, {}, nullptr);
+    FPopOutCommandLine->SetWindowCommands(FWindowCommands);
     RestoreFormPlacement(FPopOutWindow, clp::kPopOutPlacement);
   }
   for (TCommandLineEditor_Virtual* editor :
