@@ -28,6 +28,7 @@ struct FakeWindow {
       return Answer;
     };
     commands.WordsAfter = [](std::string_view APrefix) -> std::vector<std::string> {
+      if (APrefix.empty()) return {"PROJECT."};
       if (SameTextAscii(APrefix, "PROJECT.")) return {"ADDMODELVIEW", "ADDFORCESVIEW", "VIEW."};
       if (SameTextAscii(APrefix, "PROJECT.VIEW.")) return {"SETVIEWFLAG", "CLEARVIEWFLAG"};
       return {};
@@ -83,6 +84,52 @@ TEST(WindowCommandLines, TheFirstWordCompletesFromTheWordsAfterItsLastFullStopIn
   TAutoCompleteResults results;
   EXPECT_FALSE(CompleteWindowCommandLine("project.add", 11, 11, 11, TWindowCommands{}, results));
   EXPECT_TRUE(results.Matches.empty());
+}
+
+// The first word, before its first ".": the routed prefixes join what else completes it.
+TEST(WindowCommandLines, ThePrefixesJoinTheCompletionsOfTheFirstWord) {
+  FakeWindow window;
+  const TWindowCommands commands = window.Commands();
+  struct Case {
+    const char* Text;
+    std::vector<std::string> Before;  // the other completions of the first word
+    const char* BeforeLeft;
+    std::vector<std::string> Matches;
+    const char* Inline;
+  };
+  for (const Case& c : {
+           Case{"pro", {}, "", {"project"}, "ject"},
+           Case{"  PRO", {}, "", {"project"}, "ject"},
+           // A command and a fuzzy match of the same word: the inline text is what the words that begin alike share.
+           Case{"pr", {"print", "xpr"}, "", {"print", "xpr", "project"}, ""},
+           Case{"proj", {"projection"}, "", {"projection", "project"}, "ect"},
+           // Another word's completions, a word with a ".", nothing typed, nothing that fits: left as they were.
+           Case{"echo pro", {"profile"}, "echo ", {"profile"}, ""},
+           Case{"project.a", {}, "", {}, ""},
+           Case{"", {}, "", {}, ""},
+           Case{"x", {}, "", {}, ""},
+       }) {
+    SCOPED_TRACE(c.Text);
+    const std::string text = c.Text;
+    const std::size_t start = text.find_first_not_of(' ') == std::string::npos ? 0 : text.find_first_not_of(' ');
+    TAutoCompleteResults results;
+    results.Matches = c.Before;
+    results.Infos.assign(c.Before.size(), "info");
+    if (!c.Before.empty()) {
+      results.LeftText = c.BeforeLeft;
+      results.FixedText = text.substr(std::string(c.BeforeLeft).size());
+    }
+    const auto caret = static_cast<std::int32_t>(text.size());
+    OfferWindowPrefixes(text, caret, caret, caret, commands, results);
+    EXPECT_EQ(results.Matches, c.Matches);
+    EXPECT_EQ(results.Infos.size(), results.Matches.size());
+    EXPECT_EQ(results.InlineText, c.Inline);
+    if (results.Count() > static_cast<int>(c.Before.size())) {
+      EXPECT_EQ(results.LeftText, text.substr(0, start));
+      EXPECT_EQ(results.FixedText, text.substr(start));
+      EXPECT_EQ(results.RightText, "");
+    }
+  }
 }
 
 TEST(WindowCommandLines, TheWindowRunsTheLineAndWhatItDoesNotDoIsSaidPlainly) {

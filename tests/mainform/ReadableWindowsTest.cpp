@@ -502,6 +502,19 @@ TEST_F(ReadableWindowsTest, TheCommandLineOffersAndRunsTheWindowsCommandsForTheA
       popup->grab().save("/tmp/qvx_completion_activeproject.png");
     }
   }
+  // The first word offers "activeproject" as it is typed, and "." takes it: the project's commands follow.
+  {
+    TFrmAutoComplete* popup = TypeInto(f, *panel, "activep");
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->isVisible());
+    EXPECT_NE(std::find(popup->Matches().begin(), popup->Matches().end(), "activeproject"), popup->Matches().end());
+    popup->grab().save("/tmp/qvx_completion_activep.png");
+    QTest::keyClick(WidgetOf(panel->Input()), Qt::Key_Period);
+    f.RunEvents();
+    EXPECT_EQ(panel->Input().Text().substr(0, 14), "activeproject.");
+    EXPECT_TRUE(popup->isVisible());
+    EXPECT_EQ(popup->Matches(), cases[0].Offered);
+  }
   // Typed and run with Enter: the project gets a new model view.
   QMdiArea& area = *f.Form().MdiArea();
   const qsizetype views = area.subWindowList().size();

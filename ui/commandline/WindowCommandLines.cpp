@@ -1,5 +1,6 @@
 #include "ui/commandline/WindowCommandLines.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "core/Translate.h"
@@ -105,6 +106,36 @@ bool CompleteWindowCommandLine(const std::string& AText, std::int32_t ACaret, st
   AResults.Matches = std::move(matches);
   AResults.ExtractInlineText(ASelStart != ASelEnd);
   return true;
+}
+
+void OfferWindowPrefixes(const std::string& AText, std::int32_t ACaret, std::int32_t ASelStart, std::int32_t ASelEnd,
+                         const TWindowCommands& ACommands, TAutoCompleteResults& AResults) {
+  const TFirstWord word = FirstWordOf(AText);
+  const auto caret = static_cast<std::size_t>(PositionOfCharacter(AText, ACaret, cpuUtf8Bytes));
+  if (caret <= word.Start || caret > word.End) return;
+  const std::string typed = AText.substr(word.Start, caret - word.Start);
+  if (typed.find('.') != std::string::npos) return;
+  const std::string left = AText.substr(0, word.Start);
+  if (AResults.Count() > 0 && (AResults.LeftText != left || AResults.FixedText != typed)) return;
+  const std::size_t before = AResults.Matches.size();
+  for (const std::string& prefix : WordsAfter({}, ACommands)) {
+    const std::string offered = AsciiLowerCase(prefix.ends_with('.') ? prefix.substr(0, prefix.size() - 1) : prefix);
+    if (StartsTextAscii(typed, offered) &&
+        std::find(AResults.Matches.begin(), AResults.Matches.end(), offered) == AResults.Matches.end()) {
+      AResults.Matches.push_back(offered);
+      AResults.Infos.emplace_back();
+    }
+  }
+  if (AResults.Matches.size() == before) return;
+  AResults.LeftText = left;
+  AResults.FixedText = typed;
+  AResults.RightText = AText.substr(word.End);
+  AResults.IsCaretAtEndOfToken = caret == word.End;
+  std::vector<std::string> beginning;
+  for (const std::string& match : AResults.Matches)
+    if (StartsTextAscii(typed, match)) beginning.push_back(match);
+  AResults.InlineText.clear();
+  if (ASelStart != ASelEnd || AResults.IsCaretAtEndOfToken) AResults.InlineText = ExtractInline(typed, beginning);
 }
 
 }  // namespace qvx

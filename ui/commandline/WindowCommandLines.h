@@ -9,6 +9,7 @@
 //   CompleteWindowCommandLine("activeproject.add", 17, 17, 17, commands, results);   // addmodelview, ...
 //   std::string message;
 //   if (IsWindowCommandLine(line, commands) && !RunWindowCommandLine(line, commands, message)) ...
+//   OfferWindowPrefixes("act", 3, 3, 3, commands, results);   // adds activeproject
 //
 // The prefixes and the words are compared in any letter case; matches are
 // offered in lower case, as the user types them, a word that leads to further
@@ -29,7 +30,7 @@ struct TWindowCommands {
   // The window's answer to the line: "" when it was done, otherwise why not.
   std::function<std::string(const std::string& ALine)> Run;
   // The words that may follow the prefix (a text that ends with "."); none
-  // when the window does not route it.
+  // when the window does not route it. After "" the prefixes it routes.
   std::function<std::vector<std::string>(std::string_view APrefix)> WordsAfter;
 };
 
@@ -51,5 +52,13 @@ bool RunWindowCommandLine(const std::string& ALine, const TWindowCommands& AComm
 // stands beyond the first word or in its first part.
 bool CompleteWindowCommandLine(const std::string& AText, std::int32_t ACaret, std::int32_t ASelStart,
                                std::int32_t ASelEnd, const TWindowCommands& ACommands, TAutoCompleteResults& AResults);
+
+// While a line's first word is typed (no "." in front of the caret yet): adds
+// the prefixes the window routes that begin with the typed part to the other
+// completions of that word (without their "."; the user types it next), and
+// the inline text becomes what every match that begins with the typed part
+// shares. Nothing when the results complete another word or nothing is typed.
+void OfferWindowPrefixes(const std::string& AText, std::int32_t ACaret, std::int32_t ASelStart, std::int32_t ASelEnd,
+                         const TWindowCommands& ACommands, TAutoCompleteResults& AResults);
 
 }  // namespace qvx

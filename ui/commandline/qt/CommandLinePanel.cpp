@@ -566,10 +566,12 @@ void TfrCommandLine::UpdateAutoComplete(int AKey) {
   if (IsAutoCompleteContext()) {
     const std::string text = FCommandLineEditor->Text();
     const std::int32_t caret = FCommandLineEditor->CurrentCharacterPos();
-    if (!CompleteWindowCommandLine(text, caret, FCommandLineEditor->SelStart(), FCommandLineEditor->SelEnd(),
-                                   FWindowCommands, FAutoCompleteResults))
-      FAutoCompleter->GetResults(text, caret, FCommandLineEditor->SelStart(), FCommandLineEditor->SelEnd(),
-                                 FAutoCompleteResults);
+    const std::int32_t selStart = FCommandLineEditor->SelStart();
+    const std::int32_t selEnd = FCommandLineEditor->SelEnd();
+    if (!CompleteWindowCommandLine(text, caret, selStart, selEnd, FWindowCommands, FAutoCompleteResults)) {
+      FAutoCompleter->GetResults(text, caret, selStart, selEnd, FAutoCompleteResults);
+      OfferWindowPrefixes(text, caret, selStart, selEnd, FWindowCommands, FAutoCompleteResults);
+    }
   }
   if (HasResults()) {
     FFrmAutoComplete->UpdatePopupData(FAutoCompleteResults);

@@ -24,7 +24,9 @@ TWindowCommands MainWindowCommands() {
     return handler ? handler(ALine) : std::string(kUnknownMainFormCommand);
   };
   commands.WordsAfter = [](std::string_view APrefix) {
-    if (!MainFormCommandHandler() || !StartsTextAscii(kActiveProject, APrefix)) return std::vector<std::string>();
+    if (!MainFormCommandHandler()) return std::vector<std::string>();
+    if (APrefix.empty()) return std::vector<std::string>{std::string(kActiveProject)};
+    if (!StartsTextAscii(kActiveProject, APrefix)) return std::vector<std::string>();
     return MainFormCommandsAfter(APrefix);
   };
   return commands;
