@@ -174,6 +174,8 @@ public:
   // definition in double quotes when it holds blanks) add a view and answer the
   // empty text; any other command answers "Unknown Command".
   std::string HandleCommand(const std::string& ACommand);
+  // The commands HandleCommand answers, as it spells them.
+  static const std::vector<std::string>& CommandNames();
   // With the points chosen before the calculation changed: writes them to the
   // project's CPS file (deleting it when none is left) unless legacy storage is
   // off, then to the project database on the database route. Failures are shown.

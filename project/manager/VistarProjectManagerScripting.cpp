@@ -6,6 +6,7 @@
 // files: the global plot annotations (ANT), the curve points chosen before the
 // calculation (CPS, and the project database on the database route), the
 // stored views (SVS) and the curve-point selection (NSL).
+#include <array>
 #include <fstream>
 #include <string>
 #include <utility>
@@ -521,27 +522,52 @@ void TVistarProjectManager::AddPlotFormSynchronization(const TPlotFormSynchroniz
 
 // --- Text commands ----------------------------------------------------------------------------------
 
+namespace vistar_project_commands {
+
+// The text commands of a project, each with what it does to the project's views.
+struct TProjectCommand {
+  std::string_view Name;
+  void (*Run)(TVistarProjectManager& AProject, IVistarViewFactory& AFactory, const std::vector<std::string>& AWords);
+};
+
+const std::array<TProjectCommand, 4> kProjectCommands{{
+    {"ADDMODELVIEW", [](TVistarProjectManager& AProject, IVistarViewFactory& AFactory,
+                        const std::vector<std::string>&) { AFactory.AddModelView(AProject); }},
+    {"ADDFORCESVIEW", [](TVistarProjectManager& AProject, IVistarViewFactory& AFactory,
+                         const std::vector<std::string>&) { AFactory.AddForcesView(AProject); }},
+    {"ADDSTRUCTURESVIEW", [](TVistarProjectManager& AProject, IVistarViewFactory& AFactory,
+                             const std::vector<std::string>&) { AFactory.AddStructuresView(AProject); }},
+    // Without a definition the reader's reset one (a horizontal cross section at 0).
+    {"ADDCROSSSECTIONVIEW",
+     [](TVistarProjectManager& AProject, IVistarViewFactory& AFactory, const std::vector<std::string>& AWords) {
+       if (const std::unique_ptr<TCrossSectionPoints_Virtual> points = CreateCrossSectionPoints()) {
+         points->FromString(AWords.size() > 1 ? AWords[1] : std::string());
+         AFactory.AddCrossSectionView(AProject, *points, true);
+       }
+     }},
+}};
+
+}  // namespace vistar_project_commands
+
+const std::vector<std::string>& TVistarProjectManager::CommandNames() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> result;
+    for (const vistar_project_commands::TProjectCommand& command : vistar_project_commands::kProjectCommands)
+      result.emplace_back(command.Name);
+    return result;
+  }();
+  return names;
+}
+
 std::string TVistarProjectManager::HandleCommand(const std::string& ACommand) {
   const std::vector<std::string> words = SetDelimitedText(ACommand, ' ', '"');
   const std::string command = words.empty() ? std::string() : AsciiUpperCase(words[0]);
-  const std::shared_ptr<IVistarViewFactory> factory = GetVistarViewFactory();
-  if (command == "ADDMODELVIEW") {
-    if (factory) factory->AddModelView(*this);
-  } else if (command == "ADDFORCESVIEW") {
-    if (factory) factory->AddForcesView(*this);
-  } else if (command == "ADDSTRUCTURESVIEW") {
-    if (factory) factory->AddStructuresView(*this);
-  } else if (command == "ADDCROSSSECTIONVIEW") {
-    // Without a definition the reader's reset one (a horizontal cross section at 0).
-    if (factory)
-      if (const std::unique_ptr<TCrossSectionPoints_Virtual> points = CreateCrossSectionPoints()) {
-        points->FromString(words.size() > 1 ? words[1] : std::string());
-        factory->AddCrossSectionView(*this, *points, true);
-      }
-  } else {
-    return "Unknown Command";
-  }
-  return {};
+  for (const vistar_project_commands::TProjectCommand& known : vistar_project_commands::kProjectCommands)
+    if (command == known.Name) {
+      if (const std::shared_ptr<IVistarViewFactory> factory = GetVistarViewFactory()) known.Run(*this, *factory, words);
+      return {};
+    }
+  return "Unknown Command";
 }
 
 bool RouteActiveProjectCommand(const std::string& ACommand, TVistarProjectManager* AActiveProject,

@@ -12,8 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "commands/QvxCommandHistory.h"
 #include "commands/QvxInterpreter.h"
@@ -204,6 +206,51 @@ TEST_F(CommandLinePanelQt, TheSessionSavesAsATestCaseWithCrLfLines) {
   for (QAction* action : FPanel->PopOutCommandLine()->ContextMenu()->actions())
     if (action->text() == QStringLiteral("&Pop out") && action->isVisible()) popOutOffered = true;
   EXPECT_FALSE(popOutOffered);
+}
+
+// A line for the main window goes to the window, not the interpreter, in the panel and in its pop-out: its outcome
+// joins the session (and Up brings it back), never the model's successful commands; other lines stay the
+// interpreter's.
+TEST_F(CommandLinePanelQt, WindowLinesGoToTheWindowAndTheirOutcomeJoinsTheSession) {
+  std::vector<std::string> handed;
+  TWindowCommands window;
+  window.Run = [&handed](const std::string& ALine) {
+    handed.push_back(ALine);
+    return ALine.ends_with("addmodelview") ? std::string() : std::string("Unknown Command");
+  };
+  window.WordsAfter = [](std::string_view APrefix) {
+    return APrefix == "activeproject." ? std::vector<std::string>{"ADDMODELVIEW"} : std::vector<std::string>{};
+  };
+  FPanel->Initialize(FInterpreter.get(), {}, FCompleter.get());
+  FPanel->SetWindowCommands(window);
+  Run("echo Plate_1");
+  Run("activeproject.addmodelview");
+  Run("activeproject.nosuch");
+  EXPECT_EQ(handed, (std::vector<std::string>{"activeproject.addmodelview", "activeproject.nosuch"}));
+  ASSERT_EQ(FAll.Count(), 4);  // the interpreter's version comment before its first line
+  EXPECT_TRUE(FAll.GetCommandResult(2)->Result());
+  EXPECT_FALSE(FAll.GetCommandResult(3)->Result());
+  EXPECT_EQ(FAll.GetCommandResult(3)->AdditionalInfo(),
+            "Unknown command \"activeproject.nosuch\". After \"activeproject.\" come: addmodelview");
+  std::vector<std::string> successful;
+  FSuccessful.ExportTo(successful);
+  EXPECT_EQ(std::count(successful.begin(), successful.end(), "echo Plate_1"), 1);
+  EXPECT_EQ(std::count_if(successful.begin(), successful.end(),
+                          [](const std::string& ALine) { return ALine.starts_with("activeproject."); }),
+            0);
+  const std::string session = FPanel->Session().Text();
+  EXPECT_NE(session.find("activeproject.addmodelview"), std::string::npos) << session;
+  EXPECT_NE(session.find("After \"activeproject.\" come: addmodelview"), std::string::npos) << session;
+  FPanel->ClearCommandText();
+  Key(Qt::Key_Up);
+  EXPECT_EQ(FPanel->Input().Text(), "activeproject.nosuch");
+  // The pop-out panel hands them on alike.
+  FPanel->PopOut();
+  ASSERT_NE(FPanel->PopOutCommandLine(), nullptr);
+  FPanel->PopOutCommandLine()->Input().SetText("activeproject.addmodelview");
+  FPanel->PopOutCommandLine()->Execute();
+  EXPECT_EQ(handed.size(), 3u);
+  EXPECT_TRUE(FAll.GetCommandResult(FAll.Count() - 1)->Result());
 }
 
 TEST_F(CommandLinePanelQt, PictureOfThePanelWithItsPopup) {

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QGuiApplication>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -368,6 +369,14 @@ TfrCommandLine* OpenCommandLine(test::MainWindowFixture& f) {
   return panel;
 }
 
+// Empties the command line and types the text as the user would; the pop-up that follows the typing.
+TFrmAutoComplete* TypeInto(test::MainWindowFixture& f, TfrCommandLine& APanel, const char* AText) {
+  APanel.ClearCommandText();
+  QTest::keyClicks(WidgetOf(APanel.Input()), QString::fromUtf8(AText));
+  f.RunEvents();
+  return APanel.GetAutoCompleteForm();
+}
+
 // The command line offers every command the interpreter knows (the catalogue the program writes), each with
 // its parameters, and the project's objects; Tab on a word without a completion inserts nothing.
 TEST_F(ReadableWindowsTest, TheCommandLineOffersEveryCommandWithItsParameters) {
@@ -441,10 +450,7 @@ TEST_F(ReadableWindowsTest, TheCommandLineNamesParametersAsTheUserTypesThem) {
                         Case{"structuralforcesinvolumepi", "structuralforcesinvolumepilesplot", "plot"},
                         Case{"echo", "echo", "no parameters | listable | object with feedback ..."}}) {
     SCOPED_TRACE(c.Command);
-    panel->ClearCommandText();
-    QTest::keyClicks(input, QString::fromUtf8(c.Typed));
-    f.RunEvents();
-    TFrmAutoComplete* popup = panel->GetAutoCompleteForm();
+    TFrmAutoComplete* popup = TypeInto(f, *panel, c.Typed);
     ASSERT_NE(popup, nullptr);
     ASSERT_TRUE(popup->isVisible());
     const std::vector<std::string>& matches = popup->Matches();
@@ -466,6 +472,67 @@ TEST_F(ReadableWindowsTest, TheCommandLineNamesParametersAsTheUserTypesThem) {
   EXPECT_NE(session.find("Expected: structuralforcesinvolumepilesplot plot"), std::string::npos) << session;
   EXPECT_EQ(session.find("ObservablePlot"), std::string::npos) << session;
   f.Grab().save("/tmp/qvx_command_line_expected.png");
+}
+
+// "activeproject." in the command line leads to the main window's commands for the project: the pop-up offers
+// them as the user types them, a line with one runs it (a new model view), and an unknown one is answered in the
+// Session page with the commands there are.
+TEST_F(ReadableWindowsTest, TheCommandLineOffersAndRunsTheWindowsCommandsForTheActiveProject) {
+  struct Case {
+    const char* Typed;
+    std::vector<std::string> Offered;  // in this order, and nothing else
+  };
+  const Case cases[] = {
+      {"activeproject.", {"addmodelview", "addforcesview", "addstructuresview", "addcrosssectionview", "activeview"}},
+      {"ACTIVEPROJECT.addc", {"addcrosssectionview"}},
+      {"activeproject.activeview.se", {"setviewflag", "setgeometryflag"}},
+  };
+  test::MainWindowFixture f;
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  TfrCommandLine* panel = OpenCommandLine(f);
+  ASSERT_NE(panel, nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Typed);
+    TFrmAutoComplete* popup = TypeInto(f, *panel, c.Typed);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->isVisible());
+    EXPECT_EQ(popup->Matches(), c.Offered);
+    if (&c == &cases[0]) {
+      f.Grab().save("/tmp/qvx_command_line_activeproject.png");
+      popup->grab().save("/tmp/qvx_completion_activeproject.png");
+    }
+  }
+  // The first word offers "activeproject" as it is typed, and "." takes it: the project's commands follow.
+  {
+    TFrmAutoComplete* popup = TypeInto(f, *panel, "activep");
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->isVisible());
+    EXPECT_NE(std::find(popup->Matches().begin(), popup->Matches().end(), "activeproject"), popup->Matches().end());
+    popup->grab().save("/tmp/qvx_completion_activep.png");
+    QTest::keyClick(WidgetOf(panel->Input()), Qt::Key_Period);
+    f.RunEvents();
+    EXPECT_EQ(panel->Input().Text().substr(0, 14), "activeproject.");
+    EXPECT_TRUE(popup->isVisible());
+    EXPECT_EQ(popup->Matches(), cases[0].Offered);
+  }
+  // Typed and run with Enter: the project gets a new model view.
+  QMdiArea& area = *f.Form().MdiArea();
+  const qsizetype views = area.subWindowList().size();
+  TypeInto(f, *panel, "activeproject.addmodelview");
+  QTest::keyClick(WidgetOf(panel->Input()), Qt::Key_Return);
+  f.RunEvents();
+  EXPECT_EQ(area.subWindowList().size(), views + 1);
+  // A command the project does not know: the Session page says so and names the ones it has.
+  TypeInto(f, *panel, "activeproject.nosuch");
+  panel->Execute();
+  f.RunEvents();
+  const std::string session = panel->Session().Text();
+  EXPECT_NE(session.find("Unknown command \"activeproject.nosuch\". After \"activeproject.\" come: addmodelview, "
+                         "addforcesview, addstructuresview, addcrosssectionview, activeview."),
+            std::string::npos)
+      << session;
+  EXPECT_EQ(area.subWindowList().size(), views + 1);
+  f.Grab().save("/tmp/qvx_command_line_activeproject_run.png");
 }
 
 }  // namespace readable_windows_test

@@ -267,6 +267,14 @@ TEST_F(PlotsAndCommandsTest, TextCommandsAddViewsByTheirFirstWordInAnyCase) {
     EXPECT_EQ(FManager->HandleCommand(c.Command), c.Answer);
     EXPECT_EQ(FScripting.Calls, c.Call ? std::vector<std::string>{c.Call} : std::vector<std::string>{});
   }
+  // The names the project lists (the command line offers them) are the ones it takes, each adding one view.
+  EXPECT_EQ(TVistarProjectManager::CommandNames(),
+            (std::vector<std::string>{"ADDMODELVIEW", "ADDFORCESVIEW", "ADDSTRUCTURESVIEW", "ADDCROSSSECTIONVIEW"}));
+  for (const std::string& name : TVistarProjectManager::CommandNames()) {
+    FScripting.Calls.clear();
+    EXPECT_EQ(FManager->HandleCommand(name), "") << name;
+    EXPECT_EQ(FScripting.Calls.size(), 1u) << name;
+  }
 }
 
 TEST_F(PlotsAndCommandsTest, ActiveProjectCommandsReachTheActiveProjectWithoutThePrefix) {

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -161,6 +162,40 @@ TEST(Disclaimer, LinksLoadTheirTexts) {
   EXPECT_TRUE(disclaimer.CancelButton()->isHidden());
   EXPECT_TRUE(disclaimer.DoNotShowAgain()->isHidden());
   EXPECT_TRUE(disclaimer.Memo()->isReadOnly());
+}
+
+// Where the style draws taller buttons or larger letters than the window was drawn for, the window grows with its
+// content: the buttons and the tick box stand whole inside it, none squeezed below the size it asks, and the
+// window stays on the screen.
+TEST(Disclaimer, TheButtonsStandWholeInsideTheWindowWhateverTheirSize) {
+  test::ScopedCommandLine commandLine({"--language=en"});
+  const QString before = qApp->styleSheet();
+  for (const char* sheet : {"", "QPushButton { min-height: 40px; }", "QWidget { font-size: 18px; }"}) {
+    SCOPED_TRACE(sheet);
+    qApp->setStyleSheet(QString::fromLatin1(sheet));
+    TFrmDisclaimer disclaimer(nullptr, true);
+    disclaimer.MakeAcceptanceQuestion();
+    disclaimer.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&disclaimer));
+    QCoreApplication::processEvents();
+    const QRect inside = disclaimer.rect();
+    for (QWidget* part : std::initializer_list<QWidget*>{disclaimer.OKButton(), disclaimer.CancelButton(),
+                                                         disclaimer.CopyButton(), disclaimer.DoNotShowAgain()}) {
+      SCOPED_TRACE(part->metaObject()->className() + (" " + part->objectName().toStdString()));
+      const QRect shown(part->mapTo(&disclaimer, QPoint(0, 0)), part->size());
+      EXPECT_TRUE(inside.contains(shown)) << shown.bottom() << " below " << inside.bottom();
+      EXPECT_GE(part->height(), part->sizeHint().height());
+      EXPECT_GE(part->width(), part->sizeHint().width());
+    }
+    if (QScreen* screen = disclaimer.screen()) {
+      EXPECT_TRUE(screen->availableGeometry().contains(disclaimer.geometry()))
+          << disclaimer.geometry().x() << "," << disclaimer.geometry().y() << " " << disclaimer.width() << "x"
+          << disclaimer.height() << " on " << screen->availableGeometry().width() << "x"
+          << screen->availableGeometry().height();
+    }
+    if (std::string(sheet).find("font") != std::string::npos) test::GrabWindowPicture(disclaimer, "disclaimer-large");
+  }
+  qApp->setStyleSheet(before);
 }
 
 // Answers the modal window once it is up: ticks the box or not, then presses a button.

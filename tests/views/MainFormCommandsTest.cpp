@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "project/manager/VistarProjectManager.h"
 #include "runtime/Exceptions.h"
+#include "ui/views/ViewCommands.h"
 
 namespace qvx {
 namespace main_form_commands_test {
@@ -107,6 +109,17 @@ TEST(MainFormCommands, MissingTargetsAnswerEmptyAndOtherWordsAreUnknown) {
   EXPECT_EQ(HandleMainFormCommand("ACTIVEPROJECT.SETSTEP 3", recorder.Targets()), "");
   EXPECT_EQ(HandleMainFormCommand("CLOSEPROJECT", recorder.Targets()), kUnknownMainFormCommand);
   EXPECT_EQ(HandleMainFormCommand("", recorder.Targets()), kUnknownMainFormCommand);
+}
+
+// What the command line offers after a prefix: the commands of the handler the prefix routes to.
+TEST(MainFormCommands, APrefixIsFollowedByTheCommandsOfItsHandler) {
+  std::vector<std::string> project = TVistarProjectManager::CommandNames();
+  project.emplace_back("ACTIVEVIEW.");
+  EXPECT_EQ(MainFormCommandsAfter("activeproject."), project);
+  for (const char* prefix : {"ACTIVEPROJECT.ACTIVEVIEW.", "activeview."})
+    EXPECT_EQ(MainFormCommandsAfter(prefix), ViewCommandNames()) << prefix;
+  for (const char* prefix : {"", "ACTIVEPROJECT", "MY.", "ACTIVEPROJECT.ADDMODELVIEW.", "ACTIVEVIEW.ACTIVEVIEW."})
+    EXPECT_TRUE(MainFormCommandsAfter(prefix).empty()) << prefix;
 }
 
 }  // namespace main_form_commands_test

@@ -117,6 +117,17 @@ TEST(ViewCommands, MissingWordsAndUnknownWords) {
   EXPECT_TRUE(view.Switched.empty());
   EXPECT_EQ(view.Repaints, 0);
   EXPECT_EQ(view.FlagsOfView.GeometryFlags(), before);
+  // Every name the view lists (the command line offers them) is one it takes.
+  EXPECT_EQ(ViewCommandNames().size(), 6u);
+  for (const std::string& name : ViewCommandNames()) {
+    std::string answer;
+    try {
+      answer = HandleViewCommand(name + " x", view);
+    } catch (const Exception&) {
+      // A word it does not know: still a command it takes.
+    }
+    EXPECT_NE(answer, kUnknownCommand) << name;
+  }
 }
 
 }  // namespace view_commands_test

@@ -1,8 +1,10 @@
 #include "ui/views/MainFormCommands.h"
 
 #include <charconv>
+#include <utility>
 #include <vector>
 
+#include "project/manager/VistarProjectManager.h"
 #include "runtime/AsciiText.h"
 #include "ui/views/OpenProjectController.h"
 #include "ui/views/ViewCommands.h"
@@ -10,10 +12,6 @@
 namespace qvx {
 
 namespace main_form_commands {
-
-constexpr std::string_view kActiveProjectView = "ACTIVEPROJECT.ACTIVEVIEW.";
-constexpr std::string_view kActiveView = "ACTIVEVIEW.";
-constexpr std::string_view kActiveProject = "ACTIVEPROJECT.";
 
 bool IsBlank(char AChar) { return static_cast<unsigned char>(AChar) <= ' '; }
 
@@ -41,6 +39,11 @@ std::string AnswerOf(const std::function<std::optional<std::string>(const std::s
   return ATarget(std::string(ACommand)).value_or(std::string());
 }
 
+TMainFormCommandHandler& InstalledHandler() {
+  static TMainFormCommandHandler handler;
+  return handler;
+}
+
 }  // namespace main_form_commands
 
 using namespace main_form_commands;
@@ -66,5 +69,21 @@ std::string HandleMainFormCommand(std::string_view ACommand, const TMainFormComm
     return AnswerOf(ATargets.ActiveProjectCommand, command.substr(kActiveProject.size()));
   return {};
 }
+
+std::vector<std::string> MainFormCommandsAfter(std::string_view APrefix) {
+  if (SameTextAscii(APrefix, kActiveProject)) {
+    std::vector<std::string> words = TVistarProjectManager::CommandNames();
+    words.emplace_back(kActiveView);
+    return words;
+  }
+  if (SameTextAscii(APrefix, kActiveProjectView) || SameTextAscii(APrefix, kActiveView)) return ViewCommandNames();
+  return {};
+}
+
+TMainFormCommandHandler SetMainFormCommandHandler(TMainFormCommandHandler AHandler) {
+  return std::exchange(InstalledHandler(), std::move(AHandler));
+}
+
+const TMainFormCommandHandler& MainFormCommandHandler() { return InstalledHandler(); }
 
 }  // namespace qvx

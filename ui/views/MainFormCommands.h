@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "project/GlobalDataModelDefinitions.h"
 
@@ -24,6 +25,10 @@ namespace qvx {
 
 inline constexpr std::string_view kUnknownMainFormCommand = "Unknown command";
 inline constexpr std::string_view kInvalidCommandParameters = "Invalid parameters";
+// The prefixes that route a command, as the router spells them.
+inline constexpr std::string_view kActiveProjectView = "ACTIVEPROJECT.ACTIVEVIEW.";
+inline constexpr std::string_view kActiveView = "ACTIVEVIEW.";
+inline constexpr std::string_view kActiveProject = "ACTIVEPROJECT.";
 
 struct TMainFormCommandTargets {
   // The open routine; its errors pass on to the caller of the command.
@@ -39,5 +44,19 @@ struct TMainFormCommandTargets {
 // word that is no integer is step 0); another word without a "." answers
 // "Unknown command".
 std::string HandleMainFormCommand(std::string_view ACommand, const TMainFormCommandTargets& ATargets);
+
+// The words a routed prefix (in any letter case) may be followed by, as their
+// handlers spell them: after ACTIVEPROJECT. the project's commands and
+// ACTIVEVIEW., after ACTIVEPROJECT.ACTIVEVIEW. or ACTIVEVIEW. the view's
+// commands; none after any other text.
+std::vector<std::string> MainFormCommandsAfter(std::string_view APrefix);
+
+// The main window's answer to a command, for the parts of the program that lie
+// above the windows (the command lines); the main window installs it while it
+// lives. Installing answers the handler that was installed before; an empty
+// handler removes it.
+using TMainFormCommandHandler = std::function<std::string(const std::string& ACommand)>;
+TMainFormCommandHandler SetMainFormCommandHandler(TMainFormCommandHandler AHandler);
+const TMainFormCommandHandler& MainFormCommandHandler();
 
 }  // namespace qvx

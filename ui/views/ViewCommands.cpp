@@ -26,32 +26,46 @@ std::string UpperCase(std::string AText) {
 // Plot types beyond this cannot be members of the view's set.
 constexpr int kPlotTypeSetSize = 64;
 
+constexpr std::string_view kSwitchPlotType = "SWITCHPLOTTYPE";
+constexpr std::string_view kSwitchResultType = "SWITCHRESULTTYPE";
+constexpr std::string_view kSetViewFlag = "SETVIEWFLAG";
+constexpr std::string_view kClearViewFlag = "CLEARVIEWFLAG";
+constexpr std::string_view kSetGeometryFlag = "SETGEOMETRYFLAG";
+constexpr std::string_view kClearGeometryFlag = "CLEARGEOMETRYFLAG";
+
 }  // namespace view_commands
 
 using namespace view_commands;
 
 std::vector<std::string> SplitCommandWords(std::string_view ACommand) { return SetDelimitedText(ACommand, ' '); }
 
+const std::vector<std::string>& ViewCommandNames() {
+  static const std::vector<std::string> names{std::string(kSwitchPlotType),  std::string(kSwitchResultType),
+                                              std::string(kSetViewFlag),     std::string(kClearViewFlag),
+                                              std::string(kSetGeometryFlag), std::string(kClearGeometryFlag)};
+  return names;
+}
+
 std::string HandleViewCommand(std::string_view ACommand, TViewCommandTarget& ATarget) {
   const std::vector<std::string> words = SplitCommandWords(ACommand);
   const std::string command = words.empty() ? std::string() : UpperCase(words.front());
-  if (command == "SWITCHPLOTTYPE") {
+  if (command == kSwitchPlotType) {
     const TPlotType plotType = PlotTypeFromString(WordAt(words, 1));
     if (static_cast<int>(plotType) < kPlotTypeSetSize && ATarget.AvailablePlotTypes().Contains(plotType))
       ATarget.UpdatePlotType(plotType);
     return {};
   }
-  if (command == "SWITCHRESULTTYPE") {
+  if (command == kSwitchResultType) {
     if (words.size() != 2 && words.size() != 3) return std::string(kUnknownCommand);
     const TContourType contourType = ContourTypeFromIdentifier(words[1]);
     const std::int32_t id = words.size() == 3 ? StrToInt(words[2]) : -1;
     if (const TReportInformation* item = ATarget.FindImageItem(contourType, id)) ATarget.ShowImageItem(*item);
     return {};
   }
-  const bool setView = command == "SETVIEWFLAG";
-  const bool clearView = command == "CLEARVIEWFLAG";
-  const bool setGeometry = command == "SETGEOMETRYFLAG";
-  const bool clearGeometry = command == "CLEARGEOMETRYFLAG";
+  const bool setView = command == kSetViewFlag;
+  const bool clearView = command == kClearViewFlag;
+  const bool setGeometry = command == kSetGeometryFlag;
+  const bool clearGeometry = command == kClearGeometryFlag;
   if (!setView && !clearView && !setGeometry && !clearGeometry) return std::string(kUnknownCommand);
   const std::string& name = WordAt(words, 1);
   if (TFlagManager* flags = ATarget.Flags()) {

@@ -45,6 +45,9 @@ public:
 
 inline constexpr std::string_view kUnknownCommand = "Unknown Command";
 
+// The commands HandleViewCommand answers, as it spells them.
+const std::vector<std::string>& ViewCommandNames();
+
 // Runs the command: "" after a recognised command, "Unknown Command" otherwise.
 // A word the command needs that is missing raises EListError, a result item
 // number that is no integer EConvertError; the view is left as it was.

@@ -367,6 +367,15 @@ void TfrCommandLine::Execute() {
   if (text.empty()) return;
   if (!FInterpreter) throw Exception("Cannot interpret your command due to missing interpreter.");
   // The transcripts follow the histories' notices.
+  if (IsWindowCommandLine(text, FWindowCommands)) {
+    std::string message;
+    const bool done = RunWindowCommandLine(text, FWindowCommands, message);
+    if (TCommandHistory* all = FInterpreter->AllCommands()) {
+      all->AddCommand(text, done, done ? -1 : 0, message, {});
+      FSessionCommandNr = all->Count();
+    }
+    return;
+  }
   FInterpreter->Interpret(text);
 }
 
@@ -448,6 +457,7 @@ void TfrCommandLine::PopOut() {
     FPopOutCommandLine = new TfrCommandLine(FPopOutWindow, false);
     layout->addWidget(FPopOutCommandLine);
     FPopOutCommandLine->Initialize(FInterpreter, {}, nullptr);
+    FPopOutCommandLine->SetWindowCommands(FWindowCommands);
     RestoreFormPlacement(FPopOutWindow, clp::kPopOutPlacement);
   }
   for (TCommandLineEditor_Virtual* editor :
@@ -555,8 +565,13 @@ void TfrCommandLine::UpdateAutoComplete(int AKey) {
   FAutoCompleteResults.Clear();
   if (IsAutoCompleteContext()) {
     const std::string text = FCommandLineEditor->Text();
-    FAutoCompleter->GetResults(text, FCommandLineEditor->CurrentCharacterPos(), FCommandLineEditor->SelStart(),
-                               FCommandLineEditor->SelEnd(), FAutoCompleteResults);
+    const std::int32_t caret = FCommandLineEditor->CurrentCharacterPos();
+    const std::int32_t selStart = FCommandLineEditor->SelStart();
+    const std::int32_t selEnd = FCommandLineEditor->SelEnd();
+    if (!CompleteWindowCommandLine(text, caret, selStart, selEnd, FWindowCommands, FAutoCompleteResults)) {
+      FAutoCompleter->GetResults(text, caret, selStart, selEnd, FAutoCompleteResults);
+      OfferWindowPrefixes(text, caret, selStart, selEnd, FWindowCommands, FAutoCompleteResults);
+    }
   }
   if (HasResults()) {
     FFrmAutoComplete->UpdatePopupData(FAutoCompleteResults);

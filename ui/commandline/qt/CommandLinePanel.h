@@ -23,6 +23,7 @@
 #include <string>
 
 #include "ui/commandline/AutoCompleteResults.h"
+#include "ui/commandline/WindowCommandLines.h"
 #include "ui/shell/qt/QvxFrame.h"
 
 class QLabel;
@@ -56,8 +57,13 @@ public:
   void KeypressCorrection(char32_t ACharacter);
   // Empties the input line and closes the pop-up.
   void ClearCommandText();
-  // Runs the input's trimmed text; nothing when blank. Exception "Cannot
-  // interpret your command due to missing interpreter." without one.
+  // The lines the main window answers itself (see WindowCommandLines.h): the
+  // panel completes them from the window's words and runs them through it.
+  void SetWindowCommands(TWindowCommands ACommands) { FWindowCommands = std::move(ACommands); }
+  // Runs the input's trimmed text; nothing when blank. A line for the window
+  // goes to the window, with its outcome in the all-commands history (not among
+  // the model's successful commands); any other to the interpreter. Exception
+  // "Cannot interpret your command due to missing interpreter." without one.
   void Execute();
 
   void ExecuteAction_Copy();
@@ -148,6 +154,7 @@ private:
   QWidget* FPopOutWindow = nullptr;  // the panel's child window
   TfrCommandLine* FPopOutCommandLine = nullptr;
   TQvxInterpreter* FInterpreter = nullptr;  // not owned
+  TWindowCommands FWindowCommands;
   bool FAllowPopOut = true;
 };
 

@@ -8,12 +8,15 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "core/ChooseLanguage.h"
 #include "core/FileHelpers.h"
 #include "core/Translate.h"
 #include "ui/shell/ProductWindows.h"
 #include "ui/shell/qt/ShellQtText.h"
 #include "ui/shell/qt/QvxLinkLabel.h"
+#include "ui/views/qt/QtFormPlacement.h"
 
 namespace qvx {
 
@@ -26,7 +29,6 @@ TFrmDisclaimer::TFrmDisclaimer(QWidget* AOwner, bool AShowTaskbarButton)
   font.setPixelSize(11);
   setFont(font);
   resize(kClientWidth, kClientHeight);
-  setMinimumHeight(kClientHeight);
   setMaximumHeight(1000);
   setWindowTitle(QStr(TranslateText("Quelto disclaimer")));
 
@@ -68,8 +70,10 @@ TFrmDisclaimer::TFrmDisclaimer(QWidget* AOwner, bool AShowTaskbarButton)
   whiteLayout->addWidget(mmDisclaimer, 1);
   outer->addWidget(white, 1);
 
+  // As high as its buttons ask (a style or font may draw them taller than the designed strip), at least that.
   auto* bottom = new QWidget(this);
-  bottom->setFixedHeight(41);
+  bottom->setMinimumHeight(41);
+  bottom->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   auto* bottomLayout = new QHBoxLayout(bottom);
   bottomLayout->setContentsMargins(10, 8, 10, 8);
   cbDoNotShowAgain = new QCheckBox(QStr(TranslateText("Do not show this message again")), bottom);
@@ -99,6 +103,8 @@ TFrmDisclaimer::TFrmDisclaimer(QWidget* AOwner, bool AShowTaskbarButton)
   QObject::connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
 
   LoadText(kDisclaimerText);
+  // The designed size, grown to what the content asks, within the screen's available area and wholly on it.
+  PlaceTopLevelWindow(this);
 }
 
 QString TFrmDisclaimer::TextResource(const std::string& AName) {
@@ -130,8 +136,8 @@ void TFrmDisclaimer::CopyText() { SetClipboardText(mmDisclaimer->toPlainText().t
 void TFrmDisclaimer::showEvent(QShowEvent* AEvent) {
   QDialog::showEvent(AEvent);
   btOK->setFocus();
-  // Only the height can change.
-  setMinimumWidth(width());
+  // Only the height can change, down to the designed height or what the content needs where that is more.
+  setMinimumSize(width(), std::max(kClientHeight, minimumSizeHint().height()));
   setMaximumWidth(width());
 }
 

@@ -272,6 +272,8 @@ TZirVstMainForm::TZirVstMainForm(TMainFormServices AServices, QWidget* AParent)
                                                  const std::vector<TMainFormControlState>& AStates) {
     SetMainFormControls(AView, AStates);
   };
+  // The command lines hand the window its own commands ("activeproject.addmodelview").
+  SetMainFormCommandHandler([this](const std::string& ACommand) { return HandleCommand(ACommand); });
   statusBar()->showMessage(MainFormText("Ready"));
   resize(1200, 800);
   // 3. Placement and drops.
@@ -328,6 +330,7 @@ TZirVstMainForm::TZirVstMainForm(TMainFormServices AServices, QWidget* AParent)
 TZirVstMainForm::~TZirVstMainForm() {
   FDestroying = true;
   MDIViewServices() = {};
+  SetMainFormCommandHandler({});
   // The recent files let go of the menu before it goes.
   if (FRecentFiles) FRecentFiles->SetFileMenu(nullptr);
   if (FWatcher) FWatcher->stop();
