@@ -176,16 +176,19 @@ void TZmsLoader::LoadSoilElements() {
   elements.SetCapacity(first + elementCount);
   FDataModel->ReserveSoilElements(elementCount);
   elements.StartLargeAdd();
+  // Each cluster's run of elements made at once.
   std::size_t run = 0;
-  for (std::int32_t i = 0; i < elementCount; ++i) {
+  for (std::int32_t i = 0; i < elementCount;) {
     TCluster* cluster = ClusterOfElement(i, run);
     if (!cluster) {
       elements.EndLargeAdd();
       AddError(TranslateText("No cluster found for soil element") + " " + std::to_string(i));
       return;
     }
-    TSoilElem* element = FDataModel->CreateNewSoilElement(i + 1, cluster, false, -1, false);
-    element->SetCluster(cluster);
+    const auto end =
+        static_cast<std::int32_t>(std::min({FClusterBlock[run].End, std::int64_t{elementCount}, FClusterBlockLength}));
+    FDataModel->CreateNewSoilElements(i + 1, end - i, cluster, false);
+    i = end;
   }
   elements.EndLargeAdd();
   if (!ProcessSoilParallel(connectivity, nodesPerElement, first)) return;

@@ -207,6 +207,23 @@ TSoilElem* TDataModel::CreateNewSoilElement(std::int32_t AGlobalID, TCluster* AC
   return element;
 }
 
+void TDataModel::CreateNewSoilElements(std::int32_t AFirstGlobalID, std::int32_t ACount, TCluster* ACluster,
+                                       bool AIsMPM) {
+  const std::int32_t nodes = FGenInfo->NrNodesPerElement();
+  if (nodes != 6 && nodes != 10 && nodes != 15)
+    throw Exception(Format("Can't create soil element with %d nodes.", {nodes}));
+  if (ACount <= 0) return;
+  TSoilElemOptions options;
+  if (AIsMPM) options.Include(TSoilElemOptionItems::seoIsInMPMCluster);
+  const std::int32_t first = FSoilElementList.Count();
+  switch (nodes) {
+    case 10: FSoilElementList.MakeAppended<TSoilElem3DTetra>(ACount, AFirstGlobalID, options, ACluster); break;
+    case 6: FSoilElementList.MakeAppended<TSoilElem2D6Node>(ACount, AFirstGlobalID, options, ACluster); break;
+    default: FSoilElementList.MakeAppended<TSoilElem2D15Node>(ACount, AFirstGlobalID, options, ACluster); break;
+  }
+  if (ACluster) ACluster->SoilElemList().AppendFrom(FSoilElementList, first, ACount);
+}
+
 void TDataModel::InitializeSoilElements() {
   auto filtered = [](const TSoilElem* AElement) { return AElement->IsFiltered(); };
   FSoilElementList.StartLargeAdd();

@@ -218,8 +218,8 @@ public:
     for (std::int32_t d = 0; d < made; ++d) {
       const std::uint64_t* row = numbers + std::int64_t{d} * n;
       for (std::int32_t i = 0; i < n; ++i) meshNodes.Get(static_cast<std::int32_t>(row[i])).SetIsSoilNode(true);
-      FDataModel.CreateNewSoilElement(firstNumber + d + 1, cluster, false, -1, false);
     }
+    FDataModel.CreateNewSoilElements(firstNumber + 1, made, cluster, false);
     const TSoilElemList& list = FDataModel.SoilElementList();
     std::atomic<bool> anyFiltered = false;
     if (made > 0)
