@@ -1,6 +1,7 @@
 #include "model/datamodel/ElementSides.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <limits>
 #include <mutex>
@@ -134,13 +135,19 @@ bool RecordLess(const Record& A, const Record& B) {
 // records are first put in place by the high bits of their first number (at
 // most 1,024 buckets of consecutive numbers, one in-place pass), then each
 // bucket, small enough for the cache, is sorted on its own, the buckets in
-// parallel: the order is the one a sort of the whole gives.
-template <class Records>
-void SortRecords(Records& ARecords) {
+// parallel: the order is the one a sort of the whole gives. ASorted(first,
+// last) then takes each sorted bucket on the thread that sorted it, while it is
+// in the cache; the records of one key lie in one bucket.
+template <class Records, class Sorted>
+void SortRecords(Records& ARecords, const Sorted& ASorted) {
   using Record = typename Records::value_type;
   const auto less = [](const Record& A, const Record& B) { return RecordLess(A, B); };
-  if (ARecords.size() < BucketedRecords) {
+  const auto whole = [&] {
     std::sort(ARecords.begin(), ARecords.end(), less);
+    ASorted(std::size_t{0}, ARecords.size());
+  };
+  if (ARecords.size() < BucketedRecords) {
+    whole();
     return;
   }
   // The highest first number and the buckets' sizes, counted in ranges of records on many threads.
@@ -164,7 +171,7 @@ void SortRecords(Records& ARecords) {
       },
       count, ScannedRecordsPerRange, tppNormal);
   if (negative || static_cast<std::size_t>(count) != ARecords.size()) {
-    std::sort(ARecords.begin(), ARecords.end(), less);
+    whole();
     return;
   }
   const int shift = std::max(0, static_cast<int>(std::bit_width(static_cast<std::uint32_t>(highest))) - BucketBits);
@@ -193,9 +200,13 @@ void SortRecords(Records& ARecords) {
   TQvxTaskController::ExecuteThreadedLoopNoProgress(
       "Sort element sides",
       [&](int AFirst, int ALast) {
-        for (int b = AFirst; b <= ALast; ++b)
-          std::sort(ARecords.begin() + static_cast<std::ptrdiff_t>(start[static_cast<std::size_t>(b)]),
-                    ARecords.begin() + static_cast<std::ptrdiff_t>(start[static_cast<std::size_t>(b) + 1]), less);
+        for (int b = AFirst; b <= ALast; ++b) {
+          const std::size_t first = start[static_cast<std::size_t>(b)];
+          const std::size_t last = start[static_cast<std::size_t>(b) + 1];
+          std::sort(ARecords.begin() + static_cast<std::ptrdiff_t>(first),
+                    ARecords.begin() + static_cast<std::ptrdiff_t>(last), less);
+          ASorted(first, last);
+        }
       },
       static_cast<int>(buckets), 1, tppNormal);
 }
@@ -305,28 +316,46 @@ void TSoilSideLinker::Build(bool AOnlyUpdate) {
     collectSides(
         FSoilElements.Count(), [this](std::int32_t e) { return FSoilElements.Items(e); }, false);
   }
-  element_sides::SortRecords(FRecords);
-  std::size_t kept = 0;
-  for (std::size_t i = 0; i < FRecords.size();) {
-    std::size_t end = i + 1;
-    while (end < FRecords.size() && element_sides::RecordKey(FRecords[end].N1, FRecords[end].N2, FRecords[end].N3) ==
-                                        element_sides::RecordKey(FRecords[i].N1, FRecords[i].N2, FRecords[i].N3))
-      ++end;
-    if (!AOnlyUpdate && end - i >= 2) {
-      const TSoilElemSide first = sideOf(FRecords[i]);
-      const TSoilElemSide second = sideOf(FRecords[i + 1]);
-      first.SoilElem->SetAdjacentElement(first.Side, second.SoilElem);
-      second.SoilElem->SetAdjacentElement(second.Side, first.SoilElem);
+  // The end of the run of records of the key of record AFirst (before ALast).
+  const auto keyEnd = [this](std::size_t AFirst, std::size_t ALast) {
+    std::size_t end = AFirst + 1;
+    const auto key = element_sides::RecordKey(FRecords[AFirst].N1, FRecords[AFirst].N2, FRecords[AFirst].N3);
+    while (end < ALast && element_sides::RecordKey(FRecords[end].N1, FRecords[end].N2, FRecords[end].N3) == key) ++end;
+    return end;
+  };
+  // The first two sides of a key become neighbours, bucket by bucket as they are sorted: each element side
+  // is written by the one thread that holds its record.
+  std::atomic<bool> thirds = false;
+  element_sides::SortRecords(FRecords, [&](std::size_t AFirst, std::size_t ALast) {
+    bool third = false;
+    for (std::size_t i = AFirst; i < ALast;) {
+      const std::size_t end = keyEnd(i, ALast);
+      if (!AOnlyUpdate && end - i >= 2) {
+        const TSoilElemSide first = sideOf(FRecords[i]);
+        const TSoilElemSide second = sideOf(FRecords[i + 1]);
+        first.SoilElem->SetAdjacentElement(first.Side, second.SoilElem);
+        second.SoilElem->SetAdjacentElement(second.Side, first.SoilElem);
+      }
+      third = third || end - i > 2;
+      i = end;
     }
-    for (std::size_t extra = i + 2; extra < end; ++extra)
-      LogInfoFmt("Soil side of element %d is the side of elements %d and %d too; it is not linked.",
-                 {sideOf(FRecords[extra]).SoilElem->GlobalID().AsOneBasedIndex(),
-                  sideOf(FRecords[i]).SoilElem->GlobalID().AsOneBasedIndex(),
-                  sideOf(FRecords[i + 1]).SoilElem->GlobalID().AsOneBasedIndex()});
-    for (std::size_t k = i; k < std::min(end, i + 2); ++k) FRecords[kept++] = FRecords[k];
-    i = end;
+    if (third) thirds.store(true, std::memory_order_relaxed);
+  });
+  if (thirds.load(std::memory_order_relaxed)) {
+    // Rare: the third and later sides of a key are logged, in key order, and dropped.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < FRecords.size();) {
+      const std::size_t end = keyEnd(i, FRecords.size());
+      for (std::size_t extra = i + 2; extra < end; ++extra)
+        LogInfoFmt("Soil side of element %d is the side of elements %d and %d too; it is not linked.",
+                   {sideOf(FRecords[extra]).SoilElem->GlobalID().AsOneBasedIndex(),
+                    sideOf(FRecords[i]).SoilElem->GlobalID().AsOneBasedIndex(),
+                    sideOf(FRecords[i + 1]).SoilElem->GlobalID().AsOneBasedIndex()});
+      for (std::size_t k = i; k < std::min(end, i + 2); ++k) FRecords[kept++] = FRecords[k];
+      i = end;
+    }
+    FRecords.resize(kept);
   }
-  FRecords.resize(kept);
 
   if (AOnlyUpdate) {
     registerInterfaces();

@@ -1,6 +1,7 @@
 #include "model/datamodel/SoilElements.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -178,7 +179,8 @@ void TSoilElemLink::Set(TSoilElem* AOwner, std::size_t ASide, TSoilElem* ANeighb
     if (far) links.Links[{AOwner, ASide}] = ANeighbour;
     else links.Links.erase({AOwner, ASide});
   }
-  if (far) AOwner->SetFlag(TSoilElem::fFarNeighbours, true);
+  // Linkers set the sides of one element from several threads: the flag is set atomically.
+  if (far) std::atomic_ref<std::uint8_t>(AOwner->FFlags).fetch_or(TSoilElem::fFarNeighbours, std::memory_order_relaxed);
   FSteps = steps;
 }
 
