@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "core/HiddenSettings.h"
+#include "core/QvxTasks.h"
 #include "runtime/Exceptions.h"
 #include "runtime/Format.h"
 #include "model/PhaseDataList.h"
@@ -76,6 +77,9 @@ TSoilElem* MakeSoilElem(TSoilElemList& AList, std::int32_t AGlobalID, bool AIsMP
   if (AIsMPM) options.Include(TSoilElemOptionItems::seoIsInMPMCluster);
   return AList.Make<T>(TSoilElemGlobalID::CreateFromOneBasedIndex(AGlobalID), options);
 }
+
+// The fewest elements a thread tests for curvature.
+constexpr int TestedElementsPerRange = 4096;
 
 void CheckPosition(std::int32_t AIndex, std::int32_t ACount) {
   if (AIndex < 0 || AIndex >= ACount) lists_detail::RaiseArgumentOutOfRange();
@@ -481,8 +485,14 @@ bool TDataModel::TestSoilMat() const {
 }
 
 void TDataModel::TestCurvedSoil() {
-  for (TSoilElem* element : FSoilElementList)
-    if (element) element->TestCurved();
+  // Each element tests its own nodes and marks only itself: ranges of elements on many threads.
+  TQvxTaskController::ExecuteThreadedLoopNoProgress(
+      "Test curved soil elements",
+      [this](int AFrom, int ATo) {
+        for (int i = AFrom; i <= ATo; ++i)
+          if (TSoilElem* element = FSoilElementList.ItemAt(i)) element->TestCurved();
+      },
+      FSoilElementList.Count(), msh_geometry::TestedElementsPerRange, tppNormal);
 }
 
 bool TDataModel::IsContourTypeAvailable(TContourType AContourType) const {
