@@ -141,10 +141,13 @@ void TZmsLoader::LoadNodes() {
   FDataModel->GenInfo()->SetNrNodes(static_cast<std::int32_t>(count));
   TNodeList& nodes = FDataModel->Nodes();
   nodes.SetCapacity(nodes.Count() + static_cast<std::int32_t>(count));
-  for (std::int64_t i = 0; i < count; ++i) {
-    const auto p = static_cast<std::size_t>(3 * i);
-    nodes.Add(xyz[p], xyz[p + 1], xyz[p + 2]).SetIsSoilNode(true);
-  }
+  nodes.AddMany(
+      static_cast<std::int32_t>(count),
+      [xyz](std::int32_t i) {
+        const auto p = static_cast<std::size_t>(3 * std::int64_t{i});
+        return TQvxPointRec::Create(xyz[p], xyz[p + 1], xyz[p + 2]);
+      },
+      true);
   FDataModel->SetLastMeshNodeIndex(nodes.Count() + 1);
 }
 

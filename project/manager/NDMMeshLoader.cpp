@@ -122,10 +122,13 @@ void TNDMMeshLoader::LoadMeshNodes(TProjectDBFacade_Abstract& AFacade, TFMOMesh&
   const auto add = [&](const auto& ACoordinates, auto AZ) {
     const std::uint64_t count = ACoordinates.Count();
     nodes.SetCapacity(nodes.Count() + CheckedInt32(count));
-    for (std::uint64_t i = 0; i < count; ++i) {
-      const auto c = ACoordinates[i];
-      nodes.Add(c.X, c.Y, AZ(c)).SetIsSoilNode(false);
-    }
+    nodes.AddMany(
+        CheckedInt32(count),
+        [&](std::int32_t i) {
+          const auto c = ACoordinates[static_cast<std::uint64_t>(i)];
+          return TQvxPointRec::Create(c.X, c.Y, AZ(c));
+        },
+        false);
   };
   if (!coordinates) {
     // A mesh without stored coordinates has no nodes.
