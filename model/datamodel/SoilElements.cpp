@@ -28,8 +28,10 @@ namespace soil_elements_detail {
 // most this many keys follow it (a few renumbered elements at the end of a load).
 constexpr std::size_t ShortInsertion = 32;
 
-// The fewest elements a thread makes, or checks the numbers of, when a list appends many.
+// The fewest elements a thread makes, checks the numbers of or frees, when a list appends or frees many.
 constexpr int MadeElementsPerRange = 8192;
+// An owning list of at least this many elements frees them on many threads.
+constexpr int DisposedInParallel = 1 << 16;
 
 std::atomic<TNodeList*> NodeLists[MaxNodeLists];
 
@@ -446,9 +448,36 @@ std::uint64_t TSoilElem::GetMaterialPointID(std::int32_t ALocalMaterialPointIdx,
 
 // --- TSoilElemList ------------------------------------------------------------------
 
-TSoilElemList::~TSoilElemList() {
-  if (FOwnsObjects)
-    for (TSoilElem* e : FItems) dispose(e);
+TSoilElemList::~TSoilElemList() { disposeAll(); }
+
+void TSoilElemList::disposeAll() {
+  if (!FOwnsObjects || FItems.empty()) return;
+  const auto range = [this](int AFrom, int ATo) {
+    // The node lists' registrations given back once per run of elements naming the same one.
+    std::uint16_t registration = 0;
+    std::uint32_t users = 0;
+    for (int i = AFrom; i <= ATo; ++i) {
+      TSoilElem* element = FItems[static_cast<std::size_t>(i)];
+      if (!element) continue;
+      if (element->FNodeList != registration) {
+        soil_elements_detail::ReleaseNodeList(registration, users);
+        registration = element->FNodeList;
+        users = 0;
+      }
+      if (element->FNodeList != 0) {
+        ++users;
+        element->FNodeList = 0;
+      }
+      dispose(element);
+    }
+    soil_elements_detail::ReleaseNodeList(registration, users);
+  };
+  const auto count = static_cast<int>(FItems.size());
+  // A large mesh's elements, spread over memory, are freed by ranges on many threads.
+  if (count >= soil_elements_detail::DisposedInParallel)
+    TQvxTaskController::ExecuteThreadedLoopNoProgress("Free soil elements", range, count,
+                                                      soil_elements_detail::MadeElementsPerRange, tppNormal);
+  else range(0, count - 1);
 }
 
 void TSoilElemList::raiseNotOwning() { throw EInvalidOperation("Only a list that owns its soil elements makes them"); }
@@ -573,8 +602,7 @@ void TSoilElemList::forgetRemoved(std::vector<TSoilElem*>& ARemoved) {
 }
 
 void TSoilElemList::Clear() {
-  if (FOwnsObjects)
-    for (TSoilElem* e : FItems) dispose(e);
+  disposeAll();
   FItems = {};
   FKeys = {};
   FKeysByPosition = true;

@@ -588,6 +588,8 @@ private:
     return static_cast<std::int64_t>(AIndex) + 1 + FPositionBase;
   }
   void dispose(TSoilElem* AElement);
+  // Frees every element of an owning list (the positions stay).
+  void disposeAll();
 
   TLargeVector<TSoilElem*> FItems;
   // Empty while FKeysByPosition: the element at position p is registered under

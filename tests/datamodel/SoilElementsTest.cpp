@@ -502,6 +502,42 @@ TEST(SoilElem, ElementsKeepTheirNodeListWhileListsComeAndGoAndMoveBetweenLists) 
   }
 }
 
+// A large owning list frees its elements on many threads: each node list's
+// registration is given back with the last element naming it, in the list or
+// out of it, whether the list goes or is cleared.
+TEST(SoilElemNodeListConcurrency, ALargeListFreedOnManyThreadsGivesBackTheNodeListsWithTheirLastElement) {
+  for (const bool cleared : {false, true}) {
+    SCOPED_TRACE(cleared ? "cleared" : "gone");
+    TNodeList one, two;
+    const TNode fromOne[] = {one.Add(0, 0, 0)}, fromTwo[] = {two.Add(1, 0, 0)};
+    auto list = std::make_unique<TSoilElemList>();
+    list->MakeAppended<TSoilElem3DTetra>(100000, 1, {}, nullptr);
+    // Runs of elements of either list, and some without nodes.
+    for (std::int32_t i = 0; i < list->Count(); ++i)
+      if (i % 777 != 0) list->Items(i)->SetNodes((i / 1000) % 3 == 2 ? fromTwo : fromOne);
+    TSoilElem3DTetra outside(Number(100001));
+    outside.SetNodes(fromOne);
+    const auto registrationOf = [](TNodeList* AList) {
+      const std::uint16_t registration = soil_elements_detail::AcquireNodeList(AList);
+      soil_elements_detail::ReleaseNodeList(registration);
+      return registration;
+    };
+    const std::uint16_t ofOne = registrationOf(&one), ofTwo = registrationOf(&two);
+    if (cleared) {
+      list->Clear();
+      EXPECT_EQ(list->Count(), 0);
+    } else {
+      list.reset();
+    }
+    EXPECT_EQ(soil_elements_detail::NodeListOf(ofTwo), nullptr);
+    EXPECT_EQ(soil_elements_detail::NodeListOf(ofOne), &one);
+    EXPECT_EQ(outside.NodeList(), &one);
+    const TNode none[] = {TNode()};
+    outside.SetNodes(none);
+    EXPECT_EQ(soil_elements_detail::NodeListOf(ofOne), nullptr);
+  }
+}
+
 TEST(SoilElemNodeListConcurrency, ElementsBuiltInBatchesOnManyThreadsNameTheirListUntilTheLastGoes) {
   TNodeList list, other;
   const TNode fromList[] = {list.Add(0, 0, 0)}, fromOther[] = {other.Add(1, 0, 0)};
