@@ -118,7 +118,7 @@ TEST(DataModel, ElementKindsFollowTheNodeCountAndBadPlacesLeaveNothing) {
 // The curvature test of a mesh tested in ranges on many threads: exactly the
 // elements on a mid-edge node moved off its edge are curved, and none once the
 // node is back.
-TEST(DataModel, CurvedSoilIsTheSoilOnMidEdgeNodesOffTheirEdges) {
+TEST(DataModelConcurrency, CurvedSoilIsTheSoilOnMidEdgeNodesOffTheirEdges) {
   auto model = CreateDataModel();
   test::BuildBoxModel(*model, {12, 12, 10}, 2);
   const TSoilElemList& elements = model->SoilElementList();

@@ -217,7 +217,7 @@ TEST_F(EntityStatesTest, WaterLoadsTakeTheStateTheUserGaveTheirGroupIntoTheNextS
 // the stress points) are scored in ranges on many threads: every leaf and every
 // group must score what one pass over the leaves gives, after the first count,
 // after a run is hidden and shown and after a rebuild carries the states over.
-TEST(EntityStatesOfALargeMesh, RunsOfLeavesScoreAsTheirLeavesSayThroughChangesAndARebuild) {
+TEST(EntityStatesConcurrency, RunsOfLeavesScoreAsTheirLeavesSayThroughChangesAndARebuild) {
   auto data = CreateDataModel();
   BuildBoxModel(*data, TBoxSize{24, 24, 40}, 2);
   data->SetIs3D(true);

@@ -231,7 +231,7 @@ TEST(SoilElemList, ARunNotFromOneKeepsRegistrationsUntilResorted) {
 // number, in the cluster given, also after elements added one by one, across a
 // gap in the numbers and in a list whose registrations are written out
 // already. A cluster's list appended from them answers as one filled by Add.
-TEST(SoilElemList, ElementsMadeInBulkAreFoundByNumberAsIfAddedOneByOne) {
+TEST(SoilElemListConcurrency, ElementsMadeInBulkAreFoundByNumberAsIfAddedOneByOne) {
   struct TRun {
     std::int32_t First, Count;
     bool Bulk;
