@@ -1,6 +1,7 @@
 #include "model/Nodes.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -46,6 +47,11 @@ void TNode::SetSoilMiddleNode(bool Value) const {
 void TNode::SetIsSoilNode(bool Value) const {
   auto& flags = FList->FFlags[static_cast<std::size_t>(FSlot)];
   flags = Value ? (flags | TNodeList::flIsSoilNode) : (flags & ~TNodeList::flIsSoilNode);
+}
+
+void TNode::MarkAsSoilNode() const {
+  std::atomic_ref<std::uint8_t>(FList->FFlags[static_cast<std::size_t>(FSlot)])
+      .fetch_or(TNodeList::flIsSoilNode, std::memory_order_relaxed);
 }
 
 void TNode::Assign(const TNode& Node) const {

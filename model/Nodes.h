@@ -71,6 +71,9 @@ public:
   void SetSoilMiddleNode(bool Value) const;
   bool IsSoilNode() const;
   void SetIsSoilNode(bool Value) const;
+  // Sets IsSoilNode, atomically: the threads of a parallel build mark the nodes
+  // their elements share at once (while nothing else reads or writes the flags).
+  void MarkAsSoilNode() const;
 
   // Copies number, coordinate and both flags from Node; the updated coordinate of
   // this node stays as it is.

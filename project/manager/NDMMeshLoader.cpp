@@ -218,10 +218,6 @@ public:
     if (made < count) failure = RowFailure(numbers + std::int64_t{made} * n, made, n, *entity, rangeFailure);
     // Made in order with the numbers they take when none is filtered; the nodes are set and tested in parallel.
     const std::int32_t firstNumber = FElementCounter;
-    for (std::int32_t d = 0; d < made; ++d) {
-      const std::uint64_t* row = numbers + std::int64_t{d} * n;
-      for (std::int32_t i = 0; i < n; ++i) meshNodes.Get(static_cast<std::int32_t>(row[i])).SetIsSoilNode(true);
-    }
     FDataModel.CreateNewSoilElements(firstNumber + 1, made, cluster, false);
     const TSoilElemList& list = FDataModel.SoilElementList();
     std::atomic<bool> anyFiltered = false;
@@ -235,8 +231,11 @@ public:
             bool filtered = false;
             for (int d = AFrom; d <= ATo; ++d) {
               const std::uint64_t* row = numbers + std::int64_t{d} * n;
-              for (std::int32_t i = 0; i < n; ++i)
+              // The elements' nodes are soil nodes; the threads mark the nodes they share at once.
+              for (std::int32_t i = 0; i < n; ++i) {
                 nodes[static_cast<std::size_t>(i)] = meshNodes.Get(static_cast<std::int32_t>(row[i]));
+                nodes[static_cast<std::size_t>(i)].MarkAsSoilNode();
+              }
               TSoilElem* element = list.Items(firstMade + d);
               element->SetNodes(nodes);
               element->SetLocalID(TSoilElemGlobalID::CreateFromZeroBasedIndex(d));

@@ -355,3 +355,23 @@ TEST(Nodes, ManyAddedAtOnceAreNoneWhenACoordinateFails) {
   EXPECT_EQ(next.Coord(), TQvxPointRec(7, 8, 9));
   EXPECT_FALSE(next.IsSoilNode());
 }
+
+// Threads marking the nodes their elements share, at once, leave every node
+// they named a soil node, the others not, and each node's other flag as it was.
+TEST(NodesConcurrency, NodesMarkedFromManyThreadsAtOnceAreAllSoilNodes) {
+  TNodeList list;
+  nodes_test::Fill(list, 3000);
+  for (int k = 1; k <= list.Count(); k += 3) list.Get(k).SetSoilMiddleNode(true);
+  std::vector<std::thread> builders;
+  for (int t = 0; t < 8; ++t)
+    builders.emplace_back([&list, t] {
+      // Overlapping runs: each node of the first 2,000 is marked by several threads, many times.
+      for (int round = 0; round < 20; ++round)
+        for (int k = 1 + t * 100; k <= 1200 + t * 100; ++k) list.Get(k).MarkAsSoilNode();
+    });
+  for (std::thread& builder : builders) builder.join();
+  for (int k = 1; k <= list.Count(); ++k) {
+    ASSERT_EQ(list.Get(k).IsSoilNode(), k <= 1900) << k;
+    ASSERT_EQ(list.Get(k).SoilMiddleNode(), k % 3 == 1) << k;
+  }
+}
