@@ -255,8 +255,7 @@ void TDataModel::InitializeStressPoints() {
   const auto n = static_cast<std::int32_t>(std::min<std::int64_t>(wanted, std::numeric_limits<std::int32_t>::max()));
   if (FStressPoints.Count() > n) FStressPoints.SetCount(n);
   FStressPoints.SetCapacity(std::max(n, FStressPoints.Count()));
-  for (TSoilElem* element : FSoilElementList)
-    if (element && !element->IsFiltered()) element->CreateStressPoints(FStressPoints);
+  FStressPoints.AddOfElements(FSoilElementList, 0, FSoilElementList.Count());
   FStressPointCount = FStressPoints.Count();
 }
 

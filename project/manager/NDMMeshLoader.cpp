@@ -271,8 +271,7 @@ public:
     // (else, for weights that differ from the ones it keeps, each point is placed here).
     const bool weighted = stressPoints.SetPositionWeights(weights);
     const TSoilElemList& elements = FDataModel.SoilElementList();
-    for (std::int32_t i = firstMade; i < elements.Count(); ++i)
-      if (TSoilElem* element = elements.Items(i); !element->IsFiltered()) element->CreateStressPoints(stressPoints);
+    stressPoints.AddOfElements(elements, firstMade, elements.Count());
     FDataModel.SetStressPointCount(stressPoints.Count());
 
     Measure(firstMade, weighted ? nullptr : &weights);
