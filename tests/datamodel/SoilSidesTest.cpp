@@ -178,16 +178,13 @@ TEST(SoilSideLinker, TetrahedraSharingAFaceBecomeNeighboursThereOnly) {
   }
 }
 
-TEST(SoilSideLinkerConcurrency, TheSidesOfABoxOfManyElementsAreLinkedAsTheirKeysPairThem) {
-  // Enough sides for the records to be sorted bucket by bucket.
-  test::TSoilMesh mesh;
-  test::BuildBoxMesh(mesh, {12, 12, 10});
-  std::map<std::tuple<std::int32_t, std::int32_t, std::int32_t>,
-           std::vector<std::pair<TSoilElem*, TModelComponentType>>>
-      byKey;
-  for (TSoilElem* e : mesh.Elements)
+// The tetrahedra's sides by their link keys, in collection order: an independent map of what the linker pairs.
+using TSidesByKey = std::map<std::tuple<std::int32_t, std::int32_t, std::int32_t>,
+                             std::vector<std::pair<TSoilElem*, TModelComponentType>>>;
+TSidesByKey SidesByKey(const TSoilElemList& AElements) {
+  TSidesByKey byKey;
+  for (TSoilElem* e : AElements)
     for (const auto side : TetraSides) {
-      e->SetAdjacentElement(side, nullptr);
       std::array<std::int32_t, 3> indices{};
       e->GetLinkSideNodeIndices(side, indices);
       TSoilSideLinker::TLinkKey key;
@@ -195,6 +192,16 @@ TEST(SoilSideLinkerConcurrency, TheSidesOfABoxOfManyElementsAreLinkedAsTheirKeys
       key.Normalize();
       byKey[{key.N1, key.N2, key.N3}].emplace_back(e, side);
     }
+  return byKey;
+}
+
+TEST(SoilSideLinkerConcurrency, TheSidesOfABoxOfManyElementsAreLinkedAsTheirKeysPairThem) {
+  // Enough sides for the records to be sorted bucket by bucket.
+  test::TSoilMesh mesh;
+  test::BuildBoxMesh(mesh, {12, 12, 10});
+  for (TSoilElem* e : mesh.Elements)
+    for (const auto side : TetraSides) e->SetAdjacentElement(side, nullptr);
+  const TSidesByKey byKey = SidesByKey(mesh.Elements);
   TStructureList structures;
   TSoilStructureLink links;
   TSoilSideLinker(nullptr, mesh.Elements, structures, links).Build(false);
@@ -226,18 +233,7 @@ TEST(SoilSideLinkerConcurrency, ThirdSidesInALargeMeshAreLoggedAndTheFirstTwoLin
     copy->SetNodes(nodes);
     mesh.Elements.Add(copy);
   }
-  std::map<std::tuple<std::int32_t, std::int32_t, std::int32_t>,
-           std::vector<std::pair<TSoilElem*, TModelComponentType>>>
-      byKey;
-  for (TSoilElem* e : mesh.Elements)
-    for (const auto side : TetraSides) {
-      std::array<std::int32_t, 3> indices{};
-      e->GetLinkSideNodeIndices(side, indices);
-      TSoilSideLinker::TLinkKey key;
-      e->GetNodeIds(indices, key.N1, key.N2, key.N3, key.N4);
-      key.Normalize();
-      byKey[{key.N1, key.N2, key.N3}].emplace_back(e, side);
-    }
+  const TSidesByKey byKey = SidesByKey(mesh.Elements);
   test::ScopedLogger logger;
   TStructureList structures;
   TSoilStructureLink links;
