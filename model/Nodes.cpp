@@ -1,9 +1,11 @@
 #include "model/Nodes.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 
+#include "core/QvxTasks.h"
 #include "core/Translate.h"
 #include "core/VectorGeometryDouble.h"
 #include "runtime/Exceptions.h"
@@ -21,6 +23,9 @@ constexpr std::int32_t ScansBeforeIndex = 8;
 
 // An updated coordinate closer than this to the node's coordinate is not stored.
 constexpr double UpdatedCoordTolerance = 1e-12;
+
+// The fewest nodes a thread adds when a list adds many.
+constexpr int AddedNodesPerRange = 16384;
 
 [[noreturn]] void RaiseIntOverflow() { throw EIntOverflow("Integer overflow"); }
 
@@ -42,6 +47,11 @@ void TNode::SetSoilMiddleNode(bool Value) const {
 void TNode::SetIsSoilNode(bool Value) const {
   auto& flags = FList->FFlags[static_cast<std::size_t>(FSlot)];
   flags = Value ? (flags | TNodeList::flIsSoilNode) : (flags & ~TNodeList::flIsSoilNode);
+}
+
+void TNode::MarkAsSoilNode() const {
+  std::atomic_ref<std::uint8_t>(FList->FFlags[static_cast<std::size_t>(FSlot)])
+      .fetch_or(TNodeList::flIsSoilNode, std::memory_order_relaxed);
 }
 
 void TNode::Assign(const TNode& Node) const {
@@ -89,6 +99,50 @@ std::int32_t TNodeList::newSlot(std::int32_t ID, double X, double Y, double Z) {
     FUpdatedCoords.emplace_back();
   }
   return slot;
+}
+
+void TNodeList::AddMany(std::int32_t ACount, const std::function<TQvxPointRec(std::int32_t)>& ACoordOf,
+                        bool AIsSoilNode) {
+  if (ACount <= 0) return;
+  constexpr std::int32_t largest = std::numeric_limits<std::int32_t>::max();
+  if (FCount > largest - ACount || FCoords.size() > static_cast<std::size_t>(largest - ACount))
+    nodes_detail::RaiseIntOverflow();
+  const std::size_t base = FCoords.size();
+  const std::int32_t first = FCount + 1;
+  // As Add numbers them: slot base + i gets number first + i.
+  if (FIDsBySlot && static_cast<std::size_t>(first) != base + 1) makeIDsExplicit();
+  const std::size_t end = base + static_cast<std::size_t>(ACount);
+  FCoords.resize(end);
+  FFlags.resize(end);
+  if (!FIDsBySlot) FIDs.resize(end);
+  const std::uint8_t flags = AIsSoilNode ? flIsSoilNode : 0;
+  try {
+    TQvxTaskController::ExecuteThreadedLoopNoProgress(
+        "Add nodes",
+        [&](int AFrom, int ATo) {
+          for (int i = AFrom; i <= ATo; ++i) {
+            const std::size_t slot = base + static_cast<std::size_t>(i);
+            FCoords[slot] = ACoordOf(i);
+            FFlags[slot] = flags;
+            if (!FIDsBySlot) FIDs[slot] = first + i;
+          }
+        },
+        ACount, nodes_detail::AddedNodesPerRange, tppNormal);
+  } catch (...) {
+    // Nothing added.
+    FCoords.resize(base);
+    FFlags.resize(base);
+    if (!FIDsBySlot) FIDs.resize(base);
+    throw;
+  }
+  if (FUpdatedAllocated.load(std::memory_order_relaxed)) {
+    FHasUpdated.resize(end, 0);
+    FUpdatedCoords.resize(end);
+  }
+  if (!FPositions.empty())
+    for (std::size_t slot = base; slot < end; ++slot) FPositions.push_back(static_cast<std::int32_t>(slot));
+  FCount += ACount;
+  if (FIDIndexReady.load(std::memory_order_relaxed)) numberingChanged();
 }
 
 TNode TNodeList::Add(double X, double Y, double Z) {

@@ -71,6 +71,9 @@ public:
   void SetSoilMiddleNode(bool Value) const;
   bool IsSoilNode() const;
   void SetIsSoilNode(bool Value) const;
+  // Sets IsSoilNode, atomically: the threads of a parallel build mark the nodes
+  // their elements share at once (while nothing else reads or writes the flags).
+  void MarkAsSoilNode() const;
 
   // Copies number, coordinate and both flags from Node; the updated coordinate of
   // this node stays as it is.
@@ -124,6 +127,11 @@ public:
 
   // A node numbered Count + 1 at (X, Y, Z), appended; EIntOverflow at the 32-bit limit.
   TNode Add(double X, double Y, double Z);
+  // ACount nodes numbered Count + 1, Count + 2, ..., node i at ACoordOf(i),
+  // appended with the soil-node flag AIsSoilNode: what ACount calls of Add and
+  // SetIsSoilNode give, the arrays filled by ranges on many threads (ACoordOf
+  // is called from them). EIntOverflow at the 32-bit limit, nothing added.
+  void AddMany(std::int32_t ACount, const std::function<TQvxPointRec(std::int32_t)>& ACoordOf, bool AIsSoilNode);
   // A node of the given number, appended; for lists that are not numbered 1, 2, 3, ...
   TNode AddNode(std::int32_t ID, double X, double Y, double Z);
   // A node of the given number inserted at AIndex (0 .. Count).
@@ -193,8 +201,9 @@ private:
   // Per slot: number (empty while FIDsBySlot: slot + 1), coordinate, flags.
   TLargeVector<std::int32_t> FIDs;
   bool FIDsBySlot = true;
-  TLargeVector<TQvxPointRec> FCoords;
-  TLargeVector<std::uint8_t> FFlags;
+  // Grown without zeros: every slot is written as it is added.
+  TUnfilledLargeVector<TQvxPointRec> FCoords;
+  TUnfilledLargeVector<std::uint8_t> FFlags;
   // Per slot once the first updated coordinate is stored: whether one is, and it.
   TLargeVector<std::uint8_t> FHasUpdated;
   TLargeVector<TQvxPointRec> FUpdatedCoords;

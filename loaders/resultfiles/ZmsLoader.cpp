@@ -140,13 +140,18 @@ void TZmsLoader::LoadNodes() {
   FDataModel->GenInfo()->SetNrNodes(static_cast<std::int32_t>(count));
   TNodeList& nodes = FDataModel->Nodes();
   nodes.SetCapacity(nodes.Count() + static_cast<std::int32_t>(count));
-  // Straight from the file into the list, part by part: the block is never held whole beside it.
-  ForEachBlockPart(
-      *nodecoo, 3, static_cast<std::int32_t>(count),
-      [&](const TBlockPart<double>& APart, std::int32_t AFrom, std::int32_t ATo) {
-        for (std::int64_t i = AFrom; i < ATo; ++i)
-          nodes.Add(APart.Value(3 * i), APart.Value(3 * i + 1), APart.Value(3 * i + 2)).SetIsSoilNode(true);
-      });
+  // Straight from the file into the list, part by part: the block is never held whole beside it. Each part's
+  // nodes are added at once, their coordinates written on many threads.
+  ForEachBlockPart(*nodecoo, 3, static_cast<std::int32_t>(count),
+                   [&](const TBlockPart<double>& APart, std::int32_t AFrom, std::int32_t ATo) {
+                     nodes.AddMany(
+                         ATo - AFrom,
+                         [&APart, AFrom](std::int32_t i) {
+                           const std::int64_t p = 3 * (std::int64_t{AFrom} + i);
+                           return TQvxPointRec::Create(APart.Value(p), APart.Value(p + 1), APart.Value(p + 2));
+                         },
+                         true);
+                   });
   FDataModel->SetLastMeshNodeIndex(nodes.Count() + 1);
 }
 
@@ -176,16 +181,19 @@ void TZmsLoader::LoadSoilElements() {
   elements.SetCapacity(first + elementCount);
   FDataModel->ReserveSoilElements(elementCount);
   elements.StartLargeAdd();
+  // Each cluster's run of elements made at once.
   std::size_t run = 0;
-  for (std::int32_t i = 0; i < elementCount; ++i) {
+  for (std::int32_t i = 0; i < elementCount;) {
     TCluster* cluster = ClusterOfElement(i, run);
     if (!cluster) {
       elements.EndLargeAdd();
       AddError(TranslateText("No cluster found for soil element") + " " + std::to_string(i));
       return;
     }
-    TSoilElem* element = FDataModel->CreateNewSoilElement(i + 1, cluster, false, -1, false);
-    element->SetCluster(cluster);
+    const auto end =
+        static_cast<std::int32_t>(std::min({FClusterBlock[run].End, std::int64_t{elementCount}, FClusterBlockLength}));
+    FDataModel->CreateNewSoilElements(i + 1, end - i, cluster, false);
+    i = end;
   }
   elements.EndLargeAdd();
   if (!ProcessSoilParallel(*block, nodesPerElement, first)) return;

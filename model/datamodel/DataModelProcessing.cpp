@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/QvxTasks.h"
 #include "runtime/Exceptions.h"
 #include "runtime/Format.h"
 #include "model/PhaseData.h"
@@ -63,6 +64,56 @@ struct TGroupPointers {
   TStructureGroup* Large;
   TStructureGroup* Curved;
 };
+
+// The fewest nodes a thread bounds.
+constexpr int BoundedNodesPerRange = 1 << 16;
+
+// ABox (cleared first) grown to contain every node's coordinate (or updated
+// coordinate), as ExpandToContain node by node would grow it: ranges of nodes
+// bounded on many threads, their bounds joined in range order.
+void BoundNodes(const TNodeList& ANodes, bool AUpdated, TBox& ABox) {
+  ABox.Clear();
+  struct TBounds {
+    double Min[3], Max[3];
+  };
+  const TBounds empty{{ABox.MinX(), ABox.MinY(), ABox.MinZ()}, {ABox.MaxX(), ABox.MaxY(), ABox.MaxZ()}};
+  const int ranges = std::max(1, (ANodes.Count() + BoundedNodesPerRange - 1) / BoundedNodesPerRange);
+  std::vector<TBounds> bounds(static_cast<std::size_t>(ranges), empty);
+  const auto grow = [](TBounds& ABounds, const TQvxPointRec& APoint) {
+    // As TBox::ExpandToContain: a point with a coordinate not finite is left out.
+    if (!std::isfinite(APoint.SqrLength())) return;
+    const double c[3] = {APoint.X, APoint.Y, APoint.Z};
+    for (int k = 0; k < 3; ++k) {
+      ABounds.Min[k] = std::fmin(ABounds.Min[k], c[k]);
+      ABounds.Max[k] = std::fmax(ABounds.Max[k], c[k]);
+    }
+  };
+  TQvxTaskController::ExecuteThreadedLoopNoProgress(
+      "Bound nodes",
+      [&](int AFrom, int ATo) {
+        for (int r = AFrom; r <= ATo; ++r) {
+          TBounds& own = bounds[static_cast<std::size_t>(r)];
+          const int last = std::min(ANodes.Count(), (r + 1) * BoundedNodesPerRange);
+          for (int i = r * BoundedNodesPerRange; i < last; ++i) {
+            const TNode node = ANodes.Items(i);
+            grow(own, AUpdated ? node.UpdatedCoord() : node.Coord());
+          }
+        }
+      },
+      ranges, 1, tppNormal);
+  TBounds all = empty;
+  for (const TBounds& b : bounds)
+    for (int k = 0; k < 3; ++k) {
+      all.Min[k] = std::fmin(all.Min[k], b.Min[k]);
+      all.Max[k] = std::fmax(all.Max[k], b.Max[k]);
+    }
+  ABox.SetMinX(all.Min[0]);
+  ABox.SetMinY(all.Min[1]);
+  ABox.SetMinZ(all.Min[2]);
+  ABox.SetMaxX(all.Max[0]);
+  ABox.SetMaxY(all.Max[1]);
+  ABox.SetMaxZ(all.Max[2]);
+}
 
 }  // namespace data_model_processing
 
@@ -255,8 +306,7 @@ void TDataModel::UpdateCalcInfo() {
 
 void TDataModel::InitializeXZDiagonal() {
   if (FCallType == TCallType::cltCurveResults) return;
-  FGeometryBounds.Clear();
-  for (const TNode node : FNodes) FGeometryBounds.ExpandToContain(node.Coord());
+  dmp::BoundNodes(FNodes, false, FGeometryBounds);
   if (FGeometryBounds.IsEmpty()) {
     FXZDiagonal = FMeshDiag = 0.0;
     return;
@@ -431,10 +481,10 @@ void TDataModel::numberStructureStressPoints() {
 }
 
 void TDataModel::determineDeformedGeometryBounds() {
-  FDeformedGeometryBounds.Clear();
   if (FCalcInfo->UpdatedMesh()) {
-    for (const TNode node : FNodes) FDeformedGeometryBounds.ExpandToContain(node.UpdatedCoord());
+    dmp::BoundNodes(FNodes, true, FDeformedGeometryBounds);
   } else {
+    FDeformedGeometryBounds.Clear();
     FDeformedGeometryBounds.Assign(FGeometryBounds);
   }
 }

@@ -1,9 +1,11 @@
 #include "model/datamodel/ElementSides.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <limits>
 #include <mutex>
+#include <string_view>
 #include <tuple>
 
 #include "core/QvxLogging.h"
@@ -120,6 +122,8 @@ constexpr std::size_t BucketedRecords = std::size_t{1} << 15;
 constexpr int ScannedRecordsPerRange = 1 << 16;
 // The buckets' count at most: their fill positions stay in the first-level cache.
 constexpr int BucketBits = 10;
+// The most ranges of elements a full build collects the sides of straight into their buckets.
+constexpr int BucketedCollectionRanges = 256;
 
 template <class Record>
 bool RecordLess(const Record& A, const Record& B) {
@@ -130,17 +134,49 @@ bool RecordLess(const Record& A, const Record& B) {
   return A.Side < B.Side;
 }
 
+// The shift of a first number that gives its bucket, for first numbers up to AHighest.
+int BucketShift(std::int32_t AHighest) {
+  return std::max(0, static_cast<int>(std::bit_width(static_cast<std::uint32_t>(AHighest))) - BucketBits);
+}
+
+// Sorts each bucket of records (bucket b from AStart[b] to AStart[b + 1]), the
+// buckets in parallel; ASorted(first, last) takes each bucket once sorted, on
+// the thread that sorted it.
+template <class Records, class Sorted>
+void SortBuckets(Records& ARecords, const std::vector<std::size_t>& AStart, const Sorted& ASorted) {
+  using Record = typename Records::value_type;
+  TQvxTaskController::ExecuteThreadedLoopNoProgress(
+      "Sort element sides",
+      [&](int AFirst, int ALast) {
+        for (int b = AFirst; b <= ALast; ++b) {
+          const std::size_t first = AStart[static_cast<std::size_t>(b)];
+          const std::size_t last = AStart[static_cast<std::size_t>(b) + 1];
+          std::sort(ARecords.begin() + static_cast<std::ptrdiff_t>(first),
+                    ARecords.begin() + static_cast<std::ptrdiff_t>(last),
+                    [](const Record& A, const Record& B) { return RecordLess(A, B); });
+          ASorted(first, last);
+        }
+      },
+      static_cast<int>(AStart.size() - 1), 1, tppNormal);
+}
+
 // Sorts by key, then by collection order (no two records are equal). A mesh's
 // records are first put in place by the high bits of their first number (at
 // most 1,024 buckets of consecutive numbers, one in-place pass), then each
 // bucket, small enough for the cache, is sorted on its own, the buckets in
-// parallel: the order is the one a sort of the whole gives.
-template <class Records>
-void SortRecords(Records& ARecords) {
+// parallel: the order is the one a sort of the whole gives. ASorted(first,
+// last) then takes each sorted bucket on the thread that sorted it, while it is
+// in the cache; the records of one key lie in one bucket.
+template <class Records, class Sorted>
+void SortRecords(Records& ARecords, const Sorted& ASorted) {
   using Record = typename Records::value_type;
   const auto less = [](const Record& A, const Record& B) { return RecordLess(A, B); };
-  if (ARecords.size() < BucketedRecords) {
+  const auto whole = [&] {
     std::sort(ARecords.begin(), ARecords.end(), less);
+    ASorted(std::size_t{0}, ARecords.size());
+  };
+  if (ARecords.size() < BucketedRecords) {
+    whole();
     return;
   }
   // The highest first number and the buckets' sizes, counted in ranges of records on many threads.
@@ -164,10 +200,10 @@ void SortRecords(Records& ARecords) {
       },
       count, ScannedRecordsPerRange, tppNormal);
   if (negative || static_cast<std::size_t>(count) != ARecords.size()) {
-    std::sort(ARecords.begin(), ARecords.end(), less);
+    whole();
     return;
   }
-  const int shift = std::max(0, static_cast<int>(std::bit_width(static_cast<std::uint32_t>(highest))) - BucketBits);
+  const int shift = BucketShift(highest);
   const auto bucketOf = [shift](const Record& R) { return static_cast<std::size_t>(R.N1) >> shift; };
   const std::size_t buckets = (static_cast<std::size_t>(highest) >> shift) + 1;
   std::vector<std::size_t> start(buckets + 1, 0);
@@ -190,14 +226,7 @@ void SortRecords(Records& ARecords) {
       if (target == b) ++next[b];
       else std::swap(here, ARecords[next[target]++]);
     }
-  TQvxTaskController::ExecuteThreadedLoopNoProgress(
-      "Sort element sides",
-      [&](int AFirst, int ALast) {
-        for (int b = AFirst; b <= ALast; ++b)
-          std::sort(ARecords.begin() + static_cast<std::ptrdiff_t>(start[static_cast<std::size_t>(b)]),
-                    ARecords.begin() + static_cast<std::ptrdiff_t>(start[static_cast<std::size_t>(b) + 1]), less);
-      },
-      static_cast<int>(buckets), 1, tppNormal);
+  SortBuckets(ARecords, start, ASorted);
 }
 
 }  // namespace element_sides
@@ -229,23 +258,103 @@ TSoilSideLinker::TSoilElemSide TSoilSideLinker::sideOf(const TSideRecord& ARecor
   return {element, static_cast<TModelComponentType>(ARecord.Side)};
 }
 
+std::vector<TSoilSideLinker::TSideTableEntry> TSoilSideLinker::sideTable(const TSoilElem& AElement) {
+  std::vector<TSideTableEntry> table;
+  for (std::int32_t c = 0; c <= element_sides::LastSideComponent; ++c) {
+    const auto side = static_cast<TModelComponentType>(c);
+    if (!AElement.SupportsSideType(side)) continue;
+    TSideTableEntry entry{side, {}};
+    AElement.GetLinkSideNodeIndices(side, entry.Indices);
+    table.push_back(entry);
+  }
+  return table;
+}
+
+template <class ElementAt, class Sorted>
+bool TSoilSideLinker::collectSortedSides(std::int32_t ACount, ElementAt AElementAt, const Sorted& ASorted) {
+  if (FSoilElements.Count() == 0 || ACount == 0) return false;
+  const std::vector<TSideTableEntry> table = sideTable(*AElementAt(0));
+  if (static_cast<std::size_t>(ACount) * table.size() < element_sides::BucketedRecords) return false;
+  // AUse(key, side) for each side of element i.
+  const auto eachKey = [&](int i, const auto& AUse) {
+    const TSoilElem* element = AElementAt(i);
+    for (const TSideTableEntry& entry : table) {
+      TLinkKey key;
+      element->GetNodeIds(entry.Indices, key.N1, key.N2, key.N3, key.N4);
+      key.Normalize();
+      AUse(key, entry.Side);
+    }
+  };
+  // Ranges of elements in order, each gone through three times on one thread: for the highest first number,
+  // for its count per bucket and for writing its records into the buckets' places.
+  const int ranges =
+      std::min(element_sides::BucketedCollectionRanges,
+               (ACount + element_sides::CollectedElementsPerRange - 1) / element_sides::CollectedElementsPerRange);
+  const auto firstOf = [&](int ARange) { return static_cast<int>(std::int64_t{ACount} * ARange / ranges); };
+  const auto eachRange = [&](std::string_view AName, const auto& AVisit) {
+    TQvxTaskController::ExecuteThreadedLoopNoProgress(
+        AName,
+        [&](int AFrom, int ATo) {
+          for (int r = AFrom; r <= ATo; ++r) AVisit(r);
+        },
+        ranges, 1, tppNormal);
+  };
+  std::vector<std::int32_t> highest(static_cast<std::size_t>(ranges), 0);
+  std::vector<std::uint8_t> negative(static_cast<std::size_t>(ranges), 0);
+  eachRange("Scan element sides", [&](int r) {
+    std::int32_t own = 0;
+    bool below = false;
+    for (int i = firstOf(r); i < firstOf(r + 1); ++i)
+      eachKey(i, [&](const TLinkKey& AKey, TModelComponentType) {
+        own = std::max(own, AKey.N1);
+        below = below || AKey.N1 < 0;
+      });
+    highest[static_cast<std::size_t>(r)] = own;
+    negative[static_cast<std::size_t>(r)] = below ? 1 : 0;
+  });
+  // A negative number has no bucket: the records are collected in place and sorted whole.
+  if (std::find(negative.begin(), negative.end(), 1) != negative.end()) return false;
+  const std::int32_t top = *std::max_element(highest.begin(), highest.end());
+  const int shift = element_sides::BucketShift(top);
+  const std::size_t buckets = (static_cast<std::size_t>(top) >> shift) + 1;
+  // Per range and bucket: the count, then the place of the range's first record in the bucket.
+  std::vector<std::size_t> places(static_cast<std::size_t>(ranges) * buckets, 0);
+  eachRange("Count element sides", [&](int r) {
+    std::size_t* own = places.data() + static_cast<std::size_t>(r) * buckets;
+    for (int i = firstOf(r); i < firstOf(r + 1); ++i)
+      eachKey(i, [&](const TLinkKey& AKey, TModelComponentType) { ++own[static_cast<std::size_t>(AKey.N1) >> shift]; });
+  });
+  std::vector<std::size_t> start(buckets + 1, 0);
+  std::size_t at = 0;
+  for (std::size_t b = 0; b < buckets; ++b) {
+    start[b] = at;
+    for (std::size_t r = 0; r < static_cast<std::size_t>(ranges); ++r) {
+      const std::size_t count = places[r * buckets + b];
+      places[r * buckets + b] = at;
+      at += count;
+    }
+  }
+  start[buckets] = at;
+  FRecords.resize(at);
+  eachRange("Collect element sides", [&](int r) {
+    std::vector<std::size_t> next(
+        places.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(r) * buckets),
+        places.begin() + static_cast<std::ptrdiff_t>((static_cast<std::size_t>(r) + 1) * buckets));
+    for (int i = firstOf(r); i < firstOf(r + 1); ++i)
+      eachKey(i, [&](const TLinkKey& AKey, TModelComponentType ASide) {
+        FRecords[next[static_cast<std::size_t>(AKey.N1) >> shift]++] = {
+            AKey.N1, AKey.N2, AKey.N3, static_cast<std::uint32_t>(i), static_cast<std::uint8_t>(ASide)};
+      });
+  });
+  element_sides::SortBuckets(FRecords, start, ASorted);
+  return true;
+}
+
 template <class ElementAt>
 void TSoilSideLinker::collectSides(std::int32_t ACount, ElementAt AElementAt, bool AUpdate) {
   if (FSoilElements.Count() == 0 || ACount == 0) return;
-  TSoilElem* const front = AElementAt(0);
   // The side table of the first element: its sides and their link-node positions.
-  struct TTableEntry {
-    TModelComponentType Side;
-    std::array<std::int32_t, 3> Indices;
-  };
-  std::vector<TTableEntry> table;
-  for (std::int32_t c = 0; c <= element_sides::LastSideComponent; ++c) {
-    const auto side = static_cast<TModelComponentType>(c);
-    if (!front->SupportsSideType(side)) continue;
-    TTableEntry entry{side, {}};
-    front->GetLinkSideNodeIndices(side, entry.Indices);
-    table.push_back(entry);
-  }
+  const std::vector<TSideTableEntry> table = sideTable(*AElementAt(0));
   if (!AUpdate) {
     // Every element gives each side of the table: its records are written in place, ranges of elements in parallel.
     const std::size_t sides = table.size();
@@ -257,7 +366,7 @@ void TSoilSideLinker::collectSides(std::int32_t ACount, ElementAt AElementAt, bo
           for (int i = AFrom; i <= ATo; ++i) {
             const TSoilElem* element = AElementAt(i);
             TSideRecord* record = FRecords.data() + base + static_cast<std::size_t>(i) * sides;
-            for (const TTableEntry& entry : table) {
+            for (const TSideTableEntry& entry : table) {
               TLinkKey key;
               element->GetNodeIds(entry.Indices, key.N1, key.N2, key.N3, key.N4);
               key.Normalize();
@@ -275,7 +384,7 @@ void TSoilSideLinker::collectSides(std::int32_t ACount, ElementAt AElementAt, bo
     TSoilElem* element = AElementAt(i);
     const auto ordinal = static_cast<std::uint32_t>(FElements.size());
     FElements.push_back(element);
-    for (const TTableEntry& entry : table) {
+    for (const TSideTableEntry& entry : table) {
       const TSoilElem* neighbour = element->GetAdjacentElement(entry.Side);
       if (neighbour != nullptr && neighbour->IsActive()) continue;
       TLinkKey key;
@@ -292,6 +401,32 @@ void TSoilSideLinker::Build(bool AOnlyUpdate) {
   FElements.clear();
   FRecords.clear();
   FUpdate = AOnlyUpdate;
+  // The end of the run of records of the key of record AFirst (before ALast).
+  const auto keyEnd = [this](std::size_t AFirst, std::size_t ALast) {
+    std::size_t end = AFirst + 1;
+    const auto key = element_sides::RecordKey(FRecords[AFirst].N1, FRecords[AFirst].N2, FRecords[AFirst].N3);
+    while (end < ALast && element_sides::RecordKey(FRecords[end].N1, FRecords[end].N2, FRecords[end].N3) == key) ++end;
+    return end;
+  };
+  // The first two sides of a key become neighbours, bucket by bucket as they are sorted: each element side
+  // is written by the one thread that holds its record.
+  std::atomic<bool> thirds = false;
+  const auto linkSorted = [&](std::size_t AFirst, std::size_t ALast) {
+    bool third = false;
+    for (std::size_t i = AFirst; i < ALast;) {
+      const std::size_t end = keyEnd(i, ALast);
+      if (!AOnlyUpdate && end - i >= 2) {
+        const TSoilElemSide first = sideOf(FRecords[i]);
+        const TSoilElemSide second = sideOf(FRecords[i + 1]);
+        first.SoilElem->SetAdjacentElement(first.Side, second.SoilElem);
+        second.SoilElem->SetAdjacentElement(second.Side, first.SoilElem);
+      }
+      third = third || end - i > 2;
+      i = end;
+    }
+    if (third) thirds.store(true, std::memory_order_relaxed);
+  };
+  const auto elementAt = [this](std::int32_t e) { return FSoilElements.Items(e); };
   if (AOnlyUpdate) {
     if (FClusters != nullptr)
       for (std::int32_t i = 0; i < FClusters->Count(); ++i) {
@@ -301,32 +436,26 @@ void TSoilSideLinker::Build(bool AOnlyUpdate) {
         collectSides(
             list.Count(), [&list](std::int32_t e) { return list.Items(e); }, true);
       }
-  } else {
-    collectSides(
-        FSoilElements.Count(), [this](std::int32_t e) { return FSoilElements.Items(e); }, false);
+    element_sides::SortRecords(FRecords, linkSorted);
+  } else if (!collectSortedSides(FSoilElements.Count(), elementAt, linkSorted)) {
+    collectSides(FSoilElements.Count(), elementAt, false);
+    element_sides::SortRecords(FRecords, linkSorted);
   }
-  element_sides::SortRecords(FRecords);
-  std::size_t kept = 0;
-  for (std::size_t i = 0; i < FRecords.size();) {
-    std::size_t end = i + 1;
-    while (end < FRecords.size() && element_sides::RecordKey(FRecords[end].N1, FRecords[end].N2, FRecords[end].N3) ==
-                                        element_sides::RecordKey(FRecords[i].N1, FRecords[i].N2, FRecords[i].N3))
-      ++end;
-    if (!AOnlyUpdate && end - i >= 2) {
-      const TSoilElemSide first = sideOf(FRecords[i]);
-      const TSoilElemSide second = sideOf(FRecords[i + 1]);
-      first.SoilElem->SetAdjacentElement(first.Side, second.SoilElem);
-      second.SoilElem->SetAdjacentElement(second.Side, first.SoilElem);
+  if (thirds.load(std::memory_order_relaxed)) {
+    // Rare: the third and later sides of a key are logged, in key order, and dropped.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < FRecords.size();) {
+      const std::size_t end = keyEnd(i, FRecords.size());
+      for (std::size_t extra = i + 2; extra < end; ++extra)
+        LogInfoFmt("Soil side of element %d is the side of elements %d and %d too; it is not linked.",
+                   {sideOf(FRecords[extra]).SoilElem->GlobalID().AsOneBasedIndex(),
+                    sideOf(FRecords[i]).SoilElem->GlobalID().AsOneBasedIndex(),
+                    sideOf(FRecords[i + 1]).SoilElem->GlobalID().AsOneBasedIndex()});
+      for (std::size_t k = i; k < std::min(end, i + 2); ++k) FRecords[kept++] = FRecords[k];
+      i = end;
     }
-    for (std::size_t extra = i + 2; extra < end; ++extra)
-      LogInfoFmt("Soil side of element %d is the side of elements %d and %d too; it is not linked.",
-                 {sideOf(FRecords[extra]).SoilElem->GlobalID().AsOneBasedIndex(),
-                  sideOf(FRecords[i]).SoilElem->GlobalID().AsOneBasedIndex(),
-                  sideOf(FRecords[i + 1]).SoilElem->GlobalID().AsOneBasedIndex()});
-    for (std::size_t k = i; k < std::min(end, i + 2); ++k) FRecords[kept++] = FRecords[k];
-    i = end;
+    FRecords.resize(kept);
   }
-  FRecords.resize(kept);
 
   if (AOnlyUpdate) {
     registerInterfaces();

@@ -129,9 +129,21 @@ private:
     std::uint8_t Side;
   };
 
+  // A side an element kind has and its link-node positions.
+  struct TSideTableEntry {
+    TModelComponentType Side;
+    std::array<std::int32_t, 3> Indices;
+  };
+  static std::vector<TSideTableEntry> sideTable(const TSoilElem& AElement);
   // The sides of ACount elements (AElementAt(i) gives element i), all with the side table of the first.
   template <class ElementAt>
   void collectSides(std::int32_t ACount, ElementAt AElementAt, bool AUpdate);
+  // A full build's sides of a large mesh, written straight into the buckets of
+  // their first numbers and sorted bucket by bucket (ASorted takes each sorted
+  // bucket); false, with nothing collected, for a mesh too small for buckets
+  // or one with a negative node number.
+  template <class ElementAt, class Sorted>
+  bool collectSortedSides(std::int32_t ACount, ElementAt AElementAt, const Sorted& ASorted);
   // The records of the key: a range of the sorted records.
   std::pair<const TSideRecord*, const TSideRecord*> find(const TLinkKey& AKey) const;
   void linkInterfaces();

@@ -233,8 +233,21 @@ bool TEntityIterator_Parents::MoveNext() {
 TLeafEntityStore::TLeafEntityStore(TSharedEntityData* ASharedData) : FSharedData(ASharedData) {}
 
 TLeafEntityStore::~TLeafEntityStore() {
-  for (std::int32_t i = 0; i < FCount; ++i)
-    if (madeAt(i)) std::launder(static_cast<TEntity*>(slotAt(i)))->~TEntity();
+  const auto destroy = [this](std::int32_t AFrom, std::int32_t ATo) {
+    for (std::int32_t i = AFrom; i < ATo; ++i) std::launder(static_cast<TEntity*>(slotAt(i)))->~TEntity();
+  };
+  // Chunk by chunk: the slots of a chunk whose objects still wait to be made hold none, but those made before
+  // or after the run made on use.
+  for (std::int32_t first = 0; first < FCount;) {
+    const std::int32_t end = std::min(FCount, (first / kSlotsPerChunk + 1) * kSlotsPerChunk);
+    if (FMakeOnUse && headerOf(slotAt(first)).Waiting.load(std::memory_order_acquire) != 0) {
+      destroy(first, std::min(end, FOnUseFirst));
+      destroy(std::max(first, FOnUseEnd), end);
+    } else {
+      destroy(first, end);
+    }
+    first = end;
+  }
   for (const auto& [region, mapped] : FRegions) {
     if (mapped) UnmapBlock(region, mapped);
     else std::free(region);

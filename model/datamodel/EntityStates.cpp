@@ -3,6 +3,7 @@
 #include <mutex>
 #include <unordered_set>
 
+#include "core/QvxTasks.h"
 #include "model/datamodel/EntityModel.h"
 #include "model/datamodel/StructureEntities.h"
 
@@ -36,6 +37,10 @@ TLeafStateTrackerConstructor ConstructorFor(TEntity* AEntity) {
 std::size_t Slot(TStateType AType) { return static_cast<std::size_t>(AType); }
 
 TStateScore MaximumOf(TEntity* AEntity) { return AEntity->IsLeaf() ? 2 : 2 * AEntity->Children().Count(); }
+
+// Runs of leaves at least this long are gone through on many threads, in ranges of at least LeavesPerRange.
+constexpr std::int32_t ParallelLeaves = 1 << 16;
+constexpr std::int32_t LeavesPerRange = 1 << 15;
 
 }  // namespace entity_states
 
@@ -178,6 +183,47 @@ TStateTracker TStateManager::unpackLeaf(std::uint8_t APacked) {
   return tracker;
 }
 
+template <class Change>
+std::array<std::uint8_t, 512> TStateManager::leafTable(const Change& AChange) {
+  std::array<std::uint8_t, 512> table{};
+  for (std::size_t packed = 0; packed < 256; ++packed)
+    for (std::size_t active = 0; active < 2; ++active) {
+      TStateTracker scores = unpackLeaf(static_cast<std::uint8_t>(packed));
+      AChange(scores);
+      applyActivity(active != 0, scores);
+      table[2 * packed + active] = packLeaf(scores);
+    }
+  return table;
+}
+
+template <class Next>
+TStateTracker TStateManager::sumLeaves(std::uint8_t* ALeaves, std::int32_t ACount, bool AParallel, const Next& ANext) {
+  // The leaves counted by their packed scores, which give the sums at the end.
+  std::array<std::int64_t, 256> counts{};
+  std::mutex lock;
+  const auto range = [&](int AFrom, int ATo) {
+    std::array<std::int32_t, 256> own{};
+    for (int i = AFrom; i <= ATo; ++i) {
+      const std::uint8_t packed = ANext(i);
+      ALeaves[i] = packed;
+      ++own[packed];
+    }
+    const std::lock_guard guard(lock);
+    for (std::size_t p = 0; p < own.size(); ++p) counts[p] += own[p];
+  };
+  if (AParallel && ACount >= ParallelLeaves)
+    TQvxTaskController::ExecuteThreadedLoopNoProgress("Leaf states", range, ACount, LeavesPerRange, tppNormal);
+  else if (ACount > 0) range(0, ACount - 1);
+  TStateTracker sum{};
+  for (std::size_t p = 0; p < counts.size(); ++p) {
+    if (counts[p] == 0) continue;
+    const TStateTracker scores = unpackLeaf(static_cast<std::uint8_t>(p));
+    for (std::size_t t = 0; t < kStateTypeCount; ++t)
+      sum[t] += static_cast<TStateScore>(counts[p] * static_cast<std::int64_t>(leafTriState(scores[t])));
+  }
+  return sum;
+}
+
 TStateTracker TStateManager::GetStateTracker(const TEntity* AEntity) const {
   return StateTrackerAt(AEntity ? AEntity->Idx() : -1);
 }
@@ -285,14 +331,22 @@ void TStateManager::rebuildLeaves() {
       return;
     }
     const TStateTracker fresh = TLeafStateTrackerFactory::CreateLeafStateTrackerFor(nullptr, this);
-    // Leaves made on use answer IsActive from their store: their objects are not made for it.
-    const bool onUse = AStore.MakesLeavesOnUse();
-    for (std::int32_t i = 0; i < AStore.Count(); ++i) {
-      TStateTracker tracker;
-      if (!fromPrevious(AStore.IdxInPreviousPhaseOf(i), tracker)) tracker = fresh;
-      applyActivity(onUse ? AStore.IsActiveAt(i) : AStore.At(i)->IsActive(), tracker);
-      FLeafStates[static_cast<std::size_t>(AStore.IdxBase() + i)] = packLeaf(tracker);
+    std::array<std::uint8_t, 2> freshPacked{};
+    for (std::size_t active = 0; active < 2; ++active) {
+      TStateTracker tracker = fresh;
+      applyActivity(active != 0, tracker);
+      freshPacked[active] = packLeaf(tracker);
     }
+    const std::array<std::uint8_t, 512> kept = leafTable([](TStateTracker&) {});
+    // Leaves made on use answer IsActive from their store: their objects are not made for it, and many
+    // threads may ask.
+    const bool onUse = AStore.MakesLeavesOnUse();
+    sumLeaves(FLeafStates.data() + AStore.IdxBase(), AStore.Count(), onUse, [&](std::int32_t i) {
+      const std::size_t active = (onUse ? AStore.IsActiveAt(i) : AStore.At(i)->IsActive()) ? 1 : 0;
+      const std::int32_t before = hadPrevious ? AStore.IdxInPreviousPhaseOf(i) : -1;
+      if (before >= 0 && before < previousCount) return kept[2 * previous[static_cast<std::size_t>(before)] + active];
+      return freshPacked[active];
+    });
   });
   registry.ForEachEntityOutsideStores(rebuildOne);
   FStateChanged = true;
@@ -312,11 +366,8 @@ void TStateManager::recountCollections() {
     const TEntityList& children = ACollection->Children();
     // A run of store slots: leaves with consecutive indexes.
     if (const TLeafEntityStore* store = children.RangeStore()) {
-      const std::size_t first = static_cast<std::size_t>(store->IdxBase() + children.RangeFirst());
-      for (std::size_t i = first; i < first + static_cast<std::size_t>(children.RangeCount()); ++i) {
-        const TStateTracker scores = unpackLeaf(FLeafStates[i]);
-        for (std::size_t t = 0; t < kStateTypeCount; ++t) sum[t] += static_cast<TStateScore>(leafTriState(scores[t]));
-      }
+      std::uint8_t* first = FLeafStates.data() + store->IdxBase() + children.RangeFirst();
+      sum = sumLeaves(first, children.RangeCount(), true, [first](std::int32_t i) { return first[i]; });
     }
     for (std::int32_t c = children.RangeCount(); c < children.Count(); ++c) {
       TEntity* child = children[c];
@@ -368,14 +419,14 @@ TStateTracker TStateManager::setBranch(TEntity* AEntity, std::span<const bool> A
       const auto first = static_cast<std::size_t>(run->IdxBase() + children.RangeFirst());
       const auto count = static_cast<std::size_t>(children.RangeCount());
       if (first + count <= FLeafStates.size()) {
-        for (std::size_t i = first; i < first + count; ++i) {
-          TStateTracker scores = unpackLeaf(FLeafStates[i]);
-          for (std::size_t t = 0; t < ATypes.size(); ++t) scores[Slot(ATypes[t])] = AValues[t] ? 2 : 0;
-          applyActivity(run->IsActiveAt(static_cast<std::int32_t>(i) - run->IdxBase()), scores);
-          FLeafStates[i] = packLeaf(scores);
-          for (std::size_t t = 0; t < kStateTypeCount; ++t)
-            tracker[t] += static_cast<TStateScore>(leafTriState(scores[t]));
-        }
+        const std::array<std::uint8_t, 512> next = leafTable([&](TStateTracker& AScores) {
+          for (std::size_t t = 0; t < ATypes.size(); ++t) AScores[Slot(ATypes[t])] = AValues[t] ? 2 : 0;
+        });
+        std::uint8_t* leaves = FLeafStates.data() + first;
+        const std::int32_t position = children.RangeFirst();
+        tracker = sumLeaves(leaves, children.RangeCount(), true, [&](std::int32_t i) {
+          return next[2 * std::size_t{leaves[i]} + (run->IsActiveAt(position + i) ? 1 : 0)];
+        });
         from = children.RangeCount();
       }
     }

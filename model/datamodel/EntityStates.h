@@ -184,6 +184,15 @@ private:
   static void applyActivity(TEntity* AEntity, TStateTracker& ATracker);
   static void applyActivity(bool AActive, TStateTracker& ATracker);
   static TTriState leafTriState(TStateScore AScore);
+  // For each packed leaf score and activity ([2 * packed + active]): the packed
+  // score after AChange and then the activity.
+  template <class Change>
+  static std::array<std::uint8_t, 512> leafTable(const Change& AChange);
+  // Stores ANext(i) as the packed scores of leaf i of the run ALeaves (ACount
+  // long) and answers the sums of their tri-state ordinals; a long run in
+  // ranges on many threads when AParallel.
+  template <class Next>
+  static TStateTracker sumLeaves(std::uint8_t* ALeaves, std::int32_t ACount, bool AParallel, const Next& ANext);
 
   // By entity index: the leaves' packed scores (a stored collection's slot marked).
   TLargeVector<std::uint8_t> FLeafStates;

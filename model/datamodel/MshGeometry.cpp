@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "core/HiddenSettings.h"
+#include "core/QvxTasks.h"
 #include "runtime/Exceptions.h"
 #include "runtime/Format.h"
 #include "model/PhaseDataList.h"
@@ -76,6 +77,9 @@ TSoilElem* MakeSoilElem(TSoilElemList& AList, std::int32_t AGlobalID, bool AIsMP
   if (AIsMPM) options.Include(TSoilElemOptionItems::seoIsInMPMCluster);
   return AList.Make<T>(TSoilElemGlobalID::CreateFromOneBasedIndex(AGlobalID), options);
 }
+
+// The fewest elements a thread tests for curvature.
+constexpr int TestedElementsPerRange = 4096;
 
 void CheckPosition(std::int32_t AIndex, std::int32_t ACount) {
   if (AIndex < 0 || AIndex >= ACount) lists_detail::RaiseArgumentOutOfRange();
@@ -207,6 +211,23 @@ TSoilElem* TDataModel::CreateNewSoilElement(std::int32_t AGlobalID, TCluster* AC
   return element;
 }
 
+void TDataModel::CreateNewSoilElements(std::int32_t AFirstGlobalID, std::int32_t ACount, TCluster* ACluster,
+                                       bool AIsMPM) {
+  const std::int32_t nodes = FGenInfo->NrNodesPerElement();
+  if (nodes != 6 && nodes != 10 && nodes != 15)
+    throw Exception(Format("Can't create soil element with %d nodes.", {nodes}));
+  if (ACount <= 0) return;
+  TSoilElemOptions options;
+  if (AIsMPM) options.Include(TSoilElemOptionItems::seoIsInMPMCluster);
+  const std::int32_t first = FSoilElementList.Count();
+  switch (nodes) {
+    case 10: FSoilElementList.MakeAppended<TSoilElem3DTetra>(ACount, AFirstGlobalID, options, ACluster); break;
+    case 6: FSoilElementList.MakeAppended<TSoilElem2D6Node>(ACount, AFirstGlobalID, options, ACluster); break;
+    default: FSoilElementList.MakeAppended<TSoilElem2D15Node>(ACount, AFirstGlobalID, options, ACluster); break;
+  }
+  if (ACluster) ACluster->SoilElemList().AppendFrom(FSoilElementList, first, ACount);
+}
+
 void TDataModel::InitializeSoilElements() {
   auto filtered = [](const TSoilElem* AElement) { return AElement->IsFiltered(); };
   FSoilElementList.StartLargeAdd();
@@ -234,8 +255,7 @@ void TDataModel::InitializeStressPoints() {
   const auto n = static_cast<std::int32_t>(std::min<std::int64_t>(wanted, std::numeric_limits<std::int32_t>::max()));
   if (FStressPoints.Count() > n) FStressPoints.SetCount(n);
   FStressPoints.SetCapacity(std::max(n, FStressPoints.Count()));
-  for (TSoilElem* element : FSoilElementList)
-    if (element && !element->IsFiltered()) element->CreateStressPoints(FStressPoints);
+  FStressPoints.AddOfElements(FSoilElementList, 0, FSoilElementList.Count());
   FStressPointCount = FStressPoints.Count();
 }
 
@@ -464,8 +484,14 @@ bool TDataModel::TestSoilMat() const {
 }
 
 void TDataModel::TestCurvedSoil() {
-  for (TSoilElem* element : FSoilElementList)
-    if (element) element->TestCurved();
+  // Each element tests its own nodes and marks only itself: ranges of elements on many threads.
+  TQvxTaskController::ExecuteThreadedLoopNoProgress(
+      "Test curved soil elements",
+      [this](int AFrom, int ATo) {
+        for (int i = AFrom; i <= ATo; ++i)
+          if (TSoilElem* element = FSoilElementList.ItemAt(i)) element->TestCurved();
+      },
+      FSoilElementList.Count(), msh_geometry::TestedElementsPerRange, tppNormal);
 }
 
 bool TDataModel::IsContourTypeAvailable(TContourType AContourType) const {

@@ -125,6 +125,10 @@ public:
   // a position is outside, and nothing is made); else appended to both.
   TSoilElem* CreateNewSoilElement(std::int32_t AGlobalID, TCluster* ACluster, bool ASmartPlacement,
                                   std::int32_t AClusterLocalIndex, bool AIsMPM);
+  // ACount soil elements numbered AFirstGlobalID, AFirstGlobalID + 1, ..., appended in that order to the element
+  // list and to ACluster's: what ACount calls of CreateNewSoilElement without smart placement give, with the
+  // elements made on many threads (a bulk load).
+  void CreateNewSoilElements(std::int32_t AFirstGlobalID, std::int32_t ACount, TCluster* ACluster, bool AIsMPM);
   // Removes the filtered elements (from the clusters too) and numbers the rest
   // 1 .. n in list order, in the element list and in the clusters' lists;
   // SoilElementCount becomes n.

@@ -1,6 +1,7 @@
 #include "model/datamodel/SoilElements.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -8,6 +9,7 @@
 #include <utility>
 
 #include "core/HiddenSettings.h"
+#include "core/QvxTasks.h"
 #include "core/QvxLogging.h"
 #include "runtime/Exceptions.h"
 #include "runtime/Format.h"
@@ -25,6 +27,11 @@ namespace soil_elements_detail {
 // A key moved into place on registration instead of unsorting the index, when at
 // most this many keys follow it (a few renumbered elements at the end of a load).
 constexpr std::size_t ShortInsertion = 32;
+
+// The fewest elements a thread makes, checks the numbers of or frees, when a list appends or frees many.
+constexpr int MadeElementsPerRange = 8192;
+// An owning list of at least this many elements frees them on many threads.
+constexpr int DisposedInParallel = 1 << 16;
 
 std::atomic<TNodeList*> NodeLists[MaxNodeLists];
 
@@ -174,7 +181,8 @@ void TSoilElemLink::Set(TSoilElem* AOwner, std::size_t ASide, TSoilElem* ANeighb
     if (far) links.Links[{AOwner, ASide}] = ANeighbour;
     else links.Links.erase({AOwner, ASide});
   }
-  if (far) AOwner->SetFlag(TSoilElem::fFarNeighbours, true);
+  // Linkers set the sides of one element from several threads: the flag is set atomically.
+  if (far) std::atomic_ref<std::uint8_t>(AOwner->FFlags).fetch_or(TSoilElem::fFarNeighbours, std::memory_order_relaxed);
   FSteps = steps;
 }
 
@@ -440,9 +448,36 @@ std::uint64_t TSoilElem::GetMaterialPointID(std::int32_t ALocalMaterialPointIdx,
 
 // --- TSoilElemList ------------------------------------------------------------------
 
-TSoilElemList::~TSoilElemList() {
-  if (FOwnsObjects)
-    for (TSoilElem* e : FItems) dispose(e);
+TSoilElemList::~TSoilElemList() { disposeAll(); }
+
+void TSoilElemList::disposeAll() {
+  if (!FOwnsObjects || FItems.empty()) return;
+  const auto range = [this](int AFrom, int ATo) {
+    // The node lists' registrations given back once per run of elements naming the same one.
+    std::uint16_t registration = 0;
+    std::uint32_t users = 0;
+    for (int i = AFrom; i <= ATo; ++i) {
+      TSoilElem* element = FItems[static_cast<std::size_t>(i)];
+      if (!element) continue;
+      if (element->FNodeList != registration) {
+        soil_elements_detail::ReleaseNodeList(registration, users);
+        registration = element->FNodeList;
+        users = 0;
+      }
+      if (element->FNodeList != 0) {
+        ++users;
+        element->FNodeList = 0;
+      }
+      dispose(element);
+    }
+    soil_elements_detail::ReleaseNodeList(registration, users);
+  };
+  const auto count = static_cast<int>(FItems.size());
+  // A large mesh's elements, spread over memory, are freed by ranges on many threads.
+  if (count >= soil_elements_detail::DisposedInParallel)
+    TQvxTaskController::ExecuteThreadedLoopNoProgress("Free soil elements", range, count,
+                                                      soil_elements_detail::MadeElementsPerRange, tppNormal);
+  else range(0, count - 1);
 }
 
 void TSoilElemList::raiseNotOwning() { throw EInvalidOperation("Only a list that owns its soil elements makes them"); }
@@ -479,6 +514,69 @@ std::int32_t TSoilElemList::Add(TSoilElem* ASoilElem) {
   return Count() - 1;
 }
 
+void TSoilElemList::checkNumbers(std::int32_t ACount, std::int32_t AFirstNumber) {
+  if (std::int64_t{AFirstNumber} + ACount - 1 > std::numeric_limits<std::int32_t>::max())
+    soil_elements_detail::RaiseIntOverflow();
+}
+
+void TSoilElemList::appendMade(std::int32_t ACount, std::int32_t AFirstNumber, TCluster* ACluster,
+                               const std::function<TSoilElem*(std::int32_t, TSoilElemGlobalID)>& AMake) {
+  const std::size_t base = FItems.size();
+  // Numbered one after the other, they keep the registration by position when the first does.
+  if (FKeysByPosition && !keepsPositions(static_cast<std::int32_t>(base), AFirstNumber)) makeKeysExplicit();
+  FItems.resize(base + static_cast<std::size_t>(ACount));
+  TQvxTaskController::ExecuteThreadedLoopNoProgress(
+      "Make soil elements",
+      [&](int AFrom, int ATo) {
+        for (int i = AFrom; i <= ATo; ++i) {
+          TSoilElem* element = AMake(i, TSoilElemGlobalID::CreateFromOneBasedIndex(AFirstNumber + i));
+          element->SetFlag(TSoilElem::fArena, true);
+          element->SetCluster(ACluster);
+          FItems[base + static_cast<std::size_t>(i)] = element;
+        }
+      },
+      ACount, soil_elements_detail::MadeElementsPerRange, tppNormal);
+  if (!FKeysByPosition)
+    for (std::size_t p = base; p < FItems.size(); ++p) registerElement(FItems[p]);
+}
+
+void TSoilElemList::AppendFrom(const TSoilElemList& ASource, std::int32_t AFrom, std::int32_t ACount) {
+  if (AFrom < 0 || ACount < 0 || AFrom > ASource.Count() - ACount) lists_detail::RaiseArgumentOutOfRange();
+  if (ACount == 0) return;
+  // A copy when the list appends from itself: its storage may move.
+  const std::vector<TSoilElem*> own =
+      &ASource == this ? std::vector<TSoilElem*>(FItems.begin() + AFrom, FItems.begin() + AFrom + ACount)
+                       : std::vector<TSoilElem*>();
+  TSoilElem* const* from = own.empty() ? ASource.FItems.data() + AFrom : own.data();
+  // Numbered one after the other from a first that keeps its position, they all keep theirs.
+  bool consecutive = from[0] != nullptr;
+  if (FKeysByPosition && consecutive) {
+    std::atomic<bool> broken = false;
+    const std::int64_t first = from[0]->FGlobalID.FValue;
+    TQvxTaskController::ExecuteThreadedLoopNoProgress(
+        "Check soil element numbers",
+        [&](int AFirst, int ALast) {
+          for (int i = AFirst; i <= ALast; ++i)
+            if (from[i] == nullptr || from[i]->FGlobalID.FValue != first + i) {
+              broken.store(true, std::memory_order_relaxed);
+              return;
+            }
+        },
+        ACount, soil_elements_detail::MadeElementsPerRange, tppNormal);
+    consecutive = !broken.load(std::memory_order_relaxed);
+  }
+  const std::size_t base = FItems.size();
+  if (FKeysByPosition && consecutive && !keepsPositions(static_cast<std::int32_t>(base), from[0])) makeKeysExplicit();
+  if (FKeysByPosition && !consecutive) {
+    // Element by element, as Add does.
+    for (std::int32_t i = 0; i < ACount; ++i) Add(from[i]);
+    return;
+  }
+  FItems.insert(FItems.end(), from, from + ACount);
+  if (!FKeysByPosition)
+    for (std::size_t p = base; p < FItems.size(); ++p) registerElement(FItems[p]);
+}
+
 void TSoilElemList::AddAt(std::int32_t AIndex, TSoilElem* ASoilElem) {
   TSoilElem* old = Items(AIndex);
   if (old == ASoilElem) return;
@@ -504,8 +602,7 @@ void TSoilElemList::forgetRemoved(std::vector<TSoilElem*>& ARemoved) {
 }
 
 void TSoilElemList::Clear() {
-  if (FOwnsObjects)
-    for (TSoilElem* e : FItems) dispose(e);
+  disposeAll();
   FItems = {};
   FKeys = {};
   FKeysByPosition = true;
@@ -533,11 +630,10 @@ void TSoilElemList::makeKeysExplicit() {
   FKeysByPosition = false;
 }
 
-bool TSoilElemList::keepsPositions(std::int32_t AIndex, const TSoilElem* AElement) {
-  const std::int64_t number = AElement->FGlobalID.FValue;
+bool TSoilElemList::keepsPositions(std::int32_t AIndex, std::int64_t ANumber) {
   // With no position left, or none registered yet, the element fixes the base.
-  if (FPositionBaseFixed && !FItems.empty()) return number == numberOfPosition(static_cast<std::size_t>(AIndex));
-  FPositionBase = number - 1 - AIndex;
+  if (FPositionBaseFixed && !FItems.empty()) return ANumber == numberOfPosition(static_cast<std::size_t>(AIndex));
+  FPositionBase = ANumber - 1 - AIndex;
   FPositionBaseFixed = true;
   return true;
 }

@@ -16,6 +16,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <mutex>
@@ -457,6 +458,27 @@ public:
     return element;
   }
 
+  // Makes ACount elements of kind T, numbered AFirstNumber, AFirstNumber + 1,
+  // ... and in ACluster, in one block of the arena, and appends them in that
+  // order (owning lists only): what ACount calls of Make, SetCluster and Add
+  // give, with the elements made by ranges on many threads. EIntOverflow when
+  // the last number lies beyond the 32-bit range.
+  template <class T>
+  void MakeAppended(std::int32_t ACount, std::int32_t AFirstNumber, TSoilElemOptions AOptions, TCluster* ACluster) {
+    static_assert(alignof(T) <= alignof(std::max_align_t));
+    if (!FOwnsObjects) raiseNotOwning();
+    if (ACount <= 0) return;
+    checkNumbers(ACount, AFirstNumber);
+    if (!FArena) FArena = std::make_unique<TMeshArena>();
+    auto* block = static_cast<std::byte*>(FArena->Allocate(sizeof(T) * static_cast<std::size_t>(ACount), alignof(T)));
+    appendMade(ACount, AFirstNumber, ACluster, [block, AOptions](std::int32_t AIndex, TSoilElemGlobalID ANumber) {
+      return static_cast<TSoilElem*>(::new (block + sizeof(T) * static_cast<std::size_t>(AIndex)) T(ANumber, AOptions));
+    });
+  }
+  // Appends ACount elements of ASource from position AFrom on, in order: what
+  // ACount calls of Add give.
+  void AppendFrom(const TSoilElemList& ASource, std::int32_t AFrom, std::int32_t ACount);
+
   // Makes room in the arena for ACount more elements of kind T, so that a bulk
   // load of a known size fills one block (owning lists only).
   template <class T>
@@ -541,6 +563,11 @@ private:
   };
 
   [[noreturn]] static void raiseNotOwning();
+  // EIntOverflow when ACount numbers from AFirstNumber on do not fit in 32 bits.
+  static void checkNumbers(std::int32_t ACount, std::int32_t AFirstNumber);
+  // MakeAppended's work: AMake(i, number) makes element i in place.
+  void appendMade(std::int32_t ACount, std::int32_t AFirstNumber, TCluster* ACluster,
+                  const std::function<TSoilElem*(std::int32_t, TSoilElemGlobalID)>& AMake);
   void registerElement(TSoilElem* AElement);
   void unregisterElement(TSoilElem* AElement);
   TSoilElem* findRegistered(std::int32_t ANumber) const;
@@ -552,12 +579,17 @@ private:
   void makeKeysExplicit();
   // While registering by position: whether AElement placed at AIndex keeps it
   // (the first registration fixes the number of position 0).
-  bool keepsPositions(std::int32_t AIndex, const TSoilElem* AElement);
+  bool keepsPositions(std::int32_t AIndex, const TSoilElem* AElement) {
+    return keepsPositions(AIndex, AElement->FGlobalID.FValue);
+  }
+  bool keepsPositions(std::int32_t AIndex, std::int64_t ANumber);
   // The number an element at position AIndex is registered under while registering by position.
   std::int64_t numberOfPosition(std::size_t AIndex) const {
     return static_cast<std::int64_t>(AIndex) + 1 + FPositionBase;
   }
   void dispose(TSoilElem* AElement);
+  // Frees every element of an owning list (the positions stay).
+  void disposeAll();
 
   TLargeVector<TSoilElem*> FItems;
   // Empty while FKeysByPosition: the element at position p is registered under

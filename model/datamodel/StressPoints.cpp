@@ -4,8 +4,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <mutex>
 #include <new>
 
+#include "core/QvxTasks.h"
 #include "core/Translate.h"
 #include "runtime/Format.h"
 #include "runtime/Lists.h"
@@ -21,6 +23,9 @@ namespace stress_points_detail {
 constexpr double UpdatedCoordTolerance = 1e-12;
 // The smallest block a growing list adds.
 constexpr std::int32_t MinBlockSize = 4096;
+// The fewest elements whose points are made on many threads, and the fewest a thread takes.
+constexpr std::int32_t ParallelElements = 1 << 14;
+constexpr int ElementsPerRange = 4096;
 }  // namespace stress_points_detail
 
 // --- the registrations of the lists ------------------------------------------------
@@ -246,6 +251,62 @@ TStressPoint* TStressPointList::AddOfElement(std::int32_t AID, const TSoilElem& 
   }
   setExplicitCoord(*point, elementCoord(AElement, ALocalIndex));
   return point;
+}
+
+void TStressPointList::AddOfElements(const TSoilElemList& AElements, std::int32_t AFirst, std::int32_t ALast) {
+  const auto made = [&AElements](std::int32_t AIndex) {
+    TSoilElem* element = AElements.Items(AIndex);
+    return element && !element->IsFiltered() ? element : nullptr;
+  };
+  // The first element makes its points alone: it fixes the points per element.
+  std::int32_t next = AFirst;
+  while (next < ALast)
+    if (TSoilElem* element = made(next++)) {
+      element->CreateStressPoints(*this);
+      break;
+    }
+  const auto oneByOne = [&] {
+    for (std::int32_t i = next; i < ALast; ++i)
+      if (TSoilElem* element = made(i)) element->CreateStressPoints(*this);
+  };
+  const std::int32_t perElement = FPointsPerElement;
+  if (FElements != &AElements || !FOtherOwners.empty() || perElement <= 0 ||
+      ALast - next < stress_points_detail::ParallelElements)
+    return oneByOne();
+  // Each point then belongs to its element's own group and is claimed by that element alone: checked first.
+  std::mutex lock;
+  bool fits = true;
+  std::int64_t lowest = std::numeric_limits<std::int64_t>::max(), highest = 0;
+  TQvxTaskController::ExecuteThreadedLoopNoProgress(
+      "Check stress point owners",
+      [&](int AFrom, int ATo) {
+        bool own = true;
+        std::int64_t low = std::numeric_limits<std::int64_t>::max(), high = 0;
+        for (int i = AFrom; i <= ATo && own; ++i) {
+          const TSoilElem* element = made(next + i);
+          if (!element) continue;
+          const std::int64_t number = element->GlobalID().AsOneBasedIndex();
+          own = number >= 1 && element->GetNrStressPoints() == perElement &&
+                AElements.Get(element->GlobalID()) == element;
+          low = std::min(low, (number - 1) * perElement + 1);
+          high = std::max(high, number * perElement);
+        }
+        const std::lock_guard guard(lock);
+        fits = fits && own;
+        lowest = std::min(lowest, low);
+        highest = std::max(highest, high);
+      },
+      ALast - next, stress_points_detail::ElementsPerRange, tppNormal);
+  if (!fits || lowest <= FCount || highest > std::numeric_limits<std::int32_t>::max()) return oneByOne();
+  // The count the last point would set, set once: no element's claim changes it.
+  if (highest > FCount) SetCount(static_cast<std::int32_t>(highest));
+  TQvxTaskController::ExecuteThreadedLoopNoProgress(
+      "Make stress points",
+      [&](int AFrom, int ATo) {
+        for (int i = AFrom; i <= ATo; ++i)
+          if (TSoilElem* element = made(next + i)) element->CreateStressPoints(*this);
+      },
+      ALast - next, stress_points_detail::ElementsPerRange, tppNormal);
 }
 
 void TStressPointList::FollowElements(const TSoilElemList* AElements) {

@@ -185,6 +185,14 @@ public:
   // An existing point is kept; unless it was given a coordinate, it follows
   // AElement from then on.
   TStressPoint* AddOfElement(std::int32_t AID, const TSoilElem& AElement, std::int32_t ALocalIndex);
+  // The points of the elements of AElements at positions AFirst up to ALast
+  // (excluded) that are not filtered, as CreateStressPoints of each in turn
+  // makes them. When the list follows AElements, each element is the one it
+  // finds under its number, all make as many points and none of their numbers
+  // is in the list yet, the elements after the first make their points by
+  // ranges on many threads (the first failure in element order is raised once
+  // every range has ended).
+  void AddOfElements(const TSoilElemList& AElements, std::int32_t AFirst, std::int32_t ALast);
   // The point numbered AID, null when no point has that number.
   TStressPoint* Get(std::int32_t AID) const {
     if (static_cast<std::uint32_t>(AID) - 1u >= static_cast<std::uint32_t>(FCount)) return nullptr;

@@ -122,10 +122,13 @@ void TNDMMeshLoader::LoadMeshNodes(TProjectDBFacade_Abstract& AFacade, TFMOMesh&
   const auto add = [&](const auto& ACoordinates, auto AZ) {
     const std::uint64_t count = ACoordinates.Count();
     nodes.SetCapacity(nodes.Count() + CheckedInt32(count));
-    for (std::uint64_t i = 0; i < count; ++i) {
-      const auto c = ACoordinates[i];
-      nodes.Add(c.X, c.Y, AZ(c)).SetIsSoilNode(false);
-    }
+    nodes.AddMany(
+        CheckedInt32(count),
+        [&](std::int32_t i) {
+          const auto c = ACoordinates[static_cast<std::uint64_t>(i)];
+          return TQvxPointRec::Create(c.X, c.Y, AZ(c));
+        },
+        false);
   };
   if (!coordinates) {
     // A mesh without stored coordinates has no nodes.
@@ -215,11 +218,7 @@ public:
     if (made < count) failure = RowFailure(numbers + std::int64_t{made} * n, made, n, *entity, rangeFailure);
     // Made in order with the numbers they take when none is filtered; the nodes are set and tested in parallel.
     const std::int32_t firstNumber = FElementCounter;
-    for (std::int32_t d = 0; d < made; ++d) {
-      const std::uint64_t* row = numbers + std::int64_t{d} * n;
-      for (std::int32_t i = 0; i < n; ++i) meshNodes.Get(static_cast<std::int32_t>(row[i])).SetIsSoilNode(true);
-      FDataModel.CreateNewSoilElement(firstNumber + d + 1, cluster, false, -1, false);
-    }
+    FDataModel.CreateNewSoilElements(firstNumber + 1, made, cluster, false);
     const TSoilElemList& list = FDataModel.SoilElementList();
     std::atomic<bool> anyFiltered = false;
     if (made > 0)
@@ -232,8 +231,11 @@ public:
             bool filtered = false;
             for (int d = AFrom; d <= ATo; ++d) {
               const std::uint64_t* row = numbers + std::int64_t{d} * n;
-              for (std::int32_t i = 0; i < n; ++i)
+              // The elements' nodes are soil nodes; the threads mark the nodes they share at once.
+              for (std::int32_t i = 0; i < n; ++i) {
                 nodes[static_cast<std::size_t>(i)] = meshNodes.Get(static_cast<std::int32_t>(row[i]));
+                nodes[static_cast<std::size_t>(i)].MarkAsSoilNode();
+              }
               TSoilElem* element = list.Items(firstMade + d);
               element->SetNodes(nodes);
               element->SetLocalID(TSoilElemGlobalID::CreateFromZeroBasedIndex(d));
@@ -269,8 +271,7 @@ public:
     // (else, for weights that differ from the ones it keeps, each point is placed here).
     const bool weighted = stressPoints.SetPositionWeights(weights);
     const TSoilElemList& elements = FDataModel.SoilElementList();
-    for (std::int32_t i = firstMade; i < elements.Count(); ++i)
-      if (TSoilElem* element = elements.Items(i); !element->IsFiltered()) element->CreateStressPoints(stressPoints);
+    stressPoints.AddOfElements(elements, firstMade, elements.Count());
     FDataModel.SetStressPointCount(stressPoints.Count());
 
     Measure(firstMade, weighted ? nullptr : &weights);

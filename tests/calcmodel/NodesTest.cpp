@@ -277,3 +277,101 @@ TEST(Nodes, UpdatedCoordinatesOfDifferentNodesMayBeSetFromSeveralThreads) {
   EXPECT_EQ(list.Get(3).UpdatedCoord().Z, 10.0);
   EXPECT_FALSE(list.Get(4).HasUpdatedCoord());
 }
+
+// Many nodes added at once (in ranges on many threads) are what one Add each
+// gives, whatever the list went through before: numbers, positions, lookups,
+// coordinates, flags and stored updated coordinates.
+TEST(Nodes, ManyAddedAtOnceAreTheNodesAddedOneByOne) {
+  struct Case {
+    const char* Name;
+    void (*Before)(TNodeList&);
+  };
+  const Case cases[] = {
+      {"empty", [](TNodeList&) {}},
+      {"numbered by slot", [](TNodeList& L) { nodes_test::Fill(L, 5); }},
+      {"after a deletion",
+       [](TNodeList& L) {
+         nodes_test::Fill(L, 5);
+         L.Delete(1);
+       }},
+      {"after a number of its own", [](TNodeList& L) { L.AddNode(70, 0, 0, 0); }},
+      {"with an updated coordinate and a lookup index",
+       [](TNodeList& L) {
+         nodes_test::Fill(L, 5);
+         L.Get(2).SetUpdatedCoord({9, 9, 9});
+         L.Exchange(0, 4);
+         for (int k = 1; k <= 20; ++k) L.Get(k);
+       }},
+  };
+  constexpr int Count = 40000;
+  const auto coordOf = [](std::int32_t i) { return TQvxPointRec(i, -0.5 * i, 1.0 + i); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    for (const bool soil : {true, false}) {
+      TNodeList many, single;
+      c.Before(many);
+      c.Before(single);
+      many.AddMany(Count, coordOf, soil);
+      for (std::int32_t i = 0; i < Count; ++i) {
+        const TQvxPointRec p = coordOf(i);
+        single.Add(p.X, p.Y, p.Z).SetIsSoilNode(soil);
+      }
+      ASSERT_EQ(many.Count(), single.Count());
+      EXPECT_EQ(many.UpdatedCoordCount(), single.UpdatedCoordCount());
+      for (std::int32_t i = 0; i < many.Count(); ++i) {
+        const TNode a = many.Items(i), b = single.Items(i);
+        ASSERT_EQ(a.ID(), b.ID()) << i;
+        ASSERT_EQ(a.Slot(), b.Slot()) << i;
+        ASSERT_EQ(a.Coord(), b.Coord()) << i;
+        ASSERT_EQ(a.UpdatedCoord(), b.UpdatedCoord()) << i;
+        ASSERT_EQ(a.IsSoilNode(), b.IsSoilNode()) << i;
+        ASSERT_EQ(a.SoilMiddleNode(), b.SoilMiddleNode()) << i;
+      }
+      for (int k = -1; k <= many.Count() + 80; k += k < 100 ? 1 : 997) {
+        const TNode a = many.Get(k), b = single.Get(k);
+        ASSERT_EQ(a.Slot(), b.Slot()) << k;
+      }
+    }
+  }
+}
+
+// A coordinate that cannot be read leaves the list as it was.
+TEST(Nodes, ManyAddedAtOnceAreNoneWhenACoordinateFails) {
+  TNodeList list;
+  nodes_test::Fill(list, 3);
+  EXPECT_THROW(list.AddMany(
+                   40000,
+                   [](std::int32_t i) {
+                     if (i == 30000) throw EIntOverflow("Integer overflow");
+                     return TQvxPointRec(i, i, i);
+                   },
+                   true),
+               EIntOverflow);
+  EXPECT_EQ(list.Count(), 3);
+  EXPECT_FALSE(list.Get(4));
+  const TNode next = list.Add(7, 8, 9);
+  EXPECT_EQ(next.ID(), 4);
+  EXPECT_EQ(next.Slot(), 3);
+  EXPECT_EQ(next.Coord(), TQvxPointRec(7, 8, 9));
+  EXPECT_FALSE(next.IsSoilNode());
+}
+
+// Threads marking the nodes their elements share, at once, leave every node
+// they named a soil node, the others not, and each node's other flag as it was.
+TEST(NodesConcurrency, NodesMarkedFromManyThreadsAtOnceAreAllSoilNodes) {
+  TNodeList list;
+  nodes_test::Fill(list, 3000);
+  for (int k = 1; k <= list.Count(); k += 3) list.Get(k).SetSoilMiddleNode(true);
+  std::vector<std::thread> builders;
+  for (int t = 0; t < 8; ++t)
+    builders.emplace_back([&list, t] {
+      // Overlapping runs: each node of the first 2,000 is marked by several threads, many times.
+      for (int round = 0; round < 20; ++round)
+        for (int k = 1 + t * 100; k <= 1200 + t * 100; ++k) list.Get(k).MarkAsSoilNode();
+    });
+  for (std::thread& builder : builders) builder.join();
+  for (int k = 1; k <= list.Count(); ++k) {
+    ASSERT_EQ(list.Get(k).IsSoilNode(), k <= 1900) << k;
+    ASSERT_EQ(list.Get(k).SoilMiddleNode(), k % 3 == 1) << k;
+  }
+}

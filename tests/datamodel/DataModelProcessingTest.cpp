@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -382,6 +383,47 @@ TEST(DataModelProcessing, TheDeformedBoundsFollowTheUpdatedMesh) {
     const TBox& bounds = model->DeformedGeometryBounds();
     EXPECT_EQ(bounds.MaxX(), updated ? 2.0 : 1.0);
     EXPECT_EQ(bounds.MinZ(), updated ? -1.0 : 0.0);
+  }
+}
+
+// The bounds of many nodes, bounded in ranges on many threads, are the box
+// that grows node by node: the extremes wherever they lie, points with a
+// coordinate not finite left out, the updated coordinates for the deformed box.
+TEST(DataModelConcurrency, TheBoundsOfManyNodesAreTheBoxGrownNodeByNode) {
+  auto model = CreateDataModel();
+  model->SetCallType(cltMeshPointSelection);
+  BuildBoxModel(*model, {1, 1, 1}, 1);
+  TNodeList& nodes = model->Nodes();
+  const double inf = std::numeric_limits<double>::infinity();
+  for (int i = 0; i < 200000; ++i) {
+    const double t = i * 1e-5;
+    nodes.Add(std::sin(7 * t), std::cos(5 * t) - 3, t);
+  }
+  nodes.Items(70000).SetCoord({-40, 0, 0});
+  nodes.Items(199999).SetCoord({0, 55, 0});
+  nodes.Items(3).SetCoord({0, 0, -9});
+  nodes.Items(150000).SetCoord({std::nan(""), 500, 500});
+  nodes.Items(150001).SetCoord({0, -inf, 0});
+  nodes.Items(150002).SetCoord({1e200, 0, 0});  // its square length overflows
+  for (int i = 0; i < nodes.Count(); i += 3)
+    nodes.Items(i).SetUpdatedCoord(nodes.Items(i).Coord() + TQvxPointRec{0, 0, 1});
+  for (const bool updated : {false, true}) {
+    SCOPED_TRACE(updated ? "updated" : "as read");
+    TBox expected;
+    expected.Clear();
+    for (const TNode node : nodes) expected.ExpandToContain(updated ? node.UpdatedCoord() : node.Coord());
+    model->ProcessAfterMeshLoaded(true);
+    model->CalcInfo()->SetUpdatedMesh(updated);
+    model->ProcessAfterResultsLoaded();
+    const TBox& found = updated ? model->DeformedGeometryBounds() : model->GeometryBounds();
+    EXPECT_EQ(found.MinX(), expected.MinX());
+    EXPECT_EQ(found.MinY(), expected.MinY());
+    EXPECT_EQ(found.MinZ(), expected.MinZ());
+    EXPECT_EQ(found.MaxX(), expected.MaxX());
+    EXPECT_EQ(found.MaxY(), expected.MaxY());
+    EXPECT_EQ(found.MaxZ(), expected.MaxZ());
+    EXPECT_EQ(expected.MinX(), -40);
+    EXPECT_EQ(expected.MaxY(), 55);
   }
 }
 

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "core/HiddenSettings.h"
 #include "runtime/Exceptions.h"
@@ -111,6 +113,38 @@ TEST(DataModel, ElementKindsFollowTheNodeCountAndBadPlacesLeaveNothing) {
   EXPECT_EQ(model->SoilElementList()[2], placed);
   EXPECT_EQ(cluster->SoilElemList()[1], placed);
   EXPECT_EQ(model->SoilElementList().Get(TSoilElemGlobalID{3}), placed);
+}
+
+// The curvature test of a mesh tested in ranges on many threads: exactly the
+// elements on a mid-edge node moved off its edge are curved, and none once the
+// node is back.
+TEST(DataModelConcurrency, CurvedSoilIsTheSoilOnMidEdgeNodesOffTheirEdges) {
+  auto model = CreateDataModel();
+  test::BuildBoxModel(*model, {12, 12, 10}, 2);
+  const TSoilElemList& elements = model->SoilElementList();
+  // Node 4 of a tetrahedron is the middle of its edge from corner 0 to corner 1.
+  std::vector<TNode> moved;
+  for (const std::int32_t e : {0, 4500, elements.Count() - 1}) moved.push_back(elements.Items(e)->Node(4));
+  const auto onMoved = [&](const TSoilElem* AElement) {
+    for (std::int32_t k = 0; k < AElement->NodeCount(); ++k)
+      if (std::find(moved.begin(), moved.end(), AElement->Node(k)) != moved.end()) return true;
+    return false;
+  };
+  std::vector<P> at;
+  for (const TNode& node : moved) {
+    at.push_back(node.Coord());
+    node.SetCoord(node.Coord() + P{0.13, -0.17, 0.19});
+  }
+  model->TestCurvedSoil();
+  std::int32_t curved = 0;
+  for (const TSoilElem* e : elements) {
+    ASSERT_EQ(e->IsCurved(), onMoved(e)) << "element " << Number(e);
+    curved += e->IsCurved() ? 1 : 0;
+  }
+  EXPECT_GE(curved, 3);
+  for (std::size_t i = 0; i < moved.size(); ++i) moved[i].SetCoord(at[i]);
+  model->TestCurvedSoil();
+  for (const TSoilElem* e : elements) ASSERT_FALSE(e->IsCurved()) << "element " << Number(e);
 }
 
 TEST(DataModel, SoilMaterialTest) {

@@ -276,5 +276,42 @@ TEST_F(EntityHierarchyTest, LeavesMadeOnUseAnswerAsLeavesMadeAtOnce) {
   EXPECT_EQ(points.At(3)->FirstParent(), all);
 }
 
+// A leaf that counts the objects made and destroyed.
+class TCountedLeaf : public TNodeEntityAdapter {
+public:
+  static inline int Made = 0, Destroyed = 0;
+  TCountedLeaf() { ++Made; }
+  ~TCountedLeaf() override { ++Destroyed; }
+};
+
+// A store destroys exactly the leaves whose objects were made: the chunks
+// asked for, the slots made at once after the run made on use (in its last
+// chunk too), and none of the chunks still waiting.
+TEST_F(EntityHierarchyTest, AStoreDestroysTheLeavesMadeAndNoneThatWait) {
+  TCountedLeaf::Made = TCountedLeaf::Destroyed = 0;
+  {
+    TLeafEntityStore store(&FShared);
+    store.EmplaceManyOnUse<TCountedLeaf>(20000);
+    store.Emplace<TCountedLeaf>();
+    store.Emplace<TCountedLeaf>();
+    EXPECT_EQ(TCountedLeaf::Made, 2);
+    // The second chunk's objects (a chunk holds fewer than 8,192 slots); the last chunk, with the two slots
+    // made at once, still waits.
+    store.At(8192);
+    EXPECT_GT(TCountedLeaf::Made, 2);
+    EXPECT_LT(TCountedLeaf::Made, 20002);
+  }
+  EXPECT_EQ(TCountedLeaf::Destroyed, TCountedLeaf::Made);
+  TCountedLeaf::Made = TCountedLeaf::Destroyed = 0;
+  {
+    // Every chunk asked for.
+    TLeafEntityStore store(&FShared);
+    store.EmplaceManyOnUse<TCountedLeaf>(20000);
+    for (std::int32_t i = 0; i < store.Count(); i += 1000) store.At(i);
+    EXPECT_EQ(TCountedLeaf::Made, 20000);
+  }
+  EXPECT_EQ(TCountedLeaf::Destroyed, 20000);
+}
+
 }  // namespace
 }  // namespace qvx::test

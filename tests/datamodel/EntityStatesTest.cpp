@@ -213,5 +213,78 @@ TEST_F(EntityStatesTest, WaterLoadsTakeTheStateTheUserGaveTheirGroupIntoTheNextS
   EXPECT_EQ(copy.GetStateTracker(entity), FStates.GetStateTracker(entity));
 }
 
+// A mesh large enough that its runs of leaves (a cluster's elements, the nodes,
+// the stress points) are scored in ranges on many threads: every leaf and every
+// group must score what one pass over the leaves gives, after the first count,
+// after a run is hidden and shown and after a rebuild carries the states over.
+TEST(EntityStatesConcurrency, RunsOfLeavesScoreAsTheirLeavesSayThroughChangesAndARebuild) {
+  auto data = CreateDataModel();
+  BuildBoxModel(*data, TBoxSize{24, 24, 40}, 2);
+  data->SetIs3D(true);
+  const TSoilElemList& elements = data->SoilElementList();
+  // Every fifth element inactive.
+  for (std::int32_t i = 0; i < elements.Count(); i += 5) elements.Items(i)->SetIsActive(false);
+  TEntityDescriptionFolder folder;
+  folder.Write(0, R"({"uid": "root", "objects": [{"uid": "v", "description": "Volume", "objects": [)"
+                  R"({"uid": "c1", "type": "Soil", "ref": "1"}, {"uid": "c2", "type": "Soil", "ref": "2"}]}]})");
+  TModel model{data.get(), folder.ProjectDir()};
+  TStateManager states;
+  states.Initialize(&model);
+  TEntityRegistry& registry = model.EntityRegistry();
+  TEntity* clusters[] = {registry.GetNamedEntity("c1"), registry.GetNamedEntity("c2")};
+  ASSERT_NE(clusters[0], nullptr);
+  ASSERT_NE(clusters[1], nullptr);
+  ASSERT_GT(clusters[0]->Children().Count(), 1 << 16);
+  ASSERT_GT(model.StressPointsEntity()->Children().Count(), 1 << 16);
+
+  // The scores of the cluster's elements, leaf by leaf, and the group's sums of their tri-states.
+  const auto expectCluster = [&](std::int32_t AIndex, bool AHidden, const char* AWhen) {
+    const TCluster* cluster = data->Clusters().Items(AIndex);
+    TStateTracker sum{};
+    for (const TSoilElem* element : cluster->SoilElemList()) {
+      const bool active = element->IsActive();
+      const TStateTracker expected{active ? 2 : 0, AHidden ? 0 : 2, active && !AHidden ? 2 : 0, 2};
+      const TStateTracker found = states.GetStateTracker(registry.GetInternalEntity(element));
+      ASSERT_EQ(found, expected) << AWhen << ", element " << element->GlobalID().AsOneBasedIndex();
+      for (std::size_t t = 0; t < kStateTypeCount; ++t) sum[t] += found[t];
+    }
+    EXPECT_EQ(states.GetStateTracker(clusters[AIndex]), sum) << AWhen << ", cluster " << AIndex + 1;
+  };
+  // Every leaf of the group visible (automatic) or hidden (not automatic), and the group's sums.
+  const auto expectGroup = [&](TEntity* AGroup, bool AHidden, const char* AWhen) {
+    const std::int32_t count = AGroup->Children().Count();
+    for (std::int32_t i = 0; i < count; i += 97)
+      ASSERT_EQ(states.GetStateTracker(AGroup->Children()[i]), (TStateTracker{2, AHidden ? 0 : 2, AHidden ? 0 : 2, 2}))
+          << AWhen << ", leaf " << i;
+    EXPECT_EQ(states.GetStateTracker(AGroup),
+              (TStateTracker{2 * count, AHidden ? 0 : 2 * count, AHidden ? 0 : 2 * count, 2 * count}))
+        << AWhen;
+  };
+  for (std::int32_t c = 0; c < 2; ++c) expectCluster(c, false, "at first");
+  expectGroup(model.StressPointsEntity(), false, "at first");
+  expectGroup(model.NodesEntity(), false, "at first");
+
+  states.Visibilities().SetState(model.StressPointsEntity(), false, true);
+  expectGroup(model.StressPointsEntity(), true, "stress points hidden");
+  states.Visibilities().SetState(model.StressPointsEntity(), true, true);
+  states.AutomaticStates().SetState(model.StressPointsEntity(), true, true);
+  expectGroup(model.StressPointsEntity(), false, "stress points shown");
+  states.Visibilities().SetState(clusters[0], false, true);
+  expectCluster(0, true, "first cluster hidden");
+  expectCluster(1, false, "first cluster hidden");
+  states.Visibilities().SetState(model.NodesEntity(), false, true);
+  expectGroup(model.NodesEntity(), true, "nodes hidden");
+
+  states.OnBeforeStepChange(&model, 1, data->PhaseNr());
+  data->SetStepNr(1);
+  states.OnStepChanged(&model, 1, data->PhaseNr());
+  clusters[0] = registry.GetNamedEntity("c1");
+  clusters[1] = registry.GetNamedEntity("c2");
+  expectCluster(0, true, "after the rebuild");
+  expectCluster(1, false, "after the rebuild");
+  expectGroup(model.NodesEntity(), true, "after the rebuild");
+  expectGroup(model.StressPointsEntity(), false, "after the rebuild");
+}
+
 }  // namespace
 }  // namespace qvx::test

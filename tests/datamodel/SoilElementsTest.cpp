@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 #include <thread>
@@ -225,6 +226,86 @@ TEST(SoilElemList, ARunNotFromOneKeepsRegistrationsUntilResorted) {
   for (std::int32_t n = 41; n <= 45; ++n) EXPECT_EQ(all.Get(Number(n)), all[n - 41]) << n;
 }
 
+// Elements made and appended in bulk (ranges of them on many threads) are what
+// one Make and Add each give: the same numbers in list order, each found by its
+// number, in the cluster given, also after elements added one by one, across a
+// gap in the numbers and in a list whose registrations are written out
+// already. A cluster's list appended from them answers as one filled by Add.
+TEST(SoilElemListConcurrency, ElementsMadeInBulkAreFoundByNumberAsIfAddedOneByOne) {
+  struct TRun {
+    std::int32_t First, Count;
+    bool Bulk;
+  };
+  struct TCase {
+    const char* Name;
+    std::vector<TRun> Runs;
+    // The runs of positions a cluster's list appends: from, count.
+    std::vector<std::pair<std::int32_t, std::int32_t>> Views;
+  };
+  const std::vector<TCase> cases = {
+      {"from one", {{1, 20000, true}}, {{0, 20000}}},
+      {"after some one by one", {{1, 3, false}, {4, 20000, true}}, {{0, 2}, {2, 19000}}},
+      {"across a gap", {{1, 10000, true}, {10011, 10000, true}}, {{5000, 10000}, {0, 10}}},
+      {"not from one", {{501, 17000, true}, {17501, 5, true}}, {{16990, 15}, {10, 9000}}},
+      {"registrations written out", {{5, 1, false}, {2, 1, false}, {100, 12000, true}}, {{1, 12001}}},
+  };
+  TSoilMesh mesh;
+  TCluster& cluster = mesh.AddCluster("Sand", test::SandColor);
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TSoilElemList bulk, single;
+    std::int32_t last = 0;
+    for (const TRun& run : c.Runs) {
+      if (run.Bulk) bulk.MakeAppended<TSoilElem3DTetra>(run.Count, run.First, {}, &cluster);
+      for (std::int32_t n = run.First; n < run.First + run.Count; ++n) {
+        if (!run.Bulk) bulk.Add(bulk.Make<TSoilElem3DTetra>(Number(n)));
+        single.Add(single.Make<TSoilElem3DTetra>(Number(n)));
+      }
+      last = std::max(last, run.First + run.Count - 1);
+    }
+    ASSERT_EQ(Numbers(bulk), Numbers(single));
+    TSoilElemList view(false), added(false);
+    for (const auto& [from, count] : c.Views) {
+      view.AppendFrom(bulk, from, count);
+      for (std::int32_t i = from; i < from + count; ++i) added.Add(bulk[i]);
+    }
+    ASSERT_EQ(Numbers(view), Numbers(added));
+    for (std::int32_t n = -1; n <= last + 2; ++n) {
+      const TSoilElem* expected = single.Get(Number(n));
+      const TSoilElem* found = bulk.Get(Number(n));
+      ASSERT_EQ(found == nullptr, expected == nullptr) << n;
+      if (found) {
+        ASSERT_EQ(found->GlobalID().AsOneBasedIndex(), n);
+      }
+      ASSERT_EQ(view.Get(Number(n)), added.Get(Number(n))) << n;
+    }
+    std::int32_t inCluster = 0;
+    for (const TSoilElem* e : bulk) inCluster += e->Cluster() == &cluster ? 1 : 0;
+    std::int32_t madeInBulk = 0;
+    for (const TRun& run : c.Runs) madeInBulk += run.Bulk ? run.Count : 0;
+    EXPECT_EQ(inCluster, madeInBulk);
+  }
+}
+
+TEST(SoilElemList, BulkAppendsRefuseWhatAddCannotGive) {
+  TSoilElemList owner;
+  owner.MakeAppended<TSoilElem3DTetra>(4, 1, {}, nullptr);
+  TSoilElemList view(false);
+  EXPECT_THROW(view.MakeAppended<TSoilElem3DTetra>(2, 1, {}, nullptr), EInvalidOperation);
+  EXPECT_THROW(owner.MakeAppended<TSoilElem3DTetra>(3, std::numeric_limits<std::int32_t>::max() - 1, {}, nullptr),
+               EIntOverflow);
+  EXPECT_EQ(owner.Count(), 4);
+  for (const auto& [from, count] : std::vector<std::pair<int, int>>{{-1, 2}, {3, 2}, {0, 5}, {2, -1}})
+    EXPECT_THROW(view.AppendFrom(owner, from, count), EArgumentOutOfRangeException) << from << " " << count;
+  EXPECT_EQ(view.Count(), 0);
+  // Appending a run of its own elements doubles them, each number found at its first place.
+  view.AppendFrom(owner, 1, 3);
+  view.AppendFrom(view, 0, 2);
+  EXPECT_THAT(Numbers(view), ElementsAre(2, 3, 4, 2, 3));
+  EXPECT_EQ(view.Get(Number(3)), view[1]);
+  EXPECT_EQ(view.Get(Number(4)), view[2]);
+}
+
 constexpr TModelComponentType Face1 = TModelComponentType::esSoil_TSide_1;
 constexpr TModelComponentType Face2 = TModelComponentType::esSoil_TSide_2;
 
@@ -418,6 +499,42 @@ TEST(SoilElem, ElementsKeepTheirNodeListWhileListsComeAndGoAndMoveBetweenLists) 
     TSoilElem3DTetra element(Number(i + 1));
     element.SetNodes(node);
     ASSERT_EQ(element.NodeList(), &list) << i;
+  }
+}
+
+// A large owning list frees its elements on many threads: each node list's
+// registration is given back with the last element naming it, in the list or
+// out of it, whether the list goes or is cleared.
+TEST(SoilElemNodeListConcurrency, ALargeListFreedOnManyThreadsGivesBackTheNodeListsWithTheirLastElement) {
+  for (const bool cleared : {false, true}) {
+    SCOPED_TRACE(cleared ? "cleared" : "gone");
+    TNodeList one, two;
+    const TNode fromOne[] = {one.Add(0, 0, 0)}, fromTwo[] = {two.Add(1, 0, 0)};
+    auto list = std::make_unique<TSoilElemList>();
+    list->MakeAppended<TSoilElem3DTetra>(100000, 1, {}, nullptr);
+    // Runs of elements of either list, and some without nodes.
+    for (std::int32_t i = 0; i < list->Count(); ++i)
+      if (i % 777 != 0) list->Items(i)->SetNodes((i / 1000) % 3 == 2 ? fromTwo : fromOne);
+    TSoilElem3DTetra outside(Number(100001));
+    outside.SetNodes(fromOne);
+    const auto registrationOf = [](TNodeList* AList) {
+      const std::uint16_t registration = soil_elements_detail::AcquireNodeList(AList);
+      soil_elements_detail::ReleaseNodeList(registration);
+      return registration;
+    };
+    const std::uint16_t ofOne = registrationOf(&one), ofTwo = registrationOf(&two);
+    if (cleared) {
+      list->Clear();
+      EXPECT_EQ(list->Count(), 0);
+    } else {
+      list.reset();
+    }
+    EXPECT_EQ(soil_elements_detail::NodeListOf(ofTwo), nullptr);
+    EXPECT_EQ(soil_elements_detail::NodeListOf(ofOne), &one);
+    EXPECT_EQ(outside.NodeList(), &one);
+    const TNode none[] = {TNode()};
+    outside.SetNodes(none);
+    EXPECT_EQ(soil_elements_detail::NodeListOf(ofOne), nullptr);
   }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <tuple>
 #include <utility>
@@ -177,16 +178,13 @@ TEST(SoilSideLinker, TetrahedraSharingAFaceBecomeNeighboursThereOnly) {
   }
 }
 
-TEST(SoilSideLinkerConcurrency, TheSidesOfABoxOfManyElementsAreLinkedAsTheirKeysPairThem) {
-  // Enough sides for the records to be sorted bucket by bucket.
-  test::TSoilMesh mesh;
-  test::BuildBoxMesh(mesh, {12, 12, 10});
-  std::map<std::tuple<std::int32_t, std::int32_t, std::int32_t>,
-           std::vector<std::pair<TSoilElem*, TModelComponentType>>>
-      byKey;
-  for (TSoilElem* e : mesh.Elements)
+// The tetrahedra's sides by their link keys, in collection order: an independent map of what the linker pairs.
+using TSidesByKey = std::map<std::tuple<std::int32_t, std::int32_t, std::int32_t>,
+                             std::vector<std::pair<TSoilElem*, TModelComponentType>>>;
+TSidesByKey SidesByKey(const TSoilElemList& AElements) {
+  TSidesByKey byKey;
+  for (TSoilElem* e : AElements)
     for (const auto side : TetraSides) {
-      e->SetAdjacentElement(side, nullptr);
       std::array<std::int32_t, 3> indices{};
       e->GetLinkSideNodeIndices(side, indices);
       TSoilSideLinker::TLinkKey key;
@@ -194,6 +192,16 @@ TEST(SoilSideLinkerConcurrency, TheSidesOfABoxOfManyElementsAreLinkedAsTheirKeys
       key.Normalize();
       byKey[{key.N1, key.N2, key.N3}].emplace_back(e, side);
     }
+  return byKey;
+}
+
+TEST(SoilSideLinkerConcurrency, TheSidesOfABoxOfManyElementsAreLinkedAsTheirKeysPairThem) {
+  // Enough sides for the records to be sorted bucket by bucket.
+  test::TSoilMesh mesh;
+  test::BuildBoxMesh(mesh, {12, 12, 10});
+  for (TSoilElem* e : mesh.Elements)
+    for (const auto side : TetraSides) e->SetAdjacentElement(side, nullptr);
+  const TSidesByKey byKey = SidesByKey(mesh.Elements);
   TStructureList structures;
   TSoilStructureLink links;
   TSoilSideLinker(nullptr, mesh.Elements, structures, links).Build(false);
@@ -208,6 +216,43 @@ TEST(SoilSideLinkerConcurrency, TheSidesOfABoxOfManyElementsAreLinkedAsTheirKeys
   }
   // Each cell's six tetrahedra share six faces inside it; neighbouring cells two faces a shared cell face.
   EXPECT_EQ(shared, 6u * 12 * 12 * 10 + 2u * (11 * 12 * 10 + 12 * 11 * 10 + 12 * 12 * 9));
+}
+
+// Copies of elements (on their very nodes) of a mesh whose records are sorted
+// and linked bucket by bucket: on every key the first two sides in collection
+// order are neighbours, every further one is logged once and left unlinked.
+TEST(SoilSideLinkerConcurrency, ThirdSidesInALargeMeshAreLoggedAndTheFirstTwoLinked) {
+  test::TSoilMesh mesh;
+  test::BuildBoxMesh(mesh, {12, 12, 10});
+  // An element inside the box, one on its boundary and the last one, each copied.
+  for (const std::int32_t copied : {4000, 7, mesh.Elements.Count() - 1}) {
+    const TSoilElem* original = mesh.Elements.Items(copied);
+    std::vector<TNode> nodes(original->Nodes().begin(), original->Nodes().end());
+    auto* copy =
+        mesh.Elements.Make<TSoilElem3DTetra>(TSoilElemGlobalID::CreateFromOneBasedIndex(mesh.Elements.Count() + 1));
+    copy->SetNodes(nodes);
+    mesh.Elements.Add(copy);
+  }
+  const TSidesByKey byKey = SidesByKey(mesh.Elements);
+  test::ScopedLogger logger;
+  TStructureList structures;
+  TSoilStructureLink links;
+  TSoilSideLinker linker(nullptr, mesh.Elements, structures, links);
+  linker.Build(false);
+  std::size_t thirds = 0;
+  for (const auto& [key, sides] : byKey) {
+    for (std::size_t k = 0; k < sides.size(); ++k) {
+      TSoilElem* expected = sides.size() >= 2 && k < 2 ? sides[1 - k].first : nullptr;
+      ASSERT_EQ(sides[k].first->GetAdjacentElement(sides[k].second), expected)
+          << "element " << sides[k].first->GlobalID().AsOneBasedIndex();
+    }
+    thirds += sides.size() > 2 ? sides.size() - 2 : 0;
+    const auto [n1, n2, n3] = key;
+    ASSERT_EQ(linker.SoilSidesOf({n1, n2, n3, 0}).size(), std::min<std::size_t>(sides.size(), 2));
+  }
+  // The inner copy has four sides beyond two, the boundary one fewer, the last one at a corner two.
+  EXPECT_GE(thirds, 8u);
+  EXPECT_EQ(logger.Logger().Lines().size(), thirds);
 }
 
 TEST(SoilSideLinker, AThirdSideOnOneKeyIsLoggedAndLeftOut) {

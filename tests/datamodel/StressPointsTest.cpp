@@ -314,5 +314,58 @@ TEST(StressPoints, UpdatedCoordinatesSetFromSeveralThreadsAreAllKept) {
   EXPECT_EQ(list.Get(count)->UpdatedCoord(), TQvxPointRec(count, 1, 0));
 }
 
+// The points of many elements made at once (by ranges on many threads when
+// every element owns its numbers) are what each element's CreateStressPoints
+// in turn makes: numbers, owners and coordinates, also with filtered elements,
+// with an element the followed list does not find under its number and on a
+// list that holds points already.
+TEST(StressPointListConcurrency, PointsOfManyElementsAreThoseEachElementMakesInTurn) {
+  struct TCase {
+    const char* Name;
+    void (*Change)(test::TSoilMesh&);
+  };
+  const TCase cases[] = {
+      {"every element its own numbers", [](test::TSoilMesh&) {}},
+      {"filtered elements",
+       [](test::TSoilMesh& AMesh) {
+         for (std::int32_t i = 5; i < AMesh.Elements.Count(); i += 4001) AMesh.Elements.Items(i)->SetIsFiltered(true);
+         AMesh.Elements.Items(AMesh.Elements.Count() - 1)->SetIsFiltered(true);
+       }},
+      {"an element under another number",
+       [](test::TSoilMesh& AMesh) {
+         AMesh.Elements.Items(12345)->SetGlobalID(TSoilElemGlobalID::CreateFromOneBasedIndex(3));
+       }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    test::TSoilMesh mesh;
+    // More elements than are made one by one.
+    test::BuildBoxMesh(mesh, {20, 20, 10});
+    c.Change(mesh);
+    const std::int32_t count = mesh.Elements.Count();
+    for (const bool holding : {false, true}) {
+      SCOPED_TRACE(holding ? "on a list holding points" : "on an empty list");
+      TStressPointList inTurn, atOnce;
+      inTurn.FollowElements(&mesh.Elements);
+      atOnce.FollowElements(&mesh.Elements);
+      const std::int32_t from = holding ? 40 : 0;
+      for (TStressPointList* list : {&inTurn, &atOnce})
+        for (std::int32_t i = 0; i < from; ++i) mesh.Elements.Items(i)->CreateStressPoints(*list);
+      for (std::int32_t i = from; i < count; ++i)
+        if (TSoilElem* e = mesh.Elements.Items(i); !e->IsFiltered()) e->CreateStressPoints(inTurn);
+      atOnce.AddOfElements(mesh.Elements, from, count);
+      ASSERT_EQ(atOnce.Count(), inTurn.Count());
+      for (std::int32_t id = 1; id <= inTurn.Count(); ++id) {
+        const TStressPoint* a = atOnce.Get(id);
+        const TStressPoint* b = inTurn.Get(id);
+        ASSERT_EQ(a == nullptr, b == nullptr) << id;
+        if (!a) continue;
+        ASSERT_EQ(a->SoilElement(), b->SoilElement()) << id;
+        ASSERT_EQ(a->Coord(), b->Coord()) << id;
+      }
+    }
+  }
+}
+
 }  // namespace stress_points_test
 }  // namespace qvx
