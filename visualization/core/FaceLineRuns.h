@@ -33,10 +33,11 @@ struct TFaceLineRun {
 namespace face_line_runs {
 
 // Closer than this on screen, lines no longer show apart.
-constexpr double kMinLineSpacingPixels = 3;
-// Only faces foreshortened below this ratio (turned more than 60 degrees away
-// from the eye) lose their lines.
-constexpr double kMaxForeshortening = 0.5;
+constexpr double kMinLineSpacingPixels = 2;
+// Only faces foreshortened below this ratio (turned more than about 70 degrees
+// away from the eye) lose their lines; a face less turned keeps them, as the
+// side faces of a large mesh in its first view do.
+constexpr double kMaxForeshortening = 0.35;
 
 // A camera: column-major model-view and projection matrices, as OpenGL keeps
 // them, and the viewport (x, y, width, height in pixels).
