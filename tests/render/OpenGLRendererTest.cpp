@@ -157,6 +157,31 @@ TEST_F(OpenGLRendererTest, AFrameIsCopiedIntoThePictureUprightAndAgainIntoTheSam
   }
 }
 
+TEST_F(OpenGLRendererTest, APictureFrameFreesItsMultisampledBuffersOnceResolvedAndTheNextFrameMakesThemAgain) {
+  if (AAMode() == TAAModes::aaNone) GTEST_SKIP() << "no multisampling asked for";
+  Size(8, 6);
+  TRenderBitmap picture(8, 6);
+  FRenderer.SetOutputObject(&picture);
+  const TFBORenderingHelper& helper = FRenderer.FBORenderingHelper();
+  ASSERT_NE(helper.FBOColorRenderingBufferAA(), 0u);
+  FRenderer.Prepare({TVisChangeModes::vcmAllChanged});
+  test::AddRecords(FData, "L", TPlotRecLayer::layerMain);
+  for (const std::int32_t background : {kGreen, 0xFF0000}) {
+    SCOPED_TRACE(background);
+    FColors.SetColor(clPlotBackground, background);
+    FRenderer.Render();
+    EXPECT_EQ(picture.PixelColor(0, 0), kRed);
+    EXPECT_TRUE(IsBackgroundShade(picture.PixelColor(3, 5), background));
+    // The multisampled storage is gone with the frame; its frame buffer shows the frame was drawn multisampled.
+    EXPECT_EQ(helper.FBOColorRenderingBufferAA(), 0u);
+    EXPECT_EQ(helper.FBODepthRenderingBufferAA(), 0u);
+    EXPECT_NE(helper.FBOFrameBufferAA(), 0u);
+    EXPECT_NE(helper.FBOColorRenderingBuffer(), 0u);
+  }
+  FColors.SetColor(clPlotBackground, kGreen);
+  FRenderer.SetOutputObject(nullptr);
+}
+
 TEST_F(OpenGLRendererTest, SettingTheSameOutputAgainDoesNothing) {
   TRenderBitmap picture(8, 6);
   FRenderer.SetOutputObject(&picture);

@@ -158,6 +158,44 @@ TEST_F(PlotPicturesTest, AReportPictureIs1800By1250WithTitleAndLegendAndNoFrameO
             std::string::npos);
 }
 
+TEST_F(PlotPicturesTest, APlotImageRenderedBeforeThePageGivesTheSamePictureAsThePageComposedFirst) {
+  // Title, legend, rulers and the project's frame each take room from the plot image and read its camera.
+  struct Case {
+    bool Title, Legend, Rulers, Frame;
+  };
+  const Case cases[] = {{true, true, false, false},
+                        {true, true, true, false},
+                        {false, false, true, false},
+                        {true, true, true, true},
+                        {false, false, false, false}};
+  test::TRecordingPlotFrame frame;
+  FSetting.Project().SetPlotFrame(&frame);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.Title << c.Legend << c.Rulers << c.Frame);
+    TPrintRecord record = ExportRecord();
+    record.PrintTitle = c.Title;
+    record.PrintLegend = c.Legend;
+    record.PrintRulers = c.Rulers;
+    record.PrintFrame = c.Frame;
+    FSetting.Renderers().Pictures().Renderings.clear();
+    const std::unique_ptr<TPlotPicture> composed = FView->PlotToGraphic(record, 1800, 1250);
+    const std::unique_ptr<TPlotPicture> first = FView->PlotToGraphicImageFirst(record, 1800, 1250);
+    // One rendering each, of one size and font: the measured page is the page drawn.
+    const auto& renderings = FSetting.Renderers().Pictures().Renderings;
+    ASSERT_EQ(renderings.size(), 2u);
+    EXPECT_EQ(renderings[0].Width, renderings[1].Width);
+    EXPECT_EQ(renderings[0].Height, renderings[1].Height);
+    EXPECT_EQ(renderings[0].FontResolution, renderings[1].FontResolution);
+    EXPECT_EQ(renderings[0].FontScale, renderings[1].FontScale);
+    const QImage& a = dynamic_cast<const TQtPlotPicture&>(*composed).Image();
+    const QImage& b = dynamic_cast<const TQtPlotPicture&>(*first).Image();
+    ASSERT_EQ(a.size(), b.size());
+    EXPECT_TRUE(a == b);
+    EXPECT_GT(InkedRows(b, 0, 0, 1800, 1250), 300);
+  }
+  FSetting.Project().SetPlotFrame(nullptr);
+}
+
 TEST_F(PlotPicturesTest, ASkippedPictureKeepsTheOldFileAndIsStillAChapter) {
   const std::string fileName = FFolder.WriteFile("2 Total displacements (phase 1) 2.PNG", "old");
   TReportResultData report;

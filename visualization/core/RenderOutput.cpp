@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <utility>
 
 #include "runtime/Exceptions.h"
@@ -57,7 +58,11 @@ void TRenderBitmap::SetPixelFormat(TPixelFormat APixelFormat) {
 void TRenderBitmap::Allocate() {
   const std::int64_t bits = static_cast<std::int64_t>(FWidth) * render_output::BitsPerPixel(FPixelFormat);
   FStride = static_cast<std::int32_t>(((bits + 31) / 32) * 4);
-  FPixels.assign(static_cast<std::size_t>(FStride) * static_cast<std::size_t>(FHeight), 0);
+  const std::size_t bytes = static_cast<std::size_t>(FStride) * static_cast<std::size_t>(FHeight);
+  FPixels.reset();
+  if (bytes == 0) return;
+  FPixels.reset(static_cast<std::uint8_t*>(std::calloc(bytes, 1)));
+  if (!FPixels) throw std::bad_alloc();
 }
 
 std::uint8_t* TRenderBitmap::ScanLine(std::int32_t ARow) {
@@ -66,7 +71,7 @@ std::uint8_t* TRenderBitmap::ScanLine(std::int32_t ARow) {
 
 const std::uint8_t* TRenderBitmap::ScanLine(std::int32_t ARow) const {
   if (ARow < 0 || ARow >= FHeight) throw ERangeError("Scan line index out of range");
-  return FPixels.data() + static_cast<std::size_t>(ARow) * static_cast<std::size_t>(FStride);
+  return FPixels.get() + static_cast<std::size_t>(ARow) * static_cast<std::size_t>(FStride);
 }
 
 void TRenderBitmap::WriteBGRARow(std::int32_t ARow, const std::uint8_t* ABGRA, std::int32_t ACount) {

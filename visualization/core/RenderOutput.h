@@ -10,8 +10,9 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "runtime/Enum.h"
 #include "runtime/Object.h"
@@ -66,7 +67,13 @@ private:
   std::int32_t FHeight = 0;
   TPixelFormat FPixelFormat = TPixelFormat::pf32bit;
   std::int32_t FStride = 0;
-  std::vector<std::uint8_t> FPixels;
+  // Zeroed storage from calloc: a large bitmap's pages are the system's fresh
+  // zero pages and take memory only as they are written (a picture is written
+  // once its frame buffer has been read and freed).
+  struct TFreePixels {
+    void operator()(std::uint8_t* APixels) const { std::free(APixels); }
+  };
+  std::unique_ptr<std::uint8_t[], TFreePixels> FPixels;
 };
 
 class TRenderWindow : public TRenderOutput {

@@ -47,6 +47,7 @@ class TNodeStressPointList;
 class TPlotAnnotationList;
 class TPlotData;
 class TPlotPicture;
+struct TPlotImage;
 class TPlotOutputSettings;
 class TPlotWorld;
 class TRenderer_Abstract;
@@ -93,6 +94,7 @@ struct TPlotPageLayout {
   std::int32_t TitleHeight = 0;
   bool DrawLegend = false;
   TRect Image;
+  bool operator==(const TPlotPageLayout&) const = default;
   std::int32_t ImageWidth() const { return Image.Right - Image.Left; }
   std::int32_t ImageHeight() const { return Image.Bottom - Image.Top; }
 };
@@ -203,6 +205,11 @@ public:
   //   picture->SaveToPngFile(fileName);
   std::unique_ptr<TPlotPicture> PlotToGraphic(const TPrintRecord& APrintRecord, std::int32_t AWidth,
                                               std::int32_t AHeight);
+  // The same picture with its plot image rendered before the page is made, so
+  // that the renderer's frame buffers and the page's pixels never add up: the
+  // project's frame is asked for the page's area once more, without drawing.
+  std::unique_ptr<TPlotPicture> PlotToGraphicImageFirst(const TPrintRecord& APrintRecord, std::int32_t AWidth,
+                                                        std::int32_t AHeight);
   // Writes a report picture (1800 × 1250, title, the legend when the view can
   // show one, no frame, rulers or logo) into the report's working folder and
   // registers it as a chapter. An empty ACustomDescription takes GetDescription.
@@ -298,6 +305,14 @@ private:
   // frame on ACanvas when there is one).
   TRect PageArea(TCanvas* ACanvas, std::int32_t AWidth, std::int32_t AHeight, std::int32_t AResolution,
                  const TPrintRecord& APrintRecord);
+  // The plot image of a page of that layout, rendered off screen, with what the
+  // legend and the rulers take from its camera.
+  std::unique_ptr<TPlotImage> RenderPlotImage(const TPlotPageLayout& ALayout, std::int32_t AResolution, double AScale,
+                                              bool ADrawRulers);
+  // DrawPlotPage after the plot is drawn; an image rendered beforehand for the
+  // same layout is used, any other is rendered anew.
+  void DrawPlotPageWith(TCanvas& ACanvas, const TRect& AArea, std::int32_t AResolution, double AScale, bool ADrawTitle,
+                        bool ADrawLegend, bool ADrawRulers, std::unique_ptr<TPlotImage> AImage);
   // The parts of the page in AArea (the canvas takes the page's font size).
   TPlotPageLayout PageLayout(TCanvas& ACanvas, const TRect& AArea, double AScale, bool ADrawTitle, bool ADrawLegend,
                              bool ADrawRulers) const;

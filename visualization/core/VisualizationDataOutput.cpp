@@ -124,22 +124,35 @@ TPlotPageLayout TVisualizationData::PageLayout(TCanvas& ACanvas, const TRect& AA
   return layout;
 }
 
+// The plot image of a page: the bitmap the renderer drew and what the legend
+// and the rulers read from its camera, taken before the renderer goes.
+struct TPlotImage {
+  TPlotPageLayout Layout;
+  std::int32_t Resolution = 0;
+  double Scale = 0;
+  bool Rulers = false;
+  TRenderBitmap Bitmap;
+  TRRect ViewRect;
+  std::optional<TRulerRanges> RulerRanges;
+};
+
 void TVisualizationData::DrawPlotPage(TCanvas& ACanvas, const TRect& AArea, std::int32_t AResolution, double AScale,
                                       bool ADrawTitle, bool ADrawLegend, bool ADrawRulers) {
   if (FVisualization) FVisualization->DrawPlot();
+  DrawPlotPageWith(ACanvas, AArea, AResolution, AScale, ADrawTitle, ADrawLegend, ADrawRulers, nullptr);
+}
 
-  const TPlotPageLayout layout = PageLayout(ACanvas, AArea, AScale, ADrawTitle, ADrawLegend, ADrawRulers);
-  const std::int32_t leftRulerWidth = layout.LeftRulerWidth, topRulerHeight = layout.TopRulerHeight;
-  const bool drawLegend = layout.DrawLegend;
-  const std::int32_t legendWidth = layout.LegendWidth, titleHeight = layout.TitleHeight;
-
-  // The area's Top is its lower edge, its Bottom the upper edge.
-  const std::int32_t left = AArea.Left, right = AArea.Right, lower = AArea.Top, upper = AArea.Bottom;
-  const std::int32_t imageWidth = layout.ImageWidth();
-  const std::int32_t imageHeight = layout.ImageHeight();
-  ACanvas.SetFontStyle({});
+std::unique_ptr<TPlotImage> TVisualizationData::RenderPlotImage(const TPlotPageLayout& ALayout,
+                                                                std::int32_t AResolution, double AScale,
+                                                                bool ADrawRulers) {
+  auto image = std::make_unique<TPlotImage>();
+  image->Layout = ALayout;
+  image->Resolution = AResolution;
+  image->Scale = AScale;
+  image->Rulers = ADrawRulers;
+  const std::int32_t imageWidth = ALayout.ImageWidth();
+  const std::int32_t imageHeight = ALayout.ImageHeight();
   TColorManager* colors = ProjectManager() ? &ProjectManager()->GetColorManager() : nullptr;
-  if (colors) ACanvas.SetBrushColor(colors->GetColor(clPrintBackground));
 
   // The plot image, at most kMaxOffscreenImageWidth wide; none for an area
   // without room (the ratio of the sizes would be undefined).
@@ -147,7 +160,8 @@ void TVisualizationData::DrawPlotPage(TCanvas& ACanvas, const TRect& AArea, std:
   const std::int32_t bitmapWidth = hasImageArea ? std::min(imageWidth, kMaxOffscreenImageWidth) : 0;
   const double ratio = hasImageArea ? static_cast<double>(bitmapWidth) / imageWidth : 0;
   const std::int32_t bitmapHeight = hasImageArea ? static_cast<std::int32_t>(std::trunc(ratio * imageHeight)) : 0;
-  TRenderBitmap bitmap(bitmapWidth, bitmapHeight, TPixelFormat::pf32bit);
+  TRenderBitmap& bitmap = image->Bitmap;
+  bitmap.SetSize(bitmapWidth, bitmapHeight);
 
   // The off-screen renderer draws the on-screen plot data with copies of the
   // on-screen settings and camera.
@@ -189,18 +203,46 @@ void TVisualizationData::DrawPlotPage(TCanvas& ACanvas, const TRect& AArea, std:
     renderer->SetOutputObject(nullptr);
   }
 
+  const double aspect = hasImageArea ? static_cast<double>(imageWidth) / imageHeight : 1;
+  if (ALayout.DrawLegend) image->ViewRect = world.GetViewRect(aspect);
+  if (ADrawRulers) image->RulerRanges = RulerRanges(world, aspect);
+  renderer.reset();
+  mpmRenderer.reset();
+  return image;
+}
+
+void TVisualizationData::DrawPlotPageWith(TCanvas& ACanvas, const TRect& AArea, std::int32_t AResolution, double AScale,
+                                          bool ADrawTitle, bool ADrawLegend, bool ADrawRulers,
+                                          std::unique_ptr<TPlotImage> AImage) {
+  const TPlotPageLayout layout = PageLayout(ACanvas, AArea, AScale, ADrawTitle, ADrawLegend, ADrawRulers);
+  const std::int32_t leftRulerWidth = layout.LeftRulerWidth, topRulerHeight = layout.TopRulerHeight;
+  const bool drawLegend = layout.DrawLegend;
+  const std::int32_t legendWidth = layout.LegendWidth, titleHeight = layout.TitleHeight;
+
+  // The area's Top is its lower edge, its Bottom the upper edge.
+  const std::int32_t left = AArea.Left, right = AArea.Right, lower = AArea.Top, upper = AArea.Bottom;
+  const std::int32_t imageWidth = layout.ImageWidth();
+  const std::int32_t imageHeight = layout.ImageHeight();
+  ACanvas.SetFontStyle({});
+  TColorManager* colors = ProjectManager() ? &ProjectManager()->GetColorManager() : nullptr;
+  if (colors) ACanvas.SetBrushColor(colors->GetColor(clPrintBackground));
+
+  const bool fits = AImage && AImage->Layout == layout && AImage->Resolution == AResolution &&
+                    AImage->Scale == AScale && AImage->Rulers == ADrawRulers;
+  if (!fits) AImage = RenderPlotImage(layout, AResolution, AScale, ADrawRulers);
+  const TRenderBitmap& bitmap = AImage->Bitmap;
+
   if (ADrawTitle)
     FTitleDrawer->DrawToPrinter(ACanvas, {left, lower - titleHeight + kTitleOverlap, right - legendWidth, lower});
 
-  const double aspect = hasImageArea ? static_cast<double>(imageWidth) / imageHeight : 1;
   if (drawLegend) {
-    const TRRect view = world.GetViewRect(aspect);
+    const TRRect& view = AImage->ViewRect;
     FLegendDrawer->SetLengthScaleParameters((lower - upper - titleHeight) / (view.Bottom - view.Top),
                                             FDisplayManager->GetScaleGroup(), &FDisplayManager->ScaleFactors());
     FLegendDrawer->DrawToCanvas(ACanvas, {right - legendWidth, upper, right, lower - titleHeight}, false);
   }
   if (ADrawRulers) {
-    if (const std::optional<TRulerRanges> ranges = RulerRanges(world, aspect)) {
+    if (const std::optional<TRulerRanges>& ranges = AImage->RulerRanges) {
       FRulerDrawer->SetParameters(TDir::rHorz, ranges->HorizontalMin, ranges->HorizontalMax);
       FRulerDrawer->DrawToCanvas(
           ACanvas, {left + leftRulerWidth, upper, left + leftRulerWidth + imageWidth, upper + topRulerHeight});
@@ -208,10 +250,8 @@ void TVisualizationData::DrawPlotPage(TCanvas& ACanvas, const TRect& AArea, std:
       FRulerDrawer->DrawToCanvas(ACanvas, {left, upper + topRulerHeight, left + leftRulerWidth, lower - titleHeight});
     }
   }
-  renderer.reset();
-  mpmRenderer.reset();
 
-  if (imageWidth >= kMinPlotImageSize && imageHeight >= kMinPlotImageSize && bitmapHeight > 0) {
+  if (imageWidth >= kMinPlotImageSize && imageHeight >= kMinPlotImageSize && bitmap.Height() > 0) {
     const std::int32_t x = left + leftRulerWidth, y = upper + topRulerHeight;
     ACanvas.StretchDraw({x, y, x + imageWidth, y + imageHeight}, bitmap);
   }
@@ -271,6 +311,24 @@ std::unique_ptr<TPlotPicture> TVisualizationData::PlotToBitmap(std::int32_t AWid
 std::unique_ptr<TPlotPicture> TVisualizationData::PlotToGraphic(const TPrintRecord& APrintRecord, std::int32_t AWidth,
                                                                 std::int32_t AHeight) {
   return PlotToBitmap(AWidth, AHeight, APrintRecord);
+}
+
+std::unique_ptr<TPlotPicture> TVisualizationData::PlotToGraphicImageFirst(const TPrintRecord& APrintRecord,
+                                                                          std::int32_t AWidth, std::int32_t AHeight) {
+  // The plot image is rendered before the page is made: the renderer's frame
+  // buffers are gone by the time the page's pixels are allocated, so the two
+  // never add up. The page's area is measured first without drawing.
+  if (FVisualization) FVisualization->DrawPlot();
+  const double scale = static_cast<double>(APrintRecord.FontScaling) / GetScreenMetrics().PixelsPerInch;
+  std::unique_ptr<TPlotImage> image = RenderPlotImage(PlotPageLayout(APrintRecord, AWidth, AHeight),
+                                                      APrintRecord.FontScaling, scale, APrintRecord.PrintRulers);
+  std::unique_ptr<TPlotPicture> picture = CreatePlotPicture(AWidth, AHeight);
+  TCanvas& canvas = picture->Canvas();
+  canvas.SetFontPixelsPerInch(APrintRecord.FontScaling);
+  const TRect area = PageArea(&canvas, picture->Width(), picture->Height(), APrintRecord.FontScaling, APrintRecord);
+  DrawPlotPageWith(canvas, area, APrintRecord.FontScaling, scale, APrintRecord.PrintTitle, APrintRecord.PrintLegend,
+                   APrintRecord.PrintRulers, std::move(image));
+  return picture;
 }
 
 void TVisualizationData::PrintDisplay(TCopyDestination ADestination, const TPrintRecord& APrintRecord) {

@@ -93,6 +93,7 @@ bool TFBORenderingHelper::NormalSetup(TAAModes AAMode) {
     gl.FramebufferRenderbuffer(kFramebuffer, kColorAttachment0, kRenderbuffer, FFBOColorRenderingBuffer);
     gl.FramebufferRenderbuffer(kFramebuffer, kDepthAttachment, kRenderbuffer, FFBODepthRenderingBuffer);
   } else {
+    FMultisampled = true;
     FFBOColorRenderingBuffer = MakeRenderbuffer(kRGBA8, FDrawingWidth, FDrawingHeight);
     gl.GenFramebuffers(1, &FFBOFrameBuffer);
     gl.BindFramebuffer(kFramebuffer, FFBOFrameBuffer);
@@ -135,26 +136,62 @@ void TFBORenderingHelper::NormalCleanup() {
   DeleteFramebuffer(FFBOFrameBuffer);
   DeleteRenderbuffer(FFBOColorRenderingBuffer);
   DeleteRenderbuffer(FFBODepthRenderingBuffer);
+  DeleteMultisampled();
+  FMultisampled = false;
+}
+
+void TFBORenderingHelper::DeleteMultisampled() {
+  using namespace fbo_rendering_helper;
   DeleteFramebuffer(FFBOFrameBufferAA);
   DeleteRenderbuffer(FFBOColorRenderingBufferAA);
   DeleteRenderbuffer(FFBODepthRenderingBufferAA);
 }
 
 void TFBORenderingHelper::CopytoBitmap(TRenderBitmap& Bitmap, std::int32_t Width, std::int32_t Height) {
-  using namespace gl_constants;
   if (FFBOFrameBuffer == 0) return;
   const TFloatingPointMask masked;
-  const TGLEntryPoints& gl = GLEntryPoints();
   // Never more than the frame buffer holds.
   const std::int32_t width = std::min(Width, FDrawingWidth);
   const std::int32_t height = std::min(Height, FDrawingHeight);
   if (width < 1 || height < 1) return;
+  Resolve(width, height);
+  ReadIntoBitmap(Bitmap, width, height);
+}
+
+void TFBORenderingHelper::NormalCopytoBitmapOnce(TRenderBitmap& Bitmap) {
+  using namespace gl_constants;
+  if (FFBOFrameBuffer == 0) return;
+  const TFloatingPointMask masked;
+  if (FDrawingWidth < 1 || FDrawingHeight < 1) return;
+  Resolve(FDrawingWidth, FDrawingHeight);
   if (FFBOFrameBufferAA != 0) {
-    gl.BindFramebuffer(kReadFramebuffer, FFBOFrameBufferAA);
-    gl.BindFramebuffer(kDrawFramebuffer, FFBOFrameBuffer);
-    gl.BlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    using namespace fbo_rendering_helper;
+    const TGLEntryPoints& gl = GLEntryPoints();
+    // Deleted while their frame buffer is bound, the render buffers are
+    // detached from it and their storage goes at once; the empty frame buffer
+    // stays until the next frame builds the buffers again.
+    gl.BindRenderbuffer(kRenderbuffer, 0);
+    gl.BindFramebuffer(kFramebuffer, FFBOFrameBufferAA);
+    DeleteRenderbuffer(FFBOColorRenderingBufferAA);
+    DeleteRenderbuffer(FFBODepthRenderingBufferAA);
     gl.BindFramebuffer(kFramebuffer, FFBOFrameBuffer);
   }
+  ReadIntoBitmap(Bitmap, FDrawingWidth, FDrawingHeight);
+}
+
+void TFBORenderingHelper::Resolve(std::int32_t AWidth, std::int32_t AHeight) {
+  using namespace gl_constants;
+  if (FFBOFrameBufferAA == 0) return;
+  const TGLEntryPoints& gl = GLEntryPoints();
+  gl.BindFramebuffer(kReadFramebuffer, FFBOFrameBufferAA);
+  gl.BindFramebuffer(kDrawFramebuffer, FFBOFrameBuffer);
+  gl.BlitFramebuffer(0, 0, AWidth, AHeight, 0, 0, AWidth, AHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  gl.BindFramebuffer(kFramebuffer, FFBOFrameBuffer);
+}
+
+void TFBORenderingHelper::ReadIntoBitmap(TRenderBitmap& Bitmap, std::int32_t AWidth, std::int32_t AHeight) {
+  using namespace gl_constants;
+  const std::int32_t width = AWidth, height = AHeight;
   glReadBuffer(kColorAttachment0);
   const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
   // Read back in bands of scan lines: the band buffer stays for the next frame

@@ -35,6 +35,13 @@ public:
   // Unbinds and deletes every normal and multisampled object.
   void NormalCleanup();
   void NormalCopytoBitmap(TRenderBitmap& Bitmap) { CopytoBitmap(Bitmap, FDrawingWidth, FDrawingHeight); }
+  // The same for a picture drawn once: the multisampled objects are deleted as
+  // soon as they are resolved (the frame buffer that held them stays), so that
+  // their memory is free before the pixels are read into the bitmap. The next
+  // frame builds them again.
+  void NormalCopytoBitmapOnce(TRenderBitmap& Bitmap);
+  // A normal frame buffer is there, multisampled where it was made so.
+  bool NormalComplete() const { return FFBOFrameBuffer != 0 && (!FMultisampled || FFBOColorRenderingBufferAA != 0); }
   // Resolves the multisampled frame buffer, reads AWidth x AHeight pixels and
   // writes them into the bitmap upright (the frame buffer's bottom row into
   // the last scan line), in the bitmap's pixel format, clipped to what the
@@ -63,6 +70,10 @@ public:
 
 private:
   bool SizeFits() const;
+  // Resolves the multisampled frame buffer into the normal one, which is left bound.
+  void Resolve(std::int32_t AWidth, std::int32_t AHeight);
+  void ReadIntoBitmap(TRenderBitmap& Bitmap, std::int32_t AWidth, std::int32_t AHeight);
+  void DeleteMultisampled();
 
   std::uint32_t FFBOSelectionFrameBuffer = 0;
   std::uint32_t FFBOSelectColorRenderingBuffer = 0;
@@ -75,6 +86,7 @@ private:
   std::uint32_t FFBOFrameBufferAA = 0;
   std::int32_t FDrawingWidth = 0;
   std::int32_t FDrawingHeight = 0;
+  bool FMultisampled = false;
   std::vector<std::uint8_t> FReadBuffer;  // a band of pixels read back, kept between frames
 };
 

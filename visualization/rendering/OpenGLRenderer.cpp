@@ -245,7 +245,7 @@ void TOpenGLRenderer::SetupFBOOutput() {
 bool TOpenGLRenderer::EnsureNormalFramebuffer(TAAModes AAMode) {
   TFBORenderingHelper& helper = *FFBORenderingHelper;
   const bool sameSize = helper.DrawingWidth() == DrawingWidth() && helper.DrawingHeight() == DrawingHeight();
-  if (helper.FBOFrameBuffer() != 0 && sameSize && FNormalAAMode == AAMode) {
+  if (helper.NormalComplete() && sameSize && FNormalAAMode == AAMode) {
     GLEntryPoints().BindFramebuffer(gl_constants::kFramebuffer, helper.FBOFrameBufferAA() != 0
                                                                     ? helper.FBOFrameBufferAA()
                                                                     : helper.FBOFrameBuffer());
@@ -888,7 +888,8 @@ void TOpenGLRenderer::DrawRenderers() {
       static_cast<TRenderCanvas*>(OutputObject())->PaintBitmap(picture);
       break;
     }
-    default: FFBORenderingHelper->NormalCopytoBitmap(*static_cast<TRenderBitmap*>(OutputObject())); break;
+    // A picture is read once: its multisampled buffers go before its pixels are read.
+    default: FFBORenderingHelper->NormalCopytoBitmapOnce(*static_cast<TRenderBitmap*>(OutputObject())); break;
   }
   CheckGLError("DrawRenderers");
   // The properties window, while it exists, lists the frames of the normal quality.

@@ -430,7 +430,7 @@ TPrintRecord TObservablePlot::FillPrintRecord(std::int32_t AHeight) const {
 }
 
 std::unique_ptr<TPlotPicture> TObservablePlot::RenderGraphic(std::int32_t AWidth, std::int32_t AHeight) {
-  return FVisualizationData->PlotToGraphic(FillPrintRecord(AHeight), AWidth, AHeight);
+  return FVisualizationData->PlotToGraphicImageFirst(FillPrintRecord(AHeight), AWidth, AHeight);
 }
 
 std::unique_ptr<TPlotPicture> TObservablePlot::CreateGraphic(std::int32_t AWidth, std::int32_t AHeight) {
