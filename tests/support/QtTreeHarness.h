@@ -43,6 +43,10 @@ public:
     while (!(Window.windowHandle() && Window.windowHandle()->isExposed()) && timer.elapsed() < 5000)
       QApplication::processEvents(QEventLoop::AllEvents, 20);
     const bool exposed = Window.windowHandle() && Window.windowHandle()->isExposed();
+    // The keyboard focus reaches a widget only once its window is active, which a busy display server
+    // may make it some time after the exposure.
+    while (exposed && !Window.isActiveWindow() && timer.elapsed() < 5000)
+      QApplication::processEvents(QEventLoop::AllEvents, 20);
     View->setFocus();
     Settle();
     return exposed;
