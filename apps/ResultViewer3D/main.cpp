@@ -393,6 +393,9 @@ bool wantsMainWindow(const qvx::TParametersParser& AParser) {
 
 }  // namespace main_detail
 
+// The restart for the huge-page heap is made at load, before the libraries' initializers run.
+QVX_RESTART_WITH_LARGE_PAGE_HEAP_AT_LOAD;
+
 int main() {
   const auto started = std::chrono::steady_clock::now();
   // Before anything is allocated: a loaded model's many small objects come from

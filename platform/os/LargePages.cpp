@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -126,6 +127,42 @@ void UseLargePagesForTheHeap() noexcept {
   } catch (...) {
     // Out of memory this early: go on as started.
   }
+}
+
+void RestartWithLargePageHeapAtLoad(int AArgc, char** AArgv, char** AEnvironment) noexcept {
+  using namespace large_pages_detail;
+  if (AArgc < 1 || !AArgv || !AEnvironment) return;
+  const std::size_t nameLength = std::strlen(TunablesVariable);
+  std::size_t count = 0;
+  const char* current = nullptr;
+  std::size_t currentAt = 0;
+  for (; AEnvironment[count]; ++count)
+    if (std::strncmp(AEnvironment[count], TunablesVariable, nameLength) == 0 &&
+        AEnvironment[count][nameLength] == '=') {
+      current = AEnvironment[count] + nameLength + 1;
+      currentAt = count;
+    }
+  if (current && std::strstr(current, HeapHugePagesTunable)) return;
+  static char executable[4096];
+  const ssize_t length = ::readlink("/proc/self/exe", executable, sizeof executable);
+  if (length <= 0 || static_cast<std::size_t>(length) >= sizeof executable) return;
+  executable[length] = '\0';
+  // "GLIBC_TUNABLES=" followed by the tunables there were, a ':' and the heap's.
+  const std::size_t settingLength =
+      nameLength + 1 + (current ? std::strlen(current) + 1 : 0) + std::strlen(HeapHugePagesTunable) + 3;
+  char* setting = static_cast<char*>(std::malloc(settingLength));
+  char** environment = static_cast<char**>(std::malloc((count + 2) * sizeof(char*)));
+  if (setting && environment) {
+    std::snprintf(setting, settingLength, "%s=%s%s%s=1", TunablesVariable, current ? current : "", current ? ":" : "",
+                  HeapHugePagesTunable);
+    for (std::size_t i = 0; i < count; ++i) environment[i] = AEnvironment[i];
+    environment[current ? currentAt : count] = setting;
+    environment[current ? count : count + 1] = nullptr;
+    ::execve(executable, AArgv, environment);
+  }
+  // Not restarted: main tries once more.
+  std::free(setting);
+  std::free(environment);
 }
 
 }  // namespace qvx

@@ -43,6 +43,13 @@ void UnmapBlock(void* ABlock, std::size_t ASize) noexcept;
 // cannot be made.
 void UseLargePagesForTheHeap() noexcept;
 
+// The same restart made while the program is being loaded, before the
+// initializers of its libraries run (they would run twice otherwise): a
+// program lists it in its .preinit_array with QVX_RESTART_WITH_LARGE_PAGE_HEAP_AT_LOAD
+// and still calls UseLargePagesForTheHeap first thing in main, which then finds
+// the tunable set. It uses the C library only, as nothing else is set up yet.
+void RestartWithLargePageHeapAtLoad(int AArgc, char** AArgv, char** AEnvironment) noexcept;
+
 // Blocks of this size and more that the heap hands out are mappings of their own.
 inline constexpr std::size_t HeapMappedBlockThreshold = std::size_t{1} << 20;
 
@@ -67,3 +74,9 @@ inline constexpr int HeapArenas = 2;
 std::optional<std::string> HeapTunablesWithLargePages(const char* ACurrent);
 
 }  // namespace qvx
+
+// Lists RestartWithLargePageHeapAtLoad among the functions the loader runs before the
+// libraries' initializers; for a program's own source file (it has effect in executables only).
+#define QVX_RESTART_WITH_LARGE_PAGE_HEAP_AT_LOAD                                                             \
+  [[gnu::section(".preinit_array"), gnu::used]] static void (*const QvxRestartAtLoad)(int, char**, char**) = \
+      &qvx::RestartWithLargePageHeapAtLoad

@@ -36,6 +36,13 @@ TEST(LargePages, AProgramRestartsOnceWithTheHugePageHeapAndItsOwnArguments) {
         << c.Environment;
 }
 
+// The restart is made at load: the program's own initializers run once, already with the tunable.
+TEST(LargePages, TheRestartComesBeforeTheProgramsInitializers) {
+  EXPECT_EQ(RunCommand("env -u GLIBC_TUNABLES '" QVX_TEST_HEAP_PROBE "' --at-init"), "1|glibc.malloc.hugetlb=1");
+  EXPECT_EQ(RunCommand("env GLIBC_TUNABLES=glibc.malloc.trim_threshold=131072 '" QVX_TEST_HEAP_PROBE "' --at-init"),
+            "1|glibc.malloc.trim_threshold=131072:glibc.malloc.hugetlb=1");
+}
+
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define QVX_LARGE_PAGES_TEST_SANITIZED 1
 #elif defined(__has_feature)

@@ -3,6 +3,7 @@
 // argument --mapped-blocks it maps large heap blocks always and prints, for
 // blocks of 4 and 24 MiB, whether a second block of the size is a mapping of
 // its own after the first was freed ("mapped") or comes from the heap's arena.
+// With --at-init it prints how many times its initializers ran and the tunables they saw.
 // With --arenas it maps large heap blocks always, lets eight threads allocate
 // at once and prints the number of arenas the heap then has.
 #include <malloc.h>
@@ -18,7 +19,19 @@
 
 #include "platform/os/LargePages.h"
 
+QVX_RESTART_WITH_LARGE_PAGE_HEAP_AT_LOAD;
+
 namespace {
+
+// How many times the program's own initializers ran (counted in the environment, which a restart keeps)
+// and the tunables they saw the last time.
+const std::string InitializersRun = [] {
+  const char* before = std::getenv("QVX_HEAP_PROBE_INITIALIZERS");
+  const std::string count = std::to_string((before ? std::atoi(before) : 0) + 1);
+  ::setenv("QVX_HEAP_PROBE_INITIALIZERS", count.c_str(), 1);
+  const char* tunables = std::getenv("GLIBC_TUNABLES");
+  return count + "|" + (tunables ? tunables : "(none)");
+}();
 
 // Blocks the compiler cannot leave out of the program.
 void* volatile Kept = nullptr;
@@ -56,6 +69,10 @@ int main(int argc, char** argv) {
     qvx::MapLargeHeapBlocksAlways();
     for (const std::size_t bytes : {std::size_t{4} << 20, std::size_t{24} << 20})
       std::printf("%s%s", bytes == (std::size_t{4} << 20) ? "" : "|", SecondBlockIsMapped(bytes) ? "mapped" : "arena");
+    return 0;
+  }
+  if (argc == 2 && std::strcmp(argv[1], "--at-init") == 0) {
+    std::printf("%s", InitializersRun.c_str());
     return 0;
   }
   if (argc == 2 && std::strcmp(argv[1], "--arenas") == 0) {
