@@ -186,7 +186,9 @@ inline void cpuRelax() {
 #endif
 }
 
-// Spins until `ready()` answers true or the time is up; answers the last answer.
+// Spins until `ready()` answers true or the time is up; answers the last answer. The clock is read every
+// 64 turns; the processor is offered to others every 1024 (some tens of microseconds), as each offer is a
+// call into the kernel and the spins of many helpers between loops in quick succession add up.
 template <class Ready>
 bool spinUntil(Ready&& ready, std::chrono::microseconds ABudget) {
   const auto deadline = std::chrono::steady_clock::now() + ABudget;
@@ -194,7 +196,7 @@ bool spinUntil(Ready&& ready, std::chrono::microseconds ABudget) {
     if (ready()) return true;
     if ((i & 63) == 0) {
       if (std::chrono::steady_clock::now() >= deadline) return ready();
-      std::this_thread::yield();  // a loaded machine needs the processor more than we do
+      if ((i & 1023) == 0) std::this_thread::yield();  // a loaded machine needs the processor more than we do
     }
     cpuRelax();
   }
