@@ -784,18 +784,18 @@ std::shared_ptr<TPartition> BuildPartition(const TPiece& APiece, std::size_t ARe
     }
     return owned;
   };
-  // Each cell's piece: the one whose share of the cell's group holds it.
+  // Each cell's piece: the one whose share of the cell's group holds it, one byte a cell for the passes below.
   constexpr std::uint16_t None = 0xffff;
-  const auto pieceOf = [&](std::uint64_t ACell) {
-    const auto group =
-        std::upper_bound(groups.begin(), groups.end(), ACell,
-                         [](std::uint64_t AValue, const TRange& ARange) { return AValue < ARange.second; });
-    const std::uint64_t length = group->second - group->first, at = ACell - group->first;
-    std::uint64_t k = at * count / length;
-    while (k + 1 < count && group->first + length * (k + 1) / count <= ACell) ++k;
-    while (k > 0 && group->first + length * k / count > ACell) --k;
-    return static_cast<std::uint16_t>(k);
-  };
+  static_assert(MaxPieceCount <= 256);
+  std::vector<std::uint8_t> cellPieces(cells);
+  for (const TRange& group : groups) {
+    const std::uint64_t length = group.second - group.first;
+    for (std::uint64_t k = 0; k < count; ++k)
+      std::fill(cellPieces.begin() + static_cast<std::ptrdiff_t>(group.first + length * k / count),
+                cellPieces.begin() + static_cast<std::ptrdiff_t>(group.first + length * (k + 1) / count),
+                static_cast<std::uint8_t>(k));
+  }
+  const auto pieceOf = [&cellPieces](std::uint64_t ACell) -> std::uint16_t { return cellPieces[ACell]; };
   const TArray& connectivity = *APiece.Connectivity;
   const TArray& offsets = *APiece.Offsets;
   const auto startOf = [&](std::uint64_t ACell) { return ACell == 0 ? 0 : GeometryAt(offsets, ACell - 1); };
