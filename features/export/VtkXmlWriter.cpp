@@ -596,6 +596,19 @@ std::string ByteOrderName(std::uint8_t AByteOrder) {
   throw EWriterError(fmt::format("Unknown byte order {}", AByteOrder));
 }
 
+// A .vtu file: its XML up to the appended section, then the encodings in order and the file's end.
+void WriteAppendedFile(const std::string& AFilename, const std::string& AXml,
+                       const std::vector<std::shared_ptr<const TEncoded>>& AEncoded) {
+  TPartFile file(AFilename);
+  file.Write(AXml);
+  for (const auto& array : AEncoded) {
+    file.Write(array->Header.data(), array->Header.size());
+    file.Write(array->Blocks.data(), array->Blocks.size());
+  }
+  file.Write("\n  </AppendedData>\n</VTKFile>\n");
+  file.Commit();
+}
+
 // The .vtu file of the pieces.
 void WriteVtuOf(const std::vector<const TArray*>& AFieldData, const std::vector<const TPiece*>& APieces,
                 const std::string& AByteOrder, bool ASwap, const std::string& AFilename, bool ATellEncoded = false) {
@@ -628,14 +641,7 @@ void WriteVtuOf(const std::vector<const TArray*>& AFieldData, const std::vector<
   // From here on only the encodings are read.
   if (ATellEncoded && EncodedCallback) EncodedCallback();
 
-  TPartFile file(AFilename);
-  file.Write(xml);
-  for (const auto& array : encoded) {
-    file.Write(array->Header.data(), array->Header.size());
-    file.Write(array->Blocks.data(), array->Blocks.size());
-  }
-  file.Write("\n  </AppendedData>\n</VTKFile>\n");
-  file.Commit();
+  WriteAppendedFile(AFilename, xml, encoded);
 }
 
 // --- Pieces for parallel readers ----------------------------------------------------
@@ -1191,14 +1197,7 @@ void WritePvtuOf(const std::vector<const TArray*>& AFieldData, const std::vector
 
   for (std::size_t k = 0; k < files; ++k) {
     const std::string name = fmt::format("{}_{}.vtu", stem, k);
-    TPartFile file((path.parent_path() / name).string());
-    file.Write(contents[k].Xml);
-    for (const auto& array : contents[k].Encoded) {
-      file.Write(array->Header.data(), array->Header.size());
-      file.Write(array->Blocks.data(), array->Blocks.size());
-    }
-    file.Write("\n  </AppendedData>\n</VTKFile>\n");
-    file.Commit();
+    WriteAppendedFile((path.parent_path() / name).string(), contents[k].Xml, contents[k].Encoded);
     contents[k] = {};
   }
   TPartFile file(AFilename);
