@@ -596,6 +596,19 @@ std::string ByteOrderName(std::uint8_t AByteOrder) {
   throw EWriterError(fmt::format("Unknown byte order {}", AByteOrder));
 }
 
+// A .vtu file: its XML up to the appended section, then the encodings in order and the file's end.
+void WriteAppendedFile(const std::string& AFilename, const std::string& AXml,
+                       const std::vector<std::shared_ptr<const TEncoded>>& AEncoded) {
+  TPartFile file(AFilename);
+  file.Write(AXml);
+  for (const auto& array : AEncoded) {
+    file.Write(array->Header.data(), array->Header.size());
+    file.Write(array->Blocks.data(), array->Blocks.size());
+  }
+  file.Write("\n  </AppendedData>\n</VTKFile>\n");
+  file.Commit();
+}
+
 // The .vtu file of the pieces.
 void WriteVtuOf(const std::vector<const TArray*>& AFieldData, const std::vector<const TPiece*>& APieces,
                 const std::string& AByteOrder, bool ASwap, const std::string& AFilename, bool ATellEncoded = false) {
@@ -628,14 +641,7 @@ void WriteVtuOf(const std::vector<const TArray*>& AFieldData, const std::vector<
   // From here on only the encodings are read.
   if (ATellEncoded && EncodedCallback) EncodedCallback();
 
-  TPartFile file(AFilename);
-  file.Write(xml);
-  for (const auto& array : encoded) {
-    file.Write(array->Header.data(), array->Header.size());
-    file.Write(array->Blocks.data(), array->Blocks.size());
-  }
-  file.Write("\n  </AppendedData>\n</VTKFile>\n");
-  file.Commit();
+  WriteAppendedFile(AFilename, xml, encoded);
 }
 
 // --- Pieces for parallel readers ----------------------------------------------------
@@ -784,18 +790,18 @@ std::shared_ptr<TPartition> BuildPartition(const TPiece& APiece, std::size_t ARe
     }
     return owned;
   };
-  // Each cell's piece: the one whose share of the cell's group holds it.
+  // Each cell's piece: the one whose share of the cell's group holds it, one byte a cell for the passes below.
   constexpr std::uint16_t None = 0xffff;
-  const auto pieceOf = [&](std::uint64_t ACell) {
-    const auto group =
-        std::upper_bound(groups.begin(), groups.end(), ACell,
-                         [](std::uint64_t AValue, const TRange& ARange) { return AValue < ARange.second; });
-    const std::uint64_t length = group->second - group->first, at = ACell - group->first;
-    std::uint64_t k = at * count / length;
-    while (k + 1 < count && group->first + length * (k + 1) / count <= ACell) ++k;
-    while (k > 0 && group->first + length * k / count > ACell) --k;
-    return static_cast<std::uint16_t>(k);
-  };
+  static_assert(MaxPieceCount <= 256);
+  std::vector<std::uint8_t> cellPieces(cells);
+  for (const TRange& group : groups) {
+    const std::uint64_t length = group.second - group.first;
+    for (std::uint64_t k = 0; k < count; ++k)
+      std::fill(cellPieces.begin() + static_cast<std::ptrdiff_t>(group.first + length * k / count),
+                cellPieces.begin() + static_cast<std::ptrdiff_t>(group.first + length * (k + 1) / count),
+                static_cast<std::uint8_t>(k));
+  }
+  const auto pieceOf = [&cellPieces](std::uint64_t ACell) -> std::uint16_t { return cellPieces[ACell]; };
   const TArray& connectivity = *APiece.Connectivity;
   const TArray& offsets = *APiece.Offsets;
   const auto startOf = [&](std::uint64_t ACell) { return ACell == 0 ? 0 : GeometryAt(offsets, ACell - 1); };
@@ -1029,13 +1035,6 @@ std::string PieceDeclarations(const char* AElement, const std::vector<TArray*>& 
   return xml + fmt::format("    </{}>\n", AElement);
 }
 
-// The encoding of one of the piece's arrays in the part: the one kept with the geometry, else gathered now.
-std::shared_ptr<const TEncoded> PartEncoding(const TPart& APart, const TArray& AArray, bool APointData, bool ASwap) {
-  for (const auto& [array, encoding] : APart.Kept)
-    if (array == &AArray) return encoding;
-  return std::make_shared<const TEncoded>(EncodeGathered(AArray, APointData ? APart.Points : APart.Cells, ASwap));
-}
-
 // The global ids of a part's points or cells (ARanges, AArray: PointIdArray or CellIdArray): their indices in the
 // whole data set, made block by block.
 std::shared_ptr<const TEncoded> IdEncoding(const std::vector<TRange>& ARanges, int AArray, bool ASwap) {
@@ -1056,25 +1055,55 @@ std::shared_ptr<const TEncoded> IdEncoding(const std::vector<TRange>& ARanges, i
       ASwap));
 }
 
-// The XML and encodings of one .vtu file of the partitioned form: part k of each given piece.
+// The XML and encodings of one .vtu file of the partitioned form: part k of each given piece. The arrays made for
+// this write are made later (Make), all files' at once in parallel; the XML, which needs their sizes, after them.
 struct TPartFileContents {
+  struct TElement {
+    std::string Before;  // the XML before the array's element
+    const TArray* Array = nullptr;
+    std::string Indent;
+    bool FieldData = false;
+    std::shared_ptr<const TEncoded> Encoding;
+    std::function<std::shared_ptr<const TEncoded>()> Make;
+  };
+  std::vector<TElement> Elements;
+  std::string Tail;
   std::string Xml;
   std::vector<std::shared_ptr<const TEncoded>> Encoded;
+
+  // The XML over the encodings, which go to Encoded.
+  void Render() {
+    std::uint64_t offset = 0;
+    for (TElement& element : Elements) {
+      Xml += element.Before;
+      Xml += ArrayXml(*element.Array, element.Indent, element.FieldData, std::move(element.Encoding), Encoded, offset,
+                      element.FieldData ? element.Array->NrTuples : 0);
+    }
+    Xml += Tail;
+    Elements.clear();
+  }
 };
 
 TPartFileContents PartFileOf(const std::vector<const TArray*>& AFieldData, const std::vector<const TPiece*>& APieces,
                              const std::vector<std::shared_ptr<const TPartition>>& APartitions, std::size_t AK,
                              const std::string& AByteOrder, bool ASwap) {
   TPartFileContents out;
-  std::uint64_t offset = 0;
-  std::string& xml = out.Xml;
-  xml = fmt::format(
+  std::string xml = fmt::format(
       "<?xml version=\"1.0\"?>\n<VTKFile type=\"UnstructuredGrid\" version=\"1.0\" byte_order=\"{}\" "
       "header_type=\"UInt64\" compressor=\"vtkZLibDataCompressor\">\n  <UnstructuredGrid>\n",
       AByteOrder);
+  const auto element = [&](const TArray& AArray, const std::string& AIndent, bool AFieldData) -> auto& {
+    auto& added = out.Elements.emplace_back();
+    added.Before = std::move(xml);
+    xml.clear();
+    added.Array = &AArray;
+    added.Indent = AIndent;
+    added.FieldData = AFieldData;
+    return added;
+  };
   if (!AFieldData.empty()) {
     xml += "    <FieldData>\n";
-    for (const TArray* array : AFieldData) xml += ArrayElement(*array, "      ", true, ASwap, out.Encoded, offset);
+    for (const TArray* array : AFieldData) element(*array, "      ", true).Encoding = EncodingOf(*array, ASwap);
     xml += "    </FieldData>\n";
   }
   const std::string indent = "        ";
@@ -1083,20 +1112,31 @@ TPartFileContents PartFileOf(const std::vector<const TArray*>& AFieldData, const
     const TPiece& piece = *APieces[p];
     const TPart& part = APartitions[p]->Parts[AK];
     const auto add = [&](const TArray& AArray, std::shared_ptr<const TEncoded> AEncoding) {
-      xml += ArrayXml(AArray, indent, false, std::move(AEncoding), out.Encoded, offset, 0);
+      element(AArray, indent, false).Encoding = std::move(AEncoding);
+    };
+    const auto make = [&](const TArray& AArray, std::function<std::shared_ptr<const TEncoded>()> AMake) {
+      element(AArray, indent, false).Make = std::move(AMake);
+    };
+    // The data set's own arrays: kept with the geometry, else gathered for this write.
+    const auto addData = [&](const TArray& AArray, bool APointData) {
+      for (const auto& [array, encoding] : part.Kept)
+        if (array == &AArray) return add(AArray, encoding);
+      make(AArray, [&AArray, &part, APointData, ASwap] {
+        return std::make_shared<const TEncoded>(EncodeGathered(AArray, APointData ? part.Points : part.Cells, ASwap));
+      });
     };
     xml += fmt::format("    <Piece NumberOfPoints=\"{}\" NumberOfCells=\"{}\">\n", part.NrPoints, part.NrCells);
     xml += fmt::format("      <PointData{} GlobalIds=\"{}\">\n", DataAttributes(piece.PointData),
                        ExtraArray(PointIdArray).Name);
-    for (const TArray* array : piece.PointData) add(*array, PartEncoding(part, *array, true, ASwap));
+    for (const TArray* array : piece.PointData) addData(*array, true);
     add(ExtraArray(GhostArray), part.PointGhosts);
-    add(ExtraArray(PointIdArray), IdEncoding(part.Points, PointIdArray, ASwap));
+    make(ExtraArray(PointIdArray), [&part, ASwap] { return IdEncoding(part.Points, PointIdArray, ASwap); });
     xml += "      </PointData>\n";
     xml += fmt::format("      <CellData{} GlobalIds=\"{}\">\n", DataAttributes(piece.CellData),
                        ExtraArray(CellIdArray).Name);
-    for (const TArray* array : piece.CellData) add(*array, PartEncoding(part, *array, false, ASwap));
+    for (const TArray* array : piece.CellData) addData(*array, false);
     add(ExtraArray(GhostArray), part.CellGhosts);
-    add(ExtraArray(CellIdArray), IdEncoding(part.Cells, CellIdArray, ASwap));
+    make(ExtraArray(CellIdArray), [&part, ASwap] { return IdEncoding(part.Cells, CellIdArray, ASwap); });
     xml += "      </CellData>\n      <Points>\n";
     add(*piece.Points, part.Coordinates);
     xml += "      </Points>\n      <Cells>\n";
@@ -1106,6 +1146,7 @@ TPartFileContents PartFileOf(const std::vector<const TArray*>& AFieldData, const
     xml += "      </Cells>\n    </Piece>\n";
   }
   xml += "  </UnstructuredGrid>\n  <AppendedData encoding=\"raw\">\n   _";
+  out.Tail = std::move(xml);
   return out;
 }
 
@@ -1124,6 +1165,17 @@ void WritePvtuOf(const std::vector<const TArray*>& AFieldData, const std::vector
   std::vector<TPartFileContents> contents;
   for (std::size_t k = 0; k < files; ++k)
     contents.push_back(PartFileOf(AFieldData, APieces, partitions, k, AByteOrder, ASwap));
+  // The arrays made for this write (gathered data, global ids) of all files at once: each is compressed in parallel,
+  // but one alone leaves threads idle between its batches of blocks.
+  std::vector<TPartFileContents::TElement*> made;
+  for (TPartFileContents& file : contents)
+    for (TPartFileContents::TElement& element : file.Elements)
+      if (element.Make) made.push_back(&element);
+  tbb::parallel_for(std::size_t{0}, made.size(), [&](std::size_t AIndex) {
+    made[AIndex]->Encoding = made[AIndex]->Make();
+    made[AIndex]->Make = nullptr;
+  });
+  for (TPartFileContents& file : contents) file.Render();
 
   const std::filesystem::path path(AFilename);
   const std::string stem = path.stem().string();
@@ -1145,14 +1197,7 @@ void WritePvtuOf(const std::vector<const TArray*>& AFieldData, const std::vector
 
   for (std::size_t k = 0; k < files; ++k) {
     const std::string name = fmt::format("{}_{}.vtu", stem, k);
-    TPartFile file((path.parent_path() / name).string());
-    file.Write(contents[k].Xml);
-    for (const auto& array : contents[k].Encoded) {
-      file.Write(array->Header.data(), array->Header.size());
-      file.Write(array->Blocks.data(), array->Blocks.size());
-    }
-    file.Write("\n  </AppendedData>\n</VTKFile>\n");
-    file.Commit();
+    WriteAppendedFile((path.parent_path() / name).string(), contents[k].Xml, contents[k].Encoded);
     contents[k] = {};
   }
   TPartFile file(AFilename);
