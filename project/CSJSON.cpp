@@ -235,22 +235,24 @@ private:
 };
 
 // The text as UTF-8: UTF-16LE after its mark, UTF-8 (after its mark, if any),
-// else one character per byte.
-std::string TextOfBytes(std::string_view ABytes) {
+// else one character per byte. UTF-8 is read where it is (no copy of a long
+// body); a text that must be converted is made in AConverted.
+std::string_view TextOfBytes(std::string_view ABytes, std::string& AConverted) {
   if (ABytes.size() >= 2 && static_cast<unsigned char>(ABytes[0]) == 0xFF &&
       static_cast<unsigned char>(ABytes[1]) == 0xFE) {
     std::u16string units((ABytes.size() - 2) / 2, u'\0');
     for (std::size_t i = 0; i < units.size(); ++i)
       units[i] = static_cast<char16_t>(static_cast<unsigned char>(ABytes[2 + 2 * i]) |
                                        (static_cast<unsigned char>(ABytes[3 + 2 * i]) << 8));
-    return Utf16ToUtf8(units);
+    AConverted = Utf16ToUtf8(units);
+    return AConverted;
   }
   if (ABytes.starts_with("\xEF\xBB\xBF")) ABytes.remove_prefix(3);
-  if (IsValidUtf8(ABytes)) return std::string(ABytes);
-  std::string text;
-  text.reserve(ABytes.size() * 2);
-  for (char c : ABytes) AppendUtf8(text, static_cast<unsigned char>(c));
-  return text;
+  if (IsValidUtf8(ABytes)) return ABytes;
+  AConverted.clear();
+  AConverted.reserve(ABytes.size() * 2);
+  for (char c : ABytes) AppendUtf8(AConverted, static_cast<unsigned char>(c));
+  return AConverted;
 }
 
 struct TRegistry {
@@ -344,10 +346,9 @@ std::unique_ptr<TQASContentData> TCSJSON::CreateContentDataFromStream(TStream& A
 std::unique_ptr<TQASContentData> TCSJSON::CreateContentDataFromText(const std::string& AText,
                                                                     std::size_t AMaxValues) const {
   TContentBuilder builder(AMaxValues);
-  // UTF-8 without a mark is read where it is (no copy of a long body).
-  const bool asItIs = !AText.starts_with("\xEF\xBB\xBF") && !AText.starts_with("\xFF\xFE") && IsValidUtf8(AText);
-  const bool parsed =
-      asItIs ? nlohmann::json::sax_parse(AText, &builder) : nlohmann::json::sax_parse(TextOfBytes(AText), &builder);
+  std::string converted;
+  const std::string_view text = TextOfBytes(AText, converted);
+  const bool parsed = nlohmann::json::sax_parse(text.data(), text.data() + text.size(), &builder);
   if (builder.TooManyValues()) throw ECSJSONTooManyValues(builder.Error());
   if (!parsed || !builder.Error().empty())
     throw ECSJSONError("The text is no JSON: " +
