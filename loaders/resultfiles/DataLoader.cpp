@@ -31,7 +31,6 @@
 #include "model/datamodel/MshGeometry.h"
 #include "model/datamodel/NodeVectorBuffers.h"
 #include "model/datamodel/ResultData.h"
-#include "loaders/resultfiles/Result3DLoader.h"
 #include "project/CaseInsensitiveFiles.h"
 #include "projectdb/FMOMesh.h"
 #include "projectdb/FMOMeshEntity.h"
@@ -45,6 +44,7 @@
 #include "loaders/resultfiles/NDMResultValueServices.h"
 #include "loaders/resultfiles/PhaseResults.h"
 #include "loaders/resultfiles/ProjectDir.h"
+#include "loaders/resultfiles/Result3DLoader.h"
 
 namespace qvx {
 
