@@ -346,6 +346,13 @@ bool TVisualizationBase::IsInactiveSafetyStructure(const TStructure* AStructure)
 
 void TVisualizationBase::CalcMinMax() { throw EAbstractError("Abstract Error"); }
 void TVisualizationBase::ProcessHitData(THitData&) { throw EAbstractError("Abstract Error"); }
+
+void TVisualizationBase::UndeformedSoilPointFactors(THitData& AHitData) {
+  const TSoilElem& element = *AHitData.SoilElem;
+  if (!element.GetPointFactors(AHitData.Location, AHitData.Xi, AHitData.Eta, AHitData.Zeta, false, false) &&
+      element.IsCurved())
+    element.GetPointFactors(AHitData.Location, AHitData.Xi, AHitData.Eta, AHitData.Zeta, true, false);
+}
 double TVisualizationBase::GetHitDataContourTypeValues(TContourType, std::int32_t, const THitData&) {
   throw EAbstractError("Abstract Error");
 }

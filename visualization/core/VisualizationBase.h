@@ -210,6 +210,10 @@ public:
   virtual void CalcMinMax();
   // Completes a pick record in place.
   virtual void ProcessHitData(THitData& AHitData);
+  // The local coordinates of a pick on the undeformed soil element AHitData.SoilElem (not null). A curved
+  // element is drawn with its flat pieces, which a side bulging inwards leaves outside the element: a point
+  // picked there takes the coordinates its shape functions map onto it.
+  static void UndeformedSoilPointFactors(THitData& AHitData);
   // The value of a contour type at a pick; NaN when there is none.
   virtual double GetHitDataContourTypeValues(TContourType AContourType, std::int32_t AStateParameterIndex,
                                              const THitData& AHitData);

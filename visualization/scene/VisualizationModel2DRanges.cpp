@@ -277,12 +277,7 @@ void TVisualizationModel2D::ProcessHitData(THitData& AHitData) {
     ElementPositions(element, false, positions);
     element->GetDeformedPointFactors(positions, AHitData.Location, AHitData.Xi, AHitData.Eta, AHitData.Zeta);
   } else {
-    // A curved element is drawn with its flat pieces, which a side bulging inwards
-    // leaves outside the element: a point picked there takes the coordinates its
-    // shape functions map onto it.
-    if (!element->GetPointFactors(AHitData.Location, AHitData.Xi, AHitData.Eta, AHitData.Zeta, false, false) &&
-        element->IsCurved())
-      element->GetPointFactors(AHitData.Location, AHitData.Xi, AHitData.Eta, AHitData.Zeta, true, false);
+    UndeformedSoilPointFactors(AHitData);
   }
   AHitData.Normal = {0, 0, 1};
 }

@@ -90,17 +90,20 @@ namespace {
 
 // The ranges of a record with runs in display lists of their own, those the
 // camera shows called: the lists are recorded once, the choice made per frame.
+// False, with nothing drawn, for no record or one without runs or pieces.
 template <class Draw>
-void CallRangeLists(TPlotRecLinePieces& ARecord, std::vector<TCompiledList>& ALists, TOpenGLRuntimeSettings& AState,
-                    const Draw& ADraw) {
-  const std::vector<TPieceRange> ranges = PieceRanges(ARecord);
+bool CallRangeLists(const TPlotRecLinePieces* ARecord, std::vector<TCompiledList>& ALists,
+                    TOpenGLRuntimeSettings& AState, const Draw& ADraw) {
+  if (ARecord == nullptr || ARecord->FaceLineRuns().empty() || ARecord->Count() == 0) return false;
+  const std::vector<TPieceRange> ranges = PieceRanges(*ARecord);
   if (ALists.size() != ranges.size()) {
     for (TCompiledList& list : ALists) DeleteList(list);
     ALists.assign(ranges.size(), TCompiledList());
   }
-  const std::vector<bool> shown = ShownPieceRanges(ARecord, ranges);
+  const std::vector<bool> shown = ShownPieceRanges(*ARecord, ranges);
   for (std::size_t i = 0; i < ranges.size(); ++i)
     if (shown[i]) CallCompiledList(ALists[i], AState, [&] { ADraw(std::vector<TPieceRange>{ranges[i]}); });
+  return true;
 }
 
 void DeleteLists(std::vector<TCompiledList>& ALists) {
@@ -152,11 +155,9 @@ void TPlotRecLinePiecesRenderer1::DrawLinePieces(TPlotRecLinePieces& PlotRec, co
 
 void TPlotRecLinePiecesRenderer2::RenderNormal() {
   TPlotRecLinePieces* record = Pieces(0);
-  if (record != nullptr && !record->FaceLineRuns().empty() && record->Count() > 0) {
-    CallRangeLists(*record, FRangeLists, OpenGLRuntimeSettings(),
-                   [this, record](const std::vector<TPieceRange>& ARange) { DrawLinePieces(*record, ARange); });
+  if (CallRangeLists(record, FRangeLists, OpenGLRuntimeSettings(),
+                     [this, record](const std::vector<TPieceRange>& ARange) { DrawLinePieces(*record, ARange); }))
     return;
-  }
   CallCompiledList(FCallListNormal, OpenGLRuntimeSettings(), [this] { TPlotRecLinePiecesRenderer1::RenderNormal(); });
 }
 
@@ -200,11 +201,9 @@ void TPlotRecLinePiecesRenderer3::DrawLinePieces(TPlotRecLinePieces& PlotRec, co
 
 void TPlotRecLinePiecesRenderer4::RenderNormal() {
   TPlotRecLinePieces* record = Pieces(0);
-  if (record != nullptr && !record->FaceLineRuns().empty() && record->Count() > 0) {
-    CallRangeLists(*record, FRangeLists, OpenGLRuntimeSettings(),
-                   [this, record](const std::vector<TPieceRange>& ARange) { DrawLinePieces(*record, ARange); });
+  if (CallRangeLists(record, FRangeLists, OpenGLRuntimeSettings(),
+                     [this, record](const std::vector<TPieceRange>& ARange) { DrawLinePieces(*record, ARange); }))
     return;
-  }
   CallCompiledList(FCallListNormal, OpenGLRuntimeSettings(), [this] { TPlotRecLinePiecesRenderer3::RenderNormal(); });
 }
 
