@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <set>
@@ -129,18 +130,13 @@ constexpr TContourType TensorComponents[] = {TContourType::ctSigxxE, TContourTyp
 
 // The stress quantities the result providers derive from the effective stress tensor alone; the database stores
 // none of them, so that a curve derives them from its point's tensor in the same way.
+constexpr TContourType DerivedFromTensor[] = {TContourType::ctSigmaEffective1,  TContourType::ctSigmaEffective2,
+                                              TContourType::ctSigmaEffective3,  TContourType::ctMeanEffStress,
+                                              TContourType::ctDeviatoricStress, TContourType::ctSigmaESum2,
+                                              TContourType::ctSigmaTMin2};
+
 bool IsDerivedFromStressTensor(TContourType AContourType) {
-  using enum TContourType;
-  switch (AContourType) {
-    case ctSigmaEffective1:
-    case ctSigmaEffective2:
-    case ctSigmaEffective3:
-    case ctMeanEffStress:
-    case ctDeviatoricStress:
-    case ctSigmaESum2:
-    case ctSigmaTMin2: return true;
-    default: return false;
-  }
+  return std::ranges::find(DerivedFromTensor, AContourType) != std::end(DerivedFromTensor);
 }
 
 double DerivedFromStressTensor(TContourType AContourType, const TStressRec& AStress) {
@@ -218,9 +214,7 @@ std::vector<TStepData> LoadStepDataFromNDMDatabase(TCurvesData& ACurvesData, TDa
       const std::size_t required = RequiredTensorComponents(ADataModel);
       if (std::all_of(TensorComponents, TensorComponents + required,
                       [&](TContourType AType) { return ACurvesData.GetResultDataPresent(point, AType, 0); }))
-        for (std::int32_t t = 0; t < static_cast<std::int32_t>(ContourTypeCount); ++t)
-          if (IsDerivedFromStressTensor(static_cast<TContourType>(t)))
-            ACurvesData.SetResultDataPresent(point, static_cast<TContourType>(t), 0);
+        for (const TContourType type : DerivedFromTensor) ACurvesData.SetResultDataPresent(point, type, 0);
     }
   }
   for (TFMOPhase* phase : phases) {

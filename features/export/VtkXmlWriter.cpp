@@ -654,6 +654,34 @@ void AddIndex(std::vector<TRange>& ARanges, std::uint64_t AIndex) {
   else ARanges.push_back({AIndex, AIndex + 1});
 }
 
+// Where each range starts among the items of the ranges (AItemSize units an item), their total last.
+std::vector<std::uint64_t> RangeStarts(const std::vector<TRange>& ARanges, std::uint64_t AItemSize = 1) {
+  std::vector<std::uint64_t> starts(ARanges.size() + 1, 0);
+  for (std::size_t r = 0; r < ARanges.size(); ++r)
+    starts[r + 1] = starts[r] + (ARanges[r].second - ARanges[r].first) * AItemSize;
+  return starts;
+}
+
+// The encoding of AWidth bytes an item over the items of ARanges in order (AStarts: their RangeStarts), made block by
+// block as it is compressed: AValue(AIndex, AOut) writes the item whose index in the whole data set is AIndex.
+template <class F>
+std::shared_ptr<const TEncoded> EncodeOverRanges(const std::string& AName, const std::vector<TRange>& ARanges,
+                                                 const std::vector<std::uint64_t>& AStarts, std::uint64_t AWidth,
+                                                 const F& AValue, bool ASwap) {
+  return std::make_shared<const TEncoded>(EncodeFrom(
+      AName, AStarts.back() * AWidth, AWidth,
+      [&](std::uint64_t ABegin, std::uint64_t ALength, std::uint8_t* AScratch) -> const std::uint8_t* {
+        std::uint64_t i = ABegin / AWidth;
+        auto r = static_cast<std::size_t>(std::upper_bound(AStarts.begin(), AStarts.end(), i) - AStarts.begin()) - 1;
+        for (std::uint64_t written = 0; written < ALength; written += AWidth, ++i) {
+          while (AStarts[r + 1] <= i) ++r;
+          AValue(ARanges[r].first + (i - AStarts[r]), AScratch + written);
+        }
+        return AScratch;
+      },
+      ASwap));
+}
+
 // The values an integer array of a data set's geometry holds at AIndex (64-bit ones read directly).
 std::int64_t GeometryAt(const TArray& AArray, std::uint64_t AIndex) {
   if (AArray.DataType == vtkdtInt64) {
@@ -690,9 +718,7 @@ TEncoded EncodeGathered(const TArray& AArray, const std::vector<TRange>& ATuples
   const std::uint64_t width = ValueWidth(AArray.DataType);
   const std::uint64_t tupleBytes = width * static_cast<std::uint64_t>(AArray.NrComponents);
   // Where each range starts among the gathered bytes.
-  std::vector<std::uint64_t> starts(ATuples.size() + 1, 0);
-  for (std::size_t r = 0; r < ATuples.size(); ++r)
-    starts[r + 1] = starts[r] + (ATuples[r].second - ATuples[r].first) * tupleBytes;
+  const std::vector<std::uint64_t> starts = RangeStarts(ATuples, tupleBytes);
   const std::uint8_t* data = AArray.Data;
   return EncodeFrom(
       AArray.Name, starts.back(), width,
@@ -865,9 +891,7 @@ std::shared_ptr<TPartition> BuildPartition(const TPiece& APiece, std::size_t ARe
     }
     std::vector<std::uint64_t>().swap(ghost);
     // Cell i of the piece: where its range starts among the piece's cells, and the cell.
-    std::vector<std::uint64_t> cellStarts(part.Cells.size() + 1, 0);
-    for (std::size_t r = 0; r < part.Cells.size(); ++r)
-      cellStarts[r + 1] = cellStarts[r] + part.Cells[r].second - part.Cells[r].first;
+    const std::vector<std::uint64_t> cellStarts = RangeStarts(part.Cells);
     part.NrCells = cellStarts.back();
     for (const TRange& range : part.Cells)
       for (std::uint64_t c = range.first; c < range.second; ++c)
@@ -881,9 +905,7 @@ std::shared_ptr<TPartition> BuildPartition(const TPiece& APiece, std::size_t ARe
       }
     part.NrPoints = number;
     // Where each range of points starts among the piece's points, and a point's number there.
-    std::vector<std::uint64_t> pointStarts(part.Points.size() + 1, 0);
-    for (std::size_t r = 0; r < part.Points.size(); ++r)
-      pointStarts[r + 1] = pointStarts[r] + part.Points[r].second - part.Points[r].first;
+    const std::vector<std::uint64_t> pointStarts = RangeStarts(part.Points);
     const auto local = [&](std::uint64_t APoint) {
       const auto range =
           std::upper_bound(part.Points.begin(), part.Points.end(), APoint,
@@ -891,21 +913,6 @@ std::shared_ptr<TPartition> BuildPartition(const TPiece& APiece, std::size_t ARe
           1;
       return static_cast<std::int64_t>(pointStarts[static_cast<std::size_t>(range - part.Points.begin())] + APoint -
                                        range->first);
-    };
-    // Values made block by block as they are compressed, item i of the piece's cells or points (in the order of
-    // their ranges) given as the index it has in the whole data set.
-    const auto rangesSource = [](const std::vector<TRange>& ARanges, const std::vector<std::uint64_t>& AStarts,
-                                 std::uint64_t AWidth, auto AValue) {
-      return [&ARanges, &AStarts, AWidth, AValue](std::uint64_t ABegin, std::uint64_t ALength,
-                                                  std::uint8_t* AScratch) -> const std::uint8_t* {
-        std::uint64_t i = ABegin / AWidth;
-        auto r = static_cast<std::size_t>(std::upper_bound(AStarts.begin(), AStarts.end(), i) - AStarts.begin()) - 1;
-        for (std::uint64_t written = 0; written < ALength; written += AWidth, ++i) {
-          while (AStarts[r + 1] <= i) ++r;
-          AValue(ARanges[r].first + (i - AStarts[r]), AScratch + written);
-        }
-        return AScratch;
-      };
     };
     // Where each of the piece's cells ends in its connectivity: with cells of one size (cellSize) a multiple of it,
     // else kept in a list.
@@ -959,19 +966,17 @@ std::shared_ptr<TPartition> BuildPartition(const TPiece& APiece, std::size_t ARe
         },
         ASwap));
     std::vector<std::int64_t>().swap(cellOffsets);
-    const auto encodeOver = [&](int AArray, const std::vector<TRange>& ARanges,
-                                const std::vector<std::uint64_t>& AStarts, std::uint64_t AWidth, auto AValue) {
-      return std::make_shared<const TEncoded>(EncodeFrom(ExtraArray(AArray).Name, AStarts.back() * AWidth, AWidth,
-                                                         rangesSource(ARanges, AStarts, AWidth, AValue), ASwap));
-    };
-    part.CellGhosts = encodeOver(
-        GhostArray, part.Cells, cellStarts, 1,
-        [&pieceOf, k](std::uint64_t ACell, std::uint8_t* AOut) { *AOut = pieceOf(ACell) == k ? 0 : DuplicateCell; });
-    part.PointGhosts =
-        encodeOver(GhostArray, part.Points, pointStarts, 1, [&firstPiece, k](std::uint64_t APoint, std::uint8_t* AOut) {
+    part.CellGhosts = EncodeOverRanges(
+        ExtraArray(GhostArray).Name, part.Cells, cellStarts, 1,
+        [&pieceOf, k](std::uint64_t ACell, std::uint8_t* AOut) { *AOut = pieceOf(ACell) == k ? 0 : DuplicateCell; },
+        ASwap);
+    part.PointGhosts = EncodeOverRanges(
+        ExtraArray(GhostArray).Name, part.Points, pointStarts, 1,
+        [&firstPiece, k](std::uint64_t APoint, std::uint8_t* AOut) {
           const std::uint16_t owner = firstPiece[APoint] == None ? 0 : firstPiece[APoint];
           *AOut = owner == k ? 0 : DuplicatePoint;
-        });
+        },
+        ASwap);
     part.Coordinates = std::make_shared<const TEncoded>(EncodeGathered(*APiece.Points, part.Points, ASwap));
     part.Types = std::make_shared<const TEncoded>(EncodeGathered(*APiece.Types, part.Cells, ASwap));
     for (const TArray* array : AKept) {
@@ -1038,21 +1043,13 @@ std::string PieceDeclarations(const char* AElement, const std::vector<TArray*>& 
 // The global ids of a part's points or cells (ARanges, AArray: PointIdArray or CellIdArray): their indices in the
 // whole data set, made block by block.
 std::shared_ptr<const TEncoded> IdEncoding(const std::vector<TRange>& ARanges, int AArray, bool ASwap) {
-  std::vector<std::uint64_t> starts(ARanges.size() + 1, 0);
-  for (std::size_t r = 0; r < ARanges.size(); ++r) starts[r + 1] = starts[r] + ARanges[r].second - ARanges[r].first;
-  return std::make_shared<const TEncoded>(EncodeFrom(
-      ExtraArray(AArray).Name, starts.back() * 8, 8,
-      [&](std::uint64_t ABegin, std::uint64_t ALength, std::uint8_t* AScratch) -> const std::uint8_t* {
-        std::uint64_t i = ABegin / 8;
-        auto r = static_cast<std::size_t>(std::upper_bound(starts.begin(), starts.end(), i) - starts.begin()) - 1;
-        for (std::uint64_t written = 0; written < ALength; written += 8, ++i) {
-          while (starts[r + 1] <= i) ++r;
-          const auto value = static_cast<std::int64_t>(ARanges[r].first + (i - starts[r]));
-          std::memcpy(AScratch + written, &value, 8);
-        }
-        return AScratch;
+  return EncodeOverRanges(
+      ExtraArray(AArray).Name, ARanges, RangeStarts(ARanges), 8,
+      [](std::uint64_t AIndex, std::uint8_t* AOut) {
+        const auto value = static_cast<std::int64_t>(AIndex);
+        std::memcpy(AOut, &value, 8);
       },
-      ASwap));
+      ASwap);
 }
 
 // The XML and encodings of one .vtu file of the partitioned form: part k of each given piece. The arrays made for

@@ -102,17 +102,21 @@ double NormalizationScale(const TBoundingBox& ABox) {
   return std::max({extent.X, extent.Y, extent.Z});
 }
 
-}  // namespace cylinder_fit
-
-TMatrix4d NormalizationMatrix(const std::vector<TQvxPointRec>& APoints) {
-  const TBoundingBox box = BoundingBox(APoints);
+// The normalisation of points whose box is ABox: moved to the box's corner, then scaled by its largest extent.
+TMatrix4d NormalizationOf(const TBoundingBox& ABox) {
   // The largest extent: every coordinate then falls within [0, 1], whatever the
   // points' scale, and a flat or straight run (one extent at rounding level) is
   // not blown up by the inverse of that rounding.
-  const double m = NormalizationScale(box);
+  const double m = NormalizationScale(ABox);
   TMatrix4d scale = IdentityMatrix4d;
   for (std::size_t i = 0; i < 3; ++i) scale[i][i] = 1.0 / m;
-  return Matrix4dMultiply(TranslationMatrix(Vector3dNegate(box.Minimum())), scale);
+  return Matrix4dMultiply(TranslationMatrix(Vector3dNegate(ABox.Minimum())), scale);
+}
+
+}  // namespace cylinder_fit
+
+TMatrix4d NormalizationMatrix(const std::vector<TQvxPointRec>& APoints) {
+  return NormalizationOf(BoundingBox(APoints));
 }
 
 bool OrthogonalLeastSquaresFit(const std::vector<TQvxPointRec>& APoints, TQvxPointRec& AOrigin,
@@ -147,7 +151,8 @@ bool OrthogonalLeastSquaresFit(const std::vector<TQvxPointRec>& APoints, TQvxPoi
 
 bool OrthogonalLeastSquaresFitStable(const std::vector<TQvxPointRec>& APoints, TQvxPointRec& AOrigin,
                                      TQvxPointRec& ADirection) {
-  TMatrix4d matrix = NormalizationMatrix(APoints);
+  const TBoundingBox box = BoundingBox(APoints);
+  const TMatrix4d matrix = NormalizationOf(box);
   std::vector<R> normalized;
   normalized.reserve(APoints.size());
   for (const R& p : APoints) normalized.push_back(Transformed(p, matrix));
@@ -156,11 +161,10 @@ bool OrthogonalLeastSquaresFitStable(const std::vector<TQvxPointRec>& APoints, T
   // Back by the normalisation's own inverse: scaled by the extent, then moved
   // back (a general inverse takes the determinant of a run wider than 10^4,
   // below 1e-12, for a singular matrix).
-  const TBoundingBox box = BoundingBox(APoints);
+  const double m = NormalizationScale(box);
   TMatrix4d scale = IdentityMatrix4d;
-  for (std::size_t i = 0; i < 3; ++i) scale[i][i] = NormalizationScale(box);
-  matrix = Matrix4dMultiply(scale, TranslationMatrix(box.Minimum()));
-  AOrigin = Transformed(o, matrix);
+  for (std::size_t i = 0; i < 3; ++i) scale[i][i] = m;
+  AOrigin = Transformed(o, Matrix4dMultiply(scale, TranslationMatrix(box.Minimum())));
   // The normalisation scales all axes alike: the direction is the fit's own.
   ADirection = d;
   return result;

@@ -319,23 +319,39 @@ TEST(DatabaseOnlyRoute, ABoxWhosePileFillsEveryCellOpensOnBothRoutes) {
   for (std::size_t i = 0; i < files.size(); ++i) EXPECT_TRUE(Near(database[i], files[i])) << i;
 }
 
+// Writes ASpec as a plain and as a layered sample (a different field) with no step files, opens both on the
+// database route and checks each with AExpect(project, layered) once both are open and after each changes its
+// step: the project that did not change last is checked first, so neither reads what the other loaded last.
+template <typename TExpect>
+void ExpectEachReadsItsOwn(TSampleProjectSpec ASpec, const TExpect& AExpect) {
+  ScopedTempFolder folder;
+  ASpec.Files = false;
+  ASpec.Layered = false;
+  const std::string plain = WriteSampleProject(folder.Path("plain"), "box", ASpec);
+  ASpec.Layered = true;
+  const std::string layered = WriteSampleProject(folder.Path("layered"), "box", ASpec);
+  THeadlessOpenResult first = OpenProjectHeadless(plain, prDatabase);
+  ASSERT_TRUE(first.Loaded) << first.Problems;
+  THeadlessOpenResult second = OpenProjectHeadless(layered, prDatabase);
+  ASSERT_TRUE(second.Loaded) << second.Problems;
+  AExpect(first, false);
+  AExpect(second, true);
+  ASSERT_EQ(first.Manager->SetStepNr(1), ceNone) << first.Manager->DataLoader()->LoadProblems();
+  AExpect(second, true);
+  AExpect(first, false);
+  ASSERT_EQ(second.Manager->SetStepNr(3), ceNone) << second.Manager->DataLoader()->LoadProblems();
+  AExpect(first, false);
+  AExpect(second, true);
+}
+
 // Two samples of different fields (the second written with a layered
 // displacement) open on the database route at once: each reads its own
 // database at its own step, whichever opened last or changed its step last.
 TEST(DatabaseOnlyRoute, TwoProjectsOnTheDatabaseRouteEachReadTheirOwnDatabaseAndStep) {
   ScopedToggles toggles;
   ScopedPrompts prompts;
-  ScopedTempFolder folder;
   TSampleProjectSpec spec;
   spec.Box = {2, 2, 2};
-  spec.Files = false;
-  const std::string plain = WriteSampleProject(folder.Path("plain"), "box", spec);
-  spec.Layered = true;
-  const std::string layered = WriteSampleProject(folder.Path("layered"), "box", spec);
-  THeadlessOpenResult first = OpenProjectHeadless(plain, prDatabase);
-  ASSERT_TRUE(first.Loaded) << first.Problems;
-  THeadlessOpenResult second = OpenProjectHeadless(layered, prDatabase);
-  ASSERT_TRUE(second.Loaded) << second.Problems;
   // The largest displacement of every node of a project at the step it shows, against its field.
   const auto expectField = [](THeadlessOpenResult& AOpened, bool ALayered) {
     TDataModel& model = *AOpened.Manager->DataModel();
@@ -354,14 +370,7 @@ TEST(DatabaseOnlyRoute, TwoProjectsOnTheDatabaseRouteEachReadTheirOwnDatabaseAnd
                         << " for " << u.X;
       }
   };
-  expectField(first, false);
-  expectField(second, true);
-  ASSERT_EQ(first.Manager->SetStepNr(1), ceNone) << first.Manager->DataLoader()->LoadProblems();
-  expectField(first, false);
-  expectField(second, true);
-  ASSERT_EQ(second.Manager->SetStepNr(3), ceNone) << second.Manager->DataLoader()->LoadProblems();
-  expectField(first, false);
-  expectField(second, true);
+  ExpectEachReadsItsOwn(spec, expectField);
 }
 
 // The same two samples with a node stored as a curve point: each project's curve of the node over its steps
@@ -369,19 +378,10 @@ TEST(DatabaseOnlyRoute, TwoProjectsOnTheDatabaseRouteEachReadTheirOwnDatabaseAnd
 TEST(DatabaseOnlyRoute, TwoProjectsOnTheDatabaseRouteEachCurveTheirOwnNode) {
   ScopedToggles toggles;
   ScopedPrompts prompts;
-  ScopedTempFolder folder;
   constexpr std::int32_t node = 14;
   TSampleProjectSpec spec;
   spec.Box = {2, 2, 2};
-  spec.Files = false;
   spec.CurvePoints = {node};
-  const std::string plain = WriteSampleProject(folder.Path("plain"), "box", spec);
-  spec.Layered = true;
-  const std::string layered = WriteSampleProject(folder.Path("layered"), "box", spec);
-  THeadlessOpenResult first = OpenProjectHeadless(plain, prDatabase);
-  ASSERT_TRUE(first.Loaded) << first.Problems;
-  THeadlessOpenResult second = OpenProjectHeadless(layered, prDatabase);
-  ASSERT_TRUE(second.Loaded) << second.Problems;
   // The curve of the node's ux over the steps, against the project's field at every step.
   const auto expectCurve = [&](THeadlessOpenResult& AOpened, bool ALayered) {
     SCOPED_TRACE(ALayered ? "layered" : "plain");
@@ -405,14 +405,7 @@ TEST(DatabaseOnlyRoute, TwoProjectsOnTheDatabaseRouteEachCurveTheirOwnNode) {
       EXPECT_NEAR(curve.Points[static_cast<std::size_t>(step)].Y(), u.X, 1e-9 * std::max(1.0, std::fabs(u.X))) << step;
     }
   };
-  expectCurve(first, false);
-  expectCurve(second, true);
-  ASSERT_EQ(first.Manager->SetStepNr(1), ceNone) << first.Manager->DataLoader()->LoadProblems();
-  expectCurve(second, true);
-  expectCurve(first, false);
-  ASSERT_EQ(second.Manager->SetStepNr(3), ceNone) << second.Manager->DataLoader()->LoadProblems();
-  expectCurve(first, false);
-  expectCurve(second, true);
+  ExpectEachReadsItsOwn(spec, expectCurve);
 }
 
 }  // namespace database_only_route_test
