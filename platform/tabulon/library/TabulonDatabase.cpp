@@ -1194,20 +1194,7 @@ void ReadBlobRange(TDatabase& ADatabase, const char* ATable, const char* AColumn
   if (AWholeBytes > static_cast<std::uint64_t>(std::numeric_limits<int>::max()) || AOffset > AWholeBytes ||
       ABytes > AWholeBytes - AOffset)
     ADatabase.Raise(TABULON_CORRUPT_ROW, ATable, "row " + std::to_string(ARowId) + ": BLOB range out of bounds");
-  sqlite3_blob* blob = nullptr;
-  int rc = sqlite3_blob_open(ADatabase.Handle(), "main", ATable, AColumn, static_cast<sqlite3_int64>(ARowId), 0, &blob);
-  std::string message;
-  if (rc == SQLITE_OK) {
-    if (static_cast<std::uint64_t>(sqlite3_blob_bytes(blob)) != AWholeBytes) {
-      rc = SQLITE_CORRUPT;
-      message = "BLOB size changed while reading";
-    } else {
-      rc = sqlite3_blob_read(blob, AOut, static_cast<int>(ABytes), static_cast<int>(AOffset));
-    }
-  }
-  if (rc != SQLITE_OK && message.empty()) message = sqlite3_errmsg(ADatabase.Handle());
-  sqlite3_blob_close(blob);
-  if (rc != SQLITE_OK) ADatabase.Raise(rc, ATable, "row " + std::to_string(ARowId) + ": " + message);
+  tabulon_database::TBlobPieces(ADatabase, ATable, AColumn, ARowId, AWholeBytes).Read(AOffset, ABytes, AOut);
 }
 
 TMeshCoordinates ReadMeshCoordinates(TDatabase& ADatabase, std::uint64_t AMeshId) {
