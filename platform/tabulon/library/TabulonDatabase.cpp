@@ -1066,40 +1066,47 @@ std::vector<std::uint8_t> MarkEntityNodes(TDatabase& ADatabase, std::uint64_t AM
   return present;
 }
 
+// The distinct nodes of a full-element entity: where their numbers are dense, marked in a table as long as the
+// mesh's nodes (the data read a piece at a time), else listed in ascending order.
+struct TDistinctNodes {
+  std::vector<std::uint8_t> Present;
+  std::vector<std::uint64_t> Sorted;
+  std::uint64_t Count = 0;
+};
+
+TDistinctNodes DistinctNodes(TDatabase& ADatabase, std::uint64_t AMeshEntityId, const TComponentShape& AShape) {
+  TDistinctNodes nodes;
+  if (DenseNodeNumbers(AShape.Bytes / 8, AShape.NodeCount)) {
+    nodes.Present = MarkEntityNodes(ADatabase, AMeshEntityId, AShape);
+    nodes.Count = static_cast<std::uint64_t>(std::count(nodes.Present.begin(), nodes.Present.end(), std::uint8_t{1}));
+  } else {
+    std::uint64_t values = 0;
+    const TCallerBuffer<std::uint64_t> data = ReadComponentData(ADatabase, AMeshEntityId, AShape, values);
+    nodes.Sorted = UniqueNodes(data.get(), values, AShape.NodeCount);
+    nodes.Count = nodes.Sorted.size();
+  }
+  return nodes;
+}
+
 }  // namespace tabulon_database
 
 TCallerBuffer<std::uint64_t> ReadUniqueNodes(TDatabase& ADatabase, std::uint64_t AMeshEntityId,
                                              const TComponentShape& AShape, std::uint64_t& ACount) {
-  std::vector<std::uint64_t> sorted;
-  std::vector<std::uint8_t> present;
-  if (DenseNodeNumbers(AShape.Bytes / 8, AShape.NodeCount)) {
-    present = tabulon_database::MarkEntityNodes(ADatabase, AMeshEntityId, AShape);
-    ACount = static_cast<std::uint64_t>(std::count(present.begin(), present.end(), std::uint8_t{1}));
-  } else {
-    std::uint64_t values = 0;
-    const TCallerBuffer<std::uint64_t> data = ReadComponentData(ADatabase, AMeshEntityId, AShape, values);
-    sorted = UniqueNodes(data.get(), values, AShape.NodeCount);
-    ACount = sorted.size();
-  }
+  const tabulon_database::TDistinctNodes nodes = tabulon_database::DistinctNodes(ADatabase, AMeshEntityId, AShape);
+  ACount = nodes.Count;
   TCallerBuffer<std::uint64_t> out(static_cast<std::uint64_t*>(AllocateForCaller(ACount * sizeof(std::uint64_t))));
-  if (!present.empty()) {
+  if (!nodes.Present.empty()) {
     std::uint64_t* next = out.get();
-    for (std::uint64_t node = 1; node < present.size(); ++node)
-      if (present[node]) *next++ = node;
-  } else if (!sorted.empty()) {
-    std::memcpy(out.get(), sorted.data(), sorted.size() * sizeof(std::uint64_t));
+    for (std::uint64_t node = 1; node < nodes.Present.size(); ++node)
+      if (nodes.Present[node]) *next++ = node;
+  } else if (!nodes.Sorted.empty()) {
+    std::memcpy(out.get(), nodes.Sorted.data(), nodes.Sorted.size() * sizeof(std::uint64_t));
   }
   return out;
 }
 
 std::uint64_t CountUniqueNodes(TDatabase& ADatabase, std::uint64_t AMeshEntityId, const TComponentShape& AShape) {
-  if (DenseNodeNumbers(AShape.Bytes / 8, AShape.NodeCount)) {
-    const std::vector<std::uint8_t> present = tabulon_database::MarkEntityNodes(ADatabase, AMeshEntityId, AShape);
-    return static_cast<std::uint64_t>(std::count(present.begin(), present.end(), std::uint8_t{1}));
-  }
-  std::uint64_t values = 0;
-  const TCallerBuffer<std::uint64_t> data = ReadComponentData(ADatabase, AMeshEntityId, AShape, values);
-  return UniqueNodes(data.get(), values, AShape.NodeCount).size();
+  return tabulon_database::DistinctNodes(ADatabase, AMeshEntityId, AShape).Count;
 }
 
 std::uint64_t Multiply(std::uint64_t A, std::uint64_t B) {
