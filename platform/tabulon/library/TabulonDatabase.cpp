@@ -1162,33 +1162,17 @@ std::uint64_t TupleCount(TDatabase& ADatabase, std::uint64_t AMeshEntityId, cons
 void* ReadBlobForCaller(TDatabase& ADatabase, const char* ATable, const char* AColumn, std::uint64_t ARowId,
                         std::uint64_t ABytes) {
   if (ABytes == 0) return nullptr;
-  if (ABytes > static_cast<std::uint64_t>(std::numeric_limits<int>::max()))
-    ADatabase.Raise(TABULON_CORRUPT_ROW, ATable, "row " + std::to_string(ARowId) + ": BLOB too large");
-  sqlite3_blob* blob = nullptr;
-  int rc = sqlite3_blob_open(ADatabase.Handle(), "main", ATable, AColumn, static_cast<sqlite3_int64>(ARowId), 0, &blob);
   void* data = nullptr;
-  std::string message;
-  if (rc == SQLITE_OK) {
-    if (static_cast<std::uint64_t>(sqlite3_blob_bytes(blob)) != ABytes) {
-      rc = SQLITE_CORRUPT;
-      message = "BLOB size changed while reading";
-    } else {
-      try {
-        data = AllocateForCaller(ABytes);
-      } catch (...) {
-        sqlite3_blob_close(blob);
-        throw;
-      }
-      rc = sqlite3_blob_read(blob, data, static_cast<int>(ABytes), 0);
+  {
+    tabulon_database::TBlobPieces blob(ADatabase, ATable, AColumn, ARowId, ABytes);
+    data = AllocateForCaller(ABytes);
+    try {
+      blob.Read(0, ABytes, data);
+    } catch (...) {
+      std::free(data);
+      throw;
     }
   }
-  if (rc != SQLITE_OK) {
-    if (message.empty()) message = sqlite3_errmsg(ADatabase.Handle());
-    std::free(data);
-    sqlite3_blob_close(blob);
-    ADatabase.Raise(rc, ATable, "row " + std::to_string(ARowId) + ": " + message);
-  }
-  sqlite3_blob_close(blob);
   // A BLOB at least as large as the page cache has filled it with its own pages, which nothing reads again
   // (the caller holds the values): they are given back instead of staying for the connection's life.
   if (ABytes >= tabulon_database::PageCacheBytes) sqlite3_db_release_memory(ADatabase.Handle());
