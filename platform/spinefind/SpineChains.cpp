@@ -293,21 +293,24 @@ TChain StraightenChain(const TChain& AChain, const std::vector<TVec>& APoints,
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 3; ++j) along += d[i] * second[i][j] * d[j];
   if (!(along > trace - along)) return AChain;
-  // Straight: every point of the chain near the axis, against the structure's reach from it.
+  // The structure's reach from the axis and its span along it, in one pass over the corners.
   const auto offAxis = [&](const TVec& APoint) {
     const TVec r = APoint - centre;
     return Length(r - Dot(r, direction) * direction);
   };
-  double reach = 0;
-  for (std::size_t c = 0; c < ATetrahedra.size(); ++c)
-    reach = std::max(reach, offAxis(APoints[static_cast<std::size_t>(ATetrahedra[c])]));
+  double reach = 0, low = 0, high = 0;
+  for (const std::int32_t i : ATetrahedra) {
+    const TVec& p = APoints[static_cast<std::size_t>(i)];
+    const double t = Dot(p - centre, direction);
+    low = std::min(low, t);
+    high = std::max(high, t);
+    reach = std::max(reach, offAxis(p));
+  }
+  // Straight: every point of the chain near the axis, against the structure's reach from it.
   for (const TVec& p : AChain)
     if (offAxis(p) > StraightChainTolerance * reach) return AChain;
-  std::vector<TVec> used;
-  used.reserve(ATetrahedra.size());
-  for (const std::int32_t i : ATetrahedra) used.push_back(APoints[static_cast<std::size_t>(i)]);
-  TChain axis = chains::SpanOfPoints(centre, direction, used);
-  if (axis.empty()) return AChain;
+  if (!(high - low > 0)) return AChain;
+  TChain axis{centre + low * direction, centre + high * direction};
   // In the chain's own direction.
   if (Dot(axis.back() - axis.front(), AChain.back() - AChain.front()) < 0) std::swap(axis.front(), axis.back());
   return axis;

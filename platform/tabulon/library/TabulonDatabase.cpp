@@ -1066,40 +1066,47 @@ std::vector<std::uint8_t> MarkEntityNodes(TDatabase& ADatabase, std::uint64_t AM
   return present;
 }
 
+// The distinct nodes of a full-element entity: where their numbers are dense, marked in a table as long as the
+// mesh's nodes (the data read a piece at a time), else listed in ascending order.
+struct TDistinctNodes {
+  std::vector<std::uint8_t> Present;
+  std::vector<std::uint64_t> Sorted;
+  std::uint64_t Count = 0;
+};
+
+TDistinctNodes DistinctNodes(TDatabase& ADatabase, std::uint64_t AMeshEntityId, const TComponentShape& AShape) {
+  TDistinctNodes nodes;
+  if (DenseNodeNumbers(AShape.Bytes / 8, AShape.NodeCount)) {
+    nodes.Present = MarkEntityNodes(ADatabase, AMeshEntityId, AShape);
+    nodes.Count = static_cast<std::uint64_t>(std::count(nodes.Present.begin(), nodes.Present.end(), std::uint8_t{1}));
+  } else {
+    std::uint64_t values = 0;
+    const TCallerBuffer<std::uint64_t> data = ReadComponentData(ADatabase, AMeshEntityId, AShape, values);
+    nodes.Sorted = UniqueNodes(data.get(), values, AShape.NodeCount);
+    nodes.Count = nodes.Sorted.size();
+  }
+  return nodes;
+}
+
 }  // namespace tabulon_database
 
 TCallerBuffer<std::uint64_t> ReadUniqueNodes(TDatabase& ADatabase, std::uint64_t AMeshEntityId,
                                              const TComponentShape& AShape, std::uint64_t& ACount) {
-  std::vector<std::uint64_t> sorted;
-  std::vector<std::uint8_t> present;
-  if (DenseNodeNumbers(AShape.Bytes / 8, AShape.NodeCount)) {
-    present = tabulon_database::MarkEntityNodes(ADatabase, AMeshEntityId, AShape);
-    ACount = static_cast<std::uint64_t>(std::count(present.begin(), present.end(), std::uint8_t{1}));
-  } else {
-    std::uint64_t values = 0;
-    const TCallerBuffer<std::uint64_t> data = ReadComponentData(ADatabase, AMeshEntityId, AShape, values);
-    sorted = UniqueNodes(data.get(), values, AShape.NodeCount);
-    ACount = sorted.size();
-  }
+  const tabulon_database::TDistinctNodes nodes = tabulon_database::DistinctNodes(ADatabase, AMeshEntityId, AShape);
+  ACount = nodes.Count;
   TCallerBuffer<std::uint64_t> out(static_cast<std::uint64_t*>(AllocateForCaller(ACount * sizeof(std::uint64_t))));
-  if (!present.empty()) {
+  if (!nodes.Present.empty()) {
     std::uint64_t* next = out.get();
-    for (std::uint64_t node = 1; node < present.size(); ++node)
-      if (present[node]) *next++ = node;
-  } else if (!sorted.empty()) {
-    std::memcpy(out.get(), sorted.data(), sorted.size() * sizeof(std::uint64_t));
+    for (std::uint64_t node = 1; node < nodes.Present.size(); ++node)
+      if (nodes.Present[node]) *next++ = node;
+  } else if (!nodes.Sorted.empty()) {
+    std::memcpy(out.get(), nodes.Sorted.data(), nodes.Sorted.size() * sizeof(std::uint64_t));
   }
   return out;
 }
 
 std::uint64_t CountUniqueNodes(TDatabase& ADatabase, std::uint64_t AMeshEntityId, const TComponentShape& AShape) {
-  if (DenseNodeNumbers(AShape.Bytes / 8, AShape.NodeCount)) {
-    const std::vector<std::uint8_t> present = tabulon_database::MarkEntityNodes(ADatabase, AMeshEntityId, AShape);
-    return static_cast<std::uint64_t>(std::count(present.begin(), present.end(), std::uint8_t{1}));
-  }
-  std::uint64_t values = 0;
-  const TCallerBuffer<std::uint64_t> data = ReadComponentData(ADatabase, AMeshEntityId, AShape, values);
-  return UniqueNodes(data.get(), values, AShape.NodeCount).size();
+  return tabulon_database::DistinctNodes(ADatabase, AMeshEntityId, AShape).Count;
 }
 
 std::uint64_t Multiply(std::uint64_t A, std::uint64_t B) {
@@ -1155,33 +1162,17 @@ std::uint64_t TupleCount(TDatabase& ADatabase, std::uint64_t AMeshEntityId, cons
 void* ReadBlobForCaller(TDatabase& ADatabase, const char* ATable, const char* AColumn, std::uint64_t ARowId,
                         std::uint64_t ABytes) {
   if (ABytes == 0) return nullptr;
-  if (ABytes > static_cast<std::uint64_t>(std::numeric_limits<int>::max()))
-    ADatabase.Raise(TABULON_CORRUPT_ROW, ATable, "row " + std::to_string(ARowId) + ": BLOB too large");
-  sqlite3_blob* blob = nullptr;
-  int rc = sqlite3_blob_open(ADatabase.Handle(), "main", ATable, AColumn, static_cast<sqlite3_int64>(ARowId), 0, &blob);
   void* data = nullptr;
-  std::string message;
-  if (rc == SQLITE_OK) {
-    if (static_cast<std::uint64_t>(sqlite3_blob_bytes(blob)) != ABytes) {
-      rc = SQLITE_CORRUPT;
-      message = "BLOB size changed while reading";
-    } else {
-      try {
-        data = AllocateForCaller(ABytes);
-      } catch (...) {
-        sqlite3_blob_close(blob);
-        throw;
-      }
-      rc = sqlite3_blob_read(blob, data, static_cast<int>(ABytes), 0);
+  {
+    tabulon_database::TBlobPieces blob(ADatabase, ATable, AColumn, ARowId, ABytes);
+    data = AllocateForCaller(ABytes);
+    try {
+      blob.Read(0, ABytes, data);
+    } catch (...) {
+      std::free(data);
+      throw;
     }
   }
-  if (rc != SQLITE_OK) {
-    if (message.empty()) message = sqlite3_errmsg(ADatabase.Handle());
-    std::free(data);
-    sqlite3_blob_close(blob);
-    ADatabase.Raise(rc, ATable, "row " + std::to_string(ARowId) + ": " + message);
-  }
-  sqlite3_blob_close(blob);
   // A BLOB at least as large as the page cache has filled it with its own pages, which nothing reads again
   // (the caller holds the values): they are given back instead of staying for the connection's life.
   if (ABytes >= tabulon_database::PageCacheBytes) sqlite3_db_release_memory(ADatabase.Handle());
@@ -1194,20 +1185,7 @@ void ReadBlobRange(TDatabase& ADatabase, const char* ATable, const char* AColumn
   if (AWholeBytes > static_cast<std::uint64_t>(std::numeric_limits<int>::max()) || AOffset > AWholeBytes ||
       ABytes > AWholeBytes - AOffset)
     ADatabase.Raise(TABULON_CORRUPT_ROW, ATable, "row " + std::to_string(ARowId) + ": BLOB range out of bounds");
-  sqlite3_blob* blob = nullptr;
-  int rc = sqlite3_blob_open(ADatabase.Handle(), "main", ATable, AColumn, static_cast<sqlite3_int64>(ARowId), 0, &blob);
-  std::string message;
-  if (rc == SQLITE_OK) {
-    if (static_cast<std::uint64_t>(sqlite3_blob_bytes(blob)) != AWholeBytes) {
-      rc = SQLITE_CORRUPT;
-      message = "BLOB size changed while reading";
-    } else {
-      rc = sqlite3_blob_read(blob, AOut, static_cast<int>(ABytes), static_cast<int>(AOffset));
-    }
-  }
-  if (rc != SQLITE_OK && message.empty()) message = sqlite3_errmsg(ADatabase.Handle());
-  sqlite3_blob_close(blob);
-  if (rc != SQLITE_OK) ADatabase.Raise(rc, ATable, "row " + std::to_string(ARowId) + ": " + message);
+  tabulon_database::TBlobPieces(ADatabase, ATable, AColumn, ARowId, AWholeBytes).Read(AOffset, ABytes, AOut);
 }
 
 TMeshCoordinates ReadMeshCoordinates(TDatabase& ADatabase, std::uint64_t AMeshId) {
