@@ -49,7 +49,7 @@ TEST(CurveXml, ManyDistinctNamesBelowACurveAreFoundInLinearTime) {
   };
   const auto small = document(3);
   EXPECT_EQ(ReadInteger(TFirstElements(small->child("C")), "Last"), 7);
-  const double ratio = test::MeasuredGrowthRatio(2048, [&](std::size_t n) {
+  const double ratio = test::MeasuredGrowthRatio(16384, [&](std::size_t n) {
     const auto parsed = document(n);
     const auto start = std::chrono::steady_clock::now();
     const TFirstElements below(parsed->child("C"));

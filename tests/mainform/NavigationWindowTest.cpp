@@ -402,7 +402,8 @@ TEST_F(NavigationWindowTest, DragsDrawSimplifiedFramesAndTheReleaseTheFullOne) {
     // The release: the full frame, drawn before anything else happens.
     EXPECT_EQ(settings.Quality(), TRenderQuality::rqNormal) << tool;
     EXPECT_FALSE(view.GetVisualizationData()->Visualization()->Invalidated()) << tool;
-    EXPECT_GT(LinePixels(onScreen()), fullLines / 2) << tool;
+    // On screen with the window's next composition, which a busy display may hold back a moment.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return LinePixels(onScreen()) > fullLines / 2; }, 1000)) << tool;
   }
 }
 

@@ -167,7 +167,16 @@ void TPlot::ZoomMouseWheel(std::int32_t AWheelDelta) {
 }
 
 void TPlot::RepaintIfInvalidated() {
-  if (FVisualization && FVisualization->Invalidated()) repaint();
+  if (!FVisualization || !FVisualization->Invalidated()) return;
+  repaint();
+  // Qt may put the paint off (the window's last frame still being composed on a busy display): the frame is then
+  // drawn into the widget's frame buffer now and reaches the screen with the next composition.
+  if (FVisualization->Invalidated() && isVisible() && isValid()) {
+    makeCurrent();
+    paintGL();
+    doneCurrent();
+    update();
+  }
 }
 
 TManPoint TPlot::DevicePosition(const QMouseEvent& AEvent) const {
