@@ -264,6 +264,84 @@ TEST(ServerLoadTest, SlowIdleAndKeepAliveConnectionsLeaveANewClientAnsweredAtOnc
   }
 }
 
+// Every place taken by a connection that has sent part of its header section:
+// a newcomer takes the place of the one that has been sending the longest, so
+// that a client that sends a whole request is served however many there are.
+TEST(ServerLoadTest, HalfSentRequestsGiveWayToANewClient) {
+  RunningServer running;
+  TScriptingHttpLimits limits;
+  limits.MaxConnections = 32;
+  ASSERT_TRUE(ServeWithLimits(running, limits));
+  const int port = running.Port();
+  std::vector<std::unique_ptr<Raw>> half;
+  for (int i = 0; i < 32; ++i) {
+    half.push_back(std::make_unique<Raw>(port));
+    ASSERT_TRUE(half.back()->Send("POST /exceptions HTTP/1.1\r\nHost: 127.0.0.1\r\n"));
+  }
+  for (int wait = 0; wait < 200 && running.Server->OpenConnections() < 32; ++wait)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_EQ(running.Server->OpenConnections(), 32);
+  // The new clients stay connected: each needs a place of its own.
+  std::vector<std::unique_ptr<Raw>> probes;
+  for (int probe = 0; probe < 3; ++probe) {
+    probes.push_back(std::make_unique<Raw>(port));
+    ASSERT_TRUE(probes.back()->Send(Post("/exceptions", "application/json", kPeekLast)));
+    const std::optional<Reply> reply = probes.back()->Read(std::chrono::milliseconds(3000));
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->Status, 200);
+  }
+  // The first three half-sent ones went, the oldest first.
+  for (int i = 0; i < 3; ++i)
+    EXPECT_TRUE(half[static_cast<std::size_t>(i)]->ClosedWithin(std::chrono::milliseconds(2000)));
+  EXPECT_FALSE(half.back()->ClosedWithin(std::chrono::milliseconds(100)));
+}
+
+// Clients that send requests of big replies and read nothing: the replies held
+// stay within their budget (a request is refused 503 while they leave no room
+// for the largest, a reply nobody reads gives way), and a new client is served.
+TEST(ServerLoadTest, RepliesNobodyReadsStayWithinTheirBudgetAndANewClientIsServed) {
+  RunningServer running;
+  TScriptingHttpLimits limits;
+  limits.MaxRepliesHeld = 24u * 1024u * 1024u;
+  limits.ReplyRoom = 8u * 1024u * 1024u;
+  limits.StallTime = std::chrono::milliseconds(300);
+  ASSERT_TRUE(ServeWithLimits(running, limits));
+  const int port = running.Port();
+  std::string text;
+  for (int i = 0; i < 50000; ++i) text += "a ";
+  // Some 3 MB of tokens each.
+  const std::string request = Post("/tokenizer", "application/json", R"({"action":{"tokenize":[")" + text + R"("]}})");
+  std::vector<std::unique_ptr<Raw>> readers;
+  std::size_t most = 0;
+  for (int i = 0; i < 24; ++i) {
+    readers.push_back(std::make_unique<Raw>(port));
+    ASSERT_TRUE(readers.back()->Send(request));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    most = std::max(most, running.Server->RepliesHeld());
+  }
+  for (int wait = 0; wait < 100; ++wait) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    most = std::max(most, running.Server->RepliesHeld());
+  }
+  EXPECT_GT(most, 2u * 1024u * 1024u);
+  EXPECT_LE(most, limits.MaxRepliesHeld);
+  const Clock::time_point start = Clock::now();
+  bool served = false;
+  while (!served && Clock::now() - start < std::chrono::seconds(5)) {
+    Raw client(port);
+    ASSERT_TRUE(client.Send(Post("/exceptions", "application/json", kPeekLast)));
+    const std::optional<Reply> reply = client.Read(std::chrono::milliseconds(3000));
+    ASSERT_TRUE(reply);
+    served = reply->Status == 200;
+    if (!served) {
+      EXPECT_EQ(reply->Status, 503);
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+  }
+  EXPECT_TRUE(served);
+  EXPECT_LE(running.Server->RepliesHeld(), limits.MaxRepliesHeld);
+}
+
 TEST(ServerLoadTest, HeadersMustArriveInTimeAsAWholeAndIdleConnectionsClose) {
   RunningServer running;
   TScriptingHttpLimits limits;
