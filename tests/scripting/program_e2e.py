@@ -567,7 +567,7 @@ def attack(args):
     request = ("POST /tokenizer HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
                "Content-Length: %d\r\n\r\n" % len(body)).encode() + body
     readers = []
-    for _ in range(60):
+    for _ in range(100):
         s = socket.create_connection(("127.0.0.1", port), timeout=10)
         s.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4096)
         s.sendall(request)
@@ -587,7 +587,7 @@ def attack(args):
                                                           ["%.2f s" % took for _, took in served]), flush=True)
 
     # Half-sent requests: every place taken by a connection that sent two lines of its request and
-    # nothing more, opened again whenever the server closes one.
+    # then a header line every 2 s, opened again whenever the server closes one.
     resource.setrlimit(resource.RLIMIT_NOFILE, (4096, max(4096, resource.getrlimit(resource.RLIMIT_NOFILE)[1])))
     half = b"POST /commands HTTP/1.1\r\nHost: 127.0.0.1\r\n"
     held = []
@@ -601,7 +601,11 @@ def attack(args):
     stop = threading.Event()
 
     def reopen():
+        trickled = time.time()
         while not stop.is_set():
+            trickle = time.time() - trickled >= 2
+            if trickle:
+                trickled = time.time()
             for i, s in enumerate(held):
                 if stop.is_set():
                     break
@@ -612,6 +616,11 @@ def attack(args):
                     ended = False
                 except OSError:
                     ended = True
+                if trickle and not ended:
+                    try:
+                        s.send(b"X-Trickle: 1\r\n")
+                    except OSError:
+                        ended = True
                 if ended:
                     s.close()
                     try:
@@ -623,9 +632,14 @@ def attack(args):
             time.sleep(0.05)
 
     refill = threading.Thread(target=reopen)
+    reset_peak(pid)
     refill.start()
     time.sleep(1)
-    results = [probe(port) for _ in range(10)]
+    results = []
+    for _ in range(10):
+        results.append(probe(port))
+        time.sleep(0.5)
+    check_memory("half-sent requests", status_of(pid, "VmHWM"))
     stop.set()
     refill.join()
     for s in held:
