@@ -458,8 +458,11 @@ private:
     // client has taken nothing of them.
     std::size_t OutHeld = 0;
     TClock::time_point WrittenAt;
-    // Since when the request being framed is in its header section.
+    // Since when the request being framed is in its header section (before
+    // the first request: since the connection came).
     TClock::time_point HeadersSince;
+    // Whether a request of it has been taken up.
+    bool Served = false;
   };
 
   struct TCompletion {
@@ -728,9 +731,11 @@ void THttpFrontEnd::TImpl::Accept() {
       // been quiet for a while; a working client between two requests is never
       // closed for a newcomer, which is answered busy instead.
       // Else the one that has been sending its header section for the longest
-      // time goes: connections that hold a request half sent cannot shut a
-      // client that sends a whole one out.
-      const TClock::time_point quietSince = TClock::now() - FLimits.QuietTime;
+      // time goes (a connection that has sent nothing since it came, for a
+      // second, counts from then): connections that hold a request half sent
+      // cannot shut a client that sends a whole one out.
+      const TClock::time_point now = TClock::now(), quietSince = now - FLimits.QuietTime,
+                               silentSince = now - std::chrono::seconds(1);
       TConnection *oldest = nullptr, *slowest = nullptr;
       for (auto& [id, connection] : FConnections) {
         if (connection->Phase != phReading) continue;
@@ -738,8 +743,10 @@ void THttpFrontEnd::TImpl::Accept() {
         if (state == THttpRequestFramer::fsIdle && connection->LastActivity <= quietSince &&
             (!oldest || connection->LastActivity < oldest->LastActivity))
           oldest = connection.get();
-        if (state == THttpRequestFramer::fsHeaders && (!slowest || connection->HeadersSince < slowest->HeadersSince))
-          slowest = connection.get();
+        const bool unfinished =
+            state == THttpRequestFramer::fsHeaders ||
+            (state == THttpRequestFramer::fsIdle && !connection->Served && connection->HeadersSince <= silentSince);
+        if (unfinished && (!slowest || connection->HeadersSince < slowest->HeadersSince)) slowest = connection.get();
       }
       if (!oldest) oldest = slowest;
       if (!oldest) {
@@ -755,7 +762,7 @@ void THttpFrontEnd::TImpl::Accept() {
     connection->Fd = fd;
     char text[INET_ADDRSTRLEN] = {};
     if (inet_ntop(AF_INET, &peer.sin_addr, text, sizeof(text))) connection->RemoteAddress = text;
-    connection->LastActivity = TClock::now();
+    connection->LastActivity = connection->HeadersSince = TClock::now();
     connection->Deadline = connection->LastActivity + FLimits.IdleTime;
     TConnection* held = connection.get();
     connection->Framer =
@@ -904,6 +911,7 @@ void THttpFrontEnd::TImpl::Release(TConnection& AConnection) {
 
 void THttpFrontEnd::TImpl::Dispatch(TConnection& AConnection) {
   AConnection.Phase = phBusy;
+  AConnection.Served = true;
   AConnection.Reading = false;
   UpdateEvents(AConnection);
   THttpRequestFramer& framer = *AConnection.Framer;

@@ -63,8 +63,9 @@ struct TScriptingHttpLimits {
   // Open connections at most. At the limit a new connection takes the place of
   // the one idle longest if that has been quiet (nothing sent, received or
   // under way) for QuietTime; else of the one that has been sending its
-  // request's header section for the longest time; else the newcomer is
-  // answered 503 and closed.
+  // request's header section for the longest time (or, for a second at
+  // least, has sent nothing since it came); else the newcomer is answered
+  // 503 and closed.
   int MaxConnections = 4096;
   std::chrono::milliseconds QuietTime{5000};
   // The workers; 0: max(8, processors).

@@ -296,6 +296,36 @@ TEST(ServerLoadTest, HalfSentRequestsGiveWayToANewClient) {
   EXPECT_FALSE(half.back()->ClosedWithin(std::chrono::milliseconds(100)));
 }
 
+// Every place taken by a connection that has sent nothing at all: after a
+// second the one that came first gives way to a newcomer.
+TEST(ServerLoadTest, SilentConnectionsGiveWayToANewClientAfterASecond) {
+  RunningServer running;
+  TScriptingHttpLimits limits;
+  limits.MaxConnections = 16;
+  ASSERT_TRUE(ServeWithLimits(running, limits));
+  const int port = running.Port();
+  std::vector<std::unique_ptr<Raw>> silent;
+  for (int i = 0; i < 16; ++i) silent.push_back(std::make_unique<Raw>(port));
+  for (int wait = 0; wait < 200 && running.Server->OpenConnections() < 16; ++wait)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_EQ(running.Server->OpenConnections(), 16);
+  // At once the newcomer is answered busy: a client may take a moment to send.
+  {
+    Raw early(port);
+    ASSERT_TRUE(early.Send(Post("/exceptions", "application/json", kPeekLast)));
+    const std::optional<Reply> reply = early.Read(std::chrono::milliseconds(3000));
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->Status, 503);
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+  Raw client(port);
+  ASSERT_TRUE(client.Send(Post("/exceptions", "application/json", kPeekLast)));
+  const std::optional<Reply> reply = client.Read(std::chrono::milliseconds(3000));
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(reply->Status, 200);
+  EXPECT_TRUE(silent.front()->ClosedWithin(std::chrono::milliseconds(2000)));
+}
+
 // Clients that send requests of big replies and read nothing: the replies held
 // stay within their budget (a request is refused 503 while they leave no room
 // for the largest, a reply nobody reads gives way), and a new client is served.
