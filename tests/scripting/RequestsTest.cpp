@@ -207,8 +207,10 @@ TEST_F(RequestsTest, DiagnosticCommandsAreRefusedUnlessAllowed) {
 }
 
 TEST_F(RequestsTest, ARunWhoseFeedbackPassesTheReplyLimitStopsThereWith413) {
-  // Each entry holds the values the command returned, some 13 MB: the third passes 32 MB.
-  Fake.Interpreter.Values.assign(800000, 0.12345678901234);
+  // Each entry holds the JSON value the command returned, 12 MB: the third passes 32 MB.
+  TCDObject content(true);
+  content.AddString("text", std::string(12u * 1024u * 1024u, 'x'));
+  Fake.Interpreter.Returned = {&content};
   const TServerReply reply =
       Post("commands", {{"action", {{"commands", {"echo a", "echo b", "echo c", "echo after"}}}}});
   EXPECT_EQ(reply.Status, 413);

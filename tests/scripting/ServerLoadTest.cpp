@@ -67,8 +67,10 @@ struct Reply {
 // A blocking loopback connection that sends bytes as given and reads replies.
 class Raw {
 public:
-  explicit Raw(int APort) {
+  // A receive buffer of AReceiveBuffer bytes (0: the system's) stands for a client that reads slowly.
+  explicit Raw(int APort, int AReceiveBuffer = 0) {
     FFd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (AReceiveBuffer > 0) setsockopt(FFd, SOL_SOCKET, SO_RCVBUF, &AReceiveBuffer, sizeof(AReceiveBuffer));
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<std::uint16_t>(APort));
@@ -332,35 +334,36 @@ TEST(ServerLoadTest, SilentConnectionsGiveWayToANewClientAfterASecond) {
 TEST(ServerLoadTest, RepliesNobodyReadsStayWithinTheirBudgetAndANewClientIsServed) {
   RunningServer running;
   TScriptingHttpLimits limits;
-  limits.MaxRepliesHeld = 24u * 1024u * 1024u;
-  limits.ReplyRoom = 8u * 1024u * 1024u;
+  limits.MaxRepliesHeld = 12u * 1024u * 1024u;
+  limits.ReplyRoom = 4u * 1024u * 1024u;
   limits.StallTime = std::chrono::milliseconds(300);
   ASSERT_TRUE(ServeWithLimits(running, limits));
   const int port = running.Port();
   std::string text;
   for (int i = 0; i < 50000; ++i) text += "a ";
-  // Some 3 MB of tokens each.
+  // Some 3 MB of tokens each, more than the sockets' buffers take.
   const std::string request = Post("/tokenizer", "application/json", R"({"action":{"tokenize":[")" + text + R"("]}})");
   std::vector<std::unique_ptr<Raw>> readers;
-  std::size_t most = 0;
-  for (int i = 0; i < 24; ++i) {
-    readers.push_back(std::make_unique<Raw>(port));
+  for (int i = 0; i < 16; ++i) {
+    readers.push_back(std::make_unique<Raw>(port, 4096));
     ASSERT_TRUE(readers.back()->Send(request));
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  // Until the replies come (a sanitizer's build takes its time), never more than the budget.
+  std::size_t most = 0;
+  for (const Clock::time_point until = Clock::now() + std::chrono::seconds(10);
+       Clock::now() < until && most < 5u * 1024u * 1024u;) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
     most = std::max(most, running.Server->RepliesHeld());
   }
-  for (int wait = 0; wait < 100; ++wait) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    most = std::max(most, running.Server->RepliesHeld());
-  }
-  EXPECT_GT(most, 2u * 1024u * 1024u);
-  EXPECT_LE(most, limits.MaxRepliesHeld);
+  EXPECT_GE(most, 5u * 1024u * 1024u);
+  // A new client told busy asks again; it is served once unread replies give way.
   const Clock::time_point start = Clock::now();
   bool served = false;
-  while (!served && Clock::now() - start < std::chrono::seconds(5)) {
+  while (!served && Clock::now() - start < std::chrono::seconds(10)) {
+    most = std::max(most, running.Server->RepliesHeld());
     Raw client(port);
     ASSERT_TRUE(client.Send(Post("/exceptions", "application/json", kPeekLast)));
-    const std::optional<Reply> reply = client.Read(std::chrono::milliseconds(3000));
+    const std::optional<Reply> reply = client.Read(std::chrono::milliseconds(5000));
     ASSERT_TRUE(reply);
     served = reply->Status == 200;
     if (!served) {
@@ -369,7 +372,7 @@ TEST(ServerLoadTest, RepliesNobodyReadsStayWithinTheirBudgetAndANewClientIsServe
     }
   }
   EXPECT_TRUE(served);
-  EXPECT_LE(running.Server->RepliesHeld(), limits.MaxRepliesHeld);
+  EXPECT_LE(most, limits.MaxRepliesHeld);
 }
 
 TEST(ServerLoadTest, HeadersMustArriveInTimeAsAWholeAndIdleConnectionsClose) {
