@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 
 namespace qvx::test {
@@ -39,6 +40,18 @@ inline double MeasuredGrowthRatio(std::size_t AN, const std::function<double(std
     large = run == 0 ? atLarge : std::min(large, atLarge);
   }
   return large / std::max(small, 1e-9);
+}
+
+// Above a linear count's ratio with the constant parts of the work, far below a quadratic count's (64).
+inline constexpr double kLinearCountBound = 12.0;
+
+// How a count of the work (visits, comparisons, bytes allocated) grows from size AN to AFactor times AN: AWork(size)
+// does the work once and answers its count. Counts do not depend on the machine or its load, so one run of each size
+// decides; a test of growth counts its work this way, and leaves timing to a benchmark.
+inline double CountedGrowthRatio(std::size_t AN, const std::function<std::uint64_t(std::size_t ASize)>& AWork,
+                                 std::size_t AFactor = 8) {
+  const std::uint64_t small = AWork(AN), large = AWork(AFactor * AN);
+  return static_cast<double>(large) / static_cast<double>(std::max<std::uint64_t>(small, 1));
 }
 
 inline double GrowthRatio(std::size_t AN, const std::function<void(std::size_t ASize)>& AWork, int ARuns = 7) {
