@@ -132,6 +132,8 @@ public:
       texts.push_back(FForm->StepsComboBox()->itemText(i).toStdString());
     return texts;
   }
+  // The prompts the window showed, and the answers queued for the next ones.
+  ScopedPrompts& Prompts() { return FPrompts; }
   // The main form's services (what they were asked, what the pop-ups were bound to).
   FakeMainFormServices& Fakes() { return FFakes; }
   // The whole main window as it is on the screen.
