@@ -208,6 +208,11 @@ TEST(CurvesManager, APointChosenAfterTheCalculationOnTheDatabaseRouteSaysItKeeps
   EXPECT_NO_THROW(selection.Remove(&first));
   EXPECT_EQ(requests().size(), before + 2);
   EXPECT_EQ(points->GetPoints(TCurvePointType::cptNode, TCurvePointCalcOrigin::cpcoPostCalc).Count(), 1);
+  // Kept until the project is closed: opened again, the database holds none of them.
+  sample.Reopen(true);
+  ASSERT_TRUE(sample.Loaded);
+  ASSERT_NE(sample.Manager->SelectionManager()->CurvePointsPostCalc(), nullptr);
+  EXPECT_EQ(sample.Manager->SelectionManager()->CurvePointsPostCalc()->Count(), 0);
 }
 
 }  // namespace curves_manager_test
