@@ -693,17 +693,18 @@ bool TryStep(TScript& AScript, const std::string& ALine) {
     return false;
   }
   if (verb == "popup") {
-    // The entry of a shown popup menu, chosen as a user does: the menu closes, then the entry runs.
+    // The entry of a shown popup menu, chosen as a user does: the menu closes, then the entry runs. A caption
+    // path ("Length > mm") goes through the popup's submenus.
+    QStringList path;
+    for (const QString& caption : QString::fromStdString(rest).split(QStringLiteral(" > "))) path << caption.trimmed();
     for (QWidget* widget : QApplication::topLevelWidgets()) {
       auto* menu = qobject_cast<QMenu*>(widget);
       if (!menu || !menu->isVisible()) continue;
-      for (QAction* action : menu->actions())
-        if (action->isVisible() && action->isEnabled() &&
-            PlainCaption(action->text()) == QString::fromStdString(rest)) {
-          menu->hide();
-          QTimer::singleShot(0, action, [action] { action->trigger(); });
-          return true;
-        }
+      if (QAction* action = MenuAction(menu->actions(), path)) {
+        menu->hide();
+        QTimer::singleShot(0, action, [action] { action->trigger(); });
+        return true;
+      }
     }
     return false;
   }

@@ -40,7 +40,7 @@
 //   view-popup-node FX FY  a right click there
 //   view-drag FX FY TX TY a left drag in the active view's picture from (FX, FY) to (TX, TY), fractions as above
 //   tool TEXT            the tool-bar button whose hint begins with the line TEXT is clicked
-//   popup TEXT           the entry TEXT of the shown popup menu is chosen
+//   popup TEXT           the entry TEXT of the shown popup menu is chosen (a path "A > B" through its submenus)
 //   popup-items          the entries of the shown popup menu are printed, one a line
 //   tick TEXT            the check box of the tree line showing TEXT is clicked with the mouse (its new state
 //                        printed: "Ticked: TEXT on|off"; in the model explorer, a top line: "Ticked: TEXT")

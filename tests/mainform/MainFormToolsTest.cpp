@@ -43,6 +43,10 @@
 #include "ui/views/qt/NeighbourWindows.h"
 #include "visualization/core/ColorManager.h"
 #include "visualization/core/DisplayManager.h"
+#include "visualization/core/LegendData.h"
+#include "visualization/core/LegendDrawer.h"
+#include "visualization/core/TitleDrawer.h"
+#include "visualization/core/VisualizationData.h"
 #include "visualization/core/OpenGLRenderSettings.h"
 #include "model/datamodel/MshGeometry.h"
 #include "model/GenInfo.h"
@@ -443,8 +447,9 @@ TEST_F(MainFormToolsTest, TheDisplayUnitsButtonChangesTheUnitsTheViewsShow) {
 }
 
 // The program's own display-units pop-up from the tool bar's button (VISTAR_SHOW_UNIT_SELECTOR on): "Length" >
-// "mm" in the menu shown makes the view's title give the largest displacement in millimetres, and "Back to project
-// units" gives metres again.
+// "mm" in the menu shown makes the open view draw its title, its legend and its scale factor in millimetres at
+// once, without another plot chosen or a repaint asked for, and "Back to project units" gives metres again with
+// the same scale factor.
 TEST_F(MainFormToolsTest, TheProgramsDisplayUnitsPopUpChangesTheUnitsOfTheView) {
   // The material views as the program starts them (their pop-up is the one the program's main form gets).
   initializeMaterialViewsQt();
@@ -459,14 +464,23 @@ TEST_F(MainFormToolsTest, TheProgramsDisplayUnitsPopUpChangesTheUnitsOfTheView) 
                             [](const std::string&) { SetHiddenSetting("VISTAR_SHOW_UNIT_SELECTOR", true); });
   ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
   ASSERT_EQ(f.View().HandleCommand("SWITCHRESULTTYPE ctUtot"), "");
-  const auto title = [&] {
-    f.View().PlotPanel()->repaint();
-    f.RunEvents();
+  TVisualizationData& data = *f.View().GetVisualizationData();
+  // The title as the view last drew it, after the events of the moment (the user's pause).
+  const auto painted = [&] {
+    for (int i = 0; i < 5; ++i) {
+      f.RunEvents();
+      QTest::qWait(20);
+    }
     std::string text;
-    for (const std::string& line : f.View().GetVisualizationData()->DetermineTitleText()) text += line + "\n";
+    for (const std::string& line : data.TitleDrawer().TitleText()) text += line + "\n";
     return text;
   };
-  ASSERT_NE(title().find(" m (Element"), std::string::npos) << title();
+  const std::string inMetres = painted();
+  ASSERT_NE(inMetres.find(" m (Element"), std::string::npos) << inMetres;
+  const std::size_t scaled = inMetres.find("(scaled by ");
+  ASSERT_NE(scaled, std::string::npos) << inMetres;
+  const std::string factor = inMetres.substr(scaled, inMetres.find(')', scaled) - scaled);
+  const double largest = data.DisplayManager()->MaxDisplayedValue();
   QAction* units = f.Form().NamedControl("btnDisplayUnits");
   ASSERT_TRUE(units && units->isVisible() && units->isEnabled());
   // The shown pop-up's entry at the caption path, chosen as a user does: the menu closes, the entry runs.
@@ -483,14 +497,25 @@ TEST_F(MainFormToolsTest, TheProgramsDisplayUnitsPopUpChangesTheUnitsOfTheView) 
     ASSERT_NE(action, nullptr) << APath.back();
     shown->hide();
     action->trigger();
-    f.RunEvents();
   };
   ASSERT_NO_FATAL_FAILURE(choose({"Length", "mm"}));
-  EXPECT_NE(title().find(test::LocalizedNumbers("Maximum value = 270.5 mm (Element")), std::string::npos) << title();
+  const std::string inMillimetres = painted();
+  EXPECT_NE(inMillimetres.find(test::LocalizedNumbers("Maximum value = 270.5 mm (Element")), std::string::npos)
+      << inMillimetres;
+  EXPECT_NE(inMillimetres.find(factor), std::string::npos) << inMillimetres;
+  // The legend's range and unit: the same values, a thousand times larger, in millimetres.
+  EXPECT_NEAR(data.DisplayManager()->MaxDisplayedValue(), 1000 * largest, 1e-6 * largest);
+  EXPECT_NEAR(data.DisplayManager()->LegendData().GetMaxValue(), 1000 * largest, 0.1 * 1000 * largest);
+  EXPECT_EQ(data.LegendDrawer().DisplayUnit(), "mm");
   if (const QByteArray dir = qgetenv("QVX_PICTURE_DIR"); !dir.isEmpty())
     f.Grab().save(QString::fromLocal8Bit(dir) + "/main-window-units-in-mm.png");
   ASSERT_NO_FATAL_FAILURE(choose({"Back to project units"}));
-  EXPECT_NE(title().find(test::LocalizedNumbers("Maximum value = 0.2705 m (Element")), std::string::npos) << title();
+  const std::string back = painted();
+  EXPECT_NE(back.find(test::LocalizedNumbers("Maximum value = 0.2705 m (Element")), std::string::npos) << back;
+  EXPECT_NE(back.find(factor), std::string::npos) << back;
+  EXPECT_NEAR(data.DisplayManager()->MaxDisplayedValue(), largest, 1e-9 * largest);
+  EXPECT_NEAR(data.DisplayManager()->LegendData().GetMaxValue(), largest, 0.1 * largest);
+  EXPECT_EQ(data.LegendDrawer().DisplayUnit(), "m");
 }
 
 }  // namespace main_form_tools_test
