@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -407,6 +408,11 @@ bool TryStep(TScript& AScript, const std::string& ALine) {
     if (!window || blank == std::string::npos) return false;
     QCoreApplication::processEvents();
     return window->grab().save(QString::fromStdString(rest.substr(blank + 1)));
+  }
+  if (verb == "grab-screen") {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    QCoreApplication::processEvents();
+    return screen && screen->grabWindow(0).save(QString::fromStdString(rest));
   }
   if (verb == "click") {
     for (QWidget* window : QApplication::topLevelWidgets()) {

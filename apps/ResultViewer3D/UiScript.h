@@ -4,6 +4,7 @@
 // it can be done (at most 60 s, else the program ends with status 1):
 //   window NAME          a window of that object name (or class name) is shown
 //   grab NAME FILE       ... and its picture is written to FILE (PNG)
+//   grab-screen FILE     the whole screen as it shows now is written to FILE (PNG): which window stands over which
 //   click TEXT           the item whose caption is TEXT is clicked (press and release)
 //   open-file PATH       the project-open dialog is shown; PATH is chosen in it and accepted
 //   select-file PATH     the project-open dialog is shown; PATH is typed into its file-name box, the dialog stays

@@ -14,7 +14,9 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -35,6 +37,7 @@
 #include "tests/support/MainWindowFixture.h"
 #include "visualization/core/GlobalGUIDefinitions.h"
 #include "tests/support/ScopedTempFolder.h"
+#include "ui/shell/qt/PrintAndCopyDialogs.h"
 #include "ui/views/ViewMenus.h"
 #include "ui/views/qt/AnimationNotificationForm.h"
 #include "ui/views/qt/AnimationSettingsForm.h"
@@ -516,6 +519,55 @@ TEST_F(MainFormToolsTest, TheProgramsDisplayUnitsPopUpChangesTheUnitsOfTheView) 
   EXPECT_NEAR(data.DisplayManager()->MaxDisplayedValue(), largest, 1e-9 * largest);
   EXPECT_NEAR(data.DisplayManager()->LegendData().GetMaxValue(), largest, 0.1 * largest);
   EXPECT_EQ(data.LegendDrawer().DisplayUnit(), "m");
+}
+
+// A modal dialog opens above the program's tool windows: with Stresses > Plastic points open (a tool window
+// kept on top), File > Export to file's dialog is lifted into the same layer when it is shown, so that the window
+// manager puts it over the tool window, which cannot be closed while the dialog is open.
+TEST_F(MainFormToolsTest, AModalDialogOpensAboveTheToolWindowsOfTheView) {
+  // The print-and-copy dialog as the program installs it.
+  InstallQtPrintAndCopyDialogs();
+  struct TUninstall {
+    ~TUninstall() { UninstallQtPrintAndCopyDialogs(); }
+  } uninstall;
+  test::MainWindowFixture f;
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  QAction* plastic = f.FindAction({"&Stresses", "Plastic points"});
+  ASSERT_NE(plastic, nullptr);
+  plastic->trigger();
+  f.RunEvents();
+  QWidget* tool = nullptr;
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (widget->isVisible() && widget->windowTitle() == "Plastic points") tool = widget;
+  ASSERT_NE(tool, nullptr) << "the plastic points window is shown";
+  ASSERT_TRUE(tool->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  QAction* exportItem = f.FindAction({"&File", "Export to file"});
+  ASSERT_NE(exportItem, nullptr);
+  bool seen = false, above = false;
+  std::string title;
+  QTimer::singleShot(0, [&] {
+    QDialog* dialog = nullptr;
+    for (int i = 0; i < 100 && !dialog; ++i) {
+      dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (!dialog) QTest::qWait(20);
+    }
+    if (!dialog) return;
+    seen = true;
+    title = dialog->windowTitle().toStdString();
+    above = dialog->windowHandle() && dialog->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint);
+    if (const QByteArray dir = qgetenv("QVX_PICTURE_DIR"); !dir.isEmpty()) {
+      (void)QTest::qWaitForWindowExposed(dialog);
+      QTest::qWait(100);
+      dialog->screen()->grabWindow(0).save(QString::fromLocal8Bit(dir) + "/main-window-modal-over-tool.png");
+    }
+    dialog->reject();
+  });
+  exportItem->trigger();
+  f.RunEvents();
+  ASSERT_TRUE(seen) << "File > Export to file shows a modal dialog";
+  EXPECT_TRUE(above) << title << " stands below the plastic points window";
+  // The tool window keeps its place over the view once the dialog is gone.
+  EXPECT_TRUE(tool->isVisible());
 }
 
 }  // namespace main_form_tools_test

@@ -56,6 +56,7 @@
 #include "visualization/core/GlobalGUIDefinitions.h"
 #include "ui/views/qt/CallTypeDialog.h"
 #include "ui/views/qt/MenuBarMnemonics.h"
+#include "ui/views/qt/ModalDialogsAbove.h"
 #include "ui/views/qt/GraphicsCardReportQt.h"
 #include "ui/views/qt/ProjectManagerDialog.h"
 #include "ui/views/qt/QtFormPlacement.h"
@@ -294,6 +295,8 @@ TZirVstMainForm::TZirVstMainForm(TMainFormServices AServices, QWidget* AParent)
   }
   if (GetHiddenSetting("VISTAR_SHOW_UNIT_SELECTOR") && FServices.CreateUnitsSelector)
     FUnitsSelector = FServices.CreateUnitsSelector();
+  // A modal dialog of the program opens above its tool windows (a child of the form: it goes with it).
+  new TModalDialogsAbove(this);
   FProjectManagerDialog = new TFrmVistarProjectManagerDialog(this, FProjectManagerList.get());
   FProjectManagerDialog->SetOnShowWindow([this](QMdiSubWindow* AWindow) {
     if (AWindow) FMdiArea->setActiveSubWindow(AWindow);
