@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -44,6 +45,7 @@
 #include "ui/views/qt/FrameSelectSteps.h"
 #include "ui/views/qt/FrmVisualizationModel.h"
 #include "ui/views/qt/NeighbourWindows.h"
+#include "ui/views/qt/ProjectManagerDialog.h"
 #include "visualization/core/ColorManager.h"
 #include "visualization/core/DisplayManager.h"
 #include "visualization/core/LegendData.h"
@@ -204,7 +206,14 @@ TEST_F(MainFormToolsTest, ColoursOfTheSettingsReachBothOpenProjects) {
   test::MainWindowFixture f;
   ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
   TZirVstMainForm& form = f.Form();
-  ASSERT_TRUE(form.OpenSelectedProject(f.ProjectFile(), -1, TCallType::cltProjectFile)) << f.Said();
+  // A copy of the box beside it as the second project (the box itself, open already, would only be shown).
+  const std::filesystem::path box(f.ProjectFile());
+  const std::filesystem::path copy = box.parent_path() / "copy";
+  std::filesystem::create_directories(copy);
+  for (const auto& entry : std::filesystem::directory_iterator(box.parent_path()))
+    if (entry.path().stem() == box.stem())
+      std::filesystem::copy(entry.path(), copy / entry.path().filename(), std::filesystem::copy_options::recursive);
+  ASSERT_TRUE(form.OpenSelectedProject((copy / box.filename()).string(), -1, TCallType::cltProjectFile)) << f.Said();
   f.RunEvents();
   ASSERT_EQ(form.ProjectManagerList().Count(), 2);
   form.SetSettingsDialogRunner(
@@ -568,6 +577,38 @@ TEST_F(MainFormToolsTest, AModalDialogOpensAboveTheToolWindowsOfTheView) {
   EXPECT_TRUE(above) << title << " stands below the plastic points window";
   // The tool window keeps its place over the view once the dialog is gone.
   EXPECT_TRUE(tool->isVisible());
+}
+
+// The box opened again (by another name of the same file) while it is open shows its window and says so: one
+// project, one tab, one line in the project manager. The project manager, open beside the view, follows the
+// view's caption when the view shows another plot.
+TEST_F(MainFormToolsTest, AProjectOpenedAgainIsShownAndTheProjectManagerFollowsItsViewsCaptions) {
+  test::MainWindowFixture f;
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  TFrmVisualizationModel* view = f.ViewOrNull();
+  const std::filesystem::path file(f.ProjectFile());
+  const std::string sameFile = (file.parent_path() / "." / file.filename()).string();
+  EXPECT_TRUE(f.Form().OpenSelectedProject(sameFile, -1, TCallType::cltProjectFile));
+  f.RunEvents();
+  EXPECT_EQ(f.Form().ProjectManagerList().Count(), 1);
+  EXPECT_EQ(f.Form().ViewWindowsOf(f.Project()).size(), 1u);
+  EXPECT_EQ(f.ViewOrNull(), view);
+  EXPECT_NE(f.Said().find("is open already"), std::string::npos) << f.Said();
+
+  f.Form().ShowProjectManagerDialog();
+  f.RunEvents();
+  QTreeWidget* tree = f.Form().ProjectManagerDialog()->Tree();
+  ASSERT_EQ(tree->topLevelItemCount(), 1);
+  ASSERT_EQ(tree->topLevelItem(0)->childCount(), 1);
+  QMdiSubWindow* window = f.Form().CurrentViewWindow();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(tree->topLevelItem(0)->child(0)->text(0), window->windowTitle());
+  const QString before = window->windowTitle();
+  ASSERT_EQ(f.View().HandleCommand("SWITCHRESULTTYPE ctUtot"), "");
+  f.RunEvents();
+  ASSERT_NE(window->windowTitle(), before);
+  EXPECT_EQ(tree->topLevelItem(0)->child(0)->text(0), window->windowTitle());
+  f.Form().ProjectManagerDialog()->hide();
 }
 
 }  // namespace main_form_tools_test
