@@ -463,6 +463,38 @@ TEST(StructuralForcesViewsTest, TheWizardDetectsTheCentreLineOfTheBoxsPile) {
   f.RunEvents();
 }
 
+// "&Detect" with no material ticked on the wizard's Criteria page says why nothing is found, and finds nothing.
+TEST(StructuralForcesViewsTest, TheWizardSaysThatItsCriteriaTickNoMaterial) {
+  if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs an X server";
+  struct TScopedSpineFind {
+    TScopedSpineFind() { TSpineFindLibrary::SetLibraryFile(QVX_SPINEFIND_LIBRARY); }
+    ~TScopedSpineFind() { TSpineFindLibrary::SetLibraryFile(""); }
+  } spineFind;
+  test::MainWindowFixture f(test::TSampleKind::skBox, TCallType::cltProjectFile, true, {6, 6, 3}, -1, 3,
+                            test::TSamplePile{2, 2, 2});
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  ScopedForcesQt forces;
+  ASSERT_TRUE(f.View().mnuSoilStructureForcesViewClick()) << f.Said();
+  f.RunEvents();
+  QMdiSubWindow* tab = f.Form().CurrentViewWindow();
+  ASSERT_NE(tab, nullptr);
+  auto* window = dynamic_cast<TFrmVisualizationStructuralForces3D*>(tab->widget());
+  ASSERT_NE(window, nullptr) << f.Said();
+  auto* tool = dynamic_cast<TManipulatorAutomaticCenterLine*>(window->ManipulatorList().ActiveManipulator());
+  ASSERT_NE(tool, nullptr) << "the wizard's tool starts";
+  TFrmCenterLineWizard& wizard = tool->Wizard();
+  QListWidget& materials = *wizard.CriteriaFrame()->Materials();
+  for (int i = 0; i < materials.count(); ++i) ASSERT_EQ(materials.item(i)->checkState(), Qt::Unchecked);
+  QTest::mouseClick(wizard.DetectButton(), Qt::LeftButton);
+  f.RunEvents();
+  EXPECT_NE(f.Said().find("No material is ticked on the Criteria page"), std::string::npos) << f.Said();
+  auto* manager = dynamic_cast<TCenterLinesManager*>(f.Project()->GetCenterLinesManager());
+  ASSERT_NE(manager, nullptr);
+  EXPECT_EQ(manager->CenterLines().Count(), 0);
+  tab->close();
+  f.RunEvents();
+}
+
 }  // namespace structural_forces_views_test
 }  // namespace qvx
 

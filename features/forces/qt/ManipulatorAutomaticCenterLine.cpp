@@ -1,6 +1,7 @@
 #include "features/forces/qt/ManipulatorAutomaticCenterLine.h"
 
 #include "core/HiddenSettings.h"
+#include "core/MessageBoxes.h"
 #include "core/Translate.h"
 #include "features/forces/AutomaticCenterLineDetection.h"
 #include "features/forces/CenterLineCriteriaObjects.h"
@@ -108,9 +109,16 @@ void TManipulatorAutomaticCenterLine::Detect() {
         // A cluster the kernel does not know cannot be chosen.
       }
     }
-  DetectCenterLines(context,
-                    FCenterLineWizard->CriteriaObject() ? *FCenterLineWizard->CriteriaObject() : *FCriteriaObject,
-                    FCenterLineWizard->WizardStrategy());
+  TCenterLineCriteriaObject& criteria =
+      FCenterLineWizard->CriteriaObject() ? *FCenterLineWizard->CriteriaObject() : *FCriteriaObject;
+  // The lines are looked for in the volumes of the ticked materials: with none there is nothing to look in.
+  if (criteria.MaterialsIDs().Count() == 0 && criteria.MaterialsXNames().empty()) {
+    ShowInfoMessage(TranslateText("No material is ticked on the Criteria page: center lines are detected in the "
+                                  "volumes of the materials ticked there."),
+                    TranslateText("Detect center lines"));
+    return;
+  }
+  DetectCenterLines(context, criteria, FCenterLineWizard->WizardStrategy());
 }
 
 void TManipulatorAutomaticCenterLine::Finish() {
