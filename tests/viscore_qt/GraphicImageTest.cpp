@@ -101,9 +101,9 @@ TEST(GraphicImage, APictureOfManyHeavyShapesIsDrawnInBoundedTime) {
               drawing.Shapes.push_back(line);
             }
           }
-          const auto start = std::chrono::steady_clock::now();
+          const double start = test::ThreadSeconds();
           const QImage image = MetafileImage(drawing, QSize(320, 240));
-          const double seconds = test::SecondsSince(start);
+          const double seconds = test::ThreadSeconds() - start;
           if (image.isNull()) ADD_FAILURE();
           return seconds;
         },
