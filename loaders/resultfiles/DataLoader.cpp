@@ -31,6 +31,7 @@
 #include "model/datamodel/MshGeometry.h"
 #include "model/datamodel/NodeVectorBuffers.h"
 #include "model/datamodel/ResultData.h"
+#include "model/datamodel/ResultGroups.h"
 #include "project/CaseInsensitiveFiles.h"
 #include "projectdb/FMOMesh.h"
 #include "projectdb/FMOMeshEntity.h"
@@ -112,6 +113,10 @@ const std::vector<TStoredResults>& StoredResults() {
       // The plates' force envelopes: the database's results give none.
       {{}, Plate3DForceEnvelopeTypes()},
       {{rvTotalPhaseDisplacement}, {ctSPUx, ctSPUy, ctSPUz, ctSPUtot}},
+      // The soil's displacement fields, and the strains computed from them.
+      {{rvDisplacement}, DisplacementFieldContourTypes(TotalDisplacementGroup)},
+      {{rvPhaseDisplacement}, DisplacementFieldContourTypes(PhaseDisplacementGroup)},
+      {{rvIncrementalDisplacement}, DisplacementFieldContourTypes(IncrementalDisplacementGroup)},
       {{rvVelocity}, {ctVx, ctVy, ctVz, ctVtot}},
       {{rvAcceleration, rvNormalizedAcceleration}, {ctAx, ctAy, ctAz, ctAtot, ctAgx, ctAgy, ctAgz, ctAgtot}},
       {{rvMinDisplacement, rvMaxDisplacement}, {ctUxMin, ctUxMax, ctUyMin, ctUyMax, ctUzMin, ctUzMax, ctUtotMax}},
