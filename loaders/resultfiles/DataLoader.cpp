@@ -580,9 +580,9 @@ void TDataLoader::ReadStrainDisplacementsFromDatabase(TResultGroupSet AResultGro
     TResultVariable Variable;
   };
   static constexpr TField Fields[] = {
-      {TResultGroup{3}, TotalDisplacementGroup, TContourType::ctUtot, rvDisplacement},
-      {TResultGroup{4}, PhaseDisplacementGroup, TContourType::ctPUtot, rvPhaseDisplacement},
-      {TResultGroup{5}, IncrementalDisplacementGroup, TContourType::ctdUtot, rvIncrementalDisplacement}};
+      {TotalStrainGroup, TotalDisplacementGroup, TContourType::ctUtot, rvDisplacement},
+      {PhaseStrainGroup, PhaseDisplacementGroup, TContourType::ctPUtot, rvPhaseDisplacement},
+      {IncrementalStrainGroup, IncrementalDisplacementGroup, TContourType::ctdUtot, rvIncrementalDisplacement}};
   TResultData& data = *FDataModel->ResultData();
   const std::int32_t nodes = FDataModel->Nodes().Count();
   TFMOStep* step = DatabaseStep(*FFacade, FDataModel->StepNr());

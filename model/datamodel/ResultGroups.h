@@ -20,10 +20,13 @@ inline TResultGroupSet ContourTypesToResultGroups(std::initializer_list<TContour
   return ContourTypesToResultGroups(std::span<const TContourType>(AContourTypes.begin(), AContourTypes.size()));
 }
 
-// The groups of the soil's node displacements: total, phase and incremental.
+// The groups of the soil's node displacements (total, phase and incremental) and of the strains computed from them.
 inline constexpr TResultGroup TotalDisplacementGroup{1};
 inline constexpr TResultGroup PhaseDisplacementGroup{10};
 inline constexpr TResultGroup IncrementalDisplacementGroup{11};
+inline constexpr TResultGroup TotalStrainGroup{3};
+inline constexpr TResultGroup PhaseStrainGroup{4};
+inline constexpr TResultGroup IncrementalStrainGroup{5};
 
 // The contour types of one displacement field of the soil's nodes, by the
 // group that loads it: the field's own
