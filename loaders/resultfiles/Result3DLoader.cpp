@@ -50,8 +50,8 @@ struct TMissingRow {
   std::vector<TContourType> Types;
 };
 
-const std::array<TMissingRow, 14>& MissingRows() {
-  static const std::array<TMissingRow, 14> rows{{
+const std::array<TMissingRow, 18>& MissingRows() {
+  static const std::array<TMissingRow, 18> rows{{
       {{"UTOTPH_", ""}, {ctSPUx, ctSPUy, ctSPUz, ctSPUtot}},
       {{"VELOCIN", "VELACC1"}, {ctVx, ctVy, ctVz, ctVtot}},
       {{"ACCELEN", "VELACC1"}, {ctAx, ctAy, ctAz, ctAtot, ctAgx, ctAgy, ctAgz, ctAgtot}},
@@ -70,6 +70,10 @@ const std::array<TMissingRow, 14>& MissingRows() {
       {{"PHWPACT", ""}, {ctPActivePhase}},
       {{"FLOWEPP", ""}, {ctQEPP, ctQEPPx, ctQEPPy, ctQEPPz}},
       {{"BMFORNX", "BMFORMX"}, Plate3DForceEnvelopeTypes()},
+      {{"KXKYRES", ""}, {ctActualPermeabilityX, ctActualPermeabilityY, ctActualPermeabilityZ}},
+      {{"VAPOFLX", ""}, {ctVapourFluxX, ctVapourFluxY, ctVapourFluxZ, ctVapourFluxTot}},
+      {{"FOURIER", ""}, {ctQtx, ctQty, ctQtz, ctQtTot}},
+      {{"ACTIVET", ""}, {ctTemperature}},
   }};
   return rows;
 }
