@@ -51,8 +51,8 @@ struct TMissingRow {
   std::vector<TContourType> Types;
 };
 
-const std::array<TMissingRow, 16>& MissingRows() {
-  static const std::array<TMissingRow, 16> rows{{
+const std::array<TMissingRow, 20>& MissingRows() {
+  static const std::array<TMissingRow, 20> rows{{
       // Increments and phase displacements a step does not store are no zeros, nor are the strains of them.
       {{"DUTOT__", ""}, DisplacementFieldContourTypes(IncrementalDisplacementGroup)},
       {{"DUTOTPH", ""}, DisplacementFieldContourTypes(PhaseDisplacementGroup)},
@@ -74,6 +74,10 @@ const std::array<TMissingRow, 16>& MissingRows() {
       {{"PHWPACT", ""}, {ctPActivePhase}},
       {{"FLOWEPP", ""}, {ctQEPP, ctQEPPx, ctQEPPy, ctQEPPz}},
       {{"BMFORNX", "BMFORMX"}, Plate3DForceEnvelopeTypes()},
+      {{"KXKYRES", ""}, {ctActualPermeabilityX, ctActualPermeabilityY, ctActualPermeabilityZ}},
+      {{"VAPOFLX", ""}, {ctVapourFluxX, ctVapourFluxY, ctVapourFluxZ, ctVapourFluxTot}},
+      {{"FOURIER", ""}, {ctQtx, ctQty, ctQtz, ctQtTot}},
+      {{"ACTIVET", ""}, {ctTemperature}},
   }};
   return rows;
 }
