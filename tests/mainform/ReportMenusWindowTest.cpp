@@ -172,7 +172,8 @@ TEST(ReportMenusWindowTest, TheBoxsMenusHoldEveryReportTheCatalogueOffersAndEach
     EXPECT_TRUE(inMenus.count(&item)) << "no entry for " << item.FID << " " << item.FDescription;
   }
   EXPECT_EQ(shown.size(), reports);
-  EXPECT_GT(reports, 100u);
+  // The box's calculated step offers most of the catalogue: not its increments, nor measures its soil lacks.
+  EXPECT_GT(reports, 80u);
 
   // Each entry opens its report: a picture becomes the view's, a table opens in a window of its own.
   TZirVstMainForm& form = f.Form();
