@@ -115,7 +115,7 @@ TEST_F(VisualizationDataTest, TheTitleSaysHowAPlotIsScaledUpOrDown) {
 // A small factor reads with a mantissa of at least 1: a pile's diagram "scaled by 20.0×10⁻⁶", never by "0.0200×10⁻³".
 TEST(ScaleFactorText, AFactorBelowAThousandthHasAMantissaOfOneToAThousand) {
   for (const auto& [factor, text] :
-       std::vector<std::pair<double, std::string>>{{2e-5, "20.0*10^-6#"},
+       std::vector<std::pair<double, std::string>>{{2e-5, FloatToTextDigits(20, 3) + "*10^-6#"},
                                                    {5e-4, "500*10^-6#"},
                                                    {9.9996e-4, FloatToFormattedText(1e-3, 3)},
                                                    {1e-7, "100*10^-9#"},
