@@ -1,7 +1,8 @@
 // The structural-forces centre lines a stored view carries: any bytes as the
 // XML under a view's node are read into a list over a small 3D model (missing
 // parts read as 0, radii "INF" as not measured, a bad number a clear error that
-// adds nothing); what loads must save and load back equal.
+// adds nothing); what loads (its first 256 lines and segments) must save and
+// load back equal.
 #include <cmath>
 #include <cstring>
 #include <pugixml.hpp>
@@ -16,6 +17,8 @@
 namespace structural_forces_xml_fuzz {
 
 using namespace qvx;
+
+constexpr std::size_t kRoundTrip = 256;
 
 struct TFuzzModel {
   test::TPileBox Box;
@@ -68,6 +71,18 @@ QVX_FUZZ_TARGET(StructuralForcesCenterLinesXml, AData, ASize) {
     if (loaded.Count() != 0) __builtin_trap();
     return 0;
   }
+  // A segment is written with all its points and radii (a bare element of 20 bytes writes several hundred), a
+  // line with its identity: the round trip takes the first lines and segments, 256 in all, so that a file of
+  // many bare ones costs the target no more than what was read.
+  std::size_t kept = 0;
+  int lines = 0;
+  for (; lines < loaded.Count() && kept < kRoundTrip; ++lines) {
+    TStructuralForcesSegmentList& segments = loaded.Items(lines)->Segments();
+    ++kept;
+    if (segments.size() > kRoundTrip - kept) segments.resize(kRoundTrip - kept);
+    kept += segments.size();
+  }
+  while (loaded.Count() > lines) loaded.Delete(loaded.Count() - 1);
   pugi::xml_document saved;
   pugi::xml_node view = saved.append_child("View");
   loaded.SaveToXML(view);

@@ -61,11 +61,17 @@ pugi::xml_node NextInSubtree(const pugi::xml_node& ANode, const pugi::xml_node& 
   return {};
 }
 
+// Visits every element of that exact name below the node, depth first in document order.
+template <class F>
+void ForEachNode(const pugi::xml_node& ANode, const char* AName, F&& AVisit) {
+  for (pugi::xml_node at = NextInSubtree(ANode, ANode); at; at = NextInSubtree(at, ANode))
+    if (std::string_view(at.name()) == AName) AVisit(at);
+}
+
 // Every element of that exact name below the node, depth first in document order.
 std::vector<pugi::xml_node> FindNodes(const pugi::xml_node& ANode, const char* AName) {
   std::vector<pugi::xml_node> found;
-  for (pugi::xml_node at = NextInSubtree(ANode, ANode); at; at = NextInSubtree(at, ANode))
-    if (std::string_view(at.name()) == AName) found.push_back(at);
+  ForEachNode(ANode, AName, [&found](const pugi::xml_node& AFound) { found.push_back(AFound); });
   return found;
 }
 
@@ -128,12 +134,26 @@ TStructuralForcesSegment::TStructuralForcesSegment(TVisualizationProject_Abstrac
       FProject(AProject) {}
 
 void TStructuralForcesSegment::Initialize(bool AUseSmoothing) {
+  FUseSmoothing = AUseSmoothing;
+  Invalidate(TStructuralForcesSegmentInvalidationType::sfsitIntersect);
+}
+
+void TStructuralForcesSegment::watchSteps() {
+  if (FSubscribed) return;
   TMulticastEventManager::Register(this);
   FSubscribed = true;
   if (FProject) FProject->OnStepChanged().AddHandler({this, &TStructuralForcesSegment::handleStepChanged});
-  FSampleEvaluator = CreateSampleEvaluator(AUseSmoothing);
-  FOnInvalidated = std::make_unique<TMulticastEventNoArgs>(this);
-  Invalidate(TStructuralForcesSegmentInvalidationType::sfsitIntersect);
+}
+
+TMulticastEventNoArgs& TStructuralForcesSegment::OnInvalidated() {
+  watchSteps();
+  if (!FOnInvalidated) FOnInvalidated = std::make_unique<TMulticastEventNoArgs>(this);
+  return *FOnInvalidated;
+}
+
+TSampleEvaluator& TStructuralForcesSegment::SampleEvaluator() const {
+  if (!FSampleEvaluator) FSampleEvaluator = CreateSampleEvaluator(FUseSmoothing);
+  return *FSampleEvaluator;
 }
 
 void TStructuralForcesSegment::SetGeometry(const R& AP0, const R& AP1, const TLocalAxes& ALocalAxes, double AR0,
@@ -146,10 +166,10 @@ void TStructuralForcesSegment::SetGeometry(const R& AP0, const R& AP1, const TLo
 }
 
 TStructuralForcesSegment::~TStructuralForcesSegment() {
+  if (FDestroyed) *FDestroyed = true;
   // Unregistering also ends the step-change subscription.
   if (FSubscribed) TMulticastEventManager::Unregister(this);
-  FSecondarySlots.clear();
-  FSecondaryCuts.clear();
+  FSecondary.reset();
   FCrossSection.reset();
   FOnInvalidated.reset();
   FSampleEvaluator.reset();
@@ -177,11 +197,30 @@ void TStructuralForcesSegment::Invalidate(int AInvalidationType) {
     case sfsitIntersect: FIsIntersectionInvalid = true; break;
     // Only line cuts are kept; the others are cut again by each evaluation.
     case sfsitSampleSourceDataAndEvaluate:
-      for (TSecondaryCut& cut : FSecondaryCuts)
-        if (cut.Section) cut.Section->InvalidateEvaluation();
+      if (FSecondary)
+        for (TSecondaryCut& cut : FSecondary->Cuts)
+          if (cut.Section) cut.Section->InvalidateEvaluation();
       break;
     case sfsitEvaluate: break;
     default: throw Exception(Format("Fatal error: unknown invalidation type: %d", {AInvalidationType}));
+  }
+  if (FOwner) {
+    // The line's handlers may free this segment: its event is then not told.
+    bool destroyed = false;
+    bool* const outer = FDestroyed;
+    FDestroyed = &destroyed;
+    try {
+      FOwner->segmentInvalidated();
+    } catch (...) {
+      if (!destroyed) FDestroyed = outer;
+      else if (outer) *outer = true;
+      throw;
+    }
+    if (destroyed) {
+      if (outer) *outer = true;
+      return;
+    }
+    FDestroyed = outer;
   }
   if (FOnInvalidated) FOnInvalidated->Notify();
 }
@@ -198,6 +237,9 @@ void TStructuralForcesSegment::SetRadius(int AIndex, double AValue) {
 
 void TStructuralForcesSegment::Compute() {
   if (!FIsIntersectionInvalid && !FIsEvaluationInvalid) return;
+  // What is computed now must be invalidated by a step change; the threads of the evaluation share the evaluator.
+  watchSteps();
+  SampleEvaluator();
   TQvxTaskController::ExecuteThreaded(
       TranslateText("Calculating structural forces"),
       [this] {
@@ -214,13 +256,14 @@ TBaseCrossSection* TStructuralForcesSegment::CrossSection() {
 
 std::size_t TStructuralForcesSegment::SecondaryCrossSectionCount() {
   Compute();
-  return FSecondaryCuts.size();
+  return FSecondary ? FSecondary->Cuts.size() : 0;
 }
 
 void TStructuralForcesSegment::ForEachSecondaryCrossSection(const TSecondaryCrossSectionVisitor& AVisit) {
   Compute();
+  if (!FSecondary) return;
   const bool nodesStay = !nodesMoveWithStep();
-  for (const TSecondaryCut& cut : FSecondaryCuts) {
+  for (const TSecondaryCut& cut : FSecondary->Cuts) {
     if (nodesStay && cut.Section) {
       AVisit(*cut.Point, *cut.Section);
       continue;
@@ -232,9 +275,10 @@ void TStructuralForcesSegment::ForEachSecondaryCrossSection(const TSecondaryCros
 
 std::unique_ptr<TBaseCrossSection> TStructuralForcesSegment::CutSecondaryCrossSectionOf(
     const TCrossSectionSoilElemPoint* APoint) const {
-  const auto slot = FSecondarySlots.find(APoint);
-  if (slot == FSecondarySlots.end()) return nullptr;
-  return cutSecondary(FSecondaryCuts[slot->second], !nodesMoveWithStep());
+  if (!FSecondary) return nullptr;
+  const auto slot = FSecondary->Slots.find(APoint);
+  if (slot == FSecondary->Slots.end()) return nullptr;
+  return cutSecondary(FSecondary->Cuts[slot->second], !nodesMoveWithStep());
 }
 
 bool TStructuralForcesSegment::nodesMoveWithStep() const {
@@ -266,8 +310,7 @@ R TStructuralForcesSegment::GetEndPointOf(const TBaseCrossSection* ACrossSection
 
 void TStructuralForcesSegment::intersect() {
   if (!FIsIntersectionInvalid) return;
-  FSecondarySlots.clear();
-  FSecondaryCuts.clear();
+  FSecondary.reset();
   buildPrimaryCrossSection();
   computeSecondaryCrossSections();
   FIsIntersectionInvalid = false;
@@ -299,6 +342,8 @@ void TStructuralForcesSegment::computeSecondaryCrossSections() {
   const R start = GetStartPointOf(&primary);
   const R end = GetEndPointOf(&primary);
   const double length2 = (end - start).SqrLength();
+  FSecondary = std::make_unique<TSecondaryCuts>();
+  TSecondaryCuts& secondary = *FSecondary;
   for (const TCrossSectionSoilElem* polygon : primary.CrossSectionSoilElemList()) {
     const int count = polygon->NrPoints();
     for (int i = 0; i < count; ++i) {
@@ -312,8 +357,8 @@ void TStructuralForcesSegment::computeSecondaryCrossSections() {
       cut.Offset = i == 0           ? TOffsetDirection::odPositive
                    : i == count - 1 ? TOffsetDirection::odNegative
                                     : TOffsetDirection::odNoOffset;
-      FSecondarySlots.emplace(point, FSecondaryCuts.size());
-      FSecondaryCuts.push_back(std::move(cut));
+      secondary.Slots.emplace(point, secondary.Cuts.size());
+      secondary.Cuts.push_back(std::move(cut));
     }
   }
 }
@@ -326,10 +371,12 @@ void TStructuralForcesSegment::evaluate() {
   if (results) results->BeginDisallowUnloading();
   try {
     // The points of one element together.
-    std::vector<std::size_t> order(FSecondaryCuts.size());
+    if (!FSecondary) FSecondary = std::make_unique<TSecondaryCuts>();
+    std::vector<TSecondaryCut>& cuts = FSecondary->Cuts;
+    std::vector<std::size_t> order(cuts.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::sort(order.begin(), order.end(), [this](std::size_t A, std::size_t B) {
-      return CompareCrossSectionSoilElemPoints(FSecondaryCuts[A].Point, FSecondaryCuts[B].Point) < 0;
+    std::sort(order.begin(), order.end(), [&cuts](std::size_t A, std::size_t B) {
+      return CompareCrossSectionSoilElemPoints(cuts[A].Point, cuts[B].Point) < 0;
     });
     // Each iteration evaluates its own point's cut (kept, or made and then
     // freed or kept) and writes only that point's slot.
@@ -337,7 +384,7 @@ void TStructuralForcesSegment::evaluate() {
         TranslateText("Calculating evaluations"),
         [&](int AFrom, int ATo) {
           for (int k = AFrom; k <= ATo; ++k) {
-            TSecondaryCut& cut = FSecondaryCuts[order[static_cast<std::size_t>(k)]];
+            TSecondaryCut& cut = cuts[order[static_cast<std::size_t>(k)]];
             std::unique_ptr<TBaseCrossSection> made;
             TBaseCrossSection* section = nodesStay ? cut.Section.get() : nullptr;
             if (!section) {
@@ -507,9 +554,8 @@ void TCenterLineSegment2D::SubdivideCrossSection(TBaseCrossSection& ACrossSectio
 }
 
 std::unique_ptr<TStructuralForcesSegment> TCenterLineSegment2D::Clone() const {
-  return std::make_unique<TCenterLineSegment2D>(Project(), SampleEvaluator().UseSmoothing(), PrimaryFilter(),
-                                                SecondaryFilter(), GetPoint(0), GetPoint(1), LocalAxes(), GetRadius(0),
-                                                GetRadius(1));
+  return std::make_unique<TCenterLineSegment2D>(Project(), UseSmoothing(), PrimaryFilter(), SecondaryFilter(),
+                                                GetPoint(0), GetPoint(1), LocalAxes(), GetRadius(0), GetRadius(1));
 }
 
 // --- TCenterLineSegment3D ----------------------------------------------------------------------------------
@@ -518,7 +564,9 @@ TCenterLineSegment3D::TCenterLineSegment3D(TVisualizationProject_Abstract* AProj
                                            const TOptional<TVector4d>& ACrossSectionPlane,
                                            const TSoilElemFilter* APrimaryFilter,
                                            const TSoilElemFilter* ASecondaryFilter)
-    : TStructuralForcesSegment(AProject, APrimaryFilter, ASecondaryFilter), FCrossSectionPlane(ACrossSectionPlane) {
+    : TStructuralForcesSegment(AProject, APrimaryFilter, ASecondaryFilter),
+      FCrossSectionPlane(
+          ACrossSectionPlane.HasValue() ? std::make_unique<const TOptional<TVector4d>>(ACrossSectionPlane) : nullptr) {
   Initialize(AUseSmoothing);
 }
 
@@ -533,14 +581,19 @@ TCenterLineSegment3D::TCenterLineSegment3D(TVisualizationProject_Abstract* AProj
   FInitializeAsInfinite = AInitializeAsInfinite;
 }
 
+const TOptional<TVector4d>& TCenterLineSegment3D::CrossSectionPlane() const {
+  static const TOptional<TVector4d> none;
+  return FCrossSectionPlane ? *FCrossSectionPlane : none;
+}
+
 std::unique_ptr<TSampleEvaluator> TCenterLineSegment3D::CreateSampleEvaluator(bool AUseSmoothing) const {
-  if (FCrossSectionPlane.HasValue())
+  if (CrossSectionPlane().HasValue())
     return std::make_unique<TSampleEvaluatorCenterLine3DCrossSection>(Project(), AUseSmoothing);
   return std::make_unique<TSampleEvaluatorCenterLine3D>(Project(), AUseSmoothing);
 }
 
 TLocalAxes TCenterLineSegment3D::PlaneLocalAxes() const {
-  const TVector4d& plane = FCrossSectionPlane.GetValue();
+  const TVector4d& plane = CrossSectionPlane().GetValue();
   const R e1 = (GetPoint(1) - GetPoint(0)).Normalized();
   const R e2{plane[0], plane[1], plane[2]};
   return TLocalAxes{{e1, e2, R::Cross(e1, e2)}};
@@ -552,16 +605,16 @@ TCrossSectionPoints TCenterLineSegment3D::GetPrimaryCrossSectionPoints() const {
 
 TCrossSectionPoints TCenterLineSegment3D::GetSecondaryCrossSectionPoints(const R& APoint, const TLocalAxes& ALocalAxes,
                                                                          double) const {
-  if (!FCrossSectionPlane.HasValue())
+  if (!CrossSectionPlane().HasValue())
     return TCrossSectionPoints::CreateFreeCSPoints(APoint, APoint + ALocalAxes[1], APoint + ALocalAxes[2]);
-  const TVector4d& plane = FCrossSectionPlane.GetValue();
+  const TVector4d& plane = CrossSectionPlane().GetValue();
   const R t = R::Cross((GetPoint(1) - GetPoint(0)).Normalized(), R{plane[0], plane[1], plane[2]});
   return TCrossSectionPoints::Create3DLineCSPoints(APoint - t, APoint + t, true);
 }
 
 std::unique_ptr<TBaseCrossSection> TCenterLineSegment3D::CutSecondaryCrossSection(
     const R& APoint, TOffsetDirection AOffsetDirection, double ARadius, const TSoilElemFilter* AFilter) const {
-  if (!FCrossSectionPlane.HasValue())
+  if (!CrossSectionPlane().HasValue())
     return TStructuralForcesSegment::CutSecondaryCrossSection(APoint, AOffsetDirection, ARadius, AFilter);
   std::unique_ptr<TBaseCrossSection> section =
       CreateSecondaryCrossSection(OffsetPoint(APoint, AOffsetDirection), ARadius, AFilter);
@@ -579,13 +632,13 @@ std::unique_ptr<TBaseCrossSection> TCenterLineSegment3D::CutSecondaryCrossSectio
 }
 
 std::unique_ptr<TStructuralForcesSegment> TCenterLineSegment3D::Clone() const {
-  return std::make_unique<TCenterLineSegment3D>(Project(), SampleEvaluator().UseSmoothing(), FCrossSectionPlane,
-                                                PrimaryFilter(), SecondaryFilter(), GetPoint(0), GetPoint(1),
-                                                FInitializeAsInfinite, LocalAxes(), GetRadius(0), GetRadius(1));
+  return std::make_unique<TCenterLineSegment3D>(Project(), UseSmoothing(), CrossSectionPlane(), PrimaryFilter(),
+                                                SecondaryFilter(), GetPoint(0), GetPoint(1), FInitializeAsInfinite,
+                                                LocalAxes(), GetRadius(0), GetRadius(1));
 }
 
 TQvxPointRec TCenterLineSegment3D::GetVisualizationNormal(TContourType AContourType) {
-  if (!FCrossSectionPlane.HasValue()) return TStructuralForcesSegment::GetVisualizationNormal(AContourType);
+  if (!CrossSectionPlane().HasValue()) return TStructuralForcesSegment::GetVisualizationNormal(AContourType);
   const TLocalAxes axes = PlaneLocalAxes();
   using enum TContourType;
   switch (AContourType) {
@@ -633,11 +686,6 @@ QvxPtr<TStructuralForcesCenterLine> TStructuralForcesCenterLine::CreateFrom(
   return line;
 }
 
-void TStructuralForcesCenterLine::ConstructCreate(TQvxObjectManager* AObjectManager) {
-  FOnInvalidated = std::make_unique<TMulticastEventNoArgs>(this);
-  inherited::ConstructCreate(AObjectManager);
-}
-
 void TStructuralForcesCenterLine::AfterConstruction() {
   inherited::AfterConstruction();
   if (CreatedForRevert()) return;
@@ -659,8 +707,19 @@ void TStructuralForcesCenterLine::segmentInvalidated() {
   if (FOnInvalidated) FOnInvalidated->Notify();
 }
 
+TMulticastEventNoArgs& TStructuralForcesCenterLine::OnInvalidated() {
+  if (!FObserved) {
+    FObserved = true;
+    for (const auto& segment : FSegments) segment->watchSteps();
+  }
+  // Made on first use: a line nobody observes has nobody to tell.
+  if (!FOnInvalidated) FOnInvalidated = std::make_unique<TMulticastEventNoArgs>(this);
+  return *FOnInvalidated;
+}
+
 void TStructuralForcesCenterLine::AddSegment(std::unique_ptr<TStructuralForcesSegment> ASegment) {
-  ASegment->OnInvalidated().AddHandler({this, &TStructuralForcesCenterLine::segmentInvalidated});
+  ASegment->FOwner = this;
+  if (FObserved) ASegment->watchSteps();
   FSegments.push_back(std::move(ASegment));
 }
 
@@ -738,7 +797,13 @@ void TStructuralForcesCenterLine::LoadFromXML(const pugi::xml_node& ANode, TVisu
   if (!list) return;
   const TDataModel* model = AProject ? AProject->GetDataModel() : nullptr;
   const bool is3D = model && model->Is3D();
-  for (const pugi::xml_node& element : FindNodes(list, "CenterLineSegment")) {
+  // Segments are many and small: the list takes exactly their number, and they are read as they are found.
+  if (FSegments.empty()) {
+    std::size_t count = 0;
+    ForEachNode(list, "CenterLineSegment", [&count](const pugi::xml_node&) { ++count; });
+    FSegments.reserve(count);
+  }
+  ForEachNode(list, "CenterLineSegment", [&](const pugi::xml_node& element) {
     std::unique_ptr<TStructuralForcesSegment> segment;
     if (is3D)
       segment =
@@ -746,7 +811,7 @@ void TStructuralForcesCenterLine::LoadFromXML(const pugi::xml_node& ANode, TVisu
     else segment = std::make_unique<TCenterLineSegment2D>(AProject, AUseSmoothing, nullptr, nullptr);
     segment->LoadFromXML(element);
     AddSegment(std::move(segment));
-  }
+  });
 }
 
 bool TStructuralForcesCenterLine::IsCalculated() const {

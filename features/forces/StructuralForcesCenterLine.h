@@ -48,6 +48,7 @@ namespace qvx {
 
 class TCenterLine;
 class TClassTypeInfo;
+class TStructuralForcesCenterLine;
 class TVisualizationProject_Abstract;
 
 #define QVX_SF_SEGMENT_INVALIDATION_TYPE(X) X(sfsitIntersect) X(sfsitSampleSourceDataAndEvaluate) X(sfsitEvaluate)
@@ -112,11 +113,13 @@ public:
   // cuts nothing; valid once the primary cut exists.
   TQvxPointRec SegmentStartPoint() const { return GetStartPointOf(FCrossSection.get()); }
   TQvxPointRec SegmentEndPoint() const { return GetEndPointOf(FCrossSection.get()); }
-  TSampleEvaluator& SampleEvaluator() const { return *FSampleEvaluator; }
+  // Made on first use: a segment that is only read and written costs no evaluator.
+  TSampleEvaluator& SampleEvaluator() const;
   bool IsCalculated() const { return FCrossSection && !FIsIntersectionInvalid && !FIsEvaluationInvalid; }
   bool IsIntersectionInvalid() const { return FIsIntersectionInvalid; }
   bool IsEvaluationInvalid() const { return FIsEvaluationInvalid; }
-  TMulticastEventNoArgs& OnInvalidated() { return *FOnInvalidated; }
+  // Made on first use; whoever subscribes also hears of the project's step changes.
+  TMulticastEventNoArgs& OnInvalidated();
   TVisualizationProject_Abstract* Project() const { return FProject; }
   const TSoilElemFilter* PrimaryFilter() const { return FPrimaryFilter.get(); }
   const TSoilElemFilter* SecondaryFilter() const { return FSecondaryFilter.get(); }
@@ -158,12 +161,15 @@ protected:
   // (either may be null) are cloned.
   TStructuralForcesSegment(TVisualizationProject_Abstract* AProject, const TSoilElemFilter* APrimaryFilter,
                            const TSoilElemFilter* ASecondaryFilter);
-  // The end of every kind's construction: the evaluator, the step-change
-  // subscription, the event and the invalid state; then the geometry.
+  // The end of every kind's construction: the smoothing of the evaluator and
+  // the invalid state (the evaluator, the event and the step-change
+  // subscription are made when first needed); then the geometry.
   void Initialize(bool AUseSmoothing);
   void SetGeometry(const TQvxPointRec& AP0, const TQvxPointRec& AP1, const TLocalAxes& ALocalAxes, double AR0,
                    double AR1);
   virtual std::unique_ptr<TSampleEvaluator> CreateSampleEvaluator(bool AUseSmoothing) const = 0;
+  // Whether the evaluator smooths, made or not.
+  bool UseSmoothing() const { return FUseSmoothing; }
 
   TDataModel* DataModel() const;
   // The same through AFilter (null: every element the plain filter lets through).
@@ -190,8 +196,19 @@ private:
     TOffsetDirection Offset = TOffsetDirection::odNoOffset;
     bool ElementsKnown = false;
   };
+  // One per sample point in the order of the primary cut's points, with the slot of each point; made by the
+  // primary cut, so that an uncut segment holds none.
+  struct TSecondaryCuts {
+    std::vector<TSecondaryCut> Cuts;
+    std::unordered_map<const TCrossSectionSoilElemPoint*, std::size_t> Slots;
+  };
+
+  friend class TStructuralForcesCenterLine;
 
   static std::size_t index(int AIndex);
+  // Registers the segment and subscribes it to the project's step changes, once: done when a value is asked for
+  // or someone subscribes, since before that a step change has nothing to invalidate and nobody to tell.
+  void watchSteps();
   void handleStepChanged(TDataModel* const& AModel, const std::int32_t& APhase, const std::int32_t& AStep);
   void intersect();
   void buildPrimaryCrossSection();
@@ -207,16 +224,19 @@ private:
   TLocalAxes FLocalAxes{};
   double FRadii[2] = {0, 0};
   std::unique_ptr<TBaseCrossSection> FCrossSection;
-  // One per sample point in the order of the primary cut's points, with the slot of each point.
-  std::vector<TSecondaryCut> FSecondaryCuts;
-  std::unordered_map<const TCrossSectionSoilElemPoint*, std::size_t> FSecondarySlots;
-  std::unique_ptr<TSampleEvaluator> FSampleEvaluator;
+  std::unique_ptr<TSecondaryCuts> FSecondary;
+  mutable std::unique_ptr<TSampleEvaluator> FSampleEvaluator;
   std::unique_ptr<TSoilElemFilter> FPrimaryFilter;
   std::unique_ptr<TSoilElemFilter> FSecondaryFilter;
-  bool FIsIntersectionInvalid = true;
-  bool FIsEvaluationInvalid = true;
   TVisualizationProject_Abstract* FProject = nullptr;
   std::unique_ptr<TMulticastEventNoArgs> FOnInvalidated;
+  // The line that holds the segment (set by AddSegment): told of each invalidation before the event's handlers.
+  TStructuralForcesCenterLine* FOwner = nullptr;
+  // Set while the owner is told, to learn whether its handlers freed the segment.
+  bool* FDestroyed = nullptr;
+  bool FIsIntersectionInvalid = true;
+  bool FIsEvaluationInvalid = true;
+  bool FUseSmoothing = false;
   bool FSubscribed = false;
 };
 
@@ -257,7 +277,7 @@ public:
                        bool AInitializeAsInfinite, const TLocalAxes& ALocalAxes, double AR0, double AR1);
   std::string ClassName() const override { return "TCenterLineSegment3D"; }
 
-  const TOptional<TVector4d>& CrossSectionPlane() const { return FCrossSectionPlane; }
+  const TOptional<TVector4d>& CrossSectionPlane() const;
   bool InitializeAsInfinite() const { return FInitializeAsInfinite; }
   // e1 along the segment, e2 the plane's (a, b, c) as stored, e3 = e1 × e2.
   TLocalAxes PlaneLocalAxes() const;
@@ -277,7 +297,8 @@ protected:
                                                               const TSoilElemFilter* AFilter) const override;
 
 private:
-  TOptional<TVector4d> FCrossSectionPlane;
+  // Held apart, so that a segment without one (a pile's) is smaller by the plane.
+  std::unique_ptr<const TOptional<TVector4d>> FCrossSectionPlane;
   bool FInitializeAsInfinite = false;
 };
 
@@ -321,7 +342,9 @@ public:
   // A new line of the same class in the same manager with clones of the segments; visible.
   QvxPtr<TStructuralForcesCenterLine> Clone();
 
-  TMulticastEventNoArgs& OnInvalidated() { return *FOnInvalidated; }
+  // Whoever asks may subscribe: from then on the line's segments hear of the project's step changes, so that
+  // the line tells of them.
+  TMulticastEventNoArgs& OnInvalidated();
   const TUniqueID& CenterLineUniqueID() const { return FCenterLineUniqueID; }
   void SetCenterLineUniqueID(const TUniqueID& AValue) { FCenterLineUniqueID = AValue; }
   bool IsVisible() const { return FIsVisible; }
@@ -333,13 +356,14 @@ public:
   bool IsCalculated() const;
 
 protected:
-  void ConstructCreate(TQvxObjectManager* AObjectManager) override;
   void AfterConstruction() override;
   // The centre line's identity and clones of the segments; not the visibility.
   void DoAssign(TQvxObject* ASource) override;
   void _Destroy() override;
 
 private:
+  friend class TStructuralForcesSegment;
+
   void segmentInvalidated();
 
   TStructuralForcesSegmentList FSegments;
@@ -347,6 +371,7 @@ private:
   bool FIsVisible = true;
   TUniqueID FCenterLineUniqueID;
   bool FRegisteredAsPublisher = false;
+  bool FObserved = false;
 };
 
 // The start and end of each segment, in order.

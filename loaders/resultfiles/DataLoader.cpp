@@ -148,6 +148,12 @@ const std::vector<TStoredResults>& StoredResults() {
   return rows;
 }
 
+// Whether AResultGroups holds a group of strains, which are computed from the soil's displacements.
+bool HoldsStrainGroup(TResultGroupSet AResultGroups) {
+  return AResultGroups.Contains(TotalStrainGroup) || AResultGroups.Contains(PhaseStrainGroup) ||
+         AResultGroups.Contains(IncrementalStrainGroup);
+}
+
 // The database's step of global number AStepNr; null when it has none.
 TFMOStep* DatabaseStep(TProjectDBFacade_Abstract& AFacade, std::int32_t AStepNr) {
   TFMOProject* project = AFacade.GetProject();
@@ -231,8 +237,11 @@ bool TDataLoader::LoadResultGroups(TResultGroupSet AResultGroups) {
     // The database holds the step's results; the groups' buffers hold what a
     // step file without their blocks gives (nothing stored, at stress points
     // and at nodes alike), so that a quantity the database does not store
-    // reads as it does beside step files.
-    if (FFacade && !FDisableLegacyStorage) {
+    // reads as it does beside step files. The database stores no strains:
+    // they are computed from the soil's displacements it holds, read into the
+    // node buffers, on the plane route (which reads everything else through
+    // the database) too.
+    if (FFacade && (!FDisableLegacyStorage || HoldsStrainGroup(AResultGroups))) {
       ReadStrainDisplacementsFromDatabase(AResultGroups);
       FDataModel->ProcessAfterLoadResultGroups(AResultGroups);
     }
@@ -595,6 +604,8 @@ void TDataLoader::ReadStrainDisplacementsFromDatabase(TResultGroupSet AResultGro
       {TotalStrainGroup, TotalDisplacementGroup, TContourType::ctUtot, rvDisplacement},
       {PhaseStrainGroup, PhaseDisplacementGroup, TContourType::ctPUtot, rvPhaseDisplacement},
       {IncrementalStrainGroup, IncrementalDisplacementGroup, TContourType::ctdUtot, rvIncrementalDisplacement}};
+  // Without a strain group the database is not asked.
+  if (!HoldsStrainGroup(AResultGroups)) return;
   TResultData& data = *FDataModel->ResultData();
   const std::int32_t nodes = FDataModel->Nodes().Count();
   TFMOStep* step = DatabaseStep(*FFacade, FDataModel->StepNr());
@@ -664,7 +675,7 @@ void TDataLoader::LoadResultsOfStep() {
     // The step's results are the database's alone: what it does not store cannot be shown.
     if (FFacade) {
       MarkResultsNotStored();
-      if (!FDisableLegacyStorage) ReadStrainDisplacementsFromDatabase(FDataModel->LoadedResultGroups());
+      ReadStrainDisplacementsFromDatabase(FDataModel->LoadedResultGroups());
     }
     return;
   }

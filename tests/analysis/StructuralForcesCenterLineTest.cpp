@@ -10,6 +10,7 @@
 #include <pugixml.hpp>
 
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -602,13 +603,15 @@ TEST_F(CentreLinesXml, LoadingAndTearingDownCostWorkInProportionToTheSegments) {
       TStructuralForcesCenterLines list(true);
       list.LoadFromXML(document, &Manager, &Box.Project, false);
       EXPECT_EQ(static_cast<std::size_t>(list.Count()), ALines);
+      // Observed, as a view observes them: each segment then hears the project's steps.
+      for (int l = 0; l < list.Count(); ++l) list.Items(l)->OnInvalidated();
     }
     work.Bytes = counting_allocator::StopCounting();
     work.Visits = TMulticastEventManager::VisitCount() - visits;
     return work;
   };
   const std::string segment = "<CenterLineSegment><Point1><Z>1</Z></Point1></CenterLineSegment>";
-  // Each line and each segment hears the project's step: the tear-down visits them all.
+  // Each segment of an observed line hears the project's step: the tear-down visits them all.
   EXPECT_GT(load(segment, 2, 2).Visits, 0u);
   const struct {
     const char* Shape;
@@ -627,6 +630,65 @@ TEST_F(CentreLinesXml, LoadingAndTearingDownCostWorkInProportionToTheSegments) {
               test::kLinearCountBound)
         << shape.Shape;
   }
+}
+
+// A bare segment is 20 bytes of XML and the reader is to hold its input in
+// less than 20 times its size: a segment read holds its geometry alone until a
+// value is asked for or someone subscribes (its evaluator, its event and its
+// subscription to the project's steps once took 2 KB). What it then tells is
+// what it told when it held them all: an observed line hears of every step
+// change through each of its segments, uncut or not.
+TEST_F(CentreLinesXml, AReadSegmentHoldsItsGeometryAloneAndStillTellsOfSteps) {
+  const auto document = [](std::size_t ASegments) {
+    std::string xml = "<View><CenterLines><CenterLine><CenterLineSegments>";
+    for (std::size_t s = 0; s < ASegments; ++s) xml += "<CenterLineSegment/>";
+    xml += "</CenterLineSegments></CenterLine><CenterLine><CenterLineSegments>";
+    xml += "<CenterLineSegment/></CenterLineSegments></CenterLine></CenterLines></View>";
+    auto parsed = std::make_unique<pugi::xml_document>();
+    EXPECT_TRUE(parsed->load_string(xml.c_str()));
+    return parsed;
+  };
+  constexpr std::size_t kSegments = 4096;
+  const auto many = document(kSegments);
+  TStructuralForcesCenterLines list(true);
+  counting_allocator::StartCounting();
+  list.LoadFromXML(*many, &Manager, &Box.Project, false);
+  const std::size_t bytes = counting_allocator::StopCounting();
+  ASSERT_EQ(list.Count(), 2);
+  ASSERT_EQ(list.Items(0)->Segments().size(), kSegments);
+  EXPECT_LT(bytes / kSegments, 20u * std::strlen("<CenterLineSegment/>"));
+
+  const auto few = document(3);
+  TStructuralForcesCenterLines lines(true);
+  lines.LoadFromXML(*few, &Manager, &Box.Project, false);
+  TStructuralForcesCenterLine& observed = *lines.Items(0);
+  TStructuralForcesSegment& alone = *lines.Items(1)->Segments()[0];
+  int lineEvents = 0, segmentEvents = 0;
+  const auto countLine = observed.OnInvalidated().MakeAnonymousHandler([&] { ++lineEvents; });
+  const auto countSegment = alone.OnInvalidated().MakeAnonymousHandler([&] { ++segmentEvents; });
+  observed.OnInvalidated().AddHandler(countLine);
+  alone.OnInvalidated().AddHandler(countSegment);
+  // A segment added to an observed line hears of steps as well.
+  observed.AddSegment(observed.Segments()[0]->Clone());
+  Box.NextStep(2);
+  EXPECT_EQ(lineEvents, 4);
+  EXPECT_EQ(segmentEvents, 1);
+  // A segment's invalidation tells its line first, then its own handlers.
+  std::vector<std::string> told;
+  const auto tellLine = observed.OnInvalidated().MakeAnonymousHandler([&] { told.push_back("line"); });
+  const auto tellSegment =
+      observed.Segments()[1]->OnInvalidated().MakeAnonymousHandler([&] { told.push_back("segment"); });
+  observed.OnInvalidated().AddHandler(tellLine);
+  observed.Segments()[1]->OnInvalidated().AddHandler(tellSegment);
+  observed.Segments()[1]->SetRadius(0, 1);
+  EXPECT_EQ(told, (std::vector<std::string>{"line", "segment"}));
+  // A line's handler may free the segment that tells it: the segment's own handlers are then not called.
+  const auto clear = observed.OnInvalidated().MakeAnonymousHandler([&] { observed.Segments().clear(); });
+  observed.OnInvalidated().AddHandler(clear);
+  told.clear();
+  observed.Segments()[1]->SetRadius(0, 2);
+  EXPECT_EQ(told, (std::vector<std::string>{"line"}));
+  EXPECT_TRUE(observed.Segments().empty());
 }
 
 TEST_F(CentreLinesXml, TheDebugDumpStaysInTheCurrentFolder) {

@@ -487,5 +487,81 @@ TEST(DatabaseOnlyRoute, StrainsFollowTheStoredDisplacementsAndIncrementsNotStore
   }
 }
 
+// The strip's strains at the step it shows against its field, at every stress point and node, and the strains
+// of the increments and phase displacements it does not store as absent: on the step files, on the database
+// beside them and on the database alone, at the step first shown and after changes of step. The plane route
+// reads its results through the database: its strains too come from the displacements the database holds.
+TEST(DatabaseOnlyRoute, TheStripsStrainsFollowItsStoredDisplacementsOnEveryRoute) {
+  ScopedTempFolder folder;
+  TSampleProjectSpec spec;
+  spec.Kind = TSampleKind::skStrip;
+  const std::string both = WriteSampleProject(folder.Path("both"), "strip", spec);
+  spec.Files = false;
+  const std::string databaseOnly = WriteSampleProject(folder.Path("database"), "strip", spec);
+  constexpr TContourType Strains[] = {ctEpsxx, ctEpsyy, ctGamxy, ctTotalVolumetricStrain};
+  // The strip stores neither increments nor phase displacements: no strains of them.
+  constexpr TContourType NotStored[] = {ctdEpsxx, ctIncrementalVolumetricStrain, ctPEpsxx, ctPhaseVolumetricStrain};
+  const std::pair<std::string, TProjectRoute> routes[] = {
+      {both, prFiles}, {both, prDatabase}, {databaseOnly, prDatabase}};
+  for (const auto& [project, route] : routes) {
+    SCOPED_TRACE(project == both ? (route == prFiles ? "step files" : "database and step files") : "database alone");
+    ScopedToggles toggles;
+    ScopedPrompts prompts;
+    ScopedRegistry registry;
+    THeadlessOpenResult opened = OpenProjectHeadless(project, route);
+    ASSERT_TRUE(opened.Loaded) << opened.Problems;
+    TVistarProjectManager& manager = *opened.Manager;
+    TDataModel& model = *manager.DataModel();
+    for (const std::int32_t step : {model.StepNr(), 2, 5}) {
+      SCOPED_TRACE(testing::Message() << "step " << step);
+      if (step != model.StepNr()) {
+        ASSERT_EQ(manager.SetStepNr(step), ceNone) << manager.DataLoader()->LoadProblems();
+      }
+      manager.PrepareResultData(Strains);
+      manager.PrepareResultData(NotStored);
+      TResultData& data = *model.ResultData();
+      // The field is linear: its strains are the differences of the displacements over a metre.
+      const auto along = [&](int AAxis, int AComponent) {
+        const canonical::TPoint d = SampleDisplacement({AAxis == 0 ? 1.0 : 0.0, AAxis == 1 ? 1.0 : 0.0, 0.0}, step, 2);
+        const canonical::TPoint o = SampleDisplacement({0, 0, 0}, step, 2);
+        return AComponent == 0 ? d.X - o.X : d.Y - o.Y;
+      };
+      const double expected[] = {along(0, 0), along(1, 1), along(1, 0) + along(0, 1), along(0, 0) + along(1, 1)};
+      ASSERT_GT(std::fabs(expected[0]), 0.0005);
+      int wrong = 0;
+      const auto expectValue = [&](TContourType AType, const char* APlace, double AValue, bool AFailed,
+                                   double AExpected) {
+        if ((AFailed || !(std::fabs(AValue - AExpected) <= 1e-9)) && wrong++ < 4)
+          ADD_FAILURE() << ContourTypeIdentifierText(AType) << " at a " << APlace << ": " << AValue
+                        << (AFailed ? " (failed)" : "") << " for " << AExpected;
+      };
+      for (const TContourType type : Strains)
+        EXPECT_TRUE(data.IsContourTypePresent(type)) << ContourTypeIdentifierText(type);
+      for (const TContourType type : NotStored)
+        EXPECT_FALSE(data.IsContourTypePresent(type)) << ContourTypeIdentifierText(type);
+      for (TSoilElem* element : model.SoilElementList())
+        for (std::int32_t k = 0; k < element->NrStressPoints(); ++k) {
+          TStressPoint* point = element->GetStressPoint(k);
+          const TNode node = element->Node(k);
+          for (std::size_t t = 0; t < std::size(Strains); ++t) {
+            bool failed = false;
+            const double value = data.GetScalarData(Strains[t], element, point, 0, 0, &failed);
+            expectValue(Strains[t], "stress point", value, failed, expected[t]);
+            failed = false;
+            const double atNode = data.GetSoilNodeScalarData(Strains[t], element, node, 0, 0, false, &failed);
+            expectValue(Strains[t], "node", atNode, failed, expected[t]);
+          }
+          for (const TContourType type : NotStored) {
+            bool failed = false;
+            const double value = data.GetScalarData(type, element, point, 0, 0, &failed);
+            if (!std::isnan(value) && wrong++ < 4)
+              ADD_FAILURE() << ContourTypeIdentifierText(type) << " at a stress point: " << value;
+          }
+        }
+    }
+    EXPECT_TRUE(prompts.Service().Requests().empty());
+  }
+}
+
 }  // namespace database_only_route_test
 }  // namespace qvx

@@ -495,14 +495,14 @@ TEST(OpenProjectTest, TheSoilTensorsOfTheSamplesHoldTheAnalyticFieldOnBothRoutes
       const auto expectStress = [&](const TStressRec& AStress, bool AFailed, const char* APlace) {
         const double got[6] = {AStress.Sxx, AStress.Syy, AStress.Szz, AStress.Sxy, AStress.Syz, AStress.Szx};
         for (int c = 0; c < 6; ++c)
-          if ((AFailed || std::fabs(got[c] - expectedStress[c]) > 1e-9 * std::fabs(sigma[0])) && wrong++ < 3)
+          if ((AFailed || !(std::fabs(got[c] - expectedStress[c]) <= 1e-9 * std::fabs(sigma[0]))) && wrong++ < 3)
             ADD_FAILURE() << APlace << " stress component " << c << ": " << got[c] << " for " << expectedStress[c]
                           << (AFailed ? " (failed)" : "");
       };
       const auto expectStrain = [&](const TStrainRec& AStrain, bool AFailed, const char* APlace) {
         const double got[6] = {AStrain.Exx, AStrain.Eyy, AStrain.Ezz, AStrain.Gxy, AStrain.Gyz, AStrain.Gzx};
         for (int c = 0; c < 6; ++c)
-          if ((AFailed || std::fabs(got[c] - expectedStrain[c]) > 1e-9 * s) && wrong++ < 3)
+          if ((AFailed || !(std::fabs(got[c] - expectedStrain[c]) <= 1e-9 * s)) && wrong++ < 3)
             ADD_FAILURE() << APlace << " strain component " << c << ": " << got[c] << " for " << expectedStrain[c]
                           << (AFailed ? " (failed)" : "");
       };
