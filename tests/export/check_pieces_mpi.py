@@ -193,7 +193,8 @@ def main():
                 # Where every cell has points of its own, the Clip and Redistribute DataSet merge the points of the
                 # cells they keep within a data set: the faces between cells of other pieces stay in their surface,
                 # those within the single file do not.
-                if key in ("clip", "redistribute") and not shares_points[counterpart]:
+                if key in ("clip", "redistribute") and not shares_points[counterpart] and split_value and \
+                        whole_value:
                     split_value, whole_value = [{k: v for k, v in x.items() if k != "triangles"}
                                                 for x in (split_value, whole_value)]
                 if not same(split_value, whole_value):

@@ -106,10 +106,13 @@ def measure(path):
     if result["cells"] >= PROCESSES:
         d3 = pv.D3(Input=reader)
         result["d3"] = {"triangles": None if vertices else triangles_of(d3), "integrals": integrals_of(d3)}
-    # Redistribute DataSet, which drops the ghost cells of its input (D3 keeps them as cells of its own).
-    redistributed = pv.RedistributeDataSet(Input=reader)
-    result["redistribute"] = {"triangles": None if vertices else triangles_of(redistributed),
-                              "integrals": integrals_of(redistributed)}
+    # Redistribute DataSet, which drops the ghost cells of its input (D3 keeps them as cells of its own); it too ends
+    # with a segmentation fault on fewer cells than processes.
+    result["redistribute"] = None
+    if result["cells"] >= PROCESSES:
+        redistributed = pv.RedistributeDataSet(Input=reader)
+        result["redistribute"] = {"triangles": None if vertices else triangles_of(redistributed),
+                                  "integrals": integrals_of(redistributed)}
     clip = pv.Clip(Input=reader)
     clip.ClipType = "Plane"
     clip.ClipType.Origin = middle
