@@ -236,13 +236,23 @@ void ExportPhaseToParaView(TProjectDBFacade_Abstract& AFacade, TFMOPhase* APhase
   for (TFMOStep* step : AFacade.EnumerateStepsOfPhase(APhase)) {
     const std::string stepName = Format("%s%s_step_%d", {AMeshPrefix, phaseName, step->GlobalNumber()});
     const auto addNodal = [&](TMeshEntityType AKind, TDataLayout ALayout, const char* ASuffix) {
-      add(
-          nodalWriter, ASuffix,
-          [&] {
-            return CreateNodalMeshPiece(AFacade, AMesh, step, ANodeCoordinates, ANodalResultVariables, AKind,
-                                        AMeshEntitiesMode, ALayout, AUnits, ASharedNodes, &geometries);
-          },
-          stepName + Format("_%s", {std::string(ASuffix)}));
+      const auto addPiece = [&](const std::string& ASuffixOfPiece, const TStructureKind* AStructureKind) {
+        add(
+            nodalWriter, ASuffixOfPiece,
+            [&] {
+              return CreateNodalMeshPiece(AFacade, AMesh, step, ANodeCoordinates, ANodalResultVariables, AKind,
+                                          AMeshEntitiesMode, ALayout, AUnits, ASharedNodes, &geometries,
+                                          AStructureKind);
+            },
+            stepName + Format("_%s", {ASuffixOfPiece}));
+      };
+      if (AKind != metStructure) return addPiece(ASuffix, nullptr);
+      // Each kind of structure a piece of its own ("structure" while there is one kind, else
+      // "structure_<kind>"): no array then holds values where a structure has none.
+      const std::vector<TStructureKind> kinds =
+          GetStructureKinds(AFacade, AMesh, step, ANodalResultVariables, ALayout, AMeshEntitiesMode);
+      for (const TStructureKind& kind : kinds)
+        addPiece(kind.Name.empty() ? std::string(ASuffix) : std::string(ASuffix) + "_" + kind.Name, &kind);
     };
     addNodal(metSoil, dlNodal, "soil");
     addNodal(metStructure, dlNodal, "structure");

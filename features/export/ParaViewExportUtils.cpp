@@ -1,9 +1,13 @@
 #include "features/export/ParaViewExportUtils.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <map>
+#include <optional>
+#include <tuple>
 #include <type_traits>
 #include <unordered_set>
 
@@ -15,6 +19,8 @@
 #include "projectdb/FMOMeshComponentType.h"
 #include "projectdb/FMOMeshEntity.h"
 #include "projectdb/FMOMeshEntityResult.h"
+#include "projectdb/FMOStagedUserFeature.h"
+#include "projectdb/FMOStagedUserFeaturePhaseState.h"
 #include "projectdb/FMOStep.h"
 #include "projectdb/FacadeManagedDataOwningStrategies.h"
 #include "projectdb/FacadeManagedSupport.h"
@@ -239,7 +245,7 @@ bool IsDerivedResultWithoutDataLayout(const TFMOMeshEntityResult& AResult) {
 void GetStepResultIndexersInto(TProjectDBFacade_Abstract& AFacade, TFMOMesh* AMesh, TFMOStep* AStep,
                                const TOptionalResultVariables& AResultVariables, TDataLayout ADataLayout,
                                TMeshEntityType AMeshEntityType, std::vector<TStepResultIndexer>& AList,
-                               bool* AAllStoredPerUniqueNode) {
+                               bool* AAllStoredPerUniqueNode, const TMeshEntityFilter& AEntities) {
   if (ADataLayout != dlNodal && ADataLayout != dlStressPoint && ADataLayout != dlSmoothNodal)
     throw Exception(Format("Error unhandled data layout %d", {static_cast<std::int32_t>(ADataLayout)}));
   TFMOPhase* phase = AStep ? AStep->Phase() : nullptr;
@@ -265,6 +271,7 @@ void GetStepResultIndexersInto(TProjectDBFacade_Abstract& AFacade, TFMOMesh* AMe
     TFMOMeshEntity* entity = AResult.MeshEntity();
     if (!entity || !MatchesMeshEntityType(*entity, AMeshEntityType) || !AFacade.IsMeshEntityEnabled(entity, phase))
       return false;
+    if (AEntities && !AEntities(*entity)) return false;
     if (!AResult.IsStoredPerUniqueNode()) allPerUniqueNode = false;
     return true;
   };
@@ -274,20 +281,79 @@ void GetStepResultIndexersInto(TProjectDBFacade_Abstract& AFacade, TFMOMesh* AMe
   if (AAllStoredPerUniqueNode) *AAllStoredPerUniqueNode = allPerUniqueNode && !indexers.empty();
 }
 
+std::vector<TStructureKind> GetStructureKinds(TProjectDBFacade_Abstract& AFacade, TFMOMesh* AMesh, TFMOStep* AStep,
+                                              const TOptionalResultVariables& AResultVariables, TDataLayout ADataLayout,
+                                              bool AMeshEntitiesMode) {
+  std::vector<TStructureKind> kinds;
+  std::vector<std::vector<TStepResultIndexer>> results;  // of each kind
+  TFMOPhase* phase = AStep ? AStep->Phase() : nullptr;
+  for (TFMOMeshEntity* entity : AFacade.EnumerateMeshEntitiesOfMesh(AMesh)) {
+    if (!MatchesMeshEntityType(*entity, metStructure) ||
+        !(AMeshEntitiesMode || AFacade.IsMeshEntityEnabled(entity, phase)))
+      continue;
+    std::vector<TStepResultIndexer> list;
+    GetStepResultIndexersInto(AFacade, AMesh, AStep, AResultVariables, ADataLayout, metStructure, list, nullptr,
+                              [entity](const TFMOMeshEntity& AEntity) { return &AEntity == entity; });
+    if (list.empty()) continue;
+    std::sort(list.begin(), list.end(), [](const TStepResultIndexer& A, const TStepResultIndexer& B) {
+      return std::tie(A.ResultVariable, A.ComponentSize, A.DataLayout, A.DataInterpretation) <
+             std::tie(B.ResultVariable, B.ComponentSize, B.DataLayout, B.DataInterpretation);
+    });
+    const auto found = std::find(results.begin(), results.end(), list);
+    if (found != results.end()) {
+      kinds[static_cast<std::size_t>(found - results.begin())].Entities.push_back(entity);
+      continue;
+    }
+    results.push_back(std::move(list));
+    kinds.push_back({{}, {entity}});
+  }
+  if (kinds.size() < 2) return kinds;
+  // Named after the structure types of the kind's features (those enabled in the phase), each once.
+  std::map<std::string, std::int32_t> handedOut;
+  for (TStructureKind& kind : kinds) {
+    std::vector<std::string> types;
+    for (TFMOMeshEntity* entity : kind.Entities)
+      for (TFMOStagedUserFeature* feature : AFacade.EnumerateStagedUserFeatures(entity)) {
+        const TFMOStagedUserFeaturePhaseState* state =
+            phase ? AFacade.PhaseStateForStagedUserFeature(feature, phase) : nullptr;
+        if (phase && !AMeshEntitiesMode && (!state || !state->IsEnabled())) continue;
+        const std::string type = GetMeshStructureTypeName(feature->StructureType());
+        if (std::find(types.begin(), types.end(), type) == types.end()) types.push_back(type);
+      }
+    std::string name = types.empty() ? std::string("Structure") : types.front();
+    for (std::size_t t = 1; t < types.size(); ++t) name += "_" + types[t];
+    if (const std::int32_t count = ++handedOut[name]; count > 1) name = Format("%s_%d", {name, count});
+    kind.Name = std::move(name);
+  }
+  return kinds;
+}
+
 std::unique_ptr<TVtkPieceWithAssociatedMemory> CreateNodalMeshPiece(
     TProjectDBFacade_Abstract& AFacade, TFMOMesh* AMesh, TFMOStep* AStep, const TFMDNodeCoordinates& ANodeCoordinates,
     const TOptionalResultVariables& AResultVariables, TMeshEntityType AMeshEntityType, bool AMeshEntitiesMode,
-    TDataLayout ADataLayout, const TResultUnitsLabelFunc& AUnits, bool ASharedNodes, TPieceGeometries* AGeometries) {
+    TDataLayout ADataLayout, const TResultUnitsLabelFunc& AUnits, bool ASharedNodes, TPieceGeometries* AGeometries,
+    const TStructureKind* AStructureKind) {
   if (ADataLayout != dlNodal && ADataLayout != dlSmoothNodal && ADataLayout != dlSmoothNodalIgnoreTransitions)
     return nullptr;
   std::vector<TStepResultIndexer> list;
   bool perUniqueNode = false;
-  GetStepResultIndexersInto(AFacade, AMesh, AStep, AResultVariables, ADataLayout, AMeshEntityType, list,
-                            &perUniqueNode);
+  const auto inKind = [AStructureKind](const TFMOMeshEntity& AEntity) {
+    return std::find(AStructureKind->Entities.begin(), AStructureKind->Entities.end(), &AEntity) !=
+           AStructureKind->Entities.end();
+  };
+  GetStepResultIndexersInto(AFacade, AMesh, AStep, AResultVariables, ADataLayout, AMeshEntityType, list, &perUniqueNode,
+                            AStructureKind ? TMeshEntityFilter(inKind) : TMeshEntityFilter());
   if (list.empty()) return nullptr;
+  // A kind's arrays keep the names they have among the results of every kind.
+  std::optional<TUniqueResultNames> names;
+  if (AStructureKind) {
+    std::vector<TStepResultIndexer> all;
+    GetStepResultIndexersInto(AFacade, AMesh, AStep, AResultVariables, ADataLayout, AMeshEntityType, all);
+    names = GetUniqueResultNames(AFacade, AStep, all);
+  }
   return CreateMeshPieceFromStepResultIndexers_Nodal(
       AFacade, AMesh, AStep, ANodeCoordinates, list, AMeshEntityType, AMeshEntitiesMode, AUnits,
-      ASharedNodes && ADataLayout == dlNodal && perUniqueNode, AGeometries);
+      ASharedNodes && ADataLayout == dlNodal && perUniqueNode, AGeometries, AStructureKind, names ? &*names : nullptr);
 }
 
 std::unique_ptr<TVtkPieceWithAssociatedMemory> CreateStressPointMeshPiece(
@@ -403,14 +469,17 @@ std::unique_ptr<TVtkPieceWithAssociatedMemory> PieceOverKeptGeometry(
 std::unique_ptr<TVtkPieceWithAssociatedMemory> CreateMeshPieceFromStepResultIndexers_Nodal(
     TProjectDBFacade_Abstract& AFacade, TFMOMesh* AMesh, TFMOStep* AStep, const TFMDNodeCoordinates& ANodeCoordinates,
     const std::vector<TStepResultIndexer>& AList, TMeshEntityType AMeshEntityType, bool AMeshEntitiesMode,
-    const TResultUnitsLabelFunc& AUnits, bool ACommonNodes, TPieceGeometries* AGeometries) {
+    const TResultUnitsLabelFunc& AUnits, bool ACommonNodes, TPieceGeometries* AGeometries,
+    const TStructureKind* AStructureKind, const TUniqueResultNames* ANames) {
   const auto nodeCount = static_cast<std::uint64_t>(AMesh->NodeCount());
   const auto newTransformer = [&]() -> std::unique_ptr<TFacadeManagedDataNodalTransformer_Base> {
     if (ACommonNodes) return CreateCommonNodesTransformer(nodeCount);
     return CreateSeparateNodesTransformer(nodeCount);
   };
-  const auto filter = [AMeshEntityType](const TFMOMeshEntity& AEntity) {
-    return MatchesMeshEntityType(AEntity, AMeshEntityType);
+  const auto filter = [AMeshEntityType, AStructureKind](const TFMOMeshEntity& AEntity) {
+    return MatchesMeshEntityType(AEntity, AMeshEntityType) &&
+           (!AStructureKind || std::find(AStructureKind->Entities.begin(), AStructureKind->Entities.end(), &AEntity) !=
+                                   AStructureKind->Entities.end());
   };
   std::unique_ptr<TFacadeManagedDataNodalTransformer_Base> ownTransformer;
   TFacadeManagedDataNodalTransformer_Base* transformer = nullptr;
@@ -422,7 +491,8 @@ std::unique_ptr<TVtkPieceWithAssociatedMemory> CreateMeshPieceFromStepResultInde
         entities.push_back(entity);
     if (entities.empty()) return nullptr;
     piece = PieceOverKeptGeometry(
-        AGeometries->Items[{AMeshEntityType, ACommonNodes}], std::move(entities), newTransformer,
+        AGeometries->Items[{AMeshEntityType, ACommonNodes, AStructureKind ? AStructureKind->Name : std::string()}],
+        std::move(entities), newTransformer,
         [&](TFacadeManagedDataNodalTransformer_Base& AMade) {
           return CreateNodalGeometryPiece(AFacade, AMesh, ANodeCoordinates, AMade);
         },
@@ -434,7 +504,7 @@ std::unique_ptr<TVtkPieceWithAssociatedMemory> CreateMeshPieceFromStepResultInde
     transformer = ownTransformer.get();
     piece = CreateNodalGeometryPiece(AFacade, AMesh, ANodeCoordinates, *transformer);
   }
-  const TUniqueResultNames names = GetUniqueResultNames(AFacade, AStep, AList);
+  const TUniqueResultNames names = ANames ? *ANames : GetUniqueResultNames(AFacade, AStep, AList);
   for (const TStepResultIndexer& indexer : AList) {
     std::uint64_t components = indexer.ComponentSize;
     auto buffer = CreateExportResultBLOB(indexer.DataInterpretation, components, [&](std::uint64_t& ANrComponents) {

@@ -23,6 +23,7 @@
 #include "projectdb/FacadeManagedDataOwningStrategy.h"
 #include "projectdb/FacadeManagedDataStressPointTransformer.h"
 #include "projectdb/FacadeManagedDataTransformer.h"
+#include "projectdb/FacadeManagedSupport.h"
 #include "projectdb/ProjectDBTypes.h"
 #include "projectdb/StepResultIndexer.h"
 #include "features/export/VtkPieceWithAssociatedMemory.h"
@@ -80,11 +81,26 @@ bool IsDerivedResultWithoutDataLayout(const TFMOMeshEntityResult& AResult);
 
 // Exception "Error unhandled data layout %d" unless ADataLayout is dlNodal,
 // dlStressPoint or dlSmoothNodal. AAllStoredPerUniqueNode, when given, tells
-// whether every result taken lies in the database once per node.
+// whether every result taken lies in the database once per node. AEntities,
+// when given, takes the results of the entities it accepts only.
 void GetStepResultIndexersInto(TProjectDBFacade_Abstract& AFacade, TFMOMesh* AMesh, TFMOStep* AStep,
                                const TOptionalResultVariables& AResultVariables, TProjectDB::TDataLayout ADataLayout,
                                TMeshEntityType AMeshEntityType, std::vector<TStepResultIndexer>& AList,
-                               bool* AAllStoredPerUniqueNode = nullptr);
+                               bool* AAllStoredPerUniqueNode = nullptr, const TMeshEntityFilter& AEntities = {});
+
+// One kind of structure of a step's structure pieces: the entities that carry the same results in the layout, each
+// kind a piece of its own, so that no array of a piece lacks values where its structures have none (a plate's forces
+// beside an anchor's). Name: empty when the step has one kind (its piece is "structure"), else the structure types
+// of the kind's features ("Plate", "NodeToNodeAnchor"; "Structure" without any), with "_2", "_3" for a name again.
+struct TStructureKind {
+  std::string Name;
+  std::vector<TFMOMeshEntity*> Entities;
+};
+// The kinds of the structure entities a nodal piece of the step takes (those active in its phase, all in
+// mesh-entities mode) in the order of their first entity; an entity without results in the layout is in none.
+std::vector<TStructureKind> GetStructureKinds(TProjectDBFacade_Abstract& AFacade, TFMOMesh* AMesh, TFMOStep* AStep,
+                                              const TOptionalResultVariables& AResultVariables,
+                                              TProjectDB::TDataLayout ADataLayout, bool AMeshEntitiesMode);
 
 // The geometry of the nodal and stress-point pieces (points, cells, entity names and the transformer that puts a
 // step's results on its points), made for the first step that has such a piece and shared by the pieces of that
@@ -98,8 +114,8 @@ public:
     std::unique_ptr<TTransformer> Transformer;
     std::shared_ptr<TVtkPieceWithAssociatedMemory> Piece;
   };
-  // The last nodal geometry by entity kind and whether the points are the mesh nodes.
-  std::map<std::tuple<TMeshEntityType, bool>, TGeometry<TFacadeManagedDataNodalTransformer_Base>> Items;
+  // The last nodal geometry by entity kind, whether the points are the mesh nodes and the kind of structure.
+  std::map<std::tuple<TMeshEntityType, bool, std::string>, TGeometry<TFacadeManagedDataNodalTransformer_Base>> Items;
   TGeometry<TFacadeManagedDataStressPointTransformer> StressPoints;
   // The bytes of the last piece of each kind (what the next one of the kind is expected to take) and the entities
   // of the phase they were gathered for: a phase of other entities may make new geometries, and expects nothing.
@@ -116,20 +132,23 @@ public:
 // Null when no result or no entity is there for the piece. With
 // ASharedNodes, a dlNodal piece whose results all lie in the database once per
 // node gets one point per mesh node (a connected mesh) instead of separate
-// nodes per element.
+// nodes per element. With AStructureKind, the piece of that kind's entities
+// alone (its arrays named as in a piece of all the kinds).
 std::unique_ptr<TVtkPieceWithAssociatedMemory> CreateNodalMeshPiece(
     TProjectDBFacade_Abstract& AFacade, TFMOMesh* AMesh, TFMOStep* AStep, const TFMDNodeCoordinates& ANodeCoordinates,
     const TOptionalResultVariables& AResultVariables, TMeshEntityType AMeshEntityType, bool AMeshEntitiesMode,
     TProjectDB::TDataLayout ADataLayout, const TResultUnitsLabelFunc& AUnits = {}, bool ASharedNodes = false,
-    TPieceGeometries* AGeometries = nullptr);
+    TPieceGeometries* AGeometries = nullptr, const TStructureKind* AStructureKind = nullptr);
 std::unique_ptr<TVtkPieceWithAssociatedMemory> CreateStressPointMeshPiece(
     TProjectDBFacade_Abstract& AFacade, TFMOMesh* AMesh, TFMOStep* AStep, const TFMDNodeCoordinates& ANodeCoordinates,
     const TOptionalResultVariables& AResultVariables, bool AMeshEntitiesMode, const TResultUnitsLabelFunc& AUnits = {},
     TPieceGeometries* AGeometries = nullptr);
+// AStructureKind: the kind's entities alone; ANames: the arrays' names (by default those of AList).
 std::unique_ptr<TVtkPieceWithAssociatedMemory> CreateMeshPieceFromStepResultIndexers_Nodal(
     TProjectDBFacade_Abstract& AFacade, TFMOMesh* AMesh, TFMOStep* AStep, const TFMDNodeCoordinates& ANodeCoordinates,
     const std::vector<TStepResultIndexer>& AList, TMeshEntityType AMeshEntityType, bool AMeshEntitiesMode,
-    const TResultUnitsLabelFunc& AUnits = {}, bool ACommonNodes = false, TPieceGeometries* AGeometries = nullptr);
+    const TResultUnitsLabelFunc& AUnits = {}, bool ACommonNodes = false, TPieceGeometries* AGeometries = nullptr,
+    const TStructureKind* AStructureKind = nullptr, const TUniqueResultNames* ANames = nullptr);
 std::unique_ptr<TVtkPieceWithAssociatedMemory> CreateMeshPieceFromStepResultIndexers_StressPoint(
     TProjectDBFacade_Abstract& AFacade, TFMOMesh* AMesh, TFMOStep* AStep, const TFMDNodeCoordinates& ANodeCoordinates,
     const std::vector<TStepResultIndexer>& AList, bool AMeshEntitiesMode, const TResultUnitsLabelFunc& AUnits = {},

@@ -759,6 +759,11 @@ struct TPartition {
   std::size_t Requested = 0;
   int Level = -1;
   bool Swap = false;
+  // Whether some point is used by more than one cell: only then do the pieces carry global point ids. Where every
+  // cell has points of its own (separate nodes, stress points) a mesh node is several points at one place, and
+  // ParaView's D3 ends with a segmentation fault on such points with ids of their own; without ids it numbers the
+  // points by their place itself.
+  bool PointIds = false;
   std::vector<TPart> Parts;
 };
 
@@ -842,14 +847,17 @@ std::shared_ptr<TPartition> BuildPartition(const TPiece& APiece, std::size_t ARe
     if (GeometryAt(offsets, c) - GeometryAt(offsets, c - 1) != cellSize) cellSize = 0;
   std::vector<std::uint16_t> firstPiece(points, None);
   std::vector<bool> shared(points);
+  bool connected = false;
   for (std::uint64_t c = 0; c < cells; ++c) {
     const std::uint16_t piece = pieceOf(c);
     pointsOf(c, [&](std::uint64_t APoint) {
       std::uint16_t& first = firstPiece[APoint];
+      if (first != None) connected = true;
       if (first != None && first != piece) shared[APoint] = true;
       first = std::min(first, piece);
     });
   }
+  partition->PointIds = connected;
   // The pieces that use each point used by more than one, and from them the ghost cells of each piece.
   std::vector<std::pair<std::uint64_t, std::uint16_t>> users;
   for (std::uint64_t c = 0; c < cells; ++c)
@@ -1017,12 +1025,13 @@ std::shared_ptr<const TPartition> PartitionOf(const TPiece& APiece, std::size_t 
 }
 
 // The declarations of a .pvtu file's data: each array's type, name, components and unit, no values; the ghost
-// types and global ids last.
-std::string PieceDeclarations(const char* AElement, const std::vector<TArray*>& AArrays, const TArray& AIds) {
-  std::string xml = fmt::format("    <{}{} GlobalIds=\"{}\">\n", AElement, DataAttributes(AArrays), Escaped(AIds.Name));
+// types and global ids (AIds, if any) last.
+std::string PieceDeclarations(const char* AElement, const std::vector<TArray*>& AArrays, const TArray* AIds) {
+  std::string xml = fmt::format("    <{}{}{}>\n", AElement, DataAttributes(AArrays),
+                                AIds ? fmt::format(" GlobalIds=\"{}\"", Escaped(AIds->Name)) : std::string());
   std::vector<const TArray*> arrays(AArrays.begin(), AArrays.end());
   arrays.push_back(&ExtraArray(GhostArray));
-  arrays.push_back(&AIds);
+  if (AIds) arrays.push_back(AIds);
   for (const TArray* array : arrays) {
     xml += fmt::format("      <PDataArray type=\"{}\" Name=\"{}\"", TypeName(array->DataType), Escaped(array->Name));
     if (array->IdType) xml += " IdType=\"1\"";
@@ -1081,6 +1090,12 @@ struct TPartFileContents {
   }
 };
 
+// The pieces of a file carry global point ids when those of every data set in it do (they are one data set).
+bool WithPointIds(const std::vector<std::shared_ptr<const TPartition>>& APartitions) {
+  return std::all_of(APartitions.begin(), APartitions.end(),
+                     [](const auto& APartition) { return APartition->PointIds; });
+}
+
 TPartFileContents PartFileOf(const std::vector<const TArray*>& AFieldData, const std::vector<const TPiece*>& APieces,
                              const std::vector<std::shared_ptr<const TPartition>>& APartitions, std::size_t AK,
                              const std::string& AByteOrder, bool ASwap) {
@@ -1104,6 +1119,7 @@ TPartFileContents PartFileOf(const std::vector<const TArray*>& AFieldData, const
     xml += "    </FieldData>\n";
   }
   const std::string indent = "        ";
+  const bool pointIds = WithPointIds(APartitions);
   for (std::size_t p = 0; p < APieces.size(); ++p) {
     if (AK >= APartitions[p]->Parts.size()) continue;
     const TPiece& piece = *APieces[p];
@@ -1123,11 +1139,12 @@ TPartFileContents PartFileOf(const std::vector<const TArray*>& AFieldData, const
       });
     };
     xml += fmt::format("    <Piece NumberOfPoints=\"{}\" NumberOfCells=\"{}\">\n", part.NrPoints, part.NrCells);
-    xml += fmt::format("      <PointData{} GlobalIds=\"{}\">\n", DataAttributes(piece.PointData),
-                       ExtraArray(PointIdArray).Name);
+    xml += fmt::format("      <PointData{}{}>\n", DataAttributes(piece.PointData),
+                       pointIds ? fmt::format(" GlobalIds=\"{}\"", ExtraArray(PointIdArray).Name) : std::string());
     for (const TArray* array : piece.PointData) addData(*array, true);
     add(ExtraArray(GhostArray), part.PointGhosts);
-    make(ExtraArray(PointIdArray), [&part, ASwap] { return IdEncoding(part.Points, PointIdArray, ASwap); });
+    if (pointIds)
+      make(ExtraArray(PointIdArray), [&part, ASwap] { return IdEncoding(part.Points, PointIdArray, ASwap); });
     xml += "      </PointData>\n";
     xml += fmt::format("      <CellData{} GlobalIds=\"{}\">\n", DataAttributes(piece.CellData),
                        ExtraArray(CellIdArray).Name);
@@ -1181,8 +1198,9 @@ void WritePvtuOf(const std::vector<const TArray*>& AFieldData, const std::vector
       "<?xml version=\"1.0\"?>\n<VTKFile type=\"PUnstructuredGrid\" version=\"1.0\" byte_order=\"{}\" "
       "header_type=\"UInt64\">\n  <PUnstructuredGrid GhostLevel=\"1\">\n",
       AByteOrder);
-  xml += PieceDeclarations("PPointData", model.PointData, ExtraArray(PointIdArray));
-  xml += PieceDeclarations("PCellData", model.CellData, ExtraArray(CellIdArray));
+  xml +=
+      PieceDeclarations("PPointData", model.PointData, WithPointIds(partitions) ? &ExtraArray(PointIdArray) : nullptr);
+  xml += PieceDeclarations("PCellData", model.CellData, &ExtraArray(CellIdArray));
   xml += fmt::format("    <PPoints>\n      <PDataArray type=\"{}\" NumberOfComponents=\"3\"/>\n    </PPoints>\n",
                      TypeName(model.Points->DataType));
   for (std::size_t k = 0; k < files; ++k)

@@ -32,9 +32,10 @@ int CompressionLevel();
 // partitioned form for parallel readers, a .pvtu file of the data set's arrays beside "<name>_<k>.vtu" files of
 // consecutive cells (of each group of cells, SetCellGroups), each with one layer of ghost cells (the other pieces'
 // cells that share a point with its own), the points these use, VTK's ghost types ("vtkGhostType": a point that an
-// earlier piece owns, a ghost cell) and global ids ("GlobalPointIds", "GlobalCellIds": the point's or cell's index
-// in the whole data set), so that ParaView's parallel filters see one data set. The units of the arrays are in the
-// .pvtu file's declarations too (the parallel reader keeps only those). Process-wide.
+// earlier piece owns, a ghost cell) and global ids ("GlobalCellIds", and "GlobalPointIds" where some point is used
+// by more than one cell: the point's or cell's index in the whole data set), so that ParaView's parallel filters
+// see one data set. The units of the arrays are in the .pvtu file's declarations too (the parallel reader keeps
+// only those). Process-wide.
 inline constexpr int MaxPieceCount = 256;
 void SetPieceCount(int ACount);
 int PieceCount();

@@ -33,6 +33,7 @@
 #include "tests/support/ScopedRegistry.h"
 #include "tests/support/SampleProjects.h"
 #include "tests/support/ScopedTempFolder.h"
+#include "tests/support/VtuReadBack.h"
 
 using namespace qvx;
 using namespace qvx::TProjectDB;
@@ -458,15 +459,68 @@ TEST(ParaViewExport, PiecesHoldTheDataSetOfTheSingleFile) {
   EXPECT_GT(units, 0u);
 }
 
+// The strip's plate and anchor carry other results: each kind of structure is a file of its own (named after its
+// structure type, a part of the step's time), whose arrays hold a value at every point: no NaN where a structure
+// has none (the anchor's forces on the plate, the plate's on the anchor), so that ParaView's integrals are numbers.
+// The arrays keep the names they have among both kinds' results.
+TEST(ParaViewExport, EachKindOfStructureIsADataSetWhoseArraysHoldValuesEverywhere) {
+  initializeParaViewExport();
+  const ScopedRegistry registry;
+  SetQueltoVersionText("2023.1.0.0");
+  ScopedTempFolder dir;
+  TSampleProjectSpec spec;
+  spec.Kind = TSampleKind::skStrip;
+  spec.Triangles = 16;
+  spec.Files = false;
+  spec.Structures = true;
+  WriteSampleProject(dir.Path("sample"), "strip", spec);
+  const TParaViewExportProject project{"strip", dir.Path("sample/strip.q2dxdat/"), dir.Path("tmp/"),
+                                       dir.Path("sample/strip.q2dxdat/data.db")};
+  WriteParaViewExportSettings({});
+  TCommandOutput output;
+  output.InitializeAsOK();
+  ExportParaViewCommand(project, dir.Path("out"), "all", nullptr, output);
+  SetQueltoVersionText(std::nullopt);
+  ASSERT_FALSE(output.HasError()) << output.AdditionalInfo;
+  const std::string folder = dir.Path("out/strip - ParaViewExport");
+  const json collections = CheckExport(folder)["collections"];
+  ASSERT_TRUE(collections.contains("1_2_0_Excavation [Phase_1]_nodal.pvd")) << collections.dump().substr(0, 2000);
+  const json& nodal = collections["1_2_0_Excavation [Phase_1]_nodal.pvd"];
+  std::map<std::string, json> parts;  // of the first step, by file
+  for (const json& entry : nodal)
+    if (entry["timestep"] == 1.0) parts[entry["file"].get<std::string>()] = entry;
+  const std::string stem = "1_2_0_Excavation [Phase_1]_data_nodal/data_nodal_Excavation [Phase_1]_step_1_";
+  ASSERT_EQ(parts.size(), 3u) << nodal.dump();
+  ASSERT_TRUE(parts.contains(stem + "structure_Plate.vtu")) << nodal.dump();
+  ASSERT_TRUE(parts.contains(stem + "structure_NodeToNodeAnchor.vtu")) << nodal.dump();
+  EXPECT_EQ(parts[stem + "soil.vtu"]["part"], 0);
+  EXPECT_EQ(parts[stem + "structure_Plate.vtu"]["part"], 1);
+  EXPECT_EQ(parts[stem + "structure_NodeToNodeAnchor.vtu"]["part"], 2);
+  const std::map<std::string, std::set<std::string>> arrays = {
+      {"structure_Plate.vtu",
+       {"Displacement", "Normal Force 1 Per Length", "Shear Force 12 Per Length", "Bending Moment 3 Per Length"}},
+      {"structure_NodeToNodeAnchor.vtu", {"Displacement", "Forces"}}};
+  for (const auto& [file, names] : arrays) {
+    const json read = ReadVtuWithVtk(QVX_TEST_READ_VTU, folder + "/" + stem + file);
+    std::set<std::string> found;
+    for (const auto& [name, array] : read["point_data"].items()) {
+      found.insert(name);
+      for (const json& value : array["values"]) EXPECT_FALSE(value.is_null()) << file << ": " << name << " has NaN";
+    }
+    EXPECT_EQ(found, names) << file;
+  }
+}
+
 bool OnPath(const std::string& AProgram) {
   return std::system(("command -v " + AProgram + " > /dev/null 2>&1").c_str()) == 0;
 }
 
-// The export in pieces as ParaView's parallel server reads it: two processes of pvbatch under MPI (one run over every
-// file, check_pieces_mpi.py) find in each .pvtu file what they find in the single file: points and cells without
-// ghosts, global ids numbering them once, the triangles of the surface, a slice, the integrals and a probed value;
-// for the box and the strip with their structures, with separate nodes and with shared ones (piece borders there
-// share points: each piece has a layer of ghost cells).
+// The export in pieces as ParaView's parallel server reads it: two and four processes of pvbatch under MPI (one run
+// each over every file, check_pieces_mpi.py) find in each .pvtu file what they find in the single file: points and
+// cells without ghosts, global ids numbering them once (points only where cells share them), the triangles of the
+// surface, a slice, the integrals and a probed value, and the same after D3 and after a Clip; no file holds NaN;
+// for the box and the strip with their structures, in two and four pieces, with separate nodes and with shared ones
+// (piece borders there share points: each piece has a layer of ghost cells).
 TEST(ParaViewExport, PiecesReadByParallelProcessesGiveTheSingleFiles) {
   if (!OnPath("mpiexec") || !OnPath("pvbatch")) GTEST_SKIP() << "no mpiexec or pvbatch (openmpi-bin, paraview)";
   initializeParaViewExport();
@@ -486,8 +540,8 @@ TEST(ParaViewExport, PiecesReadByParallelProcessesGiveTheSingleFiles) {
     const TParaViewExportProject project{name, dir.Path(std::string("sample/") + database + "/"), dir.Path("tmp/"),
                                          dir.Path(std::string("sample/") + database + "/data.db")};
     for (const bool shared : {false, true}) {
-      std::string folders[2];
-      for (const std::int32_t pieces : {1, 2}) {
+      std::string folders[3];
+      for (const std::int32_t pieces : {1, 2, 4}) {
         TParaViewExportSettings settings;
         settings.SharedNodes = shared;
         settings.Pieces = pieces;
@@ -497,9 +551,9 @@ TEST(ParaViewExport, PiecesReadByParallelProcessesGiveTheSingleFiles) {
         output.InitializeAsOK();
         ExportParaViewCommand(project, target, "all", nullptr, output);
         ASSERT_FALSE(output.HasError()) << output.AdditionalInfo;
-        folders[pieces == 1 ? 0 : 1] = target + "/" + name + " - ParaViewExport";
+        folders[pieces / 2] = target + "/" + name + " - ParaViewExport";
       }
-      pairs += " '" + folders[0] + "' '" + folders[1] + "'";
+      for (const std::string& split : {folders[1], folders[2]}) pairs += " '" + folders[0] + "' '" + split + "'";
     }
   }
   vtk_xml_writer::SetPieceCount(1);

@@ -1,15 +1,22 @@
 #!/usr/bin/python3
 """ParaView exports in pieces read as ParaView's parallel server reads them, against their single files: every
 .pvtu file under each PIECES folder and the .vtu file of the same name under its SINGLE folder go through
-measure_pieces_mpi.py under `mpiexec -n 2 pvbatch` (one run for all of them). The two must give the same points and
-cells without ghosts, global ids that number each point and cell of the single file once, the same surface
-triangles and slice, the same integrals and probed values, and a data set in several pieces must be spread over
-both processes. Any message of VTK or ParaView, or anything on the processes' standard error, is a fault.
+measure_pieces_mpi.py under `mpiexec -n 2 pvbatch` and `mpiexec -n 4 pvbatch` (one run each for all of them). The
+two must give the same points and cells without ghosts, global ids that number each cell of the single file once
+(and each point, where the data set's cells share points; where every cell has points of its own there are no
+point ids), the same surface triangles and slice, the same integrals and probed values, the same after D3 (where the
+pieces have no ghost layers: D3 keeps them as cells of its own) and Redistribute DataSet (surface triangles,
+integrals) and after a Clip (surface triangles, integrals), and a data set in several pieces
+must be spread over as many processes as it has pieces (pieces are compared on at least as many processes as they
+are; where every cell has points of its own the surfaces of the Clip and of Redistribute DataSet are left out: they
+merge the points of their cells within one data set, so that the faces between pieces stay). No file, single or piece, holds NaN in
+a floating-point array (a value where the data set has none), and no integral is NaN. Any message of VTK or
+ParaView, or anything on the processes' standard error, is a fault.
 
   check_pieces_mpi.py SINGLE PIECES [SINGLE PIECES ...]
   check_pieces_mpi.py --program WRITE-SAMPLE-PROJECT RESULTVIEWER3D WORKFOLDER
       writes the sample box and strip (with structures) and exports each with the program's --paraview, once in
-      single files and once in three pieces (--paraview-pieces=3), then checks the pairs as above
+      single files and once in two pieces (--paraview-pieces=2), then checks the pairs as above
 
 Exits 1 with the faults found on stderr."""
 import glob
@@ -18,6 +25,7 @@ import math
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -25,7 +33,7 @@ import tempfile
 import numpy as np
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-PROCESSES = 2
+PROCESSES = (2, 4)
 
 
 def environment():
@@ -48,7 +56,7 @@ def program_exports(writer, program, work):
     pairs = []
     for project, name in (("box.q3d", "box"), ("strip.q2dx", "strip")):
         folders = []
-        for pieces in (1, 3):
+        for pieces in (1, 2):
             target = os.path.join(work, "%s_%d" % (name, pieces))
             subprocess.run([program, os.path.join(work, "sample", project), "--paraview=" + target,
                             "--paraview-pieces=%d" % pieces], check=True, stdout=subprocess.DEVNULL, env=environment())
@@ -71,6 +79,55 @@ def same(a, b):
     return a == b
 
 
+# Pairs of files a run of pvbatch measures, and the runs a batch is given. ParaView 5.11's D3 now and then (about one
+# run in 30) ends with a segmentation fault in its redistribution or its exchange of ghost cells on data sets in
+# pieces, ParaView's own pieces alike, or waits for ever: a batch that ends so, or takes longer than SECONDS, is
+# measured again (up to RUNS times). A fault of the files repeats every time.
+BATCH = 4
+RUNS = 8
+SECONDS = 120
+PARAVIEW_FAULT = "vtkPDistributedDataFilter::"
+
+
+def run_processes(AArguments):
+    """The processes' exit code and standard error (None, "" when they took longer than SECONDS: then ended)."""
+    with subprocess.Popen(AArguments, env=environment(), stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True,
+                          start_new_session=True) as run:
+        try:
+            _, said = run.communicate(timeout=SECONDS)
+            return run.returncode, said
+        except subprocess.TimeoutExpired:
+            os.killpg(run.pid, signal.SIGKILL)
+            run.communicate()
+            return None, ""
+
+
+def run_measure(APairs, AProcesses, AFaults):
+    """What measure_pieces_mpi.py finds in the files of the pairs on AProcesses processes; None after a fault."""
+    with tempfile.TemporaryDirectory() as scratch:
+        listing = os.path.join(scratch, "files.json")
+        measured = os.path.join(scratch, "measured.json")
+        json.dump([f for pair in APairs for f in pair], open(listing, "w"))
+        for _ in range(RUNS):
+            code, said = run_processes(["mpiexec", "-n", str(AProcesses), "pvbatch",
+                                        os.path.join(HERE, "measure_pieces_mpi.py"), listing, measured])
+            if code == 0 or (code is not None and PARAVIEW_FAULT not in said):
+                break
+        if code is None:
+            AFaults.append("pvbatch under mpiexec -n %d took longer than %d s, %d times" % (AProcesses, SECONDS, RUNS))
+            return None
+        if code != 0:
+            AFaults.append("pvbatch under mpiexec -n %d failed (%d) on %s:\n%s" %
+                           (AProcesses, code, [os.path.basename(pair[0]) for pair in APairs], said[-4000:]))
+            return None
+        if said.strip():
+            AFaults.append("the %d processes said:\n%s" % (AProcesses, said.strip()[-4000:]))
+        result = json.load(open(measured))
+    if result.get("messages", "").strip():
+        AFaults.append("VTK said on %d processes:\n%s" % (AProcesses, result["messages"].strip()))
+    return result
+
+
 def main():
     if sys.argv[1] == "--program":
         pairs = program_exports(*sys.argv[2:5])
@@ -82,52 +139,85 @@ def main():
         found = sorted(glob.glob(os.path.join(pieces, "**", "*.pvtu"), recursive=True))
         if not found:
             faults.append("no partitioned files in " + pieces)
+        # The first step of each phase: the steps of a phase share the geometry and its cut.
+        firsts = {}
         for path in found:
+            key = re.sub(r"_step_[0-9]+", "_step_", path)
+            step = int(re.search(r"_step_([0-9]+)", path).group(1)) if "_step_" in path else 0
+            if key not in firsts or step < firsts[key][0]:
+                firsts[key] = (step, path)
+        for path in sorted(path for _, path in firsts.values()):
             counterpart = os.path.join(single, os.path.relpath(path, pieces))[:-len(".pvtu")] + ".vtu"
             files.append((path, counterpart))
-    with tempfile.TemporaryDirectory() as scratch:
-        listing = os.path.join(scratch, "files.json")
-        measured = os.path.join(scratch, "measured.json")
-        json.dump([f for pair in files for f in pair], open(listing, "w"))
-        run = subprocess.run(["mpiexec", "-n", str(PROCESSES), "pvbatch", os.path.join(HERE, "measure_pieces_mpi.py"),
-                              listing, measured], env=environment(), capture_output=True, text=True, timeout=300)
-        if run.returncode != 0:
-            faults.append("pvbatch under mpiexec failed (%d):\n%s" % (run.returncode, run.stderr))
-            result = {}
-        else:
-            result = json.load(open(measured))
-        if run.stderr.strip():
-            faults.append("the processes said:\n" + run.stderr.strip())
-    if result.get("messages", "").strip():
-        faults.append("VTK said:\n" + result["messages"].strip())
-    # No piece holds an array without a value (NaN at every point or cell): readers cannot give it a range, and
-    # ParaView warns when such a piece moves between processes.
+    # No file holds NaN in a number array: a value where its data set has none, which ParaView's filters carry into
+    # their results (an integral of NaN) and its parallel server into its messages about the arrays' ranges.
     sys.path.insert(0, HERE)
     import read_vtu  # noqa: E402
-    for path, _ in files:
-        for source in re.findall(rb'<Piece Source="([^"]+)"', open(path, "rb").read()):
-            piece = os.path.join(os.path.dirname(path), source.decode("utf-8"))
-            mesh = read_vtu.read(piece)
-            for name, values in list(mesh.point_data.items()) + [(n, np.concatenate(b)) for n, b in mesh.cell_data.items() if b]:
-                if values.dtype.kind == "f" and len(values) and all(v != v for v in values.reshape(len(values), -1)[:, 0]):
-                    faults.append("%s: \"%s\" has no value" % (os.path.basename(piece), name))
-    for path, counterpart in files if result else []:
-        split, whole = result[path], result[counterpart]
-        name = os.path.relpath(path, os.path.dirname(os.path.dirname(path)))
-        for key in ("points", "cells", "triangles", "slice_cells", "integrals", "probe"):
-            if not same(split[key], whole[key]):
-                faults.append("%s: %s %s in pieces, %s in the single file" % (name, key, split[key], whole[key]))
-        for key, count in (("point_ids", whole["points"]), ("cell_ids", whole["cells"])):
-            if split[key] != list(range(count)):
-                faults.append("%s: the %s of the pieces do not number the single file's %d once each" %
-                              (name, key, count))
-        sources = open(path, "rb").read().count(b"<Piece ")
-        if sources > 1 and len(split["processes"]) != PROCESSES:
-            faults.append("%s: %d pieces owned by processes %s" % (name, sources, split["processes"]))
+    shares_points = {}
+    for path, counterpart in files:
+        pieces = [os.path.join(os.path.dirname(path), source.decode("utf-8"))
+                  for source in re.findall(rb'<Piece Source="([^"]+)"', open(path, "rb").read())]
+        for file in [counterpart] + pieces:
+            mesh = read_vtu.read(file)
+            if file == counterpart:
+                used = np.concatenate([np.asarray(c).ravel() for _, c in mesh.cells]) if mesh.cells else np.zeros(0)
+                shares_points[counterpart] = len(np.unique(used)) < len(used)
+            arrays = list(mesh.point_data.items()) + [(n, np.concatenate(b)) for n, b in mesh.cell_data.items() if b]
+            for name, values in arrays:
+                if values.dtype.kind == "f" and len(values):
+                    nan = int(np.isnan(values.reshape(len(values), -1)).any(axis=1).sum())
+                    if nan:
+                        faults.append("%s: \"%s\" is NaN at %d of %d" % (os.path.basename(file), name, nan, len(values)))
+    sources = {path: open(path, "rb").read().count(b"<Piece ") for path, _ in files}
+    for processes in PROCESSES:
+        result = {}
+        # Pieces are for as many processes as pieces (or more): one process that reads several pieces holds the
+        # cells of their ghost layers twice.
+        measured_here = [(path, counterpart) for path, counterpart in files if sources[path] <= processes]
+        for batch in range(0, len(measured_here), BATCH):
+            measured = run_measure(measured_here[batch:batch + BATCH], processes, faults)
+            if measured is None:
+                result = {}
+                break
+            result.update(measured)
+        for path, counterpart in measured_here if result else []:
+            split, whole = result[path], result[counterpart]
+            name = "%s on %d processes" % (os.path.relpath(path, os.path.dirname(os.path.dirname(path))), processes)
+            for key in ("points", "cells", "triangles", "slice_cells", "integrals", "probe", "d3", "redistribute",
+                        "clip"):
+                split_value, whole_value = split[key], whole[key]
+                # D3 keeps the ghost cells of its input as cells of its own (ParaView's own ghosted pieces alike):
+                # pieces with ghost layers go through Redistribute DataSet.
+                if key == "d3" and shares_points[counterpart] and sources[path] > 1:
+                    continue
+                # Where every cell has points of its own, the Clip and Redistribute DataSet merge the points of the
+                # cells they keep within a data set: the faces between cells of other pieces stay in their surface,
+                # those within the single file do not.
+                if key in ("clip", "redistribute") and not shares_points[counterpart] and split_value and \
+                        whole_value:
+                    split_value, whole_value = [{k: v for k, v in x.items() if k != "triangles"}
+                                                for x in (split_value, whole_value)]
+                if not same(split_value, whole_value):
+                    faults.append("%s: %s %s in pieces, %s in the single file" % (name, key, split[key], whole[key]))
+            for key in ("integrals",):
+                for source in (whole, whole["d3"], whole["redistribute"], whole["clip"], split, split["d3"],
+                               split["redistribute"], split["clip"]):
+                    if source and any(v != v for values in source[key].values() for v in values):
+                        faults.append("%s: an integral is NaN: %s" % (name, source[key]))
+                        break
+            point_ids = list(range(whole["points"])) if shares_points[counterpart] else None
+            for key, ids in (("point_ids", point_ids), ("cell_ids", list(range(whole["cells"])))):
+                if split[key] != ids:
+                    faults.append("%s: the %s of the pieces are %s, not %s" %
+                                  (name, key, "none" if split[key] is None else "another numbering",
+                                   "none" if ids is None else "the single file's %d once each" % len(ids)))
+            if sources[path] > 1 and len(split["processes"]) != sources[path]:
+                faults.append("%s: %d pieces owned by processes %s" % (name, sources[path], split["processes"]))
     if faults:
         sys.stderr.write("\n".join(faults) + "\n")
         sys.exit(1)
-    print("%d partitioned files read by %d processes like their single files" % (len(files), PROCESSES))
+    print("%d partitioned files read by %s processes like their single files" %
+          (len(files), " and ".join(str(p) for p in PROCESSES)))
 
 
 if __name__ == "__main__":

@@ -2,7 +2,9 @@
 OUT`: LIST is a JSON list of .vtu and .pvtu files; OUT gets, per file, the points and cells the processes hold
 without ghosts (as the global ids count them), the triangles of its surface, the cells of a slice through its
 middle, its integrals (size and each point array's integral) and the point arrays' values probed at its middle,
-and the processes that own cells. The script runs on the first process; the pipeline on all of them."""
+the processes that own cells, the cells the Information panel counts (ghost cells too), and what D3 and Redistribute DataSet (the
+triangles of their surfaces and their integrals) and a Clip through the middle (its cells, the triangles of its
+surface and its integrals) make of it. The script runs on the first process; the pipeline on all of them."""
 import json
 import sys
 
@@ -11,6 +13,7 @@ from paraview import servermanager
 from paraview.servermanager import Fetch
 from vtkmodules.vtkCommonCore import vtkLogger, vtkOutputWindow, vtkStringOutputWindow
 
+VERTEX = 1  # VTK_VERTEX
 MESSAGES = vtkStringOutputWindow()
 vtkOutputWindow.SetInstance(MESSAGES)
 vtkLogger.SetStderrVerbosity(vtkLogger.VERBOSITY_WARNING)
@@ -37,6 +40,26 @@ def each_process(source):
     return [Fetch(source, rank) for rank in range(PROCESSES)]
 
 
+def triangles_of(source):
+    """The triangles of the source's surface that are no ghosts, over all processes."""
+    surface = pv.Triangulate(Input=pv.ExtractSurface(Input=source))
+    return sum(len(owned(data, "cells")) for data in each_process(surface))
+
+
+def integrals_of(source):
+    """Integrate Variables over the source: size and each array's integral."""
+    integrals = Fetch(pv.IntegrateVariables(Input=source), 0)
+    result = {}
+    for attributes in (integrals.GetPointData(), integrals.GetCellData()):
+        for i in range(attributes.GetNumberOfArrays()):
+            array = attributes.GetArray(i)
+            if array is None or array.GetName() in ("vtkGhostType", "GlobalPointIds", "GlobalCellIds", "ProcessId",
+                                                    "vtkOriginalCellIds"):
+                continue
+            result[array.GetName()] = list(array.GetTuple(0))
+    return result
+
+
 def measure(path):
     if path.endswith(".pvtu"):
         reader = pv.XMLPartitionedUnstructuredGridReader(FileName=[path])
@@ -46,9 +69,11 @@ def measure(path):
     result = {"points": 0, "cells": 0, "point_ids": [], "cell_ids": [], "processes": [], "triangles": 0,
               "slice_cells": 0}
     bounds = [1e300, -1e300] * 3
+    vertices = True
     for rank, data in enumerate(each_process(reader)):
         if data.GetNumberOfCells() == 0 and data.GetNumberOfPoints() == 0:
             continue
+        vertices = vertices and all(data.GetCellType(c) == VERTEX for c in range(data.GetNumberOfCells()))
         points, cells = owned(data, "points"), owned(data, "cells")
         result["points"] += len(points)
         result["cells"] += len(cells)
@@ -62,8 +87,7 @@ def measure(path):
     for kind in ("point_ids", "cell_ids"):
         if result[kind] is not None:
             result[kind] = sorted(result[kind])
-    surface = pv.Triangulate(Input=pv.ExtractSurface(Input=reader))
-    result["triangles"] = sum(len(owned(data, "cells")) for data in each_process(surface))
+    result["triangles"] = triangles_of(reader)
     middle = [0.5 * (bounds[0] + bounds[1]), 0.5 * (bounds[2] + bounds[3]), 0.5 * (bounds[4] + bounds[5])]
     flat = bounds[5] - bounds[4] < 1e-12
     cut = pv.Slice(Input=reader)
@@ -71,14 +95,30 @@ def measure(path):
     cut.SliceType.Origin = middle
     cut.SliceType.Normal = [1.0, 0.3, 0.0] if flat else [1.0, 0.3, 0.2]
     result["slice_cells"] = sum(len(owned(data, "cells")) for data in each_process(cut))
-    integrals = Fetch(pv.IntegrateVariables(Input=reader), 0)
-    result["integrals"] = {}
-    for attributes in (integrals.GetPointData(), integrals.GetCellData()):
-        for i in range(attributes.GetNumberOfArrays()):
-            array = attributes.GetArray(i)
-            if array is None or array.GetName() in ("vtkGhostType", "GlobalPointIds", "GlobalCellIds", "ProcessId"):
-                continue
-            result["integrals"][array.GetName()] = list(array.GetTuple(0))
+    result["integrals"] = integrals_of(reader)
+    result["info_cells"] = reader.GetDataInformation().GetNumberOfCells()
+    # D3 redistributes the cells over the processes by place (and makes ghost cells of its own).
+    # Only over at least as many cells as processes, its surface only where the cells are not vertices alone:
+    # ParaView 5.11's D3 waits for ever on fewer cells than processes (the strip's one anchor) in pieces, and ends
+    # with a segmentation fault when a filter after it asks for ghost cells of them or of vertex cells (the stress
+    # points), single file or pieces.
+    result["d3"] = None
+    if result["cells"] >= PROCESSES:
+        d3 = pv.D3(Input=reader)
+        result["d3"] = {"triangles": None if vertices else triangles_of(d3), "integrals": integrals_of(d3)}
+    # Redistribute DataSet, which drops the ghost cells of its input (D3 keeps them as cells of its own); it too ends
+    # with a segmentation fault on fewer cells than processes.
+    result["redistribute"] = None
+    if result["cells"] >= PROCESSES:
+        redistributed = pv.RedistributeDataSet(Input=reader)
+        result["redistribute"] = {"triangles": None if vertices else triangles_of(redistributed),
+                                  "integrals": integrals_of(redistributed)}
+    clip = pv.Clip(Input=reader)
+    clip.ClipType = "Plane"
+    clip.ClipType.Origin = middle
+    clip.ClipType.Normal = [1.0, 0.3, 0.0] if flat else [1.0, 0.3, 0.2]
+    result["clip"] = {"cells": sum(len(owned(data, "cells")) for data in each_process(clip)),
+                      "triangles": triangles_of(clip), "integrals": integrals_of(clip)}
     # A point a little off the middle, inside a cell rather than on a face between cells.
     probe = pv.ProbeLocation(Input=reader, ProbeType="Fixed Radius Point Source")
     probe.ProbeType.Center = [middle[0] + 0.013, middle[1] + 0.021, middle[2] + (0.0 if flat else 0.017)]
@@ -95,7 +135,16 @@ def measure(path):
 
 PROCESSES = servermanager.ActiveConnection.GetNumberOfDataPartitions()
 files = json.load(open(sys.argv[1]))
-out = {path: measure(path) for path in files}
+def forget_pipeline():
+    """Deletes every filter and reader made so far, the last made first."""
+    for _, source in sorted(pv.GetSources().items(), key=lambda item: int(item[0][1]), reverse=True):
+        pv.Delete(source)
+
+
+out = {}
+for path in files:
+    out[path] = measure(path)
+    forget_pipeline()
 out["messages"] = MESSAGES.GetOutput()
 with open(sys.argv[2], "w") as f:
     json.dump(out, f)
