@@ -62,9 +62,23 @@ void TCurvePointTable::fillPointRows() {
     FRows.push_back({static_cast<std::int32_t>(k), p.FStepNr, p.FPrevPoint, p.FPhaseNr, p.X(), p.Y(),
                      curve.IsPhaseEnabled(p.FPhaseNr)});
   }
-  // The window is shared by every chart: a spectrum shown before hid the step, the points show it again.
-  FTable->ColumnList()[1]->SetWidth(1);
   finish(curve.GetAxesDescription(TAxes::XAxis), curve.GetAxesDescription(TAxes::YAxis));
+  // An axis of the steps shows the step in its own column: a second "Step" column would repeat it.
+  const auto isStep = [](const TPointOrigin& AOrigin) {
+    return AOrigin.ContourType() == TContourType::ctNone &&
+           AOrigin.ProjectDataType() == static_cast<std::uint8_t>(TProjectDataType::pdtStep);
+  };
+  if (isStep(curve.PointX()) || isStep(curve.PointY())) dropStepColumn();
+}
+
+// The table loses its step column itself (not only its width): what reads the table's columns (the grid, an
+// export, a screen reader) finds no column of that name.
+void TCurvePointTable::dropStepColumn() {
+  FTable->ColumnList().Delete(1);
+  FTable->CreateColumnMap();
+  applyRowVisibility();
+  FTable->CalculateExpFactors();
+  FTable->NotifyTableDataChanged();
 }
 
 void TCurvePointTable::fillSpectrumRows() {
@@ -98,7 +112,8 @@ void TCurvePointTable::fillSpectrumRows() {
     FRows.push_back({n, n, 0, n, p.X(), p.Y(), true});
   }
   finish(FGraph->GetAxesDescription(TAxes::XAxis), FGraph->GetAxesDescription(TAxes::YAxis));
-  FTable->ColumnList()[1]->SetWidth(0);
+  // A spectrum's rows are its frequencies or periods, none of them a step.
+  dropStepColumn();
 }
 
 void TCurvePointTable::finish(const std::string& AXHeader, const std::string& AYHeader) {

@@ -1,5 +1,6 @@
 // What the curve point window lists for one curve of a chart: its points
-// (number, step, X, Y; points of disabled phases hidden), which the user may
+// (number, step, X, Y; points of disabled phases hidden; no step column when
+// an axis is the step), which the user may
 // delete and write back into the curve, or its computed spectrum, read-only.
 //
 //   TCurvePointTable table;
@@ -41,7 +42,8 @@ public:
   bool HasSpectrum() const { return FHasSpectrum; }
   bool ValuesChanged() const { return FValsChanged; }
   const std::vector<TCurveTableData>& Rows() const { return FRows; }
-  // Made anew by every Fill (a grid shows it again after filling).
+  // Made anew by every Fill (a grid shows it again after filling): "Point", "Step", X and Y, or "Point", X and Y
+  // for a spectrum and for a curve over the steps.
   TTableManager& Table() { return *FTable; }
 
   // Removes the data rows (nothing for a spectrum): links to a removed row
@@ -58,6 +60,7 @@ private:
   void finish(const std::string& AXHeader, const std::string& AYHeader);
   void applyRowVisibility();
   void newTable();
+  void dropStepColumn();
 
   const TCompoundUnitWithConstUnits* FGravityUnit = nullptr;
   TGraph* FGraph = nullptr;

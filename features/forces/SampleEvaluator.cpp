@@ -31,9 +31,9 @@ void TSampleEvaluator::SetContourType(TContourType AContourType) {
 }
 
 double TSampleEvaluator::Evaluate(const TCrossSectionSoilElemPoint& APoint, const TLocalAxes& ALocalAxes,
-                                  TBaseCrossSection& ASecondaryCrossSection) {
+                                  TBaseCrossSection& ASecondaryCrossSection, double* AMagnitude) {
   PrepareCrossSection(APoint, ASecondaryCrossSection);
-  return ComputeValue(APoint, ALocalAxes, ASecondaryCrossSection);
+  return ComputeValue(APoint, ALocalAxes, ASecondaryCrossSection, AMagnitude);
 }
 
 TSampleEvaluatorCenterLine::TSampleEvaluatorCenterLine(TVisualizationProject_Abstract* AProject, bool AUseSmoothing)
@@ -48,27 +48,31 @@ void TSampleEvaluatorCenterLine::PrepareCrossSection(const TCrossSectionSoilElem
 }
 
 double TSampleEvaluatorCenterLine::ComputeValue(const TCrossSectionSoilElemPoint& APoint, const TLocalAxes& ALocalAxes,
-                                                const TBaseCrossSection& ASecondaryCrossSection) {
-  return IntegrateCrossSection(ASecondaryCrossSection, TSampleFrame{APoint.Coord(), ALocalAxes});
+                                                const TBaseCrossSection& ASecondaryCrossSection, double* AMagnitude) {
+  return IntegrateCrossSection(ASecondaryCrossSection, TSampleFrame{APoint.Coord(), ALocalAxes, AMagnitude});
 }
 
-double TSampleEvaluatorCenterLine::IntegrateLineForce(const TBaseCrossSection& ACrossSection, int AValueIndex) {
-  return ACrossSection.IntegrateLineValuesForce(sample_evaluator::ValueSampler(AValueIndex));
+double TSampleEvaluatorCenterLine::IntegrateLineForce(const TBaseCrossSection& ACrossSection, int AValueIndex,
+                                                      double* AMagnitude) {
+  return ACrossSection.IntegrateLineValuesForce(sample_evaluator::ValueSampler(AValueIndex), AMagnitude);
 }
 
 double TSampleEvaluatorCenterLine::IntegrateLineMoment(const TBaseCrossSection& ACrossSection,
-                                                       const TQvxPointRec& AAnchor, int AValueIndex) {
-  return ACrossSection.IntegrateLineValuesMoment(AAnchor, sample_evaluator::ValueSampler(AValueIndex));
+                                                       const TQvxPointRec& AAnchor, int AValueIndex,
+                                                       double* AMagnitude) {
+  return ACrossSection.IntegrateLineValuesMoment(AAnchor, sample_evaluator::ValueSampler(AValueIndex), AMagnitude);
 }
 
-double TSampleEvaluatorCenterLine::IntegratePlaneForce(const TBaseCrossSection& ACrossSection, int AValueIndex) {
-  return ACrossSection.IntegratePlaneValuesForce(sample_evaluator::ValueSampler(AValueIndex));
+double TSampleEvaluatorCenterLine::IntegratePlaneForce(const TBaseCrossSection& ACrossSection, int AValueIndex,
+                                                       double* AMagnitude) {
+  return ACrossSection.IntegratePlaneValuesForce(sample_evaluator::ValueSampler(AValueIndex), AMagnitude);
 }
 
 double TSampleEvaluatorCenterLine::IntegratePlaneMoment(const TBaseCrossSection& ACrossSection,
                                                         const TQvxPointRec& AAnchor, const TQvxPointRec& AArmDirection,
-                                                        int AValueIndex) {
-  return ACrossSection.IntegratePlaneValuesMoment(AAnchor, AArmDirection, sample_evaluator::ValueSampler(AValueIndex));
+                                                        int AValueIndex, double* AMagnitude) {
+  return ACrossSection.IntegratePlaneValuesMoment(AAnchor, AArmDirection, sample_evaluator::ValueSampler(AValueIndex),
+                                                  AMagnitude);
 }
 
 }  // namespace qvx

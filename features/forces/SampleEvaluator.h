@@ -29,10 +29,12 @@ namespace qvx {
 class TCrossSectionSoilElemPoint;
 class TVisualizationProject_Abstract;
 
-// The sample point followed by the segment's local axes: origin O, axes A1, A2, A3.
+// The sample point followed by the segment's local axes: origin O, axes A1, A2, A3. Magnitude, when set, gets
+// the integral of the integrand's magnitude added (see TBaseCrossSection's integrals).
 struct TSampleFrame {
   TQvxPointRec Origin;
   TLocalAxes Axes;
+  double* Magnitude = nullptr;
 };
 
 class TSampleEvaluator : public TObject {
@@ -49,14 +51,15 @@ public:
   // contour type the evaluator does not give; the old one stays.
   void SetContourType(TContourType AContourType);
 
-  // The value of the sample point APoint: PrepareCrossSection, then ComputeValue.
+  // The value of the sample point APoint: PrepareCrossSection, then ComputeValue. AMagnitude, when given, gets the
+  // integral of the integrand's magnitude: the scale the value's rounding is measured against.
   double Evaluate(const TCrossSectionSoilElemPoint& APoint, const TLocalAxes& ALocalAxes,
-                  TBaseCrossSection& ASecondaryCrossSection);
+                  TBaseCrossSection& ASecondaryCrossSection, double* AMagnitude = nullptr);
 
   virtual void PrepareCrossSection(const TCrossSectionSoilElemPoint& APoint,
                                    TBaseCrossSection& ASecondaryCrossSection) = 0;
   virtual double ComputeValue(const TCrossSectionSoilElemPoint& APoint, const TLocalAxes& ALocalAxes,
-                              const TBaseCrossSection& ASecondaryCrossSection) = 0;
+                              const TBaseCrossSection& ASecondaryCrossSection, double* AMagnitude) = 0;
   virtual bool IsSupportedContourType(TContourType AContourType) const = 0;
 
 protected:
@@ -79,7 +82,7 @@ public:
   void PrepareCrossSection(const TCrossSectionSoilElemPoint& APoint,
                            TBaseCrossSection& ASecondaryCrossSection) override;
   double ComputeValue(const TCrossSectionSoilElemPoint& APoint, const TLocalAxes& ALocalAxes,
-                      const TBaseCrossSection& ASecondaryCrossSection) override;
+                      const TBaseCrossSection& ASecondaryCrossSection, double* AMagnitude) override;
 
   // The contour types computed at the cut points, in value-index order.
   virtual std::vector<TContourType> GetRequiredContourTypes() const = 0;
@@ -89,12 +92,14 @@ public:
 
 protected:
   // The integrals of value AValueIndex of the cut points.
-  static double IntegrateLineForce(const TBaseCrossSection& ACrossSection, int AValueIndex);
+  static double IntegrateLineForce(const TBaseCrossSection& ACrossSection, int AValueIndex,
+                                   double* AMagnitude = nullptr);
   static double IntegrateLineMoment(const TBaseCrossSection& ACrossSection, const TQvxPointRec& AAnchor,
-                                    int AValueIndex);
-  static double IntegratePlaneForce(const TBaseCrossSection& ACrossSection, int AValueIndex);
+                                    int AValueIndex, double* AMagnitude = nullptr);
+  static double IntegratePlaneForce(const TBaseCrossSection& ACrossSection, int AValueIndex,
+                                    double* AMagnitude = nullptr);
   static double IntegratePlaneMoment(const TBaseCrossSection& ACrossSection, const TQvxPointRec& AAnchor,
-                                     const TQvxPointRec& AArmDirection, int AValueIndex);
+                                     const TQvxPointRec& AArmDirection, int AValueIndex, double* AMagnitude = nullptr);
 
 private:
   TVisualizationProject_Abstract* FProject = nullptr;

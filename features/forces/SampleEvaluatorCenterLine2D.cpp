@@ -15,9 +15,9 @@ double TSampleEvaluatorCenterLine2D::IntegrateCrossSection(const TBaseCrossSecti
                                                            const TSampleFrame& AFrame) const {
   using enum TContourType;
   switch (FContourType) {
-    case ct2DNx: return IntegrateLineForce(ACrossSection, 0);
-    case ct2DQ: return IntegrateLineForce(ACrossSection, 1);
-    case ct2DM: return IntegrateLineMoment(ACrossSection, AFrame.Origin, 0);
+    case ct2DNx: return IntegrateLineForce(ACrossSection, 0, AFrame.Magnitude);
+    case ct2DQ: return IntegrateLineForce(ACrossSection, 1, AFrame.Magnitude);
+    case ct2DM: return IntegrateLineMoment(ACrossSection, AFrame.Origin, 0, AFrame.Magnitude);
     default: return 0.0;  // no contour type set yet
   }
 }

@@ -33,11 +33,13 @@ double TSampleEvaluatorCenterLine3D::IntegrateCrossSection(const TBaseCrossSecti
                                                            const TSampleFrame& AFrame) const {
   using enum TContourType;
   switch (FContourType) {
-    case ctLinearStructureN: return IntegratePlaneForce(ACrossSection, 0);
-    case ctLinearStructureM2: return IntegratePlaneMoment(ACrossSection, AFrame.Origin, AFrame.Axes[1], 0);
-    case ctLinearStructureM3: return IntegratePlaneMoment(ACrossSection, AFrame.Origin, AFrame.Axes[2], 0);
-    case ctPlaneStructureQ13: return IntegratePlaneForce(ACrossSection, 1);
-    case ctPlaneStructureQ23: return IntegratePlaneForce(ACrossSection, 2);
+    case ctLinearStructureN: return IntegratePlaneForce(ACrossSection, 0, AFrame.Magnitude);
+    case ctLinearStructureM2:
+      return IntegratePlaneMoment(ACrossSection, AFrame.Origin, AFrame.Axes[1], 0, AFrame.Magnitude);
+    case ctLinearStructureM3:
+      return IntegratePlaneMoment(ACrossSection, AFrame.Origin, AFrame.Axes[2], 0, AFrame.Magnitude);
+    case ctPlaneStructureQ13: return IntegratePlaneForce(ACrossSection, 1, AFrame.Magnitude);
+    case ctPlaneStructureQ23: return IntegratePlaneForce(ACrossSection, 2, AFrame.Magnitude);
     default: throw Exception(Format("ContourType not supported: %d", {static_cast<int>(FContourType)}));
   }
 }
@@ -65,14 +67,14 @@ double TSampleEvaluatorCenterLine3DCrossSection::IntegrateCrossSection(const TBa
                                                                        const TSampleFrame& AFrame) const {
   using enum TContourType;
   switch (FContourType) {
-    case ctPlaneStructureN11: return IntegrateLineForce(ACrossSection, 0);
-    case ctPlaneStructureN22: return IntegrateLineForce(ACrossSection, 1);
-    case ctPlaneStructureQ12: return IntegrateLineForce(ACrossSection, 2);
-    case ctPlaneStructureQ13: return IntegrateLineForce(ACrossSection, 3);
-    case ctPlaneStructureQ23: return IntegrateLineForce(ACrossSection, 4);
-    case ctPlaneStructureM11: return IntegrateLineMoment(ACrossSection, AFrame.Origin, 0);
-    case ctPlaneStructureM22: return IntegrateLineMoment(ACrossSection, AFrame.Origin, 1);
-    case ctPlaneStructureM12: return IntegrateLineMoment(ACrossSection, AFrame.Origin, 2);
+    case ctPlaneStructureN11: return IntegrateLineForce(ACrossSection, 0, AFrame.Magnitude);
+    case ctPlaneStructureN22: return IntegrateLineForce(ACrossSection, 1, AFrame.Magnitude);
+    case ctPlaneStructureQ12: return IntegrateLineForce(ACrossSection, 2, AFrame.Magnitude);
+    case ctPlaneStructureQ13: return IntegrateLineForce(ACrossSection, 3, AFrame.Magnitude);
+    case ctPlaneStructureQ23: return IntegrateLineForce(ACrossSection, 4, AFrame.Magnitude);
+    case ctPlaneStructureM11: return IntegrateLineMoment(ACrossSection, AFrame.Origin, 0, AFrame.Magnitude);
+    case ctPlaneStructureM22: return IntegrateLineMoment(ACrossSection, AFrame.Origin, 1, AFrame.Magnitude);
+    case ctPlaneStructureM12: return IntegrateLineMoment(ACrossSection, AFrame.Origin, 2, AFrame.Magnitude);
     default: throw Exception(Format("Fatal error: contour type not supported: %d", {static_cast<int>(FContourType)}));
   }
 }

@@ -378,6 +378,7 @@ void TStructuralForcesSegment::evaluate() {
     std::sort(order.begin(), order.end(), [&cuts](std::size_t A, std::size_t B) {
       return CompareCrossSectionSoilElemPoints(cuts[A].Point, cuts[B].Point) < 0;
     });
+    std::vector<double> magnitudes(FSecondaryCuts.size(), 0.0);
     // Each iteration evaluates its own point's cut (kept, or made and then
     // freed or kept) and writes only that point's slot.
     TQvxTaskController::ExecuteThreadedLoop(
@@ -391,7 +392,8 @@ void TStructuralForcesSegment::evaluate() {
               made = cutSecondary(cut, nodesStay);
               section = made.get();
             }
-            cut.Point->SetValue(0, FSampleEvaluator->Evaluate(*cut.Point, FLocalAxes, *section));
+            cut.Point->SetValue(0, FSampleEvaluator->Evaluate(*cut.Point, FLocalAxes, *section,
+                                                              &magnitudes[order[static_cast<std::size_t>(k)]]));
             // Nothing is kept of a mesh whose nodes move: it would not hold at another step.
             if (!nodesStay) cut.Section.reset();
             if (!nodesStay || !made || cut.ElementsKnown) continue;
@@ -406,6 +408,16 @@ void TStructuralForcesSegment::evaluate() {
           }
         },
         static_cast<int>(order.size()), 1, tppNormal);
+    // The stresses are stored as single-precision floats, each with a relative rounding error of up to half
+    // FLT_EPSILON of the field's values. A force of the segment whose magnitude is below FLT_EPSILON times the
+    // largest integral of the integrand's magnitude over the segment's cuts is what those roundings leave where
+    // the stresses cancel or vanish, not a force: it is 0. The bending moment of a pile stressed alike on both
+    // sides of its axis reads 0 then, not a few millionths of a kN m; any force the stored stresses resolve is
+    // well above that share and kept as it is.
+    const double largest = magnitudes.empty() ? 0.0 : *std::max_element(magnitudes.begin(), magnitudes.end());
+    const double noise = std::numeric_limits<float>::epsilon() * largest;
+    for (TSecondaryCut& cut : FSecondaryCuts)
+      if (std::fabs(cut.Point->GetValue(0)) <= noise) cut.Point->SetValue(0, 0.0);
   } catch (...) {
     if (results) results->EndDisallowUnloading();
     throw;

@@ -458,9 +458,9 @@ void TBaseCrossSection::ForEachIntegratedPolygon(TVisit AVisit) const {
   }
 }
 
-double TBaseCrossSection::IntegrateLineValuesForce(const TFunctionSampler& AFunctionSampler) const {
+double TBaseCrossSection::IntegrateLineValuesForce(const TFunctionSampler& AFunctionSampler, double* AMagnitude) const {
   const bool axisymmetric = Axisymmetric();
-  double sum = 0.0;
+  double sum = 0.0, magnitude = 0.0;
   ForEachIntegratedPolygon([&](const TCrossSectionSoilElem& APolygon) {
     for (int i = 0; i + 1 < APolygon.NrPoints(); ++i) {
       const TCrossSectionSoilElemPoint& p = *APolygon.GetPoint(i);
@@ -468,16 +468,21 @@ double TBaseCrossSection::IntegrateLineValuesForce(const TFunctionSampler& AFunc
       const double a = AFunctionSampler(p), b = AFunctionSampler(q);
       const double length = Length(Sub(p.Coord(), q.Coord()));
       sum += axisymmetric ? 0.5 * length * (a * p.Coord().X + b * q.Coord().X) : 0.5 * length * (a + b);
+      magnitude += axisymmetric ? 0.5 * length * (std::fabs(a * p.Coord().X) + std::fabs(b * q.Coord().X))
+                                : 0.5 * length * (std::fabs(a) + std::fabs(b));
     }
   });
   const double L = LengthUnit();
-  return axisymmetric ? sum * L * L : sum * L;
+  const double scale = axisymmetric ? L * L : L;
+  if (AMagnitude) *AMagnitude += magnitude * scale;
+  return sum * scale;
 }
 
 double TBaseCrossSection::IntegrateLineValuesForce(const TCrossSectionStructureList& AStructureList,
-                                                   const TStructureFunctionSampler& AFunctionSampler) const {
+                                                   const TStructureFunctionSampler& AFunctionSampler,
+                                                   double* AMagnitude) const {
   const bool axisymmetric = Axisymmetric();
-  double sum = 0.0;
+  double sum = 0.0, magnitude = 0.0;
   for (const TCrossSectionStructure* cut : AStructureList)
     for (int i = 0; i + 1 < cut->NrPoints(); ++i) {
       const TCSStructurePoint& p = cut->GetPoint(i);
@@ -485,18 +490,23 @@ double TBaseCrossSection::IntegrateLineValuesForce(const TCrossSectionStructureL
       const double a = AFunctionSampler(p), b = AFunctionSampler(q);
       const double length = Length(Sub(p.Coord, q.Coord));
       sum += axisymmetric ? 0.5 * length * (a * p.Coord.X + b * q.Coord.X) : 0.5 * length * (a + b);
+      magnitude += axisymmetric ? 0.5 * length * (std::fabs(a * p.Coord.X) + std::fabs(b * q.Coord.X))
+                                : 0.5 * length * (std::fabs(a) + std::fabs(b));
     }
   const double L = LengthUnit();
-  return axisymmetric ? sum * L * L : sum * L;
+  const double scale = axisymmetric ? L * L : L;
+  if (AMagnitude) *AMagnitude += magnitude * scale;
+  return sum * scale;
 }
 
 double TBaseCrossSection::IntegrateLineValuesMoment(const TQvxPointRec& AArmAnchor,
-                                                    const TFunctionSampler& AFunctionSampler) const {
+                                                    const TFunctionSampler& AFunctionSampler,
+                                                    double* AMagnitude) const {
   const bool axisymmetric = Axisymmetric();
   const TQvxPointRec d = Sub(FP2, FP1);
   const double dl = Length(d);
   const TQvxPointRec armDir = dl > 0 ? TQvxPointRec{d.X / dl, d.Y / dl, d.Z / dl} : TQvxPointRec{};
-  double sum = 0.0;
+  double sum = 0.0, magnitude = 0.0;
   ForEachIntegratedPolygon([&](const TCrossSectionSoilElem& APolygon) {
     for (int i = 0; i + 1 < APolygon.NrPoints(); ++i) {
       const TCrossSectionSoilElemPoint& p = *APolygon.GetPoint(i);
@@ -508,31 +518,42 @@ double TBaseCrossSection::IntegrateLineValuesMoment(const TQvxPointRec& AArmAnch
       const double A2 = Dot(armDir, Sub(Combine(1.0 / 3.0, P, 2.0 / 3.0, Q), AArmAnchor));
       const double length = Length(Sub(P, Q));
       sum += axisymmetric ? 0.5 * length * (a * P.X * A1 + b * Q.X * A2) : 0.5 * length * (a * A1 + b * A2);
+      magnitude += axisymmetric ? 0.5 * length * (std::fabs(a * P.X * A1) + std::fabs(b * Q.X * A2))
+                                : 0.5 * length * (std::fabs(a * A1) + std::fabs(b * A2));
     }
   });
   const double L = LengthUnit();
-  return axisymmetric ? sum * L * L * L : sum * L * L;
+  const double scale = axisymmetric ? L * L * L : L * L;
+  if (AMagnitude) *AMagnitude += magnitude * scale;
+  return sum * scale;
 }
 
-double TBaseCrossSection::IntegratePlaneValuesForce(const TFunctionSampler& AFunctionSampler) const {
-  double sum = 0.0;
+double TBaseCrossSection::IntegratePlaneValuesForce(const TFunctionSampler& AFunctionSampler,
+                                                    double* AMagnitude) const {
+  double sum = 0.0, magnitude = 0.0;
   ForEachIntegratedPolygon([&](const TCrossSectionSoilElem& APolygon) {
     for (int t = 0; t < APolygon.NrTriangles(); ++t) {
       const TCrossSectionSoilElemPoint& p1 = *APolygon.GetTrianglePoint(t, 0);
       const TCrossSectionSoilElemPoint& p2 = *APolygon.GetTrianglePoint(t, 1);
       const TCrossSectionSoilElemPoint& p3 = *APolygon.GetTrianglePoint(t, 2);
       const double area = 0.5 * Length(Cross(Sub(p2.Coord(), p1.Coord()), Sub(p3.Coord(), p1.Coord())));
-      sum += area * (AFunctionSampler(p1) + AFunctionSampler(p2) + AFunctionSampler(p3)) / 3.0;
+      const double f1 = AFunctionSampler(p1), f2 = AFunctionSampler(p2), f3 = AFunctionSampler(p3);
+      sum += area * (f1 + f2 + f3) / 3.0;
+      magnitude += area * (std::fabs(f1) + std::fabs(f2) + std::fabs(f3)) / 3.0;
     }
   });
   const TGenInfo* info = FDataModel ? FDataModel->GenInfo() : nullptr;
-  if (!info) return sum;
-  return info->GetPresentationValueFor(sum, info->PresentationSystemOfUnits(), TQuantityType_DataModel::qtdmArea);
+  const double scale =
+      info ? info->GetPresentationValueFor(1.0, info->PresentationSystemOfUnits(), TQuantityType_DataModel::qtdmArea)
+           : 1.0;
+  if (AMagnitude) *AMagnitude += magnitude * scale;
+  return sum * scale;
 }
 
 double TBaseCrossSection::IntegratePlaneValuesMoment(const TQvxPointRec& AArmAnchor, const TQvxPointRec& AArmDir,
-                                                     const TFunctionSampler& AFunctionSampler) const {
-  double sum = 0.0;
+                                                     const TFunctionSampler& AFunctionSampler,
+                                                     double* AMagnitude) const {
+  double sum = 0.0, magnitude = 0.0;
   ForEachIntegratedPolygon([&](const TCrossSectionSoilElem& APolygon) {
     for (int t = 0; t < APolygon.NrTriangles(); ++t) {
       const TCrossSectionSoilElemPoint& p1 = *APolygon.GetTrianglePoint(t, 0);
@@ -543,13 +564,15 @@ double TBaseCrossSection::IntegratePlaneValuesMoment(const TQvxPointRec& AArmAnc
       const TQvxPointRec q1 = Combine(0.5, P1, 0.25, P2, 0.25, P3);
       const TQvxPointRec q2 = Combine(0.25, P1, 0.5, P2, 0.25, P3);
       const TQvxPointRec q3 = Combine(0.25, P1, 0.25, P2, 0.5, P3);
-      sum += area / 3.0 *
-             (AFunctionSampler(p1) * Dot(AArmDir, Sub(q1, AArmAnchor)) +
-              AFunctionSampler(p2) * Dot(AArmDir, Sub(q2, AArmAnchor)) +
-              AFunctionSampler(p3) * Dot(AArmDir, Sub(q3, AArmAnchor)));
+      const double m1 = AFunctionSampler(p1) * Dot(AArmDir, Sub(q1, AArmAnchor));
+      const double m2 = AFunctionSampler(p2) * Dot(AArmDir, Sub(q2, AArmAnchor));
+      const double m3 = AFunctionSampler(p3) * Dot(AArmDir, Sub(q3, AArmAnchor));
+      sum += area / 3.0 * (m1 + m2 + m3);
+      magnitude += area / 3.0 * (std::fabs(m1) + std::fabs(m2) + std::fabs(m3));
     }
   });
   const double L = LengthUnit();
+  if (AMagnitude) *AMagnitude += magnitude * L * L * L;
   return sum * L * L * L;
 }
 

@@ -107,13 +107,17 @@ public:
   void SwitchDataModel(TDataModel* ADataModel) { FDataModel = ADataModel; }
 
   // --- integrals (presentation units) ---
-  double IntegrateLineValuesForce(const TFunctionSampler& AFunctionSampler) const;
+  // AMagnitude, when given, gets the integral of the integrand's magnitude added (each term as a positive
+  // amount, in the same units): what the rounding of the sampled values is measured against.
+  double IntegrateLineValuesForce(const TFunctionSampler& AFunctionSampler, double* AMagnitude = nullptr) const;
   double IntegrateLineValuesForce(const TCrossSectionStructureList& AStructureList,
-                                  const TStructureFunctionSampler& AFunctionSampler) const;
-  double IntegrateLineValuesMoment(const TQvxPointRec& AArmAnchor, const TFunctionSampler& AFunctionSampler) const;
-  double IntegratePlaneValuesForce(const TFunctionSampler& AFunctionSampler) const;
+                                  const TStructureFunctionSampler& AFunctionSampler,
+                                  double* AMagnitude = nullptr) const;
+  double IntegrateLineValuesMoment(const TQvxPointRec& AArmAnchor, const TFunctionSampler& AFunctionSampler,
+                                   double* AMagnitude = nullptr) const;
+  double IntegratePlaneValuesForce(const TFunctionSampler& AFunctionSampler, double* AMagnitude = nullptr) const;
   double IntegratePlaneValuesMoment(const TQvxPointRec& AArmAnchor, const TQvxPointRec& AArmDir,
-                                    const TFunctionSampler& AFunctionSampler) const;
+                                    const TFunctionSampler& AFunctionSampler, double* AMagnitude = nullptr) const;
 
   // --- what the kinds use ---
   TQvxPointRec GetNodeCoord(const TNode& ANode) const;

@@ -418,7 +418,8 @@ TEST(ChartWindowEndToEnd, TheMostMovingNodeOfTheBoxOverTwelveStepsInAChartWindow
   ASSERT_NE(table, nullptr);
   EXPECT_TRUE(table->isVisible());
   EXPECT_EQ(table->Grid().Row(), 12);
-  // The headers as the accessibility interface reads them: the steps' axis has no unit, so no empty brackets.
+  // The headers as the accessibility interface reads them: the steps' axis has no unit, so no empty brackets, and
+  // it is the table's one step column.
   {
     QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(&table->Grid());
     ASSERT_NE(grid, nullptr);
@@ -426,7 +427,7 @@ TEST(ChartWindowEndToEnd, TheMostMovingNodeOfTheBoxOverTwelveStepsInAChartWindow
     for (int i = 0; i < grid->childCount(); ++i)
       if (QAccessibleInterface* cell = grid->child(i); cell && cell->role() == QAccessible::ColumnHeader)
         headers.push_back(cell->text(QAccessible::Name).toStdString());
-    EXPECT_EQ(headers, (std::vector<std::string>{"Point", "Step", "Step", "|u| [10⁻³ m]"}));
+    EXPECT_EQ(headers, (std::vector<std::string>{"Point", "Step", "|u| [10⁻³ m]"}));
   }
   if (const char* keep = std::getenv("QVX_KEEP_PICTURES"))
     table->grab().save(QString::fromStdString(std::string(keep) + "/chart-window-points.png"));

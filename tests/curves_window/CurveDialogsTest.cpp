@@ -4,6 +4,8 @@
 // hidden points of disabled phases, spectra read-only).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
@@ -257,7 +259,14 @@ TEST_F(CurveDialogs, SpectraAreReadOnlyAndThePointsShowTheStepAgain) {
   EXPECT_TRUE(table.HasSpectrum());
   ASSERT_EQ(table.Rows().size(), 2u);
   EXPECT_EQ(table.Rows()[1].FStep, 1);
-  EXPECT_EQ(table.Table().ColumnList()[1]->Width(), 0);
+  const auto headers = [&table] {
+    std::vector<std::string> out;
+    for (int c = 0; c < table.Table().ColumnList().Count(); ++c) out.push_back(table.Table().ColumnList()[c]->Header());
+    return out;
+  };
+  // A spectrum's rows are no steps: the table has no step column at all (a hidden one is still read).
+  const std::vector<std::string> spectrum = headers();
+  EXPECT_EQ(std::count(spectrum.begin(), spectrum.end(), "Step"), 0);
   table.DeleteRows({0});
   EXPECT_EQ(table.Rows().size(), 2u);
   EXPECT_FALSE(table.ValuesChanged());
@@ -265,6 +274,8 @@ TEST_F(CurveDialogs, SpectraAreReadOnlyAndThePointsShowTheStepAgain) {
   table.Fill(*FGraph, 1);
   EXPECT_FALSE(table.HasSpectrum());
   EXPECT_EQ(table.Rows().size(), 4u);
+  ASSERT_GT(table.Table().ColumnList().Count(), 1);
+  EXPECT_EQ(table.Table().ColumnList()[1]->Header(), "Step");
   EXPECT_GT(table.Table().ColumnList()[1]->Width(), 0);
 }
 

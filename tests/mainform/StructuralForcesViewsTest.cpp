@@ -683,6 +683,23 @@ TEST(StructuralForcesViewsTest, ThePileViewsTableGivesTheHeadlessForcesAndTheWri
   if (const QByteArray dir = qgetenv("QVX_PICTURE_DIR"); !dir.isEmpty())
     f.Grab().save(QString::fromUtf8(dir) + "/main-window-structural-forces-pile-detected.png");
 
+  // The pile is symmetric about its axis: its bending moments cancel to rounding noise, which reads 0.
+  for (const std::size_t moment : {3u, 4u}) {
+    ASSERT_LT(moment, window->ForceActions().size());
+    SCOPED_TRACE(window->ForceActions()[moment]->text().toStdString());
+    window->ForceActions()[moment]->trigger();
+    f.RunEvents();
+    const TTitleLines moments = data.DetermineTitleText();
+    EXPECT_NE(moments[0].find("M_"), std::string::npos) << moments[0];
+    EXPECT_EQ(moments[1], "Uniform value of 0.000 kN m") << moments[1] << " / " << moments[2];
+    if (const QByteArray dir = qgetenv("QVX_PICTURE_DIR"); !dir.isEmpty())
+      f.Grab().save(QString::fromUtf8(dir) + "/main-window-structural-forces-pile-moment-" +
+                    QString::number(moment) + ".png");
+  }
+  window->ForceActions()[0]->trigger();
+  f.RunEvents();
+  EXPECT_EQ(data.DetermineTitleText()[1], "Maximum value = 4800 kN");
+
   // The view's table against the headless program along the pile's axis and against the writer's field.
   window->OnTableClick();
   f.RunEvents();
