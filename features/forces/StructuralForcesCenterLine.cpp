@@ -378,7 +378,7 @@ void TStructuralForcesSegment::evaluate() {
     std::sort(order.begin(), order.end(), [&cuts](std::size_t A, std::size_t B) {
       return CompareCrossSectionSoilElemPoints(cuts[A].Point, cuts[B].Point) < 0;
     });
-    std::vector<double> magnitudes(FSecondaryCuts.size(), 0.0);
+    std::vector<double> magnitudes(cuts.size(), 0.0);
     // Each iteration evaluates its own point's cut (kept, or made and then
     // freed or kept) and writes only that point's slot.
     TQvxTaskController::ExecuteThreadedLoop(
@@ -416,7 +416,7 @@ void TStructuralForcesSegment::evaluate() {
     // well above that share and kept as it is.
     const double largest = magnitudes.empty() ? 0.0 : *std::max_element(magnitudes.begin(), magnitudes.end());
     const double noise = std::numeric_limits<float>::epsilon() * largest;
-    for (TSecondaryCut& cut : FSecondaryCuts)
+    for (TSecondaryCut& cut : cuts)
       if (std::fabs(cut.Point->GetValue(0)) <= noise) cut.Point->SetValue(0, 0.0);
   } catch (...) {
     if (results) results->EndDisallowUnloading();

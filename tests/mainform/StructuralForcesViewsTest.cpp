@@ -693,8 +693,8 @@ TEST(StructuralForcesViewsTest, ThePileViewsTableGivesTheHeadlessForcesAndTheWri
     EXPECT_NE(moments[0].find("M_"), std::string::npos) << moments[0];
     EXPECT_EQ(moments[1], "Uniform value of 0.000 kN m") << moments[1] << " / " << moments[2];
     if (const QByteArray dir = qgetenv("QVX_PICTURE_DIR"); !dir.isEmpty())
-      f.Grab().save(QString::fromUtf8(dir) + "/main-window-structural-forces-pile-moment-" +
-                    QString::number(moment) + ".png");
+      f.Grab().save(QString::fromUtf8(dir) + "/main-window-structural-forces-pile-moment-" + QString::number(moment) +
+                    ".png");
   }
   window->ForceActions()[0]->trigger();
   f.RunEvents();
