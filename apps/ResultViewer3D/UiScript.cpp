@@ -47,6 +47,7 @@
 #include <memory>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <vector>
 
 #include "apps/ResultViewer3D/PaintedWindows.h"
@@ -391,6 +392,25 @@ QString IconKind(const QMdiSubWindow& AWindow) {
 }
 
 // Does the step when it can be done now; false to try again later.
+// Raises an exception whenever its widget is painted, as a fault in a widget's drawing would.
+class TFailingPaint : public QObject {
+public:
+  explicit TFailingPaint(QWidget* AWidget) : QObject(AWidget), FWidget(AWidget) { AWidget->installEventFilter(this); }
+
+protected:
+  bool eventFilter(QObject* AWatched, QEvent* AEvent) override {
+    if (AWatched == FWidget && AEvent->type() == QEvent::Paint) {
+      std::printf("Paint failed: %s\n", FWidget->objectName().toUtf8().constData());
+      std::fflush(stdout);
+      throw std::runtime_error("The drawing of " + FWidget->objectName().toStdString() + " failed.");
+    }
+    return QObject::eventFilter(AWatched, AEvent);
+  }
+
+private:
+  QWidget* FWidget;
+};
+
 bool TryStep(TScript& AScript, const std::string& ALine) {
   std::istringstream words(ALine);
   std::string verb;
@@ -400,6 +420,19 @@ bool TryStep(TScript& AScript, const std::string& ALine) {
   if (verb == "window") {
     const QWidget* window = ShownWindow(QString::fromStdString(rest));
     return window && AScript.PaintedWindows.Painted(window);
+  }
+  if (verb == "paint-fault") {
+    const QString name = QString::fromStdString(rest);
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      if (!window->isVisible()) continue;
+      for (QWidget* widget : window->findChildren<QWidget*>(name))
+        if (widget->isVisible()) {
+          new TFailingPaint(widget);
+          widget->update();
+          return true;
+        }
+    }
+    return false;
   }
   if (verb == "grab") {
     const std::size_t blank = rest.find(' ');

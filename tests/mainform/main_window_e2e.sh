@@ -27,6 +27,8 @@
 #                     Steps box, the legend and the picture show them at once
 #   command-line-start the box named on the command line: its window, menus, tools and shortcuts as when it is
 #                     opened from the File menu, no key bound twice in either
+#   paint-fault       the table's grid fails each time it is painted: the error report comes once, the window
+#                     goes on without painting the grid again, and the table window fills anew from its menu
 #   several-projects  three files named on the command line: both projects open, the other file is named
 #   database-route    the box opened from its project database shows its results as on the files route, its
 #                     view and table captioned with the project's name and step
@@ -264,6 +266,33 @@ SCRIPT
   run "$work/script.txt" "$box"
   picture damaged-step
   picture damaged-steps-start
+  ;;
+paint-fault)
+  cat > "$work/script.txt" <<SCRIPT
+frame
+menu Tools > Table
+view-caption Table of total displacements
+activate Table of total displacements
+paint-fault TableGrid
+window TFrmBugReport
+grab TFrmBugReport $pictures/paint-fault-report.png
+answer Continue application
+pause 1000
+gone TFrmBugReport
+menu Mesh > Table of quality (Quality spheres)
+view-caption Table of quality
+pause 500
+gone TFrmBugReport
+views
+grab TZirVstMainForm $pictures/paint-fault.png
+close TZirVstMainForm
+SCRIPT
+  run "$work/script.txt" "$box"
+  [ "$(grep -c "^Paint failed: TableGrid" "$out")" -eq 1 ] || { echo "the failing grid was painted again"; exit 1; }
+  [ "$(grep -c "^Asked: Error" "$out")" -eq 1 ] || { echo "the error was not reported once"; exit 1; }
+  said "View: box - Calculation results, Loading [Phase_2] (2/5), Table of quality"
+  picture paint-fault-report
+  picture paint-fault
   ;;
 several-projects)
   echo "no project" > "$work/notes.txt"
