@@ -84,6 +84,7 @@ TVistarProjectManager::TVistarProjectManager(TObject* AOwner, const std::string&
     OnStepChanged().AddHandler(OnStepChanged().MakeAnonymousHandler(
         [this](TModel* const& AModel, const std::int32_t& AStep, const std::int32_t& APhase) {
           HandleTessikStepChanged(AModel, AStep, APhase);
+          PlotsFollowStep();
         }));
     FGlobalPlotAnnotations = CreateVistarPlotAnnotations();
     // The list as no file holds it: closing writes none unless annotations were made.

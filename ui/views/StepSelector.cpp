@@ -46,19 +46,7 @@ std::string TProjectStepSource::FormattedStepTime(std::int32_t AStepNr) {
   return StepProblem(AStepNr).empty() ? FProject.GetFormattedStepTime(AStepNr) : std::string();
 }
 
-std::string TProjectStepSource::StepProblem(std::int32_t AStepNr) {
-  if (std::string problem = FProject.UnreadableStepProblem(AStepNr); !problem.empty()) return problem;
-  try {
-    FProject.GetStepInfo(AStepNr);
-    return {};
-  } catch (const std::exception& E) {
-    const std::string file = FProject.ProjectDir() ? FProject.ProjectDir()->GetXXX(AStepNr) : std::string();
-    const std::string problem =
-        file.empty() ? E.what() : Format(TranslateText("File \"%s\" is damaged: %s"), {file, E.what()});
-    FProject.NoteUnreadableStep(AStepNr, problem);
-    return problem;
-  }
-}
+std::string TProjectStepSource::StepProblem(std::int32_t AStepNr) { return FProject.StepProblem(AStepNr); }
 
 TChangeStepErrorType TProjectStepSource::Noted(TChangeStepErrorType AResult, std::int32_t AStepNr) {
   if (AResult == TChangeStepErrorType::ceDataModelError && FProject.DataLoader() &&
