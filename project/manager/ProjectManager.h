@@ -185,6 +185,10 @@ public:
   // Why the step cannot be read: the problem kept for it, else its step information is read (a failure is kept
   // as the step's problem, "File "<file>" is damaged: <why>"); empty for a step that reads.
   std::string StepProblem(std::int32_t AStepNr);
+  // Whether a step change whose step fails to load shows the loader's problems (true); a caller that tells the
+  // user itself (from LoadProblems) switches it off while it changes the step.
+  bool LoadFailuresShown() const { return FLoadFailuresShown; }
+  void SetLoadFailuresShown(bool AValue) { FLoadFailuresShown = AValue; }
   // What the Steps box says of an unreadable step chosen: kUnreadableStepText for the step and the one shown, then
   // the problem on a line of its own; empty for the step shown and for a step that reads.
   std::string UnreadableStepMessage(std::int32_t AStepNr);
@@ -366,6 +370,7 @@ private:
   std::unique_ptr<TStepChangeEvent> FOnBeforeStepChange;
   std::map<std::int32_t, TStepInfo> FStepTimes;
   std::map<std::int32_t, std::string> FUnreadableSteps;
+  bool FLoadFailuresShown = true;
   mutable std::mutex FStepTimesLock;
   TSystemOfUnitsQueryFunctionRegistration FStorageSystemOfUnitsForIP_Query;
   TSystemOfUnitsQueryFunctionRegistration FSystemOfUnitsAsDefault_Query;

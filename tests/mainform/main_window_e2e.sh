@@ -17,6 +17,9 @@
 #   damaged-step      a project whose last step file is damaged opens on the step before it, the Steps box marks
 #                     that step, and choosing it three times says so each time with the window still answering;
 #                     one whose step files are all damaged gives the start page back
+#   garbled-step      a step file whose block header in its middle is overwritten: choosing it says once, in
+#                     words, that it cannot be read, the project staying at its step, and again when chosen again;
+#                     the recent files offer the step shown, never the garbled one
 #   escape-closes     Escape closes the model explorer and the news feed
 #   no-browser        Help > Visit website without a web browser: the window says so with the page's address, the
 #                     terminal stays quiet
@@ -266,6 +269,53 @@ SCRIPT
   run "$work/script.txt" "$box"
   picture damaged-step
   picture damaged-steps-start
+  ;;
+garbled-step)
+  python3 - "$work/box.q3dat/data.003" <<'PY'
+import sys
+path = sys.argv[1]
+data = bytearray(open(path, "rb").read())
+at = data.index(b"$$UTOT")
+data[at:at + 16] = bytes([0xD7, 0x47, 0x67, 0xA9, 0x30, 0x81, 0x9F, 0xEE, 0x12, 0x00, 0xC3, 0xA7, 0x55, 0x01, 0xFE, 0x7F])
+open(path, "wb").write(data)
+PY
+  cat > "$work/script.txt" <<SCRIPT
+frame
+button tbStepPhases
+pick cbSteps Step 3
+answer OK
+pause 500
+views
+combo cbSteps
+pick cbSteps Step 3
+answer OK
+pause 500
+views
+grab TZirVstMainForm $pictures/garbled-step.png
+menu File > Close all projects
+window frmQuickStart
+grab frmQuickStart $pictures/garbled-step-start.png
+close frmQuickStart
+pause 300
+menus
+close TZirVstMainForm
+SCRIPT
+  run "$work/script.txt" "$box"
+  [ "$(grep -c "^Asked: Step 3 cannot be read; the project stays at step 5." "$out")" -eq 2 ] ||
+    { echo "choosing the garbled step did not say so once each time"; exit 1; }
+  said "is damaged: Invalid header found in binary file: the block header at byte"
+  said "Entry: Step 3 (Loading [Phase_2]) cannot be read (grey)"
+  said "View: box - Calculation results, Loading [Phase_2] (2/5), Deformed mesh |u|"
+  said "box.q3d (step 005)"
+  not_said "(step 003)"
+  not_said "Reload step"
+  # No byte of the damaged header reaches a message.
+  if LC_ALL=C grep -n "^Asked:" "$out" | LC_ALL=C grep -q '[^ -~]'; then
+    echo "a message quotes the file's bytes"
+    exit 1
+  fi
+  picture garbled-step
+  picture garbled-step-start
   ;;
 paint-fault)
   cat > "$work/script.txt" <<SCRIPT

@@ -1938,8 +1938,10 @@ void TFrmVisualization::ShowPlotProperties() {
         TProjectStepSource steps(*project);
         if (steps.SetStepNr(step->StepNr()) != TChangeStepErrorType::ceNone) {
           if (project->StepNr() != before) project->SetStepNr(before);
-          // The plot shows the step the project stays at.
+          // The plot shows the step the project stays at; what failed is said as the Steps box says it.
           plot->FollowStep(project->GetCalculationStep(project->StepNr()));
+          if (const std::string message = project->UnreadableStepMessage(step->StepNr()); !message.empty())
+            ShowInfoMessage(message, TranslateText(kUnreadableStepCaption));
         }
         return;
       }
