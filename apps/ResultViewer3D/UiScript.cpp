@@ -43,6 +43,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -420,6 +421,31 @@ bool TryStep(TScript& AScript, const std::string& ALine) {
   if (verb == "window") {
     const QWidget* window = ShownWindow(QString::fromStdString(rest));
     return window && AScript.PaintedWindows.Painted(window);
+  }
+  if (verb == "lines") {
+    const QString name = QString::fromStdString(rest);
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      if (!window->isVisible()) continue;
+      for (QTreeWidget* tree : window->findChildren<QTreeWidget*>(name)) {
+        if (!tree->isVisible()) continue;
+        int column = 0;
+        while (column < tree->columnCount() - 1 && tree->isColumnHidden(column)) ++column;
+        std::function<void(QTreeWidgetItem*, int)> print = [&](QTreeWidgetItem* AItem, int ADepth) {
+          const Qt::CheckState state = AItem->checkState(column);
+          std::printf("Line: %s%s [%s]%s\n", std::string(static_cast<std::size_t>(ADepth) * 2, ' ').c_str(),
+                      AItem->text(column).toUtf8().constData(),
+                      state == Qt::Checked            ? "x"
+                      : state == Qt::PartiallyChecked ? "-"
+                                                      : " ",
+                      (AItem->flags() & Qt::ItemIsEnabled) ? "" : " (grey)");
+          for (int i = 0; i < AItem->childCount(); ++i) print(AItem->child(i), ADepth + 1);
+        };
+        for (int i = 0; i < tree->topLevelItemCount(); ++i) print(tree->topLevelItem(i), 0);
+        std::fflush(stdout);
+        return true;
+      }
+    }
+    return false;
   }
   if (verb == "paint-fault") {
     const QString name = QString::fromStdString(rest);

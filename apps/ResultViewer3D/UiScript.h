@@ -65,6 +65,8 @@
 //   key KEYS             the keys ("Ctrl+E") are pressed in the focused window (else the main window): through its
 //                        shortcuts as the keyboard's are, else to the focused part
 //   activate-window NAME the shown window of that name becomes the active one (the keyboard's keys go to it)
+//   lines NAME           the lines of the shown tree of that object name are printed, children indented:
+//                        "Line: <text> [x]|[-]|[ ]" (ticked, partly, not), " (grey)" after one that cannot be chosen
 //   paint-fault NAME     each paint of the shown widget of that object name raises an exception from now on, as
 //                        a fault in its drawing would ("Paint failed: NAME" printed each time)
 // Lines starting with "#" and empty lines are skipped; each step done is printed.

@@ -3,6 +3,7 @@
 #include <errno.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <random>
 
@@ -371,8 +372,25 @@ void TProjectManager::CreatePhaseResults() {
                                                   IsNDMEnabled() ? GetDBFacade() : nullptr);
   // Without a data loader the index stays without calculation information.
   if (!FDataLoader) return;
-  if (FDataLoader->LoadPhaseResults(*FPhaseResults)) FPhaseResults->FixCalcInfo();
-  else ShowInfoMessage(FDataLoader->LoadProblems(), TranslateText("Data model status"));
+  const bool loaded = FDataLoader->LoadPhaseResults(*FPhaseResults);
+  // The steps read keep their calculation type, whichever step failed.
+  FPhaseResults->FixCalcInfo();
+  if (loaded) return;
+  // What has been said of a step that cannot be read is not said again.
+  std::string unsaid;
+  const std::string& problems = FDataLoader->LoadProblems();
+  for (std::size_t start = 0; start < problems.size();) {
+    const std::size_t end = std::min(problems.find("\r\n", start), problems.size());
+    const std::string line = problems.substr(start, end - start);
+    start = end + 2;
+    bool kept = line.empty();
+    {
+      std::lock_guard<std::mutex> lock(FStepTimesLock);
+      for (const auto& [step, problem] : FUnreadableSteps) kept = kept || problem.find(line) != std::string::npos;
+    }
+    if (!kept) unsaid += (unsaid.empty() ? "" : "\r\n") + line;
+  }
+  if (!unsaid.empty()) ShowInfoMessage(unsaid, TranslateText("Data model status"));
 }
 
 TModel* TProjectManager::GetModel() {

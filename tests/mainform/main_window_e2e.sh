@@ -20,6 +20,8 @@
 #   garbled-step      a step file whose block header in its middle is overwritten: choosing it says once, in
 #                     words, that it cannot be read, the project staying at its step, and again when chosen again;
 #                     the recent files offer the step shown, never the garbled one
+#   animation-damaged-step  File > Create animation... on a project whose last step is damaged: nothing said before
+#                     the dialog, the step marked unreadable and unticked, and the animation of the other steps made
 #   escape-closes     Escape closes the model explorer and the news feed
 #   no-browser        Help > Visit website without a web browser: the window says so with the page's address, the
 #                     terminal stays quiet
@@ -269,6 +271,37 @@ SCRIPT
   run "$work/script.txt" "$box"
   picture damaged-step
   picture damaged-steps-start
+  ;;
+animation-damaged-step)
+  head -c 1000 "$work/box.q3dat/data.005" > "$work/step5" && mv "$work/step5" "$work/box.q3dat/data.005"
+  cat > "$work/script.txt" <<SCRIPT
+answer OK
+answer OK
+frame
+menu File > Create animation...
+window FrmAnimationSettings
+lines StepTree
+grab FrmAnimationSettings $pictures/animation-damaged-step.png
+press OK
+answer No
+pause 500
+gone FrmAnimationNotification
+close TZirVstMainForm
+SCRIPT
+  run "$work/script.txt" "$box"
+  # The two boxes of the project's start, none after.
+  [ "$(grep -c "^\(Asked\|Message\): File" "$out")" -eq 1 ] || { echo "the damaged step was said again"; exit 1; }
+  said "Line:   Step 5 (cannot be read) [ ] (grey)"
+  said "Line:   Step 4 [x]"
+  said "Line: Loading [Phase_2] [x]"
+  said "Asked: Animation is finished and saved as $work/box.avi."
+  [ -s "$work/box.avi" ] || { echo "no animation"; exit 1; }
+  if command -v ffprobe > /dev/null; then
+    frames=$(ffprobe -v error -count_frames -select_streams v:0 -show_entries stream=nb_read_frames -of csv=p=0 \
+      "$work/box.avi")
+    [ "$frames" -eq 5 ] || { echo "the animation has $frames frames, not one a readable step"; exit 1; }
+  fi
+  picture animation-damaged-step
   ;;
 garbled-step)
   python3 - "$work/box.q3dat/data.003" <<'PY'
