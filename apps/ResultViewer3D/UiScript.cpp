@@ -422,6 +422,35 @@ bool TryStep(TScript& AScript, const std::string& ALine) {
     const QWidget* window = ShownWindow(QString::fromStdString(rest));
     return window && AScript.PaintedWindows.Painted(window);
   }
+  if (verb == "dismiss") {
+    // The first of the captions that a button of the modal window shown has is clicked, once.
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal) return true;
+    if (modal == AScript.Answered) return false;
+    std::istringstream captions(rest);
+    for (std::string caption; captions >> caption;)
+      for (QAbstractButton* button : modal->findChildren<QAbstractButton*>())
+        if (button->isVisible() && PlainCaption(button->text()) == QString::fromStdString(caption)) {
+          auto* label = modal->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+          std::printf("Dismissed: %s (%s)\n", (label ? label->text() : modal->windowTitle()).toUtf8().constData(),
+                      caption.c_str());
+          AScript.Answered = modal;
+          QTimer::singleShot(0, button, [button] { button->click(); });
+          return true;
+        }
+    return true;
+  }
+  if (verb == "no-modal") return QApplication::activeModalWidget() == nullptr;
+  if (verb == "close-view") {
+    QMainWindow* main = MainWindow();
+    if (!main || QApplication::activeModalWidget()) return false;
+    for (QMdiSubWindow* window : main->findChild<QMdiArea*>()->subWindowList())
+      if (window->windowTitle().contains(QString::fromStdString(rest))) {
+        QTimer::singleShot(0, window, [window] { window->close(); });
+        return true;
+      }
+    return false;
+  }
   if (verb == "lines") {
     const QString name = QString::fromStdString(rest);
     for (QWidget* window : QApplication::topLevelWidgets()) {
@@ -951,7 +980,10 @@ bool TryStep(TScript& AScript, const std::string& ALine) {
 void Poll(TScript& AScript) {
   while (AScript.Next < AScript.Lines.size()) {
     const std::string& line = AScript.Lines[AScript.Next];
-    if (!TryStep(AScript, line)) {
+    // "try STEP": the step is done if it can be done now, else skipped.
+    if (line.rfind("try ", 0) == 0) {
+      if (!TryStep(AScript, line.substr(4))) std::printf("Skipped: %s\n", line.c_str() + 4);
+    } else if (!TryStep(AScript, line)) {
       if (std::chrono::steady_clock::now() - AScript.StepStarted > std::chrono::seconds(60)) {
         std::fprintf(stderr, "ResultViewer3D: the script's step \"%s\" could not be done in time\n", line.c_str());
         AScript.Timer.stop();

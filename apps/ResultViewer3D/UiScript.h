@@ -69,6 +69,11 @@
 //                        "Line: <text> [x]|[-]|[ ]" (ticked, partly, not), " (grey)" after one that cannot be chosen
 //   paint-fault NAME     each paint of the shown widget of that object name raises an exception from now on, as
 //                        a fault in its drawing would ("Paint failed: NAME" printed each time)
+//   dismiss CAPTION...   the first of the captions (without "&") that a button of the modal window shown has is
+//                        clicked, once ("Dismissed: <text> (CAPTION)"); nothing without a modal window
+//   no-modal             no modal window is shown
+//   close-view TEXT      the view window whose caption holds TEXT is closed
+//   try STEP             the step is done if it can be done at once, else skipped ("Skipped: STEP")
 // Lines starting with "#" and empty lines are skipped; each step done is printed.
 #pragma once
 

@@ -22,6 +22,9 @@
 #                     the recent files offer the step shown, never the garbled one
 #   animation-damaged-step  File > Create animation... on a project whose last step is damaged: nothing said before
 #                     the dialog, the step marked unreadable and unticked, and the animation of the other steps made
+#   random-session    a random session (random_session.py, seed QVX_RANDOM_SEED, else drawn and printed) on the box
+#                     with its structures, its last step cut short and a step in its middle garbled: no crash, no
+#                     hang, no error report and no box that comes back by itself
 #   escape-closes     Escape closes the model explorer and the news feed
 #   no-browser        Help > Visit website without a web browser: the window says so with the page's address, the
 #                     terminal stays quiet
@@ -271,6 +274,31 @@ SCRIPT
   run "$work/script.txt" "$box"
   picture damaged-step
   picture damaged-steps-start
+  ;;
+random-session)
+  seed=${QVX_RANDOM_SEED:-$(od -An -N2 -tu2 /dev/urandom | tr -d ' ')}
+  echo "random-session: seed $seed (QVX_RANDOM_SEED=$seed repeats it)"
+  "$writer" --structures "$work/structures" > /dev/null
+  box=$work/structures/box.q3d
+  head -c 1000 "$work/structures/box.q3dat/data.005" > "$work/step5" && mv "$work/step5" "$work/structures/box.q3dat/data.005"
+  python3 - "$work/structures/box.q3dat/data.002" <<'PY'
+import sys
+path = sys.argv[1]
+data = bytearray(open(path, "rb").read())
+at = data.index(b"$$UTOT")
+data[at:at + 16] = bytes(range(0xE0, 0xF0))
+open(path, "wb").write(data)
+PY
+  { printf 'answer OK\nanswer OK\n'; python3 "$(dirname "$0")/random_session.py" --seed "$seed" \
+      --actions "${QVX_RANDOM_ACTIONS:-120}"; } > "$work/script.txt"
+  run "$work/script.txt" "$box"
+  not_said "Dismissed: Error"
+  not_said "An error occurred"
+  if grep -q "Recursive repaint" "$err"; then
+    echo "a window painted itself again while it painted (seed $seed)"
+    exit 1
+  fi
+  echo "random-session: $(grep -c '^Script: ' "$out") steps, $(grep -c '^Skipped: ' "$out") skipped, $(grep -c '^Dismissed: ' "$out") boxes answered (seed $seed)"
   ;;
 animation-damaged-step)
   head -c 1000 "$work/box.q3dat/data.005" > "$work/step5" && mv "$work/step5" "$work/box.q3dat/data.005"
