@@ -22,6 +22,8 @@ struct TManagerState {
   // and the events it publishes (alive, dropped or not).
   std::unordered_map<std::uint64_t, std::unordered_set<TMulticastEventBase*>> Involved;
   std::unordered_map<std::uint64_t, std::unordered_set<TMulticastEventBase*>> Published;
+  // The events and handler entries visited for objects that unregistered or went.
+  std::uint64_t Visits = 0;
 };
 
 // The events of one entry of an index, to visit while the visits change it.
@@ -51,14 +53,21 @@ void TMulticastEventManager::DropLocked(TManagerState& AState, TMulticastEventBa
   AState.LiveEvents.erase(AEvent->Serial());
 }
 
+void TMulticastEventManager::ForgetLocked(TManagerState& AState, TMulticastEventBase* AEvent, std::uint64_t ASerial,
+                                          bool ADestroyed) noexcept {
+  ++AState.Visits;
+  AEvent->FForget(
+      AEvent, ASerial,
+      ADestroyed ? TMulticastEventBase::TForgetMode::Destroyed : TMulticastEventBase::TForgetMode::Subscriber);
+}
+
 void TMulticastEventManager::ObjectDestroyed(TObject* AObject) noexcept {
   TManagerState& s = State();
   std::lock_guard lock(s.Mutex);
   const std::uint64_t serial = AObject->Serial();
   s.Register.erase(serial);
   for (TMulticastEventBase* event : multicast_event_detail::EventsOf(s.Involved, serial))
-    if (event->FPublisher != AObject && s.LiveEvents.contains(event->Serial()))
-      event->FForget(event, serial, TMulticastEventBase::TForgetMode::Destroyed);
+    if (event->FPublisher != AObject && s.LiveEvents.contains(event->Serial())) ForgetLocked(s, event, serial, true);
   // Events that outlive their publisher never fire again and forget it.
   if (const auto published = s.Published.find(serial); published != s.Published.end()) {
     for (TMulticastEventBase* event : published->second) {
@@ -90,7 +99,7 @@ void TMulticastEventManager::Unregister(TObject* ASubscriberOrPublisher) {
   ASubscriberOrPublisher->ObserveLifetime();
   for (TMulticastEventBase* event : multicast_event_detail::EventsOf(s.Involved, serial))
     if (event->FPublisher != ASubscriberOrPublisher && s.LiveEvents.contains(event->Serial()))
-      event->FForget(event, serial, TMulticastEventBase::TForgetMode::Subscriber);
+      ForgetLocked(s, event, serial, false);
   for (TMulticastEventBase* event : multicast_event_detail::EventsOf(s.Published, serial)) DropLocked(s, event);
 }
 
@@ -109,6 +118,12 @@ int TMulticastEventManager::LiveEventCount() {
   TManagerState& s = State();
   std::lock_guard lock(s.Mutex);
   return static_cast<int>(s.LiveEvents.size());
+}
+
+std::uint64_t TMulticastEventManager::VisitCount() {
+  TManagerState& s = State();
+  std::lock_guard lock(s.Mutex);
+  return s.Visits;
 }
 
 void TMulticastEventManager::Finalize() {
@@ -216,6 +231,10 @@ TObject* TMulticastEventBase::SubscriberOfLocked(TObject* ABound) {
     return event->FPublisher;
   }
   return ABound;
+}
+
+void TMulticastEventBase::CountVisitsLocked(std::size_t AEntries) noexcept {
+  TMulticastEventManager::State().Visits += AEntries;
 }
 
 void TMulticastEventBase::RaiseNotAnObject() { throw EMulticastEvent("An object handler must be bound to a TObject"); }

@@ -86,6 +86,10 @@ public:
   static int RegisteredCount();
   // Events alive and not dropped.
   static int LiveEventCount();
+  // The events and the handler entries visited on behalf of objects that unregistered or went, since the
+  // program started: the work of tearing objects down, which grows with their own handlers alone (a test of that
+  // growth counts these visits instead of timing them).
+  static std::uint64_t VisitCount();
   // Forgets every entry and drops every event (unit finalisation).
   static void Finalize();
 
@@ -95,6 +99,9 @@ private:
   // The destruction hook: forgets an observed object that goes.
   static void ObjectDestroyed(TObject* AObject) noexcept;
   static void DropLocked(multicast_event_detail::TManagerState& AState, TMulticastEventBase* AEvent);
+  // Visits an event on behalf of the object with serial ASerial: every visit goes through here and is counted.
+  static void ForgetLocked(multicast_event_detail::TManagerState& AState, TMulticastEventBase* AEvent,
+                           std::uint64_t ASerial, bool ADestroyed) noexcept;
 };
 
 // The part of every event that does not depend on its arguments.
@@ -147,6 +154,8 @@ protected:
   TForgetProc FForget = nullptr;
 
   [[noreturn]] static void RaiseNotAnObject();
+  // Counts handler entries a visit of the manager looked at (see TMulticastEventManager::VisitCount).
+  static void CountVisitsLocked(std::size_t AEntries) noexcept;
 
 private:
   friend class TMulticastEventManager;
@@ -290,6 +299,7 @@ private:
     if (found == self->FBySerial.end()) return;
     // Each entry is listed once under a serial; erasing one leaves the others' places valid.
     const std::vector<TEntryAt> entries = found->second;
+    CountVisitsLocked(entries.size());
     for (const TEntryAt& entry : entries) {
       if (AMode == TForgetMode::Destroyed && entry->BoundSerial == ASerial) self->erase(entry);
       else if (entry->Attached && entry->SubscriberSerial == ASerial) self->detach(entry);

@@ -18,6 +18,7 @@
 #include "features/curves/Curve.h"
 #include "features/curves/CurvePointResults.h"
 #include "features/curves/CurvePoints.h"
+#include "features/curves/CurveXml.h"
 #include "features/curves/CurvesData.h"
 #include "features/curves/ResultTypes.h"
 #include "model/datamodel/MshGeometry.h"
@@ -115,6 +116,28 @@ void BM_CurveXmlRoundTrip(benchmark::State& AState) {
   AState.SetItemsProcessed(AState.iterations() * curves * 1000);
 }
 BENCHMARK(BM_CurveXmlRoundTrip)->Unit(benchmark::kMillisecond);
+
+// Goal of BM_CurveXmlManyDistinctNames: no goal; the elements below a curve of n distinct names are found in one
+//     walk at a cost in proportion to n (the reported complexity stays O(N)), a crafted file of 65,536 of them within
+//     milliseconds.
+void BM_CurveXmlManyDistinctNames(benchmark::State& AState) {
+  const auto names = static_cast<std::size_t>(AState.range(0));
+  std::string text = "<C>";
+  for (std::size_t i = 0; i < names; ++i) text += "<N" + std::to_string(i) + "/>";
+  pugi::xml_document document;
+  document.load_string((text + "<Last>7</Last></C>").c_str());
+  const std::string last = "N" + std::to_string(names - 1);
+  for (auto _ : AState) {
+    const curve_xml::TFirstElements below(document.child("C"));
+    benchmark::DoNotOptimize(below.Find(last));
+  }
+  AState.SetComplexityN(AState.range(0));
+}
+BENCHMARK(BM_CurveXmlManyDistinctNames)
+    ->RangeMultiplier(8)
+    ->Range(bench::SmokeOr<std::int64_t>(64, 1024), bench::SmokeOr<std::int64_t>(512, 65536))
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMicrosecond);
 
 // The result-type mapper of the project, as the project manager hands it over.
 class TMapper : public IVistarResultTypeMapper {

@@ -457,7 +457,9 @@ void TCurvePoints::SyncWithSelectionNDM(TSelectionManager& ASelection, TCurvePoi
   TNDMCurvePointList records;
   TNDMCurvePointReader(*AFacade, origin)
       .ReadCurvePoints(model->Is3D(), records, TReadCurvePointsStrategy::rcpsOnlyLegacyCompatibleCurvePoints);
-  if (origin != TCurvePointCalcOrigin::cpcoPostCalc || kind < 0) {
+  // A database that cannot be written takes and gives up no record: the points are kept in the list alone (the
+  // project tells the user).
+  if (origin != TCurvePointCalcOrigin::cpcoPostCalc || kind < 0 || AFacade->IsReadOnly()) {
     SyncWithSelection(ASelection, AType);
     return;
   }

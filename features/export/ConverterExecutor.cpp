@@ -68,6 +68,18 @@ void SetConverterFolder(const std::optional<std::string>& AFolder) {
   FolderOverride = AFolder;
 }
 
+std::string ConverterProgram() { return ConverterFolder() + "converter"; }
+
+std::string MissingConverterText() {
+  const std::string program = ConverterProgram();
+  std::error_code error;
+  if (std::filesystem::is_regular_file(program, error)) return {};
+  return Format(TranslateText("The project has no project database to export from, and no database converter is "
+                              "installed (%s): export the project after a calculation that writes its database, or "
+                              "install the converter there."),
+                {program});
+}
+
 std::int8_t ToConverterResultCode(std::int32_t AExitCode) {
   return AExitCode >= -5 && AExitCode <= 101 ? static_cast<std::int8_t>(AExitCode) : std::int8_t{-1};
 }

@@ -47,4 +47,10 @@ std::string ConverterResultCodeToText(std::int8_t ACode);
 std::string ConverterFolder();
 void SetConverterFolder(const std::optional<std::string>& AFolder);
 
+// The converter program looked for (ConverterFolder() + "converter"), and, when it is not there, the one sentence
+// that says so to the user of an export: what is missing, where it was looked for and what the user can do; empty
+// when the program is there.
+std::string ConverterProgram();
+std::string MissingConverterText();
+
 }  // namespace qvx

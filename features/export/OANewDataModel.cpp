@@ -154,6 +154,11 @@ void ExportParaViewCommand(const TParaViewExportProject& AProject, const std::st
   const TPrivateTempFolder temp("QueltoExportParaViewTemp");
   std::string database = ADatabaseFile ? *ADatabaseFile : AProject.OwnDatabase;
   if (database.empty()) {
+    // No converter to start: the sentence the export dialog shows, what is missing and what the user can do.
+    if (const std::string missing = MissingConverterText(); !missing.empty()) {
+      AOutput.InitializeAsError(missing);
+      return;
+    }
     TConverterExecutionResultRec converted;
     try {
       converted = CreateDatabaseFile(AProject.DataFolder, AProject.TempFolder, temp.Folder(), "data.db", "");

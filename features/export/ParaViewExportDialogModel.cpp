@@ -181,14 +181,9 @@ double TParaViewExportDialogModel::GetProjectSizeGB() const {
 
 bool TParaViewExportDialogModel::ConvertProjectDatabase() {
   std::string reason;
-  std::error_code error;
-  const std::string converter = ConverterFolder() + "converter";
-  if (!fs::is_regular_file(converter, error)) {
-    // Nothing to start: said in one sentence, what is missing and where it was looked for.
-    FUi.ShowError(Format(TranslateText("The project has no project database to export from, and no database converter "
-                                       "is installed (%s)."),
-                         {converter}),
-                  TranslateText("Database conversion failed"));
+  if (const std::string missing = MissingConverterText(); !missing.empty()) {
+    // Nothing to start: said in one sentence, what is missing, where it was looked for and what to do.
+    FUi.ShowError(missing, TranslateText("Database conversion failed"));
     return false;
   }
   try {

@@ -321,6 +321,9 @@ private:
   bool FSaveHISAndSISNodes = false;
   // A curve point was added, removed or renamed since the project was read.
   bool FCurvePointSelectionChanged = false;
+  // The points chosen after the calculation when the user was last told that a database which cannot be written
+  // keeps no record of them.
+  std::int32_t FUnstoredPostCalcPointsTold = 0;
   bool FIncludeVistarCurvePoints = true;
 };
 

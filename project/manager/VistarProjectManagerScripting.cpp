@@ -18,6 +18,7 @@
 #include "core/QvxLogging.h"
 #include "core/TextHelpers.h"
 #include "core/Translate.h"
+#include "platform/os/Prompts.h"
 #include "runtime/AsciiText.h"
 #include "runtime/Exceptions.h"
 #include "runtime/Streams.h"
@@ -390,6 +391,7 @@ void TVistarProjectManager::InitializeCurvePoints() {
 
 void TVistarProjectManager::HandleCurvePointSelectionChanged() {
   TSelectionManager* selection = SelectionManager();
+  bool unstored = false;
   if (FCurvePoints && selection) {
     TProjectDBFacade_Abstract* facade = GetDBFacade();
     const bool database = IsNDMEnabled() && facade;
@@ -397,8 +399,20 @@ void TVistarProjectManager::HandleCurvePointSelectionChanged() {
       if (database) FCurvePoints->SyncWithSelectionNDM(*selection, type, facade, FDataModel.get());
       else FCurvePoints->SyncWithSelection(*selection, type);
     }
+    // On the database route a point chosen after the calculation reads its values through its record in the
+    // database; one that cannot be written keeps none.
+    const TNodeStressPointList* postCalc = selection->CurvePointsPostCalc();
+    const std::int32_t chosen = postCalc ? postCalc->Count() : 0;
+    unstored = database && facade->IsReadOnly() && selection->NodeSelectionMode() != TNodeSelectionMode::nsmPreCalc &&
+               chosen > FUnstoredPostCalcPointsTold;
+    FUnstoredPostCalcPointsTold = chosen;
   }
   InitializeCurvePointData();
+  if (unstored)
+    ShowInfoMessage(TranslateText("The project database cannot be written, so it keeps no record of a point chosen "
+                                  "after the calculation: the point stays in the list until the project is closed, "
+                                  "but its curves read no values on the database route."),
+                    TranslateText("Curve points"));
 }
 
 void TVistarProjectManager::InitializeCurvePointData() {

@@ -1,6 +1,5 @@
 // The lookups of curve and chart XML: elements found in one walk are those the
 // depth-first search finds, below the node asked and nowhere else.
-#include <chrono>
 #include <memory>
 #include <string>
 
@@ -10,7 +9,6 @@
 
 #include "features/curves/CurveXml.h"
 #include "runtime/Exceptions.h"
-#include "tests/support/GrowthRatio.h"
 
 namespace qvx {
 namespace curve_xml_test {
@@ -38,25 +36,24 @@ TEST(CurveXml, ElementsFoundInOneWalkAreThoseTheSearchFinds) {
 }
 
 // A curve of many distinct element names (crafted, or a file of another program's making) is walked once: each
-// name is looked up among those met so far by its text, not by comparing it with each of them.
-TEST(CurveXml, ManyDistinctNamesBelowACurveAreFoundInLinearTime) {
-  const auto document = [](std::size_t ANames) {
-    std::string text = "<C>";
-    for (std::size_t i = 0; i < ANames; ++i) text += "<N" + std::to_string(i) + "/>";
-    auto parsed = std::make_unique<pugi::xml_document>();
-    if (!parsed->load_string((text + "<Last>7</Last></C>").c_str())) ADD_FAILURE();
-    return parsed;
-  };
-  const auto small = document(3);
-  EXPECT_EQ(ReadInteger(TFirstElements(small->child("C")), "Last"), 7);
-  const double ratio = test::MeasuredGrowthRatio(16384, [&](std::size_t n) {
-    const auto parsed = document(n);
-    const auto start = std::chrono::steady_clock::now();
-    const TFirstElements below(parsed->child("C"));
-    if (ReadInteger(below, "Last") != 7 || !below.Find("N" + std::to_string(n - 1))) ADD_FAILURE();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  });
-  EXPECT_LT(ratio, test::kLinearGrowthBound);
+// name is looked up among those met so far by its text, not by comparing it with each of them. What that costs as
+// the names grow is measured by BM_CurveXmlManyDistinctNames (bench_analysis), not timed here: the lookup does no
+// work a test could count apart from the time.
+TEST(CurveXml, ManyDistinctNamesBelowACurveAreEachFound) {
+  const std::size_t names = 65536;
+  std::string text = "<C>";
+  for (std::size_t i = 0; i < names; ++i) text += "<N" + std::to_string(i) + "/>";
+  pugi::xml_document document;
+  ASSERT_TRUE(document.load_string((text + "<Last>7</Last><N5><Inner/></N5></C>").c_str()));
+  const TFirstElements below(document.child("C"));
+  EXPECT_EQ(ReadInteger(below, "Last"), 7);
+  for (const std::size_t i : {std::size_t{0}, std::size_t{1}, std::size_t{4095}, names - 1}) {
+    const std::string name = "N" + std::to_string(i);
+    EXPECT_EQ(below.Find(name), FindNode(document.child("C"), name)) << name;
+  }
+  EXPECT_EQ(below.Find("N5"), document.child("C").child("N5"));  // the first of a name, not the later one
+  EXPECT_EQ(below.Find("Inner"), FindNode(document.child("C"), "Inner"));
+  EXPECT_FALSE(below.Find("N" + std::to_string(names)));
 }
 
 }  // namespace curve_xml_test

@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <map>
@@ -18,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "core/MulticastEvent.h"
 #include "features/forces/CenterLineHelpers.h"
 #include "features/forces/SampleEvaluatorCenterLine3D.h"
 #include "features/sections/CenterLine.h"
@@ -25,7 +27,8 @@
 #include "model/Nodes.h"
 #include "objects/QvxObjectManager.h"
 #include "runtime/Exceptions.h"
-#include "tests/support/LinearCost.h"
+#include "tests/support/CountingAllocator.h"
+#include "tests/support/GrowthRatio.h"
 #include "tests/support/PileCenterLines.h"
 #include "tests/support/PileFixtures.h"
 #include "visualization/core/CenterLineVisualizationData.h"
@@ -566,11 +569,16 @@ TEST_F(CentreLinesXml, ElementsAreFoundAtAnyDepthInDocumentOrder) {
   EXPECT_EQ(lines.Items(1)->Segments().size(), 1u);
 }
 
-// Loading centre lines and tearing them down costs time in proportion to their
+// Loading centre lines and tearing them down costs work in proportion to their
 // segments (tearing down 2,048 lines once took 21 s, one line of 4,096 segments
 // 25 s: the larger sizes here are those inputs, made here rather than kept
 // among the fuzz target's regressions, where every smoke run would mutate them).
-TEST_F(CentreLinesXml, LoadingAndTearingDownCostTimeInProportionToTheSegments) {
+// The work is counted, not timed: the bytes allocated and the events and
+// handlers the tear-down visits, neither of which depends on the machine's load.
+TEST_F(CentreLinesXml, LoadingAndTearingDownCostWorkInProportionToTheSegments) {
+  struct TWork {
+    std::uint64_t Bytes = 0, Visits = 0;
+  };
   // ALines lines of ASegments segments each, or ALines lines each inside the one before and one segment in the last.
   const auto load = [&](const std::string& ASegment, std::size_t ALines, std::size_t ASegments, bool ANested = false) {
     std::string xml = "<View><CenterLines>";
@@ -587,21 +595,38 @@ TEST_F(CentreLinesXml, LoadingAndTearingDownCostTimeInProportionToTheSegments) {
     xml += "</CenterLines></View>";
     pugi::xml_document document;
     EXPECT_TRUE(document.load_string(xml.c_str()));
-    const auto start = std::chrono::steady_clock::now();
+    TWork work;
+    const std::uint64_t visits = TMulticastEventManager::VisitCount();
+    counting_allocator::StartCounting();
     {
       TStructuralForcesCenterLines list(true);
       list.LoadFromXML(document, &Manager, &Box.Project, false);
       EXPECT_EQ(static_cast<std::size_t>(list.Count()), ALines);
     }
-    return test::SecondsSince(start);
+    work.Bytes = counting_allocator::StopCounting();
+    work.Visits = TMulticastEventManager::VisitCount() - visits;
+    return work;
   };
   const std::string segment = "<CenterLineSegment><Point1><Z>1</Z></Point1></CenterLineSegment>";
-  EXPECT_LT(test::MeasuredGrowthRatio(1024, [&](std::size_t n) { return load(segment, n, 1); }),
-            test::kLinearGrowthBound);
-  EXPECT_LT(test::MeasuredGrowthRatio(512, [&](std::size_t n) { return load(segment, 1, n); }),
-            test::kLinearGrowthBound);
-  EXPECT_LT(test::MeasuredGrowthRatio(256, [&](std::size_t n) { return load(segment, 8 * n, 1, true); }),
-            test::kLinearGrowthBound);
+  // Each line and each segment hears the project's step: the tear-down visits them all.
+  EXPECT_GT(load(segment, 2, 2).Visits, 0u);
+  const struct {
+    const char* Shape;
+    std::size_t N;
+    std::function<TWork(std::size_t)> Load;
+  } shapes[] = {
+      {"lines of one segment", 256, [&](std::size_t n) { return load(segment, n, 1); }},
+      {"one line of many segments", 256, [&](std::size_t n) { return load(segment, 1, n); }},
+      {"nested lines", 64, [&](std::size_t n) { return load(segment, 8 * n, 1, true); }},
+  };
+  for (const auto& shape : shapes) {
+    EXPECT_LT(test::CountedGrowthRatio(shape.N, [&](std::size_t n) { return shape.Load(n).Bytes; }),
+              test::kLinearCountBound)
+        << shape.Shape;
+    EXPECT_LT(test::CountedGrowthRatio(shape.N, [&](std::size_t n) { return shape.Load(n).Visits; }),
+              test::kLinearCountBound)
+        << shape.Shape;
+  }
 }
 
 TEST_F(CentreLinesXml, TheDebugDumpStaysInTheCurrentFolder) {

@@ -20,6 +20,8 @@
 #include "loaders/resultfiles/ProjectDir.h"
 #include "model/datamodel/MshGeometry.h"
 #include "model/datamodel/NodeStressPoints.h"
+#include "model/datamodel/SoilElements.h"
+#include "model/datamodel/StressPoints.h"
 #include "project/manager/VistarProjectManager.h"
 #include "projectdb/FMOStep.h"
 #include "projectdb/ProjectDBFacade_Abstract.h"
@@ -111,6 +113,49 @@ TEST(ProjectDataForCurvesEndToEnd, TheNodeFollowsTheSampleFieldOnBothRoutes) {
       for (std::size_t s = 0; s < components[0][c].size(); ++s)
         EXPECT_NEAR(components[0][c][s], components[1][c][s], 1e-12 * std::fabs(components[1][c][s]));
   }
+}
+
+// A stress point stored as a curve point chosen before the calculation, beside a node: on the database route its
+// record gives the stress point of its element, and its curve over the steps is the sample's stress.
+TEST(ProjectDataForCurvesEndToEnd, AStressPointFollowsTheSampleStressOnTheDatabaseRoute) {
+  ScopedTempFolder folder;
+  for (const TSampleKind kind : {TSampleKind::skBox, TSampleKind::skStrip})
+    for (const bool files : {false, true}) {
+      SCOPED_TRACE(std::string(kind == TSampleKind::skBox ? "box" : "strip") + (files ? " with its files" : " alone"));
+      TSampleProjectSpec spec;
+      spec.Files = files;
+      spec.CurveStressPoints = {{3, 1}};
+      TSampleCurveData sample(
+          kind, true, folder.Path(std::string(kind == TSampleKind::skBox ? "box" : "strip") + (files ? "-files" : "")),
+          spec);
+      ASSERT_TRUE(sample.Loaded);
+      TProjectDataForCurvesPreCalc& data = sample.PreCalc();
+      ASSERT_EQ(data.CurvePointCount(), 2);
+      const TNodeStressPoint* stress = nullptr;
+      for (std::int32_t i = 0; i < data.CurvePointCount(); ++i)
+        if (data.CurvePoint(i).IsStressPoint()) stress = &data.CurvePoint(i);
+      ASSERT_NE(stress, nullptr);
+      // The stress point of the third element, second of its own.
+      ASSERT_NE(stress->StressPoint(), nullptr);
+      const TSoilElem* element = stress->StressPoint()->SoilElement();
+      ASSERT_NE(element, nullptr);
+      EXPECT_EQ(element, sample.Model().SoilElementList().Items(2));
+      EXPECT_EQ(element->StressPointNumber(1), stress->ID());
+      ASSERT_EQ(data.GetNumSteps(), 6);
+      TGraph graph(&sample.Model(), sample.Manager->ProjectType());
+      const TContourType types[] = {TContourType::ctSigxxE, TContourType::ctSigyyE};
+      for (int c = 0; c < 2; ++c) {
+        TCurve& curve = AddPointCurve(graph, *stress, types[c]);
+        data.Generate(graph, curve);
+        ASSERT_EQ(curve.Points.size(), 6u) << c;
+        for (std::int32_t step = 0; step < 6; ++step) {
+          const double expected = SampleEffectiveStress(step)[static_cast<std::size_t>(c)];
+          EXPECT_NEAR(curve.Points[static_cast<std::size_t>(step)].Y(), expected, 1e-9 * std::fabs(expected))
+              << "component " << c << ", step " << step;
+        }
+      }
+      EXPECT_TRUE(sample.Prompts.Service().Requests().empty());
+    }
 }
 
 TEST(ProjectDataForCurvesEndToEnd, DatabaseMultipliersOfLaterStepsAreReadWhenACurveAsks) {

@@ -173,8 +173,12 @@ TEST(ParaViewExportCommand, ADatabaseNamedAsThirdParameterRunsNoConverter) {
 TEST(ParaViewExportCommand, AProjectWithoutDatabaseIsConvertedInAPrivateFolderThatIsRemoved) {
   const TOpenedSample sample(prFiles, false, true);
   ASSERT_TRUE(sample.Opened.Loaded) << sample.Opened.Problems;
-  // No converter ships: the command ends with the run's error.
-  EXPECT_EQ(sample.Export("all"), "error: Fatal error: could not find converter executable");
+  // No converter ships: the command ends with the sentence the export dialog shows, what is missing and what the
+  // user can do.
+  EXPECT_EQ(sample.Export("all"), "error: " + MissingConverterText());
+  EXPECT_NE(MissingConverterText().find("no database converter is installed (" + ConverterProgram() +
+                                        "): export the project after a calculation that writes its database"),
+            std::string::npos);
   EXPECT_FALSE(fs::exists(sample.ExportFolder()));
   EXPECT_TRUE(CommandTempFolders(sample.Temp).empty());
 
@@ -244,7 +248,11 @@ TEST(ParaViewExportCommand, TheProgramsParaViewKeyExportsTheBoxAndTheStrip) {
   const std::string files = WriteSampleProject(folder.Path("files"), "box", spec);
   const auto [status, text] = RunProgram(folder.Folder(), {files, "--paraview=" + folder.Path("out2")});
   EXPECT_EQ(status, 1) << text;
-  EXPECT_NE(text.find("could not find converter executable"), std::string::npos) << text;
+  EXPECT_NE(text.find("The project has no project database to export from, and no database converter is installed ("),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("or install the converter there."), std::string::npos) << text;
+  EXPECT_EQ(text.find("could not find converter executable"), std::string::npos) << text;
   EXPECT_FALSE(fs::exists(folder.Path("out2/box - ParaViewExport")));
 }
 #endif

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/support/LinearCost.h"
+#include "tests/support/GrowthRatio.h"
 
 namespace qvx {
 namespace multicast_event_test {
@@ -282,10 +282,11 @@ TEST_F(MulticastEventTest, AHandlerMayDestroyTheEvent) {
 
 // Objects that each publish an event another object hears and hear one shared
 // event (centre-line segments of a line, listening to the project's step),
-// torn down: each visits only its own handlers, so n objects cost time in
-// proportion to n (2,048 centre lines once took 21 s, every object visiting
-// every live event and every handler of the shared event).
-TEST_F(MulticastEventTest, TearingDownManyObjectsCostsTimeInProportionToThem) {
+// torn down: each visits only its own handlers, so the visits of n objects grow
+// in proportion to n (2,048 centre lines once took 21 s, every object visiting
+// every live event and every handler of the shared event). The visits are
+// counted, not timed, so the verdict does not depend on the machine's load.
+TEST_F(MulticastEventTest, TearingDownManyObjectsVisitsInProportionToThem) {
   struct TPart : TObject {
     explicit TPart(TMulticastEventNoArgs& AShared) : Own(this) {
       TMulticastEventManager::Register(this);
@@ -298,20 +299,25 @@ TEST_F(MulticastEventTest, TearingDownManyObjectsCostsTimeInProportionToThem) {
   struct TWhole : TObject {
     void On() {}
   };
-  const auto tearDown = [&](std::size_t ACount) {
+  const int live = TMulticastEventManager::LiveEventCount();
+  // Other events alive meanwhile, which a tear-down must not visit.
+  std::vector<std::unique_ptr<TMulticastEventNoArgs>> bystanders;
+  const auto tearDown = [&](std::size_t ACount) -> std::uint64_t {
     TWhole whole;
     std::vector<std::unique_ptr<TPart>> parts;
     for (std::size_t i = 0; i < ACount; ++i) {
       parts.push_back(std::make_unique<TPart>(event));
       parts.back()->Own.AddHandler({&whole, &TWhole::On});
+      bystanders.push_back(std::make_unique<TMulticastEventNoArgs>(&publisher));
     }
-    const auto start = std::chrono::steady_clock::now();
+    const std::uint64_t before = TMulticastEventManager::VisitCount();
     parts.clear();
-    return test::SecondsSince(start);
+    return TMulticastEventManager::VisitCount() - before;
   };
-  const int live = TMulticastEventManager::LiveEventCount();
-  EXPECT_LT(test::MeasuredGrowthRatio(1024, tearDown), test::kLinearGrowthBound);
+  EXPECT_GT(tearDown(4), 0u);  // the shared event is visited for each part
+  EXPECT_LT(test::CountedGrowthRatio(1024, tearDown), test::kLinearCountBound);
   EXPECT_EQ(event.ObjectHandlerCount(), 0);
+  bystanders.clear();
   EXPECT_EQ(TMulticastEventManager::LiveEventCount(), live);
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "features/curves/CurveDataContainer.h"
+#include "features/curves/CurvePoints.h"
 #include "features/curves/CurvesManager.h"
 #include "features/curves/Graph.h"
 #include "features/curves/VistarCurvesServices.h"
@@ -18,6 +19,7 @@
 #include "model/datamodel/NodeStressPoints.h"
 #include "loaders/resultfiles/ProjectDir.h"
 #include "project/manager/SelectionManager.h"
+#include "projectdb/ProjectDBFacade_Abstract.h"
 #include "project/manager/VistarProjectManager.h"
 #include "tests/support/CurveDataFixtures.h"
 #include "tests/support/ScopedTempFolder.h"
@@ -176,6 +178,41 @@ TEST(CurvesManager, ClosingAProjectWritesItsCurvePointsOnlyAfterTheUserChangedTh
   std::filesystem::last_write_time(nsl, written - std::chrono::hours(1));
   sample.Reopen(false);
   EXPECT_EQ(std::filesystem::last_write_time(nsl), written - std::chrono::hours(1));
+}
+
+// On the database route the viewer cannot write the project's database: a point chosen after the calculation keeps
+// no record there and its curves read no values. Choosing one says so, once a point; the point stays in the list.
+TEST(CurvesManager, APointChosenAfterTheCalculationOnTheDatabaseRouteSaysItKeepsNoRecord) {
+  ScopedTempFolder folder;
+  TSampleCurveData sample(TSampleKind::skBox, true, folder.Folder());
+  ASSERT_TRUE(sample.Loaded);
+  ASSERT_TRUE(sample.Manager->DBFacade()->IsReadOnly());
+  auto* points = dynamic_cast<TCurvePoints*>(sample.Manager->CurvePoints());
+  ASSERT_NE(points, nullptr);
+  TSelectionManager& selection = *sample.Manager->SelectionManager();
+  selection.SetNodeSelectionMode(TNodeSelectionMode::nsmPostCalc);
+  const auto& requests = [&] { return sample.Prompts.Service().Requests(); };
+  const std::size_t before = requests().size();
+  const TNodeStressPoint first(TPointVariant(sample.Model().Nodes().Get(3)));
+  EXPECT_NO_THROW(selection.Add(&first));
+  ASSERT_EQ(requests().size(), before + 1);
+  EXPECT_EQ(requests().back().Caption, "Curve points");
+  EXPECT_NE(requests().back().Text.find("cannot be written"), std::string::npos) << requests().back().Text;
+  EXPECT_NE(requests().back().Text.find("its curves read no values"), std::string::npos) << requests().back().Text;
+  EXPECT_EQ(points->GetPoints(TCurvePointType::cptNode, TCurvePointCalcOrigin::cpcoPostCalc).Count(), 1);
+  // Another point: said again; the first one taken away: nothing said, the list follows.
+  const TNodeStressPoint second(TPointVariant(sample.Model().Nodes().Get(5)));
+  EXPECT_NO_THROW(selection.Add(&second));
+  EXPECT_EQ(requests().size(), before + 2);
+  EXPECT_EQ(points->GetPoints(TCurvePointType::cptNode, TCurvePointCalcOrigin::cpcoPostCalc).Count(), 2);
+  EXPECT_NO_THROW(selection.Remove(&first));
+  EXPECT_EQ(requests().size(), before + 2);
+  EXPECT_EQ(points->GetPoints(TCurvePointType::cptNode, TCurvePointCalcOrigin::cpcoPostCalc).Count(), 1);
+  // Kept until the project is closed: opened again, the database holds none of them.
+  sample.Reopen(true);
+  ASSERT_TRUE(sample.Loaded);
+  ASSERT_NE(sample.Manager->SelectionManager()->CurvePointsPostCalc(), nullptr);
+  EXPECT_EQ(sample.Manager->SelectionManager()->CurvePointsPostCalc()->Count(), 0);
 }
 
 }  // namespace curves_manager_test

@@ -404,6 +404,39 @@ TEST(CurvesManagerWindowEndToEnd, TheModelViewShowsTheSelectPointsPanelWhileNode
   EXPECT_EQ(view.SelectedPointsForm(), form);
 }
 
+// On the database route a point checked in the model view's "Select points" panel after the calculation keeps no
+// record in the database, which the viewer cannot write: the window says so, and the point is listed all the same.
+TEST(CurvesManagerWindowEndToEnd, OnTheDatabaseRouteAPointCheckedInTheSelectPointsPanelSaysItKeepsNoRecord) {
+  if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs an X server";
+  ScopedRegistry registry;
+  ChartWindowFixture f(false, true);
+  ASSERT_TRUE(f.Opened()) << f.Said();
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  ASSERT_TRUE(f.Project()->IsNDMEnabled());
+  TFormSelectPoints* form = f.SelectPointsPanel();
+  ASSERT_NE(form, nullptr);
+  TCurveSelectPointsModel& search = form->FrameSelect().Model();
+  ASSERT_TRUE(search.HasSearchFunc());
+  const TQvxPointRec at = f.Project()->DataModel()->Nodes().Get(1).Coord();
+  search.CoordinateX = at.X;
+  search.CoordinateY = at.Y;
+  search.CoordinateZ = at.Z;
+  search.SearchClosest();
+  ASSERT_FALSE(search.Rows().empty());
+  form->FrameSelect().Refresh();
+  const int listed = form->FramePoints().List().topLevelItemCount();
+  const std::size_t said = f.Prompts().Service().Requests().size();
+  search.SetRowChecked(0, true);
+  f.RunEvents();
+  EXPECT_EQ(form->FramePoints().List().topLevelItemCount(), listed + 1);
+  const auto requests = f.Prompts().Service().Requests();
+  ASSERT_EQ(requests.size(), said + 1) << f.Said();
+  EXPECT_EQ(requests.back().Caption, "Curve points");
+  EXPECT_NE(requests.back().Text.find("its curves read no values on the database route"), std::string::npos)
+      << requests.back().Text;
+  Keep(f.Form(), "database-route-select-points.png");
+}
+
 // The main form's "Curves manager" opens the window for the active project; the active model view hands it
 // its search and the point picked in its plot (the node selector's double click), which also fills the view's
 // own panel; the selection made in the window shows in both points lists.

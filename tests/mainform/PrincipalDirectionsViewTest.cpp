@@ -24,6 +24,8 @@
 #include "visualization/core/PlotData.h"
 #include "visualization/core/PlotRecLines.h"
 #include "visualization/core/PlotRecSymbols.h"
+#include "visualization/core/VisualizationBase.h"
+#include "visualization/core/VisualizationData.h"
 
 namespace qvx {
 namespace principal_directions_view_test {

@@ -1,11 +1,14 @@
-// Which tab the main window shows when the active view window leaves, on an X server: a closed tab gives way
-// to another, maximised as tabs are; a hidden one (the windows of a project being released) to the window the
-// user worked in just before it (not the oldest, nor the hidden one itself, which the area's history still
-// holds as its latest).
+// Which tab the main window shows, on an X server: the one the user chooses, whichever was active before; when the
+// active view window leaves, a closed tab gives way to another, maximised as tabs are; a hidden one (the windows of a
+// project being released) to the window the user worked in just before it (not the oldest, nor the hidden one
+// itself, which the area's history still holds as its latest).
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTabBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -13,7 +16,11 @@
 #include <vector>
 
 #include "tests/support/MainWindowFixture.h"
+#include "ui/views/qt/FrmVisualizationModel.h"
+#include "ui/views/qt/Plot.h"
+#include "ui/views/qt/VistarImageResources.h"
 #include "ui/views/qt/ZirVstMainForm.h"
+#include "visualization/core/Manipulators.h"
 
 namespace qvx {
 namespace tab_activation_window_test {
@@ -82,6 +89,42 @@ TEST(TabActivationWindowTest, HidingTheActiveTabShowsTheOneWorkedInBeforeAndLeav
   EXPECT_TRUE(current->isVisible());
   EXPECT_TRUE(current->isMaximized());
   EXPECT_FALSE(views.Windows[2]->isVisible());
+}
+
+// Choosing a tab activates its view, whichever view was active before: the menu bar holds that view's menus, the
+// active view is it, and the tools' cursors show on its plot.
+TEST(TabActivationWindowTest, ChoosingATabActivatesItsViewWhicheverWasActiveBefore) {
+  if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs an X server";
+  test::MainWindowFixture f;
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  ThreeViews views(f);
+  ASSERT_EQ(views.Windows.size(), 3U);
+  QMdiArea& area = *f.Form().MdiArea();
+  const QList<QMdiSubWindow*> windows = area.subWindowList(QMdiArea::CreationOrder);
+  ASSERT_EQ(windows.size(), 3);
+  QTabBar* tabs = area.findChild<QTabBar*>();
+  ASSERT_NE(tabs, nullptr);
+  ASSERT_EQ(tabs->count(), 3);
+  // The tab of each view, from each other view: the order of the tabs is the windows' order.
+  for (const int chosen : {0, 2, 1, 0, 1, 2, 0}) {
+    SCOPED_TRACE(chosen);
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(chosen).center());
+    views.Settle();
+    auto* view = dynamic_cast<TFrmVisualizationModel*>(windows[chosen]->widget());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(area.activeSubWindow(), windows[chosen]);
+    EXPECT_EQ(f.ViewOrNull(), view);
+    // Its menus stand in the menu bar, the others' do not.
+    const QList<QAction*> bar = f.Form().menuBar()->actions();
+    for (int other = 0; other < windows.size(); ++other) {
+      const std::vector<QMenu*> menus = dynamic_cast<TFrmVisualizationModel*>(windows[other]->widget())->ViewMenus();
+      ASSERT_FALSE(menus.empty());
+      EXPECT_EQ(bar.contains(menus.front()->menuAction()), other == chosen) << other;
+    }
+    auto* screen = dynamic_cast<TQtManipulatorScreen*>(&ManipulatorScreen());
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->Target(), view->PlotPanel());
+  }
 }
 
 }  // namespace tab_activation_window_test

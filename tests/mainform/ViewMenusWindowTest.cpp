@@ -12,6 +12,10 @@
 #include <QCheckBox>
 #include <QClipboard>
 
+#include "model/QvxInterpreter_Virtual.h"
+#include "runtime/Enum.h"
+#include "ui/views/qt/ZirVstMainForm.h"
+#include "visualization/scene/ObservablePlot.h"
 #include "model/datamodel/EntityModel.h"
 #include "model/datamodel/EntityStates.h"
 #include "model/datamodel/MshGeometry.h"
@@ -123,6 +127,42 @@ TEST_F(ViewMenusWindowTest, CommandsSwitchThePlotTypeAndTheFlags) {
   EXPECT_EQ(view.HandleCommand("CLEARVIEWFLAG vfLegend"), "");
   EXPECT_FALSE(view.ViewFlagAction(TViewFlag::vfLegend)->isChecked());
   EXPECT_FALSE(view.LegendPanel()->isVisible());
+}
+
+// A plot type set on the view's plot by a command of the command language reaches the window at once: the View
+// menu's plot-type item and the tool bar's button are checked, and the legend is drawn with it.
+TEST_F(ViewMenusWindowTest, APlotTypeSetByCommandReachesTheMenusTheToolBarAndTheLegend) {
+  test::MainWindowFixture f;
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  TFrmVisualizationModel& view = f.View();
+  TDisplayManager& display = *view.DisplayManager();
+  ASSERT_EQ(f.Form().HandleCommand("ACTIVEVIEW.SWITCHRESULTTYPE ctUtot"), "");
+  f.RunEvents();
+  auto* plot = dynamic_cast<TObservablePlot*>(f.Project()->GetPlotFromVisualizationData(view.GetVisualizationData()));
+  ASSERT_NE(plot, nullptr);
+  // The plot offers the plot types of the view's result (the view tells its plot nothing of a result switched by
+  // its own command).
+  plot->SetContourTypeSilently(TContourType::ctUtot, {display.PlotTypeSet(), display.PlotType()});
+  const TPlotType before = display.PlotType();
+  for (const TPlotType wanted : {TPlotType::ptContourLines, TPlotType::ptShadings}) {
+    SCOPED_TRACE(std::string(EnumName(wanted)));
+    ASSERT_TRUE(display.PlotTypeSet().Contains(wanted));
+    if (wanted == display.PlotType()) continue;
+    const QImage legend = view.LegendPanel()->grab().toImage();
+    const std::string name = std::string(EnumName(wanted)).substr(2);  // the command's text: without "pt"
+    TQvxInterpreter_Virtual& interpreter = *f.Project()->Interpreter();
+    const std::string command =
+        interpreter.MakeCommandText("set", TConstArray{TVarRec(plot->Property<TIPEnumeration>("PlotType")), name});
+    ASSERT_TRUE(interpreter.Interpret(command)) << command;
+    f.RunEvents();
+    EXPECT_EQ(display.PlotType(), wanted);
+    ASSERT_NE(view.PlotTypeAction(wanted), nullptr);
+    EXPECT_TRUE(view.PlotTypeAction(wanted)->isChecked());
+    EXPECT_FALSE(view.PlotTypeAction(before)->isChecked());
+    EXPECT_TRUE(f.Form().PlotTypeButtons()[static_cast<std::size_t>(wanted)]->isChecked());
+    EXPECT_NE(view.LegendPanel()->grab().toImage(), legend);
+    break;
+  }
 }
 
 TEST_F(ViewMenusWindowTest, NumbersAreExclusiveAndHidingAllPanelsComesBackToTheSamePanels) {

@@ -175,6 +175,71 @@ TEST_P(RegistryStoreTest, KeysNestNoDeeperThanTheLimit) {
   EXPECT_TRUE(FStore->KeyExists(HKCU, path));
 }
 
+// A store that writes several values, or replaces a key, as IRegistryStore does by default: one value at a time.
+class TDefaultWritesStore : public IRegistryStore {
+public:
+  explicit TDefaultWritesStore(std::shared_ptr<IRegistryStore> AStore) : FStore(std::move(AStore)) {}
+  bool IsReadOnly(TRegistryRoot root) const override { return FStore->IsReadOnly(root); }
+  bool KeyExists(TRegistryRoot root, const std::string& path) const override { return FStore->KeyExists(root, path); }
+  bool CreateKey(TRegistryRoot root, const std::string& path) override { return FStore->CreateKey(root, path); }
+  bool DeleteKey(TRegistryRoot root, const std::string& path) override { return FStore->DeleteKey(root, path); }
+  std::vector<std::string> GetKeyNames(TRegistryRoot root, const std::string& path) const override {
+    return FStore->GetKeyNames(root, path);
+  }
+  std::vector<std::string> GetValueNames(TRegistryRoot root, const std::string& path) const override {
+    return FStore->GetValueNames(root, path);
+  }
+  std::optional<TRegistryValue> ReadValue(TRegistryRoot root, const std::string& path,
+                                          const std::string& name) const override {
+    return FStore->ReadValue(root, path, name);
+  }
+  bool WriteValue(TRegistryRoot root, const std::string& path, const std::string& name,
+                  const TRegistryValue& value) override {
+    return FStore->WriteValue(root, path, name, value);
+  }
+  bool DeleteValue(TRegistryRoot root, const std::string& path, const std::string& name) override {
+    return FStore->DeleteValue(root, path, name);
+  }
+
+private:
+  std::shared_ptr<IRegistryStore> FStore;
+};
+
+// A write the store refuses (a read-only root, a key deeper than the limit) is refused by every way of writing, the
+// store's own and the default ones, and through TRegistry raises; nothing of it is written.
+TEST_P(RegistryStoreTest, ARefusedWriteIsReportedByEveryWayOfWriting) {
+  std::string tooDeep = "Software";
+  for (int depth = 1; depth <= kMaxRegistryKeyDepth; ++depth) tooDeep += "\\k";
+  const struct {
+    const char* Refusal;
+    TRegistryRoot Root;
+    std::string Path;
+  } refusals[] = {{"read-only root", HKLM, "Software\\Corvane\\New"}, {"key too deep", HKCU, tooDeep}};
+  const TRegistryValueList values = {{"a", TRegistryValue::Int(1)}, {"b", TRegistryValue::String("x")}};
+  const std::shared_ptr<IRegistryStore> defaults = std::make_shared<TDefaultWritesStore>(FStore);
+  for (const auto& refusal : refusals)
+    for (IRegistryStore* store : {FStore.get(), defaults.get()}) {
+      SCOPED_TRACE(std::string(refusal.Refusal) + (store == FStore.get() ? ", the store's own" : ", the defaults"));
+      EXPECT_FALSE(store->WriteValue(refusal.Root, refusal.Path, "a", TRegistryValue::Int(1)));
+      EXPECT_FALSE(store->WriteValues(refusal.Root, refusal.Path, values));
+      EXPECT_FALSE(store->ReplaceKey(refusal.Root, refusal.Path, values));
+      EXPECT_FALSE(store->CreateKey(refusal.Root, refusal.Path));
+      EXPECT_FALSE(store->KeyExists(refusal.Root, refusal.Path));
+      EXPECT_FALSE(store->ReadValue(refusal.Root, refusal.Path, "a"));
+    }
+  // Through TRegistry: a key opened on the read-only root for writing is refused, and each write raises.
+  TRegistry reg(FStore, false);
+  reg.SetRootKey(HKLM);
+  EXPECT_FALSE(reg.OpenKey("\\Software\\Corvane\\New", true));
+  EXPECT_THROW(reg.WriteValues(values), ERegistryException);
+  EXPECT_THROW(reg.WriteInteger("a", 1), ERegistryException);
+  reg.SetRootKey(HKCU);
+  EXPECT_FALSE(reg.OpenKey("\\" + tooDeep, true));
+  EXPECT_THROW(reg.WriteValues(values), ERegistryException);
+  EXPECT_THROW(reg.WriteString("a", "x"), ERegistryException);
+  EXPECT_FALSE(FStore->KeyExists(HKCU, tooDeep));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Stores, RegistryStoreTest,
     ::testing::Values(

@@ -13,7 +13,7 @@
 #include "storage/QvxBinaryXML.h"
 #include "tests/storage/StorageTestSupport.h"
 #include "tests/support/ScopedTempFolder.h"
-#include "tests/support/LinearCost.h"
+#include "tests/support/GrowthRatio.h"
 #include "tests/support/ScopedToggles.h"
 
 namespace qvx {
@@ -362,9 +362,9 @@ TEST_F(BinaryXMLTest, NamesOverlappingInTheNamesSectionAreRefusedAsDamage) {
   // name costs time in proportion to the file.
   const double ratio = test::MeasuredGrowthRatio(1024, [&](std::size_t n) {
     auto root = LoadBytes(OverlappingNamesFile<std::int32_t>(n));
-    const auto start = std::chrono::steady_clock::now();
+    const double start = test::ThreadSeconds();
     for (int i = 0; i < root->GetChildCount(); ++i) (void)RaisedMessage([&] { root->GetChildByIndex(i)->GetName(); });
-    return test::SecondsSince(start);
+    return test::ThreadSeconds() - start;
   });
   EXPECT_LT(ratio, test::kLinearGrowthBound);
 }

@@ -61,9 +61,10 @@ public:
 
   static constexpr const char* kSoilCluster = "Soil_1_1";
 
-  explicit ChartWindowFixture(bool ASoilHierarchy = false)
+  // With ADatabase on the database route.
+  explicit ChartWindowFixture(bool ASoilHierarchy = false, bool ADatabase = false)
       : MainWindowFixture(TSampleKind::skBox, TCallType::cltProjectFile, true, {6, 6, 3}, -1, kStepsInLastPhase, {},
-                          ASoilHierarchy ? &WriteSoilHierarchy : nullptr) {
+                          ASoilHierarchy ? &WriteSoilHierarchy : nullptr, false, false, ADatabase) {
     TSampleProjectSpec spec;
     spec.StepsInLastPhase = kStepsInLastPhase;
     FPhases = SamplePhases(spec);

@@ -65,7 +65,7 @@ public:
                              bool AShow = true, decltype(TSampleProjectSpec::Box) ABox = {6, 6, 3},
                              std::int32_t AStep = -1, std::int32_t AStepsInLastPhase = 3, TSamplePile APile = {},
                              const std::function<void(const std::string& AProjectFile)>& ABeforeOpen = {},
-                             bool AStructures = false, bool APrescribedDisplacements = false)
+                             bool AStructures = false, bool APrescribedDisplacements = false, bool ADatabase = false)
       : FCommandLine({"@"}) {
     // The framework's materials, as the program opens projects (the classic route is USE_LEGACY_MATERIALS on).
     SetHiddenSetting("USE_LEGACY_MATERIALS", false);
@@ -73,7 +73,9 @@ public:
     spec.Kind = AKind;
     spec.Box = ABox;
     spec.Triangles = 20;
-    spec.Database = false;
+    // With ADatabase the project database beside the files, opened on the database route.
+    spec.Database = ADatabase;
+    if (ADatabase) SetHiddenSetting("ENABLE_NDM", true);
     spec.StepsInLastPhase = AStepsInLastPhase;
     spec.Pile = APile;
     spec.Structures = AStructures;
@@ -132,6 +134,8 @@ public:
       texts.push_back(FForm->StepsComboBox()->itemText(i).toStdString());
     return texts;
   }
+  // The prompts the window showed, and the answers queued for the next ones.
+  ScopedPrompts& Prompts() { return FPrompts; }
   // The main form's services (what they were asked, what the pop-ups were bound to).
   FakeMainFormServices& Fakes() { return FFakes; }
   // The whole main window as it is on the screen.

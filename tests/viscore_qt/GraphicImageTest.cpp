@@ -13,7 +13,7 @@
 #include <cstdint>
 
 #include "objects/EnhancedMetafile.h"
-#include "tests/support/LinearCost.h"
+#include "tests/support/GrowthRatio.h"
 
 namespace qvx {
 namespace graphic_image_test {
@@ -68,9 +68,9 @@ TEST(GraphicImage, APolygonOfManyPointsIsDrawnInBoundedTime) {
       4096,
       [](std::size_t n) {
         const TMetafileDrawing drawing = SelfCrossingPolygon(n);
-        const auto start = std::chrono::steady_clock::now();
+        const double start = test::ThreadSeconds();
         const QImage image = MetafileImage(drawing, QSize(320, 240));
-        const double seconds = test::SecondsSince(start);
+        const double seconds = test::ThreadSeconds() - start;
         if (image.isNull()) ADD_FAILURE();
         return seconds;
       },

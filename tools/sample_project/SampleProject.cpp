@@ -917,7 +917,8 @@ void WriteStructureResults2D(TSQLiteApi& AApi, TBlobScratch& AScratch, TDBId ASt
 }
 
 void WriteDatabase(const std::string& AFileName, const TSampleMesh& AMesh, TPhases APhases,
-                   std::span<const std::int32_t> ACurvePoints) {
+                   std::span<const std::int32_t> ACurvePoints,
+                   std::span<const TSampleProjectSpec::TStressPointOfElement> ACurveStressPoints) {
   TDatabaseFileWriter writer(AFileName);
   TSQLiteApi& api = writer.Api();
   TBlobScratch scratch;
@@ -992,6 +993,20 @@ void WriteDatabase(const std::string& AFileName, const TSampleMesh& AMesh, TPhas
       if (placed) break;
     }
     if (!placed) throw std::invalid_argument(Format("the sample has no node %d for a curve point", {node}));
+  }
+  // The stress points chosen before the calculation, each in the cluster entity of its element.
+  for (const TSampleProjectSpec::TStressPointOfElement& point : ACurveStressPoints) {
+    const auto element = static_cast<std::uint64_t>(point.Element);
+    const auto found = std::find_if(clusters.begin(), clusters.end(), [&](const TClusterRows& ARows) {
+      return element >= ARows.FirstElement && element < ARows.FirstElement + ARows.Elements;
+    });
+    if (point.Element < 1 || found == clusters.end() || point.Local < 0 ||
+        static_cast<std::uint64_t>(point.Local) >= points)
+      throw std::invalid_argument(
+          Format("the sample has no stress point %d of element %d for a curve point", {point.Local, point.Element}));
+    api.CreateCurvePoint(Format("Stress point %d.%d", {point.Element, point.Local}),
+                         static_cast<std::uint64_t>(point.Local), element - found->FirstElement,
+                         Id(appPartialIntegrationPoint), found->Entity, Id(crInput));
   }
 
   TDBId parent = NullDBId;
@@ -1258,7 +1273,7 @@ std::string WriteSampleProject(const std::string& AFolder, const std::string& AN
   WriteProjectInformation(project, mesh, phases);
   WriteMaterials(project, mesh, ASpec.UnfrozenWater);
   if (ASpec.Files) WriteFiles(project, mesh, phases, ASpec.CurvePoints);
-  if (ASpec.Database) WriteDatabase(project.DataFile(".db"), mesh, phases, ASpec.CurvePoints);
+  if (ASpec.Database) WriteDatabase(project.DataFile(".db"), mesh, phases, ASpec.CurvePoints, ASpec.CurveStressPoints);
   return project.ProjectFile();
 }
 

@@ -84,6 +84,15 @@ struct TSampleProjectSpec {
   // database curve-point entities and, with the files, the kernel's curve file
   // of every phase (data.cNN) with their displacements at every step.
   std::vector<std::int32_t> CurvePoints;
+  // Stress points stored as curve points chosen before the calculation, in the
+  // database alone (the kernel's curve file holds nodes only): each the stress
+  // point Local (from 0) of the element Element (by number, from 1), named
+  // "Stress point <element>.<local>".
+  struct TStressPointOfElement {
+    std::int32_t Element = 1;
+    std::int32_t Local = 0;
+  };
+  std::vector<TStressPointOfElement> CurveStressPoints;
   // A pile in the box (skBox only).
   TSamplePile Pile;
   // The box's soil as this many clusters (0: the one soil), each of its own

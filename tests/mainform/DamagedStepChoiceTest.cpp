@@ -1,0 +1,91 @@
+// A step whose file is damaged past its head, chosen by the user in the step list of the main window (the project
+// opened at another step, so nothing is known of the damage before): the first choice fails to load it and says so
+// once, as for a step known to be unreadable, without asking whether to return; the step is then marked as
+// unreadable, and each later choice says so once, asking nothing, the project staying where it is. On an X server
+// (ctest's MainForm.PictureUnderX).
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/os/Prompts.h"
+#include "project/manager/VistarProjectManager.h"
+#include "tests/support/MainWindowFixture.h"
+#include "ui/views/StepSelector.h"
+#include "ui/views/qt/ZirVstMainForm.h"
+
+namespace qvx {
+namespace damaged_step_choice_test {
+
+namespace fs = std::filesystem;
+
+// The index of the step-list entry that starts with "Step <n>"; -1 when none.
+int EntryOfStep(const QComboBox& ASteps, int AStep) {
+  const QString prefix = QString("Step %1").arg(AStep);
+  for (int i = 0; i < ASteps.count(); ++i)
+    if (ASteps.itemText(i) == prefix || ASteps.itemText(i).startsWith(prefix + " ")) return i;
+  return -1;
+}
+
+TEST(DamagedStepChoiceWindowTest, AStepThatFailsToLoadIsMarkedAndLaterChoicesSaySoOnceWithoutAsking) {
+  if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs an X server";
+  constexpr int kDamaged = 3;
+  // The step's file keeps its head (its time reads) and loses the second half of its results.
+  const auto damage = [](const std::string& AProjectFile) {
+    const fs::path file = fs::path(AProjectFile).replace_extension(".q3dat") / "data.003";
+    fs::resize_file(file, fs::file_size(file) / 2);
+  };
+  test::MainWindowFixture f(sample::TSampleKind::skBox, TCallType::cltProjectFile, true, {6, 6, 3}, -1, 3, {}, damage);
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  TZirVstMainForm& form = f.Form();
+  const std::int32_t opened = f.Project()->StepNr();
+  ASSERT_NE(opened, kDamaged);
+  form.StepPhasesButton()->click();  // the list of every step
+  f.RunEvents();
+  QComboBox& steps = *form.StepsComboBox();
+  const int entry = EntryOfStep(steps, kDamaged);
+  ASSERT_GE(entry, 0) << f.Said();
+  EXPECT_FALSE(steps.itemText(entry).contains("cannot be read")) << "the damage shows only when the step loads";
+  const auto choose = [&] {
+    steps.setCurrentIndex(EntryOfStep(steps, kDamaged));
+    Q_EMIT steps.activated(steps.currentIndex());
+    f.RunEvents();
+  };
+  // The first choice: the load fails, which is said once in the words of a step known to be unreadable, and the
+  // project goes back to its step without a question.
+  test::ScopedPrompts& prompts = f.Prompts();
+  const std::size_t asked = prompts.Service().Requests().size();
+  choose();
+  ASSERT_NE(f.Project(), nullptr) << f.Said();
+  EXPECT_EQ(f.Project()->StepNr(), opened) << f.Said();
+  const std::string first = f.Said();
+  EXPECT_EQ(first.find(kReloadStepCaption), std::string::npos) << first;
+  ASSERT_EQ(prompts.Service().Requests().size(), asked + 1) << first;
+  EXPECT_EQ(prompts.Service().Requests().back().Caption, kUnreadableStepCaption) << first;
+  EXPECT_NE(prompts.Service().Requests().back().Text.find("Step 3 cannot be read; the project stays at step"),
+            std::string::npos)
+      << prompts.Service().Requests().back().Text;
+  // Marked: the entry says so.
+  const int marked = EntryOfStep(steps, kDamaged);
+  ASSERT_GE(marked, 0);
+  EXPECT_TRUE(steps.itemText(marked).contains("cannot be read")) << steps.itemText(marked).toStdString();
+  // Each later choice says once that the step cannot be read, asks nothing, and the project stays.
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    const std::size_t before = prompts.Service().Requests().size();
+    choose();
+    ASSERT_NE(f.Project(), nullptr);
+    EXPECT_EQ(f.Project()->StepNr(), opened);
+    const auto& requests = prompts.Service().Requests();
+    ASSERT_EQ(requests.size(), before + 1) << f.Said();
+    EXPECT_EQ(requests.back().Caption, kUnreadableStepCaption) << f.Said();
+    EXPECT_NE(requests.back().Text.find("Step 3 cannot be read"), std::string::npos) << requests.back().Text;
+  }
+}
+
+}  // namespace damaged_step_choice_test
+}  // namespace qvx
