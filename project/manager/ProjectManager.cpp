@@ -3,8 +3,8 @@
 #include <errno.h>
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <random>
 
 #include "core/HiddenSettings.h"
@@ -376,20 +376,16 @@ void TProjectManager::CreatePhaseResults() {
   // The steps read keep their calculation type, whichever step failed.
   FPhaseResults->FixCalcInfo();
   if (loaded) return;
-  // What has been said of a step that cannot be read is not said again.
+  // A step whose information cannot be read cannot be shown: it is kept as unreadable, and what has been said of
+  // a step before is not said again.
   std::string unsaid;
-  const std::string& problems = FDataLoader->LoadProblems();
-  for (std::size_t start = 0; start < problems.size();) {
-    const std::size_t end = std::min(problems.find("\r\n", start), problems.size());
-    const std::string line = problems.substr(start, end - start);
-    start = end + 2;
-    bool kept = line.empty();
-    {
-      std::lock_guard<std::mutex> lock(FStepTimesLock);
-      for (const auto& [step, problem] : FUnreadableSteps) kept = kept || problem.find(line) != std::string::npos;
-    }
-    if (!kept) unsaid += (unsaid.empty() ? "" : "\r\n") + line;
+  const std::map<std::int32_t, std::string>& failed = FDataLoader->StepResultProblems();
+  for (const auto& [step, problem] : failed) {
+    if (!UnreadableStepProblem(step).empty()) continue;
+    NoteUnreadableStep(step, problem);
+    unsaid += (unsaid.empty() ? "" : "\r\n") + problem;
   }
+  if (failed.empty()) unsaid = FDataLoader->LoadProblems();
   if (!unsaid.empty()) ShowInfoMessage(unsaid, TranslateText("Data model status"));
 }
 

@@ -20,8 +20,9 @@
 #   garbled-step      a step file whose block header in its middle is overwritten: choosing it says once, in
 #                     words, that it cannot be read, the project staying at its step, and again when chosen again;
 #                     the recent files offer the step shown, never the garbled one
-#   animation-damaged-step  File > Create animation... on a project whose last step is damaged: nothing said before
-#                     the dialog, the step marked unreadable and unticked, and the animation of the other steps made
+#   animation-damaged-step  File > Create animation... on a project whose last step is cut short and whose step 2 is
+#                     garbled in its middle: the cut step not said again, the garbled one said once when found, both
+#                     marked unreadable and unticked, and the animation of the other steps made
 #   random-session    a random session (random_session.py, seed QVX_RANDOM_SEED, else drawn and printed) on the box
 #                     with its structures, its last step cut short and a step in its middle garbled: no crash, no
 #                     hang, no error report and no box that comes back by itself
@@ -302,11 +303,21 @@ PY
   ;;
 animation-damaged-step)
   head -c 1000 "$work/box.q3dat/data.005" > "$work/step5" && mv "$work/step5" "$work/box.q3dat/data.005"
+  # Step 2 garbled in its middle: nothing is known of it until the steps' information is read for the dialog.
+  python3 - "$work/box.q3dat/data.002" <<'PY'
+import sys
+path = sys.argv[1]
+data = bytearray(open(path, "rb").read())
+at = data.index(b"$$UTOT")
+data[at:at + 16] = bytes(range(0xE0, 0xF0))
+open(path, "wb").write(data)
+PY
   cat > "$work/script.txt" <<SCRIPT
 answer OK
 answer OK
 frame
 menu File > Create animation...
+answer OK
 window FrmAnimationSettings
 lines StepTree
 grab FrmAnimationSettings $pictures/animation-damaged-step.png
@@ -317,9 +328,11 @@ gone FrmAnimationNotification
 close TZirVstMainForm
 SCRIPT
   run "$work/script.txt" "$box"
-  # The two boxes of the project's start, none after.
-  [ "$(grep -c "^\(Asked\|Message\): File" "$out")" -eq 1 ] || { echo "the damaged step was said again"; exit 1; }
+  # Step 5 said at the start, step 2 once when found; neither again.
+  [ "$(grep -c "^Asked: File .*data.005\" is damaged" "$out")" -eq 1 ] || { echo "step 5 was said again"; exit 1; }
+  [ "$(grep -c "^Asked: File .*data.002\" is damaged" "$out")" -eq 1 ] || { echo "step 2 was not said once"; exit 1; }
   said "Line:   Step 5 (cannot be read) [ ] (grey)"
+  said "Line:   Step 2 (cannot be read) [ ] (grey)"
   said "Line:   Step 4 [x]"
   said "Line: Loading [Phase_2] [x]"
   said "Asked: Animation is finished and saved as $work/box.avi."
@@ -327,7 +340,7 @@ SCRIPT
   if command -v ffprobe > /dev/null; then
     frames=$(ffprobe -v error -count_frames -select_streams v:0 -show_entries stream=nb_read_frames -of csv=p=0 \
       "$work/box.avi")
-    [ "$frames" -eq 5 ] || { echo "the animation has $frames frames, not one a readable step"; exit 1; }
+    [ "$frames" -eq 4 ] || { echo "the animation has $frames frames, not one a readable step"; exit 1; }
   fi
   picture animation-damaged-step
   ;;

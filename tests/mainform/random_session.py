@@ -45,7 +45,9 @@ ACTIONS = [
     (2, ["try command set Plot_1.Step Step_{step}"]),
     (2, ["try button btnPan", "try view-drag 0.4 0.4 0.6 0.55"]),
     (2, ["try button btnZoomRes"]),
-    (1, ["try menu File > Create animation...", "pause 500", "try press Cancel"]),
+    # A step not known to be damaged is said once before the dialog comes.
+    (1, ["try menu File > Create animation...", "pause 500", "try press Cancel", "pause 300", "dismiss OK",
+         "pause 500", "try press Cancel"]),
 ]
 
 # After each action: its box (if it brought one) answered once, then none may be left.
