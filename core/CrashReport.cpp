@@ -7,6 +7,9 @@
 #include <unistd.h>
 
 #include <boost/stacktrace.hpp>
+#include <charconv>
+#include <cinttypes>
+#include <cstdint>
 #include <cstdio>
 #include <iomanip>
 #include <cstdlib>
@@ -15,8 +18,11 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <sstream>
+#include <string_view>
 #include <typeinfo>
+#include <vector>
 
 #include "runtime/AsciiText.h"
 #include "runtime/Exceptions.h"
@@ -33,6 +39,9 @@ std::map<int, TCrashReportHandler>& handlers() {
   return map;
 }
 int nextHandlerId = 1;
+
+// The frames an exception keeps: the 64 a report shows and those of the capture above them.
+constexpr std::size_t kRawFrames = 80;
 
 std::mutex sinkMutex;
 TCrashReportSink& sink() {
@@ -133,11 +142,44 @@ std::string CurrentCallStack(int ASkipFrames) {
 }
 
 std::string CallStackForExceptions() {
-  // The frames of this routine, of the exception's capture and of the exception
-  // constructors above the place that made it are left out. They are found by
-  // name, since inlining decides how many there are.
-  const boost::stacktrace::stacktrace trace(0, 96);
-  const auto& frames = trace.as_vector();
+  // Only the return addresses: reading the names and lines from the binary's debug information costs the first
+  // stack shown a good part of a second and a hundred megabytes or more, which an exception that is caught and
+  // never shown should not pay. SymbolizeCallStacks names them where a report or a log shows them.
+  const boost::stacktrace::stacktrace trace(0, crash_report_detail::kRawFrames);
+  std::string text;
+  text.reserve(trace.size() * 24);
+  char line[40];
+  for (std::size_t i = 0; i < trace.size(); ++i) {
+    const int length = std::snprintf(line, sizeof line, "%s%2zu# 0x%" PRIxPTR, i ? "\n" : "", i,
+                                     reinterpret_cast<std::uintptr_t>(trace[i].address()));
+    text.append(line, static_cast<std::size_t>(length));
+  }
+  return text;
+}
+
+namespace crash_report_detail {
+
+// The address of a line CallStackForExceptions wrote (" 3# 0x5581c2a0"), if it is one.
+std::optional<std::uintptr_t> RawFrameAddress(std::string_view ALine) {
+  std::size_t p = 0;
+  while (p < ALine.size() && ALine[p] == ' ') ++p;
+  const std::size_t digits = p;
+  while (p < ALine.size() && ALine[p] >= '0' && ALine[p] <= '9') ++p;
+  if (p == digits || !ALine.substr(p).starts_with("# 0x") || ALine.size() == p + 4) return std::nullopt;
+  std::uintptr_t address = 0;
+  const auto [end, error] = std::from_chars(ALine.data() + p + 4, ALine.data() + ALine.size(), address, 16);
+  if (error != std::errc() || end != ALine.data() + ALine.size()) return std::nullopt;
+  return address;
+}
+
+// A run of raw frames named, as CurrentCallStack names them: the frames of the capture and of the exception
+// constructors above the place that made it are left out (found by name, since inlining decides how many there
+// are), then at most 64 frames, numbered from 0.
+std::string SymbolizedFrames(const std::vector<std::uintptr_t>& AAddresses) {
+  std::vector<boost::stacktrace::frame> frames;
+  frames.reserve(AAddresses.size());
+  for (const std::uintptr_t address : AAddresses)
+    frames.emplace_back(reinterpret_cast<boost::stacktrace::frame::native_frame_ptr_t>(address));
   std::size_t first = 0;
   while (first < frames.size()) {
     const std::string name = frames[first].name();
@@ -151,10 +193,45 @@ std::string CallStackForExceptions() {
   std::ostringstream out;
   for (std::size_t i = first; i < frames.size() && i < first + 64; ++i) {
     out << std::setw(2) << (i - first) << "# " << frames[i];
-    if (i + 1 < frames.size()) out << '\n';
+    if (i + 1 < frames.size() && i + 1 < first + 64) out << '\n';
   }
   std::string text = out.str();
   while (!text.empty() && text.back() == '\n') text.pop_back();
+  return text;
+}
+
+}  // namespace crash_report_detail
+
+std::string SymbolizeCallStacks(std::string_view AText) {
+  using crash_report_detail::RawFrameAddress;
+  if (AText.find("# 0x") == std::string_view::npos) return std::string(AText);
+  // Line by line (a line's CR stays with it); a run of raw frames becomes the named frames, one a line.
+  std::string text;
+  text.reserve(AText.size());
+  std::vector<std::uintptr_t> run;
+  const auto flush = [&] {
+    if (run.empty()) return;
+    text += crash_report_detail::SymbolizedFrames(run);
+    run.clear();
+  };
+  std::size_t p = 0;
+  for (bool firstLine = true;; firstLine = false) {
+    const std::size_t end = std::min(AText.find('\n', p), AText.size());
+    const std::string_view line = AText.substr(p, end - p);
+    const std::optional<std::uintptr_t> address =
+        RawFrameAddress(line.ends_with('\r') ? line.substr(0, line.size() - 1) : line);
+    if (address) {
+      if (run.empty() && !firstLine) text += '\n';
+      run.push_back(*address);
+    } else {
+      flush();
+      if (!firstLine) text += '\n';
+      text += line;
+    }
+    if (end == AText.size()) break;
+    p = end + 1;
+  }
+  flush();
   return text;
 }
 
@@ -175,11 +252,12 @@ std::string ExceptionClassName(const std::exception_ptr& AError) {
 TCrashReport BuildCrashReport(const std::exception_ptr& AError, const TCrashReportHandler& AOneShot) {
   TCrashReport report;
   report.ExceptionClass = ExceptionClassName(AError);
-  report.ExceptionMessage = ExceptionMessage(AError);
+  // A worker's stack in the message is named here, where the report shows it.
+  report.ExceptionMessage = SymbolizeCallStacks(ExceptionMessage(AError));
   const std::uint32_t tid = CurrentThreadId();
   const std::uint32_t mainTid = static_cast<std::uint32_t>(::getpid());
   // Where the exception was made, when its thread recorded that; else here.
-  std::string stack = TExceptionCallStacks::Of(AError);
+  std::string stack = SymbolizeCallStacks(TExceptionCallStacks::Of(AError));
   if (stack.empty()) stack = CurrentCallStack(1);
   if (tid == mainTid) {
     report.Sections.push_back({"main thread ($" + IntToHex(tid, 1) + "):", stack});

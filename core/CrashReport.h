@@ -51,7 +51,15 @@ void UnregisterCrashReportHandler(int AId);
 std::string CurrentCallStack(int ASkipFrames = 0);
 // The call stack of the caller of an exception's constructor: the routine that
 // exceptions use to record where they were made (TExceptionCallStacks::SetCapture).
+// It keeps the return addresses alone, one a line (" 0# 0x55d0c3a1f2b4"), which
+// cost microseconds; SymbolizeCallStacks names them where they are shown.
 std::string CallStackForExceptions();
+// The text with every run of lines CallStackForExceptions wrote replaced by the
+// frames named as CurrentCallStack names them (without the frames of the capture
+// and of the exception's constructors); other lines stay as they are. Naming
+// reads the binary's debug information: the first call costs much more than the
+// next ones. The addresses are those of this process.
+std::string SymbolizeCallStacks(std::string_view AText);
 
 // The class name of an exception (the program's own class names for its
 // exceptions, the demangled type otherwise).

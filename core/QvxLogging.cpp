@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <mutex>
 
+#include "core/CrashReport.h"
 #include "core/MessageBoxes.h"
 #include "runtime/Format.h"
 #include "platform/os/Prompts.h"
@@ -43,13 +44,17 @@ bool IsDebugTraceEnabled() { return qvx_logging_detail::gDebugTrace.load(std::me
 void SetDebugTraceEnabled(bool AEnabled) { qvx_logging_detail::gDebugTrace.store(AEnabled); }
 
 int LogMessage(ILogger* ALogger, std::uint8_t ALevel, const std::string& AText) {
+  const bool toStderr = !ALogger && ALevel == LogLevelDebug && IsDebugTraceEnabled();
+  if (ALevel != LogLevelAlert && !ALogger && !toStderr) return 0;
+  // A call stack an exception kept as addresses is named here, where it is shown.
+  const std::string text = SymbolizeCallStacks(AText);
   if (ALevel == LogLevelAlert) {
     // On the UI thread the box shows now; a worker queues it and goes on, so that
     // a worker never opens a dialog and never blocks on one.
-    PostPrompt([AText] { ShowInfoMessage(AText, "Log alert"); });
+    PostPrompt([text] { ShowInfoMessage(text, "Log alert"); });
   }
-  if (ALogger) return ALogger->Log(ALevel, AText);
-  if (ALevel == LogLevelDebug && IsDebugTraceEnabled()) std::fprintf(stderr, "%s\n", AText.c_str());
+  if (ALogger) return ALogger->Log(ALevel, text);
+  if (toStderr) std::fprintf(stderr, "%s\n", text.c_str());
   return 0;
 }
 

@@ -32,20 +32,12 @@ thread_local int singleThreadScopes = 0;
 
 bool forceSingleThread() { return singleThreadScopes > 0 || GetHiddenSetting("TASKS_FORCE_SINGLE_THREAD"); }
 
-// The call stack of the calling thread where the exception was made, as the
-// crash report gives it (the whole report when it names no such thread).
+// The call stack of the calling thread where the exception was made (its
+// recorded stack, else the stack here), as return addresses: they are named only
+// where a report or a log shows them (SymbolizeCallStacks).
 std::string callStackOfThisThread(const std::exception_ptr& AError) {
-  const std::string prefix = AsciiLowerCase("thread $" + IntToHex(CurrentThreadId(), 1) + ":");
-  std::string stack;
-  BuildCrashReport(AError, [&stack, &prefix](TCrashReport& report) {
-    stack = report.ReportText();
-    for (const auto& section : report.Sections)
-      if (AsciiLowerCase(Trim(section.Name)).rfind(prefix, 0) == 0) {
-        stack = section.Contents;
-        break;
-      }
-  });
-  return stack;
+  std::string stack = TExceptionCallStacks::Of(AError);
+  return stack.empty() ? CallStackForExceptions() : stack;
 }
 
 // Raises the exception again, one of ours with the worker's stack after the

@@ -16,8 +16,9 @@
 // with the worker's call stack, and the controller raises it again in the
 // calling thread once every thread has ended, as the same exception object (of
 // its own class) with "\r\nOriginal call stack:\r\n" and the stack appended to
-// its message. The hidden toggle TASKS_FORCE_SINGLE_THREAD runs everything in the
-// calling thread instead.
+// its message: the stack's return addresses, one a line, which a crash report and
+// a log name as they show them (SymbolizeCallStacks of core/CrashReport.h). The hidden toggle TASKS_FORCE_SINGLE_THREAD
+// runs everything in the calling thread instead.
 //
 // Only the outermost wait goes through the wait routine that the progress display
 // installs (SetOnWaitFor); other waits block. Every wait of the controller's own

@@ -1,6 +1,6 @@
 // A project's annotation file ("PlotAnnotations" in XML) loaded against the two
-// tetrahedra: the labels' captions are made as a plot makes them, the list is
-// copied, saved and loaded again. Whatever the bytes, loading either gives a
+// tetrahedra: the labels' captions are made as a plot makes them, the list (its
+// first 256 annotations) is copied, saved and loaded again. Whatever the bytes, loading either gives a
 // list or raises one of the program's exceptions; what was saved loads again
 // and saves the same.
 #include <cstdint>
@@ -23,6 +23,7 @@ namespace plot_annotations_xml_fuzz {
 using namespace qvx;
 
 constexpr const char* kTag = "PlotAnnotations";
+constexpr int kRoundTripAnnotations = 256;
 
 std::string Saved(const TPlotAnnotationList& AList) {
   pugi::xml_document document;
@@ -80,6 +81,11 @@ QVX_FUZZ_TARGET(PlotAnnotationsXml, AData, ASize) {
       }
     }
   }
+  // An annotation is written with every one of its settings (a measurement given as 32 bytes writes several
+  // hundred): the round trip takes the first annotations, so that a file of many bare ones costs the target
+  // no more than the annotations read.
+  if (list.Count() > kRoundTripAnnotations)
+    list.DeleteRange(kRoundTripAnnotations, list.Count() - kRoundTripAnnotations);
   TPlotAnnotationList copy;
   copy.Assign(list);
   const std::string first = Saved(copy);

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "core/ParametersParser.h"
@@ -25,11 +26,11 @@ using namespace qvx;
 
 constexpr std::int32_t kMaxPieces = 256;
 
-bool Said(const std::vector<std::string>& AProblems, const std::string& AProblem) {
-  for (const std::string& problem : AProblems)
-    if (problem == AProblem) return true;
-  return false;
-}
+// The problems said, looked up in constant time: a line of many unknown keys makes as many problems, each
+// looked for once.
+using TSaid = std::unordered_set<std::string_view>;
+
+bool Said(const TSaid& AProblems, const std::string& AProblem) { return AProblems.contains(AProblem); }
 
 void Check(const std::vector<std::string>& AWords) {
   const test::ScopedCommandLine commandLine(AWords);
@@ -40,6 +41,7 @@ void Check(const std::vector<std::string>& AWords) {
   if (options.Problems.size() > AWords.size() + 3 || options.ProjectFiles.size() > AWords.size()) __builtin_trap();
   for (const std::string& problem : options.Problems)
     if (problem.empty()) __builtin_trap();
+  const TSaid said(options.Problems.begin(), options.Problems.end());
   for (const std::string& file : options.ProjectFiles) {
     std::error_code error;
     if (!std::filesystem::exists(file, error) || std::filesystem::is_directory(file, error)) __builtin_trap();
@@ -48,11 +50,10 @@ void Check(const std::vector<std::string>& AWords) {
     if (!word.starts_with("--")) continue;
     const std::string key =
         word.substr(2, word.find('=') == std::string::npos ? std::string::npos : word.find('=') - 2);
-    if (!IsProgramOptionKey(key) && !Said(options.Problems, "unknown option " + word)) __builtin_trap();
+    if (!IsProgramOptionKey(key) && !Said(said, "unknown option " + word)) __builtin_trap();
   }
   if (options.Serving != parser.HasKey("scripting-port")) __builtin_trap();
-  const bool portRefused =
-      Said(options.Problems, "--scripting-port needs a port from 1000 to 65535 (--scripting-port=N)");
+  const bool portRefused = Said(said, "--scripting-port needs a port from 1000 to 65535 (--scripting-port=N)");
   if (options.Serving && (options.ScriptingPort == 0) != portRefused) __builtin_trap();
   if (options.ScriptingPort != 0 && (options.ScriptingPort < 1000 || options.ScriptingPort > 65535)) __builtin_trap();
   if (options.ParaViewFolder.has_value() != parser.HasKey("paraview")) __builtin_trap();

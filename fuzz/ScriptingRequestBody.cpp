@@ -34,12 +34,13 @@ QVX_FUZZ_TARGET(ScriptingRequestBody, AData, ASize) {
   TQASRequest request;
   request.Method = kMethods[AData[0] % 4];
   request.ContentType = kContentTypes[AData[1] % 8];
-  request.Body.assign(reinterpret_cast<const char*>(AData + 2), ASize - 2);
+  const std::string body(reinterpret_cast<const char*>(AData + 2), ASize - 2);
+  request.Body = body;
   std::size_t start = 0;
-  while (start <= request.Body.size()) {
-    std::size_t end = request.Body.find('&', start);
-    if (end == std::string::npos) end = request.Body.size();
-    const std::string field = request.Body.substr(start, end - start);
+  while (start <= body.size()) {
+    std::size_t end = body.find('&', start);
+    if (end == std::string::npos) end = body.size();
+    const std::string field = body.substr(start, end - start);
     const std::size_t equals = field.find('=');
     if (!field.empty())
       request.Params.emplace_back(field.substr(0, equals),

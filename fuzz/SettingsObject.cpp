@@ -116,25 +116,35 @@ void Prefill(TQvxSettings& ASettings) {
 template <class T>
 void CheckWrittenReadsBack(T& ASettings, const TBackEnd& ABackEnd, THPObject& APersister) {
   const std::vector<std::string> before = Settings(ASettings);
-  std::unique_ptr<THierarchicStorage> written = APersister.BuildStorageFor(&ASettings, ABackEnd.Class);
-  TMemoryStream stream;
-  written->SaveToStream(stream);
-  stream.SetPosition(0);
+  // Each form lives only while the next is made from it, so that the check holds little more than the object
+  // beside what was read.
   std::unique_ptr<THierarchicStorage> tree = ABackEnd.Class->Create("Settings");
-  tree->LoadFromStream(stream, "", true);
+  {
+    TMemoryStream stream;
+    APersister.BuildStorageFor(&ASettings, ABackEnd.Class)->SaveToStream(stream);
+    stream.SetPosition(0);
+    tree->LoadFromStream(stream, "", true);
+  }
   QvxPtr<T> again = T::Create(nullptr);
   APersister.LoadObjectDirectlyFromStorage(again.get(), *tree, nullptr);
+  tree.reset();
   if (Settings(*again) != before) __builtin_trap();
 }
 
+// The file read into ASettings, then (the tree given up, so that the check holds no more than the object and its
+// written forms) the object written and read back.
 template <class T>
-void ReadInto(T& ASettings, THierarchicStorage& ATree, const TBackEnd& ABackEnd) {
+void ReadInto(T& ASettings, const std::string& AFile, const TBackEnd& ABackEnd) {
   THPObject* persister = THierarchicPersisters::GetPersisterForObject(&ASettings);
   if (!persister) __builtin_trap();
-  THPReadErrorList errors;
-  try {
-    persister->LoadObjectDirectlyFromStorage(&ASettings, ATree, &errors);
-  } catch (const Exception&) {}
+  {
+    std::unique_ptr<THierarchicStorage> tree = ABackEnd.Class->Create("Settings");
+    tree->LoadFromFile(AFile, true);
+    THPReadErrorList errors;
+    try {
+      persister->LoadObjectDirectlyFromStorage(&ASettings, *tree, &errors);
+    } catch (const Exception&) {}
+  }
   CheckWrittenReadsBack(ASettings, ABackEnd, *persister);
 }
 
@@ -150,16 +160,19 @@ QVX_FUZZ_TARGET(SettingsObject, AData, ASize) {
   if (ASize < 1) return 0;
   const TBackEnd& backEnd = BackEndOf(AData[0]);
   const std::string file = fuzz::WriteTemporaryFile(backEnd.FileName, AData + 1, ASize - 1);
-  std::unique_ptr<THierarchicStorage> tree = backEnd.Class->Create("Settings");
+  // A file that does not load as a tree is refused before any object reads it; one that does loads again.
   try {
+    std::unique_ptr<THierarchicStorage> tree = backEnd.Class->Create("Settings");
     tree->LoadFromFile(file, true);
   } catch (const Exception&) {
     return 0;
   }
-  QvxPtr<TQvxSettingsWithDefault> filled = TQvxSettingsWithDefault::Create(nullptr);
-  Prefill(*filled);
-  ReadInto(*filled, *tree, backEnd);
+  {
+    QvxPtr<TQvxSettingsWithDefault> filled = TQvxSettingsWithDefault::Create(nullptr);
+    Prefill(*filled);
+    ReadInto(*filled, file, backEnd);
+  }
   QvxPtr<TQvxSettings> empty = TQvxSettings::Create(nullptr);
-  ReadInto(*empty, *tree, backEnd);
+  ReadInto(*empty, file, backEnd);
   return 0;
 }

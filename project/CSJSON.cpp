@@ -343,7 +343,7 @@ std::unique_ptr<TQASContentData> TCSJSON::CreateContentDataFromStream(TStream& A
   return CreateContentDataFromText(bytes, static_cast<std::size_t>(-1));
 }
 
-std::unique_ptr<TQASContentData> TCSJSON::CreateContentDataFromText(const std::string& AText,
+std::unique_ptr<TQASContentData> TCSJSON::CreateContentDataFromText(std::string_view AText,
                                                                     std::size_t AMaxValues) const {
   TContentBuilder builder(AMaxValues);
   std::string converted;

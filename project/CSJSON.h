@@ -18,6 +18,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "runtime/ClassInfo.h"
@@ -77,7 +78,7 @@ public:
   // as soon as the reader comes to the first value beyond, so that what a
   // short text of many values would build (some fifty times its length) is
   // never built.
-  std::unique_ptr<TQASContentData> CreateContentDataFromText(const std::string& AText, std::size_t AMaxValues) const;
+  std::unique_ptr<TQASContentData> CreateContentDataFromText(std::string_view AText, std::size_t AMaxValues) const;
 
 protected:
   using TQASContentSerializer::TQASContentSerializer;

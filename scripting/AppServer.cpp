@@ -215,6 +215,7 @@ public:
   void Stop() { FFrontEnd.Stop(); }
   bool Running() const { return FFrontEnd.Running(); }
   int OpenConnections() const { return FFrontEnd.OpenConnections(); }
+  std::size_t RepliesHeld() const { return FFrontEnd.RepliesHeld(); }
 
 private:
   // The program's headers on every answer.
@@ -301,6 +302,11 @@ TQvxAppServer::~TQvxAppServer() {
 int TQvxAppServer::OpenConnections() const {
   std::lock_guard guard(FStateLock);
   return FListener ? FListener->OpenConnections() : 0;
+}
+
+std::size_t TQvxAppServer::RepliesHeld() const {
+  std::lock_guard guard(FStateLock);
+  return FListener ? FListener->RepliesHeld() : 0;
 }
 
 bool TQvxAppServer::GetActive() const {

@@ -133,8 +133,9 @@ public:
   // The transport's limits and times; take effect the next time the server becomes active.
   void SetTransportLimits(const TScriptingHttpLimits& ALimits) { FTransportLimits = ALimits; }
   const TScriptingHttpLimits& TransportLimits() const { return FTransportLimits; }
-  // The client connections open now.
+  // The client connections open now, and the bytes of the replies they hold unread.
   int OpenConnections() const;
+  std::size_t RepliesHeld() const;
 
   // Not owned; each must outlive the server. An adapter listed already is not added again.
   void AddServerInterface(IQvxAppServerInterface* AAdapter);

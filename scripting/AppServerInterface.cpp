@@ -170,6 +170,25 @@ TReplyWriter::TReplyWriter(const std::string& AMember, TKind AKind, std::size_t 
   FText += AKind == rkArray ? ": [" : ": {";
 }
 
+std::size_t TReplyWriter::LeastTextSize(const TQASContentData& AEntry) {
+  // Escapes, indents and numbers only add to this: the texts with their
+  // quotes, the names with their quotes and colons, the brackets and commas.
+  if (const auto* simple = dynamic_cast<const TCDSimpleValue*>(&AEntry)) return simple->GetStringValue().size() + 1;
+  std::size_t size = 2;
+  if (const auto* object = dynamic_cast<const TCDObject*>(&AEntry)) {
+    std::vector<std::string> keys;
+    object->GetKeys(keys);
+    for (const std::string& key : keys) {
+      size += key.size() + 4;
+      if (const TQASContentData* item = object->GetItem(key)) size += LeastTextSize(*item);
+    }
+  } else if (const auto* array = dynamic_cast<const TCDArray*>(&AEntry)) {
+    for (int i = 0; i < array->Count(); ++i)
+      if (const TQASContentData* item = array->GetItem(i)) size += LeastTextSize(*item) + 1;
+  }
+  return size;
+}
+
 bool TReplyWriter::Reserve(std::size_t ABytes) {
   if (!FExceeded && FText.size() + ABytes + 2 > FBudget) {
     FExceeded = true;
@@ -184,7 +203,7 @@ bool TReplyWriter::Appended() {
 }
 
 bool TReplyWriter::Add(const TQASContentData& AEntry) {
-  if (FExceeded) return false;
+  if (FExceeded || !Reserve(LeastTextSize(AEntry))) return false;
   if (!FFirst) FText += ',';
   FFirst = false;
   FText += TCSJSON::StaticClassType().ContentDataToString(&AEntry);
@@ -192,7 +211,7 @@ bool TReplyWriter::Add(const TQASContentData& AEntry) {
 }
 
 bool TReplyWriter::Add(const std::string& AName, const TQASContentData& AEntry) {
-  if (FExceeded) return false;
+  if (FExceeded || !Reserve(AName.size() + 4 + LeastTextSize(AEntry))) return false;
   if (!FFirst) FText += ',';
   FFirst = false;
   FText += TCSJSON::StaticClassType().ContentDataToString(std::make_unique<TCDSimpleValue>(AName).get());

@@ -66,6 +66,10 @@ public:
   // entry's least size before making it); false marks the reply exceeded.
   bool Reserve(std::size_t ABytes);
   bool Exceeded() const { return FExceeded; }
+  // The fewest bytes the entry's text takes (its texts and names with their
+  // quotes, brackets and commas), found without writing it: an entry that
+  // passes the budget in any case is refused before its text is made.
+  static std::size_t LeastTextSize(const TQASContentData& AEntry);
   // The reply's text (empty once exceeded).
   std::string Finish();
 

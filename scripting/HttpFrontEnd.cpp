@@ -36,7 +36,10 @@ constexpr std::size_t kMaxChunkLine = 4096;
 // nothing for kDrainQuiet, or kDrainTime has passed in all.
 constexpr auto kDrainQuiet = std::chrono::milliseconds(2000);
 constexpr auto kDrainTime = std::chrono::milliseconds(30000);
+// Memory goes back to the system after a request of a body or a reply this
+// long: the allocator keeps what such requests freed otherwise.
 constexpr std::size_t kTrimAfter = 1024 * 1024;
+constexpr std::size_t kTrimAfterBody = 64 * 1024;
 constexpr std::uint64_t kListenId = 0;
 constexpr std::uint64_t kWakeId = 1;
 
@@ -424,6 +427,7 @@ public:
   void Stop();
   bool Running() const { return FRunning; }
   int OpenConnections() const { return FOpen; }
+  std::size_t RepliesHeld() const { return FRepliesHeldNow; }
 
 private:
   // Reading: the framer says where the request is.
@@ -450,6 +454,15 @@ private:
     std::unique_ptr<THttpRequestFramer> Framer;
     // The body bytes held for the request under way.
     std::size_t Held = 0;
+    // The reply bytes in Out, counted among the replies held; since when the
+    // client has taken nothing of them.
+    std::size_t OutHeld = 0;
+    TClock::time_point WrittenAt;
+    // Since when the request being framed is in its header section (before
+    // the first request: since the connection came).
+    TClock::time_point HeadersSince;
+    // Whether a request of it has been taken up.
+    bool Served = false;
   };
 
   struct TCompletion {
@@ -475,6 +488,13 @@ private:
   void TakeCompletions();
   bool Hold(TConnection& AConnection, std::size_t ABytes);
   void Release(TConnection& AConnection);
+  // The reply's bytes as sent to the client (or its stead, when the replies
+  // held have no room for it and none gives way).
+  std::string MakeRoomFor(std::uint64_t AId, std::string ABytes, bool& AClose);
+  // Drops stalled replies (not AKeep's) until ARoom is free; false when too few are stalled.
+  bool DropStalledReplies(std::size_t ARoom, std::uint64_t AKeep = 0);
+  void ReleaseOut(TConnection& AConnection);
+  const std::string& BusyReply();
   std::string Serialize(const TScriptingHttpResponse& AResponse, bool AHead, bool AClose, int AMinorVersion) const;
   void Work();
 
@@ -494,6 +514,8 @@ private:
   std::unordered_map<std::uint64_t, std::unique_ptr<TConnection>> FConnections;
   std::uint64_t FNextId = 2;
   std::size_t FHeld = 0;
+  std::size_t FRepliesHeld = 0;
+  std::atomic<std::size_t> FRepliesHeldNow{0};
   TClock::time_point FLastCheck;
   // The answer to a newcomer beyond the limit, made once.
   std::string FBusyReply;
@@ -586,20 +608,32 @@ void THttpFrontEnd::TImpl::Work() {
       FTaskFlags.pop_front();
     }
     TScriptingHttpResponse response;
+    // The handler takes the body over: its size is read before.
+    const std::size_t bodySize = task.second.Body.size();
     try {
-      response = FHandler(task.second);
+      // Taken up only while the replies waiting for their clients leave room
+      // for the largest: clients that do not read cannot make the server
+      // answer on and hold every reply.
+      if (FRepliesHeldNow + FLimits.ReplyRoom > FLimits.MaxRepliesHeld) {
+        response = FErrorReply(503, "Server busy");
+        flags.first = true;
+      } else {
+        response = FHandler(task.second);
+      }
     } catch (...) {
       response = FErrorReply(500, "");
     }
     const int minor = task.second.MinorVersion;
-    const std::size_t size = task.second.Body.capacity() + response.Body.size();
+    // A request of a long body (its text and what reading it made) or a big
+    // reply is followed by giving memory back.
+    const bool trim = bodySize >= kTrimAfterBody || response.Body.size() >= kTrimAfter;
     // The request (and its body) is freed before the reply waits for the event thread.
     task.second = TScriptingHttpRequest();
     std::string bytes = Serialize(response, flags.second, flags.first, minor);
     response = TScriptingHttpResponse();
     // What a big request's work held goes back to the system, not only to the
     // allocator's free lists of this thread.
-    if (size >= kTrimAfter) malloc_trim(0);
+    if (trim) malloc_trim(0);
     {
       std::lock_guard guard(FDoneLock);
       FDone.push_back({task.first, std::move(bytes), flags.first});
@@ -677,6 +711,8 @@ void THttpFrontEnd::TImpl::Loop() {
     if (now - FLastCheck >= std::chrono::milliseconds(50)) {
       FLastCheck = now;
       CheckDeadlines();
+      // Room for the next request's reply, from replies nobody reads.
+      if (FRepliesHeld + FLimits.ReplyRoom > FLimits.MaxRepliesHeld) DropStalledReplies(FLimits.ReplyRoom);
     }
   }
   while (!FConnections.empty()) Close(FConnections.begin()->first);
@@ -694,12 +730,25 @@ void THttpFrontEnd::TImpl::Accept() {
       // Room for the newcomer: the connection idle longest goes, if it has
       // been quiet for a while; a working client between two requests is never
       // closed for a newcomer, which is answered busy instead.
-      const TClock::time_point quietSince = TClock::now() - FLimits.QuietTime;
-      TConnection* oldest = nullptr;
-      for (auto& [id, connection] : FConnections)
-        if (connection->Phase == phReading && connection->Framer->State() == THttpRequestFramer::fsIdle &&
-            connection->LastActivity <= quietSince && (!oldest || connection->LastActivity < oldest->LastActivity))
+      // Else the one that has been sending its header section for the longest
+      // time goes (a connection that has sent nothing since it came, for a
+      // second, counts from then): connections that hold a request half sent
+      // cannot shut a client that sends a whole one out.
+      const TClock::time_point now = TClock::now(), quietSince = now - FLimits.QuietTime,
+                               silentSince = now - std::chrono::seconds(1);
+      TConnection *oldest = nullptr, *slowest = nullptr;
+      for (auto& [id, connection] : FConnections) {
+        if (connection->Phase != phReading) continue;
+        const THttpRequestFramer::TState state = connection->Framer->State();
+        if (state == THttpRequestFramer::fsIdle && connection->LastActivity <= quietSince &&
+            (!oldest || connection->LastActivity < oldest->LastActivity))
           oldest = connection.get();
+        const bool unfinished =
+            state == THttpRequestFramer::fsHeaders ||
+            (state == THttpRequestFramer::fsIdle && !connection->Served && connection->HeadersSince <= silentSince);
+        if (unfinished && (!slowest || connection->HeadersSince < slowest->HeadersSince)) slowest = connection.get();
+      }
+      if (!oldest) oldest = slowest;
       if (!oldest) {
         RefuseNewcomer(fd);
         continue;
@@ -713,7 +762,7 @@ void THttpFrontEnd::TImpl::Accept() {
     connection->Fd = fd;
     char text[INET_ADDRSTRLEN] = {};
     if (inet_ntop(AF_INET, &peer.sin_addr, text, sizeof(text))) connection->RemoteAddress = text;
-    connection->LastActivity = TClock::now();
+    connection->LastActivity = connection->HeadersSince = TClock::now();
     connection->Deadline = connection->LastActivity + FLimits.IdleTime;
     TConnection* held = connection.get();
     connection->Framer =
@@ -727,9 +776,7 @@ void THttpFrontEnd::TImpl::Accept() {
   }
 }
 
-void THttpFrontEnd::TImpl::RefuseNewcomer(int AFd) {
-  // Sent at once on the new socket (whose buffer takes it whole) and closed:
-  // the newcomer holds no place among the connections.
+const std::string& THttpFrontEnd::TImpl::BusyReply() {
   if (FBusyReply.empty()) {
     TScriptingHttpResponse response;
     try {
@@ -739,7 +786,14 @@ void THttpFrontEnd::TImpl::RefuseNewcomer(int AFd) {
     }
     FBusyReply = Serialize(response, false, true, 1);
   }
-  if (send(AFd, FBusyReply.data(), FBusyReply.size(), MSG_NOSIGNAL | MSG_DONTWAIT) < 0) {}
+  return FBusyReply;
+}
+
+void THttpFrontEnd::TImpl::RefuseNewcomer(int AFd) {
+  // Sent at once on the new socket (whose buffer takes it whole) and closed:
+  // the newcomer holds no place among the connections.
+  const std::string& busy = BusyReply();
+  if (send(AFd, busy.data(), busy.size(), MSG_NOSIGNAL | MSG_DONTWAIT) < 0) {}
   shutdown(AFd, SHUT_WR);
   close(AFd);
 }
@@ -828,8 +882,10 @@ void THttpFrontEnd::TImpl::Advance(TConnection& AConnection) {
   // The header section's time runs from its first byte, the body's from the
   // end of the header section; a request that ends goes on without them.
   if (after != before) {
-    if (after == THttpRequestFramer::fsHeaders) AConnection.Deadline = TClock::now() + FLimits.HeaderTime;
-    else if (after == THttpRequestFramer::fsBody || after == THttpRequestFramer::fsChunks)
+    if (after == THttpRequestFramer::fsHeaders) {
+      AConnection.HeadersSince = TClock::now();
+      AConnection.Deadline = AConnection.HeadersSince + FLimits.HeaderTime;
+    } else if (after == THttpRequestFramer::fsBody || after == THttpRequestFramer::fsChunks)
       AConnection.Deadline = TClock::now() + FLimits.BodyTime;
     else if (after == THttpRequestFramer::fsIdle) AConnection.Deadline = TClock::now() + FLimits.IdleTime;
   }
@@ -855,6 +911,7 @@ void THttpFrontEnd::TImpl::Release(TConnection& AConnection) {
 
 void THttpFrontEnd::TImpl::Dispatch(TConnection& AConnection) {
   AConnection.Phase = phBusy;
+  AConnection.Served = true;
   AConnection.Reading = false;
   UpdateEvents(AConnection);
   THttpRequestFramer& framer = *AConnection.Framer;
@@ -884,7 +941,38 @@ void THttpFrontEnd::TImpl::Refuse(TConnection& AConnection, int AStatus, const s
   Queue(AConnection, Serialize(response, false, true, 1), true);
 }
 
+void THttpFrontEnd::TImpl::ReleaseOut(TConnection& AConnection) {
+  FRepliesHeld -= std::min(FRepliesHeld, AConnection.OutHeld);
+  AConnection.OutHeld = 0;
+  FRepliesHeldNow = FRepliesHeld;
+}
+
+bool THttpFrontEnd::TImpl::DropStalledReplies(std::size_t ARoom, std::uint64_t AKeep) {
+  const TClock::time_point stalledSince = TClock::now() - FLimits.StallTime;
+  while (FRepliesHeld + ARoom > FLimits.MaxRepliesHeld) {
+    // The reply whose client has taken nothing of it for the longest time gives way.
+    TConnection* stalled = nullptr;
+    for (auto& [id, connection] : FConnections)
+      if (id != AKeep && connection->OutHeld > 0 && connection->WrittenAt <= stalledSince &&
+          (!stalled || connection->WrittenAt < stalled->WrittenAt))
+        stalled = connection.get();
+    if (!stalled) return false;
+    Close(stalled->Id);
+  }
+  return true;
+}
+
+std::string THttpFrontEnd::TImpl::MakeRoomFor(std::uint64_t AId, std::string ABytes, bool& AClose) {
+  if (DropStalledReplies(ABytes.size(), AId)) return ABytes;
+  AClose = true;
+  return BusyReply();
+}
+
 void THttpFrontEnd::TImpl::Queue(TConnection& AConnection, std::string ABytes, bool AClose) {
+  FRepliesHeld += ABytes.size();
+  FRepliesHeldNow = FRepliesHeld;
+  AConnection.OutHeld += ABytes.size();
+  AConnection.WrittenAt = TClock::now();
   if (AConnection.Out.empty()) {
     AConnection.Out = std::move(ABytes);
     AConnection.OutSent = 0;
@@ -905,7 +993,7 @@ void THttpFrontEnd::TImpl::WriteTo(TConnection& AConnection) {
                               AConnection.Out.size() - AConnection.OutSent, MSG_NOSIGNAL);
     if (sent > 0) {
       AConnection.OutSent += static_cast<std::size_t>(sent);
-      AConnection.LastActivity = TClock::now();
+      AConnection.LastActivity = AConnection.WrittenAt = TClock::now();
       continue;
     }
     if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
@@ -917,9 +1005,13 @@ void THttpFrontEnd::TImpl::WriteTo(TConnection& AConnection) {
     Close(id);
     return;
   }
+  // What a big reply held goes back to the system once it is sent.
+  const bool trim = AConnection.Out.size() >= kTrimAfter;
   AConnection.Out = std::string();
   AConnection.OutSent = 0;
   AConnection.Writing = false;
+  ReleaseOut(AConnection);
+  if (trim) malloc_trim(0);
   if (FClosing) {
     Close(id);
     return;
@@ -962,6 +1054,7 @@ void THttpFrontEnd::TImpl::Close(std::uint64_t AId) {
   if (found == FConnections.end()) return;
   TConnection& connection = *found->second;
   Release(connection);
+  ReleaseOut(connection);
   epoll_ctl(FEpoll, EPOLL_CTL_DEL, connection.Fd, nullptr);
   close(connection.Fd);
   FConnections.erase(found);
@@ -979,7 +1072,9 @@ void THttpFrontEnd::TImpl::TakeCompletions() {
     if (found == FConnections.end()) continue;
     TConnection& connection = *found->second;
     Release(connection);
-    Queue(connection, std::move(completion.Bytes), completion.Close);
+    bool close = completion.Close;
+    std::string bytes = MakeRoomFor(completion.Id, std::move(completion.Bytes), close);
+    Queue(connection, std::move(bytes), close);
   }
 }
 
@@ -999,5 +1094,7 @@ void THttpFrontEnd::Stop() { FImpl->Stop(); }
 bool THttpFrontEnd::Running() const { return FImpl->Running(); }
 
 int THttpFrontEnd::OpenConnections() const { return FImpl->OpenConnections(); }
+
+std::size_t THttpFrontEnd::RepliesHeld() const { return FImpl->RepliesHeld(); }
 
 }  // namespace qvx

@@ -41,7 +41,7 @@ struct TScriptingHttpLimits {
   std::size_t MaxBody = 64u * 1024u * 1024u;
   // The bodies held at once by all connections: a request that would go
   // beyond is answered 503 at once.
-  std::size_t MaxBodiesHeld = 512u * 1024u * 1024u;
+  std::size_t MaxBodiesHeld = 128u * 1024u * 1024u;
   // From the first byte of a request to the end of its header section (408 after).
   std::chrono::milliseconds HeaderTime{30000};
   // From the end of the header section to the end of the body (408 after).
@@ -50,9 +50,22 @@ struct TScriptingHttpLimits {
   std::chrono::milliseconds IdleTime{30000};
   // A reply the client does not take in this time closes the connection.
   std::chrono::milliseconds WriteTime{30000};
+  // The replies waiting for their clients to read them, all connections
+  // together. A request is taken up only while they leave ReplyRoom (the
+  // largest reply) free, else it is answered 503 at once; while they do not,
+  // the replies whose clients have read nothing of them for StallTime are
+  // dropped (their connections closed), the longest unread first. A reply
+  // that does not fit when it is done takes the place of such a one, else it
+  // is answered 503 instead.
+  std::size_t MaxRepliesHeld = 96u * 1024u * 1024u;
+  std::size_t ReplyRoom = 32u * 1024u * 1024u;
+  std::chrono::milliseconds StallTime{1000};
   // Open connections at most. At the limit a new connection takes the place of
   // the one idle longest if that has been quiet (nothing sent, received or
-  // under way) for QuietTime; else the newcomer is answered 503 and closed.
+  // under way) for QuietTime; else of the one that has been sending its
+  // request's header section for the longest time (or, for a second at
+  // least, has sent nothing since it came); else the newcomer is answered
+  // 503 and closed.
   int MaxConnections = 4096;
   std::chrono::milliseconds QuietTime{5000};
   // The workers; 0: max(8, processors).
@@ -164,8 +177,9 @@ public:
   // Closes every connection; requests being answered are answered first (their replies dropped).
   void Stop();
   bool Running() const;
-  // The connections open now (for tests and diagnostics).
+  // The connections open now and the bytes of the replies they hold unread (for tests and diagnostics).
   int OpenConnections() const;
+  std::size_t RepliesHeld() const;
 
 private:
   class TImpl;

@@ -53,6 +53,19 @@ TParserClasses& ParserClasses() {
 
 constexpr std::string_view kActionPrefix = "action.";
 
+// The bytes of the longest JSON string in the text (escapes counted as
+// written), found in one pass without reading the text as JSON.
+std::size_t LongestJsonText(std::string_view AText) {
+  std::size_t longest = 0;
+  for (std::size_t i = 0; i < AText.size(); ++i) {
+    if (AText[i] != '"') continue;
+    const std::size_t start = ++i;
+    while (i < AText.size() && AText[i] != '"') i += AText[i] == '\\' ? 2 : 1;
+    longest = std::max(longest, std::min(i, AText.size()) - start);
+  }
+  return longest;
+}
+
 }  // namespace request_content_parser_detail
 
 using namespace request_content_parser_detail;
@@ -91,6 +104,7 @@ const TRequestContentParserClass& TRequestContentParserJSON::StaticClassType() {
 }
 
 std::unique_ptr<TQASContentData> TRequestContentParserJSON::GetQASContent(const TQASRequest& ARequest) const {
+  if (LongestJsonText(ARequest.Body) > kMaxRequestText) throw ERequestTextTooLong(RequestTextTooLongText);
   try {
     return TCSJSON::StaticClassType().CreateContentDataFromText(ARequest.Body, kMaxRequestValues);
   } catch (const ECSJSONTooManyValues&) {
@@ -162,6 +176,9 @@ TRequestBodyReading ReadRequestBody(const TQASRequest& ARequest) {
   } catch (const ERequestContentTooLarge&) {
     reading.Status = 413;
     reading.StatusText = RequestTooLargeText;
+  } catch (const ERequestTextTooLong&) {
+    reading.Status = 413;
+    reading.StatusText = RequestTextTooLongText;
   }
   return reading;
 }

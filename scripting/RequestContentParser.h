@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -27,6 +28,12 @@ QVX_DECLARE_EXCEPTION(ERequestContentTooLarge, Exception);
 // that a short body of many would take gigabytes.
 inline constexpr std::size_t kMaxRequestValues = 500000;
 inline constexpr const char* RequestTooLargeText = "The request holds more than 500000 values.";
+// The longest text (JSON string) one request may hold: reading a text costs
+// some three times its length while it is read, so that a body of one text
+// of 64 MB would take a quarter of a gigabyte. Longer: 413.
+inline constexpr std::size_t kMaxRequestText = 32u * 1024u * 1024u;
+inline constexpr const char* RequestTextTooLongText = "The request holds a text longer than 33554432 bytes.";
+QVX_DECLARE_EXCEPTION(ERequestTextTooLong, Exception);
 
 // What the transport hands the parsers of one request.
 struct TQASRequest {
@@ -34,7 +41,9 @@ struct TQASRequest {
   std::string ContentType;  // as the header gives it, parameters included
   // Query-string parameters and form fields, decoded, in order.
   std::vector<std::pair<std::string, std::string>> Params;
-  std::string Body;
+  // The body where the transport holds it (not copied: it may be 64 MB long);
+  // it outlives the request.
+  std::string_view Body;
 };
 
 class TRequestContentParser {

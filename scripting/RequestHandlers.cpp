@@ -62,7 +62,7 @@ std::string FirstText(TQASContentData* AValue) {
 
 // Texts that become keys of one reply object must differ.
 void RequireDistinct(const std::vector<std::string>& ATexts) {
-  std::set<std::string> seen;
+  std::set<std::string_view> seen;
   for (const std::string& text : ATexts)
     if (!seen.insert(text).second) throw EListError("Duplicates not allowed");
 }
@@ -151,10 +151,12 @@ std::string TRHCommands::NormalizeWhitespace(const std::string& ACommand) {
   return result;
 }
 
-bool TRHCommands::NamesDebugCommand(const std::string& ACommand) {
-  // The diagnostic objects every project offers, and their commands (names and
-  // short names); and the commands of every object that write files where the
-  // caller says or dump the program's internals.
+namespace request_handlers_detail {
+
+// Whether a token names a diagnostic object every project offers or one of
+// their commands (names and short names), or a command of any object that
+// writes files where the caller says or dumps the program's internals.
+bool NamesDebugToken(const TQvxTokenizer& ATokenizer) {
   static const std::set<std::string> kNames = {"memoryhelper",    "exceptionhelper",
                                                "threadinghelper", "environmenthelper",
                                                "__allocmem",      "__malloc",
@@ -168,18 +170,53 @@ bool TRHCommands::NamesDebugCommand(const std::string& ACommand) {
                                                "__delrtgl",       "__exportparaview",
                                                "__epv",           "__dump",
                                                "__observers",     "__obs"};
-  const TQvxTokenizer tokenizer(ACommand);
-  for (int i = 0; i < tokenizer.TokenCount(); ++i)
-    if (auto* identifier = dynamic_cast<const TTokenDataIdentifier*>(tokenizer.Tokens(i).Data()))
+  for (int i = 0; i < ATokenizer.TokenCount(); ++i)
+    if (auto* identifier = dynamic_cast<const TTokenDataIdentifier*>(ATokenizer.Tokens(i).Data()))
       if (kNames.count(AsciiLowerCase(identifier->Identifier())) > 0) return true;
   return false;
 }
 
+}  // namespace request_handlers_detail
+
+bool TRHCommands::NamesDebugCommand(const std::string& ACommand) { return NamesDebugToken(TQvxTokenizer(ACommand)); }
+
+int TRHCommands::CheckCommand(const std::string& ACommand, bool ADebugAllowed, std::string& AReason) {
+  const TQvxTokenizer tokenizer(ACommand);
+  if (!ADebugAllowed && NamesDebugToken(tokenizer)) {
+    AReason = "Debug commands are not allowed over remote scripting.";
+    return 403;
+  }
+  if (tokenizer.TokenCount() > kMaxCommandTokens) {
+    AReason = Format("A command holds more than %d tokens.", {kMaxCommandTokens});
+    return 413;
+  }
+  int depth = 0;
+  for (int i = 0; i < tokenizer.TokenCount(); ++i) {
+    const auto* bracket = dynamic_cast<const TTokenDataOperandBracket*>(tokenizer.Tokens(i).Data());
+    if (!bracket) continue;
+    depth = bracket->IsOpen() ? depth + 1 : std::max(0, depth - 1);
+    if (depth > kMaxCommandDepth) {
+      AReason = Format("A command nests brackets deeper than %d levels.", {kMaxCommandDepth});
+      return 413;
+    }
+  }
+  return 0;
+}
+
 void TRHCommands::_Handle(TQASContentData* ARequestContent) {
-  if (!TryReadRequest([&] { FCommands = SimpleTexts(ActionOf(ARequestContent)->GetItem("commands")); }, 400,
-                      kRequestSyntaxError))
+  // The texts are measured where the request holds them and taken only
+  // within the budget, so that a long text is not copied before it is refused.
+  TCDArray* texts = nullptr;
+  std::size_t bytes = 0;
+  if (!TryReadRequest(
+          [&] {
+            texts = AsArray(ActionOf(ARequestContent)->GetItem("commands"));
+            for (int i = 0; i < texts->Count(); ++i)
+              bytes += request_handlers_detail::AsSimple(texts->GetItem(i))->StringValue().size();
+          },
+          400, kRequestSyntaxError))
     return;
-  if (FCommands.empty()) {
+  if (texts->Count() == 0) {
     SetError(404, "Commands not specified");
     return;
   }
@@ -188,21 +225,28 @@ void TRHCommands::_Handle(TQASContentData* ARequestContent) {
   // Every entry of the reply holds at least its members' names (its command
   // may be shorter than the text sent, an identifier replaced by a name): a
   // request whose reply would pass the budget in any case runs none of its commands.
-  if (FCommands.size() > kMaxReplyBytes / kLeastCommandEntry) {
+  if (static_cast<std::size_t>(texts->Count()) > kMaxReplyBytes / kLeastCommandEntry) {
     SetError(413, kReplyTooLarge);
     return;
   }
-  // Diagnostic commands can stall every client or take all memory: refused
-  // before any command runs, also when an identifier names their object.
-  if (!DebugCommandsAllowed())
-    for (const std::string& text : FCommands) {
-      std::string substituted, error;
-      if (!SubstituteIdentifiers(text, substituted, error)) substituted = text;
-      if (NamesDebugCommand(NormalizeWhitespace(substituted))) {
-        SetError(403, "Debug commands are not allowed over remote scripting.");
-        return;
-      }
+  if (bytes > kMaxCommandBytes) {
+    SetError(413, Format("The commands exceed %d bytes.", {static_cast<int>(kMaxCommandBytes)}));
+    return;
+  }
+  FCommands = SimpleTexts(texts);
+  // Diagnostic commands can stall every client or take all memory, and a
+  // command of more tokens or deeper brackets than the interpreter may hold
+  // takes all memory: refused before any command runs, also when an
+  // identifier names a diagnostic object.
+  for (const std::string& text : FCommands) {
+    std::string substituted, error;
+    if (!SubstituteIdentifiers(text, substituted, error)) substituted = text;
+    std::string reason;
+    if (const int status = CheckCommand(NormalizeWhitespace(substituted), DebugCommandsAllowed(), reason)) {
+      SetError(status, reason);
+      return;
     }
+  }
   TReplyWriter reply("commands", TReplyWriter::rkArray);
   for (const std::string& text : FCommands) {
     std::string substituted, extraInfo, debugInfo;
@@ -424,6 +468,9 @@ void TRHQueryMemberNames::_Handle(TQASContentData* ARequestContent) {
   if (!ReadDistinctTexts(ARequestContent, "members", "No GUIDs specified", texts)) return;
   TReplyWriter reply("queries", TReplyWriter::rkObject);
   for (const std::string& text : texts) {
+    // The text is the entry's name (and, when it names no object, in its
+    // reason): the budget is asked before the entry is made.
+    if (!reply.Reserve(text.size())) break;
     const auto query = std::make_unique<TCDObject>(true);
     DescribeMembers(text, *query);
     if (!reply.Add(text, *query)) break;
@@ -586,6 +633,7 @@ void TRHEnumeration::_Handle(TQASContentData* ARequestContent) {
   if (!ReadDistinctTexts(ARequestContent, "enumeration", "No GUIDs specified", texts)) return;
   TReplyWriter reply("queries", TReplyWriter::rkObject);
   for (const std::string& text : texts) {
+    if (!reply.Reserve(text.size())) break;
     const auto entry = std::make_unique<TCDObject>(true);
     TCDObject* query = entry.get();
     std::string error;
@@ -649,6 +697,7 @@ void TRHQueryObjectByName::_Handle(TQASContentData* ARequestContent) {
   if (!FQASObjectRegistry) throw Exception("An object registry adapter is needed to find objects by name.");
   TReplyWriter reply("namedobjects", TReplyWriter::rkObject);
   for (const std::string& name : names) {
+    if (!reply.Reserve(name.size())) break;
     const auto described = std::make_unique<TCDObject>(true);
     TCDObject* entry = described.get();
     TQvxObject* object = FQASObjectRegistry->GetObjectByName(name);

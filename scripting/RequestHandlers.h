@@ -48,6 +48,19 @@ public:
   // a command that writes files or dumps internals (any identifier of it, in
   // any letter case).
   static bool NamesDebugCommand(const std::string& ACommand);
+  // What one request's commands may hold before any of them runs: the
+  // interpreter holds some two hundred bytes for each token of a command and
+  // a node of its expression for each bracket level, so that a text of a few
+  // megabytes would take gigabytes and hold every other client for seconds.
+  // The texts together (more: 413, as for the tokenizer), the tokens of one
+  // command and its brackets' depth.
+  static constexpr std::size_t kMaxCommandBytes = 1024 * 1024;
+  static constexpr int kMaxCommandTokens = 100000;
+  static constexpr int kMaxCommandDepth = 256;
+  // Whether the command (identifiers replaced, whitespace normalised) may run:
+  // 403 for a debug command unless they are allowed, 413 for more tokens or
+  // deeper brackets than a command may hold, with the reason; 0 when it may.
+  static int CheckCommand(const std::string& ACommand, bool ADebugAllowed, std::string& AReason);
 
 protected:
   void _Handle(TQASContentData* ARequestContent) override;

@@ -51,6 +51,17 @@ public:
   std::unordered_map<std::int64_t, std::string> FReadCacheCaseInsensitive;
   // The bytes of Names each name kept takes: its start to its end.
   std::map<std::int64_t, std::int64_t> FNameExtents;
+  // The bytes of a string or BLOB section each value read so far takes, and whose value it is: the element, and
+  // for a named value the position of its name (-1 for the element's own value). A writer appends every value
+  // anew, so no two values share bytes; a file whose values do (many records pointing into one long text) is
+  // damaged and refused when the second is read: the values read never hold more than their sections.
+  struct TValueExtent {
+    std::int64_t End;
+    std::int64_t Element;
+    std::int64_t Name;
+  };
+  std::map<std::int64_t, TValueExtent> FStringExtents;
+  std::map<std::int64_t, TValueExtent> FBlobExtents;
 
   // A new writable stream behind the section, owned by it.
   virtual void CreateSectionStream(TStreamWrapper<T>& ASection) = 0;
@@ -66,6 +77,33 @@ public:
     FCachedNames.clear();
     FReadCacheCaseInsensitive.clear();
     FNameExtents.clear();
+    FStringExtents.clear();
+    FBlobExtents.clear();
+  }
+
+  // Claims [AStart, AEnd) of a value section for the value of AElement (and ANamePos); raises EReadError when it
+  // overlaps bytes another value read before holds. The same value read again claims what it holds.
+  static void ClaimValueExtent(std::map<std::int64_t, TValueExtent>& AExtents, std::int64_t AStart, std::int64_t AEnd,
+                               std::int64_t AElement, std::int64_t ANamePos, const char* AWhat) {
+    const auto after = AExtents.lower_bound(AStart);
+    if (after != AExtents.end() && after->first == AStart && after->second.End == AEnd &&
+        after->second.Element == AElement && after->second.Name == ANamePos)
+      return;
+    if ((after != AExtents.end() && after->first < std::max(AEnd, AStart + 1)) ||
+        (after != AExtents.begin() && std::prev(after)->second.End > AStart))
+      throw EReadError(Format("The %s at %d shares its bytes with another value of the data stream", {AWhat, AStart}));
+    AExtents.emplace(AStart, TValueExtent{AEnd, AElement, ANamePos});
+  }
+
+  // The string value at APosition of the value of AElement (and ANamePos), its bytes claimed first.
+  std::string ReadStringValue(T APosition, std::int64_t AElement, std::int64_t ANamePos) {
+    const T count = FStringValues.ReadT(APosition);  // a position outside the section has raised here
+    const std::int64_t start = APosition;
+    // A count the section cannot hold raises in ReadString, before anything is claimed or allocated.
+    if (count >= 0 && count <= FStringValues.Size64() - start - static_cast<std::int64_t>(sizeof(T)))
+      ClaimValueExtent(FStringExtents, start, start + static_cast<std::int64_t>(sizeof(T)) + count, AElement, ANamePos,
+                       "string value");
+    return FStringValues.ReadString(APosition);
   }
 
   // The position of the lower-cased name in Names, appended when new.
@@ -181,15 +219,18 @@ public:
   std::string DoGetNamedValue(THSQvxBinaryXML& AStorage, const std::string& AName) override {
     const int index = findNamedValue(AStorage, THierarchicStorage::NormalizedNamedValueName(AName));
     if (index < 0) return std::string();
-    return FStorageData->FStringValues.ReadString(ReadNamedValueRecord(AStorage, index).ValuePos);
+    const TNamedValueRecord<T> record = ReadNamedValueRecord(AStorage, index);
+    return FStorageData->ReadStringValue(record.ValuePos, ElementPos(AStorage), record.NamePos);
   }
 
   void SetNamedValue(THSQvxBinaryXML& AStorage, const std::string& AName, const std::string& AValue) override {
     const std::string name = THierarchicStorage::NormalizedNamedValueName(AName);
     if (name.empty()) throw EEmptyName();
     const int index = findNamedValue(AStorage, name);
-    if (index >= 0 && FStorageData->FStringValues.ReadString(ReadNamedValueRecord(AStorage, index).ValuePos) == AValue)
-      return;
+    if (index >= 0) {
+      const TNamedValueRecord<T> old = ReadNamedValueRecord(AStorage, index);
+      if (FStorageData->ReadStringValue(old.ValuePos, ElementPos(AStorage), old.NamePos) == AValue) return;
+    }
     TNamedValueRecord<T> record;
     record.NamePos = FStorageData->WriteNameCaseInsensitive(name);
     record.ValuePos = FStorageData->FStringValues.Size();
@@ -208,7 +249,7 @@ public:
     const TRecord record = ReadElementRecord(AStorage);
     switch (typeOf(record, ElementPos(AStorage))) {
       case svtBoolean: return record.Value != 0;
-      case svtString: return THierarchicStorage::StringAsBoolean(readString(record), ADefault);
+      case svtString: return THierarchicStorage::StringAsBoolean(readString(AStorage, record), ADefault);
       default: return ADefault;
     }
   }
@@ -250,7 +291,7 @@ public:
                                                         ADefault);
       case svtString: {
         std::int64_t value = 0;
-        return TryStrToInt64(readString(record), value) ? value : ADefault;
+        return TryStrToInt64(readString(AStorage, record), value) ? value : ADefault;
       }
       default: return ADefault;
     }
@@ -266,7 +307,7 @@ public:
       case svtInt32: return readNumber<std::int32_t>(FStorageData->FInt32Values, record.Value);
       case svtInt64: return static_cast<double>(readNumber<std::int64_t>(FStorageData->FInt64Values, record.Value));
       case svtDouble: return readNumber<double>(FStorageData->FDoubleValues, record.Value);
-      case svtString: return THierarchicStorage::StorageStringToDouble(readString(record), ADefault);
+      case svtString: return THierarchicStorage::StorageStringToDouble(readString(AStorage, record), ADefault);
       default: return ADefault;
     }
   }
@@ -284,7 +325,7 @@ public:
       case svtDouble:
         return THierarchicStorage::DoubleToStorageString(readNumber<double>(FStorageData->FDoubleValues, record.Value));
       case svtString: {
-        std::string text = readString(record);
+        std::string text = readString(AStorage, record);
         return text.empty() ? ADefault : text;
       }
       default: return ADefault;
@@ -307,13 +348,13 @@ public:
   std::int64_t GetValueAsRawBlobSize(THSQvxBinaryXML& AStorage) override {
     const TRecord record = ReadElementRecord(AStorage);
     if (typeOf(record, ElementPos(AStorage)) != svtBlob) return 0;
-    return blobCount(record);
+    return blobCount(AStorage, record);
   }
 
   void GetValueAsRawBlobBuffer(THSQvxBinaryXML& AStorage, void* ABuffer) override {
     const TRecord record = ReadElementRecord(AStorage);
     if (typeOf(record, ElementPos(AStorage)) != svtBlob) return;
-    const std::int64_t count = blobCount(record);
+    const std::int64_t count = blobCount(AStorage, record);
     FStorageData->FBlobValues.ReadExact(static_cast<T>(record.Value + static_cast<T>(sizeof(T))), ABuffer, count);
   }
 
@@ -505,15 +546,20 @@ private:
     return value;
   }
 
-  std::string readString(const TRecord& ARecord) { return FStorageData->FStringValues.ReadString(ARecord.Value); }
+  std::string readString(THSQvxBinaryXML& AStorage, const TRecord& ARecord) {
+    return FStorageData->ReadStringValue(ARecord.Value, ElementPos(AStorage), -1);
+  }
 
-  std::int64_t blobCount(const TRecord& ARecord) {
+  // The bytes of the element's BLOB, claimed for it.
+  std::int64_t blobCount(THSQvxBinaryXML& AStorage, const TRecord& ARecord) {
     TStreamWrapper<T>& section = FStorageData->FBlobValues;
     const T count = section.ReadT(ARecord.Value);
-    if (count < 0 ||
-        count > section.Size64() - static_cast<std::int64_t>(ARecord.Value) - static_cast<std::int64_t>(sizeof(T)))
-      throw EReadError(
-          Format("The BLOB at %d of the data stream is corrupt", {static_cast<std::int64_t>(ARecord.Value)}));
+    const auto start = static_cast<std::int64_t>(ARecord.Value);
+    if (count < 0 || count > section.Size64() - start - static_cast<std::int64_t>(sizeof(T)))
+      throw EReadError(Format("The BLOB at %d of the data stream is corrupt", {start}));
+    TStorageData<T>::ClaimValueExtent(FStorageData->FBlobExtents, start,
+                                      start + static_cast<std::int64_t>(sizeof(T)) + count, ElementPos(AStorage), -1,
+                                      "BLOB");
     return count;
   }
 

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -496,6 +497,11 @@ bool TryStep(TScript& AScript, const std::string& ALine) {
     QCoreApplication::processEvents();
     return window->grab().save(QString::fromStdString(rest.substr(blank + 1)));
   }
+  if (verb == "grab-screen") {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    QCoreApplication::processEvents();
+    return screen && screen->grabWindow(0).save(QString::fromStdString(rest));
+  }
   if (verb == "click") {
     for (QWidget* window : QApplication::topLevelWidgets()) {
       if (!window->isVisible()) continue;
@@ -781,17 +787,18 @@ bool TryStep(TScript& AScript, const std::string& ALine) {
     return false;
   }
   if (verb == "popup") {
-    // The entry of a shown popup menu, chosen as a user does: the menu closes, then the entry runs.
+    // The entry of a shown popup menu, chosen as a user does: the menu closes, then the entry runs. A caption
+    // path ("Length > mm") goes through the popup's submenus.
+    QStringList path;
+    for (const QString& caption : QString::fromStdString(rest).split(QStringLiteral(" > "))) path << caption.trimmed();
     for (QWidget* widget : QApplication::topLevelWidgets()) {
       auto* menu = qobject_cast<QMenu*>(widget);
       if (!menu || !menu->isVisible()) continue;
-      for (QAction* action : menu->actions())
-        if (action->isVisible() && action->isEnabled() &&
-            PlainCaption(action->text()) == QString::fromStdString(rest)) {
-          menu->hide();
-          QTimer::singleShot(0, action, [action] { action->trigger(); });
-          return true;
-        }
+      if (QAction* action = MenuAction(menu->actions(), path)) {
+        menu->hide();
+        QTimer::singleShot(0, action, [action] { action->trigger(); });
+        return true;
+      }
     }
     return false;
   }

@@ -4,6 +4,7 @@
 // it can be done (at most 60 s, else the program ends with status 1):
 //   window NAME          a window of that object name (or class name) is shown
 //   grab NAME FILE       ... and its picture is written to FILE (PNG)
+//   grab-screen FILE     the whole screen as it shows now is written to FILE (PNG): which window stands over which
 //   click TEXT           the item whose caption is TEXT is clicked (press and release)
 //   open-file PATH       the project-open dialog is shown; PATH is chosen in it and accepted
 //   select-file PATH     the project-open dialog is shown; PATH is typed into its file-name box, the dialog stays
@@ -40,7 +41,7 @@
 //   view-popup-node FX FY  a right click there
 //   view-drag FX FY TX TY a left drag in the active view's picture from (FX, FY) to (TX, TY), fractions as above
 //   tool TEXT            the tool-bar button whose hint begins with the line TEXT is clicked
-//   popup TEXT           the entry TEXT of the shown popup menu is chosen
+//   popup TEXT           the entry TEXT of the shown popup menu is chosen (a path "A > B" through its submenus)
 //   popup-items          the entries of the shown popup menu are printed, one a line
 //   tick TEXT            the check box of the tree line showing TEXT is clicked with the mouse (its new state
 //                        printed: "Ticked: TEXT on|off"; in the model explorer, a top line: "Ticked: TEXT")

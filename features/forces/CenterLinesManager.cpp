@@ -9,6 +9,7 @@
 #include "features/forces/CenterLineHelpers.h"
 #include "features/forces/StructuralForcesCenterLine.h"
 #include "features/forces/StructuralForcesCrossSection.h"
+#include "features/forces/VisualizationDataStructuralForces.h"
 #include "core/Translate.h"
 #include "features/sections/CenterLine.h"
 #include "features/sections/QvxObservablePoint.h"
@@ -236,8 +237,24 @@ void TCenterLinesManager::VisualizationDataAdded(TVisualizationData* AData) {
   if (!AData || std::find(FFollowedData.begin(), FFollowedData.end(), AData) != FFollowedData.end()) return;
   FFollowedData.push_back(AData);
   AData->StructuralForcesCenterLineAdded().AddHandler(FOnSFCenterLineAdded);
-  if (TStructuralForcesCenterLines* lines = LinesOf(*AData))
+  TStructuralForcesCenterLines* lines = LinesOf(*AData);
+  if (lines)
     for (int i = 0; i < lines->Count(); ++i) SFCenterLineAdded(AData, lines->Items(i));
+  ShowProjectLinesIn(*AData);
+}
+
+void TCenterLinesManager::ShowProjectLinesIn(TVisualizationData& AData) {
+  // A new view of the forces in volumes shows the project's centre lines (those found before, read from the
+  // project's folder when it was opened): it starts with none of its own.
+  TStructuralForcesCenterLines* lines = LinesOf(AData);
+  if (!lines || lines->Count() > 0 || !dynamic_cast<TVisualizationDataStructuralForces*>(&AData)) return;
+  for (int i = 0; i < FObservableCenterLines->Count(); ++i)
+    if (auto* line = dynamic_cast<TCenterLine*>(FObservableCenterLines->GetItem(i))) {
+      // The view's copy: the data announces it, and the manager generates its segments.
+      QvxPtr<TStructuralForcesCenterLine> copy =
+          TStructuralForcesCenterLine::CreateFrom(line->GetObjectManager(), *line);
+      AData.CenterLineVisualizationData().AddCenterLine(copy.release());
+    }
 }
 
 void TCenterLinesManager::VisualizationDataRemoved(TVisualizationData* AData) {

@@ -96,6 +96,7 @@ public:
   void Persist() override;
 
   // The handlers of the view list, of the views and of the centre lines.
+  void ShowProjectLinesIn(TVisualizationData& AData);
   void VisualizationDataAdded(TVisualizationData* AData);
   void VisualizationDataRemoved(TVisualizationData* AData);
   void SFCenterLineAdded(TVisualizationData* AData, TStructuralForcesCenterLine* ALine);

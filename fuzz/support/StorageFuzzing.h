@@ -31,17 +31,24 @@ void Try(F&& AAction) {
   } catch (const Exception&) {}
 }
 
-inline void Visit(THierarchicStorage& ANode, int& ABudget) {
-  if (--ABudget < 0) return;
+// What a visit may still read (nodes and named values) and the bytes of the
+// texts and BLOBs it was given.
+struct TVisit {
+  int Budget = kVisitBudget;
+  std::int64_t Yielded = 0;
+};
+
+inline void Visit(THierarchicStorage& ANode, TVisit& AVisit) {
+  if (--AVisit.Budget < 0) return;
   Try([&] { ANode.GetName(); });
   Try([&] {
     switch (ANode.GetValueType()) {
       case svtBlob:
         ANode.GetValueAsBlobSize();
-        ANode.GetValueAsBlobBytes();
+        AVisit.Yielded += static_cast<std::int64_t>(ANode.GetValueAsBlobBytes().size());
         break;
       default:
-        ANode.GetValueAsString("");
+        AVisit.Yielded += static_cast<std::int64_t>(ANode.GetValueAsString("").size());
         ANode.GetValueAsBoolean(false);
         ANode.GetValueAsDouble(0);
         ANode.GetValueAsInt64(0);
@@ -51,25 +58,35 @@ inline void Visit(THierarchicStorage& ANode, int& ABudget) {
   });
   Try([&] {
     const int count = ANode.GetNamedValueCount();
-    for (int i = 0; i < count && --ABudget >= 0; ++i) ANode.GetNamedValue(ANode.GetNamedValueName(i));
+    for (int i = 0; i < count && --AVisit.Budget >= 0; ++i)
+      AVisit.Yielded += static_cast<std::int64_t>(ANode.GetNamedValue(ANode.GetNamedValueName(i)).size());
   });
   Try([&] {
     const int children = ANode.GetChildCount();
-    for (int i = 0; i < children && ABudget >= 0; ++i) Visit(*ANode.GetChildByIndex(i), ABudget);
+    for (int i = 0; i < children && AVisit.Budget >= 0; ++i) Visit(*ANode.GetChildByIndex(i), AVisit);
     if (children > 0) ANode.GetChildByName(ANode.GetChildByIndex(children - 1)->GetName());
   });
 }
 
-inline void VisitAndRewrite(TStorageClass AClass, THierarchicStorage& ARoot) {
-  int budget = kVisitBudget;
-  Visit(ARoot, budget);
+// The texts a tree of ASize bytes gives when each value is read once: a binary
+// tree's values share no bytes, and a number's text is at most a few times its
+// record (a double's 24 characters for a record of 9 bytes and 8 more).
+inline bool WithinItsSize(const TVisit& AVisit, std::int64_t ASize) { return AVisit.Yielded <= 4 * ASize + 4096; }
+
+// Visits the tree, writes it, reads it back and visits it again; with ABounded,
+// each visit must stay within its tree's size.
+inline void VisitAndRewrite(TStorageClass AClass, THierarchicStorage& ARoot, std::int64_t ASize = -1) {
+  TVisit visit;
+  Visit(ARoot, visit);
+  if (ASize >= 0 && !WithinItsSize(visit, ASize)) __builtin_trap();
   TMemoryStream written;
   ARoot.SaveToStream(written);
   written.SetPosition(0);
   std::unique_ptr<THierarchicStorage> again = AClass->Create("");
   again->LoadFromStream(written, "", true);
-  budget = kVisitBudget;
-  Visit(*again, budget);
+  visit = TVisit();
+  Visit(*again, visit);
+  if (ASize >= 0 && !WithinItsSize(visit, written.Size())) __builtin_trap();
 }
 
 }  // namespace storage_fuzzing
@@ -91,7 +108,8 @@ inline void ReadStorageFile(TStorageClass AClass, std::string_view AFileName, co
   std::unique_ptr<THierarchicStorage> root = AClass->Create("");
   storage_fuzzing::Try([&] {
     root->LoadFromFile(file, true);
-    storage_fuzzing::VisitAndRewrite(AClass, *root);
+    // A binary tree's values share no bytes: what its visit reads stays within the file.
+    storage_fuzzing::VisitAndRewrite(AClass, *root, static_cast<std::int64_t>(ASize));
   });
 }
 

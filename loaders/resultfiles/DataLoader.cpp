@@ -207,7 +207,7 @@ void TDataLoader::DoLoadResultGroups(TResultGroupSet AResultGroups) {
   if (AResultGroups.Empty()) return;
   if (std::unique_ptr<TBaseResultLoader> loader = CreateResultLoader()) {
     loader->LoadResultGroups(AResultGroups);
-    AddLoadProblem(loader->ErrorText());
+    AddStepProblems(*loader);
   }
 }
 
@@ -249,6 +249,14 @@ bool TDataLoader::LoadSNN() {
 
 void TDataLoader::AddLoadProblem(const std::string& AText) {
   FLoadProblems = FLoadProblems.empty() ? AText : AText + CRLF + FLoadProblems;
+}
+
+void TDataLoader::AddStepProblems(const TBaseResultLoader& ALoader) {
+  const std::string problems = ALoader.ErrorText();
+  if (problems.empty()) return;
+  AddLoadProblem(problems);
+  // The problems name blocks by their file's kind; the step's file says which one.
+  AddLoadProblem(CouldNotRead(FProjectDir->GetXXX(FDataModel->StepNr())));
 }
 
 bool TDataLoader::LoadFileWith(const std::string& AFileName, TDataLoaderFileKind AKind) {
@@ -571,7 +579,7 @@ void TDataLoader::LoadResultsOfStep() {
   }
   if (std::unique_ptr<TBaseResultLoader> loader = CreateResultLoader()) {
     loader->Load();
-    AddLoadProblem(loader->ErrorText());
+    AddStepProblems(*loader);
   }
   if (FFacade && !Failed()) ShareDisplacementsWithDatabase();
 }
@@ -792,12 +800,6 @@ bool TDataLoader::LoadPhaseResultsFor(TPhaseResults& APhaseResults, bool AAllowT
 }
 
 // --- 2D ----------------------------------------------------------------------------------
-
-void TDataLoader2D::DoLoadResultGroups(TResultGroupSet AResultGroups) {
-  if (AResultGroups.Empty()) return;
-  TDataLoader::DoLoadResultGroups(AResultGroups);
-  if (Failed()) FLoadProblems = CouldNotRead(FProjectDir->GetXXX(FDataModel->StepNr())) + CRLF + FLoadProblems;
-}
 
 bool TDataLoader2DGeneratedMesh::DoLoad(std::int32_t, std::int32_t) {
   SetLoadProblem(TranslateText(NotInitialized));

@@ -86,7 +86,8 @@ public:
   bool DisableLegacyStorage() const { return FDisableLegacyStorage; }
 
 protected:
-  // The step-result loader of the dimension reads the groups (nothing for none); its error text is taken over.
+  // The step-result loader of the dimension reads the groups (nothing for none); its error text is taken over,
+  // with the step file it could not read before it.
   virtual void DoLoadResultGroups(TResultGroupSet AResultGroups);
   virtual bool DoLoad(std::int32_t AStepNr, std::int32_t APhaseNr) = 0;
   virtual bool DoReload(std::int32_t AStepNr, std::int32_t APhaseNr);
@@ -95,6 +96,8 @@ protected:
   // --- shared pieces ---
   // Puts the text before the problems so far (newest first, CR LF between).
   void AddLoadProblem(const std::string& AText);
+  // The step-result loader's problems, if any, and then the step file it could not read.
+  void AddStepProblems(const TBaseResultLoader& ALoader);
   void SetLoadProblem(const std::string& AText) { FLoadProblems = AText; }
   void ClearLoadProblems() { FLoadProblems.clear(); }
   bool Failed() const { return !FLoadProblems.empty(); }
@@ -186,10 +189,6 @@ protected:
 class TDataLoader2D : public TDataLoader {
 public:
   using TDataLoader::TDataLoader;
-
-protected:
-  // Then, on a problem, "Could not read" the step file before it.
-  void DoLoadResultGroups(TResultGroupSet AResultGroups) override;
 };
 
 class TDataLoader2DGeneratedMesh : public TDataLoader2D {

@@ -175,6 +175,17 @@ void TZmsLoader::LoadSoilElements() {
   }
   if (declared == 0) info.SetNrSoilElements(static_cast<std::int32_t>(n / nodesPerElement));
   const std::int32_t elementCount = info.NrSoilElements();
+  // Clusters that claim more elements than the mesh holds would take the later clusters' elements (and their
+  // materials); fewer leave an element without a cluster, which the walk below finds.
+  const std::int64_t claimed = FClusterBlock.empty() ? 0 : FClusterBlock.back().End;
+  if (claimed > elementCount) {
+    AddError(
+        Format(TranslateText("The %d clusters of %s hold %d soil elements, the mesh %d"),
+               {static_cast<std::int32_t>(FClusterBlock.size()), std::string("ZMS.CLUSTERI"),
+                static_cast<std::int32_t>(std::min<std::int64_t>(claimed, std::numeric_limits<std::int32_t>::max())),
+                elementCount}));
+    return;
+  }
 
   TSoilElemList& elements = FDataModel->SoilElementList();
   const std::int32_t first = elements.Count();

@@ -342,6 +342,44 @@ TEST(OpenProjectTest, ACorruptCopyOfAFileTheOpenReadsFailsItWithAMessageNamingTh
   }
 }
 
+// A database whose last page is cut short, or whose last table page is half overwritten, read a result row as a
+// row of NULLs on the database route (step 5's effective stresses written as 0 by the export) without a word. Each
+// is refused, naming the database.
+TEST(OpenProjectTest, ADatabaseCutShortOrHalfOverwrittenIsRefusedOnTheDatabaseRouteNamingIt) {
+  enum TDamage { dmCutInHalf, dmCutOff, dmZeroed, dmOverwritten };
+  for (const TSampleKind kind : {skBox, skStrip})
+    for (const TDamage damage : {dmCutInHalf, dmCutOff, dmZeroed, dmOverwritten}) {
+      SCOPED_TRACE(testing::Message() << Samples().Of(kind) << ", damage " << static_cast<int>(damage));
+      ScopedPrompts prompts;
+      ScopedTempFolder folder;
+      const std::string project = CopyOfSample(kind, folder);
+      const std::string path = DataFileOf(project, ".db");
+      std::string bytes = ScopedTempFolder::ReadPath(path);
+      const std::size_t pageSize =
+          static_cast<std::size_t>(static_cast<unsigned char>(bytes[16])) << 8 | static_cast<unsigned char>(bytes[17]);
+      ASSERT_GE(pageSize, 512u);
+      ASSERT_EQ(bytes.size() % pageSize, 0u);
+      // The last leaf page of a table's b-tree.
+      std::size_t leaf = bytes.size() / pageSize - 1;
+      while (leaf > 0 && static_cast<unsigned char>(bytes[leaf * pageSize]) != 0x0D) --leaf;
+      ASSERT_GT(leaf, 0u);
+      const std::size_t half = leaf * pageSize + pageSize / 2;
+      switch (damage) {
+        case dmCutInHalf: bytes.resize(bytes.size() - pageSize / 2); break;
+        case dmCutOff: bytes.resize(bytes.size() - pageSize); break;
+        case dmZeroed: std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(half), pageSize / 2, '\0'); break;
+        case dmOverwritten: std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(half), pageSize / 2, '\x5A'); break;
+      }
+      std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+      const THeadlessOpenResult opened = OpenProjectHeadless(project, prDatabase);
+      EXPECT_FALSE(opened.Loaded);
+      std::string messages = opened.Problems;
+      for (const TPromptRequest& request : prompts.Service().Requests()) messages += "\n" + request.Text;
+      EXPECT_NE(messages.find("data.db"), std::string::npos) << messages;
+      EXPECT_NE(messages.find("damaged"), std::string::npos) << messages;
+    }
+}
+
 TEST(OpenProjectTest, TheBoxAndTheStripOpenInOneProcessKeepTheirOwnLegacyStorageSwitches) {
   ScopedToggles toggles;
   ScopedPrompts prompts;

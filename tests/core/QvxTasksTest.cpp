@@ -154,10 +154,15 @@ TEST(QvxTasksTest, WorkerExceptionReachesTheCallerWithItsClassAndStack) {
   } catch (const EConvertError& e) {
     const std::string prefix = "first failure\r\nOriginal call stack:\r\n";
     ASSERT_EQ(e.Message().compare(0, prefix.size(), prefix), 0) << e.Message();
-    const std::string stack = e.Message().substr(prefix.size());
+    // The message keeps the return addresses alone; a report or a log names them.
+    const std::string raw = e.Message().substr(prefix.size());
+    EXPECT_EQ(raw.find("failInWorker"), std::string::npos) << raw;
+    EXPECT_EQ(raw.rfind(" 0# 0x", 0), 0u) << raw;
+    const std::string stack = SymbolizeCallStacks(raw);
     EXPECT_NE(stack.find("TQvxTaskWorker"), std::string::npos) << stack;
     // The stack is the one where the exception was made, inside the task's work.
     EXPECT_NE(stack.find("failInWorker"), std::string::npos) << stack;
+    EXPECT_EQ(SymbolizeCallStacks(e.Message()), prefix + stack);
   }
   EXPECT_EQ(ok.State(), tsFinished);
   EXPECT_EQ(bad2.State(), tsFinished);
@@ -416,7 +421,7 @@ TEST(QvxTasksConcurrency, LoopRaisesTheFirstFailedRangeOnceAllHaveEnded) {
     } catch (const EConvertError& e) {
       const std::string prefix = "range 4\r\nOriginal call stack:\r\n";
       ASSERT_EQ(e.Message().compare(0, prefix.size(), prefix), 0) << e.Message();
-      EXPECT_NE(e.Message().find("failInWorker"), std::string::npos) << e.Message();
+      EXPECT_NE(SymbolizeCallStacks(e.Message()).find("failInWorker"), std::string::npos) << e.Message();
     }
     for (int i = 0; i < kParts; ++i) ASSERT_EQ(ran[static_cast<std::size_t>(i)].load(), 1) << i;
   }

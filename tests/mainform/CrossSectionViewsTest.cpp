@@ -7,6 +7,10 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <QApplication>
 
 #include <gtest/gtest.h>
 
@@ -43,6 +47,10 @@
 #include "ui/views/qt/CrossSectionTools.h"
 #include "ui/views/VistarViewList.h"
 #include "ui/views/qt/ViewFactory.h"
+#include "ui/commandline/CommandLineEditors_Virtual.h"
+#include "ui/commandline/qt/CommandLinePanel.h"
+#include "features/sections/qt/FrmCrossSectionPoints.h"
+#include "visualization/core/LegendData.h"
 #include "visualization/core/VisibilityManager.h"
 #include "ui/views/qt/FrmVisualizationModel.h"
 #include "ui/views/qt/Plot.h"
@@ -523,6 +531,80 @@ TEST(CrossSectionViewsTest, TheProjectsSelectedStressPointJoinsTheModelViewsStre
   EXPECT_EQ(drawn(), 1);
   curves->SetNodeSelection(false);
   EXPECT_EQ(drawn(), 0);
+}
+
+// The same horizontal cut of the box's |u| made from the Tools menu's dialog and by the command line's
+// "activeproject.addcrosssectionview": the same window, its plot, legend, step and the main window's tools alike.
+TEST(CrossSectionViewsTest, ACutByTheCommandLineIsTheWindowOfTheToolsMenu) {
+  if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs an X server";
+  test::MainWindowFixture f;
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  ScopedSectionsQt sections;
+  TFrmVisualizationModel& model = f.View();
+  ASSERT_EQ(model.HandleCommand("SWITCHRESULTTYPE ctUtot"), "");
+  // The menus offer the cut tools once their dialogs are there.
+  model.FormActivate();
+  f.RunEvents();
+  QMdiSubWindow* modelWindow = f.Form().CurrentViewWindow();
+  struct TShown {
+    std::int32_t Plot = -1, Step = -1;
+    double LegendMin = 0, LegendMax = 0;
+    std::string Tools;
+  };
+  const auto shown = [&]() -> TShown {
+    f.RunEvents();
+    auto* cut = dynamic_cast<TFrmVisualizationCrossSection*>(f.Form().CurrentViewWindow()->widget());
+    if (!cut) return {};
+    cut->PlotPanel()->repaint();
+    f.RunEvents();
+    TShown state;
+    state.Plot = cut->DisplayManager()->DisplayType().FID;
+    state.Step = f.Project()->StepNr();
+    state.LegendMin = cut->DisplayManager()->LegendData().GetMinValue();
+    state.LegendMax = cut->DisplayManager()->LegendData().GetMaxValue();
+    for (const char* name : {"actCurvesManager", "btnCSCurves", "tbStepPhases", "cbSteps", "btnTable"})
+      if (QAction* control = f.Form().NamedControl(name))
+        state.Tools += std::string(name) + (control->isEnabled() ? " on\n" : " off\n");
+    state.Tools += std::string("steps box ") + (f.Form().StepsComboBox()->isEnabled() ? "on" : "off");
+    return state;
+  };
+  // Tools > Horizontal cross section, the height typed in its dialog, OK.
+  QAction* horizontal = f.FindAction({"&Tools", "Horizontal cross section"});
+  ASSERT_NE(horizontal, nullptr);
+  ASSERT_TRUE(horizontal->isVisible() && horizontal->isEnabled());
+  horizontal->trigger();
+  f.RunEvents();
+  TFrmCrossSectionHeight* dialog = nullptr;
+  for (int i = 0; i < 50 && !dialog; ++i) {
+    for (QWidget* widget : QApplication::allWidgets())
+      if (auto* height = dynamic_cast<TFrmCrossSectionHeight*>(widget); height && height->isVisible()) dialog = height;
+    if (!dialog) QTest::qWait(20);
+  }
+  ASSERT_NE(dialog, nullptr);
+  dialog->SetHeight(1.5);
+  auto* ok = dialog->findChild<QPushButton*>("btnOK");
+  ASSERT_NE(ok, nullptr);
+  ok->click();
+  const TShown fromMenu = shown();
+  ASSERT_GE(fromMenu.Plot, 0) << "the menu's cut is the active window";
+  dialog->close();
+  // The model view active again; the command typed into its command line and run.
+  f.Form().MdiArea()->setActiveSubWindow(modelWindow);
+  f.RunEvents();
+  model.OnViewFlagClick(TViewFlag::vfCommandLine);
+  auto* panel = dynamic_cast<TfrCommandLine*>(model.CommandPanelContent());
+  ASSERT_NE(panel, nullptr);
+  panel->Input().SetText(R"(activeproject.addcrosssectionview "cstHorizontal 1.5")");
+  auto* run = model.CommandPanel()->findChild<QToolButton*>("btnRun");
+  ASSERT_NE(run, nullptr);
+  run->click();
+  const TShown fromCommand = shown();
+  ASSERT_GE(fromCommand.Plot, 0) << "the command's cut is the active window";
+  EXPECT_EQ(fromCommand.Plot, fromMenu.Plot);
+  EXPECT_EQ(fromCommand.Step, fromMenu.Step);
+  EXPECT_DOUBLE_EQ(fromCommand.LegendMin, fromMenu.LegendMin);
+  EXPECT_DOUBLE_EQ(fromCommand.LegendMax, fromMenu.LegendMax);
+  EXPECT_EQ(fromCommand.Tools, fromMenu.Tools);
 }
 
 }  // namespace cross_section_views_test

@@ -161,6 +161,9 @@ TEST_F(LoadsAndAnnotationsViewTest, TheViewsPanelAndTheSettingsShowTheReactionFo
   CheckReactionForcesInTheSettings(f, checked);
   ASSERT_TRUE(checked);
   ASSERT_TRUE(GlobalSettings()->DisplayReactionForces());
+  // Closed first: a project open already is shown, not opened again (no start page between the two).
+  f.Form().CloseActiveProject(true);
+  f.RunEvents();
   ASSERT_TRUE(f.Form().OpenSelectedProject(f.ProjectFile(), -1, TCallType::cltProjectFile)) << f.Said();
   f.RunEvents();
   ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();

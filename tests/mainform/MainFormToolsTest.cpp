@@ -14,7 +14,10 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -35,14 +38,20 @@
 #include "tests/support/MainWindowFixture.h"
 #include "visualization/core/GlobalGUIDefinitions.h"
 #include "tests/support/ScopedTempFolder.h"
+#include "ui/shell/qt/PrintAndCopyDialogs.h"
 #include "ui/views/ViewMenus.h"
 #include "ui/views/qt/AnimationNotificationForm.h"
 #include "ui/views/qt/AnimationSettingsForm.h"
 #include "ui/views/qt/FrameSelectSteps.h"
 #include "ui/views/qt/FrmVisualizationModel.h"
 #include "ui/views/qt/NeighbourWindows.h"
+#include "ui/views/qt/ProjectManagerDialog.h"
 #include "visualization/core/ColorManager.h"
 #include "visualization/core/DisplayManager.h"
+#include "visualization/core/LegendData.h"
+#include "visualization/core/LegendDrawer.h"
+#include "visualization/core/TitleDrawer.h"
+#include "visualization/core/VisualizationData.h"
 #include "visualization/core/OpenGLRenderSettings.h"
 #include "model/datamodel/MshGeometry.h"
 #include "model/GenInfo.h"
@@ -197,7 +206,14 @@ TEST_F(MainFormToolsTest, ColoursOfTheSettingsReachBothOpenProjects) {
   test::MainWindowFixture f;
   ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
   TZirVstMainForm& form = f.Form();
-  ASSERT_TRUE(form.OpenSelectedProject(f.ProjectFile(), -1, TCallType::cltProjectFile)) << f.Said();
+  // A copy of the box beside it as the second project (the box itself, open already, would only be shown).
+  const std::filesystem::path box(f.ProjectFile());
+  const std::filesystem::path copy = box.parent_path() / "copy";
+  std::filesystem::create_directories(copy);
+  for (const auto& entry : std::filesystem::directory_iterator(box.parent_path()))
+    if (entry.path().stem() == box.stem())
+      std::filesystem::copy(entry.path(), copy / entry.path().filename(), std::filesystem::copy_options::recursive);
+  ASSERT_TRUE(form.OpenSelectedProject((copy / box.filename()).string(), -1, TCallType::cltProjectFile)) << f.Said();
   f.RunEvents();
   ASSERT_EQ(form.ProjectManagerList().Count(), 2);
   form.SetSettingsDialogRunner(
@@ -443,8 +459,9 @@ TEST_F(MainFormToolsTest, TheDisplayUnitsButtonChangesTheUnitsTheViewsShow) {
 }
 
 // The program's own display-units pop-up from the tool bar's button (VISTAR_SHOW_UNIT_SELECTOR on): "Length" >
-// "mm" in the menu shown makes the view's title give the largest displacement in millimetres, and "Back to project
-// units" gives metres again.
+// "mm" in the menu shown makes the open view draw its title, its legend and its scale factor in millimetres at
+// once, without another plot chosen or a repaint asked for, and "Back to project units" gives metres again with
+// the same scale factor.
 TEST_F(MainFormToolsTest, TheProgramsDisplayUnitsPopUpChangesTheUnitsOfTheView) {
   // The material views as the program starts them (their pop-up is the one the program's main form gets).
   initializeMaterialViewsQt();
@@ -459,14 +476,23 @@ TEST_F(MainFormToolsTest, TheProgramsDisplayUnitsPopUpChangesTheUnitsOfTheView) 
                             [](const std::string&) { SetHiddenSetting("VISTAR_SHOW_UNIT_SELECTOR", true); });
   ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
   ASSERT_EQ(f.View().HandleCommand("SWITCHRESULTTYPE ctUtot"), "");
-  const auto title = [&] {
-    f.View().PlotPanel()->repaint();
-    f.RunEvents();
+  TVisualizationData& data = *f.View().GetVisualizationData();
+  // The title as the view last drew it, after the events of the moment (the user's pause).
+  const auto painted = [&] {
+    for (int i = 0; i < 5; ++i) {
+      f.RunEvents();
+      QTest::qWait(20);
+    }
     std::string text;
-    for (const std::string& line : f.View().GetVisualizationData()->DetermineTitleText()) text += line + "\n";
+    for (const std::string& line : data.TitleDrawer().TitleText()) text += line + "\n";
     return text;
   };
-  ASSERT_NE(title().find(" m (Element"), std::string::npos) << title();
+  const std::string inMetres = painted();
+  ASSERT_NE(inMetres.find(" m (Element"), std::string::npos) << inMetres;
+  const std::size_t scaled = inMetres.find("(scaled by ");
+  ASSERT_NE(scaled, std::string::npos) << inMetres;
+  const std::string factor = inMetres.substr(scaled, inMetres.find(')', scaled) - scaled);
+  const double largest = data.DisplayManager()->MaxDisplayedValue();
   QAction* units = f.Form().NamedControl("btnDisplayUnits");
   ASSERT_TRUE(units && units->isVisible() && units->isEnabled());
   // The shown pop-up's entry at the caption path, chosen as a user does: the menu closes, the entry runs.
@@ -483,14 +509,106 @@ TEST_F(MainFormToolsTest, TheProgramsDisplayUnitsPopUpChangesTheUnitsOfTheView) 
     ASSERT_NE(action, nullptr) << APath.back();
     shown->hide();
     action->trigger();
-    f.RunEvents();
   };
   ASSERT_NO_FATAL_FAILURE(choose({"Length", "mm"}));
-  EXPECT_NE(title().find(test::LocalizedNumbers("Maximum value = 270.5 mm (Element")), std::string::npos) << title();
+  const std::string inMillimetres = painted();
+  EXPECT_NE(inMillimetres.find(test::LocalizedNumbers("Maximum value = 270.5 mm (Element")), std::string::npos)
+      << inMillimetres;
+  EXPECT_NE(inMillimetres.find(factor), std::string::npos) << inMillimetres;
+  // The legend's range and unit: the same values, a thousand times larger, in millimetres.
+  EXPECT_NEAR(data.DisplayManager()->MaxDisplayedValue(), 1000 * largest, 1e-6 * largest);
+  EXPECT_NEAR(data.DisplayManager()->LegendData().GetMaxValue(), 1000 * largest, 0.1 * 1000 * largest);
+  EXPECT_EQ(data.LegendDrawer().DisplayUnit(), "mm");
   if (const QByteArray dir = qgetenv("QVX_PICTURE_DIR"); !dir.isEmpty())
     f.Grab().save(QString::fromLocal8Bit(dir) + "/main-window-units-in-mm.png");
   ASSERT_NO_FATAL_FAILURE(choose({"Back to project units"}));
-  EXPECT_NE(title().find(test::LocalizedNumbers("Maximum value = 0.2705 m (Element")), std::string::npos) << title();
+  const std::string back = painted();
+  EXPECT_NE(back.find(test::LocalizedNumbers("Maximum value = 0.2705 m (Element")), std::string::npos) << back;
+  EXPECT_NE(back.find(factor), std::string::npos) << back;
+  EXPECT_NEAR(data.DisplayManager()->MaxDisplayedValue(), largest, 1e-9 * largest);
+  EXPECT_NEAR(data.DisplayManager()->LegendData().GetMaxValue(), largest, 0.1 * largest);
+  EXPECT_EQ(data.LegendDrawer().DisplayUnit(), "m");
+}
+
+// A modal dialog opens above the program's tool windows: with Stresses > Plastic points open (a tool window
+// kept on top), File > Export to file's dialog is lifted into the same layer when it is shown, so that the window
+// manager puts it over the tool window, which cannot be closed while the dialog is open.
+TEST_F(MainFormToolsTest, AModalDialogOpensAboveTheToolWindowsOfTheView) {
+  // The print-and-copy dialog as the program installs it.
+  InstallQtPrintAndCopyDialogs();
+  struct TUninstall {
+    ~TUninstall() { UninstallQtPrintAndCopyDialogs(); }
+  } uninstall;
+  test::MainWindowFixture f;
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  QAction* plastic = f.FindAction({"&Stresses", "Plastic points"});
+  ASSERT_NE(plastic, nullptr);
+  plastic->trigger();
+  f.RunEvents();
+  QWidget* tool = nullptr;
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (widget->isVisible() && widget->windowTitle() == "Plastic points") tool = widget;
+  ASSERT_NE(tool, nullptr) << "the plastic points window is shown";
+  ASSERT_TRUE(tool->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  QAction* exportItem = f.FindAction({"&File", "Export to file"});
+  ASSERT_NE(exportItem, nullptr);
+  bool seen = false, above = false;
+  std::string title;
+  QTimer::singleShot(0, [&] {
+    QDialog* dialog = nullptr;
+    for (int i = 0; i < 100 && !dialog; ++i) {
+      dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (!dialog) QTest::qWait(20);
+    }
+    if (!dialog) return;
+    seen = true;
+    title = dialog->windowTitle().toStdString();
+    above = dialog->windowHandle() && dialog->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint);
+    if (const QByteArray dir = qgetenv("QVX_PICTURE_DIR"); !dir.isEmpty()) {
+      (void)QTest::qWaitForWindowExposed(dialog);
+      QTest::qWait(100);
+      dialog->screen()->grabWindow(0).save(QString::fromLocal8Bit(dir) + "/main-window-modal-over-tool.png");
+    }
+    dialog->reject();
+  });
+  exportItem->trigger();
+  f.RunEvents();
+  ASSERT_TRUE(seen) << "File > Export to file shows a modal dialog";
+  EXPECT_TRUE(above) << title << " stands below the plastic points window";
+  // The tool window keeps its place over the view once the dialog is gone.
+  EXPECT_TRUE(tool->isVisible());
+}
+
+// The box opened again (by another name of the same file) while it is open shows its window and says so: one
+// project, one tab, one line in the project manager. The project manager, open beside the view, follows the
+// view's caption when the view shows another plot.
+TEST_F(MainFormToolsTest, AProjectOpenedAgainIsShownAndTheProjectManagerFollowsItsViewsCaptions) {
+  test::MainWindowFixture f;
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  TFrmVisualizationModel* view = f.ViewOrNull();
+  const std::filesystem::path file(f.ProjectFile());
+  const std::string sameFile = (file.parent_path() / "." / file.filename()).string();
+  EXPECT_TRUE(f.Form().OpenSelectedProject(sameFile, -1, TCallType::cltProjectFile));
+  f.RunEvents();
+  EXPECT_EQ(f.Form().ProjectManagerList().Count(), 1);
+  EXPECT_EQ(f.Form().ViewWindowsOf(f.Project()).size(), 1u);
+  EXPECT_EQ(f.ViewOrNull(), view);
+  EXPECT_NE(f.Said().find("is open already"), std::string::npos) << f.Said();
+
+  f.Form().ShowProjectManagerDialog();
+  f.RunEvents();
+  QTreeWidget* tree = f.Form().ProjectManagerDialog()->Tree();
+  ASSERT_EQ(tree->topLevelItemCount(), 1);
+  ASSERT_EQ(tree->topLevelItem(0)->childCount(), 1);
+  QMdiSubWindow* window = f.Form().CurrentViewWindow();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(tree->topLevelItem(0)->child(0)->text(0), window->windowTitle());
+  const QString before = window->windowTitle();
+  ASSERT_EQ(f.View().HandleCommand("SWITCHRESULTTYPE ctUtot"), "");
+  f.RunEvents();
+  ASSERT_NE(window->windowTitle(), before);
+  EXPECT_EQ(tree->topLevelItem(0)->child(0)->text(0), window->windowTitle());
+  f.Form().ProjectManagerDialog()->hide();
 }
 
 }  // namespace main_form_tools_test

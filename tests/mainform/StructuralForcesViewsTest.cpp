@@ -463,6 +463,95 @@ TEST(StructuralForcesViewsTest, TheWizardDetectsTheCentreLineOfTheBoxsPile) {
   f.RunEvents();
 }
 
+// "&Detect" with no material ticked on the wizard's Criteria page says why nothing is found, and finds nothing.
+TEST(StructuralForcesViewsTest, TheWizardSaysThatItsCriteriaTickNoMaterial) {
+  if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs an X server";
+  struct TScopedSpineFind {
+    TScopedSpineFind() { TSpineFindLibrary::SetLibraryFile(QVX_SPINEFIND_LIBRARY); }
+    ~TScopedSpineFind() { TSpineFindLibrary::SetLibraryFile(""); }
+  } spineFind;
+  test::MainWindowFixture f(test::TSampleKind::skBox, TCallType::cltProjectFile, true, {6, 6, 3}, -1, 3,
+                            test::TSamplePile{2, 2, 2});
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  ScopedForcesQt forces;
+  ASSERT_TRUE(f.View().mnuSoilStructureForcesViewClick()) << f.Said();
+  f.RunEvents();
+  QMdiSubWindow* tab = f.Form().CurrentViewWindow();
+  ASSERT_NE(tab, nullptr);
+  auto* window = dynamic_cast<TFrmVisualizationStructuralForces3D*>(tab->widget());
+  ASSERT_NE(window, nullptr) << f.Said();
+  auto* tool = dynamic_cast<TManipulatorAutomaticCenterLine*>(window->ManipulatorList().ActiveManipulator());
+  ASSERT_NE(tool, nullptr) << "the wizard's tool starts";
+  TFrmCenterLineWizard& wizard = tool->Wizard();
+  QListWidget& materials = *wizard.CriteriaFrame()->Materials();
+  for (int i = 0; i < materials.count(); ++i) ASSERT_EQ(materials.item(i)->checkState(), Qt::Unchecked);
+  QTest::mouseClick(wizard.DetectButton(), Qt::LeftButton);
+  f.RunEvents();
+  EXPECT_NE(f.Said().find("No material is ticked on the Criteria page"), std::string::npos) << f.Said();
+  auto* manager = dynamic_cast<TCenterLinesManager*>(f.Project()->GetCenterLinesManager());
+  ASSERT_NE(manager, nullptr);
+  EXPECT_EQ(manager->CenterLines().Count(), 0);
+  tab->close();
+  f.RunEvents();
+}
+
+// The centre line the wizard detected is the project's when it is opened again: the piles view opened then shows
+// the line with its normal force, and the wizard the criterion that found it.
+TEST(StructuralForcesViewsTest, TheDetectedCentreLineComesBackWithTheProject) {
+  if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs an X server";
+  struct TScopedSpineFind {
+    TScopedSpineFind() { TSpineFindLibrary::SetLibraryFile(QVX_SPINEFIND_LIBRARY); }
+    ~TScopedSpineFind() { TSpineFindLibrary::SetLibraryFile(""); }
+  } spineFind;
+  test::MainWindowFixture f(test::TSampleKind::skBox, TCallType::cltProjectFile, true, {6, 6, 3}, -1, 3,
+                            test::TSamplePile{2, 2, 2});
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  ScopedForcesQt forces;
+  const auto pilesView = [&]() -> TFrmVisualizationStructuralForces3D* {
+    if (!f.ViewOrNull() || !f.View().mnuSoilStructureForcesViewClick()) return nullptr;
+    f.RunEvents();
+    QMdiSubWindow* tab = f.Form().CurrentViewWindow();
+    return tab ? dynamic_cast<TFrmVisualizationStructuralForces3D*>(tab->widget()) : nullptr;
+  };
+  const auto wizardOf = [](TFrmVisualizationStructuralForces3D& AWindow) -> TFrmCenterLineWizard* {
+    auto* tool = dynamic_cast<TManipulatorAutomaticCenterLine*>(AWindow.ManipulatorList().ActiveManipulator());
+    return tool ? &tool->Wizard() : nullptr;
+  };
+  TFrmVisualizationStructuralForces3D* window = pilesView();
+  ASSERT_NE(window, nullptr) << f.Said();
+  TFrmCenterLineWizard* wizard = wizardOf(*window);
+  ASSERT_NE(wizard, nullptr);
+  wizard->CriteriaFrame()->Materials()->item(1)->setCheckState(Qt::Checked);
+  QTest::mouseClick(wizard->DetectButton(), Qt::LeftButton);
+  f.RunEvents();
+  ASSERT_GE(window->CenterLines()->Count(), 1) << f.Said();
+  const std::size_t segments = window->CenterLines()->Items(0)->Segments().size();
+  ASSERT_GT(segments, 0u);
+  // Closed with its windows, then opened again from its file.
+  f.Form().CloseActiveProject(true);
+  f.RunEvents();
+  ASSERT_TRUE(f.Form().OpenSelectedProject(f.ProjectFile(), -1, TCallType::cltProjectFile)) << f.Said();
+  f.RunEvents();
+  auto* manager = dynamic_cast<TCenterLinesManager*>(f.Project()->GetCenterLinesManager());
+  ASSERT_NE(manager, nullptr);
+  EXPECT_GE(manager->CenterLines().Count(), 1) << "the project's centre lines, read again";
+  window = pilesView();
+  ASSERT_NE(window, nullptr) << f.Said();
+  ASSERT_GE(window->CenterLines()->Count(), 1) << f.Said();
+  TStructuralForcesCenterLine& line = *window->CenterLines()->Items(0);
+  window->CompleteSoilSelection(false);
+  window->ForceActions()[0]->trigger();  // the normal force
+  f.RunEvents();
+  EXPECT_TRUE(line.IsCalculated());
+  EXPECT_EQ(line.Segments().size(), segments);
+  std::string title;
+  for (const std::string& text : window->GetVisualizationData()->DetermineTitleText()) title += text + "\n";
+  EXPECT_EQ(title.find("Uniform value of 0.000"), std::string::npos) << title;
+  wizard = wizardOf(*window);
+  ASSERT_NE(wizard, nullptr);
+  EXPECT_EQ(wizard->CriteriaFrame()->Materials()->item(1)->checkState(), Qt::Checked) << "the criterion that found it";
+}
+
 }  // namespace structural_forces_views_test
 }  // namespace qvx
 

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/HiddenSettings.h"
 #include "core/Poly.h"
@@ -83,6 +84,25 @@ TEST(DataLoaderMesh3DTest, AGeneratedMeshProjectLoadsItsMeshThroughTheSideFileLo
   EXPECT_FALSE(loader->Load(-1, 0));
   EXPECT_NE(loader->LoadProblems().find("Unable to find ZMS.CLUSTERI"), std::string::npos) << loader->LoadProblems();
   EXPECT_NE(loader->LoadProblems().find("Could not read "), std::string::npos);
+
+  // Clusters that announce more elements than the mesh holds (one cluster more than the mesh has, or a count too
+  // large) are refused, naming the mesh file, before an element takes another cluster's material.
+  for (const std::vector<std::int32_t>& counts :
+       {std::vector<std::int32_t>{1, 1, 1}, std::vector<std::int32_t>{2, 1}}) {
+    zms = test::ZmsFileOf(*source);
+    zms.Ints["CLUSTEL"] = counts;
+    test::WriteBlockFile(project.DataFile(".zms"), zms);
+    model = test::CreateDataModel();
+    model->SetIs3D(true);
+    model->SetCallType(TCallType::cltGeneratedMesh);
+    loader = TDataLoader::GetDataLoader(model.get(), &dir);
+    EXPECT_FALSE(loader->Load(-1, 0));
+    const std::string claim =
+        "The " + std::to_string(counts.size()) + " clusters of ZMS.CLUSTERI hold 3 soil elements, the mesh 2";
+    EXPECT_NE(loader->LoadProblems().find(claim), std::string::npos) << loader->LoadProblems();
+    EXPECT_NE(loader->LoadProblems().find("Could not read " + project.DataFile(".zms")), std::string::npos)
+        << loader->LoadProblems();
+  }
 }
 
 }  // namespace data_loader_mesh_3d_test

@@ -385,16 +385,20 @@ TEST_F(DataLoaderTest, PhaseResultsComeFromEachStepsSummary) {
   EXPECT_EQ(loader->LoadProblems(), "No implementation for Loading the Phase Results.");
 }
 
-TEST_F(DataLoaderTest, ResultGroupsOfA2DStepNameTheStepFileOnAProblem) {
-  Open(TCallType::cltCalculationResults, ptQuelto2DX);
-  FModel->SetStepNr(4);
-  FFakes.Script.OnLoadResultGroups = [](test::TFakeResultLoader& ALoader, TDataModel&) {
-    ALoader.AddError("Wrong size of XXX.SIG_XX0R");
-  };
-  auto loader = Loader();
-  EXPECT_TRUE(loader->LoadResultGroups({}));
-  EXPECT_FALSE(loader->LoadResultGroups(test::ResultGroupSetOf({3})));
-  EXPECT_EQ(loader->LoadProblems(), "Could not read " + FDir->GetXXX(4) + CRLF + "Wrong size of XXX.SIG_XX0R" + CRLF);
+// In 3D as in 2D: a message of the step loader ("Wrong size of XXX.SIG_XX0R") alone does not say which file.
+TEST_F(DataLoaderTest, ResultGroupsOfAStepNameTheStepFileOnAProblem) {
+  for (const TProjectType type : {ptQuelto2DX, ptQuelto3DComplete}) {
+    SCOPED_TRACE(static_cast<int>(type));
+    Open(TCallType::cltCalculationResults, type);
+    FModel->SetStepNr(4);
+    FFakes.Script.OnLoadResultGroups = [](test::TFakeResultLoader& ALoader, TDataModel&) {
+      ALoader.AddError("Wrong size of XXX.SIG_XX0R");
+    };
+    auto loader = Loader();
+    EXPECT_TRUE(loader->LoadResultGroups({}));
+    EXPECT_FALSE(loader->LoadResultGroups(test::ResultGroupSetOf({3})));
+    EXPECT_EQ(loader->LoadProblems(), "Could not read " + FDir->GetXXX(4) + CRLF + "Wrong size of XXX.SIG_XX0R" + CRLF);
+  }
 }
 
 TEST_F(DataLoaderTest, ClassicMaterialsAreReadThroughTheMaterialClient) {

@@ -286,6 +286,18 @@ TEST_F(ZmsLoaderTest, APlaceNoClusterFillsAndANodeOutsideTheListEndTheLoad) {
   auto model = NewModel();
   FZms.Ints["CLUSTEL"] = {1, 0};
   EXPECT_EQ(Load(*model), Errors({"No cluster found for soil element 1"}));
+  // Clusters that claim more than the mesh's elements would clamp the last runs and move elements into other
+  // clusters (the soil layers of the first picture).
+  for (const std::vector<std::int32_t>& counts :
+       {std::vector<std::int32_t>{2, 1}, std::vector<std::int32_t>{1, 1, 1}, std::vector<std::int32_t>{3}}) {
+    SetUp();
+    FZms.Ints["CLUSTEL"] = counts;
+    model = NewModel();
+    EXPECT_EQ(Load(*model), Errors({Format("The %d clusters of ZMS.CLUSTERI hold 3 soil elements, the mesh 2",
+                                           {static_cast<std::int32_t>(counts.size())})
+                                        .c_str()}));
+    EXPECT_EQ(model->SoilElementList().Count(), 0);
+  }
 
   const std::int32_t nodes = FSource->Nodes().Count();
   for (const std::int32_t bad : {0, nodes + 1, std::numeric_limits<std::int32_t>::min()}) {

@@ -11,6 +11,7 @@
 #include "project/QASContentData.h"
 #include "runtime/Utf.h"
 #include "scripting/AppServer.h"
+#include "scripting/RequestContentParser.h"
 #include "scripting/RequestHandlers.h"
 #include "tests/support/FakeQASAdapters.h"
 #include "tests/support/GrowthRatio.h"
@@ -206,17 +207,19 @@ TEST_F(RequestsTest, DiagnosticCommandsAreRefusedUnlessAllowed) {
 }
 
 TEST_F(RequestsTest, ARunWhoseFeedbackPassesTheReplyLimitStopsThereWith413) {
-  // Each entry holds the command and its feedback, 12 MB: the third passes 32 MB.
-  const std::string big(6u * 1024u * 1024u, 'x');
+  // Each entry holds the JSON value the command returned, 12 MB: the third passes 32 MB.
+  TCDObject content(true);
+  content.AddString("text", std::string(12u * 1024u * 1024u, 'x'));
+  Fake.Interpreter.Returned = {&content};
   const TServerReply reply =
-      Post("commands", {{"action", {{"commands", {"echo " + big, "echo " + big, "echo " + big, "echo after"}}}}});
+      Post("commands", {{"action", {{"commands", {"echo a", "echo b", "echo c", "echo after"}}}}});
   EXPECT_EQ(reply.Status, 413);
   EXPECT_EQ(reply.Reason, "The reply would exceed 33554432 bytes.");
   EXPECT_TRUE(reply.Body.empty());
   EXPECT_EQ(Fake.Interpreter.Commands.size(), 3u);
   // Below the limit the same commands are answered.
   Fake.Interpreter.Commands.clear();
-  const json answered = PostOk("commands", {{"action", {{"commands", {"echo " + big, "echo after"}}}}});
+  const json answered = PostOk("commands", {{"action", {{"commands", {"echo a", "echo after"}}}}});
   EXPECT_EQ(answered["commands"].size(), 2u);
   EXPECT_EQ(answered["commands"][1]["feedback"]["extrainfo"], "after");
 }
@@ -260,6 +263,59 @@ TEST_F(RequestsTest, TokenizerGivesTokensAsTheTokenizerDoes) {
                                                 "{curlyopen", "}curlyclose"}));
   EXPECT_EQ(reply["tokenize"][1]["tokenize"], "12.5");
   EXPECT_EQ(reply["tokenize"][1]["tokens"][0]["type"], "float");
+}
+
+// What one request's commands may hold is checked before any of them runs:
+// the interpreter would hold hundreds of bytes for each token and each level.
+TEST_F(RequestsTest, CommandsBeyondWhatACommandMayHoldAreRefusedBeforeAnyRuns) {
+  const auto repeated = [](const std::string& AText, std::size_t ATimes) {
+    std::string out;
+    for (std::size_t i = 0; i < ATimes; ++i) out += AText;
+    return out;
+  };
+  const struct {
+    std::vector<std::string> Commands;
+    int Status;
+    std::string Reason;
+  } cases[] = {
+      {{"echo Phases" + repeated("[0]", 40000)}, 413, "A command holds more than 100000 tokens."},
+      {{"echo " + repeated("(", 257) + "1" + repeated(")", 257)},
+       413,
+       "A command nests brackets deeper than 256 levels."},
+      {{"echo a", std::string(1024 * 1024, 'x')}, 413, "The commands exceed 1048576 bytes."},
+      {{"echo a", "echo Phases" + repeated(".InputSettings", 60000)}, 413, "A command holds more than 100000 tokens."},
+      // Within the bounds: run.
+      {{"echo " + repeated("(", 256) + "1" + repeated(")", 256), "echo Phases" + repeated("[0]", 30000)}, 200, ""},
+  };
+  for (const auto& c : cases) {
+    Fake.Interpreter.Commands.clear();
+    const TServerReply reply = Post("commands", {{"action", {{"commands", c.Commands}}}});
+    EXPECT_EQ(reply.Status, c.Status) << c.Commands[0].substr(0, 20);
+    EXPECT_EQ(reply.Reason, c.Reason);
+    EXPECT_EQ(Fake.Interpreter.Commands.size(), c.Status == 200 ? c.Commands.size() : 0u);
+  }
+}
+
+// A text longer than a request may hold is refused before the body is read as
+// JSON, and an entry that passes the reply budget in any case before its text
+// is written.
+TEST_F(RequestsTest, LongTextsAreRefusedBeforeTheyAreReadOrWritten) {
+  const TServerReply longText =
+      Post("exceptions", {{"action", {{"name", "peeklast"}, {"unused", std::string(kMaxRequestText + 1, 'y')}}}});
+  EXPECT_EQ(longText.Status, 413);
+  EXPECT_EQ(longText.Reason, "The request holds a text longer than 33554432 bytes.");
+  EXPECT_EQ(
+      Post("exceptions", {{"action", {{"name", "peeklast"}, {"unused", std::string(kMaxRequestText, 'y')}}}}).Status,
+      200);
+  const TServerReply members = Post("members", {{"action", {{"members", {std::string(20 * 1024 * 1024, 'a')}}}}});
+  EXPECT_EQ(members.Status, 413);
+  EXPECT_EQ(members.Reason, kReplyTooLarge);
+  TCDObject entry(true);
+  entry.AddString("extrainfo", std::string(100, 'e'));
+  entry.AddCDArray("list")->AddSimpleValue(std::string(50, 'l'));
+  const std::size_t written = TCSJSON::StaticClassType().ContentDataToString(&entry).size();
+  EXPECT_LE(TReplyWriter::LeastTextSize(entry), written);
+  EXPECT_GE(TReplyWriter::LeastTextSize(entry), 150u);
 }
 
 TEST_F(RequestsTest, TokenizerErrorsAndTheClassFunction) {

@@ -67,8 +67,10 @@ struct Reply {
 // A blocking loopback connection that sends bytes as given and reads replies.
 class Raw {
 public:
-  explicit Raw(int APort) {
+  // A receive buffer of AReceiveBuffer bytes (0: the system's) stands for a client that reads slowly.
+  explicit Raw(int APort, int AReceiveBuffer = 0) {
     FFd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (AReceiveBuffer > 0) setsockopt(FFd, SOL_SOCKET, SO_RCVBUF, &AReceiveBuffer, sizeof(AReceiveBuffer));
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<std::uint16_t>(APort));
@@ -262,6 +264,115 @@ TEST(ServerLoadTest, SlowIdleAndKeepAliveConnectionsLeaveANewClientAnsweredAtOnc
     ASSERT_TRUE(reply);
     EXPECT_EQ(reply->Status, 415);  // a POST without a content type
   }
+}
+
+// Every place taken by a connection that has sent part of its header section:
+// a newcomer takes the place of the one that has been sending the longest, so
+// that a client that sends a whole request is served however many there are.
+TEST(ServerLoadTest, HalfSentRequestsGiveWayToANewClient) {
+  RunningServer running;
+  TScriptingHttpLimits limits;
+  limits.MaxConnections = 32;
+  ASSERT_TRUE(ServeWithLimits(running, limits));
+  const int port = running.Port();
+  std::vector<std::unique_ptr<Raw>> half;
+  for (int i = 0; i < 32; ++i) {
+    half.push_back(std::make_unique<Raw>(port));
+    ASSERT_TRUE(half.back()->Send("POST /exceptions HTTP/1.1\r\nHost: 127.0.0.1\r\n"));
+  }
+  for (int wait = 0; wait < 200 && running.Server->OpenConnections() < 32; ++wait)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_EQ(running.Server->OpenConnections(), 32);
+  // The new clients stay connected: each needs a place of its own.
+  std::vector<std::unique_ptr<Raw>> probes;
+  for (int probe = 0; probe < 3; ++probe) {
+    probes.push_back(std::make_unique<Raw>(port));
+    ASSERT_TRUE(probes.back()->Send(Post("/exceptions", "application/json", kPeekLast)));
+    const std::optional<Reply> reply = probes.back()->Read(std::chrono::milliseconds(3000));
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->Status, 200);
+  }
+  // The first three half-sent ones went, the oldest first.
+  for (int i = 0; i < 3; ++i)
+    EXPECT_TRUE(half[static_cast<std::size_t>(i)]->ClosedWithin(std::chrono::milliseconds(2000)));
+  EXPECT_FALSE(half.back()->ClosedWithin(std::chrono::milliseconds(100)));
+}
+
+// Every place taken by a connection that has sent nothing at all: after a
+// second the one that came first gives way to a newcomer.
+TEST(ServerLoadTest, SilentConnectionsGiveWayToANewClientAfterASecond) {
+  RunningServer running;
+  TScriptingHttpLimits limits;
+  limits.MaxConnections = 16;
+  ASSERT_TRUE(ServeWithLimits(running, limits));
+  const int port = running.Port();
+  std::vector<std::unique_ptr<Raw>> silent;
+  for (int i = 0; i < 16; ++i) silent.push_back(std::make_unique<Raw>(port));
+  for (int wait = 0; wait < 200 && running.Server->OpenConnections() < 16; ++wait)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_EQ(running.Server->OpenConnections(), 16);
+  // At once the newcomer is answered busy: a client may take a moment to send.
+  {
+    Raw early(port);
+    ASSERT_TRUE(early.Send(Post("/exceptions", "application/json", kPeekLast)));
+    const std::optional<Reply> reply = early.Read(std::chrono::milliseconds(3000));
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->Status, 503);
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+  Raw client(port);
+  ASSERT_TRUE(client.Send(Post("/exceptions", "application/json", kPeekLast)));
+  const std::optional<Reply> reply = client.Read(std::chrono::milliseconds(3000));
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(reply->Status, 200);
+  EXPECT_TRUE(silent.front()->ClosedWithin(std::chrono::milliseconds(2000)));
+}
+
+// Clients that send requests of big replies and read nothing: the replies held
+// stay within their budget (a request is refused 503 while they leave no room
+// for the largest, a reply nobody reads gives way), and a new client is served.
+TEST(ServerLoadTest, RepliesNobodyReadsStayWithinTheirBudgetAndANewClientIsServed) {
+  RunningServer running;
+  TScriptingHttpLimits limits;
+  limits.MaxRepliesHeld = 12u * 1024u * 1024u;
+  limits.ReplyRoom = 4u * 1024u * 1024u;
+  limits.StallTime = std::chrono::milliseconds(300);
+  ASSERT_TRUE(ServeWithLimits(running, limits));
+  const int port = running.Port();
+  std::string text;
+  for (int i = 0; i < 50000; ++i) text += "a ";
+  // Some 3 MB of tokens each, more than the sockets' buffers take.
+  const std::string request = Post("/tokenizer", "application/json", R"({"action":{"tokenize":[")" + text + R"("]}})");
+  std::vector<std::unique_ptr<Raw>> readers;
+  for (int i = 0; i < 16; ++i) {
+    readers.push_back(std::make_unique<Raw>(port, 4096));
+    ASSERT_TRUE(readers.back()->Send(request));
+  }
+  // Until the replies come (a sanitizer's build takes its time), never more than the budget.
+  std::size_t most = 0;
+  for (const Clock::time_point until = Clock::now() + std::chrono::seconds(10);
+       Clock::now() < until && most < 5u * 1024u * 1024u;) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    most = std::max(most, running.Server->RepliesHeld());
+  }
+  EXPECT_GE(most, 5u * 1024u * 1024u);
+  // A new client told busy asks again; it is served once unread replies give way.
+  const Clock::time_point start = Clock::now();
+  bool served = false;
+  while (!served && Clock::now() - start < std::chrono::seconds(10)) {
+    most = std::max(most, running.Server->RepliesHeld());
+    Raw client(port);
+    ASSERT_TRUE(client.Send(Post("/exceptions", "application/json", kPeekLast)));
+    const std::optional<Reply> reply = client.Read(std::chrono::milliseconds(5000));
+    ASSERT_TRUE(reply);
+    served = reply->Status == 200;
+    if (!served) {
+      EXPECT_EQ(reply->Status, 503);
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+  }
+  EXPECT_TRUE(served);
+  EXPECT_LE(most, limits.MaxRepliesHeld);
 }
 
 TEST(ServerLoadTest, HeadersMustArriveInTimeAsAWholeAndIdleConnectionsClose) {

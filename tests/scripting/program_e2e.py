@@ -22,18 +22,28 @@ ResultViewer3D on it with --scripting-port and drives it with real clients.
       equals the same request's answer from one client alone; nothing crashes
       or hangs; no reply and no line of the error output holds the password;
       the server stops cleanly.
+  program_e2e.py attack --program P --writer W --work DIR
+      requests and connections meant to take the server's memory or shut out
+      new clients, over raw sockets: one command of many tokens, of deep
+      brackets, of a long member chain; long texts to commands, members and
+      beside peeklast; slow readers of big replies; half-sent requests filling
+      every connection. Each is answered with its status, the server stays
+      within 256 MB above its idle size during and gives its memory back after,
+      and a new client is served within 5 s.
 """
 import argparse
 import atexit
 import json
 import os
 import random
+import resource
 import socket
 import stat
 import subprocess
 import sys
 import threading
 import time
+import urllib.parse
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import client as qc  # noqa: E402
@@ -58,7 +68,7 @@ def end_running():
 class Program:
     """The program serving the box sample; its password file as asked."""
 
-    def __init__(self, args, name, secret=None, secret_mode=0o600):
+    def __init__(self, args, name, secret=None, secret_mode=0o600, open_files=None):
         self.work = os.path.join(args.work, name)
         config = os.path.join(self.work, "config")
         os.makedirs(os.path.join(config, "qvx-registry"), exist_ok=True)
@@ -74,8 +84,11 @@ class Program:
         env = dict(os.environ, XDG_CONFIG_HOME=config)
         self.out = open(os.path.join(self.work, "stdout.txt"), "w+")
         self.err = open(os.path.join(self.work, "stderr.txt"), "w+")
+        # A lower limit of open files gives the server fewer connections (the attack test fills them).
+        limit = (lambda: resource.setrlimit(resource.RLIMIT_NOFILE, (open_files, open_files))) if open_files else None
         self.process = subprocess.Popen([args.program, args.project, "--scripting-port=%d" % self.port],
-                                        cwd=self.work, env=env, stdout=self.out, stderr=self.err)
+                                        cwd=self.work, env=env, stdout=self.out, stderr=self.err,
+                                        preexec_fn=limit)
         RUNNING.append(self)
 
     def wait_active(self, timeout=120):
@@ -531,9 +544,225 @@ def damaged_step(args):
     print("damaged-step: the unreadable step was refused three times in the Steps box's words")
 
 
+MB = 1 << 20
+# Above the server's idle size: at most this while any attack runs, and this
+# long after one ends at most KEPT_AFTER.
+ATTACK_BUDGET = 256 * MB
+KEPT_AFTER = 48 * MB
+
+
+def status_of(pid, field):
+    with open("/proc/%d/status" % pid) as f:
+        for line in f:
+            if line.startswith(field + ":"):
+                return int(line.split()[1]) * 1024
+    return 0
+
+
+def reset_peak(pid):
+    with open("/proc/%d/clear_refs" % pid, "w") as f:
+        f.write("5")
+
+
+def raw_request(port, path, body, timeout=60.0):
+    """One POST of a JSON body on a new connection; (status, reason) of the reply, (0, "") for none."""
+    data = body.encode() if isinstance(body, str) else body
+    head = ("POST %s HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
+            "Content-Length: %d\r\nConnection: close\r\n\r\n" % (path, len(data))).encode()
+    with socket.create_connection(("127.0.0.1", port), timeout=timeout) as s:
+        try:
+            s.sendall(head + data)
+        except OSError:
+            pass
+        reply = b""
+        try:
+            while b"\r\n\r\n" not in reply:
+                got = s.recv(65536)
+                if not got:
+                    break
+                reply += got
+        except OSError:
+            pass
+    if not reply.startswith(b"HTTP/1.1 "):
+        return 0, ""
+    reason = ""
+    for line in reply.split(b"\r\n\r\n", 1)[0].split(b"\r\n")[1:]:
+        name, _, value = line.partition(b":")
+        if name.strip().lower() == b"x-qvx-reason":
+            reason = urllib.parse.unquote(value.strip().decode())
+    return int(reply[9:12]), reason
+
+
+def probe(port, timeout=5.0):
+    """A new client's small request served (200) within the time; a client told 503 "Server busy" asks again."""
+    started = time.time()
+    while time.time() - started < timeout:
+        try:
+            status, _ = raw_request(port, "/commands", json.dumps({"action": {"commands": ["echo Phases"]}}),
+                                    max(0.1, timeout - (time.time() - started)))
+        except OSError:
+            return False, time.time() - started
+        if status != 503:
+            return status == 200, time.time() - started
+        time.sleep(0.1)
+    return False, time.time() - started
+
+
+def attack(args):
+    # 1,100 open files: some 1,000 connections fill the server.
+    program = Program(args, "attack", secret="", open_files=1100)
+    if not program.wait_active():
+        fail("the server did not start", program)
+    port, pid = program.port, program.process.pid
+    failures = []
+    probe(port)
+    time.sleep(1)
+    idle = status_of(pid, "VmRSS")
+
+    def check_memory(name, peak):
+        if peak - idle > ATTACK_BUDGET:
+            failures.append("%s: the server took %d MB above its idle %d MB" % (name, (peak - idle) // MB, idle // MB))
+
+    def shape(name, path, body, status, reason):
+        reset_peak(pid)
+        got = raw_request(port, path, body)
+        peak = status_of(pid, "VmHWM")
+        check_memory(name, peak)
+        if got[0] != status or reason not in got[1]:
+            failures.append("%s: answered %s, not %d %r" % (name, got, status, reason))
+        time.sleep(2)
+        kept = status_of(pid, "VmRSS") - idle
+        if kept > KEPT_AFTER:
+            failures.append("%s: the server still held %d MB 2 s after" % (name, kept // MB))
+        served, took = probe(port)
+        if not served:
+            failures.append("%s: a new client was not served (%.1f s)" % (name, took))
+        print("attack %-22s %s peak +%d MB, 2 s after +%d MB" % (name, got, (peak - idle) // MB, kept // MB),
+              flush=True)
+
+    def commands(*texts):
+        return json.dumps({"action": {"commands": list(texts)}})
+
+    # One command of many tokens, of deep brackets and of a long member chain.
+    shape("brackets 1 MB", "/commands", commands("echo Phases" + "[0]" * 340000), 413, "tokens")
+    shape("brackets 9 MB", "/commands", commands("echo Phases" + "[0]" * 3000000), 413, "1048576 bytes")
+    shape("nested brackets", "/commands", commands("echo " + "(" * 1000000), 413, "tokens")
+    shape("deep brackets", "/commands", commands("echo " + "(" * 2000 + "1" + ")" * 2000), 413, "deeper")
+    shape("member chain 14 MB", "/commands", commands("echo Phases[0]" + ".InputSettings" * 1000000), 413, "bytes")
+    shape("member chain 1 MB", "/commands", commands("echo Phases[0]" + ".InputSettings" * 70000), 413, "tokens")
+    # Long texts: within the longest text a request may hold, then beyond it.
+    shape("info and blanks", "/commands", commands("info" + " " * 20000000), 413, "1048576 bytes")
+    shape("echo of a long word", "/commands", commands("echo " + "x" * 20000000), 413, "1048576 bytes")
+    shape("members of a long id", "/members", json.dumps({"action": {"members": ["a" * 20000000]}}), 413,
+          "The reply would exceed")
+    shape("info and 60 MB blanks", "/commands", commands("info" + " " * 60000000), 413, "a text longer than")
+    shape("echo of 60 MB", "/commands", commands("echo " + "x" * 60000000), 413, "a text longer than")
+    shape("members of a 60 MB id", "/members", json.dumps({"action": {"members": ["a" * 60000000]}}), 413,
+          "a text longer than")
+    shape("peeklast beside 30 MB", "/exceptions",
+          json.dumps({"action": {"name": "peeklast", "unused": "y" * 30000000}}), 200, "")
+    shape("peeklast beside 63 MB", "/exceptions",
+          json.dumps({"action": {"name": "peeklast", "unused": "y" * 63000000}}), 413, "a text longer than")
+
+    # Slow readers: connections that each send a request of a big reply (400 KB to tokenize, some
+    # 24 MB of tokens) and read nothing.
+    reset_peak(pid)
+    body = json.dumps({"action": {"tokenize": ["a " * 200000]}}).encode()
+    request = ("POST /tokenizer HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
+               "Content-Length: %d\r\n\r\n" % len(body)).encode() + body
+    readers = []
+    for _ in range(100):
+        s = socket.create_connection(("127.0.0.1", port), timeout=10)
+        s.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4096)
+        s.sendall(request)
+        readers.append(s)
+    served = []
+    for _ in range(5):
+        time.sleep(1)
+        served.append(probe(port))
+    check_memory("slow readers", status_of(pid, "VmHWM"))
+    peak = status_of(pid, "VmHWM")
+    for s in readers:
+        s.close()
+    if not all(ok for ok, _ in served):
+        failures.append("slow readers: new clients were not served: %s" % served)
+    time.sleep(2)
+    print("attack %-22s peak +%d MB, new clients %s" % ("slow readers", (peak - idle) // MB,
+                                                          ["%.2f s" % took for _, took in served]), flush=True)
+
+    # Half-sent requests: every place taken by a connection that sent two lines of its request and
+    # then a header line every 2 s, opened again whenever the server closes one.
+    resource.setrlimit(resource.RLIMIT_NOFILE, (4096, max(4096, resource.getrlimit(resource.RLIMIT_NOFILE)[1])))
+    half = b"POST /commands HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+    held = []
+    for _ in range(1200):
+        try:
+            s = socket.create_connection(("127.0.0.1", port), timeout=5)
+            s.sendall(half)
+            held.append(s)
+        except OSError:
+            break
+    stop = threading.Event()
+
+    def reopen():
+        trickled = time.time()
+        while not stop.is_set():
+            trickle = time.time() - trickled >= 2
+            if trickle:
+                trickled = time.time()
+            for i, s in enumerate(held):
+                if stop.is_set():
+                    break
+                s.setblocking(False)
+                try:
+                    ended = s.recv(1, socket.MSG_PEEK) == b""
+                except BlockingIOError:
+                    ended = False
+                except OSError:
+                    ended = True
+                if trickle and not ended:
+                    try:
+                        s.send(b"X-Trickle: 1\r\n")
+                    except OSError:
+                        ended = True
+                if ended:
+                    s.close()
+                    try:
+                        fresh = socket.create_connection(("127.0.0.1", port), timeout=5)
+                        fresh.sendall(half)
+                        held[i] = fresh
+                    except OSError:
+                        pass
+            time.sleep(0.05)
+
+    refill = threading.Thread(target=reopen)
+    reset_peak(pid)
+    refill.start()
+    time.sleep(1)
+    results = []
+    for _ in range(10):
+        results.append(probe(port))
+        time.sleep(0.5)
+    check_memory("half-sent requests", status_of(pid, "VmHWM"))
+    stop.set()
+    refill.join()
+    for s in held:
+        s.close()
+    if not all(ok for ok, _ in results):
+        failures.append("half-sent requests: new clients were not served: %s" % results)
+    print("attack %-22s %d connections, new clients %s" % ("half-sent requests", len(held),
+                                                            ["%.2f s" % took for _, took in results]), flush=True)
+    code = program.stop()
+    if code != 0:
+        failures.append("the server ended with %s" % code)
+    if failures:
+        fail("attack test: " + "\n".join(failures), program)
+    print("attack: every shape answered with its status within the memory bound; new clients served")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("what", choices=["routes", "load", "window", "damaged-step"])
+    parser.add_argument("what", choices=["routes", "load", "window", "attack", "damaged-step"])
     parser.add_argument("--pictures", help="where the window test keeps its pictures")
     parser.add_argument("--program", required=True)
     parser.add_argument("--writer", required=True)
@@ -548,7 +777,8 @@ def main():
             setattr(args, name, os.path.abspath(getattr(args, name)))
     os.makedirs(args.work, exist_ok=True)
     args.project = write_sample(args)
-    {"routes": routes, "load": load, "window": window, "damaged-step": damaged_step}[args.what](args)
+    {"routes": routes, "load": load, "window": window, "attack": attack, "damaged-step": damaged_step}[args.what](
+        args)
     return 0
 
 

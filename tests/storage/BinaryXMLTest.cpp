@@ -369,6 +369,77 @@ TEST_F(BinaryXMLTest, NamesOverlappingInTheNamesSectionAreRefusedAsDamage) {
   EXPECT_LT(ratio, test::kLinearGrowthBound);
 }
 
+// A root with AChildren children whose values all point at the start of one value section holding one long text:
+// the children's element values (AType 5, string, or 6, BLOB), or a named value "v" of each (AType 0).
+template <class P>
+std::string SharedValuesFile(std::size_t AChildren, std::uint8_t AType, std::size_t ALength) {
+  const std::string names = Counted<P>("root") + Counted<P>("c") + Counted<P>("v");
+  const auto childName = static_cast<P>(Counted<P>("root").size());
+  const auto valueName = static_cast<P>(childName + Counted<P>("c").size());
+  std::string elements = Element<P>(0, 0, 0);
+  std::string hierarchy = Hierarchy<P>(0, static_cast<std::int32_t>(AChildren));
+  std::string attributes = TBytes().template Num<P>(0).Data;
+  for (std::size_t i = 0; i < AChildren; ++i) {
+    elements += Element<P>(childName, AType, 0);
+    hierarchy += Hierarchy<P>(static_cast<P>((2 * sizeof(P) + 1) * (i + 1)), 0);
+    attributes += AType == 0
+                      ? TBytes().template Num<P>(2 * sizeof(P)).template Num<P>(valueName).template Num<P>(0).Data
+                      : TBytes().template Num<P>(0).Data;
+  }
+  const std::string text = Counted<P>(std::string(ALength, 'x'));
+  return HeaderText(sizeof(P) == 4 ? 1 : 2) + Section<P>("Elements", elements) + Section<P>("Names", names) +
+         Section<P>("Attributes", attributes) + Section<P>("ElementsHierarchy", hierarchy) +
+         Section<P>(AType == 6 ? "DataBlob" : "DataString", text);
+}
+
+template <class P>
+void ExpectSharedValuesRefused(BinaryXMLTest& ATest, test::ScopedTempFolder& AFolder) {
+  const std::string prefix = "Error reading \"" + AFolder.Path("hand.qvxml") + "\": The ";
+  const std::string shares = " at 0 shares its bytes with another value of the data stream";
+  const std::string text(1000, 'x');
+  {
+    SCOPED_TRACE("string values");
+    auto root = ATest.LoadBytes(SharedValuesFile<P>(3, 5, text.size()));
+    EXPECT_EQ(root->GetChildByIndex(1)->GetValueAsString(""), text);
+    // The same value read again, in every form, is the same value.
+    EXPECT_EQ(root->GetChildByIndex(1)->GetValueAsString(""), text);
+    EXPECT_EQ(root->GetChildByIndex(1)->GetValueAsInt32(7), 7);
+    EXPECT_EQ(RaisedMessage([&] { root->GetChildByIndex(0)->GetValueAsString(""); }), prefix + "string value" + shares);
+    EXPECT_EQ(RaisedMessage([&] { root->GetChildByIndex(2)->GetValueAsDouble(0); }), prefix + "string value" + shares);
+  }
+  {
+    SCOPED_TRACE("BLOBs");
+    auto root = ATest.LoadBytes(SharedValuesFile<P>(3, 6, text.size()));
+    EXPECT_EQ(root->GetChildByIndex(0)->GetValueAsBlobBytes().size(), text.size());
+    EXPECT_EQ(root->GetChildByIndex(0)->GetValueAsBlobBytes().size(), text.size());
+    EXPECT_EQ(RaisedMessage([&] { root->GetChildByIndex(1)->GetValueAsBlobSize(); }), prefix + "BLOB" + shares);
+  }
+  {
+    SCOPED_TRACE("named values");
+    auto root = ATest.LoadBytes(SharedValuesFile<P>(3, 0, text.size()));
+    EXPECT_EQ(root->GetChildByIndex(2)->GetNamedValue("v"), text);
+    EXPECT_EQ(root->GetChildByIndex(2)->GetNamedValue("v"), text);
+    EXPECT_EQ(RaisedMessage([&] { root->GetChildByIndex(0)->GetNamedValue("v"); }), prefix + "string value" + shares);
+  }
+}
+
+// Values may not share bytes as names may not: K records pointing at one long text would each read it (a
+// settings file of 201 KB held 615 MB).
+TEST_F(BinaryXMLTest, ValuesSharingBytesOfTheirSectionAreRefusedAsDamage) {
+  ExpectSharedValuesRefused<std::int32_t>(*this, FFolder);
+  // However many records point at the text, the values read hold no more than the file.
+  auto root = LoadBytes(SharedValuesFile<std::int32_t>(4096, 5, 4096));
+  std::size_t read = 0;
+  for (int i = 0; i < root->GetChildCount(); ++i)
+    (void)RaisedMessage([&] { read += root->GetChildByIndex(i)->GetValueAsString("").size(); });
+  EXPECT_EQ(read, 4096u);
+}
+
+TEST_F(BinaryXMLTest, ValuesSharingBytesOfTheirSectionAreRefusedAsDamageInVersionTwo) {
+  FToggles.CreateToggleFile("FORCE_QVXML_VERSION_2");
+  ExpectSharedValuesRefused<std::int64_t>(*this, FFolder);
+}
+
 TEST_F(BinaryXMLTest, PositionsAnywhereInTheWidthAreReadErrors) {
   // Values, names and named values that point anywhere, down to the lowest and
   // up to the highest position: each read raises a clear error (and no

@@ -78,5 +78,39 @@ TEST(GraphicImage, APolygonOfManyPointsIsDrawnInBoundedTime) {
   EXPECT_LT(ratio, kBoundedGrowth);
 }
 
+// A picture of many heavy shapes (self-crossing polygons of 1,024 points; lines with a pen 1,000 wide) is drawn
+// within the work one picture is given: its time stops growing with its shapes. (Drawn whole, 256 such polygons
+// took 9.8 s, 65,536 such lines 3.1 s.)
+TEST(GraphicImage, APictureOfManyHeavyShapesIsDrawnInBoundedTime) {
+  constexpr double kBoundedGrowth = 3.0;
+  for (const bool polygons : {true, false}) {
+    SCOPED_TRACE(polygons ? "self-crossing polygons" : "lines with wide pens");
+    const double ratio = test::MeasuredGrowthRatio(
+        polygons ? 32 : 8192,
+        [&](std::size_t n) {
+          TMetafileDrawing drawing;
+          if (polygons) {
+            const TMetafileShape star = SelfCrossingPolygon(1024).Shapes[0];
+            drawing.Shapes.assign(n, star);
+          } else {
+            for (std::size_t i = 0; i < n; ++i) {
+              TMetafileShape line;
+              line.PenWidth = 1000;
+              line.Points = {{0, static_cast<std::int32_t>(i % 10000)},
+                             {10000, static_cast<std::int32_t>((i * 37) % 10000)}};
+              drawing.Shapes.push_back(line);
+            }
+          }
+          const double start = test::ThreadSeconds();
+          const QImage image = MetafileImage(drawing, QSize(320, 240));
+          const double seconds = test::ThreadSeconds() - start;
+          if (image.isNull()) ADD_FAILURE();
+          return seconds;
+        },
+        2);
+    EXPECT_LT(ratio, kBoundedGrowth);
+  }
+}
+
 }  // namespace graphic_image_test
 }  // namespace qvx

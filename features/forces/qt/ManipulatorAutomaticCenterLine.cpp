@@ -1,6 +1,9 @@
 #include "features/forces/qt/ManipulatorAutomaticCenterLine.h"
 
+#include <algorithm>
+
 #include "core/HiddenSettings.h"
+#include "core/MessageBoxes.h"
 #include "core/Translate.h"
 #include "features/forces/AutomaticCenterLineDetection.h"
 #include "features/forces/CenterLineCriteriaObjects.h"
@@ -59,6 +62,21 @@ TManipulatorAutomaticCenterLine::TManipulatorAutomaticCenterLine(TVisualizationD
   if (auto* section = dynamic_cast<TVisualizationDataCrossSection*>(AVisualizationData))
     FCenterLineWizard->SetCrossSection(&section->CrossSectionData());
   FCenterLineWizard->SetCriteriaObject(FCriteriaObject.get());
+  // The wizard offers the criterion that found the project's lines last (kept with them in the project's folder),
+  // ticked as the user ticked it.
+  if (TQvxObservableObjectList* kept = manager ? &manager->CriteriaObjects().CriteriaObjects() : nullptr;
+      kept && kept->Count() > 0 && strategy != cws3DCrossSection && FCenterLineWizard->CriteriaFrame())
+    if (auto* last = dynamic_cast<TCenterLineCriteriaObject*>(kept->GetItem(kept->Count() - 1))) {
+      TMaterialClusterSelectionModel& choice = FCenterLineWizard->CriteriaFrame()->Model();
+      const bool legacy = GetHiddenSetting("USE_LEGACY_MATERIALS");
+      const std::vector<std::string>& names = last->MaterialsXNames();
+      for (std::size_t i = 0; i < choice.Materials().size(); ++i) {
+        const TMaterialClusterSelectionModel::TMaterialItem& material = choice.Materials()[i];
+        if (legacy ? last->MaterialsIDs().IndexOf(material.ID) >= 0
+                   : std::find(names.begin(), names.end(), material.Name) != names.end())
+          choice.SetMaterialChecked(static_cast<int>(i), true);
+      }
+    }
   FCenterLineWizard->SetOnAccept([this](TFrmCenterLineWizard&) { Detect(); });
   FCenterLineWizard->SetOnClose([this](TFrmCenterLineWizard&, bool&) { Finish(); });
 }
@@ -108,9 +126,16 @@ void TManipulatorAutomaticCenterLine::Detect() {
         // A cluster the kernel does not know cannot be chosen.
       }
     }
-  DetectCenterLines(context,
-                    FCenterLineWizard->CriteriaObject() ? *FCenterLineWizard->CriteriaObject() : *FCriteriaObject,
-                    FCenterLineWizard->WizardStrategy());
+  TCenterLineCriteriaObject& criteria =
+      FCenterLineWizard->CriteriaObject() ? *FCenterLineWizard->CriteriaObject() : *FCriteriaObject;
+  // The lines are looked for in the volumes of the ticked materials: with none there is nothing to look in.
+  if (criteria.MaterialsIDs().Count() == 0 && criteria.MaterialsXNames().empty()) {
+    ShowInfoMessage(TranslateText("No material is ticked on the Criteria page: center lines are detected in the "
+                                  "volumes of the materials ticked there."),
+                    TranslateText("Detect center lines"));
+    return;
+  }
+  DetectCenterLines(context, criteria, FCenterLineWizard->WizardStrategy());
 }
 
 void TManipulatorAutomaticCenterLine::Finish() {

@@ -6,7 +6,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
+#include <fstream>
+#include <filesystem>
 #include <cstring>
 #include <limits>
 #include <mutex>
@@ -102,6 +105,56 @@ int IntegerPragma(sqlite3* AHandle, const char* ASql, int& AStatus) {
   }
   sqlite3_finalize(statement);
   return value;
+}
+
+// The first damage SQLite's quick check of the pages and b-trees finds ("" when it finds none), without the
+// heading of the database it names; AStatus is SQLite's status when the check itself fails.
+std::string QuickCheckFinding(sqlite3* AHandle, int& AStatus) {
+  sqlite3_stmt* statement = nullptr;
+  AStatus = sqlite3_prepare_v2(AHandle, "PRAGMA quick_check(1)", -1, &statement, nullptr);
+  std::string finding;
+  if (AStatus == SQLITE_OK) {
+    AStatus = sqlite3_step(statement);
+    if (AStatus == SQLITE_ROW) {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+      finding = text ? text : "no answer";
+      AStatus = SQLITE_OK;
+    }
+  }
+  sqlite3_finalize(statement);
+  if (finding == "ok") return {};
+  constexpr std::string_view heading = "*** in database main ***\n";
+  if (finding.starts_with(heading)) finding.erase(0, heading.size());
+  if (const std::size_t line = finding.find('\n'); line != std::string::npos) finding.resize(line);
+  return finding;
+}
+
+// Why a database file is shorter than its pages ("" when it is not): a file that ends inside a page, or holds
+// fewer pages than its header counts. SQLite reads the bytes past the end as zeros, so a page cut short at its
+// content (a BLOB's overflow page) reads without an error.
+std::string CutShortFinding(const std::string& AFileName) {
+  std::ifstream file(AFileName, std::ios::binary);
+  unsigned char header[100] = {};
+  if (!file.read(reinterpret_cast<char*>(header), sizeof header)) return {};
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(AFileName, error);
+  if (error) return {};
+  const auto big32 = [&](std::size_t AAt) {
+    return std::uint32_t{header[AAt]} << 24 | std::uint32_t{header[AAt + 1]} << 16 |
+           std::uint32_t{header[AAt + 2]} << 8 | std::uint32_t{header[AAt + 3]};
+  };
+  std::uint32_t pageSize = std::uint32_t{header[16]} << 8 | header[17];
+  if (pageSize == 1) pageSize = 65536;
+  if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0) return {};  // SQLite's own check names it
+  if (size % pageSize != 0)
+    return "its file of " + std::to_string(size) + " bytes ends inside page " + std::to_string(size / pageSize + 1) +
+           " of " + std::to_string(pageSize) + " bytes";
+  // The header's page count holds when the header was last written by a program that keeps it.
+  const std::uint32_t pages = big32(28);
+  if (pages != 0 && big32(24) == big32(92) && std::uintmax_t{pages} * pageSize > size)
+    return "its header counts " + std::to_string(pages) + " pages of " + std::to_string(pageSize) +
+           " bytes, its file holds " + std::to_string(size / pageSize);
+  return {};
 }
 
 // An object of a database's schema, as sqlite_schema lists it.
@@ -687,6 +740,9 @@ void TDatabase::PrepareSchemaOnce() {
   // A read-only connection cannot roll back what a writer that stopped half-way left behind.
   if (rc != SQLITE_OK && sqlite3_extended_errcode(FHandle) == SQLITE_READONLY_ROLLBACK)
     Raise(rc, "", tabulon_database::UnfinishedWrite(FFileName));
+  // A file cut short reads its missing pages as zeros: found before any of them is read.
+  if (const std::string cut = tabulon_database::CutShortFinding(FFileName); !cut.empty())
+    Raise(SQLITE_CORRUPT, "", "the database is damaged: " + cut);
   if (rc != SQLITE_OK) Raise(rc, "sqlite_schema");
   const int version = tabulon_database::IntegerPragma(FHandle, "PRAGMA user_version", rc);
   if (rc != SQLITE_OK) Raise(rc, "sqlite_schema");
@@ -710,6 +766,15 @@ void TDatabase::PrepareSchemaOnce() {
   if (!difference.empty())
     Raise(TABULON_NOT_PROJECT_DATABASE, "sqlite_schema",
           "the schema is not the one of a project database: " + difference);
+  // A page half overwritten (a copy broken off, a failing disk) reads as rows no writer made: a result row lost,
+  // a row of NULLs in its place. The database's quick check of its pages and b-trees finds such damage before
+  // anything is read. It reads every page once (a BLOB's overflow pages for their links): for the 890 MB of a
+  // project of 10^6 elements in three phases 0.08 s when the file is in the system's cache, 0.6 s when not.
+  const std::string damage = tabulon_database::QuickCheckFinding(FHandle, rc);
+  if (rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB)
+    Raise(rc, "", std::string("the database is damaged: ") + sqlite3_errmsg(FHandle));
+  if (rc != SQLITE_OK) Raise(rc, "");
+  if (!damage.empty()) Raise(SQLITE_CORRUPT, "", "the database is damaged: " + damage);
   if (!FReadOnly) Execute("PRAGMA journal_mode=DELETE", "");
 }
 

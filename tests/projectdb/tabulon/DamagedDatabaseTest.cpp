@@ -600,3 +600,56 @@ TEST(DamagedDatabases, APhaseStatesMaterialIsOneTheMaterialWalksReach) {
     library.closeDatabase(db);
   }
 }
+
+// A page cut short or half overwritten reads as rows no writer made: a result row lost and a row of NULLs in its
+// place, which the export wrote as effective stresses of 0. The database's quick check finds the damage when the
+// file is opened: each copy is refused, naming the file, on every way the viewer opens a database.
+TEST(DamagedDatabases, APageCutShortOrHalfOverwrittenIsRefusedAtOpen) {
+  const std::string original = ScopedTempFolder::ReadPath(StripFile());
+  const auto pageSize = static_cast<std::size_t>(
+      (static_cast<unsigned char>(original[16]) << 8 | static_cast<unsigned char>(original[17])) == 1
+          ? 65536
+          : static_cast<unsigned char>(original[16]) << 8 | static_cast<unsigned char>(original[17]));
+  ASSERT_EQ(original.size() % pageSize, 0u);
+  // The result table's page: a leaf of the table's b-tree in this small file.
+  const auto resultPage = static_cast<std::size_t>(
+      QueryRawInteger(StripFile(), "SELECT rootpage FROM sqlite_schema WHERE name = 'result'"));
+  const std::size_t at = (resultPage - 1) * pageSize;
+  ASSERT_EQ(static_cast<unsigned char>(original[at]), 0x0D);
+  const auto overwritten = [&](std::size_t AFrom, std::size_t ATo, char AByte) {
+    std::string bytes = original;
+    std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(at + AFrom),
+              bytes.begin() + static_cast<std::ptrdiff_t>(at + ATo), AByte);
+    return bytes;
+  };
+  struct TCase {
+    const char* Name;
+    std::string Bytes;
+  };
+  const TCase cases[] = {
+      {"the last page cut in half", original.substr(0, original.size() - pageSize / 2)},
+      {"the last page cut by a quarter", original.substr(0, original.size() - pageSize / 4)},
+      {"the last page cut off", original.substr(0, original.size() - pageSize)},
+      {"the result page's second half zeroed", overwritten(pageSize / 2, pageSize, '\0')},
+      {"the result page's second half overwritten", overwritten(pageSize / 2, pageSize, '\x5A')},
+      {"the result page's first half overwritten", overwritten(0, pageSize / 2, '\x5A')},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ScopedTempFolder folder;
+    const std::string file = folder.WriteFile("damaged.db", c.Bytes);
+    {
+      TSQLiteApi api;
+      EXPECT_NE(api.OpenDatabase(file, true), 0);
+      const std::string message = TSQLiteApi::LastErrorMessage();
+      EXPECT_EQ(message.rfind(file + ": ", 0), 0u) << message;
+      EXPECT_NE(message.find("damaged"), std::string::npos) << message;
+    }
+    TProjectDBFacade facade;
+    EXPECT_EQ(facade.Connect(file, true), TDBFacade::dbsNotConnected);
+    const std::string failure = FailureOf([&] { ReadThroughFacade(file); });
+    EXPECT_NE(failure.find(file), std::string::npos) << failure;
+  }
+  // The undamaged file opens as before.
+  EXPECT_EQ(FailureOf([&] { ReadThroughFacade(StripFile()); }), "");
+}

@@ -852,11 +852,18 @@ void TFrmVisualization::ReInitializeDisplay() {
 }
 
 void TFrmVisualization::UnitsChanged(const TSystemOfUnits*, const TSystemOfUnits*) {
+  // The scale factors measure the model in the lengths shown: the diagonal in the new length unit, the
+  // automatic factors found again from it and the values of the new units.
+  const TVisualizationData* data = GetVisualizationData();
+  if (const TDataModel* model = data ? data->DataModel() : nullptr; FDisplayManager && model && model->GenInfo())
+    FDisplayManager->SetMeshDiagonal(model->MeshDiag(), model->GenInfo()->GetDistancePresentationCoefficient());
   // The legend's range was found in the units shown before: found anew (a locked legend keeps the user's),
   // with the scene built again in the new ones.
   if (FDisplayManager && !FDisplayManager->LegendLocked()) FDisplayManager->ResetMinMaxValues();
   ReInitializeDisplay();
   if (FVisualization) FVisualization->Invalidate({TVisChangeModes::vcmAllChanged});
+  // Drawn at once: the title and the legend follow the scene's new range when it is built.
+  if (FPlotPanel) FPlotPanel->update();
 }
 
 std::string TFrmVisualization::StatusText(int APanel) const {

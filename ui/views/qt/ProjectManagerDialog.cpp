@@ -89,6 +89,13 @@ QString TFrmVistarProjectManagerDialog::ProjectNodeText(const TProjectManager& A
       Format("%s - %s, %s", {AProject.ProjectName(), AProject.CallTypeName(), AProject.GetPhaseStepDescription()}));
 }
 
+void TFrmVistarProjectManagerDialog::WindowCaptionChanged(const QMdiSubWindow* AWindow) {
+  if (!AWindow) return;
+  const auto address = QVariant::fromValue(reinterpret_cast<quintptr>(AWindow));
+  for (QTreeWidgetItemIterator it(FTrvProjectTree); *it; ++it)
+    if ((*it)->data(0, kWindowRole) == address) (*it)->setText(0, AWindow->windowTitle());
+}
+
 void TFrmVistarProjectManagerDialog::OnUpdate() {
   FTrvProjectTree->setUpdatesEnabled(false);
   FTrvProjectTree->clear();

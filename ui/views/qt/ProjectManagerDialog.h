@@ -30,6 +30,8 @@ public:
 
   // Rebuilds the tree from the list.
   void OnUpdate();
+  // The window's line takes the window's caption of now (its plot or step changed).
+  void WindowCaptionChanged(const QMdiSubWindow* AWindow);
 
   // The text of a project's node: "name - call type, phase and step".
   static QString ProjectNodeText(const TProjectManager& AProject);

@@ -1,4 +1,6 @@
 #include "ui/views/qt/ViewFactory.h"
+#include "visualization/core/VisibilityManager.h"
+#include "visualization/core/VisualizationData.h"
 
 #include <QMdiArea>
 #include <QWidget>
@@ -504,7 +506,15 @@ public:
   }
   void AddCrossSectionView(TVistarProjectManager& AProjectManager, const TCrossSectionPoints_Virtual& APoints,
                            bool AShowErrorMessage) override {
-    TViewFactory::AddCrossSectionView(&AProjectManager, nullptr, nullptr, APoints, AShowErrorMessage);
+    // As the tools' cut of the active view makes it: from that view's plot, legend and visibility.
+    TVistarViewList* list = ListOf(AProjectManager);
+    TDisplayManager* active = list ? list->GetActiveDisplayManager() : nullptr;
+    TStateManager* visibility = nullptr;
+    for (std::int32_t i = 0; list && active && !visibility && i < list->Count(); ++i)
+      if (TFrmMDIViewBase_Virtual* view = list->GetViews(i);
+          view && view->DisplayManager() == active && view->GetVisualizationData())
+        visibility = &view->GetVisualizationData()->VisibilityManager();
+    TViewFactory::AddCrossSectionView(&AProjectManager, active, visibility, APoints, AShowErrorMessage);
   }
 };
 

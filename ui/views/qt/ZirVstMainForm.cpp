@@ -56,6 +56,7 @@
 #include "visualization/core/GlobalGUIDefinitions.h"
 #include "ui/views/qt/CallTypeDialog.h"
 #include "ui/views/qt/MenuBarMnemonics.h"
+#include "ui/views/qt/ModalDialogsAbove.h"
 #include "ui/views/qt/GraphicsCardReportQt.h"
 #include "ui/views/qt/ProjectManagerDialog.h"
 #include "ui/views/qt/QtFormPlacement.h"
@@ -294,6 +295,8 @@ TZirVstMainForm::TZirVstMainForm(TMainFormServices AServices, QWidget* AParent)
   }
   if (GetHiddenSetting("VISTAR_SHOW_UNIT_SELECTOR") && FServices.CreateUnitsSelector)
     FUnitsSelector = FServices.CreateUnitsSelector();
+  // A modal dialog of the program opens above its tool windows (a child of the form: it goes with it).
+  new TModalDialogsAbove(this);
   FProjectManagerDialog = new TFrmVistarProjectManagerDialog(this, FProjectManagerList.get());
   FProjectManagerDialog->SetOnShowWindow([this](QMdiSubWindow* AWindow) {
     if (AWindow) FMdiArea->setActiveSubWindow(AWindow);
@@ -1879,8 +1882,35 @@ std::unique_ptr<TVistarProjectManager> TZirVstMainForm::MakeAndLoadProject(TObje
   return nullptr;
 }
 
+bool TZirVstMainForm::ShowOpenProject(const std::string& AFileName, TCallType ACallType) {
+  // The projects released since are forgotten.
+  std::erase_if(FOpenedFiles,
+                [this](const TOpenedFile& AFile) { return FProjectManagerList->IndexOf(AFile.Project) < 0; });
+  const std::string asked = SameFileKey(AFileName);
+  for (const TOpenedFile& file : FOpenedFiles) {
+    if (file.Key != asked || file.CallType != ACallType) continue;
+    const std::vector<QMdiSubWindow*> windows = ViewWindowsOf(file.Project);
+    if (windows.empty()) continue;
+    FMdiArea->setActiveSubWindow(windows.back());
+    ShowInfoMessage(Format(TranslateText("The project \"%s\" is open already: its window is shown."),
+                           {file.Project->ProjectName()}),
+                    TranslateText("Information"));
+    return true;
+  }
+  return false;
+}
+
+std::string TZirVstMainForm::SameFileKey(const std::string& AFileName) {
+  std::error_code error;
+  const std::filesystem::path canonical = std::filesystem::weakly_canonical(AFileName, error);
+  return error ? AFileName : canonical.string();
+}
+
 bool TZirVstMainForm::CreateProjectManager(const std::string& AFileName, std::int32_t AStep, TCallType ACallType,
                                            TOpenMode AOpenMode) {
+  // The user opening a project that is open already gets its window, not a second project of the same name.
+  // (The input program's requests open what it asks: it may have calculated the project anew.)
+  if (AOpenMode == TOpenMode::smStandalone && ShowOpenProject(AFileName, ACallType)) return true;
   std::unique_ptr<TVistarProjectManager> project =
       FProjectMaker(FOwner.get(), FUserName, TOpenTarget{AFileName, AStep, ACallType}, AOpenMode);
   if (!project) return false;
@@ -1894,6 +1924,9 @@ bool TZirVstMainForm::CreateProjectManager(const std::string& AFileName, std::in
   TVistarProjectManager* opened = project.get();
   if (const std::shared_ptr<IVistarViewFactory> factory = GetVistarViewFactory()) factory->AddModelView(*opened);
   AddProject(std::move(project));
+  // A new project may have the address of one released before.
+  std::erase_if(FOpenedFiles, [opened](const TOpenedFile& AFile) { return AFile.Project == opened; });
+  FOpenedFiles.push_back({opened, SameFileKey(AFileName), ACallType});
   // The refresh that followed removes a project that got no view: it is gone then.
   if (FProjectManagerList->IndexOf(opened) < 0) return true;
   std::string home = opened->HomeProjectDirectoryName();
@@ -1966,32 +1999,33 @@ QMdiSubWindow* TZirVstMainForm::AddViewWindow(TVistarProjectManager& AProject, Q
   DropSystemMenuShortcuts(*window);
   window->setAttribute(Qt::WA_DeleteOnClose);
   window->setWindowTitle(ToQString(ACaption));
-  FViewWindows.push_back({&AProject, window, window});
-  // A window the user closed (its entry still here, now empty) is followed by
-  // a refresh; one closed through CloseView has had its refresh.
-  connect(window, &QObject::destroyed, this, [this, window] {
-    const auto closed = std::find_if(FViewWindows.begin(), FViewWindows.end(),
-                                     [&](const TViewWindow& AView) { return AView.Address == window; });
-    if (closed == FViewWindows.end()) return;
-    FViewWindows.erase(closed);
-    QueueRefresh();
-  });
+  KeepViewWindow(AProject, window);
   window->showMaximized();
   FMdiArea->setActiveSubWindow(window);
   return window;
 }
 
-QMdiSubWindow* TZirVstMainForm::ShowViewWindow(TVistarProjectManager& AProject, TFrmMDIViewBase& AWindow) {
-  QMdiSubWindow* window = AWindow.PlaceInMdiArea(*FMdiArea);
-  DropSystemMenuShortcuts(*window);
-  FViewWindows.push_back({&AProject, window, window});
-  connect(window, &QObject::destroyed, this, [this, window] {
+void TZirVstMainForm::KeepViewWindow(TVistarProjectManager& AProject, QMdiSubWindow* AWindow) {
+  FViewWindows.push_back({&AProject, AWindow, AWindow});
+  // A window the user closed (its entry still here, now empty) is followed by
+  // a refresh; one closed through CloseView has had its refresh.
+  connect(AWindow, &QObject::destroyed, this, [this, AWindow] {
     const auto gone = std::find_if(FViewWindows.begin(), FViewWindows.end(),
-                                   [&](const TViewWindow& AView) { return AView.Address == window; });
+                                   [&](const TViewWindow& AView) { return AView.Address == AWindow; });
     if (gone == FViewWindows.end()) return;
     FViewWindows.erase(gone);
     QueueRefresh();
   });
+  // The project manager's line of the window follows its caption (another plot, another step).
+  connect(AWindow, &QWidget::windowTitleChanged, this, [this, AWindow] {
+    if (FProjectManagerDialog) FProjectManagerDialog->WindowCaptionChanged(AWindow);
+  });
+}
+
+QMdiSubWindow* TZirVstMainForm::ShowViewWindow(TVistarProjectManager& AProject, TFrmMDIViewBase& AWindow) {
+  QMdiSubWindow* window = AWindow.PlaceInMdiArea(*FMdiArea);
+  DropSystemMenuShortcuts(*window);
+  KeepViewWindow(AProject, window);
   AWindow.DetermineCaption();
   window->showMaximized();
   FMdiArea->setActiveSubWindow(window);

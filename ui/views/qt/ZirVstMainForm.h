@@ -267,6 +267,12 @@ private:
   void ServeInputConnection();
   // Makes, loads and adds the project with its first view; false when it did not load.
   bool CreateProjectManager(const std::string& AFileName, std::int32_t AStep, TCallType ACallType, TOpenMode AOpenMode);
+  // Shows the window of the user's project opened from that file with that call type; false when there is none.
+  bool ShowOpenProject(const std::string& AFileName, TCallType ACallType);
+  // The file's name as two names of one file agree on it.
+  static std::string SameFileKey(const std::string& AFileName);
+  // Keeps the view window among the project's windows until it is destroyed.
+  void KeepViewWindow(TVistarProjectManager& AProject, QMdiSubWindow* AWindow);
   void ForgetClosedWindows();
   static void DropSystemMenuShortcuts(QMdiSubWindow& AWindow);
   // Frees a view window: through its view list when it has one, else at once.
@@ -307,6 +313,13 @@ private:
   TVistarProjectManager* FActiveProject = nullptr;
   TOpenProjectController FOpenController;
   std::vector<TViewWindow> FViewWindows;
+  // The files the user's projects were opened from (a project open again is shown, not opened twice).
+  struct TOpenedFile {
+    TVistarProjectManager* Project = nullptr;
+    std::string Key;
+    TCallType CallType = TCallType::cltUndefined;
+  };
+  std::vector<TOpenedFile> FOpenedFiles;
   QMdiArea* FMdiArea = nullptr;
   std::unique_ptr<IMainFormTabStripWidget> FCustomTabs;
   QLocalServer* FInputServer = nullptr;

@@ -1,0 +1,91 @@
+// What a picture of a metafile drawing draws: every shape of an ordinary
+// drawing, fitted into the image; of a drawing of many heavy shapes (self-crossing
+// polygons, lines with wide pens) those the picture's work allows, however many
+// the drawing holds.
+#include "objects/MetafilePicture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+
+namespace qvx {
+namespace metafile_picture_test {
+
+// AN star polygons of 1,024 points, each crossing itself at every point and spanning the drawing.
+TMetafileDrawing SelfCrossingPolygons(std::size_t AN) {
+  TMetafileDrawing drawing;
+  TMetafileShape star;
+  star.Kind = TMetafileShape::TKind::mskPolygon;
+  const double turn = 2 * 3.141592653589793 * 0.4999;
+  for (std::size_t i = 0; i < 1024; ++i)
+    star.Points.push_back({static_cast<std::int32_t>(std::lround(10000 * std::cos(turn * static_cast<double>(i)))),
+                           static_cast<std::int32_t>(std::lround(10000 * std::sin(turn * static_cast<double>(i))))});
+  drawing.Shapes.assign(AN, star);
+  return drawing;
+}
+
+// AN lines across the drawing with a pen 1,000 units wide.
+TMetafileDrawing WideLines(std::size_t AN) {
+  TMetafileDrawing drawing;
+  for (std::size_t i = 0; i < AN; ++i) {
+    TMetafileShape line;
+    line.PenWidth = 1000;
+    line.Points = {{0, static_cast<std::int32_t>(i % 10000)}, {10000, static_cast<std::int32_t>((i * 37) % 10000)}};
+    drawing.Shapes.push_back(line);
+  }
+  return drawing;
+}
+
+std::size_t PointsOf(const TMetafilePicture& APicture) {
+  std::size_t points = 0;
+  for (const TPictureShape& shape : APicture.Shapes) points += shape.Points.size();
+  return points;
+}
+
+TEST(MetafilePicture, AnOrdinaryDrawingIsDrawnWholeInsideTheImage) {
+  TMetafileDrawing drawing;
+  TMetafileShape square;
+  square.Kind = TMetafileShape::TKind::mskPolygon;
+  square.Points = {{0, 0}, {100, 0}, {100, 100}, {0, 100}};
+  TMetafileShape ellipse;
+  ellipse.Kind = TMetafileShape::TKind::mskEllipse;
+  ellipse.Points = {{10, 10}, {90, 60}};
+  TMetafileShape line;
+  // Many points along the diagonal, most of them in the pixel of the one before.
+  for (std::int32_t i = 0; i <= 10000; ++i) line.Points.push_back({i / 100, i / 100});
+  drawing.Shapes = {square, ellipse, line};
+  const TMetafilePicture picture = PlanMetafilePicture(drawing, 108, 108);
+  ASSERT_EQ(picture.Shapes.size(), 3u);
+  EXPECT_DOUBLE_EQ(picture.Shapes[0].Points[0].X, 4);
+  EXPECT_DOUBLE_EQ(picture.Shapes[0].Points[2].Y, 104);
+  EXPECT_LE(picture.Shapes[2].Points.size(), 101u);
+  EXPECT_LE(picture.Work, picture.WorkGiven);
+  // Nothing to draw without an extent or an image.
+  EXPECT_TRUE(PlanMetafilePicture(TMetafileDrawing(), 108, 108).Shapes.empty());
+  EXPECT_TRUE(PlanMetafilePicture(drawing, 0, 108).Shapes.empty());
+  EXPECT_TRUE(PlanMetafilePicture(drawing, 8, 108).Shapes.empty());
+}
+
+// The work and the points drawn stop growing with the shapes: 256 polygons of 1,024 points took 9.8 s to draw, 65,536
+// lines with a pen 1,000 wide 3.1 s (each drawn in full, the picture's work grew with the shapes).
+TEST(MetafilePicture, APictureOfManyHeavyShapesDrawsWhatItsWorkAllows) {
+  for (const bool polygons : {true, false}) {
+    SCOPED_TRACE(polygons ? "self-crossing polygons" : "lines with wide pens");
+    const auto plan = [&](std::size_t AN) {
+      return PlanMetafilePicture(polygons ? SelfCrossingPolygons(AN) : WideLines(AN), 320, 240);
+    };
+    const TMetafilePicture few = plan(polygons ? 1 : 8), some = plan(polygons ? 32 : 8192),
+                           many = plan(polygons ? 256 : 65536);
+    EXPECT_EQ(few.Shapes.size(), polygons ? 1u : 8u) << "a few are drawn whole";
+    EXPECT_LE(many.Work, many.WorkGiven);
+    EXPECT_GT(many.Shapes.size(), 0u);
+    EXPECT_EQ(many.Shapes.size(), some.Shapes.size());
+    EXPECT_EQ(PointsOf(many), PointsOf(some));
+    EXPECT_LT(PointsOf(many), 32768u);
+  }
+}
+
+}  // namespace metafile_picture_test
+}  // namespace qvx
