@@ -329,8 +329,8 @@ close TZirVstMainForm
 SCRIPT
   run "$work/script.txt" "$box"
   # Step 5 said at the start, step 2 once when found; neither again.
-  [ "$(grep -c "^Asked: File .*data.005\" is damaged" "$out")" -eq 1 ] || { echo "step 5 was said again"; exit 1; }
-  [ "$(grep -c "^Asked: File .*data.002\" is damaged" "$out")" -eq 1 ] || { echo "step 2 was not said once"; exit 1; }
+  [ "$(grep -c "data.005\" is damaged" "$out")" -eq 1 ] || { echo "step 5 was said again"; exit 1; }
+  [ "$(grep -c "data.002\" is damaged" "$out")" -eq 1 ] || { echo "step 2 was not said once"; exit 1; }
   said "Line:   Step 5 (cannot be read) [ ] (grey)"
   said "Line:   Step 2 (cannot be read) [ ] (grey)"
   said "Line:   Step 4 [x]"
