@@ -27,6 +27,13 @@ double LocalNumber(const TSoilElem& AElement) {
 
 }  // namespace atomic_soil_data_provider
 
+bool SoilHasMeasure(TContourType AContourType, bool AIs3D) {
+  using namespace atomic_soil_data_provider;
+  // The deconfinement is no measure: a 3D model's results may hold it.
+  if (AIs3D) return AContourType == ctDeconfinement || !Only2D.Contains(AContourType);
+  return !Only3D.Contains(AContourType);
+}
+
 double SoilMaterialIndex(const TResultData& AResultData, const TSoilElem& AElement) {
   const std::optional<std::int32_t> index =
       AResultData.GetMaterialXIndex(TStructureType::fsSoil, AElement.MaterialID());

@@ -45,6 +45,22 @@ const TDischargeValues* DischargeOf(const TStructure& AStructure) {
 
 }  // namespace atomic_structure_data_provider
 
+bool StructureHasMeasure(TStructureType AKind, TContourType AContourType, bool AIs3D) {
+  using namespace atomic_structure_data_provider;
+  switch (AContourType) {
+    case ctQualityLength:
+    case ctQualityAngle:
+    case ctQualityCircles:
+    case ctQualityMesh: return QualityTypes(AIs3D).Contains(AKind);
+    case ctQualitySICN: return AIs3D && SetQn.Contains(AKind);
+    case ctQualityLinLength: return SetQl.Contains(AKind);
+    case ctLength: return SetL.Contains(AKind) || (AKind == fsInterface && !AIs3D);
+    case ctArea: return AIs3D && SetS.Contains(AKind);
+    case ctIsCurved: return SetQc.Contains(AKind);
+    default: return true;
+  }
+}
+
 bool TAtomicStructureDataProvider::DoGetScalarData(const TDataQueryContext& ADQC, double& AResult) {
   using namespace atomic_structure_data_provider;
   const TContourType type = ADQC.FContourType;
@@ -56,33 +72,32 @@ bool TAtomicStructureDataProvider::DoGetScalarData(const TDataQueryContext& ADQC
   const bool updated = UpdatedMesh(data);
   const auto* rigidBody = is3D && kind == fsRigidBody ? dynamic_cast<const TStructureRigidBody*>(&structure) : nullptr;
   AResult = MissingValue;
+  const bool has = StructureHasMeasure(kind, type, is3D);
   switch (type) {
     case ctQualityLength:
-      if (QualityTypes(is3D).Contains(kind)) AResult = structure.GetLengthQuality(updated);
+      if (has) AResult = structure.GetLengthQuality(updated);
       break;
     case ctQualityAngle:
-      if (QualityTypes(is3D).Contains(kind)) AResult = structure.GetAngleQuality(updated);
+      if (has) AResult = structure.GetAngleQuality(updated);
       break;
     case ctQualityCircles:
     case ctQualityMesh:
-      if (QualityTypes(is3D).Contains(kind)) AResult = structure.GetQQuality(updated);
+      if (has) AResult = structure.GetQQuality(updated);
       break;
     case ctQualitySICN:
-      if (!is3D || !SetQn.Contains(kind)) return false;
+      if (!has) return false;
       AResult = structure.GetQualitySICN(updated);
       break;
     case ctQualityLinLength:
-      if (SetQl.Contains(kind))
+      if (has)
         AResult = data.MaxLineLength() > LineLengthTolerance ? structure.GetAreaLength() / data.MaxLineLength() : 0.0;
       break;
     case ctLength:
-      if (SetL.Contains(kind) || (kind == fsInterface && !is3D)) AResult = structure.GetAreaLength();
-      break;
     case ctArea:
-      if (is3D && SetS.Contains(kind)) AResult = structure.GetAreaLength();
+      if (has) AResult = structure.GetAreaLength();
       break;
     case ctIsCurved:
-      if (SetQc.Contains(kind)) AResult = structure.IsCurved() ? 1.0 : 0.0;
+      if (has) AResult = structure.IsCurved() ? 1.0 : 0.0;
       break;
     case ctVirtualInterfaceThickness:
       if (const auto* i = dynamic_cast<const TStructureInterface*>(&structure)) AResult = i->InterfVThickness();

@@ -17,4 +17,8 @@ protected:
   bool DoGetScalarData(const TDataQueryContext& ADQC, double& AResult) override;
 };
 
+// Whether a structural element of the kind has the mesh measure (a quality, its length or area, its curvature) in a
+// model of the dimension; true for a contour type that is no such measure.
+bool StructureHasMeasure(TStructureType AKind, TContourType AContourType, bool AIs3D);
+
 }  // namespace qvx

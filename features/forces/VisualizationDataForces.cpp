@@ -139,14 +139,19 @@ TTitleLines TVisualizationDataForces::DetermineTitleText() const {
   const auto unit = [info](TQuantityType_DataModel AType) {
     return info ? info->QuantityTypeToString(AType) : std::string();
   };
+  // A line only for what acts on the body (the maxima are magnitudes: 0 or no caption, nothing does), never a
+  // maximum of 0 at node 0.
   TTitleLines lines;
   lines[0] = TranslateText("Force results");
-  lines[1] = Format(TranslateText("Maximum soil force is %s %.3f %s"),
-                    {soil.Caption, soil.Value, unit(TQuantityType_DataModel::qtdmLinearForce)});
-  lines[2] = Format(TranslateText("Maximum structural force is %s %.3f %s"),
-                    {structure.Caption, structure.Value, unit(TQuantityType_DataModel::qtdmForce)});
-  lines[3] = Format(TranslateText("Maximum stress is %s %.3f %s at node %d"),
-                    {stress.Caption, stress.Value, unit(TQuantityType_DataModel::qtdmStress), stress.NodeId});
+  if (!soil.Caption.empty() && soil.Value > 0)
+    lines[1] = Format(TranslateText("Maximum soil force is %s %.3f %s"),
+                      {soil.Caption, soil.Value, unit(TQuantityType_DataModel::qtdmLinearForce)});
+  if (!structure.Caption.empty() && structure.Value > 0)
+    lines[2] = Format(TranslateText("Maximum structural force is %s %.3f %s"),
+                      {structure.Caption, structure.Value, unit(TQuantityType_DataModel::qtdmForce)});
+  if (!stress.Caption.empty() && stress.Value > 0)
+    lines[3] = Format(TranslateText("Maximum stress is %s %.3f %s at node %d"),
+                      {stress.Caption, stress.Value, unit(TQuantityType_DataModel::qtdmStress), stress.NodeId});
   return lines;
 }
 

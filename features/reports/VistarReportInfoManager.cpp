@@ -7,8 +7,11 @@
 #include "core/HiddenSettings.h"
 #include "core/Translate.h"
 #include "features/reports/ReportCategory.h"
+#include "results/AtomicSoilDataProvider.h"
+#include "results/AtomicStructureDataProvider.h"
 #include "runtime/AsciiText.h"
 #include "runtime/Format.h"
+#include "visualization/core/DisplayManager.h"
 
 namespace qvx {
 
@@ -395,6 +398,22 @@ TStructureType PlateOfColumn(TContourType AType) {
   }
 }
 
+// Whether the elements the window shows have a mesh measure of the contour type: the soil's qualities, volumes and
+// areas are of one dimension, a structure's of its kind (an anchor has no mesh quality); true for any other type.
+bool MeasureShown(TContourType AType, const TMenuVisibiltyData& AData) {
+  if (AData.ProjectType == TProjectType::ptUndefined) return true;
+  const bool is3D = Is3DProjectType(AData.ProjectType);
+  bool anyKind = false;
+  for (std::size_t i = 0; i < EnumCount<TStructureType>(); ++i) {
+    const auto kind = static_cast<TStructureType>(i);
+    if (kind == TStructureType::fsNone || !AData.StructureTypeSet.Contains(kind)) continue;
+    anyKind = true;
+    if (kind == TStructureType::fsSoil ? SoilHasMeasure(AType, is3D) : StructureHasMeasure(kind, AType, is3D))
+      return true;
+  }
+  return !anyKind;
+}
+
 // The value columns of a table item that the view has, in catalogue order (plate rotations only with plates of
 // their kind, shown by the view or held by the model it shows whole).
 std::vector<TContourType> PresentValueColumns(const TReportInformation& AItem, const TMenuVisibiltyData& AData) {
@@ -407,7 +426,7 @@ std::vector<TContourType> PresentValueColumns(const TReportInformation& AItem, c
                                                           !AData.StructureTypeSet.Contains(plate) &&
                                                           !AData.ModelStructureTypes.Contains(plate))
       continue;
-    if (!AData.IsContourTypePresent || AData.IsContourTypePresent(type)) columns.push_back(type);
+    if (Present(AData, type) && MeasureShown(type, AData)) columns.push_back(type);
   }
   return columns;
 }
@@ -517,11 +536,14 @@ bool TVistarReportInfoManager::IsShown(const TMenuEntry& AEntry, const TReportIn
   if (category && category->FName == "InitialConditions" && AData.CurrentPhaseNr > 0) return false;
   // Loads are reported elsewhere: items under the "Loads" category are never in a menu.
   if (const TReportCategory* parent = ParentOf(category); parent && parent->FName == "Loads") return false;
+  // A table shows a value column, a picture its leading result.
   if (AItem.FOutputType == TReportOutputType::otTable)
-    return !HasNoPresentContourType(AItem, AData.IsContourTypePresent);
+    return !vistar_report_info_manager::PresentValueColumns(AItem, AData).empty();
   if (!AItem.IsImage()) return true;
   if (AItem.HasVector() && !Present(AData, AItem.VectorContour()[0])) return false;
-  if (AItem.HasScalar() && !Present(AData, AItem.GetScalarContour(0))) return false;
+  if (AItem.HasScalar() && (!Present(AData, AItem.GetScalarContour(0)) ||
+                            !vistar_report_info_manager::MeasureShown(AItem.GetScalarContour(0), AData)))
+    return false;
   return true;
 }
 

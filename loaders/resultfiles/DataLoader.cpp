@@ -31,11 +31,13 @@
 #include "model/datamodel/MshGeometry.h"
 #include "model/datamodel/NodeVectorBuffers.h"
 #include "model/datamodel/ResultData.h"
+#include "model/datamodel/ResultGroups.h"
 #include "project/CaseInsensitiveFiles.h"
 #include "projectdb/FMOMesh.h"
 #include "projectdb/FMOMeshEntity.h"
 #include "projectdb/FMOMeshEntityResult.h"
 #include "projectdb/FMOPhase.h"
+#include "projectdb/FMOStagedUserFeature.h"
 #include "projectdb/FMOStep.h"
 #include "projectdb/FacadeManagedDataOwningStrategy.h"
 #include "projectdb/ProjectDBFacade_Abstract.h"
@@ -112,6 +114,10 @@ const std::vector<TStoredResults>& StoredResults() {
       // The plates' force envelopes: the database's results give none.
       {{}, Plate3DForceEnvelopeTypes()},
       {{rvTotalPhaseDisplacement}, {ctSPUx, ctSPUy, ctSPUz, ctSPUtot}},
+      // The soil's displacement fields, and the strains computed from them.
+      {{rvDisplacement}, DisplacementFieldContourTypes(TotalDisplacementGroup)},
+      {{rvPhaseDisplacement}, DisplacementFieldContourTypes(PhaseDisplacementGroup)},
+      {{rvIncrementalDisplacement}, DisplacementFieldContourTypes(IncrementalDisplacementGroup)},
       {{rvVelocity}, {ctVx, ctVy, ctVz, ctVtot}},
       {{rvAcceleration, rvNormalizedAcceleration}, {ctAx, ctAy, ctAz, ctAtot, ctAgx, ctAgy, ctAgz, ctAgtot}},
       {{rvMinDisplacement, rvMaxDisplacement}, {ctUxMin, ctUxMax, ctUyMin, ctUyMax, ctUzMin, ctUzMax, ctUtotMax}},
@@ -130,6 +136,10 @@ const std::vector<TStoredResults>& StoredResults() {
       {{rvMinExcessPorePressure, rvMaxExcessPorePressure}, {ctPExcessTotalMin, ctPExcessTotalMax}},
       {{rvMinPhaseExcessPorePressure, rvMaxPhaseExcessPorePressure}, {ctPExcessPhaseMin, ctPExcessPhaseMax}},
       {{rvConsolidationDarcyVelocity}, {ctQEPP, ctQEPPx, ctQEPPy, ctQEPPz}},
+      {{rvTemperature}, {ctTemperature}},
+      {{rvHeatFlux}, {ctQtx, ctQty, ctQtz, ctQtTot}},
+      {{rvVapourFlux}, {ctVapourFluxX, ctVapourFluxY, ctVapourFluxZ, ctVapourFluxTot}},
+      {{rvPermeability}, {ctActualPermeabilityX, ctActualPermeabilityY, ctActualPermeabilityZ}},
       {{rvPlasticMCHistory, rvPlasticTensionHistory, rvCompressionHardeningHistory, rvFrictionHardeningHistory,
         rvLiquefactionHistory},
        {ctPlasticPointHistoryMohrCoulomb, ctPlasticPointHistoryTensionCutOff, ctPlasticPointHistoryCap,
@@ -222,7 +232,10 @@ bool TDataLoader::LoadResultGroups(TResultGroupSet AResultGroups) {
     // step file without their blocks gives (nothing stored, at stress points
     // and at nodes alike), so that a quantity the database does not store
     // reads as it does beside step files.
-    if (FFacade && !FDisableLegacyStorage) FDataModel->ProcessAfterLoadResultGroups(AResultGroups);
+    if (FFacade && !FDisableLegacyStorage) {
+      ReadStrainDisplacementsFromDatabase(AResultGroups);
+      FDataModel->ProcessAfterLoadResultGroups(AResultGroups);
+    }
     return true;
   }
   DoLoadResultGroups(AResultGroups);
@@ -570,11 +583,89 @@ void TDataLoader::MarkResultsNotStored() {
       FDataModel->ResultData()->SetContourTypeNotPresent(row.Types);
 }
 
+void TDataLoader::ReadStrainDisplacementsFromDatabase(TResultGroupSet AResultGroups) {
+  using namespace TProjectDB;
+  struct TField {
+    TResultGroup Strains;
+    TResultGroup Displacements;
+    TContourType Buffer;
+    TResultVariable Variable;
+  };
+  static constexpr TField Fields[] = {
+      {TotalStrainGroup, TotalDisplacementGroup, TContourType::ctUtot, rvDisplacement},
+      {PhaseStrainGroup, PhaseDisplacementGroup, TContourType::ctPUtot, rvPhaseDisplacement},
+      {IncrementalStrainGroup, IncrementalDisplacementGroup, TContourType::ctdUtot, rvIncrementalDisplacement}};
+  TResultData& data = *FDataModel->ResultData();
+  const std::int32_t nodes = FDataModel->Nodes().Count();
+  TFMOStep* step = DatabaseStep(*FFacade, FDataModel->StepNr());
+  std::vector<TFMOMeshEntity*> soil;
+  if (TFMOProject* project = FFacade->GetProject(); project && step)
+    for (TFMOMesh* mesh : FFacade->EnumerateMeshesOfProject(project))
+      for (TFMOStagedUserFeature* feature : FFacade->EnumerateStagedUserFeatures(mesh))
+        if (feature->StructureType() == mstSoil && feature->MeshEntity() &&
+            std::find(soil.begin(), soil.end(), feature->MeshEntity()) == soil.end())
+          soil.push_back(feature->MeshEntity());
+  for (const TField& field : Fields) {
+    if (!AResultGroups.Contains(field.Strains)) continue;
+    TBufNodeVectorData& buffer = data.GetVectorContourBuffer(field.Buffer);
+    buffer.PrepareNodeFilling(nodes);
+    buffer.ZeroValues();
+    bool read = false;
+    for (TFMOMeshEntity* entity : soil) {
+      bool stored = false;
+      for (TFMOMeshEntityResult* result :
+           FFacade->EnumerateMeshEntityResultOfStepWithVariable(step, entity, field.Variable)) {
+        stored = result != nullptr;
+        break;
+      }
+      if (!stored) continue;
+      try {
+        // One tuple per distinct node of the entity, in the order of its ascending node numbers.
+        const TOptional<TBlobValue> blob =
+            FFacade->CreateCustomDerivedResult(field.Variable, entity, step, dlUniqueNodal, true);
+        const std::unique_ptr<TDataOwningStrategy> numbers = FFacade->GetUniqueNodesOfMeshEntity(entity);
+        if (!blob.HasValue() || !numbers || !blob.GetValue().FDataOwningStrategy) continue;
+        const TBlobValue& value = blob.GetValue();
+        const std::size_t components = value.FComponentSize;
+        const std::size_t count = numbers->GetUInt64Count();
+        const bool doubles = value.FDataInterpretation == diDouble;
+        if ((!doubles && value.FDataInterpretation != diFloat) || components < 2 || components > 3 ||
+            value.FDataOwningStrategy->Size() != count * components * (doubles ? sizeof(double) : sizeof(float)))
+          continue;
+        const void* tuples = value.FDataOwningStrategy->Data();
+        const auto component = [&](std::size_t AIndex) {
+          return doubles ? static_cast<const double*>(tuples)[AIndex]
+                         : static_cast<double>(static_cast<const float*>(tuples)[AIndex]);
+        };
+        const auto* ids = static_cast<const std::uint64_t*>(numbers->Data());
+        for (std::size_t i = 0; i < count; ++i) {
+          if (ids[i] < 1 || ids[i] > static_cast<std::uint64_t>(nodes)) continue;
+          const std::size_t first = i * components;
+          buffer.SetVector(static_cast<std::int32_t>(ids[i]), component(first), component(first + 1),
+                           components == 3 ? component(first + 2) : 0.0);
+        }
+        read = true;
+      } catch (const std::exception&) {
+        // The entity's field is not read: its strains are not shown.
+      }
+    }
+    if (read) continue;
+    // Strains of zero displacements are none the step holds.
+    std::vector<TContourType> strains;
+    for (const TContourType type : DisplacementFieldContourTypes(field.Displacements))
+      if (ContourTypeToResultGroups(type).Contains(field.Strains)) strains.push_back(type);
+    data.SetContourTypeNotPresent(strains);
+  }
+}
+
 void TDataLoader::LoadResultsOfStep() {
   if (FFacade) LoadFromProjectDatabase();
   if (!ReadsStepFiles()) {
     // The step's results are the database's alone: what it does not store cannot be shown.
-    if (FFacade) MarkResultsNotStored();
+    if (FFacade) {
+      MarkResultsNotStored();
+      if (!FDisableLegacyStorage) ReadStrainDisplacementsFromDatabase(FDataModel->LoadedResultGroups());
+    }
     return;
   }
   if (std::unique_ptr<TBaseResultLoader> loader = CreateResultLoader()) {

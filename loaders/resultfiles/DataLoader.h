@@ -133,6 +133,11 @@ protected:
   void LoadFromProjectDatabase();
   // Marks the results that the database's step does not store as not present.
   void MarkResultsNotStored();
+  // On the database route without step files: the soil's displacement fields that the strain groups among
+  // AResultGroups are computed from, read from the database's step into the model's node buffers, so that
+  // the strains come from the displacements the step holds (a field it does not store leaves its buffer
+  // zero and its strains not present).
+  void ReadStrainDisplacementsFromDatabase(TResultGroupSet AResultGroups);
   void LoadResultsOfStep();
   // On the database route: the model's total displacements read in the block the result providers keep of
   // them, where that block holds the step file's very vectors (no copy kept of its own).

@@ -13,6 +13,7 @@
 #include "model/CalcInfo.h"
 #include "model/GenInfo.h"
 #include "model/datamodel/MshGeometry.h"
+#include "model/datamodel/ResultGroups.h"
 #include "model/datamodel/SoilMaterialProperties.h"
 #include "project/CaseInsensitiveFiles.h"
 #include "runtime/Format.h"
@@ -99,6 +100,9 @@ const std::vector<TContourType> OutOfPlaneShearTypes = {ctSigyz,  ctSigzx,  ctGa
 const std::vector<std::pair<std::string_view, std::vector<const std::vector<TContourType>*>>>& MissingBlockRows() {
   static const std::vector<std::pair<std::string_view, std::vector<const std::vector<TContourType>*>>> rows = {
       {"UTOTPH_", {&SumPhaseDisplacementTypes}},
+      // Increments and phase displacements a step does not store are no zeros, nor are the strains of them.
+      {"DUTOT__", {&DisplacementFieldContourTypes(IncrementalDisplacementGroup)}},
+      {"DUTOTPH", {&DisplacementFieldContourTypes(PhaseDisplacementGroup)}},
       {"UEXTRCA", {&DisplacementExtremeTypes}},
       {"VEXTRCA", {&VelocityExtremeTypes}},
       {"AEXTRCA", {&AccelerationExtremeTypes}},
@@ -122,24 +126,27 @@ void MarkTypesNotPresent(TResultData& AResultData, const std::vector<TContourTyp
 }
 
 // Every list a step without step file cannot show.
-const std::array<const std::vector<TContourType>*, 17>& ListsWithoutStepFile() {
-  static const std::array<const std::vector<TContourType>*, 17> lists = {&VelocityTypes,
-                                                                         &AccelerationTypes,
-                                                                         &SumPhaseDisplacementTypes,
-                                                                         &DisplacementExtremeTypes,
-                                                                         &VelocityExtremeTypes,
-                                                                         &AccelerationExtremeTypes,
-                                                                         &PhaseDisplacementExtremeTypes,
-                                                                         &PhaseVelocityExtremeTypes,
-                                                                         &PhaseAccelerationExtremeTypes,
-                                                                         &ExcessTotalExtremeTypes,
-                                                                         &ExcessPhaseExtremeTypes,
-                                                                         &ActivePhaseTypes,
-                                                                         &ExcessFlowTypes,
-                                                                         &HeatFlowTypes,
-                                                                         &TemperatureTypes,
-                                                                         &VapourFluxTypes,
-                                                                         &PlasticHistoryTypes};
+const std::array<const std::vector<TContourType>*, 19>& ListsWithoutStepFile() {
+  static const std::array<const std::vector<TContourType>*, 19> lists = {
+      &VelocityTypes,
+      &DisplacementFieldContourTypes(IncrementalDisplacementGroup),
+      &DisplacementFieldContourTypes(PhaseDisplacementGroup),
+      &AccelerationTypes,
+      &SumPhaseDisplacementTypes,
+      &DisplacementExtremeTypes,
+      &VelocityExtremeTypes,
+      &AccelerationExtremeTypes,
+      &PhaseDisplacementExtremeTypes,
+      &PhaseVelocityExtremeTypes,
+      &PhaseAccelerationExtremeTypes,
+      &ExcessTotalExtremeTypes,
+      &ExcessPhaseExtremeTypes,
+      &ActivePhaseTypes,
+      &ExcessFlowTypes,
+      &HeatFlowTypes,
+      &TemperatureTypes,
+      &VapourFluxTypes,
+      &PlasticHistoryTypes};
   return lists;
 }
 

@@ -11,6 +11,7 @@
 #include "loaders/resultfiles/ResultBlockParts.h"
 #include "model/CalcInfo.h"
 #include "model/datamodel/MshGeometry.h"
+#include "model/datamodel/ResultGroups.h"
 #include "project/CaseInsensitiveFiles.h"
 #include "runtime/Format.h"
 
@@ -50,8 +51,11 @@ struct TMissingRow {
   std::vector<TContourType> Types;
 };
 
-const std::array<TMissingRow, 14>& MissingRows() {
-  static const std::array<TMissingRow, 14> rows{{
+const std::array<TMissingRow, 20>& MissingRows() {
+  static const std::array<TMissingRow, 20> rows{{
+      // Increments and phase displacements a step does not store are no zeros, nor are the strains of them.
+      {{"DUTOT__", ""}, DisplacementFieldContourTypes(IncrementalDisplacementGroup)},
+      {{"DUTOTPH", ""}, DisplacementFieldContourTypes(PhaseDisplacementGroup)},
       {{"UTOTPH_", ""}, {ctSPUx, ctSPUy, ctSPUz, ctSPUtot}},
       {{"VELOCIN", "VELACC1"}, {ctVx, ctVy, ctVz, ctVtot}},
       {{"ACCELEN", "VELACC1"}, {ctAx, ctAy, ctAz, ctAtot, ctAgx, ctAgy, ctAgz, ctAgtot}},
@@ -70,6 +74,10 @@ const std::array<TMissingRow, 14>& MissingRows() {
       {{"PHWPACT", ""}, {ctPActivePhase}},
       {{"FLOWEPP", ""}, {ctQEPP, ctQEPPx, ctQEPPy, ctQEPPz}},
       {{"BMFORNX", "BMFORMX"}, Plate3DForceEnvelopeTypes()},
+      {{"KXKYRES", ""}, {ctActualPermeabilityX, ctActualPermeabilityY, ctActualPermeabilityZ}},
+      {{"VAPOFLX", ""}, {ctVapourFluxX, ctVapourFluxY, ctVapourFluxZ, ctVapourFluxTot}},
+      {{"FOURIER", ""}, {ctQtx, ctQty, ctQtz, ctQtTot}},
+      {{"ACTIVET", ""}, {ctTemperature}},
   }};
   return rows;
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "model/datamodel/NodeVectorBuffers.h"
 #include "runtime/Exceptions.h"
 #include "runtime/Format.h"
 
@@ -236,6 +237,24 @@ TResultGroupSet ContourTypesToResultGroups(std::span<const TContourType> AContou
   TResultGroupSet groups;
   for (const TContourType type : AContourTypes) groups |= ContourTypeToResultGroups(type);
   return groups;
+}
+
+const std::vector<TContourType>& DisplacementFieldContourTypes(TResultGroup ADisplacementGroup) {
+  static constexpr TResultGroup Fields[] = {TotalDisplacementGroup, PhaseDisplacementGroup,
+                                            IncrementalDisplacementGroup};
+  static const std::array<std::vector<TContourType>, std::size(Fields)> lists = [] {
+    std::array<std::vector<TContourType>, std::size(Fields)> made;
+    for (std::size_t f = 0; f < std::size(Fields); ++f)
+      for (const result_groups::TRow& row : result_groups::Rows)
+        if (result_groups::SetOf(row.Groups).Contains(Fields[f]))
+          for (const TContourType type : row.ContourTypes)
+            if (ContourTypeToExtremeGroup(type) == TContourExtremeGroup::cegNone) made[f].push_back(type);
+    return made;
+  }();
+  static const std::vector<TContourType> none;
+  for (std::size_t f = 0; f < std::size(Fields); ++f)
+    if (Fields[f] == ADisplacementGroup) return lists[f];
+  return none;
 }
 
 }  // namespace qvx

@@ -5,6 +5,7 @@
 
 #include <initializer_list>
 #include <span>
+#include <vector>
 
 #include "project/GlobalDataModelDefinitions.h"
 
@@ -18,5 +19,20 @@ TResultGroupSet ContourTypesToResultGroups(std::span<const TContourType> AContou
 inline TResultGroupSet ContourTypesToResultGroups(std::initializer_list<TContourType> AContourTypes) {
   return ContourTypesToResultGroups(std::span<const TContourType>(AContourTypes.begin(), AContourTypes.size()));
 }
+
+// The groups of the soil's node displacements (total, phase and incremental) and of the strains computed from them.
+inline constexpr TResultGroup TotalDisplacementGroup{1};
+inline constexpr TResultGroup PhaseDisplacementGroup{10};
+inline constexpr TResultGroup IncrementalDisplacementGroup{11};
+inline constexpr TResultGroup TotalStrainGroup{3};
+inline constexpr TResultGroup PhaseStrainGroup{4};
+inline constexpr TResultGroup IncrementalStrainGroup{5};
+
+// The contour types of one displacement field of the soil's nodes, by the
+// group that loads it: the field's own
+// components and what is computed from it (the strains of that field, the
+// interfaces' relative displacements), but not its extremes, which a step
+// stores apart. A step that does not hold the field cannot show any of them.
+const std::vector<TContourType>& DisplacementFieldContourTypes(TResultGroup ADisplacementGroup);
 
 }  // namespace qvx

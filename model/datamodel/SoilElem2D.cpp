@@ -148,8 +148,10 @@ bool TSoilElem2D::DoGetPointFactors(const TQvxPointRec& P, double& Xi, double& E
   if (IsCurved()) return SubTriangleSearch(p, P, Xi, Eta, Zeta, ASkipTestingPointInElem ? laAnywhere : laInElement);
   const double tolerance = element_location::LocationTolerance(p.first(3));
   if (!SingleTriangleStep(0, 1, 2, p, P, tolerance, Xi, Eta, Zeta, ASkipTestingPointInElem)) return false;
-  // Displacements may bend a straight element: the local coordinates follow its shape functions.
-  if (AUseUpdatedMesh) element_location::RefineLocalCoordinates(GetSoilElemType(), p, P, tolerance, Xi, Eta, Zeta);
+  // The map is linear only where every side node lies where the corners put it; one elsewhere on its straight
+  // side, or displacements that bend the element, make the local coordinates follow its shape functions.
+  if (AUseUpdatedMesh || element_location::CurvedReach(GetSoilElemType(), p) > tolerance)
+    element_location::RefineLocalCoordinates(GetSoilElemType(), p, P, tolerance, Xi, Eta, Zeta);
   return true;
 }
 

@@ -329,8 +329,8 @@ bool TSoilElem3DTetra::DoGetPointFactors(const TQvxPointRec& P, double& Xi, doub
     return soil_elem_3d_tetra_detail::LocateCurved(*GetShapeData(), positions, P, Xi, Eta, Zeta,
                                                    ASkipTestingPointInElem ? laInElementOrFlatPieces : laInElement);
   }
-  // A straight element maps its corner tetrahedron linearly: the local
-  // coordinates are the barycentric ones there, as its containment test has them.
+  // A straight element covers its corner tetrahedron: the local coordinates
+  // are first the barycentric ones there, as its containment test has them.
   using namespace element_location;
   const auto c = Corners(AUseUpdatedMesh);
   const double tolerance = LocationTolerance(c);
@@ -340,13 +340,15 @@ bool TSoilElem3DTetra::DoGetPointFactors(const TQvxPointRec& P, double& Xi, doub
   Xi = local.X;
   Eta = local.Y;
   Zeta = local.Z;
-  if (AUseUpdatedMesh) {
-    // Displacements may bend a straight element: the local coordinates follow its shape functions.
-    RequireNodes(NodeCountOfKind);
-    std::array<TQvxPointRec, NodeCountOfKind> positions;
-    for (std::int32_t j = 0; j < NodeCountOfKind; ++j) positions[static_cast<std::size_t>(j)] = NodeCoord(j, true);
+  RequireNodes(NodeCountOfKind);
+  std::array<TQvxPointRec, NodeCountOfKind> positions;
+  for (std::int32_t j = 0; j < NodeCountOfKind; ++j)
+    positions[static_cast<std::size_t>(j)] = NodeCoord(j, AUseUpdatedMesh);
+  // The map is linear only where every mid-edge node lies at the middle of its edge; one elsewhere on its
+  // straight edge, or displacements that bend the element, make the local coordinates follow its shape
+  // functions.
+  if (AUseUpdatedMesh || CurvedReach(GetSoilElemType(), positions) > tolerance)
     RefineLocalCoordinates(GetSoilElemType(), positions, P, tolerance, Xi, Eta, Zeta);
-  }
   return true;
 }
 

@@ -155,8 +155,20 @@ TEST_F(ElementColumnDataTest, StructureElementFormatterBoxesEachGroupInTheRowsCo
   TColumnDataAdaptorStructureElement adaptor(nullptr);
   adaptor.SetColumnFormatter(&formatter);
   adaptor.SetStructureElementPropIndex(TStructureElementPropIndex::seiDescription);
+  // The element's number once, on the group's first line; no line opens with a blank.
+  std::vector<std::string> lines;
+  for (std::int32_t row = 0; row < 4; ++row) {
+    formatter.LocalRowIndex = row;
+    lines.push_back(adaptor.AsString(rowsOfOne.Items(0)));
+  }
+  EXPECT_EQ(lines, (std::vector<std::string>{"Plate\\_1 (El. 1)", "Element 1-1 (Plate)", "(Mat. Set: 1)", ""}));
+  // An element without parent (a fixed-end anchor's) names itself on its first line: a group of one row is no blank.
+  auto orphans = TElementColumnDataList(F.DataModel.get(), nullptr);
+  orphans.Add<TElementColumnDataStructureElement>(F.Plate(), R::rpiNone);
+  formatter.LocalRowIndex = 0;
+  EXPECT_EQ(adaptor.AsString(orphans.Items(0)), "Element 1-1 (Plate) (El. 1)");
   formatter.LocalRowIndex = 1;
-  EXPECT_EQ(adaptor.AsString(rowsOfOne.Items(0)), "Element 1-1 (Plate) (El. 1)");
+  EXPECT_EQ(adaptor.AsString(orphans.Items(0)), "(Mat. Set: 1)");
   adaptor.SetStructureElementPropIndex(TStructureElementPropIndex::seiNone);
   EXPECT_THROW(adaptor.AsInteger(rowsOfOne.Items(0)), Exception);
 }

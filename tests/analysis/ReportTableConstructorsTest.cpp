@@ -208,7 +208,8 @@ TEST_F(ReportTableConstructorsTest, StressPointAndElementTables) {
   EXPECT_NE(dynamic_cast<TDoubleContainerColumn*>(elements.ColumnList()[2]), nullptr);
   EXPECT_DOUBLE_EQ(elements.ColumnList()[2]->GetAsDouble(1), static_cast<double>(TContourType::ctUx) + 100.0);
   elements.SetColumnFormatterValue(0, 0);
-  elements.GetMappedColumn(0)->ColumnFormatter()->LocalRowIndex = 1;
+  // Without a parent the element names itself on its first line, with its number.
+  elements.GetMappedColumn(0)->ColumnFormatter()->LocalRowIndex = 0;
   EXPECT_EQ(elements.ColumnList()[0]->GetAsString(0), "Element 1-1 (Plate) (El. 1)");
 }
 

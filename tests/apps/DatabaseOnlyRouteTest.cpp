@@ -43,6 +43,7 @@
 #include "features/curves/Graph.h"
 #include "features/curves/ProjectDataForCurves.h"
 #include "model/datamodel/NodeStressPoints.h"
+#include "project/manager/VistarProjectManager.h"
 
 namespace qvx {
 namespace database_only_route_test {
@@ -406,6 +407,84 @@ TEST(DatabaseOnlyRoute, TwoProjectsOnTheDatabaseRouteEachCurveTheirOwnNode) {
     }
   };
   ExpectEachReadsItsOwn(spec, expectCurve);
+}
+
+// The strains of the box at the step it shows against its field, at every stress point and node, and the
+// increments and phase displacements the step does not store (no block, no variable in the database) as absent:
+// not offered, and NaN where they are read all the same. On the step files, on the database beside them and on
+// the database alone; at the step first shown and after a change of step.
+TEST(DatabaseOnlyRoute, StrainsFollowTheStoredDisplacementsAndIncrementsNotStoredAreAbsentOnEveryRoute) {
+  ScopedTempFolder folder;
+  TSampleProjectSpec spec;
+  const std::string both = WriteSampleProject(folder.Path("both"), "box", spec);
+  spec.Files = false;
+  const std::string databaseOnly = WriteSampleProject(folder.Path("database"), "box", spec);
+  constexpr TContourType Strains[] = {ctEpsxx, ctEpszz, ctGamzx, ctTotalVolumetricStrain};
+  constexpr TContourType NotStored[] = {ctdUx, ctdUtot, ctdEpsxx, ctIncrementalVolumetricStrain,
+                                        ctPUx, ctPUtot, ctPEpsxx, ctPhaseVolumetricStrain};
+  const std::pair<std::string, TProjectRoute> routes[] = {
+      {both, prFiles}, {both, prDatabase}, {databaseOnly, prDatabase}};
+  for (const auto& [project, route] : routes) {
+    SCOPED_TRACE(project == both ? (route == prFiles ? "step files" : "database and step files") : "database alone");
+    ScopedToggles toggles;
+    ScopedPrompts prompts;
+    ScopedRegistry registry;
+    THeadlessOpenResult opened = OpenProjectHeadless(project, route);
+    ASSERT_TRUE(opened.Loaded) << opened.Problems;
+    TVistarProjectManager& manager = *opened.Manager;
+    TDataModel& model = *manager.DataModel();
+    for (const std::int32_t step : {5, 2}) {
+      ASSERT_EQ(manager.SetStepNr(step), ceNone) << manager.DataLoader()->LoadProblems();
+      manager.PrepareResultData(Strains);
+      manager.PrepareResultData(NotStored);
+      TResultData& data = *model.ResultData();
+      // The field is linear: its strains are the differences of the displacements over a metre.
+      const auto along = [&](int AAxis, int AComponent) {
+        const canonical::TPoint d =
+            SampleDisplacement({AAxis == 0 ? 1.0 : 0.0, AAxis == 1 ? 1.0 : 0.0, AAxis == 2 ? 1.0 : 0.0}, step, 3);
+        const canonical::TPoint o = SampleDisplacement({0, 0, 0}, step, 3);
+        return AComponent == 0 ? d.X - o.X : AComponent == 1 ? d.Y - o.Y : d.Z - o.Z;
+      };
+      const double expected[] = {along(0, 0), along(2, 2), along(2, 0) + along(0, 2),
+                                 along(0, 0) + along(1, 1) + along(2, 2)};
+      ASSERT_GT(expected[1], 0.001);
+      int wrong = 0;
+      const auto expectValue = [&](TContourType AType, double AValue, bool AFailed, double AExpected) {
+        if ((AFailed || !(std::fabs(AValue - AExpected) <= 1e-9)) && wrong++ < 4)
+          ADD_FAILURE() << ContourTypeIdentifierText(AType) << " at step " << step << ": " << AValue
+                        << (AFailed ? " (failed)" : "") << " for " << AExpected;
+      };
+      const auto expectAbsent = [&](TContourType AType, double AValue, bool AFailed) {
+        if ((!AFailed || !std::isnan(AValue)) && wrong++ < 4)
+          ADD_FAILURE() << ContourTypeIdentifierText(AType) << " at step " << step << ": " << AValue
+                        << (AFailed ? "" : ", not failed");
+      };
+      for (const TContourType type : Strains) EXPECT_TRUE(data.IsContourTypePresent(type));
+      for (const TContourType type : NotStored)
+        EXPECT_FALSE(data.IsContourTypePresent(type)) << ContourTypeIdentifierText(type);
+      for (TSoilElem* element : model.SoilElementList())
+        for (std::int32_t k = 0; k < element->NrStressPoints(); ++k) {
+          TStressPoint* point = element->GetStressPoint(k);
+          const TNode node = element->Node(k);
+          for (std::size_t t = 0; t < std::size(Strains); ++t) {
+            bool failed = false;
+            const double value = data.GetScalarData(Strains[t], element, point, 0, 0, &failed);
+            expectValue(Strains[t], value, failed, expected[t]);
+            failed = false;
+            const double atNode = data.GetSoilNodeScalarData(Strains[t], element, node, 0, 0, false, &failed);
+            expectValue(Strains[t], atNode, failed, expected[t]);
+          }
+          for (const TContourType type : NotStored) {
+            const bool atNodes = type == ctdUx || type == ctdUtot || type == ctPUx || type == ctPUtot;
+            bool failed = false;
+            const double value = atNodes ? data.GetSoilNodeScalarData(type, element, node, 0, 0, false, &failed)
+                                         : data.GetScalarData(type, element, point, 0, 0, &failed);
+            expectAbsent(type, value, failed);
+          }
+        }
+    }
+    EXPECT_TRUE(prompts.Service().Requests().empty());
+  }
 }
 
 }  // namespace database_only_route_test

@@ -10,6 +10,7 @@
 
 #include "core/ChooseLanguage.h"
 #include "core/GnuGettext.h"
+#include "core/RowCountText.h"
 #include "core/HiddenSettings.h"
 #include "platform/os/Registry.h"
 #include "tests/support/MessageCatalogue.h"
@@ -256,6 +257,13 @@ TEST(LanguageNames, TheTableKnowsTheCodes) {
   EXPECT_EQ(GetLanguageName("pt-BR"), "Portuguese (Brazil)");
   EXPECT_EQ(GetLanguageName("xx"), "");
   EXPECT_GT(KnownLanguageCodes().size(), 180u);
+}
+
+// A count of rows reads as a user says it: one row, never "1 rows".
+TEST(RowCountText, OneRowIsSingular) {
+  EXPECT_EQ(RowCountText(0), "0 rows");
+  EXPECT_EQ(RowCountText(1), "1 row");
+  EXPECT_EQ(RowCountText(12), "12 rows");
 }
 
 }  // namespace translate_test

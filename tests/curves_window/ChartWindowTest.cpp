@@ -20,11 +20,13 @@
 #include <QScatterSeries>
 #include <QTabBar>
 #include <QTest>
+#include <QToolBar>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -445,6 +447,15 @@ TEST(ChartWindowEndToEnd, TheMostMovingNodeOfTheBoxOverTwelveStepsInAChartWindow
   EXPECT_TRUE(control("sepChart")->isVisible());
   EXPECT_FALSE(control("btnSaveView")->isVisible());
   EXPECT_TRUE(control("btnChartSettings")->isVisible());
+  // Each shown button of a tool bar names what it does once: the chart's settings are no second "Settings".
+  EXPECT_EQ(control("btnChartSettings")->text().toStdString(), "Chart settings");
+  for (QToolBar* bar : form.findChildren<QToolBar*>()) {
+    std::map<std::string, int> names;
+    for (QAction* action : bar->actions())
+      if (action->isVisible() && !action->isSeparator() && !action->text().isEmpty())
+        ++names[action->text().toStdString()];
+    for (const auto& [name, count] : names) EXPECT_EQ(count, 1) << bar->windowTitle().toStdString() << ": " << name;
+  }
   EXPECT_FALSE(control("tbAriasDuration")->isVisible());
   EXPECT_FALSE(control("btnRotate")->isVisible());
   EXPECT_FALSE(form.NamedControlWidget("cbSteps")->isEnabled());

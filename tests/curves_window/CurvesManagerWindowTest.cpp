@@ -157,7 +157,7 @@ TEST(CurvesManagerWindowEndToEnd, TheModelViewsMenuItemOpensTheWindowForItsProje
   f.RunEvents();
   ASSERT_NE(f.ViewOrNull(), nullptr);
   f.View().AdjustMenus();
-  QAction* item = f.View().MenuAction("&Curves manager...");
+  QAction* item = f.View().MenuAction("C&urves manager...");
   ASSERT_NE(item, nullptr);
   EXPECT_TRUE(item->isVisible());
   // Modeless: the item returns with the window open for the view's project.

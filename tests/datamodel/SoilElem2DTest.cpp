@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "runtime/Exceptions.h"
+#include "model/QvxShapeFunctions.h"
 #include "model/datamodel/StressPoints.h"
 #include "tests/support/ModelFixtures.h"
 
@@ -73,6 +74,31 @@ TEST(SoilElem2D, ACurvedTriangleIsSearchedFaceByFace) {
   const std::vector<P> positions(nodes.begin(), nodes.end());
   EXPECT_TRUE(element.GetDeformedPointFactors(positions, inBulge, xi, eta, zeta));
   EXPECT_FALSE(element.GetDeformedPointFactors(positions, {2, -0.6, 0}, xi, eta, zeta));
+}
+
+// Side nodes on their straight sides but off their middles leave the triangle straight, but its map is not
+// linear: points, its own stress points among them, get the local coordinates its shape functions map onto
+// them, not those of the corner triangle.
+TEST(SoilElem2D, SideNodesOffTheirMiddlesAreLocatedOnTheShapeFunctions) {
+  TSoilMesh mesh;
+  std::array<P, 6> nodes = Right;
+  nodes[3] = P{0.3 * 4, 0, 0};                 // 0.3 of side 0-1
+  nodes[4] = P{4, 0, 0} + 0.4 * P{-4, 2, 0};   // 0.4 of side 1-2
+  nodes[5] = P{0, 2, 0} + 0.65 * P{0, -2, 0};  // 0.65 of side 2-0
+  const TSoilElem& element = test::AddTriangle6(mesh, nodes);
+  EXPECT_FALSE(element.IsCurved());
+  std::vector<P> locals = {{0.2, 0.3, 0}, {0.6, 0.1, 0}, {0.05, 0.9, 0}};
+  for (const P& point : StressPointLocalCoordinates(TSoilElemType::set2DTriangle6Nodes)) locals.push_back(point);
+  for (const P& local : locals) {
+    const TShapeArray n = element.GetShapeArray(local.X, local.Y, 0);
+    P global;
+    for (int j = 0; j < 6; ++j) global = global + n[static_cast<std::size_t>(j)] * element.Node(j).Coord();
+    EXPECT_TRUE(element.ContainsPoint(global, false)) << local.ToString();
+    double xi = 0, eta = 0, zeta = 0;
+    ASSERT_TRUE(element.GetPointFactors(global, xi, eta, zeta, false, false)) << local.ToString();
+    EXPECT_NEAR(xi, local.X, 1e-9) << local.ToString();
+    EXPECT_NEAR(eta, local.Y, 1e-9) << local.ToString();
+  }
 }
 
 TEST(SoilElem2D, DegenerateTrianglesHaveNoLocalCoordinates) {

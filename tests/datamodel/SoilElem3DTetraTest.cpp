@@ -135,6 +135,30 @@ TEST(SoilElem3DTetra, ACurvedElementContainsItsBulgeAndFindsPointsInIt) {
   }
 }
 
+// Mid-edge nodes on their straight edges but off their middles (at 0.3 to 0.7 of them) leave the element
+// straight, but its map is not linear: points, its own stress points among them, get the local coordinates its
+// shape functions map onto them, not those of the corner tetrahedron.
+TEST(SoilElem3DTetra, MidEdgeNodesOffTheirMiddlesAreLocatedOnTheShapeFunctions) {
+  TSoilMesh mesh;
+  constexpr int Edges[6][2] = {{0, 1}, {1, 2}, {2, 0}, {0, 3}, {1, 3}, {2, 3}};
+  constexpr double Shares[6] = {0.3, 0.4, 0.6, 0.7, 0.35, 0.5};
+  std::array<P, 10> nodes = test::StraightTetraNodes(Skewed);
+  for (int e = 0; e < 6; ++e)
+    nodes[static_cast<std::size_t>(4 + e)] =
+        Skewed[Edges[e][0]] + Shares[e] * (Skewed[Edges[e][1]] - Skewed[Edges[e][0]]);
+  const TSoilElem& element = test::AddTetra(mesh, nodes);
+  EXPECT_FALSE(element.IsCurved());
+  std::vector<P> locals = {{0.25, 0.25, 0.25}, {0.1, 0.7, 0.1}, {0.05, 0.05, 0.85}, {0.6, 0.0, 0.2}};
+  for (const P& point : StressPointLocalCoordinates(TSoilElemType::set3DTetra10Nodes)) locals.push_back(point);
+  for (const P& local : locals) {
+    const P global = GlobalOf(element, local.X, local.Y, local.Z);
+    EXPECT_TRUE(element.ContainsPoint(global, false)) << local.ToString();
+    double xi = 0, eta = 0, zeta = 0;
+    ASSERT_TRUE(element.GetPointFactors(global, xi, eta, zeta, false, false)) << local.ToString();
+    ExpectNear({xi, eta, zeta}, local, 1e-9);
+  }
+}
+
 // Whether a mid-edge node bends its edge is measured against the edge's
 // length and the rounding of the coordinates, not in absolute terms.
 TEST(SoilElem3DTetra, CurvatureIsRelativeToTheElementsSizeAndPlace) {

@@ -84,8 +84,9 @@ TEST_F(ForcesViewData, DescriptionAndTitle) {
   const TTitleLines title = view->DetermineTitleText();
   EXPECT_EQ(title[0], "Force results");
   EXPECT_EQ(title[1].rfind("Maximum soil force is ", 0), 0u);
-  EXPECT_EQ(title[2].rfind("Maximum structural force is ", 0), 0u);
-  EXPECT_NE(title[3].find(" at node "), std::string::npos);
+  // The strip's body has no structures and no stress on its sides: the title says nothing of them.
+  EXPECT_EQ(title[2], "");
+  EXPECT_EQ(title[3], "");
 }
 
 TEST_F(ForcesViewData, RegistersAsViewKindEight) {
@@ -106,8 +107,12 @@ TEST(ForcesViewDataEmpty, WithoutSoilTheForcesStayEmpty) {
   auto view = TVisualizationData::Create<TVisualizationDataForces>(&project, nullptr, nullptr);
   view->VisibleSelectionChanged();
   EXPECT_EQ(view->ForceData().SideStructure().SideList().Count(), 0);
+  // No force and no stress acts: the title says none, not "0.000 at node 0".
   const TTitleLines title = view->DetermineTitleText();
-  EXPECT_NE(title[3].find(test::LocalizedNumbers("0.000")), std::string::npos);
+  EXPECT_EQ(title[0], "Force results");
+  EXPECT_EQ(title[1], "");
+  EXPECT_EQ(title[2], "");
+  EXPECT_EQ(title[3], "");
 }
 
 }  // namespace forces_view_data_test

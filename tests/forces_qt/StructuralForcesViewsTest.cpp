@@ -112,8 +112,8 @@ TEST_F(PileWindow, AForceItemSwitchesTheForceAndEvaluatesTheLinesAnew) {
 
 TEST_F(PileWindow, HidesWhatAModelViewOffersAndShowsTheForces) {
   Window->AdjustMenus();
-  for (const char* caption : {"&Stresses", "&Deformations", "Create chart", "&Hint box", "Vertical &cross section",
-                              "&Curves manager...", "&Distance measurement..."}) {
+  for (const char* caption : {"&Stresses", "&Deformations", "Create chart", "&Hint box", "&Vertical cross section",
+                              "C&urves manager...", "&Distance measurement..."}) {
     if (QAction* action = Window->MenuAction(caption)) {
       EXPECT_FALSE(action->isVisible()) << caption;
     }

@@ -14,10 +14,17 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "features/tables/TableDataBase.h"
+#include "features/tables/base/TableColumn.h"
+#include "features/tables/base/TableManager.h"
+#include "features/tables/base/qt/TableGrid.h"
 #include "features/tables/qt/FrmResultTable.h"
 #include "platform/os/FileDialogs.h"
 #include "tests/support/MainWindowFixture.h"
@@ -139,6 +146,185 @@ TEST_P(AccessibleTextsWindowTest, EveryMenuItemAndEveryTableItOpensReadsWithoutM
 INSTANTIATE_TEST_SUITE_P(Samples, AccessibleTextsWindowTest,
                          ::testing::Values(test::TSampleKind::skBox, test::TSampleKind::skStrip),
                          [](const auto& AInfo) { return AInfo.param == test::TSampleKind::skBox ? "Box" : "Strip"; });
+
+// The bundled samples a user opens first: the box and the strip with their structures, and the box with a pile.
+enum class TBundledSample { bsBox, bsStrip, bsPile };
+
+std::unique_ptr<test::MainWindowFixture> OpenBundled(TBundledSample ASample) {
+  const test::TSampleKind kind =
+      ASample == TBundledSample::bsStrip ? test::TSampleKind::skStrip : test::TSampleKind::skBox;
+  const test::TSamplePile pile = ASample == TBundledSample::bsPile ? test::TSamplePile{2, 2, 2} : test::TSamplePile{};
+  return std::make_unique<test::MainWindowFixture>(kind, TCallType::cltProjectFile, true,
+                                                   decltype(test::TSampleProjectSpec::Box){6, 6, 3}, -1, 3, pile,
+                                                   std::function<void(const std::string&)>{}, true);
+}
+
+// What the walk found that a user or a screen reader would stumble over, one line a finding.
+using TFindings = std::vector<std::string>;
+
+// Every control under an accessible object that a user reaches by name (menu items, buttons, check boxes, tabs):
+// shown ones must have a name, on one line.
+void CheckNames(QAccessibleInterface* AInterface, const std::string& APath, int ADepth, TFindings& AOut) {
+  if (!AInterface || ADepth > 14) return;
+  for (int i = 0; i < AInterface->childCount(); ++i) {
+    QAccessibleInterface* child = AInterface->child(i);
+    if (!child || child->state().invisible) continue;
+    const QString name = child->text(QAccessible::Name);
+    const QAccessible::Role role = child->role();
+    const bool named = role == QAccessible::MenuItem || role == QAccessible::PushButton ||
+                       role == QAccessible::CheckBox || role == QAccessible::RadioButton ||
+                       role == QAccessible::ButtonMenu || role == QAccessible::ButtonDropDown ||
+                       role == QAccessible::PageTab;
+    if (named && name.trimmed().isEmpty()) AOut.push_back("no name: " + APath + " › #" + std::to_string(i));
+    if (named && (name.contains('\n') || name.contains('\r')))
+      AOut.push_back("line break: " + APath + " › " + name.toStdString());
+    CheckNames(child, APath + " › " + name.toStdString(), ADepth + 1, AOut);
+  }
+}
+
+// Two shown items of one menu (or of the menu bar) that answer the same Alt key.
+void CheckMnemonics(const QList<QAction*>& AActions, const std::string& APath, TFindings& AOut) {
+  std::map<int, QString> seen;
+  for (QAction* action : AActions) {
+    if (action->isSeparator() || !action->isVisible()) continue;
+    const QKeySequence key = QKeySequence::mnemonic(action->text());
+    if (!key.isEmpty()) {
+      const auto [it, fresh] = seen.emplace(key[0].toCombined(), action->text());
+      if (!fresh)
+        AOut.push_back("one mnemonic: " + APath + " › " + it->second.toStdString() + " / " +
+                       action->text().toStdString());
+    }
+    if (action->menu()) CheckMnemonics(action->menu()->actions(), APath + " › " + action->text().toStdString(), AOut);
+  }
+}
+
+// The headers of the columns that say which row it is, not a value of it.
+bool IsRowColumn(const std::string& AHeader) {
+  static const std::set<std::string> rows = {"Soil element",
+                                             "Structural element",
+                                             "Material",
+                                             "Node",
+                                             "Local number",
+                                             "Stress point",
+                                             "Element",
+                                             "X",
+                                             "Y",
+                                             "Z"};
+  return rows.contains(AHeader);
+}
+
+// Whether a table shows a value: a shown column beyond the rows' names and places with a filled cell.
+bool ShowsValues(TFrmResultTable& ATable) {
+  const TTableManager* manager = ATable.TableGrid().TableManager();
+  if (!manager) return false;
+  const TColumnList& columns = manager->ColumnList();
+  for (int i = 0; i < columns.Count(); ++i) {
+    const TColumn* column = columns[i];
+    if (column->Width() <= 0 || IsRowColumn(column->Header())) continue;
+    for (int row = 0; row < column->Count(); ++row)
+      if (!column->GetAsString(row).empty()) return true;
+  }
+  return false;
+}
+
+// The items of the menus that open a table: the "Table ..." items and the tables of the structures of a kind.
+void CollectTableItems(const QList<QAction*>& AActions, const std::string& APath,
+                       std::vector<std::pair<std::string, QAction*>>& AOut) {
+  for (QAction* action : AActions) {
+    if (action->isSeparator() || !action->isVisible() || !action->isEnabled()) continue;
+    const std::string path = APath + " › " + action->text().toStdString();
+    const QString text = QString(action->text()).remove('&');
+    if (action->menu()) CollectTableItems(action->menu()->actions(), path, AOut);
+    else if (text.startsWith("Table") || text.endsWith(" anchors") || text == "Wells" || text == "Drains" ||
+             text == "Added mass")
+      AOut.emplace_back(path, action);
+  }
+}
+
+// The catalogue's entries of a table window that are tables (a category with one entry is the entry itself).
+void CollectReportTables(const TMenuEntry& AMenu, const std::string& APath,
+                         std::vector<std::pair<std::string, QAction*>>& AOut) {
+  for (std::int32_t i = 0; i < AMenu.Count(); ++i) {
+    auto& entry = static_cast<TQtMenuEntry&>(AMenu.Items(i));
+    QAction* action = entry.Action();
+    if (!action || !action->isVisible() || !action->isEnabled()) continue;
+    const std::string path = APath + " › " + action->text().toStdString();
+    const TReportMenuData* data = entry.ReportData();
+    if (data && data->ReportInformation && data->ReportInformation->FOutputType == TReportOutputType::otTable)
+      AOut.emplace_back(path, action);
+    CollectReportTables(entry, path, AOut);
+  }
+}
+
+class MenuWalkWindowTest : public ::testing::TestWithParam<TBundledSample> {
+protected:
+  void SetUp() override {
+    if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs an X server";
+  }
+};
+
+// Every menu of the sample's model view and of every table its menus open, as the accessibility bridge reads it:
+// each control a user reaches has a name on one line, no two items of a menu share an Alt key, and each table item
+// opens a table with values (an item whose result the project does not hold is not offered).
+TEST_P(MenuWalkWindowTest, EveryItemHasANameAMnemonicOfItsOwnAndEveryTableShowsValues) {
+  ScopedTablesQt tables;
+  std::unique_ptr<test::MainWindowFixture> opened = OpenBundled(GetParam());
+  test::MainWindowFixture& f = *opened;
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  f.View().FormActivate();
+  f.RunEvents();
+  test::ScopedSaveFileQuestion question("");
+  TZirVstMainForm& form = f.Form();
+  TFindings findings;
+  CheckNames(QAccessible::queryAccessibleInterface(&form), "model view", 0, findings);
+  CheckMnemonics(form.menuBar()->actions(), "model view", findings);
+  const std::size_t windows = form.ViewWindowsOf(f.Project()).size();
+  std::vector<std::pair<std::string, QAction*>> items;
+  CollectTableItems(form.menuBar()->actions(), "", items);
+  ASSERT_GT(items.size(), 3u);
+  // A table window's own entries are walked once a kind of window, each from the first window that offers it.
+  std::set<std::string> walked;
+  std::size_t opened_tables = 0;
+  for (const auto& [path, action] : items) {
+    action->trigger();
+    f.RunEvents();
+    if (form.ViewWindowsOf(f.Project()).size() != windows + 1) continue;
+    QMdiSubWindow* window = form.CurrentViewWindow();
+    ASSERT_NE(window, nullptr);
+    if (auto* table = dynamic_cast<TFrmResultTable*>(window->widget())) {
+      ++opened_tables;
+      if (!ShowsValues(*table)) findings.push_back("no values: " + path);
+      const std::string title = window->windowTitle().toStdString();
+      CheckMnemonics(form.menuBar()->actions(), title, findings);
+      std::vector<std::pair<std::string, QAction*>> own;
+      CollectReportTables(table->MainMenuEntries(), "", own);
+      for (const auto& [ownPath, ownAction] : own) {
+        if (!walked.insert(table->ClassName() + table->TableData().ClassName() + ownPath).second) continue;
+        ownAction->trigger();
+        f.RunEvents();
+        if (!ShowsValues(*table)) findings.push_back("no values: " + path + " ›› " + ownPath);
+      }
+    }
+    window->close();
+    f.RunEvents();
+    ASSERT_EQ(form.ViewWindowsOf(f.Project()).size(), windows);
+    form.MdiArea()->setActiveSubWindow(form.ViewWindowsOf(f.Project()).front());
+    f.RunEvents();
+  }
+  EXPECT_GT(opened_tables, 3u);
+  EXPECT_EQ(findings, TFindings{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Bundled, MenuWalkWindowTest,
+                         ::testing::Values(TBundledSample::bsBox, TBundledSample::bsStrip, TBundledSample::bsPile),
+                         [](const auto& AInfo) {
+                           switch (AInfo.param) {
+                             case TBundledSample::bsBox: return "Box";
+                             case TBundledSample::bsStrip: return "Strip";
+                             case TBundledSample::bsPile: return "Pile";
+                           }
+                           return "";
+                         });
 
 }  // namespace accessible_texts_test
 }  // namespace qvx

@@ -77,7 +77,7 @@ TEST(ViewPopupToolsTest, TheScanLineNeedsItsToolAndSettingsAreTheMainFormsComman
   ASSERT_EQ(flat.HandleCommand("SWITCHRESULTTYPE ctUtot"), "");
   flat.AdjustMenus();
   flat.OnPopupMenuPopup();
-  const QAction* main = flat.MenuAction("Scan &line");
+  const QAction* main = flat.MenuAction("Scan li&ne");
   EXPECT_EQ(flat.PopupAction("Scan line")->isVisible(), main->isVisible());
   EXPECT_EQ(flat.PopupAction("Scan line")->isEnabled(), main->isVisible() && main->isEnabled());
   flat.OnScanLineClick();

@@ -107,6 +107,8 @@ TEST_F(ModelExplorerTreeWindowTest, TheWindowMenuOpensTheModelTreeAndUncheckingT
   ASSERT_EQ(ModelExplorerTrees(f.Form()).size(), 1U);
   TFrmModelExplorerTree* window = ModelExplorerTrees(f.Form()).front();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+  // Titled by the project's name, as its views are, not by the name of a file in the project's folder.
+  EXPECT_EQ(window->windowTitle().toStdString(), "Model explorer - box");
   window->Refresh();
   f.RunEvents();
 

@@ -348,7 +348,7 @@ void ReopenTheProjectAndOpenTheCurvesManager(test::MainWindowFixture& f) {
   ASSERT_TRUE(f.Form().OpenSelectedProject(f.ProjectFile(), -1, TCallType::cltProjectFile)) << f.Said();
   f.RunEvents();
   ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
-  f.View().MenuAction("&Curves manager...")->trigger();
+  f.View().MenuAction("C&urves manager...")->trigger();
   f.RunEvents();
   ASSERT_NE(CurvesManagerWindow(), nullptr);
 }

@@ -18,6 +18,7 @@
 #include "tests/support/MainWindowFixture.h"
 #include "ui/views/qt/FrmVisualizationModel.h"
 #include "ui/views/qt/Plot.h"
+#include "ui/views/qt/QtMenuEntry.h"
 #include "visualization/core/DisplayManager.h"
 #include "visualization/core/DisplayManagers.h"
 #include "visualization/core/GlobalGUIDefinitions.h"
@@ -155,6 +156,36 @@ TEST(PrincipalDirectionsViewTest, InA3DProjectThePrincipalStressMenusDrawCrosses
   plane.View().AdjustMenus();
   plane.RunEvents();
   EXPECT_NE(ShownEntry(plane, {"&Stresses", "Principal effective stresses", "Principal stress directions"}), nullptr);
+}
+
+// The shown report entries of a menu tree whose picture leads with the contour type.
+int ShownEntriesOf(const TMenuEntry& AMenu, TContourType AType) {
+  int shown = 0;
+  for (std::int32_t i = 0; i < AMenu.Count(); ++i) {
+    const auto& entry = static_cast<const TQtMenuEntry&>(AMenu.Items(i));
+    if (!entry.Action() || !entry.Action()->isVisible()) continue;
+    if (const TReportMenuData* data = entry.ReportData(); data && data->ReportInformation &&
+                                                          data->ReportInformation->IsImage() &&
+                                                          data->ReportInformation->GetLeadingContourType() == AType)
+      ++shown;
+    shown += ShownEntriesOf(entry, AType);
+  }
+  return shown;
+}
+
+// What holds for the principal stresses holds for the principal strains: the angle of the strains in the model's
+// plane is offered in a 2D project and not in a 3D one, where it would shade an in-plane angle in degrees.
+TEST(PrincipalDirectionsViewTest, TheAngleOfThePrincipalStrainsIsOfferedInA2DProjectAlone) {
+  if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs an X server";
+  for (const auto& [kind, offered] :
+       {std::pair{test::TSampleKind::skBox, 0}, std::pair{test::TSampleKind::skStrip, 1}}) {
+    test::MainWindowFixture f(kind);
+    ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+    f.View().AdjustMenus();
+    f.RunEvents();
+    EXPECT_EQ(ShownEntriesOf(f.View().MainMenuEntries(), TContourType::ctEpsAngle), offered)
+        << (kind == test::TSampleKind::skBox ? "box" : "strip");
+  }
 }
 
 }  // namespace principal_directions_view_test

@@ -52,6 +52,10 @@ void CollectShown(const TMenuEntry& AMenu, const std::string& APath, std::vector
   }
 }
 
+// Whether the box's soil elements have the contour type: the mesh quality and the areas are measures of a 2D
+// model's elements, which a tetrahedron does not have.
+bool BoxSoilHas(TContourType AType) { return AType != TContourType::ctQualityMesh && AType != TContourType::ctArea; }
+
 // The contour types of a table's columns with results in the box, coordinates aside; a plate's rotations only
 // with plates of their kind in the model.
 std::set<TContourType> PresentColumns(const TReportInformation& AItem, const TDataModel& AModel) {
@@ -65,7 +69,9 @@ std::set<TContourType> PresentColumns(const TReportInformation& AItem, const TDa
   std::set<TContourType> columns;
   for (std::int32_t i = 0; i < AItem.ContourCount(); ++i) {
     const TContourType type = AItem.GetContourType(i);
-    if (type == ctX || type == ctY || type == ctZ || !AModel.ResultData()->IsContourTypePresent(type)) continue;
+    if (type == ctX || type == ctY || type == ctZ || !AModel.ResultData()->IsContourTypePresent(type) ||
+        !BoxSoilHas(type))
+      continue;
     if ((type == ctPlateRot2D || type == ctIncPlateRot2D) && !plates2D) continue;
     if ((type == ctPlateRotX || type == ctPlateRotY || type == ctPlateRotZ || type == ctIncPlateRotX ||
          type == ctIncPlateRotY || type == ctIncPlateRotZ) &&
@@ -111,7 +117,8 @@ bool IsOfferedForSoil(const TReportInformation& AItem, const TProjectManager& AP
   if (AItem.FOutputType == TReportOutputType::otTable) return !PresentColumns(AItem, model).empty();
   if (AItem.FOutputType != TReportOutputType::otImage) return false;
   if (AItem.HasVector()) return results.IsContourTypePresent(AItem.VectorContour()[0]);
-  return !AItem.HasScalar() || results.IsContourTypePresent(AItem.GetScalarContour(0));
+  return !AItem.HasScalar() ||
+         (results.IsContourTypePresent(AItem.GetScalarContour(0)) && BoxSoilHas(AItem.GetScalarContour(0)));
 }
 
 // A table the menus show under another entry: a shown table of its category and caption has all its columns.
@@ -165,7 +172,8 @@ TEST(ReportMenusWindowTest, TheBoxsMenusHoldEveryReportTheCatalogueOffersAndEach
     EXPECT_TRUE(inMenus.count(&item)) << "no entry for " << item.FID << " " << item.FDescription;
   }
   EXPECT_EQ(shown.size(), reports);
-  EXPECT_GT(reports, 100u);
+  // The box's calculated step offers most of the catalogue: not its increments, nor measures its soil lacks.
+  EXPECT_GT(reports, 80u);
 
   // Each entry opens its report: a picture becomes the view's, a table opens in a window of its own.
   TZirVstMainForm& form = f.Form();

@@ -57,6 +57,45 @@ protected:
   }
 };
 
+// The Mesh menu's items that can act are enabled; the ones that wait for another item say which in their tip, and
+// the menu shows the tips: "Selection labels" switches the labels of the selected points and structures, "Stress
+// point numbers" waits for the stress points (and numbers them once they are shown), "Structure material set
+// numbers" for the material set numbers.
+TEST_F(ViewMenusWindowTest, MeshItemsActOrSayInTheirTipWhatTheyWaitFor) {
+  test::MainWindowFixture f;
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  TFrmVisualizationModel& view = f.View();
+  ASSERT_EQ(view.HandleCommand("SWITCHRESULTTYPE ctUtot"), "");
+  f.RunEvents();
+  QAction* labels = view.GeometryFlagAction(75);
+  ASSERT_NE(labels, nullptr);
+  EXPECT_TRUE(labels->isEnabled());
+  EXPECT_TRUE(labels->isChecked());
+  labels->trigger();
+  f.RunEvents();
+  EXPECT_FALSE(view.DisplayManager()->FlagManager().IsGeometryFlagSet(75));
+  EXPECT_FALSE(labels->isChecked());
+  QAction* stressPointNumbers = view.GeometryFlagAction(19);
+  QAction* structureMaterials = view.GeometryFlagAction(81);
+  ASSERT_NE(stressPointNumbers, nullptr);
+  ASSERT_NE(structureMaterials, nullptr);
+  for (QAction* waiting : {stressPointNumbers, structureMaterials}) {
+    SCOPED_TRACE(waiting->text().toStdString());
+    if (waiting->isEnabled()) continue;
+    EXPECT_TRUE(waiting->toolTip().contains("Mesh > ")) << waiting->toolTip().toStdString();
+    ASSERT_FALSE(waiting->associatedObjects().isEmpty());
+    for (QObject* owner : waiting->associatedObjects()) {
+      if (auto* menu = qobject_cast<QMenu*>(owner)) {
+        EXPECT_TRUE(menu->toolTipsVisible());
+      }
+    }
+  }
+  EXPECT_FALSE(structureMaterials->isEnabled()) << "without material set numbers";
+  view.MenuAction("S&tress points")->trigger();
+  f.RunEvents();
+  EXPECT_TRUE(stressPointNumbers->isEnabled()) << "the stress points are shown";
+}
+
 TEST_F(ViewMenusWindowTest, TheActiveViewsMenusStandInTheMenuBarFittedToA3DProject) {
   test::MainWindowFixture f;
   ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
@@ -73,7 +112,7 @@ TEST_F(ViewMenusWindowTest, TheActiveViewsMenusStandInTheMenuBarFittedToA3DProje
   EXPECT_TRUE(view.MenuAction("Save view")->isVisible());
   EXPECT_TRUE(view.MenuAction("Show saved views...")->isVisible());
   EXPECT_FALSE(view.MenuAction("&Remove annotations")->isVisible());
-  EXPECT_FALSE(view.GeometryFlagAction(75)->isEnabled());  // "Selection labels"
+  EXPECT_TRUE(view.GeometryFlagAction(75)->isEnabled());  // "Selection labels"
   EXPECT_TRUE(view.MenuAction("Explode")->isVisible());
   ASSERT_EQ(view.HandleCommand("SWITCHRESULTTYPE ctUtot"), "");
   const TPlotType current = view.DisplayManager()->PlotType();
@@ -460,7 +499,7 @@ TEST_F(ViewMenusWindowTest, ThePopupFollowsTheMainMenuAndTheSelection) {
     EXPECT_TRUE(view.PopupAction(shown)->isVisible()) << shown;
     EXPECT_TRUE(view.PopupAction(shown)->isEnabled()) << shown;
   }
-  for (const auto& [popup, main] : {std::pair<const char*, const char*>{"Scale...", "&Scale..."},
+  for (const auto& [popup, main] : {std::pair<const char*, const char*>{"Scale...", "S&cale..."},
                                     {"Legend settings...", "Legend settings..."},
                                     {"Table", "&Table"}}) {
     EXPECT_EQ(view.PopupAction(popup)->isVisible(), view.MenuAction(main)->isVisible()) << popup;

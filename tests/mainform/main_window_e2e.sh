@@ -91,7 +91,7 @@ window TTreeDataForm
 menu Tools > Curves manager...
 window ChartMainForm
 activate Deformed mesh
-menu Mesh > Table of quality (Quality spheres)
+menu Mesh > Table of quality
 view-caption Table of quality
 activate Deformed mesh
 menu Tools > Table
@@ -253,7 +253,7 @@ SCRIPT
   run "$work/script.txt" "$box"
   said "data.005\" is damaged"
   said "Asked: Step 5 could not be read; the project is shown at step 4."
-  said "Combo: cbSteps: Loading [Phase_2] (Step 4; step 5 cannot be read)"
+  said "Combo: cbSteps: Loading [Phase_2] (Step 5 cannot be read; step 4 shown)"
   said "Entry: Step 5 (Loading [Phase_2]) cannot be read (grey)"
   said "Combo: cbSteps: Step 4 (Loading [Phase_2])"
   said "View: box - Calculation results, Loading [Phase_2] (2/3), Deformed mesh |u|"

@@ -562,6 +562,30 @@ TEST_F(Result2DLoaderTest, MissingOrEmptyBlocksMarkTheirContourTypesNotPresent) 
     EXPECT_FALSE(NotPresent(type)) << static_cast<int>(type);
 }
 
+// Increments and phase displacements, and the strains of them, only where the step holds their block.
+TEST_F(Result2DLoaderTest, IncrementsAndPhaseDisplacementsAreOfferedOnlyWhereTheStepHoldsThem) {
+  using enum TContourType;
+  const auto absent = [&](std::initializer_list<TContourType> ATypes) {
+    std::vector<bool> flags;
+    for (const TContourType type : ATypes) flags.push_back(NotPresent(type));
+    return flags;
+  };
+  const std::vector<bool> yes(4, true), no(4, false);
+  Floats("DUTOT__") = step_result_files_2d::NodeDisplacements2D(*FModel, 1);
+  Floats("DUTOTPH") = step_result_files_2d::NodeDisplacements2D(*FModel, Step);
+  WriteAll();
+  ASSERT_EQ(Load(), std::vector<std::string>{});
+  EXPECT_EQ(absent({ctdUx, ctdUtot, ctdEpsxx, ctIncrementalVolumetricStrain}), no);
+  EXPECT_EQ(absent({ctPUx, ctPUtot, ctPEpsxx, ctPhaseVolumetricStrain}), no);
+  FStep.Blocks.Floats.erase("DUTOT__");
+  Floats("DUTOTPH") = {};
+  WriteAll();
+  ASSERT_EQ(Load(), std::vector<std::string>{});
+  EXPECT_EQ(absent({ctdUx, ctdUtot, ctdEpsxx, ctIncrementalVolumetricStrain}), yes);
+  EXPECT_EQ(absent({ctPUx, ctPUtot, ctPEpsxx, ctPhaseVolumetricStrain}), yes);
+  EXPECT_EQ(absent({ctUx, ctUtot, ctEpsxx, ctTotalVolumetricStrain}), no);
+}
+
 // --- plastic points and history ----------------------------------------------------------
 
 TEST_F(Result2DLoaderTest, PlasticHistoryRecordsOfFourOrFiveValues) {

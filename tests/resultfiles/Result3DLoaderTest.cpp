@@ -341,6 +341,37 @@ TEST_F(Result3DLoaderTest, MissingBlocksMarkTheirContourTypesNotPresent) {
   EXPECT_FALSE(data.IsContourTypePresent(TContourType::ctPlasticPointHistoryLiquefaction));
 }
 
+// Increments and phase displacements, and the strains of them, only where the step holds their block.
+TEST_F(Result3DLoaderTest, IncrementsAndPhaseDisplacementsAreOfferedOnlyWhereTheStepHoldsThem) {
+  using enum TContourType;
+  const TResultData& data = *FModel->ResultData();
+  const auto present = [&](std::initializer_list<TContourType> ATypes) {
+    std::vector<bool> flags;
+    for (const TContourType type : ATypes) flags.push_back(data.IsContourTypePresent(type));
+    return flags;
+  };
+  const std::vector<bool> all(4, true), none(4, false);
+  WriteAll();
+  ASSERT_TRUE(Load().empty());
+  EXPECT_EQ(present({ctdUx, ctdUtot, ctdEpsxx, ctIncrementalVolumetricStrain}), all);
+  EXPECT_EQ(present({ctPUx, ctPUtot, ctPEpsxx, ctPhaseVolumetricStrain}), all);
+  FModel->ResultData()->Reset();
+  FStep.Floats.erase("DUTOT__");
+  WriteAll();
+  ASSERT_TRUE(Load().empty());
+  EXPECT_EQ(present({ctdUx, ctdUtot, ctdEpsxx, ctIncrementalVolumetricStrain}), none);
+  EXPECT_EQ(present({ctPUx, ctPUtot, ctPEpsxx, ctPhaseVolumetricStrain}), all);
+  // The total displacements and their strains, and the phase extremes (a block of their own), stay.
+  EXPECT_EQ(present({ctUx, ctEpsxx, ctTotalVolumetricStrain, ctUtot}), all);
+  FModel->ResultData()->Reset();
+  FStep.Floats["DUTOTPH"] = {};
+  FStep.Floats["UEXTRPH"] = std::vector<double>(6 * static_cast<std::size_t>(FModel->Nodes().Count()), 1.0);
+  WriteAll();
+  ASSERT_TRUE(Load().empty());
+  EXPECT_EQ(present({ctPUx, ctPUtot, ctPEpsxx, ctPhaseVolumetricStrain}), none);
+  EXPECT_EQ(present({ctPUxMin, ctPUxMax, ctPUtotMax, ctEpsxx}), all);
+}
+
 TEST_F(Result3DLoaderTest, AStepSummaryFillsTheStepResult) {
   WriteStep();
   TPhaseDataList phases;

@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFontMetrics>
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -87,6 +90,10 @@ TEST(CrossSectionPointDialogsQt, TheHeightShowsSmallValuesAsZeroAndConvertedLeng
   info.PresentationSystemOfUnits()->Length->SetPresentationUnit("mm");
   TFrmCrossSectionHeight height(nullptr, &info);
   EXPECT_EQ(height.windowTitle().toStdString(), "Cross section height");
+  // Laid out, the dialog is wider than its title: the title bar shows it whole.
+  height.adjustSize();
+  EXPECT_GT(height.width(),
+            QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(height.windowTitle()) + 60);
   height.SetHeight(5e-11);
   EXPECT_EQ(height.Edits()[0]->Value(), 0);
   height.SetHeight(-2.0);
@@ -188,16 +195,16 @@ TEST(CSStructuresWindow, ShowsTheHeightOrThePointsOfItsCutAndHidesTheSoilItems) 
   EXPECT_EQ(w.CrossSectionNumber(), 2);
   w.AdjustMenus();
   for (const char* caption :
-       {"Cross section &height", "Cross section &points", "Vertical &cross section", "Cross section curves"})
+       {"Cross section h&eight", "Cross section &points", "&Vertical cross section", "Cross section curves"})
     ASSERT_NE(w.MenuAction(caption), nullptr) << caption;
-  EXPECT_TRUE(w.MenuAction("Cross section &height")->isVisible());
+  EXPECT_TRUE(w.MenuAction("Cross section h&eight")->isVisible());
   EXPECT_FALSE(w.MenuAction("Cross section &points")->isVisible());
-  EXPECT_FALSE(w.MenuAction("Vertical &cross section")->isVisible());
+  EXPECT_FALSE(w.MenuAction("&Vertical cross section")->isVisible());
   ASSERT_NE(w.PopupAction("Cross section structures"), nullptr);
   EXPECT_FALSE(w.PopupAction("Cross section structures")->isVisible());
   // Without the curves' windows their item stays hidden.
   EXPECT_FALSE(w.MenuAction("Cross section curves")->isVisible());
-  w.MenuAction("Cross section &height")->trigger();
+  w.MenuAction("Cross section h&eight")->trigger();
   auto* height = dynamic_cast<TFrmCrossSectionHeight*>(w.LastDialog());
   ASSERT_NE(height, nullptr);
   EXPECT_FALSE(height->Editable());
@@ -209,7 +216,7 @@ TEST(CSStructuresWindow, ShowsTheHeightOrThePointsOfItsCutAndHidesTheSoilItems) 
   EXPECT_FALSE(farWall.Window().CanShowForm());
   CSStructuresWindowFixture vertical(P::CreateVerticalCSPoints({1.5, -1, 0}, {1.5, 4, 0}, true));
   vertical.Window().AdjustMenus();
-  EXPECT_FALSE(vertical.Window().MenuAction("Cross section &height")->isVisible());
+  EXPECT_FALSE(vertical.Window().MenuAction("Cross section h&eight")->isVisible());
   ASSERT_TRUE(vertical.Window().MenuAction("Cross section &points")->isVisible());
   vertical.Window().mnuCrossSectionPointsClick();
   auto* points = dynamic_cast<TFrmCrossSectionPoints*>(vertical.Window().LastDialog());
@@ -398,9 +405,9 @@ TEST(CrossSectionWindow, ThePointsDialogFitsTheKindAndTheHeightIsForHorizontalCu
     CrossSectionWindowFixture f(c.Points);
     TFrmVisualizationCrossSection& w = f.Window();
     w.AdjustMenus();
-    ASSERT_NE(w.MenuAction("Cross section &height"), nullptr);
+    ASSERT_NE(w.MenuAction("Cross section h&eight"), nullptr);
     ASSERT_NE(w.MenuAction("Cross section &points"), nullptr);
-    EXPECT_EQ(w.MenuAction("Cross section &height")->isVisible(), c.Height);
+    EXPECT_EQ(w.MenuAction("Cross section h&eight")->isVisible(), c.Height);
     EXPECT_EQ(w.MenuAction("Cross section &points")->isVisible(), !c.Height);
     if (c.Height) w.mnuCrossSectionHeightClick();
     else w.mnuCrossSectionPointsClick();

@@ -97,7 +97,7 @@ TEST(FrmResultTable, TheFillShowsItsRowsAndCaption) {
   const std::vector<QMenu*> menus = window->ViewMenus();
   ASSERT_GE(menus.size(), 2u);
   EXPECT_EQ(menus.front()->title().toStdString(), "&View");
-  EXPECT_EQ(menus.back()->title().toStdString(), "&Tool");
+  EXPECT_EQ(menus.back()->title().toStdString(), "&Tools");
   EXPECT_TRUE(window->StressPointsAction().isChecked());
   EXPECT_FALSE(window->NodesAction().isChecked());
 }
@@ -279,11 +279,11 @@ TEST(FrmResultTable, TheCataloguesEntriesSwitchTheTableToTheirItem) {
   F.DataModel().SetSoilModelTypes(TSoilModelTypeSet::All());
   auto window = WindowOf(F, D::tdElementNodes, {C::ctUx});
   window->InitializeTable();
-  // The table items of the soil, in front of the fixed "&Tool".
+  // The table items of the soil, in front of the fixed "&Tools".
   const std::vector<QMenu*> menus = window->ViewMenus();
   ASSERT_GT(menus.size(), 2u);
   EXPECT_EQ(menus.front()->title().toStdString(), "&View");
-  EXPECT_EQ(menus.back()->title().toStdString(), "&Tool");
+  EXPECT_EQ(menus.back()->title().toStdString(), "&Tools");
   // The first visible report entry of a table item.
   const TReportInformation* chosen = nullptr;
   QAction* entry = nullptr;

@@ -69,7 +69,7 @@ TEST_F(ResultTableMainWindowEndToEnd, AnActiveTableLeavesTheMainWindowNoPlotButt
   EXPECT_TRUE(f.StepPhasesButton()->isEnabled());
   const std::vector<std::string> menus = f.Main.MenuBarCaptions();
   EXPECT_NE(std::find(menus.begin(), menus.end(), "&View"), menus.end());
-  EXPECT_NE(std::find(menus.begin(), menus.end(), "&Tool"), menus.end());
+  EXPECT_NE(std::find(menus.begin(), menus.end(), "&Tools"), menus.end());
   // No chart buttons for a table.
   TZirVstMainForm& form = f.Main.Form();
   for (const char* name :

@@ -253,7 +253,7 @@ TEST(StepSelector, AStepThatCannotBeReadIsMarkedAndChoosingItSaysSoAndStays) {
     told.push_back(ACaption + ": " + AText);
   };
   selector.Refill(&project);
-  EXPECT_EQ(Texts(selector)[1], "Excavation [Phase_1] (Step 4; step 5 cannot be read)");
+  EXPECT_EQ(Texts(selector)[1], "Excavation [Phase_1] (Step 5 cannot be read; step 4 shown)");
   EXPECT_FALSE(selector.Entries()[1].Grey);
   EXPECT_EQ(selector.Next(), TStepChangeOutcome::scoChanged);
   EXPECT_EQ(project.Calls, (std::vector<std::string>{"step 4"}));
@@ -261,7 +261,7 @@ TEST(StepSelector, AStepThatCannotBeReadIsMarkedAndChoosingItSaysSoAndStays) {
   // Standing at step 4, the phase's entry names it.
   selector.Refill(&project);
   EXPECT_EQ(selector.ItemIndex(), 1);
-  EXPECT_EQ(Texts(selector)[1], "Excavation [Phase_1] (Step 4; step 5 cannot be read)");
+  EXPECT_EQ(Texts(selector)[1], "Excavation [Phase_1] (Step 5 cannot be read; step 4 shown)");
 
   selector.SetStepsPressed(true);
   selector.Refill(&project);

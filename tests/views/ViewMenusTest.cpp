@@ -48,8 +48,8 @@ using ModelMenusFixture = MenusOfAView<TModelViewMenus>;
 
 TEST(ViewMenus, DesignNamesEveryItemTheRulesTouchAndMergesViewApart) {
   ViewMenusFixture f;
-  for (std::string_view caption : std::initializer_list<std::string_view>{"&Scale...",
-                                                                          "Scan &line",
+  for (std::string_view caption : std::initializer_list<std::string_view>{"S&cale...",
+                                                                          "Scan li&ne",
                                                                           "Save view",
                                                                           "Show saved views...",
                                                                           "&Forces view",
@@ -57,11 +57,11 @@ TEST(ViewMenus, DesignNamesEveryItemTheRulesTouchAndMergesViewApart) {
                                                                           "Connection axes",
                                                                           "&Fixities",
                                                                           "&Viewpoint...",
-                                                                          "Vertical &cross section",
+                                                                          "&Vertical cross section",
                                                                           "Filter",
                                                                           "M&odel contour",
                                                                           "&Select points for curves",
-                                                                          "&Curves manager...",
+                                                                          "C&urves manager...",
                                                                           "&Stresses",
                                                                           "Node-to-node anchors",
                                                                           "Fixed-end anchors",
@@ -72,7 +72,7 @@ TEST(ViewMenus, DesignNamesEveryItemTheRulesTouchAndMergesViewApart) {
                                                                           "T&itle",
                                                                           "&Legend",
                                                                           "&Deformations",
-                                                                          "Inp&ut points",
+                                                                          "In&put points",
                                                                           "R&ulers",
                                                                           "Cluster/su&bcluster numbers",
                                                                           "C&hain numbers",
@@ -110,13 +110,13 @@ TEST(ViewMenus, CallTypesHideTheirItems) {
     bool Enabled;
   } cases[] = {
       {cltGeneratedMesh, true, "&Fixities", false, false},
-      {cltGeneratedMesh, true, "&Scale...", true, false},
+      {cltGeneratedMesh, true, "S&cale...", true, false},
       {cltGeneratedMesh, true, "&Viewpoint...", true, true},
       {cltGeneratedMesh, false, "&Viewpoint...", false, false},
       {cltGeneratedMesh, false, "&Fixities", true, true},
       {cltGeneratedMeshUnnamed, true, "&Stresses", false, false},
-      {cltPreview, true, "&Scale...", true, false},
-      {cltWaterPreview, true, "&Curves manager...", false, false},
+      {cltPreview, true, "S&cale...", true, false},
+      {cltWaterPreview, true, "C&urves manager...", false, false},
       {cltWaterPreview, true, "&Stresses", true, true},
       {cltMeshPointSelection, true, "T&itle", false, false},
       {cltMeshPointSelection, true, "&Deformations", false, false},
@@ -212,8 +212,8 @@ TEST(ViewMenus, ResultMenusFollowThePlotTypeAndTheCalculation) {
   f.Menus.UpdateResultMenus(context);
   EXPECT_TRUE(f.Menus.IntervalRulerEnabled());
   EXPECT_TRUE(f.Menus.IsOn("Hide items without strength reduction"));
-  EXPECT_TRUE(f.Enabled("Scan &line"));
-  EXPECT_FALSE(f.Enabled("&Scale..."));
+  EXPECT_TRUE(f.Enabled("Scan li&ne"));
+  EXPECT_FALSE(f.Enabled("S&cale..."));
   EXPECT_FALSE(f.Enabled("&Legend"));
   // After a plot-type switch the plane does not take the ruler; the other distributions do.
   EXPECT_FALSE(IsIntervalRulerPlotType(TPlotType::ptDistributionPlane, true));
@@ -226,13 +226,13 @@ TEST(ViewMenus, ResultMenusFollowThePlotTypeAndTheCalculation) {
   f.Menus.UpdateResultMenus(context);
   EXPECT_FALSE(f.Menus.IntervalRulerEnabled());
   EXPECT_FALSE(f.Visible("Hide items without strength reduction"));
-  EXPECT_TRUE(f.Enabled("&Scale..."));
+  EXPECT_TRUE(f.Enabled("S&cale..."));
   // Node selection leaves scan line, scale and ruler as they are.
   context.CallType = TCallType::cltMeshPointSelection;
   context.HasScaleGroups = false;
   context.PlotType = TPlotType::ptDistribution;
   f.Menus.UpdateResultMenus(context);
-  EXPECT_TRUE(f.Enabled("&Scale..."));
+  EXPECT_TRUE(f.Enabled("S&cale..."));
   EXPECT_FALSE(f.Menus.IntervalRulerEnabled());
 }
 
@@ -315,7 +315,7 @@ TEST(ModelViewMenus, FilterExplodeAndScanLineFollowTheModel) {
     EXPECT_TRUE(f.Menus.IsOn("Connection axes"));
     TMenuEntry& shrink = *f.Menus.Find("Shrink");
     EXPECT_TRUE(shrink.Parent()->Items(shrink.Parent()->IndexOf(shrink) - 1).Visible());
-    EXPECT_FALSE(f.Enabled("Scan &line"));
+    EXPECT_FALSE(f.Enabled("Scan li&ne"));
     EXPECT_TRUE(f.Visible("Filter"));
     EXPECT_FALSE(f.Enabled("Filter"));
   }
@@ -340,7 +340,7 @@ TEST(ModelViewMenus, FilterExplodeAndScanLineFollowTheModel) {
     context.ProjectType = TProjectType::ptQuelto2DX;
     context.CanDisplayScanLine = true;
     f.Menus.UpdateResultMenus(context);
-    EXPECT_TRUE(f.Enabled("Scan &line"));
+    EXPECT_TRUE(f.Enabled("Scan li&ne"));
   }
 }
 

@@ -207,7 +207,7 @@ TEST(CalculationResultsFormTest, UnderX_BothFormsShowAndNewOpensTheEntryForm) {
 
 TEST(CalculationResultsFormTest, AViewsCustomFormulasCommandOpensTheListForm) {
   test::ViewWindowFixture f;
-  TMenuEntry* command = f.Window().Menus().Find("Custom &formulas");
+  TMenuEntry* command = f.Window().Menus().Find("Custom f&ormulas");
   ASSERT_NE(command, nullptr);
   ASSERT_TRUE(command->OnClick());
   bool seen = false;

@@ -116,7 +116,7 @@ TEST(ViewDialogsTest, UnderX_TheScaleDialogAppliesTheManualFactor) {
   test::ViewWindowFixture f;
   TDisplayManager& display = *f.View().DisplayManager();
   TScaleFactorManager& scales = display.ScaleFactors();
-  QAction* command = f.Window().MenuAction("&Scale...");
+  QAction* command = f.Window().MenuAction("S&cale...");
   ASSERT_NE(command, nullptr);
   TScaleGroup group = TScaleGroup::sgUndefined;
   bool seen = false;

@@ -37,15 +37,20 @@ TEST(StringDrawingUtilTest, TextConversions) {
     EXPECT_EQ(FormattedTextToReportText(c.text), c.report);
     EXPECT_EQ(TextToFileName(c.text), c.fileName);
   }
-  // Readable text for menus and window titles: no code is left, digits and signs are raised or lowered.
+  // Readable text for menus and window titles: no code is left, digits and signs are raised or lowered, axis letters
+  // follow their symbol and any other subscript keeps its "_" (a word never runs into its subscript).
   for (const auto& [text, readable] : std::vector<std::pair<std::string, std::string>>{
            {"u_x#", "ux"},
            {"σ'_xx#", "σ'xx"},
            {"(σ'_1#+σ'_3#)/2", "(σ'₁+σ'₃)/2"},
-           {"τ_rel#", "τrel"},
+           {"τ_rel#", "τ_rel"},
+           {"p_active#", "p_active"},
+           {"Suction_eff#", "Suction_eff"},
+           {"Permeability_actual,x#", "Permeability_actual,x"},
+           {"σ'_1,max#", "σ'_1,max"},
            {"@j_x#", "φx"},
            {"@s'_1", "σ'₁"},
-           {"u_Rel_1##", "uRel₁"},
+           {"u_Rel_1##", "u_Rel₁"},
            {"500*10^-3# kN/m^2#", "500×10⁻³ kN/m²"},
            {"(scaled by 0.200*10^-3#)", "(scaled by 0.200×10⁻³)"},
            {"2*10 m", "2*10 m"},

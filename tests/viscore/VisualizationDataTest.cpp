@@ -4,6 +4,9 @@
 
 #include <pugixml.hpp>
 #include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "core/NumberFormat.h"
 #include "model/datamodel/EntityModel.h"
@@ -104,10 +107,25 @@ TEST_F(VisualizationDataTest, TheTitleSaysHowAPlotIsScaledUpOrDown) {
     if (c.Factor > 0) view->DisplayManager()->SetManualScaleFactor(c.Factor);
     const double factor = view->DisplayManager()->GetScaleFactor();
     ASSERT_EQ(factor < 1, std::string(c.Text).find(" by ") != std::string::npos) << factor;
-    EXPECT_NE(view->DetermineTitleSuffix().find(
-                  Format(c.Text, {FloatToFormattedText(factor, TVisualizationData::kScaleFactorDigits)})),
-              std::string::npos)
+    EXPECT_NE(view->DetermineTitleSuffix().find(Format(c.Text, {ScaleFactorText(factor)})), std::string::npos)
         << view->DetermineTitleSuffix();
+  }
+}
+
+// A small factor reads with a mantissa of at least 1: a pile's diagram "scaled by 20.0×10⁻⁶", never by "0.0200×10⁻³".
+TEST(ScaleFactorText, AFactorBelowAThousandthHasAMantissaOfOneToAThousand) {
+  for (const auto& [factor, text] :
+       std::vector<std::pair<double, std::string>>{{2e-5, "20.0*10^-6#"},
+                                                   {5e-4, "500*10^-6#"},
+                                                   {9.9996e-4, FloatToFormattedText(1e-3, 3)},
+                                                   {1e-7, "100*10^-9#"},
+                                                   {0.5, FloatToFormattedText(0.5, 3)},
+                                                   {2.5e-3, FloatToFormattedText(2.5e-3, 3)},
+                                                   {40, FloatToFormattedText(40, 3)}}) {
+    SCOPED_TRACE(factor);
+    const std::string shown = ScaleFactorText(factor);
+    EXPECT_EQ(shown, text);
+    EXPECT_FALSE(shown.find("*10^") != std::string::npos && shown.front() == '0') << shown;
   }
 }
 

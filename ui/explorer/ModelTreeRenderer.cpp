@@ -4,6 +4,7 @@
 
 #include "commands/OAQvxObservable.h"
 #include "core/SystemColors.h"
+#include "core/RowCountText.h"
 #include "core/Translate.h"
 #include "model/AccessStrategyIP_Model.h"
 #include "model/QvxPhases.h"
@@ -297,8 +298,7 @@ bool GatherNodeTexts(TModelTreeRenderer_Virtual& ARenderer, TModelTree_Virtual* 
     if (enumeration) ATexts.Value = TranslateText(ATexts.Value);
     if (auto* reference = dynamic_cast<TIPQvxObject*>(property); reference && !reference->GetValue())
       ATexts.Value = TranslateText(ATexts.Value);
-    if (auto* table = dynamic_cast<TIPAdvancedTable*>(property))
-      ATexts.Value = Format(TranslateText("%d rows"), {table->GetRowCount()});
+    if (auto* table = dynamic_cast<TIPAdvancedTable*>(property)) ATexts.Value = RowCountText(table->GetRowCount());
     const bool readable = strategy.GetIsValidForReading(property, phase);
     const bool writable = strategy.GetIsValidForWriting(property, phase);
     if (!readable || !writable) ATexts.State = TTextState::Greyed;

@@ -140,7 +140,9 @@ void TStepSelector::BuildPhaseList(bool AStepNumbers) {
             readable = step.StepNr;
       if (problem.empty()) entry.Text += " " + Format(TranslateText("(Step %d)"), {phase.LastStepNr});
       else if (readable >= 0) {
-        entry.Text += " " + Format(TranslateText("(Step %d; step %d cannot be read)"), {readable, phase.LastStepNr});
+        // Named by its last step as every phase is, then the step it shows instead.
+        entry.Text +=
+            " " + Format(TranslateText("(Step %d cannot be read; step %d shown)"), {phase.LastStepNr, readable});
         entry.StepNr = readable;
         // Chosen, the entry shows that step, not the phase's last.
         entry.IsStep = phase.PhaseNr != current;

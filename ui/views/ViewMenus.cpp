@@ -61,11 +61,18 @@ D ViewFlag(std::string_view ACaption, TViewFlag AFlag, bool AHidden = false) {
   d.ViewFlag = static_cast<int>(AFlag);
   return d;
 }
+D Hinted(D AItem, std::string_view AHint) {
+  AItem.Hint = AHint;
+  return AItem;
+}
 D Fixed(std::string_view ACaption) {
   D d = Item(ACaption);
   d.Fixed = true;
   return d;
 }
+
+// The tip of the number items, which number the materials' elements.
+constexpr std::string_view kWithMaterials = "Shown with Mesh > Materials";
 
 std::vector<D> MakeMainMenuDesign() {
   using enum TViewFlag;
@@ -78,9 +85,9 @@ std::vector<D> MakeMainMenuDesign() {
       Item("Save view", kCtrl | Key('S')),
       Item("Show saved views..."),
       Item("-"),
-      Item("&Scale..."),
+      Item("S&cale..."),
       Item("Legend settings..."),
-      Item("Scan &line"),
+      Item("Scan li&ne"),
       Item("-"),
       Item("Use result smoothing"),
       Item("Ignore transitions", 0, true),
@@ -133,23 +140,19 @@ std::vector<D> MakeMainMenuDesign() {
       Flag("Cluster &borders", 15),
       Flag("Element sides", 83),
       Flag("N&ode numbers", 17),
-      Flag("St&ress point numbers", 19),
-      Numbers("Element n&umbers", 20),
-      Numbers("C&hain numbers", 21),
-      Numbers("Cl&uster numbers", 23),
-      Numbers("Cluster/su&bcluster numbers", 24),
-      Numbers("M&aterial set numbers", 26),
-      Flag("Structure material set numbers", 81),
-      Flag("Group numbering", 82),
+      Hinted(Flag("St&ress point numbers", 19),
+             "Numbers the shown stress points: with Mesh > Stress points (Ctrl+I) or a picture of plastic points"),
+      Hinted(Numbers("Element n&umbers", 20), kWithMaterials),
+      Hinted(Numbers("C&hain numbers", 21), kWithMaterials),
+      Hinted(Numbers("C&luster numbers", 23), kWithMaterials),
+      Hinted(Numbers("Cluster/su&bcluster numbers", 24), kWithMaterials),
+      Hinted(Numbers("M&aterial set numbers", 26), kWithMaterials),
+      Hinted(Flag("Structure material set numbers", 81), "Shown with Mesh > Material set numbers"),
+      Hinted(Flag("Group numbering", 82), "Shown with Mesh > Material set numbers or Cluster numbers"),
       Item("&Nodes", kCtrl | Key('N'), true),
-      Flag("Inp&ut points", 12),
+      Flag("In&put points", 12),
       Item("S&tress points", kCtrl | Key('I'), true),
-      // Disabled whenever the view's tool list changes, which it does as soon as the view has tools.
-      [] {
-        D d = Flag("Selection labels", 75);
-        d.Disabled = true;
-        return d;
-      }(),
+      Hinted(Flag("Selection labels", 75), "Labels the selected points and structures"),
       Menu("&Deformations"),
       Menu("F&orces"),
       Menu("Interface &stresses"),
@@ -163,11 +166,11 @@ std::vector<D> MakeMainMenuDesign() {
       Menu("&Tools"),
       Item("&Copy..."),
       Item("&Select points for curves"),
-      Item("&Curves manager...", kF2),
-      Item("Custom &formulas"),
+      Item("C&urves manager...", kF2),
+      Item("Custom f&ormulas"),
       Item("&Table", kCtrl | Key('T')),
       Item(kStructuresItem, 0, true, true),
-      Item("Vertical &cross section"),
+      Item("&Vertical cross section"),
       Item("Horizontal cross section"),
       Item("Free cross section"),
       Item("Line cross section"),
@@ -178,7 +181,7 @@ std::vector<D> MakeMainMenuDesign() {
       Item("&Hint box"),
       Item("&Distance measurement...", kCtrl | Key('D')),
       Item("Cross section &points"),
-      Item("Cross section &height"),
+      Item("Cross section h&eight"),
       Item("&Remove annotations", kCtrl | kAlt | Key('R')),
       Menu("&Develop", true),
       Item("Export menu", kCtrl | kAlt | Key('J')),
@@ -319,29 +322,29 @@ void TViewMenus::AdjustMenuForCallType(const TViewMenuContext& AContext) {
 
 void TViewMenus::AdjustMenuForGeneratedMesh(const TViewMenuContext& AContext) {
   AdjustToCurrentView();
-  Hide({"Scan &line", "Save view", "Show saved views...", "&Forces view", kSoilStructureForcesItem, "Connection axes"});
+  Hide({"Scan li&ne", "Save view", "Show saved views...", "&Forces view", kSoilStructureForcesItem, "Connection axes"});
   if (IsViewProjectType3D(AContext.ProjectType)) {
-    Enable("&Scale...", false);
+    Enable("S&cale...", false);
     Hide({"&Fixities"});
   } else {
-    Hide({"&Viewpoint...", "Vertical &cross section", "Filter", "M&odel contour"});
+    Hide({"&Viewpoint...", "&Vertical cross section", "Filter", "M&odel contour"});
   }
-  Hide({"&Select points for curves", "&Curves manager...", "&Stresses", "Node-to-node anchors", "Fixed-end anchors",
+  Hide({"&Select points for curves", "C&urves manager...", "&Stresses", "Node-to-node anchors", "Fixed-end anchors",
         "Drains", "Wells", "Added mass"});
 }
 
 void TViewMenus::AdjustMenuForPreview(const TViewMenuContext&) {
   AdjustToCurrentView();
-  Enable("&Scale...", false);
+  Enable("S&cale...", false);
   Hide({"Save view", "Show saved views...", "&Forces view", kSoilStructureForcesItem, "&Select points for curves",
-        "&Curves manager...", "Node-to-node anchors", "Fixed-end anchors", "Drains", "Wells", "Added mass"});
+        "C&urves manager...", "Node-to-node anchors", "Fixed-end anchors", "Drains", "Wells", "Added mass"});
 }
 
 void TViewMenus::AdjustMenuForMeshPointSelection(const TViewMenuContext& AContext) {
   AdjustToCurrentView();
-  Hide({"&Scale...", "Scan &line", "Legend settings...", "Save view", "Show saved views...", "Vertical &cross section",
+  Hide({"S&cale...", "Scan li&ne", "Legend settings...", "Save view", "Show saved views...", "&Vertical cross section",
         "Horizontal cross section", "Free cross section", "Line cross section", "T&itle", "&Legend", "&Forces view",
-        kSoilStructureForcesItem, "&Select points for curves", "&Curves manager...", "Connection axes"});
+        kSoilStructureForcesItem, "&Select points for curves", "C&urves manager...", "Connection axes"});
   if (IsViewProjectType3D(AContext.ProjectType)) Hide({"&Fixities"});
   Hide({"&Deformations", "&Stresses", "Node-to-node anchors", "Fixed-end anchors", "Drains", "Wells", "Added mass"});
 }
@@ -354,7 +357,7 @@ void TViewMenus::AdjustMenuForCalculationResults(const TViewMenuContext& AContex
 
 void TViewMenus::AdjustMenuFor3DProject(const TViewMenuContext& AContext) {
   AdjustToCurrentView();
-  Hide({"Inp&ut points", "R&ulers", "&Forces view", kSoilStructureForcesItem, "Cluster/su&bcluster numbers",
+  Hide({"In&put points", "R&ulers", "&Forces view", kSoilStructureForcesItem, "Cluster/su&bcluster numbers",
         "C&hain numbers", "Group numbering"});
   SetOn("Frames", AContext.HasFrames);
   Hide({"Fixed-end anchors"});
@@ -393,7 +396,7 @@ void TViewMenus::UpdateResultMenus(const TViewMenuContext& AContext) {
     case cltGeneratedMeshUnnamed:
     case cltPreviewIntermediateResults:
       UpdateScanLineAndScaleMenus(AContext);
-      Enable("&Scale...", AContext.HasScaleGroups);
+      Enable("S&cale...", AContext.HasScaleGroups);
       FIntervalRulerEnabled = IsIntervalRulerPlotType(AContext.PlotType, false);
       break;
     default: break;
@@ -407,11 +410,11 @@ void TViewMenus::UpdateScanLineAndScaleMenus(const TViewMenuContext& AContext) {
   const TCallType callType = MenuCallType(AContext.CallType);
   if (callType == cltWaterPreview || callType == cltPreview || callType == cltCalculationResults ||
       callType == cltPreviewIntermediateResults) {
-    Enable("Scan &line", AContext.CanDisplayScanLine);
+    Enable("Scan li&ne", AContext.CanDisplayScanLine);
     Enable("&Legend", AContext.CanShowLegendPanel);
     const bool scaling =
         callType == cltPreview || callType == cltCalculationResults || callType == cltPreviewIntermediateResults;
-    Enable("&Scale...", scaling && AContext.ScalableDisplay);
+    Enable("S&cale...", scaling && AContext.ScalableDisplay);
   }
 }
 
@@ -424,9 +427,9 @@ void TViewMenus::AdjustModelMenus(const TViewMenuContext& AContext) {
   Enable("Drains", AContext.HasDrains);
   Enable("Added mass", AContext.HasAddedMasses);
   Hide({"Element sides"});
-  // "&Curves manager..." is the window's own to hide: the views offer it once its maker is installed.
+  // "C&urves manager..." is the window's own to hide: the views offer it once its maker is installed.
   // "&Copy..." stays: it copies the view's page through the print-and-copy settings.
-  Hide({"Save view", "&Select points for curves", "Vertical &cross section", "Line cross section",
+  Hide({"Save view", "&Select points for curves", "&Vertical cross section", "Line cross section",
         "Horizontal cross section", "Free cross section"});
 }
 
@@ -440,7 +443,7 @@ void TViewMenus::HideEmptyMenu(TMenuEntry& AMenu) {
 TMainFormButtonStates TViewMenus::MainFormButtons(const TViewMenuContext& AContext) const {
   TMainFormButtonStates states;
   states.ZoomReset = IsOn("&Reset view");
-  states.Scale = IsOn("&Scale...");
+  states.Scale = IsOn("S&cale...");
   states.Table = IsOn("&Table");
   states.StepPhases = MenuCallType(AContext.CallType) == TCallType::cltCalculationResults;
   states.SoilStructureForces = IsOn(kSoilStructureForcesItem);
@@ -519,7 +522,7 @@ void TModelViewMenus::UpdateScanLineAndScaleMenus(const TViewMenuContext& AConte
   const TCallType callType = MenuCallType(AContext.CallType);
   if (callType == cltWaterPreview || callType == cltPreview || callType == cltCalculationResults ||
       callType == cltPreviewIntermediateResults)
-    Enable("Scan &line", AContext.CanDisplayScanLine && !IsViewProjectType3D(AContext.ProjectType));
+    Enable("Scan li&ne", AContext.CanDisplayScanLine && !IsViewProjectType3D(AContext.ProjectType));
 }
 
 // --- Structures views ------------------------------------------------------------------------------------
@@ -536,15 +539,15 @@ void TStructuresViewMenus::ShowStructureResultMenus(const TStructureTypeSet& ASt
 
 void TStructuresViewMenus::HideSoilMenuItems() const {
   Enable("&Legend", false);
-  Hide({"Vertical &cross section", "Free cross section", "Horizontal cross section", "&Element contours",
+  Hide({"&Vertical cross section", "Free cross section", "Horizontal cross section", "&Element contours",
         "Element deformation &contours", "&Materials", "C&hain numbers"});
   for (std::string_view caption : {"Element n&umbers", "M&aterial set numbers", "Structure material set numbers",
-                                   "Group numbering", "Cl&uster numbers", "Cluster/su&bcluster numbers"})
+                                   "Group numbering", "C&luster numbers", "Cluster/su&bcluster numbers"})
     if (TMenuEntry* entry = Find(caption)) entry->SetVisible(false);
 }
 
 void TStructuresViewMenus::HideItemsOfStructuresView() const {
-  Hide({"Cross section &height", "Cross section &points", "Line cross section", "Show whole structures",
+  Hide({"Cross section h&eight", "Cross section &points", "Line cross section", "Show whole structures",
         "Show structure on cross section", "Cluster/su&bcluster numbers", "Forces", "&Stresses", "Connection axes",
         "Cross section structures"});
 }
@@ -572,7 +575,7 @@ void TStructuresViewMenus::AdjustMenuForCalculationResults(const TViewMenuContex
 
 void TStructuresViewMenus::AdjustMenuFor3DProject(const TViewMenuContext& AContext) {
   TViewMenus::AdjustMenuFor3DProject(AContext);
-  Hide({"&Distance measurement...", "P&hreatic level", "Frost line", "Cl&uster numbers", "Cluster/su&bcluster numbers",
+  Hide({"&Distance measurement...", "P&hreatic level", "Frost line", "C&luster numbers", "Cluster/su&bcluster numbers",
         "Cross section curves"});
   using enum TModelComponentType;
   // Line-like structures stand alone: the soil's items mean nothing there.
@@ -584,8 +587,8 @@ void TStructuresViewMenus::AdjustMenuFor3DProject(const TViewMenuContext& AConte
 
 void TStructuresViewMenus::AdjustMenuFor2DProject(const TViewMenuContext& AContext) {
   TViewMenus::AdjustMenuFor2DProject(AContext);
-  Hide({"Vertical &cross section", "Free cross section", "Horizontal cross section", "&Distance measurement...",
-        "P&hreatic level", "Frost line", "Cl&uster numbers", "Cluster/su&bcluster numbers"});
+  Hide({"&Vertical cross section", "Free cross section", "Horizontal cross section", "&Distance measurement...",
+        "P&hreatic level", "Frost line", "C&luster numbers", "Cluster/su&bcluster numbers"});
   HideSoilMenuItems();
 }
 

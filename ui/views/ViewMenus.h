@@ -4,7 +4,7 @@
 // it becomes active. The rules act on the menu-entry tree (TMenuEntry), so
 // that they hold for the Qt menus of the windows and for a menu in memory.
 //
-// Items are found by their caption as the design spells it ("&Scale...");
+// Items are found by their caption as the design spells it ("S&cale...");
 // the popup menu's items are found in the popup. Where the rules say "hide",
 // the item is hidden and disabled; "on" is visible and enabled.
 #pragma once
@@ -48,6 +48,8 @@ struct TViewMenuDesignItem {
   int GroupIndex = 0;
   // Stays at the end of its menu: result entries of the catalogue go before it.
   bool Fixed = false;
+  // The item's tip (English): for an item that is grey at times, what it needs.
+  std::string_view Hint;
 };
 
 // The design of a view's main menu and of its popup menu, in order; the 39

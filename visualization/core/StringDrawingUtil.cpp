@@ -283,28 +283,42 @@ std::string ShiftedRun(const std::string& ARun, bool ARaised) {
   return out;
 }
 
+// Whether a run is made of the axis letters alone ("x", "xy"): a lowered group of them reads well on the line.
+bool IsAxisRun(const std::string& ARun) { return !ARun.empty() && ARun.find_first_not_of("xyz") == std::string::npos; }
+
 }  // namespace string_drawing_util
 
 std::string FormattedTextToReadableText(std::string_view AText) {
+  struct TGroup {
+    char Code;
+    bool Written = false;  // a run of the group is out
+  };
   std::string out;
-  std::vector<char> codes;
+  std::vector<TGroup> codes;
   bool greek = false;
-  // The innermost raised or lowered group decides how a run is written.
+  // The innermost raised or lowered group decides how a run is written: in characters of its own when each has
+  // one; a lowered group of other than axis letters keeps its mark in front ("p_active#" reads "p_active", never
+  // "pactive"; "u_x#" reads "ux").
   auto shifted = [&codes](const std::string& ARun) {
-    for (auto code = codes.rbegin(); code != codes.rend(); ++code)
-      if (*code != '@') return ShiftedRun(ARun, *code == '^');
+    for (auto code = codes.rbegin(); code != codes.rend(); ++code) {
+      if (code->Code == '@') continue;
+      std::string run = ShiftedRun(ARun, code->Code == '^');
+      if (run == ARun && code->Code == '_' && !code->Written && !IsAxisRun(run)) run = "_" + run;
+      code->Written = true;
+      return run;
+    }
     return ARun;
   };
   std::size_t i = 0;
   while (i < AText.size()) {
     const char c = AText[i];
     if (c == '@' || c == '^' || c == '_') {
-      codes.push_back(c);
+      codes.push_back({c});
       greek = greek || c == '@';
       ++i;
     } else if (c == '#') {
       if (!codes.empty()) {
-        if (codes.back() == '@') greek = false;
+        if (codes.back().Code == '@') greek = false;
         codes.pop_back();
       }
       ++i;

@@ -51,8 +51,10 @@ std::string FormattedTextToPlainText(std::string_view AText);
 // the markup's codes removed and escapes resolved, "@x" runs turned into Greek
 // letters, and a raised or lowered group of digits and signs written with the
 // Unicode superscript or subscript characters ("10^-3#" gives "10⁻³",
-// "σ'_1#" gives "σ'₁"); other groups stay on the line ("u_x#" gives "ux"); a
-// power of ten reads "×10⁻³".
+// "σ'_1#" gives "σ'₁"); other raised groups and lowered axis letters stay on
+// the line ("u_x#" gives "ux"), other lowered groups keep their "_"
+// ("p_active#" gives "p_active", "σ'_1,max#" "σ'_1,max"); a power of ten reads
+// "×10⁻³".
 std::string FormattedTextToReadableText(std::string_view AText);
 // Text handed to reports: "@x" becomes the Greek letter and a "#" right after it
 // is dropped; a text holding "^" or "_" gets a "#" in front.

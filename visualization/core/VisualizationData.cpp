@@ -428,6 +428,25 @@ void TVisualizationData::UpdatePlasticPointTitle(TTitleLines& ALines) const {
   ALines[1] = ALines[2] = ALines[3] = kPlasticPointsPlaceholder;
 }
 
+std::string ScaleFactorText(double AFactor) {
+  const double factor = std::fabs(AFactor);
+  // From a thousandth up the general format reads well ("0.500", "2.50×10⁻³"); below, it writes a mantissa below
+  // 1 ("0.0200×10⁻³"): there a power of ten that is a multiple of three takes a mantissa of 1 to below 1000.
+  constexpr double kThousandth = 1e-3;
+  if (!(factor > 0) || !std::isfinite(factor) || factor >= kThousandth)
+    return FloatToFormattedText(factor, TVisualizationData::kScaleFactorDigits);
+  int power = static_cast<int>(std::floor(std::log10(factor) / 3)) * 3;
+  double mantissa = factor / std::pow(10.0, power);
+  std::string text = FloatToTextDigits(mantissa, TVisualizationData::kScaleFactorDigits);
+  if (text.find('E') != std::string::npos || mantissa < 1) {
+    // Rounded up to 1000 or down below 1 by the digits: the next power of three.
+    power += mantissa < 1 ? -3 : 3;
+    mantissa = factor / std::pow(10.0, power);
+    text = FloatToTextDigits(mantissa, TVisualizationData::kScaleFactorDigits);
+  }
+  return power == 0 ? text : text + "*10^" + std::to_string(power) + "#";
+}
+
 std::string TVisualizationData::DetermineTitleSuffix() const {
   const TContourType contourType = FDisplayManager->DisplayType().GetLeadingContourType();
   if (IsConnectivity(contourType)) return " ";
@@ -438,7 +457,7 @@ std::string TVisualizationData::DetermineTitleSuffix() const {
     const bool trueScale = scaling == TScalingType::stTrueScaling ||
                            (std::fabs(factor - 1) < kTrueScaleTolerance &&
                             (FDisplayManager->IsDisplacement() || FDisplayManager->IsDeformation()));
-    const std::string text = FloatToFormattedText(factor, kScaleFactorDigits);
+    const std::string text = ScaleFactorText(factor);
     const bool linear = scaling == TScalingType::stAutoScaling || scaling == TScalingType::stManualScaling;
     // A factor below 1 scales down: "scaled up 0.500 times" would say the opposite.
     if (trueScale) result = " " + TranslateText("(at true scale)");

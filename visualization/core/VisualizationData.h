@@ -60,6 +60,10 @@ class TVisualizationBase;
 class TVisualizationProject_Abstract;
 struct TPrintRecord;
 
+// A view's scale factor as its title writes it (markup), with three digits: below a thousandth with a power of ten
+// that is a multiple of three and a mantissa of 1 to below 1000 ("20.0*10^-6#", not "0.0200*10^-3#").
+std::string ScaleFactorText(double AFactor);
+
 class TVisualizationDataBase : public TObject {
 public:
   explicit TVisualizationDataBase(TVisualizationProject_Abstract* AProjectManager) : FProjectManager(AProjectManager) {}

@@ -159,7 +159,7 @@ private:
 QImage RenderChartPreview(const std::vector<std::uint8_t>& ABytes, QSize ABox);
 
 // The one curves manager window (modeless, closed frees it); null while none is open. The views'
-// "&Curves manager..." opens it or shows the view's project in it; it follows the main form's active project
+// "C&urves manager..." opens it or shows the view's project in it; it follows the main form's active project
 // and closes when the project it shows goes.
 TChartMainForm* CurvesManagerWindow();
 // Sets and clears the views' makers of the window and of their "Select points" panel.

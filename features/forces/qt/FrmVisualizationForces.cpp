@@ -63,10 +63,10 @@ void TFrmVisualizationForces::settingsChanged() {
 
 void TFrmVisualizationForces::AdjustMenuToCurrentView() {
   TFrmVisualizationModel::AdjustMenuToCurrentView();
-  Menus().Hide({"F&orces", "Interface &stresses", "Discontinuity &stresses", "&Deformations", "Vertical &cross section",
-                "&Hint box", "Local axes", "Cross section curves", "Cross section &height", "Cross section &points",
+  Menus().Hide({"F&orces", "Interface &stresses", "Discontinuity &stresses", "&Deformations", "&Vertical cross section",
+                "&Hint box", "Local axes", "Cross section curves", "Cross section h&eight", "Cross section &points",
                 "Show whole structures", "Show structure on cross section", "&Select points for curves",
-                "&Curves manager...", "&Stresses", "Create chart", "Select for curves", "Cross section structures"});
+                "C&urves manager...", "&Stresses", "Create chart", "Select for curves", "Cross section structures"});
   // The model view hides "Forces" of "&Geometry"; here it shows the settings window.
   Menus().SetOn("Forces", true);
 }

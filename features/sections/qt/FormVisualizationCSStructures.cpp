@@ -40,7 +40,7 @@ std::vector<std::int32_t> IndicesOf(const TQvxIntegerList& AList) {
 }
 
 // The items the view hides whatever the catalogue says.
-constexpr std::string_view kHiddenItems[] = {"Vertical &cross section",
+constexpr std::string_view kHiddenItems[] = {"&Vertical cross section",
                                              "Free cross section",
                                              "Horizontal cross section",
                                              "&Element contours",
@@ -72,7 +72,7 @@ TFormVisualizationCSStructures::TFormVisualizationCSStructures(QWidget* AOwner,
     : TFrmVisualizationStructures(AOwner, std::unique_ptr<TVisualizationDataStructures>(AData.release()),
                                   AProjectManager) {
   setObjectName("TFormVisualizationCSStructures");
-  if (QAction* height = MenuAction("Cross section &height"))
+  if (QAction* height = MenuAction("Cross section h&eight"))
     connect(height, &QAction::triggered, this, [this] { mnuCrossSectionHeightClick(); });
   if (QAction* points = MenuAction("Cross section &points"))
     connect(points, &QAction::triggered, this, [this] { mnuCrossSectionPointsClick(); });
@@ -111,7 +111,7 @@ void TFormVisualizationCSStructures::AdjustMenuToCurrentView() {
   }
   const TVisualizationDataCSStructures* data = GetVisualizationDataCSStructures();
   const bool horizontal = data && data->CrossSectionType() == TCrossSectionType::cstHorizontal;
-  menus.SetOn("Cross section &height", horizontal);
+  menus.SetOn("Cross section h&eight", horizontal);
   menus.SetOn("Cross section &points", !horizontal);
   menus.SetOn(fvcs::kCurvesItem, HasCsCurvesOpener());
 }

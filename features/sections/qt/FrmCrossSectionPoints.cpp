@@ -1,6 +1,8 @@
 #include "features/sections/qt/FrmCrossSectionPoints.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -31,6 +33,9 @@ void SetUpEdit(ui::TQvxValueEdit& AEdit) {
 
 QString Text(const std::string& AText) { return QString::fromStdString(AText); }
 
+// The pixels a title bar takes beside its title: the window's icon, its buttons and margins.
+constexpr int kTitleBarButtons = 140;
+
 }  // namespace frm_cross_section_points
 
 namespace fcsp = frm_cross_section_points;
@@ -51,6 +56,10 @@ void TFrmCrossSectionDialog::Bind(QPushButton* AOK, QPushButton* AClose, std::ve
   FUnitLabels = std::move(AUnitLabels);
   setWindowOpacity(kAlphaBlendValue / 255.0);
   setWindowTitle(fcsp::Text(TranslateText(windowTitle().toStdString())));
+  // Wide enough that the title bar shows the whole title beside its buttons.
+  const QFont title = QApplication::font("QMdiSubWindowTitleBar");
+  setMinimumWidth(
+      std::max(minimumWidth(), QFontMetrics(title).horizontalAdvance(windowTitle()) + fcsp::kTitleBarButtons));
   for (std::size_t i = 0; i < FEdits.size(); ++i) {
     ui::TQvxValueEdit* edit = FEdits[i];
     fcsp::SetUpEdit(*edit);

@@ -58,7 +58,7 @@ constexpr std::string_view kHiddenItems[] = {"F&orces",
                                              "Forces",
                                              "Line cross section",
                                              "&Select points for curves",
-                                             "&Curves manager...",
+                                             "C&urves manager...",
                                              "Fixed-end anchors",
                                              "Node-to-node anchors",
                                              "Wells",
@@ -67,7 +67,7 @@ constexpr std::string_view kHiddenItems[] = {"F&orces",
                                              "Create chart",
                                              "Select for curves"};
 constexpr std::string_view kHiddenIn3D[] = {"Element deformation &contours",
-                                            "Vertical &cross section",
+                                            "&Vertical cross section",
                                             "Free cross section",
                                             "Horizontal cross section",
                                             "&Distance measurement...",
@@ -78,12 +78,12 @@ constexpr std::string_view kHiddenIn3D[] = {"Element deformation &contours",
                                             "M&aterial set numbers",
                                             "Structure material set numbers",
                                             "Group numbering",
-                                            "Cl&uster numbers",
+                                            "C&luster numbers",
                                             "Cluster/su&bcluster numbers",
                                             "C&hain numbers"};
 constexpr std::string_view kHiddenIn2D[] = {
     "P&hreatic level", "Frost line",        "Show whole structures",   "Show structure on cross section",
-    "Inp&ut points",   "&Element contours", "Cross section structures"};
+    "In&put points",   "&Element contours", "Cross section structures"};
 
 }  // namespace frm_visualization_cross_section
 
@@ -108,9 +108,9 @@ void TCrossSectionViewMenus::AdjustMenuFor3DProject(const TViewMenuContext& ACon
 
 void TCrossSectionViewMenus::AdjustMenuFor2DProject(const TViewMenuContext& AContext) {
   TViewMenus::AdjustMenuFor2DProject(AContext);
-  Hide({"Element deformation &contours", "Vertical &cross section", "Free cross section", "Horizontal cross section",
+  Hide({"Element deformation &contours", "&Vertical cross section", "Free cross section", "Horizontal cross section",
         "&Distance measurement...", "Filter", "Element n&umbers", "Selection labels", "M&aterial set numbers",
-        "Structure material set numbers", "Group numbering", "Cl&uster numbers", "Cluster/su&bcluster numbers",
+        "Structure material set numbers", "Group numbering", "C&luster numbers", "Cluster/su&bcluster numbers",
         "C&hain numbers", "&Fixities"});
   for (const std::string_view caption : fvc::kHiddenIn2D) Hide({caption});
 }
@@ -155,7 +155,7 @@ TFrmVisualizationCrossSection::TFrmVisualizationCrossSection(QWidget* AOwner,
   // A cut's element contours and local axes are flags of their own.
   BindGeometryFlag("&Element contours", cross_section_flags::kCSElementContours);
   BindGeometryFlag("Local axes", cross_section_flags::kStructureAxes);
-  bind("Cross section &height", [this] { mnuCrossSectionHeightClick(); });
+  bind("Cross section h&eight", [this] { mnuCrossSectionHeightClick(); });
   bind("Cross section &points", [this] { mnuCrossSectionPointsClick(); });
   bind(fvc::kCurvesItem, [this] { mnuCSCurveClick(); });
   bind(fvc::kStructureOnCutItem, [this] { mnuShowStructureonCrossSectionClick(); });
@@ -274,7 +274,7 @@ void TFrmVisualizationCrossSection::AdjustMenuToCurrentView() {
     item->setEnabled(forces && forces->Present);
     item->setChecked(Flag(cross_section_flags::kShowEquivalentForces));
   }
-  menus.SetOn("Cross section &height", kind == TCrossSectionType::cstHorizontal);
+  menus.SetOn("Cross section h&eight", kind == TCrossSectionType::cstHorizontal);
   menus.SetOn("Cross section &points", kind != TCrossSectionType::cstHorizontal);
   menus.SetOn(fvc::kCurvesItem, HasCsCurvesOpener());
   menus.Enable(kSoilStructureForcesItem, kind != TCrossSectionType::cst3DLine);

@@ -111,8 +111,12 @@ void TElementColumnData::SetLocalRowIndex(std::int32_t AValue) const {
 
 std::string TElementColumnDataStructureElementBase::GetAsWideString() const {
   const TStructure& s = *FStructure;
-  switch (LocalRowIndex()) {
-    case 0: return ParentDescriptionOf(Model(), &s);
+  // The lines of the group: the parent's description (when the element has a parent), the element, its material;
+  // an element without parent opens with itself, so that a group of one row still names its element.
+  const std::string parent = ParentDescriptionOf(Model(), &s);
+  const std::int32_t line = parent.empty() ? LocalRowIndex() + 1 : LocalRowIndex();
+  switch (line) {
+    case 0: return parent;
     case 1:
       return Format(TranslateText("Element %d-%d (%s)"),
                     {s.ChainNo(), s.ID(), StructureTypeNames()[s.StructureType()]});
@@ -171,8 +175,10 @@ int TElementColumnDataStructureElementBase::CompareTo(const TElementColumnData& 
 }
 
 std::string TElementColumnDataStructureElement::GetAsWideString() const {
-  return Format(TranslateText("%s (El. %d)"),
-                {TElementColumnDataStructureElementBase::GetAsWideString(), Structure()->ID()});
+  // The element's number once, on the group's first line.
+  const std::string text = TElementColumnDataStructureElementBase::GetAsWideString();
+  if (LocalRowIndex() != 0) return text;
+  return Format(TranslateText("%s (El. %d)"), {text, Structure()->ID()});
 }
 
 // --- soil elements -----------------------------------------------------------------------------

@@ -20,6 +20,7 @@
 #include "core/QvxIntegerList.h"
 #include "core/QvxSingleThreadScope.h"
 #include "core/QvxTasks.h"
+#include "core/RowCountText.h"
 #include "core/Translate.h"
 #include "features/sections/CrossSectionPoints.h"
 #include "features/reports/ReportCatalogue.h"
@@ -465,11 +466,11 @@ void TFrmResultTable::BuildMenus() {
   // The project's model-information tables and trees.
   FProjectTables = std::make_unique<TQtProjectTables>(this, FTableData->ProjectManager());
   FProjectTables->FillModelMenus(FMainMenu->AddMenu(TranslateText("&Project")));
-  // The catalogue's menus, filled by the catalogue in front of the fixed "&Tool".
+  // The catalogue's menus, filled by the catalogue in front of the fixed "&Tools".
   for (const char* caption :
        {"&Mesh", "&Deformations", "Discontinuity &stresses", "Interface &stresses", "F&orces", "&Stresses"})
     FMainMenu->AddMenu(TranslateText(caption));
-  TQtMenuEntry& tool = FMainMenu->AddMenu(TranslateText("&Tool"), kFixedMenuEntryHelpContext);
+  TQtMenuEntry& tool = FMainMenu->AddMenu(TranslateText("&Tools"), kFixedMenuEntryHelpContext);
   QAction* all = tool.AddItem(TranslateText("Select all"), [this](TMenuEntry&) { FTableGrid->SelectAll(); }).Action();
   all->setShortcut(QKeySequence(QStringLiteral("Ctrl+A")));
   tool.AddItem(TranslateText("Find value"), [this](TMenuEntry&) { FTableGrid->FindValue(); });
@@ -678,7 +679,7 @@ void TFrmResultTable::InitializeTable() {
     }
   }
   const int rows = FTableGrid->GetTableManager()->RowCount();
-  FRowCount->setText(QString::fromStdString(Format(TrText("%d rows").toStdString(), {rows})));
+  FRowCount->setText(QString::fromStdString(RowCountText(rows)));
   UpdateHeaderVisibility();
   UpdateChecks();
   DetermineCaption();

@@ -1,7 +1,7 @@
 // The window of one result or model table of an open project: the table grid
 // over the rows the table data fills, a status bar with the zoom of the grid,
 // the progress of a fill and the row count, the "View" menu (kind of rows,
-// result smoothing) and the "Tool" menu (select all, find, filter), and above
+// result smoothing) and the "Tools" menu (select all, find, filter), and above
 // the per-element tables of 2D anchors, embedded pile rows and cables a
 // header line "Results per structural element.". The window owns the table
 // data; TFrmTableStructures is the window of structure tables.
@@ -64,7 +64,7 @@ public:
   // The table filled again (after the project data or the display units changed).
   void ReInitializeDisplay() override { InitializeTable(); }
   void UnitsChanged(const TSystemOfUnits*, const TSystemOfUnits*) override { InitializeTable(); }
-  // "&View", the catalogue's menus that hold entries for this table, "&Tool".
+  // "&View", the catalogue's menus that hold entries for this table, "&Tools".
   std::vector<QMenu*> ViewMenus() const override;
 
   TTableDataBase& TableData() const { return *FTableData; }

@@ -7,6 +7,7 @@
 #include "commands/OAQvxObservable.h"
 #include "commands/QvxCommandText.h"
 #include "core/SystemColors.h"
+#include "core/RowCountText.h"
 #include "core/Translate.h"
 #include "materials/framework/core/MaterialXTools.h"
 #include "materials/framework/core/QvxMaterialX.h"
@@ -222,9 +223,8 @@ void TMaterialXTreeRenderer_Virtual::DrawNode(const TTreePaintInfo& APaintInfo) 
         canvas.Rectangle(cell);
         auto* table = dynamic_cast<TIPAdvancedTable*>(property);
         if (table && temporary.IsArray() && table->ColCount() > 0)
-          text = Format(TranslateText("%d rows"),
-                        {static_cast<std::int32_t>(
-                            std::ceil(static_cast<double>(temporary.GetArrayLength()) / table->ColCount()))});
+          text = RowCountText(static_cast<std::int64_t>(
+              std::ceil(static_cast<double>(temporary.GetArrayLength()) / table->ColCount())));
         else if (temporary.Kind() == tvkString) text = temporary.AsString();
       }
       if (text.empty() && TIPValueRenderersRegistry::HasAssociationClassFor(property))

@@ -624,7 +624,6 @@ void TFrmVisualization::HandleManipulatorListChange(bool) {
   if (auto* selector = dynamic_cast<TManipulatorNodeStressPointSelector*>(ManipulatorList().ActiveManipulator());
       selector && !selector->OnCoordSelected)
     selector->OnCoordSelected = [this](const TQvxPointRec& APoint) { HandleCoordSelected(APoint); };
-  if (QAction* labels = GeometryFlagAction(geometry_flags::kSelectionLabels)) labels->setEnabled(false);
 }
 
 void TFrmVisualization::HandleAfterCrossSection(TManipulatorBase*, TObject*) {
@@ -1053,7 +1052,7 @@ namespace frm_visualization_tools {
 // The cross-section tool of a "Tools" item.
 std::optional<TCrossSectionTool> CrossSectionToolOf(std::string_view ACaption) {
   if (ACaption == "Horizontal cross section") return TCrossSectionTool::cstlHorizontal;
-  if (ACaption == "Vertical &cross section") return TCrossSectionTool::cstlVertical;
+  if (ACaption == "&Vertical cross section") return TCrossSectionTool::cstlVertical;
   if (ACaption == "Free cross section") return TCrossSectionTool::cstlFree;
   if (ACaption == "Line cross section") return TCrossSectionTool::cstlLine;
   return std::nullopt;
@@ -1107,12 +1106,12 @@ void TFrmVisualization::CreateMenus() {
       onClick = [this](TMenuEntry&) {
         TViewFactory::AddForcesView(dynamic_cast<TVistarProjectManager*>(ProjectManager()));
       };
-    } else if (item.Caption == "&Curves manager...") {
+    } else if (item.Caption == "C&urves manager...") {
       onClick = [this](TMenuEntry&) {
         auto* project = dynamic_cast<TVistarProjectManager*>(ProjectManager());
         if (const TCurvesManagerFormMaker& show = CurvesManagerFormMaker(); show && project) show(this, *project);
       };
-    } else if (item.Caption == "Custom &formulas") {
+    } else if (item.Caption == "Custom f&ormulas") {
       onClick = [this](TMenuEntry&) {
         RunCalculationResultsForm(nullptr, GetVisualizationData() ? GetVisualizationData()->ProjectManager() : nullptr);
         try {
@@ -1127,7 +1126,7 @@ void TFrmVisualization::CreateMenus() {
       onClick = [this](TMenuEntry&) { ShowLegendDialog(*this); };
     } else if (item.Caption == "Quick settings") {
       onClick = [this](TMenuEntry&) { ShowQuickSettings(*this); };
-    } else if (item.Caption == "&Scale...") {
+    } else if (item.Caption == "S&cale...") {
       onClick = [this](TMenuEntry&) { ShowScaleFactorDialog(*this); };
     } else if (item.Caption == "OpenGL properties") {
       onClick = [](TMenuEntry&) { TFormOpenGLProp::ShowDisplayInfo(); };
@@ -1172,7 +1171,7 @@ void TFrmVisualization::CreateMenus() {
       onClick = [this](TMenuEntry&) { mnuSoilStructureForcesViewClick(); };
     } else if (item.Caption == kStructuresItem) {
       onClick = [this](TMenuEntry&) { mnuStructuresOfModelClick(); };
-    } else if (item.Caption == "Scan &line") {
+    } else if (item.Caption == "Scan li&ne") {
       onClick = [this](TMenuEntry&) { OnScanLineClick(); };
     } else if (item.Caption == "&Distance measurement...") {
       onClick = [this](TMenuEntry&) { OnDistanceMeasurementClick(); };
@@ -1208,6 +1207,11 @@ void TFrmVisualization::CreateMenus() {
     entry.SetVisible(!item.Hidden);
     entry.SetEnabled(!item.Disabled);
     QAction* action = entry.Action();
+    // An item that is grey at times says what it needs; its menu shows the tips.
+    if (!item.Hint.empty()) {
+      action->setToolTip(QString::fromStdString(TranslateText(item.Hint)));
+      if (QMenu* shown = menu->Menu()) shown->setToolTipsVisible(true);
+    }
     if (item.GeometryFlag > 0) {
       action->setCheckable(true);
       FGeometryFlagActions[static_cast<std::size_t>(item.GeometryFlag)] = action;
@@ -1410,9 +1414,9 @@ void TFrmVisualization::AdjustMenus() {
       MenuCallType(context.CallType) == TCallType::cltCalculationResults) {
     if (FIs3DProject)
       for (const char* caption :
-           {"Vertical &cross section", "Horizontal cross section", "Free cross section", "Line cross section"})
+           {"&Vertical cross section", "Horizontal cross section", "Free cross section", "Line cross section"})
         FMenus->SetOn(caption, true);
-    else FMenus->SetOn("Vertical &cross section", true);
+    else FMenus->SetOn("&Vertical cross section", true);
   }
   // A model view offers the structures view of the model's structures, and on results the structural forces
   // in volumes of its project's kind (piles in 3D, plates in 2D), once their windows are there.
@@ -1432,7 +1436,7 @@ void TFrmVisualization::AdjustMenus() {
   if (!windows.ShowStructureTable)
     for (const auto& [caption, kind] : kStructureTableItems) FMenus->Hide({caption});
   if (!windows.ShowFilter) FMenus->Hide({"Filter"});
-  if (!CurvesManagerFormMaker()) FMenus->Hide({"&Curves manager..."});
+  if (!CurvesManagerFormMaker()) FMenus->Hide({"C&urves manager..."});
   FMenus->SetOn("&Table", ViewFactoryMakers().ModelTable || ViewFactoryMakers().StructuresTable);
   // The model-information items follow what the model now holds.
   if (FProjectTables) FProjectTables->Update();
@@ -2003,9 +2007,9 @@ void TFrmVisualization::OnPopupMenuPopup() {
   set("Settings...", static_cast<bool>(MDIViewServices().ShowSettings), true);
   // The rest as their twins of the main menu; the scan line needs its tool as well.
   const bool scanLineTool = ManipulatorList().HasManipulatorType<TManipulatorScanline>();
-  for (const auto& [popup, main] : {std::pair<std::string_view, std::string_view>{"Scale...", "&Scale..."},
+  for (const auto& [popup, main] : {std::pair<std::string_view, std::string_view>{"Scale...", "S&cale..."},
                                     {"Legend settings...", "Legend settings..."},
-                                    {"Scan line", "Scan &line"},
+                                    {"Scan line", "Scan li&ne"},
                                     {"Table", "&Table"}}) {
     if (popup == "Scan line" && !scanLineTool) {
       set(popup, false, false);

@@ -165,7 +165,7 @@ public:
   TDevelopMenus* DevelopMenus() const { return FDevelopMenus.get(); }
   // The view's node and stress-point selector becomes the active tool, when its list holds one.
   void ActivateNodeStressPointSelector();
-  // "Scan &line" and "Scan line": the scan-line tool becomes the active one.
+  // "Scan li&ne" and "Scan line": the scan-line tool becomes the active one.
   void OnScanLineClick();
   // "&Distance measurement...": the tool that measures between two picked nodes or stress points.
   void OnDistanceMeasurementClick();

@@ -191,7 +191,7 @@ void TFrmVisualizationModel::AdjustMenuToCurrentView() {
   TViewMenus& menus = Menus();
   menus.Hide({"F&orces", "Interface &stresses", "Discontinuity &stresses"});
   if (TMenuEntry* deformations = menus.Find("&Deformations")) TViewMenus::HideEmptyMenu(*deformations);
-  menus.Hide({"Local axes", "Cross section curves", "Cross section &height", "Cross section &points",
+  menus.Hide({"Local axes", "Cross section curves", "Cross section h&eight", "Cross section &points",
               "Show whole structures", "Show structure on cross section", "Forces", "Cross section structures"});
 }
 

@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "core/Translate.h"
 #include "project/manager/VistarProjectManager.h"
 #include "ui/views/DrawingManipulators.h"
 #include "ui/views/HintInformation.h"
@@ -34,7 +35,8 @@ std::array<TManipulatorCreator, kManipulatorToolCount>& Creators() {
       return own[static_cast<std::size_t>(ATool)];
     };
     at(TManipulatorTool::mtReset) = [](TFrmVisualization& AView) -> std::unique_ptr<TManipulatorBase> {
-      return std::make_unique<TManipulatorButton>(AView.GetVisualizationData(), kResetImage, std::string());
+      return std::make_unique<TManipulatorButton>(AView.GetVisualizationData(), kResetImage,
+                                                  TranslateText("Default tool"));
     };
     at(TManipulatorTool::mtRotate) = [](TFrmVisualization& AView) -> std::unique_ptr<TManipulatorBase> {
       return std::make_unique<TManipulatorRotate>(AView.GetVisualizationData());

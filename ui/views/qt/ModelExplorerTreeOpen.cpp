@@ -60,7 +60,9 @@ TFrmModelExplorerTree* ShowModelExplorerTree(TZirVstMainForm& AForm) {
     return true;
   };
   source.AppIdentifier = TProjectManager::ProductName;
-  if (project && !project->ProjectFileName().empty())
+  // The project's name as its views' captions give it, not the name of the file inside its folder.
+  if (project && !project->ProjectName().empty()) source.ProjectName = QString::fromStdString(project->ProjectName());
+  else if (project && !project->ProjectFileName().empty())
     source.ProjectName = QFileInfo(QString::fromStdString(project->ProjectFileName())).completeBaseName();
   auto* form = new TFrmModelExplorerTree(&AForm, source);
   form->show();

@@ -122,7 +122,7 @@ void SetProjectTablesMaker(TProjectTablesMaker AMaker);
 const TProjectTablesMaker& ProjectTablesMaker();
 
 // Shows the curves manager window of the project over AOwner (the curves subsystem's); unset, the views hide
-// "&Curves manager...".
+// "C&urves manager...".
 using TCurvesManagerFormMaker = std::function<void(QWidget* AOwner, TVistarProjectManager& AProject)>;
 void SetCurvesManagerFormMaker(TCurvesManagerFormMaker AMaker);
 const TCurvesManagerFormMaker& CurvesManagerFormMaker();

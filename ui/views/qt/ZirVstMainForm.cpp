@@ -98,6 +98,10 @@ constexpr int kRequestTimeoutMs = 5000;
 constexpr std::int32_t kManipulatorButtonCount = 24;
 
 QString ToQString(const std::string& AText) { return QString::fromStdString(AText); }
+// The step list's width at least, and at most when its entries are long.
+constexpr int kStepsBoxWidth = 291;
+constexpr int kStepsBoxMostWidth = 560;
+
 QString MainFormText(const char* AText) { return QString::fromStdString(TranslateText(AText)); }
 
 // The picture of a manipulator's button: its image of the manipulation images, else the desktop's for the
@@ -1009,7 +1013,7 @@ void TZirVstMainForm::BuildToolBars() {
   QAction* settings = tools->addAction(QIcon::fromTheme("preferences-system"), MainFormText("Settings"));
   connect(settings, &QAction::triggered, this, [this] { ShowSettingsDialog(); });
   // The chart settings of the active chart (shown by the charts whose settings dialog is there).
-  connect(viewButton("btnChartSettings", "document-properties", "Settings"), &QAction::triggered, this,
+  connect(viewButton("btnChartSettings", "document-properties", "Chart settings"), &QAction::triggered, this,
           [this] { ActiveViewToolClick(TMainFormTool::mftChartSettings); });
   QAction* table = named("btnTable", tools->addAction(QIcon::fromTheme("x-office-spreadsheet"), MainFormText("Table")));
   table->setEnabled(false);
@@ -1042,7 +1046,7 @@ void TZirVstMainForm::BuildToolBars() {
   FStepsComboBox = new QComboBox(steps);
   FStepsComboBox->setObjectName("cbSteps");
   FStepsComboBox->setToolTip(MainFormText("Displayed step"));
-  FStepsComboBox->setMinimumWidth(291);
+  FStepsComboBox->setMinimumWidth(kStepsBoxWidth);
   FStepsComboBox->setMaxVisibleItems(12);
   FStepsComboBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   FStepsComboBox->setEnabled(false);
@@ -1056,12 +1060,14 @@ void TZirVstMainForm::BuildToolBars() {
   FStepUpButton = new QToolButton(steps);
   FStepUpButton->setObjectName("udStepsUp");
   FStepUpButton->setArrowType(Qt::UpArrow);
+  FStepUpButton->setAccessibleName(MainFormText("Previous step"));
   FStepUpButton->setFocusPolicy(Qt::NoFocus);
   connect(FStepUpButton, &QToolButton::clicked, this, [this] { PreviousStep(); });
   steps->addWidget(FStepUpButton);
   FStepDownButton = new QToolButton(steps);
   FStepDownButton->setObjectName("udStepsDown");
   FStepDownButton->setArrowType(Qt::DownArrow);
+  FStepDownButton->setAccessibleName(MainFormText("Next step"));
   FStepDownButton->setFocusPolicy(Qt::NoFocus);
   connect(FStepDownButton, &QToolButton::clicked, this, [this] { NextStep(); });
   steps->addWidget(FStepDownButton);
@@ -1157,16 +1163,18 @@ void TZirVstMainForm::RebuildManipulatorButtons() {
       button->setVisible(false);
       continue;
     }
-    const QString hint = ToQString(manipulator->HintDescription());
+    // The hint's first line names the tool; the whole hint is its tip.
+    const QString hint = ToQString(manipulator->HintDescription()).replace("\r\n", "\n");
+    const QString name = hint.section('\n', 0, 0);
     button->setToolTip(hint);
-    button->setText(hint);
+    button->setText(name);
     button->setIcon(ManipulatorIcon(manipulator->ImageIndex()));
     bool onToolBar = false;
     for (TManipulatorToolButton& tool : FManipulatorToolButtons)
       if (tool.ImageIndex == manipulator->ImageIndex()) {
         tool.Tag = i;
         tool.Action->setToolTip(hint);
-        tool.Action->setText(hint);
+        tool.Action->setText(name);
         tool.Action->setVisible(true);
         onToolBar = true;
       }
@@ -1264,11 +1272,16 @@ void TZirVstMainForm::OnUpdateStepsComboBox() {
   // The list drops down as wide as its widest entry, never narrower than the box.
   const int margin = style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 16;
   FStepsComboBox->view()->setMinimumWidth(std::max(FStepsComboBox->width(), widest + margin));
+  // The box itself shows its longest entry whole (a damaged step's says more), up to a width the tool bar keeps.
+  FStepsComboBox->setMinimumWidth(std::clamp(widest + margin, kStepsBoxWidth, kStepsBoxMostWidth));
   FStepsComboBox->setEnabled(FStepSelector.Enabled());
   FStepsComboBox->setUpdatesEnabled(true);
   const QString hint = ToQString(FStepSelector.Hint()).replace("\r\n", "\n");
   FStepUpButton->setToolTip(hint);
   FStepDownButton->setToolTip(hint);
+  const bool steps = FStepSelector.IsStepList();
+  FStepUpButton->setAccessibleName(MainFormText(steps ? "Previous step" : "Previous phase"));
+  FStepDownButton->setAccessibleName(MainFormText(steps ? "Next step" : "Next phase"));
   FStepUpButton->setEnabled(FStepSelector.Enabled());
   FStepDownButton->setEnabled(FStepSelector.Enabled());
 }
