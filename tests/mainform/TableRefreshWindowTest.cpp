@@ -47,7 +47,7 @@ struct ScopedTableWindows {
 TEST(TableRefreshWindowTest, AWindowPaintedWhileItsTableFillsAnewDrawsNoRowTheFillTookAway) {
   if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs an X server";
   ScopedTableWindows windows;
-  test::MainWindowFixture f;
+  test::MainWindowFixture f(sample::TSampleKind::skBox, TCallType::cltCalculationResults, true, {6, 6, 3}, 0);
   QAction* table = MenuAction(f.Form().menuBar()->actions(), {"Tools", "Table"});
   ASSERT_NE(table, nullptr);
   table->trigger();
@@ -61,14 +61,14 @@ TEST(TableRefreshWindowTest, AWindowPaintedWhileItsTableFillsAnewDrawsNoRowTheFi
   grid.verticalScrollBar()->setValue(grid.verticalScrollBar()->maximum());
   f.RunEvents();
 
-  // The table of quality has a row an element, far fewer than the rows of its nodes. Each change of the
+  // The table of element volumes has a row an element, far fewer than the rows of its nodes. Each change of the
   // progress bar renders the window, as a screenshot or the bar's own repaint would.
   int renders = 0;
   QObject::connect(&window->ProgressBar(), &QProgressBar::valueChanged, window, [&] {
     (void)f.Form().grab();
     ++renders;
   });
-  QAction* quality = MenuAction(f.Form().menuBar()->actions(), {"Mesh", "Table of quality (Quality spheres)"});
+  QAction* quality = MenuAction(f.Form().menuBar()->actions(), {"Mesh", "Table of element volumes"});
   ASSERT_NE(quality, nullptr);
   EXPECT_NO_THROW(quality->trigger());
   f.RunEvents();
@@ -78,7 +78,8 @@ TEST(TableRefreshWindowTest, AWindowPaintedWhileItsTableFillsAnewDrawsNoRowTheFi
   EXPECT_LT(after, before);
   EXPECT_EQ(after, grid.GetTableManager()->RowCount() + 1);
   EXPECT_EQ(grid.GridModel().rowCount(), after - 1);
-  EXPECT_NE(f.Form().CurrentViewWindow()->windowTitle().indexOf("Table of quality"), -1);
+  EXPECT_NE(f.Form().CurrentViewWindow()->windowTitle().indexOf("Table of element volumes"), -1)
+      << f.Form().CurrentViewWindow()->windowTitle().toStdString();
   EXPECT_NO_THROW((void)f.Form().grab());
 }
 

@@ -403,7 +403,7 @@ grab TFrmBugReport $pictures/paint-fault-report.png
 answer Continue application
 pause 1000
 gone TFrmBugReport
-menu Mesh > Table of quality (Quality spheres)
+menu Mesh > Table of quality
 view-caption Table of quality
 pause 500
 gone TFrmBugReport
