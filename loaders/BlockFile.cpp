@@ -274,7 +274,11 @@ std::unique_ptr<TVirtualBlock> CreateBlockOfClass(char ATypeChar, const std::str
     case 't': return std::make_unique<TTextBlock>(AName);
     case 'H':
     case 'h': return std::make_unique<TContainerBlock>(AName);
-    default: throw Exception(Format("Unknown block type: %s", {std::string(1, ATypeChar)}));
+    default:
+      // A letter is quoted; any other byte is said by its number.
+      if (ATypeChar > 0x20 && ATypeChar < 0x7F)
+        throw Exception(Format("Unknown block type: %s", {std::string(1, ATypeChar)}));
+      throw Exception(Format("Unknown block type: byte %d", {static_cast<int>(static_cast<unsigned char>(ATypeChar))}));
   }
 }
 
@@ -956,9 +960,14 @@ void TBlocksContainer::IndexNextBlocks(std::int32_t AWanted) {
             throw EReadError("Stream read error");
           }
           s.ReadBuffer(head, kBlockHeaderSize);
-          if (std::memcmp(head, "$$", 2) != 0 || std::memcmp(head + 10, "##", 2) != 0)
-            throw Exception(Format("Invalid header found in binary file: \"%s\"",
-                                   {std::string(reinterpret_cast<const char*>(head), 12)}));
+          if (std::memcmp(head, "$$", 2) != 0 || std::memcmp(head + 10, "##", 2) != 0) {
+            // Quoted when it is text; an overwritten header is said in words, never as its bytes.
+            const std::string text(reinterpret_cast<const char*>(head), 12);
+            if (std::all_of(text.begin(), text.end(), [](char c) { return c > 0x20 && c < 0x7F; }))
+              throw Exception(Format("Invalid header found in binary file: \"%s\"", {text}));
+            throw Exception(Format("Invalid header found in binary file: the block header at byte %d is overwritten",
+                                   {s.Position() - kBlockHeaderSize}));
+          }
           const std::string name(reinterpret_cast<const char*>(head) + 2, kBlockNameLength);
           if (name == kEndBlockName) {
             FStreamIndexingPos = FStreamEndPos;

@@ -44,10 +44,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <vector>
 
 #include "apps/ResultViewer3D/PaintedWindows.h"
@@ -392,6 +394,25 @@ QString IconKind(const QMdiSubWindow& AWindow) {
 }
 
 // Does the step when it can be done now; false to try again later.
+// Raises an exception whenever its widget is painted, as a fault in a widget's drawing would.
+class TFailingPaint : public QObject {
+public:
+  explicit TFailingPaint(QWidget* AWidget) : QObject(AWidget), FWidget(AWidget) { AWidget->installEventFilter(this); }
+
+protected:
+  bool eventFilter(QObject* AWatched, QEvent* AEvent) override {
+    if (AWatched == FWidget && AEvent->type() == QEvent::Paint) {
+      std::printf("Paint failed: %s\n", FWidget->objectName().toUtf8().constData());
+      std::fflush(stdout);
+      throw std::runtime_error("The drawing of " + FWidget->objectName().toStdString() + " failed.");
+    }
+    return QObject::eventFilter(AWatched, AEvent);
+  }
+
+private:
+  QWidget* FWidget;
+};
+
 bool TryStep(TScript& AScript, const std::string& ALine) {
   std::istringstream words(ALine);
   std::string verb;
@@ -401,6 +422,73 @@ bool TryStep(TScript& AScript, const std::string& ALine) {
   if (verb == "window") {
     const QWidget* window = ShownWindow(QString::fromStdString(rest));
     return window && AScript.PaintedWindows.Painted(window);
+  }
+  if (verb == "dismiss") {
+    // The first of the captions that a button of the modal window shown has is clicked, once.
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal) return true;
+    if (modal == AScript.Answered) return false;
+    std::istringstream captions(rest);
+    for (std::string caption; captions >> caption;)
+      for (QAbstractButton* button : modal->findChildren<QAbstractButton*>())
+        if (button->isVisible() && PlainCaption(button->text()) == QString::fromStdString(caption)) {
+          auto* label = modal->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+          std::printf("Dismissed: %s (%s)\n", (label ? label->text() : modal->windowTitle()).toUtf8().constData(),
+                      caption.c_str());
+          AScript.Answered = modal;
+          QTimer::singleShot(0, button, [button] { button->click(); });
+          return true;
+        }
+    return true;
+  }
+  if (verb == "no-modal") return QApplication::activeModalWidget() == nullptr;
+  if (verb == "close-view") {
+    QMainWindow* main = MainWindow();
+    if (!main || QApplication::activeModalWidget()) return false;
+    for (QMdiSubWindow* window : main->findChild<QMdiArea*>()->subWindowList())
+      if (window->windowTitle().contains(QString::fromStdString(rest))) {
+        QTimer::singleShot(0, window, [window] { window->close(); });
+        return true;
+      }
+    return false;
+  }
+  if (verb == "lines") {
+    const QString name = QString::fromStdString(rest);
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      if (!window->isVisible()) continue;
+      for (QTreeWidget* tree : window->findChildren<QTreeWidget*>(name)) {
+        if (!tree->isVisible()) continue;
+        int column = 0;
+        while (column < tree->columnCount() - 1 && tree->isColumnHidden(column)) ++column;
+        std::function<void(QTreeWidgetItem*, int)> print = [&](QTreeWidgetItem* AItem, int ADepth) {
+          const Qt::CheckState state = AItem->checkState(column);
+          std::printf("Line: %s%s [%s]%s\n", std::string(static_cast<std::size_t>(ADepth) * 2, ' ').c_str(),
+                      AItem->text(column).toUtf8().constData(),
+                      state == Qt::Checked            ? "x"
+                      : state == Qt::PartiallyChecked ? "-"
+                                                      : " ",
+                      (AItem->flags() & Qt::ItemIsEnabled) ? "" : " (grey)");
+          for (int i = 0; i < AItem->childCount(); ++i) print(AItem->child(i), ADepth + 1);
+        };
+        for (int i = 0; i < tree->topLevelItemCount(); ++i) print(tree->topLevelItem(i), 0);
+        std::fflush(stdout);
+        return true;
+      }
+    }
+    return false;
+  }
+  if (verb == "paint-fault") {
+    const QString name = QString::fromStdString(rest);
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      if (!window->isVisible()) continue;
+      for (QWidget* widget : window->findChildren<QWidget*>(name))
+        if (widget->isVisible()) {
+          new TFailingPaint(widget);
+          widget->update();
+          return true;
+        }
+    }
+    return false;
   }
   if (verb == "grab") {
     const std::size_t blank = rest.find(' ');
@@ -899,7 +987,10 @@ bool TryStep(TScript& AScript, const std::string& ALine) {
 void Poll(TScript& AScript) {
   while (AScript.Next < AScript.Lines.size()) {
     const std::string& line = AScript.Lines[AScript.Next];
-    if (!TryStep(AScript, line)) {
+    // "try STEP": the step is done if it can be done now, else skipped.
+    if (line.rfind("try ", 0) == 0) {
+      if (!TryStep(AScript, line.substr(4))) std::printf("Skipped: %s\n", line.c_str() + 4);
+    } else if (!TryStep(AScript, line)) {
       if (std::chrono::steady_clock::now() - AScript.StepStarted > std::chrono::seconds(60)) {
         std::fprintf(stderr, "ResultViewer3D: the script's step \"%s\" could not be done in time\n", line.c_str());
         AScript.Timer.stop();

@@ -66,6 +66,15 @@
 //   key KEYS             the keys ("Ctrl+E") are pressed in the focused window (else the main window): through its
 //                        shortcuts as the keyboard's are, else to the focused part
 //   activate-window NAME the shown window of that name becomes the active one (the keyboard's keys go to it)
+//   lines NAME           the lines of the shown tree of that object name are printed, children indented:
+//                        "Line: <text> [x]|[-]|[ ]" (ticked, partly, not), " (grey)" after one that cannot be chosen
+//   paint-fault NAME     each paint of the shown widget of that object name raises an exception from now on, as
+//                        a fault in its drawing would ("Paint failed: NAME" printed each time)
+//   dismiss CAPTION...   the first of the captions (without "&") that a button of the modal window shown has is
+//                        clicked, once ("Dismissed: <text> (CAPTION)"); nothing without a modal window
+//   no-modal             no modal window is shown
+//   close-view TEXT      the view window whose caption holds TEXT is closed
+//   try STEP             the step is done if it can be done at once, else skipped ("Skipped: STEP")
 // Lines starting with "#" and empty lines are skipped; each step done is printed.
 #pragma once
 

@@ -885,11 +885,18 @@ bool TDataLoader::LoadPhaseResultsFor(TPhaseResults& APhaseResults, bool AAllowT
       loaders->LoadCalculationInfo(*FFacade, stepAt(i)->StepNr(), *stepAt(i)->CalcInfo(), *stepAt(i)->Reached());
     return true;
   }
-  std::unique_ptr<TBaseResultLoader> loader = CreateResultLoader();
-  if (!loader) return false;
+  FStepResultProblems.clear();
+  // A loader a step: a step that cannot be read leaves the others' information whole.
   for (int i = 0; i < steps.Count(); ++i) {
+    std::unique_ptr<TBaseResultLoader> loader = CreateResultLoader();
+    if (!loader) return false;
     loader->LoadStepResults(*stepAt(i));
-    AddLoadProblem(loader->ErrorText());
+    const std::string text = loader->ErrorText();
+    if (text.empty()) continue;
+    AddLoadProblem(text);
+    std::string problem = text;
+    while (problem.size() >= 2 && problem.compare(problem.size() - 2, 2, CRLF) == 0) problem.resize(problem.size() - 2);
+    FStepResultProblems.insert_or_assign(stepAt(i)->StepNr(), problem);
   }
   return !Failed();
 }

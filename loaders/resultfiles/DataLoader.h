@@ -21,6 +21,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -78,6 +79,8 @@ public:
   bool LoadSNN();
 
   const std::string& LoadProblems() const { return FLoadProblems; }
+  // The steps whose calculation information the last LoadPhaseResults could not read, each with why.
+  const std::map<std::int32_t, std::string>& StepResultProblems() const { return FStepResultProblems; }
   TProjectDir* ProjectDir() const { return FProjectDir; }
   TProjectDBFacade_Abstract* Facade() const { return FFacade; }
   bool DisableLegacyStorage() const { return FDisableLegacyStorage; }
@@ -178,6 +181,7 @@ protected:
   bool LoadPhaseResultsFor(TPhaseResults& APhaseResults, bool AAllowTessik);
 
   TProjectDir* FProjectDir = nullptr;  // not owned
+  std::map<std::int32_t, std::string> FStepResultProblems;
   std::string FLoadProblems;
   struct TMaterialsXFileRead;
   std::unique_ptr<TMaterialsXFileRead> FMaterialsXFileRead;

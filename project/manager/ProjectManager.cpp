@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <map>
 #include <random>
 
 #include "core/HiddenSettings.h"
@@ -371,8 +372,21 @@ void TProjectManager::CreatePhaseResults() {
                                                   IsNDMEnabled() ? GetDBFacade() : nullptr);
   // Without a data loader the index stays without calculation information.
   if (!FDataLoader) return;
-  if (FDataLoader->LoadPhaseResults(*FPhaseResults)) FPhaseResults->FixCalcInfo();
-  else ShowInfoMessage(FDataLoader->LoadProblems(), TranslateText("Data model status"));
+  const bool loaded = FDataLoader->LoadPhaseResults(*FPhaseResults);
+  // The steps read keep their calculation type, whichever step failed.
+  FPhaseResults->FixCalcInfo();
+  if (loaded) return;
+  // A step whose information cannot be read cannot be shown: it is kept as unreadable, and what has been said of
+  // a step before is not said again.
+  std::string unsaid;
+  const std::map<std::int32_t, std::string>& failed = FDataLoader->StepResultProblems();
+  for (const auto& [step, problem] : failed) {
+    if (!UnreadableStepProblem(step).empty()) continue;
+    NoteUnreadableStep(step, problem);
+    unsaid += (unsaid.empty() ? "" : "\r\n") + problem;
+  }
+  if (failed.empty()) unsaid = FDataLoader->LoadProblems();
+  if (!unsaid.empty()) ShowInfoMessage(unsaid, TranslateText("Data model status"));
 }
 
 TModel* TProjectManager::GetModel() {

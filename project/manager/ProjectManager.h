@@ -63,6 +63,10 @@ class TQvxPlotFrame;
 class TSelectionManager;
 class TStep;
 
+// What is said of a chosen step that cannot be read (the step chosen, the step shown).
+inline constexpr const char* kUnreadableStepCaption = "Data model status";
+inline constexpr const char* kUnreadableStepText = "Step %d cannot be read; the project stays at step %d.";
+
 // The time a step stands for, in presentation units (NaN without one), and
 // whether the step belongs to a dynamic calculation.
 struct TStepInfo {
@@ -178,6 +182,16 @@ public:
   // for the life of the project so that the step selector can mark them; empty for a step not known to fail.
   void NoteUnreadableStep(std::int32_t AStepNr, const std::string& AProblem);
   std::string UnreadableStepProblem(std::int32_t AStepNr) const;
+  // Why the step cannot be read: the problem kept for it, else its step information is read (a failure is kept
+  // as the step's problem, "File "<file>" is damaged: <why>"); empty for a step that reads.
+  std::string StepProblem(std::int32_t AStepNr);
+  // Whether a step change whose step fails to load shows the loader's problems (true); a caller that tells the
+  // user itself (from LoadProblems) switches it off while it changes the step.
+  bool LoadFailuresShown() const { return FLoadFailuresShown; }
+  void SetLoadFailuresShown(bool AValue) { FLoadFailuresShown = AValue; }
+  // What the Steps box says of an unreadable step chosen: kUnreadableStepText for the step and the one shown, then
+  // the problem on a line of its own; empty for the step shown and for a step that reads.
+  std::string UnreadableStepMessage(std::int32_t AStepNr);
 
   // "0", the phase or the step in three digits, or "XXX" (see the source).
   std::string StepName() const;
@@ -356,6 +370,7 @@ private:
   std::unique_ptr<TStepChangeEvent> FOnBeforeStepChange;
   std::map<std::int32_t, TStepInfo> FStepTimes;
   std::map<std::int32_t, std::string> FUnreadableSteps;
+  bool FLoadFailuresShown = true;
   mutable std::mutex FStepTimesLock;
   TSystemOfUnitsQueryFunctionRegistration FStorageSystemOfUnitsForIP_Query;
   TSystemOfUnitsQueryFunctionRegistration FSystemOfUnitsAsDefault_Query;

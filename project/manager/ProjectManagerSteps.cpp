@@ -174,6 +174,27 @@ std::string TProjectManager::UnreadableStepProblem(std::int32_t AStepNr) const {
   return found == FUnreadableSteps.end() ? std::string() : found->second;
 }
 
+std::string TProjectManager::StepProblem(std::int32_t AStepNr) {
+  if (std::string problem = UnreadableStepProblem(AStepNr); !problem.empty()) return problem;
+  try {
+    GetStepInfo(AStepNr);
+    return {};
+  } catch (const std::exception& E) {
+    const std::string file = ProjectDir() ? ProjectDir()->GetXXX(AStepNr) : std::string();
+    const std::string problem =
+        file.empty() ? E.what() : Format(TranslateText("File \"%s\" is damaged: %s"), {file, E.what()});
+    NoteUnreadableStep(AStepNr, problem);
+    return problem;
+  }
+}
+
+std::string TProjectManager::UnreadableStepMessage(std::int32_t AStepNr) {
+  if (AStepNr == StepNr()) return {};
+  const std::string problem = StepProblem(AStepNr);
+  if (problem.empty()) return {};
+  return Format(TranslateText(kUnreadableStepText), {AStepNr, StepNr()}) + "\n" + problem;
+}
+
 // --- Texts ------------------------------------------------------------------------------------------
 
 std::string TProjectManager::StepName() const {

@@ -84,6 +84,7 @@ TVistarProjectManager::TVistarProjectManager(TObject* AOwner, const std::string&
     OnStepChanged().AddHandler(OnStepChanged().MakeAnonymousHandler(
         [this](TModel* const& AModel, const std::int32_t& AStep, const std::int32_t& APhase) {
           HandleTessikStepChanged(AModel, AStep, APhase);
+          PlotsFollowStep();
         }));
     FGlobalPlotAnnotations = CreateVistarPlotAnnotations();
     // The list as no file holds it: closing writes none unless annotations were made.
@@ -127,8 +128,9 @@ TVistarProjectManager::~TVistarProjectManager() {
   // Call types that show no project of the user's leave the recent-files list alone.
   using enum TCallType;
   const TCallType callType = GetCallType();
+  // Nor does a project left at a step that could not be read: the list never offers such a step.
   if (OnUpdateMRUFileList() && callType != cltGeneratedMesh && callType != cltWaterPreview && callType != cltPreview &&
-      callType != cltGeneratedMeshUnnamed) {
+      callType != cltGeneratedMeshUnnamed && UnreadableStepProblem(StepNr()).empty()) {
     try {
       OnUpdateMRUFileList()(this);
     } catch (...) {
@@ -355,7 +357,7 @@ TChangeStepErrorType TVistarProjectManager::ChangeStepFully(TModel* AModel, std:
   OnBeforeStepChange().Notify(AModel, AStepNr, APhaseNr);
   if (!FDataLoader->Reload(AStepNr, APhaseNr)) {
     AMonitor.unlock();
-    ShowInfoMessage(FDataLoader->LoadProblems(), TranslateText("Data model status"));
+    if (LoadFailuresShown()) ShowInfoMessage(FDataLoader->LoadProblems(), TranslateText("Data model status"));
     return ceDataModelError;
   }
   CreatePlotFrame();

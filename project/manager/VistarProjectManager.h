@@ -162,6 +162,8 @@ public:
   // for different types, and no plot), and loses it again. Other view data
   // (charts, tables) get none.
   void AddPlotFromVisualizationData(TObject* AVisualizationData);
+  // Every plot reads the step the project shows (after each step change).
+  void PlotsFollowStep();
   void RemovePlotFromVisualizationData(TObject* AVisualizationData);
   // The plot of the visualization data; null when none.
   TObservablePlot_Virtual* GetPlotFromVisualizationData(const TObject* AVisualizationData) const;

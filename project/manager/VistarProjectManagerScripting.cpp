@@ -511,8 +511,18 @@ void TVistarProjectManager::AddPlotFromVisualizationData(TObject* AVisualization
   TStructureType structureType = ModelComponentsToSingleStructureType(FDataModel->Is3D(), structureTypes);
   if (structureType == TStructureType::fsNone) structureType = TStructureType::fsSoil;
   if (QvxPtr<TObservablePlot_Virtual> plot =
-          plots->CreatePlot(FObjectManager.get(), AVisualizationData, phaseStage, contourType, structureType))
+          plots->CreatePlot(FObjectManager.get(), AVisualizationData, phaseStage, contourType, structureType)) {
+    // The phase's last step may be one the project could not show.
+    plot->FollowStep(GetCalculationStep(FDataModel->StepNr()));
     FPlots->Add(plot.release());
+  }
+}
+
+void TVistarProjectManager::PlotsFollowStep() {
+  if (!FPlots || !FDataModel) return;
+  TCalculationStep* step = GetCalculationStep(FDataModel->StepNr());
+  for (int i = 0; i < FPlots->Count(); ++i)
+    if (auto* plot = dynamic_cast<TObservablePlot_Virtual*>(FPlots->GetItem(i))) plot->FollowStep(step);
 }
 
 void TVistarProjectManager::RemovePlotFromVisualizationData(TObject* AVisualizationData) {

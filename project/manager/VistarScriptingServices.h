@@ -77,6 +77,7 @@
 namespace qvx {
 
 class TCalculationPhase;
+class TCalculationStep;
 class TDataModel;
 class TEntityProxy;
 class TModel;
@@ -104,6 +105,8 @@ public:
   TObject* ViewData() const { return FViewData; }
   // Plot and window follow each other's contour type and plot type (EAbstractError here).
   virtual void AddFormSynchronization(const TPlotFormSynchronization& ASynchronization);
+  // The project shows the step (null: none): the plot's step reads it, without any event (nothing here).
+  virtual void FollowStep(TCalculationStep*) {}
 
 protected:
   TObject* FViewData = nullptr;

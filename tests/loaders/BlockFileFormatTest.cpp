@@ -201,6 +201,10 @@ TEST(BlockFileBinaryForm, DamagedFilesFailWithAClearErrorAndNeverCrash) {
   } cases[] = {
       {"no $$", "##" + good.substr(2), "Invalid header found in binary file: \"##COUNTERI##\""},
       {"unknown type", RawBlock("COUNTER", 'Q', ""), "Unknown block type: Q"},
+      // Overwritten bytes are said in words, never quoted.
+      {"header overwritten", good + std::string("\xD7\x47\x67\xA9\x30\x81\x9F\xEE\x12\x00\xC3\xA7\x55\x01\xFE\x7F", 16),
+       "Invalid header found in binary file: the block header at byte 100 is overwritten"},
+      {"type overwritten", RawBlock("COUNTER", '\xD7', ""), "Unknown block type: byte 215"},
       {"negative size", "$$COUNTERI##" + Int32Bytes(-4),
        "Block \"COUNTER\": the size -4 reaches outside its container"},
       {"size beyond the file", "$$COUNTERI##" + Int32Bytes(1 << 30) + "abcd",

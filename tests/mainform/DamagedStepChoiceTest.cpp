@@ -1,7 +1,8 @@
 // A step whose file is damaged past its head, chosen by the user in the step list of the main window (the project
-// opened at another step, so nothing is known of the damage before): the first choice fails to load it and asks
-// whether to return; the step is then marked as unreadable, and each later choice says so once, asking nothing, the
-// project staying where it is. On an X server (ctest's MainForm.PictureUnderX).
+// opened at another step, so nothing is known of the damage before): the first choice fails to load it and says so
+// once, as for a step known to be unreadable, without asking whether to return; the step is then marked as
+// unreadable, and each later choice says so once, asking nothing, the project staying where it is. On an X server
+// (ctest's MainForm.PictureUnderX).
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QToolButton>
@@ -54,14 +55,20 @@ TEST(DamagedStepChoiceWindowTest, AStepThatFailsToLoadIsMarkedAndLaterChoicesSay
     Q_EMIT steps.activated(steps.currentIndex());
     f.RunEvents();
   };
-  // The first choice: the load fails and the question to return is asked; Yes goes back.
+  // The first choice: the load fails, which is said once in the words of a step known to be unreadable, and the
+  // project goes back to its step without a question.
   test::ScopedPrompts& prompts = f.Prompts();
-  prompts.Service().QueueAnswer(IDYES);
+  const std::size_t asked = prompts.Service().Requests().size();
   choose();
   ASSERT_NE(f.Project(), nullptr) << f.Said();
   EXPECT_EQ(f.Project()->StepNr(), opened) << f.Said();
   const std::string first = f.Said();
-  EXPECT_NE(first.find(kReloadStepCaption), std::string::npos) << first;
+  EXPECT_EQ(first.find(kReloadStepCaption), std::string::npos) << first;
+  ASSERT_EQ(prompts.Service().Requests().size(), asked + 1) << first;
+  EXPECT_EQ(prompts.Service().Requests().back().Caption, kUnreadableStepCaption) << first;
+  EXPECT_NE(prompts.Service().Requests().back().Text.find("Step 3 cannot be read; the project stays at step"),
+            std::string::npos)
+      << prompts.Service().Requests().back().Text;
   // Marked: the entry says so.
   const int marked = EntryOfStep(steps, kDamaged);
   ASSERT_GE(marked, 0);

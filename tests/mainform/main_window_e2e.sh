@@ -17,6 +17,15 @@
 #   damaged-step      a project whose last step file is damaged opens on the step before it, the Steps box marks
 #                     that step, and choosing it three times says so each time with the window still answering;
 #                     one whose step files are all damaged gives the start page back
+#   garbled-step      a step file whose block header in its middle is overwritten: choosing it says once, in
+#                     words, that it cannot be read, the project staying at its step, and again when chosen again;
+#                     the recent files offer the step shown, never the garbled one
+#   animation-damaged-step  File > Create animation... on a project whose last step is cut short and whose step 2 is
+#                     garbled in its middle: the cut step not said again, the garbled one said once when found, both
+#                     marked unreadable and unticked, and the animation of the other steps made
+#   random-session    a random session (random_session.py, seed QVX_RANDOM_SEED, else drawn and printed) on the box
+#                     with its structures, its last step cut short and a step in its middle garbled: no crash, no
+#                     hang, no error report and no box that comes back by itself
 #   escape-closes     Escape closes the model explorer and the news feed
 #   no-browser        Help > Visit website without a web browser: the window says so with the page's address, the
 #                     terminal stays quiet
@@ -27,6 +36,8 @@
 #                     Steps box, the legend and the picture show them at once
 #   command-line-start the box named on the command line: its window, menus, tools and shortcuts as when it is
 #                     opened from the File menu, no key bound twice in either
+#   paint-fault       the table's grid fails each time it is painted: the error report comes once, the window
+#                     goes on without painting the grid again, and the table window fills anew from its menu
 #   several-projects  three files named on the command line: both projects open, the other file is named
 #   database-route    the box opened from its project database shows its results as on the files route, its
 #                     view and table captioned with the project's name and step
@@ -264,6 +275,148 @@ SCRIPT
   run "$work/script.txt" "$box"
   picture damaged-step
   picture damaged-steps-start
+  ;;
+random-session)
+  seed=${QVX_RANDOM_SEED:-$(od -An -N2 -tu2 /dev/urandom | tr -d ' ')}
+  echo "random-session: seed $seed (QVX_RANDOM_SEED=$seed repeats it)"
+  "$writer" --structures "$work/structures" > /dev/null
+  box=$work/structures/box.q3d
+  head -c 1000 "$work/structures/box.q3dat/data.005" > "$work/step5" && mv "$work/step5" "$work/structures/box.q3dat/data.005"
+  python3 - "$work/structures/box.q3dat/data.002" <<'PY'
+import sys
+path = sys.argv[1]
+data = bytearray(open(path, "rb").read())
+at = data.index(b"$$UTOT")
+data[at:at + 16] = bytes(range(0xE0, 0xF0))
+open(path, "wb").write(data)
+PY
+  { printf 'answer OK\nanswer OK\n'; python3 "$(dirname "$0")/random_session.py" --seed "$seed" \
+      --actions "${QVX_RANDOM_ACTIONS:-120}"; } > "$work/script.txt"
+  run "$work/script.txt" "$box"
+  not_said "Dismissed: Error"
+  not_said "An error occurred"
+  if grep -q "Recursive repaint" "$err"; then
+    echo "a window painted itself again while it painted (seed $seed)"
+    exit 1
+  fi
+  echo "random-session: $(grep -c '^Script: ' "$out") steps, $(grep -c '^Skipped: ' "$out") skipped, $(grep -c '^Dismissed: ' "$out") boxes answered (seed $seed)"
+  ;;
+animation-damaged-step)
+  head -c 1000 "$work/box.q3dat/data.005" > "$work/step5" && mv "$work/step5" "$work/box.q3dat/data.005"
+  # Step 2 garbled in its middle: nothing is known of it until the steps' information is read for the dialog.
+  python3 - "$work/box.q3dat/data.002" <<'PY'
+import sys
+path = sys.argv[1]
+data = bytearray(open(path, "rb").read())
+at = data.index(b"$$UTOT")
+data[at:at + 16] = bytes(range(0xE0, 0xF0))
+open(path, "wb").write(data)
+PY
+  cat > "$work/script.txt" <<SCRIPT
+answer OK
+answer OK
+frame
+menu File > Create animation...
+answer OK
+window FrmAnimationSettings
+lines StepTree
+grab FrmAnimationSettings $pictures/animation-damaged-step.png
+press OK
+answer No
+pause 500
+gone FrmAnimationNotification
+close TZirVstMainForm
+SCRIPT
+  run "$work/script.txt" "$box"
+  # Step 5 said at the start, step 2 once when found; neither again.
+  [ "$(grep -c "data.005\" is damaged" "$out")" -eq 1 ] || { echo "step 5 was said again"; exit 1; }
+  [ "$(grep -c "data.002\" is damaged" "$out")" -eq 1 ] || { echo "step 2 was not said once"; exit 1; }
+  said "Line:   Step 5 (cannot be read) [ ] (grey)"
+  said "Line:   Step 2 (cannot be read) [ ] (grey)"
+  said "Line:   Step 4 [x]"
+  said "Line: Loading [Phase_2] [x]"
+  said "Asked: Animation is finished and saved as $work/box.avi."
+  [ -s "$work/box.avi" ] || { echo "no animation"; exit 1; }
+  if command -v ffprobe > /dev/null; then
+    frames=$(ffprobe -v error -count_frames -select_streams v:0 -show_entries stream=nb_read_frames -of csv=p=0 \
+      "$work/box.avi")
+    [ "$frames" -eq 4 ] || { echo "the animation has $frames frames, not one a readable step"; exit 1; }
+  fi
+  picture animation-damaged-step
+  ;;
+garbled-step)
+  python3 - "$work/box.q3dat/data.003" <<'PY'
+import sys
+path = sys.argv[1]
+data = bytearray(open(path, "rb").read())
+at = data.index(b"$$UTOT")
+data[at:at + 16] = bytes([0xD7, 0x47, 0x67, 0xA9, 0x30, 0x81, 0x9F, 0xEE, 0x12, 0x00, 0xC3, 0xA7, 0x55, 0x01, 0xFE, 0x7F])
+open(path, "wb").write(data)
+PY
+  cat > "$work/script.txt" <<SCRIPT
+frame
+button tbStepPhases
+pick cbSteps Step 3
+answer OK
+pause 500
+views
+combo cbSteps
+pick cbSteps Step 3
+answer OK
+pause 500
+views
+grab TZirVstMainForm $pictures/garbled-step.png
+menu File > Close all projects
+window frmQuickStart
+grab frmQuickStart $pictures/garbled-step-start.png
+close frmQuickStart
+pause 300
+menus
+close TZirVstMainForm
+SCRIPT
+  run "$work/script.txt" "$box"
+  [ "$(grep -c "^Asked: Step 3 cannot be read; the project stays at step 5." "$out")" -eq 2 ] ||
+    { echo "choosing the garbled step did not say so once each time"; exit 1; }
+  said "is damaged: Invalid header found in binary file: the block header at byte"
+  said "Entry: Step 3 (Loading [Phase_2]) cannot be read (grey)"
+  said "View: box - Calculation results, Loading [Phase_2] (2/5), Deformed mesh |u|"
+  said "box.q3d (step 005)"
+  not_said "(step 003)"
+  not_said "Reload step"
+  # No byte of the damaged header reaches a message.
+  if LC_ALL=C grep -n "^Asked:" "$out" | LC_ALL=C grep -q '[^ -~]'; then
+    echo "a message quotes the file's bytes"
+    exit 1
+  fi
+  picture garbled-step
+  picture garbled-step-start
+  ;;
+paint-fault)
+  cat > "$work/script.txt" <<SCRIPT
+frame
+menu Tools > Table
+view-caption Table of total displacements
+activate Table of total displacements
+paint-fault TableGrid
+window TFrmBugReport
+grab TFrmBugReport $pictures/paint-fault-report.png
+answer Continue application
+pause 1000
+gone TFrmBugReport
+menu Mesh > Table of quality
+view-caption Table of quality
+pause 500
+gone TFrmBugReport
+views
+grab TZirVstMainForm $pictures/paint-fault.png
+close TZirVstMainForm
+SCRIPT
+  run "$work/script.txt" "$box"
+  [ "$(grep -c "^Paint failed: TableGrid" "$out")" -eq 1 ] || { echo "the failing grid was painted again"; exit 1; }
+  [ "$(grep -c "^Asked: Error" "$out")" -eq 1 ] || { echo "the error was not reported once"; exit 1; }
+  said "View: box - Calculation results, Loading [Phase_2] (2/5), Table of quality"
+  picture paint-fault-report
+  picture paint-fault
   ;;
 several-projects)
   echo "no project" > "$work/notes.txt"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <new>
 #include <optional>
 #include <string>
@@ -363,6 +364,19 @@ TEST_F(DataLoaderTest, PhaseResultsComeFromEachStepsSummary) {
             (std::vector<std::string>{"Result3D.LoadStepResults 1", "Result3D.LoadStepResults 3"}));
   EXPECT_DOUBLE_EQ(results.GetStepResults(3)->CalcInfo()->MTime(), 30.0);
   EXPECT_EQ(loader->LoadProblems(), std::string("step 3 is short") + CRLF);
+  EXPECT_EQ(loader->StepResultProblems(), (std::map<std::int32_t, std::string>{{3, "step 3 is short"}}));
+
+  // A step that fails leaves the steps after it their information, and its problem is its own.
+  FFakes.Script.OnLoadStepResults = [](test::TFakeResultLoader& ALoader, TStepResult& AStep) {
+    AStep.CalcInfo()->SetMTime(10.0 * AStep.StepNr());
+    if (AStep.StepNr() == 1) ALoader.AddError("step 1 is short");
+  };
+  TPhaseResults again(&phases, FDir.get(), false);
+  loader = Loader();
+  EXPECT_FALSE(loader->LoadPhaseResults(again));
+  EXPECT_DOUBLE_EQ(again.GetStepResults(3)->CalcInfo()->MTime(), 30.0);
+  EXPECT_EQ(loader->LoadProblems(), std::string("step 1 is short") + CRLF);
+  EXPECT_EQ(loader->StepResultProblems(), (std::map<std::int32_t, std::string>{{1, "step 1 is short"}}));
 
   // The loaders of the other kinds of views have no phase results.
   Open(TCallType::cltPreview);

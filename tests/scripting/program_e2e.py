@@ -13,6 +13,10 @@ ResultViewer3D on it with --scripting-port and drives it with real clients.
       while the dialog is open again answers 503; the dialog switches the
       server off and the port is closed; the port is kept in the settings;
       Help, "Disclaimer..." shows the disclaimer.
+  program_e2e.py damaged-step --program P --writer W --work DIR
+      the box whose step 5 is cut short (an X server needed): "set
+      Plot_1.Step Step_5" over the server fails three times with the Steps
+      box's words, the plot keeping the step shown; a readable step is set.
   program_e2e.py load --program P --writer W --work DIR [--requests N]
       8 clients at once, valid and malformed requests mixed: every valid answer
       equals the same request's answer from one client alone; nothing crashes
@@ -440,6 +444,106 @@ close TZirVstMainForm
     print("window: the dialog switched the server on and off; client.py listed and changed the view")
 
 
+def damaged_step(args):
+    """A step that cannot be read, set on the view's plot over the server: refused each time in the Steps box's
+    words, the plot keeping the step shown, the window staying there and answering."""
+    work = os.path.join(args.work, "damaged")
+    config = os.path.join(work, "home", "config")
+    os.makedirs(os.path.join(config, "qvx-registry"), exist_ok=True)
+    samples = os.path.join(work, "samples")
+    subprocess.run([args.writer, "--only=box", samples], check=True, stdout=subprocess.DEVNULL)
+    project = os.path.join(samples, "box.q3d")
+    step5 = os.path.join(samples, "box.q3dat", "data.005")
+    with open(step5, "rb") as f:
+        head = f.read(1000)
+    with open(step5, "wb") as f:
+        f.write(head)
+    done = os.path.join(work, "done")
+    if os.path.exists(done):
+        os.remove(done)
+    with open(os.open(os.path.join(config, "qvx-registry", "remote-scripting.secret"),
+                      os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o600), "w"):
+        pass
+    port = free_port()
+    script = os.path.join(work, "script.txt")
+    # The project opens at step 4, said twice (the file, the step shown); then the server's turn.
+    with open(script, "w") as f:
+        f.write("answer OK\nanswer OK\nframe\nmenu Remote scripting...\nwindow frmRemoteScripting\n"
+                "check Serve remote scripting requests on\nspin %d\npress OK\nwait-file %s\npause 500\nviews\n"
+                "combo cbSteps\nclose TZirVstMainForm\n" % (port, done))
+    env = dict(os.environ, HOME=os.path.join(work, "home"), XDG_CONFIG_HOME=config,
+               XDG_DATA_HOME=os.path.join(work, "home", "data"), QVX_UI_SCRIPT=script)
+    program = Program.__new__(Program)
+    program.work = work
+    program.port = port
+    program.out = open(os.path.join(work, "stdout.txt"), "w+")
+    program.err = open(os.path.join(work, "stderr.txt"), "w+")
+    program.process = subprocess.Popen([args.program, project, "--AUTOMATED_TESTS_RUNNING"], cwd=work, env=env,
+                                       stdout=program.out, stderr=program.err)
+    RUNNING.append(program)
+    deadline = time.time() + 120
+    while "Script: press OK\n" not in program.outputs()[0]:
+        if time.time() > deadline or program.process.poll() is not None:
+            fail("the window's server was not switched on", program)
+        time.sleep(0.1)
+    c = qc.Client(port=port, password="")
+    while True:
+        try:
+            c.request("namedobjects", {"namedobjects": ["Phases"]})
+            break
+        except Exception:
+            if time.time() > deadline:
+                fail("the window's server does not answer on port %d" % port, program)
+            time.sleep(0.2)
+
+    _, _, named = c.request("namedobjects", {"namedobjects": ["Plot_1", "Step_4", "Step_1"]})
+    plot = named["namedobjects"]["Plot_1"]["returnedobject"]["guid"]
+    shown = named["namedobjects"]["Step_4"]["returnedobject"]["guid"]
+    first = named["namedobjects"]["Step_1"]["returnedobject"]["guid"]
+
+    def step_shown():
+        status, reason, reply = c.request("propertyvalues",
+                                          {"propertyvalues": [{"owner": plot, "propertynames": ["Step"]}]})
+        if status != 200 or not reply["queries"][0][plot]["success"]:
+            fail("the plot's step could not be read: %d %s %r" % (status, reason, reply), program)
+        return json.dumps(reply["queries"][0][plot]["properties"]["Step"], sort_keys=True)
+
+    before = step_shown()
+    if shown not in before:
+        fail("the plot's step is not the step shown (%s): %s" % (shown, before), program)
+    for attempt in range(3):
+        status, reason, reply = c.request("commands", {"commands": ["set Plot_1.Step Step_5"]})
+        feedback = reply["commands"][0]["feedback"] if status == 200 else {}
+        if status != 200 or feedback.get("success"):
+            fail("setting the unreadable step was reported done (%d): %d %s %r" % (attempt + 1, status, reason,
+                                                                                   reply), program)
+        if "Step 5 cannot be read; the project stays at step 4." not in json.dumps(feedback, ensure_ascii=False):
+            fail("the failure does not say what the Steps box says: %r" % feedback, program)
+        if step_shown() != before:
+            fail("the plot's step changed with the refused set: %s against %s" % (step_shown(), before), program)
+    status, reason, reply = c.request("commands", {"commands": ["set Plot_1.Step Step_1"]})
+    if status != 200 or not reply["commands"][0]["feedback"]["success"]:
+        fail("a readable step was not set: %d %s %r" % (status, reason, reply), program)
+    deadline = time.time() + 30
+    while first not in step_shown():
+        if time.time() > deadline:
+            fail("the plot does not read the step set: %s" % step_shown(), program)
+        time.sleep(0.2)
+    open(done, "w").close()
+    try:
+        code = program.process.wait(timeout=120)
+    except subprocess.TimeoutExpired:
+        fail("the program did not end after its window was closed", program)
+    out, _ = program.outputs()
+    if code != 0 or "Script: close TZirVstMainForm" not in out:
+        fail("the program ended with %d" % code, program)
+    if "View: box - Calculation results, Excavation [Phase_1] (1/1), Deformed mesh" not in out:
+        fail("the view does not show the readable step set after the refusals", program)
+    if "Message:" in out.split("Script: frame", 1)[1]:
+        fail("the refused step was loaded and its file's problem shown", program)
+    print("damaged-step: the unreadable step was refused three times in the Steps box's words")
+
+
 MB = 1 << 20
 # Above the server's idle size: at most this while any attack runs, and this
 # long after one ends at most KEPT_AFTER.
@@ -658,7 +762,7 @@ def attack(args):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("what", choices=["routes", "load", "window", "attack"])
+    parser.add_argument("what", choices=["routes", "load", "window", "attack", "damaged-step"])
     parser.add_argument("--pictures", help="where the window test keeps its pictures")
     parser.add_argument("--program", required=True)
     parser.add_argument("--writer", required=True)
@@ -673,7 +777,8 @@ def main():
             setattr(args, name, os.path.abspath(getattr(args, name)))
     os.makedirs(args.work, exist_ok=True)
     args.project = write_sample(args)
-    {"routes": routes, "load": load, "window": window, "attack": attack}[args.what](args)
+    {"routes": routes, "load": load, "window": window, "attack": attack, "damaged-step": damaged_step}[args.what](
+        args)
     return 0
 
 

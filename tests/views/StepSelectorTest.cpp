@@ -311,5 +311,43 @@ TEST(StepSelector, ReturningAfterAFailedLoadShowsThePreviousStepAgain) {
   EXPECT_EQ(selector.ItemIndex(), 2);
 }
 
+// A step whose file fails to load part way (a block in its middle overwritten), its problem kept by the project:
+// as a step known to be unreadable, the project goes back to the step it showed and that is said once, without
+// the question that would close the project.
+TEST(StepSelector, AStepThatFailsToLoadIsSaidOnceAndTheProjectStaysAtItsStep) {
+  FakeProject project;
+  project.Phase = 1;
+  project.Step = 4;
+  project.MovesOnFailure = true;
+  project.Failures[5] = TChangeStepErrorType::ceDataModelError;
+  std::vector<std::string> asked, told;
+  TStepSelector selector;
+  selector.AskYesNo = [&](const std::string& ACaption, const std::string&) {
+    asked.push_back(ACaption);
+    return false;
+  };
+  selector.Tell = [&](const std::string& ACaption, const std::string& AText) {
+    told.push_back(ACaption + ": " + AText);
+  };
+  selector.SetStepsPressed(true);
+  selector.Refill(&project);
+  // The load's failure is what the project keeps for the step from then on.
+  project.Problems.clear();
+  const auto next = [&] {
+    project.Problems[5] = "File \"data.005\" is damaged: the block header at byte 2292 is overwritten";
+    return selector.Next();
+  };
+  EXPECT_EQ(next(), TStepChangeOutcome::scoChanged);
+  EXPECT_EQ(project.Calls, (std::vector<std::string>{"step 5", "step 4", "phase 1"}));
+  EXPECT_EQ(project.Step, 4);
+  EXPECT_TRUE(asked.empty());
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0],
+            "Data model status: Step 5 cannot be read; the project stays at step 4.\nFile \"data.005\" is damaged: "
+            "the block header at byte 2292 is overwritten");
+  EXPECT_EQ(selector.ItemIndex(), 2);
+  EXPECT_TRUE(selector.Entries()[3].Grey);
+}
+
 }  // namespace step_selector_test
 }  // namespace qvx

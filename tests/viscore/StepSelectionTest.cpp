@@ -3,6 +3,8 @@
 // of an empty selection and its question before many steps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -163,6 +165,41 @@ struct DialogFixture {
   test::FakeVisualizationProject Project;
   test::ScopedPrompts Prompts;
 };
+
+// A step that cannot be read is marked, unticked and never selected, whatever ticks its phase; shown without its
+// steps, a phase whose last step cannot be read is the same.
+TEST(StepSelectionTreeTest, AStepThatCannotBeReadIsMarkedAndNeverSelected) {
+  const auto damaged = [](std::int32_t AStep) { return AStep == 3 ? std::string("damaged") : std::string(); };
+  test::StepPhaseList phases;
+  TTree tree;
+  tree.SetStepProblem(damaged);
+  tree.LoadList(&phases.List, phases.Results.get(), "day", &test::StepPhaseList::IsSaved, false);
+  const TTree::TNode& step3 = *tree.Phase(1).Children[1];
+  EXPECT_EQ(tree.CellText(step3, TTree::colPhaseStep), "Step 3 (cannot be read)");
+  EXPECT_TRUE(tree.IsGreyed(step3));
+  EXPECT_EQ(step3.CheckState, TStepCheckState::Unchecked);
+  EXPECT_EQ(tree.Phase(1).CheckState, TStepCheckState::Checked) << "the phase follows the steps that can be read";
+  EXPECT_EQ(StepNumbers(tree.CreateSelectedStepsList()), (std::vector<std::int32_t>{0, 1, 4, 5}));
+  for (const auto& tick : std::vector<std::function<void()>>{
+           [&] { tree.SetCheckState(*tree.Phase(1).Children[1], true); },
+           [&] { tree.SetCheckState(tree.Phase(1), true); }, [&] { tree.SelectAll(); }, [&] { tree.SelectPhases(); }}) {
+    tick();
+    EXPECT_EQ(step3.CheckState, TStepCheckState::Unchecked);
+    const std::vector<std::int32_t> selected = StepNumbers(tree.CreateSelectedStepsList());
+    EXPECT_EQ(std::count(selected.begin(), selected.end(), 3), 0);
+  }
+
+  TTree phasesOnly;
+  phasesOnly.SetShowSteps(false);
+  phasesOnly.SetPhaseSelectionStyle(pssLastStepOnly);
+  phasesOnly.SetStepProblem(damaged);
+  phasesOnly.LoadList(&phases.List, phases.Results.get(), "day", &test::StepPhaseList::IsSaved, false);
+  phasesOnly.SelectAll();
+  EXPECT_TRUE(phasesOnly.IsGreyed(phasesOnly.Phase(1)));
+  EXPECT_EQ(phasesOnly.Phase(1).CheckState, TStepCheckState::Unchecked);
+  const std::vector<std::int32_t> lastSteps = StepNumbers(phasesOnly.CreateSelectedStepsList());
+  EXPECT_EQ(std::count(lastSteps.begin(), lastSteps.end(), 3), 0);
+}
 
 TEST(SelectStepsDialogTest, StartsUncheckedWithLastStepStyleAndUsesTheStepFiles) {
   DialogFixture f;

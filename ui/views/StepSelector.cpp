@@ -46,19 +46,7 @@ std::string TProjectStepSource::FormattedStepTime(std::int32_t AStepNr) {
   return StepProblem(AStepNr).empty() ? FProject.GetFormattedStepTime(AStepNr) : std::string();
 }
 
-std::string TProjectStepSource::StepProblem(std::int32_t AStepNr) {
-  if (std::string problem = FProject.UnreadableStepProblem(AStepNr); !problem.empty()) return problem;
-  try {
-    FProject.GetStepInfo(AStepNr);
-    return {};
-  } catch (const std::exception& E) {
-    const std::string file = FProject.ProjectDir() ? FProject.ProjectDir()->GetXXX(AStepNr) : std::string();
-    const std::string problem =
-        file.empty() ? E.what() : Format(TranslateText("File \"%s\" is damaged: %s"), {file, E.what()});
-    FProject.NoteUnreadableStep(AStepNr, problem);
-    return problem;
-  }
-}
+std::string TProjectStepSource::StepProblem(std::int32_t AStepNr) { return FProject.StepProblem(AStepNr); }
 
 TChangeStepErrorType TProjectStepSource::Noted(TChangeStepErrorType AResult, std::int32_t AStepNr) {
   if (AResult == TChangeStepErrorType::ceDataModelError && FProject.DataLoader() &&
@@ -67,11 +55,32 @@ TChangeStepErrorType TProjectStepSource::Noted(TChangeStepErrorType AResult, std
   return AResult;
 }
 
+namespace {
+
+// The selector says what failed itself (the step's problem kept by the project): the load says nothing meanwhile.
+class TLoadFailuresUnshown {
+public:
+  explicit TLoadFailuresUnshown(TProjectManager& AProject) : FProject(AProject), FShown(AProject.LoadFailuresShown()) {
+    FProject.SetLoadFailuresShown(false);
+  }
+  ~TLoadFailuresUnshown() { FProject.SetLoadFailuresShown(FShown); }
+  TLoadFailuresUnshown(const TLoadFailuresUnshown&) = delete;
+  TLoadFailuresUnshown& operator=(const TLoadFailuresUnshown&) = delete;
+
+private:
+  TProjectManager& FProject;
+  bool FShown;
+};
+
+}  // namespace
+
 TChangeStepErrorType TProjectStepSource::SetStepNr(std::int32_t AStepNr) {
+  const TLoadFailuresUnshown unshown(FProject);
   return Noted(FProject.SetStepNr(AStepNr), AStepNr);
 }
 TChangeStepErrorType TProjectStepSource::SetPhaseNr(std::int32_t APhaseNr) {
   const std::int32_t last = FProject.PhaseList() ? FProject.PhaseList()->DetermineLastStepNrOfPhase(APhaseNr) : -1;
+  const TLoadFailuresUnshown unshown(FProject);
   return Noted(FProject.SetPhaseNr(APhaseNr), last);
 }
 void TProjectStepSource::ReloadPhaseData() { FProject.ReloadPhaseData(); }
@@ -228,21 +237,32 @@ TStepChangeOutcome TStepSelector::Apply() {
     if (Tell) Tell(TranslateText(kUnreadableStepCaption), text);
     return TStepChangeOutcome::scoNone;
   }
+  const std::int32_t tried = entry.StepNr;
   const TChangeStepErrorType result =
       entry.IsStep ? FProject->SetStepNr(entry.StepNr) : FProject->SetPhaseNr(entry.PhaseNr);
   switch (result) {
     case TChangeStepErrorType::ceNone: return TStepChangeOutcome::scoChanged;
     case TChangeStepErrorType::ceStepNotFound:
-    case TChangeStepErrorType::ceDataModelError:
-      if (AskYesNo && AskYesNo(TranslateText(kReloadStepCaption), TranslateText(kReloadStepQuestion))) {
+    case TChangeStepErrorType::ceDataModelError: {
+      // A step whose file could not be read (the project keeps why) is as a step known to be unreadable: the
+      // project goes back to the step it showed, and that is said once.
+      const std::string problem = result == TChangeStepErrorType::ceDataModelError && tried != kNoStepNumber
+                                      ? FProject->StepProblem(tried)
+                                      : std::string();
+      if (!problem.empty() ||
+          (AskYesNo && AskYesNo(TranslateText(kReloadStepCaption), TranslateText(kReloadStepQuestion)))) {
         // A load that failed part way has left the project at the step it tried: the step shown before is read
         // again, so that the data shown is of one step.
         if (FProject->StepNr() != previousStep) FProject->SetStepNr(previousStep);
         FProject->SetPhaseNr(previousPhase);
         Refill(FProject);
+        if (!problem.empty() && Tell)
+          Tell(TranslateText(kUnreadableStepCaption),
+               Format(TranslateText(kUnreadableStepText), {tried, FProject->StepNr()}) + "\n" + problem);
         return TStepChangeOutcome::scoChanged;
       }
       return TStepChangeOutcome::scoCloseProject;
+    }
     case TChangeStepErrorType::ceProjectModified: {
       const TModifiedProjectChoice choice =
           AskModifiedProject ? AskModifiedProject() : TModifiedProjectChoice::mpcClose;

@@ -115,8 +115,6 @@ inline constexpr const char* kReloadStepQuestion =
 inline constexpr const char* kModifiedProjectCaption = "Modified project";
 inline constexpr const char* kModifiedProjectText = "The project has been modified.";
 inline constexpr std::int32_t kNoStepNumber = 65535;
-inline constexpr const char* kUnreadableStepCaption = "Data model status";
-inline constexpr const char* kUnreadableStepText = "Step %d cannot be read; the project stays at step %d.";
 
 class TStepSelector {
 public:

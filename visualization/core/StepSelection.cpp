@@ -52,6 +52,10 @@ void TStepSelectionTree::LoadList(const TPhaseDataList* APhaseList, const TPhase
       node->HasChildren = true;
       node->HasResults = FIsMPM || (FStepFileExists && FStepFileExists(phase->LastStepNr()));
       AddSteps(*node);
+      UpdateFromChildren(*node);
+    } else if (!FShowSteps && FStepProblem && phase->LastStepNr() != kNoStep) {
+      node->Problem = FStepProblem(phase->LastStepNr());
+      if (!node->Problem.empty()) node->CheckState = TStepCheckState::Unchecked;
     }
     FRoots.push_back(std::move(node));
   }
@@ -78,6 +82,11 @@ void TStepSelectionTree::AddSteps(TNode& APhaseNode) {
       }
     }
     auto node = std::make_unique<TNode>();
+    if (FStepProblem) node->Problem = FStepProblem(i);
+    if (!node->Problem.empty()) {
+      step->Description += " " + TranslateText("(cannot be read)");
+      node->CheckState = TStepCheckState::Unchecked;
+    }
     node->Phase = &phase;
     node->Step = std::move(step);
     node->Parent = &APhaseNode;
@@ -130,19 +139,28 @@ std::string TStepSelectionTree::CellText(const TNode& ANode, std::int32_t AColum
   }
 }
 
+void TStepSelectionTree::Check(TNode& ANode, bool AChecked) {
+  ANode.CheckState = AChecked && ANode.Problem.empty() ? TStepCheckState::Checked : TStepCheckState::Unchecked;
+}
+
 void TStepSelectionTree::CheckSubtree(TNode& ANode, bool AChecked) {
-  ANode.CheckState = AChecked ? TStepCheckState::Checked : TStepCheckState::Unchecked;
+  Check(ANode, AChecked);
   for (auto& child : ANode.Children) CheckSubtree(*child, AChecked);
+  UpdateFromChildren(ANode);
 }
 
 void TStepSelectionTree::UpdateFromChildren(TNode& ANode) {
-  if (ANode.Children.empty()) return;
-  bool all = true, none = true;
+  // A phase follows the steps that can be read: those that cannot are never ticked.
+  bool all = true, none = true, any = false;
   for (const auto& child : ANode.Children) {
+    if (!child->Problem.empty()) continue;
+    any = true;
     all = all && child->CheckState == TStepCheckState::Checked;
     none = none && child->CheckState == TStepCheckState::Unchecked;
   }
-  ANode.CheckState = all ? TStepCheckState::Checked : none ? TStepCheckState::Unchecked : TStepCheckState::Mixed;
+  if (ANode.Children.empty()) return;
+  if (!any) ANode.CheckState = TStepCheckState::Unchecked;
+  else ANode.CheckState = all ? TStepCheckState::Checked : none ? TStepCheckState::Unchecked : TStepCheckState::Mixed;
 }
 
 void TStepSelectionTree::SetCheckState(TNode& ANode, bool AChecked) {
@@ -156,18 +174,15 @@ void TStepSelectionTree::UnSelectAll() {
 
 void TStepSelectionTree::CheckSteps(bool AChecked) {
   for (auto& root : FRoots) {
-    for (auto& step : root->Children)
-      step->CheckState = AChecked ? TStepCheckState::Checked : TStepCheckState::Unchecked;
-    if (!FShowSteps) root->CheckState = AChecked ? TStepCheckState::Checked : TStepCheckState::Unchecked;
+    for (auto& step : root->Children) Check(*step, AChecked);
+    if (!FShowSteps) Check(*root, AChecked);
     UpdateFromChildren(*root);
   }
 }
 
 void TStepSelectionTree::SelectPhases() {
   for (auto& root : FRoots) {
-    for (auto& step : root->Children)
-      step->CheckState = step->Step->StepNr.FValue == root->Phase->LastStepNr() ? TStepCheckState::Checked
-                                                                                : TStepCheckState::Unchecked;
+    for (auto& step : root->Children) Check(*step, step->Step->StepNr.FValue == root->Phase->LastStepNr());
     UpdateFromChildren(*root);
   }
 }
@@ -185,7 +200,7 @@ TStepList TStepSelectionTree::CreateSelectedStepsList() const {
       for (const auto& step : root->Children)
         if (step->CheckState == TStepCheckState::Checked)
           steps.push_back(std::make_unique<TStep>(root->Phase, step->Step->StepNr));
-    } else if (root->CheckState == TStepCheckState::Checked) {
+    } else if (root->CheckState == TStepCheckState::Checked && root->Problem.empty()) {
       steps.push_back(std::make_unique<TStep>(root->Phase, TStepNr::FromInteger(root->Phase->LastStepNr())));
     }
   }
@@ -209,7 +224,7 @@ void TStepSelectionTree::SetSelectionProperties(const TStepSelectionProperties& 
   SetPhaseSelectionStyle(AProperties.PhaseSelectionStyle);
   for (auto& root : FRoots) {
     for (auto& step : root->Children)
-      if (AProperties.SelectedSteps.contains(step->Step->StepNr.FValue)) step->CheckState = TStepCheckState::Checked;
+      if (AProperties.SelectedSteps.contains(step->Step->StepNr.FValue)) Check(*step, true);
     UpdateFromChildren(*root);
     if (AProperties.SelectedPhases.contains(root->Phase->PhaseNr())) CheckSubtree(*root, true);
   }

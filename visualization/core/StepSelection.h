@@ -82,12 +82,19 @@ public:
     // A phase with steps to show: it can be expanded.
     bool HasChildren = false;
     TStepCheckState CheckState = TStepCheckState::Checked;
+    // Why the step (for a phase shown without its steps: its last step) cannot be read; empty when it can. Such a
+    // node is grey, stays unticked and is never selected.
+    std::string Problem;
     TNode* Parent = nullptr;
     std::vector<std::unique_ptr<TNode>> Children;
   };
 
   // Whether the step file of a step exists.
   using TStepFileExists = std::function<bool(std::int32_t AStepNr)>;
+  // Why a step cannot be read; empty when it can.
+  using TStepProblem = std::function<std::string(std::int32_t AStepNr)>;
+  // Asked of every node's step by the next LoadList (unset: every step can be read).
+  void SetStepProblem(TStepProblem AStepProblem) { FStepProblem = std::move(AStepProblem); }
 
   // Fills the tree: a phase node per phase, its saved step nodes beneath. A
   // phase has results in MPM mode, else when its last step's file exists;
@@ -102,8 +109,10 @@ public:
   TNode& Phase(std::int32_t AIndex) const;
   // The text of a cell; empty for the check and image columns.
   std::string CellText(const TNode& ANode, std::int32_t AColumn) const;
-  // Phase nodes without results are shown grey (only while steps are shown).
-  bool IsGreyed(const TNode& ANode) const { return FShowSteps && !ANode.IsStep() && !ANode.HasResults; }
+  // Phase nodes without results are shown grey (only while steps are shown), and nodes that cannot be read.
+  bool IsGreyed(const TNode& ANode) const {
+    return !ANode.Problem.empty() || (FShowSteps && !ANode.IsStep() && !ANode.HasResults);
+  }
   // The columns shown: with steps 0, 8 and 9 and not 7, without them 0 and 7 and not 8 and 9.
   bool IsColumnVisible(std::int32_t AColumn) const;
   // The caption of a column (translated); "Invalid ColumnID ..." for one that does not exist.
@@ -134,6 +143,8 @@ public:
 private:
   void CheckSteps(bool AChecked);
   void AddSteps(TNode& APhaseNode);
+  // Ticks a node that can be read; unticks it otherwise.
+  static void Check(TNode& ANode, bool AChecked);
   static void CheckSubtree(TNode& ANode, bool AChecked);
   static void UpdateFromChildren(TNode& ANode);
 
@@ -141,6 +152,7 @@ private:
   const TPhaseResults* FPhaseResults = nullptr;
   std::string FTimeUnit;
   TStepFileExists FStepFileExists;
+  TStepProblem FStepProblem;
   bool FIsMPM = false;
   bool FShowSteps = true;
   TPhaseSelectionStyle FPhaseSelectionStyle = TPhaseSelectionStyle::pssAllSteps;

@@ -13,6 +13,7 @@
 #include "objects/QvxIntrinsicPropertyDeclarationHelpers.h"
 #include "project/TypeInfoRegisters.h"
 #include "project/manager/CalculationStage.h"
+#include "project/manager/ProjectManager.h"
 #include "runtime/CheckedMath.h"
 #include "runtime/Exceptions.h"
 #include "runtime/Format.h"
@@ -24,6 +25,7 @@
 #include "visualization/core/ReportInformation.h"
 #include "visualization/core/ScaleFactorManager.h"
 #include "visualization/core/VisualizationData.h"
+#include "visualization/core/VisualizationProject.h"
 #include "visualization/scene/ResultTypeValue.h"
 
 namespace qvx {
@@ -373,6 +375,11 @@ void TObservablePlot::SetStep(TCalculationStep* AStep) {
     FPhase = nullptr;
     return;
   }
+  // A step that cannot be read is refused, as the Steps box refuses it: the plot keeps the step it shows.
+  if (TVisualizationProject_Abstract* project = FVisualizationData ? FVisualizationData->ProjectManager() : nullptr)
+    if (TProjectManager* manager = project->GetProjectManager())
+      if (const std::string message = manager->UnreadableStepMessage(AStep->StepNr()); !message.empty())
+        throw Exception(message);
   switch (FPhaseBehavior) {
     case TPhaseBehavior::pbProjectPhase: ChangeStage(AStep); return;
     case TPhaseBehavior::pbPlotPhase:
@@ -383,6 +390,12 @@ void TObservablePlot::SetStep(TCalculationStep* AStep) {
       return;
   }
   RaiseInvalidPhaseBehavior();
+}
+
+void TObservablePlot::FollowStep(TCalculationStep* AStep) {
+  if (FPhaseBehavior != TPhaseBehavior::pbPlotPhase || !AStep || !AStep->ParentPhase()) return;
+  FStep = AStep;
+  FPhase = AStep->ParentPhase();
 }
 
 TCalculationPhase* TObservablePlot::GetPhase() const {

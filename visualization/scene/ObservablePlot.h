@@ -290,8 +290,12 @@ public:
   // none), in plot-phase mode the plot's own.
   TCalculationStep* GetStep() const;
   // Project-phase mode: the project switches to the step; plot-phase mode: the
-  // plot takes the step and its phase. Nil clears both.
+  // plot takes the step and its phase. Nil clears both. A step of the plot's
+  // project that cannot be read is refused (Exception with what the Steps box
+  // says of it): the plot keeps its step.
   void SetStep(TCalculationStep* AStep);
+  // Plot-phase mode: the plot reads the step the project shows, and its phase.
+  void FollowStep(TCalculationStep* AStep) override;
   TCalculationPhase* GetPhase() const;
   // Plot-phase mode: the phase and its last step (both nil for a phase without steps).
   void SetPhase(TCalculationPhase* APhase);

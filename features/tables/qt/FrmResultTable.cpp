@@ -645,14 +645,16 @@ void TFrmResultTable::InitializeTable() {
           this, [this, AStage, APercent, AMessage] { TableProgress(AStage, APercent, AMessage); },
           Qt::QueuedConnection);
     };
+    // The grid shows the new rows before it paints again: until then it holds none, so that no paint (the
+    // progress bar's own repaint paints the whole window) reads rows the fill took away.
     const auto settle = [this] {
       QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
-      FTableGrid->setUpdatesEnabled(true);
       FProgressBar->setValue(0);
       FProgressBar->setVisible(false);
       FMessage->clear();
     };
     FTableGrid->setUpdatesEnabled(false);
+    FTableGrid->EmptyUntilInitialized();
     // New-kernel models are read on this thread only; other threads' tasks keep their workers meanwhile.
     std::optional<TQvxSingleThreadScope> singleThread;
     if (TVisualizationProject_Abstract* project = FTableData->ProjectManager())
@@ -663,13 +665,16 @@ void TFrmResultTable::InitializeTable() {
                                           [this, table, &progress] { FTableData->Initialize(table, progress); });
       settle();
       FTableGrid->Initialize(false);
+      FTableGrid->setUpdatesEnabled(true);
     } catch (const std::bad_alloc&) {
       settle();
       table->Reset();
       FTableGrid->Initialize(false);
+      FTableGrid->setUpdatesEnabled(true);
       FMessage->setText(TrText("Not enough memory for filling the table."));
     } catch (...) {
       settle();
+      FTableGrid->setUpdatesEnabled(true);
       throw;
     }
   }

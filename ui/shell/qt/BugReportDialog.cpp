@@ -5,15 +5,20 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
+#include <QPaintEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QStyle>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "core/Translate.h"
 #include "platform/os/Prompts.h"
@@ -56,6 +61,7 @@ QPointer<TManualBugReportFilter>& filter() {
 }  // namespace bug_report_dialog_detail
 
 TFrmBugReport::TFrmBugReport(TBugReport& AReport, QWidget* AParent) : QDialog(AParent), FReport(AReport) {
+  setObjectName(QStringLiteral("TFrmBugReport"));
   setWindowTitle(QStr(TranslateText("Error")));
   auto* icon = new QLabel(this);
   icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(48, 48));
@@ -161,11 +167,29 @@ void UninstallBugReportDialogs() {
 }
 
 bool TQvxApplication::notify(QObject* AReceiver, QEvent* AEvent) {
+  const bool paint = AEvent->type() == QEvent::Paint && AReceiver->isWidgetType();
+  if (paint) {
+    // A widget whose painting failed is not painted again (each paint would fail, the report's screenshot too):
+    // its area shows its background.
+    std::erase_if(FUnpaintable, [](const QPointer<QWidget>& AWidget) { return AWidget.isNull(); });
+    auto* widget = static_cast<QWidget*>(AReceiver);
+    if (std::find(FUnpaintable.begin(), FUnpaintable.end(), widget) != FUnpaintable.end()) {
+      QPainter painter(widget);
+      painter.fillRect(static_cast<QPaintEvent*>(AEvent)->rect(), widget->palette().brush(widget->backgroundRole()));
+      return true;
+    }
+  }
   try {
     return QApplication::notify(AReceiver, AEvent);
   } catch (...) {
-    ShowBugReport(std::current_exception());
-    return false;
+    if (!paint) {
+      ShowBugReport(std::current_exception());
+      return false;
+    }
+    // The report comes once the painting under way is over: it must not paint while a paint is in progress.
+    FUnpaintable.emplace_back(static_cast<QWidget*>(AReceiver));
+    QTimer::singleShot(0, this, [error = std::current_exception()] { ShowBugReport(error); });
+    return true;
   }
 }
 

@@ -7,8 +7,11 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QPointer>
+#include <QWidget>
 
 #include <functional>
+#include <vector>
 
 #include "ui/shell/BugReportActions.h"
 
@@ -44,11 +47,15 @@ void UninstallBugReportDialogs();
 std::vector<std::uint8_t> GrabActiveWindowPng();
 
 // An application whose event handlers' exceptions become crash reports instead
-// of ending the program.
+// of ending the program. A widget whose painting raised one is reported once,
+// after that paint, and is not painted again (its background shows in its place).
 class TQvxApplication : public QApplication {
 public:
   using QApplication::QApplication;
   bool notify(QObject* AReceiver, QEvent* AEvent) override;
+
+private:
+  std::vector<QPointer<QWidget>> FUnpaintable;
 };
 
 }  // namespace qvx

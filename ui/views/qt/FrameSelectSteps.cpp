@@ -8,6 +8,7 @@
 #include "core/QuantityTypeDataModel.h"
 #include "model/GenInfo.h"
 #include "model/datamodel/MshGeometry.h"
+#include "project/manager/ProjectManager.h"
 #include "visualization/core/VisualizationProject.h"
 
 namespace qvx {
@@ -66,6 +67,11 @@ void TFrameSelectSteps::LoadProject(const TVisualizationProject_Abstract& AProje
   const std::string timeUnit =
       model && model->GenInfo() ? model->GenInfo()->QuantityTypeToString(TQuantityType_DataModel::qtdmTime) : "";
   FTree.SetShowSteps(AShowSteps);
+  // The steps the project cannot read are marked and left out.
+  FTree.SetStepProblem([&AProject](std::int32_t AStepNr) {
+    TProjectManager* manager = AProject.GetProjectManager();
+    return manager ? manager->StepProblem(AStepNr) : std::string();
+  });
   FTree.SetPhaseSelectionStyle(AShowSteps ? TPhaseSelectionStyle::pssAllSteps : TPhaseSelectionStyle::pssLastStepOnly);
   FTree.LoadList(
       AProject.GetPhaseList(), AProject.GetPhaseResults(), timeUnit,
@@ -87,6 +93,10 @@ void TFrameSelectSteps::Refill() {
       AItem->setText(c, QString::fromStdString(FTree.CellText(ANode, c)));
     AItem->setData(0, frame_select_steps::kNodeRole, QVariant::fromValue(static_cast<void*>(&ANode)));
     AItem->setFlags(AItem->flags() | Qt::ItemIsUserCheckable);
+    if (!ANode.Problem.empty()) {
+      AItem->setFlags(AItem->flags() & ~(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled));
+      AItem->setToolTip(TStepSelectionTree::colPhaseStep, QString::fromStdString(ANode.Problem));
+    }
     if (FTree.IsGreyed(ANode))
       for (int c = 0; c < TStepSelectionTree::ColumnCount; ++c)
         AItem->setForeground(c, palette().color(QPalette::Disabled, QPalette::Text));

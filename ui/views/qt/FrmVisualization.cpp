@@ -60,6 +60,7 @@
 #include "model/datamodel/MshGeometry.h"
 #include "model/datamodel/Structure.h"
 #include "ui/views/MainFormTabs.h"
+#include "ui/views/StepSelector.h"
 #include "ui/views/StoredViews.h"
 #include "ui/views/VistarViewList.h"
 #include "visualization/core/OpenGLRenderSettings.h"
@@ -1944,8 +1945,15 @@ void TFrmVisualization::ShowPlotProperties() {
     if (auto* plot = dynamic_cast<TObservablePlot*>(project->GetPlotFromVisualizationData(GetVisualizationData())))
       if (TCalculationStep* step = plot->GetStep(); step && step->StepNr() != project->StepNr()) {
         const std::int32_t before = project->StepNr();
-        if (project->SetStepNr(step->StepNr()) != TChangeStepErrorType::ceNone && project->StepNr() != before)
-          project->SetStepNr(before);
+        // As through the Steps box: a step that fails to load is kept as unreadable.
+        TProjectStepSource steps(*project);
+        if (steps.SetStepNr(step->StepNr()) != TChangeStepErrorType::ceNone) {
+          if (project->StepNr() != before) project->SetStepNr(before);
+          // The plot shows the step the project stays at; what failed is said as the Steps box says it.
+          plot->FollowStep(project->GetCalculationStep(project->StepNr()));
+          if (const std::string message = project->UnreadableStepMessage(step->StepNr()); !message.empty())
+            ShowInfoMessage(message, TranslateText(kUnreadableStepCaption));
+        }
         return;
       }
   // The scale factors and the drawn parts are the display manager's: the scene is built anew with them.

@@ -295,6 +295,11 @@ void TTableGrid::Initialize(bool AGrabFocus) {
   if (AGrabFocus) PostMessage(TGridMessage::gmAction, 0, 3);
 }
 
+void TTableGrid::EmptyUntilInitialized() {
+  FRowCount = FColCount = FFixedRows = FFixedCols = 0;
+  ResetModel();
+}
+
 void TTableGrid::UpdateCounts() {
   FRowCount = std::max(FTableManager ? FTableManager->RowCount() : 0, 0) + 1;
   FFixedRows = FRowCount != 1 ? 1 : 0;

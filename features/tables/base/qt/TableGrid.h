@@ -83,6 +83,9 @@ public:
   // fixed columns in front, column widths; with AGrabFocus the first data cell
   // gets the focus (deferred).
   void Initialize(bool AGrabFocus);
+  // The grid shows no rows or columns until the next Initialize: its manager is being filled anew, and nothing
+  // the grid draws or answers meanwhile reads the manager.
+  void EmptyUntilInitialized();
   void ApplySizes();
 
   // --- sizes, grid cells and selection -----------------------------------------------------
