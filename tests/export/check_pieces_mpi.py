@@ -79,14 +79,14 @@ def same(a, b):
     return a == b
 
 
-# Pairs of files a run of pvbatch measures, and the runs a batch is given. ParaView 5.11's D3 now and then (about one
-# run in 30) ends with a segmentation fault in its redistribution or its exchange of ghost cells on data sets in
-# pieces, ParaView's own pieces alike, or waits for ever: a batch that ends so, or takes longer than SECONDS, is
-# measured again (up to RUNS times). A fault of the files repeats every time.
+# Pairs of files a run of pvbatch measures, and the runs a batch is given. ParaView 5.11's D3 and its Redistribute
+# DataSet now and then (about one run in 30) end with a segmentation fault in their redistribution or their exchange
+# of ghost cells on data sets in pieces, ParaView's own pieces alike, or wait for ever: a batch that ends so, or takes
+# longer than SECONDS, is measured again (up to RUNS times). A fault of the files repeats every time.
 BATCH = 4
 RUNS = 8
 SECONDS = 120
-PARAVIEW_FAULT = "vtkPDistributedDataFilter::"
+PARAVIEW_FAULTS = ("vtkPDistributedDataFilter::", "vtkRedistributeDataSetFilter::")
 
 
 def run_processes(AArguments):
@@ -111,7 +111,7 @@ def run_measure(APairs, AProcesses, AFaults):
         for _ in range(RUNS):
             code, said = run_processes(["mpiexec", "-n", str(AProcesses), "pvbatch",
                                         os.path.join(HERE, "measure_pieces_mpi.py"), listing, measured])
-            if code == 0 or (code is not None and PARAVIEW_FAULT not in said):
+            if code == 0 or (code is not None and not any(fault in said for fault in PARAVIEW_FAULTS)):
                 break
         if code is None:
             AFaults.append("pvbatch under mpiexec -n %d took longer than %d s, %d times" % (AProcesses, SECONDS, RUNS))
