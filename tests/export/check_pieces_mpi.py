@@ -111,7 +111,10 @@ def run_measure(APairs, AProcesses, AFaults):
         for _ in range(RUNS):
             code, said = run_processes(["mpiexec", "-n", str(AProcesses), "pvbatch",
                                         os.path.join(HERE, "measure_pieces_mpi.py"), listing, measured])
-            if code == 0 or (code is not None and not any(fault in said for fault in PARAVIEW_FAULTS)):
+            # A run that ends on a signal (mpiexec gives 128 and more, as 139 for a segmentation fault) is ParaView's
+            # own fault too: our files are read alike every time, so a fault of theirs ends every run.
+            crashed = code is not None and (code >= 128 or code < 0)
+            if code == 0 or (code is not None and not crashed and not any(f in said for f in PARAVIEW_FAULTS)):
                 break
         if code is None:
             AFaults.append("pvbatch under mpiexec -n %d took longer than %d s, %d times" % (AProcesses, SECONDS, RUNS))

@@ -63,6 +63,8 @@
 #include "ui/views/ViewMenus.h"
 #include <QMdiArea>
 
+#include "core/NumberFormat.h"
+
 namespace qvx {
 namespace structural_forces_views_test {
 
@@ -72,6 +74,17 @@ using R = TQvxPointRec;
 struct ScopedForcesQt {
   ScopedForcesQt() { initializeForcesQt(); }
   ~ScopedForcesQt() { finalizeForcesQt(); }
+};
+
+// A title's line for a field of zeros, in the user's number format as the title writes it.
+std::string ZeroTitleValue() {
+  return "Uniform value of " + FloatToFormattedText(0.0, TVisualizationData::kTitleValueDigits);
+}
+
+// The centre-line detection's library of this build, for the test's life.
+struct TScopedSpineFind {
+  TScopedSpineFind() { TSpineFindLibrary::SetLibraryFile(QVX_SPINEFIND_LIBRARY); }
+  ~TScopedSpineFind() { TSpineFindLibrary::SetLibraryFile(""); }
 };
 
 int SaturatedPixels(const QImage& AFrame) {
@@ -413,11 +426,7 @@ TEST(StructuralForcesViewsTest, TypedPointsOfThePlatesViewBecomeALineWhoseForceI
 // draws its normal force.
 TEST(StructuralForcesViewsTest, TheWizardDetectsTheCentreLineOfTheBoxsPile) {
   if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs an X server";
-  // The detection's library of this build.
-  struct TScopedSpineFind {
-    TScopedSpineFind() { TSpineFindLibrary::SetLibraryFile(QVX_SPINEFIND_LIBRARY); }
-    ~TScopedSpineFind() { TSpineFindLibrary::SetLibraryFile(""); }
-  } spineFind;
+  TScopedSpineFind spineFind;
   test::MainWindowFixture f(test::TSampleKind::skBox, TCallType::cltProjectFile, true, {6, 6, 3}, -1, 3,
                             test::TSamplePile{2, 2, 2});
   ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
@@ -466,10 +475,7 @@ TEST(StructuralForcesViewsTest, TheWizardDetectsTheCentreLineOfTheBoxsPile) {
 // "&Detect" with no material ticked on the wizard's Criteria page says why nothing is found, and finds nothing.
 TEST(StructuralForcesViewsTest, TheWizardSaysThatItsCriteriaTickNoMaterial) {
   if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs an X server";
-  struct TScopedSpineFind {
-    TScopedSpineFind() { TSpineFindLibrary::SetLibraryFile(QVX_SPINEFIND_LIBRARY); }
-    ~TScopedSpineFind() { TSpineFindLibrary::SetLibraryFile(""); }
-  } spineFind;
+  TScopedSpineFind spineFind;
   test::MainWindowFixture f(test::TSampleKind::skBox, TCallType::cltProjectFile, true, {6, 6, 3}, -1, 3,
                             test::TSamplePile{2, 2, 2});
   ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
@@ -499,10 +505,7 @@ TEST(StructuralForcesViewsTest, TheWizardSaysThatItsCriteriaTickNoMaterial) {
 // the line with its normal force, and the wizard the criterion that found it.
 TEST(StructuralForcesViewsTest, TheDetectedCentreLineComesBackWithTheProject) {
   if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs an X server";
-  struct TScopedSpineFind {
-    TScopedSpineFind() { TSpineFindLibrary::SetLibraryFile(QVX_SPINEFIND_LIBRARY); }
-    ~TScopedSpineFind() { TSpineFindLibrary::SetLibraryFile(""); }
-  } spineFind;
+  TScopedSpineFind spineFind;
   test::MainWindowFixture f(test::TSampleKind::skBox, TCallType::cltProjectFile, true, {6, 6, 3}, -1, 3,
                             test::TSamplePile{2, 2, 2});
   ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
@@ -546,7 +549,7 @@ TEST(StructuralForcesViewsTest, TheDetectedCentreLineComesBackWithTheProject) {
   EXPECT_EQ(line.Segments().size(), segments);
   std::string title;
   for (const std::string& text : window->GetVisualizationData()->DetermineTitleText()) title += text + "\n";
-  EXPECT_EQ(title.find("Uniform value of 0.000"), std::string::npos) << title;
+  EXPECT_EQ(title.find(ZeroTitleValue()), std::string::npos) << title;
   wizard = wizardOf(*window);
   ASSERT_NE(wizard, nullptr);
   EXPECT_EQ(wizard->CriteriaFrame()->Materials()->item(1)->checkState(), Qt::Checked) << "the criterion that found it";
@@ -644,10 +647,7 @@ std::pair<int, int> RedAndBluePixels(const QImage& AFrame) {
 // pile's axis typed from foot to head, and both give the writer's field, at the pile's ends too.
 TEST(StructuralForcesViewsTest, ThePileViewsTableGivesTheHeadlessForcesAndTheWritersField) {
   if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs an X server";
-  struct TScopedSpineFind {
-    TScopedSpineFind() { TSpineFindLibrary::SetLibraryFile(QVX_SPINEFIND_LIBRARY); }
-    ~TScopedSpineFind() { TSpineFindLibrary::SetLibraryFile(""); }
-  } spineFind;
+  TScopedSpineFind spineFind;
   test::ScopedTablesQt tablesQt;
   test::MainWindowFixture f(test::TSampleKind::skBox, TCallType::cltProjectFile, true, {4, 4, 4}, -1, 3,
                             test::TSamplePile{1, 1, 2});
@@ -691,7 +691,7 @@ TEST(StructuralForcesViewsTest, ThePileViewsTableGivesTheHeadlessForcesAndTheWri
     f.RunEvents();
     const TTitleLines moments = data.DetermineTitleText();
     EXPECT_NE(moments[0].find("M_"), std::string::npos) << moments[0];
-    EXPECT_EQ(moments[1], "Uniform value of 0.000 kN m") << moments[1] << " / " << moments[2];
+    EXPECT_EQ(moments[1], ZeroTitleValue() + " kN m") << moments[1] << " / " << moments[2];
     if (const QByteArray dir = qgetenv("QVX_PICTURE_DIR"); !dir.isEmpty())
       f.Grab().save(QString::fromUtf8(dir) + "/main-window-structural-forces-pile-moment-" + QString::number(moment) +
                     ".png");
