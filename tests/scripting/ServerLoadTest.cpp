@@ -348,9 +348,10 @@ TEST(ServerLoadTest, RepliesNobodyReadsStayWithinTheirBudgetAndANewClientIsServe
     readers.push_back(std::make_unique<Raw>(port, 4096));
     ASSERT_TRUE(readers.back()->Send(request));
   }
-  // Until the replies come (a sanitizer's build takes its time), never more than the budget.
+  // Until the replies come (a sanitizer's build on a busy machine takes its time: the wait ends as soon as they
+  // have), never more than the budget.
   std::size_t most = 0;
-  for (const Clock::time_point until = Clock::now() + std::chrono::seconds(10);
+  for (const Clock::time_point until = Clock::now() + std::chrono::seconds(40);
        Clock::now() < until && most < 5u * 1024u * 1024u;) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
     most = std::max(most, running.Server->RepliesHeld());
