@@ -76,6 +76,24 @@ struct ScopedForcesQt {
   ~ScopedForcesQt() { finalizeForcesQt(); }
 };
 
+// The piles view the model view's button opens, and the centre-line wizard its first tool starts.
+struct TPilesView {
+  QMdiSubWindow* Tab = nullptr;
+  TFrmVisualizationStructuralForces3D* Window = nullptr;
+  TFrmCenterLineWizard* Wizard = nullptr;
+};
+void OpenPilesView(test::MainWindowFixture& f, TPilesView& AView) {
+  ASSERT_TRUE(f.View().mnuSoilStructureForcesViewClick()) << f.Said();
+  f.RunEvents();
+  AView.Tab = f.Form().CurrentViewWindow();
+  ASSERT_NE(AView.Tab, nullptr);
+  AView.Window = dynamic_cast<TFrmVisualizationStructuralForces3D*>(AView.Tab->widget());
+  ASSERT_NE(AView.Window, nullptr) << f.Said();
+  auto* tool = dynamic_cast<TManipulatorAutomaticCenterLine*>(AView.Window->ManipulatorList().ActiveManipulator());
+  ASSERT_NE(tool, nullptr) << "the wizard's tool starts";
+  AView.Wizard = &tool->Wizard();
+}
+
 // A title's line for a field of zeros, in the user's number format as the title writes it.
 std::string ZeroTitleValue() {
   return "Uniform value of " + FloatToFormattedText(0.0, TVisualizationData::kTitleValueDigits);
@@ -431,15 +449,11 @@ TEST(StructuralForcesViewsTest, TheWizardDetectsTheCentreLineOfTheBoxsPile) {
                             test::TSamplePile{2, 2, 2});
   ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
   ScopedForcesQt forces;
-  ASSERT_TRUE(f.View().mnuSoilStructureForcesViewClick()) << f.Said();
-  f.RunEvents();
-  QMdiSubWindow* tab = f.Form().CurrentViewWindow();
-  ASSERT_NE(tab, nullptr);
-  auto* window = dynamic_cast<TFrmVisualizationStructuralForces3D*>(tab->widget());
-  ASSERT_NE(window, nullptr) << f.Said();
-  auto* tool = dynamic_cast<TManipulatorAutomaticCenterLine*>(window->ManipulatorList().ActiveManipulator());
-  ASSERT_NE(tool, nullptr) << "the wizard's tool starts";
-  TFrmCenterLineWizard& wizard = tool->Wizard();
+  TPilesView piles;
+  ASSERT_NO_FATAL_FAILURE(OpenPilesView(f, piles));
+  QMdiSubWindow* tab = piles.Tab;
+  TFrmVisualizationStructuralForces3D* window = piles.Window;
+  TFrmCenterLineWizard& wizard = *piles.Wizard;
   EXPECT_TRUE(wizard.isVisible());
   QListWidget& materials = *wizard.CriteriaFrame()->Materials();
   // The box's soil, then the pile's.
@@ -480,15 +494,10 @@ TEST(StructuralForcesViewsTest, TheWizardSaysThatItsCriteriaTickNoMaterial) {
                             test::TSamplePile{2, 2, 2});
   ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
   ScopedForcesQt forces;
-  ASSERT_TRUE(f.View().mnuSoilStructureForcesViewClick()) << f.Said();
-  f.RunEvents();
-  QMdiSubWindow* tab = f.Form().CurrentViewWindow();
-  ASSERT_NE(tab, nullptr);
-  auto* window = dynamic_cast<TFrmVisualizationStructuralForces3D*>(tab->widget());
-  ASSERT_NE(window, nullptr) << f.Said();
-  auto* tool = dynamic_cast<TManipulatorAutomaticCenterLine*>(window->ManipulatorList().ActiveManipulator());
-  ASSERT_NE(tool, nullptr) << "the wizard's tool starts";
-  TFrmCenterLineWizard& wizard = tool->Wizard();
+  TPilesView piles;
+  ASSERT_NO_FATAL_FAILURE(OpenPilesView(f, piles));
+  QMdiSubWindow* tab = piles.Tab;
+  TFrmCenterLineWizard& wizard = *piles.Wizard;
   QListWidget& materials = *wizard.CriteriaFrame()->Materials();
   for (int i = 0; i < materials.count(); ++i) ASSERT_EQ(materials.item(i)->checkState(), Qt::Unchecked);
   QTest::mouseClick(wizard.DetectButton(), Qt::LeftButton);
