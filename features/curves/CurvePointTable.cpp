@@ -64,11 +64,7 @@ void TCurvePointTable::fillPointRows() {
   }
   finish(curve.GetAxesDescription(TAxes::XAxis), curve.GetAxesDescription(TAxes::YAxis));
   // An axis of the steps shows the step in its own column: a second "Step" column would repeat it.
-  const auto isStep = [](const TPointOrigin& AOrigin) {
-    return AOrigin.ContourType() == TContourType::ctNone &&
-           AOrigin.ProjectDataType() == static_cast<std::uint8_t>(TProjectDataType::pdtStep);
-  };
-  if (isStep(curve.PointX()) || isStep(curve.PointY())) dropStepColumn();
+  if (CurveHasStepAxis(curve)) dropStepColumn();
 }
 
 // The table loses its step column itself (not only its width): what reads the table's columns (the grid, an

@@ -52,6 +52,14 @@ void AddCurveTableColumns(TTableManager& ATable, const std::vector<TCurveTableDa
   columns.Add(std::move(y));
 }
 
+bool CurveHasStepAxis(const TCurve& ACurve) {
+  const auto isStep = [](const TPointOrigin& AOrigin) {
+    return AOrigin.ContourType() == TContourType::ctNone &&
+           AOrigin.ProjectDataType() == static_cast<std::uint8_t>(TProjectDataType::pdtStep);
+  };
+  return isStep(ACurve.PointX()) || isStep(ACurve.PointY());
+}
+
 struct TCurveTables::TTable {
   TTableManager Manager{nullptr};
   std::vector<TCurveTableData> Rows;
@@ -90,14 +98,23 @@ void TCurveTables::FillTables() {
   }
 }
 
-void TCurveTables::finishTable(TTable& ATable, const std::string& AXHeader, const std::string& AYHeader) {
+// The table holds its step column or not at all (a column of width 0 would still be read by what reads the
+// table's columns: its grid, a screen reader, a copy).
+void TCurveTables::finishTable(TTable& ATable, bool AStepColumn, const std::string& AXHeader,
+                               const std::string& AYHeader) {
   TColumnList& columns = ATable.Manager.ColumnList();
+  if ((columns.Count() == 4) != AStepColumn) {
+    columns.Clear();
+    AddCurveTableColumns(ATable.Manager, &ATable.Rows);
+    if (!AStepColumn) columns.Delete(1);
+  }
+  const int x = columns.Count() - 2;
   const std::string xUnit = FGraph.NrCurves() > 0 ? FGraph.GetUnit(TAxes::XAxis) : std::string();
   const std::string yUnit = FGraph.NrCurves() > 0 ? FGraph.GetUnit(TAxes::YAxis) : std::string();
-  columns[2]->SetHeader(AXHeader);
-  columns[2]->SetDataUnit(xUnit.empty() ? " " : xUnit);
-  columns[3]->SetHeader(AYHeader);
-  columns[3]->SetDataUnit(yUnit.empty() ? " " : yUnit);
+  columns[x]->SetHeader(AXHeader);
+  columns[x]->SetDataUnit(xUnit.empty() ? " " : xUnit);
+  columns[x + 1]->SetHeader(AYHeader);
+  columns[x + 1]->SetDataUnit(yUnit.empty() ? " " : yUnit);
   ATable.Manager.CreateColumnMap();
   ATable.Manager.CalculateExpFactors();
   ATable.Manager.NotifyTableDataChanged();
@@ -114,9 +131,8 @@ void TCurveTables::fillNormalTable(std::int32_t ACurve, TTable& ATable) {
     ATable.Rows.push_back({static_cast<std::int32_t>(k), p.FStepNr, p.FPrevPoint, p.FPhaseNr, p.X(), p.Y(),
                            curve.IsPhaseEnabled(p.FPhaseNr)});
   }
-  // A table shown for a spectrum before hides the step; a table of points shows it again.
-  ATable.Manager.ColumnList()[1]->SetWidth(1);
-  finishTable(ATable, curve.GetAxesDescription(TAxes::XAxis), curve.GetAxesDescription(TAxes::YAxis));
+  finishTable(ATable, !CurveHasStepAxis(curve), curve.GetAxesDescription(TAxes::XAxis),
+              curve.GetAxesDescription(TAxes::YAxis));
 }
 
 void TCurveTables::fillSpectrumTable(std::int32_t ACurve, TTable& ATable) {
@@ -144,8 +160,8 @@ void TCurveTables::fillSpectrumTable(std::int32_t ACurve, TTable& ATable) {
       ATable.Rows.push_back({n, n, 0, n, p.X(), p.Y(), true});
     }
   }
-  finishTable(ATable, FGraph.GetAxesDescription(TAxes::XAxis), FGraph.GetAxesDescription(TAxes::YAxis));
-  ATable.Manager.ColumnList()[1]->SetWidth(0);
+  // A spectrum's rows are its frequencies or periods, none of them a step.
+  finishTable(ATable, false, FGraph.GetAxesDescription(TAxes::XAxis), FGraph.GetAxesDescription(TAxes::YAxis));
 }
 
 void TCurveTables::SaveTablesToFile(const std::string& AFileName) {

@@ -1,6 +1,6 @@
 // The curves of a chart as tables, one per curve: the point number, the step
-// and the x and y values; the computed data for spectra. Written as text files
-// or handed to a report.
+// and the x and y values; the computed data for spectra (without a step
+// column). Written as text files or handed to a report.
 //
 //   TCurveTables tables(graph);
 //   tables.FillTables();
@@ -15,6 +15,7 @@
 
 namespace qvx {
 
+class TCurve;
 class TGraph;
 class TReportResultData;
 class TTableManager;
@@ -33,6 +34,9 @@ struct TCurveTableData {
 // The four columns of a curve's table over its rows (not owned): "Point" and
 // "Step" fixed in front, "XValue" and "YValue" (their headers replaced on every fill).
 void AddCurveTableColumns(TTableManager& ATable, const std::vector<TCurveTableData>* ARows);
+// True when an axis of the curve is the step itself: its table's axis column
+// shows the step, and a "Step" column beside it would repeat it.
+bool CurveHasStepAxis(const TCurve& ACurve);
 
 class TCurveTables {
 public:
@@ -45,7 +49,10 @@ public:
   // title in brackets; columns "Point", "Step", "XValue", "YValue"), then fills
   // each: the computed data for PSA, DRF and amplification charts and for
   // Fourier charts of curves with a time step, the curve's points otherwise.
-  // A spectrum that cannot be computed leaves its table empty.
+  // A spectrum's table, and that of a curve over the steps, has no "Step"
+  // column (its rows are no steps, or the axis column shows the step); a table
+  // of points gets it back. A spectrum that cannot be computed leaves its
+  // table empty.
   void FillTables();
   std::int32_t Count() const { return static_cast<std::int32_t>(FTables.size()); }
   TTableManager& Table(std::int32_t AIndex) const;
@@ -62,7 +69,7 @@ private:
   struct TTable;
   void fillNormalTable(std::int32_t ACurve, TTable& ATable);
   void fillSpectrumTable(std::int32_t ACurve, TTable& ATable);
-  void finishTable(TTable& ATable, const std::string& AXHeader, const std::string& AYHeader);
+  void finishTable(TTable& ATable, bool AStepColumn, const std::string& AXHeader, const std::string& AYHeader);
 
   TGraph& FGraph;
   std::vector<std::unique_ptr<TTable>> FTables;

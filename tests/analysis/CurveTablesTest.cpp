@@ -1,6 +1,6 @@
 // The curves of a chart as tables: the points with their steps, the computed
-// data of spectra (step column hidden, shown again for points), the text files
-// written and the report chapters registered.
+// data of spectra (no step column, back for points), the text files written
+// and the report chapters registered.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -23,11 +23,18 @@
 #include "tests/support/ScopedTempFolder.h"
 #include "tests/support/TwoTetrahedraCurvesTest.h"
 #include "visualization/core/ReportResultData.h"
+#include "visualization/core/StringDrawingUtil.h"
 
 namespace qvx {
 namespace curve_tables_test {
 
 using test::ScopedTempFolder;
+
+std::vector<std::string> Headers(TTableManager& ATable) {
+  std::vector<std::string> headers;
+  for (int c = 0; c < ATable.ColumnList().Count(); ++c) headers.push_back(ATable.ColumnList()[c]->Header());
+  return headers;
+}
 
 std::string ReadWhole(const std::string& AFile) {
   std::ifstream in(AFile, std::ios::binary);
@@ -66,17 +73,24 @@ TEST_F(CurveTables, PointsThenSpectraThenPointsAgain) {
   EXPECT_TRUE(tables.Rows(1)[8].FVisible);
   EXPECT_EQ(tables.Rows(1)[8].FPrevPoint, 5);
   TColumnList& columns = tables.Table(0).ColumnList();
-  EXPECT_EQ(columns[0]->Header(), "Point");
-  EXPECT_EQ(columns[3]->Header(), FGraph->Curves[0]->GetAxesDescription(TAxes::YAxis));
+  const std::string xPoints = FGraph->Curves[0]->GetAxesDescription(TAxes::XAxis);
+  const std::string yPoints = FGraph->Curves[0]->GetAxesDescription(TAxes::YAxis);
+  EXPECT_EQ(Headers(tables.Table(0)), (std::vector<std::string>{"Point", "Step", xPoints, yPoints}));
   EXPECT_GT(columns[1]->Width(), 0);
 
+  // A spectrum's rows are frequencies: its table has no step column at all (one of width 0 is still read by the
+  // grid, a screen reader and a copy).
   FGraph->SetGraphType(TGraphType::gtFourierAmplitude);
   tables.FillTables();
   EXPECT_EQ(tables.Rows(0).size(), FGraph->Curves[0]->ComputedCurveData.size());
   EXPECT_FALSE(tables.Rows(0).empty());
   EXPECT_EQ(tables.Rows(0)[2].FStep, 2);
-  EXPECT_EQ(columns[1]->Width(), 0);
-  EXPECT_EQ(columns[2]->Header(), FGraph->GetAxesDescription(TAxes::XAxis));
+  EXPECT_EQ(Headers(tables.Table(0)), (std::vector<std::string>{"Point", FGraph->GetAxesDescription(TAxes::XAxis),
+                                                                FGraph->GetAxesDescription(TAxes::YAxis)}));
+  const std::vector<std::string> spectrumText = tables.Table(0).GetContentAsText(
+      0, columns.Count() - 1, 0, tables.Table(0).RowCount() - 1, FormattedTextToPlainText);
+  ASSERT_FALSE(spectrumText.empty());
+  EXPECT_EQ(spectrumText[0].find("Step"), std::string::npos) << spectrumText[0];
 
   // A curve too short for a spectrum leaves its table empty, without a message.
   FGraph->Curves[1]->SetNumSteps(1);
@@ -84,11 +98,29 @@ TEST_F(CurveTables, PointsThenSpectraThenPointsAgain) {
   EXPECT_TRUE(tables.Rows(1).empty());
   EXPECT_TRUE(FPrompts.Service().Requests().empty());
 
-  // Back to points: the step column shows again.
+  // Back to points: the step column is there again.
   FGraph->SetGraphType(TGraphType::gtNormal);
   tables.FillTables();
+  EXPECT_EQ(Headers(tables.Table(0)), (std::vector<std::string>{"Point", "Step", xPoints, yPoints}));
   EXPECT_GT(columns[1]->Width(), 0);
   EXPECT_EQ(tables.Rows(1).size(), 1u);
+}
+
+// A curve over the steps shows the step in its axis column: a "Step" column beside it would repeat it.
+TEST_F(CurveTables, ACurveOverTheStepsHasOneStepColumn) {
+  TCurve& curve = *FGraph->Curves[0];
+  curve.PointX().SetContourType(TContourType::ctNone);
+  curve.PointX().SetProjectDataType(static_cast<std::uint8_t>(TProjectDataType::pdtStep));
+  TCurveTables tables(*FGraph);
+  tables.FillTables();
+  EXPECT_EQ(Headers(tables.Table(0)), (std::vector<std::string>{"Point", curve.GetAxesDescription(TAxes::XAxis),
+                                                                curve.GetAxesDescription(TAxes::YAxis)}));
+  EXPECT_EQ(Headers(tables.Table(1))[1], "Step");
+  ScopedTempFolder folder;
+  tables.SaveTablesToFile(folder.Path("chart"));
+  const std::string first = ReadWhole(folder.Path("chart_1.TxT"));
+  const std::string header = first.substr(0, first.find('\n'));
+  EXPECT_EQ(header.find("Step"), header.rfind("Step")) << header;
 }
 
 TEST_F(CurveTables, FilesAndReportChapters) {

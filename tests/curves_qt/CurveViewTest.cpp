@@ -439,6 +439,17 @@ TEST_F(CurveView, TablesGetAGridPerCurveThatFollowsEveryFill) {
   view.FillTables();
   EXPECT_EQ(&view.TableGrid(0), first);
   EXPECT_EQ(view.TableGrid(0).RowCount(), 5);
+  // A report of a spectrum fills the tables again: their grids lose the step column with them, and get it back.
+  for (const auto& curve : FGraph->Curves) curve->TimeStep = 0.1;
+  FGraph->SetGraphType(TGraphType::gtFourierAmplitude);
+  ScopedTempFolder folder;
+  TReportResultData report;
+  report.SetWorkingDirectory(folder.Folder());
+  view.AddTablesToReport(report, "1", false);
+  EXPECT_EQ(view.TableGrid(1).ColCount(), 3);
+  FGraph->SetGraphType(TGraphType::gtNormal);
+  view.SaveTablesToFile(folder.Path("chart"));
+  EXPECT_EQ(view.TableGrid(1).ColCount(), 4);
 }
 
 // The curves view of a kind that only records how it was made.

@@ -82,8 +82,12 @@ TCurveTables& TVisualizationDataCurves::FillTables() {
       grid->SetTableManager(&result.Table(i));
       FTableGrids.push_back(std::move(grid));
     }
-  for (const auto& grid : FTableGrids) grid->Initialize(false);
+  refreshTableGrids();
   return result;
+}
+
+void TVisualizationDataCurves::refreshTableGrids() {
+  for (const auto& grid : FTableGrids) grid->Initialize(false);
 }
 
 void TVisualizationDataCurves::AddImageToReport(TReportResultData& AReportResultData, const std::string& AChapterNr) {

@@ -48,9 +48,14 @@ public:
   TCurveTables& FillTables();
   std::int32_t TableGridCount() const { return static_cast<std::int32_t>(FTableGrids.size()); }
   TTableGrid& TableGrid(std::int32_t AIndex) const { return *FTableGrids.at(static_cast<std::size_t>(AIndex)); }
-  void SaveTablesToFile(const std::string& AFilename) { tables().SaveTablesToFile(AFilename); }
+  // Both fill the tables again (a spectrum's lose their step column, a curve's get it back): the grids follow.
+  void SaveTablesToFile(const std::string& AFilename) {
+    tables().SaveTablesToFile(AFilename);
+    refreshTableGrids();
+  }
   void AddTablesToReport(TReportResultData& AReportResultData, const std::string& AChapterNr, bool AConvertText) {
     tables().AddTablesToReport(AReportResultData, AChapterNr, AConvertText);
+    refreshTableGrids();
   }
   // The chart with its frame as an SVG file of the report's working folder,
   // named after the chapter and the chart's title, registered as chapter AChapterNr.
@@ -61,6 +66,7 @@ public:
 private:
   TGraph* FGraph = nullptr;
   TCurveTables& tables();
+  void refreshTableGrids();
 
   std::unique_ptr<TCurveSeriesBuilder> FBuilder;
   std::unique_ptr<TCurveTables> FTables;
