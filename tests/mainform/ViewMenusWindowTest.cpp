@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -49,6 +51,11 @@ std::vector<std::string> MenuBarCaptions(QMenuBar& ABar) {
   return captions;
 }
 
+TTriState StressPointsState(TFrmVisualization& AView) {
+  TStateManager& visibility = *AView.GetVisualizationData()->Visualization()->VisibilityManager();
+  return visibility.Visibilities().GetTriState(visibility.Model()->StressPointsEntity());
+}
+
 // The main window on the box's results; on an X server only (ctest's MainForm.PictureUnderX).
 class ViewMenusWindowTest : public ::testing::Test {
 protected:
@@ -79,10 +86,13 @@ TEST_F(ViewMenusWindowTest, MeshItemsActOrSayInTheirTipWhatTheyWaitFor) {
   QAction* structureMaterials = view.GeometryFlagAction(81);
   ASSERT_NE(stressPointNumbers, nullptr);
   ASSERT_NE(structureMaterials, nullptr);
-  for (QAction* waiting : {stressPointNumbers, structureMaterials}) {
+  // The stress points' item is hidden: the tip names its key, not a menu item the user cannot see.
+  for (const auto& [waiting, way] :
+       {std::pair{stressPointNumbers, "Ctrl+I"}, std::pair{structureMaterials, "Mesh > Material set numbers"}}) {
     SCOPED_TRACE(waiting->text().toStdString());
     if (waiting->isEnabled()) continue;
-    EXPECT_TRUE(waiting->toolTip().contains("Mesh > ")) << waiting->toolTip().toStdString();
+    EXPECT_TRUE(waiting->toolTip().contains(way)) << waiting->toolTip().toStdString();
+    EXPECT_FALSE(waiting->toolTip().contains("Stress points")) << waiting->toolTip().toStdString();
     ASSERT_FALSE(waiting->associatedObjects().isEmpty());
     for (QObject* owner : waiting->associatedObjects()) {
       if (auto* menu = qobject_cast<QMenu*>(owner)) {
@@ -94,6 +104,72 @@ TEST_F(ViewMenusWindowTest, MeshItemsActOrSayInTheirTipWhatTheyWaitFor) {
   view.MenuAction("S&tress points")->trigger();
   f.RunEvents();
   EXPECT_TRUE(stressPointNumbers->isEnabled()) << "the stress points are shown";
+}
+
+// The hidden items' keys reach the active view through the main window's shortcuts as a user presses them:
+// Ctrl+I shows the stress points (and offers their numbers) and hides them again, Ctrl+N the nodes; a second view
+// takes the keys while it is the active one; Ctrl+D stays the shown distance measurement's, not the hidden
+// prescribed displacements' as well (a key bound twice answers neither).
+TEST_F(ViewMenusWindowTest, TheHiddenItemsKeysReachTheActiveView) {
+  test::MainWindowFixture f;
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  TFrmVisualizationModel& view = f.View();
+  ASSERT_EQ(view.HandleCommand("SWITCHRESULTTYPE ctUtot"), "");
+  f.RunEvents();
+  const auto press = [&f](Qt::Key AKey) {
+    QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : &f.Form();
+    QTest::keyClick(focus, AKey, Qt::ControlModifier);
+    f.RunEvents();
+  };
+  QAction* numbers = view.GeometryFlagAction(geometry_flags::kStressPointNumbers);
+  ASSERT_NE(numbers, nullptr);
+  if (StressPointsState(view) != TTriState::sFalse) press(Qt::Key_I);
+  ASSERT_EQ(StressPointsState(view), TTriState::sFalse);
+  EXPECT_FALSE(numbers->isEnabled());
+  press(Qt::Key_I);
+  EXPECT_EQ(StressPointsState(view), TTriState::sTrue);
+  EXPECT_TRUE(numbers->isEnabled()) << "the stress points are shown";
+  press(Qt::Key_I);
+  EXPECT_EQ(StressPointsState(view), TTriState::sFalse);
+  EXPECT_FALSE(numbers->isEnabled());
+  TStateManager& visibility = *view.GetVisualizationData()->Visualization()->VisibilityManager();
+  TEntity* nodes = visibility.Model()->NodesEntity();
+  const TTriState nodesBefore = visibility.Visibilities().GetTriState(nodes);
+  press(Qt::Key_N);
+  EXPECT_NE(visibility.Visibilities().GetTriState(nodes), nodesBefore);
+
+  // A hidden item's key is bound once among the main window's entries that answer keys (Ctrl+D is the shown
+  // distance measurement's alone).
+  const auto keysBoundTwice = [&f] {
+    QList<QAction*> actions = f.Form().actions();
+    for (QAction* bar : f.Form().menuBar()->actions())
+      if (bar->menu()) actions += bar->menu()->actions();
+    std::map<QString, int> bound;
+    for (QAction* action : std::set<QAction*>(actions.begin(), actions.end()))
+      if (action->isEnabled() && action->isVisible() && !action->shortcut().isEmpty())
+        ++bound[action->shortcut().toString()];
+    std::vector<std::string> twice;
+    for (QAction* key : f.View().ViewKeyActions())
+      if (!key->shortcut().isEmpty() && bound[key->shortcut().toString()] != 1)
+        twice.push_back(key->shortcut().toString().toStdString());
+    if (bound["Ctrl+D"] != 1) twice.push_back("Ctrl+D");
+    return twice;
+  };
+  EXPECT_EQ(keysBoundTwice(), std::vector<std::string>{});
+
+  // A duplicate of the view is the active one: the keys are its own.
+  QAction* duplicate = f.FindAction({"&Window", "&Duplicate model view"});
+  ASSERT_NE(duplicate, nullptr);
+  duplicate->trigger();
+  f.RunEvents();
+  TFrmVisualizationModel* second = f.ViewOrNull();
+  ASSERT_NE(second, nullptr);
+  ASSERT_NE(second, &view);
+  const TTriState secondBefore = StressPointsState(*second);
+  press(Qt::Key_I);
+  EXPECT_NE(StressPointsState(*second), secondBefore);
+  EXPECT_EQ(StressPointsState(view), TTriState::sFalse) << "the first view is not the active one";
+  EXPECT_EQ(keysBoundTwice(), std::vector<std::string>{});
 }
 
 TEST_F(ViewMenusWindowTest, TheActiveViewsMenusStandInTheMenuBarFittedToA3DProject) {
@@ -307,11 +383,6 @@ private:
   TViewFactoryMakers FMakers;
   TNeighbourWindows FWindows;
 };
-
-TTriState StressPointsState(TFrmVisualization& AView) {
-  TStateManager& visibility = *AView.GetVisualizationData()->Visualization()->VisibilityManager();
-  return visibility.Visibilities().GetTriState(visibility.Model()->StressPointsEntity());
-}
 
 TEST_F(ViewMenusWindowTest, DisplayOptionsAndVisibilityItemsReachTheDataAndTheMenus) {
   test::MainWindowFixture f;

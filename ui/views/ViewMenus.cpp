@@ -141,7 +141,7 @@ std::vector<D> MakeMainMenuDesign() {
       Flag("Element sides", 83),
       Flag("N&ode numbers", 17),
       Hinted(Flag("St&ress point numbers", 19),
-             "Numbers the shown stress points: with Mesh > Stress points (Ctrl+I) or a picture of plastic points"),
+             "Numbers the shown stress points: Ctrl+I shows them, as does a picture of plastic points"),
       Hinted(Numbers("Element n&umbers", 20), kWithMaterials),
       Hinted(Numbers("C&hain numbers", 21), kWithMaterials),
       Hinted(Numbers("C&luster numbers", 23), kWithMaterials),

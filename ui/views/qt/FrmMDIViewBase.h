@@ -25,6 +25,7 @@
 #include "ui/views/MDIViewRules.h"
 #include "ui/views/VistarViewList.h"
 
+class QAction;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
@@ -129,6 +130,8 @@ public:
   virtual void MainFormToolClick(TMainFormTool ATool) {}
   // The window's menus that join the main form's menu bar while it is active, in merge order.
   virtual std::vector<QMenu*> ViewMenus() const { return {}; }
+  // The actions that answer the keys of the window's hidden menu items; the main form holds them beside the menus.
+  virtual std::vector<QAction*> ViewKeyActions() const { return {}; }
 
   // Sets the caption from the project and GetViewDescription.
   void DetermineCaption();

@@ -1322,6 +1322,10 @@ std::vector<QMenu*> TFrmVisualization::ViewMenus() const {
   return FMainMenu ? FMainMenu->Menus() : std::vector<QMenu*>{};
 }
 
+std::vector<QAction*> TFrmVisualization::ViewKeyActions() const {
+  return FMainMenu ? FMainMenu->KeyActions() : std::vector<QAction*>{};
+}
+
 QMenu* TFrmVisualization::PopupMenuOfView() const {
   return FPopupEntries && FPopupEntries->Count() ? static_cast<TQtMenuEntry&>(FPopupEntries->Items(0)).Menu() : nullptr;
 }

@@ -141,6 +141,7 @@ public:
   // --- menus, commands and keys ------------------------------------------------------------------
   // The view's menus of the menu bar (merged into the main form's while the view is active) and its popup.
   std::vector<QMenu*> ViewMenus() const override;
+  std::vector<QAction*> ViewKeyActions() const override;
   QMenu* PopupMenuOfView() const;
   TQtMenuEntry& MainMenuEntries() const { return *FMainMenu; }
   TViewMenus& Menus() const { return *FMenus; }

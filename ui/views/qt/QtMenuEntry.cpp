@@ -64,6 +64,7 @@ TQtMenuEntry::TQtMenuEntry(TQtMenuEntry* AParent, QAction* AAction) : FParent(AP
 TQtMenuEntry::~TQtMenuEntry() {
   // Entries before the menu their actions live in; the action lets go of its submenu first.
   FItems.clear();
+  FKeyAction.reset();
   if (FAction && FMenu && FAction != FMenu->menuAction() && FAction->menu() == FMenu.get()) FAction->setMenu(nullptr);
   FMenu.reset();
 }
@@ -94,6 +95,71 @@ std::vector<QMenu*> TQtMenuEntry::Menus() const {
   for (const auto& entry : FItems)
     if (QMenu* menu = entry->Menu()) menus.push_back(menu);
   return menus;
+}
+
+std::vector<QAction*> TQtMenuEntry::KeyActions() const {
+  std::vector<QAction*> actions;
+  CollectKeyActions(actions);
+  return actions;
+}
+
+void TQtMenuEntry::CollectKeyActions(std::vector<QAction*>& AActions) const {
+  for (const auto& entry : FItems) {
+    if (entry->FKeyAction) AActions.push_back(entry->FKeyAction.get());
+    entry->CollectKeyActions(AActions);
+  }
+}
+
+TQtMenuEntry& TQtMenuEntry::Root() {
+  TQtMenuEntry* root = this;
+  while (root->FParent) root = root->FParent;
+  return *root;
+}
+
+bool TQtMenuEntry::Shown() const {
+  for (const TQtMenuEntry* entry = this; entry && entry->FParent; entry = entry->FParent)
+    if (!entry->FVisible) return false;
+  return true;
+}
+
+bool TQtMenuEntry::ShownItemAnswers(TShortCut AShortCut) const {
+  for (const auto& entry : FItems)
+    if ((entry->FShortCut == AShortCut && entry->FEnabled && entry->Shown()) || entry->ShownItemAnswers(AShortCut))
+      return true;
+  return false;
+}
+
+void TQtMenuEntry::UpdateKeyActions(TShortCut AShortCut) {
+  for (const auto& entry : FItems) {
+    if (entry->FShortCut == AShortCut) entry->UpdateKeyAction();
+    entry->UpdateKeyActions(AShortCut);
+  }
+}
+
+// The key action has the short cut only while the item is hidden: a shown item answers its key itself.
+void TQtMenuEntry::UpdateKeyAction() {
+  if (!FAction || FAction->isSeparator() || FShortCut == 0) {
+    if (FKeyAction) FKeyAction->setShortcut(QKeySequence());
+    return;
+  }
+  if (!FKeyAction) {
+    FKeyAction = std::make_unique<QAction>(FAction->text());
+    FKeyAction->setProperty(kCaptionProperty, FAction->property(kCaptionProperty));
+    FKeyAction->setShortcutContext(Qt::WindowShortcut);
+    QObject::connect(FKeyAction.get(), &QAction::triggered, [this] {
+      if (FOnClick) FOnClick(*this);
+    });
+  }
+  const bool answers = !FVisible && FEnabled && !Root().ShownItemAnswers(FShortCut);
+  FKeyAction->setShortcut(answers ? KeySequenceOf(FShortCut) : QKeySequence());
+  FKeyAction->setEnabled(answers);
+}
+
+// A change of one item's state changes which of the items with its key answers it.
+void TQtMenuEntry::KeyStateChanged(TShortCut AOldShortCut) {
+  if (AOldShortCut != 0 && AOldShortCut != FShortCut) Root().UpdateKeyActions(AOldShortCut);
+  if (FShortCut != 0) Root().UpdateKeyActions(FShortCut);
+  else UpdateKeyAction();
 }
 
 TMenuEntry& TQtMenuEntry::Items(std::int32_t AIndex) const {
@@ -205,6 +271,7 @@ bool TQtMenuEntry::Visible() const { return FAction ? FAction->isVisible() : FVi
 void TQtMenuEntry::SetVisible(bool AValue) {
   FVisible = AValue;
   if (FAction) FAction->setVisible(AValue);
+  KeyStateChanged(FShortCut);
 }
 
 bool TQtMenuEntry::Enabled() const { return FAction ? FAction->isEnabled() : FEnabled; }
@@ -212,11 +279,14 @@ bool TQtMenuEntry::Enabled() const { return FAction ? FAction->isEnabled() : FEn
 void TQtMenuEntry::SetEnabled(bool AValue) {
   FEnabled = AValue;
   if (FAction) FAction->setEnabled(AValue);
+  KeyStateChanged(FShortCut);
 }
 
 void TQtMenuEntry::SetShortCut(TShortCut AValue) {
+  const TShortCut old = FShortCut;
   FShortCut = AValue;
   if (FAction) FAction->setShortcut(KeySequenceOf(AValue));
+  KeyStateChanged(old);
 }
 
 QAction* FindActionByPath(const QList<QAction*>& AActions, const std::vector<std::string>& APath) {

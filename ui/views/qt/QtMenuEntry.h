@@ -42,6 +42,11 @@ public:
   TQtMenuEntry& AddSeparator();
   // The menus of the menu bar (of the root's entries).
   std::vector<QMenu*> Menus() const;
+  // Qt switches a hidden item off, its key with it; a hidden item with a short cut answers its key through an
+  // action of its own that no menu shows (enabled while the item is hidden and not disabled, and while no shown
+  // item has that key: one key never answers twice). These are the key actions of the entries below this one:
+  // the window whose menu bar holds the menus adds them to itself.
+  std::vector<QAction*> KeyActions() const;
   QAction* Action() const { return FAction; }
   QMenu* Menu() const { return FMenu.get() ? FMenu.get() : FBorrowedMenu.data(); }
 
@@ -80,10 +85,19 @@ private:
   QMenu& EnsureMenu();
   TQtMenuEntry& Insert(std::int32_t AIndex, std::unique_ptr<TQtMenuEntry> AEntry);
   QAction* MakeAction(const std::string& ACaption, std::int32_t AIndex);
+  void UpdateKeyAction();
+  void KeyStateChanged(TShortCut AOldShortCut);
+  // Every key action below the root whose item has the short cut.
+  void UpdateKeyActions(TShortCut AShortCut);
+  void CollectKeyActions(std::vector<QAction*>& AActions) const;
+  bool Shown() const;
+  bool ShownItemAnswers(TShortCut AShortCut) const;
+  TQtMenuEntry& Root();
 
   TQtMenuEntry* FParent = nullptr;
   QAction* FAction = nullptr;
   std::unique_ptr<QMenu> FMenu;
+  std::unique_ptr<QAction> FKeyAction;
   QPointer<QMenu> FBorrowedMenu;
   std::vector<std::unique_ptr<TQtMenuEntry>> FItems;
   std::int32_t FHelpContext = 0;

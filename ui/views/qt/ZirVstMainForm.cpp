@@ -651,8 +651,17 @@ void TZirVstMainForm::RebuildMenuBar() {
   QMenuBar* bar = menuBar();
   bar->clear();
   bar->addMenu(FFileMenu);
-  if (TFrmMDIViewBase* view = ActiveView())
+  for (const QPointer<QAction>& key : FViewKeyActions)
+    if (key) removeAction(key);
+  FViewKeyActions.clear();
+  if (TFrmMDIViewBase* view = ActiveView()) {
     for (QMenu* menu : view->ViewMenus()) bar->addMenu(menu);
+    // The view's hidden items answer their keys (Ctrl+I for the stress points) while its menus are the bar's.
+    for (QAction* key : view->ViewKeyActions()) {
+      addAction(key);
+      FViewKeyActions.emplace_back(key);
+    }
+  }
   const bool hasWindows = !FMdiArea->subWindowList().isEmpty();
   if (!GetActiveProject()) bar->addMenu(FViewMenu);
   // "Options" shows only with the remote-scripting item; autocompletion is switched from the command line's side.

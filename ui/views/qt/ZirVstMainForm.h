@@ -325,6 +325,8 @@ private:
   QLocalServer* FInputServer = nullptr;
   std::unique_ptr<TQtMenuEntry> FMainMenu;
   QMenu* FFileMenu = nullptr;
+  // The active view's key actions of its hidden menu items, added to the form while its menus are in the bar.
+  std::vector<QPointer<QAction>> FViewKeyActions;
   QMenu* FViewMenu = nullptr;
   QMenu* FOptionsMenu = nullptr;
   QMenu* FExpertMenu = nullptr;
