@@ -444,6 +444,21 @@ std::string TableCaption(const TReportInformation& AItem) {
   return Format(TranslateText("Table of %s"), {lowered});
 }
 
+// Whether the item is the catalogue's variant for models of the project's dimension alone (the 2D or the 3D item of
+// a table): every project type it is offered for is 2D, resp. 3D, as the project is.
+bool ForTheModelsDimensionAlone(const TReportInformation& AItem, TProjectType AProjectType) {
+  if (!Is2DProjectType(AProjectType) && !Is3DProjectType(AProjectType)) return false;
+  const bool is3D = Is3DProjectType(AProjectType);
+  bool any = false;
+  for (std::size_t i = 0; i < EnumCount<TProjectType>(); ++i) {
+    const auto type = static_cast<TProjectType>(i);
+    if (!AItem.FProjectTypeSet.Contains(type)) continue;
+    if (is3D ? !Is3DProjectType(type) : !Is2DProjectType(type)) return false;
+    any = true;
+  }
+  return any;
+}
+
 bool Includes(const std::vector<TContourType>& AOuter, const std::vector<TContourType>& AInner) {
   return std::all_of(AInner.begin(), AInner.end(), [&AOuter](TContourType AType) {
     return std::find(AOuter.begin(), AOuter.end(), AType) != AOuter.end();
@@ -468,14 +483,18 @@ void TVistarReportInfoManager::DistinguishTables(TMenuEntry& AMenu, const TMenuV
     entry.SetCaption(TableCaption(*item));
     if (entry.Visible()) tables.push_back({&entry, item, PresentValueColumns(*item, AData)});
   }
-  // Of the tables under one caption, one that shows no column beyond another's goes (the first of equals stays):
-  // the variants for plate rotations read the same in a model without plates.
+  // Of the tables under one caption, the catalogue's item for the model's dimension alone stands for the others
+  // (a 2D model's node-to-node anchors are the 2D item's table: the 3D item's reads the same forces again), and one
+  // that shows no column beyond another's goes (the first of equals stays): the variants for plate rotations read
+  // the same in a model without plates.
   for (std::size_t i = 0; i < tables.size(); ++i)
     for (std::size_t j = 0; j < tables.size(); ++j) {
       if (i == j || !tables[i].Entry->Visible() || !tables[j].Entry->Visible()) continue;
       if (tables[i].Entry->Caption() != tables[j].Entry->Caption()) continue;
+      const bool ownDimension = ForTheModelsDimensionAlone(*tables[j].Item, AData.ProjectType) &&
+                                !ForTheModelsDimensionAlone(*tables[i].Item, AData.ProjectType);
       const bool covered = Includes(tables[j].Columns, tables[i].Columns);
-      if (covered && (!Includes(tables[i].Columns, tables[j].Columns) || j < i)) {
+      if (ownDimension || (covered && (!Includes(tables[i].Columns, tables[j].Columns) || j < i))) {
         tables[i].Entry->SetVisible(false);
         tables[i].Entry->SetShortCut(0);
       }

@@ -13,6 +13,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -22,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <functional>
 #include <string>
 #include <vector>
@@ -907,6 +909,17 @@ TEST(NeighbourWindowsTest, TheStressesMenusStructureTablesFollowTheStructuresOfT
       ASSERT_NE(rows, nullptr);
       EXPECT_GT(rows->RowCount(), 0) << "the structures of the kind are listed";
       ActivateTab(f, *tables.back());
+      // Its window's menus offer the kind's table once, under the catalogue's caption: the 2D model's own item, not
+      // beside it the 3D item's told apart by a number or by an item made for curves.
+      std::string kindTable = std::string("Table of ") + item;
+      kindTable[9] = static_cast<char>(std::tolower(static_cast<unsigned char>(kindTable[9])));
+      std::vector<std::string> offered;
+      for (QAction* bar : f.Form().menuBar()->actions())
+        if (bar->isVisible() && bar->menu())
+          for (QAction* entry : bar->menu()->actions())
+            if (entry->isVisible() && entry->text().startsWith(QString::fromStdString(kindTable)))
+              offered.push_back(entry->text().toStdString());
+      EXPECT_EQ(offered, std::vector<std::string>{kindTable});
       SavePicture(f.Form(), (std::string(c.Picture) + "-" + item).c_str());
       if (QMdiArea* area = modelTab->mdiArea()) area->setActiveSubWindow(modelTab);
       f.RunEvents();

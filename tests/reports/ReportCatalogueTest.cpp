@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/ChooseLanguage.h"
@@ -401,6 +402,48 @@ TEST(ReportCatalogueTest, TheResultMenusOfAModelView) {
   Catalogue().SetMainMenuVisibilities(menu, data);
   EXPECT_THAT(menu.Find("&Mesh")->Captions(true),
               ::testing::IsSupersetOf({"Table of quality (Quality spheres)", "Table of quality (Quality)"}));
+}
+
+// A table that the catalogue has as a 2D and a 3D item shows as the item for the model's dimension alone: one
+// "Table of node-to-node anchors" (and of fixed-end anchors) in the Forces menu of a 2D and of a 3D model, never a
+// second one told apart by a number or by an item made for curves.
+TEST(ReportCatalogueTest, AnchorTablesOfTheModelsDimension) {
+  test::TFakeMenu menu;
+  menu.AddOwn("&File");
+  menu.AddOwn("&Window", kFixedMenuEntryHelpContext);
+  Catalogue().UpdateMainMenu(menu, nullptr);
+  TMenuVisibiltyData data;
+  data.CallType = TCallType::cltCalculationResults;
+  data.StructureTypeSet = {fsNone, fsNodeToNodeAnchor, fsFixedAnchor, fsPointSupport};
+  data.OutputTypes = TOutputTypeSet::All();
+  data.SoilModelTypes = {TSoilModelType::smMohrCoulomb};
+  // The forces of both kinds of anchor read under the contour types of both catalogue items.
+  data.IsContourTypePresent = [](TContourType A) {
+    return A == ct2DAnchorForce || A == ct2DAnchorForceMin || A == ct2DAnchorForceMax || A == ct3DAnchorForce ||
+           A == ctSpringForce;
+  };
+  const auto shownTables = [&menu](const std::string& ACaption) {
+    std::vector<std::int32_t> ids;
+    const test::TFakeMenu* forces = menu.Find("&Forces");
+    if (!forces) return ids;
+    for (std::int32_t i = 0; i < forces->Count(); ++i) {
+      const TMenuEntry& entry = forces->Items(i);
+      if (entry.Visible() && entry.ReportData() && entry.ReportData()->ReportInformation &&
+          entry.Caption().rfind(ACaption, 0) == 0) {
+        EXPECT_EQ(entry.Caption(), ACaption);
+        ids.push_back(entry.ReportData()->ReportInformation->FID);
+      }
+    }
+    return ids;
+  };
+  for (const auto& [project, nodeToNode, fixedEnd] :
+       {std::tuple{TProjectType::ptQuelto2DX, 424, 550}, std::tuple{TProjectType::ptQuelto3DComplete, 493, 355}}) {
+    SCOPED_TRACE(static_cast<int>(project));
+    data.ProjectType = project;
+    Catalogue().SetMainMenuVisibilities(menu, data);
+    EXPECT_THAT(shownTables("Table of node-to-node anchors"), ElementsAre(nodeToNode));
+    EXPECT_THAT(shownTables("Table of fixed-end anchors"), ElementsAre(fixedEnd));
+  }
 }
 
 // The second build, once a language is chosen: the items' and the submenus'
