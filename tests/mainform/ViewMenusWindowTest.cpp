@@ -2,6 +2,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -170,6 +171,55 @@ TEST_F(ViewMenusWindowTest, TheHiddenItemsKeysReachTheActiveView) {
   EXPECT_NE(StressPointsState(*second), secondBefore);
   EXPECT_EQ(StressPointsState(view), TTriState::sFalse) << "the first view is not the active one";
   EXPECT_EQ(keysBoundTwice(), std::vector<std::string>{});
+}
+
+// The stress point numbers follow the stress points however they come and go: ticked in the view's explorer
+// panel with the mouse, hidden with Ctrl+I, ticked again (the numbers stayed grey over shown stress points when the
+// menus heard of the keys alone), unticked.
+TEST_F(ViewMenusWindowTest, TheStressPointNumbersFollowTheExplorersTicks) {
+  test::MainWindowFixture f;
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  TFrmVisualizationModel& view = f.View();
+  ASSERT_EQ(view.HandleCommand("SWITCHRESULTTYPE ctUtot"), "");
+  f.RunEvents();
+  QTreeView* explorer = nullptr;
+  for (QTreeView* tree : view.findChildren<QTreeView*>("ModelExplorer"))
+    if (tree->isVisible()) explorer = tree;
+  ASSERT_NE(explorer, nullptr);
+  const auto tick = [&] {
+    const QAbstractItemModel* model = explorer->model();
+    for (int row = 0; row < model->rowCount(); ++row) {
+      const QModelIndex line = model->index(row, 0);
+      if (model->data(line, Qt::DisplayRole).toString() != "Stress points") continue;
+      const QRect rect = explorer->visualRect(line);
+      QTest::mouseClick(explorer->viewport(), Qt::LeftButton, {}, QPoint(rect.left() + 8, rect.center().y()));
+      f.RunEvents();
+      return;
+    }
+    ADD_FAILURE() << "no line Stress points";
+  };
+  const auto ctrlI = [&] {
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &f.Form(), Qt::Key_I,
+                    Qt::ControlModifier);
+    f.RunEvents();
+  };
+  QAction* numbers = view.GeometryFlagAction(geometry_flags::kStressPointNumbers);
+  ASSERT_NE(numbers, nullptr);
+  if (StressPointsState(view) != TTriState::sFalse) ctrlI();
+  ASSERT_EQ(StressPointsState(view), TTriState::sFalse);
+  EXPECT_FALSE(numbers->isEnabled());
+  tick();
+  ASSERT_EQ(StressPointsState(view), TTriState::sTrue);
+  EXPECT_TRUE(numbers->isEnabled());
+  ctrlI();
+  ASSERT_EQ(StressPointsState(view), TTriState::sFalse);
+  EXPECT_FALSE(numbers->isEnabled());
+  tick();
+  ASSERT_EQ(StressPointsState(view), TTriState::sTrue);
+  EXPECT_TRUE(numbers->isEnabled()) << "stress points shown through the explorer";
+  tick();
+  ASSERT_EQ(StressPointsState(view), TTriState::sFalse);
+  EXPECT_FALSE(numbers->isEnabled()) << "stress points hidden through the explorer";
 }
 
 TEST_F(ViewMenusWindowTest, TheActiveViewsMenusStandInTheMenuBarFittedToA3DProject) {

@@ -1731,12 +1731,15 @@ void TFrmVisualization::OnDisplayStressPointsClick() {
   }
   FVisualization->Invalidate({TVisChangeModes::vcmAllChanged});
   UpdatePlasticPointsDialog();
-  if (FMenus) {
-    UpdatePlotTypeMenuItems();
-    FMenus->UpdateResultMenus(MenuContext());
-  }
+  UpdateResultMenusToTheView();
   UpdateFlagMenuItems();
   if (FPlotPanel) FPlotPanel->update();
+}
+
+void TFrmVisualization::UpdateResultMenusToTheView() {
+  if (FDestroying || !FMenus) return;
+  UpdatePlotTypeMenuItems();
+  FMenus->UpdateResultMenus(MenuContext());
 }
 
 void TFrmVisualization::mnuDisplayNodesClick() {

@@ -176,6 +176,9 @@ public:
   // The scale groups the view's "Scale..." dialog offers: the display's own group here.
   virtual std::vector<TScaleGroup> GetScaleGroups() const;
   void UpdatePlotTypeMenuItems();
+  // The plot-type items and the result menus fitted to what the view shows now (the stress point numbers offered
+  // while stress points are shown).
+  void UpdateResultMenusToTheView();
   void UpdateFlagMenuItems();
   void UpdatePlotType(TPlotType APlotType);
   void HandleFlagsChanged();

@@ -16,6 +16,7 @@
 #include "ui/views/VistarViewList.h"
 #include "ui/views/qt/ManipulatorListBuilder.h"
 #include "ui/views/qt/Plot.h"
+#include "visualization/core/VisibilityManager.h"
 #include "visualization/core/DisplayManager.h"
 #include "visualization/core/PlotData.h"
 #include "visualization/core/PlotRec.h"
@@ -73,6 +74,23 @@ TFrmVisualizationModel::TFrmVisualizationModel(QWidget* AOwner, std::unique_ptr<
     display->OnFlagChanged().AddHandler(FOnFlagChanged);
     display->OnMinMaxChanged().AddHandler(FOnMinMaxChanged);
   }
+  // The result menus follow what the view shows, however it came to show it (the explorer panel's ticks, the
+  // keys, the filter): the stress point numbers are offered while stress points are shown. Once per burst of
+  // changes, after them.
+  if (TVisualizationData* data = GetVisualizationData()) {
+    FOnVisibilityChanged = TMulticastEventNoArgs::MakeAnonymousHandler([this] {
+      if (FResultMenusQueued) return;
+      FResultMenusQueued = true;
+      QMetaObject::invokeMethod(
+          this,
+          [this] {
+            FResultMenusQueued = false;
+            UpdateResultMenusToTheView();
+          },
+          Qt::QueuedConnection);
+    });
+    data->VisibilityManager().OnStateChanged().AddHandler(FOnVisibilityChanged);
+  }
   // 3. The mouse tools of a model view, the first one active.
   BuildManipulatorList(*this);
   // 4 to 6. The view's panels, its plot and the plot's render data.
@@ -113,6 +131,8 @@ TFrmVisualizationModel::~TFrmVisualizationModel() {
     display->OnFlagChanged().RemoveHandler(FOnFlagChanged);
     display->OnMinMaxChanged().RemoveHandler(FOnMinMaxChanged);
   }
+  if (TVisualizationData* data = GetVisualizationData(); data && FOnVisibilityChanged)
+    data->VisibilityManager().OnStateChanged().RemoveHandler(FOnVisibilityChanged);
 }
 
 TVisualizationDataModel* TFrmVisualizationModel::GetVisualizationDataModel() const {

@@ -68,6 +68,8 @@ private:
   std::unique_ptr<TObserver> FCrossSectionObserver;
   std::shared_ptr<const std::function<void()>> FOnFlagChanged;
   std::shared_ptr<const std::function<void()>> FOnMinMaxChanged;
+  std::shared_ptr<const std::function<void()>> FOnVisibilityChanged;
+  bool FResultMenusQueued = false;
   QMenu* FPopupMenu = nullptr;
   QAction* FUseInCurves = nullptr;
   QAction* FCreateChart = nullptr;
