@@ -162,11 +162,12 @@ TEST_F(ElementColumnDataTest, StructureElementFormatterBoxesEachGroupInTheRowsCo
     lines.push_back(adaptor.AsString(rowsOfOne.Items(0)));
   }
   EXPECT_EQ(lines, (std::vector<std::string>{"Plate\\_1 (El. 1)", "Element 1-1 (Plate)", "(Mat. Set: 1)", ""}));
-  // An element without parent (a fixed-end anchor's) names itself on its first line: a group of one row is no blank.
+  // An element without parent (a fixed-end anchor's) names itself on its first line: a group of one row is no blank,
+  // and the line that holds the element's number does not repeat it.
   auto orphans = TElementColumnDataList(F.DataModel.get(), nullptr);
   orphans.Add<TElementColumnDataStructureElement>(F.Plate(), R::rpiNone);
   formatter.LocalRowIndex = 0;
-  EXPECT_EQ(adaptor.AsString(orphans.Items(0)), "Element 1-1 (Plate) (El. 1)");
+  EXPECT_EQ(adaptor.AsString(orphans.Items(0)), "Element 1-1 (Plate)");
   formatter.LocalRowIndex = 1;
   EXPECT_EQ(adaptor.AsString(orphans.Items(0)), "(Mat. Set: 1)");
   adaptor.SetStructureElementPropIndex(TStructureElementPropIndex::seiNone);

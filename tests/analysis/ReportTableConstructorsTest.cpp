@@ -208,9 +208,9 @@ TEST_F(ReportTableConstructorsTest, StressPointAndElementTables) {
   EXPECT_NE(dynamic_cast<TDoubleContainerColumn*>(elements.ColumnList()[2]), nullptr);
   EXPECT_DOUBLE_EQ(elements.ColumnList()[2]->GetAsDouble(1), static_cast<double>(TContourType::ctUx) + 100.0);
   elements.SetColumnFormatterValue(0, 0);
-  // Without a parent the element names itself on its first line, with its number.
+  // Without a parent the element names itself on its first line, its number once.
   elements.GetMappedColumn(0)->ColumnFormatter()->LocalRowIndex = 0;
-  EXPECT_EQ(elements.ColumnList()[0]->GetAsString(0), "Element 1-1 (Plate) (El. 1)");
+  EXPECT_EQ(elements.ColumnList()[0]->GetAsString(0), "Element 1-1 (Plate)");
 }
 
 TEST_F(ReportTableConstructorsTest, StateParametersGetAColumnEachByName) {

@@ -66,6 +66,7 @@
 #include "ui/views/qt/PlasticPointsDialogs.h"
 #include "ui/views/qt/SelectStructureForm.h"
 #include "ui/views/qt/Plot.h"
+#include "visualization/core/StringDrawingUtil.h"
 #include "visualization/core/DisplayManager.h"
 #include "visualization/scene/VisualizationDataStructures.h"
 #include "visualization/core/PlotRec.h"
@@ -678,6 +679,15 @@ TEST(NeighbourWindowsTest, TheBoxWithAPileFromItsCutsTablesAndADistanceToAChartK
   ASSERT_EQ(tables.size(), 2u) << f.Said();
   EXPECT_EQ(tables.back()->TableData().ClassName(), "TTableDataCSStructures");
   ExpectTheCutsTableShowsItsChart(wall, *tables.back());
+  // Each plate element is named once on its group's first line, as a copy of the table reads it: "Element 1-13
+  // (Plate)", its number not repeated after it.
+  {
+    TTableManager& table = *tables.back()->TableGrid().TableManager();
+    const std::vector<std::string> text = table.GetContentAsText(0, 0, 0, 0, FormattedTextToPlainText);
+    ASSERT_EQ(text.size(), 2u);
+    EXPECT_NE(text[1].find("Element "), std::string::npos) << text[1];
+    EXPECT_EQ(text[1].find("(El."), std::string::npos) << text[1];
+  }
   SavePicture(f.Form(), "box-with-a-pile-5-structure-table");
   SavePicture(*tables.back(), "box-with-a-pile-5-structure-table-window");
 

@@ -175,9 +175,10 @@ int TElementColumnDataStructureElementBase::CompareTo(const TElementColumnData& 
 }
 
 std::string TElementColumnDataStructureElement::GetAsWideString() const {
-  // The element's number once, on the group's first line.
+  // The element's number once, on the group's first line: after its parent's description; an element without
+  // parent opens with its own line, "Element 1-13 (Plate)", which holds the number already.
   const std::string text = TElementColumnDataStructureElementBase::GetAsWideString();
-  if (LocalRowIndex() != 0) return text;
+  if (LocalRowIndex() != 0 || ParentDescriptionOf(Model(), Structure()).empty()) return text;
   return Format(TranslateText("%s (El. %d)"), {text, Structure()->ID()});
 }
 
