@@ -5,6 +5,7 @@
 #include "features/reports/VistarReportInfoManager.h"
 #include "features/tables/base/TableConstructor.h"
 #include "features/tables/base/TableManager.h"
+#include "runtime/Exceptions.h"
 #include "runtime/Format.h"
 #include "visualization/core/ReportInformation.h"
 #include "visualization/core/ReportResultData.h"
@@ -47,8 +48,25 @@ const TReportInformation& TTableDataBase::GetRelatedTableType(const TReportInfor
 
 void TTableDataBase::SetTableType(const TReportInformation& AItem) {
   const TReportInformation& related = GetRelatedTableType(AItem);
+  // The display type first: an item of a kind without table here changes nothing.
+  const TTableDataType display = GetDisplayTypeOf(related.FDefaultNSPMPType);
   if (&related != FTableType.get()) FTableType->Assign(related);
-  FDisplayType = GetDisplayTypeOf(FTableType->FDefaultNSPMPType);
+  FDisplayType = display;
+}
+
+bool TTableDataBase::CanShow(const TReportInformation& AItem) const {
+  const TReportInformation& related = GetRelatedTableType(AItem);
+  try {
+    (void)GetDisplayTypeOf(related.FDefaultNSPMPType);
+  } catch (const Exception&) {
+    return false;
+  }
+  // A cut's table shows the picture's result.
+  if (related.OutputType() != TReportOutputType::otTable) return RowsHold(related.GetLeadingContourType());
+  const std::int32_t count = related.ContourCount();
+  for (std::int32_t i = 0; i < count; ++i)
+    if (RowsHold(related.GetContourType(i))) return true;
+  return count == 0;
 }
 
 void TTableDataBase::AssignTableType(const TReportInformation& AItem) {
