@@ -1,5 +1,6 @@
 #include "features/tables/TableDataBase.h"
 
+#include <algorithm>
 #include <fstream>
 
 #include "features/reports/VistarReportInfoManager.h"
@@ -61,12 +62,10 @@ bool TTableDataBase::CanShow(const TReportInformation& AItem) const {
   } catch (const Exception&) {
     return false;
   }
-  // A cut's table shows the picture's result.
+  // A cut's table shows the picture's result; a table of locations its rows' places.
   if (related.OutputType() != TReportOutputType::otTable) return RowsHold(related.GetLeadingContourType());
-  const std::int32_t count = related.ContourCount();
-  for (std::int32_t i = 0; i < count; ++i)
-    if (RowsHold(related.GetContourType(i))) return true;
-  return count == 0;
+  const std::vector<TContourType> values = related.ValueColumns();
+  return values.empty() || std::any_of(values.begin(), values.end(), [this](TContourType A) { return RowsHold(A); });
 }
 
 void TTableDataBase::AssignTableType(const TReportInformation& AItem) {

@@ -63,7 +63,7 @@ public:
   // type: %d" for an item whose location kind has no table here: the table keeps its item and display type.
   void SetTableType(const TReportInformation& AItem);
   // Whether the table shows values of the report item: its related table's location kind has a table here and
-  // one of its results (or an item without results) is one the table's rows hold.
+  // one of its value columns (or a table of locations) is one the table's rows hold.
   bool CanShow(const TReportInformation& AItem) const;
   TTableDataType DisplayType() const { return FDisplayType; }
   void SetDisplayType(TTableDataType AValue) { FDisplayType = AValue; }
