@@ -417,11 +417,8 @@ bool MeasureShown(TContourType AType, const TMenuVisibiltyData& AData) {
 // The value columns of a table item that the view has, in catalogue order (plate rotations only with plates of
 // their kind, shown by the view or held by the model it shows whole).
 std::vector<TContourType> PresentValueColumns(const TReportInformation& AItem, const TMenuVisibiltyData& AData) {
-  using enum TContourType;
   std::vector<TContourType> columns;
-  for (std::int32_t i = 0; i < AItem.ContourCount(); ++i) {
-    const TContourType type = AItem.GetContourType(i);
-    if (type == ctX || type == ctY || type == ctZ) continue;
+  for (const TContourType type : AItem.ValueColumns()) {
     if (const TStructureType plate = PlateOfColumn(type); plate != TStructureType::fsNone &&
                                                           !AData.StructureTypeSet.Contains(plate) &&
                                                           !AData.ModelStructureTypes.Contains(plate))
@@ -555,9 +552,15 @@ bool TVistarReportInfoManager::IsShown(const TMenuEntry& AEntry, const TReportIn
   if (category && category->FName == "InitialConditions" && AData.CurrentPhaseNr > 0) return false;
   // Loads are reported elsewhere: items under the "Loads" category are never in a menu.
   if (const TReportCategory* parent = ParentOf(category); parent && parent->FName == "Loads") return false;
-  // A table shows a value column, a picture its leading result.
-  if (AItem.FOutputType == TReportOutputType::otTable)
-    return !vistar_report_info_manager::PresentValueColumns(AItem, AData).empty();
+  // A table shows a value column, a picture its leading result. The plate rotations a view of the soil takes from
+  // the model's plates come along with the soil's values: alone they are no table of the soil.
+  if (AItem.FOutputType == TReportOutputType::otTable) {
+    const std::vector<TContourType> columns = vistar_report_info_manager::PresentValueColumns(AItem, AData);
+    return std::any_of(columns.begin(), columns.end(), [&](TContourType AType) {
+      const TStructureType plate = vistar_report_info_manager::PlateOfColumn(AType);
+      return plate == TStructureType::fsNone || AData.StructureTypeSet.Contains(plate);
+    });
+  }
   if (!AItem.IsImage()) return true;
   if (AItem.HasVector() && !Present(AData, AItem.VectorContour()[0])) return false;
   if (AItem.HasScalar() && (!Present(AData, AItem.GetScalarContour(0)) ||

@@ -425,7 +425,7 @@ void TBaseCrossSection::InterpolateStructureResults(TStructureResults& AResults,
   for (std::size_t ct = 0; ct < AResults.size(); ++ct) {
     const auto type = static_cast<TContourType>(ct);
     if (forcelessWall && !IsAnyDisplacementContourType(type)) continue;
-    if (!IsStructureNodeContourType(type)) continue;
+    if (!CutPointHolds(type)) continue;
     bool hidden = false;
     const double va = FDataModel->GetStructureNodeContourTypeData(type, &AStructure, a, true, &hidden);
     if (hidden) continue;

@@ -1,10 +1,12 @@
 #include "features/tables/TableDataBase.h"
 
+#include <algorithm>
 #include <fstream>
 
 #include "features/reports/VistarReportInfoManager.h"
 #include "features/tables/base/TableConstructor.h"
 #include "features/tables/base/TableManager.h"
+#include "runtime/Exceptions.h"
 #include "runtime/Format.h"
 #include "visualization/core/ReportInformation.h"
 #include "visualization/core/ReportResultData.h"
@@ -47,8 +49,23 @@ const TReportInformation& TTableDataBase::GetRelatedTableType(const TReportInfor
 
 void TTableDataBase::SetTableType(const TReportInformation& AItem) {
   const TReportInformation& related = GetRelatedTableType(AItem);
+  // The display type first: an item of a kind without table here changes nothing.
+  const TTableDataType display = GetDisplayTypeOf(related.FDefaultNSPMPType);
   if (&related != FTableType.get()) FTableType->Assign(related);
-  FDisplayType = GetDisplayTypeOf(FTableType->FDefaultNSPMPType);
+  FDisplayType = display;
+}
+
+bool TTableDataBase::CanShow(const TReportInformation& AItem) const {
+  const TReportInformation& related = GetRelatedTableType(AItem);
+  try {
+    (void)GetDisplayTypeOf(related.FDefaultNSPMPType);
+  } catch (const Exception&) {
+    return false;
+  }
+  // A cut's table shows the picture's result; a table of locations its rows' places.
+  if (related.OutputType() != TReportOutputType::otTable) return RowsHold(related.GetLeadingContourType());
+  const std::vector<TContourType> values = related.ValueColumns();
+  return values.empty() || std::any_of(values.begin(), values.end(), [this](TContourType A) { return RowsHold(A); });
 }
 
 void TTableDataBase::AssignTableType(const TReportInformation& AItem) {

@@ -53,12 +53,18 @@ public:
   using TVisualizationDataBase::Initialize;
   using TVisualizationDataBase::ReInitialize;
   virtual bool IsCrossection() const { return false; }
+  // Whether the table's rows hold values of the result (every result by default).
+  virtual bool RowsHold(TContourType AType) const { return true; }
   // Fills a table of the object's own and answers its row count.
   virtual int GetRowHint();
 
   const TReportInformation& TableType() const { return *FTableType; }
-  // A copy of the related table item; the display type follows its default location kind.
+  // A copy of the related table item; the display type follows its default location kind. Exception "Unexpected
+  // type: %d" for an item whose location kind has no table here: the table keeps its item and display type.
   void SetTableType(const TReportInformation& AItem);
+  // Whether the table shows values of the report item: its related table's location kind has a table here and
+  // one of its value columns (or a table of locations) is one the table's rows hold.
+  bool CanShow(const TReportInformation& AItem) const;
   TTableDataType DisplayType() const { return FDisplayType; }
   void SetDisplayType(TTableDataType AValue) { FDisplayType = AValue; }
   bool Smoothed() const { return FSmoothed; }

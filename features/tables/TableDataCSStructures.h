@@ -17,6 +17,7 @@
 #include "features/tables/TableDataStructures.h"
 #include "features/tables/base/ElementColumnData.h"
 #include "features/tables/base/TableConstructor.h"
+#include "model/datamodel/CrossSectionStructure.h"
 #include "runtime/Enum.h"
 
 namespace qvx {
@@ -126,6 +127,8 @@ public:
   // that is no table item.
   void Initialize(TTableManager* ATable, const TTableProgressEvent& AOnProgress) override;
   bool IsCrossection() const override { return true; }
+  // The rows are the points where the cut meets the structures, with the structures' node results there.
+  bool RowsHold(TContourType AType) const override { return CutPointHolds(AType); }
   // A table item stays; for another item the catalogue's related table, the
   // plates' table of forces in place of the geogrids' when plates are cut.
   const TReportInformation& GetRelatedTableType(const TReportInformation& AItem) const override;

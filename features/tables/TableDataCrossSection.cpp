@@ -1,5 +1,8 @@
 #include "features/tables/TableDataCrossSection.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "core/Translate.h"
 #include "features/reports/VistarReportInfoManager.h"
 #include "features/sections/MeshCrossSection.h"
@@ -38,6 +41,17 @@ std::unique_ptr<TBaseCrossSection> MakeSoilSection(TDataModel* ADataModel, std::
       TBaseCrossSection::CreateFromCSPoints(ADataModel, ANumber, APoints, TCSDataMode::csdmSoil, nullptr);
   if (!section) throw EArgumentException("A cross-section table needs a cross section of some kind");
   return section;
+}
+
+// The result a cut's table shows for an item: a picture's leading result; for a table item its first value
+// column the step holds (not a coordinate of its rows), else its first one.
+TContourType CutQuantity(const TReportInformation& AItem, const TDataModel* ADataModel) {
+  if (AItem.OutputType() != TReportOutputType::otTable) return AItem.GetLeadingContourType();
+  const std::vector<TContourType> values = AItem.ValueColumns();
+  if (values.empty()) return AItem.GetLeadingContourType();
+  const auto held = std::find_if(values.begin(), values.end(),
+                                 [ADataModel](TContourType AType) { return IsPresent(ADataModel, AType); });
+  return held != values.end() ? *held : values.front();
 }
 
 }  // namespace table_data_cross_section
@@ -138,7 +152,7 @@ void TTableDataCrossSection::BuildCrossSectionTable(TTableManager* ATable, const
   const bool threeScalars =
       item.OutputType() != TReportOutputType::otTable && item.HasScalar() && item.ScalarCount() == 3 &&
       (IsPresent(dataModel, item.GetScalarContour(1)) || IsPresent(dataModel, item.GetScalarContour(2)));
-  const TContourType leading = item.GetLeadingContourType();
+  const TContourType leading = CutQuantity(item, dataModel);
   FCrossSectionData->BuildCrossSectionList(kCutTolerance);
   std::vector<TContourType> types{leading};
   if (threeScalars) {

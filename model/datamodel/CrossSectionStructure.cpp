@@ -21,6 +21,8 @@ namespace css = cross_section_structure;
 
 // --- points -----------------------------------------------------------------------------------
 
+bool CutPointHolds(TContourType AType) { return IsStructureNodeContourType(AType); }
+
 TCSStructurePoint::TCSStructurePoint() { StructureResults.fill(NAN); }
 
 void TCSStructurePoint::Assign(const TCSStructurePoint& ACSStructurePoint) {

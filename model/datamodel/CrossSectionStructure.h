@@ -20,6 +20,10 @@ class TStructure;
 // A structure's result values at one point, one per contour type.
 using TStructureResults = std::array<double, ContourTypeCount>;
 
+// Whether a cut point holds values of the result: the structure's node results, interpolated along the cut
+// element. The measures of the structure's elements (their mesh quality) and its stress points' results are none.
+bool CutPointHolds(TContourType AType);
+
 // One point of a cut polyline.
 class TCSStructurePoint {
 public:

@@ -11,6 +11,7 @@
 #include "core/QvxIntegerList.h"
 #include "features/reports/ReportCatalogue.h"
 #include "features/reports/VistarReportInfoManager.h"
+#include "features/tables/TableDataModel.h"
 #include "features/tables/TableDataStructures.h"
 #include "features/tables/base/TableContainerColumns.h"
 #include "features/tables/base/TableManager.h"
@@ -196,6 +197,31 @@ TEST_F(TableDataTest, DisplayTypesFollowTheItemsLocationKind) {
               "Unexpected type: " + std::to_string(static_cast<int>(TNSPMPType::nspmpSoilElement)));
   }
   EXPECT_EQ(static_cast<int>(TNSPMPType::nspmpSoilElement), 4);
+}
+
+// A structures table shows the structures' quality and not the soil's; the soil's table the other way round. An
+// item of a kind without table here is refused and leaves the table with its item and rows.
+TEST_F(TableDataTest, AnItemOfAKindWithoutTableHereIsNotShownAndLeavesTheTableAsItWas) {
+  TTableDataStructures plates(&Project, CatalogueItem(225), {TModelComponentType::esPlate}, nullptr, {});
+  TTableDataModel soil(&Project, CatalogueItem(225), nullptr);
+  const TReportInformation& structureQuality = CatalogueItem(539);
+  const TReportInformation& soilQuality = CatalogueItem(387);
+  ASSERT_EQ(structureQuality.FDefaultNSPMPType, TNSPMPType::nspmpStructureElement);
+  ASSERT_EQ(soilQuality.FDefaultNSPMPType, TNSPMPType::nspmpSoilElement);
+  EXPECT_TRUE(plates.CanShow(structureQuality));
+  EXPECT_FALSE(plates.CanShow(soilQuality));
+  EXPECT_TRUE(soil.CanShow(soilQuality));
+  EXPECT_FALSE(soil.CanShow(structureQuality));
+
+  plates.SetTableType(structureQuality);
+  for (const auto& [data, item] : {std::pair<TTableDataBase*, const TReportInformation*>{&plates, &soilQuality},
+                                   std::pair<TTableDataBase*, const TReportInformation*>{&soil, &structureQuality}}) {
+    const std::int32_t id = data->TableType().FID;
+    const TTableDataType display = data->DisplayType();
+    EXPECT_THROW(data->SetTableType(*item), Exception) << data->ClassName();
+    EXPECT_EQ(data->TableType().FID, id) << data->ClassName();
+    EXPECT_EQ(data->DisplayType(), display) << data->ClassName();
+  }
 }
 
 TEST_F(TableDataTest, AStoredViewOfPlatesAndInterfacesReadsBackTheSame) {

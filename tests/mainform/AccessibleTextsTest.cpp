@@ -3,7 +3,10 @@
 // the box and the strip (with their structures) names itself without the text
 // markup ("u_x#" reads "ux", "σ'_1#" reads "σ'₁"), every table the menus open
 // has a caption and an export file name without it, and a stress picture's title
-// writes its scale as a power of ten ("×10⁻³").
+// writes its scale as a power of ten ("×10⁻³"). The walk of the bundled samples
+// opens every table the menus of the model view, of its structures views and of a
+// cut and its structures offer, and every table the tables' own menus offer: each
+// shows values.
 #include <QAccessible>
 #include <QAction>
 #include <QGuiApplication>
@@ -11,6 +14,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -21,16 +25,23 @@
 #include <string>
 #include <vector>
 
+#include "features/sections/VisualizationDataCrossSection.h"
+#include "features/sections/qt/FormVisualizationCSStructures.h"
+#include "features/sections/qt/FrmVisualizationCrossSection.h"
 #include "features/tables/TableDataBase.h"
 #include "features/tables/base/TableColumn.h"
 #include "features/tables/base/TableManager.h"
 #include "features/tables/base/qt/TableGrid.h"
 #include "features/tables/qt/FrmResultTable.h"
 #include "platform/os/FileDialogs.h"
+#include "project/manager/SelectionManager.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/MarkupLeft.h"
 #include "tests/support/ScopedPlotOutputs.h"
+#include "tests/support/StructuresPicker.h"
 #include "ui/views/qt/QtMenuEntry.h"
+#include "visualization/core/ReportInformation.h"
+#include "visualization/core/VisibilityManager.h"
 
 namespace qvx {
 namespace accessible_texts_test {
@@ -56,10 +67,14 @@ void WalkAccessible(QAccessibleInterface* AInterface, const std::string& APath, 
   }
 }
 
-// The tables' windows as the program's start installs them, for the test's life.
+// The tables' and the cuts' windows as the program's start installs them, for the test's life.
 struct ScopedTablesQt {
   ScopedTablesQt() { initializeTablesQt(); }
   ~ScopedTablesQt() { finalizeTablesQt(); }
+};
+struct ScopedSectionsQt {
+  ScopedSectionsQt() { initializeSectionsQt(); }
+  ~ScopedSectionsQt() { finalizeSectionsQt(); }
 };
 
 class AccessibleTextsWindowTest : public ::testing::TestWithParam<test::TSampleKind> {
@@ -205,6 +220,7 @@ bool IsRowColumn(const std::string& AHeader) {
                                              "Material",
                                              "Node",
                                              "Local number",
+                                             "Number",
                                              "Stress point",
                                              "Element",
                                              "X",
@@ -213,7 +229,8 @@ bool IsRowColumn(const std::string& AHeader) {
   return rows.contains(AHeader);
 }
 
-// Whether a table shows a value: a shown column beyond the rows' names and places with a filled cell.
+// Whether a table shows a value: a shown column beyond the rows' names and places with a cell that holds one
+// (neither empty nor "N/A", the text of a value the project does not hold).
 bool ShowsValues(TFrmResultTable& ATable) {
   const TTableManager* manager = ATable.TableGrid().TableManager();
   if (!manager) return false;
@@ -222,7 +239,7 @@ bool ShowsValues(TFrmResultTable& ATable) {
     const TColumn* column = columns[i];
     if (column->Width() <= 0 || IsRowColumn(column->Header())) continue;
     for (int row = 0; row < column->Count(); ++row)
-      if (!column->GetAsString(row).empty()) return true;
+      if (const std::string text = column->GetAsString(row); !text.empty() && text != "N/A") return true;
   }
   return false;
 }
@@ -263,11 +280,100 @@ protected:
   }
 };
 
+// The tables a walk opens: a table window's own entries are walked once a kind of window (its class, its table
+// data's class and the kind of its elements), each from the first window that offers it.
+struct TTableWalk {
+  test::MainWindowFixture& Fixture;
+  TFindings& Findings;
+  std::set<std::string> Walked;
+  std::size_t Opened = 0;
+
+  // A menu item triggered as the user clicks it: an exception that escapes is a finding.
+  bool Click(QAction& AAction, const std::string& APath) {
+    try {
+      AAction.trigger();
+      Fixture.RunEvents();
+      return true;
+    } catch (const std::exception& e) {
+      Findings.push_back("fails: " + APath + ": " + e.what());
+    }
+    return false;
+  }
+
+  // Each item opened from the window AHome: a table shows values, and so does each table its own entries show;
+  // the window closes again and AHome comes to the front.
+  void Items(QMdiSubWindow* AHome, const std::vector<std::pair<std::string, QAction*>>& AItems) {
+    TZirVstMainForm& form = Fixture.Form();
+    const std::size_t windows = form.ViewWindowsOf(Fixture.Project()).size();
+    for (const auto& [path, action] : AItems) {
+      if (!Click(*action, path) || form.ViewWindowsOf(Fixture.Project()).size() != windows + 1) continue;
+      QMdiSubWindow* window = form.CurrentViewWindow();
+      ASSERT_NE(window, nullptr);
+      if (auto* table = dynamic_cast<TFrmResultTable*>(window->widget())) {
+        ++Opened;
+        if (!ShowsValues(*table)) Findings.push_back("no values: " + path);
+        const std::string title = window->windowTitle().toStdString();
+        CheckMnemonics(form.menuBar()->actions(), title, Findings);
+        std::vector<std::pair<std::string, QAction*>> own;
+        CollectReportTables(table->MainMenuEntries(), "", own);
+        const std::string kind = table->ClassName() + table->TableData().ClassName() +
+                                 ModelComponentNames()[table->TableData().ElementType()];
+        for (const auto& [ownPath, ownAction] : own) {
+          if (!Walked.insert(kind + ownPath).second) continue;
+          if (Click(*ownAction, path + " ›› " + ownPath) && !ShowsValues(*table))
+            Findings.push_back("no values: " + path + " ›› " + ownPath);
+        }
+      }
+      window->close();
+      Fixture.RunEvents();
+      ASSERT_EQ(form.ViewWindowsOf(Fixture.Project()).size(), windows);
+      form.MdiArea()->setActiveSubWindow(AHome);
+      Fixture.RunEvents();
+    }
+  }
+
+  // The table items of the window in front (its menus in the main window's bar), walked from it.
+  void ItemsOfFront(const std::string& AWhere) {
+    QMdiSubWindow* home = Fixture.Form().CurrentViewWindow();
+    ASSERT_NE(home, nullptr);
+    std::vector<std::pair<std::string, QAction*>> items;
+    CollectTableItems(Fixture.Form().menuBar()->actions(), AWhere, items);
+    Items(home, items);
+  }
+};
+
+// Seen, with QVX_PICTURE_DIR: the main window with the front window's menu of that caption open.
+void SavePictureOfMenu(test::MainWindowFixture& AFixture, const QString& ACaption, const std::string& AName) {
+  const QByteArray dir = qgetenv("QVX_PICTURE_DIR");
+  if (dir.isEmpty()) return;
+  QMenuBar& bar = *AFixture.Form().menuBar();
+  for (QAction* action : bar.actions()) {
+    if (action->text() != ACaption || !action->menu()) continue;
+    QMenu* menu = action->menu();
+    menu->popup(bar.mapToGlobal(QPoint(bar.actionGeometry(action).left(), bar.height())));
+    AFixture.RunEvents();
+    QImage picture = AFixture.Form().grab().toImage();
+    QPainter painter(&picture);
+    painter.drawPixmap(AFixture.Form().mapFromGlobal(menu->mapToGlobal(QPoint(0, 0))), menu->grab());
+    painter.end();
+    picture.save(QString::fromLocal8Bit(dir) + "/" + QString::fromStdString(AName) + ".png");
+    menu->hide();
+    AFixture.RunEvents();
+  }
+}
+
+// The kinds of structure a cut of the model shows on a cut of its own, selected in the cut.
+constexpr TModelComponentType kCutStructureKinds[] = {TModelComponentType::esPlate, TModelComponentType::esGeoGrid,
+                                                      TModelComponentType::esInterface,
+                                                      TModelComponentType::esEmbeddedPileRow};
+
 // Every menu of the sample's model view and of every table its menus open, as the accessibility bridge reads it:
 // each control a user reaches has a name on one line, no two items of a menu share an Alt key, and each table item
-// opens a table with values (an item whose result the project does not hold is not offered).
+// opens a table with values (an item whose result the project does not hold is not offered). The tables of the
+// structures views the model view's "Structures..." opens, and of a cut of a 3D model and of its structures, too.
 TEST_P(MenuWalkWindowTest, EveryItemHasANameAMnemonicOfItsOwnAndEveryTableShowsValues) {
   ScopedTablesQt tables;
+  ScopedSectionsQt sections;
   std::unique_ptr<test::MainWindowFixture> opened = OpenBundled(GetParam());
   test::MainWindowFixture& f = *opened;
   ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
@@ -278,41 +384,127 @@ TEST_P(MenuWalkWindowTest, EveryItemHasANameAMnemonicOfItsOwnAndEveryTableShowsV
   TFindings findings;
   CheckNames(QAccessible::queryAccessibleInterface(&form), "model view", 0, findings);
   CheckMnemonics(form.menuBar()->actions(), "model view", findings);
-  const std::size_t windows = form.ViewWindowsOf(f.Project()).size();
+  QMdiSubWindow* model = form.CurrentViewWindow();
+  TTableWalk walk{f, findings, {}, 0};
   std::vector<std::pair<std::string, QAction*>> items;
   CollectTableItems(form.menuBar()->actions(), "", items);
   ASSERT_GT(items.size(), 3u);
-  // A table window's own entries are walked once a kind of window, each from the first window that offers it.
-  std::set<std::string> walked;
-  std::size_t opened_tables = 0;
-  for (const auto& [path, action] : items) {
-    action->trigger();
+  walk.Items(model, items);
+  EXPECT_GT(walk.Opened, 3u);
+
+  // Each kind of structure the model holds, in its own view.
+  std::vector<TStructureType> kinds;
+  test::OpenStructuresFromTools(f, TStructureType::fsNone, &kinds);
+  EXPECT_FALSE(kinds.empty());
+  for (const TStructureType kind : kinds) {
+    form.MdiArea()->setActiveSubWindow(model);
     f.RunEvents();
-    if (form.ViewWindowsOf(f.Project()).size() != windows + 1) continue;
-    QMdiSubWindow* window = form.CurrentViewWindow();
-    ASSERT_NE(window, nullptr);
-    if (auto* table = dynamic_cast<TFrmResultTable*>(window->widget())) {
-      ++opened_tables;
-      if (!ShowsValues(*table)) findings.push_back("no values: " + path);
-      const std::string title = window->windowTitle().toStdString();
-      CheckMnemonics(form.menuBar()->actions(), title, findings);
-      std::vector<std::pair<std::string, QAction*>> own;
-      CollectReportTables(table->MainMenuEntries(), "", own);
-      for (const auto& [ownPath, ownAction] : own) {
-        if (!walked.insert(table->ClassName() + table->TableData().ClassName() + ownPath).second) continue;
-        ownAction->trigger();
-        f.RunEvents();
-        if (!ShowsValues(*table)) findings.push_back("no values: " + path + " ›› " + ownPath);
-      }
-    }
-    window->close();
-    f.RunEvents();
-    ASSERT_EQ(form.ViewWindowsOf(f.Project()).size(), windows);
-    form.MdiArea()->setActiveSubWindow(form.ViewWindowsOf(f.Project()).front());
+    if (!test::OpenStructuresFromTools(f, kind)) continue;
+    QMdiSubWindow* view = form.CurrentViewWindow();
+    walk.ItemsOfFront(std::string(StructureTypeNames()[kind]));
+    view->close();
     f.RunEvents();
   }
-  EXPECT_GT(opened_tables, 3u);
-  EXPECT_EQ(findings, TFindings{});
+
+  // A cut of a 3D model, and the cut of the structures selected in it.
+  if (GetParam() != TBundledSample::bsStrip) {
+    form.MdiArea()->setActiveSubWindow(model);
+    f.RunEvents();
+    ASSERT_EQ(f.Project()->HandleCommand(R"(ADDCROSSSECTIONVIEW "cstHorizontal 1.3")"), "");
+    f.RunEvents();
+    auto* cut = dynamic_cast<TFrmVisualizationCrossSection*>(form.CurrentViewWindow()->widget());
+    ASSERT_NE(cut, nullptr) << f.Said();
+    QMdiSubWindow* cutWindow = form.CurrentViewWindow();
+    walk.ItemsOfFront("cut");
+    if (!qgetenv("QVX_PICTURE_DIR").isEmpty()) {
+      // Seen: the cut's table of total displacements, a column of ux.
+      std::vector<std::pair<std::string, QAction*>> displacements;
+      CollectTableItems(form.menuBar()->actions(), "", displacements);
+      for (const auto& [path, action] : displacements)
+        if (path.find("Table of total displacements") != std::string::npos) {
+          action->trigger();
+          f.RunEvents();
+          f.Grab().save(qgetenv("QVX_PICTURE_DIR") + "/menu-walk-cut-displacements.png");
+          form.CurrentViewWindow()->close();
+          f.RunEvents();
+          form.MdiArea()->setActiveSubWindow(cutWindow);
+          f.RunEvents();
+          break;
+        }
+    }
+    for (const TModelComponentType kind : kCutStructureKinds) {
+      form.MdiArea()->setActiveSubWindow(cutWindow);
+      f.RunEvents();
+      TSelectionManager& selection = *f.Project()->SelectionManager();
+      selection.RemoveAllElements();
+      if (!selection.SelectStructuralElementAll(TModelComponentSet{kind},
+                                                &cut->GetVisualizationDataCrossSection()->VisibilityManager()))
+        continue;
+      QMdiSubWindow* before = form.CurrentViewWindow();
+      cut->HandleSelection(nullptr);
+      f.RunEvents();
+      if (form.CurrentViewWindow() == before) continue;
+      QMdiSubWindow* structures = form.CurrentViewWindow();
+      SavePictureOfMenu(f, "&Mesh", "menu-walk-cut-of-" + std::string(ModelComponentNames()[kind]) + "-mesh");
+      walk.ItemsOfFront("cut of " + std::string(ModelComponentNames()[kind]));
+      structures->close();
+      f.RunEvents();
+    }
+  }
+  // The bundled strip's node-to-node anchors have no material: their force per anchor needs its spacing, and
+  // their tables say "N/A" for it. The entry goes once the sample's anchors have their material.
+  const TFindings known = GetParam() == TBundledSample::bsStrip
+                              ? TFindings{"no values:  › &Stresses › Node-to-node anchors",
+                                          "no values:  › &Stresses › Node-to-node anchors ››  › F&orces › Table "
+                                          "of node-to-node anchors (Anchor force for curves F)"}
+                              : TFindings{};
+  EXPECT_EQ(findings, known);
+}
+
+// The catalogue entry of a table window's menus for an item of a kind, null for none.
+TQtMenuEntry* EntryOfItem(const TMenuEntry& AMenu, std::int32_t AID) {
+  for (std::int32_t i = 0; i < AMenu.Count(); ++i) {
+    auto& entry = static_cast<TQtMenuEntry&>(AMenu.Items(i));
+    if (const TReportMenuData* data = entry.ReportData();
+        data && data->ReportInformation && data->ReportInformation->FID == AID && entry.Action())
+      return &entry;
+    if (TQtMenuEntry* found = EntryOfItem(entry, AID)) return found;
+  }
+  return nullptr;
+}
+
+// The node-to-node anchors' table window does not offer the mesh quality, neither the soil's nor the structures'
+// (an anchor has none); the soil's table of quality reached anyway (an action kept from an earlier menu) leaves
+// the window's table of anchors as it was instead of failing on rows of another kind.
+TEST(TableWindowEntriesTest, TheAnchorsTableOffersNoQualityAndKeepsItsTableWhenOneIsAskedFor) {
+  if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs an X server";
+  ScopedTablesQt tables;
+  std::unique_ptr<test::MainWindowFixture> opened = OpenBundled(TBundledSample::bsBox);
+  test::MainWindowFixture& f = *opened;
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  QAction* anchors = nullptr;
+  for (QAction* menu : f.Form().menuBar()->actions())
+    if (menu->menu() && menu->text() == "&Stresses")
+      for (QAction* item : menu->menu()->actions())
+        if (item->text() == "Node-to-node anchors") anchors = item;
+  ASSERT_NE(anchors, nullptr);
+  anchors->trigger();
+  f.RunEvents();
+  auto* table = dynamic_cast<TFrmResultTable*>(f.Form().CurrentViewWindow()->widget());
+  ASSERT_NE(table, nullptr);
+  const std::int32_t shown = table->TableData().TableType().FID;
+  ASSERT_TRUE(ShowsValues(*table));
+  constexpr std::int32_t kSoilQualityTable = 387, kStructureQualityTable = 539;
+  for (const std::int32_t id : {kSoilQualityTable, kStructureQualityTable}) {
+    TQtMenuEntry* entry = EntryOfItem(table->MainMenuEntries(), id);
+    ASSERT_NE(entry, nullptr) << id;
+    EXPECT_FALSE(entry->Action()->isVisible()) << id;
+  }
+  EXPECT_NO_THROW(EntryOfItem(table->MainMenuEntries(), kSoilQualityTable)->Action()->trigger());
+  f.RunEvents();
+  EXPECT_EQ(table->TableData().TableType().FID, shown);
+  EXPECT_NE(table->TableData().DisplayType(), TTableDataType::tdtUndefined);
+  EXPECT_TRUE(ShowsValues(*table));
 }
 
 INSTANTIATE_TEST_SUITE_P(Bundled, MenuWalkWindowTest,

@@ -114,7 +114,14 @@ bool IsOfferedForSoil(const TReportInformation& AItem, const TProjectManager& AP
         (parameterCounts[i] == 0 && parameters[i] && AItem.FReportCategory == parameters[i]->FReportCategory))
       return false;
   const TResultData& results = *model.ResultData();
-  if (AItem.FOutputType == TReportOutputType::otTable) return !PresentColumns(AItem, model).empty();
+  // The plate rotations the soil's tables take from the model's plates are no table of the soil alone.
+  if (AItem.FOutputType == TReportOutputType::otTable) {
+    using enum TContourType;
+    const std::set<TContourType> rotations = {ctPlateRot2D, ctIncPlateRot2D, ctPlateRotX,    ctPlateRotY,
+                                              ctPlateRotZ,  ctIncPlateRotX,  ctIncPlateRotY, ctIncPlateRotZ};
+    const std::set<TContourType> columns = PresentColumns(AItem, model);
+    return std::any_of(columns.begin(), columns.end(), [&](TContourType AType) { return !rotations.contains(AType); });
+  }
   if (AItem.FOutputType != TReportOutputType::otImage) return false;
   if (AItem.HasVector()) return results.IsContourTypePresent(AItem.VectorContour()[0]);
   return !AItem.HasScalar() ||

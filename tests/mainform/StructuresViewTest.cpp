@@ -22,6 +22,7 @@
 #include "core/QvxIntegerList.h"
 #include "features/reports/qt/QvxMenuStyle.h"
 #include "tests/support/MainWindowFixture.h"
+#include "tests/support/StructuresPicker.h"
 #include "model/datamodel/MshGeometry.h"
 #include "model/datamodel/Structure.h"
 #include "ui/views/qt/Plot.h"
@@ -265,49 +266,9 @@ void CollectShown(const QAction* AItem, const std::string& APrefix, std::vector<
   }
 }
 
-// The structures view of one kind, opened from the model view's Tools as the user does (the picker's "View");
-// null when the picker does not offer the kind. AOffered gets the kinds the picker lists.
 TFrmVisualizationStructures* OpenFromTools(test::MainWindowFixture& AFixture, TStructureType AKind,
                                            std::vector<TStructureType>* AOffered = nullptr) {
-  QMdiSubWindow* modelTab = AFixture.Form().CurrentViewWindow();
-  QAction* item = AFixture.View().MenuAction(kStructuresItem);
-  if (!item || !item->isEnabled()) return nullptr;
-  InstallSelectStructureForm();
-  bool chosen = false;
-  std::function<void()> poll = [&] {
-    auto* form = dynamic_cast<TSelectStructureForm*>(QApplication::activeModalWidget());
-    if (!form) {
-      QTimer::singleShot(20, poll);
-      return;
-    }
-    QListWidget* list = form->StructureList();
-    for (int row = 0; row < list->count(); ++row) {
-      const auto kind = static_cast<TStructureType>(list->item(row)->data(Qt::UserRole).toInt());
-      if (AOffered) AOffered->push_back(kind);
-      if (kind == AKind) {
-        list->setCurrentRow(row);
-        chosen = true;
-      }
-    }
-    if (chosen) QTest::mouseClick(form->ViewButton(), Qt::LeftButton);
-    else form->reject();
-  };
-  QTimer::singleShot(0, poll);
-  // A kind whose view is an information window (a point) answers with that window: it is closed.
-  QTimer closer;
-  QObject::connect(&closer, &QTimer::timeout, [] {
-    for (QWidget* top : QApplication::topLevelWidgets())
-      if (auto* dialog = qobject_cast<QDialog*>(top);
-          dialog && dialog->isVisible() && dialog->isModal() && !dynamic_cast<TSelectStructureForm*>(dialog))
-        dialog->reject();
-  });
-  closer.start(50);
-  item->trigger();
-  AFixture.RunEvents();
-  closer.stop();
-  QMdiSubWindow* tab = AFixture.Form().CurrentViewWindow();
-  if (!chosen || tab == modelTab || !tab) return nullptr;
-  return dynamic_cast<TFrmVisualizationStructures*>(tab->widget());
+  return test::OpenStructuresFromTools(AFixture, AKind, AOffered);
 }
 
 QAction* ForcesMenu(test::MainWindowFixture& AFixture) {

@@ -106,6 +106,14 @@ std::int32_t TReportInformation::ContourCount() const {
   return static_cast<std::int32_t>(FContourTypes.size());
 }
 
+std::vector<TContourType> TReportInformation::ValueColumns() const {
+  Require(TReportOutputType::otTable, kOnlyForTables);
+  std::vector<TContourType> values;
+  for (const TContourType type : FContourTypes)
+    if (type != TContourType::ctX && type != TContourType::ctY && type != TContourType::ctZ) values.push_back(type);
+  return values;
+}
+
 void TReportInformation::SetContourCount(std::int32_t AValue) {
   Require(TReportOutputType::otTable, kOnlyToTables);
   FContourTypes.resize(static_cast<std::size_t>(std::max(AValue, 0)), TContourType::ctNone);

@@ -93,6 +93,9 @@ public:
   // EListError "List index out of bounds (%d)" for a negative index.
   TContourType GetContourType(std::int32_t AIndex) const;
   void SetContourType(std::int32_t AIndex, TContourType AValue);
+  // The contour types of the columns that are values, in order: all but the coordinates of the rows (ctX, ctY,
+  // ctZ). A table of locations has none.
+  std::vector<TContourType> ValueColumns() const;
 
   // --- Images (EReportException "Information is only available for images."
   // when read, "... only applicable to images." when written on another kind) ---

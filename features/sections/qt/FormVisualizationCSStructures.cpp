@@ -2,6 +2,10 @@
 #include "features/sections/qt/FormVisualizationCSStructures.h"
 
 #include <QAction>
+
+#include <algorithm>
+#include <vector>
+
 #include <QMenu>
 
 #include "core/QvxIntegerList.h"
@@ -14,6 +18,7 @@
 #include "features/sections/qt/FrmVisualizationCrossSection.h"
 #include "features/sections/VisualizationDataCrossSection.h"
 #include "model/GenInfo.h"
+#include "model/datamodel/CrossSectionStructure.h"
 #include "model/datamodel/MshGeometry.h"
 #include "project/manager/VistarProjectManager.h"
 #include "runtime/Utf.h"
@@ -62,6 +67,22 @@ constexpr std::string_view kHiddenItems[] = {"&Vertical cross section",
 
 constexpr const char* kCurvesItem = "Cross section curves";
 
+// The catalogue's table entries under AEntry none of whose results a cut point holds (a table of the structures'
+// mesh quality) are not offered: their tables would read no value.
+void HideTablesWithoutCutValues(TMenuEntry& AEntry) {
+  for (std::int32_t i = 0; i < AEntry.Count(); ++i) {
+    TMenuEntry& child = AEntry.Items(i);
+    HideTablesWithoutCutValues(child);
+    const TReportMenuData* data = child.ReportData();
+    const TReportInformation* item = data ? data->ReportInformation : nullptr;
+    if (!child.Visible() || !item || item->OutputType() != TReportOutputType::otTable) continue;
+    const std::vector<TContourType> values = item->ValueColumns();
+    if (values.empty() || std::any_of(values.begin(), values.end(), CutPointHolds)) continue;
+    child.SetVisible(false);
+    child.SetEnabled(false);
+  }
+}
+
 }  // namespace form_visualization_cs_structures
 
 namespace fvcs = form_visualization_cs_structures;
@@ -103,6 +124,7 @@ std::int32_t TFormVisualizationCSStructures::CrossSectionNumber() const {
 
 void TFormVisualizationCSStructures::AdjustMenuToCurrentView() {
   TFrmVisualizationStructures::AdjustMenuToCurrentView();
+  fvcs::HideTablesWithoutCutValues(MainMenuEntries());
   const TViewMenus& menus = Menus();
   for (const std::string_view caption : fvcs::kHiddenItems) {
     menus.Hide({caption});

@@ -180,6 +180,32 @@ void CollapseEntry(TMenuEntry& AParent, std::int32_t AIndex) {
   AParent.Delete(AIndex + 1);
 }
 
+// The catalogue's entries under AEntry whose table the window's data cannot show (rows of another kind, or none
+// of the item's results held by its rows) are not offered, and neither is a catalogue submenu left without a
+// shown entry. Whether an entry is offered does not then hang on which of the catalogue's rules hides it.
+// True when an entry under AEntry stays shown.
+bool HideEntriesNotShown(TMenuEntry& AEntry, const TTableDataBase& AData) {
+  bool any = false;
+  for (std::int32_t i = 0; i < AEntry.Count(); ++i) {
+    TMenuEntry& child = AEntry.Items(i);
+    if (!child.Visible()) continue;
+    const TReportMenuData* data = child.ReportData();
+    if (child.Count() > 0) {
+      if (!HideEntriesNotShown(child, AData) && data) {
+        child.SetVisible(false);
+        child.SetEnabled(false);
+        continue;
+      }
+    } else if (data && data->ReportInformation && !AData.CanShow(*data->ReportInformation)) {
+      child.SetVisible(false);
+      child.SetEnabled(false);
+      continue;
+    }
+    any = any || child.Caption() != "-";
+  }
+  return any;
+}
+
 void CrossSectionIcons(TQtMenuEntry& AEntry) {
   for (std::int32_t i = 0; i < AEntry.Count(); ++i) {
     auto& child = static_cast<TQtMenuEntry&>(AEntry.Items(i));
@@ -524,6 +550,7 @@ void TFrmResultTable::UpdateReportMenus() {
     }
     catalogue->SetMainMenuVisibilities(*FMainMenu, data);
   }
+  HideEntriesNotShown(*FMainMenu, *FTableData);
   // A catalogue menu without a visible entry is not offered.
   const std::vector<QMenu*> menus = FMainMenu->Menus();
   for (QMenu* menu : menus) {
@@ -542,7 +569,8 @@ std::vector<QMenu*> TFrmResultTable::ViewMenus() const {
 }
 
 void TFrmResultTable::ReportItemClick(const TReportInformation* AItem, std::int32_t AStateParameterIndex) {
-  if (!AItem) return;
+  // An entry the window does not offer (reached through a stale action) leaves the table as it is.
+  if (!AItem || !FTableData->CanShow(*AItem)) return;
   FTableData->SetTableType(*AItem);
   FTableData->SetStateParameterIndex(AStateParameterIndex);
   InitializeTable();
