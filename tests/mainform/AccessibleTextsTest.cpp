@@ -456,7 +456,7 @@ TEST_P(MenuWalkWindowTest, EveryItemHasANameAMnemonicOfItsOwnAndEveryTableShowsV
   const TFindings known = GetParam() == TBundledSample::bsStrip
                               ? TFindings{"no values:  › &Stresses › Node-to-node anchors",
                                           "no values:  › &Stresses › Node-to-node anchors ››  › F&orces › Table "
-                                          "of node-to-node anchors (Anchor force for curves F)"}
+                                          "of node-to-node anchors"}
                               : TFindings{};
   EXPECT_EQ(findings, known);
 }
