@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
@@ -451,14 +452,7 @@ TEST_P(MenuWalkWindowTest, EveryItemHasANameAMnemonicOfItsOwnAndEveryTableShowsV
       f.RunEvents();
     }
   }
-  // The bundled strip's node-to-node anchors have no material: their force per anchor needs its spacing, and
-  // their tables say "N/A" for it. The entry goes once the sample's anchors have their material.
-  const TFindings known = GetParam() == TBundledSample::bsStrip
-                              ? TFindings{"no values:  › &Stresses › Node-to-node anchors",
-                                          "no values:  › &Stresses › Node-to-node anchors ››  › F&orces › Table "
-                                          "of node-to-node anchors"}
-                              : TFindings{};
-  EXPECT_EQ(findings, known);
+  EXPECT_EQ(findings, TFindings{});
 }
 
 // The catalogue entry of a table window's menus for an item of a kind, null for none.
@@ -506,6 +500,56 @@ TEST(TableWindowEntriesTest, TheAnchorsTableOffersNoQualityAndKeepsItsTableWhenO
   EXPECT_NE(table->TableData().DisplayType(), TTableDataType::tdtUndefined);
   EXPECT_TRUE(ShowsValues(*table));
 }
+
+// The strip's node-to-node anchor has a material of its own (spacing 2 m out of the plane): its table shows the
+// force per anchor, twice the force per metre of width the step holds, read from either stored form of the sample.
+class StripAnchorTableWindowTest : public ::testing::TestWithParam<bool> {
+protected:
+  void SetUp() override {
+    if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs an X server";
+  }
+};
+
+TEST_P(StripAnchorTableWindowTest, ShowsTheForcePerAnchor) {
+  ScopedTablesQt tables;
+  constexpr std::int32_t kLastStep = 5;
+  test::MainWindowFixture f(test::TSampleKind::skStrip, TCallType::cltProjectFile, true,
+                            decltype(test::TSampleProjectSpec::Box){6, 6, 3}, -1, 3, test::TSamplePile{},
+                            std::function<void(const std::string&)>{}, true, false, GetParam());
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  QAction* anchors = nullptr;
+  for (QAction* menu : f.Form().menuBar()->actions())
+    if (menu->menu() && menu->text() == "&Stresses")
+      for (QAction* item : menu->menu()->actions())
+        if (item->text() == "Node-to-node anchors") anchors = item;
+  ASSERT_NE(anchors, nullptr);
+  anchors->trigger();
+  f.RunEvents();
+  auto* table = dynamic_cast<TFrmResultTable*>(f.Form().CurrentViewWindow()->widget());
+  ASSERT_NE(table, nullptr);
+  const TTableManager* manager = table->TableGrid().TableManager();
+  ASSERT_NE(manager, nullptr);
+  // The project opens at its last step. The strip's anchor runs from node (1, 1) to node (3, 0) (metres): its
+  // force per metre is the sample's force at its middle.
+  ASSERT_EQ(f.Project()->StepNr(), kLastStep);
+  const double perMetre = sample::SampleStructureForce({2.0, 0.5, 0.0}, kLastStep, 0);
+  ASSERT_NE(perMetre, 0.0);
+  const TColumnList& columns = manager->ColumnList();
+  const TColumn* n = nullptr;
+  for (int i = 0; i < columns.Count(); ++i)
+    if (columns[i]->Header() == "N") n = columns[i];
+  ASSERT_NE(n, nullptr);
+  ASSERT_EQ(n->Count(), 2);  // the anchor's two nodes
+  for (int row = 0; row < n->Count(); ++row) {
+    EXPECT_NE(n->GetAsString(row), "N/A") << row;
+    EXPECT_NEAR(n->GetAsDouble(row), 2.0 * perMetre, 1e-9) << row;
+  }
+  if (const char* folder = std::getenv("QVX_TEST_PICTURES"); folder && !GetParam())
+    f.Form().grab().save(QString::fromStdString(std::string(folder) + "/strip-anchor-table.png"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Stored, StripAnchorTableWindowTest, ::testing::Values(false, true),
+                         [](const auto& AInfo) { return AInfo.param ? "Database" : "BlockFiles"; });
 
 INSTANTIATE_TEST_SUITE_P(Bundled, MenuWalkWindowTest,
                          ::testing::Values(TBundledSample::bsBox, TBundledSample::bsStrip, TBundledSample::bsPile),

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <iterator>
 #include <numbers>
 #include <string>
@@ -9,8 +10,11 @@
 #include <vector>
 
 #include "core/UniqueID.h"
+#include "materials/framework/classes/QvxAnchorMaterialX.h"
+#include "materials/framework/classes/QvxPlateMaterialX.h"
 #include "materials/framework/classes/QvxSoilMaterialX.h"
 #include "materials/framework/classes/SoilMaterialXEnumeratedTypes.h"
+#include "materials/framework/classes/StructuralMaterialXEnumeratedTypes.h"
 #include "materials/framework/core/MaterialFrameworkInit.h"
 #include "materials/framework/core/MaterialXFactory.h"
 #include "materials/framework/core/MaterialXFiles.h"
@@ -34,6 +38,15 @@ TMXAPGClassRef RootOf(TMXSoil_MaterialModel AModel) {
   try {
     return TMaterialXRegistries::GetRootAPGFor(&TQvxSoilMaterialX::StaticClassType(),
                                                TValue::FromInteger(static_cast<std::int64_t>(AModel)));
+  } catch (const Exception&) {
+    return nullptr;
+  }
+}
+
+// The root group of an elastic material of a structural class; null when the registries bind none.
+TMXAPGClassRef ElasticRootOf(const TQvxMaterialXClass& AClass) {
+  try {
+    return TMaterialXRegistries::GetRootAPGFor(&AClass, TValue::FromInteger(static_cast<std::int64_t>(mxsmtElastic)));
   } catch (const Exception&) {
     return nullptr;
   }
@@ -96,15 +109,34 @@ void SetClassicKeptValues(TQvxMaterialX* AMaterial, const TSampleSoil& ASoil) {
   for (const auto& [name, value] : kept) SetStored(AMaterial, name, value);
 }
 
+// An elastic material of a structural class, as a user makes one: its class under the elastic root group,
+// the type stored, then the values (in the samples' units) the class has.
+QvxPtr<TQvxMaterialX> ElasticStructure(TQvxObjectManager& AManager, const TQvxMaterialXClass& AClass,
+                                       TMXAPGClassRef ARoot, const std::string& AName,
+                                       std::initializer_list<std::pair<const char*, double>> AValues,
+                                       const TSystemOfUnits& AUnits) {
+  QvxPtr<TQvxMaterialX> material = TMaterialXFactory::CreateMaterialXOfClass(&AManager, AName, &AClass, ARoot, nullptr);
+  if (TMaterialXTools::GetInternalPropertyFrom(material.get(), "MaterialType"))
+    TMaterialXTools::SetInternalEnumValueFrom<TMXStructural_MaterialType>(material.get(), "MaterialType", mxsmtElastic);
+  TMaterialXTools::SetUserTextValueFrom(material.get(), "Identification", AName);
+  for (const auto& [name, value] : AValues)
+    if (TMaterialXTools::GetUserPropertyFrom(material.get(), name))
+      SetInSampleUnits(material.get(), name, value, AUnits);
+  return material;
+}
+
 }  // namespace sample_materials_x
 
-bool WriteSampleMaterialsX(const std::string& AFileName, std::span<const TSampleSoil> ASoils) {
+bool WriteSampleMaterialsX(const std::string& AFileName, std::span<const TSampleSoil> ASoils,
+                           const TSampleStructureMaterials2D* AStructures) {
   using namespace sample_materials_x;
   if (!IsMaterialFrameworkInUse()) return false;
   const TMXAPGClassRef none = RootOf(mxsmmNone);
   if (!none) return false;
   for (const TSampleSoil& soil : ASoils)
     if (!RootOf(ModelOf(soil.Model))) return false;
+  const TMXAPGClassRef plateRoot = AStructures ? ElasticRootOf(TQvxPlateMaterialX::StaticClassType()) : nullptr;
+  const TMXAPGClassRef anchorRoot = AStructures ? ElasticRootOf(TQvxAnchorMaterialX::StaticClassType()) : nullptr;
   // The samples' units: kN, m and days.
   TSystemOfUnits units;
   static_cast<TSimpleUnit*>(units.Length)->SetPresentationUnit("m");
@@ -149,6 +181,15 @@ bool WriteSampleMaterialsX(const std::string& AFileName, std::span<const TSample
             table, std::vector<double>(std::begin(SampleUnfrozenWater), std::end(SampleUnfrozenWater)));
     }
     list->Add(material.release());
+  }
+  if (plateRoot && anchorRoot) {
+    const TSampleStructureMaterials2D& s = *AStructures;
+    list->Add(ElasticStructure(manager, TQvxPlateMaterialX::StaticClassType(), plateRoot, s.PlateName,
+                               {{"EA1", s.PlateEA}, {"EI", s.PlateEI}, {"w", s.PlateW}, {"StructNu", s.PlateNu}}, units)
+                  .release());
+    list->Add(ElasticStructure(manager, TQvxAnchorMaterialX::StaticClassType(), anchorRoot, s.AnchorName,
+                               {{"EA", s.AnchorEA}, {"LSpacing", s.AnchorSpacing}}, units)
+                  .release());
   }
   SaveMaterialXListToModelFile(*list, AFileName);
   return true;

@@ -43,12 +43,29 @@ struct TSampleSoil {
 // row by row.
 inline constexpr double SampleUnfrozenWater[] = {273.15, 1.0, 272.15, 0.6, 270.15, 0.3, 263.15, 0.1};
 
+// The materials of the strip's structures (storage units: kN, m), one elastic set of each class, number 1 of
+// its class: the plate's and the node-to-node anchor's. The anchor's spacing out of the plane turns the force
+// per metre of width the calculation gives into the force per anchor.
+struct TSampleStructureMaterials2D {
+  const char* PlateName = "Plate";
+  double PlateEA = 5.0e6;  // kN/m
+  double PlateEI = 8.5e3;  // kNm²/m
+  double PlateW = 5.0;     // kN/m/m
+  double PlateNu = 0.15;
+  const char* AnchorName = "Anchor";
+  double AnchorEA = 2.0e5;     // kN
+  double AnchorSpacing = 2.0;  // m
+};
+
 // Writes the soils, in order, as drained materials of their models made by the
 // framework's factory, with the stored values a soil read from the samples'
 // classic material file keeps (so that either file gives the same values),
-// and saves them with the framework's save routine. False,
-// and nothing written, when the framework serves no materials here (the legacy
-// materials switched on, or its soil groups not registered).
-bool WriteSampleMaterialsX(const std::string& AFileName, std::span<const TSampleSoil> ASoils);
+// then, when AStructures is given and the structural groups are registered,
+// the strip's plate and anchor as elastic materials of their classes, and
+// saves them with the framework's save routine. False, and nothing written,
+// when the framework serves no materials here (the legacy materials switched
+// on, or its soil groups not registered).
+bool WriteSampleMaterialsX(const std::string& AFileName, std::span<const TSampleSoil> ASoils,
+                           const TSampleStructureMaterials2D* AStructures = nullptr);
 
 }  // namespace qvx::sample

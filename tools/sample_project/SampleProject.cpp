@@ -71,6 +71,9 @@ TGUID MaterialGuidOf(std::int32_t ACluster, bool AManyMaterials) {
   return GuidOf(AManyMaterials ? (1 << 16) + ACluster : 100 + ACluster);
 }
 
+// The identifications of the strip's structures' materials begin here (below the features').
+constexpr int kStructureMaterialGuids = 190;
+
 // The sample's mesh, as its writers walk it: nodes and elements by number (from
 // 1), the cluster of each element (from 1; the elements of a cluster follow each
 // other), the element type and its integration rule.
@@ -426,11 +429,14 @@ void AddStructureMeshBlocks2D(TBlockFileContents& AMsh, const TSampleMesh& AMesh
 }
 
 // The forces of the strip's structures after AStep, in its step file: the
-// plate's runs of M (component 2), N (0) and Q (1) over its nodes, and the
+// material set of the plate's chain and of each anchor (set 1 of its class),
+// the plate's runs of M (component 2), N (0) and Q (1) over its nodes, and the
 // anchors' runs of their force's x and y (the force pulls its ends together),
 // then two runs of zeros.
 void AddStructureStepBlocks2D(TBlockFileContents& AContents, const TSampleMesh& AMesh, std::int32_t AStep) {
   const TSampleStructureLayout& s = AMesh.Structures();
+  AContents.Ints["BEAMSET"] = {1};
+  AContents.Ints["NNANSET"] = std::vector<std::int32_t>(s.Anchors.size(), 1);
   std::vector<double>& plate = AContents.Floats["BEAMFST"];
   for (const std::int32_t component : {2, 0, 1})
     for (const auto& line : s.PlateLines)
@@ -795,6 +801,15 @@ void WriteFiles(const TProjectFolder& AProject, const TSampleMesh& AMesh, TPhase
 
 // --- the project database ----------------------------------------------------------------
 
+// A material of the project, numbered ANumber: its place among the materials of its class in the material files.
+void InsertNumberedMaterial(TSQLiteApi& AApi, TDBId AProject, const std::string& AName, const TGUID& AGuid,
+                            std::uint64_t ANumber) {
+  const TDBId material = AApi.InsertMaterial(AProject, AName, AGuid);
+  TDataOwningStrategy_OwnedUntyped value(sizeof(ANumber), false);
+  std::memcpy(value.Data(), &ANumber, sizeof(ANumber));
+  AApi.InsertOrReplaceMaterialParameterData(material, Id(mptLGC_MaterialIndex), Id(diUnsignedInt64), &value);
+}
+
 // The structures' features of the database, each of one entity on the soil's
 // nodes (nodes in the database's order: a triangle's corners, then its
 // middles; a line's ends, then its middle), in the order the block files keep
@@ -865,8 +880,9 @@ TStructureRows WriteStructureFeatures(TSQLiteApi& AApi, TDBId AMeshId, TDBId ASo
 // (a 2D step's results are read from it): per plate element node, in the
 // entity's order, its normal force, shear force and bending moment
 // (components 0, 1 and 2 of the block files), and per anchor node the anchor's
-// force as a vector along it, from its node towards the other end; and the
-// displacements of their nodes.
+// force per metre of width as a vector along it, from its node towards the
+// other end, and the force per anchor (that force times the anchor material's
+// spacing); and the displacements of their nodes.
 void WriteStructureResults2D(TSQLiteApi& AApi, TBlobScratch& AScratch, TDBId AStep, const TStructureRows& ARows,
                              const TSampleMesh& AMesh, std::int32_t AStepNumber) {
   const TSampleStructureLayout& s = AMesh.Structures();
@@ -886,15 +902,18 @@ void WriteStructureResults2D(TSQLiteApi& AApi, TBlobScratch& AScratch, TDBId ASt
         values.push_back(SampleStructureForce(AMesh.NodeOf(line[k]), AStepNumber, component));
     result(ARows.Entities[0], variable, 1, values);
   }
-  std::vector<double> anchors;
+  std::vector<double> anchors, anchorForces;
   for (const auto& anchor : s.Anchors) {
     const canonical::TPoint a = AMesh.NodeOf(anchor[0]), b = AMesh.NodeOf(anchor[1]);
     const double dx = b.X - a.X, dy = b.Y - a.Y, length = std::sqrt(dx * dx + dy * dy);
     const double force = SampleStructureForce(Between(a, b), AStepNumber, 0);
     anchors.insert(anchors.end(),
                    {force * dx / length, force * dy / length, -force * dx / length, -force * dy / length});
+    const double perAnchor = force * TSampleStructureMaterials2D{}.AnchorSpacing;
+    anchorForces.insert(anchorForces.end(), {perAnchor, perAnchor});
   }
   result(ARows.Entities[1], rvForces, 2, anchors);
+  result(ARows.Entities[1], rvAnchorForces, 1, anchorForces);
   // The displacements of each structure's nodes, once per node in ascending order, as of the soil.
   const auto displacements = [&](TDBId AEntity, std::vector<std::int32_t> ANodes) {
     std::sort(ANodes.begin(), ANodes.end());
@@ -963,16 +982,23 @@ void WriteDatabase(const std::string& AFileName, const TSampleMesh& AMesh, TPhas
     rows.Entity = api.InsertMeshEntity(name, Id(crMesher), mesh, soilType, rows.Elements, Id(appFullElement),
                                        scratch.Span<std::uint64_t>(rows.Elements * perElement));
     rows.Material = MaterialGuidOf(c, AMesh.HasManyMaterials());
-    const TDBId material = api.InsertMaterial(project, AMesh.SoilOf(c).Name, rows.Material);
     // The soil's place in the material file's list.
-    const auto index = static_cast<std::uint64_t>(c);
-    TDataOwningStrategy_OwnedUntyped value(sizeof(index), false);
-    std::memcpy(value.Data(), &index, sizeof(index));
-    api.InsertOrReplaceMaterialParameterData(material, Id(mptLGC_MaterialIndex), Id(diUnsignedInt64), &value);
+    InsertNumberedMaterial(api, project, AMesh.SoilOf(c).Name, rows.Material, static_cast<std::uint64_t>(c));
     rows.Feature = api.InsertStagedUserFeature(name, GuidOf(c), rows.Entity, Id(mstSoil));
   }
   const TStructureRows structures =
       AMesh.HasStructures() ? WriteStructureFeatures(api, mesh, clusters[0].Entity, AMesh) : TStructureRows{};
+  // The strip's plate and anchor take set 1 of their classes in the material files; the box's structures keep
+  // their sets in its step files.
+  std::vector<TGUID> structureMaterials(structures.Features.size());
+  if (AMesh.HasStructures() && !AMesh.Is3D()) {
+    const TSampleStructureMaterials2D materials;
+    const char* const names[] = {materials.PlateName, materials.AnchorName};
+    for (std::size_t k = 0; k < std::size(names) && k < structureMaterials.size(); ++k) {
+      structureMaterials[k] = GuidOf(kStructureMaterialGuids + static_cast<int>(k));
+      InsertNumberedMaterial(api, project, names[k], structureMaterials[k], 1);
+    }
+  }
 
   // The curve points chosen before the calculation: each node on the first
   // element that holds it, named "Node <n> [<n>]".
@@ -1028,8 +1054,8 @@ void WriteDatabase(const std::string& AFileName, const TSampleMesh& AMesh, TPhas
                                   OneValueBytes<std::uint64_t>(Id(ptSaturatedWaterCondition)), NullDBId);
     }
     // Every structure is active in every phase.
-    for (const TDBId structure : structures.Features)
-      api.InsertStagedUserFeaturePhaseState(id, structure, true, TGUID{});
+    for (std::size_t k = 0; k < structures.Features.size(); ++k)
+      api.InsertStagedUserFeaturePhaseState(id, structures.Features[k], true, structureMaterials[k]);
     for (std::int32_t number = phase.FirstStep; number <= phase.LastStep; ++number) {
       const TDBId step = api.InsertStep(id, number);
       const std::array<double, 6> stress = SampleEffectiveStress(number);
@@ -1151,9 +1177,13 @@ void WriteMaterials(const TProjectFolder& AProject, const TSampleMesh& AMesh, bo
                          ? std::vector<double>(std::begin(SampleUnfrozenWater), std::end(SampleUnfrozenWater))
                          : std::vector<double>{}});
   }
-  // Complete classic records, as the classic program saves its soils, with identifiers of their own.
+  // The strip's structures take the first set of their classes.
+  const bool structures2D = AMesh.HasStructures() && !AMesh.Is3D();
+  const TSampleStructureMaterials2D structures;
+  // Complete classic records, as the classic program saves its soils, with identifiers of their own (those of
+  // the structures' sets follow, in the order the file's materials take: plate, then anchor).
   std::vector<std::string> guids;
-  for (std::int32_t c = 0; c < AMesh.ClusterCount(); ++c) {
+  for (std::int32_t c = 0; c < AMesh.ClusterCount() + (structures2D ? 2 : 0); ++c) {
     TGUID guid = StringToGUID(ProjectGuid);
     guid.D4[5] = static_cast<std::uint8_t>(c >> 8);
     guid.D4[6] = 0x4D;
@@ -1161,6 +1191,18 @@ void WriteMaterials(const TProjectFolder& AProject, const TSampleMesh& AMesh, bo
     guids.push_back(GUIDToString(guid));
   }
   file.ClassicSoils(soils, guids);
+  if (structures2D) {
+    // The plate's record keeps its shear modulus and equivalent thickness (EA and EI follow from them), an
+    // elastic plate's unlimited plastic forces and EA2 (isotropic: EA); the anchor's keeps EA and its
+    // strengths per metre of width and the spacing, an elastic anchor's strengths unlimited.
+    const TSampleStructureMaterials2D& m = structures;
+    const double d = std::sqrt(12.0 * m.PlateEI / m.PlateEA);
+    const double g = m.PlateEA / (2.0 * (1.0 + m.PlateNu) * d);
+    file.Names("BEAMNAM", {m.PlateName});
+    file.Floats("MINDLIN", {g, m.PlateNu, d, m.PlateW, 1e15, 1e10, 0.0, 0.0, m.PlateEA, 1e10});
+    file.Names("ANCHNAM", {m.AnchorName});
+    file.Floats("ANCHORS", AnchorRecord(m.AnchorEA / m.AnchorSpacing, 1e15, m.AnchorSpacing, 1e15));
+  }
   file.Lines("GUIDS__", guids);
   WriteMaterialFile(AProject.DataFile(".MAT"), file);
   // The same soils as materials of the material-model framework, where it serves materials.
@@ -1169,7 +1211,7 @@ void WriteMaterials(const TProjectFolder& AProject, const TSampleMesh& AMesh, bo
     framework.push_back(AMesh.SoilOf(c + 1));
     framework.back().UnfrozenWater = freezes(c + 1);
   }
-  WriteSampleMaterialsX(AProject.DataFile(".qvxml"), framework);
+  WriteSampleMaterialsX(AProject.DataFile(".qvxml"), framework, structures2D ? &structures : nullptr);
 }
 
 }  // namespace sample_project
