@@ -1,6 +1,7 @@
 #include "platform/os/JsonText.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <type_traits>
 #include <unordered_map>
@@ -126,15 +127,84 @@ private:
   std::vector<TFrame> FOpen;
 };
 
-}  // namespace json_text_detail
+// A text taken from its source a block at a time.
+class TBlocks {
+public:
+  static constexpr std::size_t kBlockSize = 64 * 1024;
 
-TJsonReadResult ReadOrderedJson(std::string_view AText, int AMaxDepth) {
-  json_text_detail::TBuilder builder(AMaxDepth);
+  explicit TBlocks(const TJsonTextSource& ASource) : FSource(ASource), FBlock(kBlockSize) {}
+
+  // Whether the text has ended; takes the next block when this one is used up.
+  bool AtEnd() {
+    if (FAt < FSize) return false;
+    if (FEnded) return true;
+    FAt = 0;
+    FSize = std::min(FSource(FBlock.data(), FBlock.size()), FBlock.size());
+    FEnded = FSize == 0;
+    return FEnded;
+  }
+  const char& Current() const { return FBlock[FAt]; }
+  void Next() { ++FAt; }
+
+private:
+  const TJsonTextSource& FSource;
+  std::vector<char> FBlock;
+  std::size_t FAt = 0;
+  std::size_t FSize = 0;
+  bool FEnded = false;
+};
+
+// The library's reader walks its input with a pair of iterators; these walk
+// the blocks, and any two at the end of the text compare equal.
+class TBlockIterator {
+public:
+  using iterator_category = std::input_iterator_tag;
+  using value_type = char;
+  using difference_type = std::ptrdiff_t;
+  using pointer = const char*;
+  using reference = const char&;
+
+  TBlockIterator() = default;  // the end
+  explicit TBlockIterator(TBlocks& ABlocks) : FBlocks(&ABlocks) {}
+
+  reference operator*() const { return FBlocks->Current(); }
+  TBlockIterator& operator++() {
+    FBlocks->Next();
+    return *this;
+  }
+  TBlockIterator operator++(int) {
+    TBlockIterator before = *this;
+    ++*this;
+    return before;
+  }
+  friend bool operator==(const TBlockIterator& A, const TBlockIterator& B) { return A.atEnd() == B.atEnd(); }
+
+private:
+  bool atEnd() const { return !FBlocks || FBlocks->AtEnd(); }
+
+  TBlocks* FBlocks = nullptr;
+};
+
+template <class Iterator>
+TJsonReadResult Read(Iterator AFirst, Iterator ALast, int AMaxDepth) {
+  TBuilder builder(AMaxDepth);
   TJsonReadResult result;
-  result.Valid = TOrderedJson::sax_parse(AText.begin(), AText.end(), &builder);
+  result.Valid = TOrderedJson::sax_parse(std::move(AFirst), std::move(ALast), &builder);
   result.TooDeep = builder.TooDeep();
   if (result.Valid) result.Value = std::move(builder.Root());
   return result;
+}
+
+}  // namespace json_text_detail
+
+TJsonReadResult ReadOrderedJson(std::string_view AText, int AMaxDepth) {
+  return json_text_detail::Read(AText.begin(), AText.end(), AMaxDepth);
+}
+
+TJsonReadResult ReadOrderedJson(const TJsonTextSource& ASource, int AMaxDepth) {
+  json_text_detail::TBlocks blocks(ASource);
+  return json_text_detail::Read(json_text_detail::TBlockIterator(blocks), json_text_detail::TBlockIterator(),
+                                AMaxDepth);
 }
 
 TOrderedJson& AppendNewMember(TOrderedJson& AObject, std::string AName, TOrderedJson AValue) {
@@ -142,7 +212,7 @@ TOrderedJson& AppendNewMember(TOrderedJson& AObject, std::string AName, TOrdered
   if (members.size() == members.capacity()) {
     // Grown by hand: the vector itself would copy every member's value.
     json_text_detail::TMemberVector grown;
-    grown.reserve(std::max<std::size_t>(2 * members.size(), 4));
+    grown.reserve(std::max<std::size_t>(2 * members.size(), 2));
     for (auto& member : members) grown.emplace_back(member.first, std::move(member.second));
     members.swap(grown);
   }
