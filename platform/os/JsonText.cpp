@@ -1,12 +1,14 @@
 #include "platform/os/JsonText.h"
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <type_traits>
-#include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include "runtime/NameIndex.h"
 
 namespace qvx {
 
@@ -40,6 +42,8 @@ public:
   }
   bool end_object() override {
     TFrame& frame = FOpen.back();
+    // The index of a long object's members is done with: it goes before the members are moved into the object.
+    frame.Index.Clear();
     auto& members = static_cast<TMemberVector&>(frame.Value->get_ref<TMembers&>());
     members.reserve(frame.Members.size());
     for (auto& [name, value] : frame.Members) members.emplace_back(std::move(name), std::move(value));
@@ -65,8 +69,10 @@ private:
     // cannot be moved), which costs time and, for a deep subtree, a stack frame
     // per level; these pairs move, and join the object once it is complete.
     std::vector<std::pair<std::string, TOrderedJson>> Members;
-    // Positions of the members by name, once the object has grown long.
-    std::unordered_map<std::string, std::size_t> Index;
+    // Positions of the members by name, once the object has grown long (the
+    // names stay in Members).
+    TPositionTable<std::hash<std::string_view>, std::equal_to<std::string_view>> Index;
+    bool Indexed = false;
   };
 
   bool open(TOrderedJson&& AContainer) {
@@ -75,7 +81,7 @@ private:
       return false;
     }
     TOrderedJson* placed = put(std::move(AContainer));
-    FOpen.push_back({placed, std::string(), {}, {}});
+    FOpen.push_back({placed, std::string(), {}, {}, false});
     return true;
   }
 
@@ -94,28 +100,30 @@ private:
       return &items.back();
     }
     auto& members = frame.Members;
-    const std::size_t existing = find(frame, members);
+    const auto nameAt = [&](std::size_t i) -> std::string_view { return members[i].first; };
+    const std::size_t existing = find(frame, nameAt);
     if (existing < members.size()) {
       members[existing].second = std::move(AValue);
       return &members[existing].second;
     }
-    if (!frame.Index.empty() || members.size() >= kIndexFrom) {
-      if (frame.Index.empty())
-        for (std::size_t i = 0; i < members.size(); ++i) frame.Index.emplace(members[i].first, i);
-      frame.Index.emplace(frame.Key, members.size());
-    }
     members.emplace_back(std::move(frame.Key), std::move(AValue));
+    if (frame.Indexed || members.size() > kIndexFrom) {
+      for (std::size_t i = frame.Indexed ? members.size() - 1 : 0; i < members.size(); ++i) frame.Index.Add(i, nameAt);
+      frame.Indexed = true;
+    }
     return &members.back().second;
   }
 
-  static std::size_t find(const TFrame& AFrame, const std::vector<std::pair<std::string, TOrderedJson>>& AMembers) {
-    if (!AFrame.Index.empty()) {
-      const auto it = AFrame.Index.find(AFrame.Key);
-      return it == AFrame.Index.end() ? AMembers.size() : it->second;
+  template <class NameAt>
+  static std::size_t find(const TFrame& AFrame, NameAt&& ANameAt) {
+    const std::size_t count = AFrame.Members.size();
+    if (AFrame.Indexed) {
+      const std::size_t at = AFrame.Index.Find(AFrame.Key, ANameAt);
+      return at == decltype(AFrame.Index)::npos ? count : at;
     }
-    for (std::size_t i = 0; i < AMembers.size(); ++i)
-      if (AMembers[i].first == AFrame.Key) return i;
-    return AMembers.size();
+    for (std::size_t i = 0; i < count; ++i)
+      if (ANameAt(i) == AFrame.Key) return i;
+    return count;
   }
 
   // The open frames move when their stack grows, members and all.

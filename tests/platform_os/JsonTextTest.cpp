@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/CountingAllocator.h"
+
 namespace qvx {
 namespace json_text_test {
 
@@ -112,6 +114,23 @@ TEST(JsonText, ATextReadInBlocksReadsAsTheWholeText) {
   }
   EXPECT_TRUE(ReadOrderedJson(texts[0], 4).Valid);
   EXPECT_FALSE(ReadOrderedJson(texts[3], 4).Valid);
+}
+
+// An object of many members is read with an index of their positions beside
+// them (no copy of their names), which goes before the members are moved into
+// the object: reading holds little more than the object it makes.
+TEST(JsonText, ALongObjectIsReadInLittleMoreThanItsMembers) {
+  std::string text = "{";
+  for (int i = 0; i < 100000; ++i)
+    text += (i ? ",\"a rather long member name " : "\"a rather long member name ") + std::to_string(i) + "\":1";
+  text += "}";
+  test::counting_allocator::StartCounting();
+  TJsonReadResult read = ReadOrderedJson(text, 4);
+  test::counting_allocator::StopCounting();
+  ASSERT_TRUE(read.Valid);
+  EXPECT_EQ(read.Value.size(), 100000u);
+  const std::int64_t kept = test::counting_allocator::RetainedBytes();
+  EXPECT_LT(test::counting_allocator::PeakBytes(), 2 * kept) << kept << " bytes kept";
 }
 
 }  // namespace json_text_test
