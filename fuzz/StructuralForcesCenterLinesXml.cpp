@@ -1,5 +1,6 @@
 // The structural-forces centre lines a stored view carries: any bytes as the
-// XML under a view's node are read into a list over a small 3D model (missing
+// XML under a view's node are read into a list over a small 3D model, as a
+// view's and a table's readers read them, outside any object manager (missing
 // parts read as 0, radii "INF" as not measured, a bad number a clear error that
 // adds nothing); what loads (its first 256 lines and segments) must save and
 // load back equal.
@@ -10,7 +11,6 @@
 #include "features/forces/StructuralForcesCenterLine.h"
 #include "features/analysis/AnalysisInit.h"
 #include "fuzz/support/FuzzSupport.h"
-#include "objects/QvxObjectManager.h"
 #include "runtime/Exceptions.h"
 #include "tests/support/PileFixtures.h"
 
@@ -19,11 +19,11 @@ namespace structural_forces_xml_fuzz {
 using namespace qvx;
 
 constexpr std::size_t kRoundTrip = 256;
+// What a view's holder is handed when the project keeps no list of centre lines.
+TStructuralForcesCenterLinesList* const kNoProjectLines = nullptr;
 
 struct TFuzzModel {
   test::TPileBox Box;
-  TUniqueIDRegister Ids;
-  TQvxObjectManager Manager{&Ids};
 };
 
 TFuzzModel& Model() {
@@ -66,7 +66,7 @@ QVX_FUZZ_TARGET(StructuralForcesCenterLinesXml, AData, ASize) {
   if (!document.load_buffer(AData, ASize)) return 0;
   qvx::TStructuralForcesCenterLines loaded(true);
   try {
-    loaded.LoadFromXML(document, &model.Manager, &model.Box.Project, false);
+    loaded.LoadFromXML(document, kNoProjectLines, &model.Box.Project, false);
   } catch (const qvx::Exception&) {
     if (loaded.Count() != 0) __builtin_trap();
     return 0;
@@ -87,7 +87,7 @@ QVX_FUZZ_TARGET(StructuralForcesCenterLinesXml, AData, ASize) {
   pugi::xml_node view = saved.append_child("View");
   loaded.SaveToXML(view);
   qvx::TStructuralForcesCenterLines again(true);
-  again.LoadFromXML(saved, &model.Manager, &model.Box.Project, false);
+  again.LoadFromXML(saved, kNoProjectLines, &model.Box.Project, false);
   CheckSame(loaded, again);
   return 0;
 }

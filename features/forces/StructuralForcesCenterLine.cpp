@@ -68,11 +68,11 @@ void ForEachNode(const pugi::xml_node& ANode, const char* AName, F&& AVisit) {
     if (std::string_view(at.name()) == AName) AVisit(at);
 }
 
-// Every element of that exact name below the node, depth first in document order.
-std::vector<pugi::xml_node> FindNodes(const pugi::xml_node& ANode, const char* AName) {
-  std::vector<pugi::xml_node> found;
-  ForEachNode(ANode, AName, [&found](const pugi::xml_node& AFound) { found.push_back(AFound); });
-  return found;
+// The number of elements of that exact name below the node.
+std::size_t CountNodes(const pugi::xml_node& ANode, const char* AName) {
+  std::size_t count = 0;
+  ForEachNode(ANode, AName, [&count](const pugi::xml_node&) { ++count; });
+  return count;
 }
 
 // The first element of that name below the node, depth first in document
@@ -698,13 +698,6 @@ QvxPtr<TStructuralForcesCenterLine> TStructuralForcesCenterLine::CreateFrom(
   return line;
 }
 
-void TStructuralForcesCenterLine::AfterConstruction() {
-  inherited::AfterConstruction();
-  if (CreatedForRevert()) return;
-  TMulticastEventManager::Register(this);
-  FRegisteredAsPublisher = true;
-}
-
 void TStructuralForcesCenterLine::_Destroy() {
   if (FRegisteredAsPublisher) {
     FRegisteredAsPublisher = false;
@@ -724,8 +717,16 @@ TMulticastEventNoArgs& TStructuralForcesCenterLine::OnInvalidated() {
     FObserved = true;
     for (const auto& segment : FSegments) segment->watchSteps();
   }
-  // Made on first use: a line nobody observes has nobody to tell.
-  if (!FOnInvalidated) FOnInvalidated = std::make_unique<TMulticastEventNoArgs>(this);
+  // Made on first use: a line nobody observes has nobody to tell. The line registers as the event's publisher
+  // then, since before that it publishes nothing (an object never registered counts as usable, and one that goes
+  // unregistered is forgotten at its destruction); a line on its way out stays unregistered.
+  if (!FOnInvalidated) {
+    if (!CreatedForRevert() && !FRegisteredAsPublisher && !IsFreedOrBeingDestroyed()) {
+      TMulticastEventManager::Register(this);
+      FRegisteredAsPublisher = true;
+    }
+    FOnInvalidated = std::make_unique<TMulticastEventNoArgs>(this);
+  }
   return *FOnInvalidated;
 }
 
@@ -810,11 +811,7 @@ void TStructuralForcesCenterLine::LoadFromXML(const pugi::xml_node& ANode, TVisu
   const TDataModel* model = AProject ? AProject->GetDataModel() : nullptr;
   const bool is3D = model && model->Is3D();
   // Segments are many and small: the list takes exactly their number, and they are read as they are found.
-  if (FSegments.empty()) {
-    std::size_t count = 0;
-    ForEachNode(list, "CenterLineSegment", [&count](const pugi::xml_node&) { ++count; });
-    FSegments.reserve(count);
-  }
+  if (FSegments.empty()) FSegments.reserve(CountNodes(list, "CenterLineSegment"));
   ForEachNode(list, "CenterLineSegment", [&](const pugi::xml_node& element) {
     std::unique_ptr<TStructuralForcesSegment> segment;
     if (is3D)
@@ -924,13 +921,23 @@ void TStructuralForcesCenterLines::LoadFromXML(const pugi::xml_node& AParent, TQ
                                                TVisualizationProject_Abstract* AProject, bool AUseSmoothing) {
   const pugi::xml_node list = FindNode(AParent, "CenterLines");
   if (!list) return;
-  // Everything is read before anything joins the list.
+  // Everything is read before anything joins the list. Lines are many and small: both lists take room for exactly
+  // the lines found, and the lines are read as they are found.
   std::vector<QvxPtr<TStructuralForcesCenterLine>> lines;
-  for (const pugi::xml_node& element : FindNodes(list, "CenterLine")) {
-    QvxPtr<TStructuralForcesCenterLine> line = TStructuralForcesCenterLine::Create(AObjectManager);
-    line->LoadFromXML(element, AProject, AUseSmoothing);
+  lines.reserve(CountNodes(list, "CenterLine"));
+  ForEachNode(list, "CenterLine", [&](const pugi::xml_node& AElement) {
+    // The file keeps the identity of the centre line each line is made from, not the line's own: the line takes
+    // an identifier when first asked for one.
+    QvxPtr<TStructuralForcesCenterLine> line;
+    {
+      const TDeferredUniqueIDScope deferred;
+      line = TStructuralForcesCenterLine::Create(AObjectManager);
+    }
+    line->LoadFromXML(AElement, AProject, AUseSmoothing);
     lines.push_back(std::move(line));
-  }
+  });
+  if (FItems.capacity() < FItems.size() + lines.size())
+    FItems.reserve(std::max(FItems.size() + lines.size(), 2 * FItems.capacity()));
   for (QvxPtr<TStructuralForcesCenterLine>& line : lines) Add(line.release());
 }
 

@@ -356,7 +356,8 @@ public:
   bool IsCalculated() const;
 
 protected:
-  void AfterConstruction() override;
+  // Lines are many (a view's file may hold thousands) and their default names mostly never read.
+  bool DefersDefaultName() const override { return true; }
   // The centre line's identity and clones of the segments; not the visibility.
   void DoAssign(TQvxObject* ASource) override;
   void _Destroy() override;

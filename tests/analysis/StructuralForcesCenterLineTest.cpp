@@ -691,6 +691,64 @@ TEST_F(CentreLinesXml, AReadSegmentHoldsItsGeometryAloneAndStillTellsOfSteps) {
   EXPECT_TRUE(observed.Segments().empty());
 }
 
+// A bare line is 13 bytes of XML and the reader is to hold its input in less
+// than 20 times its size: a line read, as a view or a table reads it (outside
+// any object manager), holds the line alone; its name, its own identifier and
+// its place among the publishers of events are made when first needed (they
+// once took 420 bytes a line). What it then does is what it did: an observed
+// line tells of its visibility, its name is its class's default, and lines read
+// into a manager each take a name of their own and an identifier on the first ask.
+TEST_F(CentreLinesXml, AReadLineHoldsItselfAloneAndStillTellsAndNamesItself) {
+  const auto document = [](std::size_t ALines) {
+    std::string xml = "<View><CenterLines>";
+    for (std::size_t l = 0; l < ALines; ++l) xml += "<CenterLine/>";
+    xml += "</CenterLines></View>";
+    auto parsed = std::make_unique<pugi::xml_document>();
+    EXPECT_TRUE(parsed->load_string(xml.c_str()));
+    return parsed;
+  };
+  constexpr std::size_t kLines = 4096;
+  const auto many = document(kLines);
+  TStructuralForcesCenterLines list(true);
+  TStructuralForcesCenterLinesList& holder = list;
+  counting_allocator::StartCounting();
+  holder.LoadFromXML(*many, nullptr, &Box.Project, false);
+  const std::size_t bytes = counting_allocator::StopCounting();
+  ASSERT_EQ(list.Count(), static_cast<int>(kLines));
+  EXPECT_LT(bytes / kLines, 20u * std::strlen("<CenterLine/>"));
+
+  TStructuralForcesCenterLine& line = *list.Items(7);
+  EXPECT_EQ(line.Name(), "StructuralForcesCenterLine_1");
+  EXPECT_TRUE(line.IsVisible());
+  int told = 0;
+  const auto count = line.OnInvalidated().MakeAnonymousHandler([&] { ++told; });
+  line.OnInvalidated().AddHandler(count);
+  line.SetIsVisible(false);
+  EXPECT_EQ(told, 1);
+  // An observed line goes as it came: its list frees it, and the next one read is told of again.
+  list.Delete(7);
+  holder.LoadFromXML(*document(1), nullptr, &Box.Project, false);
+  TStructuralForcesCenterLine& again = *list.Items(list.Count() - 1);
+  const auto countAgain = again.OnInvalidated().MakeAnonymousHandler([&] { ++told; });
+  again.OnInvalidated().AddHandler(countAgain);
+  again.SetIsVisible(false);
+  EXPECT_EQ(told, 2);
+
+  TStructuralForcesCenterLines managed(true);
+  managed.LoadFromXML(*document(3), &Manager, &Box.Project, false);
+  ASSERT_EQ(managed.Count(), 3);
+  std::vector<std::string> names;
+  for (int l = 0; l < 3; ++l) names.push_back(managed.Items(l)->Name());
+  // The fixture's two lines hold the first two names.
+  EXPECT_EQ(names, (std::vector<std::string>{"StructuralForcesCenterLine_3", "StructuralForcesCenterLine_4",
+                                             "StructuralForcesCenterLine_5"}));
+  EXPECT_EQ(Manager.ObjectRegistry()->GetObject("StructuralForcesCenterLine_4"), managed.Items(1));
+  const TUniqueID id = managed.Items(2)->UniqueID();
+  EXPECT_FALSE(id.IsEmpty());
+  EXPECT_FALSE(id.SameAs(managed.Items(0)->UniqueID()));
+  EXPECT_EQ(Ids.Get(id), managed.Items(2));
+}
+
 TEST_F(CentreLinesXml, TheDebugDumpStaysInTheCurrentFolder) {
   EXPECT_EQ(CenterLineDebugFileName("../up/Pile 1"), ".._up_Pile_1.debug.txt");
   EXPECT_EQ(CenterLineDebugFileName("Wall-2.a"), "Wall-2.a.debug.txt");
