@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -73,15 +74,18 @@ std::string ValueText(TQvxIntrinsicProperty& AProperty) {
 
 // What a settings file keeps of the object: every setting but the object's own
 // name and comments (its name is its identity; comments are not stored) and
-// derived ones. Reading the rest as its users do must not fail.
-std::vector<std::string> Settings(TQvxSettings& ASettings) {
-  std::vector<std::string> values;
+// derived ones, each by the 64-bit hash of its text (a changed setting passes
+// unseen only where two texts share a hash), so that what is taken down stays
+// small beside the objects compared. Reading the rest as its users do must not
+// fail.
+std::vector<std::size_t> Settings(TQvxSettings& ASettings) {
+  std::vector<std::size_t> values;
   TQvxIntrinsicPropertyList* properties = ASettings.GetIntrinsicPropertyList();
   for (int i = 0; i < properties->Count(); ++i) {
     TQvxIntrinsicProperty& property = *properties->GetItem(i);
     const std::string name = property.Name();
     if (SameTextAscii(name, "Name") || SameTextAscii(name, "Comments") || property.IsDerived()) continue;
-    values.push_back(ValueText(property));
+    values.push_back(std::hash<std::string>()(ValueText(property)));
   }
   try {
     (void)ASettings.Name();
@@ -112,40 +116,40 @@ void Prefill(TQvxSettings& ASettings) {
   ASettings.SetBLOB("Bytes", &bytes);
 }
 
-// The object's settings written into a tree of the back end and read back into a new object of its class.
-template <class T>
-void CheckWrittenReadsBack(T& ASettings, const TBackEnd& ABackEnd, THPObject& APersister) {
-  const std::vector<std::string> before = Settings(ASettings);
-  // Each form lives only while the next is made from it, so that the check holds little more than the object
-  // beside what was read.
-  std::unique_ptr<THierarchicStorage> tree = ABackEnd.Class->Create("Settings");
+// The file read into a new settings object of class T (filled first by AFill), which is then written into a file
+// of the back end, as a settings object is saved, and read back into another new object of its class: the same
+// settings. Each form lives only while the next is made from it (the tree read, the object, the tree written),
+// and the object is given up once its settings are taken down, so that the check holds little more than one
+// object and one tree at a time.
+template <class T, class Fill>
+void ReadWriteAndReadBack(const std::string& AFile, const TBackEnd& ABackEnd, Fill&& AFill) {
+  const std::string written = fuzz::TemporaryFolder() + "written-" + ABackEnd.FileName;
+  THPObject* persister = nullptr;
+  std::vector<std::size_t> before;
   {
-    TMemoryStream stream;
-    APersister.BuildStorageFor(&ASettings, ABackEnd.Class)->SaveToStream(stream);
-    stream.SetPosition(0);
-    tree->LoadFromStream(stream, "", true);
+    QvxPtr<T> settings = T::Create(nullptr);
+    AFill(*settings);
+    persister = THierarchicPersisters::GetPersisterForObject(settings.get());
+    if (!persister) __builtin_trap();
+    {
+      std::unique_ptr<THierarchicStorage> tree = ABackEnd.Class->Create("Settings");
+      tree->LoadFromFile(AFile, true);
+      THPReadErrorList errors;
+      try {
+        persister->LoadObjectDirectlyFromStorage(settings.get(), *tree, &errors);
+      } catch (const Exception&) {}
+    }
+    before = Settings(*settings);
+    TFileStream file(written, fmCreate);
+    persister->BuildStorageFor(settings.get(), ABackEnd.Class)->SaveToStream(file);
   }
   QvxPtr<T> again = T::Create(nullptr);
-  APersister.LoadObjectDirectlyFromStorage(again.get(), *tree, nullptr);
-  tree.reset();
-  if (Settings(*again) != before) __builtin_trap();
-}
-
-// The file read into ASettings, then (the tree given up, so that the check holds no more than the object and its
-// written forms) the object written and read back.
-template <class T>
-void ReadInto(T& ASettings, const std::string& AFile, const TBackEnd& ABackEnd) {
-  THPObject* persister = THierarchicPersisters::GetPersisterForObject(&ASettings);
-  if (!persister) __builtin_trap();
   {
     std::unique_ptr<THierarchicStorage> tree = ABackEnd.Class->Create("Settings");
-    tree->LoadFromFile(AFile, true);
-    THPReadErrorList errors;
-    try {
-      persister->LoadObjectDirectlyFromStorage(&ASettings, *tree, &errors);
-    } catch (const Exception&) {}
+    tree->LoadFromFile(written, true);
+    persister->LoadObjectDirectlyFromStorage(again.get(), *tree, nullptr);
   }
-  CheckWrittenReadsBack(ASettings, ABackEnd, *persister);
+  if (Settings(*again) != before) __builtin_trap();
 }
 
 }  // namespace settings_object_fuzz
@@ -167,12 +171,7 @@ QVX_FUZZ_TARGET(SettingsObject, AData, ASize) {
   } catch (const Exception&) {
     return 0;
   }
-  {
-    QvxPtr<TQvxSettingsWithDefault> filled = TQvxSettingsWithDefault::Create(nullptr);
-    Prefill(*filled);
-    ReadInto(*filled, file, backEnd);
-  }
-  QvxPtr<TQvxSettings> empty = TQvxSettings::Create(nullptr);
-  ReadInto(*empty, file, backEnd);
+  ReadWriteAndReadBack<TQvxSettingsWithDefault>(file, backEnd, Prefill);
+  ReadWriteAndReadBack<TQvxSettings>(file, backEnd, [](TQvxSettings&) {});
   return 0;
 }

@@ -8,17 +8,106 @@
 // Reset(), and the index is built again on demand. Short sequences are searched
 // directly and never indexed. A lookup that finds the index up to date changes
 // nothing, so after Prepare() several threads may look up at once.
+//
+// The index holds positions and hashes alone (TPositionTable): the names stay in
+// the sequence, and a lookup compares the name asked for with the name at a
+// position whose hash agrees, so that an index costs a few words per item, not
+// a copy of every name.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 #include "runtime/AsciiText.h"
 #include "runtime/Dictionary.h"
 
 namespace qvx {
+
+// A hash table of the positions of named items in a sequence that holds the
+// names (open addressing, at most three quarters full; each slot keeps its
+// name's hash beside the position, so that a name is looked at only where the
+// hashes agree and the table grows without the names). THash and TEqual take
+// std::string_view; ANameAt(i) gives the name of item i. Adding a position
+// whose name equals that of one already there keeps the one there.
+template <class THash, class TEqual>
+class TPositionTable {
+public:
+  static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+
+  // Forgets every position and gives the table's room back.
+  void Clear() {
+    std::vector<TSlot>().swap(FSlots);
+    FCount = 0;
+  }
+
+  // The position of the item named AName, or npos.
+  template <class NameAt>
+  std::size_t Find(std::string_view AName, NameAt&& ANameAt) const {
+    if (FSlots.empty()) return npos;
+    const std::size_t hash = THash()(AName);
+    const std::size_t mask = FSlots.size() - 1;
+    for (std::size_t slot = home(hash);; slot = (slot + 1) & mask) {
+      const TSlot& at = FSlots[slot];
+      if (at.Position == npos) return npos;
+      if (at.Hash == hash && TEqual()(ANameAt(at.Position), AName)) return at.Position;
+    }
+  }
+
+  // Adds APosition under its name; returns the position already held under that
+  // name, or npos when APosition was added.
+  template <class NameAt>
+  std::size_t Add(std::size_t APosition, NameAt&& ANameAt) {
+    if (4 * (FCount + 1) > 3 * FSlots.size()) grow();
+    const std::string_view name = ANameAt(APosition);
+    const std::size_t hash = THash()(name);
+    const std::size_t mask = FSlots.size() - 1;
+    for (std::size_t slot = home(hash);; slot = (slot + 1) & mask) {
+      TSlot& at = FSlots[slot];
+      if (at.Position == npos) {
+        at = {hash, APosition};
+        ++FCount;
+        return npos;
+      }
+      if (at.Hash == hash && TEqual()(ANameAt(at.Position), name)) return at.Position;
+    }
+  }
+
+private:
+  struct TSlot {
+    std::size_t Hash = 0;
+    std::size_t Position = npos;
+  };
+
+  // The first slot to try for a hash: the top bits of its product with the
+  // golden ratio, which every bit of the hash decides (a hash whose low bits
+  // alone differ little still spreads over the table).
+  std::size_t home(std::size_t AHash) const {
+    return static_cast<std::size_t>((static_cast<std::uint64_t>(AHash) * 0x9E3779B97F4A7C15ull) >> FShift);
+  }
+
+  // Twice the room, the positions held placed again by their hashes.
+  void grow() {
+    std::vector<TSlot> old(std::max<std::size_t>(16, 2 * FSlots.size()));
+    old.swap(FSlots);
+    FShift = 64;
+    for (std::size_t size = FSlots.size(); size > 1; size >>= 1) --FShift;
+    const std::size_t mask = FSlots.size() - 1;
+    for (const TSlot& at : old) {
+      if (at.Position == npos) continue;
+      std::size_t slot = home(at.Hash);
+      while (FSlots[slot].Position != npos) slot = (slot + 1) & mask;
+      FSlots[slot] = at;
+    }
+  }
+
+  std::vector<TSlot> FSlots;  // a power of two of them
+  std::size_t FCount = 0;
+  int FShift = 64;  // 64 less the bits of the table's size
+};
 
 class TNameIndex {
 public:
@@ -39,8 +128,7 @@ public:
       return npos;
     }
     Prepare(ACount, ANameAt);
-    const auto it = FPositions.find(AName);
-    return it == FPositions.end() ? npos : it->second;
+    return FPositions.Find(AName, [&](std::size_t i) -> std::string_view { return ANameAt(i); });
   }
 
   // Indexes the items appended since the last lookup.
@@ -48,16 +136,17 @@ public:
   void Prepare(std::size_t ACount, NameAt&& ANameAt) const {
     if (ACount <= kLinearLimit) return;
     if (FIndexed > ACount) forget();  // the sequence shrank behind the index's back
-    for (; FIndexed < ACount; ++FIndexed) FPositions.try_emplace(std::string(ANameAt(FIndexed)), FIndexed);
+    const auto nameAt = [&](std::size_t i) -> std::string_view { return ANameAt(i); };
+    for (; FIndexed < ACount; ++FIndexed) FPositions.Add(FIndexed, nameAt);
   }
 
 private:
   void forget() const {
-    FPositions.clear();
+    FPositions.Clear();
     FIndexed = 0;
   }
 
-  mutable std::unordered_map<std::string, std::size_t, CaseInsensitiveHash, CaseInsensitiveEqual> FPositions;
+  mutable TPositionTable<CaseInsensitiveHash, CaseInsensitiveEqual> FPositions;
   mutable std::size_t FIndexed = 0;
 };
 

@@ -151,11 +151,15 @@ struct THSJSON::TState {
   // Whether the node is in its parent's array of children.
   bool Attached = true;
   // Positions of the named values in "__attr" by name, and of the BLOB markers
-  // among them, kept beside the members; both follow appended members lazily
-  // and are reset when a member goes.
-  TNameIndex AttributeIndex;
-  std::vector<std::size_t> Markers;
-  std::size_t MarkersScanned = 0;
+  // among them, kept beside the members of a node of many named values (a node
+  // of few, as nearly every node is, is searched directly and keeps none); both
+  // follow appended members lazily and are forgotten when a member goes.
+  struct TPositions {
+    TNameIndex Index;
+    std::vector<std::size_t> Markers;
+    std::size_t MarkersScanned = 0;
+  };
+  std::unique_ptr<TPositions> Positions;
 
   TJson* Value() {
     if (HasChildArray) return nullptr;
@@ -167,44 +171,82 @@ struct THSJSON::TState {
     return it != Object.end() && it->is_object() ? &*it : nullptr;
   }
   static TJsonMembers& Members(TJson& attributes) { return attributes.get_ref<TJsonMembers&>(); }
+  static std::string_view NameAt(TJsonMembers& members, std::size_t k) {
+    return (members.begin() + static_cast<std::ptrdiff_t>(k))->first;
+  }
+  static bool IsMarker(TJsonMembers& members, std::size_t k) {
+    return SameTextAscii(NameAt(members, k), kDataTypeBlob);
+  }
+  // The positions kept for these members, or none while they are few.
+  TPositions* PositionsFor(const TJsonMembers& members) {
+    if (members.size() <= TNameIndex::kLinearLimit) return nullptr;
+    if (!Positions) Positions = std::make_unique<TPositions>();
+    return Positions.get();
+  }
+  // The position of the member of "__attr" whose name equals `name` without regard to case, or npos.
+  std::size_t Find(TJsonMembers& members, std::string_view name) {
+    const auto nameAt = [&](std::size_t k) { return NameAt(members, k); };
+    if (TPositions* positions = PositionsFor(members)) return positions->Index.Find(name, members.size(), nameAt);
+    for (std::size_t k = 0; k < members.size(); ++k)
+      if (SameTextAscii(nameAt(k), name)) return k;
+    return TNameIndex::npos;
+  }
   // The member of "__attr" whose name equals `name` without regard to case.
   TJson* Attribute(std::string_view name) {
     TJson* attributes = Attributes();
     if (!attributes) return nullptr;
     TJsonMembers& members = Members(*attributes);
-    const std::size_t i = AttributeIndex.Find(name, members.size(), [&](std::size_t k) -> std::string_view {
-      return (members.begin() + static_cast<std::ptrdiff_t>(k))->first;
-    });
+    const std::size_t i = Find(members, name);
     return i == TNameIndex::npos ? nullptr : &(members.begin() + static_cast<std::ptrdiff_t>(i))->second;
   }
   void RemoveAttribute(std::string_view name) {
     TJson* attributes = Attributes();
     if (!attributes) return;
     TJsonMembers& members = Members(*attributes);
-    const std::size_t i = AttributeIndex.Find(name, members.size(), [&](std::size_t k) -> std::string_view {
-      return (members.begin() + static_cast<std::ptrdiff_t>(k))->first;
-    });
+    const std::size_t i = Find(members, name);
     if (i == TNameIndex::npos) return;
     members.erase(members.begin() + static_cast<std::ptrdiff_t>(i));
     ForgetAttributePositions();
   }
-  void ForgetAttributePositions() {
-    AttributeIndex.Reset();
-    Markers.clear();
-    MarkersScanned = 0;
-  }
-  // The positions of the BLOB markers among the named values.
-  const std::vector<std::size_t>& MarkerPositions() {
-    TJson* attributes = Attributes();
-    const std::size_t count = attributes ? attributes->size() : 0;
-    if (MarkersScanned > count) ForgetAttributePositions();
-    if (attributes) {
-      TJsonMembers& members = Members(*attributes);
-      for (; MarkersScanned < count; ++MarkersScanned)
-        if (SameTextAscii((members.begin() + static_cast<std::ptrdiff_t>(MarkersScanned))->first, kDataTypeBlob))
-          Markers.push_back(MarkersScanned);
+  void ForgetAttributePositions() { Positions.reset(); }
+  // The positions of the BLOB markers among many named values.
+  const std::vector<std::size_t>& MarkerPositions(TPositions& positions, TJsonMembers& members) {
+    if (positions.MarkersScanned > members.size()) {
+      positions.Markers.clear();
+      positions.MarkersScanned = 0;
     }
-    return Markers;
+    for (; positions.MarkersScanned < members.size(); ++positions.MarkersScanned)
+      if (IsMarker(members, positions.MarkersScanned)) positions.Markers.push_back(positions.MarkersScanned);
+    return positions.Markers;
+  }
+  // How many named values there are: the members of "__attr" but the BLOB markers.
+  std::size_t NamedValueCount() {
+    TJson* attributes = Attributes();
+    if (!attributes) return 0;
+    TJsonMembers& members = Members(*attributes);
+    if (TPositions* positions = PositionsFor(members))
+      return members.size() - MarkerPositions(*positions, members).size();
+    std::size_t count = 0;
+    for (std::size_t k = 0; k < members.size(); ++k)
+      if (!IsMarker(members, k)) ++count;
+    return count;
+  }
+  // The name of the AIndex-th member of "__attr" that is no BLOB marker, or none.
+  const std::string* NamedValueName(std::size_t AIndex) {
+    TJson* attributes = Attributes();
+    if (!attributes) return nullptr;
+    TJsonMembers& members = Members(*attributes);
+    std::size_t position = AIndex;
+    if (TPositions* positions = PositionsFor(members)) {
+      for (const std::size_t marker : MarkerPositions(*positions, members))
+        if (marker <= position) ++position;
+    } else {
+      std::size_t seen = 0;
+      for (position = 0; position < members.size(); ++position)
+        if (!IsMarker(members, position) && seen++ == AIndex) break;
+    }
+    if (position >= members.size()) return nullptr;
+    return &(members.begin() + static_cast<std::ptrdiff_t>(position))->first;
   }
 };
 
@@ -215,6 +257,9 @@ const THierarchicStorageClass& THSJSON::StaticClassType() {
 
 THSJSON::THSJSON(const std::string& AName, THSJSON* AParent)
     : THierarchicStorage(AName, AParent), FState(std::make_unique<TState>()) {
+  // Room for the members a node has: its name, its named values and its value (or children), so that the
+  // members are not moved twice as they come.
+  FState->Object.get_ref<TJsonMembers&>().reserve(3);
   FState->Object[kName] = AsciiLowerCase(Trim(AName));
   if (AParent && !AParent->FState->HasChildArray) {
     // The first child replaces a value by the array; children dropped by an
@@ -281,22 +326,12 @@ void THSJSON::SetNamedValue(const std::string& AName, const std::string& AValue)
   AppendNewMember(*it, name, AValue);
 }
 
-int THSJSON::GetNamedValueCount() {
-  const TJson* attributes = FState->Attributes();
-  if (!attributes) return 0;
-  return static_cast<int>(attributes->size() - FState->MarkerPositions().size());
-}
+int THSJSON::GetNamedValueCount() { return static_cast<int>(FState->NamedValueCount()); }
 
 std::string THSJSON::GetNamedValueName(int AIndex) {
-  TJson* attributes = FState->Attributes();
-  if (!attributes || AIndex < 0) return std::string();
-  // The AIndex-th member that is no BLOB marker.
-  std::size_t position = static_cast<std::size_t>(AIndex);
-  for (const std::size_t marker : FState->MarkerPositions())
-    if (marker <= position) ++position;
-  TJsonMembers& members = TState::Members(*attributes);
-  if (position >= members.size()) return std::string();
-  return AsciiLowerCase((members.begin() + static_cast<std::ptrdiff_t>(position))->first);
+  if (AIndex < 0) return std::string();
+  const std::string* name = FState->NamedValueName(static_cast<std::size_t>(AIndex));
+  return name ? AsciiLowerCase(*name) : std::string();
 }
 
 // --- Values --------------------------------------------------------------------
@@ -414,10 +449,16 @@ void THSJSON::WriteStoredBlob(const void* ABuffer, std::int32_t ABytesCount) {
 // --- Files ---------------------------------------------------------------------
 
 void THSJSON::LoadFromStream(TStream& AStream, const std::string&, bool) {
-  const std::int64_t size = std::max<std::int64_t>(0, AStream.Size() - AStream.Position());
-  std::string text(static_cast<std::size_t>(size), '\0');
-  if (size > 0) AStream.ReadBuffer(text.data(), size);
-  TJsonReadResult parsed = ReadOrderedJson(text, kMaxJsonDepth);
+  // The text is handed to the reader in blocks as it reads, so that a file is never held whole beside its tree.
+  std::int64_t left = std::max<std::int64_t>(0, AStream.Size() - AStream.Position());
+  TJsonReadResult parsed = ReadOrderedJson(
+      [&](char* ABuffer, std::size_t ASize) {
+        const std::int64_t count = std::min(left, static_cast<std::int64_t>(ASize));
+        if (count > 0) AStream.ReadBuffer(ABuffer, count);
+        left -= count;
+        return static_cast<std::size_t>(count);
+      },
+      kMaxJsonDepth);
   if (parsed.TooDeep) throw Exception("The JSON document is nested too deeply");
   if (!parsed.Valid || !parsed.Value.is_object()) throw Exception(Format("Could not find node: %s", {GetName()}));
   THierarchicStorage::Clear();

@@ -64,7 +64,10 @@ void TCurvePointTable::fillPointRows() {
   }
   finish(curve.GetAxesDescription(TAxes::XAxis), curve.GetAxesDescription(TAxes::YAxis));
   // An axis of the steps shows the step in its own column: a second "Step" column would repeat it.
-  if (CurveHasStepAxis(curve)) dropStepColumn();
+  if (CurveHasStepAxis(curve)) {
+    dropStepColumn();
+    ShowStepAxesAsWholeNumbers(*FTable, curve);
+  }
 }
 
 // The table loses its step column itself (not only its width): what reads the table's columns (the grid, an
@@ -147,6 +150,8 @@ void TCurvePointTable::DeleteRows(std::vector<std::int32_t> ADataRows) {
   }
   applyRowVisibility();
   FTable->CalculateExpFactors();
+  if (FGraph && FActiveCurve < FGraph->NrCurves())
+    ShowStepAxesAsWholeNumbers(*FTable, *FGraph->Curves[static_cast<std::size_t>(FActiveCurve)]);
   FTable->NotifyTableDataChanged();
   FValsChanged = true;
 }

@@ -52,12 +52,29 @@ void AddCurveTableColumns(TTableManager& ATable, const std::vector<TCurveTableDa
   columns.Add(std::move(y));
 }
 
-bool CurveHasStepAxis(const TCurve& ACurve) {
-  const auto isStep = [](const TPointOrigin& AOrigin) {
-    return AOrigin.ContourType() == TContourType::ctNone &&
-           AOrigin.ProjectDataType() == static_cast<std::uint8_t>(TProjectDataType::pdtStep);
+namespace {
+
+bool IsStepOrigin(const TPointOrigin& AOrigin) {
+  return AOrigin.ContourType() == TContourType::ctNone &&
+         AOrigin.ProjectDataType() == static_cast<std::uint8_t>(TProjectDataType::pdtStep);
+}
+
+}  // namespace
+
+bool CurveHasStepAxis(const TCurve& ACurve) { return IsStepOrigin(ACurve.PointX()) || IsStepOrigin(ACurve.PointY()); }
+
+void ShowStepAxesAsWholeNumbers(TTableManager& ATable, const TCurve& ACurve) {
+  TColumnList& columns = ATable.ColumnList();
+  const int x = columns.Count() - 2;
+  const auto whole = [&](int AColumn) {
+    if (TColumnFormatter* formatter = columns[AColumn]->ColumnFormatter()) {
+      formatter->SetDoubleDigits(0);
+      formatter->SetDoubleExpFactor(0);
+    }
   };
-  return isStep(ACurve.PointX()) || isStep(ACurve.PointY());
+  if (x < 0) return;
+  if (IsStepOrigin(ACurve.PointX())) whole(x);
+  if (IsStepOrigin(ACurve.PointY())) whole(x + 1);
 }
 
 struct TCurveTables::TTable {
@@ -133,6 +150,7 @@ void TCurveTables::fillNormalTable(std::int32_t ACurve, TTable& ATable) {
   }
   finishTable(ATable, !CurveHasStepAxis(curve), curve.GetAxesDescription(TAxes::XAxis),
               curve.GetAxesDescription(TAxes::YAxis));
+  ShowStepAxesAsWholeNumbers(ATable.Manager, curve);
 }
 
 void TCurveTables::fillSpectrumTable(std::int32_t ACurve, TTable& ATable) {

@@ -37,6 +37,9 @@ void AddCurveTableColumns(TTableManager& ATable, const std::vector<TCurveTableDa
 // True when an axis of the curve is the step itself: its table's axis column
 // shows the step, and a "Step" column beside it would repeat it.
 bool CurveHasStepAxis(const TCurve& ACurve);
+// An axis of the steps holds whole step numbers: its column (the last two of the table are the axes) shows them
+// without decimals and unscaled ("2", not "2.000"). Called after every CalculateExpFactors of such a table.
+void ShowStepAxesAsWholeNumbers(TTableManager& ATable, const TCurve& ACurve);
 
 class TCurveTables {
 public:

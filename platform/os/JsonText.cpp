@@ -1,11 +1,14 @@
 #include "platform/os/JsonText.h"
 
 #include <algorithm>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <type_traits>
-#include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include "runtime/NameIndex.h"
 
 namespace qvx {
 
@@ -39,6 +42,8 @@ public:
   }
   bool end_object() override {
     TFrame& frame = FOpen.back();
+    // The index of a long object's members is done with: it goes before the members are moved into the object.
+    frame.Index.Clear();
     auto& members = static_cast<TMemberVector&>(frame.Value->get_ref<TMembers&>());
     members.reserve(frame.Members.size());
     for (auto& [name, value] : frame.Members) members.emplace_back(std::move(name), std::move(value));
@@ -64,8 +69,10 @@ private:
     // cannot be moved), which costs time and, for a deep subtree, a stack frame
     // per level; these pairs move, and join the object once it is complete.
     std::vector<std::pair<std::string, TOrderedJson>> Members;
-    // Positions of the members by name, once the object has grown long.
-    std::unordered_map<std::string, std::size_t> Index;
+    // Positions of the members by name, once the object has grown long (the
+    // names stay in Members).
+    TPositionTable<std::hash<std::string_view>, std::equal_to<std::string_view>> Index;
+    bool Indexed = false;
   };
 
   bool open(TOrderedJson&& AContainer) {
@@ -74,7 +81,7 @@ private:
       return false;
     }
     TOrderedJson* placed = put(std::move(AContainer));
-    FOpen.push_back({placed, std::string(), {}, {}});
+    FOpen.push_back({placed, std::string(), {}, {}, false});
     return true;
   }
 
@@ -93,28 +100,30 @@ private:
       return &items.back();
     }
     auto& members = frame.Members;
-    const std::size_t existing = find(frame, members);
+    const auto nameAt = [&](std::size_t i) -> std::string_view { return members[i].first; };
+    const std::size_t existing = find(frame, nameAt);
     if (existing < members.size()) {
       members[existing].second = std::move(AValue);
       return &members[existing].second;
     }
-    if (!frame.Index.empty() || members.size() >= kIndexFrom) {
-      if (frame.Index.empty())
-        for (std::size_t i = 0; i < members.size(); ++i) frame.Index.emplace(members[i].first, i);
-      frame.Index.emplace(frame.Key, members.size());
-    }
     members.emplace_back(std::move(frame.Key), std::move(AValue));
+    if (frame.Indexed || members.size() > kIndexFrom) {
+      for (std::size_t i = frame.Indexed ? members.size() - 1 : 0; i < members.size(); ++i) frame.Index.Add(i, nameAt);
+      frame.Indexed = true;
+    }
     return &members.back().second;
   }
 
-  static std::size_t find(const TFrame& AFrame, const std::vector<std::pair<std::string, TOrderedJson>>& AMembers) {
-    if (!AFrame.Index.empty()) {
-      const auto it = AFrame.Index.find(AFrame.Key);
-      return it == AFrame.Index.end() ? AMembers.size() : it->second;
+  template <class NameAt>
+  static std::size_t find(const TFrame& AFrame, NameAt&& ANameAt) {
+    const std::size_t count = AFrame.Members.size();
+    if (AFrame.Indexed) {
+      const std::size_t at = AFrame.Index.Find(AFrame.Key, ANameAt);
+      return at == decltype(AFrame.Index)::npos ? count : at;
     }
-    for (std::size_t i = 0; i < AMembers.size(); ++i)
-      if (AMembers[i].first == AFrame.Key) return i;
-    return AMembers.size();
+    for (std::size_t i = 0; i < count; ++i)
+      if (ANameAt(i) == AFrame.Key) return i;
+    return count;
   }
 
   // The open frames move when their stack grows, members and all.
@@ -126,15 +135,84 @@ private:
   std::vector<TFrame> FOpen;
 };
 
-}  // namespace json_text_detail
+// A text taken from its source a block at a time.
+class TBlocks {
+public:
+  static constexpr std::size_t kBlockSize = 64 * 1024;
 
-TJsonReadResult ReadOrderedJson(std::string_view AText, int AMaxDepth) {
-  json_text_detail::TBuilder builder(AMaxDepth);
+  explicit TBlocks(const TJsonTextSource& ASource) : FSource(ASource), FBlock(kBlockSize) {}
+
+  // Whether the text has ended; takes the next block when this one is used up.
+  bool AtEnd() {
+    if (FAt < FSize) return false;
+    if (FEnded) return true;
+    FAt = 0;
+    FSize = std::min(FSource(FBlock.data(), FBlock.size()), FBlock.size());
+    FEnded = FSize == 0;
+    return FEnded;
+  }
+  const char& Current() const { return FBlock[FAt]; }
+  void Next() { ++FAt; }
+
+private:
+  const TJsonTextSource& FSource;
+  std::vector<char> FBlock;
+  std::size_t FAt = 0;
+  std::size_t FSize = 0;
+  bool FEnded = false;
+};
+
+// The library's reader walks its input with a pair of iterators; these walk
+// the blocks, and any two at the end of the text compare equal.
+class TBlockIterator {
+public:
+  using iterator_category = std::input_iterator_tag;
+  using value_type = char;
+  using difference_type = std::ptrdiff_t;
+  using pointer = const char*;
+  using reference = const char&;
+
+  TBlockIterator() = default;  // the end
+  explicit TBlockIterator(TBlocks& ABlocks) : FBlocks(&ABlocks) {}
+
+  reference operator*() const { return FBlocks->Current(); }
+  TBlockIterator& operator++() {
+    FBlocks->Next();
+    return *this;
+  }
+  TBlockIterator operator++(int) {
+    TBlockIterator before = *this;
+    ++*this;
+    return before;
+  }
+  friend bool operator==(const TBlockIterator& A, const TBlockIterator& B) { return A.atEnd() == B.atEnd(); }
+
+private:
+  bool atEnd() const { return !FBlocks || FBlocks->AtEnd(); }
+
+  TBlocks* FBlocks = nullptr;
+};
+
+template <class Iterator>
+TJsonReadResult Read(Iterator AFirst, Iterator ALast, int AMaxDepth) {
+  TBuilder builder(AMaxDepth);
   TJsonReadResult result;
-  result.Valid = TOrderedJson::sax_parse(AText.begin(), AText.end(), &builder);
+  result.Valid = TOrderedJson::sax_parse(std::move(AFirst), std::move(ALast), &builder);
   result.TooDeep = builder.TooDeep();
   if (result.Valid) result.Value = std::move(builder.Root());
   return result;
+}
+
+}  // namespace json_text_detail
+
+TJsonReadResult ReadOrderedJson(std::string_view AText, int AMaxDepth) {
+  return json_text_detail::Read(AText.begin(), AText.end(), AMaxDepth);
+}
+
+TJsonReadResult ReadOrderedJson(const TJsonTextSource& ASource, int AMaxDepth) {
+  json_text_detail::TBlocks blocks(ASource);
+  return json_text_detail::Read(json_text_detail::TBlockIterator(blocks), json_text_detail::TBlockIterator(),
+                                AMaxDepth);
 }
 
 TOrderedJson& AppendNewMember(TOrderedJson& AObject, std::string AName, TOrderedJson AValue) {
@@ -142,7 +220,7 @@ TOrderedJson& AppendNewMember(TOrderedJson& AObject, std::string AName, TOrdered
   if (members.size() == members.capacity()) {
     // Grown by hand: the vector itself would copy every member's value.
     json_text_detail::TMemberVector grown;
-    grown.reserve(std::max<std::size_t>(2 * members.size(), 4));
+    grown.reserve(std::max<std::size_t>(2 * members.size(), 2));
     for (auto& member : members) grown.emplace_back(member.first, std::move(member.second));
     members.swap(grown);
   }

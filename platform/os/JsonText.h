@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -27,6 +29,15 @@ struct TJsonReadResult {
 // member named twice in one object keeps the place of its first occurrence and
 // the value of its last, as the library's reader does.
 TJsonReadResult ReadOrderedJson(std::string_view AText, int AMaxDepth);
+
+// Gives the next bytes of a text: at most ASize of them into ABuffer, and how
+// many it gave; 0 once the text has ended.
+using TJsonTextSource = std::function<std::size_t(char* ABuffer, std::size_t ASize)>;
+
+// The value of the text ASource gives, as ReadOrderedJson of the whole text
+// would read it. The text is asked for in blocks as the reader goes, so that
+// no more than a block of it is held at a time.
+TJsonReadResult ReadOrderedJson(const TJsonTextSource& ASource, int AMaxDepth);
 
 // Appends a member to a JSON object without the library's search for a member of
 // that name, which costs time in proportion to the members. The caller knows the

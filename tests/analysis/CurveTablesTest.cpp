@@ -111,6 +111,8 @@ TEST_F(CurveTables, ACurveOverTheStepsHasOneStepColumn) {
   TCurve& curve = *FGraph->Curves[0];
   curve.PointX().SetContourType(TContourType::ctNone);
   curve.PointX().SetProjectDataType(static_cast<std::uint8_t>(TProjectDataType::pdtStep));
+  // The generation puts the step's number on an axis of the steps.
+  for (TPointRec& p : curve.Points) p.FCoordinates[0] = p.FStepNr;
   TCurveTables tables(*FGraph);
   tables.FillTables();
   EXPECT_EQ(Headers(tables.Table(0)), (std::vector<std::string>{"Point", curve.GetAxesDescription(TAxes::XAxis),
@@ -121,6 +123,14 @@ TEST_F(CurveTables, ACurveOverTheStepsHasOneStepColumn) {
   const std::string first = ReadWhole(folder.Path("chart_1.TxT"));
   const std::string header = first.substr(0, first.find('\n'));
   EXPECT_EQ(header.find("Step"), header.rfind("Step")) << header;
+  // The axis shows whole step numbers, as the step column does ("101", not "101.000"), on every fill.
+  for (int fill = 0; fill < 2; ++fill) {
+    TColumn& axis = *tables.Table(0).ColumnList()[1];
+    ASSERT_NE(axis.ColumnFormatter(), nullptr);
+    EXPECT_EQ(axis.ColumnFormatter()->DoubleAsString(axis.GetAsDouble(0)), std::to_string(curve.Points[0].FStepNr));
+    EXPECT_EQ(tables.Table(0).ColumnList()[2]->ColumnFormatter()->GetDoubleDigits(), 3);
+    tables.FillTables();
+  }
 }
 
 TEST_F(CurveTables, FilesAndReportChapters) {

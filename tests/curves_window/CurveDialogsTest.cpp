@@ -24,6 +24,7 @@
 #include "features/curves/Graph.h"
 #include "features/curves/qt/FrmCurvesDialogs.h"
 #include "features/curves/qt/FrmCurvesTable.h"
+#include "features/tables/base/TableColumn.h"
 #include "features/tables/base/qt/TableGrid.h"
 #include "runtime/Exceptions.h"
 #include "tests/support/ChartFixtures.h"
@@ -213,6 +214,28 @@ TEST_F(CurveDialogs, DynamicsDataOfEachCurve) {
   dialog.Tabs().setCurrentIndex(1);
   EXPECT_EQ(dialog.MaxValue().text().toStdString(), LocalizedNumbers("12.250"));
   EXPECT_EQ(dialog.NData().text(), "2");
+}
+
+// An axis of the steps shows whole step numbers ("10", not "10.000"), also after points are deleted.
+TEST_F(CurveDialogs, AnAxisOfTheStepsShowsWholeStepNumbers) {
+  TCurve& curve = FGraph->AddCurve();
+  FillPoints(curve, {0, 1, 2, 3});
+  for (TPointRec& p : curve.Points) p.FCoordinates[0] = p.FStepNr;
+  curve.PointX().SetContourType(TContourType::ctNone);
+  curve.PointX().SetProjectDataType(static_cast<std::uint8_t>(TProjectDataType::pdtStep));
+  FGraph->SettingsFlags.NumCurves = 1;
+  TCurvePointTable table;
+  table.Fill(*FGraph, 1);
+  const auto axisText = [&table](int ARow) {
+    const TColumn& axis = *table.Table().ColumnList()[1];
+    return axis.ColumnFormatter()->DoubleAsString(axis.GetAsDouble(ARow));
+  };
+  ASSERT_EQ(table.Table().ColumnList().Count(), 3);
+  EXPECT_EQ(axisText(0), std::to_string(curve.Points[0].FStepNr));
+  table.DeleteRows({0});
+  EXPECT_EQ(axisText(0), std::to_string(curve.Points[1].FStepNr));
+  // The values' column keeps its decimals.
+  EXPECT_EQ(table.Table().ColumnList()[2]->ColumnFormatter()->GetDoubleDigits(), 3);
 }
 
 TEST_F(CurveDialogs, DeletedPointsRelinkAndGoBackIntoTheCurve) {

@@ -29,6 +29,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import time
 
 import numpy as np
 
@@ -82,7 +83,8 @@ def same(a, b):
 # Pairs of files a run of pvbatch measures, and the runs a batch is given. ParaView 5.11's D3 and its Redistribute
 # DataSet now and then (about one run in 30) end with a segmentation fault in their redistribution or their exchange
 # of ghost cells on data sets in pieces, ParaView's own pieces alike, or wait for ever: a batch that ends so, or takes
-# longer than SECONDS, is measured again (up to RUNS times). A fault of the files repeats every time.
+# longer than SECONDS, is measured again (up to RUNS times, then pair by pair). A fault of the files repeats every
+# time.
 BATCH = 4
 RUNS = 8
 SECONDS = 120
@@ -103,7 +105,31 @@ def run_processes(AArguments):
 
 
 def run_measure(APairs, AProcesses, AFaults):
-    """What measure_pieces_mpi.py finds in the files of the pairs on AProcesses processes; None after a fault."""
+    """What measure_pieces_mpi.py finds in the files of the pairs on AProcesses processes; None after a fault.
+
+    A batch of several pairs that ParaView ends on a signal every time (its faults come far more often on a busy
+    machine, and each pair of a batch is another chance of one) is measured again pair by pair."""
+    if len(APairs) > 1:
+        crashes = []
+        measured = run_measure_once(APairs, AProcesses, crashes)
+        if measured is not None or not crashes or not all(c.startswith(CRASHED % AProcesses) for c in crashes):
+            AFaults.extend(crashes)
+            return measured
+        result = {}
+        for pair in APairs:
+            measured = run_measure_once([pair], AProcesses, AFaults)
+            if measured is None:
+                return None
+            result.update(measured)
+        return result
+    return run_measure_once(APairs, AProcesses, AFaults)
+
+
+CRASHED = "pvbatch under mpiexec -n %d ended on a signal"
+
+
+def run_measure_once(APairs, AProcesses, AFaults):
+    """run_measure over one batch, measured again (up to RUNS times) when ParaView ends in its own fault."""
     with tempfile.TemporaryDirectory() as scratch:
         listing = os.path.join(scratch, "files.json")
         measured = os.path.join(scratch, "measured.json")
@@ -116,12 +142,15 @@ def run_measure(APairs, AProcesses, AFaults):
             crashed = code is not None and (code >= 128 or code < 0)
             if code == 0 or (code is not None and not crashed and not any(f in said for f in PARAVIEW_FAULTS)):
                 break
+            # A moment for what kept the machine busy to pass.
+            time.sleep(2)
         if code is None:
             AFaults.append("pvbatch under mpiexec -n %d took longer than %d s, %d times" % (AProcesses, SECONDS, RUNS))
             return None
         if code != 0:
-            AFaults.append("pvbatch under mpiexec -n %d failed (%d) on %s:\n%s" %
-                           (AProcesses, code, [os.path.basename(pair[0]) for pair in APairs], said[-4000:]))
+            what = (CRASHED % AProcesses + " (%d), %d times" % (code, RUNS)) if crashed else \
+                "pvbatch under mpiexec -n %d failed (%d)" % (AProcesses, code)
+            AFaults.append("%s on %s:\n%s" % (what, [os.path.basename(pair[0]) for pair in APairs], said[-4000:]))
             return None
         if said.strip():
             AFaults.append("the %d processes said:\n%s" % (AProcesses, said.strip()[-4000:]))

@@ -1,10 +1,15 @@
 // What the XML and JSON back ends write and how they read foreign files.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "platform/os/JsonText.h"
 #include "runtime/Streams.h"
 #include "storage/HSJSON.h"
 #include "storage/HSNativeXML.h"
 #include "tests/storage/StorageTestSupport.h"
+#include "tests/support/CountingAllocator.h"
 #include "tests/support/ScopedTempFolder.h"
 
 namespace qvx {
@@ -281,6 +286,127 @@ TEST(JsonStorageTest, TextThatIsNoStorageRaises) {
   for (int i = 0; i < 5000; ++i) deep += "]}";
   EXPECT_EQ(RaisedMessage([&] { LoadText(&THSJSON::StaticClassType(), deep, "x"); }),
             "The JSON document is nested too deeply");
+}
+
+// A node's named values with a BLOB marker among them, few (searched directly)
+// or many (indexed): the marker is never one of them, wherever it stands, and
+// setting another value takes it away.
+TEST(JsonStorageTest, TheBlobMarkerIsNoNamedValueAmongFewOrMany) {
+  for (const int count : {1, 3, 15, 16, 17, 40}) {
+    for (const int marker : {0, count / 2, count}) {
+      SCOPED_TRACE(std::to_string(count) + " values, the marker at " + std::to_string(marker));
+      std::string attributes;
+      for (int i = 0; i <= count; ++i) {
+        if (i) attributes += ", ";
+        attributes += i == marker ? "\"__Data_Type_BLOB\": \"TRUE\""
+                                  : "\"V" + std::to_string(i) + "\": \"" + std::to_string(i) + "\"";
+      }
+      auto root = LoadText(&THSJSON::StaticClassType(),
+                           R"({"__name": "r", "__attr": {)" + attributes + R"(}, "__value": "01AB"})", "");
+      EXPECT_EQ(root->GetValueType(), svtBlob);
+      ASSERT_EQ(root->GetNamedValueCount(), count);
+      for (int n = 0; n < count; ++n) {
+        const int i = n < marker ? n : n + 1;
+        EXPECT_EQ(root->GetNamedValueName(n), "v" + std::to_string(i));
+        EXPECT_EQ(root->GetNamedValue("v" + std::to_string(i)), std::to_string(i));
+      }
+      EXPECT_EQ(root->GetNamedValueName(count), "");
+      EXPECT_EQ(root->GetNamedValueName(-1), "");
+      root->SetValueAsString("text");
+      EXPECT_EQ(root->GetValueType(), svtNone);
+      EXPECT_EQ(root->GetNamedValueCount(), count);
+      EXPECT_EQ(root->GetNamedValueName(count - 1), "v" + std::to_string(count - 1 < marker ? count - 1 : count));
+      root->SetNamedValue("Added", "a");
+      EXPECT_EQ(root->GetNamedValueCount(), count + 1);
+      EXPECT_EQ(root->GetNamedValueName(count), "added");
+      EXPECT_EQ(root->GetNamedValue("ADDED"), "a");
+    }
+  }
+}
+
+// A settings file's tree: ACount settings nodes of one named value and an
+// integer under a root, written as the back end writes it.
+std::string WriteSettingsTree(const std::string& AFile, int ACount) {
+  auto root = NewJson("QvxSettings");
+  root->SetNamedValue("Name", "Many");
+  for (int i = 0; i < ACount; ++i) {
+    THierarchicStorage* node = root->AddChild("Integer");
+    node->SetNamedValue("Name", "Setting" + std::to_string(i));
+    node->SetValueAsInt32(i);
+  }
+  root->SaveToFile(AFile);
+  return AFile;
+}
+
+struct TReadCost {
+  std::int64_t Peak = 0;      // the most the heap grew by while the file was read
+  std::int64_t Retained = 0;  // what the tree read keeps
+};
+
+TReadCost CostOfReading(const std::string& AFile) {
+  auto root = NewJson("Settings");
+  test::counting_allocator::StartCounting();
+  root->LoadFromFile(AFile);
+  test::counting_allocator::StopCounting();
+  EXPECT_GT(root->GetChildCount(), 0);
+  return {test::counting_allocator::PeakBytes(), test::counting_allocator::RetainedBytes()};
+}
+
+// A tree made node by node, as a persister writes an object, holds no more than
+// the same tree read from its file: each node's members and named values take
+// the room they use, not that of the next few to come.
+TEST(JsonStorageTest, ATreeMadeHoldsNoMoreThanTheSameTreeRead) {
+  test::ScopedTempFolder folder;
+  constexpr int kNodes = 20000;
+  test::counting_allocator::StartCounting();
+  std::int64_t made = 0;
+  {
+    auto root = NewJson("QvxSettings");
+    for (int i = 0; i < kNodes; ++i) {
+      THierarchicStorage* node = root->AddChild("Integer");
+      node->SetNamedValue("ID", "{18B7E3CA-7C97-4718-B3DF-311E677DF2DF}");
+      node->SetNamedValue("Name", "Setting" + std::to_string(i));
+      node->SetValueAsInt32(i);
+    }
+    test::counting_allocator::StopCounting();
+    made = test::counting_allocator::RetainedBytes();
+    root->SaveToFile(folder.Path("made.json"));
+  }
+  const std::int64_t read = CostOfReading(folder.Path("made.json")).Retained;
+  EXPECT_LE((made - read) / kNodes, 0) << "bytes per node made beyond those read";
+}
+
+// The file's text goes through the JSON reader a block at a time: what reading
+// holds beside the tree it makes (the text, and the list of the root's child
+// objects while they are made into nodes) stays well below the file's size.
+TEST(JsonStorageTest, AFileIsReadWithoutACopyOfItsText) {
+  test::ScopedTempFolder folder;
+  const std::string file = WriteSettingsTree(folder.Path("many.json"), 20000);
+  const auto size = static_cast<std::int64_t>(std::filesystem::file_size(file));
+  const TReadCost cost = CostOfReading(file);
+  EXPECT_LT(cost.Peak - cost.Retained, size / 2) << "file of " << size << " bytes";
+}
+
+// A node read keeps its JSON object and the node itself: nothing for the few
+// named values a node has (an index of their names is made only for many).
+TEST(JsonStorageTest, ANodeReadKeepsLittleBesideItsJson) {
+  test::ScopedTempFolder folder;
+  constexpr int kNodes = 20000;
+  const std::string file = WriteSettingsTree(folder.Path("many.json"), kNodes);
+  std::ifstream in(file, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  test::counting_allocator::StartCounting();
+  std::int64_t json = 0;
+  {
+    TJsonReadResult read = ReadOrderedJson(text, 64);
+    test::counting_allocator::StopCounting();
+    ASSERT_TRUE(read.Valid);
+    json = test::counting_allocator::RetainedBytes();
+  }
+  const std::int64_t beside = (CostOfReading(file).Retained - json) / kNodes;
+  // The node object and its slot in the parent's list take about 80 bytes; an index of the node's named values, as
+  // every node once had, took as much again.
+  EXPECT_LT(beside, 120) << "bytes per node beside its JSON";
 }
 
 TEST(NativeXmlTest, DeeplyNestedDocumentsAreRefused) {
