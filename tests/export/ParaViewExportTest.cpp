@@ -499,7 +499,7 @@ TEST(ParaViewExport, EachKindOfStructureIsADataSetWhoseArraysHoldValuesEverywher
   const std::map<std::string, std::set<std::string>> arrays = {
       {"structure_Plate.vtu",
        {"Displacement", "Normal Force 1 Per Length", "Shear Force 12 Per Length", "Bending Moment 3 Per Length"}},
-      {"structure_NodeToNodeAnchor.vtu", {"Displacement", "Forces"}}};
+      {"structure_NodeToNodeAnchor.vtu", {"Anchor Forces", "Displacement", "Forces"}}};
   for (const auto& [file, names] : arrays) {
     const json read = ReadVtuWithVtk(QVX_TEST_READ_VTU, folder + "/" + stem + file);
     std::set<std::string> found;
