@@ -13,8 +13,10 @@
 
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "apps/headless/HeadlessProject.h"
 #include "core/HiddenSettings.h"
@@ -22,6 +24,11 @@
 #include "features/tables/TableDataInputNodes.h"
 #include "features/tables/base/qt/InfoForms.h"
 #include "features/tables/base/qt/TableGrid.h"
+#include "model/datamodel/MaterialLookups.h"
+#include "model/datamodel/Materials.h"
+#include "model/datamodel/MshGeometry.h"
+#include "model/datamodel/ResultData.h"
+#include "model/datamodel/Structure.h"
 #include "project/manager/VistarProjectManager.h"
 #include "tests/support/SampleProjects.h"
 #include "tests/support/ScopedPrompts.h"
@@ -118,6 +125,30 @@ TEST(InformationWindowsTest, TheStructuresPerPhaseListTheSamplesStructures) {
     EXPECT_EQ(tables, c.Tables);
     EXPECT_EQ(rows, c.Rows);
   }
+}
+
+// The strip's plate and node-to-node anchor take set 1 of their classes from the classic material file, the
+// plate's "Plate" and the anchor's "Anchor", whose spacing out of the plane is 2 m.
+TEST(InformationWindowsTest, TheStripsStructuresTakeTheirSetsOfTheClassicMaterialFile) {
+  TOpenedSample sample(StripSpec());
+  ASSERT_TRUE(sample.Opened.Loaded) << sample.Opened.Problems;
+  TDataModel* model = sample.Opened.Manager->DataModel();
+  ASSERT_NE(model, nullptr);
+  ASSERT_NE(model->ResultData(), nullptr);
+  for (const auto& [type, name] :
+       {std::pair{TStructureType::fsPlate2D, "Plate"}, std::pair{TStructureType::fsNodeToNodeAnchor, "Anchor"}}) {
+    const TStructureList& structures = model->GetStructureTypeList(type);
+    ASSERT_GT(structures.Count(), 0) << name;
+    for (const TStructure* structure : structures) {
+      EXPECT_EQ(structure->GetMaterialID(), 1) << name;
+      const TQvxMaterial_Virtual* material =
+          GetMaterialForStructureType(model->MaterialList(), type, structure->GetMaterialID());
+      ASSERT_NE(material, nullptr) << name;
+      EXPECT_EQ(material->Identification(), name);
+    }
+  }
+  const TStructure& anchor = *model->GetStructureTypeList(TStructureType::fsNodeToNodeAnchor).Items(0);
+  EXPECT_EQ(MaterialLSpacingOf(*model->ResultData(), anchor), std::optional<double>(2.0));
 }
 
 // The box's boundary conditions: every node of the base fixed in x, y and z, a node of a side in its normal
