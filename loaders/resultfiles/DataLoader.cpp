@@ -104,6 +104,8 @@ std::unique_ptr<TDataLoader> CreateLoader(TDataModel* ADataModel, TProjectDir* A
 struct TStoredResults {
   std::vector<TProjectDB::TResultVariable> Variables;
   std::vector<TContourType> Types;
+  // Types of plane models alone (a 3D model never has them, stored or not).
+  bool Plane = false;
 };
 const std::vector<TStoredResults>& StoredResults() {
   using namespace TProjectDB;
@@ -140,6 +142,10 @@ const std::vector<TStoredResults>& StoredResults() {
       {{rvHeatFlux}, {ctQtx, ctQty, ctQtz, ctQtTot}},
       {{rvVapourFlux}, {ctVapourFluxX, ctVapourFluxY, ctVapourFluxZ, ctVapourFluxTot}},
       {{rvPermeability}, {ctActualPermeabilityX, ctActualPermeabilityY, ctActualPermeabilityZ}},
+      // A 2D anchor's force and its envelope, each a variable of its own.
+      {{rvAnchorForces}, {ct2DAnchorForce}, true},
+      {{rvAnchorForcesMin}, {ct2DAnchorForceMin}, true},
+      {{rvAnchorForcesMax}, {ct2DAnchorForceMax}, true},
       {{rvPlasticMCHistory, rvPlasticTensionHistory, rvCompressionHardeningHistory, rvFrictionHardeningHistory,
         rvLiquefactionHistory},
        {ctPlasticPointHistoryMohrCoulomb, ctPlasticPointHistoryTensionCutOff, ctPlasticPointHistoryCap,
@@ -587,7 +593,8 @@ void TDataLoader::MarkResultsNotStored() {
         for (TFMOMeshEntityResult* result : FFacade->EnumerateMeshEntityResultsOfMeshEntityInStep(step, entity))
           stored.insert(result->ResultVariable());
   for (const TStoredResults& row : StoredResults())
-    if (std::none_of(row.Variables.begin(), row.Variables.end(),
+    if (!(row.Plane && FDataModel->Is3D()) &&
+        std::none_of(row.Variables.begin(), row.Variables.end(),
                      [&](TProjectDB::TResultVariable AVariable) { return stored.contains(AVariable); }))
       FDataModel->ResultData()->SetContourTypeNotPresent(row.Types);
 }

@@ -502,7 +502,8 @@ TEST(TableWindowEntriesTest, TheAnchorsTableOffersNoQualityAndKeepsItsTableWhenO
 }
 
 // The strip's node-to-node anchor has a material of its own (spacing 2 m out of the plane): its table shows the
-// force per anchor, twice the force per metre of width the step holds, read from either stored form of the sample.
+// force per anchor, twice the force per metre of width the step holds, read from either stored form of the sample,
+// and the force's envelope where the stored form holds one.
 class StripAnchorTableWindowTest : public ::testing::TestWithParam<bool> {
 protected:
   void SetUp() override {
@@ -544,6 +545,12 @@ TEST_P(StripAnchorTableWindowTest, ShowsTheForcePerAnchor) {
     EXPECT_NE(n->GetAsString(row), "N/A") << row;
     EXPECT_NEAR(n->GetAsDouble(row), 2.0 * perMetre, 1e-9) << row;
   }
+  // The step files hold the force's envelope; the sample's database holds none, and a value it does not hold has
+  // no column (it would read 0).
+  int envelopes = 0;
+  for (int i = 0; i < columns.Count(); ++i)
+    if (columns[i]->Header().starts_with("N_min") || columns[i]->Header().starts_with("N_max")) ++envelopes;
+  EXPECT_EQ(envelopes, GetParam() ? 0 : 2);
   if (const char* folder = std::getenv("QVX_TEST_PICTURES"); folder && !GetParam())
     f.Form().grab().save(QString::fromStdString(std::string(folder) + "/strip-anchor-table.png"));
 }
