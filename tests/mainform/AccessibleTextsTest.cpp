@@ -467,6 +467,20 @@ TQtMenuEntry* EntryOfItem(const TMenuEntry& AMenu, std::int32_t AID) {
   return nullptr;
 }
 
+// The table window Stresses > Node-to-node anchors opens in the main window; null when there is none.
+TFrmResultTable* OpenNodeToNodeAnchorsTable(test::MainWindowFixture& f) {
+  QAction* anchors = nullptr;
+  for (QAction* menu : f.Form().menuBar()->actions())
+    if (menu->menu() && menu->text() == "&Stresses")
+      for (QAction* item : menu->menu()->actions())
+        if (item->text() == "Node-to-node anchors") anchors = item;
+  if (!anchors) return nullptr;
+  anchors->trigger();
+  f.RunEvents();
+  return f.Form().CurrentViewWindow() ? dynamic_cast<TFrmResultTable*>(f.Form().CurrentViewWindow()->widget())
+                                      : nullptr;
+}
+
 // The node-to-node anchors' table window does not offer the mesh quality, neither the soil's nor the structures'
 // (an anchor has none); the soil's table of quality reached anyway (an action kept from an earlier menu) leaves
 // the window's table of anchors as it was instead of failing on rows of another kind.
@@ -476,15 +490,7 @@ TEST(TableWindowEntriesTest, TheAnchorsTableOffersNoQualityAndKeepsItsTableWhenO
   std::unique_ptr<test::MainWindowFixture> opened = OpenBundled(TBundledSample::bsBox);
   test::MainWindowFixture& f = *opened;
   ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
-  QAction* anchors = nullptr;
-  for (QAction* menu : f.Form().menuBar()->actions())
-    if (menu->menu() && menu->text() == "&Stresses")
-      for (QAction* item : menu->menu()->actions())
-        if (item->text() == "Node-to-node anchors") anchors = item;
-  ASSERT_NE(anchors, nullptr);
-  anchors->trigger();
-  f.RunEvents();
-  auto* table = dynamic_cast<TFrmResultTable*>(f.Form().CurrentViewWindow()->widget());
+  TFrmResultTable* table = OpenNodeToNodeAnchorsTable(f);
   ASSERT_NE(table, nullptr);
   const std::int32_t shown = table->TableData().TableType().FID;
   ASSERT_TRUE(ShowsValues(*table));
@@ -518,15 +524,7 @@ TEST_P(StripAnchorTableWindowTest, ShowsTheForcePerAnchor) {
                             decltype(test::TSampleProjectSpec::Box){6, 6, 3}, -1, 3, test::TSamplePile{},
                             std::function<void(const std::string&)>{}, true, false, GetParam());
   ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
-  QAction* anchors = nullptr;
-  for (QAction* menu : f.Form().menuBar()->actions())
-    if (menu->menu() && menu->text() == "&Stresses")
-      for (QAction* item : menu->menu()->actions())
-        if (item->text() == "Node-to-node anchors") anchors = item;
-  ASSERT_NE(anchors, nullptr);
-  anchors->trigger();
-  f.RunEvents();
-  auto* table = dynamic_cast<TFrmResultTable*>(f.Form().CurrentViewWindow()->widget());
+  TFrmResultTable* table = OpenNodeToNodeAnchorsTable(f);
   ASSERT_NE(table, nullptr);
   const TTableManager* manager = table->TableGrid().TableManager();
   ASSERT_NE(manager, nullptr);
