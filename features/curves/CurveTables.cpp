@@ -80,6 +80,8 @@ void ShowStepAxesAsWholeNumbers(TTableManager& ATable, const TCurve& ACurve) {
 struct TCurveTables::TTable {
   TTableManager Manager{nullptr};
   std::vector<TCurveTableData> Rows;
+  // What the columns were made for (AddCurveTableColumns makes those of points).
+  TShape Shape = TShape::tsPoints;
 };
 
 TCurveTables::TCurveTables(TGraph& AGraph) : FGraph(AGraph) {}
@@ -117,13 +119,15 @@ void TCurveTables::FillTables() {
 
 // The table holds its step column or not at all (a column of width 0 would still be read by what reads the
 // table's columns: its grid, a screen reader, a copy).
-void TCurveTables::finishTable(TTable& ATable, bool AStepColumn, const std::string& AXHeader,
+void TCurveTables::finishTable(TTable& ATable, TShape AShape, const TCurve& ACurve, const std::string& AXHeader,
                                const std::string& AYHeader) {
   TColumnList& columns = ATable.Manager.ColumnList();
-  if ((columns.Count() == 4) != AStepColumn) {
+  // Columns made for another shape (an axis of whole steps among them) are made anew.
+  if (ATable.Shape != AShape) {
     columns.Clear();
     AddCurveTableColumns(ATable.Manager, &ATable.Rows);
-    if (!AStepColumn) columns.Delete(1);
+    if (AShape != TShape::tsPoints) columns.Delete(1);
+    ATable.Shape = AShape;
   }
   const int x = columns.Count() - 2;
   const std::string xUnit = FGraph.NrCurves() > 0 ? FGraph.GetUnit(TAxes::XAxis) : std::string();
@@ -134,6 +138,7 @@ void TCurveTables::finishTable(TTable& ATable, bool AStepColumn, const std::stri
   columns[x + 1]->SetDataUnit(yUnit.empty() ? " " : yUnit);
   ATable.Manager.CreateColumnMap();
   ATable.Manager.CalculateExpFactors();
+  if (AShape == TShape::tsPointsOverSteps) ShowStepAxesAsWholeNumbers(ATable.Manager, ACurve);
   ATable.Manager.NotifyTableDataChanged();
 }
 
@@ -148,9 +153,8 @@ void TCurveTables::fillNormalTable(std::int32_t ACurve, TTable& ATable) {
     ATable.Rows.push_back({static_cast<std::int32_t>(k), p.FStepNr, p.FPrevPoint, p.FPhaseNr, p.X(), p.Y(),
                            curve.IsPhaseEnabled(p.FPhaseNr)});
   }
-  finishTable(ATable, !CurveHasStepAxis(curve), curve.GetAxesDescription(TAxes::XAxis),
-              curve.GetAxesDescription(TAxes::YAxis));
-  ShowStepAxesAsWholeNumbers(ATable.Manager, curve);
+  finishTable(ATable, CurveHasStepAxis(curve) ? TShape::tsPointsOverSteps : TShape::tsPoints, curve,
+              curve.GetAxesDescription(TAxes::XAxis), curve.GetAxesDescription(TAxes::YAxis));
 }
 
 void TCurveTables::fillSpectrumTable(std::int32_t ACurve, TTable& ATable) {
@@ -179,7 +183,8 @@ void TCurveTables::fillSpectrumTable(std::int32_t ACurve, TTable& ATable) {
     }
   }
   // A spectrum's rows are its frequencies or periods, none of them a step.
-  finishTable(ATable, false, FGraph.GetAxesDescription(TAxes::XAxis), FGraph.GetAxesDescription(TAxes::YAxis));
+  finishTable(ATable, TShape::tsSpectrum, curve, FGraph.GetAxesDescription(TAxes::XAxis),
+              FGraph.GetAxesDescription(TAxes::YAxis));
 }
 
 void TCurveTables::SaveTablesToFile(const std::string& AFileName) {

@@ -69,10 +69,14 @@ public:
   void AddTablesToReport(TReportResultData& AReportResultData, const std::string& AChapterNr, bool AConvertText);
 
 private:
+  // A table of points (with its "Step" column), of points over the steps (the axis shows the step) or of a
+  // spectrum (its rows are no steps).
+  enum class TShape : std::uint8_t { tsPoints, tsPointsOverSteps, tsSpectrum };
   struct TTable;
   void fillNormalTable(std::int32_t ACurve, TTable& ATable);
   void fillSpectrumTable(std::int32_t ACurve, TTable& ATable);
-  void finishTable(TTable& ATable, bool AStepColumn, const std::string& AXHeader, const std::string& AYHeader);
+  void finishTable(TTable& ATable, TShape AShape, const TCurve& ACurve, const std::string& AXHeader,
+                   const std::string& AYHeader);
 
   TGraph& FGraph;
   std::vector<std::unique_ptr<TTable>> FTables;

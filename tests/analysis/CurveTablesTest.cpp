@@ -131,6 +131,11 @@ TEST_F(CurveTables, ACurveOverTheStepsHasOneStepColumn) {
     EXPECT_EQ(tables.Table(0).ColumnList()[2]->ColumnFormatter()->GetDoubleDigits(), 3);
     tables.FillTables();
   }
+  // A spectrum of the same curve next: its frequencies keep their decimals.
+  FGraph->SetGraphType(TGraphType::gtFourierAmplitude);
+  tables.FillTables();
+  ASSERT_EQ(tables.Table(0).ColumnList().Count(), 3);
+  EXPECT_EQ(tables.Table(0).ColumnList()[1]->ColumnFormatter()->GetDoubleDigits(), 3);
 }
 
 TEST_F(CurveTables, FilesAndReportChapters) {
