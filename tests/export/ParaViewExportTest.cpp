@@ -32,6 +32,7 @@
 #include "tests/support/ScopedDorvelLibrary.h"
 #include "tests/support/ScopedRegistry.h"
 #include "tests/support/SampleProjects.h"
+#include "tests/support/Sanitizers.h"
 #include "tests/support/ScopedTempFolder.h"
 #include "tests/support/VtuReadBack.h"
 
@@ -511,18 +512,6 @@ TEST(ParaViewExport, EachKindOfStructureIsADataSetWhoseArraysHoldValuesEverywher
   }
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kUnderAddressSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kUnderAddressSanitizer = true;
-#else
-constexpr bool kUnderAddressSanitizer = false;
-#endif
-#else
-constexpr bool kUnderAddressSanitizer = false;
-#endif
-
 bool OnPath(const std::string& AProgram) {
   return std::system(("command -v " + AProgram + " > /dev/null 2>&1").c_str()) == 0;
 }
@@ -535,10 +524,12 @@ bool OnPath(const std::string& AProgram) {
 // (piece borders there share points: each piece has a layer of ghost cells).
 TEST(ParaViewExport, PiecesReadByParallelProcessesGiveTheSingleFiles) {
   if (!OnPath("mpiexec") || !OnPath("pvbatch")) GTEST_SKIP() << "no mpiexec or pvbatch (openmpi-bin, paraview)";
-  // What this checks is ParaView's parallel reading of the files; the writing is checked under the sanitizers by
-  // the cases above. In the sanitizer run ParaView's processes inherit its environment and its 64 MB stack limit
-  // and run beside its heavy cases, where its D3 ends on a segmentation fault run after run now and then.
-  if (kUnderAddressSanitizer) GTEST_SKIP() << "ParaView's parallel reading is checked in the plain build";
+    // What this checks is ParaView's parallel reading of the files; the writing is checked under the sanitizers by
+    // the cases above. In the sanitizer run ParaView's processes inherit its environment and its 64 MB stack limit
+    // and run beside its heavy cases, where its D3 ends on a segmentation fault run after run now and then.
+#ifdef QVX_TEST_SANITIZED
+  GTEST_SKIP() << "ParaView's parallel reading is checked in the plain build";
+#endif
   initializeParaViewExport();
   const ScopedRegistry registry;
   SetQueltoVersionText("2023.1.0.0");

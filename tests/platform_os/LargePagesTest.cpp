@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <string>
 
+#include "tests/support/Sanitizers.h"
+
 namespace qvx {
 namespace large_pages_test {
 
@@ -43,19 +45,11 @@ TEST(LargePages, TheRestartComesBeforeTheProgramsInitializers) {
             "1|glibc.malloc.trim_threshold=131072:glibc.malloc.hugetlb=1");
 }
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define QVX_LARGE_PAGES_TEST_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
-#define QVX_LARGE_PAGES_TEST_SANITIZED 1
-#endif
-#endif
-
 // By default a freed mapped block raises the C library's threshold to its size, and the next such block
 // comes from the heap's arena, whose pages stay resident after it is freed. In a process of its own, whose
 // arena has no room left by others.
 TEST(LargePages, LargeHeapBlocksAreMappingsOfTheirOwnAfterOneIsFreed) {
-#ifdef QVX_LARGE_PAGES_TEST_SANITIZED
+#ifdef QVX_TEST_SANITIZED
   GTEST_SKIP() << "a sanitizer's allocator keeps its own blocks";
 #else
   EXPECT_EQ(RunCommand("'" QVX_TEST_HEAP_PROBE "' --mapped-blocks"), "mapped|mapped");
@@ -64,7 +58,7 @@ TEST(LargePages, LargeHeapBlocksAreMappingsOfTheirOwnAfterOneIsFreed) {
 
 // Threads allocating at once share the heap's few arenas instead of taking one each.
 TEST(LargePages, TheHeapKeepsAtMostItsArenasForThreadsAllocatingAtOnce) {
-#ifdef QVX_LARGE_PAGES_TEST_SANITIZED
+#ifdef QVX_TEST_SANITIZED
   GTEST_SKIP() << "a sanitizer's allocator keeps its own blocks";
 #else
   const int arenas = std::stoi(RunCommand("'" QVX_TEST_HEAP_PROBE "' --arenas"));

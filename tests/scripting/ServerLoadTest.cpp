@@ -34,15 +34,8 @@
 #include "tests/support/RunningServer.h"
 #include "tests/support/ScopedTempFolder.h"
 #include "tests/support/ScopedUserSettingsFolder.h"
+#include "tests/support/Sanitizers.h"
 #include "tests/support/ScriptingClient.h"
-
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define QVX_LOAD_TEST_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
-#define QVX_LOAD_TEST_SANITIZED 1
-#endif
-#endif
 
 namespace qvx::server_load_test {
 
@@ -50,7 +43,7 @@ using test::RunningServer;
 
 // Under a sanitizer the allocator keeps what is freed (its quarantine): the
 // resident size says nothing about what the server holds.
-#ifdef QVX_LOAD_TEST_SANITIZED
+#ifdef QVX_TEST_SANITIZED
 constexpr bool kMeasuresMemory = false;
 #else
 constexpr bool kMeasuresMemory = true;

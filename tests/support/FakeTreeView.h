@@ -25,14 +25,8 @@
 
 // Deleted nodes are poisoned in sanitizer builds, so that a pass touching one
 // is caught as it would be had the node been freed.
-#if defined(__SANITIZE_ADDRESS__)
-#define QVX_FAKE_TREE_POISONS 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define QVX_FAKE_TREE_POISONS 1
-#endif
-#endif
-#ifdef QVX_FAKE_TREE_POISONS
+#include "tests/support/Sanitizers.h"
+#ifdef QVX_TEST_ADDRESS_SANITIZED
 #include <sanitizer/asan_interface.h>
 #endif
 
@@ -44,7 +38,7 @@ public:
   FakeTreeView(const FakeTreeView&) = delete;
   FakeTreeView& operator=(const FakeTreeView&) = delete;
   ~FakeTreeView() override {
-#ifdef QVX_FAKE_TREE_POISONS
+#ifdef QVX_TEST_ADDRESS_SANITIZED
     for (const TBlock& block : FBlocks)
       ASAN_UNPOISON_MEMORY_REGION(block.Nodes.get(), block.Size * sizeof(TVirtualNode));
 #endif
@@ -289,7 +283,7 @@ private:
     std::vector<TVirtualNode*>().swap(ANode->Children);
     ANode->Data.reset();
     ANode->Parent = nullptr;
-#ifdef QVX_FAKE_TREE_POISONS
+#ifdef QVX_TEST_ADDRESS_SANITIZED
     ASAN_POISON_MEMORY_REGION(ANode, sizeof(TVirtualNode));
 #endif
   }
