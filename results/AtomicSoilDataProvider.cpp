@@ -59,8 +59,8 @@ bool TAtomicSoilDataProvider::DoGetScalarData(const TDataQueryContext& ADQC, dou
     case ctQualityMesh: AResult = element.GetQQuality(updated); break;
     case ctQualitySpheres: AResult = element.GetVolumeQQuality(updated); break;
     case ctQualitySICN: AResult = element.GetQualitySICN(updated); break;
-    case ctVolume: AResult = element.GetDet(updated); break;
-    case ctArea: AResult = 0.5 * element.GetDet(updated); break;
+    case ctVolume:
+    case ctArea: AResult = element.GetMeasure(updated); break;
     case ctIsCurved: AResult = element.IsCurved() ? 1.0 : 0.0; break;
     case ctCurvatureFactor: AResult = element.MaxCurve(); break;
     case ctMaterialIndex: AResult = SoilMaterialIndex(data, element); break;

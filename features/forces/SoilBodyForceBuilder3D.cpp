@@ -216,13 +216,18 @@ double TForceDataBuilder3D::GetWetVolume(TSoilElem& ASoilElem) const {
 
 TSoilElemVolumes TForceDataBuilder3D::GetSoilElemVolumes(TSoilElem& ASoilElem) const {
   TSoilElemVolumes volumes;
+  const double whole = ASoilElem.GetMeasure(false);
   switch (GetSaturationState(ASoilElem)) {
-    case TSaturationState::ssDry: volumes.Dry = ASoilElem.Det(); break;
-    case TSaturationState::ssWet: volumes.Wet = ASoilElem.Det(); break;
-    case TSaturationState::ssPartlyWet:
+    case TSaturationState::ssDry: volumes.Dry = whole; break;
+    case TSaturationState::ssWet: volumes.Wet = whole; break;
+    case TSaturationState::ssPartlyWet: {
+      // The wet share is that of the corner tetrahedron, of the element's own volume.
       volumes.Wet = GetWetVolume(ASoilElem);
-      volumes.Dry = ASoilElem.Det() - volumes.Wet;
+      const double corners = ASoilElem.Det();
+      if (whole != corners && corners > 0) volumes.Wet *= whole / corners;
+      volumes.Dry = whole - volumes.Wet;
       break;
+    }
   }
   return volumes;
 }

@@ -38,6 +38,17 @@ TQvxPointRec MeanOfNodes(const TStructure& AStructure) {
   return nodes.Count() > 0 ? (1.0 / nodes.Count()) * sum : sum;
 }
 
+// The area of the flat pieces the element is drawn with.
+double FlatArea(const TSoilElem& ASoilElem) {
+  const TShapeData* shape = ASoilElem.ShapeData();
+  double area = 0.0;
+  for (int f = 0; f < shape->GetNrFaces(); ++f)
+    area += TQvxPointRec::TriArea(ASoilElem.Node(shape->GetFaceNode(f, 0)).Coord(),
+                                  ASoilElem.Node(shape->GetFaceNode(f, 1)).Coord(),
+                                  ASoilElem.Node(shape->GetFaceNode(f, 2)).Coord());
+  return area;
+}
+
 }  // namespace soil_body_forces_2d_detail
 
 // The element's reference pore pressures, node by node.
@@ -197,13 +208,19 @@ TSoilElemAreas TSoilBodyForces2D::GetSoilElemAreas(TSoilElem& ASoilElem) const {
 
 TSoilElemAreas TSoilBodyForces2D::soilElemAreas(TSoilElem& ASoilElem, TContourType AContourType) const {
   TSoilElemAreas areas;
-  const double whole = ASoilElem.Det() / 2.0;
+  const double corners = ASoilElem.Det() / 2.0;
+  const double whole = ASoilElem.GetMeasure(false);
   const TNodePressures pressures = nodePressures(ASoilElem, AContourType);
   switch (SaturationOf(pressures)) {
     case TSaturationState::ssDry: areas.Dry = whole; break;
     case TSaturationState::ssWet: areas.Wet = whole; break;
     case TSaturationState::ssPartlyWet:
+      // The wet share is that of the flat pieces, of the element's own area.
       areas.Wet = WetAreaOf(ASoilElem, pressures);
+      if (whole != corners) {
+        const double flat = FlatArea(ASoilElem);
+        if (flat > 0) areas.Wet *= whole / flat;
+      }
       areas.Dry = whole - areas.Wet;
       break;
   }

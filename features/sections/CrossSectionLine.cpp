@@ -304,6 +304,8 @@ std::unique_ptr<TCrossSectionSoilElem> TCrossSectionLine::CreateSegmentSoilElem(
   add(ASegment.Entry.GlobalCoords, entryLocal);
   add(0.5 * (ASegment.Entry.GlobalCoords + ASegment.Exit.GlobalCoords), 0.5 * (entryLocal + exitLocal));
   add(ASegment.Exit.GlobalCoords, exitLocal);
+  // The line is cut through the undeformed mesh.
+  segment->LocatePointsInElement(false);
   return segment;
 }
 

@@ -183,6 +183,16 @@ void TCrossSectionSoilElem::SubDivideSegment(double AMeshDiag, int ANrSteps) {
       InsertPoint(b, std::move(point));
     }
   }
+  LocatePointsInElement(false);
+}
+
+void TCrossSectionSoilElem::LocatePointsInElement(bool AUseUpdatedMesh) {
+  if (!FSoilElem || FPoints.Count() == 0 || FSoilElem->HasAffineMap(AUseUpdatedMesh)) return;
+  for (TCrossSectionSoilElemPoint* point : FPoints) {
+    TQvxPointRec local = point->LocalPos();
+    if (FSoilElem->GetCutPointFactors(point->Coord(), local.X, local.Y, local.Z, AUseUpdatedMesh))
+      point->SetLocalPos(local);
+  }
 }
 
 std::unique_ptr<TCrossSectionSoilElem> TCrossSectionSoilElem::Clone() const {

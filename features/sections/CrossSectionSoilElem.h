@@ -130,10 +130,20 @@ public:
   void Reverse();
   bool ContainsPoint(double AXi, double AEta, double AZeta) const { return FPoints.ContainsPoint(AXi, AEta, AZeta); }
   // Inserts ANrSteps - 2 evenly spaced points (coordinates and local positions
-  // interpolated, no values) between every two neighbouring points. ANrSteps 0
+  // interpolated, no values) between every two neighbouring points; in an
+  // element whose map is not affine the points then take the local coordinates
+  // of their positions in the undeformed mesh (LocatePointsInElement). ANrSteps 0
   // takes round(|P0 P1| / AMeshDiag × 50 + 1) once, from the first segment; a
   // mesh diagonal that is not a positive finite number then inserts nothing.
   void SubDivideSegment(double AMeshDiag, int ANrSteps);
+  // Where the element's map is not affine (a curved element, or one with a
+  // mid-side node off the middle of its side), local coordinates interpolated
+  // between the cut's corners name another place than the point's position:
+  // every point then gets the local coordinates the element's shape functions
+  // map onto its position (of the updated mesh or not), so that its values are
+  // the element's where it is drawn. An affine element keeps the points as they
+  // are; a point the element cannot place keeps its own.
+  void LocatePointsInElement(bool AUseUpdatedMesh);
   // The same element with clones of all points, in order.
   std::unique_ptr<TCrossSectionSoilElem> Clone() const;
 

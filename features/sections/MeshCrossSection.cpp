@@ -303,8 +303,11 @@ std::vector<double> TBaseCrossSection::GetResults(
 // --- coordinates and bounds -----------------------------------------------------------------------
 
 TQvxPointRec TBaseCrossSection::GetNodeCoord(const TNode& ANode) const {
-  if (FDataModel && FDataModel->CalcInfo() && FDataModel->CalcInfo()->UpdatedMesh()) return ANode.GetUpdatedCoord();
-  return ANode.Coord();
+  return UsesUpdatedMesh() ? ANode.GetUpdatedCoord() : ANode.Coord();
+}
+
+bool TBaseCrossSection::UsesUpdatedMesh() const {
+  return FDataModel && FDataModel->CalcInfo() && FDataModel->CalcInfo()->UpdatedMesh();
 }
 
 double TBaseCrossSection::FeatureScale() const {

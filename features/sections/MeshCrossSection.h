@@ -121,6 +121,8 @@ public:
 
   // --- what the kinds use ---
   TQvxPointRec GetNodeCoord(const TNode& ANode) const;
+  // The cut is of the updated mesh (GetNodeCoord gives the nodes' updated positions).
+  bool UsesUpdatedMesh() const;
   // The size that the length tolerances of the cuts scale with: the model's
   // mesh diagonal up to 1 (so a model below a metre keeps the features a
   // metre-sized one would, and larger ones keep the tolerances they had); 1

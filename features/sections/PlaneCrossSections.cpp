@@ -113,6 +113,7 @@ std::unique_ptr<TCrossSectionSoilElem> TPlaneMeshCrossSection::CutSoilElement(TS
     if (rec.Used && IsOutsideExtent(rec.Coord, ATolerances.Extent)) return nullptr;
   if (!helper.CreatePolygon() || helper.NrNodes <= 3) return nullptr;
   std::unique_ptr<TCrossSectionSoilElem> polygon = helper.CreateCrossSectionSoilElem(&AElement);
+  polygon->LocatePointsInElement(UsesUpdatedMesh());
   if (R::Distance(polygon->GetNormal(), FNormal) > 0.001) polygon->Reverse();
   return polygon;
 }

@@ -87,8 +87,8 @@ std::unique_ptr<TRootTreeNodeInfo> TAreaVolumeInfoBuilder::Build(TVisualizationP
     const TSoilElem* element = elements[i];
     if (!element || element->IsFiltered()) continue;
     double value = 0;
-    if (is3D) value = element->Det();
-    else if (element->IsActive()) value = 0.5 * element->GetDet(updatedMesh);
+    if (is3D) value = element->GetMeasure(false);
+    else if (element->IsActive()) value = element->GetMeasure(updatedMesh);
     else continue;
     total += value;
     perCluster[element->Cluster()] += value;

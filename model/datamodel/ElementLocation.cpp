@@ -307,4 +307,86 @@ TIsoparametricLocation LocateInElement(TSoilElemType AKind, std::span<const TQvx
   return result;
 }
 
+bool IsAffineMap(TSoilElemType AKind, std::span<const TQvxPointRec> APositions) {
+  using eld::V;
+  const bool triangle = eld::IsTriangle(AKind);
+  const std::size_t corners = triangle ? 3 : 4;
+  if (APositions.size() < corners) return true;
+  // The usual element first, at once: every node where the corners put it to
+  // a few units in the last place of the coordinates.
+  const std::size_t count = eld::NodeCount(AKind, APositions);
+  const TLocalPositions& locals = NodeLocalCoordinates(AKind);
+  bool onCorners = true;
+  for (std::size_t n = corners; n < count && onCorners; ++n) {
+    const std::array<double, 4> w = eld::CornerWeights(triangle, locals[n].X, locals[n].Y, locals[n].Z);
+    V linear;
+    double largest = std::max({std::fabs(APositions[n].X), std::fabs(APositions[n].Y), std::fabs(APositions[n].Z)});
+    for (std::size_t c = 0; c < corners; ++c) {
+      linear = linear + w[c] * APositions[c];
+      largest = std::max({largest, std::fabs(APositions[c].X), std::fabs(APositions[c].Y), std::fabs(APositions[c].Z)});
+    }
+    const V off = APositions[n] - linear;
+    const double bound = 8 * std::numeric_limits<double>::epsilon() * largest;
+    onCorners = std::fabs(off.X) <= bound && std::fabs(off.Y) <= bound && std::fabs(off.Z) <= bound;
+  }
+  if (onCorners) return true;
+  return !(CurvedReach(AKind, APositions) > LocationTolerance(APositions.first(corners)));
+}
+
+namespace element_location_detail {
+
+// Gauss–Legendre points and weights on [0, 1]: with the collapsed coordinates
+// below they integrate exactly what is of degree 7 along each axis, more than
+// the Jacobian determinant of the 15-node triangle (6, times the collapse's 1)
+// or of the 10-node tetrahedron (3, times its 2) reaches.
+constexpr std::array<double, 4> GaussPoints{0.0694318442029737, 0.3300094782075719, 0.6699905217924281,
+                                            0.9305681557970263};
+constexpr std::array<double, 4> GaussWeights{0.1739274225687269, 0.3260725774312731, 0.3260725774312731,
+                                             0.1739274225687269};
+
+}  // namespace element_location_detail
+
+double IntegratedMeasure(TSoilElemType AKind, std::span<const TQvxPointRec> APositions) {
+  using eld::V;
+  const bool triangle = eld::IsTriangle(AKind);
+  const std::size_t count = eld::NodeCount(AKind, APositions);
+  if (count < (triangle ? 3u : 4u)) return 0.0;
+  const V origin = APositions[0];
+  // The columns of the Jacobian at a local position, from the first node.
+  const auto columns = [&](double Xi, double Eta, double Zeta, V(&g)[3]) {
+    const TShapeDerivativeArray D = GetShapeFunctionDerivatives(AKind, Xi, Eta, triangle ? 1.0 - Xi - Eta : Zeta);
+    g[0] = g[1] = g[2] = V{};
+    for (std::size_t j = 1; j < count; ++j)
+      for (std::size_t k = 0; k < (triangle ? 2u : 3u); ++k) g[k] = g[k] + D[j][k] * (APositions[j] - origin);
+  };
+  double sum = 0.0;
+  V g[3];
+  if (triangle) {
+    // The triangle's own plane orients its area.
+    const V normal = V::Cross(APositions[1] - origin, APositions[2] - origin);
+    const double length = normal.Length();
+    if (!(length > 0)) return 0.0;
+    const V n = (1.0 / length) * normal;
+    // ξ = u, η = v (1 − u): the unit square onto the triangle, with the factor 1 − u.
+    for (std::size_t a = 0; a < eld::GaussPoints.size(); ++a)
+      for (std::size_t b = 0; b < eld::GaussPoints.size(); ++b) {
+        const double u = eld::GaussPoints[a], v = eld::GaussPoints[b];
+        columns(u, v * (1.0 - u), 0.0, g);
+        sum += eld::GaussWeights[a] * eld::GaussWeights[b] * (1.0 - u) * V::Dot(V::Cross(g[0], g[1]), n);
+      }
+    return std::fabs(sum);
+  }
+  // ξ = u, η = v (1 − u), ζ = w (1 − u)(1 − v): the unit cube onto the
+  // tetrahedron, with the factor (1 − u)² (1 − v).
+  for (std::size_t a = 0; a < eld::GaussPoints.size(); ++a)
+    for (std::size_t b = 0; b < eld::GaussPoints.size(); ++b)
+      for (std::size_t c = 0; c < eld::GaussPoints.size(); ++c) {
+        const double u = eld::GaussPoints[a], v = eld::GaussPoints[b], w = eld::GaussPoints[c];
+        columns(u, v * (1.0 - u), w * (1.0 - u) * (1.0 - v), g);
+        sum += eld::GaussWeights[a] * eld::GaussWeights[b] * eld::GaussWeights[c] * (1.0 - u) * (1.0 - u) * (1.0 - v) *
+               V::Dot(g[0], V::Cross(g[1], g[2]));
+      }
+  return std::fabs(sum);
+}
+
 }  // namespace qvx::element_location

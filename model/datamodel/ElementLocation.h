@@ -96,4 +96,16 @@ struct TIsoparametricLocation {
 TIsoparametricLocation LocateInElement(TSoilElemType AKind, std::span<const TQvxPointRec> APositions,
                                        const TQvxPointRec& P, double ATolerance, double& Xi, double& Eta, double& Zeta);
 
+// Whether the element of AKind over APositions maps its local coordinates
+// affinely onto positions: every node lies where its corners put it, within
+// the element's location tolerance. Then a point between two others has the
+// local coordinates between theirs, and the element covers its corner cell.
+bool IsAffineMap(TSoilElemType AKind, std::span<const TQvxPointRec> APositions);
+
+// The volume (tetrahedron) or area (triangle) that the element of AKind over
+// APositions covers: the Jacobian determinant of its map integrated over the
+// reference element, by a rule exact for the kinds' polynomial maps. The
+// magnitude of the oriented measure, so that either node order gives it.
+double IntegratedMeasure(TSoilElemType AKind, std::span<const TQvxPointRec> APositions);
+
 }  // namespace qvx::element_location

@@ -251,6 +251,21 @@ double TSoilElem2D::GetDet(bool AIsUpdatedMesh) const {
   return 2.0 * TQvxPointRec::TriArea(c[0], c[1], c[2]);
 }
 
+double TSoilElem2D::GetMeasure(bool AIsUpdatedMesh) const {
+  // A straight element covers its corner triangle, wherever its side nodes lie
+  // on their sides; the undeformed mesh knows its curved elements.
+  if (!AIsUpdatedMesh && !IsCurved()) return 0.5 * GetDet(false);
+  TPositions positions;
+  const std::span<const TQvxPointRec> p = Positions(AIsUpdatedMesh, positions);
+  if (element_location::IsAffineMap(GetSoilElemType(), p)) return 0.5 * GetDet(AIsUpdatedMesh);
+  return element_location::IntegratedMeasure(GetSoilElemType(), p);
+}
+
+bool TSoilElem2D::HasAffineMap(bool AIsUpdatedMesh) const {
+  TPositions positions;
+  return element_location::IsAffineMap(GetSoilElemType(), Positions(AIsUpdatedMesh, positions));
+}
+
 double TSoilElem2D::GetLengthQuality(bool AIsUpdatedMesh) const {
   const auto p = Corners(AIsUpdatedMesh);
   element_quality::TMinMax lengths;

@@ -53,6 +53,9 @@ public:
   // data model runs TestCurved over the loaded mesh).
   void CalculateDet() override;
   double GetDet(bool AIsUpdatedMesh) const override;
+  // The area.
+  double GetMeasure(bool AIsUpdatedMesh) const override;
+  bool HasAffineMap(bool AIsUpdatedMesh) const override;
   double GetLengthQuality(bool AIsUpdatedMesh) const override;
   double GetAngleQuality(bool AIsUpdatedMesh) const override;
   double GetQQuality(bool AIsUpdatedMesh) const override;

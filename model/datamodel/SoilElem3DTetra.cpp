@@ -377,6 +377,33 @@ double TSoilElem3DTetra::GetDet(bool AIsUpdatedMesh) const {
   return TQvxPointRec::Volume(p[0], p[1], p[2], p[3]);
 }
 
+std::array<TQvxPointRec, TSoilElem3DTetra::NodeCountOfKind> TSoilElem3DTetra::Positions(bool AUpdated) const {
+  RequireNodes(NodeCountOfKind);
+  std::array<TQvxPointRec, NodeCountOfKind> positions;
+  for (std::int32_t j = 0; j < NodeCountOfKind; ++j) positions[static_cast<std::size_t>(j)] = NodeCoord(j, AUpdated);
+  return positions;
+}
+
+double TSoilElem3DTetra::GetMeasure(bool AIsUpdatedMesh) const {
+  // A straight element covers its corner tetrahedron, wherever its mid-edge
+  // nodes lie on their edges; the undeformed mesh knows its curved elements.
+  if (!AIsUpdatedMesh && !IsCurved()) return GetDet(false);
+  const auto positions = Positions(AIsUpdatedMesh);
+  if (element_location::IsAffineMap(GetSoilElemType(), positions)) return GetDet(AIsUpdatedMesh);
+  return element_location::IntegratedMeasure(GetSoilElemType(), positions);
+}
+
+bool TSoilElem3DTetra::HasAffineMap(bool AIsUpdatedMesh) const {
+  return element_location::IsAffineMap(GetSoilElemType(), Positions(AIsUpdatedMesh));
+}
+
+bool TSoilElem3DTetra::GetCutPointFactors(const TQvxPointRec& P, double& Xi, double& Eta, double& Zeta,
+                                          bool AUseUpdatedMesh) const {
+  if (!IsCurved()) return DoGetPointFactors(P, Xi, Eta, Zeta, true, AUseUpdatedMesh);
+  return soil_elem_3d_tetra_detail::LocateCurved(*GetShapeData(), Positions(AUseUpdatedMesh), P, Xi, Eta, Zeta,
+                                                 element_location::TLocationAcceptance::laAnywhere);
+}
+
 double TSoilElem3DTetra::GetLengthQuality(bool AIsUpdatedMesh) const {
   if (IsCurvedInsideOut()) return 0.0;
   const auto p = Corners(AIsUpdatedMesh);

@@ -104,6 +104,14 @@ public:
   // Det := volume of the corner tetrahedron; then TestCurved.
   void CalculateDet() override;
   double GetDet(bool AIsUpdatedMesh) const override;
+  // The volume.
+  double GetMeasure(bool AIsUpdatedMesh) const override;
+  bool HasAffineMap(bool AIsUpdatedMesh) const override;
+  // A curved element answers any point (Newton's steps from the flat pieces'
+  // first guess), as a cut of its corner tetrahedron leaves the element where
+  // a side bulges inwards.
+  bool GetCutPointFactors(const TQvxPointRec& P, double& Xi, double& Eta, double& Zeta,
+                          bool AUseUpdatedMesh) const override;
   // Quality measures of the corner tetrahedron, 1 for the regular one. A curved
   // element turned inside out gives 0 (SICN: -1).
   double GetLengthQuality(bool AIsUpdatedMesh) const override;
@@ -128,6 +136,8 @@ protected:
 private:
   // The corners (updated or not); nodes 0 to 3 must be set.
   std::array<TQvxPointRec, 4> Corners(bool AUpdated) const;
+  // All ten node positions (updated or not).
+  std::array<TQvxPointRec, NodeCountOfKind> Positions(bool AUpdated) const;
   // Curved and inside out: the quality measures answer their worst value.
   bool IsCurvedInsideOut() const { return IsCurved() && IsInsideOut(); }
 

@@ -333,6 +333,12 @@ double TSoilElem::GetQQuality(bool) const { return 1.0; }
 double TSoilElem::GetVolumeQQuality(bool) const { return 1.0; }
 double TSoilElem::GetQualitySICN(bool) const { return 1.0; }
 double TSoilElem::GetDet(bool) const { return FDet; }
+double TSoilElem::GetMeasure(bool AIsUpdatedMesh) const { return GetDet(AIsUpdatedMesh); }
+bool TSoilElem::HasAffineMap(bool) const { return true; }
+bool TSoilElem::GetCutPointFactors(const TQvxPointRec& P, double& Xi, double& Eta, double& Zeta,
+                                   bool AUseUpdatedMesh) const {
+  return DoGetPointFactors(P, Xi, Eta, Zeta, true, AUseUpdatedMesh);
+}
 void TSoilElem::TestCurved() { SetIsCurved(false); }
 double TSoilElem::MaxCurve() const { return 0.0; }
 

@@ -267,6 +267,22 @@ public:
   virtual double GetVolumeQQuality(bool AIsUpdatedMesh) const;
   virtual double GetQualitySICN(bool AIsUpdatedMesh) const;
   virtual double GetDet(bool AIsUpdatedMesh) const;
+  // The volume (3D) or area (2D) the element covers by its own map: a curved
+  // element (or one the updated mesh bends) integrates its map; a straight one
+  // covers its corner cell wherever its mid-side nodes lie on their sides
+  // (GetDet, half of it for a triangle). GetDet by default.
+  virtual double GetMeasure(bool AIsUpdatedMesh) const;
+  // Whether the local coordinates follow the position affinely (every node
+  // where the corners put it): then a point between two points of the element
+  // has the local coordinates between theirs. True by default.
+  virtual bool HasAffineMap(bool AIsUpdatedMesh) const;
+  // The local coordinates the element's shape functions map onto P, for a
+  // point drawn through the element (a cut's point on its corner cell or its
+  // flat pieces, which a side bulging inwards leaves just outside it): false
+  // when the element cannot place it. GetPointFactors without the inside test
+  // by default.
+  virtual bool GetCutPointFactors(const TQvxPointRec& P, double& Xi, double& Eta, double& Zeta,
+                                  bool AUseUpdatedMesh) const;
   virtual void TestCurved();
   virtual double MaxCurve() const;
 
