@@ -526,7 +526,8 @@ bool IsSoilHit(const THitData& AHitData) {
 
 void TCrossSectionHelper::ProcessHitData(THitData& AHitData) const {
   if (!IsSoilHit(AHitData)) return;
-  AHitData.SoilElem->GetPointFactors(AHitData.Location, AHitData.Xi, AHitData.Eta, AHitData.Zeta, true, false);
+  // A point of the cut as drawn, which a side bulging inwards leaves outside the element.
+  AHitData.SoilElem->GetCutPointFactors(AHitData.Location, AHitData.Xi, AHitData.Eta, AHitData.Zeta, false);
   AHitData.Normal = FCrossSectionData.Normal();
 }
 
