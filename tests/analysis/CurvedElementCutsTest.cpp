@@ -19,6 +19,8 @@
 #include "features/sections/MeshCrossSection.h"
 #include "features/tables/AreaVolumeInfoBuilder.h"
 #include "model/datamodel/SoilElements.h"
+#include "results/AtomicSoilDataProvider.h"
+#include "results/RootDataProvider.h"
 #include "tests/support/CrossSectionFixtures.h"
 #include "tests/support/FakeVisualizationProject.h"
 #include "tests/support/SoilBodyFixtures.h"
@@ -311,16 +313,25 @@ TEST(CurvedElementMeasures, VolumesAndAreasAreTheElementsOwnInTheModelAndTheTabl
   for (const TTetraCase& c : cases) {
     SCOPED_TRACE(c.Name);
     TCurvedModel model(c.Elements);
+    const bool is3D = c.Elements[0].Corners == 4;
+    // The element's own result, as the views and tables ask for it.
+    TRootDataProvider root;
+    auto* soil = root.AddDataProvider<TAtomicSoilDataProvider>();
     double total = 0;
     for (std::size_t e = 0; e < c.Elements.size(); ++e) {
       const double expected = c.Elements[e].Measure();
       total += expected;
-      const TSoilElem& element = *model.Model->SoilElementList().Items(static_cast<std::int32_t>(e));
+      TSoilElem& element = *model.Model->SoilElementList().Items(static_cast<std::int32_t>(e));
       EXPECT_NEAR(element.GetMeasure(false), expected, 1e-9 * expected);
       EXPECT_FALSE(element.HasAffineMap(false));
+      TDataQueryContext context;
+      context.InitializeRecord(model.Model->ResultData(), is3D ? TContourType::ctVolume : TContourType::ctArea,
+                               &element, static_cast<TStructure*>(nullptr));
+      double value = 0;
+      ASSERT_TRUE(soil->GetScalarData(context, value));
+      EXPECT_NEAR(value, expected, 1e-9 * expected);
     }
     for (TSoilElem* element : model.Model->SoilElementList()) element->SetIsActive(true);
-    const bool is3D = c.Elements[0].Corners == 4;
     FakeVisualizationProject project(std::move(model.Model),
                                      is3D ? TProjectType::ptQuelto3DComplete : TProjectType::ptQuelto2DX);
     const auto tree = TAreaVolumeInfoBuilder::Build(&project);
