@@ -155,8 +155,9 @@ const std::vector<std::array<int, 4>> Triangle15 = {
     {4, 0, 0, 0}, {0, 4, 0, 0}, {0, 0, 4, 0}, {2, 2, 0, 0}, {0, 2, 2, 0}, {2, 0, 2, 0}, {3, 1, 0, 0}, {1, 3, 0, 0},
     {0, 3, 1, 0}, {0, 1, 3, 0}, {1, 0, 3, 0}, {3, 0, 1, 0}, {2, 1, 1, 0}, {1, 2, 1, 0}, {1, 1, 2, 0}};
 
-// The straight element over the corners, node ANode moved by AShift, another
-// node (AOffNode) slid along its straight side to AAlong of it.
+// The straight element over the corners with node ANode moved by AShift (none
+// for a negative ANode): off its side bends the element, along it leaves the
+// element straight with a node off its place.
 TOwnElement MakeElement(const std::vector<std::array<int, 4>>& ANodes, std::vector<R> ACorners, int ANode,
                         const R& AShift) {
   TOwnElement e;
