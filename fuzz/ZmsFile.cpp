@@ -2,8 +2,10 @@
 // file's length as four bytes (little-endian; its highest bit set reads without
 // structures), the general file, then the mesh file. Both are read by their
 // loaders into a 3D model of a generated mesh (so that fixities and load
-// values are read too) that no load has touched; when the mesh loads, the
-// structures handed over are built. Whatever the bytes, each load either
+// values are read too) that no load has touched; when the mesh loads, every
+// element is in one cluster, no cluster counts fewer than none, the elements
+// hold the stress points the general file announced, and the structures
+// handed over are built. Whatever the bytes, each load either
 // succeeds or reports why, and never raises.
 //
 // Making a model costs more than most inputs' reading (its system of units
@@ -24,7 +26,10 @@
 #include "loaders/resultfiles/ZinLoader.h"
 #include "loaders/resultfiles/ZmsLoader.h"
 #include "model/GenInfo.h"
+#include "model/datamodel/Cluster.h"
 #include "model/datamodel/DataModelInit.h"
+#include "model/datamodel/MshGeometry.h"
+#include "model/datamodel/SoilElements.h"
 #include "model/datamodel/StructureBuilder.h"
 #include "tests/support/ModelFixtures.h"
 #include "tests/support/ScopedPrompts.h"
@@ -113,6 +118,16 @@ QVX_FUZZ_TARGET(ZmsFile, AData, ASize) {
     const bool zmsLoaded = zmsLoader.Load();
     if (zmsLoaded == zmsLoader.HasErrors()) __builtin_trap();
     if (zmsLoaded) {
+      // A mesh that loads puts each element into one cluster of a count of none or more, and its elements hold
+      // the stress points the general file announced (the step files' blocks are read by that count).
+      std::int64_t clustered = 0;
+      for (const TCluster* cluster : model.Clusters()) {
+        if (cluster->Nel() < 0) __builtin_trap();
+        clustered += cluster->SoilElemList().Count();
+      }
+      if (clustered != model.SoilElementList().Count()) __builtin_trap();
+      for (const TSoilElem* element : model.SoilElementList())
+        if (element->NrStressPoints() != model.GenInfo()->NrStressPointsPerElement()) __builtin_trap();
       try {
         model.InitializeStructuralElements();
       } catch (const Exception&) {  // arrays shorter than their counts promise

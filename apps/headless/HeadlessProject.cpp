@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "core/HiddenSettings.h"
+#include "core/MessageBoxes.h"
+#include "core/Translate.h"
 #include "materials/framework/classes/SoilMaterialXEnumeratedTypes.h"
 #include "model/datamodel/Materials.h"
 #include "core/QvxLogging.h"
@@ -29,6 +31,7 @@
 #include "project/CaseInsensitiveFiles.h"
 #include "loaders/resultfiles/DataLoader.h"
 #include "loaders/resultfiles/ProjectDir.h"
+#include "project/manager/ReadableStepOpen.h"
 
 namespace qvx {
 
@@ -235,14 +238,25 @@ THeadlessOpenResult OpenProjectHeadless(const std::string& AProjectFile, TProjec
   SetHiddenSetting("ENABLE_NDM", ARoute == TProjectRoute::prDatabase);
   const auto start = std::chrono::steady_clock::now();
   try {
-    result.Manager =
-        std::make_unique<TVistarProjectManager>(nullptr, "headless", AProjectFile, TCallType::cltProjectFile,
-                                                TOpenMode::smStandalone, TNodeSelectionMode::nsmNone);
-    result.Loaded = result.Manager->InitializeProject(AStepOrPhase);
-    if (!result.Loaded) {
-      const TDataLoader* loader = result.Manager->DataLoader();
-      result.Problems =
-          loader && !loader->LoadProblems().empty() ? loader->LoadProblems() : "The project could not be loaded.";
+    // A step that cannot be read leaves the project on the nearest one that can be, as in the main window.
+    TReadableStepOpen opened = OpenAtReadableStep(
+        [&](TCallType ACallType) {
+          return std::make_unique<TVistarProjectManager>(nullptr, "headless", AProjectFile, ACallType,
+                                                         TOpenMode::smStandalone, TNodeSelectionMode::nsmNone);
+        },
+        TCallType::cltProjectFile, AStepOrPhase);
+    result.Loaded = opened.Project != nullptr;
+    if (result.Loaded) {
+      // The failed load has said what is damaged; this says where the project is shown instead.
+      if (opened.FailedStep >= 0) {
+        result.DamagedStep = opened.FailedStep;
+        result.DamagedStepProblems = UserMessageText(opened.Problems);
+        ShowInfoMessage(opened.FallbackText(), TranslateText("Data model status"));
+      }
+      result.Manager = std::move(opened.Project);
+    } else {
+      result.Manager = std::move(opened.FirstAttempt);
+      result.Problems = !opened.Problems.empty() ? opened.Problems : "The project could not be loaded.";
     }
   } catch (const std::exception& E) {
     result.Loaded = false;
@@ -283,6 +297,7 @@ std::string DescribeOpenedProject(const THeadlessOpenResult& AOpened, TDescripti
   }
   const TPhaseData* shown = phases.GetPhaseData(model.PhaseNr());
   line(Format("  step shown: %d (phase %d %s)", {model.StepNr(), model.PhaseNr(), shown ? shown->Name() : ""}));
+  if (AOpened.DamagedStep >= 0) line(Format("  step %d could not be read", {AOpened.DamagedStep}));
   const TStepFigures figures =
       StepResultsFromFiles(*manager) ? FiguresFromBuffers(*manager, AStresses) : FiguresFromQueries(model);
   const std::string length = info.UnitL();

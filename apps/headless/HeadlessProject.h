@@ -4,7 +4,9 @@
 //
 // OpenProjectHeadless makes the viewer's project manager for the project file
 // with call type 10 (the project file itself: the last phase with results and
-// its last step are shown), standalone, and loads it on the route asked:
+// its last step are shown), standalone, and loads it on the route asked; a
+// step that cannot be read leaves it on the nearest step that can be, which
+// the result, a message ("Data model status") and the description say:
 //
 // - the route is the hidden toggle ENABLE_NDM, which the whole program asks on
 //   every use (step changes included): the call sets it for the route and
@@ -53,6 +55,10 @@ struct THeadlessOpenResult {
   bool Loaded = false;
   // Why the open failed: the loader's problems or the error raised (empty when loaded), as UserMessageText gives them.
   std::string Problems;
+  // The step that could not be read, when the project opened on another one instead (the nearest that reads, the
+  // steps before it first), and why, as UserMessageText gives it; -1 and empty when the step chosen loaded.
+  std::int32_t DamagedStep = -1;
+  std::string DamagedStepProblems;
   // Wall-clock seconds from making the project manager to the loaded step.
   double Seconds = 0.0;
 };
@@ -63,7 +69,8 @@ THeadlessOpenResult OpenProjectHeadless(const std::string& AProjectFile, TProjec
 
 // The report of an opened project, lines ending in "\n": file and title, kind
 // and route, how materials are read, the phases (number, name and steps), the
-// step shown, the largest total displacement with its node, the extremes of
+// step shown (and the step that could not be read, when the open showed
+// another), the largest total displacement with its node, the extremes of
 // the effective normal stresses σ'xx, σ'yy, σ'zz with their units, and the
 // time the open took. Loads the stresses' result group when the step does
 // not hold it yet (with AStresses dsReadOnly, a run that ends after the

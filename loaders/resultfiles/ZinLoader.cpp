@@ -1,9 +1,13 @@
 #include "loaders/resultfiles/ZinLoader.h"
 
+#include <string>
 #include <vector>
 
+#include "core/Translate.h"
 #include "model/GenInfo.h"
+#include "runtime/Format.h"
 #include "model/datamodel/MshGeometry.h"
+#include "model/datamodel/SoilElem3DTetra.h"
 #include "model/datamodel/StructureBuilder.h"
 
 namespace qvx {
@@ -18,6 +22,8 @@ constexpr std::int32_t kPlaneStrainCode = 3;
 constexpr std::int32_t kAxisymmetricCode = 4;
 // Side nodes of an element whose general block gives none.
 constexpr std::int32_t kDefaultSideNodes = 3;
+// The nodes of the 3D model's soil elements, ten-node tetrahedra.
+constexpr std::int32_t kTetraNodes = 10;
 // COUNT3D's entry of the 2D cluster count.
 constexpr std::int32_t kCount3DClusterIndex = 6;
 
@@ -43,6 +49,15 @@ void TZinLoader::ReadGeneralData() {
   auto* zcoor3D = OptionalFloatBlock("ZCOOR3D");
   auto* gravity = OptionalFloatBlock("GRAVITY");
   if (HasErrors()) return;
+  // Ten-node tetrahedra hold their own number of stress points: another count would read every stress-point
+  // block of the step files at the wrong places (and refuse them, naming a step file that is whole).
+  if (FDataModel->Is3D() && generalI->GetValue(0) == kTetraNodes &&
+      generalI->GetValue(3) != TSoilElem3DTetra::StressPointCountOfKind) {
+    AddError(Format(
+        TranslateText("%s announces %d stress points per element, its %d-node elements have %d"),
+        {std::string("ZIN.GENERALI"), generalI->GetValue(3), kTetraNodes, TSoilElem3DTetra::StressPointCountOfKind}));
+    return;
+  }
 
   TGenInfo& info = *FDataModel->GenInfo();
   info.SetNumSeg(1);

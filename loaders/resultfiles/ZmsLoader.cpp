@@ -108,6 +108,14 @@ void TZmsLoader::LoadClusters() {
   TClusterList& clusters = FDataModel->Clusters();
   clusters.Clear();
   const std::vector<std::int32_t> counts = clustel->ToArray();
+  // A negative count would pass the check of the clusters' sum against the mesh beside a count made larger by as
+  // much, and put elements into the wrong clusters (and materials).
+  for (std::size_t p = 0; p < counts.size(); ++p)
+    if (counts[p] < 0) {
+      AddError(Format(TranslateText("Cluster %d of %s holds %d soil elements"),
+                      {static_cast<std::int32_t>(p) + 1, std::string("ZMS.CLUSTERI"), counts[p]}));
+      return;
+    }
   for (std::size_t p = 0; p < counts.size(); ++p) {
     TCluster* cluster = FDataModel->AddCluster(static_cast<std::int32_t>(p) + 1);
     cluster->SetNel(counts[p]);

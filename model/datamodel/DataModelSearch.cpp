@@ -212,6 +212,17 @@ void TDataModel::FillDistPoint(TDistPoint& ADistPoint) const {
     if (!node) return;
     ADistPoint.Position = node.Coord();
     ADistPoint.PosDeformed = node.Coord();
+    // The step's total displacement as the views read it (the step file's buffer, or the database on its
+    // route, where that buffer holds nothing of the step unless strains were asked for); a node of no soil
+    // element has only the buffer's.
+    if (TSoilElem* element = GetNodeSoil(node)) {
+      bool missing = false;
+      const TQvxPointRec displacement = FResultData->GetSoilNodeContourTypeVector(TContourType::ctUtot, element, node,
+                                                                                  nullptr, 0, 0.0, false, &missing);
+      if (!missing && std::isfinite(displacement.X) && std::isfinite(displacement.Y) && std::isfinite(displacement.Z))
+        ADistPoint.PosDeformed = ADistPoint.PosDeformed + displacement;
+      return;
+    }
     TBufNodeVectorData& displacements = FResultData->GetVectorContourBuffer(TContourType::ctUtot);
     if (displacements.Available())
       ADistPoint.PosDeformed = ADistPoint.PosDeformed + displacements.GetVector(ADistPoint.PointNr);

@@ -278,7 +278,9 @@ bool TVistarProjectManager::DoInitializeProject(std::int32_t AStepOrPhase) {
   const std::int32_t intermediatePhase = !database && callType == TCallType::cltPreviewIntermediateResults
                                              ? FProjectDir->PreviewIntermediateResultsPhaseID()
                                              : -1;
-  const TVistarStepChoice choice = ChooseVistarStep(callType, AStepOrPhase, *PhaseList(), database, intermediatePhase);
+  const bool stepAsked = FShowsStepAsked && callType == TCallType::cltCalculationResults;
+  const TVistarStepChoice choice =
+      ChooseVistarStep(callType, AStepOrPhase, *PhaseList(), database && !stepAsked, intermediatePhase);
   // Setting the call type again re-derives the initial result groups.
   FDataModel->SetCallType(choice.CallType);
   FDataModel->SetPhaseNr(choice.PhaseNr);

@@ -72,6 +72,9 @@ public:
   // False after the loader's problems were shown; a database that cannot be
   // found or opened raises ESQLiteDataProvider in the caller.
   bool InitializeProject(std::int32_t AStepOrPhase);
+  // While on, a step of calculated results asked of InitializeProject is the step shown on the database route too
+  // (where it is otherwise the last step of its phase): an open that looks for a step that can be read shows it.
+  void SetShowsStepAsked(bool AValue) { FShowsStepAsked = AValue; }
   // Connects the facade to the project's database (ESQLiteDataProvider on failure).
   void InitializeProjectDBFacade();
   // The base's reading, then the general information of the data model.
@@ -266,6 +269,7 @@ private:
   TNodeSelectionMode FNodeSelectionMode = TNodeSelectionMode::nsmPostCalc;
   bool FDisableLegacyStorage = false;
   bool FLockUpdateOnChangeStep = false;
+  bool FShowsStepAsked = false;
   TNotifyEvent FOnUpdateStepsComboBox;
   TNotifyEvent FOnUpdatePlotTypeComboBox;
   TNotifyEvent FOnActiveFormChanged;

@@ -289,7 +289,6 @@ TEST(CommandLineTest, ADamagedProjectIsToldOnceNamingTheFileAndHowItIsWrong) {
       {"a mesh file cut short", true, true, ".zms", 2000, false, {"data.zms", "ends early", "short by"}},
       {"a material file cut short", true, true, ".MAT", 900, false, {"data.MAT", "ends early", "short by"}},
       {"a framework material file cut short", true, true, ".qvxml", 900, false, {"data.qvxml"}},
-      {"a step file cut after a whole block", true, true, ".005", 100, false, {"data.005", "ends early"}},
       {"a database cut short",
        true,
        true,
@@ -334,6 +333,29 @@ TEST(CommandLineTest, ADamagedProjectIsToldOnceNamingTheFileAndHowItIsWrong) {
     EXPECT_FALSE(HasControlBytes(run.Errors)) << run.Errors;
     EXPECT_FALSE(std::filesystem::exists(folder.Path("box.png")));
   }
+}
+
+// The last step's file cut short (after a whole block, or inside one): the program opens the box at the step
+// before on either route, writes its picture and ends with 0, saying once which step could not be read and why.
+TEST(CommandLineTest, ALastStepCutShortOpensAtTheStepBeforeAndSaysWhichStepIsDamaged) {
+  for (const bool database : {false, true})
+    for (const std::uintmax_t length : {std::uintmax_t{100}, std::uintmax_t{5000}}) {
+      SCOPED_TRACE(testing::Message() << (database ? "database" : "files") << " route, cut to " << length);
+      ScopedTempFolder folder;
+      const std::string box = WriteBox(folder.Folder());
+      std::filesystem::resize_file(DataFile(box, ".005"), length);
+      std::vector<std::string> arguments{box, "--picture=box.png"};
+      if (database) arguments.push_back("--ENABLE_NDM");
+      const TRun run = RunProgram(folder.Folder(), arguments);
+      EXPECT_EQ(run.Status, 0) << run.Text();
+      EXPECT_NE(run.Output.find("  step shown: 4 (phase 2 "), std::string::npos) << run.Output;
+      EXPECT_NE(run.Output.find("  step 5 could not be read\n"), std::string::npos) << run.Output;
+      EXPECT_EQ(Occurrences(run.Errors, "Step 5 could not be read; the project is shown at step 4."), 1u) << run.Errors;
+      EXPECT_EQ(Occurrences(run.Errors, "Could not read " + DataFile(box, ".005")), 1u) << run.Errors;
+      EXPECT_EQ(run.Errors.find("was not opened"), std::string::npos) << run.Errors;
+      EXPECT_FALSE(HasControlBytes(run.Errors)) << run.Errors;
+      EXPECT_TRUE(std::filesystem::exists(folder.Path("box.png")));
+    }
 }
 
 // Every file below AFolder with its size and modification time.

@@ -21,6 +21,7 @@
 #include "apps/headless/HeadlessProject.h"
 #include "apps/headless/HeadlessStructuralForcesPicture.h"
 #include "features/forces/StructuralForcesCenterLine.h"
+#include "features/tables/DistanceMeasurementsInfoBuilder.h"
 #include "features/forces/VisualizationDataStructuralForces.h"
 #include "features/sections/MeshCrossSection.h"
 #include "features/sections/CrossSectionSoilElem.h"
@@ -407,6 +408,61 @@ TEST(DatabaseOnlyRoute, TwoProjectsOnTheDatabaseRouteEachCurveTheirOwnNode) {
     }
   };
   ExpectEachReadsItsOwn(spec, expectCurve);
+}
+
+// The distance tool between a node at the foot and one at the head of the box, on the step files and on the
+// database alone: the deformed line moves by the step's displacements (the sample's field) on both routes, at the
+// step first shown and after a change of step, without strains asked for (whose displacements the database route
+// reads into the model's node buffer, which the tool read alone).
+TEST(DatabaseOnlyRoute, TheDistanceToolMeasuresTheStepsDisplacementsOnEveryRoute) {
+  const std::pair<std::string, TProjectRoute> routes[] = {{Samples().Both, prFiles},
+                                                          {Samples().DatabaseOnly, prDatabase}};
+  std::vector<double> elongations[2];
+  for (std::size_t r = 0; r < 2; ++r) {
+    SCOPED_TRACE(ProjectRouteName(routes[r].second));
+    ScopedToggles toggles;
+    ScopedPrompts prompts;
+    ScopedRegistry registry;
+    THeadlessOpenResult opened = OpenProjectHeadless(routes[r].first, routes[r].second);
+    ASSERT_TRUE(opened.Loaded) << opened.Problems;
+    TVistarProjectManager& manager = *opened.Manager;
+    TDataModel& model = *manager.DataModel();
+    // The lowest and the highest node over the box's first corner.
+    std::int32_t foot = 0, head = 0;
+    for (const TNode node : model.Nodes()) {
+      const TQvxPointRec x = node.Coord();
+      if (x.X != 0 || x.Y != 0) continue;
+      if (!foot || x.Z < model.Nodes().Get(foot).Coord().Z) foot = node.ID();
+      if (!head || x.Z > model.Nodes().Get(head).Coord().Z) head = node.ID();
+    }
+    ASSERT_NE(foot, head);
+    for (const std::int32_t step : {-1, 2}) {
+      if (step >= 0) {
+        ASSERT_EQ(manager.SetStepNr(step), ceNone) << manager.DataLoader()->LoadProblems();
+      }
+      TDistPoint ends[2];
+      for (int e = 0; e < 2; ++e) {
+        ends[e].PointType = TModelComponentType::esNode;
+        ends[e].PointNr = e == 0 ? foot : head;
+        model.FillDistPoint(ends[e]);
+      }
+      const TMeasurementInfo measurement(ends[0].Position, ends[1].Position, ends[0].PosDeformed, ends[1].PosDeformed,
+                                         {TMeasurementInfoOption::mioIs3D});
+      const auto moved = [&](const TQvxPointRec& AAt) {
+        const canonical::TPoint u = SampleDisplacement({AAt.X, AAt.Y, AAt.Z}, model.StepNr(), 3);
+        return AAt + TQvxPointRec::Create(u.X, u.Y, u.Z);
+      };
+      const TQvxPointRec original = ends[1].Position - ends[0].Position;
+      const TQvxPointRec deformed = moved(ends[1].Position) - moved(ends[0].Position);
+      const double expected = TQvxPointRec::Dot(original, deformed) / original.Length() - original.Length();
+      ASSERT_GT(std::fabs(expected), 1e-3) << "the field stretches the line";
+      EXPECT_TRUE(Near(measurement.Elongation(), expected))
+          << "step " << model.StepNr() << ": " << measurement.Elongation() << " for " << expected;
+      elongations[r].push_back(measurement.Elongation());
+    }
+  }
+  ASSERT_EQ(elongations[0].size(), elongations[1].size());
+  for (std::size_t i = 0; i < elongations[0].size(); ++i) EXPECT_TRUE(Near(elongations[0][i], elongations[1][i]));
 }
 
 // The strains of the box at the step it shows against its field, at every stress point and node, and the

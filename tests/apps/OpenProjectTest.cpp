@@ -335,11 +335,52 @@ TEST(OpenProjectTest, ACorruptCopyOfAFileTheOpenReadsFailsItWithAMessageNamingTh
     std::filesystem::resize_file(path, text ? 0 : std::min<std::uintmax_t>(1024, std::filesystem::file_size(path) / 2));
     std::ofstream(path, std::ios::binary | std::ios::app) << std::string(300, '\x7f') << "not a project file";
     const THeadlessOpenResult opened = OpenProjectHeadless(project, c.Route);
-    EXPECT_FALSE(opened.Loaded);
+    // A damaged last step (its step file, or its phase's file) leaves the project on a step that reads (below); any
+    // other file refuses the project.
+    EXPECT_EQ(opened.Loaded, std::string(c.Extension) == ".005" || std::string(c.Extension) == ".l02");
+    EXPECT_EQ(opened.DamagedStep, opened.Loaded ? 5 : -1);
     std::string messages = opened.Problems;
     for (const TPromptRequest& request : prompts.Service().Requests()) messages += "\n" + request.Text;
     EXPECT_NE(messages.find(name), std::string::npos) << messages;
   }
+}
+
+// The last step's file cut short: every route opens the project at the step before it (the main window too, which
+// takes the same road), says once which step could not be read and why, and keeps the step as unreadable, so that
+// the step list marks it. A step file cut inside its head and one cut inside its results alike.
+TEST(OpenProjectTest, ALastStepCutShortOpensAtTheStepBeforeOnEveryRouteSayingWhichStepIsDamaged) {
+  const struct {
+    TSampleKind Kind;
+    TProjectRoute Route;
+  } cases[] = {{skBox, prFiles}, {skBox, prDatabase}, {skStrip, prFiles}};
+  for (const auto& c : cases)
+    for (const bool inItsHead : {false, true}) {
+      SCOPED_TRACE(testing::Message() << Samples().Of(c.Kind) << " on the " << ProjectRouteName(c.Route)
+                                      << " route, cut " << (inItsHead ? "inside its head" : "in half"));
+      ScopedToggles toggles;
+      ScopedPrompts prompts;
+      ScopedTempFolder folder;
+      const std::string project = CopyOfSample(c.Kind, folder);
+      const std::string last = DataFileOf(project, ".005");
+      std::filesystem::resize_file(last, inItsHead ? 100 : std::filesystem::file_size(last) / 2);
+      const THeadlessOpenResult opened = OpenProjectHeadless(project, c.Route);
+      ASSERT_TRUE(opened.Loaded) << opened.Problems;
+      EXPECT_EQ(opened.Manager->DataModel()->StepNr(), 4);
+      EXPECT_EQ(opened.DamagedStep, 5);
+      EXPECT_NE(opened.DamagedStepProblems.find(last), std::string::npos) << opened.DamagedStepProblems;
+      std::string said;
+      std::size_t where = 0;
+      for (const TPromptRequest& request : prompts.Service().Requests()) {
+        said += request.Caption + ": " + request.Text + "\n";
+        where += request.Text == "Step 5 could not be read; the project is shown at step 4.";
+      }
+      EXPECT_EQ(where, 1u) << said;
+      EXPECT_NE(said.find(last), std::string::npos) << said;
+      EXPECT_NE(opened.Manager->StepProblem(5).find(last), std::string::npos) << opened.Manager->StepProblem(5);
+      const std::string description = DescribeOpenedProject(opened);
+      EXPECT_NE(description.find("  step shown: 4 (phase 2 "), std::string::npos) << description;
+      EXPECT_NE(description.find("  step 5 could not be read\n"), std::string::npos) << description;
+    }
 }
 
 // A database whose last page is cut short, or whose last table page is half overwritten, read a result row as a

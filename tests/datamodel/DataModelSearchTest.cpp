@@ -158,9 +158,13 @@ TEST(DataModelSearch, StressPointsAreFoundInTheirElements) {
   ExpectNear(pick.PosDeformed, first->Coord());
 }
 
+// A soil node moves by the total displacement the result data answers for it (on every route: the step file's
+// buffer, or the database's providers), not by the model's node buffer alone; a hidden one leaves it in place. A
+// node of no soil element moves by the buffer.
 TEST(DataModelSearch, APickedNodeMovesByItsTotalDisplacement) {
   TTetraModel tetra;
   TDataModel& model = *tetra.Model;
+  test::TFakeResultData& results = tetra.Results.Last();
   const TNode node = model.Nodes().Get(5);
   TDistPoint pick;
   pick.PointType = TModelComponentType::esNode;
@@ -169,12 +173,23 @@ TEST(DataModelSearch, APickedNodeMovesByItsTotalDisplacement) {
   ExpectNear(pick.Position, node.Coord());
   ExpectNear(pick.PosDeformed, node.Coord());
 
-  TBufNodeVectorData& displacements = model.ResultData()->GetVectorContourBuffer(TContourType::ctUtot);
-  displacements.PrepareNodeFilling(model.Nodes().Count());
-  displacements.SetVector(5, 0.1, 0.2, 0.3);
+  results.SoilNodeVector = [](TContourType AType, const TSoilElem*, const TNode& ANode) {
+    return AType == TContourType::ctUtot && ANode.ID() == 5 ? P(0.1, 0.2, 0.3) : P(9, 9, 9);
+  };
   model.FillDistPoint(pick);
   ExpectNear(pick.Position, node.Coord());
   ExpectNear(pick.PosDeformed, node.Coord() + P(0.1, 0.2, 0.3));
+  results.Hidden = true;
+  model.FillDistPoint(pick);
+  ExpectNear(pick.PosDeformed, node.Coord());
+
+  const TNode alone = model.Nodes().Add(7, 7, 7);
+  TBufNodeVectorData& displacements = model.ResultData()->GetVectorContourBuffer(TContourType::ctUtot);
+  displacements.PrepareNodeFilling(model.Nodes().Count());
+  displacements.SetVector(alone.ID(), 0.1, 0.2, 0.3);
+  pick.PointNr = alone.ID();
+  model.FillDistPoint(pick);
+  ExpectNear(pick.PosDeformed, P(7.1, 7.2, 7.3));
 
   // A node that does not exist, or another kind, leaves the positions alone.
   for (const auto& [type, number] :

@@ -39,6 +39,7 @@
 #include "features/sections/qt/FormVisualizationCSStructures.h"
 #include "features/sections/qt/FrmVisualizationCrossSection.h"
 #include "features/tables/TableDataCSStructures.h"
+#include "features/tables/TreeNodeInfo.h"
 #include "features/tables/base/TableManager.h"
 #include "features/tables/base/qt/FilterForm.h"
 #include "features/tables/base/qt/FilterFrames.h"
@@ -294,44 +295,70 @@ bool TwoNodePixels(TFrmVisualization& AView, QPoint& AFirst, QPoint& ASecond) {
   return false;
 }
 
-// "Distance measurement" in the model view, two nodes picked: the tree of the measured distance is shown.
+// The fixture's model view with its nodes drawn.
+TFrmVisualizationModel& ViewWithNodes(test::MainWindowFixture& AFixture) {
+  TFrmVisualizationModel& view = AFixture.View();
+  view.mnuDisplayNodesClick();
+  AFixture.RunEvents();
+  view.PlotPanel()->repaint();
+  return view;
+}
+
+// The value cell of the row captioned ACaption in the tree (depth first); empty when none.
+std::string TreeValue(const TTreeNodeInfo& ANode, const std::string& ACaption) {
+  if (ANode.Strings().size() >= 2 && ANode.Strings()[0] == ACaption) return ANode.Strings()[1];
+  for (int i = 0; i < ANode.ChildCount(); ++i)
+    if (std::string value = TreeValue(*ANode.GetChild(i), ACaption); !value.empty()) return value;
+  return {};
+}
+
+// "Distance measurement" in the model view, two nodes picked: the tree of the measured distance is shown. On the
+// step files and on the database alone it measures the same elongation, which the step's displacements make.
 TEST(NeighbourWindowsTest, MeasuringBetweenTwoPickedNodesShowsTheDistanceTree) {
   if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs an X server";
-  ScopedNeighbourSubsystems subsystems;
-  test::MainWindowFixture f;
-  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
-  TFrmVisualizationModel& view = f.View();
-  view.mnuDisplayNodesClick();
-  f.RunEvents();
-  view.PlotPanel()->repaint();
-  QPoint first, second;
-  ASSERT_TRUE(TwoNodePixels(view, first, second)) << "the nodes are drawn";
-  ASSERT_NE(view.MenuAction("&Distance measurement..."), nullptr);
-  ASSERT_TRUE(view.MenuAction("&Distance measurement...")->isVisible());
-  view.MenuAction("&Distance measurement...")->trigger();
-  auto* tool = dynamic_cast<TManipulatorDistanceMes*>(view.ManipulatorList().ActiveManipulator());
-  ASSERT_NE(tool, nullptr) << "the item starts the measuring tool";
-  // The hint box's item starts its tool the same way.
-  view.MenuAction("&Hint box")->trigger();
-  EXPECT_NE(dynamic_cast<TManipulatorHint*>(view.ManipulatorList().ActiveManipulator()), nullptr);
-  view.MenuAction("&Distance measurement...")->trigger();
-  ASSERT_EQ(view.ManipulatorList().ActiveManipulator(), tool);
-  const auto trees = [] {
-    std::vector<TTreeDataForm*> shown;
-    for (QWidget* window : QApplication::allWidgets())
-      if (auto* tree = dynamic_cast<TTreeDataForm*>(window); tree && tree->isVisible()) shown.push_back(tree);
-    return shown;
-  };
-  const std::size_t before = trees().size();
-  for (const QPoint& point : {first, second}) {
-    tool->MouseDown(TManMouseButton::mmbLeft, {}, point.x(), point.y());
-    tool->MouseUp(point.x(), point.y());
+  std::string elongations[2];
+  for (const bool databaseAlone : {false, true}) {
+    SCOPED_TRACE(databaseAlone ? "the database alone" : "the step files");
+    ScopedNeighbourSubsystems subsystems;
+    test::MainWindowFixture f(TSampleKind::skBox, TCallType::cltProjectFile, true, {6, 6, 3}, -1, 3, {}, {}, false,
+                              false, databaseAlone, !databaseAlone);
+    ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+    TFrmVisualizationModel& view = ViewWithNodes(f);
+    QPoint first, second;
+    ASSERT_TRUE(TwoNodePixels(view, first, second)) << "the nodes are drawn";
+    ASSERT_NE(view.MenuAction("&Distance measurement..."), nullptr);
+    ASSERT_TRUE(view.MenuAction("&Distance measurement...")->isVisible());
+    view.MenuAction("&Distance measurement...")->trigger();
+    auto* tool = dynamic_cast<TManipulatorDistanceMes*>(view.ManipulatorList().ActiveManipulator());
+    ASSERT_NE(tool, nullptr) << "the item starts the measuring tool";
+    // The hint box's item starts its tool the same way.
+    view.MenuAction("&Hint box")->trigger();
+    EXPECT_NE(dynamic_cast<TManipulatorHint*>(view.ManipulatorList().ActiveManipulator()), nullptr);
+    view.MenuAction("&Distance measurement...")->trigger();
+    ASSERT_EQ(view.ManipulatorList().ActiveManipulator(), tool);
+    const auto trees = [] {
+      std::vector<TTreeDataForm*> shown;
+      for (QWidget* window : QApplication::allWidgets())
+        if (auto* tree = dynamic_cast<TTreeDataForm*>(window); tree && tree->isVisible()) shown.push_back(tree);
+      return shown;
+    };
+    const std::size_t before = trees().size();
+    for (const QPoint& point : {first, second}) {
+      tool->MouseDown(TManMouseButton::mmbLeft, {}, point.x(), point.y());
+      tool->MouseUp(point.x(), point.y());
+    }
+    f.RunEvents();
+    const std::vector<TTreeDataForm*> shown = trees();
+    ASSERT_EQ(shown.size(), before + 1) << f.Said();
+    SavePicture(*shown.back(), databaseAlone ? "distance-measurement-database" : "distance-measurement");
+    elongations[databaseAlone] = TreeValue(shown.back()->Root(), "Elongation");
+    // Not 0.000 in any notation of numbers.
+    EXPECT_TRUE(std::any_of(elongations[databaseAlone].begin(), elongations[databaseAlone].end(), [](char c) {
+      return c >= '1' && c <= '9';
+    })) << elongations[databaseAlone];
+    shown.back()->close();
   }
-  f.RunEvents();
-  const std::vector<TTreeDataForm*> shown = trees();
-  ASSERT_EQ(shown.size(), before + 1) << f.Said();
-  SavePicture(*shown.back(), "distance-measurement");
-  shown.back()->close();
+  EXPECT_EQ(elongations[1], elongations[0]);
 }
 
 // The captions of the open curves manager's chart list, as it shows them now.
@@ -486,10 +513,7 @@ TEST(NeighbourWindowsTest, SelectForCurvesActivatesTheSelectorWhoseClickAddsCurv
   ScopedNeighbourSubsystems subsystems;
   test::MainWindowFixture f;
   ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
-  TFrmVisualizationModel& view = f.View();
-  view.mnuDisplayNodesClick();
-  f.RunEvents();
-  view.PlotPanel()->repaint();
+  TFrmVisualizationModel& view = ViewWithNodes(f);
   QPoint first, second;
   ASSERT_TRUE(TwoNodePixels(view, first, second)) << "the nodes are drawn";
   const auto selectorActive = [&view] {

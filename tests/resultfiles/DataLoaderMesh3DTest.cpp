@@ -85,23 +85,44 @@ TEST(DataLoaderMesh3DTest, AGeneratedMeshProjectLoadsItsMeshThroughTheSideFileLo
   EXPECT_NE(loader->LoadProblems().find("Unable to find ZMS.CLUSTERI"), std::string::npos) << loader->LoadProblems();
   EXPECT_NE(loader->LoadProblems().find("Could not read "), std::string::npos);
 
-  // Clusters that announce more elements than the mesh holds (one cluster more than the mesh has, or a count too
-  // large) are refused, naming the mesh file, before an element takes another cluster's material.
-  for (const std::vector<std::int32_t>& counts :
-       {std::vector<std::int32_t>{1, 1, 1}, std::vector<std::int32_t>{2, 1}}) {
+  // Counts that cannot be right are refused, naming the file that holds them, before an element takes another
+  // cluster's material: clusters that announce more elements than the mesh holds (one cluster more than the mesh
+  // has, or a count too large), a negative cluster count beside one larger by as much (the sum fits the mesh), and
+  // a general file announcing stress points its ten-node elements do not have (its step files would be refused
+  // instead, each read at the wrong places).
+  const struct {
+    const char* Name;
+    std::vector<std::int32_t> Clusters;  // CLUSTEL, or the mesh's own when empty
+    std::int32_t StressPoints;           // the general file's, or the model's own when 0
+    const char* File;
+    std::string Said;
+  } damaged[] = {
+      {"a cluster too many", {1, 1, 1}, 0, ".zms", "The 3 clusters of ZMS.CLUSTERI hold 3 soil elements, the mesh 2"},
+      {"a count too large", {2, 1}, 0, ".zms", "The 2 clusters of ZMS.CLUSTERI hold 3 soil elements, the mesh 2"},
+      {"a negative count", {-1, 2}, 0, ".zms", "Cluster 1 of ZMS.CLUSTERI holds -1 soil elements"},
+      {"stress points",
+       {},
+       5,
+       ".zin",
+       "ZIN.GENERALI announces 5 stress points per element, its 10-node elements have 4"},
+  };
+  for (const auto& d : damaged) {
+    SCOPED_TRACE(d.Name);
+    test::TBlockFileContents zin = test::ZinFileOf(*source);
     zms = test::ZmsFileOf(*source);
-    zms.Ints["CLUSTEL"] = counts;
+    if (d.StressPoints) zin.Ints["GENERAL"][3] = d.StressPoints;
+    if (!d.Clusters.empty()) zms.Ints["CLUSTEL"] = d.Clusters;
+    test::WriteBlockFile(project.DataFile(".zin"), zin);
     test::WriteBlockFile(project.DataFile(".zms"), zms);
     model = test::CreateDataModel();
     model->SetIs3D(true);
     model->SetCallType(TCallType::cltGeneratedMesh);
     loader = TDataLoader::GetDataLoader(model.get(), &dir);
     EXPECT_FALSE(loader->Load(-1, 0));
-    const std::string claim =
-        "The " + std::to_string(counts.size()) + " clusters of ZMS.CLUSTERI hold 3 soil elements, the mesh 2";
-    EXPECT_NE(loader->LoadProblems().find(claim), std::string::npos) << loader->LoadProblems();
-    EXPECT_NE(loader->LoadProblems().find("Could not read " + project.DataFile(".zms")), std::string::npos)
+    EXPECT_NE(loader->LoadProblems().find(d.Said), std::string::npos) << loader->LoadProblems();
+    EXPECT_NE(loader->LoadProblems().find("Could not read " + project.DataFile(d.File)), std::string::npos)
         << loader->LoadProblems();
+    EXPECT_EQ(model->SoilElementList().Count(), 0);
   }
 }
 

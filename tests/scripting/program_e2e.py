@@ -17,6 +17,10 @@ ResultViewer3D on it with --scripting-port and drives it with real clients.
       the box whose step 5 is cut short (an X server needed): "set
       Plot_1.Step Step_5" over the server fails three times with the Steps
       box's words, the plot keeping the step shown; a readable step is set.
+  program_e2e.py damaged-last-step --program P --writer W --work DIR
+      the box whose last step (5) is cut short, served on either route: the
+      program opens it at step 4, says which step could not be read and why,
+      serves its steps and stops cleanly.
   program_e2e.py load --program P --writer W --work DIR [--requests N]
       8 clients at once, valid and malformed requests mixed: every valid answer
       equals the same request's answer from one client alone; nothing crashes
@@ -68,7 +72,7 @@ def end_running():
 class Program:
     """The program serving the box sample; its password file as asked."""
 
-    def __init__(self, args, name, secret=None, secret_mode=0o600, open_files=None):
+    def __init__(self, args, name, secret=None, secret_mode=0o600, open_files=None, project=None, extra=()):
         self.work = os.path.join(args.work, name)
         config = os.path.join(self.work, "config")
         os.makedirs(os.path.join(config, "qvx-registry"), exist_ok=True)
@@ -86,7 +90,8 @@ class Program:
         self.err = open(os.path.join(self.work, "stderr.txt"), "w+")
         # A lower limit of open files gives the server fewer connections (the attack test fills them).
         limit = (lambda: resource.setrlimit(resource.RLIMIT_NOFILE, (open_files, open_files))) if open_files else None
-        self.process = subprocess.Popen([args.program, args.project, "--scripting-port=%d" % self.port],
+        self.process = subprocess.Popen([args.program, project or args.project, "--scripting-port=%d" % self.port]
+                                        + list(extra),
                                         cwd=self.work, env=env, stdout=self.out, stderr=self.err,
                                         preexec_fn=limit)
         RUNNING.append(self)
@@ -122,6 +127,17 @@ def write_sample(args):
     samples = os.path.join(args.work, "samples")
     subprocess.run([args.writer, "--box=6,6,3", samples], check=True, stdout=subprocess.DEVNULL)
     return os.path.join(samples, "box.q3d")
+
+
+def write_box_cut_at_step5(args, samples):
+    """The box in samples with its last step's file (5) cut to its first 1000 bytes: the project and that file."""
+    subprocess.run([args.writer, "--only=box", samples], check=True, stdout=subprocess.DEVNULL)
+    step5 = os.path.join(samples, "box.q3dat", "data.005")
+    with open(step5, "rb") as f:
+        head = f.read(1000)
+    with open(step5, "wb") as f:
+        f.write(head)
+    return os.path.join(samples, "box.q3d"), step5
 
 
 def fail(message, program=None):
@@ -450,14 +466,7 @@ def damaged_step(args):
     work = os.path.join(args.work, "damaged")
     config = os.path.join(work, "home", "config")
     os.makedirs(os.path.join(config, "qvx-registry"), exist_ok=True)
-    samples = os.path.join(work, "samples")
-    subprocess.run([args.writer, "--only=box", samples], check=True, stdout=subprocess.DEVNULL)
-    project = os.path.join(samples, "box.q3d")
-    step5 = os.path.join(samples, "box.q3dat", "data.005")
-    with open(step5, "rb") as f:
-        head = f.read(1000)
-    with open(step5, "wb") as f:
-        f.write(head)
+    project, _ = write_box_cut_at_step5(args, os.path.join(work, "samples"))
     done = os.path.join(work, "done")
     if os.path.exists(done):
         os.remove(done)
@@ -542,6 +551,29 @@ def damaged_step(args):
     if "Message:" in out.split("Script: frame", 1)[1]:
         fail("the refused step was loaded and its file's problem shown", program)
     print("damaged-step: the unreadable step was refused three times in the Steps box's words")
+
+
+def damaged_last_step(args):
+    """The box whose last step is cut short, served on both routes: opened at step 4, the damaged step said."""
+    project, step5 = write_box_cut_at_step5(args, os.path.join(args.work, "damaged-last-step"))
+    for route, extra in (("files", ()), ("database", ("--ENABLE_NDM",))):
+        program = Program(args, "damaged-last-step-" + route, secret="", project=project, extra=extra)
+        if not program.wait_active():
+            fail("the %s route did not serve the project (ended with %r)" % (route, program.process.poll()), program)
+        c = qc.Client(port=program.port, password="")
+        status, _, reply = c.request("namedobjects", {"namedobjects": ["Phases", "Step_4"]})
+        if status != 200 or not all(o["success"] for o in reply["namedobjects"].values()):
+            fail("the %s route's server does not answer: %d %r" % (route, status, reply), program)
+        code = program.stop()
+        out, err = program.outputs()
+        if code != 0:
+            fail("the %s route's server ended with %d" % (route, code), program)
+        for said, where in (("  step shown: 4 (phase 2 ", out), ("  step 5 could not be read\n", out),
+                            ("Step 5 could not be read; the project is shown at step 4.", err),
+                            ("Could not read " + step5, err)):
+            if where.count(said) != 1:
+                fail("the %s route does not say %r once" % (route, said), program)
+    print("damaged-last-step: both routes served the box at step 4 and said that step 5 could not be read")
 
 
 MB = 1 << 20
@@ -762,7 +794,7 @@ def attack(args):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("what", choices=["routes", "load", "window", "attack", "damaged-step"])
+    parser.add_argument("what", choices=["routes", "load", "window", "attack", "damaged-step", "damaged-last-step"])
     parser.add_argument("--pictures", help="where the window test keeps its pictures")
     parser.add_argument("--program", required=True)
     parser.add_argument("--writer", required=True)
@@ -777,7 +809,8 @@ def main():
             setattr(args, name, os.path.abspath(getattr(args, name)))
     os.makedirs(args.work, exist_ok=True)
     args.project = write_sample(args)
-    {"routes": routes, "load": load, "window": window, "attack": attack, "damaged-step": damaged_step}[args.what](
+    {"routes": routes, "load": load, "window": window, "attack": attack, "damaged-step": damaged_step,
+     "damaged-last-step": damaged_last_step}[args.what](
         args)
     return 0
 

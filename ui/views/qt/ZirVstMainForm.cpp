@@ -51,6 +51,7 @@
 #include "platform/os/Registry.h"
 #include "loaders/resultfiles/CompatibilityChecker.h"
 #include "project/manager/FileRequester.h"
+#include "project/manager/ReadableStepOpen.h"
 #include "project/manager/VistarProjectManager.h"
 #include "project/manager/VistarScriptingServices.h"
 #include "visualization/core/GlobalGUIDefinitions.h"
@@ -1864,44 +1865,12 @@ std::unique_ptr<TVistarProjectManager> TZirVstMainForm::MakeAndLoadProject(TObje
     project->SetInputLink({});
     return project;
   };
-  std::unique_ptr<TVistarProjectManager> project = make(ATarget.CallType);
-  if (project->InitializeProject(ATarget.Step)) return project;
-  // A project that fails to load is freed here; it has shown its own problems. When it was a step of results
-  // that could not be read, the project opens on the nearest step that can be: the steps before it, the last
-  // first, then those after it. A retry that fails with the same problems shows that the step was not at fault.
-  const TCallType shown = project->DataModel() ? project->DataModel()->CallType() : TCallType::cltUndefined;
-  if (shown != TCallType::cltCalculationResults) return nullptr;
-  const std::int32_t failed = project->StepNr();
-  const std::string problems = project->DataLoader() ? project->DataLoader()->LoadProblems() : std::string();
-  std::vector<std::int32_t> candidates, later;
-  for (const TStepSelectorStep& step : TProjectStepSource(*project).ExistingSteps())
-    if (step.StepNr != failed && step.StepNr >= 0) (step.StepNr < failed ? candidates : later).push_back(step.StepNr);
-  project.reset();
-  std::sort(candidates.rbegin(), candidates.rend());
-  std::sort(later.begin(), later.end());
-  candidates.insert(candidates.end(), later.begin(), later.end());
-  candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
-  // The retries say nothing: the first failure has told the user what is damaged.
-  const std::shared_ptr<IPromptService> prompts = SetPromptService(std::make_shared<THeadlessPromptService>(false));
-  struct TRestore {
-    std::shared_ptr<IPromptService> Prompts;
-    ~TRestore() { SetPromptService(Prompts); }
-  } restore{prompts};
-  for (const std::int32_t step : candidates) {
-    std::unique_ptr<TVistarProjectManager> retry = make(TCallType::cltCalculationResults);
-    if (retry->InitializeProject(step)) {
-      SetPromptService(prompts);
-      // The step selector marks the step that failed; choosing it again says so without loading it.
-      retry->NoteUnreadableStep(failed, problems);
-      ShowInfoMessage(Format(TranslateText("Step %d could not be read; the project is shown at step %d."),
-                             {failed, retry->StepNr()}),
-                      TranslateText("Data model status"));
-      return retry;
-    }
-    const std::string again = retry->DataLoader() ? retry->DataLoader()->LoadProblems() : std::string();
-    if (again == problems) break;
-  }
-  return nullptr;
+  // A project that fails to load has shown its own problems. When it was a step of results that could not be read,
+  // the project opens on the nearest step that can be (the same road as every other open), and says which.
+  TReadableStepOpen opened = OpenAtReadableStep(make, ATarget.CallType, ATarget.Step);
+  if (opened.Project && opened.FailedStep >= 0)
+    ShowInfoMessage(opened.FallbackText(), TranslateText("Data model status"));
+  return std::move(opened.Project);
 }
 
 bool TZirVstMainForm::ShowOpenProject(const std::string& AFileName, TCallType ACallType) {
