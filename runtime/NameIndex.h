@@ -116,6 +116,32 @@ private:
   int FShift = 64;  // 64 less the bits of the table's size
 };
 
+// The bytes of names this thread's name indexes have hashed or compared so far
+// (and the lookups of names that count theirs alike): what a test of their cost
+// counts.
+inline std::uint64_t& NameBytesRead() noexcept {
+  thread_local std::uint64_t bytes = 0;
+  return bytes;
+}
+
+namespace name_index_detail {
+// CaseInsensitiveHash and CaseInsensitiveEqual, counting the bytes they read.
+struct TCountedHash {
+  std::size_t operator()(std::string_view AText) const noexcept {
+    NameBytesRead() += AText.size();
+    return CaseInsensitiveHash()(AText);
+  }
+};
+struct TCountedEqual {
+  bool operator()(std::string_view A, std::string_view B) const noexcept {
+    if (A.size() != B.size()) return false;
+    if (A.data() == B.data()) return true;  // one kept text, not read again
+    NameBytesRead() += A.size();
+    return SameTextAscii(A, B);
+  }
+};
+}  // namespace name_index_detail
+
 // The name of an item as a sequence may hand it to TNameIndex: its text and the
 // text's CaseInsensitiveHash, for a sequence whose items share names by one kept
 // text (a name that many items share is then hashed once, not once for each, and
@@ -140,7 +166,7 @@ public:
   std::size_t Find(std::string_view AName, std::size_t ACount, NameAt&& ANameAt) const {
     if (ACount <= kLinearLimit) {
       for (std::size_t i = 0; i < ACount; ++i)
-        if (SameTextAscii(textOf(ANameAt(i)), AName)) return i;
+        if (name_index_detail::TCountedEqual()(textOf(ANameAt(i)), AName)) return i;
       return npos;
     }
     Prepare(ACount, ANameAt);
@@ -169,7 +195,7 @@ private:
     FIndexed = 0;
   }
 
-  mutable TPositionTable<CaseInsensitiveHash, CaseInsensitiveEqual> FPositions;
+  mutable TPositionTable<name_index_detail::TCountedHash, name_index_detail::TCountedEqual> FPositions;
   mutable std::size_t FIndexed = 0;
 };
 
