@@ -55,8 +55,30 @@ double MetafileShapeWork(const std::vector<TPicturePoint>& APoints, double APenW
   const double rows = std::clamp(bottom + half, 0.0, double(AHeight)) - std::clamp(top - half, 0.0, double(AHeight));
   if (width <= 0 || rows <= 0) return points;
   const double area = width * std::max(rows, 1.0);
-  // A stroke covers at most its pen's width along each segment, and no more than the pixels of its bounds.
-  const double stroke = APenWidth > 0 ? std::min(area, points * APenWidth * std::max(width, rows)) : 0.0;
+  // A pen at most a pixel wide is drawn pixel by pixel along each segment. A wider one the painter strokes by filling
+  // its outline: both sides of each segment and a join of the pen's width between segments, each edge crossing the
+  // rows it spans (inside the image) and their crossings sorted row by row, as a filled polygon's are; the pixels the
+  // outline covers are filled once, at most those of its bounds. (Counting a stroke as no more than the pixels of its
+  // bounds let a self-crossing line of a wide pen, whose outline crosses every row many times over, cost seconds.)
+  double stroke = 0;
+  if (APenWidth > 0) {
+    double along = 0, outline = 0, covered = 0;
+    for (std::size_t i = 0; i + 1 < APoints.size(); ++i) {
+      const TPicturePoint& a = APoints[i];
+      const TPicturePoint& b = APoints[i + 1];
+      const auto span = [](double AFrom, double ATo, double ALimit) {
+        return std::clamp(std::max(AFrom, ATo), 0.0, ALimit) - std::clamp(std::min(AFrom, ATo), 0.0, ALimit);
+      };
+      const double dx = span(a.X, b.X, double(AWidth)), dy = span(a.Y, b.Y, double(AHeight));
+      along += std::hypot(dx, dy) + 1;
+      outline += 2 * (span(std::min(a.Y, b.Y) - half, std::max(a.Y, b.Y) + half, double(AHeight)) + 1) +
+                 std::min(APenWidth, double(AHeight));
+      covered += std::hypot(dx, dy) * APenWidth;
+    }
+    stroke = APenWidth <= 1 ? kAreaWeight * along
+                            : outline * std::log2(2 + points) +
+                                  kAreaWeight * std::min(area, std::max(covered, points * APenWidth));
+  }
   double fill = 0;
   if (AFilled) {
     // The painter fills row by row: each edge crosses the rows it spans (inside the image), and the crossings of a
@@ -71,7 +93,7 @@ double MetafileShapeWork(const std::vector<TPicturePoint>& APoints, double APenW
     }
     fill = crossings * std::log2(2 + points) + kAreaWeight * area;
   }
-  return points + fill + kAreaWeight * stroke;
+  return points + fill + stroke;
 }
 
 TMetafilePicture PlanMetafilePicture(const TMetafileDrawing& ADrawing, int AWidth, int AHeight) {

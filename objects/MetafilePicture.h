@@ -3,10 +3,12 @@
 // kept), each line's and polygon's points as drawn (a point in the pixel of the
 // one before left out, at most kMaxPointsDrawn of one shape), within the work one
 // picture is given, whatever its shapes. A filled polygon costs the painter about
-// its points times the rows it spans, a stroke about the pixels its pen covers; a
-// picture draws its shapes in their order until its work is spent and leaves the
-// rest out (256 self-crossing polygons of 1,024 points took 9.8 s to draw,
-// 65,536 lines with a pen 1,000 wide 3.1 s).
+// its points times the rows it spans, a stroke about the rows its outline (both
+// sides of each segment, as wide apart as the pen) spans times its points, and the
+// pixels its pen covers; a picture draws its shapes in their order until its work
+// is spent and leaves the rest out (256 self-crossing polygons of 1,024 points
+// took 9.8 s to draw, 65,536 lines with a pen 1,000 wide 3.1 s, 256 self-crossing
+// lines of 1,024 points with a pen 150 pixels wide 18 s).
 #pragma once
 
 #include <cstddef>

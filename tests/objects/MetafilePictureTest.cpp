@@ -38,6 +38,17 @@ TMetafileDrawing WideLines(std::size_t AN) {
   return drawing;
 }
 
+// AN lines of 1,024 points, each crossing itself at every point and spanning the drawing, with a pen of 1/12 of the
+// drawing's width (150 pixels in a chart's preview).
+TMetafileDrawing SelfCrossingWideLines(std::size_t AN) {
+  TMetafileDrawing drawing = SelfCrossingPolygons(AN);
+  for (TMetafileShape& shape : drawing.Shapes) {
+    shape.Kind = TMetafileShape::TKind::mskPolyline;
+    shape.PenWidth = 20000 / 12;
+  }
+  return drawing;
+}
+
 std::size_t PointsOf(const TMetafilePicture& APicture) {
   std::size_t points = 0;
   for (const TPictureShape& shape : APicture.Shapes) points += shape.Points.size();
@@ -69,16 +80,25 @@ TEST(MetafilePicture, AnOrdinaryDrawingIsDrawnWholeInsideTheImage) {
 }
 
 // The work and the points drawn stop growing with the shapes: 256 polygons of 1,024 points took 9.8 s to draw, 65,536
-// lines with a pen 1,000 wide 3.1 s (each drawn in full, the picture's work grew with the shapes).
+// lines with a pen 1,000 wide 3.1 s, 256 self-crossing lines with a pen 150 pixels wide 18 s in a chart's preview
+// (each drawn in full, the picture's work grew with the shapes; the lines' work was counted as no more than the
+// pixels of their bounds, while their outlines cross every row many times over).
 TEST(MetafilePicture, APictureOfManyHeavyShapesDrawsWhatItsWorkAllows) {
-  for (const bool polygons : {true, false}) {
-    SCOPED_TRACE(polygons ? "self-crossing polygons" : "lines with wide pens");
-    const auto plan = [&](std::size_t AN) {
-      return PlanMetafilePicture(polygons ? SelfCrossingPolygons(AN) : WideLines(AN), 320, 240);
-    };
-    const TMetafilePicture few = plan(polygons ? 1 : 8), some = plan(polygons ? 32 : 8192),
-                           many = plan(polygons ? 256 : 65536);
-    EXPECT_EQ(few.Shapes.size(), polygons ? 1u : 8u) << "a few are drawn whole";
+  const struct {
+    const char* Label;
+    TMetafileDrawing (*Drawing)(std::size_t);
+    std::size_t Few, Some, Many;
+    int Width, Height;
+  } cases[] = {
+      {"self-crossing polygons", SelfCrossingPolygons, 1, 32, 256, 320, 240},
+      {"lines with wide pens", WideLines, 8, 8192, 65536, 320, 240},
+      {"self-crossing lines with wide pens", SelfCrossingWideLines, 1, 32, 256, 1800, 1250},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Label);
+    const auto plan = [&](std::size_t AN) { return PlanMetafilePicture(c.Drawing(AN), c.Width, c.Height); };
+    const TMetafilePicture few = plan(c.Few), some = plan(c.Some), many = plan(c.Many);
+    EXPECT_EQ(few.Shapes.size(), c.Few) << "a few are drawn whole";
     EXPECT_LE(many.Work, many.WorkGiven);
     EXPECT_GT(many.Shapes.size(), 0u);
     EXPECT_EQ(many.Shapes.size(), some.Shapes.size());
