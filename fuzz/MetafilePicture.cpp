@@ -10,29 +10,23 @@
 #include <span>
 
 #include "fuzz/support/FuzzSupport.h"
+#include "fuzz/support/MetafileFuzzing.h"
 #include "objects/MetafilePicture.h"
 #include "objects/WindowsMetafile.h"
-
-namespace metafile_picture_fuzz {
-
-// The sizes the program draws pictures at: the open dialog's previews, the forms' pictures, a chart preview.
-constexpr int kSizes[][2] = {{320, 240}, {108, 108}, {1, 1}, {1800, 1250}};
-
-}  // namespace metafile_picture_fuzz
 
 QVX_FUZZ_TARGET(MetafilePicture, AData, ASize) {
   using namespace qvx;
   if (ASize == 0) return 0;
-  const auto& size = metafile_picture_fuzz::kSizes[AData[0] % std::size(metafile_picture_fuzz::kSizes)];
+  const fuzz::TPictureSize size = fuzz::MetafilePictureSize(AData[0]);
   try {
     const TMetafileDrawing drawing = ReadMetafileDrawing(std::span<const std::uint8_t>(AData + 1, ASize - 1));
-    const TMetafilePicture picture = PlanMetafilePicture(drawing, size[0], size[1]);
+    const TMetafilePicture picture = PlanMetafilePicture(drawing, size.Width, size.Height);
     if (picture.Work > picture.WorkGiven || picture.Shapes.size() > drawing.Shapes.size()) __builtin_trap();
     for (const TPictureShape& shape : picture.Shapes) {
       if (shape.Points.size() > kMaxPointsDrawn || !(shape.PenWidth >= 1)) __builtin_trap();
       for (const TPicturePoint& point : shape.Points)
-        if (!std::isfinite(point.X) || !std::isfinite(point.Y) || std::fabs(point.X) > 4 * size[0] + 8 ||
-            std::fabs(point.Y) > 4 * size[1] + 8)
+        if (!std::isfinite(point.X) || !std::isfinite(point.Y) || std::fabs(point.X) > 4 * size.Width + 8 ||
+            std::fabs(point.Y) > 4 * size.Height + 8)
           __builtin_trap();
     }
   } catch (const EInvalidMetafile&) {}

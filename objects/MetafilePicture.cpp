@@ -34,6 +34,54 @@ std::vector<TPicturePoint> DrawnPoints(const std::vector<TMetafilePoint>& APoint
   return fewer;
 }
 
+// The work of filling edges row by row. The painter keeps the cells of each row (the pixels its edges pass through)
+// sorted as it makes them, each among those made before: a row costs its cells times as many, up to the pixels of the
+// shape's width. (Counted as the rows each edge crosses alone, a polygon crossing itself at each of its 1,024 points
+// took 9 s to fill in a chart's preview.)
+struct TRowCrossings {
+  int Height = 0;
+  double Width = 1;
+
+  // The edges between the points (the last to the first too when AClosed), or with AGrow the outline of the line
+  // through them as wide as twice AGrow: both sides of each segment and a join at each point between.
+  double Work(const std::vector<TPicturePoint>& APoints, bool AClosed, double AGrow) const {
+    if (APoints.empty() || Height <= 0) return 0;
+    double top = APoints[0].Y, bottom = top;
+    for (const TPicturePoint& point : APoints) {
+      top = std::min(top, point.Y);
+      bottom = std::max(bottom, point.Y);
+    }
+    // The rows of the image the shape spans, and the cells of each: a count added where an edge starts and taken
+    // where it ends.
+    const auto rowOf = [&](double AY) { return std::clamp(std::floor(AY), 0.0, double(Height)); };
+    const double first = rowOf(top - AGrow), last = rowOf(bottom + AGrow + 1);
+    if (last <= first) return 0;
+    std::vector<double> starts(static_cast<std::size_t>(last - first) + 1, 0.0);
+    // An edge leaves a cell in each pixel it passes through (its longer extent inside the image, spread evenly over
+    // the rows it spans).
+    const auto add = [&](double AFrom, double ATo, double AColumns, double ACount) {
+      const double from = rowOf(AFrom), to = rowOf(ATo + 1);
+      if (to <= from) return;
+      const double cells = ACount * std::max(1.0, std::min(AColumns, Width) / (to - from));
+      starts[static_cast<std::size_t>(from - first)] += cells;
+      starts[static_cast<std::size_t>(to - first)] -= cells;
+    };
+    const std::size_t segments = AClosed ? APoints.size() : APoints.size() - 1;
+    for (std::size_t i = 0; i < segments; ++i) {
+      const TPicturePoint& a = APoints[i];
+      const TPicturePoint& b = APoints[(i + 1) % APoints.size()];
+      add(std::min(a.Y, b.Y) - AGrow, std::max(a.Y, b.Y) + AGrow, std::fabs(b.X - a.X) + 2 * AGrow, AGrow > 0 ? 2 : 1);
+      if (AGrow > 0 && i > 0) add(a.Y - AGrow, a.Y + AGrow, 2 * AGrow, 1);
+    }
+    double work = 0, crossing = 0;
+    for (std::size_t row = 0; row + 1 < starts.size(); ++row) {
+      crossing += starts[row];
+      if (crossing > 0) work += crossing * std::min(crossing, Width);
+    }
+    return work;
+  }
+};
+
 }  // namespace metafile_picture
 
 using namespace metafile_picture;
@@ -55,23 +103,30 @@ double MetafileShapeWork(const std::vector<TPicturePoint>& APoints, double APenW
   const double rows = std::clamp(bottom + half, 0.0, double(AHeight)) - std::clamp(top - half, 0.0, double(AHeight));
   if (width <= 0 || rows <= 0) return points;
   const double area = width * std::max(rows, 1.0);
-  // A stroke covers at most its pen's width along each segment, and no more than the pixels of its bounds.
-  const double stroke = APenWidth > 0 ? std::min(area, points * APenWidth * std::max(width, rows)) : 0.0;
-  double fill = 0;
-  if (AFilled) {
-    // The painter fills row by row: each edge crosses the rows it spans (inside the image), and the crossings of a
-    // row are sorted among the edges it meets (at most the shape's points).
-    double crossings = 0;
-    for (std::size_t i = 0; i < APoints.size(); ++i) {
+  const TRowCrossings crossings{AHeight, std::max(width, 1.0)};
+  // A pen at most a pixel wide is drawn pixel by pixel along each segment. A wider one the painter strokes by filling
+  // its outline, both sides of each segment and a join of the pen's width at each point between, row by row as it
+  // fills a polygon; the pixels the outline covers are filled once, at most those of its bounds. (Counting a stroke as
+  // no more than the pixels of its bounds let a self-crossing line of a wide pen cost seconds.)
+  double stroke = 0;
+  if (APenWidth > 0) {
+    double along = 0, covered = 0;
+    for (std::size_t i = 0; i + 1 < APoints.size(); ++i) {
       const TPicturePoint& a = APoints[i];
-      const TPicturePoint& b = APoints[(i + 1) % APoints.size()];
-      const double from = std::clamp(std::min(a.Y, b.Y), 0.0, double(AHeight));
-      const double to = std::clamp(std::max(a.Y, b.Y), 0.0, double(AHeight));
-      crossings += to - from + 1;
+      const TPicturePoint& b = APoints[i + 1];
+      const auto span = [](double AFrom, double ATo, double ALimit) {
+        return std::clamp(std::max(AFrom, ATo), 0.0, ALimit) - std::clamp(std::min(AFrom, ATo), 0.0, ALimit);
+      };
+      const double length = std::hypot(span(a.X, b.X, double(AWidth)), span(a.Y, b.Y, double(AHeight)));
+      along += length + 1;
+      covered += length * APenWidth;
     }
-    fill = crossings * std::log2(2 + points) + kAreaWeight * area;
+    stroke = APenWidth <= 1 ? kAreaWeight * along
+                            : crossings.Work(APoints, false, half) +
+                                  kAreaWeight * std::min(area, std::max(covered, points * APenWidth));
   }
-  return points + fill + kAreaWeight * stroke;
+  const double fill = AFilled ? crossings.Work(APoints, true, 0) + kAreaWeight * area : 0.0;
+  return points + fill + stroke;
 }
 
 TMetafilePicture PlanMetafilePicture(const TMetafileDrawing& ADrawing, int AWidth, int AHeight) {

@@ -2,11 +2,15 @@
 // drawing's shapes fitted into the image (a margin of 4 pixels, the proportions
 // kept), each line's and polygon's points as drawn (a point in the pixel of the
 // one before left out, at most kMaxPointsDrawn of one shape), within the work one
-// picture is given, whatever its shapes. A filled polygon costs the painter about
-// its points times the rows it spans, a stroke about the pixels its pen covers; a
-// picture draws its shapes in their order until its work is spent and leaves the
-// rest out (256 self-crossing polygons of 1,024 points took 9.8 s to draw,
-// 65,536 lines with a pen 1,000 wide 3.1 s).
+// picture is given, whatever its shapes. The painter fills a polygon, and strokes a
+// line with a pen wider than a pixel by filling its outline, row by row, keeping
+// each row's cells (the pixels its edges pass through) sorted: a row costs its cells
+// times as many, up to the shape's width; a pen at most a pixel wide costs the
+// pixels along the line. A picture draws its shapes in their order until its work
+// is spent and leaves the rest out (256 self-crossing polygons of 1,024 points took
+// 9.8 s to draw, 65,536 lines with a pen 1,000 wide 3.1 s; one polygon crossing
+// itself at each of its 1,024 points 9 s in a chart's preview, counted as its edges'
+// rows alone, and one such line of a pen 10 pixels wide 17 s).
 #pragma once
 
 #include <cstddef>

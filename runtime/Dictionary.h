@@ -36,11 +36,25 @@ struct TPair {
   V Value;
 };
 
+// Hashes of texts keyed with a secret the process draws at random when it first
+// hashes (SipHash-1-3): names read from a file cannot be chosen to share a hash,
+// and so a slot of a table, as they could with a hash anyone can compute (names
+// crafted to collide made every lookup walk all those before it). A hash differs
+// from run to run: never store one, nor rely on the order of a table it places.
+std::uint64_t KeyedTextHash(std::string_view text, bool AFoldCase) noexcept;
+
 // ASCII-case-insensitive hash and equality of texts: they fold A-Z only, so that
 // equal texts always hash alike. Both accept any text type (transparent lookup).
 struct CaseInsensitiveHash {
   using is_transparent = void;
   std::size_t operator()(std::string_view text) const noexcept;
+};
+// The keyed hash of the text's bytes as they are.
+struct KeyedHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view text) const noexcept {
+    return static_cast<std::size_t>(KeyedTextHash(text, false));
+  }
 };
 struct CaseInsensitiveEqual {
   using is_transparent = void;

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "runtime/AsciiText.h"
@@ -61,9 +62,15 @@ public:
   // name, or npos when APosition was added.
   template <class NameAt>
   std::size_t Add(std::size_t APosition, NameAt&& ANameAt) {
+    return AddHashed(APosition, THash()(ANameAt(APosition)), ANameAt);
+  }
+
+  // Add, for a name whose hash (THash of it) is known.
+  template <class NameAt>
+  std::size_t AddHashed(std::size_t APosition, std::size_t AHash, NameAt&& ANameAt) {
     if (4 * (FCount + 1) > 3 * FSlots.size()) grow();
     const std::string_view name = ANameAt(APosition);
-    const std::size_t hash = THash()(name);
+    const std::size_t hash = AHash;
     const std::size_t mask = FSlots.size() - 1;
     for (std::size_t slot = home(hash);; slot = (slot + 1) & mask) {
       TSlot& at = FSlots[slot];
@@ -109,6 +116,41 @@ private:
   int FShift = 64;  // 64 less the bits of the table's size
 };
 
+// The bytes of names this thread's name indexes have hashed or compared so far
+// (and the lookups of names that count theirs alike): what a test of their cost
+// counts.
+inline std::uint64_t& NameBytesRead() noexcept {
+  thread_local std::uint64_t bytes = 0;
+  return bytes;
+}
+
+namespace name_index_detail {
+// CaseInsensitiveHash and CaseInsensitiveEqual, counting the bytes they read.
+struct TCountedHash {
+  std::size_t operator()(std::string_view AText) const noexcept {
+    NameBytesRead() += AText.size();
+    return CaseInsensitiveHash()(AText);
+  }
+};
+struct TCountedEqual {
+  bool operator()(std::string_view A, std::string_view B) const noexcept {
+    if (A.size() != B.size()) return false;
+    if (A.data() == B.data()) return true;  // one kept text, not read again
+    NameBytesRead() += A.size();
+    return SameTextAscii(A, B);
+  }
+};
+}  // namespace name_index_detail
+
+// The name of an item as a sequence may hand it to TNameIndex: its text and the
+// text's CaseInsensitiveHash, for a sequence whose items share names by one kept
+// text (a name that many items share is then hashed once, not once for each, and
+// compared with itself by its address).
+struct TIndexedName {
+  std::string_view Name;
+  std::size_t Hash = 0;
+};
+
 class TNameIndex {
 public:
   static constexpr std::size_t npos = static_cast<std::size_t>(-1);
@@ -119,16 +161,16 @@ public:
   void Reset() { forget(); }
 
   // The position of the first of the ACount items named AName, or npos.
-  // ANameAt(i) gives the name of item i.
+  // ANameAt(i) gives the name of item i (a text, or a TIndexedName).
   template <class NameAt>
   std::size_t Find(std::string_view AName, std::size_t ACount, NameAt&& ANameAt) const {
     if (ACount <= kLinearLimit) {
       for (std::size_t i = 0; i < ACount; ++i)
-        if (SameTextAscii(ANameAt(i), AName)) return i;
+        if (name_index_detail::TCountedEqual()(textOf(ANameAt(i)), AName)) return i;
       return npos;
     }
     Prepare(ACount, ANameAt);
-    return FPositions.Find(AName, [&](std::size_t i) -> std::string_view { return ANameAt(i); });
+    return FPositions.Find(AName, [&](std::size_t i) -> std::string_view { return textOf(ANameAt(i)); });
   }
 
   // Indexes the items appended since the last lookup.
@@ -136,17 +178,24 @@ public:
   void Prepare(std::size_t ACount, NameAt&& ANameAt) const {
     if (ACount <= kLinearLimit) return;
     if (FIndexed > ACount) forget();  // the sequence shrank behind the index's back
-    const auto nameAt = [&](std::size_t i) -> std::string_view { return ANameAt(i); };
-    for (; FIndexed < ACount; ++FIndexed) FPositions.Add(FIndexed, nameAt);
+    const auto nameAt = [&](std::size_t i) -> std::string_view { return textOf(ANameAt(i)); };
+    for (; FIndexed < ACount; ++FIndexed) {
+      if constexpr (std::is_same_v<std::remove_cvref_t<decltype(ANameAt(FIndexed))>, TIndexedName>)
+        FPositions.AddHashed(FIndexed, ANameAt(FIndexed).Hash, nameAt);
+      else FPositions.Add(FIndexed, nameAt);
+    }
   }
 
 private:
+  static std::string_view textOf(std::string_view AName) { return AName; }
+  static std::string_view textOf(const TIndexedName& AName) { return AName.Name; }
+
   void forget() const {
     FPositions.Clear();
     FIndexed = 0;
   }
 
-  mutable TPositionTable<CaseInsensitiveHash, CaseInsensitiveEqual> FPositions;
+  mutable TPositionTable<name_index_detail::TCountedHash, name_index_detail::TCountedEqual> FPositions;
   mutable std::size_t FIndexed = 0;
 };
 

@@ -71,9 +71,16 @@ void AppendJsonString(std::string& out, std::string_view text) {
   out += '"';
 }
 
-void AppendPad(std::string& out, int depth) { out.append(static_cast<std::size_t>(2 * depth), ' '); }
+// Levels past this one are indented no further: a deep tree's lines would otherwise grow with their depth, and
+// writing it cost the square of its depth (a tree 2,000 levels deep made 4 MB of blanks alone). Readers of JSON
+// skip blanks, so the text reads back the same.
+constexpr int kMaxIndentedLevels = 32;
 
-// The value as nlohmann's indented writer lays it out, starting at `depth` levels.
+std::size_t PadWidth(int depth) { return static_cast<std::size_t>(2 * std::min(depth, kMaxIndentedLevels)); }
+
+void AppendPad(std::string& out, int depth) { out.append(PadWidth(depth), ' '); }
+
+// The value as nlohmann's indented writer lays it out, starting at `depth` levels (up to kMaxIndentedLevels).
 void AppendJson(std::string& out, const TJson& value, int depth) {
   switch (value.type()) {
     case TJson::value_t::string: AppendJsonString(out, value.get_ref<const std::string&>()); return;
@@ -489,7 +496,7 @@ void THSJSON::buildChildren(int ADepth) {
 }
 
 void THSJSON::writeNode(std::string& AOut, int ADepth, TStream* AFlushTo) {
-  const std::string pad(static_cast<std::size_t>(2 * ADepth), ' ');
+  const std::string pad(PadWidth(ADepth), ' ');
   AOut += '{';
   bool first = true;
   for (auto it = FState->Object.begin(); it != FState->Object.end(); ++it) {

@@ -410,9 +410,38 @@ void THSNativeXML::buildChildren(int ADepth) {
   }
 }
 
+namespace native_xml {
+
+// A document nested deeper than this is written one element a line without indenting: each line's indent grows with
+// its depth, and writing a deep tree cost the square of its depth (a tree 2,000 levels deep made 4 MB of blanks
+// alone). Readers of XML skip the blanks between elements, so the text reads back the same.
+constexpr int kMaxIndentedLevels = 32;
+
+bool NestedDeeperThan(const pugi::xml_node& ARoot, int ALevels) {
+  int depth = 0;
+  for (pugi::xml_node node = ARoot.first_child(); node;) {
+    if (node.type() == pugi::node_element && depth + 1 > ALevels) return true;
+    if (pugi::xml_node child = node.first_child()) {
+      ++depth;
+      node = child;
+      continue;
+    }
+    while (node && !node.next_sibling()) {
+      node = node.parent();
+      if (node == ARoot) return false;
+      --depth;
+    }
+    if (node) node = node.next_sibling();
+  }
+  return false;
+}
+
+}  // namespace native_xml
+
 void THSNativeXML::SaveToStream(TStream& AStream) {
   TStreamWriter writer(AStream);
-  FXMLDoc->save(writer, "  ", pugi::format_indent, pugi::encoding_utf8);
+  const bool deep = native_xml::NestedDeeperThan(*FXMLDoc, native_xml::kMaxIndentedLevels);
+  FXMLDoc->save(writer, deep ? "" : "  ", pugi::format_indent, pugi::encoding_utf8);
 }
 
 }  // namespace qvx

@@ -115,7 +115,7 @@ public:
   // A new node of the receiver's class named AName, appended to the children.
   THierarchicStorage* AddChild(const std::string& AName);
   // The first child whose name equals AName without regard to ASCII case, or null.
-  THierarchicStorage* GetChildByName(std::string_view AName);
+  virtual THierarchicStorage* GetChildByName(std::string_view AName);
   // Removes and frees the first child of that name; nothing when there is none.
   virtual void RemoveChildByName(const std::string& AName);
   // Drops all children; back ends also reset their own content.

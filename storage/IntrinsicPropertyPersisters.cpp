@@ -148,7 +148,7 @@ void THPIPAdvancedTable::LoadPropertyValue(TQvxIntrinsicProperty* AProperty, THi
   auto* table = static_cast<TIPAdvancedTable*>(AProperty);
   std::vector<THierarchicStorage*> rowNodes;
   for (int i = 0; i < AStorage.GetChildCount(); ++i)
-    if (THierarchicStorage* child = AStorage.GetChildByIndex(i); child && SameTextAscii(child->GetName(), "Row"))
+    if (THierarchicStorage* child = AStorage.GetChildByIndex(i); child && child->HasName("Row"))
       rowNodes.push_back(child);
   table->SetRowCount(
       static_cast<std::int32_t>(std::min<std::size_t>(rowNodes.size(), TIPAdvancedTable::NoMaxRowCount)));

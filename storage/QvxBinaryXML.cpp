@@ -7,8 +7,10 @@
 #include <limits>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <type_traits>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "core/HiddenSettings.h"
@@ -48,7 +50,12 @@ public:
   TStreamWrapper<T> FBlobValues;
   TStreamWrapper<T> FElements;
   std::unordered_map<std::string, T> FCachedNames;
-  std::unordered_map<std::int64_t, std::string> FReadCacheCaseInsensitive;
+  // A name kept, and the hash of it trimmed once a named value's lookup asked for it.
+  struct TCachedName {
+    std::string Name;
+    std::optional<std::size_t> TrimmedHash;
+  };
+  std::unordered_map<std::int64_t, TCachedName> FReadCacheCaseInsensitive;
   // The bytes of Names each name kept takes: its start to its end.
   std::map<std::int64_t, std::int64_t> FNameExtents;
   // The bytes of a string or BLOB section each value read so far takes, and whose value it is: the element, and
@@ -113,14 +120,26 @@ public:
     const T position = FElementNames.Size();
     FElementNames.Write(position, lower);
     FNameExtents.emplace(position, static_cast<std::int64_t>(position) + sizeof(T) + lower.size());
-    FReadCacheCaseInsensitive.emplace(position, lower);
+    FReadCacheCaseInsensitive.emplace(position, TCachedName{lower, std::nullopt});
     FCachedNames.emplace(std::move(lower), position);
     return position;
   }
 
   // The lower-cased name at ANamePos in Names, read once and kept. Raises
   // EReadError for a name that overlaps one read before.
-  const std::string& CachedNameCaseInsensitive(T ANamePos) {
+  const std::string& CachedNameCaseInsensitive(T ANamePos) { return cachedName(ANamePos).Name; }
+
+  // The trimmed name at ANamePos with its hash, both worked out once for the position: many records may name one
+  // text by its position (a writer puts each name once), and each then costs a lookup, not a pass over the text.
+  TIndexedName IndexedNameCaseInsensitive(T ANamePos) {
+    TCachedName& cached = cachedName(ANamePos);
+    const std::string_view trimmed = Trim(cached.Name);
+    if (!cached.TrimmedHash) cached.TrimmedHash = CaseInsensitiveHash()(trimmed);
+    return {trimmed, *cached.TrimmedHash};
+  }
+
+private:
+  TCachedName& cachedName(T ANamePos) {
     auto it = FReadCacheCaseInsensitive.find(ANamePos);
     if (it != FReadCacheCaseInsensitive.end()) return it->second;
     const T count = FElementNames.ReadT(ANamePos);  // a position outside the section has raised here
@@ -132,7 +151,7 @@ public:
       throw EReadError(Format("The name at %d overlaps another name in the names section", {start}));
     std::string name = AsciiLowerCase(FElementNames.ReadString(ANamePos));
     FNameExtents.emplace(start, end);
-    return FReadCacheCaseInsensitive.emplace(ANamePos, std::move(name)).first->second;
+    return FReadCacheCaseInsensitive.emplace(ANamePos, TCachedName{std::move(name), std::nullopt}).first->second;
   }
 };
 
@@ -192,7 +211,15 @@ public:
   // again and again while a file is read.
   bool HasName(THSQvxBinaryXML& AStorage, std::string_view AName) override {
     if (ElementPos(AStorage) < 0 || FStorageData->FElements.Size64() == 0) return AName.empty();
-    return SameTextAscii(FStorageData->CachedNameCaseInsensitive(ReadElementRecord(AStorage).NamePos), AName);
+    const std::string& name = FStorageData->CachedNameCaseInsensitive(ReadElementRecord(AStorage).NamePos);
+    if (name.size() != AName.size()) return false;
+    NameBytesRead() += name.size();
+    return SameTextAscii(name, AName);
+  }
+
+  std::int64_t NamePosition(THSQvxBinaryXML& AStorage) override {
+    if (ElementPos(AStorage) < 0 || FStorageData->FElements.Size64() == 0) return -1;
+    return ReadElementRecord(AStorage).NamePos;
   }
 
   void AddToElements(THSQvxBinaryXML& AStorage, const std::string& AName) override {
@@ -586,9 +613,9 @@ private:
     TNameIndex unindexed;
     TNameIndex& index = count <= TNameIndex::kLinearLimit ? unindexed : NamedValueIndex(AStorage);
     // The index compares without regard to case: the kept lower-cased name, trimmed, is the normalized one
-    // (no copy of it is made for each name passed by).
-    const std::size_t i = index.Find(ANormalizedName, count, [&](std::size_t k) -> std::string_view {
-      return Trim(FStorageData->CachedNameCaseInsensitive(ReadNamedValueRecord(AStorage, static_cast<int>(k)).NamePos));
+    // (no copy of it is made for each name passed by, and records that share a name's position share its hash).
+    const std::size_t i = index.Find(ANormalizedName, count, [&](std::size_t k) {
+      return FStorageData->IndexedNameCaseInsensitive(ReadNamedValueRecord(AStorage, static_cast<int>(k)).NamePos);
     });
     return i == TNameIndex::npos ? -1 : static_cast<int>(i);
   }
@@ -864,6 +891,24 @@ std::string THSQvxBinaryXML::GetName() {
 
 bool THSQvxBinaryXML::HasName(std::string_view AName) {
   return read([&] { return FStrategy->HasName(*this, AName); });
+}
+
+THierarchicStorage* THSQvxBinaryXML::GetChildByName(std::string_view AName) {
+  return read([&]() -> THierarchicStorage* {
+    // A file may give thousands of children one long name by its position; comparing its bytes for each child cost
+    // their number times its length. A name this long is compared once for each position it is kept at (the names
+    // kept do not overlap, so those compares read no more than the names section).
+    constexpr std::size_t kLongName = 32;
+    std::unordered_set<std::int64_t> unlike;
+    for (const auto& child : Children()) {
+      auto& node = static_cast<THSQvxBinaryXML&>(*child);
+      const std::int64_t position = AName.size() >= kLongName ? FStrategy->NamePosition(node) : -1;
+      if (position >= 0 && unlike.contains(position)) continue;
+      if (FStrategy->HasName(node, AName)) return &node;
+      if (position >= 0) unlike.insert(position);
+    }
+    return nullptr;
+  });
 }
 
 void THSQvxBinaryXML::SetName(const std::string&) {

@@ -48,6 +48,8 @@ public:
   virtual std::string GetName(THSQvxBinaryXML& AStorage) = 0;
   // GetName compared with AName without regard to ASCII case.
   virtual bool HasName(THSQvxBinaryXML& AStorage, std::string_view AName);
+  // Where the node's name is kept in the tree's names (nodes of one position share one name), or -1: not known.
+  virtual std::int64_t NamePosition(THSQvxBinaryXML&) { return -1; }
   virtual int GetNamedValuesCount(THSQvxBinaryXML& AStorage) = 0;
   virtual TStorageValueType GetValueType(THSQvxBinaryXML& AStorage) = 0;
   virtual void LoadFromStream(THSQvxBinaryXML& AStorage, TStream& AStream, const std::string& AFileName) = 0;
@@ -135,6 +137,8 @@ public:
   void Clear() override;
   std::string GetName() override;
   bool HasName(std::string_view AName) override;
+  // Children that share a name by its position are compared with AName once, not once each.
+  THierarchicStorage* GetChildByName(std::string_view AName) override;
   // Refused: "This storage type does not support SetName functionality, ...".
   void SetName(const std::string& AName) override;
   // Refused: "This storage type does not support RemoveChildByName functionality, ...".

@@ -71,7 +71,7 @@ private:
     std::vector<std::pair<std::string, TOrderedJson>> Members;
     // Positions of the members by name, once the object has grown long (the
     // names stay in Members).
-    TPositionTable<std::hash<std::string_view>, std::equal_to<std::string_view>> Index;
+    TPositionTable<KeyedHash, std::equal_to<std::string_view>> Index;
     bool Indexed = false;
   };
 

@@ -13,13 +13,13 @@
 namespace qvx {
 namespace metafile_picture_test {
 
-// AN star polygons of 1,024 points, each crossing itself at every point and spanning the drawing.
-TMetafileDrawing SelfCrossingPolygons(std::size_t AN) {
+// AN star polygons of APoints points, each crossing itself at every point and spanning the drawing.
+TMetafileDrawing SelfCrossingPolygons(std::size_t AN, std::size_t APoints = 1024) {
   TMetafileDrawing drawing;
   TMetafileShape star;
   star.Kind = TMetafileShape::TKind::mskPolygon;
   const double turn = 2 * 3.141592653589793 * 0.4999;
-  for (std::size_t i = 0; i < 1024; ++i)
+  for (std::size_t i = 0; i < APoints; ++i)
     star.Points.push_back({static_cast<std::int32_t>(std::lround(10000 * std::cos(turn * static_cast<double>(i)))),
                            static_cast<std::int32_t>(std::lround(10000 * std::sin(turn * static_cast<double>(i))))});
   drawing.Shapes.assign(AN, star);
@@ -34,6 +34,17 @@ TMetafileDrawing WideLines(std::size_t AN) {
     line.PenWidth = 1000;
     line.Points = {{0, static_cast<std::int32_t>(i % 10000)}, {10000, static_cast<std::int32_t>((i * 37) % 10000)}};
     drawing.Shapes.push_back(line);
+  }
+  return drawing;
+}
+
+// AN lines of APoints points, each crossing itself at every point and spanning the drawing, with a pen of 1/12 of
+// the drawing's width (150 pixels in a chart's preview).
+TMetafileDrawing SelfCrossingWideLines(std::size_t AN, std::size_t APoints = 1024) {
+  TMetafileDrawing drawing = SelfCrossingPolygons(AN, APoints);
+  for (TMetafileShape& shape : drawing.Shapes) {
+    shape.Kind = TMetafileShape::TKind::mskPolyline;
+    shape.PenWidth = 20000 / 12;
   }
   return drawing;
 }
@@ -69,22 +80,45 @@ TEST(MetafilePicture, AnOrdinaryDrawingIsDrawnWholeInsideTheImage) {
 }
 
 // The work and the points drawn stop growing with the shapes: 256 polygons of 1,024 points took 9.8 s to draw, 65,536
-// lines with a pen 1,000 wide 3.1 s (each drawn in full, the picture's work grew with the shapes).
+// lines with a pen 1,000 wide 3.1 s, 256 self-crossing lines with a pen 150 pixels wide 18 s in a chart's preview
+// (each drawn in full, the picture's work grew with the shapes; later a line's work was counted as no more than the
+// pixels of its bounds, while its outline crosses every row many times over).
 TEST(MetafilePicture, APictureOfManyHeavyShapesDrawsWhatItsWorkAllows) {
-  for (const bool polygons : {true, false}) {
-    SCOPED_TRACE(polygons ? "self-crossing polygons" : "lines with wide pens");
-    const auto plan = [&](std::size_t AN) {
-      return PlanMetafilePicture(polygons ? SelfCrossingPolygons(AN) : WideLines(AN), 320, 240);
-    };
-    const TMetafilePicture few = plan(polygons ? 1 : 8), some = plan(polygons ? 32 : 8192),
-                           many = plan(polygons ? 256 : 65536);
-    EXPECT_EQ(few.Shapes.size(), polygons ? 1u : 8u) << "a few are drawn whole";
+  const struct {
+    const char* Label;
+    TMetafileDrawing (*Drawing)(std::size_t, std::size_t);
+    std::size_t Few, Some, Many;
+    int Width, Height;
+  } cases[] = {
+      {"self-crossing polygons", SelfCrossingPolygons, 1, 128, 256, 320, 240},
+      {"lines with wide pens", [](std::size_t AN, std::size_t) { return WideLines(AN); }, 8, 8192, 65536, 320, 240},
+      {"self-crossing lines with wide pens", SelfCrossingWideLines, 1, 32, 256, 1800, 1250},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Label);
+    const auto plan = [&](std::size_t AN) { return PlanMetafilePicture(c.Drawing(AN, 16), c.Width, c.Height); };
+    const TMetafilePicture few = plan(c.Few), some = plan(c.Some), many = plan(c.Many);
+    EXPECT_EQ(few.Shapes.size(), c.Few) << "a few are drawn whole";
     EXPECT_LE(many.Work, many.WorkGiven);
     EXPECT_GT(many.Shapes.size(), 0u);
     EXPECT_EQ(many.Shapes.size(), some.Shapes.size());
     EXPECT_EQ(PointsOf(many), PointsOf(some));
     EXPECT_LT(PointsOf(many), 32768u);
   }
+}
+
+// A shape that crosses itself at each of its 1,024 points is more than a picture's work, filled or stroked with a
+// wide pen: the painter keeps each row's crossings sorted, and one such shape took 0.34 s to fill in a preview of
+// 320 x 240 pixels, 9 s in a chart's preview of 1,800 x 1,250, 17 s to stroke with a pen 10 pixels wide there.
+TEST(MetafilePicture, OneShapeCrossingItselfAtEachOfItsPointsIsLeftOut) {
+  EXPECT_TRUE(PlanMetafilePicture(SelfCrossingPolygons(1), 320, 240).Shapes.empty());
+  EXPECT_TRUE(PlanMetafilePicture(SelfCrossingPolygons(1), 1800, 1250).Shapes.empty());
+  TMetafileDrawing line = SelfCrossingWideLines(1);
+  line.Shapes[0].PenWidth = 150;
+  EXPECT_TRUE(PlanMetafilePicture(line, 1800, 1250).Shapes.empty());
+  // Its picture draws the shapes before it.
+  line.Shapes.insert(line.Shapes.begin(), SelfCrossingPolygons(1, 8).Shapes[0]);
+  EXPECT_EQ(PlanMetafilePicture(line, 1800, 1250).Shapes.size(), 1u);
 }
 
 }  // namespace metafile_picture_test

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "runtime/AsciiText.h"
+#include "tests/support/CollidingNames.h"
 #include "tests/support/CountingAllocator.h"
+#include "tests/support/GrowthRatio.h"
 
 namespace qvx {
 namespace name_index_test {
@@ -60,6 +62,27 @@ TEST(NameIndex, AnIndexKeepsNoCopyOfTheNames) {
   EXPECT_EQ(index.Find("A RATHER LONG NAME OF A SETTING, NUMBER 99999", names.size(),
                        [&](std::size_t i) -> std::string_view { return names[i]; }),
             kNames - 1);
+}
+
+// Names crafted to share one hash of an unkeyed hash share no slot of the index: indexing n of them and looking each
+// up reads about 2n names, not n^2 (each name walking all those before it). Counted at n, 2n and 4n; a linear count
+// doubles with the names, a quadratic one grows fourfold.
+TEST(NameIndex, NamesCraftedToShareAHashCostEachAFewReads) {
+  const auto reads = [](std::size_t ACount) -> std::uint64_t {
+    const std::vector<std::string> names = test::CollidingNames(ACount);
+    TNameIndex index;
+    std::uint64_t count = 0;
+    const auto nameAt = [&](std::size_t i) -> std::string_view {
+      ++count;
+      return names[i];
+    };
+    std::size_t found = 0;
+    for (std::size_t i = 0; i < names.size(); ++i) found += index.Find(names[i], names.size(), nameAt) == i;
+    EXPECT_EQ(found, names.size());
+    return count;
+  };
+  for (const std::size_t n : {std::size_t{512}, std::size_t{1024}})
+    EXPECT_LT(test::CountedGrowthRatio(n, reads, 2), 3.0) << "names read from " << n << " to " << 2 * n << " names";
 }
 
 }  // namespace name_index_test

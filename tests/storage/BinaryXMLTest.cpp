@@ -8,6 +8,7 @@
 #include <functional>
 #include <limits>
 
+#include "runtime/NameIndex.h"
 #include "runtime/Streams.h"
 #include "storage/BinaryXMLFormat.h"
 #include "storage/QvxBinaryXML.h"
@@ -438,6 +439,53 @@ TEST_F(BinaryXMLTest, ValuesSharingBytesOfTheirSectionAreRefusedAsDamage) {
 TEST_F(BinaryXMLTest, ValuesSharingBytesOfTheirSectionAreRefusedAsDamageInVersionTwo) {
   FToggles.CreateToggleFile("FORCE_QVXML_VERSION_2");
   ExpectSharedValuesRefused<std::int64_t>(*this, FFolder);
+}
+
+// A root whose ACount named values, or ACount children, all name one text of ACount letters by its position (a
+// writer puts each name once, so records may share one).
+template <class P>
+std::string SharedNameFile(std::size_t ACount, bool AChildren) {
+  const std::string names = Counted<P>("root") + Counted<P>(std::string(ACount, 'n'));
+  const auto shared = static_cast<P>(Counted<P>("root").size());
+  std::string elements = Element<P>(0, 0, 0);
+  std::string hierarchy = Hierarchy<P>(0, AChildren ? static_cast<std::int32_t>(ACount) : 0);
+  TBytes attributes;
+  attributes.template Num<P>(static_cast<P>(AChildren ? 0 : 2 * sizeof(P) * ACount));
+  for (std::size_t i = 0; i < ACount; ++i) {
+    if (!AChildren) {
+      attributes.template Num<P>(shared).template Num<P>(0);
+      continue;
+    }
+    elements += Element<P>(shared, 0, 0);
+    hierarchy += Hierarchy<P>(static_cast<P>((2 * sizeof(P) + 1) * (i + 1)), 0);
+    attributes.template Num<P>(0);
+  }
+  return HeaderText(sizeof(P) == 4 ? 1 : 2) + Section<P>("Elements", elements) + Section<P>("Names", names) +
+         Section<P>("Attributes", attributes.Data) + Section<P>("ElementsHierarchy", hierarchy);
+}
+
+// Records that share one long name by its position cost a lookup of a name a few reads of it, not one each: n named
+// values or n children of one n-letter name read about as many bytes of names as the file holds (counted at n, 2n
+// and 4n; reading the name once for each record read n times n).
+TEST_F(BinaryXMLTest, RecordsSharingOneLongNameAreComparedOnce) {
+  for (const bool children : {false, true}) {
+    SCOPED_TRACE(children ? "children" : "named values");
+    const auto bytesRead = [&](std::size_t n) -> std::uint64_t {
+      auto root = LoadBytes(SharedNameFile<std::int32_t>(n, children));
+      const std::string shared(n, 'n'), absent = std::string(n - 1, 'n') + "x";
+      const std::uint64_t before = NameBytesRead();
+      if (children) {
+        EXPECT_EQ(root->GetChildByName(absent), nullptr);
+        EXPECT_EQ(root->GetChildByName(shared), root->GetChildByIndex(0));
+      } else {
+        EXPECT_EQ(root->GetNamedValue(absent, "none"), "none");
+        EXPECT_EQ(root->GetNamedValueName(static_cast<int>(n) - 1), shared);
+      }
+      return NameBytesRead() - before;
+    };
+    for (const std::size_t n : {std::size_t{1024}, std::size_t{2048}})
+      EXPECT_LT(test::CountedGrowthRatio(n, bytesRead, 2), 3.0) << "bytes of names read from " << n << " to " << 2 * n;
+  }
 }
 
 TEST_F(BinaryXMLTest, PositionsAnywhereInTheWidthAreReadErrors) {

@@ -3,6 +3,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <string_view>
 
 #include "platform/os/JsonText.h"
 #include "runtime/Streams.h"
@@ -10,6 +12,7 @@
 #include "storage/HSNativeXML.h"
 #include "tests/storage/StorageTestSupport.h"
 #include "tests/support/CountingAllocator.h"
+#include "tests/support/GrowthRatio.h"
 #include "tests/support/ScopedTempFolder.h"
 
 namespace qvx {
@@ -415,6 +418,41 @@ TEST(NativeXmlTest, DeeplyNestedDocumentsAreRefused) {
   for (int i = 0; i < 5000; ++i) deep += "</a>";
   EXPECT_EQ(RaisedMessage([&] { LoadText(&THSNativeXML::StaticClassType(), deep, "a"); }),
             "The XML document is nested too deeply");
+}
+
+// A deep tree is written back in bytes linear in its depth and reads back the same: lines are indented no deeper
+// than a few dozen levels (indenting each level made the text grow with the square of the depth). Counted at n, 2n
+// and 4n levels of XML elements, of JSON nodes and of a JSON value nested in a named value.
+TEST(StorageWritingTest, ADeepTreeIsWrittenBackInBytesLinearInItsDepth) {
+  const auto nested = [](std::string_view AOpen, std::string_view AClose, std::string_view AAround) {
+    return [=](std::size_t ADepth) {
+      std::string text(AAround.substr(0, AAround.find('|')));
+      for (std::size_t i = 0; i < ADepth; ++i) text += AOpen;
+      for (std::size_t i = 0; i < ADepth; ++i) text += AClose;
+      return text + std::string(AAround.substr(AAround.find('|') + 1));
+    };
+  };
+  const struct {
+    const char* Label;
+    TStorageClass Class;
+    std::function<std::string(std::size_t)> Text;
+  } cases[] = {
+      {"XML elements", &THSNativeXML::StaticClassType(), nested("<a>", "</a>", "|")},
+      {"JSON nodes", &THSJSON::StaticClassType(), nested("{\"__name\":\"a\",\"__value\":[", "]}", "|")},
+      {"a JSON value", &THSJSON::StaticClassType(),
+       nested("{\"a\":[", "]}", "{\"__name\":\"a\",\"__attr\":{\"v\":|}}")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Label);
+    const auto written = [&](std::size_t ADepth) -> std::uint64_t {
+      const std::string text = SaveText(*LoadText(c.Class, c.Text(ADepth), "a"));
+      EXPECT_EQ(SaveText(*LoadText(c.Class, text, "a")), text) << "read back at " << ADepth << " levels";
+      return text.size();
+    };
+    for (const std::size_t n : {std::size_t{400}, std::size_t{800}})
+      EXPECT_LT(test::CountedGrowthRatio(n, written, 2), 2.5)
+          << "bytes written from " << n << " to " << 2 * n << " levels";
+  }
 }
 
 }  // namespace xml_json_test
