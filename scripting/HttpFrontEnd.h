@@ -84,7 +84,7 @@ struct TScriptingHttpLimits {
   // workers at once, so that they never hold every worker and the others are
   // answered meanwhile; the rest wait without a worker, at most
   // MaxProgramWaiting of them, beyond which a request is answered 503 at once.
-  int MaxProgramAnswering = 8;
+  int MaxProgramAnswering = 12;
   int MaxProgramWaiting = 256;
 };
 
