@@ -36,6 +36,7 @@ QVX_FUZZ_TARGET(ScriptingRequestBody, AData, ASize) {
   request.ContentType = kContentTypes[AData[1] % 8];
   const std::string body(reinterpret_cast<const char*>(AData + 2), ASize - 2);
   request.Body = body;
+  std::vector<std::pair<std::string, std::string>> params;
   std::size_t start = 0;
   while (start <= body.size()) {
     std::size_t end = body.find('&', start);
@@ -43,10 +44,13 @@ QVX_FUZZ_TARGET(ScriptingRequestBody, AData, ASize) {
     const std::string field = body.substr(start, end - start);
     const std::size_t equals = field.find('=');
     if (!field.empty())
-      request.Params.emplace_back(field.substr(0, equals),
-                                  equals == std::string::npos ? std::string() : field.substr(equals + 1));
+      params.emplace_back(field.substr(0, equals),
+                          equals == std::string::npos ? std::string() : field.substr(equals + 1));
     start = end + 1;
   }
+  request.Params = params;
+  // A form's longest text, as decoded, is never longer than the form.
+  if (LongestFormText(body) > body.size()) __builtin_trap();
 
   const TRequestBodyReading reading = ReadRequestBody(request);
   if (!reading.ParserFound && (reading.Status != 415 || reading.Content)) __builtin_trap();

@@ -147,6 +147,19 @@ std::string PercentEncode(const std::string& AText) {
 }
 
 // ---------------------------------------------------------------------------
+// TPasswordGuessBrake
+
+std::chrono::milliseconds TPasswordGuessBrake::Failed(TClock::time_point ANow) {
+  std::lock_guard guard(FLock);
+  if (FInARow > 0 && ANow - FLastFailure > kForget) FInARow = 0;
+  FLastFailure = ANow;
+  ++FInARow;
+  const std::chrono::milliseconds between = std::min(kMostBetween, kStep * FInARow);
+  FLastDue = std::max(ANow, FLastDue) + between;
+  return std::chrono::ceil<std::chrono::milliseconds>(FLastDue - ANow);
+}
+
+// ---------------------------------------------------------------------------
 // TRequestLock
 
 void TRequestLock::Acquire(TRequestHandlerLocking ALocking) {
@@ -201,7 +214,8 @@ public:
   TListener(TQvxAppServer& AServer, const TScriptingHttpLimits& ALimits)
       : FServer(AServer),
         FFrontEnd([this](TScriptingHttpRequest& ARequest) { return Transfer(ARequest); },
-                  [this](int AStatus, const std::string& AReason) { return ErrorReply(AStatus, AReason); }, ALimits) {}
+                  [this](int AStatus, const std::string& AReason) { return ErrorReply(AStatus, AReason); }, ALimits,
+                  [this](const TScriptingHttpRequest& ARequest) { return NeedsProgram(ARequest); }) {}
 
   bool Start(const std::string& AAddress, int APort, std::string& AError) {
     std::string reason;
@@ -230,6 +244,17 @@ private:
 
   TScriptingHttpResponse ErrorReply(int AStatus, const std::string& AReason) const { return Answer(AStatus, AReason); }
 
+  // Every route but "exceptions" and "tokenizer" (and the default reply of
+  // an empty path) runs on the user-interface thread, when there is one.
+  bool NeedsProgram(const TScriptingHttpRequest& ARequest) const {
+    if (!FServer.FDispatcher) return false;
+    const std::string& target = ARequest.Target;
+    const TURIParser parser(Decoded(std::string_view(target).substr(0, target.find('?')), false));
+    if (parser.PathPartCount() == 0) return false;
+    const std::string& route = parser.PathParts()[0];
+    return !SameTextAscii(route, TRHExceptions::GetHandlerName()) && !SameTextAscii(route, "tokenizer");
+  }
+
   TScriptingHttpResponse Transfer(TScriptingHttpRequest& ARequest) {
     TServerRequest request;
     request.Method = ARequest.Method == "HEAD" ? std::string("GET") : ARequest.Method;
@@ -242,7 +267,11 @@ private:
     request.RemoteAddress = ARequest.RemoteAddress;
     request.Body = std::move(ARequest.Body);
     AppendParams(request.Query, request.Params);
-    if (IsFormContent(request.ContentType)) AppendParams(request.Body, request.Params);
+    if (IsFormContent(request.ContentType)) {
+      // A field longer than a request's text may be is refused before it is decoded.
+      if (LongestFormText(request.Body) > kMaxRequestText) return Answer(413, RequestTextTooLongText);
+      AppendParams(request.Body, request.Params);
+    }
     TServerReply reply;
     try {
       reply = FServer.Serve(request);
@@ -258,6 +287,11 @@ private:
     }
     request = TServerRequest();
     TScriptingHttpResponse response = Answer(reply.Status, reply.Reason);
+    if (reply.Status == 401) {
+      // A failed password ends the connection, and is answered ever later while failures come.
+      response.Close = true;
+      response.Delay = FServer.GuessBrake().Failed(std::chrono::steady_clock::now());
+    }
     if (!reply.Body.empty() || !reply.ContentType.empty()) {
       response.Headers.emplace_back(
           "Content-Type",

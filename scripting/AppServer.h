@@ -23,6 +23,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -84,6 +85,25 @@ private:
   int FReaders = 0;
   int FWaitingWriters = 0;
   bool FWriter = false;
+};
+
+// Makes guessing the password slow: the answer to each failed password (401)
+// is due a while after the one to the failure before it at the earliest, the
+// while growing with the failures that came in a row (each within a minute of
+// the one before): kStep times their number, at most kMostBetween. The server
+// closes the connection with that answer; a request with the right password
+// is answered as ever.
+class TPasswordGuessBrake {
+public:
+  using TClock = std::chrono::steady_clock;
+  static constexpr std::chrono::milliseconds kStep{100}, kMostBetween{2000}, kForget{60000};
+  // How long the answer to a failure at ANow waits.
+  std::chrono::milliseconds Failed(TClock::time_point ANow);
+
+private:
+  std::mutex FLock;
+  TClock::time_point FLastDue{}, FLastFailure{};
+  int FInARow = 0;
 };
 
 class TQvxAppServer : public TQvxAppServer_Virtual {
@@ -156,6 +176,8 @@ public:
 
   // Handles one request as the listener does.
   TServerReply Serve(const TServerRequest& ARequest);
+  // The brake on failed passwords, which the listener applies to each 401.
+  TPasswordGuessBrake& GuessBrake() { return FGuessBrake; }
 
   std::function<void(TQvxAppServer* ASender)> OnActiveChange;
 
@@ -183,6 +205,7 @@ private:
   TScriptingHttpLimits FTransportLimits;
   std::atomic<bool> FDebugCommandsAllowed{false};
   std::unique_ptr<TListener> FListener;
+  TPasswordGuessBrake FGuessBrake;
   std::string FLastError;
   bool FCrashOnError = false;
   int FCrashHookId = -1;

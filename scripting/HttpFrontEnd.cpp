@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <condition_variable>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
@@ -413,9 +414,12 @@ THttpRequestFramer::TStep THttpRequestFramer::FrameChunks(std::string& in) {
 
 class THttpFrontEnd::TImpl {
 public:
-  TImpl(THandler AHandler, TErrorReply AErrorReply, TScriptingHttpLimits ALimits)
-      : FHandler(std::move(AHandler)), FErrorReply(std::move(AErrorReply)), FLimits(ALimits) {
-    if (FLimits.Workers <= 0) FLimits.Workers = static_cast<int>(std::max(8u, std::thread::hardware_concurrency()));
+  TImpl(THandler AHandler, TErrorReply AErrorReply, TScriptingHttpLimits ALimits, TNeedsProgram ANeedsProgram)
+      : FHandler(std::move(AHandler)),
+        FErrorReply(std::move(AErrorReply)),
+        FNeedsProgram(std::move(ANeedsProgram)),
+        FLimits(ALimits) {
+    if (FLimits.Workers <= 0) FLimits.Workers = static_cast<int>(std::max(16u, std::thread::hardware_concurrency()));
     rlimit files{};
     if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur != RLIM_INFINITY)
       FLimits.MaxConnections = std::max(16, std::min(FLimits.MaxConnections, static_cast<int>(files.rlim_cur) - 64));
@@ -463,12 +467,32 @@ private:
     TClock::time_point HeadersSince;
     // Whether a request of it has been taken up.
     bool Served = false;
+    // Its answer is held back (and it may give way to a newcomer).
+    bool Delayed = false;
+  };
+
+  // A framed request, from its framing until its reply is handed back.
+  struct TTask {
+    std::uint64_t Id = 0;
+    TScriptingHttpRequest Request;
+    // Whether the reply ends the connection and whether it is a HEAD.
+    bool Close = false, Head = false;
+    // A body of at most SmallRequest bytes.
+    bool Small = true;
+    // It needs the program's own thread.
+    bool Program = false;
+    // The room set aside for its reply among the replies held.
+    std::size_t Room = 0;
   };
 
   struct TCompletion {
     std::uint64_t Id;
     std::string Bytes;
     bool Close;
+    bool Small;
+    bool Program;
+    std::size_t Room;
+    std::chrono::milliseconds Delay{0};
   };
 
   void Loop();
@@ -481,18 +505,26 @@ private:
   // Frames what is buffered; hands a whole request to the workers.
   void Advance(TConnection& AConnection);
   void Dispatch(TConnection& AConnection);
+  // Hands waiting requests to free workers, small ones first, each with room
+  // for its reply set aside (else it is answered busy).
+  void Schedule();
+  // Answers a request that was not taken up with 503 "Server busy".
+  void AnswerBusy(std::uint64_t AId);
   void Refuse(TConnection& AConnection, int AStatus, const std::string& AReason);
   void Queue(TConnection& AConnection, std::string ABytes, bool AClose);
   void UpdateEvents(TConnection& AConnection);
   void Close(std::uint64_t AId);
   void TakeCompletions();
+  // Sends the answers held back whose time has come.
+  void SendDelayed();
   bool Hold(TConnection& AConnection, std::size_t ABytes);
   void Release(TConnection& AConnection);
   // The reply's bytes as sent to the client (or its stead, when the replies
   // held have no room for it and none gives way).
   std::string MakeRoomFor(std::uint64_t AId, std::string ABytes, bool& AClose);
-  // Drops stalled replies (not AKeep's) until ARoom is free; false when too few are stalled.
-  bool DropStalledReplies(std::size_t ARoom, std::uint64_t AKeep = 0);
+  // Drops stalled replies (not AKeep's) until ARoom is free below ALimit (0:
+  // MaxRepliesHeld), besides the room set aside; false when too few are stalled.
+  bool DropStalledReplies(std::size_t ARoom, std::uint64_t AKeep = 0, std::size_t ALimit = 0);
   void ReleaseOut(TConnection& AConnection);
   const std::string& BusyReply();
   std::string Serialize(const TScriptingHttpResponse& AResponse, bool AHead, bool AClose, int AMinorVersion) const;
@@ -500,6 +532,7 @@ private:
 
   THandler FHandler;
   TErrorReply FErrorReply;
+  TNeedsProgram FNeedsProgram;
   TScriptingHttpLimits FLimits;
 
   int FListen = -1, FEpoll = -1, FWake = -1;
@@ -516,15 +549,23 @@ private:
   std::size_t FHeld = 0;
   std::size_t FRepliesHeld = 0;
   std::atomic<std::size_t> FRepliesHeldNow{0};
+  // The room set aside for the replies of the requests being answered.
+  std::size_t FReplyRoomSet = 0;
+  // The requests framed and not yet taken up: small and larger ones apart,
+  // those that need the program's own thread apart from both; the requests
+  // being answered, the larger and the program's among them.
+  std::deque<TTask> FSmallWaiting, FLargeWaiting, FProgramWaiting;
+  int FAnswering = 0, FLargeAnswering = 0, FProgramAnswering = 0;
+  // Answers held back until their time (connection, when, bytes).
+  std::multimap<TClock::time_point, std::pair<std::uint64_t, std::string>> FDelayed;
   TClock::time_point FLastCheck;
   // The answer to a newcomer beyond the limit, made once.
   std::string FBusyReply;
 
+  // The requests taken up, for the workers.
   std::mutex FTaskLock;
   std::condition_variable FTaskReady;
-  std::deque<std::pair<std::uint64_t, TScriptingHttpRequest>> FTasks;
-  // Per task: whether the reply ends the connection and whether it is a HEAD.
-  std::deque<std::pair<bool, bool>> FTaskFlags;
+  std::deque<TTask> FTasks;
 
   std::mutex FDoneLock;
   std::vector<TCompletion> FDone;
@@ -582,7 +623,6 @@ void THttpFrontEnd::TImpl::Stop() {
     std::lock_guard guard(FTaskLock);
     FStopping = true;
     FTasks.clear();
-    FTaskFlags.clear();
   }
   FTaskReady.notify_all();
   for (std::thread& worker : FWorkers) worker.join();
@@ -591,52 +631,49 @@ void THttpFrontEnd::TImpl::Stop() {
   close(FWake);
   FEpoll = FWake = -1;
   FDone.clear();
+  FSmallWaiting.clear();
+  FLargeWaiting.clear();
+  FProgramWaiting.clear();
+  FDelayed.clear();
+  FAnswering = FLargeAnswering = FProgramAnswering = 0;
+  FReplyRoomSet = 0;
   FRunning = false;
 }
 
 void THttpFrontEnd::TImpl::Work() {
   for (;;) {
-    std::pair<std::uint64_t, TScriptingHttpRequest> task;
-    std::pair<bool, bool> flags;
+    TTask task;
     {
       std::unique_lock lock(FTaskLock);
       FTaskReady.wait(lock, [&] { return FStopping || !FTasks.empty(); });
       if (FStopping) return;
       task = std::move(FTasks.front());
-      flags = FTaskFlags.front();
       FTasks.pop_front();
-      FTaskFlags.pop_front();
     }
     TScriptingHttpResponse response;
     // The handler takes the body over: its size is read before.
-    const std::size_t bodySize = task.second.Body.size();
+    const std::size_t bodySize = task.Request.Body.size();
     try {
-      // Taken up only while the replies waiting for their clients leave room
-      // for the largest: clients that do not read cannot make the server
-      // answer on and hold every reply.
-      if (FRepliesHeldNow + FLimits.ReplyRoom > FLimits.MaxRepliesHeld) {
-        response = FErrorReply(503, "Server busy");
-        flags.first = true;
-      } else {
-        response = FHandler(task.second);
-      }
+      response = FHandler(task.Request);
     } catch (...) {
       response = FErrorReply(500, "");
     }
-    const int minor = task.second.MinorVersion;
+    const int minor = task.Request.MinorVersion;
     // A request of a long body (its text and what reading it made) or a big
     // reply is followed by giving memory back.
     const bool trim = bodySize >= kTrimAfterBody || response.Body.size() >= kTrimAfter;
     // The request (and its body) is freed before the reply waits for the event thread.
-    task.second = TScriptingHttpRequest();
-    std::string bytes = Serialize(response, flags.second, flags.first, minor);
+    task.Request = TScriptingHttpRequest();
+    task.Close = task.Close || response.Close;
+    const std::chrono::milliseconds delay = response.Delay;
+    std::string bytes = Serialize(response, task.Head, task.Close, minor);
     response = TScriptingHttpResponse();
     // What a big request's work held goes back to the system, not only to the
     // allocator's free lists of this thread.
     if (trim) malloc_trim(0);
     {
       std::lock_guard guard(FDoneLock);
-      FDone.push_back({task.first, std::move(bytes), flags.first});
+      FDone.push_back({task.Id, std::move(bytes), task.Close, task.Small, task.Program, task.Room, delay});
     }
     const std::uint64_t one = 1;
     if (write(FWake, &one, sizeof(one)) < 0) {}
@@ -683,6 +720,11 @@ void THttpFrontEnd::TImpl::Loop() {
       for (auto& [id, connection] : FConnections)
         if (connection->Phase != phBusy && connection->Phase != phWriting) quiet.push_back(id);
       for (const std::uint64_t id : quiet) Close(id);
+      // Answers held back are not sent.
+      for (const auto& [due, held] : FDelayed) Close(held.first);
+      FDelayed.clear();
+      // The requests waiting for their turn are answered busy.
+      Schedule();
     }
     if (FClosing && (FConnections.empty() || TClock::now() >= closeBy)) break;
     const int count = epoll_wait(FEpoll, events.data(), static_cast<int>(events.size()), 50);
@@ -707,12 +749,15 @@ void THttpFrontEnd::TImpl::Loop() {
       if (again != FConnections.end() && (what & EPOLLOUT)) WriteTo(*again->second);
     }
     TakeCompletions();
+    SendDelayed();
     const TClock::time_point now = TClock::now();
     if (now - FLastCheck >= std::chrono::milliseconds(50)) {
       FLastCheck = now;
       CheckDeadlines();
-      // Room for the next request's reply, from replies nobody reads.
-      if (FRepliesHeld + FLimits.ReplyRoom > FLimits.MaxRepliesHeld) DropStalledReplies(FLimits.ReplyRoom);
+      // Room for the next larger request's reply, from replies nobody reads.
+      const std::size_t largeLimit = FLimits.MaxRepliesHeld - std::min(FLimits.MaxRepliesHeld, FLimits.SmallRoom);
+      if (FRepliesHeld + FReplyRoomSet + FLimits.ReplyRoom > largeLimit)
+        DropStalledReplies(FLimits.ReplyRoom, 0, largeLimit);
     }
   }
   while (!FConnections.empty()) Close(FConnections.begin()->first);
@@ -736,8 +781,10 @@ void THttpFrontEnd::TImpl::Accept() {
       // cannot shut a client that sends a whole one out.
       const TClock::time_point now = TClock::now(), quietSince = now - FLimits.QuietTime,
                                silentSince = now - std::chrono::seconds(1);
-      TConnection *oldest = nullptr, *slowest = nullptr;
+      TConnection *oldest = nullptr, *slowest = nullptr, *refused = nullptr;
       for (auto& [id, connection] : FConnections) {
+        // A connection whose answer is held back (a refusal) goes first.
+        if (connection->Delayed) refused = connection.get();
         if (connection->Phase != phReading) continue;
         const THttpRequestFramer::TState state = connection->Framer->State();
         if (state == THttpRequestFramer::fsIdle && connection->LastActivity <= quietSince &&
@@ -748,6 +795,7 @@ void THttpFrontEnd::TImpl::Accept() {
             (state == THttpRequestFramer::fsIdle && !connection->Served && connection->HeadersSince <= silentSince);
         if (unfinished && (!slowest || connection->HeadersSince < slowest->HeadersSince)) slowest = connection.get();
       }
+      if (refused) oldest = refused;
       if (!oldest) oldest = slowest;
       if (!oldest) {
         RefuseNewcomer(fd);
@@ -916,14 +964,76 @@ void THttpFrontEnd::TImpl::Dispatch(TConnection& AConnection) {
   UpdateEvents(AConnection);
   THttpRequestFramer& framer = *AConnection.Framer;
   const bool close = !framer.KeepAlive(), head = framer.Head();
-  TScriptingHttpRequest request = framer.TakeRequest();
-  request.RemoteAddress = AConnection.RemoteAddress;
-  {
-    std::lock_guard guard(FTaskLock);
-    FTasks.emplace_back(AConnection.Id, std::move(request));
-    FTaskFlags.emplace_back(close, head);
+  TTask task;
+  task.Id = AConnection.Id;
+  task.Request = framer.TakeRequest();
+  task.Request.RemoteAddress = AConnection.RemoteAddress;
+  task.Close = close;
+  task.Head = head;
+  task.Small = task.Request.Body.size() <= FLimits.SmallRequest;
+  task.Program = FNeedsProgram && FNeedsProgram(task.Request);
+  if (task.Program && FProgramWaiting.size() >= static_cast<std::size_t>(std::max(0, FLimits.MaxProgramWaiting))) {
+    AnswerBusy(task.Id);
+    return;
   }
-  FTaskReady.notify_one();
+  (task.Program ? FProgramWaiting : task.Small ? FSmallWaiting : FLargeWaiting).push_back(std::move(task));
+  Schedule();
+}
+
+void THttpFrontEnd::TImpl::Schedule() {
+  if (FClosing) {
+    std::vector<std::uint64_t> waiting;
+    for (const std::deque<TTask>* queue : {&FSmallWaiting, &FLargeWaiting, &FProgramWaiting})
+      for (const TTask& task : *queue) waiting.push_back(task.Id);
+    FSmallWaiting.clear();
+    FLargeWaiting.clear();
+    FProgramWaiting.clear();
+    for (const std::uint64_t id : waiting) AnswerBusy(id);
+    return;
+  }
+  const int largeWorkers = std::max(1, FLimits.Workers - std::max(0, FLimits.SmallWorkers));
+  const std::size_t largeLimit = FLimits.MaxRepliesHeld - std::min(FLimits.MaxRepliesHeld, FLimits.SmallRoom);
+  const int programWorkers = std::max(1, std::min(FLimits.MaxProgramAnswering, largeWorkers));
+  while (FAnswering < FLimits.Workers) {
+    // Small requests first, then those of the program's thread while they
+    // hold few workers, then larger ones while they leave workers to the small.
+    std::deque<TTask>* queue = nullptr;
+    if (!FSmallWaiting.empty()) queue = &FSmallWaiting;
+    else if (!FProgramWaiting.empty() && FProgramAnswering < programWorkers &&
+             (FProgramWaiting.front().Small || FLargeAnswering < largeWorkers))
+      queue = &FProgramWaiting;
+    else if (!FLargeWaiting.empty() && FLargeAnswering < largeWorkers) queue = &FLargeWaiting;
+    if (!queue) return;
+    TTask task = std::move(queue->front());
+    queue->pop_front();
+    const bool small = task.Small;
+    // The connection may have gone while its request waited.
+    if (FConnections.find(task.Id) == FConnections.end()) continue;
+    // Room for the reply before the work: what is done is kept.
+    const std::size_t room = small ? FLimits.SmallReplyRoom : FLimits.ReplyRoom;
+    const std::size_t limit = small ? FLimits.MaxRepliesHeld : largeLimit;
+    if (FRepliesHeld + FReplyRoomSet + room > limit && !DropStalledReplies(room, task.Id, limit)) {
+      AnswerBusy(task.Id);
+      continue;
+    }
+    task.Room = room;
+    FReplyRoomSet += room;
+    ++FAnswering;
+    if (!small) ++FLargeAnswering;
+    if (task.Program) ++FProgramAnswering;
+    {
+      std::lock_guard guard(FTaskLock);
+      FTasks.push_back(std::move(task));
+    }
+    FTaskReady.notify_one();
+  }
+}
+
+void THttpFrontEnd::TImpl::AnswerBusy(std::uint64_t AId) {
+  const auto found = FConnections.find(AId);
+  if (found == FConnections.end()) return;
+  Release(*found->second);
+  Queue(*found->second, BusyReply(), true);
 }
 
 void THttpFrontEnd::TImpl::Refuse(TConnection& AConnection, int AStatus, const std::string& AReason) {
@@ -947,9 +1057,10 @@ void THttpFrontEnd::TImpl::ReleaseOut(TConnection& AConnection) {
   FRepliesHeldNow = FRepliesHeld;
 }
 
-bool THttpFrontEnd::TImpl::DropStalledReplies(std::size_t ARoom, std::uint64_t AKeep) {
+bool THttpFrontEnd::TImpl::DropStalledReplies(std::size_t ARoom, std::uint64_t AKeep, std::size_t ALimit) {
   const TClock::time_point stalledSince = TClock::now() - FLimits.StallTime;
-  while (FRepliesHeld + ARoom > FLimits.MaxRepliesHeld) {
+  const std::size_t limit = ALimit ? ALimit : FLimits.MaxRepliesHeld;
+  while (FRepliesHeld + FReplyRoomSet + ARoom > limit) {
     // The reply whose client has taken nothing of it for the longest time gives way.
     TConnection* stalled = nullptr;
     for (auto& [id, connection] : FConnections)
@@ -1068,20 +1179,48 @@ void THttpFrontEnd::TImpl::TakeCompletions() {
     done.swap(FDone);
   }
   for (TCompletion& completion : done) {
+    FReplyRoomSet -= std::min(FReplyRoomSet, completion.Room);
+    --FAnswering;
+    if (!completion.Small) --FLargeAnswering;
+    if (completion.Program) --FProgramAnswering;
     const auto found = FConnections.find(completion.Id);
     if (found == FConnections.end()) continue;
     TConnection& connection = *found->second;
     Release(connection);
     bool close = completion.Close;
-    std::string bytes = MakeRoomFor(completion.Id, std::move(completion.Bytes), close);
+    if (completion.Delay.count() > 0) {
+      // Held back: a short answer that ends the connection.
+      connection.Delayed = true;
+      FDelayed.emplace(TClock::now() + completion.Delay, std::make_pair(completion.Id, std::move(completion.Bytes)));
+      continue;
+    }
+    // A reply within the room set aside for it fits; a larger one takes the
+    // place of stalled replies, else it is answered busy.
+    std::string bytes = completion.Bytes.size() <= completion.Room
+                            ? std::move(completion.Bytes)
+                            : MakeRoomFor(completion.Id, std::move(completion.Bytes), close);
     Queue(connection, std::move(bytes), close);
+  }
+  if (!done.empty()) Schedule();
+}
+
+void THttpFrontEnd::TImpl::SendDelayed() {
+  const TClock::time_point now = TClock::now();
+  while (!FDelayed.empty() && FDelayed.begin()->first <= now) {
+    auto [id, bytes] = std::move(FDelayed.begin()->second);
+    FDelayed.erase(FDelayed.begin());
+    const auto found = FConnections.find(id);
+    if (found == FConnections.end()) continue;
+    found->second->Delayed = false;
+    Queue(*found->second, std::move(bytes), true);
   }
 }
 
 // ---------------------------------------------------------------------------
 
-THttpFrontEnd::THttpFrontEnd(THandler AHandler, TErrorReply AErrorReply, TScriptingHttpLimits ALimits)
-    : FImpl(std::make_unique<TImpl>(std::move(AHandler), std::move(AErrorReply), ALimits)) {}
+THttpFrontEnd::THttpFrontEnd(THandler AHandler, TErrorReply AErrorReply, TScriptingHttpLimits ALimits,
+                             TNeedsProgram ANeedsProgram)
+    : FImpl(std::make_unique<TImpl>(std::move(AHandler), std::move(AErrorReply), ALimits, std::move(ANeedsProgram))) {}
 
 THttpFrontEnd::~THttpFrontEnd() = default;
 

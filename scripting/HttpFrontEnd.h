@@ -51,14 +51,20 @@ struct TScriptingHttpLimits {
   // A reply the client does not take in this time closes the connection.
   std::chrono::milliseconds WriteTime{30000};
   // The replies waiting for their clients to read them, all connections
-  // together. A request is taken up only while they leave ReplyRoom (the
-  // largest reply) free, else it is answered 503 at once; while they do not,
+  // together, and the room set aside for the replies of the requests being
+  // answered. A request is taken up only with room for its reply set aside:
+  // a small request (a body of at most SmallRequest bytes) SmallReplyRoom, a
+  // larger one ReplyRoom (the largest reply), and those only while SmallRoom
+  // stays free for small requests; else it is answered 503 at once. So a
+  // reply is kept when it is done (work is never thrown away for want of
+  // room), unless it outgrew its room and none is left. While room is short
   // the replies whose clients have read nothing of them for StallTime are
-  // dropped (their connections closed), the longest unread first. A reply
-  // that does not fit when it is done takes the place of such a one, else it
-  // is answered 503 instead.
+  // dropped (their connections closed), the longest unread first.
   std::size_t MaxRepliesHeld = 96u * 1024u * 1024u;
   std::size_t ReplyRoom = 32u * 1024u * 1024u;
+  std::size_t SmallRequest = 64u * 1024u;
+  std::size_t SmallReplyRoom = 1024u * 1024u;
+  std::size_t SmallRoom = 8u * 1024u * 1024u;
   std::chrono::milliseconds StallTime{1000};
   // Open connections at most. At the limit a new connection takes the place of
   // the one idle longest if that has been quiet (nothing sent, received or
@@ -68,8 +74,18 @@ struct TScriptingHttpLimits {
   // 503 and closed.
   int MaxConnections = 4096;
   std::chrono::milliseconds QuietTime{5000};
-  // The workers; 0: max(8, processors).
+  // The workers; 0: max(16, processors). Small requests are taken up before
+  // larger ones, and larger ones never hold the last SmallWorkers workers:
+  // a small request never waits behind big ones.
   int Workers = 0;
+  int SmallWorkers = 2;
+  // The requests that need the program's own thread (as the front end's
+  // classifier says): at most MaxProgramAnswering of them are handed to
+  // workers at once, so that they never hold every worker and the others are
+  // answered meanwhile; the rest wait without a worker, at most
+  // MaxProgramWaiting of them, beyond which a request is answered 503 at once.
+  int MaxProgramAnswering = 12;
+  int MaxProgramWaiting = 256;
 };
 
 struct TScriptingHttpRequest {
@@ -90,6 +106,12 @@ struct TScriptingHttpResponse {
   // Besides Content-Length and Connection, which the transport writes.
   std::vector<std::pair<std::string, std::string>> Headers;
   std::string Body;
+  // The connection ends with this answer.
+  bool Close = false;
+  // The answer is sent this long after it is made at the earliest; the
+  // connection waits without a worker, and gives its place to a newcomer
+  // when the connections are full.
+  std::chrono::milliseconds Delay{0};
 };
 
 // The standard reason phrase of a status ("Unknown" for one it does not know).
@@ -166,8 +188,11 @@ public:
   using THandler = std::function<TScriptingHttpResponse(TScriptingHttpRequest& ARequest)>;
   // The answer to a request the transport refuses itself.
   using TErrorReply = std::function<TScriptingHttpResponse(int AStatus, const std::string& AReason)>;
+  // Whether a framed request needs the program's own thread (runs on the event thread; none: no request does).
+  using TNeedsProgram = std::function<bool(const TScriptingHttpRequest& ARequest)>;
 
-  THttpFrontEnd(THandler AHandler, TErrorReply AErrorReply, TScriptingHttpLimits ALimits = {});
+  THttpFrontEnd(THandler AHandler, TErrorReply AErrorReply, TScriptingHttpLimits ALimits = {},
+                TNeedsProgram ANeedsProgram = {});
   ~THttpFrontEnd();
   THttpFrontEnd(const THttpFrontEnd&) = delete;
   THttpFrontEnd& operator=(const THttpFrontEnd&) = delete;

@@ -1,6 +1,7 @@
 #include "scripting/RequestContentParser.h"
 
 #include <algorithm>
+#include <cctype>
 #include <mutex>
 
 #include "project/CSJSON.h"
@@ -70,6 +71,24 @@ std::size_t LongestJsonText(std::string_view AText) {
 
 using namespace request_content_parser_detail;
 
+std::size_t LongestFormText(std::string_view AText) {
+  std::size_t longest = 0, length = 0;
+  for (std::size_t i = 0; i < AText.size(); ++i) {
+    const char c = AText[i];
+    if (c == '&' || c == '=') {
+      longest = std::max(longest, length);
+      length = 0;
+      continue;
+    }
+    // "%XX" decodes to one byte; a "%" without two hexadecimal digits stays.
+    if (c == '%' && i + 2 < AText.size() && std::isxdigit(static_cast<unsigned char>(AText[i + 1])) &&
+        std::isxdigit(static_cast<unsigned char>(AText[i + 2])))
+      i += 2;
+    ++length;
+  }
+  return std::max(longest, length);
+}
+
 const TRequestContentParserClass& TRequestContentParserURL::StaticClassType() {
   static const TParserClassOf<TRequestContentParserURL, URLLevel> meta("TRequestContentParserURL");
   return meta;
@@ -90,7 +109,9 @@ std::unique_ptr<TQASContentData> TRequestContentParserURL::GetQASContent(const T
       if (end == std::string::npos) end = value.size();
       if (end > start) {
         if (++values > kMaxRequestValues) throw ERequestContentTooLarge(RequestTooLargeText);
-        lines->AddSimpleValue(value.substr(start, end - start));
+        if (end - start > kMaxRequestText) throw ERequestTextTooLong(RequestTextTooLongText);
+        // The line is copied once, into its value.
+        lines->Add(new TCDSimpleValue(value.substr(start, end - start)));
       }
       start = end + 1;
     }

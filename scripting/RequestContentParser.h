@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -39,8 +40,10 @@ QVX_DECLARE_EXCEPTION(ERequestTextTooLong, Exception);
 struct TQASRequest {
   std::string Method;       // "GET", "POST", ...
   std::string ContentType;  // as the header gives it, parameters included
-  // Query-string parameters and form fields, decoded, in order.
-  std::vector<std::pair<std::string, std::string>> Params;
+  // Query-string parameters and form fields, decoded, in order, where the
+  // transport holds them (not copied: a form field may be 32 MB long); they
+  // outlive the request.
+  std::span<const std::pair<std::string, std::string>> Params;
   // The body where the transport holds it (not copied: it may be 64 MB long);
   // it outlives the request.
   std::string_view Body;
@@ -71,7 +74,8 @@ public:
   // An object with the one member "action", an object holding, per parameter
   // "action.<key>" in order, the array of the value's non-empty lines. A key
   // given twice raises ERequestContentSyntaxError, more than kMaxRequestValues
-  // lines ERequestContentTooLarge.
+  // lines ERequestContentTooLarge, a line longer than kMaxRequestText
+  // ERequestTextTooLong.
   std::unique_ptr<TQASContentData> GetQASContent(const TQASRequest& ARequest) const override;
 };
 
@@ -84,6 +88,12 @@ public:
   // kMaxRequestValues values raise ERequestContentTooLarge.
   std::unique_ptr<TQASContentData> GetQASContent(const TQASRequest& ARequest) const override;
 };
+
+// The bytes of the longest name or value of a form body or query string
+// ("a=b&c=d") once percent-decoded, found in one pass without decoding: a
+// form whose text is longer than kMaxRequestText is refused before it is
+// decoded.
+std::size_t LongestFormText(std::string_view AText);
 
 // The registered parser classes, in registration order.
 class TRCParserRegistry {

@@ -76,6 +76,10 @@ class TRHTokenizer : public TRHQuery {
 public:
   using TRHQuery::TRHQuery;
   static std::string GetHandlerName() { return "tokenizer"; }
+  // Splitting texts reads nothing of the program: it runs on the request's
+  // own thread, so that big texts to tokenize never hold the user-interface
+  // thread that the other routes wait for.
+  bool MustRunInMainThread() const override { return false; }
   TRequestHandlerLocking GetRequiredLocking() const override { return rhlNone; }
 
   // The reply text for a request text {"tokenize": [...]} in the serializer's

@@ -163,11 +163,10 @@ void BM_ScriptingMixedLoad(benchmark::State& state) {
               AHttp.Post(route, encrypted ? client::SealRequest(body, password, "m") : body, "application/json");
           return reply && reply->status == 200;
         }
-        httplib::Result reply =
-            kind == 7 ? AHttp.Post("/commands", "{\"action\": [", "application/json")
-            : kind == 8
-                ? AHttp.Post("/members", R"({"Code":"!!","RequestData":"x"})", "application/json")
-                : AHttp.Post("/members", client::SealRequest(valid[1].second, "wrong", "w"), "application/json");
+        // Malformed requests, no wrong passwords: the server answers those ever later on purpose.
+        httplib::Result reply = kind == 7   ? AHttp.Post("/commands", "{\"action\": [", "application/json")
+                                : kind == 8 ? AHttp.Post("/members", R"({"Code":"!!"})", "application/json")
+                                            : AHttp.Post("/members", "[1, 2]", "application/json");
         return reply && reply->status >= 400 && reply->status < 500;
       },
       [&] { running.Fake.Interpreter.Commands.clear(); });

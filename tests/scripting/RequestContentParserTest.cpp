@@ -10,7 +10,9 @@ namespace qvx::request_content_parser_test {
 std::string JsonOf(const TQASContentData* AContent) { return TCSJSON::StaticClassType().ContentDataToString(AContent); }
 
 TEST(RequestContentParserTest, ActionParametersBecomeArraysOfTheirNonEmptyLines) {
-  TQASRequest request{"GET", "", {{"action.commands", "a\r\n\r\nb"}, {"action.", "x"}, {"other", "y"}}, ""};
+  const std::vector<std::pair<std::string, std::string>> params = {
+      {"action.commands", "a\r\n\r\nb"}, {"action.", "x"}, {"other", "y"}};
+  TQASRequest request{"GET", "", params, ""};
   TRequestBodyReading reading = ReadRequestBody(request);
   ASSERT_TRUE(reading.ParserFound);
   EXPECT_EQ(reading.Status, 0);
@@ -25,6 +27,25 @@ TEST(RequestContentParserTest, ActionParametersBecomeArraysOfTheirNonEmptyLines)
   ASSERT_EQ(commands->Count(), 2);
   EXPECT_EQ(static_cast<TCDSimpleValue*>(commands->GetItem(0))->StringValue(), "a");
   EXPECT_EQ(static_cast<TCDSimpleValue*>(commands->GetItem(1))->StringValue(), "b");
+}
+
+TEST(RequestContentParserTest, TheLongestFormTextIsMeasuredAsDecoded) {
+  const struct {
+    const char* Text;
+    std::size_t Longest;
+  } cases[] = {
+      {"", 0},     {"a=bcd&ef=g", 3}, {"abcd", 4},    {"a=%41%42%43", 3},
+      {"a=%4", 2}, {"a=%zz1", 4},     {"x%41y=1", 3}, {"a=b+c&&", 3},
+  };
+  for (const auto& c : cases) EXPECT_EQ(LongestFormText(c.Text), c.Longest) << c.Text;
+}
+
+TEST(RequestContentParserTest, AFormLineLongerThanARequestsTextIsRefused) {
+  const std::vector<std::pair<std::string, std::string>> params = {
+      {"action.commands", "echo\n" + std::string(kMaxRequestText + 1, 'x')}};
+  const TRequestBodyReading reading = ReadRequestBody({"POST", "application/x-www-form-urlencoded", params, ""});
+  EXPECT_EQ(reading.Status, 413);
+  EXPECT_EQ(reading.StatusText, RequestTextTooLongText);
 }
 
 TEST(RequestContentParserTest, TheParserFollowsTheContentTypeAndMethod) {
@@ -55,8 +76,8 @@ TEST(RequestContentParserTest, TheParserFollowsTheContentTypeAndMethod) {
 }
 
 TEST(RequestContentParserTest, FormBodiesWithoutActionFieldsGiveAnEmptyAction) {
-  TRequestBodyReading reading =
-      ReadRequestBody({"POST", "application/x-www-form-urlencoded", {{"name", "x"}, {"actions", "y"}}, ""});
+  const std::vector<std::pair<std::string, std::string>> params = {{"name", "x"}, {"actions", "y"}};
+  TRequestBodyReading reading = ReadRequestBody({"POST", "application/x-www-form-urlencoded", params, ""});
   ASSERT_NE(reading.Content, nullptr);
   TCDObject expected(true);
   expected.AddCDObject("action");
@@ -65,8 +86,8 @@ TEST(RequestContentParserTest, FormBodiesWithoutActionFieldsGiveAnEmptyAction) {
 }
 
 TEST(RequestContentParserTest, AKeyGivenTwiceIsASyntaxError) {
-  TRequestBodyReading reading = ReadRequestBody(
-      {"POST", "application/x-www-form-urlencoded", {{"action.commands", "a"}, {"action.commands", "b"}}, ""});
+  const std::vector<std::pair<std::string, std::string>> params = {{"action.commands", "a"}, {"action.commands", "b"}};
+  TRequestBodyReading reading = ReadRequestBody({"POST", "application/x-www-form-urlencoded", params, ""});
   EXPECT_TRUE(reading.ParserFound);
   EXPECT_EQ(reading.Status, 400);
   EXPECT_EQ(reading.StatusText, "Syntax of request could not be understood by the server.");

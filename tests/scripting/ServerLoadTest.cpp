@@ -22,6 +22,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -327,14 +328,15 @@ TEST(ServerLoadTest, SilentConnectionsGiveWayToANewClientAfterASecond) {
 TEST(ServerLoadTest, RepliesNobodyReadsStayWithinTheirBudgetAndANewClientIsServed) {
   RunningServer running;
   TScriptingHttpLimits limits;
-  limits.MaxRepliesHeld = 12u * 1024u * 1024u;
-  limits.ReplyRoom = 4u * 1024u * 1024u;
+  limits.MaxRepliesHeld = 24u * 1024u * 1024u;
+  limits.ReplyRoom = 8u * 1024u * 1024u;
+  limits.SmallRoom = 0;
   limits.StallTime = std::chrono::milliseconds(300);
   ASSERT_TRUE(ServeWithLimits(running, limits));
   const int port = running.Port();
   std::string text;
-  for (int i = 0; i < 50000; ++i) text += "a ";
-  // Some 3 MB of tokens each, more than the sockets' buffers take.
+  for (int i = 0; i < 100000; ++i) text += "a ";
+  // Some 6 MB of tokens each, more than the sockets' buffers take; three at once have room.
   const std::string request = Post("/tokenizer", "application/json", R"({"action":{"tokenize":[")" + text + R"("]}})");
   std::vector<std::unique_ptr<Raw>> readers;
   for (int i = 0; i < 16; ++i) {
@@ -367,6 +369,163 @@ TEST(ServerLoadTest, RepliesNobodyReadsStayWithinTheirBudgetAndANewClientIsServe
   }
   EXPECT_TRUE(served);
   EXPECT_LE(most, limits.MaxRepliesHeld);
+}
+
+// A small request needs room for a small reply only and goes before big ones:
+// while the replies nobody reads leave no room for the largest (and none gives
+// way), it is still answered.
+TEST(ServerLoadTest, ASmallRequestIsServedWhileBigRepliesFillTheirBudget) {
+  TScriptingHttpLimits limits;
+  limits.StallTime = std::chrono::milliseconds(600000);
+  const std::string big(26u * 1024u * 1024u, 'x');
+  THttpFrontEnd front(
+      [&](TScriptingHttpRequest& ARequest) {
+        TScriptingHttpResponse response;
+        response.Body = ARequest.Target == "/big" ? big : std::string("ok");
+        return response;
+      },
+      [](int AStatus, const std::string&) {
+        TScriptingHttpResponse response;
+        response.Status = AStatus;
+        return response;
+      },
+      limits);
+  int port = 0;
+  std::string error;
+  for (int attempt = 0; attempt < 20 && port == 0; ++attempt) {
+    port = TQvxAppServer::GetAvailablePort(20000 + static_cast<int>(std::random_device{}() % 40000));
+    if (port != 0 && !front.Start("127.0.0.1", port, error)) port = 0;
+  }
+  ASSERT_NE(port, 0) << error;
+  // Requests of big replies (bodies larger than a small request's), never read,
+  // one after the other as room for them is left, until none is.
+  const std::string request = Post("/big", "text/plain", std::string(limits.SmallRequest + 1, 'b'));
+  std::vector<std::unique_ptr<Raw>> readers;
+  for (std::size_t i = 1; i <= 3 && front.RepliesHeld() + limits.ReplyRoom <= limits.MaxRepliesHeld; ++i) {
+    readers.push_back(std::make_unique<Raw>(port, 4096));
+    ASSERT_TRUE(readers.back()->Send(request));
+    // What the sockets' buffers take of the reply is no longer held.
+    for (const Clock::time_point until = Clock::now() + std::chrono::seconds(30);
+         Clock::now() < until && front.RepliesHeld() < i * (big.size() - 4u * 1024u * 1024u);)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ASSERT_GT(front.RepliesHeld() + limits.ReplyRoom, limits.MaxRepliesHeld);
+  Raw client(port);
+  ASSERT_TRUE(client.Send(Get("/small")));
+  const std::optional<Reply> reply = client.Read();
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(reply->Status, 200);
+  EXPECT_EQ(reply->Body, "ok");
+  EXPECT_LE(front.RepliesHeld(), limits.MaxRepliesHeld);
+  readers.clear();
+  front.Stop();
+}
+
+// Texts to tokenize read nothing of the program: they are answered while the
+// user-interface thread is busy with something else.
+TEST(ServerLoadTest, TextsAreTokenizedWhileTheUserInterfaceThreadIsBusy) {
+  RunningServer running;
+  running.PausePump(true);
+  Raw client(running.Port());
+  ASSERT_TRUE(client.Send(Post("/tokenizer", "application/json", R"({"action":{"tokenize":["echo Phases"]}})")));
+  const std::optional<Reply> reply = client.Read();
+  running.PausePump(false);
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(reply->Status, 200);
+  EXPECT_NE(reply->Body.find("\"identifier\""), std::string::npos);
+}
+
+// While the user-interface thread is busy, only a few requests hold workers
+// waiting for it and a few more wait without one: one more is answered busy
+// at once, and a route that needs no such thread is answered meanwhile; the
+// waiting ones are answered once the thread is free.
+TEST(ServerLoadTest, FewRequestsWaitForTheUserInterfaceThreadAndOthersAreAnsweredMeanwhile) {
+  RunningServer running;
+  TScriptingHttpLimits limits;
+  limits.MaxProgramAnswering = 2;
+  limits.MaxProgramWaiting = 2;
+  ASSERT_TRUE(ServeWithLimits(running, limits));
+  running.PausePump(true);
+  const std::string echo = Post("/commands", "application/json", R"({"action":{"commands":["echo"]}})");
+  std::vector<std::unique_ptr<Raw>> waiting;
+  const auto send = [&] {
+    waiting.push_back(std::make_unique<Raw>(running.Port()));
+    return waiting.back()->Send(echo);
+  };
+  for (int i = 0; i < limits.MaxProgramAnswering; ++i) ASSERT_TRUE(send());
+  for (const Clock::time_point until = Clock::now() + std::chrono::seconds(30);
+       Clock::now() < until && running.Dispatcher.PendingCount() < limits.MaxProgramAnswering;)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_EQ(running.Dispatcher.PendingCount(), limits.MaxProgramAnswering);
+  for (int i = 0; i < limits.MaxProgramWaiting; ++i) ASSERT_TRUE(send());
+  Raw beyond(running.Port());
+  ASSERT_TRUE(beyond.Send(echo));
+  const std::optional<Reply> busy = beyond.Read();
+  Raw peek(running.Port());
+  ASSERT_TRUE(peek.Send(Get("/exceptions?action.name=peeklast")));
+  const std::optional<Reply> peeked = peek.Read();
+  // The waiting ones hold no worker: the user-interface thread was asked by the first ones only.
+  EXPECT_EQ(running.Dispatcher.PendingCount(), limits.MaxProgramAnswering);
+  running.PausePump(false);
+  ASSERT_TRUE(busy);
+  EXPECT_EQ(busy->Status, 503);
+  ASSERT_TRUE(peeked);
+  EXPECT_EQ(peeked->Status, 200);
+  for (auto& client : waiting) {
+    const std::optional<Reply> reply = client->Read();
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->Status, 200);
+  }
+}
+
+// Failed passwords in a row are answered ever later, the whole server's
+// together; after a quiet minute the first is answered soon again.
+TEST(ServerLoadTest, FailedPasswordsAreAnsweredEverLater) {
+  using std::chrono::milliseconds;
+  TPasswordGuessBrake brake;
+  const TPasswordGuessBrake::TClock::time_point start{};
+  const struct {
+    int AtMs;
+    milliseconds Delay;
+  } failures[] = {
+      {0, milliseconds(100)},    {0, milliseconds(300)},     {0, milliseconds(600)},
+      {5000, milliseconds(400)}, {70000, milliseconds(100)}, {70000, milliseconds(300)},
+  };
+  for (const auto& failure : failures)
+    EXPECT_EQ(brake.Failed(start + milliseconds(failure.AtMs)), failure.Delay) << failure.AtMs;
+  // The time between two answers grows to its most and stays there.
+  TPasswordGuessBrake many;
+  milliseconds last{0};
+  for (int i = 0; i < 40; ++i) {
+    const milliseconds delay = many.Failed(start);
+    EXPECT_LE(delay - last, TPasswordGuessBrake::kMostBetween);
+    last = delay;
+  }
+  EXPECT_EQ(many.Failed(start) - last, TPasswordGuessBrake::kMostBetween);
+}
+
+// A failed password ends its connection; the right one is answered at once
+// while failures wait for their answers.
+TEST(ServerLoadTest, AFailedPasswordClosesItsConnectionAndTheRightOneIsStillServed) {
+  RunningServer running("the password");
+  const std::string wrong =
+      Post("/exceptions", "application/json", test::scripting_client::SealRequest(kPeekLast, "a guess", "g"));
+  std::vector<std::unique_ptr<Raw>> guesses;
+  for (int i = 0; i < 8; ++i) {
+    guesses.push_back(std::make_unique<Raw>(running.Port()));
+    ASSERT_TRUE(guesses.back()->Send(wrong));
+  }
+  Raw user(running.Port());
+  ASSERT_TRUE(user.Send(
+      Post("/exceptions", "application/json", test::scripting_client::SealRequest(kPeekLast, "the password", "u"))));
+  const std::optional<Reply> served = user.Read();
+  ASSERT_TRUE(served);
+  EXPECT_EQ(served->Status, 200);
+  const std::optional<Reply> refused = guesses.front()->Read();
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(refused->Status, 401);
+  EXPECT_EQ(refused->Headers.count("connection") ? refused->Headers.at("connection") : "", "close");
+  EXPECT_TRUE(guesses.front()->ClosedWithin(std::chrono::milliseconds(5000)));
 }
 
 TEST(ServerLoadTest, HeadersMustArriveInTimeAsAWholeAndIdleConnectionsClose) {
@@ -500,10 +659,12 @@ TEST(ServerLoadTest, RefusedRequestsGetTheirStatusAndTheProgramsHeadersAtOnce) {
   ExpectProgramHeaders(*refused, running);
   EXPECT_TRUE(running.Fake.Interpreter.Commands.empty());
 
-  // A body of 64 MB exactly is still taken.
+  // A body of 64 MB exactly is still taken (its fields each within the longest text).
   {
     Raw full(port);
     std::string body = "action.name=peeklast&pad=";
+    body.resize(32u * 1024u * 1024u, 'p');
+    body += "&more=";
     body.resize(64u * 1024u * 1024u, 'p');
     ASSERT_TRUE(full.Send(Post("/exceptions", "application/x-www-form-urlencoded", body)));
     const std::optional<Reply> reply = full.Read(std::chrono::milliseconds(30000));

@@ -30,10 +30,11 @@ ResultViewer3D on it with --scripting-port and drives it with real clients.
       requests and connections meant to take the server's memory or shut out
       new clients, over raw sockets: one command of many tokens, of deep
       brackets, of a long member chain; long texts to commands, members and
-      beside peeklast; slow readers of big replies; half-sent requests filling
-      every connection. Each is answered with its status, the server stays
-      within 256 MB above its idle size during and gives its memory back after,
-      and a new client is served within 5 s.
+      beside peeklast; a form field beyond the longest text; slow readers of
+      big replies; half-sent requests filling every connection; all with a
+      busy process on every processor beside the server. Each is answered with
+      its status, the server stays within 256 MB above its idle size during
+      and gives its memory back after, and a new client is served within 1 s.
 """
 import argparse
 import atexit
@@ -60,13 +61,30 @@ def free_port():
 
 
 RUNNING = []
+BUSY = []
 
 
 def end_running():
+    end_busy()
     for program in RUNNING:
         if program.process.poll() is None:
             program.process.kill()
             program.process.wait()
+
+
+def start_busy(seconds):
+    """A process spinning on every processor beside the server, each ending by itself after the time at the latest."""
+    loop = "import time\nend = time.time() + %f\nwhile time.time() < end:\n    pass\n" % seconds
+    for _ in range(os.cpu_count() or 1):
+        BUSY.append(subprocess.Popen([sys.executable, "-c", loop], stdin=subprocess.DEVNULL))
+
+
+def end_busy():
+    while BUSY:
+        process = BUSY.pop()
+        if process.poll() is None:
+            process.kill()
+        process.wait()
 
 
 class Program:
@@ -242,7 +260,8 @@ def load(args):
         rng = random.Random(seed)
         c = qc.Client(port=program.port, password=password)
         wrong = qc.Client(port=program.port, password="wrong password")
-        oversized_sent = False
+        # A wrong password once per client: the server answers them ever later, on purpose.
+        oversized_sent = guessed = False
         for _ in range(args.requests):
             kind = rng.random()
             try:
@@ -261,11 +280,14 @@ def load(args):
                     reply, _ = c.raw("POST", "commands", data=b'{"action": [', headers={"Content-Type": "application/json"})
                     status, body = reply.status_code, reply.text
                 elif choice == 1:
-                    reply, _ = c.raw("POST", "members", json={"Code": "!!", "RequestData": "not base64"})
+                    reply, _ = c.raw("POST", "members", json={"Code": "!!"})
                     status, body = reply.status_code, reply.text
-                elif choice == 2:
+                elif choice == 2 and not guessed:
+                    guessed = True
                     status, _, body = wrong.request("members", {"members": [""]})
                     body = json.dumps(body)
+                    if status != 401:
+                        note("a wrong password answered %d" % status)
                 elif choice == 3:
                     status, _, body = c.request("namedobjects", {"namedobjects": ["Phases", "Phases"]})
                     body = json.dumps(body)
@@ -596,11 +618,11 @@ def reset_peak(pid):
         f.write("5")
 
 
-def raw_request(port, path, body, timeout=60.0):
-    """One POST of a JSON body on a new connection; (status, reason) of the reply, (0, "") for none."""
+def raw_request(port, path, body, timeout=60.0, content_type="application/json"):
+    """One POST of a body (JSON unless said) on a new connection; (status, reason) of the reply, (0, "") for none."""
     data = body.encode() if isinstance(body, str) else body
-    head = ("POST %s HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
-            "Content-Length: %d\r\nConnection: close\r\n\r\n" % (path, len(data))).encode()
+    head = ("POST %s HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: %s\r\n"
+            "Content-Length: %d\r\nConnection: close\r\n\r\n" % (path, content_type, len(data))).encode()
     with socket.create_connection(("127.0.0.1", port), timeout=timeout) as s:
         try:
             s.sendall(head + data)
@@ -625,7 +647,11 @@ def raw_request(port, path, body, timeout=60.0):
     return int(reply[9:12]), reason
 
 
-def probe(port, timeout=5.0):
+# A new client's small request is answered within this time under every attack.
+NEWCOMER_TIME = 1.0
+
+
+def probe(port, timeout=NEWCOMER_TIME):
     """A new client's small request served (200) within the time; a client told 503 "Server busy" asks again."""
     started = time.time()
     while time.time() - started < timeout:
@@ -647,19 +673,24 @@ def attack(args):
         fail("the server did not start", program)
     port, pid = program.port, program.process.pid
     failures = []
-    probe(port)
+    probe(port, 30)
     time.sleep(1)
     idle = status_of(pid, "VmRSS")
+    # Every processor busy with other work while the attacks run (as on a loaded machine or in CI).
+    start_busy(900)
 
     def check_memory(name, peak):
         if peak - idle > ATTACK_BUDGET:
             failures.append("%s: the server took %d MB above its idle %d MB" % (name, (peak - idle) // MB, idle // MB))
 
-    def shape(name, path, body, status, reason):
+    def shape(name, path, body, status, reason, content_type="application/json", budget=ATTACK_BUDGET):
         reset_peak(pid)
-        got = raw_request(port, path, body)
+        got = raw_request(port, path, body, content_type=content_type)
         peak = status_of(pid, "VmHWM")
         check_memory(name, peak)
+        if peak - idle > budget:
+            failures.append("%s: the server took %d MB above its idle size, more than %d MB"
+                            % (name, (peak - idle) // MB, budget // MB))
         if got[0] != status or reason not in got[1]:
             failures.append("%s: answered %s, not %d %r" % (name, got, status, reason))
         time.sleep(2)
@@ -695,6 +726,9 @@ def attack(args):
           json.dumps({"action": {"name": "peeklast", "unused": "y" * 30000000}}), 200, "")
     shape("peeklast beside 63 MB", "/exceptions",
           json.dumps({"action": {"name": "peeklast", "unused": "y" * 63000000}}), 413, "a text longer than")
+    # A form field beyond the longest text is refused before it is decoded: the body and little more.
+    shape("form field of 60 MB", "/commands", "action.commands=" + "x" * 60000000, 413, "a text longer than",
+          content_type="application/x-www-form-urlencoded", budget=96 * MB)
 
     # Slow readers: connections that each send a request of a big reply (400 KB to tokenize, some
     # 24 MB of tokens) and read nothing.
@@ -784,6 +818,7 @@ def attack(args):
         failures.append("half-sent requests: new clients were not served: %s" % results)
     print("attack %-22s %d connections, new clients %s" % ("half-sent requests", len(held),
                                                             ["%.2f s" % took for _, took in results]), flush=True)
+    end_busy()
     code = program.stop()
     if code != 0:
         failures.append("the server ended with %s" % code)
