@@ -54,6 +54,15 @@ struct ThreeViews {
   std::vector<QMdiSubWindow*> Windows;
 };
 
+// The window is the area's active one and its view's menus stand in the menu bar.
+void ExpectActive(test::MainWindowFixture& AFixture, QMdiSubWindow* AWindow) {
+  EXPECT_EQ(AFixture.Form().MdiArea()->activeSubWindow(), AWindow);
+  auto* view = dynamic_cast<TFrmVisualizationModel*>(AWindow->widget());
+  ASSERT_NE(view, nullptr);
+  ASSERT_FALSE(view->ViewMenus().empty());
+  EXPECT_TRUE(AFixture.Form().menuBar()->actions().contains(view->ViewMenus().front()->menuAction()));
+}
+
 TEST(TabActivationWindowTest, ClosingTheActiveTabShowsAnotherMaximised) {
   if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs an X server";
   test::MainWindowFixture f;
@@ -89,12 +98,8 @@ TEST(TabActivationWindowTest, HidingTheActiveTabShowsTheOneWorkedInBeforeAndLeav
   EXPECT_TRUE(current->isVisible());
   EXPECT_TRUE(current->isMaximized());
   EXPECT_FALSE(views.Windows[2]->isVisible());
-  // Active again, not only drawn in front: the area's active window, its menus in the menu bar.
-  EXPECT_EQ(f.Form().MdiArea()->activeSubWindow(), current);
-  auto* view = dynamic_cast<TFrmVisualizationModel*>(current->widget());
-  ASSERT_NE(view, nullptr);
-  ASSERT_FALSE(view->ViewMenus().empty());
-  EXPECT_TRUE(f.Form().menuBar()->actions().contains(view->ViewMenus().front()->menuAction()));
+  // Active again, not only drawn in front.
+  ExpectActive(f, current);
 }
 
 // File > Close active project with a view of another project worked in just before: that view becomes the active tab
@@ -131,10 +136,7 @@ TEST(TabActivationWindowTest, ClosingTheActiveProjectActivatesTheViewWorkedInBef
                                        << " is active";
   EXPECT_TRUE(current->isMaximized());
   EXPECT_EQ(f.Project(), box);
-  auto* view = dynamic_cast<TFrmVisualizationModel*>(current->widget());
-  ASSERT_NE(view, nullptr);
-  ASSERT_FALSE(view->ViewMenus().empty());
-  EXPECT_TRUE(f.Form().menuBar()->actions().contains(view->ViewMenus().front()->menuAction()));
+  ExpectActive(f, current);
 }
 
 // Choosing a tab activates its view, whichever view was active before: the menu bar holds that view's menus, the
