@@ -200,7 +200,8 @@ void TOAObservableCenterLines::ComGenerate(TObject* ATarget, TCommandParameterLi
       AOutput.InitializeAsError(Format(TranslateText("The project cannot be shown at phase %d."), {phase->PhaseNr()}));
       return;
     }
-    AOutput.AdditionalInfo = Format(TranslateText("%d center lines generated"), {added});
+    AOutput.AdditionalInfo = added == 1 ? TranslateText("1 center line generated")
+                                        : Format(TranslateText("%d center lines generated"), {added});
   } catch (const Exception& E) {
     AOutput.InitializeAsError(WithoutCallStack(E.Message()));
   }

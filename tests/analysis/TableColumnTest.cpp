@@ -161,13 +161,19 @@ TEST(TableColumnTest, HeaderTextCarriesFactorAndUnit) {
   column->SetDataUnit("  kN/m ");
   column->ColumnFormatter()->SetDoubleExpFactor(-6);
   EXPECT_EQ(column->GetHeaderAsText(identity), "U_x# [10^-6# kN/m]");
+  // A blank unit is none; a power of ten stands alone before none or a dimensionless "-", as the grid draws it.
   column->SetDataUnit(" ");
   column->ColumnFormatter()->SetDoubleExpFactor(0);
-  EXPECT_EQ(column->GetHeaderAsText(identity), "U_x# []");
+  EXPECT_EQ(column->GetHeaderAsText(identity), "U_x#");
   column->SetDataUnit("");
   EXPECT_EQ(column->GetHeaderAsText(identity), "U_x#");
-  column->ColumnFormatter()->SetDoubleExpFactor(3);
-  EXPECT_EQ(column->GetHeaderAsText(identity), "U_x# [10^3# ]");
+  column->ColumnFormatter()->SetDoubleExpFactor(-3);
+  EXPECT_EQ(column->GetHeaderAsText(identity), "U_x# [10^-3#]");
+  EXPECT_EQ(column->GetHeaderAsText(nullptr), "U_x [10^-3]");
+  column->SetDataUnit("-");
+  EXPECT_EQ(column->GetHeaderAsText(identity), "U_x# [10^-3#]");
+  column->ColumnFormatter()->SetDoubleExpFactor(0);
+  EXPECT_EQ(column->GetHeaderAsText(identity), "U_x# [-]");
 }
 
 TEST(TableColumnTest, SearchFindsTheNearestValueWithinTheToleranceAndWraps) {

@@ -14,6 +14,7 @@
 
 #include "core/HiddenSettings.h"
 #include "features/curves/Curve.h"
+#include "features/curves/CurvePointRecords.h"
 #include "features/curves/Graph.h"
 #include "features/curves/ProjectDataForCurves.h"
 #include "loaders/BlockFile.h"
@@ -22,9 +23,11 @@
 #include "model/datamodel/NodeStressPoints.h"
 #include "model/datamodel/SoilElements.h"
 #include "model/datamodel/StressPoints.h"
+#include "model/datamodel/Structure.h"
 #include "project/manager/VistarProjectManager.h"
 #include "projectdb/FMOStep.h"
 #include "projectdb/ProjectDBFacade_Abstract.h"
+#include "results/NDMCurvePoints.h"
 #include "runtime/Exceptions.h"
 #include "tests/support/CurveDataFixtures.h"
 #include "tests/support/CurveStepFiles.h"
@@ -156,6 +159,52 @@ TEST(ProjectDataForCurvesEndToEnd, AStressPointFollowsTheSampleStressOnTheDataba
       }
       EXPECT_TRUE(sample.Prompts.Service().Requests().empty());
     }
+}
+
+// A stress point of a structure (the box's plate wall) chosen for curves on the database route: its record is of a
+// stress point, gives that stress point back, and is told from the record of the plate's node at the same place in
+// the same element; the node's record gives the node alone.
+TEST(ProjectDataForCurvesEndToEnd, AStructuresStressPointIsToldFromItsNodeOnTheDatabaseRoute) {
+  ScopedTempFolder folder;
+  TSampleProjectSpec spec;
+  spec.Structures = true;
+  TSampleCurveData sample(TSampleKind::skBox, true, folder.Path("box"), spec);
+  ASSERT_TRUE(sample.Loaded);
+  TDataModel& model = sample.Model();
+  // A plate element past the first, its second stress point and its second node: the element's index and the
+  // place within it differ.
+  const TStructure* plate = nullptr;
+  for (std::int32_t i = 0; i < model.StructureList().Count() && !plate; ++i)
+    if (const TStructure* structure = model.StructureList().Items(i);
+        structure && structure->LocalNumber() > 2 && structure->NrStressPoints() > 1 && structure->Nodes().Count() > 1)
+      plate = structure;
+  ASSERT_NE(plate, nullptr) << "no structure with stress points";
+  TStressPoint* stressPoint = plate->GetStressPoints(1);
+  ASSERT_NE(stressPoint, nullptr);
+  ASSERT_NE(sample.Manager->DBFacade(), nullptr);
+  TNDMCurvePointCreator creator(*sample.Manager->DBFacade(), TCurvePointCalcOrigin::cpcoPreCalc);
+  TNDMCurvePointList records(2);
+  records[1] = creator.CreateWithStructuralStressPoint("Stress point", stressPoint, plate);
+  ASSERT_NE(records[1], nullptr);
+  EXPECT_EQ(records[1]->LocalNodeID(), 1);
+  // The element's node at the same place in its entity's element.
+  TNode node;
+  for (std::int32_t i = 0; i < plate->Nodes().Count() && !records[0]; ++i)
+    if (auto record = creator.CreateWithStructuralNode("Node", plate->Nodes().Items(i).ID(), plate);
+        record && record->LocalNodeID() == records[1]->LocalNodeID()) {
+      node = plate->Nodes().Items(i);
+      records[0] = std::move(record);
+    }
+  ASSERT_NE(records[0], nullptr);
+  EXPECT_EQ(records[0]->ComponentID(), records[1]->ComponentID());
+  EXPECT_EQ(records[0]->ApplicationType(), TProjectDB::appPartialNodal);
+  EXPECT_EQ(records[1]->ApplicationType(), TProjectDB::appPartialIntegrationPoint);
+  EXPECT_EQ(FindStressPointOfNDMCurvePoint(model, *records[1]), stressPoint);
+  const TNodeStressPoint chosenStressPoint(TPointVariant(stressPoint), plate->StructureType(), plate->ID());
+  const TNodeStressPoint chosenNode(TPointVariant(node), plate->StructureType(), plate->ID());
+  ASSERT_TRUE(chosenStressPoint.IsStressPoint());
+  EXPECT_EQ(FindNDMCurvePointsFor(model, records, chosenStressPoint), std::vector<TNDMCurvePoint*>{records[1].get()});
+  EXPECT_EQ(FindNDMCurvePointsFor(model, records, chosenNode), std::vector<TNDMCurvePoint*>{records[0].get()});
 }
 
 TEST(ProjectDataForCurvesEndToEnd, DatabaseMultipliersOfLaterStepsAreReadWhenACurveAsks) {

@@ -397,6 +397,19 @@ TEST_F(CurveView, EndToEndPicturesCarryTheChartAndTheFrame) {
   EXPECT_TRUE(copied->hasImage());
 }
 
+// Copy puts each curve's points on the clipboard as text under its title as it reads, without the codes of its
+// lowered and raised groups and its escapes.
+TEST_F(CurveView, CopyGivesTheTitlesAsTheyRead) {
+  AddTwoCurves();
+  FGraph->Curves[1]->SetCurveTitle("u_x# at A\\_1, 10^-3#");
+  TVisualizationDataCurves view(nullptr, FGraph.get());
+  view.DrawChart();
+  view.PlotToClipboard(TPrintRecord{});
+  const std::string text = QApplication::clipboard()->text().toStdString();
+  EXPECT_NE(text.find("\"ux at A_1, 10⁻³\"\n"), std::string::npos) << text;
+  EXPECT_EQ(text.find_first_of("\\^#"), std::string::npos) << text;
+}
+
 TEST_F(CurveView, ReportsGetTheChartAsSvgAndTheCurvesAsTables) {
   AddTwoCurves();
   TVisualizationDataCurves view(nullptr, FGraph.get());

@@ -521,7 +521,9 @@ bool OnPath(const std::string& AProgram) {
 // cells without ghosts, global ids numbering them once (points only where cells share them), the triangles of the
 // surface, a slice, the integrals and a probed value, and the same after D3 and after a Clip; no file holds NaN;
 // for the box and the strip with their structures, in two and four pieces, with separate nodes and with shared ones
-// (piece borders there share points: each piece has a layer of ghost cells).
+// (piece borders there share points: each piece has a layer of ghost cells). A run that ParaView ends on a signal
+// counts against the file it ended in, and ours may end runs no more often than ParaView's own pieces of the same
+// data measured in the same runs.
 TEST(ParaViewExport, PiecesReadByParallelProcessesGiveTheSingleFiles) {
   if (!OnPath("mpiexec") || !OnPath("pvbatch")) GTEST_SKIP() << "no mpiexec or pvbatch (openmpi-bin, paraview)";
     // What this checks is ParaView's parallel reading of the files; the writing is checked under the sanitizers by
@@ -573,6 +575,8 @@ TEST(ParaViewExport, PiecesReadByParallelProcessesGiveTheSingleFiles) {
   std::size_t read;
   while ((read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) said.append(buffer, read);
   EXPECT_EQ(::pclose(pipe), 0) << said;
+  // How often ParaView ended a run in our pieces and in its own, for the log.
+  std::fputs(said.c_str(), stdout);
 }
 
 TEST(ParaViewExport, CompressionLevelSettingChangesTheFilesNotTheirValues) {

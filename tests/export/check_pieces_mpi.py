@@ -11,7 +11,10 @@ must be spread over as many processes as it has pieces (pieces are compared on a
 are; where every cell has points of its own the surfaces of the Clip and of Redistribute DataSet are left out: they
 merge the points of their cells within one data set, so that the faces between pieces stay). No file, single or piece, holds NaN in
 a floating-point array (a value where the data set has none), and no integral is NaN. Any message of VTK or
-ParaView, or anything on the processes' standard error, is a fault.
+ParaView, or anything on the processes' standard error, is a fault. ParaView's own pieces of the same data (D3's
+output of each single file) go through D3 and Redistribute DataSet in the same runs: a run that ParaView ends on a
+signal is counted against the file it ended in, and the pieces fail when ours end runs more often than ParaView's own
+beyond chance (one-sided Fisher exact test, p below 0.01) or a batch ends so on every try. The counts are printed.
 
   check_pieces_mpi.py SINGLE PIECES [SINGLE PIECES ...]
   check_pieces_mpi.py --program WRITE-SAMPLE-PROJECT RESULTVIEWER3D WORKFOLDER
@@ -81,14 +84,63 @@ def same(a, b):
 
 
 # Pairs of files a run of pvbatch measures, and the runs a batch is given. ParaView 5.11's D3 and its Redistribute
-# DataSet now and then (about one run in 30) end with a segmentation fault in their redistribution or their exchange
-# of ghost cells on data sets in pieces, ParaView's own pieces alike, or wait for ever: a batch that ends so, or takes
-# longer than SECONDS, is measured again (up to RUNS times, then pair by pair). A fault of the files repeats every
-# time.
+# DataSet now and then end with a segmentation fault in their redistribution or their exchange of ghost cells on
+# data sets in pieces, or wait for ever: a batch that ends so, or takes longer than SECONDS, is measured again (up to
+# RUNS times, then pair by pair). ParaView's own pieces of the same data (D3's output of the single file, written in
+# as many pieces) go through D3 and Redistribute DataSet in the same runs, each after the pair it belongs to: each
+# run names the file it is measuring, so that a run that ends so is counted against the file it ended in. The
+# pieces fail when a batch ends so on every try, or when ours end ParaView's runs more often than its own pieces
+# beyond chance: a one-sided Fisher exact test of the two counts over the whole check, at FISHER_LEVEL.
 BATCH = 4
 RUNS = 8
 SECONDS = 120
+FISHER_LEVEL = 0.01
 PARAVIEW_FAULTS = ("vtkPDistributedDataFilter::", "vtkRedistributeDataSetFilter::")
+# Per kind of file (our pieces, ParaView's own pieces, the rest): the times a file of that kind was started and the
+# runs that ended in one (on a signal, or after SECONDS).
+TALLY = {"ours": [0, 0], "own": [0, 0], "single": [0, 0]}
+OWN = {}  # our .pvtu file -> ParaView's own pieces of its single file
+
+
+def kind_of(APath):
+    if APath in OWN.values():
+        return "own"
+    return "ours" if APath.endswith(".pvtu") and APath in OWN else "single"
+
+
+def fisher_greater(AFailures, ATries, AOtherFailures, AOtherTries):
+    """The one-sided p value of Fisher's exact test that the first count's rate exceeds the second's: the chance,
+    with both rates equal, of AFailures or more of the AFailures + AOtherFailures among the first ATries."""
+    total, failures = ATries + AOtherTries, AFailures + AOtherFailures
+    denominator = math.comb(total, ATries)
+    return sum(math.comb(failures, k) * math.comb(total - failures, ATries - k)
+               for k in range(AFailures, min(failures, ATries) + 1)) / denominator
+
+
+def write_own_pieces(APairs, ASources, ASharesPoints, AScratch, AFaults):
+    """ParaView's own pieces (D3's output of the single file, on as many processes as ours has pieces, with a ghost
+    layer where the cells share points) of each pair in pieces, as OWN keeps them."""
+    by_count = {}
+    for index, (path, counterpart) in enumerate(APairs):
+        if ASources[path] > 1:
+            target = os.path.join(AScratch, "own_%d.pvtu" % index)
+            by_count.setdefault(ASources[path], []).append((path, [counterpart, target,
+                                                                   1 if ASharesPoints[counterpart] else 0]))
+    for count, entries in sorted(by_count.items()):
+        listing = os.path.join(AScratch, "own_%d.json" % count)
+        json.dump([entry for _, entry in entries], open(listing, "w"))
+        for _ in range(RUNS):
+            code, said = run_processes(["mpiexec", "-n", str(count), "pvbatch",
+                                        os.path.join(HERE, "own_pieces_mpi.py"), listing])
+            if code == 0:
+                break
+            time.sleep(2)
+        if code != 0:
+            AFaults.append("ParaView did not write its own pieces on %d processes (%s):\n%s" %
+                           (count, code, said[-4000:]))
+            continue
+        for path, (_, target, _) in entries:
+            OWN[path] = target
 
 
 def run_processes(AArguments):
@@ -133,13 +185,29 @@ def run_measure_once(APairs, AProcesses, AFaults):
     with tempfile.TemporaryDirectory() as scratch:
         listing = os.path.join(scratch, "files.json")
         measured = os.path.join(scratch, "measured.json")
-        json.dump([f for pair in APairs for f in pair], open(listing, "w"))
+        progress = os.path.join(scratch, "progress.txt")
+        # Each pair, then ParaView's own pieces of its data (D3 and Redistribute DataSet alone).
+        entries = []
+        for pair in APairs:
+            entries.extend({"path": f, "full": True} for f in pair)
+            if pair[0] in OWN:
+                entries.append({"path": OWN[pair[0]], "full": False})
         for _ in range(RUNS):
+            json.dump(entries, open(listing, "w"))
+            open(progress, "w").close()
             code, said = run_processes(["mpiexec", "-n", str(AProcesses), "pvbatch",
-                                        os.path.join(HERE, "measure_pieces_mpi.py"), listing, measured])
-            # A run that ends on a signal (mpiexec gives 128 and more, as 139 for a segmentation fault) is ParaView's
-            # own fault too: our files are read alike every time, so a fault of theirs ends every run.
+                                        os.path.join(HERE, "measure_pieces_mpi.py"), listing, measured, progress])
+            # A run that ends on a signal (mpiexec gives 128 and more, as 139 for a segmentation fault) or takes too
+            # long is counted against the file it ended in; a fault of our files repeats every time.
             crashed = code is not None and (code >= 128 or code < 0)
+            started = open(progress).read().split("\n")[:-1]
+            for path in started:
+                TALLY[kind_of(path)][0] += 1
+            if started and (crashed or code is None):
+                TALLY[kind_of(started[-1])][1] += 1
+                # ParaView's own pieces that ended a run are left out of the batch's later runs.
+                if kind_of(started[-1]) == "own":
+                    entries = [entry for entry in entries if entry["path"] != started[-1]]
             if code == 0 or (code is not None and not crashed and not any(f in said for f in PARAVIEW_FAULTS)):
                 break
             # A moment for what kept the machine busy to pass.
@@ -155,8 +223,10 @@ def run_measure_once(APairs, AProcesses, AFaults):
         if said.strip():
             AFaults.append("the %d processes said:\n%s" % (AProcesses, said.strip()[-4000:]))
         result = json.load(open(measured))
-    if result.get("messages", "").strip():
-        AFaults.append("VTK said on %d processes:\n%s" % (AProcesses, result["messages"].strip()))
+    for path, measured_file in result.items():
+        if kind_of(path) != "own" and measured_file["messages"].strip():
+            AFaults.append("VTK said on %d processes of %s:\n%s" % (AProcesses, os.path.basename(path),
+                                                                     measured_file["messages"].strip()))
     return result
 
 
@@ -201,6 +271,8 @@ def main():
                     if nan:
                         faults.append("%s: \"%s\" is NaN at %d of %d" % (os.path.basename(file), name, nan, len(values)))
     sources = {path: open(path, "rb").read().count(b"<Piece ") for path, _ in files}
+    scratch = tempfile.mkdtemp()
+    write_own_pieces(files, sources, shares_points, scratch, faults)
     for processes in PROCESSES:
         result = {}
         # Pieces are for as many processes as pieces (or more): one process that reads several pieces holds the
@@ -245,6 +317,14 @@ def main():
                                    "none" if ids is None else "the single file's %d once each" % len(ids)))
             if sources[path] > 1 and len(split["processes"]) != sources[path]:
                 faults.append("%s: %d pieces owned by processes %s" % (name, sources[path], split["processes"]))
+    shutil.rmtree(scratch, ignore_errors=True)
+    counts = "our pieces ended %d of %d runs, ParaView's own %d of %d, the single files and one-piece files %d of %d" % (
+        TALLY["ours"][1], TALLY["ours"][0], TALLY["own"][1], TALLY["own"][0], TALLY["single"][1], TALLY["single"][0])
+    print(counts)
+    p = fisher_greater(TALLY["ours"][1], TALLY["ours"][0], TALLY["own"][1], TALLY["own"][0])
+    if TALLY["ours"][1] and p < FISHER_LEVEL:
+        faults.append("our pieces end ParaView's runs more often than its own (%s; one-sided Fisher exact p = %.2g)"
+                      % (counts, p))
     if faults:
         sys.stderr.write("\n".join(faults) + "\n")
         sys.exit(1)

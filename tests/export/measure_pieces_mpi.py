@@ -2,10 +2,13 @@
 OUT`: LIST is a JSON list of .vtu and .pvtu files; OUT gets, per file, the points and cells the processes hold
 without ghosts (as the global ids count them), the triangles of its surface, the cells of a slice through its
 middle, its integrals (size and each point array's integral) and the point arrays' values probed at its middle,
-the processes that own cells, the cells the Information panel counts (ghost cells too), and what D3 and Redistribute DataSet (the
+the processes that own cells, the cells the Information panel counts (ghost cells too), what VTK said meanwhile, and what D3 and Redistribute DataSet (the
 triangles of their surfaces and their integrals) and a Clip through the middle (its cells, the triangles of its
-surface and its integrals) make of it. The script runs on the first process; the pipeline on all of them."""
+surface and its integrals) make of it. An entry of LIST may be {"path": FILE, "full": false}: that file is measured only where ParaView ends on its own
+faults (D3 and Redistribute DataSet). With a third argument PROGRESS each file's name is written to that file
+before it is measured. The script runs on the first process; the pipeline on all of them."""
 import json
+import os
 import sys
 
 import paraview.simple as pv
@@ -60,7 +63,9 @@ def integrals_of(source):
     return result
 
 
-def measure(path):
+def measure(path, full=True):
+    """What the file gives; not full: only the parts where ParaView 5.11 ends on its own faults (D3 and Redistribute
+    DataSet with their surfaces and integrals)."""
     if path.endswith(".pvtu"):
         reader = pv.XMLPartitionedUnstructuredGridReader(FileName=[path])
     else:
@@ -87,8 +92,21 @@ def measure(path):
     for kind in ("point_ids", "cell_ids"):
         if result[kind] is not None:
             result[kind] = sorted(result[kind])
+    if full:
+        measure_reader(reader, result, bounds)
+    redistribute(reader, result, vertices)
+    if full:
+        measure_clip_and_probe(reader, result, bounds)
+    return result
+
+
+def middle_of(bounds):
+    return [0.5 * (bounds[0] + bounds[1]), 0.5 * (bounds[2] + bounds[3]), 0.5 * (bounds[4] + bounds[5])]
+
+
+def measure_reader(reader, result, bounds):
     result["triangles"] = triangles_of(reader)
-    middle = [0.5 * (bounds[0] + bounds[1]), 0.5 * (bounds[2] + bounds[3]), 0.5 * (bounds[4] + bounds[5])]
+    middle = middle_of(bounds)
     flat = bounds[5] - bounds[4] < 1e-12
     cut = pv.Slice(Input=reader)
     cut.SliceType = "Plane"
@@ -97,6 +115,9 @@ def measure(path):
     result["slice_cells"] = sum(len(owned(data, "cells")) for data in each_process(cut))
     result["integrals"] = integrals_of(reader)
     result["info_cells"] = reader.GetDataInformation().GetNumberOfCells()
+
+
+def redistribute(reader, result, vertices):
     # D3 redistributes the cells over the processes by place (and makes ghost cells of its own).
     # Only over at least as many cells as processes, its surface only where the cells are not vertices alone:
     # ParaView 5.11's D3 waits for ever on fewer cells than processes (the strip's one anchor) in pieces, and ends
@@ -106,13 +127,18 @@ def measure(path):
     if result["cells"] >= PROCESSES:
         d3 = pv.D3(Input=reader)
         result["d3"] = {"triangles": None if vertices else triangles_of(d3), "integrals": integrals_of(d3)}
-    # Redistribute DataSet, which drops the ghost cells of its input (D3 keeps them as cells of its own); it too ends
-    # with a segmentation fault on fewer cells than processes.
+    # Redistribute DataSet, which drops the ghost cells of its input (D3 keeps them as cells of its own), over the
+    # same data sets as D3.
     result["redistribute"] = None
     if result["cells"] >= PROCESSES:
         redistributed = pv.RedistributeDataSet(Input=reader)
         result["redistribute"] = {"triangles": None if vertices else triangles_of(redistributed),
                                   "integrals": integrals_of(redistributed)}
+
+
+def measure_clip_and_probe(reader, result, bounds):
+    middle = middle_of(bounds)
+    flat = bounds[5] - bounds[4] < 1e-12
     clip = pv.Clip(Input=reader)
     clip.ClipType = "Plane"
     clip.ClipType.Origin = middle
@@ -130,7 +156,6 @@ def measure(path):
         if array is None or array.GetName() in ("vtkGhostType", "GlobalPointIds", "GlobalCellIds", "vtkValidPointMask"):
             continue
         result["probe"][array.GetName()] = list(array.GetTuple(0)) if array.GetNumberOfTuples() else None
-    return result
 
 
 PROCESSES = servermanager.ActiveConnection.GetNumberOfDataPartitions()
@@ -141,10 +166,20 @@ def forget_pipeline():
         pv.Delete(source)
 
 
+# Which file is being measured, each named on a line of its own before its measuring starts, so that a run that
+# ParaView ends on a signal tells which file it ended in.
+progress = open(sys.argv[3], "a") if len(sys.argv) > 3 else None
 out = {}
-for path in files:
-    out[path] = measure(path)
+for entry in files:
+    path, full = (entry, True) if isinstance(entry, str) else (entry["path"], entry["full"])
+    if progress:
+        progress.write(path + "\n")
+        progress.flush()
+        os.fsync(progress.fileno())
+    said = len(MESSAGES.GetOutput())
+    out[path] = measure(path, full)
     forget_pipeline()
-out["messages"] = MESSAGES.GetOutput()
+    # What VTK said while the file was measured.
+    out[path]["messages"] = MESSAGES.GetOutput()[said:]
 with open(sys.argv[2], "w") as f:
     json.dump(out, f)

@@ -232,6 +232,11 @@ TEST_F(GenerateCommand, TheCommandsErrorsAddNothing) {
   output = Run({Phase.get(), none.get()});
   EXPECT_FALSE(output.Error) << output.Info;
   EXPECT_EQ(output.Info, "0 center lines generated");
+  // One region: one line, said in the singular.
+  output = Run({Phase.get(), Criteria(*box.Model, {"Pile 1"}).get()});
+  EXPECT_FALSE(output.Error) << output.Info;
+  EXPECT_EQ(output.Info, "1 center line generated");
+  Lines->Clear();
   // Parameters of the wrong kinds do not match the command's patterns.
   output = Run({none.get(), Phase.get()});
   EXPECT_TRUE(output.Error);

@@ -5,6 +5,8 @@
 // each page grabbed (QVX_PICTURE_DIR).
 #include "features/forces/qt/FrmCenterLineWizard.h"
 
+#include <QAccessible>
+
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -195,6 +197,15 @@ TEST_F(WizardForm, SymmetryBoxesAndTheirLabelsSetTheFlags) {
   // Not set from the object.
   EXPECT_FALSE(frame.YMax()->isChecked());
   EXPECT_EQ(frame.Label(0)->Caption(), "x_min#");
+  // A screen reader reads each box and its label without the caption's codes.
+  for (QCheckBox* box : {frame.XMin(), frame.XMax(), frame.YMin(), frame.YMax()}) {
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(box);
+    ASSERT_NE(read, nullptr);
+    EXPECT_TRUE(read->text(QAccessible::Name).startsWith("Symmetry plane "))
+        << read->text(QAccessible::Name).toStdString();
+    EXPECT_FALSE(read->text(QAccessible::Name).contains('_'));
+  }
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(frame.Label(3))->text(QAccessible::Name), "y max");
   wizard.show();
   wizard.SetActiveTab(1);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&wizard));

@@ -1,7 +1,7 @@
 // Which tab the main window shows, on an X server: the one the user chooses, whichever was active before; when the
 // active view window leaves, a closed tab gives way to another, maximised as tabs are; a hidden one (the windows of a
 // project being released) to the window the user worked in just before it (not the oldest, nor the hidden one
-// itself, which the area's history still holds as its latest).
+// itself, which the area's history still holds as its latest), which becomes the active one again.
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMdiArea>
@@ -54,6 +54,15 @@ struct ThreeViews {
   std::vector<QMdiSubWindow*> Windows;
 };
 
+// The window is the area's active one and its view's menus stand in the menu bar.
+void ExpectActive(test::MainWindowFixture& AFixture, QMdiSubWindow* AWindow) {
+  EXPECT_EQ(AFixture.Form().MdiArea()->activeSubWindow(), AWindow);
+  auto* view = dynamic_cast<TFrmVisualizationModel*>(AWindow->widget());
+  ASSERT_NE(view, nullptr);
+  ASSERT_FALSE(view->ViewMenus().empty());
+  EXPECT_TRUE(AFixture.Form().menuBar()->actions().contains(view->ViewMenus().front()->menuAction()));
+}
+
 TEST(TabActivationWindowTest, ClosingTheActiveTabShowsAnotherMaximised) {
   if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs an X server";
   test::MainWindowFixture f;
@@ -89,6 +98,45 @@ TEST(TabActivationWindowTest, HidingTheActiveTabShowsTheOneWorkedInBeforeAndLeav
   EXPECT_TRUE(current->isVisible());
   EXPECT_TRUE(current->isMaximized());
   EXPECT_FALSE(views.Windows[2]->isVisible());
+  // Active again, not only drawn in front.
+  ExpectActive(f, current);
+}
+
+// File > Close active project with a view of another project worked in just before: that view becomes the active tab
+// again (not the oldest one), its project the active one.
+TEST(TabActivationWindowTest, ClosingTheActiveProjectActivatesTheViewWorkedInBefore) {
+  if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs an X server";
+  test::MainWindowFixture f;
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  ThreeViews views(f);
+  ASSERT_EQ(views.Windows.size(), 3U);
+  TVistarProjectManager* box = f.Project();
+  test::ScopedTempFolder folder;
+  sample::TSampleProjectSpec spec;
+  spec.Kind = sample::TSampleKind::skStrip;
+  spec.Triangles = 20;
+  const std::string strip = sample::WriteSampleProject(folder.Path("strip"), "strip", spec);
+  ASSERT_TRUE(f.Form().OpenSelectedProject(strip, -1, TCallType::cltProjectFile)) << f.Said();
+  views.Settle();
+  QMdiSubWindow* other = f.Form().CurrentViewWindow();
+  ASSERT_NE(other, nullptr);
+  ASSERT_NE(f.Project(), box);
+  // The box's second view is worked in last but one, its first is the oldest.
+  views.Activate(views.Windows[0]);
+  views.Activate(views.Windows[1]);
+  views.Activate(other);
+  QAction* close = f.FindAction({"&File", "Close active p&roject"});
+  ASSERT_NE(close, nullptr);
+  close->trigger();
+  views.Settle();
+  QMdiSubWindow* current = f.Form().MdiArea()->activeSubWindow();
+  ASSERT_EQ(current, views.Windows[1]) << (current == views.Windows[0] ? "the oldest"
+                                           : current                   ? "another"
+                                                                       : "none")
+                                       << " is active";
+  EXPECT_TRUE(current->isMaximized());
+  EXPECT_EQ(f.Project(), box);
+  ExpectActive(f, current);
 }
 
 // Choosing a tab activates its view, whichever view was active before: the menu bar holds that view's menus, the

@@ -1,5 +1,7 @@
 #include "ui/views/qt/FrmVisualization.h"
 
+#include <QAccessible>
+
 #include <gtest/gtest.h>
 
 #include <QProgressBar>
@@ -100,6 +102,9 @@ TEST(FrmVisualizationTest, TheLockIndicatorUnlocksAndRecomputesTheRange) {
   EXPECT_TRUE(w.UnLockLegendButton()->isVisibleTo(&w));
   EXPECT_TRUE(f.View().Scene().Invalidated());
   EXPECT_EQ(w.LockLegendButton()->toolTip().toStdString(), "Lock the legend");
+  // A screen reader tells the two apart by what they do.
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(w.LockLegendButton())->text(QAccessible::Name), "Unlock the legend");
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(w.UnLockLegendButton())->text(QAccessible::Name), "Lock the legend");
 }
 
 TEST(FrmVisualizationTest, ClosingOrLeavingWritesTheDisplaySettings) {

@@ -106,8 +106,8 @@ TEST_F(LegendDrawerTest, UnitTextOfTheTitle) {
     const char* expected;
   };
   TLegendDrawer drawer(&FLegend);
-  for (const Case& c :
-       {Case{"kN", 0, "[kN]"}, Case{" kN ", 3, "[*10^3# kN]"}, Case{"", -6, "[*10^-6# ]"}, Case{"", 0, ""}}) {
+  for (const Case& c : {Case{"kN", 0, "[kN]"}, Case{" kN ", 3, "[*10^3# kN]"}, Case{"", -6, "[*10^-6#]"},
+                        Case{"-", -3, "[*10^-3#]"}, Case{"", 0, ""}}) {
     drawer.SetLegendParameters(c.unit, c.power, TLegendMode::lmShading);
     EXPECT_EQ(drawer.GetUnitText(), c.expected) << c.unit << " " << c.power;
   }

@@ -88,6 +88,7 @@ TEST_F(VisualizationDataTest, TitleLinesOfAStressShowBothExtremes) {
             "Minimum value = " + FloatToFormattedText(-12.5, 4) + " " + Unit(ctSigxxE) + " (Element 1 at Node 3)");
 }
 
+// One wording, whether the factor scales up or down or is 1.
 TEST_F(VisualizationDataTest, TheTitleSaysHowAPlotIsScaledUpOrDown) {
   auto view = FSetting.MakeView(&FSetting.Catalogue()->Stress());
   SetRange(*view, -12.5, 3);
@@ -96,19 +97,21 @@ TEST_F(VisualizationDataTest, TheTitleSaysHowAPlotIsScaledUpOrDown) {
     double Factor;
     const char* Text;
   } cases[] = {
-      {TScalingType::stManualScaling, 2, "(scaled up %s times)"},
+      {TScalingType::stManualScaling, 2, "(scaled by %s)"},
+      {TScalingType::stManualScaling, 1, "(scaled by %s)"},
       {TScalingType::stManualScaling, 0.5, "(scaled by %s)"},
       // The logarithmic factor of this small stress range (0.05): the plot's automatic one.
       {TScalingType::stLogManualScaling, 0, "(logarithmically scaled by %s)"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.Text);
+    SCOPED_TRACE(c.Factor);
     view->DisplayManager()->SetScalingType(c.Scaling);
     if (c.Factor > 0) view->DisplayManager()->SetManualScaleFactor(c.Factor);
     const double factor = view->DisplayManager()->GetScaleFactor();
-    ASSERT_EQ(factor < 1, std::string(c.Text).find(" by ") != std::string::npos) << factor;
-    EXPECT_NE(view->DetermineTitleSuffix().find(Format(c.Text, {ScaleFactorText(factor)})), std::string::npos)
-        << view->DetermineTitleSuffix();
+    const std::string suffix = view->DetermineTitleSuffix();
+    EXPECT_NE(suffix.find(Format(c.Text, {ScaleFactorText(factor)})), std::string::npos) << suffix;
+    EXPECT_EQ(suffix.find("scaled up"), std::string::npos) << suffix;
+    EXPECT_EQ(suffix.find("true scale"), std::string::npos) << suffix;
   }
 }
 

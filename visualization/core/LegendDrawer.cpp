@@ -79,10 +79,12 @@ bool TLegendDrawer::PosToValue(int X, int Y, double& APosValue) const {
 
 std::string TLegendDrawer::GetUnitText() const {
   std::string text = "[";
-  if (FUnitPower != 0) text = "[*10^" + std::to_string(FUnitPower) + "# ";
   std::string unit = FDisplayUnit;
   const auto first = unit.find_first_not_of(" \t");
   unit = first == std::string::npos ? std::string() : unit.substr(first, unit.find_last_not_of(" \t") - first + 1);
+  // A power of ten stands alone before no unit or the "-" of a dimensionless measure.
+  if (FUnitPower != 0 && unit == "-") unit.clear();
+  if (FUnitPower != 0) text += "*10^" + std::to_string(FUnitPower) + "#" + (unit.empty() ? "" : " ");
   text += unit + "]";
   return text == "[]" ? std::string() : text;
 }

@@ -457,14 +457,11 @@ std::string TVisualizationData::DetermineTitleSuffix() const {
     const bool trueScale = scaling == TScalingType::stTrueScaling ||
                            (std::fabs(factor - 1) < kTrueScaleTolerance &&
                             (FDisplayManager->IsDisplacement() || FDisplayManager->IsDeformation()));
-    const std::string text = ScaleFactorText(factor);
     const bool linear = scaling == TScalingType::stAutoScaling || scaling == TScalingType::stManualScaling;
-    // A factor below 1 scales down: "scaled up 0.500 times" would say the opposite.
-    if (trueScale) result = " " + TranslateText("(at true scale)");
-    else if (factor < 1)
-      result = " " + Format(TranslateText(linear ? "(scaled by %s)" : "(logarithmically scaled by %s)"), {text});
-    else if (linear) result = " " + Format(TranslateText("(scaled up %s times)"), {text});
-    else result = " " + Format(TranslateText("(logarithmically scaled up %s times)"), {text});
+    // One wording whether the factor scales up or down, true scale being a factor of 1.
+    const std::string text = ScaleFactorText(trueScale ? 1.0 : factor);
+    result =
+        " " + Format(TranslateText(linear || trueScale ? "(scaled by %s)" : "(logarithmically scaled by %s)"), {text});
   }
   if (IsPressureContourType(contourType)) result += " " + TranslateText("(Pressure = negative)");
   if (ProjectManager() && FDataModel) {

@@ -11,6 +11,7 @@
 #include <QSaveFile>
 #include <QSvgGenerator>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -22,6 +23,7 @@
 #include "runtime/Format.h"
 #include "runtime/FormatSettings.h"
 #include "visualization/core/PlotOutputDevices.h"
+#include "visualization/core/StringDrawingUtil.h"
 #include "visualization/core/qt/QtImageCanvas.h"
 #include "visualization/core/qt/QtPainterCanvas.h"
 
@@ -174,9 +176,10 @@ std::string TVisualizationCurvesBase::CurvesAsText() const {
     const std::vector<QLineSeries*>& runs = FChart->CurveSeries(curve);
     if (runs.empty()) continue;
     if (!text.empty()) text += "\n";
-    QString title = runs.front()->name();
-    title.replace('"', '\'');
-    text += "\"" + title.toStdString() + "\"\n";
+    // The title as it reads on the screen, without the codes of its lowered and raised groups.
+    std::string title = FormattedTextToReadableText(runs.front()->name().toStdString());
+    std::replace(title.begin(), title.end(), '"', '\'');
+    text += "\"" + title + "\"\n";
     // Runs of a curve share the point where one ends and the next begins: written once.
     std::optional<QPointF> last;
     for (const QLineSeries* run : runs)

@@ -202,11 +202,15 @@ TFraSymmetryAxesSelection::TFraSymmetryAxesSelection(QWidget* AParent) : QWidget
   layout->addWidget(new QLabel(Tr("Symmetry planes"), this));
   const char* const names[4] = {"cbXMin", "cbXMax", "cbYMin", "cbYMax"};
   const char* const captions[4] = {"x_min#", "x_max#", "y_min#", "y_max#"};
+  // What a screen reader says of each box and its label: the caption as it reads, without its codes.
+  const char* const spoken[4] = {"x min", "x max", "y min", "y max"};
   auto* grid = new QGridLayout();
   for (int i = 0; i < 4; ++i) {
     FBoxes[i] = new QCheckBox(this);
     FBoxes[i]->setObjectName(QString::fromLatin1(names[i]));
+    FBoxes[i]->setAccessibleName(Tr("Symmetry plane %1").arg(Tr(spoken[i])));
     FLabels[i] = new TBoxLabel(QString::fromLatin1(captions[i]), FBoxes[i], this);
+    FLabels[i]->setAccessibleName(Tr(spoken[i]));
     QObject::connect(FBoxes[i], &QCheckBox::toggled, this, [this, i](bool AChecked) { setFlag(i, AChecked); });
   }
   auto* picture = new TPlanPicture(FBoxes, this);

@@ -265,10 +265,15 @@ int TColumn::Compare(int AIndex1, int AIndex2) const {
 std::string TColumn::GetHeaderAsText(TTextConversionFunction AConvert) const {
   std::string text = FHeader;
   const int factor = FColumnFormatter ? FColumnFormatter->GetDoubleExpFactor() : 0;
-  if (!FDataUnit.empty() || factor != 0) {
+  // As the grid draws it: a blank unit is none, and a power of ten stands alone before none or the "-" of a
+  // dimensionless measure.
+  std::string unit(Trim(FDataUnit));
+  if (factor != 0 && unit == "-") unit.clear();
+  if (!unit.empty() || factor != 0) {
     text += " [";
-    if (factor != 0) text += Format("10^%d# ", {factor});
-    if (!FDataUnit.empty()) text += std::string(Trim(FDataUnit));
+    if (factor != 0) text += Format("10^%d#", {factor});
+    if (factor != 0 && !unit.empty()) text += " ";
+    text += unit;
     text += "]";
   }
   return AConvert ? AConvert(text) : FormattedTextToPlainText(text);

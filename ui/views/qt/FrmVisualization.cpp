@@ -265,6 +265,9 @@ void TFrmVisualization::CreatePanels() {
   FUnLockLegend = new QToolButton(FLegendPanel);
   FLockLegend->setIcon(images.Icon(TVistarImageList::LockImages, 0));
   FUnLockLegend->setIcon(images.Icon(TVistarImageList::LockImages, 1));
+  // Both carry the hint; a screen reader names what each does: the one shown while the legend is locked unlocks it.
+  FLockLegend->setAccessibleName(QString::fromStdString(TranslateText("Unlock the legend")));
+  FUnLockLegend->setAccessibleName(hint);
   for (QToolButton* button : {FLockLegend, FUnLockLegend}) {
     button->setToolTip(hint);
     button->setFixedSize(24, 24);

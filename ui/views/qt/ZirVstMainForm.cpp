@@ -1369,6 +1369,16 @@ void TZirVstMainForm::ReleaseProject(TProjectManager* AProject) {
   std::vector<QMdiSubWindow*> windows;
   for (const TViewWindow& view : FViewWindows)
     if (view.Project == AProject && view.Window) windows.push_back(view.Window);
+  // When the active view goes with the project, the one the user worked in before it comes back: the area itself
+  // makes a neighbouring tab current as the windows go.
+  QPointer<QMdiSubWindow> before;
+  if (std::find(windows.begin(), windows.end(), FMdiArea->activeSubWindow()) != windows.end()) {
+    const QList<QMdiSubWindow*> history = FMdiArea->subWindowList(QMdiArea::ActivationHistoryOrder);
+    const auto kept = std::find_if(history.rbegin(), history.rend(), [&](QMdiSubWindow* A) {
+      return A->isVisible() && std::find(windows.begin(), windows.end(), A) == windows.end();
+    });
+    if (kept != history.rend()) before = *kept;
+  }
   FViewWindows.erase(std::remove_if(FViewWindows.begin(), FViewWindows.end(),
                                     [&](const TViewWindow& AView) { return AView.Project == AProject; }),
                      FViewWindows.end());
@@ -1390,15 +1400,17 @@ void TZirVstMainForm::ReleaseProject(TProjectManager* AProject) {
   released.Project = std::move(project);
   FReleasedProjects.push_back(std::move(released));
   QueueReleaseCheck();
-  if (!FDestroying) ShowCurrentViewAsTab();
+  if (!FDestroying) ShowCurrentViewAsTab(before);
 }
 
-void TZirVstMainForm::ShowCurrentViewAsTab() {
+void TZirVstMainForm::ShowCurrentViewAsTab(QMdiSubWindow* APreferred) {
   // The area does not activate another window when the active one leaves hidden: the one the user worked in
   // before becomes the current tab again, maximised as tabs are.
   if (FMdiArea->viewMode() != QMdiArea::TabbedView) return;
   const QList<QMdiSubWindow*> history = FMdiArea->subWindowList(QMdiArea::ActivationHistoryOrder);
-  QMdiSubWindow* current = FMdiArea->currentSubWindow();
+  QMdiSubWindow* current = APreferred && APreferred->mdiArea() == FMdiArea && APreferred->isVisible()
+                               ? APreferred
+                               : FMdiArea->currentSubWindow();
   if (!current || !current->isVisible()) {
     // The history still holds the hidden window itself (as its last entry): the latest one still shown.
     const auto shown = std::find_if(history.rbegin(), history.rend(), [](QMdiSubWindow* A) { return A->isVisible(); });

@@ -251,8 +251,9 @@ private:
   // Frees the released projects whose windows are gone.
   void FreeReleasedProjects();
   void QueueReleaseCheck();
-  // In tab mode: the current view window (or the last one active) is the active tab, maximised.
-  void ShowCurrentViewAsTab();
+  // In tab mode: the current view window (or the last one active) is the active tab, maximised; APreferred, when
+  // given and still shown, instead.
+  void ShowCurrentViewAsTab(QMdiSubWindow* APreferred = nullptr);
   // The quick start once every released project is freed (its recent entry is written as it goes).
   void ShowQuickStartWhenReleased();
   void FocusView();
