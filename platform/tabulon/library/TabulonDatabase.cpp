@@ -1446,19 +1446,11 @@ std::string Number(double AValue) {
 constexpr std::uint32_t FarOutsideExponents = 30;
 
 // Refuses coordinates that are not finite or lie far outside the extent of most of the mesh's coordinates: above
-// 2^30 times the median size of those that are not 0.
+// 2^30 times the median size of those that are not 0. One pass counts the coordinates by their exponent; only a
+// mesh whose counts show such a coordinate is read again, to name the first.
 void CheckCoordinates(TDatabase& ADatabase, std::uint64_t AMeshId, const double* AValues, std::uint64_t ACount,
                       std::int32_t ADimension) {
-  const auto node = [&](std::uint64_t AIndex) {
-    return "row " + std::to_string(AMeshId) + ": coordinate " + std::to_string(AIndex % ADimension + 1) + " of node " +
-           std::to_string(AIndex / ADimension + 1);
-  };
-  const std::uint64_t notFinite = FirstWrongValue<std::uint64_t>(
-      AValues, ACount, [](std::uint64_t ABits) { return (ABits & DoubleExponent) == DoubleExponent; });
-  if (notFinite != ACount)
-    ADatabase.Raise(TABULON_CORRUPT_ROW, "mesh",
-                    node(notFinite) + " is not a finite number: the mesh's coordinates are damaged");
-  // The sizes of the coordinates by their exponent, counted a range at a time.
+  constexpr std::uint32_t notFinite = 2047;
   std::array<std::uint64_t, 2048> counts{};
   std::mutex countsLock;
   ParallelFor(ACount, CheckInParallel, [&](std::uint64_t AFirst, std::uint64_t AEnd) {
@@ -1468,21 +1460,26 @@ void CheckCoordinates(TDatabase& ADatabase, std::uint64_t AMeshId, const double*
     for (std::size_t e = 0; e < local.size(); ++e) counts[e] += local[e];
   });
   std::uint64_t sized = 0;
-  for (std::size_t e = 1; e < counts.size(); ++e) sized += counts[e];
-  if (sized == 0) return;
+  for (std::size_t e = 1; e < notFinite; ++e) sized += counts[e];
   std::uint32_t median = 1;
-  for (std::uint64_t below = 0; median < counts.size(); ++median) {
+  for (std::uint64_t below = 0; sized != 0 && median < notFinite; ++median) {
     below += counts[median];
     if (2 * below >= sized) break;
   }
-  const std::uint32_t limit = std::min<std::uint32_t>(median + FarOutsideExponents, 2046);
-  const std::uint64_t far = FirstWrongValue<std::uint64_t>(
+  const std::uint32_t limit = std::min(median + FarOutsideExponents, notFinite - 1);
+  bool far = false;
+  for (std::size_t e = limit + 1; e < counts.size(); ++e) far |= counts[e] != 0;
+  if (!far) return;
+  const std::uint64_t first = FirstWrongValue<std::uint64_t>(
       AValues, ACount, [limit](std::uint64_t ABits) { return ExponentOf(ABits) > limit; });
-  if (far != ACount)
-    ADatabase.Raise(TABULON_CORRUPT_ROW, "mesh",
-                    node(far) + " is " + Number(AValues[far]) + ", far outside the extent of the mesh (most of its " +
-                        "coordinates lie within " + Number(std::ldexp(1.0, static_cast<int>(median) - 1022)) +
-                        " of 0): the mesh's coordinates are damaged");
+  std::string where = "row " + std::to_string(AMeshId) + ": coordinate " + std::to_string(first % ADimension + 1) +
+                      " of node " + std::to_string(first / ADimension + 1);
+  if (ExponentOf(ValueAt<std::uint64_t>(AValues, first)) == notFinite)
+    ADatabase.Raise(TABULON_CORRUPT_ROW, "mesh", where + " is not a finite number: the mesh's coordinates are damaged");
+  ADatabase.Raise(TABULON_CORRUPT_ROW, "mesh",
+                  where + " is " + Number(AValues[first]) + ", far outside the extent of the mesh (most of its " +
+                      "coordinates lie within " + Number(std::ldexp(1.0, static_cast<int>(median) - 1022)) +
+                      " of 0): the mesh's coordinates are damaged");
 }
 
 }  // namespace tabulon_database
