@@ -768,4 +768,31 @@ TEST(DamagedDatabases, ASectorOfForeignBytesInAResultOrAMeshIsRefusedWhereItsVal
            "row " + IdText(p.SoilEntities[0]) + ": node number "},
       },
       ReadThroughGateway);
+  // As the viewer reads them (its facade): the message itself says why, not the gateway's status alone.
+  ScopedTempFolder folder;
+  const std::string coordinates = DamagedCopy(StripFile(), folder, sector("mesh", "coordinates", p.MeshId, -1));
+  const std::string elements =
+      DamagedCopy(StripFile(), folder, sector("mesh_entity", "data", p.SoilEntities[0], -1), "elements.db");
+  const auto facadeMessage = [](const std::string& AFile) {
+    TProjectDBFacade facade;
+    if (facade.Connect(AFile, true) != TDBFacade::dbsConnected) return std::string("cannot connect");
+    return MessageOf([&] {
+      for (TFMOMesh* mesh : facade.EnumerateMeshesOfProject(facade.GetProject())) {
+        facade.CreateNodeCoordinates(mesh);
+        for (TFMOMeshEntity* entity : facade.EnumerateMeshEntitiesOfMesh(mesh))
+          facade.GetMeshEntityComponentData(entity);
+      }
+    });
+  };
+  EXPECT_EQ(facadeMessage(coordinates)
+                .rfind("The coordinates of mesh " + mesh + " cannot be read: " + coordinates + ", table mesh: row " +
+                           mesh + ": coordinate ",
+                       0),
+            0u)
+      << facadeMessage(coordinates);
+  EXPECT_EQ(facadeMessage(elements).rfind("The elements of mesh entity " + IdText(p.SoilEntities[0]) +
+                                              " cannot be read: " + elements + ", table mesh_entity: row ",
+                                          0),
+            0u)
+      << facadeMessage(elements);
 }
