@@ -526,14 +526,33 @@ void TProjectDBFacade::ReadMeshlessResultsOnPhase(TFMOPhase* APhase) {
 
 // --- BLOB-backed data ---
 
+namespace project_db_facade {
+
+// The BLOB ARead reads; when the library refuses it (a damaged row), its description of why, which names the file,
+// table and row: the gateway's "Unexpected failure in function" alone tells the status.
+template <class TRead>
+auto ReadBlobSayingWhy(const char* AFormat, TDBId AId, TRead ARead) {
+  try {
+    return ARead();
+  } catch (const ESQLiteApi& e) {
+    if (e.Detail().empty()) throw;
+    throw EProjectDBFacade(Format(AFormat, {AId, e.Detail()}));
+  }
+}
+
+}  // namespace project_db_facade
+
 std::shared_ptr<TFMDNodeCoordinates> TProjectDBFacade::DoCreateNodeCoordinates(TFMOMesh* AMesh) {
-  return NewData<TFMDNodeCoordinatesWithInitializer>(AMesh, Api().CreateNodeCoordinatesBLOB(FMOIdOf(AMesh)));
+  return NewData<TFMDNodeCoordinatesWithInitializer>(
+      AMesh, ReadBlobSayingWhy("The coordinates of mesh %d cannot be read: %s", FMOIdOf(AMesh),
+                               [&] { return Api().CreateNodeCoordinatesBLOB(FMOIdOf(AMesh)); }));
 }
 
 std::shared_ptr<TFMDMeshEntityComponentData> TProjectDBFacade::DoCreateMeshEntityComponentData(
     TFMOMeshEntity* AMeshEntity) {
-  return NewData<TFMDMeshEntityComponentDataWithInitializer>(AMeshEntity,
-                                                             Api().CreateMeshEntityComponentBLOB(FMOIdOf(AMeshEntity)));
+  return NewData<TFMDMeshEntityComponentDataWithInitializer>(
+      AMeshEntity, ReadBlobSayingWhy("The elements of mesh entity %d cannot be read: %s", FMOIdOf(AMeshEntity),
+                                     [&] { return Api().CreateMeshEntityComponentBLOB(FMOIdOf(AMeshEntity)); }));
 }
 
 std::shared_ptr<TFMDMeshEntityResultData> TProjectDBFacade::DoCreateMeshEntityResultData(

@@ -232,7 +232,9 @@ void TVistarProjectManager::InitializeProjectDBFacade() {
   // The viewer only reads the project's database: opening it writes nothing, and
   // a project in a folder the user may not write to opens all the same.
   if (FDBFacade->Connect(path, true) != TDBFacade::dbsConnected) {
-    const std::string reason = TSQLiteApi::LastErrorMessage();
+    std::string reason = TSQLiteApi::LastErrorMessage();
+    // The library's reason begins with the file it names, which the message names already.
+    if (reason.starts_with(path + ": ") || reason.starts_with(path + ", ")) reason.erase(0, path.size() + 2);
     throw ESQLiteDataProvider(Format(R"(Failed to open SQLite database (cannot open database at "%s"%s))",
                                      {path, reason.empty() ? std::string() : ": " + reason}));
   }

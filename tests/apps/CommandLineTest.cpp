@@ -322,8 +322,12 @@ TEST(CommandLineTest, ADamagedProjectIsToldOnceNamingTheFileAndHowItIsWrong) {
       EXPECT_NE(run.Errors.find(said), std::string::npos) << said << "\n" << run.Errors;
     // Said once, in the system's words: no echo of the message box, no answer of it, no call stack,
     // nothing for the terminal to act on.
-    if (*c.Extension && std::string(c.Extension) != ".db" && std::string(c.Extension) != ".qvxml") {
+    if (*c.Extension && std::string(c.Extension) != ".qvxml") {
       EXPECT_EQ(Occurrences(run.Errors, "is damaged"), 1u) << run.Errors;
+    }
+    // The database the library refuses is named by the program alone.
+    if (std::string(c.Extension) == ".db") {
+      EXPECT_EQ(Occurrences(run.Errors, DataFile(box, c.Extension)), 1u) << run.Errors;
     }
     EXPECT_EQ(run.Errors.find("Data model status"), std::string::npos) << run.Errors;
     EXPECT_EQ(run.Errors.find("(answered"), std::string::npos) << run.Errors;

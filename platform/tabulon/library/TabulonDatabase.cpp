@@ -2,9 +2,14 @@
 
 #include <pthread.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <time.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
@@ -14,6 +19,7 @@
 #include <limits>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -108,10 +114,15 @@ int IntegerPragma(sqlite3* AHandle, const char* ASql, int& AStatus) {
 }
 
 // The first damage SQLite's quick check of the pages and b-trees finds ("" when it finds none), without the
-// heading of the database it names; AStatus is SQLite's status when the check itself fails.
-std::string QuickCheckFinding(sqlite3* AHandle, int& AStatus) {
+// heading of the database it names; AStatus is SQLite's status when the check itself fails. ATable: the table
+// whose b-trees (the table's and its indexes') alone are checked, or none for the whole file.
+std::string QuickCheckFinding(sqlite3* AHandle, int& AStatus, const std::string& ATable = {}) {
   sqlite3_stmt* statement = nullptr;
-  AStatus = sqlite3_prepare_v2(AHandle, "PRAGMA quick_check(1)", -1, &statement, nullptr);
+  AStatus =
+      sqlite3_prepare_v2(AHandle, ATable.empty() ? "PRAGMA quick_check(1)" : "SELECT * FROM pragma_quick_check(?)", -1,
+                         &statement, nullptr);
+  if (AStatus == SQLITE_OK && !ATable.empty())
+    AStatus = sqlite3_bind_text(statement, 1, ATable.c_str(), static_cast<int>(ATable.size()), SQLITE_TRANSIENT);
   std::string finding;
   if (AStatus == SQLITE_OK) {
     AStatus = sqlite3_step(statement);
@@ -127,6 +138,76 @@ std::string QuickCheckFinding(sqlite3* AHandle, int& AStatus) {
   if (finding.starts_with(heading)) finding.erase(0, heading.size());
   if (const std::size_t line = finding.find('\n'); line != std::string::npos) finding.resize(line);
   return finding;
+}
+
+// The number of the first page a finding of the quick check names (0: none). Its findings name a page as "page N"
+// ("On tree page 38 cell 0: ...", "Fragmentation of 7 bytes reported as 0 on page 3", "Page 26 is never used").
+std::uint64_t PageOfFinding(std::string_view AFinding) {
+  for (std::size_t at = 0; at + 5 < AFinding.size(); ++at) {
+    if ((AFinding[at] != 'p' && AFinding[at] != 'P') || AFinding.substr(at + 1, 4) != "age ") continue;
+    std::uint64_t page = 0;
+    std::size_t digit = at + 5;
+    for (; digit < AFinding.size() && AFinding[digit] >= '0' && AFinding[digit] <= '9' && page < (1ull << 40); ++digit)
+      page = page * 10 + static_cast<std::uint64_t>(AFinding[digit] - '0');
+    if (digit > at + 5) return page;
+  }
+  return 0;
+}
+
+// The state of a file as its metadata tells it: device, inode, size, and the times of its last change.
+struct TFileState {
+  dev_t Device = 0;
+  ino_t Inode = 0;
+  off_t Size = 0;
+  std::int64_t Modified = 0, Changed = 0;  // ns since the epoch
+  bool operator==(const TFileState&) const = default;
+};
+
+std::optional<TFileState> FileStateOf(const std::string& AFileName) {
+  struct stat info {};
+  if (::stat(AFileName.c_str(), &info) != 0) return std::nullopt;
+  const auto ns = [](const timespec& ATime) { return std::int64_t{ATime.tv_sec} * 1000000000 + ATime.tv_nsec; };
+  return TFileState{info.st_dev, info.st_ino, info.st_size, ns(info.st_mtim), ns(info.st_ctim)};
+}
+
+// The states of the files whose pages and b-trees were found whole in this process, one per file (device and
+// inode), the most recently checked last. A file changed since (a copy over it, a write) has another size or
+// time of change and is checked again.
+struct TCheckedFiles {
+  std::mutex Lock;
+  std::vector<TFileState> States;
+};
+
+TCheckedFiles& CheckedFiles() {
+  static TCheckedFiles files;
+  return files;
+}
+
+constexpr std::size_t CheckedFilesKept = 256;
+// A file's times of change are taken from a clock that advances in ticks of a few milliseconds: a change made in
+// the tick of the one before leaves the times as they were. A state is therefore kept only once its times lie
+// further back than that when the check begins, so that no change after the check can leave them unchanged.
+constexpr std::int64_t SettledNs = 50'000'000;
+
+bool WasCheckedWhole(const TFileState& AState) {
+  auto& files = CheckedFiles();
+  std::lock_guard lock(files.Lock);
+  return std::find(files.States.begin(), files.States.end(), AState) != files.States.end();
+}
+
+void KeepCheckedWhole(const TFileState& AState) {
+  auto& files = CheckedFiles();
+  std::lock_guard lock(files.Lock);
+  std::erase_if(files.States,
+                [&](const TFileState& A) { return A.Device == AState.Device && A.Inode == AState.Inode; });
+  if (files.States.size() >= CheckedFilesKept) files.States.erase(files.States.begin());
+  files.States.push_back(AState);
+}
+
+std::int64_t NowNs() {
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  return std::int64_t{now.tv_sec} * 1000000000 + now.tv_nsec;
 }
 
 // Why a database file is shorter than its pages ("" when it is not): a file that ends inside a page, or holds
@@ -233,6 +314,37 @@ std::string SchemaDifference(const std::vector<TSchemaObject>& AFile) {
       return "the " + pages[k - 1].second->Type + " " + pages[k - 1].second->Name + " and the " +
              pages[k].second->Type + " " + pages[k].second->Name + " share their pages";
   return {};
+}
+
+// Where a file found damaged is damaged, in the file's terms: the page the check names, the bytes of the file it
+// spans, and the table whose pages (its own or its indexes') hold the damage, found by checking each table of the
+// schema alone. Run only once damage is found.
+std::string DamageDescription(sqlite3* AHandle, std::string_view AFinding, const std::vector<TSchemaObject>& ASchema) {
+  int rc = SQLITE_OK;
+  int pageSize = IntegerPragma(AHandle, "PRAGMA page_size", rc);
+  if (rc != SQLITE_OK) pageSize = 0;
+  std::uint64_t page = PageOfFinding(AFinding);
+  std::string table;
+  for (const TSchemaObject& object : ASchema) {
+    if (object.Type != "table") continue;
+    const std::string finding = QuickCheckFinding(AHandle, rc, object.Name);
+    if (rc == SQLITE_OK && finding.empty()) continue;
+    table = object.Name;
+    if (page == 0) page = PageOfFinding(finding);
+    break;
+  }
+  std::string text = "the database is damaged";
+  if (!table.empty()) text += " in the pages of the table " + table;
+  if (page != 0) {
+    text += (table.empty() ? " at page " : ": page ") + std::to_string(page);
+    if (pageSize > 0) {
+      const auto size = static_cast<std::uint64_t>(pageSize);
+      text +=
+          ", bytes " + std::to_string((page - 1) * size) + " to " + std::to_string(page * size - 1) + " of the file";
+    }
+  }
+  if (page == 0 && table.empty()) text += ": its pages do not hold together";
+  return text;
 }
 
 // The message of a read-only open that meets the journal of an unfinished write.
@@ -743,11 +855,11 @@ void TDatabase::PrepareSchemaOnce() {
   // A file cut short reads its missing pages as zeros: found before any of them is read.
   if (const std::string cut = tabulon_database::CutShortFinding(FFileName); !cut.empty())
     Raise(SQLITE_CORRUPT, "", "the database is damaged: " + cut);
-  if (rc != SQLITE_OK) Raise(rc, "sqlite_schema");
+  if (rc != SQLITE_OK) RaiseSchemaFailure(rc);
   const int version = tabulon_database::IntegerPragma(FHandle, "PRAGMA user_version", rc);
-  if (rc != SQLITE_OK) Raise(rc, "sqlite_schema");
+  if (rc != SQLITE_OK) RaiseSchemaFailure(rc);
   std::vector<tabulon_database::TSchemaObject> schema;
-  if (!tabulon_database::ReadSchema(FHandle, schema, rc)) Raise(rc, "sqlite_schema");
+  if (!tabulon_database::ReadSchema(FHandle, schema, rc)) RaiseSchemaFailure(rc);
 
   if (applicationId == 0 && version == 0 && schema.empty()) {
     if (FReadOnly) Raise(TABULON_NOT_PROJECT_DATABASE, "", "the file holds no project database");
@@ -769,13 +881,28 @@ void TDatabase::PrepareSchemaOnce() {
   // A page half overwritten (a copy broken off, a failing disk) reads as rows no writer made: a result row lost,
   // a row of NULLs in its place. The database's quick check of its pages and b-trees finds such damage before
   // anything is read. It reads every page once (a BLOB's overflow pages for their links): for the 890 MB of a
-  // project of 10^6 elements in three phases 0.08 s when the file is in the system's cache, 0.6 s when not.
-  const std::string damage = tabulon_database::QuickCheckFinding(FHandle, rc);
-  if (rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB)
-    Raise(rc, "", std::string("the database is damaged: ") + sqlite3_errmsg(FHandle));
-  if (rc != SQLITE_OK) Raise(rc, "");
-  if (!damage.empty()) Raise(SQLITE_CORRUPT, "", "the database is damaged: " + damage);
+  // project of 10^6 elements in three phases 0.08 s when the file is in the system's cache, 0.6 s when not. It
+  // runs once per state of the file in this process: an open of a file found whole since reads what it uses.
+  const std::optional<tabulon_database::TFileState> before = tabulon_database::FileStateOf(FFileName);
+  if (!before || !tabulon_database::WasCheckedWhole(*before)) {
+    const std::int64_t started = tabulon_database::NowNs();
+    const std::string damage = tabulon_database::QuickCheckFinding(FHandle, rc);
+    if (rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB || !damage.empty())
+      Raise(rc == SQLITE_NOTADB ? SQLITE_NOTADB : SQLITE_CORRUPT, "",
+            tabulon_database::DamageDescription(FHandle, damage, schema));
+    if (rc != SQLITE_OK) Raise(rc, "");
+    const std::optional<tabulon_database::TFileState> after = tabulon_database::FileStateOf(FFileName);
+    if (before && after == before &&
+        started - std::max(before->Modified, before->Changed) > tabulon_database::SettledNs)
+      tabulon_database::KeepCheckedWhole(*before);
+  }
   if (!FReadOnly) Execute("PRAGMA journal_mode=DELETE", "");
+}
+
+void TDatabase::RaiseSchemaFailure(int AStatus) const {
+  // Damage in the first page or the schema's: said as the file's, not in the words of SQLite's b-trees.
+  if (AStatus == SQLITE_CORRUPT) Raise(AStatus, "", "the database is damaged in the pages of its schema");
+  Raise(AStatus, "sqlite_schema");
 }
 
 void TDatabase::CreateSchema() {
@@ -1253,6 +1380,140 @@ void ReadBlobRange(TDatabase& ADatabase, const char* ATable, const char* AColumn
   tabulon_database::TBlobPieces(ADatabase, ATable, AColumn, ARowId, AWholeBytes).Read(AOffset, ABytes, AOut);
 }
 
+namespace tabulon_database {
+
+constexpr std::uint64_t CheckPiece = std::uint64_t{1} << 12;
+constexpr std::uint64_t CheckInParallel = std::uint64_t{1} << 20;
+
+template <class T>
+T ValueAt(const void* AData, std::uint64_t AIndex) {
+  T value;
+  std::memcpy(&value, static_cast<const std::uint8_t*>(AData) + AIndex * sizeof(T), sizeof(T));
+  return value;
+}
+
+// The index of the first of ACount values for which AIsWrong holds (ACount: none), looked for a piece at a time
+// (a piece is tested whole, which the compiler vectorizes), on several threads for many values.
+template <class T, class TIsWrong>
+std::uint64_t FirstWrongValue(const void* AData, std::uint64_t ACount, TIsWrong AIsWrong) {
+  std::atomic<std::uint64_t> first{ACount};
+  ParallelFor(ACount, CheckInParallel, [&](std::uint64_t AFirst, std::uint64_t AEnd) {
+    for (std::uint64_t piece = AFirst; piece < AEnd; piece += CheckPiece) {
+      const std::uint64_t end = std::min(AEnd, piece + CheckPiece);
+      bool wrong = false;
+      for (std::uint64_t i = piece; i < end; ++i) wrong |= AIsWrong(ValueAt<T>(AData, i));
+      if (!wrong) continue;
+      for (std::uint64_t i = piece; i < end; ++i)
+        if (AIsWrong(ValueAt<T>(AData, i))) {
+          std::uint64_t seen = first.load();
+          while (i < seen && !first.compare_exchange_weak(seen, i)) {}
+          return;
+        }
+    }
+  });
+  return first.load();
+}
+
+constexpr std::uint32_t FloatExponent = 0x7F800000u;
+constexpr std::uint64_t DoubleExponent = 0x7FF0000000000000ull;
+// A value that is absent is stored as the quiet NaN without payload (of either sign), as the writers and the
+// library's own conversions make it; bytes of a failing disk that read as NaN carry a payload almost always.
+constexpr std::uint32_t AbsentFloat = 0x7FC00000u;
+constexpr std::uint64_t AbsentDouble = 0x7FF8000000000000ull;
+constexpr const char* NoStoredNumber = "is neither a finite number nor the NaN of a value that is absent";
+
+// The index of the first of ACount floating-point values (as their bits) that is neither finite nor the NaN of an
+// absent value; ACount when there is none.
+template <class TBits>
+std::uint64_t FirstNoStoredNumber(const void* AData, std::uint64_t ACount, TBits AExponent, TBits AAbsent) {
+  constexpr TBits magnitude = static_cast<TBits>(~TBits{0}) >> 1;
+  return FirstWrongValue<TBits>(
+      AData, ACount, [=](TBits ABits) { return (ABits & AExponent) == AExponent && (ABits & magnitude) != AAbsent; });
+}
+
+// Values of a double's exponent field: 0 for 0 and numbers below the normal range, 2047 for those not finite.
+std::uint32_t ExponentOf(std::uint64_t ABits) { return static_cast<std::uint32_t>(ABits >> 52) & 0x7FF; }
+
+std::string Number(double AValue) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.4g", AValue);
+  return text;
+}
+
+// How many times the size of most of a mesh's coordinates a coordinate may reach at most (as a power of two):
+// 2^30, some 10^9. A model's nodes lie within a few orders of magnitude of each other whatever the unit of length,
+// while bytes of a failing disk read as coordinates of any size up to 10^308.
+constexpr std::uint32_t FarOutsideExponents = 30;
+
+// Refuses coordinates that are not finite or lie far outside the extent of most of the mesh's coordinates: above
+// 2^30 times the median size of those that are not 0. One pass counts the coordinates by their exponent; only a
+// mesh whose counts show such a coordinate is read again, to name the first.
+void CheckCoordinates(TDatabase& ADatabase, std::uint64_t AMeshId, const double* AValues, std::uint64_t ACount,
+                      std::int32_t ADimension) {
+  constexpr std::uint32_t notFinite = 2047;
+  std::array<std::uint64_t, 2048> counts{};
+  std::mutex countsLock;
+  ParallelFor(ACount, CheckInParallel, [&](std::uint64_t AFirst, std::uint64_t AEnd) {
+    std::array<std::uint64_t, 2048> local{};
+    for (std::uint64_t i = AFirst; i < AEnd; ++i) ++local[ExponentOf(ValueAt<std::uint64_t>(AValues, i))];
+    std::lock_guard lock(countsLock);
+    for (std::size_t e = 0; e < local.size(); ++e) counts[e] += local[e];
+  });
+  std::uint64_t sized = 0;
+  for (std::size_t e = 1; e < notFinite; ++e) sized += counts[e];
+  std::uint32_t median = 1;
+  for (std::uint64_t below = 0; sized != 0 && median < notFinite; ++median) {
+    below += counts[median];
+    if (2 * below >= sized) break;
+  }
+  const std::uint32_t limit = std::min(median + FarOutsideExponents, notFinite - 1);
+  bool far = false;
+  for (std::size_t e = limit + 1; e < counts.size(); ++e) far |= counts[e] != 0;
+  if (!far) return;
+  const std::uint64_t first = FirstWrongValue<std::uint64_t>(
+      AValues, ACount, [limit](std::uint64_t ABits) { return ExponentOf(ABits) > limit; });
+  std::string where = "row " + std::to_string(AMeshId) + ": coordinate " + std::to_string(first % ADimension + 1) +
+                      " of node " + std::to_string(first / ADimension + 1);
+  if (ExponentOf(ValueAt<std::uint64_t>(AValues, first)) == notFinite)
+    ADatabase.Raise(TABULON_CORRUPT_ROW, "mesh", where + " is not a finite number: the mesh's coordinates are damaged");
+  ADatabase.Raise(TABULON_CORRUPT_ROW, "mesh",
+                  where + " is " + Number(AValues[first]) + ", far outside the extent of the mesh (most of its " +
+                      "coordinates lie within " + Number(std::ldexp(1.0, static_cast<int>(median) - 1022)) +
+                      " of 0): the mesh's coordinates are damaged");
+}
+
+}  // namespace tabulon_database
+
+void CheckStoredValues(TDatabase& ADatabase, const char* ATable, std::uint64_t ARowId, std::uint64_t AInterpretation,
+                       const void* AData, std::uint64_t ABytes, std::uint64_t AFirst) {
+  using namespace tabulon_database;
+  using qvx::TProjectDB::TDataInterpretation;
+  std::uint64_t count = 0, wrong = 0;
+  const char* what = "";
+  switch (AInterpretation > 255 ? TDataInterpretation::diNone : static_cast<TDataInterpretation>(AInterpretation)) {
+    case TDataInterpretation::diFloat:
+      count = ABytes / sizeof(float);
+      wrong = FirstNoStoredNumber<std::uint32_t>(AData, count, FloatExponent, AbsentFloat);
+      what = NoStoredNumber;
+      break;
+    case TDataInterpretation::diDouble:
+      count = ABytes / sizeof(double);
+      wrong = FirstNoStoredNumber<std::uint64_t>(AData, count, DoubleExponent, AbsentDouble);
+      what = NoStoredNumber;
+      break;
+    case TDataInterpretation::diBoolean:
+      count = ABytes;
+      wrong = FirstWrongValue<std::uint8_t>(AData, count, [](std::uint8_t AValue) { return AValue > 1; });
+      what = "is neither 0 nor 1, which a Boolean is";
+      break;
+    default: return;
+  }
+  if (wrong != count)
+    ADatabase.Raise(TABULON_CORRUPT_ROW, ATable,
+                    "row " + std::to_string(ARowId) + ": value " + std::to_string(AFirst + wrong + 1) + " " + what +
+                        ": the row's values are damaged");
+}
+
 TMeshCoordinates ReadMeshCoordinates(TDatabase& ADatabase, std::uint64_t AMeshId) {
   TStatement statement = ADatabase.Prepare(
       "SELECT id, dimension, node_count, typeof(coordinates), length(coordinates) FROM mesh WHERE id = ?", "mesh");
@@ -1270,6 +1531,8 @@ TMeshCoordinates ReadMeshCoordinates(TDatabase& ADatabase, std::uint64_t AMeshId
   if (mesh.Bytes != mesh.NodeCount * static_cast<std::uint64_t>(mesh.Dimension) * sizeof(double))
     row.Corrupt(4, "does not hold " + std::to_string(count) + " nodes");
   mesh.Values.reset(static_cast<double*>(ReadBlobForCaller(ADatabase, "mesh", "coordinates", AMeshId, mesh.Bytes)));
+  tabulon_database::CheckCoordinates(ADatabase, AMeshId, mesh.Values.get(), mesh.Bytes / sizeof(double),
+                                     mesh.Dimension);
   return mesh;
 }
 

@@ -334,6 +334,7 @@ private:
   void Connect();
   void PrepareSchema();
   void PrepareSchemaOnce();
+  [[noreturn]] void RaiseSchemaFailure(int AStatus) const;
   void CreateSchema();
 
   std::string FFileName;
@@ -444,9 +445,18 @@ void* ReadBlobForCaller(TDatabase& ADatabase, const char* ATable, const char* AC
 void ReadBlobRange(TDatabase& ADatabase, const char* ATable, const char* AColumn, std::uint64_t ARowId,
                    std::uint64_t AWholeBytes, std::uint64_t AOffset, std::uint64_t ABytes, void* AOut);
 
+// Refuses (TABULON_CORRUPT_ROW, naming the row) stored values that no writer makes, as far as the values alone
+// tell: floating-point values that are neither finite nor the NaN of a value that is absent (the quiet NaN
+// without payload), Booleans other than 0 and 1. SQLite keeps no checksums, so bytes
+// of a BLOB changed into other values of their kind are not found. AFirst: the number of the first value in the
+// row's BLOB.
+void CheckStoredValues(TDatabase& ADatabase, const char* ATable, std::uint64_t ARowId, std::uint64_t AInterpretation,
+                       const void* AData, std::uint64_t ABytes, std::uint64_t AFirst = 0);
+
 // The node coordinates of a mesh (dimension doubles per node), checked against
 // the mesh's row: a dimension of 2 or 3, a node count within 32 bits, and
-// coordinates of exactly that many nodes. Raises TABULON_NOT_FOUND for an unknown mesh.
+// coordinates of exactly that many nodes, each finite and none far outside the
+// extent of the others. Raises TABULON_NOT_FOUND for an unknown mesh.
 struct TMeshCoordinates {
   std::int32_t Dimension = 0;
   std::uint64_t NodeCount = 0;

@@ -61,8 +61,10 @@ std::uint64_t CheckedTuples(TDatabase& ADatabase, std::uint64_t AMeshEntityId, c
 TCallerBuffer<std::uint8_t> ReadStored(TDatabase& ADatabase, std::uint64_t AMeshEntityId, const TComponentShape& AShape,
                                        const TStoredResult& AResult, std::uint64_t& ATuples) {
   ATuples = CheckedTuples(ADatabase, AMeshEntityId, AShape, AResult);
-  return TCallerBuffer<std::uint8_t>(
+  TCallerBuffer<std::uint8_t> data(
       static_cast<std::uint8_t*>(ReadBlobForCaller(ADatabase, "result", "data", AResult.Id, AResult.Bytes)));
+  CheckStoredValues(ADatabase, "result", AResult.Id, AResult.Interpretation, data.get(), AResult.Bytes);
+  return data;
 }
 
 // ACount tuples from AFirst on of a stored result, as stored.
@@ -78,6 +80,8 @@ TCallerBuffer<std::uint8_t> ReadStoredTuples(TDatabase& ADatabase, std::uint64_t
   TCallerBuffer<std::uint8_t> data(static_cast<std::uint8_t*>(AllocateForCaller(ACount * tupleBytes)));
   ReadBlobRange(ADatabase, "result", "data", AResult.Id, AResult.Bytes, AFirst * tupleBytes, ACount * tupleBytes,
                 data.get());
+  CheckStoredValues(ADatabase, "result", AResult.Id, AResult.Interpretation, data.get(), ACount * tupleBytes,
+                    AFirst * AResult.ComponentSize);
   return data;
 }
 

@@ -84,12 +84,19 @@ std::int32_t ReadTupleBlob(std::uint64_t ADb, const char* ASql, const char* ATab
                            std::uint64_t AId, void** AData, std::uint64_t* AComponentSize, std::uint64_t* ABytes) {
   return Guard([&] {
     TDatabase& database = DatabaseOf(ADb);
-    std::uint64_t bytes = 0, componentSize = 0;
+    std::uint64_t bytes = 0, componentSize = 0, interpretation = 0;
     ReadRow(database, ASql, ATable, AWhat, {AId}, [&](const TRow& row) {
       componentSize = row.Unsigned(1);
-      CheckBlob(row, 3, 4, false, row.Unsigned(2), componentSize, bytes);
+      interpretation = row.Unsigned(2);
+      CheckBlob(row, 3, 4, false, interpretation, componentSize, bytes);
     });
     void* data = ReadBlobForCaller(database, ATable, "data", AId, bytes);
+    try {
+      CheckStoredValues(database, ATable, AId, interpretation, data, bytes);
+    } catch (...) {
+      std::free(data);
+      throw;
+    }
     Put(AData, data);
     if (!AData) std::free(data);
     Put(AComponentSize, componentSize);

@@ -5,11 +5,15 @@
 // of the library and the facade).
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <new>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "projectdb/FMOMaterial.h"
@@ -27,6 +31,7 @@
 #include "projectdb/SQLiteApi.h"
 #include "projectdb/SQLiteApiInternal.h"
 #include "tests/support/CanonicalDatabases.h"
+#include "tests/support/CountingSqliteVfs.h"
 #include "tests/support/DamagedDatabases.h"
 #include "tests/support/MessageOf.h"
 #include "tests/support/ProjectDatabaseReader.h"
@@ -622,17 +627,24 @@ TEST(DamagedDatabases, APageCutShortOrHalfOverwrittenIsRefusedAtOpen) {
               bytes.begin() + static_cast<std::ptrdiff_t>(at + ATo), AByte);
     return bytes;
   };
+  // Where the damage is, as the message says it: the page and the bytes of the file, and the table they hold.
+  const std::string resultPlace = "the database is damaged in the pages of the table result: page " +
+                                  std::to_string(resultPage) + ", bytes " + std::to_string(at) + " to " +
+                                  std::to_string(at + pageSize - 1) + " of the file";
+  const std::string lastPage = std::to_string(original.size() / pageSize);
   struct TCase {
     const char* Name;
     std::string Bytes;
+    std::string Where;
   };
   const TCase cases[] = {
-      {"the last page cut in half", original.substr(0, original.size() - pageSize / 2)},
-      {"the last page cut by a quarter", original.substr(0, original.size() - pageSize / 4)},
-      {"the last page cut off", original.substr(0, original.size() - pageSize)},
-      {"the result page's second half zeroed", overwritten(pageSize / 2, pageSize, '\0')},
-      {"the result page's second half overwritten", overwritten(pageSize / 2, pageSize, '\x5A')},
-      {"the result page's first half overwritten", overwritten(0, pageSize / 2, '\x5A')},
+      {"the last page cut in half", original.substr(0, original.size() - pageSize / 2), "ends inside page " + lastPage},
+      {"the last page cut by a quarter", original.substr(0, original.size() - pageSize / 4),
+       "ends inside page " + lastPage},
+      {"the last page cut off", original.substr(0, original.size() - pageSize), "its header counts " + lastPage},
+      {"the result page's second half zeroed", overwritten(pageSize / 2, pageSize, '\0'), resultPlace},
+      {"the result page's second half overwritten", overwritten(pageSize / 2, pageSize, '\x5A'), resultPlace},
+      {"the result page's first half overwritten", overwritten(0, pageSize / 2, '\x5A'), resultPlace},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -642,8 +654,12 @@ TEST(DamagedDatabases, APageCutShortOrHalfOverwrittenIsRefusedAtOpen) {
       TSQLiteApi api;
       EXPECT_NE(api.OpenDatabase(file, true), 0);
       const std::string message = TSQLiteApi::LastErrorMessage();
-      EXPECT_EQ(message.rfind(file + ": ", 0), 0u) << message;
-      EXPECT_NE(message.find("damaged"), std::string::npos) << message;
+      EXPECT_EQ(message.rfind(file + ": the database is damaged", 0), 0u) << message;
+      EXPECT_NE(message.find(c.Where), std::string::npos) << message;
+      // Said once, in the terms of the file: not in those of SQLite's b-trees.
+      EXPECT_EQ(message.find(file, 1), std::string::npos) << message;
+      for (const char* internal : {"tree page", "cell", "Rowid", "Fragmentation", "btree", "malformed", "error code"})
+        EXPECT_EQ(message.find(internal), std::string::npos) << message;
     }
     TProjectDBFacade facade;
     EXPECT_EQ(facade.Connect(file, true), TDBFacade::dbsNotConnected);
@@ -652,4 +668,131 @@ TEST(DamagedDatabases, APageCutShortOrHalfOverwrittenIsRefusedAtOpen) {
   }
   // The undamaged file opens as before.
   EXPECT_EQ(FailureOf([&] { ReadThroughFacade(StripFile()); }), "");
+}
+
+// The check of the pages runs once per state of the file: a second open of an unchanged file reads the pages the
+// open uses (the schema's), however large the file, while a file changed since (grown, or a page overwritten in
+// place) is checked whole again. Pages are counted as SQLite reads them.
+TEST(DamagedDatabases, ASecondOpenOfAnUnchangedFileReadsOnlyThePagesTheOpenUses) {
+  ScopedTempFolder folder;
+  const std::string file = CopyOf(StripFile(), folder, "strip.db");
+  const auto pageSize = static_cast<std::uint64_t>(QueryRawInteger(file, "PRAGMA page_size"));
+  const auto pagesInUse = [&] {
+    return static_cast<std::uint64_t>(QueryRawInteger(file, "PRAGMA page_count") -
+                                      QueryRawInteger(file, "PRAGMA freelist_count"));
+  };
+  // The pages one open reads, and its status.
+  const auto pagesOfAnOpen = [&](std::int32_t& AStatus) {
+    TCountingSqliteVfs counter(file);
+    TSQLiteApi api;
+    AStatus = api.OpenDatabase(file, true);
+    return counter.BytesRead() / pageSize;
+  };
+  // A state is kept once the file's times of change lie some way back (they advance in ticks of the clock).
+  const auto settle = [] { std::this_thread::sleep_for(std::chrono::milliseconds(200)); };
+  settle();
+  std::int32_t status = 0;
+  EXPECT_GE(pagesOfAnOpen(status), pagesInUse());
+  ASSERT_EQ(status, 0) << TSQLiteApi::LastErrorMessage();
+  const std::uint64_t again = pagesOfAnOpen(status);
+  ASSERT_EQ(status, 0);
+  EXPECT_LT(again, pagesInUse() / 2);
+  // Grown by a property of 4 MB, the file is checked whole again, and then opens as cheaply as before.
+  ExecuteRawSql(file, "INSERT INTO project_property(project_id, property_type, data_interpretation, data) VALUES(" +
+                          IdText(Strip().Project) + ", 1, 0, zeroblob(4000000))");
+  settle();
+  EXPECT_GE(pagesOfAnOpen(status), pagesInUse());
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(pagesOfAnOpen(status), again);
+  ASSERT_EQ(status, 0);
+  // Half a page of the result table overwritten in place, the file's size unchanged: refused again.
+  const auto resultPage =
+      static_cast<std::uint64_t>(QueryRawInteger(file, "SELECT rootpage FROM sqlite_schema WHERE name = 'result'"));
+  {
+    std::fstream bytes(file, std::ios::in | std::ios::out | std::ios::binary);
+    bytes.seekp(static_cast<std::streamoff>((resultPage - 1) * pageSize + pageSize / 2));
+    const std::string zeros(pageSize / 2, '\0');
+    bytes.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
+  }
+  for (int open = 0; open < 2; ++open) {
+    pagesOfAnOpen(status);
+    EXPECT_NE(status, 0);
+    EXPECT_NE(TSQLiteApi::LastErrorMessage().find(file + ": the database is damaged"), std::string::npos);
+  }
+}
+
+// A sector of a failing disk inside a result's or a mesh's BLOB: SQLite keeps no checksums, so the values are
+// checked as they are read, once, for what no writer makes: values that are neither finite numbers nor the NaN of
+// a value that is absent (a stored NaN with a payload, an infinity), coordinates far
+// outside the extent of the mesh's others, node numbers outside the mesh. Each is refused naming the file and the row.
+TEST(DamagedDatabases, ASectorOfForeignBytesInAResultOrAMeshIsRefusedWhereItsValuesTellIt) {
+  const TWrittenProject& p = Strip();
+  const std::uint64_t floats = StripValue("SELECT min(id) FROM result WHERE data_interpretation = 1");
+  const std::uint64_t doubles = StripValue("SELECT min(id) FROM result WHERE data_interpretation = 2");
+  ASSERT_NE(floats, 0u);
+  ASSERT_NE(doubles, 0u);
+  // The first 512 bytes (or all, when fewer) of a row's BLOB replaced by bytes of the generator's, or by AByte.
+  const auto sector = [](const char* ATable, const char* AColumn, std::uint64_t ARow, int AByte) {
+    std::mt19937 generator(7);
+    std::string hex;
+    for (int i = 0; i < 512; ++i) {
+      const int byte = AByte >= 0 ? AByte : static_cast<int>(generator() & 0xFF);
+      hex += "0123456789ABCDEF"[byte >> 4];
+      hex += "0123456789ABCDEF"[byte & 15];
+    }
+    const std::string column(AColumn), where = " WHERE id = " + IdText(ARow);
+    return std::string("UPDATE ") + ATable + " SET " + column + " = CASE WHEN length(" + column + ") <= 512 THEN " +
+           "substr(x'" + hex + "', 1, length(" + column + ")) ELSE CAST(x'" + hex + "' || substr(" + column +
+           ", 513) AS BLOB) END" + where;
+  };
+  const std::string mesh = IdText(p.MeshId);
+  ExpectClearFailures(
+      {
+          {"float results of all bits set", sector("result", "data", floats, 0xFF), "result",
+           "row " + IdText(floats) +
+               ": value 1 is neither a finite number nor the NaN of a value that is absent: the row's values are "
+               "damaged"},
+          {"an infinite double result",
+           "UPDATE result SET data = CAST(substr(data, 1, 8) || x'000000000000F07F' || substr(data, 17) AS BLOB) "
+           "WHERE id = " +
+               IdText(doubles),
+           "result", "row " + IdText(doubles) + ": value 2 is neither a finite number"},
+          {"coordinates of random bytes", sector("mesh", "coordinates", p.MeshId, -1), "mesh",
+           "row " + mesh + ": coordinate "},
+          // The open said "|u| max: 3 m" for 0.2518 m, in a box of 4 m with a node at 4.3e307.
+          {"a node at 4.3e307",
+           "UPDATE mesh SET coordinates = CAST(substr(coordinates, 1, 8) || x'B7C99FC7F49DCE7F' || "
+           "substr(coordinates, 17) AS BLOB)",
+           "mesh", "row " + mesh + ": coordinate 2 of node 1 is 4.3e+307, far outside the extent of the mesh"},
+          {"element nodes of random bytes", sector("mesh_entity", "data", p.SoilEntities[0], -1), "mesh_entity",
+           "row " + IdText(p.SoilEntities[0]) + ": node number "},
+      },
+      ReadThroughGateway);
+  // As the viewer reads them (its facade): the message itself says why, not the gateway's status alone.
+  ScopedTempFolder folder;
+  const std::string coordinates = DamagedCopy(StripFile(), folder, sector("mesh", "coordinates", p.MeshId, -1));
+  const std::string elements =
+      DamagedCopy(StripFile(), folder, sector("mesh_entity", "data", p.SoilEntities[0], -1), "elements.db");
+  const auto facadeMessage = [](const std::string& AFile) {
+    TProjectDBFacade facade;
+    if (facade.Connect(AFile, true) != TDBFacade::dbsConnected) return std::string("cannot connect");
+    return MessageOf([&] {
+      for (TFMOMesh* mesh : facade.EnumerateMeshesOfProject(facade.GetProject())) {
+        facade.CreateNodeCoordinates(mesh);
+        for (TFMOMeshEntity* entity : facade.EnumerateMeshEntitiesOfMesh(mesh))
+          facade.GetMeshEntityComponentData(entity);
+      }
+    });
+  };
+  EXPECT_EQ(facadeMessage(coordinates)
+                .rfind("The coordinates of mesh " + mesh + " cannot be read: " + coordinates + ", table mesh: row " +
+                           mesh + ": coordinate ",
+                       0),
+            0u)
+      << facadeMessage(coordinates);
+  EXPECT_EQ(facadeMessage(elements).rfind("The elements of mesh entity " + IdText(p.SoilEntities[0]) +
+                                              " cannot be read: " + elements + ", table mesh_entity: row ",
+                                          0),
+            0u)
+      << facadeMessage(elements);
 }
