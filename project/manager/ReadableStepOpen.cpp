@@ -71,6 +71,7 @@ TReadableStepOpen OpenAtReadableStep(const std::function<std::unique_ptr<TVistar
     ~TRestore() { SetPromptService(Prompts); }
   } restore{prompts};
   for (const std::int32_t step : candidates) {
+    result.FirstAttempt.reset();
     std::unique_ptr<TVistarProjectManager> retry = AMake(TCallType::cltCalculationResults);
     retry->SetShowsStepAsked(true);
     if (retry->InitializeProject(step)) {
@@ -81,6 +82,8 @@ TReadableStepOpen OpenAtReadableStep(const std::function<std::unique_ptr<TVistar
       return result;
     }
     const std::string again = retry->DataLoader() ? retry->DataLoader()->LoadProblems() : std::string();
+    // The last failed retry stands for the project that failed: its loader holds the problems to tell.
+    result.FirstAttempt = std::move(retry);
     if (again == result.Problems) break;
   }
   return result;

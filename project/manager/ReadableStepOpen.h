@@ -25,7 +25,8 @@ struct TReadableStepOpen {
   // The loaded project; null when no step could be shown (or the first load failed for another reason than a step
   // of results, or no other step exists: then FirstAttempt is the project that failed).
   std::unique_ptr<TVistarProjectManager> Project;
-  // The project of the failed first load when no other step was tried; its loader holds the problems.
+  // The project of the failed first load when no other step was tried, else the last retry that failed (when none
+  // succeeded); its loader holds the problems.
   std::unique_ptr<TVistarProjectManager> FirstAttempt;
   // The step that could not be read (-1 when the first load succeeded or failed before a step of results).
   std::int32_t FailedStep = -1;

@@ -526,6 +526,10 @@ bool OnPath(const std::string& AProgram) {
 // data measured in the same runs.
 TEST(ParaViewExport, PiecesReadByParallelProcessesGiveTheSingleFiles) {
   if (!OnPath("mpiexec") || !OnPath("pvbatch")) GTEST_SKIP() << "no mpiexec or pvbatch (openmpi-bin, paraview)";
+  // Its batches take minutes on a loaded machine: the case runs as a CTest entry of its own, with a time limit to fit
+  // and started first (Export.PiecesOfTheExportReadByParallelProcesses), which sets this variable.
+  if (std::getenv("QVX_PARAVIEW_PARALLEL_CHECK") == nullptr)
+    GTEST_SKIP() << "runs as the CTest entry Export.PiecesOfTheExportReadByParallelProcesses";
     // What this checks is ParaView's parallel reading of the files; the writing is checked under the sanitizers by
     // the cases above. In the sanitizer run ParaView's processes inherit its environment and its 64 MB stack limit
     // and run beside its heavy cases, where its D3 ends on a segmentation fault run after run now and then.
