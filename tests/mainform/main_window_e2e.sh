@@ -41,8 +41,15 @@
 #   several-projects  three files named on the command line: both projects open, the other file is named
 #   database-route    the box opened from its project database shows its results as on the files route, its
 #                     view and table captioned with the project's name and step
+#   open-twice        the box named on the command line, then opened again from File > Open (its name written
+#                     with "./" in it) and by Ctrl+O: its window is shown and said to be open already, no second
+#                     project
+#   dialog-close      a table's Find value and Filter dialogs left open while menus reached past them (as the
+#                     accessibility bridge or a remote script reaches them) close its window, its project and the
+#                     main window: the dialog goes first, the window after it, no crash
 set -eu
 program=$1 writer=$2 pictures=$3 scenario=$4
+support=$(cd "$(dirname "$0")/../support" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$pictures" "$work/home"
@@ -57,7 +64,7 @@ run() {
   status=0
   HOME="$work/home" XDG_CONFIG_HOME="$work/home/config" XDG_DATA_HOME="$work/home/data" \
     QVX_UI_SCRIPT="$script" LIBGL_ALWAYS_SOFTWARE=1 MALLOC_PERTURB_=${MALLOC_PERTURB_:-165} \
-    timeout -k 10 240 "$(dirname "$0")/../support/xvfb-run-private" "$program" --AUTOMATED_TESTS_RUNNING "$@" > "$out" 2> "$err" || status=$?
+    timeout -k 10 240 "$support/xvfb-run-private" "$program" --AUTOMATED_TESTS_RUNNING "$@" > "$out" 2> "$err" || status=$?
   cat "$out" "$err"
   [ "$status" -ne 124 ] || { echo "the program hung (ended by the time limit)"; exit 1; }
   [ "$status" -eq 0 ] || { echo "the program ended with $status"; exit 1; }
@@ -192,6 +199,75 @@ SCRIPT
     { echo "a list of the views has no maximised tab"; exit 1; }
   picture close-reopen-start
   picture close-reopen
+  ;;
+open-twice)
+  cat > "$work/script.txt" <<SCRIPT
+frame
+view-caption Deformed mesh
+menu File > Open project...
+open-file $work/./box.q3d
+answer OK
+pause 500
+views-count 1
+activate-window TZirVstMainForm
+key Ctrl+O
+open-file $box
+answer OK
+pause 500
+views-count 1
+views
+grab TZirVstMainForm $pictures/open-twice.png
+close TZirVstMainForm
+SCRIPT
+  (cd "$work" && run "$work/script.txt" box.q3d)
+  said 'Asked: The project "box" is open already: its window is shown.'
+  ;;
+dialog-close)
+  cat > "$work/script.txt" <<SCRIPT
+frame
+menu Tools > Table
+view-caption Table of total displacements
+menu Tools > Find value
+window TTableSearchForm
+grab-screen $pictures/dialog-close-find.png
+menu-over-modal Window > Close window
+gone TTableSearchForm
+views-count 1
+menu Tools > Table
+view-caption Table of total displacements
+menu Tools > Filter
+window TFilterForm
+menu-over-modal File > Close active project
+gone TFilterForm
+views-count 0
+window frmQuickStart
+close frmQuickStart
+pause 500
+menu File > Open project...
+open-file $box
+view-caption Deformed mesh
+menu Tools > Table
+view-caption Table of total displacements
+menu Tools > Find value
+window TTableSearchForm
+menu-over-modal File > Close all projects
+gone TTableSearchForm
+views-count 0
+window frmQuickStart
+close frmQuickStart
+pause 500
+menu File > Open project...
+open-file $box
+view-caption Deformed mesh
+menu Tools > Table
+view-caption Table of total displacements
+menu Tools > Find value
+window TTableSearchForm
+close TZirVstMainForm
+SCRIPT
+  run "$work/script.txt" "$box"
+  said "Script: gone TFilterForm"
+  picture dialog-close-find
   ;;
 close-active)
   cat > "$work/script.txt" <<SCRIPT

@@ -3,8 +3,14 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QPointer>
+#include <QThread>
+#include <QTimer>
+#include <QVariant>
 #include <QWidget>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace qvx {
 
@@ -23,6 +29,49 @@ bool StaysOnTop(const QWidget& AWidget) {
   return window && window->flags().testFlag(Qt::WindowStaysOnTopHint);
 }
 
+// The event-loop level a modal window was last shown at (its own loop, if it runs one, is the next level).
+const char* const kShownAtLoopLevel = "qvxShownAtLoopLevel";
+
+int LoopLevel() { return QThread::currentThread()->loopLevel(); }
+
+bool Holds(const QWidget& AWindow, const QWidget* AWidget) {
+  for (; AWidget; AWidget = AWidget->parentWidget())
+    if (AWidget == &AWindow) return true;
+  return false;
+}
+
+// The lowest level a modal dialog of the window was shown at, of those shown at a level still running: the
+// window may be freed once the loop is back there. -1 when none.
+int LowestLoopLevelOfItsDialogs(const QWidget& AWindow) {
+  const int running = LoopLevel();
+  int lowest = -1;
+  for (QWidget* widget : QApplication::allWidgets()) {
+    const QVariant level = widget->property(kShownAtLoopLevel);
+    if (!level.isValid() || level.toInt() >= running || !Holds(AWindow, widget)) continue;
+    if (lowest < 0 || level.toInt() < lowest) lowest = level.toInt();
+  }
+  return lowest;
+}
+
+void CloseItsModalDialogs(const QWidget& AWindow) {
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (widget->isVisible() && IsModalWindow(*widget) && Holds(AWindow, widget)) {
+      if (auto* dialog = qobject_cast<QDialog*>(widget)) dialog->reject();
+      else widget->close();
+    }
+}
+
+void DeleteOnceBackAt(QPointer<QWidget> AWindow) {
+  if (!AWindow) return;
+  CloseItsModalDialogs(*AWindow);
+  if (LowestLoopLevelOfItsDialogs(*AWindow) < 0) {
+    AWindow->deleteLater();
+    return;
+  }
+  // A loop of one of its dialogs is still on its way out (or a box above it waits for an answer).
+  QTimer::singleShot(20, AWindow.data(), [AWindow] { DeleteOnceBackAt(AWindow); });
+}
+
 }  // namespace
 
 TModalDialogsAbove::TModalDialogsAbove(QObject* AParent) : QObject(AParent) {
@@ -38,7 +87,9 @@ bool TModalDialogsAbove::eventFilter(QObject* AWatched, QEvent* AEvent) {
   // placed it.
   if (AEvent->type() != QEvent::Show || !AWatched->isWidgetType()) return false;
   auto* widget = static_cast<QWidget*>(AWatched);
-  if (!IsModalWindow(*widget) || StaysOnTop(*widget)) return false;
+  if (!IsModalWindow(*widget)) return false;
+  widget->setProperty(kShownAtLoopLevel, LoopLevel());
+  if (StaysOnTop(*widget)) return false;
   QWindow* window = widget->windowHandle();
   if (!window) return false;
   for (QWidget* other : QApplication::topLevelWidgets())
@@ -48,6 +99,16 @@ bool TModalDialogsAbove::eventFilter(QObject* AWatched, QEvent* AEvent) {
       break;
     }
   return false;
+}
+
+void DeleteAfterItsDialogs(QWidget* AWindow, bool AAtOnceWhenFree) {
+  if (!AWindow) return;
+  CloseItsModalDialogs(*AWindow);
+  if (AAtOnceWhenFree && LowestLoopLevelOfItsDialogs(*AWindow) < 0) {
+    delete AWindow;
+    return;
+  }
+  DeleteOnceBackAt(AWindow);
 }
 
 }  // namespace qvx

@@ -69,6 +69,7 @@
 #include "ui/views/MainFormCommands.h"
 #include "ui/views/MainFormButtons.h"
 #include "ui/views/ViewWindowRules.h"
+#include "ui/views/ViewMenus.h"
 #include "core/HiddenSettings.h"
 #include "ui/views/qt/FrmVisualization.h"
 #include "ui/views/qt/FrmVisualizationModel.h"
@@ -1908,9 +1909,10 @@ bool TZirVstMainForm::ShowOpenProject(const std::string& AFileName, TCallType AC
   // The projects released since are forgotten.
   std::erase_if(FOpenedFiles,
                 [this](const TOpenedFile& AFile) { return FProjectManagerList->IndexOf(AFile.Project) < 0; });
+  // A project file named alone (as on the command line or from a file manager) opens as calculation results.
   const std::string asked = SameFileKey(AFileName);
   for (const TOpenedFile& file : FOpenedFiles) {
-    if (file.Key != asked || file.CallType != ACallType) continue;
+    if (file.Key != asked || file.CallType != MenuCallType(ACallType)) continue;
     const std::vector<QMdiSubWindow*> windows = ViewWindowsOf(file.Project);
     if (windows.empty()) continue;
     FMdiArea->setActiveSubWindow(windows.back());
@@ -1948,7 +1950,7 @@ bool TZirVstMainForm::CreateProjectManager(const std::string& AFileName, std::in
   AddProject(std::move(project));
   // A new project may have the address of one released before.
   std::erase_if(FOpenedFiles, [opened](const TOpenedFile& AFile) { return AFile.Project == opened; });
-  FOpenedFiles.push_back({opened, SameFileKey(AFileName), ACallType});
+  FOpenedFiles.push_back({opened, SameFileKey(AFileName), MenuCallType(ACallType)});
   // The refresh that followed removes a project that got no view: it is gone then.
   if (FProjectManagerList->IndexOf(opened) < 0) return true;
   std::string home = opened->HomeProjectDirectoryName();
@@ -2063,7 +2065,9 @@ void TZirVstMainForm::ReleaseViewWindow(QMdiSubWindow* AWindow) {
       list->RemoveView(view);
       return;
     }
-  delete AWindow;
+  AWindow->hide();
+  if (QMdiArea* area = AWindow->mdiArea()) area->removeSubWindow(AWindow);
+  DeleteAfterItsDialogs(AWindow, true);
 }
 
 std::vector<QMdiSubWindow*> TZirVstMainForm::ViewWindowsOf(const TProjectManager* AProject) const {
