@@ -44,6 +44,8 @@
 #   open-twice        the box named on the command line, then opened again from File > Open (its name written
 #                     with "./" in it) and by Ctrl+O: its window is shown and said to be open already, no second
 #                     project
+#   command-cut       a cross section made by the text command: its tool bar as when made from the Tools menu (the
+#                     steps' toggle, the curves manager and the animation enabled) without its tab clicked
 #   dialog-close      a table's Find value and Filter dialogs left open while menus reached past them (as the
 #                     accessibility bridge or a remote script reaches them) close its window, its project and the
 #                     main window: the dialog goes first, the window after it, no crash
@@ -199,6 +201,20 @@ SCRIPT
     { echo "a list of the views has no maximised tab"; exit 1; }
   picture close-reopen-start
   picture close-reopen
+  ;;
+command-cut)
+  cat > "$work/script.txt" <<SCRIPT
+frame
+form-command ACTIVEPROJECT.ADDCROSSSECTIONVIEW "cstHorizontal 1.5"
+view-caption cross section A-A*
+pause 500
+controls
+grab TZirVstMainForm $pictures/command-cut.png
+close TZirVstMainForm
+SCRIPT
+  run "$work/script.txt" "$box"
+  said "Control: tbStepPhases enabled"
+  said "Control: actCurvesManager enabled"
   ;;
 open-twice)
   cat > "$work/script.txt" <<SCRIPT

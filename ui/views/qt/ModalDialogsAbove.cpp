@@ -61,15 +61,19 @@ void CloseItsModalDialogs(const QWidget& AWindow) {
     }
 }
 
-void DeleteOnceBackAt(QPointer<QWidget> AWindow) {
+// AFirst: on the way in, from a handler of the window's own events, where it is freed only once that event is
+// done; later (from a timer) it is freed at once: a window whose deletion was held back is not asked
+// for it again.
+void DeleteOnceBackAt(QPointer<QWidget> AWindow, bool AFirst) {
   if (!AWindow) return;
   CloseItsModalDialogs(*AWindow);
   if (LowestLoopLevelOfItsDialogs(*AWindow) < 0) {
-    AWindow->deleteLater();
+    if (AFirst) AWindow->deleteLater();
+    else delete AWindow.data();
     return;
   }
   // A loop of one of its dialogs is still on its way out (or a box above it waits for an answer).
-  QTimer::singleShot(20, AWindow.data(), [AWindow] { DeleteOnceBackAt(AWindow); });
+  QTimer::singleShot(20, [AWindow] { DeleteOnceBackAt(AWindow, false); });
 }
 
 }  // namespace
@@ -83,6 +87,14 @@ TModalDialogsAbove::~TModalDialogsAbove() {
 }
 
 bool TModalDialogsAbove::eventFilter(QObject* AWatched, QEvent* AEvent) {
+  // Any window freed later (one that frees itself when closed, as the tool windows do) waits for the dialogs it
+  // holds as DeleteAfterItsDialogs does. Only while a modal loop runs can one of them still be running.
+  if (AEvent->type() == QEvent::DeferredDelete && AWatched->isWidgetType() && LoopLevel() > 1) {
+    auto* widget = static_cast<QWidget*>(AWatched);
+    if (LowestLoopLevelOfItsDialogs(*widget) < 0) return false;
+    DeleteOnceBackAt(widget, false);
+    return true;
+  }
   // The show event comes before the window is mapped: its layer is set while the window manager has not yet
   // placed it.
   if (AEvent->type() != QEvent::Show || !AWatched->isWidgetType()) return false;
@@ -108,7 +120,7 @@ void DeleteAfterItsDialogs(QWidget* AWindow, bool AAtOnceWhenFree) {
     delete AWindow;
     return;
   }
-  DeleteOnceBackAt(AWindow);
+  DeleteOnceBackAt(AWindow, true);
 }
 
 }  // namespace qvx

@@ -2,7 +2,8 @@
 // top (a tool window of a view, the project manager) would otherwise stay over a modal dialog opened later, which
 // the user then cannot reach while that window cannot be closed. The filter watches the application's windows
 // as they are shown and lifts a modal one into the same layer, where the window shown last stands highest.
-// It also notes the event-loop level each modal window was shown at, for DeleteAfterItsDialogs.
+// It also notes the event-loop level each modal window was shown at, for DeleteAfterItsDialogs, and holds back
+// the deletion a window asked for later (QObject::deleteLater, a window freed on closing) in the same way.
 #pragma once
 
 #include <QObject>

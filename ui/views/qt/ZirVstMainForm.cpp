@@ -2054,6 +2054,10 @@ QMdiSubWindow* TZirVstMainForm::ShowViewWindow(TVistarProjectManager& AProject, 
   window->showMaximized();
   FMdiArea->setActiveSubWindow(window);
   AWindow.setFocus();
+  // The area made it the active window before it was kept as the project's, when the form's tools found no
+  // active project: they follow it now (a dialog's closing does so again on the Tools menu's road, a text
+  // command has no such moment).
+  OnActiveFormChanged();
   return window;
 }
 
