@@ -404,7 +404,7 @@ protected:
     if (AWatched == FWidget && AEvent->type() == QEvent::Paint) {
       std::printf("Paint failed: %s\n", FWidget->objectName().toUtf8().constData());
       std::fflush(stdout);
-      throw std::runtime_error("The drawing of " + FWidget->objectName().toStdString() + " failed.");
+      throw std::runtime_error("List index out of bounds (5)");
     }
     return QObject::eventFilter(AWatched, AEvent);
   }
@@ -471,6 +471,27 @@ bool TryStep(TScript& AScript, const std::string& ALine) {
           for (int i = 0; i < AItem->childCount(); ++i) print(AItem->child(i), ADepth + 1);
         };
         for (int i = 0; i < tree->topLevelItemCount(); ++i) print(tree->topLevelItem(i), 0);
+        std::fflush(stdout);
+        return true;
+      }
+      // A tree over a model of its own (the model explorer): its top lines, of the active view's when in a view.
+      for (QTreeView* tree : window->findChildren<QTreeView*>(name)) {
+        if (!tree->isVisible() || qobject_cast<QTreeWidget*>(tree) || !tree->model()) continue;
+        QWidget* tab = tree->parentWidget();
+        while (tab && !qobject_cast<QMdiSubWindow*>(tab)) tab = tab->parentWidget();
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(tab);
+            sub && sub->mdiArea() && sub->mdiArea()->activeSubWindow() != sub)
+          continue;
+        const QAbstractItemModel& model = *tree->model();
+        for (int row = 0; row < model.rowCount(); ++row) {
+          const QVariant state = model.data(model.index(row, 0), Qt::CheckStateRole);
+          std::printf("Line: %s [%s]\n",
+                      model.data(model.index(row, 0), Qt::DisplayRole).toString().toUtf8().constData(),
+                      !state.isValid()                        ? "no box"
+                      : state.toInt() == Qt::Checked          ? "x"
+                      : state.toInt() == Qt::PartiallyChecked ? "-"
+                                                              : " ");
+        }
         std::fflush(stdout);
         return true;
       }
@@ -649,6 +670,9 @@ bool TryStep(TScript& AScript, const std::string& ALine) {
                     modal->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))
                         ? modal->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->text().toUtf8().constData()
                         : modal->windowTitle().toUtf8().constData());
+        // A report's own message (the error report's), one line.
+        if (auto* message = modal->findChild<QLabel*>(QStringLiteral("lbMessage")))
+          std::printf("Message: %s\n", message->text().simplified().toUtf8().constData());
         AScript.Answered = modal;
         QTimer::singleShot(0, button, [button] { button->click(); });
         return true;

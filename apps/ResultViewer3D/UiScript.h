@@ -27,7 +27,8 @@
 //   button NAME          the enabled button or tool-bar entry of that object name in the main window is clicked
 //   views                the main window's view windows are printed, one a line:
 //                        "View: <caption> | maximized=0|1 tabbed=0|1 icon=program|none|other"
-//   answer TEXT          the button of that caption in the modal window shown is clicked (its text printed)
+//   answer TEXT          the button of that caption in the modal window shown is clicked (its text printed; an
+//                        error report's message too: "Message: <text>")
 //   gone NAME            no window of that object name, class name or caption is shown
 //   view-caption TEXT    a view window of the main window has a caption holding TEXT
 //   form-command TEXT    the main window's text command TEXT is run (its answer printed)
@@ -70,6 +71,7 @@
 //   activate-window NAME the shown window of that name becomes the active one (the keyboard's keys go to it)
 //   lines NAME           the lines of the shown tree of that object name are printed, children indented:
 //                        "Line: <text> [x]|[-]|[ ]" (ticked, partly, not), " (grey)" after one that cannot be chosen
+//                        (of a tree over a model of its own, as the active view's model explorer: its top lines)
 //   paint-fault NAME     each paint of the shown widget of that object name raises an exception from now on, as
 //                        a fault in its drawing would ("Paint failed: NAME" printed each time)
 //   dismiss CAPTION...   the first of the captions (without "&") that a button of the modal window shown has is

@@ -314,7 +314,6 @@ damaged-step)
   # window answering.
   cat > "$work/script.txt" <<SCRIPT
 answer OK
-answer OK
 frame
 view-caption Loading [Phase_2] (2/4), Deformed mesh
 views
@@ -345,6 +344,9 @@ SCRIPT
   run "$work/script.txt" "$box"
   said "data.005\" is damaged"
   said "Asked: Step 5 could not be read; the project is shown at step 4."
+  # One box on opening: the step the project is shown at and why.
+  [ "$(sed -n '1,/^Script: frame/p' "$out" | grep -c '^Asked:')" -eq 1 ] ||
+    { echo "opening the damaged project brought more than one box"; exit 1; }
   said "Combo: cbSteps: Loading [Phase_2] (Step 5 cannot be read; step 4 shown)"
   said "Entry: Step 5 (Loading [Phase_2]) cannot be read (grey)"
   said "Combo: cbSteps: Step 4 (Loading [Phase_2])"
@@ -382,13 +384,18 @@ at = data.index(b"$$UTOT")
 data[at:at + 16] = bytes(range(0xE0, 0xF0))
 open(path, "wb").write(data)
 PY
-  { printf 'answer OK\nanswer OK\n'; python3 "$(dirname "$0")/random_session.py" --seed "$seed" \
+  { printf 'answer OK\n'; python3 "$(dirname "$0")/random_session.py" --seed "$seed" \
       --actions "${QVX_RANDOM_ACTIONS:-120}"; } > "$work/script.txt"
   run "$work/script.txt" "$box"
   not_said "Dismissed: Error"
   not_said "An error occurred"
   if grep -q "Recursive repaint" "$err"; then
     echo "a window painted itself again while it painted (seed $seed)"
+    exit 1
+  fi
+  not_said "Shortcut twice"
+  if grep -q "Ambiguous shortcut" "$err"; then
+    echo "a key had two owners (seed $seed)"
     exit 1
   fi
   echo "random-session: $(grep -c '^Script: ' "$out") steps, $(grep -c '^Skipped: ' "$out") skipped, $(grep -c '^Dismissed: ' "$out") boxes answered (seed $seed)"
@@ -406,7 +413,6 @@ open(path, "wb").write(data)
 PY
   cat > "$work/script.txt" <<SCRIPT
 answer OK
-answer OK
 frame
 menu File > Create animation...
 answer OK
@@ -423,6 +429,7 @@ SCRIPT
   # Step 5 said at the start, step 2 once when found; neither again.
   [ "$(grep -c "data.005\" is damaged" "$out")" -eq 1 ] || { echo "step 5 was said again"; exit 1; }
   [ "$(grep -c "data.002\" is damaged" "$out")" -eq 1 ] || { echo "step 2 was not said once"; exit 1; }
+  said "Asked: Step 2 cannot be read; the project stays at step 4."
   said "Line:   Step 5 (cannot be read) [ ] (grey)"
   said "Line:   Step 2 (cannot be read) [ ] (grey)"
   said "Line:   Step 4 [x]"
@@ -447,6 +454,7 @@ open(path, "wb").write(data)
 PY
   cat > "$work/script.txt" <<SCRIPT
 frame
+lines ModelExplorer
 button tbStepPhases
 pick cbSteps Step 3
 answer OK
@@ -457,6 +465,7 @@ pick cbSteps Step 3
 answer OK
 pause 500
 views
+lines ModelExplorer
 grab TZirVstMainForm $pictures/garbled-step.png
 menu File > Close all projects
 window frmQuickStart
@@ -475,6 +484,10 @@ SCRIPT
   said "box.q3d (step 005)"
   not_said "(step 003)"
   not_said "Reload step"
+  # The explorer as it was: the refused step ticks nothing.
+  [ "$(grep -c '^Line: Nodes \[ \]' "$out")" -eq 2 ] || { echo "the refused step changed the explorer's nodes"; exit 1; }
+  [ "$(grep -c '^Line: Stress points \[ \]' "$out")" -eq 2 ] ||
+    { echo "the refused step changed the explorer's stress points"; exit 1; }
   # No byte of the damaged header reaches a message.
   if LC_ALL=C grep -n "^Asked:" "$out" | LC_ALL=C grep -q '[^ -~]'; then
     echo "a message quotes the file's bytes"
@@ -506,6 +519,11 @@ SCRIPT
   run "$work/script.txt" "$box"
   [ "$(grep -c "^Paint failed: TableGrid" "$out")" -eq 1 ] || { echo "the failing grid was painted again"; exit 1; }
   [ "$(grep -c "^Asked: Error" "$out")" -eq 1 ] || { echo "the error was not reported once"; exit 1; }
+  # Said as the user sees it: the window by its caption, not an object's name.
+  said 'could not be drawn: it stays blank. List index out of bounds (5)'
+  said 'A part of the window "box - Calculation results, Loading [Phase_2] (2/5), Table of total displacements"'
+  not_said "TableGrid failed"
+
   said "View: box - Calculation results, Loading [Phase_2] (2/5), Table of quality"
   picture paint-fault-report
   picture paint-fault

@@ -40,6 +40,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <functional>
 #include <filesystem>
 
 #include "runtime/Format.h"
@@ -90,6 +91,35 @@
 namespace qvx {
 
 namespace zir_vst_main_form {
+
+// The boxes that only tell (an OK alone) are kept back while a project is tried, to be shown as they came or
+// folded into the one box of the step the project opens on instead; questions are asked at once.
+class THeldMessages : public IPromptService {
+public:
+  explicit THeldMessages(std::shared_ptr<IPromptService> AShown) : FShown(std::move(AShown)) {}
+  int ShowMessageBox(const TPromptRequest& ARequest) override {
+    if ((ARequest.Flags & MB_TYPEMASK) == MB_OK || !FShown) {
+      FHeld.push_back(ARequest);
+      return IDOK;
+    }
+    return FShown->ShowMessageBox(ARequest);
+  }
+  bool RequiresUiThread() const override { return FShown && FShown->RequiresUiThread(); }
+  TWindowHandle ApplicationWindow() override { return FShown ? FShown->ApplicationWindow() : 0; }
+  std::optional<TWindowHandle> MainFormWindow() override { return FShown ? FShown->MainFormWindow() : std::nullopt; }
+  TWindowHandle ActiveWindow() override { return FShown ? FShown->ActiveWindow() : 0; }
+  // The boxes kept back, shown now.
+  void Show() {
+    std::vector<TPromptRequest> held = std::move(FHeld);
+    FHeld.clear();
+    if (FShown)
+      for (const TPromptRequest& request : held) FShown->ShowMessageBox(request);
+  }
+
+private:
+  std::shared_ptr<IPromptService> FShown;
+  std::vector<TPromptRequest> FHeld;
+};
 
 // The largest request: code, step, length and a name of 255 bytes.
 constexpr qint64 kLargestRequest = 4 + 4 + 1 + 255;
@@ -656,9 +686,27 @@ void TZirVstMainForm::RebuildMenuBar() {
     if (key) removeAction(key);
   FViewKeyActions.clear();
   if (TFrmMDIViewBase* view = ActiveView()) {
-    for (QMenu* menu : view->ViewMenus()) bar->addMenu(menu);
+    // Each key has one owner (Qt runs none of two): the form's own entries keep theirs for the whole window
+    // (F10 for the settings), a view's entry with the same key shows it and takes it only while its menu is open.
+    QList<QKeySequence> own;
+    for (QAction* action : actions()) own << action->shortcuts();
+    const std::function<void(QMenu&)> showOnly = [&](QMenu& AMenu) {
+      for (QAction* action : AMenu.actions()) {
+        if (action->menu()) showOnly(*action->menu());
+        else if (action->shortcutContext() != Qt::WidgetShortcut &&
+                 std::any_of(own.begin(), own.end(), [action](const QKeySequence& AKeys) {
+                   return !AKeys.isEmpty() && action->shortcuts().contains(AKeys);
+                 }))
+          action->setShortcutContext(Qt::WidgetShortcut);
+      }
+    };
+    for (QMenu* menu : view->ViewMenus()) {
+      bar->addMenu(menu);
+      showOnly(*menu);
+    }
     // The view's hidden items answer their keys (Ctrl+I for the stress points) while its menus are the bar's.
     for (QAction* key : view->ViewKeyActions()) {
+      if (own.contains(key->shortcut()) && !key->shortcut().isEmpty()) continue;
       addAction(key);
       FViewKeyActions.emplace_back(key);
     }
@@ -1866,12 +1914,31 @@ std::unique_ptr<TVistarProjectManager> TZirVstMainForm::MakeAndLoadProject(TObje
     return project;
   };
   std::unique_ptr<TVistarProjectManager> project = make(ATarget.CallType);
-  if (project->InitializeProject(ATarget.Step)) return project;
+  // What the first try tells is kept back: when the project opens on another step, one box says so and why.
+  const std::shared_ptr<IPromptService> shown = GetPromptService();
+  const auto held = std::make_shared<zir_vst_main_form::THeldMessages>(shown);
+  SetPromptService(held);
+  bool loaded = false;
+  try {
+    loaded = project->InitializeProject(ATarget.Step);
+  } catch (...) {
+    SetPromptService(shown);
+    held->Show();
+    throw;
+  }
+  SetPromptService(shown);
+  if (loaded) {
+    held->Show();
+    return project;
+  }
   // A project that fails to load is freed here; it has shown its own problems. When it was a step of results
   // that could not be read, the project opens on the nearest step that can be: the steps before it, the last
   // first, then those after it. A retry that fails with the same problems shows that the step was not at fault.
-  const TCallType shown = project->DataModel() ? project->DataModel()->CallType() : TCallType::cltUndefined;
-  if (shown != TCallType::cltCalculationResults) return nullptr;
+  const TCallType callType = project->DataModel() ? project->DataModel()->CallType() : TCallType::cltUndefined;
+  if (callType != TCallType::cltCalculationResults) {
+    held->Show();
+    return nullptr;
+  }
   const std::int32_t failed = project->StepNr();
   const std::string problems = project->DataLoader() ? project->DataLoader()->LoadProblems() : std::string();
   std::vector<std::int32_t> candidates, later;
@@ -1895,13 +1962,15 @@ std::unique_ptr<TVistarProjectManager> TZirVstMainForm::MakeAndLoadProject(TObje
       // The step selector marks the step that failed; choosing it again says so without loading it.
       retry->NoteUnreadableStep(failed, problems);
       ShowInfoMessage(Format(TranslateText("Step %d could not be read; the project is shown at step %d."),
-                             {failed, retry->StepNr()}),
+                             {failed, retry->StepNr()}) +
+                          (problems.empty() ? std::string() : "\n" + problems),
                       TranslateText("Data model status"));
       return retry;
     }
     const std::string again = retry->DataLoader() ? retry->DataLoader()->LoadProblems() : std::string();
     if (again == problems) break;
   }
+  held->Show();
   return nullptr;
 }
 
