@@ -623,21 +623,11 @@ bool TryStep(TScript& AScript, const std::string& ALine) {
     PrintMenus(main->menuBar()->actions(), {});
     return true;
   }
-  if (verb == "menu-over-modal") {
-    // Past the modal window shown, as the accessibility bridge, a remote script or a posted event reaches an
-    // entry that the modal window keeps from the mouse and the keys: the entry runs inside the window's loop.
+  if (verb == "menu" || verb == "menu-over-modal") {
+    // "menu-over-modal": past the modal window shown, as the accessibility bridge, a remote script or a posted
+    // event reaches an entry that the modal window keeps from the mouse and the keys (it runs inside its loop).
     QMainWindow* main = MainWindow();
-    if (!main || !QApplication::activeModalWidget()) return false;
-    QStringList path;
-    for (const QString& caption : QString::fromStdString(rest).split(QStringLiteral(" > "))) path << caption.trimmed();
-    QAction* action = MenuAction(main->menuBar()->actions(), path);
-    if (!action) return false;
-    QTimer::singleShot(0, action, [action] { action->trigger(); });
-    return true;
-  }
-  if (verb == "menu") {
-    QMainWindow* main = MainWindow();
-    if (!main || QApplication::activeModalWidget()) return false;
+    if (!main || (QApplication::activeModalWidget() != nullptr) != (verb == "menu-over-modal")) return false;
     QStringList path;
     for (const QString& caption : QString::fromStdString(rest).split(QStringLiteral(" > "))) path << caption.trimmed();
     QAction* action = MenuAction(main->menuBar()->actions(), path);
