@@ -471,6 +471,9 @@ bool TryStep(TScript& AScript, const std::string& ALine) {
           for (int i = 0; i < AItem->childCount(); ++i) print(AItem->child(i), ADepth + 1);
         };
         for (int i = 0; i < tree->topLevelItemCount(); ++i) print(tree->topLevelItem(i), 0);
+        // Whether the lines shown fit their column (a text cut shows "…" on the screen).
+        const QAbstractItemView& view = *tree;
+        std::printf("Lines: %s\n", tree->columnWidth(column) < view.sizeHintForColumn(column) ? "cut" : "whole");
         std::fflush(stdout);
         return true;
       }
@@ -494,6 +497,23 @@ bool TryStep(TScript& AScript, const std::string& ALine) {
         }
         std::fflush(stdout);
         return true;
+      }
+    }
+    return false;
+  }
+  if (verb == "expand-line") {
+    // As a click on the line's arrow: its children show (also in a modal window).
+    const QString text = QString::fromStdString(rest);
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      if (!window->isVisible()) continue;
+      for (QTreeWidget* tree : window->findChildren<QTreeWidget*>()) {
+        if (!tree->isVisible()) continue;
+        for (int c = 0; c < tree->columnCount(); ++c)
+          for (QTreeWidgetItem* item : tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive, c))
+            if (item->childCount() > 0) {
+              tree->expandItem(item);
+              return true;
+            }
       }
     }
     return false;

@@ -71,7 +71,9 @@
 //   activate-window NAME the shown window of that name becomes the active one (the keyboard's keys go to it)
 //   lines NAME           the lines of the shown tree of that object name are printed, children indented:
 //                        "Line: <text> [x]|[-]|[ ]" (ticked, partly, not), " (grey)" after one that cannot be chosen
-//                        (of a tree over a model of its own, as the active view's model explorer: its top lines)
+//                        (of a tree over a model of its own, as the active view's model explorer: its top lines);
+//                        then "Lines: whole" when the lines shown fit their column, else "Lines: cut"
+//   expand-line TEXT     the line showing TEXT of a shown tree opens, as a click on its arrow (in a modal window too)
 //   paint-fault NAME     each paint of the shown widget of that object name raises an exception from now on, as
 //                        a fault in its drawing would ("Paint failed: NAME" printed each time)
 //   dismiss CAPTION...   the first of the captions (without "&") that a button of the modal window shown has is

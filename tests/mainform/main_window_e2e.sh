@@ -417,6 +417,8 @@ frame
 menu File > Create animation...
 answer OK
 window FrmAnimationSettings
+expand-line Loading [Phase_2]
+expand-line Excavation [Phase_1]
 lines StepTree
 grab FrmAnimationSettings $pictures/animation-damaged-step.png
 press OK
@@ -430,6 +432,7 @@ SCRIPT
   [ "$(grep -c "data.005\" is damaged" "$out")" -eq 1 ] || { echo "step 5 was said again"; exit 1; }
   [ "$(grep -c "data.002\" is damaged" "$out")" -eq 1 ] || { echo "step 2 was not said once"; exit 1; }
   said "Asked: Step 2 cannot be read; the project stays at step 4."
+  said "Lines: whole"
   said "Line:   Step 5 (cannot be read) [ ] (grey)"
   said "Line:   Step 2 (cannot be read) [ ] (grey)"
   said "Line:   Step 4 [x]"
