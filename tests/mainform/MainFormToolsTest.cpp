@@ -71,6 +71,17 @@ QAction* ItemOf(QMenuBar& ABar, const std::string& AMenu, const std::string& AIt
   return nullptr;
 }
 
+// The animation dialog as a user fills it: every step, no turn of the camera, a small picture, the film's name.
+void FillFilmSettings(TFrmAnimationSettings& ADialog, const std::string& AFilm, const char* AWidth,
+                      const char* AHeight) {
+  ADialog.StepFrame().Tree().SelectAll();
+  ADialog.RotateCameraBox()->setChecked(false);
+  ADialog.LockAspectRatioBox()->setChecked(false);
+  ADialog.WidthEdit()->setText(AWidth);
+  ADialog.HeightEdit()->setText(AHeight);
+  ADialog.SetAnimationFilename(AFilm);
+}
+
 class MainFormToolsTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -278,13 +289,8 @@ TEST_F(MainFormToolsTest, AFilmLeavesTheViewsAndTheStepAsTheyWere) {
   TFrmAnimationNotification::CreateAnimation(
       &f.View(), *f.View().GetVisualizationData(),
       [&](TFrmAnimationSettings& ADialog) {
-        ADialog.StepFrame().Tree().SelectAll();
-        ADialog.RotateCameraBox()->setChecked(false);
-        ADialog.LockAspectRatioBox()->setChecked(false);
-        ADialog.WidthEdit()->setText("160");
-        ADialog.HeightEdit()->setText("120");
+        FillFilmSettings(ADialog, film, "160", "120");
         ADialog.SetShowAnimation(true);
-        ADialog.SetAnimationFilename(film);
         steps = ADialog.Steps().size();
         return static_cast<int>(QDialog::Accepted);
       },
@@ -356,12 +362,7 @@ TEST_F(MainFormToolsTest, AFilmOfABranchedPhaseTreeFollowsItsCalculationOrder) {
   TFrmAnimationNotification::CreateAnimation(
       &f.View(), *f.View().GetVisualizationData(),
       [&](TFrmAnimationSettings& ADialog) {
-        ADialog.StepFrame().Tree().SelectAll();
-        ADialog.RotateCameraBox()->setChecked(false);
-        ADialog.LockAspectRatioBox()->setChecked(false);
-        ADialog.WidthEdit()->setText("80");
-        ADialog.HeightEdit()->setText("60");
-        ADialog.SetAnimationFilename(folder.Path("box.avi"));
+        FillFilmSettings(ADialog, folder.Path("box.avi"), "80", "60");
         return static_cast<int>(QDialog::Accepted);
       },
       [&](TFrmAnimationNotification& AForm) {

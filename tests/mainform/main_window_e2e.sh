@@ -239,6 +239,11 @@ SCRIPT
   said 'Asked: The project "box" is open already: its window is shown.'
   ;;
 dialog-close)
+  # The box opened again from the File menu, its table shown and the table's Find value dialog open.
+  reopen_with_find_open() {
+    printf '%s\n' "menu File > Open project..." "open-file $box" "view-caption Deformed mesh" "menu Tools > Table" \
+      "view-caption Table of total displacements" "menu Tools > Find value" "window TTableSearchForm"
+  }
   cat > "$work/script.txt" <<SCRIPT
 frame
 menu Tools > Table
@@ -259,26 +264,14 @@ views-count 0
 window frmQuickStart
 close frmQuickStart
 pause 500
-menu File > Open project...
-open-file $box
-view-caption Deformed mesh
-menu Tools > Table
-view-caption Table of total displacements
-menu Tools > Find value
-window TTableSearchForm
+$(reopen_with_find_open)
 menu-over-modal File > Close all projects
 gone TTableSearchForm
 views-count 0
 window frmQuickStart
 close frmQuickStart
 pause 500
-menu File > Open project...
-open-file $box
-view-caption Deformed mesh
-menu Tools > Table
-view-caption Table of total displacements
-menu Tools > Find value
-window TTableSearchForm
+$(reopen_with_find_open)
 close TZirVstMainForm
 SCRIPT
   run "$work/script.txt" "$box"
