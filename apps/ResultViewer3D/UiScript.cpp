@@ -404,7 +404,7 @@ protected:
     if (AWatched == FWidget && AEvent->type() == QEvent::Paint) {
       std::printf("Paint failed: %s\n", FWidget->objectName().toUtf8().constData());
       std::fflush(stdout);
-      throw std::runtime_error("The drawing of " + FWidget->objectName().toStdString() + " failed.");
+      throw std::runtime_error("List index out of bounds (5)");
     }
     return QObject::eventFilter(AWatched, AEvent);
   }
@@ -471,8 +471,49 @@ bool TryStep(TScript& AScript, const std::string& ALine) {
           for (int i = 0; i < AItem->childCount(); ++i) print(AItem->child(i), ADepth + 1);
         };
         for (int i = 0; i < tree->topLevelItemCount(); ++i) print(tree->topLevelItem(i), 0);
+        // Whether the lines shown fit their column (a text cut shows "…" on the screen).
+        const QAbstractItemView& view = *tree;
+        std::printf("Lines: %s\n", tree->columnWidth(column) < view.sizeHintForColumn(column) ? "cut" : "whole");
         std::fflush(stdout);
         return true;
+      }
+      // A tree over a model of its own (the model explorer): its top lines, of the active view's when in a view.
+      for (QTreeView* tree : window->findChildren<QTreeView*>(name)) {
+        if (!tree->isVisible() || qobject_cast<QTreeWidget*>(tree) || !tree->model()) continue;
+        QWidget* tab = tree->parentWidget();
+        while (tab && !qobject_cast<QMdiSubWindow*>(tab)) tab = tab->parentWidget();
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(tab);
+            sub && sub->mdiArea() && sub->mdiArea()->activeSubWindow() != sub)
+          continue;
+        const QAbstractItemModel& model = *tree->model();
+        for (int row = 0; row < model.rowCount(); ++row) {
+          const QVariant state = model.data(model.index(row, 0), Qt::CheckStateRole);
+          std::printf("Line: %s [%s]\n",
+                      model.data(model.index(row, 0), Qt::DisplayRole).toString().toUtf8().constData(),
+                      !state.isValid()                        ? "no box"
+                      : state.toInt() == Qt::Checked          ? "x"
+                      : state.toInt() == Qt::PartiallyChecked ? "-"
+                                                              : " ");
+        }
+        std::fflush(stdout);
+        return true;
+      }
+    }
+    return false;
+  }
+  if (verb == "expand-line") {
+    // As a click on the line's arrow: its children show (also in a modal window).
+    const QString text = QString::fromStdString(rest);
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      if (!window->isVisible()) continue;
+      for (QTreeWidget* tree : window->findChildren<QTreeWidget*>()) {
+        if (!tree->isVisible()) continue;
+        for (int c = 0; c < tree->columnCount(); ++c)
+          for (QTreeWidgetItem* item : tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive, c))
+            if (item->childCount() > 0) {
+              tree->expandItem(item);
+              return true;
+            }
       }
     }
     return false;
@@ -602,9 +643,11 @@ bool TryStep(TScript& AScript, const std::string& ALine) {
     PrintMenus(main->menuBar()->actions(), {});
     return true;
   }
-  if (verb == "menu") {
+  if (verb == "menu" || verb == "menu-over-modal") {
+    // "menu-over-modal": past the modal window shown, as the accessibility bridge, a remote script or a posted
+    // event reaches an entry that the modal window keeps from the mouse and the keys (it runs inside its loop).
     QMainWindow* main = MainWindow();
-    if (!main || QApplication::activeModalWidget()) return false;
+    if (!main || (QApplication::activeModalWidget() != nullptr) != (verb == "menu-over-modal")) return false;
     QStringList path;
     for (const QString& caption : QString::fromStdString(rest).split(QStringLiteral(" > "))) path << caption.trimmed();
     QAction* action = MenuAction(main->menuBar()->actions(), path);
@@ -637,6 +680,9 @@ bool TryStep(TScript& AScript, const std::string& ALine) {
                     modal->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))
                         ? modal->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->text().toUtf8().constData()
                         : modal->windowTitle().toUtf8().constData());
+        // A report's own message (the error report's), one line.
+        if (auto* message = modal->findChild<QLabel*>(QStringLiteral("lbMessage")))
+          std::printf("Message: %s\n", message->text().simplified().toUtf8().constData());
         AScript.Answered = modal;
         QTimer::singleShot(0, button, [button] { button->click(); });
         return true;

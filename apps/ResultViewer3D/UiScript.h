@@ -22,10 +22,13 @@
 //   list                 the shown windows are printed (to write a script)
 //   menus                the main window's menu entries are printed, one path a line
 //   menu A > B > C       the main window's menu entry at that caption path is chosen (captions without "&")
+//   menu-over-modal A > B  while a modal window is shown, the main window's menu entry at that caption path is
+//                        chosen past it, as the accessibility bridge or a remote script reaches it
 //   button NAME          the enabled button or tool-bar entry of that object name in the main window is clicked
 //   views                the main window's view windows are printed, one a line:
 //                        "View: <caption> | maximized=0|1 tabbed=0|1 icon=program|none|other"
-//   answer TEXT          the button of that caption in the modal window shown is clicked (its text printed)
+//   answer TEXT          the button of that caption in the modal window shown is clicked (its text printed; an
+//                        error report's message too: "Message: <text>")
 //   gone NAME            no window of that object name, class name or caption is shown
 //   view-caption TEXT    a view window of the main window has a caption holding TEXT
 //   form-command TEXT    the main window's text command TEXT is run (its answer printed)
@@ -68,6 +71,9 @@
 //   activate-window NAME the shown window of that name becomes the active one (the keyboard's keys go to it)
 //   lines NAME           the lines of the shown tree of that object name are printed, children indented:
 //                        "Line: <text> [x]|[-]|[ ]" (ticked, partly, not), " (grey)" after one that cannot be chosen
+//                        (of a tree over a model of its own, as the active view's model explorer: its top lines);
+//                        then "Lines: whole" when the lines shown fit their column, else "Lines: cut"
+//   expand-line TEXT     the line showing TEXT of a shown tree opens, as a click on its arrow (in a modal window too)
 //   paint-fault NAME     each paint of the shown widget of that object name raises an exception from now on, as
 //                        a fault in its drawing would ("Paint failed: NAME" printed each time)
 //   dismiss CAPTION...   the first of the captions (without "&") that a button of the modal window shown has is

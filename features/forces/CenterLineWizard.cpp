@@ -271,8 +271,9 @@ bool TCenterLineWizardModel::SetActiveTab(int ATabIndex) {
 
 void TCenterLineWizardModel::Accept() {
   if (!OnAccept) return;
+  FAcceptRefused = false;
   OnAccept();
-  SetActiveTab(TabIndex(tpCenterLines));
+  if (!FAcceptRefused) SetActiveTab(TabIndex(tpCenterLines));
 }
 
 void TCenterLineWizardModel::Close() {

@@ -218,8 +218,10 @@ public:
   // hidden toggle TEST_AUTOMATIC_CENTERLINE_FEATURE (read at creation).
   bool ToolBarVisible() const { return FToolBarVisible; }
 
-  // "&Detect": the handler, then the "Center lines" tab; nothing without one.
+  // "&Detect": the handler, then the "Center lines" tab (unless the handler refused); nothing without one.
   void Accept();
+  // Called by the accept handler that detects nothing (it has said why): the wizard stays on its page.
+  void RefuseAccept() { FAcceptRefused = true; }
   // "&Close" and the closing window: the handler decides what happens.
   void Close();
   // Exception "Feature is under construction".
@@ -235,6 +237,7 @@ private:
   std::unique_ptr<TCenterLineWizardStrategy> FStrategy;
   std::vector<TTab> FTabs;
   int FActiveTab = -1;
+  bool FAcceptRefused = false;
   bool FToolBarVisible = false;
 };
 

@@ -295,7 +295,13 @@ void TStateManager::Initialize(TModel* AModel) {
 void TStateManager::rebuildLeaves() {
   TEntityRegistry& registry = Registry();
   TLargeVector<std::uint8_t> previous = std::move(FLeafStates);
-  const bool hadPrevious = FHasScores;
+  bool hadPrevious = FHasScores;
+  // Back from a change that failed part way (to the model shown before it, built anew): each leaf takes the
+  // state it had in its place then, not in the model the failed change left.
+  const bool samePlaces =
+      FPreviousLeavesUnreliable && FShownLeafStates.size() == static_cast<std::size_t>(registry.EntityCount());
+  if (samePlaces) previous = FShownLeafStates;
+  else if (FPreviousLeavesUnreliable) hadPrevious = false;
   FLeafStates.assign(static_cast<std::size_t>(registry.EntityCount()), 0);
   FCollectionStates.clear();
   FHasScores = true;
@@ -315,7 +321,7 @@ void TStateManager::rebuildLeaves() {
     const bool phaseDependent = AEntity->HasPhaseDependentState();
     if (waterLoadsFromCapture && !phaseDependent && dynamic_cast<TWaterLoadEntityAdapter*>(AEntity))
       tracker = TLeafStateTrackerFactory::CreateLeafStateTrackerFor(AEntity, this);
-    else if (!fromPrevious(AEntity->IdxInPreviousPhase(), tracker))
+    else if (!fromPrevious(samePlaces ? AEntity->Idx() : AEntity->IdxInPreviousPhase(), tracker))
       tracker = phaseDependent ? TLeafStateTrackerFactory::CreateLeafStateTrackerFor(AEntity, this)
                                : FGlobalEntityStateTracker.GetStateTracker(AEntity);
     if (!phaseDependent) FGlobalEntityStateTracker.SetStateTracker(AEntity, tracker);
@@ -343,7 +349,9 @@ void TStateManager::rebuildLeaves() {
     const bool onUse = AStore.MakesLeavesOnUse();
     sumLeaves(FLeafStates.data() + AStore.IdxBase(), AStore.Count(), onUse, [&](std::int32_t i) {
       const std::size_t active = (onUse ? AStore.IsActiveAt(i) : AStore.At(i)->IsActive()) ? 1 : 0;
-      const std::int32_t before = hadPrevious ? AStore.IdxInPreviousPhaseOf(i) : -1;
+      const std::int32_t before = !hadPrevious ? -1
+                                  : samePlaces ? AStore.IdxBase() + i
+                                               : AStore.IdxInPreviousPhaseOf(i);
       if (before >= 0 && before < previousCount) return kept[2 * previous[static_cast<std::size_t>(before)] + active];
       return freshPacked[active];
     });
@@ -509,6 +517,14 @@ void TStateManager::OnExplicitUserAction(TEntity* AEntity) {
 }
 
 void TStateManager::OnBeforeStepChange(TModel* AModel, std::int32_t, std::int32_t) {
+  // A change that failed part way may have rebuilt the model for the step it tried: what is kept is what was
+  // shown before it, and the leaves' places in the model before this change say nothing of it.
+  if (FStepChangePending) {
+    FPreviousLeavesUnreliable = true;
+    return;
+  }
+  FStepChangePending = true;
+  FShownLeafStates = FLeafStates;
   if (FUserAppliedWaterloadVisibilityChanges || !FCurrentRootWaterLoadStateMayBePropagated) {
     TEntity* group = AModel ? AModel->WaterloadsGroupEntity() : nullptr;
     auto ordinal = [](TTriState AState) { return static_cast<TStateScore>(AState); };
@@ -533,8 +549,11 @@ void TStateManager::OnBeforeStepChange(TModel* AModel, std::int32_t, std::int32_
 }
 
 void TStateManager::OnStepChanged(TModel* AModel, std::int32_t, std::int32_t) {
+  FStepChangePending = false;
   FHasPreviousStep = true;
   Initialize(AModel);
+  FPreviousLeavesUnreliable = false;
+  FShownLeafStates = {};
   FUserAppliedWaterloadVisibilityChanges = false;
 }
 

@@ -140,7 +140,8 @@ public:
   void Assign(const TStateManager& ASource);
   void CopyEntityStateTrackersFrom(const TStateManager& ASource);
 
-  // The handlers of the project manager's step events.
+  // The handlers of the project manager's step events. The states kept before a change are those shown: a
+  // change that failed (no OnStepChanged after it) leaves them for the next, which goes back to the step shown.
   void OnBeforeStepChange(TModel* AModel, std::int32_t ANewStep, std::int32_t ANewPhase);
   void OnStepChanged(TModel* AModel, std::int32_t AStep, std::int32_t APhase);
   // Notes a change of the water loads' states made by the user.
@@ -201,6 +202,12 @@ private:
   bool FHasScores = false;
   TGlobalEntityStateTracker FGlobalEntityStateTracker{this};
   bool FHasPreviousStep = false;
+  // Between OnBeforeStepChange and OnStepChanged: the states shown are kept.
+  bool FStepChangePending = false;
+  // A change that failed came between: the leaves take the states of their places as shown when it began.
+  bool FPreviousLeavesUnreliable = false;
+  // The leaves' states as shown when the pending change began.
+  TLargeVector<std::uint8_t> FShownLeafStates;
   TMulticastEventNoArgs FOnStateChanged{this};
   bool FStateChanged = false;
   std::int32_t FUpdateCounter = 0;

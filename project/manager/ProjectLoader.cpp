@@ -38,7 +38,10 @@ bool TProjectLoader_Abstract::HasDynamics(const TPhaseDataList& APhaseList) cons
 
 bool TProjectLoader_Abstract::LoadPhases(TPhaseDataList& APhaseDataList) {
   const bool result = FPhaseLoader && FPhaseLoader->PopulatePhases(APhaseDataList);
-  TPhaseDataListOperations(&APhaseDataList).BuildParentReferences();
+  TPhaseDataListOperations operations(&APhaseDataList);
+  operations.BuildParentReferences();
+  // The calculation order of a branched phase tree, which the films follow.
+  operations.CreateOrdering();
   return result;
 }
 

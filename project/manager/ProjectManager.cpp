@@ -377,16 +377,17 @@ void TProjectManager::CreatePhaseResults() {
   FPhaseResults->FixCalcInfo();
   if (loaded) return;
   // A step whose information cannot be read cannot be shown: it is kept as unreadable, and what has been said of
-  // a step before is not said again.
+  // a step before is not said again. Each is said as the Steps box says a step it cannot show.
   std::string unsaid;
   const std::map<std::int32_t, std::string>& failed = FDataLoader->StepResultProblems();
   for (const auto& [step, problem] : failed) {
     if (!UnreadableStepProblem(step).empty()) continue;
     NoteUnreadableStep(step, problem);
-    unsaid += (unsaid.empty() ? "" : "\r\n") + problem;
+    unsaid +=
+        (unsaid.empty() ? "" : "\r\n") + Format(TranslateText(kUnreadableStepText), {step, StepNr()}) + "\n" + problem;
   }
   if (failed.empty()) unsaid = FDataLoader->LoadProblems();
-  if (!unsaid.empty()) ShowInfoMessage(unsaid, TranslateText("Data model status"));
+  if (!unsaid.empty()) ShowInfoMessage(unsaid, TranslateText(kUnreadableStepCaption));
 }
 
 TModel* TProjectManager::GetModel() {

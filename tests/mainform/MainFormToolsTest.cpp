@@ -21,7 +21,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -55,6 +58,7 @@
 #include "visualization/core/OpenGLRenderSettings.h"
 #include "model/datamodel/MshGeometry.h"
 #include "model/GenInfo.h"
+#include "model/PhaseDataList.h"
 
 namespace qvx {
 namespace main_form_tools_test {
@@ -65,6 +69,17 @@ QAction* ItemOf(QMenuBar& ABar, const std::string& AMenu, const std::string& AIt
       for (QAction* action : menu->menu()->actions())
         if (action->text().toStdString() == AItem) return action;
   return nullptr;
+}
+
+// The animation dialog as a user fills it: every step, no turn of the camera, a small picture, the film's name.
+void FillFilmSettings(TFrmAnimationSettings& ADialog, const std::string& AFilm, const char* AWidth,
+                      const char* AHeight) {
+  ADialog.StepFrame().Tree().SelectAll();
+  ADialog.RotateCameraBox()->setChecked(false);
+  ADialog.LockAspectRatioBox()->setChecked(false);
+  ADialog.WidthEdit()->setText(AWidth);
+  ADialog.HeightEdit()->setText(AHeight);
+  ADialog.SetAnimationFilename(AFilm);
 }
 
 class MainFormToolsTest : public ::testing::Test {
@@ -274,13 +289,8 @@ TEST_F(MainFormToolsTest, AFilmLeavesTheViewsAndTheStepAsTheyWere) {
   TFrmAnimationNotification::CreateAnimation(
       &f.View(), *f.View().GetVisualizationData(),
       [&](TFrmAnimationSettings& ADialog) {
-        ADialog.StepFrame().Tree().SelectAll();
-        ADialog.RotateCameraBox()->setChecked(false);
-        ADialog.LockAspectRatioBox()->setChecked(false);
-        ADialog.WidthEdit()->setText("160");
-        ADialog.HeightEdit()->setText("120");
+        FillFilmSettings(ADialog, film, "160", "120");
         ADialog.SetShowAnimation(true);
-        ADialog.SetAnimationFilename(film);
         steps = ADialog.Steps().size();
         return static_cast<int>(QDialog::Accepted);
       },
@@ -311,6 +321,62 @@ TEST_F(MainFormToolsTest, AFilmLeavesTheViewsAndTheStepAsTheyWere) {
     lastFrame.save(QString::fromLocal8Bit(dir) + "/animation_last_frame.png");
   f.RunEvents();
   EXPECT_EQ(f.Form().StepsComboBox()->currentIndex(), shownStep);
+}
+
+// A branched phase tree as the project's files hold it: phases 1 and 2 start from the initial phase, phase 3 from
+// phase 1 (its steps after phase 2's). The film follows the calculation order, 0, 1, 3, 2, not the step numbers.
+TEST_F(MainFormToolsTest, AFilmOfABranchedPhaseTreeFollowsItsCalculationOrder) {
+  const auto branch = [](const std::string& AProjectFile) {
+    const std::filesystem::path vpi = std::filesystem::path(AProjectFile).parent_path() / "box.q3dat" / "data.vpi";
+    std::ifstream in(vpi, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    const auto replace = [&](const std::string& AFrom, const std::string& ATo) {
+      const std::size_t at = text.find(AFrom);
+      ASSERT_NE(at, std::string::npos) << AFrom;
+      text.replace(at, AFrom.size(), ATo);
+    };
+    // Phase 2 keeps steps 3 and 4 and starts from the initial phase; step 5 becomes phase 3, from phase 1.
+    replace("ID=2\r\nPreviousPhase=1", "ID=2\r\nPreviousPhase=0");
+    replace("StartStep=3\r\nEndStep=5", "StartStep=3\r\nEndStep=4");
+    // Phase 2's section (up to the next one) copied as phase 3's.
+    const std::size_t from = text.find("[Phase2]");
+    const std::size_t end = std::min(text.find("\r\n[", from), text.size());
+    std::string third = text.substr(from, end - from);
+    for (const auto& [was, is] :
+         std::vector<std::pair<std::string, std::string>>{{"[Phase2]", "[Phase3]"},
+                                                          {"ID=2", "ID=3"},
+                                                          {"PreviousPhase=0", "PreviousPhase=1"},
+                                                          {"StartStep=3\r\nEndStep=4", "StartStep=5\r\nEndStep=5"},
+                                                          {"[Phase_2]", "[Phase_3]"}})
+      third.replace(third.find(was), was.size(), is);
+    text.insert(end, (end < text.size() ? "" : "\r\n") + third + (end < text.size() ? "\r\n" : ""));
+    std::ofstream(vpi, std::ios::binary) << text;
+  };
+  test::MainWindowFixture f(TSampleKind::skBox, TCallType::cltProjectFile, true, {6, 6, 3}, -1, 3, {}, branch);
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  f.RunEvents();
+  ASSERT_EQ(f.Project()->PhaseList()->Count(), 4) << f.Said();
+  test::ScopedTempFolder folder;
+  std::vector<std::int32_t> filmed;
+  TFrmAnimationNotification::CreateAnimation(
+      &f.View(), *f.View().GetVisualizationData(),
+      [&](TFrmAnimationSettings& ADialog) {
+        FillFilmSettings(ADialog, folder.Path("box.avi"), "80", "60");
+        return static_cast<int>(QDialog::Accepted);
+      },
+      [&](TFrmAnimationNotification& AForm) {
+        AForm.SetTempDir(folder.Path("frames"));
+        AForm.SetFilmOpener([](const std::string&) {});
+        AForm.SetStepLoader([&](const TStep& AStep) {
+          filmed.push_back(AStep.StepNr().FValue);
+          return static_cast<std::int32_t>(f.Project()->SetStepNr(AStep.StepNr().FValue));
+        });
+      });
+  // The frames' loads are the last (a run over the steps to find the legend's range may come first).
+  ASSERT_GE(filmed.size(), 6u) << f.Said();
+  EXPECT_EQ(std::vector<std::int32_t>(filmed.end() - 6, filmed.end()), (std::vector<std::int32_t>{0, 1, 2, 5, 3, 4}))
+      << f.Said();
 }
 
 // "Work directory..." asks for a folder, which becomes the work and current directory and is kept in the

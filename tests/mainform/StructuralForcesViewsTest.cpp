@@ -500,9 +500,12 @@ TEST(StructuralForcesViewsTest, TheWizardSaysThatItsCriteriaTickNoMaterial) {
   TFrmCenterLineWizard& wizard = *piles.Wizard;
   QListWidget& materials = *wizard.CriteriaFrame()->Materials();
   for (int i = 0; i < materials.count(); ++i) ASSERT_EQ(materials.item(i)->checkState(), Qt::Unchecked);
+  const int criteriaPage = wizard.ActiveTab();
   QTest::mouseClick(wizard.DetectButton(), Qt::LeftButton);
   f.RunEvents();
   EXPECT_NE(f.Said().find("No material is ticked on the Criteria page"), std::string::npos) << f.Said();
+  // The wizard stays on the page where a material is to be ticked, not on an empty page of lines.
+  EXPECT_EQ(wizard.ActiveTab(), criteriaPage);
   auto* manager = dynamic_cast<TCenterLinesManager*>(f.Project()->GetCenterLinesManager());
   ASSERT_NE(manager, nullptr);
   EXPECT_EQ(manager->CenterLines().Count(), 0);

@@ -41,8 +41,17 @@
 #   several-projects  three files named on the command line: both projects open, the other file is named
 #   database-route    the box opened from its project database shows its results as on the files route, its
 #                     view and table captioned with the project's name and step
+#   open-twice        the box named on the command line, then opened again from File > Open (its name written
+#                     with "./" in it) and by Ctrl+O: its window is shown and said to be open already, no second
+#                     project
+#   command-cut       a cross section made by the text command: its tool bar as when made from the Tools menu (the
+#                     steps' toggle, the curves manager and the animation enabled) without its tab clicked
+#   dialog-close      a table's Find value and Filter dialogs left open while menus reached past them (as the
+#                     accessibility bridge or a remote script reaches them) close its window, its project and the
+#                     main window: the dialog goes first, the window after it, no crash
 set -eu
 program=$1 writer=$2 pictures=$3 scenario=$4
+support=$(cd "$(dirname "$0")/../support" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$pictures" "$work/home"
@@ -57,7 +66,7 @@ run() {
   status=0
   HOME="$work/home" XDG_CONFIG_HOME="$work/home/config" XDG_DATA_HOME="$work/home/data" \
     QVX_UI_SCRIPT="$script" LIBGL_ALWAYS_SOFTWARE=1 MALLOC_PERTURB_=${MALLOC_PERTURB_:-165} \
-    timeout -k 10 240 "$(dirname "$0")/../support/xvfb-run-private" "$program" --AUTOMATED_TESTS_RUNNING "$@" > "$out" 2> "$err" || status=$?
+    timeout -k 10 240 "$support/xvfb-run-private" "$program" --AUTOMATED_TESTS_RUNNING "$@" > "$out" 2> "$err" || status=$?
   cat "$out" "$err"
   [ "$status" -ne 124 ] || { echo "the program hung (ended by the time limit)"; exit 1; }
   [ "$status" -eq 0 ] || { echo "the program ended with $status"; exit 1; }
@@ -193,6 +202,82 @@ SCRIPT
   picture close-reopen-start
   picture close-reopen
   ;;
+command-cut)
+  cat > "$work/script.txt" <<SCRIPT
+frame
+form-command ACTIVEPROJECT.ADDCROSSSECTIONVIEW "cstHorizontal 1.5"
+view-caption cross section A-A*
+pause 500
+controls
+grab TZirVstMainForm $pictures/command-cut.png
+close TZirVstMainForm
+SCRIPT
+  run "$work/script.txt" "$box"
+  said "Control: tbStepPhases enabled"
+  said "Control: actCurvesManager enabled"
+  ;;
+open-twice)
+  cat > "$work/script.txt" <<SCRIPT
+frame
+view-caption Deformed mesh
+menu File > Open project...
+open-file $work/./box.q3d
+answer OK
+pause 500
+views-count 1
+activate-window TZirVstMainForm
+key Ctrl+O
+open-file $box
+answer OK
+pause 500
+views-count 1
+views
+grab TZirVstMainForm $pictures/open-twice.png
+close TZirVstMainForm
+SCRIPT
+  (cd "$work" && run "$work/script.txt" box.q3d)
+  said 'Asked: The project "box" is open already: its window is shown.'
+  ;;
+dialog-close)
+  # The box opened again from the File menu, its table shown and the table's Find value dialog open.
+  reopen_with_find_open() {
+    printf '%s\n' "menu File > Open project..." "open-file $box" "view-caption Deformed mesh" "menu Tools > Table" \
+      "view-caption Table of total displacements" "menu Tools > Find value" "window TTableSearchForm"
+  }
+  cat > "$work/script.txt" <<SCRIPT
+frame
+menu Tools > Table
+view-caption Table of total displacements
+menu Tools > Find value
+window TTableSearchForm
+grab-screen $pictures/dialog-close-find.png
+menu-over-modal Window > Close window
+gone TTableSearchForm
+views-count 1
+menu Tools > Table
+view-caption Table of total displacements
+menu Tools > Filter
+window TFilterForm
+menu-over-modal File > Close active project
+gone TFilterForm
+views-count 0
+window frmQuickStart
+close frmQuickStart
+pause 500
+$(reopen_with_find_open)
+menu-over-modal File > Close all projects
+gone TTableSearchForm
+views-count 0
+window frmQuickStart
+close frmQuickStart
+pause 500
+$(reopen_with_find_open)
+close TZirVstMainForm
+SCRIPT
+  run "$work/script.txt" "$box"
+  said "Script: gone TFilterForm"
+  picture dialog-close-find
+  ;;
 close-active)
   cat > "$work/script.txt" <<SCRIPT
 frame
@@ -221,7 +306,6 @@ damaged-step)
   # and once in its drop-down: each time said once, the project staying at step 4; then step 3 is shown, the
   # window answering.
   cat > "$work/script.txt" <<SCRIPT
-answer OK
 answer OK
 frame
 view-caption Loading [Phase_2] (2/4), Deformed mesh
@@ -253,6 +337,9 @@ SCRIPT
   run "$work/script.txt" "$box"
   said "data.005\" is damaged"
   said "Asked: Step 5 could not be read; the project is shown at step 4."
+  # One box on opening: the step the project is shown at and why.
+  [ "$(sed -n '1,/^Script: frame/p' "$out" | grep -c '^Asked:')" -eq 1 ] ||
+    { echo "opening the damaged project brought more than one box"; exit 1; }
   said "Combo: cbSteps: Loading [Phase_2] (Step 5 cannot be read; step 4 shown)"
   said "Entry: Step 5 (Loading [Phase_2]) cannot be read (grey)"
   said "Combo: cbSteps: Step 4 (Loading [Phase_2])"
@@ -290,13 +377,18 @@ at = data.index(b"$$UTOT")
 data[at:at + 16] = bytes(range(0xE0, 0xF0))
 open(path, "wb").write(data)
 PY
-  { printf 'answer OK\nanswer OK\n'; python3 "$(dirname "$0")/random_session.py" --seed "$seed" \
+  { printf 'answer OK\n'; python3 "$(dirname "$0")/random_session.py" --seed "$seed" \
       --actions "${QVX_RANDOM_ACTIONS:-120}"; } > "$work/script.txt"
   run "$work/script.txt" "$box"
   not_said "Dismissed: Error"
   not_said "An error occurred"
   if grep -q "Recursive repaint" "$err"; then
     echo "a window painted itself again while it painted (seed $seed)"
+    exit 1
+  fi
+  not_said "Shortcut twice"
+  if grep -q "Ambiguous shortcut" "$err"; then
+    echo "a key had two owners (seed $seed)"
     exit 1
   fi
   echo "random-session: $(grep -c '^Script: ' "$out") steps, $(grep -c '^Skipped: ' "$out") skipped, $(grep -c '^Dismissed: ' "$out") boxes answered (seed $seed)"
@@ -314,11 +406,12 @@ open(path, "wb").write(data)
 PY
   cat > "$work/script.txt" <<SCRIPT
 answer OK
-answer OK
 frame
 menu File > Create animation...
 answer OK
 window FrmAnimationSettings
+expand-line Loading [Phase_2]
+expand-line Excavation [Phase_1]
 lines StepTree
 grab FrmAnimationSettings $pictures/animation-damaged-step.png
 press OK
@@ -331,6 +424,8 @@ SCRIPT
   # Step 5 said at the start, step 2 once when found; neither again.
   [ "$(grep -c "data.005\" is damaged" "$out")" -eq 1 ] || { echo "step 5 was said again"; exit 1; }
   [ "$(grep -c "data.002\" is damaged" "$out")" -eq 1 ] || { echo "step 2 was not said once"; exit 1; }
+  said "Asked: Step 2 cannot be read; the project stays at step 4."
+  said "Lines: whole"
   said "Line:   Step 5 (cannot be read) [ ] (grey)"
   said "Line:   Step 2 (cannot be read) [ ] (grey)"
   said "Line:   Step 4 [x]"
@@ -355,6 +450,7 @@ open(path, "wb").write(data)
 PY
   cat > "$work/script.txt" <<SCRIPT
 frame
+lines ModelExplorer
 button tbStepPhases
 pick cbSteps Step 3
 answer OK
@@ -365,6 +461,7 @@ pick cbSteps Step 3
 answer OK
 pause 500
 views
+lines ModelExplorer
 grab TZirVstMainForm $pictures/garbled-step.png
 menu File > Close all projects
 window frmQuickStart
@@ -383,6 +480,10 @@ SCRIPT
   said "box.q3d (step 005)"
   not_said "(step 003)"
   not_said "Reload step"
+  # The explorer as it was: the refused step ticks nothing.
+  [ "$(grep -c '^Line: Nodes \[ \]' "$out")" -eq 2 ] || { echo "the refused step changed the explorer's nodes"; exit 1; }
+  [ "$(grep -c '^Line: Stress points \[ \]' "$out")" -eq 2 ] ||
+    { echo "the refused step changed the explorer's stress points"; exit 1; }
   # No byte of the damaged header reaches a message.
   if LC_ALL=C grep -n "^Asked:" "$out" | LC_ALL=C grep -q '[^ -~]'; then
     echo "a message quotes the file's bytes"
@@ -414,6 +515,11 @@ SCRIPT
   run "$work/script.txt" "$box"
   [ "$(grep -c "^Paint failed: TableGrid" "$out")" -eq 1 ] || { echo "the failing grid was painted again"; exit 1; }
   [ "$(grep -c "^Asked: Error" "$out")" -eq 1 ] || { echo "the error was not reported once"; exit 1; }
+  # Said as the user sees it: the window by its caption, not an object's name.
+  said 'could not be drawn: it stays blank. List index out of bounds (5)'
+  said 'A part of the window "box - Calculation results, Loading [Phase_2] (2/5), Table of total displacements"'
+  not_said "TableGrid failed"
+
   said "View: box - Calculation results, Loading [Phase_2] (2/5), Table of quality"
   picture paint-fault-report
   picture paint-fault

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Writes a random session of the main window as a user script (see
 apps/ResultViewer3D/UiScript.h): menus, tools, steps (the damaged ones too),
-views and windows opened, activated and closed, in an order drawn from the
-seed. Every action is tried (skipped when the window offers it not at that
+views and windows opened, activated and closed (also while a dialog of theirs
+is open), in an order drawn from the seed. Every action is tried (skipped when the window offers it not at that
 moment); after each, a box it brought is answered once, and then no modal
 window may be left: a box that comes back by itself holds the session up
 until the script's time limit ends it.
@@ -45,6 +45,12 @@ ACTIONS = [
     (2, ["try command set Plot_1.Step Step_{step}"]),
     (2, ["try button btnPan", "try view-drag 0.4 0.4 0.6 0.55"]),
     (2, ["try button btnZoomRes"]),
+    # A table's dialog left open while its window is closed past it (as the accessibility bridge reaches a menu).
+    (2, ["try menu Tools > Find value", "pause 300", "try menu-over-modal Window > Close window"]),
+    (1, ["try menu Tools > Filter", "pause 300", "try menu-over-modal Window > Close window"]),
+    (1, ["try menu Tools > Find value", "pause 300", "try menu-over-modal Tools > Table"]),
+    # Every key has one owner whatever was opened and closed: F10 opens the settings.
+    (1, ["shortcuts", "try activate-window TZirVstMainForm", "try key F10", "pause 500", "try press Cancel"]),
     # A step not known to be damaged is said once before the dialog comes.
     (1, ["try menu File > Create animation...", "pause 500", "try press Cancel", "pause 300", "dismiss OK",
          "pause 500", "try press Cancel"]),

@@ -497,9 +497,9 @@ def damaged_step(args):
         pass
     port = free_port()
     script = os.path.join(work, "script.txt")
-    # The project opens at step 4, said twice (the file, the step shown); then the server's turn.
+    # The project opens at step 4, said in one box (the step shown and why); then the server's turn.
     with open(script, "w") as f:
-        f.write("answer OK\nanswer OK\nframe\nmenu Remote scripting...\nwindow frmRemoteScripting\n"
+        f.write("answer OK\nframe\nmenu Remote scripting...\nwindow frmRemoteScripting\n"
                 "check Serve remote scripting requests on\nspin %d\npress OK\nwait-file %s\npause 500\nviews\n"
                 "combo cbSteps\nclose TZirVstMainForm\n" % (port, done))
     env = dict(os.environ, HOME=os.path.join(work, "home"), XDG_CONFIG_HOME=config,

@@ -139,6 +139,17 @@ TEST_F(MRUFixture, ASubmenuAndSeparatorsAndShortenedCaptions) {
   EXPECT_EQ(File.Items(2).Caption(), "Reopen");
 }
 
+// Two entries whose shortened captions would read the same are shown whole; the others stay short.
+TEST_F(MRUFixture, EntriesThatWouldReadTheSameAreShownWhole) {
+  List.SetMaximum(10);
+  Fill({"/home/user/a/north/dam.q3d", "/home/user/b/north/dam.q3d", "/home/user/projects/dams/east/wall.q3d"});
+  List.SetFileMenu(Exit);
+  List.SetCaptionMeasure([](std::string_view AText) { return static_cast<std::int32_t>(AText.size()); });
+  List.SetMaxCaptionWidth(18);
+  EXPECT_EQ(File.Captions(), (Entries{"&Open project...", "-", "&1 /home/user/a/north/dam.q3d",
+                                      "&2 /home/user/b/north/dam.q3d", "&3 /.../east/wall.q3d", "-", "E&xit"}));
+}
+
 TEST(ShortenPathToWidth, KeepsRootDotsLastFoldersAndTheFileName) {
   const TTextWidthMeasure chars = [](std::string_view AText) { return static_cast<std::int32_t>(AText.size()); };
   const struct {

@@ -209,15 +209,30 @@ void TMRUFileList::RebuildMenu() {
     if (FUseSubmenu) owner->InsertReportEntry(index++, ownEntry("-", 0));
     else owner->InsertReportEntry(at++, ownEntry("-", 0));
   }
-  std::int32_t shown = 0;
+  // The shortened texts of the entries shown; two that would read the same are shown whole, so that the user
+  // tells them apart (the same file name in two folders whose ends look alike).
+  std::vector<std::size_t> listed;
+  std::vector<std::string> texts;
   for (std::size_t i = 0; i < FItems.size(); ++i) {
+    if (FMRUFilter && !FMRUFilter(FItems[i])) continue;
+    listed.push_back(i);
+    texts.push_back(FMaxCaptionWidth != 0 ? ShortenPathToWidth(FItems[i], FMaxCaptionWidth, FMeasure) : FItems[i]);
+  }
+  for (std::size_t a = 0; a < texts.size(); ++a)
+    for (std::size_t b = a + 1; b < texts.size(); ++b)
+      if (texts[a] == texts[b] && FItems[listed[a]] != texts[a]) {
+        texts[a] = FItems[listed[a]];
+        texts[b] = FItems[listed[b]];
+      }
+  std::int32_t shown = 0;
+  for (std::size_t n = 0; n < listed.size(); ++n) {
+    const std::size_t i = listed[n];
     const std::string& entry = FItems[i];
-    if (FMRUFilter && !FMRUFilter(entry)) continue;
     ++shown;
     const std::string number = "&" + std::to_string(shown) + " ";
     std::string caption = number + entry;
     FFullCaptions.push_back(caption);
-    if (FMaxCaptionWidth != 0) caption = number + ShortenPathToWidth(entry, FMaxCaptionWidth, FMeasure);
+    caption = number + texts[n];
     TReportMenuEntryInit init = ownEntry(caption, static_cast<std::int32_t>(i + 1));
     init.OnClick = [this](TMenuEntry& ASender) { ItemClicked(ASender.Tag()); };
     target->InsertReportEntry(at++, std::move(init));

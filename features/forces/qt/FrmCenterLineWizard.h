@@ -130,6 +130,8 @@ public:
 
   // "&Detect": the handler, then the "Center lines" tab; nothing without a handler.
   void SetOnAccept(TWizardEvent AHandler) { FOnAccept = std::move(AHandler); }
+  // From the accept handler that detects nothing (it has said why): the wizard stays on its page.
+  void RefuseAccept() { FModel.RefuseAccept(); }
   // Raised by "&Close" (and Escape) with AClose false, and by the closing
   // window with AClose true; the wizard hides or closes when the handler
   // leaves AClose true. Without a handler the button does nothing.

@@ -133,6 +133,8 @@ void TManipulatorAutomaticCenterLine::Detect() {
     ShowInfoMessage(TranslateText("No material is ticked on the Criteria page: center lines are detected in the "
                                   "volumes of the materials ticked there."),
                     TranslateText("Detect center lines"));
+    // The user stays on the page where a material is ticked.
+    FCenterLineWizard->RefuseAccept();
     return;
   }
   DetectCenterLines(context, criteria, FCenterLineWizard->WizardStrategy());

@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QPainter>
 #include <QPaintEvent>
 #include <QPlainTextEdit>
@@ -18,9 +19,12 @@
 
 #include <algorithm>
 #include <memory>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "core/Translate.h"
+#include "runtime/Format.h"
 #include "platform/os/Prompts.h"
 #include "ui/shell/qt/ShellQtText.h"
 
@@ -69,6 +73,7 @@ TFrmBugReport::TFrmBugReport(TBugReport& AReport, QWidget* AParent) : QDialog(AP
                              QStr(AReport.Report.ExceptionMessage.empty() ? AReport.Report.ExceptionClass
                                                                           : AReport.Report.ExceptionMessage),
                          this);
+  lbMessage->setObjectName(QStringLiteral("lbMessage"));
   lbMessage->setWordWrap(true);
   lbMessage->setTextInteractionFlags(Qt::TextSelectableByMouse);
   meDetails = new QPlainTextEdit(QStr(AReport.BugReportText()), this);
@@ -166,6 +171,28 @@ void UninstallBugReportDialogs() {
   if (auto& filter = bug_report_dialog_detail::filter()) delete filter.data();
 }
 
+namespace bug_report_dialog_detail {
+
+// A fault while a part of a window is painted, said as the user sees it: which window it is (a view by its
+// caption), that the part stays blank, and then the fault itself.
+std::exception_ptr PaintFaultAsSeen(const QWidget& AWidget, const std::exception_ptr& AError) {
+  std::string what;
+  try {
+    std::rethrow_exception(AError);
+  } catch (const std::exception& e) {
+    what = e.what();
+  } catch (...) {}
+  const QWidget* window = &AWidget;
+  while (window && !qobject_cast<const QMdiSubWindow*>(window) && !window->isWindow()) window = window->parentWidget();
+  const std::string caption = window ? window->windowTitle().toStdString() : std::string();
+  std::string text =
+      Format(TranslateText("A part of the window \"%s\" could not be drawn: it stays blank."), {caption});
+  if (!what.empty()) text += "\n" + what;
+  return std::make_exception_ptr(std::runtime_error(text));
+}
+
+}  // namespace bug_report_dialog_detail
+
 bool TQvxApplication::notify(QObject* AReceiver, QEvent* AEvent) {
   const bool paint = AEvent->type() == QEvent::Paint && AReceiver->isWidgetType();
   if (paint) {
@@ -187,8 +214,12 @@ bool TQvxApplication::notify(QObject* AReceiver, QEvent* AEvent) {
       return false;
     }
     // The report comes once the painting under way is over: it must not paint while a paint is in progress.
-    FUnpaintable.emplace_back(static_cast<QWidget*>(AReceiver));
-    QTimer::singleShot(0, this, [error = std::current_exception()] { ShowBugReport(error); });
+    auto* widget = static_cast<QWidget*>(AReceiver);
+    FUnpaintable.emplace_back(widget);
+    QTimer::singleShot(0, this,
+                       [error = bug_report_dialog_detail::PaintFaultAsSeen(*widget, std::current_exception())] {
+                         ShowBugReport(error);
+                       });
     return true;
   }
 }

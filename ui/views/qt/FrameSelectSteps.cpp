@@ -50,6 +50,12 @@ TFrameSelectSteps::TFrameSelectSteps(QWidget* AParent) : QWidget(AParent) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(FView);
+  // A phase opened shows its steps' texts whole ("Step 5 (cannot be read)"): the columns were fitted to the
+  // phases alone.
+  QObject::connect(FView, &QTreeWidget::itemExpanded, this, [this] {
+    for (int c = TStepSelectionTree::colPhaseStep; c < TStepSelectionTree::ColumnCount; ++c)
+      FView->resizeColumnToContents(c);
+  });
   QObject::connect(FView, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* AItem, int AColumn) {
     if (FUpdating || AColumn != TStepSelectionTree::colPhaseStep) return;
     TStepSelectionTree::TNode* node = frame_select_steps::NodeOf(AItem);

@@ -3,6 +3,7 @@
 #include "ui/views/PlotFactory.h"
 #include "ui/views/qt/AnimationNotificationForm.h"
 #include "ui/views/qt/FormHintBox.h"
+#include "ui/views/qt/ModalDialogsAbove.h"
 #include "ui/views/qt/PartialGeometryDialog.h"
 #include "ui/views/qt/FrmVisualizationStructures.h"
 #include "ui/views/qt/NeighbourWindows.h"
@@ -170,7 +171,8 @@ void TFrmMDIViewBase::RepaintWholeArea() {
 
 namespace frm_mdi_view_base {
 
-// Hides the window at once and frees it (with its sub-window) once the event loop has finished the current event.
+// Hides the window at once and frees it (with its sub-window) once the event loop has finished the current event
+// and no modal dialog of the window runs any more.
 void DeleteLater(TFrmMDIViewBase_Virtual* AWindow) {
   auto* view = dynamic_cast<TFrmMDIViewBase*>(AWindow);
   if (!view) {
@@ -182,7 +184,7 @@ void DeleteLater(TFrmMDIViewBase_Virtual* AWindow) {
   outer->hide();
   if (sub)
     if (QMdiArea* area = sub->mdiArea()) area->removeSubWindow(sub);
-  outer->deleteLater();
+  DeleteAfterItsDialogs(outer);
 }
 
 TViewWindowDeleter& PreviousDeleter() {

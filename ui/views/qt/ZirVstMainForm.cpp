@@ -40,6 +40,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <functional>
 #include <filesystem>
 
 #include "runtime/Format.h"
@@ -70,6 +71,7 @@
 #include "ui/views/MainFormCommands.h"
 #include "ui/views/MainFormButtons.h"
 #include "ui/views/ViewWindowRules.h"
+#include "ui/views/ViewMenus.h"
 #include "core/HiddenSettings.h"
 #include "ui/views/qt/FrmVisualization.h"
 #include "ui/views/qt/FrmVisualizationModel.h"
@@ -90,6 +92,35 @@
 namespace qvx {
 
 namespace zir_vst_main_form {
+
+// The boxes that only tell (an OK alone) are kept back while a project is tried, to be shown as they came or
+// folded into the one box of the step the project opens on instead; questions are asked at once.
+class THeldMessages : public IPromptService {
+public:
+  explicit THeldMessages(std::shared_ptr<IPromptService> AShown) : FShown(std::move(AShown)) {}
+  int ShowMessageBox(const TPromptRequest& ARequest) override {
+    if ((ARequest.Flags & MB_TYPEMASK) == MB_OK || !FShown) {
+      FHeld.push_back(ARequest);
+      return IDOK;
+    }
+    return FShown->ShowMessageBox(ARequest);
+  }
+  bool RequiresUiThread() const override { return FShown && FShown->RequiresUiThread(); }
+  TWindowHandle ApplicationWindow() override { return FShown ? FShown->ApplicationWindow() : 0; }
+  std::optional<TWindowHandle> MainFormWindow() override { return FShown ? FShown->MainFormWindow() : std::nullopt; }
+  TWindowHandle ActiveWindow() override { return FShown ? FShown->ActiveWindow() : 0; }
+  // The boxes kept back, shown now.
+  void Show() {
+    std::vector<TPromptRequest> held = std::move(FHeld);
+    FHeld.clear();
+    if (FShown)
+      for (const TPromptRequest& request : held) FShown->ShowMessageBox(request);
+  }
+
+private:
+  std::shared_ptr<IPromptService> FShown;
+  std::vector<TPromptRequest> FHeld;
+};
 
 // The largest request: code, step, length and a name of 255 bytes.
 constexpr qint64 kLargestRequest = 4 + 4 + 1 + 255;
@@ -656,9 +687,27 @@ void TZirVstMainForm::RebuildMenuBar() {
     if (key) removeAction(key);
   FViewKeyActions.clear();
   if (TFrmMDIViewBase* view = ActiveView()) {
-    for (QMenu* menu : view->ViewMenus()) bar->addMenu(menu);
+    // Each key has one owner (Qt runs none of two): the form's own entries keep theirs for the whole window
+    // (F10 for the settings), a view's entry with the same key shows it and takes it only while its menu is open.
+    QList<QKeySequence> own;
+    for (QAction* action : actions()) own << action->shortcuts();
+    const std::function<void(QMenu&)> showOnly = [&](QMenu& AMenu) {
+      for (QAction* action : AMenu.actions()) {
+        if (action->menu()) showOnly(*action->menu());
+        else if (action->shortcutContext() != Qt::WidgetShortcut &&
+                 std::any_of(own.begin(), own.end(), [action](const QKeySequence& AKeys) {
+                   return !AKeys.isEmpty() && action->shortcuts().contains(AKeys);
+                 }))
+          action->setShortcutContext(Qt::WidgetShortcut);
+      }
+    };
+    for (QMenu* menu : view->ViewMenus()) {
+      bar->addMenu(menu);
+      showOnly(*menu);
+    }
     // The view's hidden items answer their keys (Ctrl+I for the stress points) while its menus are the bar's.
     for (QAction* key : view->ViewKeyActions()) {
+      if (own.contains(key->shortcut()) && !key->shortcut().isEmpty()) continue;
       addAction(key);
       FViewKeyActions.emplace_back(key);
     }
@@ -1877,11 +1926,27 @@ std::unique_ptr<TVistarProjectManager> TZirVstMainForm::MakeAndLoadProject(TObje
     project->SetInputLink({});
     return project;
   };
-  // A project that fails to load has shown its own problems. When it was a step of results that could not be read,
-  // the project opens on the nearest step that can be (the same road as every other open), and says which.
-  TReadableStepOpen opened = OpenAtReadableStep(make, ATarget.CallType, ATarget.Step);
-  if (opened.Project && opened.FailedStep >= 0)
-    ShowInfoMessage(opened.FallbackText(), TranslateText("Data model status"));
+  // What the first try tells is kept back: when the project opens on another step, one box says so and why.
+  const std::shared_ptr<IPromptService> shown = GetPromptService();
+  const auto held = std::make_shared<zir_vst_main_form::THeldMessages>(shown);
+  SetPromptService(held);
+  TReadableStepOpen opened;
+  try {
+    // A project that fails to load has its problems held above. When it was a step of results that could not be
+    // read, the project opens on the nearest step that can be (the same road as every other open).
+    opened = OpenAtReadableStep(make, ATarget.CallType, ATarget.Step);
+  } catch (...) {
+    SetPromptService(shown);
+    held->Show();
+    throw;
+  }
+  SetPromptService(shown);
+  if (opened.Project && opened.FailedStep >= 0) {
+    ShowInfoMessage(opened.FallbackText() + (opened.Problems.empty() ? std::string() : "\n" + opened.Problems),
+                    TranslateText("Data model status"));
+    return std::move(opened.Project);
+  }
+  held->Show();
   return std::move(opened.Project);
 }
 
@@ -1889,9 +1954,10 @@ bool TZirVstMainForm::ShowOpenProject(const std::string& AFileName, TCallType AC
   // The projects released since are forgotten.
   std::erase_if(FOpenedFiles,
                 [this](const TOpenedFile& AFile) { return FProjectManagerList->IndexOf(AFile.Project) < 0; });
+  // A project file named alone (as on the command line or from a file manager) opens as calculation results.
   const std::string asked = SameFileKey(AFileName);
   for (const TOpenedFile& file : FOpenedFiles) {
-    if (file.Key != asked || file.CallType != ACallType) continue;
+    if (file.Key != asked || file.CallType != MenuCallType(ACallType)) continue;
     const std::vector<QMdiSubWindow*> windows = ViewWindowsOf(file.Project);
     if (windows.empty()) continue;
     FMdiArea->setActiveSubWindow(windows.back());
@@ -1929,7 +1995,7 @@ bool TZirVstMainForm::CreateProjectManager(const std::string& AFileName, std::in
   AddProject(std::move(project));
   // A new project may have the address of one released before.
   std::erase_if(FOpenedFiles, [opened](const TOpenedFile& AFile) { return AFile.Project == opened; });
-  FOpenedFiles.push_back({opened, SameFileKey(AFileName), ACallType});
+  FOpenedFiles.push_back({opened, SameFileKey(AFileName), MenuCallType(ACallType)});
   // The refresh that followed removes a project that got no view: it is gone then.
   if (FProjectManagerList->IndexOf(opened) < 0) return true;
   std::string home = opened->HomeProjectDirectoryName();
@@ -2033,6 +2099,10 @@ QMdiSubWindow* TZirVstMainForm::ShowViewWindow(TVistarProjectManager& AProject, 
   window->showMaximized();
   FMdiArea->setActiveSubWindow(window);
   AWindow.setFocus();
+  // The area made it the active window before it was kept as the project's, when the form's tools found no
+  // active project: they follow it now (a dialog's closing does so again on the Tools menu's road, a text
+  // command has no such moment).
+  OnActiveFormChanged();
   return window;
 }
 
@@ -2044,7 +2114,9 @@ void TZirVstMainForm::ReleaseViewWindow(QMdiSubWindow* AWindow) {
       list->RemoveView(view);
       return;
     }
-  delete AWindow;
+  AWindow->hide();
+  if (QMdiArea* area = AWindow->mdiArea()) area->removeSubWindow(AWindow);
+  DeleteAfterItsDialogs(AWindow, true);
 }
 
 std::vector<QMdiSubWindow*> TZirVstMainForm::ViewWindowsOf(const TProjectManager* AProject) const {
