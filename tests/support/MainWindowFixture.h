@@ -65,7 +65,8 @@ public:
                              bool AShow = true, decltype(TSampleProjectSpec::Box) ABox = {6, 6, 3},
                              std::int32_t AStep = -1, std::int32_t AStepsInLastPhase = 3, TSamplePile APile = {},
                              const std::function<void(const std::string& AProjectFile)>& ABeforeOpen = {},
-                             bool AStructures = false, bool APrescribedDisplacements = false, bool ADatabase = false)
+                             bool AStructures = false, bool APrescribedDisplacements = false, bool ADatabase = false,
+                             bool AFiles = true)
       : FCommandLine({"@"}) {
     // The framework's materials, as the program opens projects (the classic route is USE_LEGACY_MATERIALS on).
     SetHiddenSetting("USE_LEGACY_MATERIALS", false);
@@ -75,6 +76,8 @@ public:
     spec.Triangles = 20;
     // With ADatabase the project database beside the files, opened on the database route.
     spec.Database = ADatabase;
+    // Without AFiles the database alone: no step files beside it.
+    spec.Files = AFiles || !ADatabase;
     if (ADatabase) SetHiddenSetting("ENABLE_NDM", true);
     spec.StepsInLastPhase = AStepsInLastPhase;
     spec.Pile = APile;
