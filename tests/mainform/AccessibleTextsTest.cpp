@@ -535,6 +535,10 @@ void WalkRoute(TBundledSample ASample, TRoute ARoute, TFindings& findings, TRead
       if (window) {
         const TTitleLines title = window->VisualizationData()->DetermineTitleText();
         AValues["forces view"] = std::vector<std::string>(title.begin(), title.end());
+        // Seen: the forces view of each route, its title with the anchor's force.
+        if (const QByteArray dir = qgetenv("QVX_PICTURE_DIR"); !dir.isEmpty())
+          f.Grab().save(QString::fromUtf8(dir) + "/menu-walk-forces-view-" +
+                        QString::fromUtf8(RouteName(ARoute)).replace(' ', '-') + ".png");
         form.CurrentViewWindow()->close();
         f.RunEvents();
       }
