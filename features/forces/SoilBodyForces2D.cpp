@@ -13,6 +13,7 @@
 #include "model/datamodel/MaterialLookups.h"
 #include "model/datamodel/Materials.h"
 #include "model/datamodel/MshGeometry.h"
+#include "model/datamodel/ResultData.h"
 #include "model/datamodel/ResultFilter.h"
 #include "model/datamodel/SoilElements.h"
 #include "model/datamodel/Structure.h"
@@ -380,9 +381,17 @@ void TSoilBodyForces2D::CollectLoadsAndAnchors(TForceData& AForceData) const {
     addForce(anchor, anchor->FirstNode(), {std::cos(angle) * N, std::sin(angle) * N, 0.0});
   }
   for (TStructure* anchor : FDataModel.GetStructureTypeList(TStructureType::fsNodeToNodeAnchor)) {
-    if (!anchor->Enabled()) continue;
-    const double N = ToPresentation(anchor->Forces().Items(0)->GetResult(TStructureForcesResultType::rtN),
-                                    TQuantityType_DataModel::qtdmForce);
+    if (!anchor->Enabled() || anchor->Nodes().Count() < 2) continue;
+    // The force per anchor, as the anchors' tables give it on every route (a step file keeps it per metre of
+    // width, the database per anchor); results that cannot tell (no anchor material) give the anchor's own record.
+    bool missing = true;
+    TResultData* results = FDataModel.ResultData();
+    double stored = results ? results->GetStructureNodeContourTypeScalar(TContourType::ct2DAnchorForce, anchor,
+                                                                         anchor->Nodes().Items(0), false, &missing)
+                            : NAN;
+    if (missing || !std::isfinite(stored))
+      stored = anchor->Forces().Items(0)->GetResult(TStructureForcesResultType::rtN);
+    const double N = ToPresentation(stored, TQuantityType_DataModel::qtdmForce);
     const TNode a = anchor->Nodes().Items(0);
     const TNode b = anchor->Nodes().Items(1);
     if (IsNodeSelected(a)) addForce(anchor, a, N * (b.Coord() - a.Coord()).Normalized());

@@ -146,9 +146,13 @@ TTitleLines TVisualizationDataForces::DetermineTitleText() const {
   if (!soil.Caption.empty() && soil.Value > 0)
     lines[1] = Format(TranslateText("Maximum soil force is %s %.3f %s"),
                       {soil.Caption, soil.Value, unit(TQuantityType_DataModel::qtdmLinearForce)});
+  // A plane model's anchor force is the force of one anchor (its spacing out of the plane), which the title says.
+  const bool perAnchor = structure.Caption == StructureTypeNames()[TStructureType::fsNodeToNodeAnchor];
   if (!structure.Caption.empty() && structure.Value > 0)
-    lines[2] = Format(TranslateText("Maximum structural force is %s %.3f %s"),
-                      {structure.Caption, structure.Value, unit(TQuantityType_DataModel::qtdmForce)});
+    lines[2] =
+        Format(TranslateText("Maximum structural force is %s %.3f %s"),
+               {structure.Caption, structure.Value,
+                unit(TQuantityType_DataModel::qtdmForce) + (perAnchor ? " " + TranslateText("per anchor") : "")});
   if (!stress.Caption.empty() && stress.Value > 0)
     lines[3] = Format(TranslateText("Maximum stress is %s %.3f %s at node %d"),
                       {stress.Caption, stress.Value, unit(TQuantityType_DataModel::qtdmStress), stress.NodeId});

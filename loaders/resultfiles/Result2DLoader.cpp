@@ -87,6 +87,30 @@ const std::vector<TContourType> VapourFluxTypes = {ctVapourFluxX, ctVapourFluxY,
 const std::vector<TContourType> PlasticHistoryTypes = {
     ctPlasticPointHistoryMohrCoulomb, ctPlasticPointHistoryTensionCutOff, ctPlasticPointHistoryCap,
     ctPlasticPointHistoryHardening,   ctPlasticPointHistoryCapHardening,  ctPlasticPointHistoryLiquefaction};
+const std::vector<TContourType> SaturationTypes = {ctSaturation};
+const std::vector<TContourType> EffectiveSaturationTypes = {ctEffSaturationAsPercentage, ctEffSaturationAsRatio};
+const std::vector<TContourType> RelativePermeabilityTypes = {ctRelPermeability};
+const std::vector<TContourType> GroundwaterFlowTypes = {ctFlowField, ctQx, ctQy, ctQz, ctQn, ctQ1, ctQ2};
+const std::vector<TContourType> HydraulicGradientTypes = {ctHydraulicGradientTot, ctHydraulicGradientx,
+                                                          ctHydraulicGradienty, ctHydraulicGradientz};
+const std::vector<TContourType> IceSaturationTypes = {ctIceSaturationAsRatio, ctIceSaturationAsPercentage};
+const std::vector<TContourType> ActualPermeabilityTypes = {ctActualPermeabilityX, ctActualPermeabilityY,
+                                                           ctActualPermeabilityZ, ctActualPermeability};
+// The pore pressure ratio divides the excess pore pressure by the initial σ'1: it needs both.
+const std::vector<TContourType> InitialSigma1Types = {ctSig1_0};
+const std::vector<TContourType> PorePressureRatioTypes = {ctPorePressureRatio};
+// The overconsolidation ratio compares σ'1 with its largest value reached: without that there is none.
+const std::vector<TContourType> MaxSigma1Types = {ctSigmaEffective1Max, ctOCR1};
+const std::vector<TContourType> ContractionTypes = {ctCtunnel, ctCplanar};
+const std::vector<TContourType> PlateEnvelopeTypes = {ct2DNx_EnvelopeMin, ct2DNx_EnvelopeMax, ct2DNz_EnvelopeMin,
+                                                      ct2DNz_EnvelopeMax, ct2DQ_EnvelopeMin,  ct2DQ_EnvelopeMax,
+                                                      ct2DM_EnvelopeMin,  ct2DM_EnvelopeMax};
+const std::vector<TContourType> AnchorEnvelopeTypes = {ct2DAnchorForceMin, ct2DAnchorForceMax};
+const std::vector<TContourType> PlateRotationTypes = {ctPlateRot2D};
+const std::vector<TContourType> PlateIncrementalRotationTypes = {ctIncPlateRot2D};
+const std::vector<TContourType> SteadyPorePressureTypes = {ctPSteady, ctPSteadyWithSuction};
+// Neither steady nor excess pore pressures: no water pressure at all.
+const std::vector<TContourType> WaterPressureTypes = {ctPWater, ctPActive, ctGWHead, ctSuction, ctEffSuction};
 // The minima of total values are never offered in 2D.
 const std::vector<TContourType> TotalMinimumTypes = {ctUtotMin,  ctVtotMin,  ctAtotMin,  ctAgtotMin,
                                                      ctPUtotMin, ctPVtotMin, ctPAtotMin, ctPAgtotMin};
@@ -95,6 +119,8 @@ const std::vector<TContourType> TotalMinimumTypes = {ctUtotMin,  ctVtotMin,  ctA
 // menus and tables offer none of them.
 const std::vector<TContourType> OutOfPlaneShearTypes = {ctSigyz,  ctSigzx,  ctGamyz,  ctGamzx,
                                                         ctdGamyz, ctdGamzx, ctPGamyz, ctPGamzx};
+// Nor does anything move or flow across its section.
+const std::vector<TContourType> OutOfPlaneTypes = {ctUz, ctQz, ctHydraulicGradientz};
 
 // Per float block of the step file, the lists it carries.
 const std::vector<std::pair<std::string_view, std::vector<const std::vector<TContourType>*>>>& MissingBlockRows() {
@@ -117,6 +143,19 @@ const std::vector<std::pair<std::string_view, std::vector<const std::vector<TCon
       {"FOURIER", {&HeatFlowTypes}},
       {"ACTIVET", {&TemperatureTypes}},
       {"VAPOFLX", {&VapourFluxTypes}},
+      {"DSATURA", {&SaturationTypes}},
+      {"SATEFFE", {&EffectiveSaturationTypes}},
+      {"RELPERM", {&RelativePermeabilityTypes}},
+      {"HYDRGRD", {&HydraulicGradientTypes}},
+      {"THFSATI", {&IceSaturationTypes}},
+      {"KXKYRES", {&ActualPermeabilityTypes}},
+      {"SIG1_0E", {&InitialSigma1Types, &PorePressureRatioTypes}},
+      {"SIG1MAX", {&MaxSigma1Types}},
+      // The force envelopes of the plates and of the node-to-node anchors.
+      {"BMFORMX", {&PlateEnvelopeTypes}},
+      {"FLFORMX", {&AnchorEnvelopeTypes}},
+      {"ROTTOT_", {&PlateRotationTypes}},
+      {"DROTTOT", {&PlateIncrementalRotationTypes}},
   };
   return rows;
 }
@@ -125,9 +164,12 @@ void MarkTypesNotPresent(TResultData& AResultData, const std::vector<TContourTyp
   AResultData.SetContourTypeNotPresent(std::span<const TContourType>(ATypes));
 }
 
+// A 2D step stores no pre-overburden pressure.
+const std::vector<TContourType> NeverStoredTypes = {ctPOP};
+
 // Every list a step without step file cannot show.
-const std::array<const std::vector<TContourType>*, 19>& ListsWithoutStepFile() {
-  static const std::array<const std::vector<TContourType>*, 19> lists = {
+const std::vector<const std::vector<TContourType>*>& ListsWithoutStepFile() {
+  static const std::vector<const std::vector<TContourType>*> lists = {
       &VelocityTypes,
       &DisplacementFieldContourTypes(IncrementalDisplacementGroup),
       &DisplacementFieldContourTypes(PhaseDisplacementGroup),
@@ -146,7 +188,25 @@ const std::array<const std::vector<TContourType>*, 19>& ListsWithoutStepFile() {
       &HeatFlowTypes,
       &TemperatureTypes,
       &VapourFluxTypes,
-      &PlasticHistoryTypes};
+      &PlasticHistoryTypes,
+      &SaturationTypes,
+      &EffectiveSaturationTypes,
+      &RelativePermeabilityTypes,
+      &GroundwaterFlowTypes,
+      &HydraulicGradientTypes,
+      &IceSaturationTypes,
+      &ActualPermeabilityTypes,
+      &InitialSigma1Types,
+      &PorePressureRatioTypes,
+      &MaxSigma1Types,
+      &ContractionTypes,
+      &PlateEnvelopeTypes,
+      &AnchorEnvelopeTypes,
+      &PlateRotationTypes,
+      &PlateIncrementalRotationTypes,
+      &SteadyPorePressureTypes,
+      &WaterPressureTypes,
+      &NeverStoredTypes};
   return lists;
 }
 
@@ -702,6 +762,7 @@ void TResult2DLoader::MarkMissingResults() {
   if (HasErrors()) return;
   MarkTypesNotPresent(*FResultData, TotalMinimumTypes);
   MarkTypesNotPresent(*FResultData, OutOfPlaneShearTypes);
+  MarkTypesNotPresent(*FResultData, OutOfPlaneTypes);
   if (!FXXXBinFile) {
     for (const std::vector<TContourType>* list : ListsWithoutStepFile()) MarkTypesNotPresent(*FResultData, *list);
     return;
@@ -711,6 +772,21 @@ void TResult2DLoader::MarkMissingResults() {
     if (block && block->Count() > 0) continue;
     for (const std::vector<TContourType>* list : lists) MarkTypesNotPresent(*FResultData, *list);
   }
+  MarkTypesNotPresent(*FResultData, NeverStoredTypes);
+  const auto filled = [](TBinaryFile* AFile, const char* AName) {
+    TFloatBlock* block = FloatBlockOf(AFile, AName);
+    return block && block->Count() > 0;
+  };
+  // The flow comes from the step, else from the flow file; the steady pore pressures from the step, else from
+  // the groundwater file; the excess pore pressures are a run of the soil's stresses.
+  // A plate's contraction is read from the step's contraction of plates, else from the contraction per node.
+  if (!filled(FXXXBinFile.get(), "CONTRAC") && !filled(FXXXBinFile.get(), "CONTRRV"))
+    MarkTypesNotPresent(*FResultData, ContractionTypes);
+  if (!filled(FXXXBinFile.get(), "DARCYFL") && !filled(FNXXBinFile.get(), "DARCYFL"))
+    MarkTypesNotPresent(*FResultData, GroundwaterFlowTypes);
+  const bool steady = filled(FXXXBinFile.get(), "WPINIT_") || filled(FWXXBinFile.get(), "WPINIT_");
+  if (!steady) MarkTypesNotPresent(*FResultData, SteadyPorePressureTypes);
+  if (!steady && !filled(FXXXBinFile.get(), "SOILSTP")) MarkTypesNotPresent(*FResultData, WaterPressureTypes);
   if (TIntegerBlock* history = IntegerBlockOf(FXXXBinFile.get(), "IPLHIST"); history && history->Count() > 0) return;
   MarkTypesNotPresent(*FResultData, PlasticHistoryTypes);
 }

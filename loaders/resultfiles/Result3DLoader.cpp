@@ -51,8 +51,8 @@ struct TMissingRow {
   std::vector<TContourType> Types;
 };
 
-const std::array<TMissingRow, 20>& MissingRows() {
-  static const std::array<TMissingRow, 20> rows{{
+const std::array<TMissingRow, 30>& MissingRows() {
+  static const std::array<TMissingRow, 30> rows{{
       // Increments and phase displacements a step does not store are no zeros, nor are the strains of them.
       {{"DUTOT__", ""}, DisplacementFieldContourTypes(IncrementalDisplacementGroup)},
       {{"DUTOTPH", ""}, DisplacementFieldContourTypes(PhaseDisplacementGroup)},
@@ -74,10 +74,24 @@ const std::array<TMissingRow, 20>& MissingRows() {
       {{"PHWPACT", ""}, {ctPActivePhase}},
       {{"FLOWEPP", ""}, {ctQEPP, ctQEPPx, ctQEPPy, ctQEPPz}},
       {{"BMFORNX", "BMFORMX"}, Plate3DForceEnvelopeTypes()},
-      {{"KXKYRES", ""}, {ctActualPermeabilityX, ctActualPermeabilityY, ctActualPermeabilityZ}},
+      {{"KXKYRES", ""}, {ctActualPermeabilityX, ctActualPermeabilityY, ctActualPermeabilityZ, ctActualPermeability}},
       {{"VAPOFLX", ""}, {ctVapourFluxX, ctVapourFluxY, ctVapourFluxZ, ctVapourFluxTot}},
       {{"FOURIER", ""}, {ctQtx, ctQty, ctQtz, ctQtTot}},
       {{"ACTIVET", ""}, {ctTemperature}},
+      // The soil's saturations, flow and permeability, each with the block it is read from.
+      {{"DSATURA", ""}, {ctSaturation}},
+      {{"SATEFFE", ""}, {ctEffSaturationAsPercentage, ctEffSaturationAsRatio}},
+      {{"RELPERM", ""}, {ctRelPermeability}},
+      {{"DARCYFL", ""}, {ctFlowField, ctQx, ctQy, ctQz, ctQn, ctQ1, ctQ2}},
+      {{"HYDRGRD", ""}, {ctHydraulicGradientTot, ctHydraulicGradientx, ctHydraulicGradienty, ctHydraulicGradientz}},
+      // The pore pressure ratio divides the excess pore pressure by the initial σ'1: it needs both.
+      {{"SIG_WP0", ""}, {ctPExcess, ctPorePressureRatio}},
+      {{"SIG1_0E", ""}, {ctSig1_0, ctPorePressureRatio}},
+      // The overconsolidation ratio compares σ'1 with its largest value reached: without that there is none.
+      {{"SIG1MAX", ""}, {ctSigmaEffective1Max, ctOCR1}},
+      // A 3D step stores neither the ice saturation nor the pre-overburden pressure.
+      {{"", ""}, {ctIceSaturationAsRatio, ctIceSaturationAsPercentage}},
+      {{"", ""}, {ctPOP}},
   }};
   return rows;
 }
@@ -651,6 +665,17 @@ void TResult3DLoader::MarkMissingResults() {
   };
   for (const TMissingRow& row : MissingRows())
     if (!FXXXBinFile || (missing(row.Blocks[0]) && missing(row.Blocks[1]))) MarkNotPresent(*FResultData, row.Types);
+  // The steady pore pressures come from the step, else from the groundwater file's nodes; without them and without
+  // excess pore pressures the step holds no water pressure at all.
+  TFloatBlock* nodalSteady = FloatBlockOf(FWXXBinFile.get(), "FSWPRES");
+  const bool steady = (FXXXBinFile && !missing("WPINIT_")) || (nodalSteady && nodalSteady->Count() > 0);
+  if (!steady) MarkNotPresent(*FResultData, {ctPSteady, ctPSteadyWithSuction});
+  // A plate's contraction: the phase's tunnel contraction or the step's per node.
+  TFloatBlock* tunnel = FloatBlockOf(FLXXBinFile.get(), "TUNCONT");
+  if ((!FXXXBinFile || missing("CONTRRV")) && !(tunnel && tunnel->Count() > 0))
+    MarkNotPresent(*FResultData, {ctCtunnel, ctCplanar});
+  if (!steady && (!FXXXBinFile || missing("SIG_WP0")))
+    MarkNotPresent(*FResultData, {ctPWater, ctPActive, ctGWHead, ctSuction, ctEffSuction});
   if (TIntegerBlock* history = IntegerBlockOf(FXXXBinFile.get(), "IPLHIST"); history && history->Count() > 0) return;
   MarkNotPresent(*FResultData, {ctPlasticPointHistoryMohrCoulomb, ctPlasticPointHistoryTensionCutOff,
                                 ctPlasticPointHistoryCap, ctPlasticPointHistoryHardening,

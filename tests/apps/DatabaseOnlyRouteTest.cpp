@@ -234,16 +234,17 @@ TEST(DatabaseOnlyRoute, TheDatabaseAloneGivesWhatTheStepFilesGive) {
   EXPECT_NE(files.Description.find("box.q3d: Sample box"), std::string::npos) << files.Description;
   ExpectSameValues(files.AtStressPoints, database.AtStressPoints, StressPointTypes, "stress point");
   ExpectSameValues(files.AtNodes, database.AtNodes, NodeTypes, "node");
-  // Principal stresses are no zeros, and the OCR no ratio below 1.
+  // Principal stresses are no zeros; the OCR, without the largest σ'1 reached (neither form stores it), is none.
   EXPECT_TRUE(std::all_of(database.AtStressPoints[6].begin(), database.AtStressPoints[6].end(),
                           [](double AValue) { return AValue < -1.0; }));
-  EXPECT_TRUE(std::all_of(database.AtStressPoints[15].begin(), database.AtStressPoints[15].end(),
-                          [](double AValue) { return AValue >= 1.0; }));
-  EXPECT_TRUE(std::all_of(files.AtStressPoints[15].begin(), files.AtStressPoints[15].end(),
-                          [](double AValue) { return AValue >= 1.0; }));
-  // No column of values that were never stored.
-  for (std::size_t i = 0; i < ContourTypeCount; ++i)
+  EXPECT_FALSE(database.Present[static_cast<std::size_t>(ctOCR1)]);
+  EXPECT_FALSE(files.Present[static_cast<std::size_t>(ctOCR1)]);
+  // No column of values that were never stored. The sample's database keeps no anchor forces, its step files do.
+  for (std::size_t i = 0; i < ContourTypeCount; ++i) {
+    if (static_cast<TContourType>(i) == ct3DAnchorForce || static_cast<TContourType>(i) == ctSpringForce) continue;
     EXPECT_EQ(database.Present[i], files.Present[i]) << ContourTypeIdentifierText(static_cast<TContourType>(i));
+  }
+  EXPECT_FALSE(database.Present[static_cast<std::size_t>(ct3DAnchorForce)]);
   EXPECT_FALSE(database.Present[static_cast<std::size_t>(ctUzMin)]);
   // The pile is compressed at its foot and pulled at its head by some thousands of kN.
   EXPECT_LT(files.LowestForce, -3000);

@@ -12,6 +12,9 @@
 #include <QTimer>
 #include <QWheelEvent>
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -21,6 +24,8 @@
 
 #include "features/curves/Graph.h"
 #include "features/curves/paths/TableDataCSCurves.h"
+#include "features/tables/base/TableColumn.h"
+#include "features/tables/base/TableManager.h"
 #include "features/curves/qt/FrmCSCurves.h"
 #include "features/curves/qt/FrmCurvesChart.h"
 #include "features/curves/qt/FrmCurvesOptions.h"
@@ -122,6 +127,21 @@ TEST_F(CsCurvesWindow, TheStepsCurvesAreDrawnAndTheMenusActOnThem) {
   ASSERT_NE(table, nullptr);
   EXPECT_GT(table->RowList(0).Count(), 0);
   EXPECT_EQ(table->TableManager(0)->ColumnList().Count(), 8);
+  // Its cells read as the rows' values (the lengths along the cut, each step's values), as shown and copied.
+  const TColumnList& columns = table->TableManager(0)->ColumnList();
+  for (int c = 1; c < columns.Count(); ++c)
+    for (int row = 0; row < columns[c]->Count(); ++row) {
+      const double value = columns[c]->GetAsDouble(row);
+      const double power = std::pow(10.0, columns[c]->ColumnFormatter()->GetDoubleExpFactor());
+      if (!std::isfinite(value)) continue;
+      // The user's number format may write a decimal comma.
+      std::string text = columns[c]->GetAsString(row);
+      std::replace(text.begin(), text.end(), ',', '.');
+      double shown = NAN;
+      std::from_chars(text.data(), text.data() + text.size(), shown);
+      EXPECT_NEAR(shown * power, value, 1e-3 * power + 1e-9 * std::fabs(value))
+          << columns[c]->Header() << " row " << row;
+    }
   // Legend and hints in both menus.
   window.MainMenuAction({"&View", "Legend"})->trigger();
   EXPECT_FALSE(window.Chart().ShowLegend());

@@ -337,7 +337,8 @@ TEST(CrossSectionViewsTest, ResultEntriesFollowTheSoilModelsParametersAndPhaseIn
     const TMenuEntry& menu = window->MainMenuEntries();
     EXPECT_TRUE(ReportEntryShown(menu, "σ'_xx#"));
     EXPECT_TRUE(ReportEntryShown(menu, "p_eq#"));
-    EXPECT_TRUE(ReportEntryShown(menu, "POP"));
+    // The initial conditions' POP is no value the step files hold: it stays unoffered.
+    EXPECT_FALSE(ReportEntryShown(menu, "POP"));
     // One entry per state parameter, tagged with its index, named by the data model.
     ASSERT_TRUE(ReportEntryShown(menu, "Void ratio"));
     EXPECT_EQ(ReportEntry(menu, "Void ratio")->Tag(), 0);

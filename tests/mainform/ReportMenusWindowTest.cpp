@@ -179,8 +179,9 @@ TEST(ReportMenusWindowTest, TheBoxsMenusHoldEveryReportTheCatalogueOffersAndEach
     EXPECT_TRUE(inMenus.count(&item)) << "no entry for " << item.FID << " " << item.FDescription;
   }
   EXPECT_EQ(shown.size(), reports);
-  // The box's calculated step offers most of the catalogue: not its increments, nor measures its soil lacks.
-  EXPECT_GT(reports, 80u);
+  // The box's calculated step offers much of the catalogue: not its increments, nor measures its soil lacks, nor
+  // the pore pressures, flow and saturations its step files do not hold.
+  EXPECT_GT(reports, 60u);
 
   // Each entry opens its report: a picture becomes the view's, a table opens in a window of its own.
   TZirVstMainForm& form = f.Form();
@@ -212,7 +213,7 @@ TEST(ReportMenusWindowTest, TheBoxsMenusHoldEveryReportTheCatalogueOffersAndEach
     f.RunEvents();
   }
   EXPECT_GT(pictures, 50u);
-  EXPECT_GT(tables, 10u);
+  EXPECT_GT(tables, 5u);
 }
 
 // The report entries of the view's "F&orces" menu that a user reaches.

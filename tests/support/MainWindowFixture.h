@@ -76,6 +76,8 @@ public:
     spec.Triangles = 20;
     // With ADatabase the project database beside the files, opened on the database route.
     spec.Database = ADatabase;
+    // Without AFiles the database alone: no step files beside it.
+    spec.Files = AFiles || !ADatabase;
     if (ADatabase) SetHiddenSetting("ENABLE_NDM", true);
     // Without AFiles the database alone (no step files beside it).
     spec.Files = AFiles;

@@ -176,7 +176,8 @@ int TColumnDataAdaptorDouble::Compare(const void* AItem1, const void* AItem2) co
 std::string TColumnDataAdaptorDouble::AsString(const void* AItem) const {
   if (!AItem) return {};
   const TColumnFormatter* formatter = ColumnFormatter();
-  const double value = *static_cast<const double*>(AItem);
+  // The item's value as the adaptor reads it: an adaptor of rows of its own (not plain doubles) reads them there.
+  const double value = AsDouble(AItem);
   if (!formatter) return FloatToStr(value);
   return formatter->DoubleAsString(value);
 }

@@ -31,8 +31,21 @@ void TTableConstructor::Construct(TTableManager* ATableManager, TDataModel* ADat
   FillTable();
   FTableManager->CalculateExpFactors();
   AfterFill();
+  HideColumnsWithoutValues();
   FState = TranslateText("Fill complete");
   DoProgress(100, 100);
+}
+
+void TTableConstructor::HideColumnsWithoutValues() {
+  const std::string missing = TranslateText("N/A");
+  TColumnList& columns = FTableManager->ColumnList();
+  for (int i = 0; i < columns.Count(); ++i) {
+    TColumn* column = columns[i];
+    if (!column || column->Width() == 0 || column->Count() == 0) continue;
+    bool held = false;
+    for (int row = 0; row < column->Count() && !held; ++row) held = column->GetAsString(row) != missing;
+    if (!held) column->SetWidth(0);
+  }
 }
 
 void TTableConstructor::DoProgress(std::int64_t AC, std::int64_t AT) {

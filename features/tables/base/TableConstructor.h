@@ -76,6 +76,8 @@ protected:
   virtual void InitializeCaption() = 0;
   virtual void CreateColumns() = 0;
   virtual void AfterFill() {}
+  // A column none of whose rows holds a value (each reads "N/A": the project does not hold it) is not shown.
+  void HideColumnsWithoutValues();
   // Gives the column the adaptor's unit when it has none (trimmed, except that
   // a single blank stays) and appends it to the manager's columns, which own it.
   // Returns the column.

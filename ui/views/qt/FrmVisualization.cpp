@@ -56,6 +56,7 @@
 #include "model/datamodel/ElementSides.h"
 #include "model/datamodel/EntityModel.h"
 #include "model/datamodel/NodeStressPoints.h"
+#include "model/datamodel/ResultData.h"
 #include "model/datamodel/EntityStates.h"
 #include "model/datamodel/MshGeometry.h"
 #include "model/datamodel/Structure.h"
@@ -1394,8 +1395,13 @@ TViewMenuContext TFrmVisualization::MenuContext() const {
     TStructureTypeSet kinds;
     for (const TStructure* structure : model->StructureList())
       if (structure) kinds.Include(structure->StructureType());
-    context.HasFixedEndAnchorsOrPointSupports = kinds.Contains(fsFixedAnchor) || kinds.Contains(fsPointSupport);
-    context.HasNodeToNodeAnchors = kinds.Contains(fsNodeToNodeAnchor);
+    // An anchors' table is offered where the step holds the anchors' forces (its one column of results).
+    const TResultData* results = model->ResultData();
+    const auto held = [results](TContourType AType) { return !results || results->IsContourTypePresent(AType); };
+    context.HasFixedEndAnchorsOrPointSupports =
+        kinds.Contains(fsFixedAnchor) || (kinds.Contains(fsPointSupport) && held(TContourType::ctSpringForce));
+    context.HasNodeToNodeAnchors = kinds.Contains(fsNodeToNodeAnchor) &&
+                                   held(model->Is3D() ? TContourType::ct3DAnchorForce : TContourType::ct2DAnchorForce);
     context.HasWells = kinds.Contains(fsWell);
     context.HasDrains = kinds.Contains(fsDrain) || kinds.Contains(fsSurfaceDrain);
     context.HasAddedMasses = kinds.Contains(fsAddedMass);
