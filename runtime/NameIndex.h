@@ -117,8 +117,8 @@ private:
 };
 
 // The bytes of names this thread's name indexes have hashed or compared so far
-// (and the lookups of names that count theirs alike): what a test of their cost
-// counts.
+// (and the lookups and copies of names that count theirs alike): what a test of
+// their cost counts.
 inline std::uint64_t& NameBytesRead() noexcept {
   thread_local std::uint64_t bytes = 0;
   return bytes;

@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <climits>
+#include <cstdint>
+#include <unordered_map>
 
 #include "core/CachedCast.h"
 #include "core/Translate.h"
@@ -113,6 +115,22 @@ void THPQvxObject::CheckVersion(TQvxObject* AObject, THierarchicStorage& AStorag
 
 const ClassInfo* THPQvxObjectList::SupportedClass() const { return &TQvxObjectList::StaticClassType(); }
 
+namespace base_object_persisters {
+
+// The class a child's name names, looked up once for all the children that share one kept name: a file may give
+// thousands of children one long name by its position, and a lookup for each cost their number times its length.
+template <class F>
+const TQvxObjectClass* classOfChild(THierarchicStorage& AChild,
+                                    std::unordered_map<std::int64_t, const TQvxObjectClass*>& AKnown,
+                                    const F& ALookup) {
+  const std::int64_t key = AChild.SharedNameKey();
+  if (key < 0) return ALookup();
+  if (const auto found = AKnown.find(key); found != AKnown.end()) return found->second;
+  return AKnown.emplace(key, ALookup()).first->second;
+}
+
+}  // namespace base_object_persisters
+
 const TQvxObjectClass* THPQvxObjectList::GetItemClass(THierarchicStorage& AChildStorage) {
   return TQvxObjectClassRegistry::GetClassByTypeName(AChildStorage.GetName());
 }
@@ -141,6 +159,8 @@ void THPQvxObjectList::DoLoadObject(TObject* AObject, THierarchicStorage& AStora
   THPQvxObject::DoLoadObject(AObject, AStorage, AErrors);
   auto* list = static_cast<TQvxObjectList*>(AObject);
   list->Clear();
+  // Children that share one kept name are of one class (the item classes go by the name alone).
+  std::unordered_map<std::int64_t, const TQvxObjectClass*> classes;
   for (int i = 0; i < AStorage.GetChildCount(); ++i) {
     THierarchicStorage& child = *AStorage.GetChildByIndex(i);
     if (!list->OwnsObjects()) {
@@ -148,14 +168,17 @@ void THPQvxObjectList::DoLoadObject(TObject* AObject, THierarchicStorage& AStora
       list->Add(dynamic_cast<TQvxObject*>(list->DefaultUIDRegister()->Get(id)));
       continue;
     }
-    const TQvxObjectClass* itemClass = GetItemClass(child);
+    const TQvxObjectClass* itemClass =
+        base_object_persisters::classOfChild(child, classes, [&] { return GetItemClass(child); });
     if (!itemClass) {
+      // A long name is cut short: each such child would otherwise keep a copy of it in the warnings.
       if (!AErrors)
         throw Exception(Format(
             "Unknown object type in %s: %s. Perhaps the class was not registered or the appropriate unit was not "
             "included in the executable?",
-            {AStorage.GetName(), child.GetName()}));
-      AErrors->AddError(hresWarning, Format(TranslateText("Encountered unknown object type: %s."), {child.GetName()}),
+            {AStorage.NameForMessage(), child.NameForMessage()}));
+      AErrors->AddError(hresWarning,
+                        Format(TranslateText("Encountered unknown object type: %s."), {child.NameForMessage()}),
                         list->GetName(), list, nullptr);
       continue;
     }
@@ -302,11 +325,12 @@ void THPQvxSettings::DoPersistObject(TObject* AObject, THierarchicStorage& AStor
 void THPQvxSettings::DoLoadObject(TObject* AObject, THierarchicStorage& AStorage, THPReadErrorList* AErrors) {
   THPQvxObject::DoLoadObject(AObject, AStorage, AErrors);
   auto* settings = static_cast<TQvxSettings*>(AObject);
+  std::unordered_map<std::int64_t, const TQvxObjectClass*> classes;
   for (int i = 0; i < AStorage.GetChildCount(); ++i) {
     THierarchicStorage& child = *AStorage.GetChildByIndex(i);
     // Children of kinds this program does not know are skipped.
-    const auto* propertyClass =
-        dynamic_cast<const TQvxIntrinsicPropertyClass*>(TQvxObjectClassRegistry::GetClassByTypeName(child.GetName()));
+    const auto* propertyClass = dynamic_cast<const TQvxIntrinsicPropertyClass*>(base_object_persisters::classOfChild(
+        child, classes, [&] { return TQvxObjectClassRegistry::GetClassByTypeName(child.GetName()); }));
     if (!propertyClass) continue;
     const std::string name = child.GetNamedValue("Name");
     if (TQvxIntrinsicPropertyDeclaration::MakeCleanName(name).empty()) continue;

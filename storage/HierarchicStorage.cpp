@@ -148,6 +148,17 @@ THierarchicStorage* THierarchicStorage::GetChildByName(std::string_view AName) {
 
 bool THierarchicStorage::HasName(std::string_view AName) { return SameTextAscii(GetName(), AName); }
 
+std::size_t THierarchicStorage::GetNameLength() { return GetName().size(); }
+
+std::string THierarchicStorage::GetNameStart(std::size_t ACount) { return GetName().substr(0, ACount); }
+
+std::string THierarchicStorage::NameForMessage() {
+  constexpr std::size_t kShown = 64;
+  const std::size_t length = GetNameLength();
+  if (length <= kShown) return GetName();
+  return GetNameStart(kShown) + "... (" + std::to_string(length) + " characters)";
+}
+
 void THierarchicStorage::RemoveChild(THierarchicStorage* AChild) {
   auto it = std::find_if(FChildren.begin(), FChildren.end(), [&](const auto& c) { return c.get() == AChild; });
   if (it != FChildren.end()) FChildren.erase(it);

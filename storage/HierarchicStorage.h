@@ -126,6 +126,15 @@ public:
   virtual void SetName(const std::string& AName);
   // Whether the node's name equals AName without regard to ASCII case.
   virtual bool HasName(std::string_view AName);
+  // The length of the node's name, and its first ACount characters: what a caller needs of a long name without a
+  // copy of all of it (a back end that keeps the name answers without one).
+  virtual std::size_t GetNameLength();
+  virtual std::string GetNameStart(std::size_t ACount);
+  // The name for a message: the name itself, or when longer than 64 characters its first 64 and its length.
+  std::string NameForMessage();
+  // A number that nodes of one tree share only when they share one kept name (a back end may keep each name once
+  // and let many nodes name it by its position), or -1 where each node keeps a name of its own.
+  virtual std::int64_t SharedNameKey() { return -1; }
 
   // --- Named values ------------------------------------------------------------
 

@@ -204,7 +204,22 @@ public:
 
   std::string GetName(THSQvxBinaryXML& AStorage) override {
     if (ElementPos(AStorage) < 0 || FStorageData->FElements.Size64() == 0) return std::string();
-    return FStorageData->CachedNameCaseInsensitive(ReadElementRecord(AStorage).NamePos);
+    const std::string& name = FStorageData->CachedNameCaseInsensitive(ReadElementRecord(AStorage).NamePos);
+    NameBytesRead() += name.size();  // the copy handed out
+    return name;
+  }
+
+  std::size_t GetNameLength(THSQvxBinaryXML& AStorage) override {
+    if (ElementPos(AStorage) < 0 || FStorageData->FElements.Size64() == 0) return 0;
+    return FStorageData->CachedNameCaseInsensitive(ReadElementRecord(AStorage).NamePos).size();
+  }
+
+  std::string GetNameStart(THSQvxBinaryXML& AStorage, std::size_t ACount) override {
+    if (ElementPos(AStorage) < 0 || FStorageData->FElements.Size64() == 0) return std::string();
+    const std::string& name = FStorageData->CachedNameCaseInsensitive(ReadElementRecord(AStorage).NamePos);
+    std::string start = name.substr(0, ACount);
+    NameBytesRead() += start.size();
+    return start;
   }
 
   // Compared where the name is kept: a node's children are looked up by name
@@ -891,6 +906,18 @@ std::string THSQvxBinaryXML::GetName() {
 
 bool THSQvxBinaryXML::HasName(std::string_view AName) {
   return read([&] { return FStrategy->HasName(*this, AName); });
+}
+
+std::size_t THSQvxBinaryXML::GetNameLength() {
+  return read([&] { return FStrategy->GetNameLength(*this); });
+}
+
+std::string THSQvxBinaryXML::GetNameStart(std::size_t ACount) {
+  return read([&] { return FStrategy->GetNameStart(*this, ACount); });
+}
+
+std::int64_t THSQvxBinaryXML::SharedNameKey() {
+  return read([&] { return FStrategy->NamePosition(*this); });
 }
 
 THierarchicStorage* THSQvxBinaryXML::GetChildByName(std::string_view AName) {

@@ -50,6 +50,11 @@ public:
   virtual bool HasName(THSQvxBinaryXML& AStorage, std::string_view AName);
   // Where the node's name is kept in the tree's names (nodes of one position share one name), or -1: not known.
   virtual std::int64_t NamePosition(THSQvxBinaryXML&) { return -1; }
+  // The length of GetName and its first ACount characters.
+  virtual std::size_t GetNameLength(THSQvxBinaryXML& AStorage) { return GetName(AStorage).size(); }
+  virtual std::string GetNameStart(THSQvxBinaryXML& AStorage, std::size_t ACount) {
+    return GetName(AStorage).substr(0, ACount);
+  }
   virtual int GetNamedValuesCount(THSQvxBinaryXML& AStorage) = 0;
   virtual TStorageValueType GetValueType(THSQvxBinaryXML& AStorage) = 0;
   virtual void LoadFromStream(THSQvxBinaryXML& AStorage, TStream& AStream, const std::string& AFileName) = 0;
@@ -137,6 +142,11 @@ public:
   void Clear() override;
   std::string GetName() override;
   bool HasName(std::string_view AName) override;
+  // Answered from the name kept once for the tree, without a copy of it.
+  std::size_t GetNameLength() override;
+  std::string GetNameStart(std::size_t ACount) override;
+  // Where the name is kept in the tree's names: children of one position share one name.
+  std::int64_t SharedNameKey() override;
   // Children that share a name by its position are compared with AName once, not once each.
   THierarchicStorage* GetChildByName(std::string_view AName) override;
   // Refused: "This storage type does not support SetName functionality, ...".

@@ -10,6 +10,9 @@
 #include "materials/framework/core/MaterialXFiles.h"
 #include "materials/framework/core/MaterialXPersisters.h"
 #include "runtime/AsciiText.h"
+#include "runtime/NameIndex.h"
+#include "tests/support/CountingAllocator.h"
+#include "tests/support/GrowthRatio.h"
 #include "tests/support/MaterialXFiles.h"
 #include "tests/support/TestChecks.h"
 
@@ -393,6 +396,45 @@ TEST(MaterialXPersistence, ChildrenOfTheWrongKindAreSkippedWithAWarning) {
   int warnings = 0;
   for (int i = 0; i < errors.Count(); ++i) warnings += errors.Items(i).Severity() == hresWarning ? 1 : 0;
   EXPECT_GE(warnings, 2);
+}
+
+// A file may give many children one long name by its position (a writer keeps each name once): n children of an
+// n-letter name no class has in the list, in a stored collection and in the stored construction parameters. Each
+// child in the list is warned of with the name cut short, and reading costs about as many bytes of names, and of
+// memory, as the file holds (counted at n, 2n and 4n; a copy of the name for each child cost n times n).
+TEST(MaterialXPersistence, ChildrenSharingOneLongNameAreReadWithoutACopyOfItEach) {
+  MaterialXFilesFixture files;
+  QvxPtr<TQvxMaterialXList> list = files.SampleList();
+  list->GetMaterialX(1)->EnsureConstructionParametersExist();
+  const std::string stiffnessType =
+      TMXPropertyCollection_Soil_Persistent_Stiffness::StaticClassType().GetObjectTypeName();
+  THPReadErrorList errors;
+  const auto work = [&](std::size_t n) -> std::uint64_t {
+    const std::string file = files.WriteDamaged(*list, [&](THierarchicStorage& AList) {
+      THierarchicStorage* stiffness = FindChild(*AList.GetChildByIndex(0), stiffnessType);
+      THierarchicStorage* construction = AList.GetChildByIndex(1)->GetChildByName("ConstructionParameters");
+      ASSERT_NE(stiffness, nullptr);
+      ASSERT_NE(construction, nullptr);
+      for (std::size_t i = 0; i < n; ++i) {
+        AList.AddChild("T" + std::string(n, 'x'));
+        stiffness->AddChild(std::string(n, 'p'))->SetValueAsDouble(1.0);
+        construction->AddChild(std::string(n, 'q'))->SetValueAsDouble(1.0);
+      }
+    });
+    errors.Clear();
+    const std::uint64_t before = NameBytesRead();
+    test::counting_allocator::StartCounting();
+    QvxPtr<TQvxMaterialXList> loaded = files.Load(file, &errors);
+    const std::uint64_t allocated = test::counting_allocator::StopCounting();
+    EXPECT_EQ(loaded->Count(), 5);
+    return allocated + (NameBytesRead() - before);
+  };
+  for (const std::size_t n : {std::size_t{1024}, std::size_t{2048}})
+    EXPECT_LT(test::CountedGrowthRatio(n, work, 2), 3.0) << "bytes of names and memory from " << n << " to " << 2 * n;
+  const std::vector<std::string> texts = ReadErrorTexts(errors);
+  const std::string cut = "Encountered unknown object type: t" + std::string(63, 'x') + "... (4097 characters).";
+  EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const std::string& AText) { return AText.starts_with(cut); }))
+      << (texts.empty() ? std::string() : texts.back().substr(0, 100));
 }
 
 TEST(MaterialXPersistence, TheDataLoaderReadsFrameworkListsAndGivesMaterialsItsQueryFunction) {

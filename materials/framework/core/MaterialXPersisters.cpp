@@ -85,6 +85,14 @@ void removeForeignFeatures(TQvxMaterialX* AMaterialX, THPReadErrorList* AErrors)
   }
 }
 
+// Whether the child shares its kept name with a child passed before, noting it otherwise. The readers below take the
+// first child of each name, so a later child of the same kept name adds nothing; and a file may give thousands of
+// children one long name by its position, which a copy of it for each would cost their number times its length.
+bool namedBefore(THierarchicStorage& AChild, std::unordered_set<std::int64_t>& APassed) {
+  const std::int64_t key = AChild.SharedNameKey();
+  return key >= 0 && !APassed.insert(key).second;
+}
+
 // Stored children of a collection that no group declares by collection and
 // name alone (a parameter a root's own organizer places, say): kept until the
 // material's groups have given the collection its parameters, then read into
@@ -113,8 +121,10 @@ THierarchicStorage*& pendingConstructionParameters() {
 void restoreFrozenCopies(TQvxMaterialX* AMaterialX, THierarchicStorage& AStored, THPReadErrorList* AErrors) {
   TQvxMaterialConstructionParameters* parameters = AMaterialX->ConstructionParameters();
   if (!parameters) return;
+  std::unordered_set<std::int64_t> passed;
   for (int i = 0; i < AStored.GetChildCount(); ++i) {
     THierarchicStorage* child = AStored.GetChildByIndex(i);
+    if (namedBefore(*child, passed)) continue;
     const std::string name = child->GetName();
     if (parameters->GetIntrinsicPropertyByName(name) || SameTextAscii(name, "UserFeatures")) continue;
     TQvxIntrinsicProperty* property = TMaterialXTools::GetUserPropertyFrom(AMaterialX, name);
@@ -189,7 +199,10 @@ public:
     if (count < kIndexedFrom) return;
     FIndexed = true;
     FFirst.reserve(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) FFirst.emplace(AsciiLowerCase(AStorage.GetChildByIndex(i)->GetName()), i);
+    std::unordered_set<std::int64_t> passed;
+    for (int i = 0; i < count; ++i)
+      if (THierarchicStorage* child = AStorage.GetChildByIndex(i); !namedBefore(*child, passed))
+        FFirst.emplace(AsciiLowerCase(child->GetName()), i);
   }
   THierarchicStorage* Find(std::string_view AName) const {
     if (!FIndexed) return FStorage.GetChildByName(AName);
@@ -398,7 +411,9 @@ void THPMXPropertyCollection::LoadObjectDirectlyFromStorage(TObject* AObject, TH
 void THPMXPropertyCollection::DoLoadObject(TObject* AObject, THierarchicStorage& AStorage, THPReadErrorList* AErrors) {
   auto* collection = static_cast<TMXPropertyCollection*>(AObject);
   if (collection->CollectionClassType().GetConstructorType() == mxpctPersistent) {
+    std::unordered_set<std::int64_t> passed;
     for (int i = 0; i < AStorage.GetChildCount(); ++i) {
+      if (namedBefore(*AStorage.GetChildByIndex(i), passed)) continue;
       const std::string name = AStorage.GetChildByIndex(i)->GetName();
       // The node of the feature list is read as the list (below), not as the
       // property of that name, which the lookup would make for nothing.
