@@ -16,7 +16,8 @@ class TQvxObject;
 // None when no converter lists the object. The representer (not owned) gives
 // the values of properties in the items' descriptions.
 std::unique_ptr<TListQueryAdapter> CreateObjectListAdapter(TQvxObject* AObject, IQASObjectRepresenter* ARepresenter);
-// The values of the member in every item; count 0 when an item lacks it. None
+// The values of the member in every item, each looked up only when asked for;
+// a sub-list over a range in which an item lacks the member has no items. None
 // when the object is not listable.
 std::unique_ptr<TListQueryAdapter> CreateMemberListAdapter(TQvxObject* AObject, const std::string& AMemberName,
                                                            IQASObjectRepresenter* ARepresenter);

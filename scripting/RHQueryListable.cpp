@@ -32,12 +32,15 @@ std::int32_t IntegerOf(const std::string& AText) {
 constexpr std::size_t kLeastItemDescription = 64;
 
 // False, adding nothing, when the items' descriptions, with those of the query added before (APending, the bytes
-// their descriptions take at the least, which this adds to), would pass what the reply can still take.
+// their descriptions take at the least, which this adds to), would pass what the reply can still take. The sub-list
+// is made only after the room is granted, and holds only the items [AStart, AStop).
 bool AddItems(const TListQueryAdapter& AAdapter, std::int32_t AStart, std::int32_t AStop, TCDArray& AArray,
-              TReplyWriter& AReply, std::size_t& APending) {
+              TReplyWriter& AReply, std::size_t& APending, bool& AComplete) {
   APending += static_cast<std::size_t>(AStop - AStart) * kLeastItemDescription;
   if (!AReply.Reserve(APending)) return false;
   const std::unique_ptr<TListQueryAdapter> sub = AAdapter.CreateSubList(AStart, AStop);
+  AComplete = sub->Count() == AStop - AStart;
+  if (!AComplete) return true;
   for (std::int32_t i = 0; i < sub->Count(); ++i) AArray.Add(sub->CreateResponseObject(i).release());
   return true;
 }
@@ -167,15 +170,18 @@ bool TRHQueryListable::AnswerQuery(const TListQuery& AQuery, TCDObject& AAnswer,
       finish();
       return true;
     }
+    const auto lacksMember = [&](const std::string& AName) {
+      extraInfo =
+          Format("Guid %s is not listable or its elements do not have the member \"%s\".", {AQuery.Guid, AName});
+      finish();
+    };
     std::vector<std::pair<std::string, std::unique_ptr<TListQueryAdapter>>> adapters;
     std::set<std::string> handled;
     for (const std::string& name : *AQuery.MemberNames) {
       if (!handled.insert(name).second) continue;
       std::unique_ptr<TListQueryAdapter> adapter = FQASObjectRepresenter->GetMemberListAdapter(object, name);
       if (!adapter || adapter->Count() == 0) {
-        extraInfo =
-            Format("Guid %s is not listable or its elements do not have the member \"%s\".", {AQuery.Guid, name});
-        finish();
+        lacksMember(name);
         return true;
       }
       adapters.emplace_back(name, std::move(adapter));
@@ -187,12 +193,24 @@ bool TRHQueryListable::AnswerQuery(const TListQuery& AQuery, TCDObject& AAnswer,
       if (memberSublist) {
         std::int32_t from = 0, to = 0;
         if (!TryGetRange(AQuery, adapter->Count(), from, to)) continue;
-        if (!AddItems(*adapter, from, to, *data->AddCDArray(name), AReply, pending)) return false;
+        // The member is looked up in the items listed only: an item among them without it fails the query.
+        bool complete = true;
+        if (!AddItems(*adapter, from, to, *data->AddCDArray(name), AReply, pending, complete)) return false;
+        if (!complete) {
+          lacksMember(name);
+          return true;
+        }
       } else {
         std::int32_t index = 0;
         std::string ignored;
-        if (TryGetIndex(AQuery, adapter->Count(), index, ignored))
-          data->Add(name, adapter->CreateResponseObject(index).release());
+        if (TryGetIndex(AQuery, adapter->Count(), index, ignored)) {
+          const std::unique_ptr<TListQueryAdapter> item = adapter->CreateSubList(index, index + 1);
+          if (item->Count() != 1) {
+            lacksMember(name);
+            return true;
+          }
+          data->Add(name, item->CreateResponseObject(0).release());
+        }
       }
     }
     output = std::move(data);
@@ -213,7 +231,9 @@ bool TRHQueryListable::AnswerQuery(const TListQuery& AQuery, TCDObject& AAnswer,
     auto items = std::make_unique<TCDArray>(true);
     std::int32_t from = 0, to = 0;
     std::size_t pending = 0;
-    if (TryGetRange(AQuery, adapter->Count(), from, to) && !AddItems(*adapter, from, to, *items, AReply, pending))
+    bool complete = true;
+    if (TryGetRange(AQuery, adapter->Count(), from, to) &&
+        !AddItems(*adapter, from, to, *items, AReply, pending, complete))
       return false;
     output = std::move(items);
     success = true;

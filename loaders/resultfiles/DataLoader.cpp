@@ -350,6 +350,7 @@ void TDataLoader::ReadAfterCalculationWhenCalculated() {
 
 void TDataLoader::LoadMaterials() {
   ReadAfterCalculationWhenCalculated();
+  if (!FReadsMaterials) return;
   if (UseLegacyMaterials()) LoadClassicMaterials();
   else LoadMaterialsX();
 }
@@ -483,8 +484,8 @@ void TDataLoader::LoadMaterialsX() {
 
 void TDataLoader::StartMaterialsXFileRead() {
   FMaterialsXFileRead.reset();
-  if (UseLegacyMaterials() || TQvxSingleThreadScope::Active() || GetHiddenSetting("TASKS_FORCE_SINGLE_THREAD") ||
-      !FDataModel->MaterialXList())
+  if (!FReadsMaterials || UseLegacyMaterials() || TQvxSingleThreadScope::Active() ||
+      GetHiddenSetting("TASKS_FORCE_SINGLE_THREAD") || !FDataModel->MaterialXList())
     return;
   const std::shared_ptr<IMaterialXLists> lists = TDataLoaderServices::MaterialXLists();
   const std::string file = FProjectDir->GetMATX(FDataModel->LFile());
@@ -809,6 +810,7 @@ void TDataLoader::PrepareReload() {
 }
 
 void TDataLoader::TestSoilMaterials() {
+  if (!FReadsMaterials) return;
   if (!FDataModel->TestSoilMat()) AddLoadProblem(TranslateText("Soil cluster without assigned material set detected."));
 }
 

@@ -84,6 +84,10 @@ public:
   TProjectDir* ProjectDir() const { return FProjectDir; }
   TProjectDBFacade_Abstract* Facade() const { return FFacade; }
   bool DisableLegacyStorage() const { return FDisableLegacyStorage; }
+  // Off: a load leaves the model's materials unread (and does not miss them), for a model that is loaded only
+  // for the calculation information and reached values of a step, which no material enters.
+  void SetReadsMaterials(bool AReads) { FReadsMaterials = AReads; }
+  bool ReadsMaterials() const { return FReadsMaterials; }
 
 protected:
   // The step-result loader of the dimension reads the groups (nothing for none); its error text is taken over,
@@ -187,6 +191,7 @@ protected:
   std::unique_ptr<TMaterialsXFileRead> FMaterialsXFileRead;
   TProjectDBFacade_Abstract* FFacade = nullptr;  // not owned; null on the block-file route
   bool FDisableLegacyStorage = false;
+  bool FReadsMaterials = true;
 };
 
 // --- 2D ----------------------------------------------------------------------------------

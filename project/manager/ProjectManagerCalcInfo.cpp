@@ -91,6 +91,8 @@ void TProjectManager::CreateCalculationInfoAndReachedNDM(std::int32_t AStepNr, s
   const std::unique_ptr<TDataModel> temporary = TemporaryDataModel(FPhaseList.get(), *FProjectDir, *FDataModel);
   const std::unique_ptr<TDataLoader> loader =
       TDataLoader::GetDataLoaderNDM(temporary.get(), FProjectDir.get(), GetDBFacade(), GetDisableLegacyStorage());
+  // The step's information holds nothing of the materials: the project's are read once, by the open model.
+  loader->SetReadsMaterials(false);
   // A failed load still gives what the temporary model holds.
   loader->Load(AStepNr, APhaseNr);
   AssignFrom(*temporary, *FDataModel, ACalcInfo, AReached);
@@ -105,6 +107,7 @@ void TProjectManager::CreateCalculationInfoAndReached(std::int32_t AStepNr, std:
   if (FileExistsIgnoringCase(FProjectDir->GetXXX(AStepNr))) {
     const std::unique_ptr<TDataModel> temporary = TemporaryDataModel(FPhaseList.get(), *FProjectDir, *FDataModel);
     const std::unique_ptr<TDataLoader> loader = TDataLoader::GetDataLoader(temporary.get(), FProjectDir.get());
+    loader->SetReadsMaterials(false);
     loader->Load(AStepNr, APhaseNr);
     AssignFrom(*temporary, *FDataModel, ACalcInfo, AReached);
   }

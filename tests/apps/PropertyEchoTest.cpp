@@ -14,6 +14,7 @@
 #include "objects/QvxIPObjects.h"
 #include "objects/QvxObjectManager.h"
 #include "objects/QvxObservableObject.h"
+#include "tests/support/CountingAllocator.h"
 #include "tests/support/SampleProjects.h"
 #include "tests/support/ScopedPrompts.h"
 #include "tests/support/ScopedRegistry.h"
@@ -32,9 +33,12 @@ struct TOpenedSample {
   ScopedRegistry Registry;
   ScopedTempFolder Folder;
   THeadlessOpenResult Opened;
-  explicit TOpenedSample(TProjectRoute ARoute) {
+  explicit TOpenedSample(TProjectRoute ARoute, std::int32_t AMaterials = 0) {
     TSampleProjectSpec spec;
     spec.Box = {1, 1, 1};
+    // Many materials take a box of as many elements at the least (six a cell).
+    if (AMaterials > 0) spec.Box = {4, 4, 4};
+    spec.Materials = AMaterials;
     Opened = OpenProjectHeadless(WriteSampleProject(Folder.Folder(), "box", spec), ARoute);
   }
   // The line's output, or its error after "error: ".
@@ -95,6 +99,35 @@ TEST(PropertyEchoTest, EchoShowsTheValueOfEveryKindOfPropertyOnBothRoutes) {
     EXPECT_EQ(sample.Run("set Phase_1.Number 5").substr(0, 7), "error: ");
     EXPECT_EQ(sample.Run("multiply Phase_1.Identification 2").substr(0, 7), "error: ");
     EXPECT_EQ(sample.Run("echo Phase_1.Number"), "Phase_1.Number: 1");
+  }
+}
+
+// A phase's InputSettings and Reached read the step's calculation information alone: the project's materials are
+// read once, as it opens, not again for each phase asked about. Reading a material takes some 250 KB of heap; the first
+// echo of a phase on a box of twice and four times as many materials (the same mesh, as many clusters as materials)
+// allocates a small part of that more for each further one.
+TEST(PropertyEchoTest, APhasesPropertiesCostTheSameHoweverManyMaterialsTheProjectHolds) {
+  for (const TProjectRoute route : {prFiles, prDatabase}) {
+    SCOPED_TRACE(ProjectRouteName(route));
+    const auto allocated = [route](std::int32_t AMaterials) {
+      TOpenedSample sample(route, AMaterials);
+      EXPECT_TRUE(sample.Opened.Loaded) << sample.Opened.Problems;
+      if (!sample.Opened.Loaded) return std::size_t{0};
+      test::counting_allocator::StartCounting();
+      const std::string echo = sample.Run("echo Phase_1");
+      const std::size_t bytes = test::counting_allocator::StopCounting();
+      EXPECT_NE(echo.find("InputSettings: InputSettings_"), std::string::npos) << echo;
+      EXPECT_NE(echo.find("Reached: Reached_"), std::string::npos) << echo;
+      return bytes;
+    };
+    const std::int32_t n = 48;
+    const std::size_t atN = allocated(n), at2N = allocated(2 * n), at4N = allocated(4 * n);
+    SCOPED_TRACE(testing::Message() << atN << " " << at2N << " " << at4N << " bytes");
+    const auto perMaterial = [&](std::size_t AMore, std::int32_t AMaterials) {
+      return (static_cast<double>(AMore) - static_cast<double>(atN)) / static_cast<double>(AMaterials - n);
+    };
+    EXPECT_LT(perMaterial(at2N, 2 * n), 16.0 * 1024);
+    EXPECT_LT(perMaterial(at4N, 4 * n), 16.0 * 1024);
   }
 }
 

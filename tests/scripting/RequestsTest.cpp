@@ -13,6 +13,7 @@
 #include "scripting/AppServer.h"
 #include "scripting/RequestContentParser.h"
 #include "scripting/RequestHandlers.h"
+#include "tests/support/CountingAllocator.h"
 #include "tests/support/FakeQASAdapters.h"
 #include "tests/support/GrowthRatio.h"
 
@@ -572,6 +573,51 @@ TEST_F(RequestsTest, ListCountsMembersAndFailures) {
   EXPECT_EQ(answers[8]["extrainfo"], "No member names specified.");
   EXPECT_EQ(Post("list", {{"action", {{"listqueries", json::array()}}}}).Reason, "No GUIDs specified");
   EXPECT_EQ(Post("list", {{"action", {{"listqueries", {{{"method", "count"}}}}}}}).Status, 400);
+}
+
+}  // namespace qvx::requests_test
+
+namespace qvx::requests_test {
+
+// A query of a few items of a long list costs those items: the members are looked up in the items listed only, not
+// in every item of the list for each member name. The heap the request allocates stays the same as the list grows.
+TEST(RequestsGrowthTest, MemberQueriesOfAFewItemsCostTheItemsNotTheList) {
+  const auto allocated = [](std::size_t AItems) {
+    FakeQASAdapters fake(static_cast<int>(AItems));
+    TQvxAppServer server{"ResultViewer3D", "test", 10000, ""};
+    server.SetPassword("");
+    for (IQvxAppServerInterface* adapter : std::initializer_list<IQvxAppServerInterface*>{
+             &fake.ProjectManager, &fake.Interpreter, &fake.Registry, &fake.Representer})
+      server.AddServerInterface(adapter);
+    const std::string items = fake.Items->UniqueID().AsText();
+    const json names = {"Coats", "Gloss", "Note", "Name"};
+    TServerRequest request;
+    request.Method = "POST";
+    request.Path = "/list";
+    request.ContentType = "application/json";
+    request.Body = json{
+        {"action",
+         {{"listqueries",
+           {{{"method", "membersublist"}, {"guid", items}, {"membernames", names}, {"startindex", 0}, {"stopindex", 3}},
+            {{"method", "memberindex"},
+             {"guid", items},
+             {"membernames", names},
+             {"startindex",
+              -1}}}}}}}.dump();
+    test::counting_allocator::StartCounting();
+    const TServerReply reply = server.Serve(request);
+    const std::size_t bytes = test::counting_allocator::StopCounting();
+    EXPECT_EQ(reply.Status, 200);
+    const json answers = json::parse(reply.Body)["listqueries"];
+    EXPECT_EQ(answers[0]["outputdata"]["Coats"], json::parse("[1,2,3]"));
+    EXPECT_EQ(answers[1]["outputdata"]["Coats"], static_cast<int>(AItems));
+    return bytes;
+  };
+  const std::size_t n = 2000;
+  const std::size_t atN = allocated(n), at2N = allocated(2 * n), at4N = allocated(4 * n);
+  SCOPED_TRACE(testing::Message() << atN << " " << at2N << " " << at4N << " bytes");
+  EXPECT_LT(static_cast<double>(at2N), 1.1 * static_cast<double>(atN));
+  EXPECT_LT(static_cast<double>(at4N), 1.1 * static_cast<double>(atN));
 }
 
 }  // namespace qvx::requests_test

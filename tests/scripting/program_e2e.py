@@ -35,6 +35,12 @@ ResultViewer3D on it with --scripting-port and drives it with real clients.
       busy process on every processor beside the server. Each is answered with
       its status, the server stays within 256 MB above its idle size during
       and gives its memory back after, and a new client is served within 1 s.
+  program_e2e.py many-materials --program P --writer W --work DIR
+      a box of 1,500 materials (written in a folder of its own under DIR):
+      the first echo of each phase and clients listing members of a few
+      materials at once, with a busy process on every processor: each answered
+      200 with what it asked, within 256 MB above the idle size and giving it
+      back after, and a new client served within 1 s meanwhile.
 """
 import argparse
 import atexit
@@ -46,6 +52,7 @@ import socket
 import stat
 import subprocess
 import sys
+import tempfile
 import threading
 import time
 import urllib.parse
@@ -827,9 +834,88 @@ def attack(args):
     print("attack: every shape answered with its status within the memory bound; new clients served")
 
 
+def many_materials(args):
+    with tempfile.TemporaryDirectory(dir=args.work) as folder:
+        subprocess.run([args.writer, "--only=box", "--box=8", "--materials=1500", folder], check=True,
+                       stdout=subprocess.DEVNULL)
+        many_materials_served(args, os.path.join(folder, "box.q3d"))
+
+
+def many_materials_served(args, project):
+    program = Program(args, "many-materials", secret="", project=project)
+    if not program.wait_active():
+        fail("the server did not start", program)
+    port, pid = program.port, program.process.pid
+    one = qc.Client(port=port, password="")
+    status, reason, named = one.request("namedobjects", {"namedobjects": ["Materials"]})
+    if status != 200:
+        fail("the materials were not named: %d %s" % (status, reason), program)
+    materials = named["namedobjects"]["Materials"]["returnedobject"]["guid"]
+    probe(port, 30)
+    time.sleep(1)
+    idle = status_of(pid, "VmRSS")
+    failures = []
+    start_busy(300)
+    reset_peak(pid)
+    # A list request of some 1.2 KB: members every material has, of a few materials from places along the list.
+    names = ["Name", "TypeName", "Colour", "Identification", "UserFeatures", "Metadata"]
+    queries = [{"method": "membersublist", "guid": materials, "membernames": names, "startindex": start,
+                "stopindex": start + 3} for start in (0, 300, 700, 1100, 1497)]
+    answers = []
+
+    def lister():
+        c = qc.Client(port=port, password="")
+        for _ in range(5):
+            status, reason, listed = c.request("list", {"listqueries": queries})
+            ok = status == 200 and all(q["success"] and len(q["outputdata"].get("Name", [])) == 3
+                                       for q in listed["listqueries"])
+            answers.append(("list", ok or status == 503, "%d %s" % (status, reason)))
+
+    def echo(phase):
+        c = qc.Client(port=port, password="")
+        status, reason, reply = c.request("commands", {"commands": ["echo " + phase]})
+        shown = reply["commands"][0]["feedback"]["extrainfo"] if status == 200 else ""
+        answers.append((phase, status == 200 and "InputSettings: InputSettings_" in shown and "Reached: Reached_"
+                        in shown, "%d %s %s" % (status, reason, shown[:200])))
+
+    workers = [threading.Thread(target=echo, args=(phase,)) for phase in ("InitialPhase", "Phase_1", "Phase_2")]
+    workers += [threading.Thread(target=lister) for _ in range(20)]
+    started = time.time()
+    for w in workers:
+        w.start()
+    served = []
+    while any(w.is_alive() for w in workers) or len(served) < 3:
+        served.append(probe(port))
+        time.sleep(0.3)
+    for w in workers:
+        w.join()
+    took = time.time() - started
+    peak = status_of(pid, "VmHWM")
+    end_busy()
+    if peak - idle > ATTACK_BUDGET:
+        failures.append("the server took %d MB above its idle %d MB" % ((peak - idle) // MB, idle // MB))
+    failures += ["%s: %s" % (what, detail) for what, ok, detail in answers if not ok]
+    if len(answers) != 103:
+        failures.append("%d of 103 requests answered" % len(answers))
+    if not all(ok for ok, _ in served):
+        failures.append("new clients were not served: %s" % served)
+    time.sleep(2)
+    kept = status_of(pid, "VmRSS") - idle
+    if kept > KEPT_AFTER:
+        failures.append("the server still held %d MB 2 s after" % (kept // MB))
+    code = program.stop()
+    if code != 0:
+        failures.append("the server ended with %s" % code)
+    if failures:
+        fail("many materials: " + "\n".join(failures), program)
+    print("many-materials: 3 echoes and 100 list requests in %.1f s, peak +%d MB, 2 s after +%d MB, new clients %s"
+          % (took, (peak - idle) // MB, kept // MB, ["%.2f s" % t for _, t in served]))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("what", choices=["routes", "load", "window", "attack", "damaged-step", "damaged-last-step"])
+    parser.add_argument("what", choices=["routes", "load", "window", "attack", "damaged-step", "damaged-last-step",
+                                         "many-materials"])
     parser.add_argument("--pictures", help="where the window test keeps its pictures")
     parser.add_argument("--program", required=True)
     parser.add_argument("--writer", required=True)
@@ -845,7 +931,7 @@ def main():
     os.makedirs(args.work, exist_ok=True)
     args.project = write_sample(args)
     {"routes": routes, "load": load, "window": window, "attack": attack, "damaged-step": damaged_step,
-     "damaged-last-step": damaged_last_step}[args.what](
+     "damaged-last-step": damaged_last_step, "many-materials": many_materials}[args.what](
         args)
     return 0
 
