@@ -254,6 +254,14 @@ TEST_F(CsCurvesWindow, TheSourcesResultMenusChooseTheQuantityAndPlasticPointsSta
   EXPECT_EQ(saved->MainMenuAction({"&Deformations"}), nullptr);
 }
 
+// The modal dialog on screen; null before it opens.
+QDialog* ShownDialog() {
+  QDialog* dialog = nullptr;
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (auto* d = qobject_cast<QDialog*>(widget); d && d->isVisible()) dialog = d;
+  return dialog;
+}
+
 TEST_F(CsCurvesWindow, TheStepDialogStartsEmptyWarnsWithoutAStepAndACancelChangesNothing) {
   test::StepPhaseList phases;
   FSetting.Project().SetPhaseList(&phases.List);
@@ -262,9 +270,7 @@ TEST_F(CsCurvesWindow, TheStepDialogStartsEmptyWarnsWithoutAStepAndACancelChange
   test::ScopedPrompts prompts;
   int rounds = 0;
   std::function<void()> press = [&] {
-    QDialog* dialog = nullptr;
-    for (QWidget* widget : QApplication::topLevelWidgets())
-      if (auto* d = qobject_cast<QDialog*>(widget); d && d->isVisible()) dialog = d;
+    QDialog* dialog = ShownDialog();
     if (!dialog) {
       QTimer::singleShot(10, press);
       return;
@@ -297,9 +303,7 @@ TEST_F(CsCurvesWindow, TheStepDialogShowsItsLastColumnWhole) {
   FSetting.Project().SetPhaseResults(phases.Results.get());
   bool seen = false;
   std::function<void()> look = [&] {
-    QDialog* dialog = nullptr;
-    for (QWidget* widget : QApplication::topLevelWidgets())
-      if (auto* d = qobject_cast<QDialog*>(widget); d && d->isVisible()) dialog = d;
+    QDialog* dialog = ShownDialog();
     if (!dialog) {
       QTimer::singleShot(10, look);
       return;
