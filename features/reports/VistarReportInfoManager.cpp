@@ -428,6 +428,14 @@ std::vector<TContourType> PresentValueColumns(const TReportInformation& AItem, c
   return columns;
 }
 
+// "Table of" the text, its first letter lowered unless it opens an abbreviation ("Table of total displacements").
+std::string TableOf(const std::string& AText) {
+  std::string lowered = AText;
+  if (lowered.size() > 1 && lowered[0] >= 'A' && lowered[0] <= 'Z' && !(lowered[1] >= 'A' && lowered[1] <= 'Z'))
+    lowered[0] = static_cast<char>(lowered[0] - 'A' + 'a');
+  return Format(TranslateText("Table of %s"), {lowered});
+}
+
 // A table entry's caption: the catalogue's menu text, except that the bare "Table" says which table it opens
 // ("Table of total displacements", "Table of extreme total displacements").
 std::string TableCaption(const TReportInformation& AItem) {
@@ -435,10 +443,7 @@ std::string TableCaption(const TReportInformation& AItem) {
   const std::string& description = AItem.FDescription;
   if (menu != TranslateText("Table") || description.empty()) return menu;
   if (StartsTextAscii(menu, description)) return description;
-  std::string lowered = description;
-  if (lowered.size() > 1 && lowered[0] >= 'A' && lowered[0] <= 'Z' && !(lowered[1] >= 'A' && lowered[1] <= 'Z'))
-    lowered[0] = static_cast<char>(lowered[0] - 'A' + 'a');
-  return Format(TranslateText("Table of %s"), {lowered});
+  return TableOf(description);
 }
 
 // Whether the item is the catalogue's variant for models of the project's dimension alone (the 2D or the 3D item of
@@ -463,6 +468,13 @@ bool Includes(const std::vector<TContourType>& AOuter, const std::vector<TContou
 }
 
 }  // namespace vistar_report_info_manager
+
+std::string TableDescription(const TReportInformation& AItem) {
+  const std::string description = AItem.DescriptionWithUnits();
+  if (description != TranslateText("Table") || !AItem.FReportCategory || AItem.FReportCategory->FDescription.empty())
+    return description;
+  return vistar_report_info_manager::TableOf(AItem.FReportCategory->FDescription);
+}
 
 void TVistarReportInfoManager::DistinguishTables(TMenuEntry& AMenu, const TMenuVisibiltyData& AData) const {
   using namespace vistar_report_info_manager;

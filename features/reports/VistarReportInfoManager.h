@@ -167,6 +167,10 @@ private:
 bool HasNoPresentContourType(const TReportInformation& AReportInformation,
                              const TIsContourTypePresentFunction& AIsContourTypePresent);
 
+// What a table item's table is titled: its description, and for the bare "Table" the table of what its category
+// holds ("Table of initial conditions"), so that its window does not read "Table" alone.
+std::string TableDescription(const TReportInformation& AItem);
+
 // Where a new entry goes into AMenu: after the last entry that is not fixed; at
 // the front when all are fixed.
 std::int32_t InsertBeforeFixedItemsIndex(const TMenuEntry& AMenu);

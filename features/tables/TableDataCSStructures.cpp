@@ -70,7 +70,7 @@ double TColumnDataAdaptorCSStructurePoint::AsDouble(const void* AItem) const {
   const TElementColumnDataCSStructures& row = *CSStructureRowOf(AItem);
   if (FCSStructurePointPropIndex == I::cssiNone) return TColumnDataAdaptorDouble::AsDouble(AItem);
   if (!row.CSStructure()) throw ERangeError("Range check error");
-  const TCSStructurePoint& point = row.CSStructure()->GetPoint(row.LocalEnumeration() - 1);
+  const TCSStructurePoint& point = row.CSStructure()->GetPoint(row.PointNr() - 1);
   const auto presentation = [&](double AValue) {
     if (!FGenInfo) return AValue;
     return FGenInfo->GetPresentationValueFor(AValue, FGenInfo->PresentationSystemOfUnits(),
@@ -161,11 +161,18 @@ void TTableConstructorCSStructure::FillTable() {
   std::int64_t total = 0;
   for (const TCrossSectionStructure* cut : *FCSStructureList) total += cut->NrPoints();
   std::int64_t done = 0;
+  // The rows of one structure are one group (SameGroup), numbered on through the cuts of the structure that follow
+  // each other: an element the section meets more than once reads 1 to 6, not 1 to 4 and 1 to 2.
+  const TStructure* previous = nullptr;
+  std::int32_t number = 0;
   for (TCrossSectionStructure* cut : *FCSStructureList) {
     if (!cut->Structure() || !cut->Structure()->Enabled()) continue;
+    if (cut->Structure() != previous) number = 0;
+    previous = cut->Structure();
     for (std::int32_t k = 1; k <= cut->NrPoints(); ++k) {
       auto* row = FElementColumnDataList->Add<TElementColumnDataCSStructures>(TReportNodePropIndex::rpiNone);
-      row->SetLocalEnumeration(k);
+      row->SetLocalEnumeration(++number);
+      row->SetPointNr(k);
       row->SetCSStructure(cut);
       DoProgress(done++, total);
     }

@@ -38,9 +38,14 @@ public:
   TCrossSectionStructure* CSStructure() const { return FCSStructure; }
   // The row's structure becomes the one the cut cuts.
   void SetCSStructure(TCrossSectionStructure* AValue);
+  // The row's point of its cut, from 1 (its LocalEnumeration is its number in the structure's group of rows,
+  // which may hold the points of several cuts of the structure).
+  std::int32_t PointNr() const { return FPointNr; }
+  void SetPointNr(std::int32_t AValue) { FPointNr = AValue; }
 
 private:
   TCrossSectionStructure* FCSStructure = nullptr;  // not owned
+  std::int32_t FPointNr = 0;
 };
 
 // A coordinate (presentation units) or a structure result (as stored) of a row's cut point.

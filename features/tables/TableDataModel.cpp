@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "features/reports/VistarReportInfoManager.h"
 #include "features/tables/SoilReportTableConstructors.h"
 #include "features/tables/base/TableManager.h"
 #include "model/GenInfo.h"
@@ -168,8 +169,9 @@ void TTableDataModel::Initialize(TTableManager* ATable, const TTableProgressEven
   table->CreateColumnMap();
   const std::string callType = project ? CallTypeNames()[project->GetCallType()] : std::string();
   const std::string phaseStep = EscapeFormatCodes(project ? project->GetPhaseStepDescription() : std::string());
-  if (!phaseStep.empty()) table->SetCaption(Format("%s, %s, %s", {callType, phaseStep, item.DescriptionWithUnits()}));
-  else table->SetCaption(Format("%s, %s", {callType, item.DescriptionWithUnits()}));
+  const std::string description = TableDescription(item);
+  if (!phaseStep.empty()) table->SetCaption(Format("%s, %s, %s", {callType, phaseStep, description}));
+  else table->SetCaption(Format("%s, %s", {callType, description}));
 }
 
 std::unique_ptr<TVisualizationDataBase> TTableDataModel::Clone() const {

@@ -44,7 +44,7 @@ TEST_F(ElementColumnDataTest, APlateGroupDescribesItsParentItsElementAndItsMater
   EXPECT_EQ(texts[0], "Plate\\_1");
   EXPECT_EQ(texts[1], "Element 1-1 (Plate)");
   // The fixture's plate has material number 1 and no plate material in either list.
-  EXPECT_EQ(texts[2], "(Mat. Set: 1)");
+  EXPECT_EQ(texts[2], "(Material set 1)");
   EXPECT_EQ(texts[3], "");
   EXPECT_EQ(texts[5], "");
   // One group: the grouped formatter closes it under its last row only.
@@ -161,7 +161,7 @@ TEST_F(ElementColumnDataTest, StructureElementFormatterBoxesEachGroupInTheRowsCo
     formatter.LocalRowIndex = row;
     lines.push_back(adaptor.AsString(rowsOfOne.Items(0)));
   }
-  EXPECT_EQ(lines, (std::vector<std::string>{"Plate\\_1 (El. 1)", "Element 1-1 (Plate)", "(Mat. Set: 1)", ""}));
+  EXPECT_EQ(lines, (std::vector<std::string>{"Plate\\_1 (El. 1)", "Element 1-1 (Plate)", "(Material set 1)", ""}));
   // An element without parent (a fixed-end anchor's) names itself on its first line: a group of one row is no blank,
   // and the line that holds the element's number does not repeat it.
   auto orphans = TElementColumnDataList(F.DataModel.get(), nullptr);
@@ -169,7 +169,7 @@ TEST_F(ElementColumnDataTest, StructureElementFormatterBoxesEachGroupInTheRowsCo
   formatter.LocalRowIndex = 0;
   EXPECT_EQ(adaptor.AsString(orphans.Items(0)), "Element 1-1 (Plate)");
   formatter.LocalRowIndex = 1;
-  EXPECT_EQ(adaptor.AsString(orphans.Items(0)), "(Mat. Set: 1)");
+  EXPECT_EQ(adaptor.AsString(orphans.Items(0)), "(Material set 1)");
   adaptor.SetStructureElementPropIndex(TStructureElementPropIndex::seiNone);
   EXPECT_THROW(adaptor.AsInteger(rowsOfOne.Items(0)), Exception);
 }

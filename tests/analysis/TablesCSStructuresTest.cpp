@@ -137,6 +137,27 @@ TEST_F(TablesCSStructuresTest, ACutStructureGivesOneNumberedGroupOfRows) {
   Table.Reset();
 }
 
+TEST_F(TablesCSStructuresTest, AStructureTheSectionMeetsTwiceIsNumberedOnThroughItsGroup) {
+  // One plate cut in two pieces, of four and of two points: one group numbered 1 to 6, each row its own point.
+  TStructure* plate = FirstOf(TStructureType::fsPlate);
+  ASSERT_NE(plate, nullptr);
+  TCrossSectionStructure first(plate, 4), second(plate, 2);
+  for (int k = 0; k < 4; ++k) first.GetPoint(k).StructureResults[static_cast<std::size_t>(C::ctUx)] = 10.0 + k;
+  for (int k = 0; k < 2; ++k) second.GetPoint(k).StructureResults[static_cast<std::size_t>(C::ctUx)] = 20.0 + k;
+  const TCrossSectionStructureRefs cuts{&first, &second};
+  TTableConstructorCSStructure builder(nullptr, &cuts);
+  builder.SetReportInformation(&Item({C::ctUx}));
+  builder.Construct(&Table, Project.GetDataModel(), {});
+  Table.CreateColumnMap();
+  ASSERT_EQ(Table.RowCount(), 6);
+  const double values[] = {10, 11, 12, 13, 20, 21};
+  for (int r = 0; r < 6; ++r) {
+    EXPECT_EQ(Table.ColumnList()[1]->GetAsInteger(r), r + 1) << r;
+    EXPECT_EQ(Table.ColumnList()[2]->GetAsDouble(r), values[r]) << r;
+  }
+  Table.Reset();
+}
+
 TEST_F(TablesCSStructuresTest, TheTableShowsTheListedStructuresTheSectionCuts) {
   TStructure* plate = FirstOf(TStructureType::fsPlate);
   const TReportInformation& item = Item({C::ctUx});

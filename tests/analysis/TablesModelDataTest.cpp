@@ -192,6 +192,21 @@ TEST_F(TablesModelDataTest, TheCaptionHasTwoOrThreeParts) {
   EXPECT_EQ(F.Project.PreparedContourTypes().front(), C::ctUx);
 }
 
+TEST_F(TablesModelDataTest, ATableTheCatalogueCallsTableAloneIsTitledAfterItsCategory) {
+  // The initial conditions' table is "Table" in the catalogue, under "Initial conditions".
+  const TReportInfoManager_Abstract& catalogue = ReportInfoManager();
+  const std::int32_t index = catalogue.IndexOfID(775);
+  ASSERT_GE(index, 0);
+  const TReportInformation& item = catalogue.Items(index);
+  ASSERT_EQ(item.FDescription, "Table");
+  TTableDataModel data(&F.Project, item, nullptr);
+  data.SetDisplayType(D::tdElementNodes);
+  F.Project.SetPhaseStepDescription("Phase 2, step 7");
+  data.Initialize(&F.Table, nullptr);
+  EXPECT_EQ(F.Table.Caption(),
+            CallTypeNames()[F.Project.GetCallType()] + ", Phase 2, step 7, Table of initial conditions");
+}
+
 TEST_F(TablesModelDataTest, StoredViewsReadBackTheTable) {
   const TReportInformation& item = CatalogueTableOf(TNSPMPType::nspmpNode);
   TSoilElemList both(false);

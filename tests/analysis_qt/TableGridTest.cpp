@@ -4,6 +4,7 @@
 // filter through the dialog, find a value, copy, save a CSV, print a PDF).
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -177,6 +178,37 @@ TEST(TableGridTest, SizesFollowRowHeightAndViewFactorAndHiddenColumnsStayHidden)
   QTest::mouseDClick(grid.Grid->horizontalHeader()->viewport(), Qt::LeftButton, Qt::NoModifier, grid.HeaderCentre(2));
   EXPECT_LT(grid.Table->GetMappedColumn(2)->Width(), 300);
   EXPECT_LT(grid.Grid->ColWidth(2), before);
+}
+
+// Every name and value the accessibility interface offers under an object, its own included.
+void AccessibleTexts(QAccessibleInterface* AInterface, int ADepth, std::vector<std::string>& AOut) {
+  if (!AInterface || ADepth > 6) return;
+  for (const QAccessible::Text kind : {QAccessible::Name, QAccessible::Value})
+    if (const QString text = AInterface->text(kind); !text.isEmpty()) AOut.push_back(text.toStdString());
+  for (int i = 0; i < AInterface->childCount(); ++i) AccessibleTexts(AInterface->child(i), ADepth + 1, AOut);
+}
+
+// A column the grid does not draw (width 0) is not read by a screen reader either, neither its header nor its
+// cells; the shown columns are.
+TEST(TableGridTest, AColumnNotDrawnIsNotOfferedToTheAccessibilityInterface) {
+  auto table = std::make_unique<TTableManager>(nullptr);
+  table->ColumnList().Add(MakeDoubleColumn("Force", "kN/m", {1000, 2000}));
+  table->ColumnList().Add(MakeDoubleColumn("Cluster", "-", {7, 8}));
+  table->ColumnList().Add(MakeDoubleColumn("Depth", "m", {1, 2}));
+  table->ColumnList()[1]->SetWidth(0);
+  table->CreateColumnMap();
+  TGridFixture grid(std::move(table));
+  ASSERT_EQ(grid.Grid->ColWidth(1), 0);
+  std::vector<std::string> texts;
+  AccessibleTexts(QAccessible::queryAccessibleInterface(grid.Grid), 0, texts);
+  const auto has = [&texts](const std::string& APiece) {
+    return std::any_of(texts.begin(), texts.end(),
+                       [&APiece](const std::string& AText) { return AText.find(APiece) != std::string::npos; });
+  };
+  EXPECT_TRUE(has("Force"));
+  EXPECT_TRUE(has("Depth"));
+  EXPECT_FALSE(has("Cluster"));
+  EXPECT_FALSE(has("7.000") || has("8.000"));
 }
 
 // The columns fill a wide grid, sharing what their texts leave over by their widths, and follow the grid's width; in a

@@ -8,7 +8,10 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QMenu>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTreeWidget>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -271,6 +274,14 @@ TEST_F(CsCurvesWindow, TheSourcesResultMenusChooseTheQuantityAndPlasticPointsSta
   EXPECT_EQ(saved->MainMenuAction({"&Deformations"}), nullptr);
 }
 
+// The modal dialog on screen; null before it opens.
+QDialog* ShownDialog() {
+  QDialog* dialog = nullptr;
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (auto* d = qobject_cast<QDialog*>(widget); d && d->isVisible()) dialog = d;
+  return dialog;
+}
+
 TEST_F(CsCurvesWindow, TheStepDialogStartsEmptyWarnsWithoutAStepAndACancelChangesNothing) {
   test::StepPhaseList phases;
   FSetting.Project().SetPhaseList(&phases.List);
@@ -279,9 +290,7 @@ TEST_F(CsCurvesWindow, TheStepDialogStartsEmptyWarnsWithoutAStepAndACancelChange
   test::ScopedPrompts prompts;
   int rounds = 0;
   std::function<void()> press = [&] {
-    QDialog* dialog = nullptr;
-    for (QWidget* widget : QApplication::topLevelWidgets())
-      if (auto* d = qobject_cast<QDialog*>(widget); d && d->isVisible()) dialog = d;
+    QDialog* dialog = ShownDialog();
     if (!dialog) {
       QTimer::singleShot(10, press);
       return;
@@ -303,6 +312,42 @@ TEST_F(CsCurvesWindow, TheStepDialogStartsEmptyWarnsWithoutAStepAndACancelChange
   EXPECT_EQ(requests[0].Text, "No steps are selected.");
   EXPECT_EQ(FFactory.Calls.size(), 1u);
   EXPECT_EQ(window.Chart().CurveCount(), 1);
+}
+
+// The step dialog is as wide as its columns: the last ("Last step") shows whole, without scrolling, even beside a
+// phase of a long name.
+TEST_F(CsCurvesWindow, TheStepDialogShowsItsLastColumnWhole) {
+  test::StepPhaseList phases;
+  phases.List.Items(1)->ParameterStrings().Desc = "Excavation of the second stage";
+  FSetting.Project().SetPhaseList(&phases.List);
+  FSetting.Project().SetPhaseResults(phases.Results.get());
+  bool seen = false;
+  std::function<void()> look = [&] {
+    QDialog* dialog = ShownDialog();
+    if (!dialog) {
+      QTimer::singleShot(10, look);
+      return;
+    }
+    QApplication::processEvents();
+    auto* tree = dialog->findChild<QTreeWidget*>("StepTree");
+    ASSERT_NE(tree, nullptr);
+    int last = -1;
+    for (int c = 0; c < tree->columnCount(); ++c)
+      if (!tree->isColumnHidden(c)) last = c;
+    ASSERT_GE(last, 0);
+    EXPECT_EQ(tree->headerItem()->text(last), "Last step");
+    const int right = tree->header()->sectionViewportPosition(last) + tree->columnWidth(last);
+    EXPECT_LE(right, tree->viewport()->width());
+    EXPECT_GE(tree->columnWidth(last), tree->header()->sectionSizeHint(last));
+    EXPECT_FALSE(tree->horizontalScrollBar()->isVisible());
+    if (!qgetenv("QVX_PICTURE_DIR").isEmpty())
+      dialog->grab().save(qgetenv("QVX_PICTURE_DIR") + "/select-steps-for-curves.png");
+    seen = true;
+    dialog->reject();
+  };
+  QTimer::singleShot(0, look);
+  frm_cs_curves::AskStepsForCurves(nullptr, FSetting.Project(), nullptr);
+  EXPECT_TRUE(seen);
 }
 
 }  // namespace cs_curves_window_test

@@ -562,6 +562,32 @@ TEST_F(ExtremeValues, TabsPerCurveSelectionAndCopying) {
   EXPECT_EQ(window.Grid().TableManager()->RowCount(), 0);
 }
 
+TEST_F(ExtremeValues, AnExtremeHeldOverRepeatedPointsIsOneLabelledRow) {
+  // A curve that stays at its minimum and at its maximum over three equal points each.
+  AddThreeCurves();
+  TCurve& wave = *FGraph->Curves[2];
+  const double xs[] = {0, 1, 2, 2, 2, 3, 6, 6, 6, 7};
+  const double ys[] = {0, 1, -2, -2, -2, 0, 5, 5, 5, 0};
+  for (std::size_t k = 0; k < 10; ++k) {
+    wave.Points[k].FCoordinates[0] = xs[k];
+    wave.Points[k].FCoordinates[1] = ys[k];
+  }
+  TFrmExtremeValueTable window;
+  window.UpdateTable(nullptr, FGraph.get(), 3);
+  TTableManager* table = window.Grid().TableManager();
+  ASSERT_EQ(table->RowCount(), 2);
+  const TColumnList& columns = table->ColumnList();
+  ASSERT_EQ(columns.Count(), 3);
+  EXPECT_EQ(columns[2]->Header(), "Extreme");
+  const std::pair<double, std::string> rows[] = {{-2.0, "Minimum"}, {5.0, "Maximum"}};
+  for (int row = 0; row < 2; ++row) {
+    EXPECT_EQ(columns[1]->GetAsDouble(row), rows[row].first) << row;
+    EXPECT_EQ(columns[2]->GetAsString(row), rows[row].second) << row;
+  }
+  window.GotoPoint(6.0, 5.0);
+  EXPECT_EQ(window.Grid().Row(), 2);
+}
+
 TEST_F(ExtremeValues, ColumnCaptionsFollowTheGraphType) {
   AddThreeCurves();
   TFrmExtremeValueTable window;

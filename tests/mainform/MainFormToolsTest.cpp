@@ -1,6 +1,7 @@
 // The main window's tool bars, step selector, plot-type buttons, menus and
 // settings on the box's calculation results, as a user drives them; on an X
 // server only (ctest's MainForm.PictureUnderX keeps the picture).
+#include <QAccessible>
 #include <QCheckBox>
 #include <QApplication>
 #include <QComboBox>
@@ -22,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -143,6 +145,30 @@ TEST_F(MainFormToolsTest, TheStepSelectorListsThePhasesAndASwitchChangesThePictu
   // Seen: the window with its tool bars and the list dropped down.
   steps.showPopup();
   f.RunEvents();
+  // Every button and check box of the window, the list dropped down, names itself to a screen reader.
+  std::vector<std::string> unnamed;
+  std::function<void(QAccessibleInterface*, const std::string&, int)> walk = [&](QAccessibleInterface* AInterface,
+                                                                                 const std::string& APath, int ADepth) {
+    if (!AInterface || ADepth > 12) return;
+    for (int i = 0; i < AInterface->childCount(); ++i) {
+      QAccessibleInterface* child = AInterface->child(i);
+      if (!child || child->state().invisible) continue;
+      const QAccessible::Role role = child->role();
+      const std::string path = APath + " › " + child->text(QAccessible::Name).toStdString();
+      if ((role == QAccessible::CheckBox || role == QAccessible::Button || role == QAccessible::PushButton) &&
+          child->text(QAccessible::Name).trimmed().isEmpty()) {
+        const QObject* object = child->object();
+        unnamed.push_back(
+            APath + " › #" + std::to_string(i) + " " +
+            (object ? object->metaObject()->className() + std::string(" ") + object->objectName().toStdString()
+                    : std::string()));
+      }
+      walk(child, path, ADepth + 1);
+    }
+  };
+  walk(QAccessible::queryAccessibleInterface(&form), "main window", 0);
+  walk(QAccessible::queryAccessibleInterface(steps.view()->window()), "step list", 0);
+  EXPECT_EQ(unnamed, std::vector<std::string>{});
   f.Grab().save("/tmp/qvx_main_form_tools.png");
   steps.view()->window()->grab().save("/tmp/qvx_main_form_steps.png");
   steps.hidePopup();

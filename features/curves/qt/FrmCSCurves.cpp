@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -75,7 +76,11 @@ std::pair<std::vector<std::int32_t>, std::unique_ptr<TStepSelectionProperties>> 
   QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
   QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
   layout->addWidget(buttons);
-  dialog.resize(720, 480);
+  // Wide enough for the last column ("Last step") to show whole, within the screen.
+  const QMargins margins = layout->contentsMargins();
+  int width = std::max(720, frame->ColumnsWidth() + margins.left() + margins.right());
+  if (const QScreen* screen = dialog.screen()) width = std::min(width, screen->availableGeometry().width());
+  dialog.resize(width, 480);
   while (dialog.exec() == QDialog::Accepted) {
     const TStepList steps = frame->Tree().CreateSelectedStepsList();
     if (steps.empty()) {

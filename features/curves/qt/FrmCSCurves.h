@@ -48,6 +48,12 @@ using TCsCurvesStepChooser =
 // The chooser windows use; unset, the "Select steps for curves" dialog asks.
 TCsCurvesStepChooser& CsCurvesStepChooser();
 
+namespace frm_cs_curves {
+// The "Select steps for curves" dialog: modal, as wide as its columns ask within the screen.
+std::pair<std::vector<std::int32_t>, std::unique_ptr<TStepSelectionProperties>> AskStepsForCurves(
+    QWidget* AParent, const TVisualizationProject_Abstract& AProject, const TStepSelectionProperties* APreset);
+}  // namespace frm_cs_curves
+
 class TFormCSCurves : public TFrmMDIViewBase {
 public:
   // Takes over the view data and computes (or, for a saved chart, draws) its curves.

@@ -14,12 +14,6 @@
 
 namespace qvx {
 
-namespace frm_cs_curves {
-// The "Select steps for curves" dialog of the cross-section curves window (FrmCSCurves.cpp).
-std::pair<std::vector<std::int32_t>, std::unique_ptr<TStepSelectionProperties>> AskStepsForCurves(
-    QWidget* AParent, const TVisualizationProject_Abstract& AProject, const TStepSelectionProperties* APreset);
-}  // namespace frm_cs_curves
-
 namespace frm_cross_section_curves {
 
 QString Tr(const QString& AText) { return QString::fromStdString(TranslateText(AText.toStdString())); }

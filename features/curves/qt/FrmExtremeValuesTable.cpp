@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "core/MessageBoxes.h"
@@ -39,7 +40,14 @@ bool SameExtremeValue(double A, double B) {
 
 TCurveExtremeValuesInfo::TCurveExtremeValuesInfo(TGraph& AGraph, std::int32_t ACurve) {
   const TCurve& curve = *AGraph.Curves.at(static_cast<std::size_t>(ACurve));
-  FExtremeValues = CreateExtremeValues(curve, AGraph.GraphType());
+  for (const chart::TExtremeValue& e : CreateExtremeValues(curve, AGraph.GraphType())) {
+    const bool repeated =
+        std::any_of(FExtremeValues.begin(), FExtremeValues.end(), [&e](const chart::TExtremeValue& f) {
+          return f.ExtremeType() == e.ExtremeType() && extreme_values_window::SameExtremeValue(f.X(), e.X()) &&
+                 extreme_values_window::SameExtremeValue(f.Y(), e.Y());
+        });
+    if (!repeated) FExtremeValues.push_back(e);
+  }
   FXColumnCaption = AGraph.GetAxesDescription(TAxes::XAxis);
   FXColumnUnit = AGraph.GetUnit(TAxes::XAxis);
   FYColumnCaption = AGraph.GetAxesDescription(TAxes::YAxis);
@@ -48,12 +56,6 @@ TCurveExtremeValuesInfo::TCurveExtremeValuesInfo(TGraph& AGraph, std::int32_t AC
 }
 
 // --- rows and columns of the table -----------------------------------------------------
-
-struct TFrmExtremeValueTable::TRow {
-  double X = 0.0;
-  double Y = 0.0;
-  std::int32_t ExtremeType = 0;
-};
 
 namespace extreme_values_window {
 
@@ -78,15 +80,30 @@ public:
 using TExtremeValueXDataAdaptor = TExtremeValueDataAdaptor<true>;
 using TExtremeValueYDataAdaptor = TExtremeValueDataAdaptor<false>;
 
+// Whether the extreme a row refers to is a minimum or a maximum.
+class TExtremeValueKindDataAdaptor final : public TColumnDataAdaptor {
+public:
+  using TColumnDataAdaptor::TColumnDataAdaptor;
+  std::string ClassName() const override { return "TExtremeValueKindDataAdaptor"; }
+  std::string AsString(const void* AItem) const override {
+    if (!AItem) return {};
+    return TranslateText(AsInteger(AItem) < 0 ? "Minimum" : "Maximum");
+  }
+  std::int32_t AsInteger(const void* AItem) const override {
+    return AItem ? static_cast<const TFrmExtremeValueTable::TRow*>(AItem)->ExtremeType : 0;
+  }
+  double AsDouble(const void* AItem) const override { return AsInteger(AItem); }
+};
+
 }  // namespace extreme_values_window
 
-// A column over the rows of the shown tab (not owned); an item is the row's x and y.
+// A column over the rows of the shown tab (not owned); an item is the row (its x first, then its y).
 class TFrmExtremeValueTable::TRowColumn final : public TColumn {
 public:
   TRowColumn(const TColumnClasses& AClasses, const std::vector<TRow>* ARows) : TColumn(AClasses), FRows(ARows) {}
   std::string ClassName() const override { return "TReferrerColumn"; }
   int GetCount() const override { return static_cast<int>(FRows->size()); }
-  const void* GetItems(int AIndex) const override { return &(*FRows)[static_cast<std::size_t>(AIndex)].X; }
+  const void* GetItems(int AIndex) const override { return &(*FRows)[static_cast<std::size_t>(AIndex)]; }
 
 private:
   const std::vector<TRow>* FRows;
@@ -183,6 +200,13 @@ TFrmExtremeValueTable::TFrmExtremeValueTable(QWidget* AOwner) : QDialog(AOwner) 
     column->SetDataUnit("");
     FTableManager->ColumnList().Add(std::move(column));
   }
+  // The kind of each row, so that a minimum and a maximum at equal values read apart.
+  auto kind = std::make_unique<TRowColumn>(ColumnClasses<TDefaultColumnFormatter, TDefaultColumnUserInterface,
+                                                         extreme_values_window::TExtremeValueKindDataAdaptor>(),
+                                           &FExtremeValuesDataList);
+  kind->SetHeader(TranslateText("Extreme"));
+  kind->SetDataUnit("");
+  FTableManager->ColumnList().Add(std::move(kind));
   FExtremeValuesTable->SetTableManager(FTableManager.get());
   FExtremeValuesTable->installEventFilter(this);
   if (QTableView* fixed = FExtremeValuesTable->FixedView()) fixed->installEventFilter(this);

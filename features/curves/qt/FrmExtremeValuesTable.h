@@ -1,8 +1,8 @@
 // The extreme values window: for each curve of a chart its minima and maxima
-// in a two-column table (x and y under the chart's axis captions and units),
-// one tab per curve; a row is selected when the user picks an extreme marker in
-// the chart (GotoPoint). Ctrl+A selects the table, Ctrl+C and "Copy" copy it,
-// "Print" prints it with the project's page frame (TGridPrinter).
+// in a table (x and y under the chart's axis captions and units, and whether
+// the row is a minimum or a maximum), one tab per curve, each extreme once; a row is selected when the user picks an
+// extreme marker in the chart (GotoPoint). Ctrl+A selects the table, Ctrl+C and "Copy" copy it, "Print" prints it with
+// the project's page frame (TGridPrinter).
 //
 //   TFrmExtremeValueTable window;
 //   window.UpdateTable(manager, &graph, 1);   // the chart's active curve, 1-based
@@ -36,6 +36,8 @@ struct TRect;
 // What the window shows of one curve.
 class TCurveExtremeValuesInfo {
 public:
+  // The curve's extremes, each (kind, x and y within 1e-12) listed once: a run of
+  // equal points of a curve is one extreme to the reader.
   TCurveExtremeValuesInfo(TGraph& AGraph, std::int32_t ACurve);
   const chart::TExtremeValueList& ExtremeValues() const { return FExtremeValues; }
   const std::string& XColumnCaption() const { return FXColumnCaption; }
@@ -75,6 +77,13 @@ class TFrmExtremeValueTable : public QDialog {
   Q_OBJECT
 
 public:
+  // A row of the table: an extreme's x and y, and -1 for a minimum or +1 for a maximum.
+  struct TRow {
+    double X = 0.0;
+    double Y = 0.0;
+    std::int32_t ExtremeType = 0;
+  };
+
   explicit TFrmExtremeValueTable(QWidget* AOwner = nullptr);
   ~TFrmExtremeValueTable() override;
 
@@ -100,7 +109,6 @@ protected:
   bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
 
 private:
-  struct TRow;
   class TRowColumn;
   void ShowCurveTable(std::int32_t AIndex);
   void PrintTable();

@@ -135,7 +135,7 @@ std::string TElementColumnDataStructureElementBase::GetAsWideString() const {
         }
       }
       const std::string text =
-          found ? Format("(%s)", {name}) : Format(TranslateText("(Mat. Set: %d)"), {s.GetMaterialID()});
+          found ? Format("(%s)", {name}) : Format(TranslateText("(Material set %d)"), {s.GetMaterialID()});
       return EscapeSubAndSuperscriptCodes(text);
     }
     default: return {};

@@ -157,8 +157,9 @@ public:
   TStructure* Structure() const { return FStructure; }
 
   // 0: the structure's parent entity; 1: "Element %d-%d (%s)" with chain,
-  // element number and structure type; 2: the material "(%s)" or "(Mat. Set:
-  // %d)"; otherwise empty.
+  // element number and structure type; 2: the material "(%s)" by its name, or
+  // "(Material set %d)" by its number where the project holds no material of
+  // that number; otherwise empty.
   std::string GetAsWideString() const override;
   TColor GetColor() const override;
   // The number of the element's node LocalEnumeration; the list's index error outside its nodes.

@@ -1,6 +1,7 @@
 #include "ui/views/qt/FrameSelectSteps.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -116,8 +117,15 @@ void TFrameSelectSteps::Refill() {
   }
   FUpdating = false;
   UpdateChecks();
-  for (int c = TStepSelectionTree::colPhaseStep; c < TStepSelectionTree::ColumnCount; ++c)
+  // Each column as wide as its caption and texts, the last one too (stretched afterwards to the rest of the width).
+  QHeaderView* header = FView->header();
+  header->setStretchLastSection(false);
+  FColumnsWidth = 0;
+  for (int c = TStepSelectionTree::colPhaseStep; c < TStepSelectionTree::ColumnCount; ++c) {
     FView->resizeColumnToContents(c);
+    if (!FView->isColumnHidden(c)) FColumnsWidth += FView->columnWidth(c);
+  }
+  header->setStretchLastSection(true);
 }
 
 void TFrameSelectSteps::UpdateChecks() {
@@ -132,6 +140,10 @@ void TFrameSelectSteps::UpdateChecks() {
           frame_select_steps::CheckStateOf(frame_select_steps::NodeOf(item->child(s))->CheckState));
   }
   FUpdating = false;
+}
+
+int TFrameSelectSteps::ColumnsWidth() const {
+  return FColumnsWidth + 2 * FView->frameWidth() + FView->verticalScrollBar()->sizeHint().width();
 }
 
 QTreeWidgetItem* TFrameSelectSteps::ItemOf(const TStepSelectionTree::TNode& ANode) const {

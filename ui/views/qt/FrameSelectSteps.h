@@ -28,6 +28,8 @@ public:
   // The check states again from the tree.
   void UpdateChecks();
   QTreeWidget* View() const { return FView; }
+  // The width that shows every shown column whole, each as wide as its caption and texts ask.
+  int ColumnsWidth() const;
   // The line of a node.
   QTreeWidgetItem* ItemOf(const TStepSelectionTree::TNode& ANode) const;
 
@@ -35,6 +37,7 @@ private:
   TStepSelectionTree FTree;
   QTreeWidget* FView = nullptr;
   bool FUpdating = false;
+  int FColumnsWidth = 0;  // of the shown columns, as Refill sized them
 };
 
 }  // namespace qvx

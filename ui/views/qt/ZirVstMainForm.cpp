@@ -1192,6 +1192,11 @@ void TZirVstMainForm::BuildToolBars() {
     FManipulatorButtons.push_back(button);
   }
   FManipulatorPanel->hide();
+  // The button a tool bar shows for the buttons that do not fit it has no text of its own: it names itself to a
+  // screen reader by what it opens.
+  for (QToolBar* bar : findChildren<QToolBar*>(QString(), Qt::FindDirectChildrenOnly))
+    if (auto* more = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"), Qt::FindDirectChildrenOnly))
+      more->setAccessibleName(bar->windowTitle() + ": " + MainFormText("more buttons"));
 }
 
 void TZirVstMainForm::RebuildManipulatorButtons() {

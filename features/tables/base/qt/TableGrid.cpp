@@ -52,7 +52,7 @@ public:
     return AParent.isValid() ? 0 : FGrid.ColCount();
   }
   QVariant data(const QModelIndex& AIndex, int ARole) const override {
-    if (ARole != Qt::DisplayRole || !AIndex.isValid()) return {};
+    if (ARole != Qt::DisplayRole || !AIndex.isValid() || !Drawn(AIndex.column())) return {};
     TTableManager* manager = FGrid.TableManager();
     TColumn* column = manager ? manager->GetMappedColumn(AIndex.column()) : nullptr;
     if (!column) return {};
@@ -60,7 +60,9 @@ public:
     return QString::fromStdString(column->GetAsString(manager->GetMappedRowIndex(AIndex.row())));
   }
   QVariant headerData(int ASection, Qt::Orientation AOrientation, int ARole) const override {
-    if ((ARole != Qt::DisplayRole && ARole != Qt::AccessibleTextRole) || AOrientation != Qt::Horizontal) return {};
+    if ((ARole != Qt::DisplayRole && ARole != Qt::AccessibleTextRole) || AOrientation != Qt::Horizontal ||
+        !Drawn(ASection))
+      return {};
     TTableManager* manager = FGrid.TableManager();
     TColumn* column = manager ? manager->GetMappedColumn(ASection) : nullptr;
     if (!column) return {};
@@ -81,6 +83,10 @@ public:
   }
 
 private:
+  // A column of width 0 is not drawn: neither its header nor its cells are offered to the views' readers (the
+  // accessibility interface), which would read them out though the user cannot see them.
+  bool Drawn(int AColumn) const { return FGrid.ColWidth(AColumn) > 0; }
+
   TTableGrid& FGrid;
 };
 
