@@ -3,9 +3,12 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <vector>
 
 #include "features/tables/base/TableColumn.h"
 #include "features/tables/base/TableFormatters.h"
+#include "features/tables/base/TableManager.h"
 #include "runtime/Exceptions.h"
 #include "runtime/FormatSettings.h"
 #include "tests/support/TableFixtures.h"
@@ -55,6 +58,26 @@ TEST(TableColumnTest, ValidDoublesForExponentFactorsStartAt1e30) {
   EXPECT_TRUE(adaptor.IsValidDouble(-1e-30));
   EXPECT_FALSE(adaptor.IsValidDouble(kNaN));
   EXPECT_FALSE(adaptor.IsValidDouble(kInf));
+}
+
+// A column of rounding noise beside columns of its unit (a shear strain of 10^-18 beside strains of 10^-3) is shown
+// at their power of ten, where it reads 0; alone in its unit, or of another unit, a column keeps its own.
+TEST(TableColumnTest, RoundingNoiseTakesThePowerOfTenOfTheColumnsOfItsUnit) {
+  auto table = std::make_unique<TTableManager>(nullptr);
+  table->ColumnList().Add(test::MakeDoubleColumn("e_xx", "", {6e-3, -2e-3}));
+  table->ColumnList().Add(test::MakeDoubleColumn("e_yy", "-", {1e-3, 5e-4}));
+  table->ColumnList().Add(test::MakeDoubleColumn("g_xy", " ", {3.276e-18, -1e-18}));
+  table->ColumnList().Add(test::MakeDoubleColumn("s_xx", "kN/m^2", {-600, -1200}));
+  table->ColumnList().Add(test::MakeDoubleColumn("s_xy", "kN/m^2", {2e-13, kNaN}));
+  table->ColumnList().Add(test::MakeDoubleColumn("u_x", "m", {2e-19, 0}));
+  table->ColumnList().Add(test::MakeDoubleColumn("u_y", "m", {0, 0}));
+  table->CreateColumnMap();
+  table->CalculateExpFactors();
+  std::vector<int> factors;
+  for (int c = 0; c < 7; ++c) factors.push_back(table->ColumnList()[c]->ColumnFormatter()->GetDoubleExpFactor());
+  EXPECT_EQ(factors, (std::vector<int>{-3, -3, -3, 0, 0, -21, 0}));
+  EXPECT_EQ(table->ColumnList()[2]->ColumnFormatter()->DoubleAsString(3.276e-18), test::LocalizedNumbers("0.000"));
+  EXPECT_EQ(table->ColumnList()[2]->GetHeaderAsText(nullptr), "g_xy [10^-3]");
 }
 
 TEST(TableColumnTest, AdaptorsCompareAndConvertTheirItems) {

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "runtime/AsciiText.h"
 #include "runtime/Exceptions.h"
@@ -108,6 +111,12 @@ void AppendCsvField(std::string& AOut, const std::string& AText) {
     AOut += c;
   }
   AOut += '"';
+}
+
+// The unit a column's numbers are scaled in, blank and "-" alike standing for a dimensionless measure.
+std::string UnitOfScale(const std::string& AUnit) {
+  const std::string unit(Trim(AUnit));
+  return unit == "-" ? std::string() : unit;
 }
 
 }  // namespace table_manager
@@ -401,6 +410,9 @@ void TTableManager::NotifyFormattingChanged() {
 // --- Formatting support ----------------------------------------------------------
 
 void TTableManager::CalculateExpFactors() {
+  // Each number column's largest magnitude, and the largest of the columns of each unit.
+  std::vector<double> largest(static_cast<std::size_t>(FColumnList.Count()), 0.0);
+  std::map<std::string, double> largestOfUnit;
   for (int i = 0; i < FColumnList.Count(); ++i) {
     TColumn* column = FColumnList[i];
     const auto* adaptor = dynamic_cast<const TColumnDataAdaptorDouble*>(column->ColumnDataAdaptor());
@@ -412,7 +424,21 @@ void TTableManager::CalculateExpFactors() {
     const double low = column->GetAsDouble(minimum), high = column->GetAsDouble(maximum);
     if (adaptor->IsValidDouble(low)) c = std::fabs(low);
     if (adaptor->IsValidDouble(high)) c = std::max(c, std::fabs(high));
-    if (adaptor->IsValidDouble(c)) column->ColumnFormatter()->SetDoubleExpFactor(EngineeringExponent(c));
+    if (!adaptor->IsValidDouble(c) || !std::isfinite(c)) continue;
+    largest[static_cast<std::size_t>(i)] = c;
+    double& ofUnit = largestOfUnit[UnitOfScale(column->DataUnit())];
+    ofUnit = std::max(ofUnit, c);
+  }
+  // A column whose values are all within rounding of zero beside the other columns of its unit (a shear strain of
+  // 10^-18 beside normal strains of 10^-3) is noise of the same computation: it takes the scale of those columns and
+  // reads 0 there, instead of showing the noise at a power of ten of its own.
+  constexpr double RoundingNoise = 1e-10;
+  for (int i = 0; i < FColumnList.Count(); ++i) {
+    const double c = largest[static_cast<std::size_t>(i)];
+    if (c <= 0) continue;
+    TColumn* column = FColumnList[i];
+    const double ofUnit = largestOfUnit[UnitOfScale(column->DataUnit())];
+    column->ColumnFormatter()->SetDoubleExpFactor(EngineeringExponent(c < RoundingNoise * ofUnit ? ofUnit : c));
   }
 }
 
