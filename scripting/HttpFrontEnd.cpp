@@ -1190,12 +1190,17 @@ void THttpFrontEnd::TImpl::Close(std::uint64_t AId) {
   const auto found = FConnections.find(AId);
   if (found == FConnections.end()) return;
   TConnection& connection = *found->second;
+  // A connection that goes with a big body or reply gives that memory back
+  // to the system, as a request that ends does.
+  const bool trim =
+      connection.Held >= kTrimAfter || connection.Out.size() >= kTrimAfter || connection.In.capacity() >= kTrimAfter;
   Release(connection);
   ReleaseOut(connection);
   epoll_ctl(FEpoll, EPOLL_CTL_DEL, connection.Fd, nullptr);
   close(connection.Fd);
   FConnections.erase(found);
   --FOpen;
+  if (trim) malloc_trim(0);
 }
 
 void THttpFrontEnd::TImpl::TakeCompletions() {
