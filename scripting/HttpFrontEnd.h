@@ -67,7 +67,8 @@ struct TScriptingHttpLimits {
   std::size_t ReplyRoom = 32u * 1024u * 1024u;
   std::size_t SmallRequest = 64u * 1024u;
   std::size_t SmallReplyRoom = 1024u * 1024u;
-  std::size_t SmallRoom = 8u * 1024u * 1024u;
+  // Room for the small replies of 16 workers at once.
+  std::size_t SmallRoom = 16u * 1024u * 1024u;
   // The work of a larger request, per byte of its body, when the front end
   // is given no estimate of its own.
   std::size_t WorkPerBodyByte = 4;

@@ -377,6 +377,7 @@ TEST(ServerLoadTest, RepliesNobodyReadsStayWithinTheirBudgetAndANewClientIsServe
 TEST(ServerLoadTest, ASmallRequestIsServedWhileBigRepliesFillTheirBudget) {
   TScriptingHttpLimits limits;
   limits.MaxHeld = 96u * 1024u * 1024u;
+  limits.SmallRoom = 8u * 1024u * 1024u;
   limits.StallTime = std::chrono::milliseconds(600000);
   const std::string big(26u * 1024u * 1024u, 'x');
   THttpFrontEnd front(
