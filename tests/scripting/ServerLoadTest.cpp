@@ -371,6 +371,23 @@ TEST(ServerLoadTest, RepliesNobodyReadsStayWithinTheirBudgetAndANewClientIsServe
   EXPECT_LE(most, limits.MaxHeld);
 }
 
+// The transport's own answers as their bare status.
+TScriptingHttpResponse StatusOnly(int AStatus, const std::string&) {
+  TScriptingHttpResponse response;
+  response.Status = AStatus;
+  return response;
+}
+
+// The front end listening on a free port of loopback; the port (0: none could be opened).
+int StartOnSomePort(THttpFrontEnd& AFront) {
+  std::string error;
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    const int port = TQvxAppServer::GetAvailablePort(20000 + static_cast<int>(std::random_device{}() % 40000));
+    if (port != 0 && AFront.Start("127.0.0.1", port, error)) return port;
+  }
+  return 0;
+}
+
 // A small request needs room for a small reply only and goes before big ones:
 // while the replies nobody reads leave no room for the largest (and none gives
 // way), it is still answered.
@@ -386,19 +403,9 @@ TEST(ServerLoadTest, ASmallRequestIsServedWhileBigRepliesFillTheirBudget) {
         response.Body = ARequest.Target == "/big" ? big : std::string("ok");
         return response;
       },
-      [](int AStatus, const std::string&) {
-        TScriptingHttpResponse response;
-        response.Status = AStatus;
-        return response;
-      },
-      limits);
-  int port = 0;
-  std::string error;
-  for (int attempt = 0; attempt < 20 && port == 0; ++attempt) {
-    port = TQvxAppServer::GetAvailablePort(20000 + static_cast<int>(std::random_device{}() % 40000));
-    if (port != 0 && !front.Start("127.0.0.1", port, error)) port = 0;
-  }
-  ASSERT_NE(port, 0) << error;
+      StatusOnly, limits);
+  const int port = StartOnSomePort(front);
+  ASSERT_NE(port, 0);
   // Requests of big replies (bodies larger than a small request's), never read,
   // one after the other as room for them is left, until none is.
   const std::string request = Post("/big", "text/plain", std::string(limits.SmallRequest + 1, 'b'));
@@ -437,19 +444,9 @@ TEST(ServerLoadTest, AHeldBodyLeavesNoRoomForALargerRequestsWorkButASmallOneIsSe
         response.Body = "ok";
         return response;
       },
-      [](int AStatus, const std::string&) {
-        TScriptingHttpResponse response;
-        response.Status = AStatus;
-        return response;
-      },
-      limits);
-  int port = 0;
-  std::string error;
-  for (int attempt = 0; attempt < 20 && port == 0; ++attempt) {
-    port = TQvxAppServer::GetAvailablePort(20000 + static_cast<int>(std::random_device{}() % 40000));
-    if (port != 0 && !front.Start("127.0.0.1", port, error)) port = 0;
-  }
-  ASSERT_NE(port, 0) << error;
+      StatusOnly, limits);
+  const int port = StartOnSomePort(front);
+  ASSERT_NE(port, 0);
   const std::string larger = Post("/larger", "text/plain", std::string(limits.SmallRequest + 1, 'b'));
   {
     // With nothing held the larger request fits.
