@@ -533,6 +533,12 @@ private:
   std::size_t Used() const { return FHeld + FRepliesHeld + FReplyRoomSet + FWorkSet; }
   // The budget larger requests (and their bodies) may fill: the small ones' room stays free.
   std::size_t LargeLimit() const { return FLimits.MaxHeld - std::min(FLimits.MaxHeld, FLimits.SmallRoom); }
+  // What counts against ALimit: against the larger requests' limit the room
+  // of the small requests being answered does not, as far as it lies within
+  // the room kept for them.
+  std::size_t UsedAgainst(std::size_t ALimit) const {
+    return ALimit < FLimits.MaxHeld ? Used() - std::min(FSmallRoomSet, FLimits.SmallRoom) : Used();
+  }
   void NoteUsed() { FBudgetHeldNow = Used(); }
   void ReleaseOut(TConnection& AConnection);
   const std::string& BusyReply();
@@ -561,6 +567,8 @@ private:
   std::atomic<std::size_t> FRepliesHeldNow{0};
   // The room set aside for the replies and the work of the requests being answered.
   std::size_t FReplyRoomSet = 0, FWorkSet = 0;
+  // The part of FReplyRoomSet that small requests hold.
+  std::size_t FSmallRoomSet = 0;
   std::atomic<std::size_t> FBudgetHeldNow{0};
   // The requests framed and not yet taken up: small and larger ones apart,
   // those that need the program's own thread apart from both; the requests
@@ -647,7 +655,7 @@ void THttpFrontEnd::TImpl::Stop() {
   FProgramWaiting.clear();
   FDelayed.clear();
   FAnswering = FLargeAnswering = FProgramAnswering = 0;
-  FReplyRoomSet = FWorkSet = 0;
+  FReplyRoomSet = FSmallRoomSet = FWorkSet = 0;
   FBudgetHeldNow = 0;
   FRunning = false;
 }
@@ -767,7 +775,8 @@ void THttpFrontEnd::TImpl::Loop() {
       FLastCheck = now;
       CheckDeadlines();
       // Room for the next larger request's reply, from replies nobody reads.
-      if (Used() + FLimits.ReplyRoom > LargeLimit()) DropStalledReplies(FLimits.ReplyRoom, 0, LargeLimit());
+      if (UsedAgainst(LargeLimit()) + FLimits.ReplyRoom > LargeLimit())
+        DropStalledReplies(FLimits.ReplyRoom, 0, LargeLimit());
     }
   }
   while (!FConnections.empty()) Close(FConnections.begin()->first);
@@ -959,7 +968,7 @@ bool THttpFrontEnd::TImpl::Hold(TConnection& AConnection, std::size_t ABytes) {
   // A small body may use the room kept for small requests; a larger one gets
   // what replies nobody reads give up, else the request is refused.
   const std::size_t limit = AConnection.Held + ABytes <= FLimits.SmallRequest ? FLimits.MaxHeld : LargeLimit();
-  if (Used() + ABytes > limit && !DropStalledReplies(ABytes, AConnection.Id, limit)) return false;
+  if (UsedAgainst(limit) + ABytes > limit && !DropStalledReplies(ABytes, AConnection.Id, limit)) return false;
   FHeld += ABytes;
   AConnection.Held += ABytes;
   NoteUsed();
@@ -1034,12 +1043,13 @@ void THttpFrontEnd::TImpl::Schedule() {
     const std::size_t body = found->second->Held;
     task.Work = std::min(task.Work, limit - std::min(limit, body + room));
     const std::size_t need = room + task.Work;
-    if (Used() + need > limit && !DropStalledReplies(need, task.Id, limit)) {
+    if (UsedAgainst(limit) + need > limit && !DropStalledReplies(need, task.Id, limit)) {
       AnswerBusy(task.Id);
       continue;
     }
     task.Room = room;
     FReplyRoomSet += room;
+    if (small) FSmallRoomSet += room;
     FWorkSet += task.Work;
     NoteUsed();
     ++FAnswering;
@@ -1085,7 +1095,7 @@ void THttpFrontEnd::TImpl::ReleaseOut(TConnection& AConnection) {
 bool THttpFrontEnd::TImpl::DropStalledReplies(std::size_t ARoom, std::uint64_t AKeep, std::size_t ALimit) {
   const TClock::time_point stalledSince = TClock::now() - FLimits.StallTime;
   const std::size_t limit = ALimit ? ALimit : FLimits.MaxHeld;
-  while (Used() + ARoom > limit) {
+  while (UsedAgainst(limit) + ARoom > limit) {
     // The reply whose client has taken nothing of it for the longest time gives way.
     TConnection* stalled = nullptr;
     for (auto& [id, connection] : FConnections)
@@ -1211,6 +1221,7 @@ void THttpFrontEnd::TImpl::TakeCompletions() {
   }
   for (TCompletion& completion : done) {
     FReplyRoomSet -= std::min(FReplyRoomSet, completion.Room);
+    if (completion.Small) FSmallRoomSet -= std::min(FSmallRoomSet, completion.Room);
     FWorkSet -= std::min(FWorkSet, completion.Work);
     NoteUsed();
     --FAnswering;
