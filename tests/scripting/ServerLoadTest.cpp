@@ -448,14 +448,14 @@ TEST(ServerLoadTest, AHeldBodyLeavesNoRoomForALargerRequestsWorkButASmallOneIsSe
   const int port = StartOnSomePort(front);
   ASSERT_NE(port, 0);
   const std::string larger = Post("/larger", "text/plain", std::string(limits.SmallRequest + 1, 'b'));
-  {
-    // With nothing held the larger request fits.
+  // The status of a request on a new connection (0: none came).
+  const auto statusOf = [port](const std::string& ARequest) {
     Raw client(port);
-    ASSERT_TRUE(client.Send(larger));
-    const std::optional<Reply> reply = client.Read();
-    ASSERT_TRUE(reply);
-    EXPECT_EQ(reply->Status, 200);
-  }
+    const std::optional<Reply> reply = client.Send(ARequest) ? client.Read() : std::nullopt;
+    return reply ? reply->Status : 0;
+  };
+  // With nothing held the larger request fits.
+  EXPECT_EQ(statusOf(larger), 200);
   // A body of 40 MB announced, little of it sent.
   Raw holder(port);
   ASSERT_TRUE(holder.Send("POST /held HTTP/1.1\r\nHost: x\r\nContent-Length: 41943040\r\n\r\nabc"));
@@ -463,18 +463,8 @@ TEST(ServerLoadTest, AHeldBodyLeavesNoRoomForALargerRequestsWorkButASmallOneIsSe
        Clock::now() < until && front.BudgetHeld() < 40u * 1024u * 1024u;)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   ASSERT_GE(front.BudgetHeld(), 40u * 1024u * 1024u);
-  {
-    Raw client(port);
-    ASSERT_TRUE(client.Send(larger));
-    const std::optional<Reply> reply = client.Read();
-    ASSERT_TRUE(reply);
-    EXPECT_EQ(reply->Status, 503);
-  }
-  Raw small(port);
-  ASSERT_TRUE(small.Send(Get("/small")));
-  const std::optional<Reply> reply = small.Read();
-  ASSERT_TRUE(reply);
-  EXPECT_EQ(reply->Status, 200);
+  EXPECT_EQ(statusOf(larger), 503);
+  EXPECT_EQ(statusOf(Get("/small")), 200);
   EXPECT_LE(front.BudgetHeld(), limits.MaxHeld);
   front.Stop();
 }
