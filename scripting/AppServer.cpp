@@ -215,7 +215,8 @@ public:
       : FServer(AServer),
         FFrontEnd([this](TScriptingHttpRequest& ARequest) { return Transfer(ARequest); },
                   [this](int AStatus, const std::string& AReason) { return ErrorReply(AStatus, AReason); }, ALimits,
-                  [this](const TScriptingHttpRequest& ARequest) { return NeedsProgram(ARequest); }) {}
+                  [this](const TScriptingHttpRequest& ARequest) { return NeedsProgram(ARequest); },
+                  [](const TScriptingHttpRequest& ARequest) { return WorkNeed(ARequest); }) {}
 
   bool Start(const std::string& AAddress, int APort, std::string& AError) {
     std::string reason;
@@ -253,6 +254,16 @@ private:
     if (parser.PathPartCount() == 0) return false;
     const std::string& route = parser.PathParts()[0];
     return !SameTextAscii(route, TRHExceptions::GetHandlerName()) && !SameTextAscii(route, "tokenizer");
+  }
+
+  // The memory a larger request's work takes besides its body and its reply,
+  // by its kind and size: a form body is decoded into its fields (copies of
+  // them); a JSON body is read into values whose nodes weigh some times its
+  // text (a request of many small values the most).
+  static std::size_t WorkNeed(const TScriptingHttpRequest& ARequest) {
+    constexpr std::size_t kFormWorkPerByte = 4, kJsonWorkPerByte = 6;
+    const std::size_t body = ARequest.Body.size();
+    return body * (IsFormContent(ARequest.Header("Content-Type")) ? kFormWorkPerByte : kJsonWorkPerByte);
   }
 
   TScriptingHttpResponse Transfer(TScriptingHttpRequest& ARequest) {

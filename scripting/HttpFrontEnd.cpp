@@ -414,10 +414,12 @@ THttpRequestFramer::TStep THttpRequestFramer::FrameChunks(std::string& in) {
 
 class THttpFrontEnd::TImpl {
 public:
-  TImpl(THandler AHandler, TErrorReply AErrorReply, TScriptingHttpLimits ALimits, TNeedsProgram ANeedsProgram)
+  TImpl(THandler AHandler, TErrorReply AErrorReply, TScriptingHttpLimits ALimits, TNeedsProgram ANeedsProgram,
+        TWorkNeed AWorkNeed)
       : FHandler(std::move(AHandler)),
         FErrorReply(std::move(AErrorReply)),
         FNeedsProgram(std::move(ANeedsProgram)),
+        FWorkNeed(std::move(AWorkNeed)),
         FLimits(ALimits) {
     if (FLimits.Workers <= 0) FLimits.Workers = static_cast<int>(std::max(16u, std::thread::hardware_concurrency()));
     rlimit files{};
@@ -432,6 +434,7 @@ public:
   bool Running() const { return FRunning; }
   int OpenConnections() const { return FOpen; }
   std::size_t RepliesHeld() const { return FRepliesHeldNow; }
+  std::size_t BudgetHeld() const { return FBudgetHeldNow; }
 
 private:
   // Reading: the framer says where the request is.
@@ -481,8 +484,8 @@ private:
     bool Small = true;
     // It needs the program's own thread.
     bool Program = false;
-    // The room set aside for its reply among the replies held.
-    std::size_t Room = 0;
+    // The room set aside for its reply and for its work in the budget.
+    std::size_t Room = 0, Work = 0;
   };
 
   struct TCompletion {
@@ -491,7 +494,7 @@ private:
     bool Close;
     bool Small;
     bool Program;
-    std::size_t Room;
+    std::size_t Room, Work;
     std::chrono::milliseconds Delay{0};
   };
 
@@ -523,8 +526,20 @@ private:
   // held have no room for it and none gives way).
   std::string MakeRoomFor(std::uint64_t AId, std::string ABytes, bool& AClose);
   // Drops stalled replies (not AKeep's) until ARoom is free below ALimit (0:
-  // MaxRepliesHeld), besides the room set aside; false when too few are stalled.
+  // MaxHeld), besides all the budget holds; false when too few are stalled.
   bool DropStalledReplies(std::size_t ARoom, std::uint64_t AKeep = 0, std::size_t ALimit = 0);
+  // All the budget holds: bodies, replies, and the room set aside for the
+  // replies and the work of the requests being answered.
+  std::size_t Used() const { return FHeld + FRepliesHeld + FReplyRoomSet + FWorkSet; }
+  // The budget larger requests (and their bodies) may fill: the small ones' room stays free.
+  std::size_t LargeLimit() const { return FLimits.MaxHeld - std::min(FLimits.MaxHeld, FLimits.SmallRoom); }
+  // What counts against ALimit: against the larger requests' limit the room
+  // of the small requests being answered does not, as far as it lies within
+  // the room kept for them.
+  std::size_t UsedAgainst(std::size_t ALimit) const {
+    return ALimit < FLimits.MaxHeld ? Used() - std::min(FSmallRoomSet, FLimits.SmallRoom) : Used();
+  }
+  void NoteUsed() { FBudgetHeldNow = Used(); }
   void ReleaseOut(TConnection& AConnection);
   const std::string& BusyReply();
   std::string Serialize(const TScriptingHttpResponse& AResponse, bool AHead, bool AClose, int AMinorVersion) const;
@@ -533,6 +548,7 @@ private:
   THandler FHandler;
   TErrorReply FErrorReply;
   TNeedsProgram FNeedsProgram;
+  TWorkNeed FWorkNeed;
   TScriptingHttpLimits FLimits;
 
   int FListen = -1, FEpoll = -1, FWake = -1;
@@ -549,8 +565,11 @@ private:
   std::size_t FHeld = 0;
   std::size_t FRepliesHeld = 0;
   std::atomic<std::size_t> FRepliesHeldNow{0};
-  // The room set aside for the replies of the requests being answered.
-  std::size_t FReplyRoomSet = 0;
+  // The room set aside for the replies and the work of the requests being answered.
+  std::size_t FReplyRoomSet = 0, FWorkSet = 0;
+  // The part of FReplyRoomSet that small requests hold.
+  std::size_t FSmallRoomSet = 0;
+  std::atomic<std::size_t> FBudgetHeldNow{0};
   // The requests framed and not yet taken up: small and larger ones apart,
   // those that need the program's own thread apart from both; the requests
   // being answered, the larger and the program's among them.
@@ -636,7 +655,8 @@ void THttpFrontEnd::TImpl::Stop() {
   FProgramWaiting.clear();
   FDelayed.clear();
   FAnswering = FLargeAnswering = FProgramAnswering = 0;
-  FReplyRoomSet = 0;
+  FReplyRoomSet = FSmallRoomSet = FWorkSet = 0;
+  FBudgetHeldNow = 0;
   FRunning = false;
 }
 
@@ -673,7 +693,7 @@ void THttpFrontEnd::TImpl::Work() {
     if (trim) malloc_trim(0);
     {
       std::lock_guard guard(FDoneLock);
-      FDone.push_back({task.Id, std::move(bytes), task.Close, task.Small, task.Program, task.Room, delay});
+      FDone.push_back({task.Id, std::move(bytes), task.Close, task.Small, task.Program, task.Room, task.Work, delay});
     }
     const std::uint64_t one = 1;
     if (write(FWake, &one, sizeof(one)) < 0) {}
@@ -755,9 +775,8 @@ void THttpFrontEnd::TImpl::Loop() {
       FLastCheck = now;
       CheckDeadlines();
       // Room for the next larger request's reply, from replies nobody reads.
-      const std::size_t largeLimit = FLimits.MaxRepliesHeld - std::min(FLimits.MaxRepliesHeld, FLimits.SmallRoom);
-      if (FRepliesHeld + FReplyRoomSet + FLimits.ReplyRoom > largeLimit)
-        DropStalledReplies(FLimits.ReplyRoom, 0, largeLimit);
+      if (UsedAgainst(LargeLimit()) + FLimits.ReplyRoom > LargeLimit())
+        DropStalledReplies(FLimits.ReplyRoom, 0, LargeLimit());
     }
   }
   while (!FConnections.empty()) Close(FConnections.begin()->first);
@@ -946,15 +965,20 @@ void THttpFrontEnd::TImpl::Advance(TConnection& AConnection) {
 }
 
 bool THttpFrontEnd::TImpl::Hold(TConnection& AConnection, std::size_t ABytes) {
-  if (FHeld + ABytes > FLimits.MaxBodiesHeld) return false;
+  // A small body may use the room kept for small requests; a larger one gets
+  // what replies nobody reads give up, else the request is refused.
+  const std::size_t limit = AConnection.Held + ABytes <= FLimits.SmallRequest ? FLimits.MaxHeld : LargeLimit();
+  if (UsedAgainst(limit) + ABytes > limit && !DropStalledReplies(ABytes, AConnection.Id, limit)) return false;
   FHeld += ABytes;
   AConnection.Held += ABytes;
+  NoteUsed();
   return true;
 }
 
 void THttpFrontEnd::TImpl::Release(TConnection& AConnection) {
   FHeld -= std::min(FHeld, AConnection.Held);
   AConnection.Held = 0;
+  NoteUsed();
 }
 
 void THttpFrontEnd::TImpl::Dispatch(TConnection& AConnection) {
@@ -972,6 +996,7 @@ void THttpFrontEnd::TImpl::Dispatch(TConnection& AConnection) {
   task.Head = head;
   task.Small = task.Request.Body.size() <= FLimits.SmallRequest;
   task.Program = FNeedsProgram && FNeedsProgram(task.Request);
+  if (!task.Small) task.Work = FWorkNeed ? FWorkNeed(task.Request) : FLimits.WorkPerBodyByte * task.Request.Body.size();
   if (task.Program && FProgramWaiting.size() >= static_cast<std::size_t>(std::max(0, FLimits.MaxProgramWaiting))) {
     AnswerBusy(task.Id);
     return;
@@ -992,7 +1017,7 @@ void THttpFrontEnd::TImpl::Schedule() {
     return;
   }
   const int largeWorkers = std::max(1, FLimits.Workers - std::max(0, FLimits.SmallWorkers));
-  const std::size_t largeLimit = FLimits.MaxRepliesHeld - std::min(FLimits.MaxRepliesHeld, FLimits.SmallRoom);
+  const std::size_t largeLimit = LargeLimit();
   const int programWorkers = std::max(1, std::min(FLimits.MaxProgramAnswering, largeWorkers));
   while (FAnswering < FLimits.Workers) {
     // Small requests first, then those of the program's thread while they
@@ -1009,15 +1034,24 @@ void THttpFrontEnd::TImpl::Schedule() {
     const bool small = task.Small;
     // The connection may have gone while its request waited.
     if (FConnections.find(task.Id) == FConnections.end()) continue;
-    // Room for the reply before the work: what is done is kept.
+    // Room for the reply and the work before the work: what is done is kept.
+    // A need beyond what the budget gives any one request (its body held
+    // already) is met by all of it: such a request runs alone.
     const std::size_t room = small ? FLimits.SmallReplyRoom : FLimits.ReplyRoom;
-    const std::size_t limit = small ? FLimits.MaxRepliesHeld : largeLimit;
-    if (FRepliesHeld + FReplyRoomSet + room > limit && !DropStalledReplies(room, task.Id, limit)) {
+    const std::size_t limit = small ? FLimits.MaxHeld : largeLimit;
+    const auto found = FConnections.find(task.Id);
+    const std::size_t body = found->second->Held;
+    task.Work = std::min(task.Work, limit - std::min(limit, body + room));
+    const std::size_t need = room + task.Work;
+    if (UsedAgainst(limit) + need > limit && !DropStalledReplies(need, task.Id, limit)) {
       AnswerBusy(task.Id);
       continue;
     }
     task.Room = room;
     FReplyRoomSet += room;
+    if (small) FSmallRoomSet += room;
+    FWorkSet += task.Work;
+    NoteUsed();
     ++FAnswering;
     if (!small) ++FLargeAnswering;
     if (task.Program) ++FProgramAnswering;
@@ -1055,12 +1089,13 @@ void THttpFrontEnd::TImpl::ReleaseOut(TConnection& AConnection) {
   FRepliesHeld -= std::min(FRepliesHeld, AConnection.OutHeld);
   AConnection.OutHeld = 0;
   FRepliesHeldNow = FRepliesHeld;
+  NoteUsed();
 }
 
 bool THttpFrontEnd::TImpl::DropStalledReplies(std::size_t ARoom, std::uint64_t AKeep, std::size_t ALimit) {
   const TClock::time_point stalledSince = TClock::now() - FLimits.StallTime;
-  const std::size_t limit = ALimit ? ALimit : FLimits.MaxRepliesHeld;
-  while (FRepliesHeld + FReplyRoomSet + ARoom > limit) {
+  const std::size_t limit = ALimit ? ALimit : FLimits.MaxHeld;
+  while (UsedAgainst(limit) + ARoom > limit) {
     // The reply whose client has taken nothing of it for the longest time gives way.
     TConnection* stalled = nullptr;
     for (auto& [id, connection] : FConnections)
@@ -1082,6 +1117,7 @@ std::string THttpFrontEnd::TImpl::MakeRoomFor(std::uint64_t AId, std::string ABy
 void THttpFrontEnd::TImpl::Queue(TConnection& AConnection, std::string ABytes, bool AClose) {
   FRepliesHeld += ABytes.size();
   FRepliesHeldNow = FRepliesHeld;
+  NoteUsed();
   AConnection.OutHeld += ABytes.size();
   AConnection.WrittenAt = TClock::now();
   if (AConnection.Out.empty()) {
@@ -1164,12 +1200,17 @@ void THttpFrontEnd::TImpl::Close(std::uint64_t AId) {
   const auto found = FConnections.find(AId);
   if (found == FConnections.end()) return;
   TConnection& connection = *found->second;
+  // A connection that goes with a big body or reply gives that memory back
+  // to the system, as a request that ends does.
+  const bool trim =
+      connection.Held >= kTrimAfter || connection.Out.size() >= kTrimAfter || connection.In.capacity() >= kTrimAfter;
   Release(connection);
   ReleaseOut(connection);
   epoll_ctl(FEpoll, EPOLL_CTL_DEL, connection.Fd, nullptr);
   close(connection.Fd);
   FConnections.erase(found);
   --FOpen;
+  if (trim) malloc_trim(0);
 }
 
 void THttpFrontEnd::TImpl::TakeCompletions() {
@@ -1180,6 +1221,9 @@ void THttpFrontEnd::TImpl::TakeCompletions() {
   }
   for (TCompletion& completion : done) {
     FReplyRoomSet -= std::min(FReplyRoomSet, completion.Room);
+    if (completion.Small) FSmallRoomSet -= std::min(FSmallRoomSet, completion.Room);
+    FWorkSet -= std::min(FWorkSet, completion.Work);
+    NoteUsed();
     --FAnswering;
     if (!completion.Small) --FLargeAnswering;
     if (completion.Program) --FProgramAnswering;
@@ -1219,8 +1263,9 @@ void THttpFrontEnd::TImpl::SendDelayed() {
 // ---------------------------------------------------------------------------
 
 THttpFrontEnd::THttpFrontEnd(THandler AHandler, TErrorReply AErrorReply, TScriptingHttpLimits ALimits,
-                             TNeedsProgram ANeedsProgram)
-    : FImpl(std::make_unique<TImpl>(std::move(AHandler), std::move(AErrorReply), ALimits, std::move(ANeedsProgram))) {}
+                             TNeedsProgram ANeedsProgram, TWorkNeed AWorkNeed)
+    : FImpl(std::make_unique<TImpl>(std::move(AHandler), std::move(AErrorReply), ALimits, std::move(ANeedsProgram),
+                                    std::move(AWorkNeed))) {}
 
 THttpFrontEnd::~THttpFrontEnd() = default;
 
@@ -1235,5 +1280,7 @@ bool THttpFrontEnd::Running() const { return FImpl->Running(); }
 int THttpFrontEnd::OpenConnections() const { return FImpl->OpenConnections(); }
 
 std::size_t THttpFrontEnd::RepliesHeld() const { return FImpl->RepliesHeld(); }
+
+std::size_t THttpFrontEnd::BudgetHeld() const { return FImpl->BudgetHeld(); }
 
 }  // namespace qvx

@@ -39,9 +39,6 @@ struct TScriptingHttpLimits {
   std::size_t MaxHeaderSection = 64 * 1024;
   // The body in any form: longer gives 413.
   std::size_t MaxBody = 64u * 1024u * 1024u;
-  // The bodies held at once by all connections: a request that would go
-  // beyond is answered 503 at once.
-  std::size_t MaxBodiesHeld = 128u * 1024u * 1024u;
   // From the first byte of a request to the end of its header section (408 after).
   std::chrono::milliseconds HeaderTime{30000};
   // From the end of the header section to the end of the body (408 after).
@@ -50,21 +47,31 @@ struct TScriptingHttpLimits {
   std::chrono::milliseconds IdleTime{30000};
   // A reply the client does not take in this time closes the connection.
   std::chrono::milliseconds WriteTime{30000};
-  // The replies waiting for their clients to read them, all connections
-  // together, and the room set aside for the replies of the requests being
-  // answered. A request is taken up only with room for its reply set aside:
-  // a small request (a body of at most SmallRequest bytes) SmallReplyRoom, a
-  // larger one ReplyRoom (the largest reply), and those only while SmallRoom
-  // stays free for small requests; else it is answered 503 at once. So a
-  // reply is kept when it is done (work is never thrown away for want of
-  // room), unless it outgrew its room and none is left. While room is short
-  // the replies whose clients have read nothing of them for StallTime are
-  // dropped (their connections closed), the longest unread first.
-  std::size_t MaxRepliesHeld = 96u * 1024u * 1024u;
+  // The memory the server's requests hold at once, all connections together,
+  // in one budget: the bodies being read or answered, the replies waiting
+  // for their clients, the room set aside for the replies of the requests
+  // being answered and the estimate of their work. A body's bytes are taken
+  // as they are announced (a length, a chunk); a request is taken up only
+  // when the room for its reply and its work fit besides: a small request
+  // (a body of at most SmallRequest bytes) SmallReplyRoom and no work, a
+  // larger one ReplyRoom (the largest reply) and its work, and larger ones
+  // and their bodies only while SmallRoom stays free for small requests;
+  // else it is answered 503 at once. A larger request whose need is more
+  // than the budget gives any one is taken up only when it can have all of
+  // it (nothing else held but the small requests' room). So a reply is kept
+  // when it is done (work is never thrown away for want of room), unless it
+  // outgrew its room and none is left. While room is short the replies whose
+  // clients have read nothing of them for StallTime are dropped (their
+  // connections closed), the longest unread first.
+  std::size_t MaxHeld = 176u * 1024u * 1024u;
   std::size_t ReplyRoom = 32u * 1024u * 1024u;
   std::size_t SmallRequest = 64u * 1024u;
   std::size_t SmallReplyRoom = 1024u * 1024u;
-  std::size_t SmallRoom = 8u * 1024u * 1024u;
+  // Room for the small replies of 16 workers at once.
+  std::size_t SmallRoom = 16u * 1024u * 1024u;
+  // The work of a larger request, per byte of its body, when the front end
+  // is given no estimate of its own.
+  std::size_t WorkPerBodyByte = 4;
   std::chrono::milliseconds StallTime{1000};
   // Open connections at most. At the limit a new connection takes the place of
   // the one idle longest if that has been quiet (nothing sent, received or
@@ -190,9 +197,12 @@ public:
   using TErrorReply = std::function<TScriptingHttpResponse(int AStatus, const std::string& AReason)>;
   // Whether a framed request needs the program's own thread (runs on the event thread; none: no request does).
   using TNeedsProgram = std::function<bool(const TScriptingHttpRequest& ARequest)>;
+  // The memory a larger request's work takes besides its body and its reply
+  // (runs on the event thread; none: WorkPerBodyByte per byte of the body).
+  using TWorkNeed = std::function<std::size_t(const TScriptingHttpRequest& ARequest)>;
 
   THttpFrontEnd(THandler AHandler, TErrorReply AErrorReply, TScriptingHttpLimits ALimits = {},
-                TNeedsProgram ANeedsProgram = {});
+                TNeedsProgram ANeedsProgram = {}, TWorkNeed AWorkNeed = {});
   ~THttpFrontEnd();
   THttpFrontEnd(const THttpFrontEnd&) = delete;
   THttpFrontEnd& operator=(const THttpFrontEnd&) = delete;
@@ -202,9 +212,11 @@ public:
   // Closes every connection; requests being answered are answered first (their replies dropped).
   void Stop();
   bool Running() const;
-  // The connections open now and the bytes of the replies they hold unread (for tests and diagnostics).
+  // The connections open now, the bytes of the replies they hold unread and
+  // all the budget holds (bodies, replies, room and work; for tests and diagnostics).
   int OpenConnections() const;
   std::size_t RepliesHeld() const;
+  std::size_t BudgetHeld() const;
 
 private:
   class TImpl;

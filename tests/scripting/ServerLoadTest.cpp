@@ -328,7 +328,7 @@ TEST(ServerLoadTest, SilentConnectionsGiveWayToANewClientAfterASecond) {
 TEST(ServerLoadTest, RepliesNobodyReadsStayWithinTheirBudgetAndANewClientIsServed) {
   RunningServer running;
   TScriptingHttpLimits limits;
-  limits.MaxRepliesHeld = 24u * 1024u * 1024u;
+  limits.MaxHeld = 24u * 1024u * 1024u;
   limits.ReplyRoom = 8u * 1024u * 1024u;
   limits.SmallRoom = 0;
   limits.StallTime = std::chrono::milliseconds(300);
@@ -368,7 +368,24 @@ TEST(ServerLoadTest, RepliesNobodyReadsStayWithinTheirBudgetAndANewClientIsServe
     }
   }
   EXPECT_TRUE(served);
-  EXPECT_LE(most, limits.MaxRepliesHeld);
+  EXPECT_LE(most, limits.MaxHeld);
+}
+
+// The transport's own answers as their bare status.
+TScriptingHttpResponse StatusOnly(int AStatus, const std::string&) {
+  TScriptingHttpResponse response;
+  response.Status = AStatus;
+  return response;
+}
+
+// The front end listening on a free port of loopback; the port (0: none could be opened).
+int StartOnSomePort(THttpFrontEnd& AFront) {
+  std::string error;
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    const int port = TQvxAppServer::GetAvailablePort(20000 + static_cast<int>(std::random_device{}() % 40000));
+    if (port != 0 && AFront.Start("127.0.0.1", port, error)) return port;
+  }
+  return 0;
 }
 
 // A small request needs room for a small reply only and goes before big ones:
@@ -376,6 +393,8 @@ TEST(ServerLoadTest, RepliesNobodyReadsStayWithinTheirBudgetAndANewClientIsServe
 // way), it is still answered.
 TEST(ServerLoadTest, ASmallRequestIsServedWhileBigRepliesFillTheirBudget) {
   TScriptingHttpLimits limits;
+  limits.MaxHeld = 96u * 1024u * 1024u;
+  limits.SmallRoom = 8u * 1024u * 1024u;
   limits.StallTime = std::chrono::milliseconds(600000);
   const std::string big(26u * 1024u * 1024u, 'x');
   THttpFrontEnd front(
@@ -384,24 +403,14 @@ TEST(ServerLoadTest, ASmallRequestIsServedWhileBigRepliesFillTheirBudget) {
         response.Body = ARequest.Target == "/big" ? big : std::string("ok");
         return response;
       },
-      [](int AStatus, const std::string&) {
-        TScriptingHttpResponse response;
-        response.Status = AStatus;
-        return response;
-      },
-      limits);
-  int port = 0;
-  std::string error;
-  for (int attempt = 0; attempt < 20 && port == 0; ++attempt) {
-    port = TQvxAppServer::GetAvailablePort(20000 + static_cast<int>(std::random_device{}() % 40000));
-    if (port != 0 && !front.Start("127.0.0.1", port, error)) port = 0;
-  }
-  ASSERT_NE(port, 0) << error;
+      StatusOnly, limits);
+  const int port = StartOnSomePort(front);
+  ASSERT_NE(port, 0);
   // Requests of big replies (bodies larger than a small request's), never read,
   // one after the other as room for them is left, until none is.
   const std::string request = Post("/big", "text/plain", std::string(limits.SmallRequest + 1, 'b'));
   std::vector<std::unique_ptr<Raw>> readers;
-  for (std::size_t i = 1; i <= 3 && front.RepliesHeld() + limits.ReplyRoom <= limits.MaxRepliesHeld; ++i) {
+  for (std::size_t i = 1; i <= 3 && front.RepliesHeld() + limits.ReplyRoom <= limits.MaxHeld; ++i) {
     readers.push_back(std::make_unique<Raw>(port, 4096));
     ASSERT_TRUE(readers.back()->Send(request));
     // What the sockets' buffers take of the reply is no longer held.
@@ -409,15 +418,54 @@ TEST(ServerLoadTest, ASmallRequestIsServedWhileBigRepliesFillTheirBudget) {
          Clock::now() < until && front.RepliesHeld() < i * (big.size() - 4u * 1024u * 1024u);)
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-  ASSERT_GT(front.RepliesHeld() + limits.ReplyRoom, limits.MaxRepliesHeld);
+  ASSERT_GT(front.RepliesHeld() + limits.ReplyRoom, limits.MaxHeld);
   Raw client(port);
   ASSERT_TRUE(client.Send(Get("/small")));
   const std::optional<Reply> reply = client.Read();
   ASSERT_TRUE(reply);
   EXPECT_EQ(reply->Status, 200);
   EXPECT_EQ(reply->Body, "ok");
-  EXPECT_LE(front.RepliesHeld(), limits.MaxRepliesHeld);
+  EXPECT_LE(front.RepliesHeld(), limits.MaxHeld);
   readers.clear();
+  front.Stop();
+}
+
+// Bodies, replies and work take from one budget: while a body being sent
+// holds most of it, a larger request whose reply room and work do not fit
+// beside it is answered busy at once, and a small one is still served.
+TEST(ServerLoadTest, AHeldBodyLeavesNoRoomForALargerRequestsWorkButASmallOneIsServed) {
+  TScriptingHttpLimits limits;
+  limits.MaxHeld = 48u * 1024u * 1024u;
+  limits.ReplyRoom = 8u * 1024u * 1024u;
+  limits.SmallRoom = 2u * 1024u * 1024u;
+  THttpFrontEnd front(
+      [&](TScriptingHttpRequest&) {
+        TScriptingHttpResponse response;
+        response.Body = "ok";
+        return response;
+      },
+      StatusOnly, limits);
+  const int port = StartOnSomePort(front);
+  ASSERT_NE(port, 0);
+  const std::string larger = Post("/larger", "text/plain", std::string(limits.SmallRequest + 1, 'b'));
+  // The status of a request on a new connection (0: none came).
+  const auto statusOf = [port](const std::string& ARequest) {
+    Raw client(port);
+    const std::optional<Reply> reply = client.Send(ARequest) ? client.Read() : std::nullopt;
+    return reply ? reply->Status : 0;
+  };
+  // With nothing held the larger request fits.
+  EXPECT_EQ(statusOf(larger), 200);
+  // A body of 40 MB announced, little of it sent.
+  Raw holder(port);
+  ASSERT_TRUE(holder.Send("POST /held HTTP/1.1\r\nHost: x\r\nContent-Length: 41943040\r\n\r\nabc"));
+  for (const Clock::time_point until = Clock::now() + std::chrono::seconds(10);
+       Clock::now() < until && front.BudgetHeld() < 40u * 1024u * 1024u;)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_GE(front.BudgetHeld(), 40u * 1024u * 1024u);
+  EXPECT_EQ(statusOf(larger), 503);
+  EXPECT_EQ(statusOf(Get("/small")), 200);
+  EXPECT_LE(front.BudgetHeld(), limits.MaxHeld);
   front.Stop();
 }
 

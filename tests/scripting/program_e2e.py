@@ -713,6 +713,63 @@ def attack(args):
     def commands(*texts):
         return json.dumps({"action": {"commands": list(texts)}})
 
+    def mix(name, path, body, content_type):
+        reset_peak(pid)
+        # A 62 MB body sent but for its last byte.
+        held = socket.create_connection(("127.0.0.1", port), timeout=10)
+        held.sendall(("POST /commands HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
+                      "Content-Length: %d\r\n\r\n" % (62 * MB)).encode() + b" " * (62 * MB - 1))
+        # Six clients reading replies of 16.5 to 28 MB, 4 KB every 0.5 s.
+        readers = []
+        for tokens in (140000, 160000, 180000, 200000, 220000, 235000):
+            data = json.dumps({"action": {"tokenize": ["a " * tokens]}}).encode()
+            s = socket.create_connection(("127.0.0.1", port), timeout=10)
+            s.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4096)
+            s.sendall(("POST /tokenizer HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
+                       "Content-Length: %d\r\n\r\n" % len(data)).encode() + data)
+            s.setblocking(False)
+            readers.append(s)
+        stop = threading.Event()
+
+        def read_slowly():
+            while not stop.wait(0.5):
+                for s in readers:
+                    try:
+                        s.recv(4096)
+                    except OSError:
+                        pass
+
+        reading = threading.Thread(target=read_slowly)
+        reading.start()
+        # The replies made and waiting for their readers.
+        time.sleep(3)
+        worked = []
+        work = threading.Thread(target=lambda: worked.append(raw_request(port, path, body, 120, content_type)))
+        work.start()
+        served = []
+        for _ in range(4):
+            time.sleep(1)
+            served.append(probe(port))
+        work.join()
+        peak = status_of(pid, "VmHWM")
+        check_memory(name, peak)
+        stop.set()
+        reading.join()
+        for s in readers + [held]:
+            s.close()
+        if not all(ok for ok, _ in served):
+            failures.append("%s: new clients were not served: %s" % (name, served))
+        # The work is done, refused as too big, or refused at once for want of room.
+        if worked[0][0] not in (200, 413, 503):
+            failures.append("%s: the work was answered %s" % (name, worked[0]))
+        time.sleep(2)
+        kept = status_of(pid, "VmRSS") - idle
+        if kept > KEPT_AFTER:
+            failures.append("%s: the server still held %d MB 2 s after" % (name, kept // MB))
+        print("attack %-22s work %s peak +%d MB, 2 s after +%d MB, new clients %s"
+              % (name, worked[0], (peak - idle) // MB, kept // MB, ["%.2f s" % took for _, took in served]),
+              flush=True)
+
     # One command of many tokens, of deep brackets and of a long member chain.
     shape("brackets 1 MB", "/commands", commands("echo Phases" + "[0]" * 340000), 413, "tokens")
     shape("brackets 9 MB", "/commands", commands("echo Phases" + "[0]" * 3000000), 413, "1048576 bytes")
@@ -762,6 +819,22 @@ def attack(args):
     time.sleep(2)
     print("attack %-22s peak +%d MB, new clients %s" % ("slow readers", (peak - idle) // MB,
                                                           ["%.2f s" % took for _, took in served]), flush=True)
+
+    # Mixes: one held body, clients reading big replies slowly and one request of heavy work all take
+    # from one bound, so that together they stay within it too.
+    client = qc.Client(port=port, password="")
+    _, _, named = client.request("namedobjects", {"namedobjects": ["Phases"]})
+    phases = named["namedobjects"]["Phases"]["returnedobject"]["guid"]
+    # Some 420,000 values in 31.5 MB: a request whose reading costs several times its text.
+    query = {"owner": phases, "propertynames": ["p" * 250]}
+    heavy = json.dumps({"action": {"propertyvalues": [query] * (33000000 // len(json.dumps(query)))}})
+    form = "action.commands=echo%20" + "x" * 29000000 + "&action.unused=" + "y" * 29000000
+    mix("mix: propertyvalues", "/propertyvalues", heavy, "application/json")
+    mix("mix: form body", "/commands", form, "application/x-www-form-urlencoded")
+    # Alone, each has the whole bound and runs.
+    shape("propertyvalues 31.5 MB", "/propertyvalues", heavy, 200, "")
+    shape("form body of 58 MB", "/commands", form, 413, "The commands exceed",
+          content_type="application/x-www-form-urlencoded")
 
     # Half-sent requests: every place taken by a connection that sent two lines of its request and
     # then a header line every 2 s, opened again whenever the server closes one.
