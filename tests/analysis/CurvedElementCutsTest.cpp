@@ -294,8 +294,10 @@ TEST(CurvedElementCuts, EveryLineCutOfATriangleHoldsTheElementsValuesOnTheLine) 
   for (const TTetraCase& c : TriangleCases()) {
     SCOPED_TRACE(c.Name);
     TCurvedModel model(c.Elements);
-    for (const auto& [from, to] :
+    for (const auto& [first, second] :
          {std::pair<R, R>{{-1, 0.2, 0}, {3, 0.2, 0}}, {{0.3, -1, 0}, {0.45, 2, 0}}, {{-0.5, 0.1, 0}, {2, 0.7, 0}}}) {
+      // Copies: clang 14 lets no lambda capture a structured binding.
+      const R from = first, to = second;
       const R u = (to - from).Normalized();
       model.ExpectCut("line", TCrossSectionPoints::Create2DCSPoints(from, to, true),
                       [&](const R& P) { return (P - from - R::Dot(P - from, u) * u).Length(); });
