@@ -567,8 +567,14 @@ bool TVistarReportInfoManager::IsShown(const TMenuEntry& AEntry, const TReportIn
   // A table shows a value column, a picture its leading result. The plate rotations a view of the soil takes from
   // the model's plates come along with the soil's values: alone they are no table of the soil.
   if (AItem.FOutputType == TReportOutputType::otTable) {
+    // The plastic state of a table of other values is their status, no value of its own: without them the table
+    // is not offered (a plate's stress points without the plate's forces).
+    const std::vector<TContourType> values = AItem.ValueColumns();
+    const bool statusBesideValues = std::any_of(
+        values.begin(), values.end(), [](TContourType AType) { return AType != TContourType::ctPlasticPoint; });
     const std::vector<TContourType> columns = vistar_report_info_manager::PresentValueColumns(AItem, AData);
     return std::any_of(columns.begin(), columns.end(), [&](TContourType AType) {
+      if (statusBesideValues && AType == TContourType::ctPlasticPoint) return false;
       const TStructureType plate = vistar_report_info_manager::PlateOfColumn(AType);
       return plate == TStructureType::fsNone || AData.StructureTypeSet.Contains(plate);
     });

@@ -59,7 +59,13 @@ void SetResultHeader(TColumn& AColumn, TDataModel* ADataModel, TContourType ACon
     AColumn.SetDataUnit(unitOf(type, quantity));
   } else {
     AColumn.SetHeader(ADefaultHeader);
-    if (ADataModel) AColumn.SetDataUnit(ADataModel->GetUnit(AContourType));
+    // An anchor's force is the force of one anchor (a plane model's anchors stand at a spacing out of the plane),
+    // which its unit says, as the forces view's title does.
+    using enum TContourType;
+    const bool perAnchor = AContourType == ct2DAnchorForce || AContourType == ct2DAnchorForceMin ||
+                           AContourType == ct2DAnchorForceMax || AContourType == ct3DAnchorForce;
+    if (ADataModel)
+      AColumn.SetDataUnit(ADataModel->GetUnit(AContourType) + (perAnchor ? " " + TranslateText("per anchor") : ""));
   }
 }
 

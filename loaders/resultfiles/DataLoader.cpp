@@ -115,6 +115,10 @@ const std::vector<TStoredResults>& StoredResults() {
       {{}, {ctPActivePhase}},
       // The plates' force envelopes: the database's results give none.
       {{}, Plate3DForceEnvelopeTypes()},
+      // A 3D model's plates' and geogrids' forces: none of the database's results is read as them.
+      {{},
+       {ctPlaneStructureN11, ctPlaneStructureN22, ctPlaneStructureQ12, ctPlaneStructureQ13, ctPlaneStructureQ23,
+        ctPlaneStructureM11, ctPlaneStructureM22, ctPlaneStructureM12}},
       {{rvTotalPhaseDisplacement}, {ctSPUx, ctSPUy, ctSPUz, ctSPUtot}},
       // The soil's displacement fields, and the strains computed from them.
       {{rvDisplacement}, DisplacementFieldContourTypes(TotalDisplacementGroup)},

@@ -239,12 +239,19 @@ TEST(DatabaseOnlyRoute, TheDatabaseAloneGivesWhatTheStepFilesGive) {
                           [](double AValue) { return AValue < -1.0; }));
   EXPECT_FALSE(database.Present[static_cast<std::size_t>(ctOCR1)]);
   EXPECT_FALSE(files.Present[static_cast<std::size_t>(ctOCR1)]);
-  // No column of values that were never stored. The sample's database keeps no anchor forces, its step files do.
+  // No column of values that were never stored. The database's results give no anchor forces and no plates' or
+  // geogrids' forces, the step files do.
+  const TContourType structureForces[] = {
+      ct3DAnchorForce,     ctSpringForce,       ctPlaneStructureN11, ctPlaneStructureN22, ctPlaneStructureQ12,
+      ctPlaneStructureQ13, ctPlaneStructureQ23, ctPlaneStructureM11, ctPlaneStructureM22, ctPlaneStructureM12};
   for (std::size_t i = 0; i < ContourTypeCount; ++i) {
-    if (static_cast<TContourType>(i) == ct3DAnchorForce || static_cast<TContourType>(i) == ctSpringForce) continue;
+    if (std::ranges::find(structureForces, static_cast<TContourType>(i)) != std::end(structureForces)) continue;
     EXPECT_EQ(database.Present[i], files.Present[i]) << ContourTypeIdentifierText(static_cast<TContourType>(i));
   }
-  EXPECT_FALSE(database.Present[static_cast<std::size_t>(ct3DAnchorForce)]);
+  for (const TContourType type : structureForces) {
+    if (type == ctSpringForce) continue;
+    EXPECT_FALSE(database.Present[static_cast<std::size_t>(type)]) << ContourTypeIdentifierText(type);
+  }
   EXPECT_FALSE(database.Present[static_cast<std::size_t>(ctUzMin)]);
   // The pile is compressed at its foot and pulled at its head by some thousands of kN.
   EXPECT_LT(files.LowestForce, -3000);

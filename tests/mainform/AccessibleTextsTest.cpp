@@ -546,12 +546,10 @@ void WalkRoute(TBundledSample ASample, TRoute ARoute, TFindings& findings, TRead
     }
   }
 
-  // Each kind of structure the model holds, in its own view (not on the database alone route: the plates' and
-  // geogrids' forces it cannot read are still offered there, a fault of its own).
-  const bool structures = ARoute != TRoute::rDatabaseOnly;
+  // Each kind of structure the model holds, in its own view.
   std::vector<TStructureType> kinds;
-  if (structures) test::OpenStructuresFromTools(f, TStructureType::fsNone, &kinds);
-  EXPECT_NE(kinds.empty(), structures);
+  test::OpenStructuresFromTools(f, TStructureType::fsNone, &kinds);
+  EXPECT_FALSE(kinds.empty());
   for (const TStructureType kind : kinds) {
     form.MdiArea()->setActiveSubWindow(model);
     f.RunEvents();
@@ -589,7 +587,6 @@ void WalkRoute(TBundledSample ASample, TRoute ARoute, TFindings& findings, TRead
         }
     }
     for (const TModelComponentType kind : kCutStructureKinds) {
-      if (!structures) break;
       form.MdiArea()->setActiveSubWindow(cutWindow);
       f.RunEvents();
       TSelectionManager& selection = *f.Project()->SelectionManager();
@@ -664,9 +661,9 @@ TFrmResultTable* OpenNodeToNodeAnchorsTable(test::MainWindowFixture& f) {
                                       : nullptr;
 }
 
-// The node-to-node anchors' table window does not offer the mesh quality, neither the soil's nor the structures'
-// (an anchor has none); the soil's table of quality reached anyway (an action kept from an earlier menu) leaves
-// the window's table of anchors as it was instead of failing on rows of another kind.
+// The node-to-node anchors' table window gives each anchor's force per anchor and does not offer the mesh quality,
+// neither the soil's nor the structures' (an anchor has none); the soil's table of quality reached anyway (an action
+// kept from an earlier menu) leaves the window's table of anchors as it was instead of failing on rows of another kind.
 TEST(TableWindowEntriesTest, TheAnchorsTableOffersNoQualityAndKeepsItsTableWhenOneIsAskedFor) {
   if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs an X server";
   ScopedTablesQt tables;
@@ -677,6 +674,11 @@ TEST(TableWindowEntriesTest, TheAnchorsTableOffersNoQualityAndKeepsItsTableWhenO
   ASSERT_NE(table, nullptr);
   const std::int32_t shown = table->TableData().TableType().FID;
   ASSERT_TRUE(ShowsValues(*table));
+  // The force is that of one anchor, as the forces view says.
+  const TColumnList& columns = table->TableGrid().TableManager()->ColumnList();
+  bool perAnchor = false;
+  for (int i = 0; i < columns.Count(); ++i) perAnchor |= columns[i]->DataUnit() == "kN per anchor";
+  EXPECT_TRUE(perAnchor);
   constexpr std::int32_t kSoilQualityTable = 387, kStructureQualityTable = 539;
   for (const std::int32_t id : {kSoilQualityTable, kStructureQualityTable}) {
     TQtMenuEntry* entry = EntryOfItem(table->MainMenuEntries(), id);
@@ -721,6 +723,7 @@ TEST_P(StripAnchorTableWindowTest, ShowsTheForcePerAnchor) {
   for (int i = 0; i < columns.Count(); ++i)
     if (columns[i]->Header() == "N") n = columns[i];
   ASSERT_NE(n, nullptr);
+  EXPECT_EQ(n->DataUnit(), "kN per anchor");
   ASSERT_EQ(n->Count(), 2);  // the anchor's two nodes
   for (int row = 0; row < n->Count(); ++row) {
     EXPECT_NE(n->GetAsString(row), "N/A") << row;
