@@ -286,8 +286,12 @@ std::optional<double> CellNumber(const std::string& AText) {
 // shear (γxy follows from them: 0 everywhere); a plastic status is a code (0 reads elastic), no quantity.
 bool HeldZeros(TBundledSample ASample, const std::string& AWhere) {
   if (AWhere.ends_with(" › Status")) return true;
+  // The samples' displacement fields shear nothing in the x-y plane (∂ux/∂y = −∂uy/∂x): γxy is 0 to rounding,
+  // which its table column shows at the power of ten of the other strains.
+  if (AWhere.ends_with("› γxy") || AWhere.ends_with("› γ_xy#")) return true;
   if (ASample != TBundledSample::bsStrip) return false;
-  return AWhere.ends_with("p_excess#") || AWhere.ends_with("› p_excess") || AWhere.ends_with("› γxy");
+  // The strip strains as much in x as in y and nothing out of its plane: its smallest principal strain is 0.
+  return AWhere.ends_with("p_excess#") || AWhere.ends_with("› p_excess") || AWhere.ends_with("› ε_1#");
 }
 
 // What a walk read, by where a user finds it (a table's column, a picture's title): texts that must not differ

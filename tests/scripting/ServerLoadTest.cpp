@@ -866,16 +866,24 @@ TEST(ServerLoadTest, OversizedRequestsAndConnectionFloodsLoseNoWorkingRequestAnd
   };
   for (const Attack& attack : attacks) {
     SCOPED_TRACE(attack.What);
-    std::string request = Post(attack.Route, "application/json", attack.Body());
-    malloc_trim(0);
-    const std::int64_t before = ResidentBytes();
-    ResetPeak();
-    Raw client(port);
-    ASSERT_TRUE(client.Send(request));
-    request = std::string();
-    const std::optional<Reply> reply = client.Read(std::chrono::milliseconds(60000));
-    const std::int64_t peak = PeakBytes();
-    ASSERT_TRUE(reply);
+    std::optional<Reply> reply;
+    std::int64_t before = 0, peak = 0;
+    // A request whose work may take the whole budget runs alone: while the working clients' requests hold room it
+    // is answered 503 "Server busy" at once, and a client asks again, as the wire form says.
+    for (int attempt = 0; attempt < 40; ++attempt) {
+      std::string request = Post(attack.Route, "application/json", attack.Body());
+      malloc_trim(0);
+      before = ResidentBytes();
+      ResetPeak();
+      Raw client(port);
+      ASSERT_TRUE(client.Send(request));
+      request = std::string();
+      reply = client.Read(std::chrono::milliseconds(60000));
+      peak = PeakBytes();
+      ASSERT_TRUE(reply);
+      if (reply->Status != 503 || attack.Status == 503) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    }
     EXPECT_EQ(reply->Status, attack.Status);
     EXPECT_EQ(reply->Has("x-qvx-reason") ? reply->Headers.at("x-qvx-reason") : "", PercentEncode(attack.Reason));
     ExpectProgramHeaders(*reply, running);
