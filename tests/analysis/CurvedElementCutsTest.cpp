@@ -8,8 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -307,8 +309,19 @@ TEST(CurvedElementCuts, EveryLineCutOfATriangleHoldsTheElementsValuesOnTheLine) 
 
 // --- volumes, areas and weights ---------------------------------------------------------------
 
-// The number a quantity text of the tables starts with.
-double Leading(const std::string& AText) { return std::stod(AText); }
+// The number a quantity text of the tables starts with, in the user's number format (a decimal comma under a German
+// locale): read without the C library's locale.
+double Leading(const std::string& AText) {
+  std::string number;
+  for (const char c : AText) {
+    if (c == ',') number += '.';
+    else if ((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E') number += c;
+    else break;
+  }
+  double value = std::numeric_limits<double>::quiet_NaN();
+  std::from_chars(number.data(), number.data() + number.size(), value);
+  return value;
+}
 
 TEST(CurvedElementMeasures, VolumesAndAreasAreTheElementsOwnInTheModelAndTheTables) {
   std::vector<TTetraCase> cases = TetraCases();
