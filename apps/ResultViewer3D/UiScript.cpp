@@ -71,6 +71,11 @@ namespace qvx {
 
 namespace ui_script {
 
+// How a line's check box is printed: "x" ticked, "-" partly, " " not.
+const char* CheckMark(Qt::CheckState AState) {
+  return AState == Qt::Checked ? "x" : AState == Qt::PartiallyChecked ? "-" : " ";
+}
+
 // A script's step on a window waits for its first paint, so that the next step (closing the window below it)
 // does not overtake the window's picture.
 class TScriptPaintedWindows : public QObject {
@@ -461,12 +466,8 @@ bool TryStep(TScript& AScript, const std::string& ALine) {
         int column = 0;
         while (column < tree->columnCount() - 1 && tree->isColumnHidden(column)) ++column;
         std::function<void(QTreeWidgetItem*, int)> print = [&](QTreeWidgetItem* AItem, int ADepth) {
-          const Qt::CheckState state = AItem->checkState(column);
           std::printf("Line: %s%s [%s]%s\n", std::string(static_cast<std::size_t>(ADepth) * 2, ' ').c_str(),
-                      AItem->text(column).toUtf8().constData(),
-                      state == Qt::Checked            ? "x"
-                      : state == Qt::PartiallyChecked ? "-"
-                                                      : " ",
+                      AItem->text(column).toUtf8().constData(), CheckMark(AItem->checkState(column)),
                       (AItem->flags() & Qt::ItemIsEnabled) ? "" : " (grey)");
           for (int i = 0; i < AItem->childCount(); ++i) print(AItem->child(i), ADepth + 1);
         };
@@ -490,10 +491,7 @@ bool TryStep(TScript& AScript, const std::string& ALine) {
           const QVariant state = model.data(model.index(row, 0), Qt::CheckStateRole);
           std::printf("Line: %s [%s]\n",
                       model.data(model.index(row, 0), Qt::DisplayRole).toString().toUtf8().constData(),
-                      !state.isValid()                        ? "no box"
-                      : state.toInt() == Qt::Checked          ? "x"
-                      : state.toInt() == Qt::PartiallyChecked ? "-"
-                                                              : " ");
+                      state.isValid() ? CheckMark(static_cast<Qt::CheckState>(state.toInt())) : "no box");
         }
         std::fflush(stdout);
         return true;
