@@ -344,15 +344,29 @@ TChangeStepErrorType TVistarProjectManager::DoChangeStep(std::int32_t AStepNr, s
       throw;
     }
   }
-  // Light: reload and notify; nothing is shown and no view is touched.
+  // Light: reload and notify; nothing is shown and no view is touched until the lock is switched off.
   NotifyProvidersOfStep(model, AStepNr, APhaseNr);
   OnBeforeStepChange().Notify(model, AStepNr, APhaseNr);
+  FReloadedWhileLocked = true;
   if (!FDataLoader->Reload(AStepNr, APhaseNr)) return ceDataModelError;
   NotifyProvidersOfStep(model, FDataModel->StepNr(), FDataModel->PhaseNr());
   monitor.unlock();
   OnStepChanged().Notify(model, FDataModel->StepNr(), FDataModel->PhaseNr());
   MarkEntityProxiesStale();
   return ceNone;
+}
+
+void TVistarProjectManager::LockUpdateOnChangeStep(bool AValue) {
+  FLockUpdateOnChangeStep = AValue;
+  if (AValue || !FReloadedWhileLocked) return;
+  FReloadedWhileLocked = false;
+  if (!FDataModel) return;
+  // What a full step change does after its reload, on the step the light changes left loaded.
+  CreatePlotFrame();
+  if (TSelectionManager* selection = SelectionManager()) selection->RemoveAllElements();
+  MarkEntityProxiesStale();
+  if (FViewList) FViewList->ReinitializeViews();
+  if (OnUpdate()) OnUpdate()(this);
 }
 
 TChangeStepErrorType TVistarProjectManager::ChangeStepFully(TModel* AModel, std::int32_t AStepNr, std::int32_t APhaseNr,

@@ -80,8 +80,10 @@ public:
   // The base's reading, then the general information of the data model.
   bool ReadProjectFile() override;
 
-  // Light step changes (reload and notify only) while on.
-  void LockUpdateOnChangeStep(bool AValue) { FLockUpdateOnChangeStep = AValue; }
+  // Light step changes (reload and notify only) while on. Switched off after a light change reloaded the
+  // results, the views are rebuilt on the step then loaded, as a full step change does: they held the
+  // objects of the results loaded before the first light change.
+  void LockUpdateOnChangeStep(bool AValue);
   bool IsUpdateOnChangeStepLocked() const { return FLockUpdateOnChangeStep; }
 
   // The groups the contour types need that the result data has not loaded yet.
@@ -269,6 +271,8 @@ private:
   TNodeSelectionMode FNodeSelectionMode = TNodeSelectionMode::nsmPostCalc;
   bool FDisableLegacyStorage = false;
   bool FLockUpdateOnChangeStep = false;
+  // A light step change reloaded the results since the lock was switched on.
+  bool FReloadedWhileLocked = false;
   bool FShowsStepAsked = false;
   TNotifyEvent FOnUpdateStepsComboBox;
   TNotifyEvent FOnUpdatePlotTypeComboBox;

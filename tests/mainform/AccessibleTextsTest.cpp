@@ -30,6 +30,9 @@
 #include <string>
 #include <vector>
 
+#include "features/curves/Graph.h"
+#include "features/curves/qt/FrmCSCurves.h"
+#include "features/curves/qt/VisualizationDataCSCurves.h"
 #include "features/forces/VisualizationDataForces.h"
 #include "features/forces/qt/ForcesQtInit.h"
 #include "features/forces/qt/FrmVisualizationForces.h"
@@ -39,17 +42,21 @@
 #include "features/tables/TableDataBase.h"
 #include "features/tables/base/TableColumn.h"
 #include "features/tables/base/TableManager.h"
+#include "features/tables/base/qt/InfoForms.h"
 #include "features/tables/base/qt/TableGrid.h"
 #include "features/tables/qt/FrmResultTable.h"
 #include "core/NumberFormat.h"
+#include "model/PhaseDataList.h"
 #include "platform/os/FileDialogs.h"
 #include "project/manager/SelectionManager.h"
+#include "tests/support/ChartWindowFixture.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/MarkupLeft.h"
 #include "tests/support/ScopedPlotOutputs.h"
 #include "tests/support/StructuresPicker.h"
 #include "ui/views/qt/QtMenuEntry.h"
 #include "visualization/core/ReportInformation.h"
+#include "visualization/core/StepSelection.h"
 #include "visualization/core/VisibilityManager.h"
 #include "visualization/core/VisualizationData.h"
 
@@ -251,7 +258,11 @@ bool IsRowColumn(const std::string& AHeader) {
                                              "Element",
                                              "X",
                                              "Y",
-                                             "Z"};
+                                             "Z",
+                                             "Point",
+                                             "X coordinate",
+                                             "Y coordinate",
+                                             "Z coordinate"};
   return rows.contains(AHeader);
 }
 
@@ -300,10 +311,10 @@ using TReadValues = std::map<std::string, std::vector<std::string>>;
 
 // The columns of values a table shows (beyond the rows' names and places): each holds a value in some row (a
 // column of "N/A" alone, or of zeros the store does not hold, is not offered), and is kept in AValues.
-void CheckColumns(TFrmResultTable& ATable, TBundledSample ASample, const std::string& APath, TFindings& AFindings,
-                  TReadValues& AValues) {
-  const TTableManager* manager = ATable.TableGrid().TableManager();
-  if (!manager) return;
+void CheckColumns(const TTableManager* AManager, TBundledSample ASample, const std::string& APath, TFindings& AFindings,
+                  TReadValues& AValues, const std::string& AQuantity = "") {
+  if (!AManager) return;
+  const TTableManager* manager = AManager;
   const TColumnList& columns = manager->ColumnList();
   for (int i = 0; i < columns.Count(); ++i) {
     const TColumn* column = columns[i];
@@ -318,7 +329,8 @@ void CheckColumns(TFrmResultTable& ATable, TBundledSample ASample, const std::st
     }
     const std::string where = APath + " › " + column->Header();
     if (!held) AFindings.push_back("no value in any row: " + where);
-    else if (zeros && !HeldZeros(ASample, where)) AFindings.push_back("zero in every row: " + where);
+    else if (zeros && !HeldZeros(ASample, AQuantity.empty() ? where : APath + " › " + AQuantity))
+      AFindings.push_back("zero in every row: " + where);
     AValues[where] = std::move(texts);
   }
 }
@@ -437,7 +449,7 @@ struct TTableWalk {
       if (auto* table = dynamic_cast<TFrmResultTable*>(window->widget())) {
         ++Opened;
         if (!ShowsValues(*table)) Findings.push_back("no values: " + path);
-        CheckColumns(*table, Sample, path, Findings, Values);
+        CheckColumns(table->TableGrid().TableManager(), Sample, path, Findings, Values);
         const std::string title = window->windowTitle().toStdString();
         CheckMnemonics(form.menuBar()->actions(), title, Findings);
         std::vector<std::pair<std::string, QAction*>> own;
@@ -448,7 +460,7 @@ struct TTableWalk {
           if (!Walked.insert(kind + ownPath).second) continue;
           if (!Click(*ownAction, path + " ›› " + ownPath)) continue;
           if (!ShowsValues(*table)) Findings.push_back("no values: " + path + " ›› " + ownPath);
-          CheckColumns(*table, Sample, path + " ›› " + ownPath, Findings, Values);
+          CheckColumns(table->TableGrid().TableManager(), Sample, path + " ›› " + ownPath, Findings, Values);
         }
       }
       window->close();
@@ -457,6 +469,86 @@ struct TTableWalk {
       form.MdiArea()->setActiveSubWindow(AHome);
       Fixture.RunEvents();
     }
+  }
+
+  // The chart's table, as the user opens it from the chart's menu: each of its columns shows values (its
+  // places, the lengths along the cut, each step's curve), AQuantity the result the curves show.
+  void ChartTable(TFormCSCurves& AChart, const std::string& APath, const std::string& AQuantity) {
+    QAction* table = AChart.MainMenuAction({"&View", "&Table"});
+    if (!table || !Click(*table, APath + " › Table") || !AChart.TableWindow() || !AChart.TableWindow()->ShownGrid()) {
+      Findings.push_back("no table: " + APath);
+      return;
+    }
+    CheckColumns(AChart.TableWindow()->ShownGrid()->TableManager(), Sample, APath + " › Table", Findings, Values,
+                 AQuantity);
+    AChart.TableWindow()->close();
+    Fixture.RunEvents();
+  }
+
+  // The result items of the chart's menus (the cut's results it offers), depth first.
+  static void ChartResultItems(const TMenuEntry& AMenu, const std::string& APath,
+                               std::vector<std::pair<std::string, QAction*>>& AOut) {
+    for (std::int32_t i = 0; i < AMenu.Count(); ++i) {
+      auto& entry = static_cast<TQtMenuEntry&>(AMenu.Items(i));
+      QAction* action = entry.Action();
+      if (!action || !action->isVisible() || !action->isEnabled()) continue;
+      const std::string path = APath + " › " + action->text().toStdString();
+      const auto type = static_cast<TContourType>(entry.Tag());
+      if (entry.Count() == 0 && entry.Tag() > 0 && type != TContourType::ctUndefined) AOut.emplace_back(path, action);
+      ChartResultItems(entry, path, AOut);
+    }
+  }
+
+  // "Cross section curves" of the cut ACut over the last step of each phase after the first: one curve a step,
+  // and the chart's table of the cut's current result, then of each result the chart's menus offer.
+  void ChartTablesOf(TFrmVisualization& ACut, const std::string& AWhere) {
+    TZirVstMainForm& form = Fixture.Form();
+    QMdiSubWindow* home = form.CurrentViewWindow();
+    ACut.AdjustMenus();
+    QAction* curves = ACut.MenuAction("Cross section curves");
+    if (!curves || !curves->isVisible() || !curves->isEnabled()) {
+      Findings.push_back("no cross section curves: " + AWhere);
+      return;
+    }
+    std::vector<std::int32_t> steps;
+    const TPhaseDataList& phases = *Fixture.Project()->PhaseList();
+    for (const TPhaseData* phase : phases)
+      if (phase->PhaseNr() > 0) steps.push_back(phases.DetermineLastStepNrOfPhase(phase->PhaseNr()));
+    CsCurvesStepChooser() = [steps](QWidget*, const TVisualizationProject_Abstract&, const TStepSelectionProperties*) {
+      auto selection = std::make_unique<TStepSelectionProperties>();
+      selection->PhaseSelectionStyle = TPhaseSelectionStyle::pssLastStepOnly;
+      return std::make_pair(steps, std::move(selection));
+    };
+    const std::string path = AWhere + " › Cross section curves";
+    const bool clicked = Click(*curves, path);
+    CsCurvesStepChooser() = {};
+    QMdiSubWindow* window = form.CurrentViewWindow();
+    auto* chart = clicked && window != home ? dynamic_cast<TFormCSCurves*>(window->widget()) : nullptr;
+    if (!chart) {
+      Findings.push_back("no chart: " + path);
+      return;
+    }
+    ++Opened;
+    const auto quantity = [chart] { return ContourTypeCaptions()[chart->CSCurvesData().ContourType()]; };
+    const auto curvesPerStep = [&](const std::string& AOf) {
+      if (chart->GetGraph().NrCurves() != static_cast<std::int32_t>(steps.size()))
+        Findings.push_back("curves: " + AOf + ": " + std::to_string(chart->GetGraph().NrCurves()) + " for " +
+                           std::to_string(steps.size()) + " steps");
+    };
+    curvesPerStep(path);
+    ChartTable(*chart, path, quantity());
+    std::vector<std::pair<std::string, QAction*>> results;
+    ChartResultItems(chart->MainMenuEntries(), path, results);
+    if (results.empty()) Findings.push_back("no results to choose: " + path);
+    for (const auto& [resultPath, action] : results) {
+      if (!Click(*action, resultPath)) continue;
+      curvesPerStep(resultPath);
+      ChartTable(*chart, resultPath, quantity());
+    }
+    window->close();
+    Fixture.RunEvents();
+    form.MdiArea()->setActiveSubWindow(home);
+    Fixture.RunEvents();
   }
 
   // The table items of the window in front (its menus in the main window's bar), walked from it.
@@ -609,6 +701,22 @@ void WalkRoute(TBundledSample ASample, TRoute ARoute, TFindings& findings, TRead
       f.RunEvents();
     }
   }
+
+  // A cut along a line in plan (a line of a plane model) and its cross-section curves, after the walk of every
+  // other window: the curves' table of each result the chart offers.
+  form.MdiArea()->setActiveSubWindow(model);
+  f.RunEvents();
+  ASSERT_EQ(f.Project()->HandleCommand(ASample == TBundledSample::bsStrip
+                                           ? R"(ADDCROSSSECTIONVIEW "cst2D 0 0.5 0 2 0.5 0")"
+                                           : R"(ADDCROSSSECTIONVIEW "cstVertical 0 1.5 0.75 4 1.5 0.75")"),
+            "");
+  f.RunEvents();
+  auto* line = dynamic_cast<TFrmVisualizationCrossSection*>(form.CurrentViewWindow()->widget());
+  ASSERT_NE(line, nullptr) << f.Said();
+  QMdiSubWindow* lineWindow = form.CurrentViewWindow();
+  walk.ChartTablesOf(*line, "line cut");
+  lineWindow->close();
+  f.RunEvents();
 }
 
 // Every menu of the sample's model view and of every table its menus open, as the accessibility bridge reads it:
@@ -623,6 +731,7 @@ TEST_P(MenuWalkWindowTest, EveryItemHasANameAMnemonicOfItsOwnAndEveryTableShowsV
   ScopedTablesQt tables;
   ScopedSectionsQt sections;
   ScopedForcesQt forces;
+  test::ScopedCurvesQt curves;
   std::vector<TRoute> routes{TRoute::rFiles, TRoute::rDatabase};
   if (GetParam() == TBundledSample::bsBox) routes.push_back(TRoute::rDatabaseOnly);
   TReadValues first;

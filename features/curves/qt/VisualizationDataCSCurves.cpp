@@ -93,6 +93,9 @@ std::unique_ptr<TVisualizationDataCSCurves> TVisualizationDataCSCurves::Create(
   if (const auto* forces = dynamic_cast<const TDisplayManagerStructuralForcesBase*>(ADisplayManager))
     view->FContourType = forces->GetContourType();
   else if (ADisplayManager) view->FContourType = ADisplayManager->DisplayType().GetLeadingContourType();
+  // A plastic point's state is a code, no quantity along a line (the chart's result menus leave it out): the
+  // curves of a view showing plastic points are of the total displacement.
+  if (IsPlasticPointContourType(view->FContourType)) view->FContourType = TContourType::ctUtot;
   if (view->FStepSelectionProperties)
     view->FVisualization->Steps().SetPhaseSelectionStyle(view->FStepSelectionProperties->PhaseSelectionStyle);
   return view;
