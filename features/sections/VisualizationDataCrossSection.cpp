@@ -9,6 +9,7 @@
 #include "core/Poly.h"
 #include "core/Translate.h"
 #include "features/sections/CrossSectionHelper.h"
+#include "features/sections/CrossSectionLine.h"
 #include "features/sections/MeshCrossSection.h"
 #include "features/sections/VisualizationCrossSection.h"
 #include "features/sections/VisualizationCrossSection2D.h"
@@ -603,12 +604,22 @@ TCrossSectionCurveDataFactory TVisualizationDataCrossSection::CreateCrossSection
   const TCrossSectionPoints points =
       is3D ? TCrossSectionPoints::Create3DLineCSPoints(s.StartPoint(), s.EndPoint(), s.IsInfinite())
            : TCrossSectionPoints::Create2DCSPoints(s.StartPoint(), s.EndPoint(), s.IsInfinite());
-  return [points](TVisualizationProject_Abstract& AProject, TDisplayManager& ADisplayManager,
-                  const std::vector<std::int32_t>& AStepNumbers, TContourType AContourType) {
+  // The results taken across a plane cut (normal stress, shear along the plane) are the plane's along its line
+  // too: the line's own evaluators know no plane, so a plane cut lends the line a copy of itself to make them.
+  const bool plane = is3D && (s.CrossSectionType() == TCrossSectionType::cstVertical ||
+                              s.CrossSectionType() == TCrossSectionType::cstFree ||
+                              s.CrossSectionType() == TCrossSectionType::cstHorizontal);
+  const std::shared_ptr<const TBaseCrossSection> across = plane ? std::shared_ptr(s.Clone()) : nullptr;
+  return [points, across](TVisualizationProject_Abstract& AProject, TDisplayManager& ADisplayManager,
+                          const std::vector<std::int32_t>& AStepNumbers, TContourType AContourType) {
     return CsCurveDataOverSteps(AProject, ADisplayManager, AStepNumbers, AContourType, [&](TDataModel& AModel) {
       std::vector<TCrossSectionCurveSegmentGroup> groups;
       const std::unique_ptr<TBaseCrossSection> section =
           TBaseCrossSection::CreateFromCSPoints(&AModel, 0, points, TCSDataMode::csdmSoil, nullptr);
+      if (auto* line = dynamic_cast<TCrossSectionLine*>(section.get()); line && across)
+        line->SetEvaluatorFactory([across](TDataModel*, const TResultFilter*, TSoilElem* AElement, bool AUseSmoothing) {
+          return across->CreateCrossSectionEvaluator(AElement, AUseSmoothing);
+        });
       section->BuildCrossSectionList(vdcs::kBuildTolerance);
       section->CalculateValuesForCrossSectionSoilElemList({AContourType}, ADisplayManager.UseSmoothing(),
                                                           ADisplayManager.StateParameterIndex());

@@ -300,6 +300,8 @@ bool HeldZeros(TBundledSample ASample, const std::string& AWhere) {
   // The samples' displacement fields shear nothing in the x-y plane (∂ux/∂y = −∂uy/∂x): γxy is 0 to rounding,
   // which its table column shows at the power of ten of the other strains.
   if (AWhere.ends_with("› γxy") || AWhere.ends_with("› γ_xy#")) return true;
+  // The walk's line cuts run along x: their horizontal shear strain across the cut is −γxy, 0 as above.
+  if (AWhere.starts_with("line cut ") && AWhere.ends_with("› γ_x-z#")) return true;
   if (ASample != TBundledSample::bsStrip) return false;
   // The strip strains as much in x as in y and nothing out of its plane: its smallest principal strain is 0.
   return AWhere.ends_with("p_excess#") || AWhere.ends_with("› p_excess") || AWhere.ends_with("› ε_1#");
@@ -702,8 +704,8 @@ void WalkRoute(TBundledSample ASample, TRoute ARoute, TFindings& findings, TRead
     }
   }
 
-  // A cut along a line in plan (a line of a plane model) and its cross-section curves, after the walk of every
-  // other window: the curves' table of each result the chart offers.
+  // A cut along a line in plan (a line of a plane model): its tables, then its cross-section curves after the
+  // walk of every other window, the curves' table of each result the chart offers.
   form.MdiArea()->setActiveSubWindow(model);
   f.RunEvents();
   ASSERT_EQ(f.Project()->HandleCommand(ASample == TBundledSample::bsStrip
@@ -714,6 +716,7 @@ void WalkRoute(TBundledSample ASample, TRoute ARoute, TFindings& findings, TRead
   auto* line = dynamic_cast<TFrmVisualizationCrossSection*>(form.CurrentViewWindow()->widget());
   ASSERT_NE(line, nullptr) << f.Said();
   QMdiSubWindow* lineWindow = form.CurrentViewWindow();
+  walk.ItemsOfFront("line cut");
   walk.ChartTablesOf(*line, "line cut");
   lineWindow->close();
   f.RunEvents();

@@ -53,6 +53,7 @@ TCsCurvesResultMenu CsCurvesResultMenuOf(const TMenuEntry& AEntry) {
   menu.Caption = AEntry.Caption();
   menu.ImageIndex = AEntry.ImageIndex();
   menu.Visible = AEntry.Visible();
+  menu.Enabled = AEntry.Enabled();
   menu.Tag = AEntry.Tag();
   if (const TReportMenuData* data = AEntry.ReportData()) menu.ReportItem = data->ReportInformation;
   for (std::int32_t i = 0; i < AEntry.Count(); ++i) menu.Items.push_back(CsCurvesResultMenuOf(AEntry.Items(i)));

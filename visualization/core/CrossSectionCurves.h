@@ -51,12 +51,14 @@ class TMenuEntry;
 class TReportInformation;
 
 // A result menu entry of the source view as a curves window copies it: its
-// caption, image and visibility, its report item (null for a heading or a plain
+// caption, image, visibility and whether it is enabled (an item of a result the project does not hold is shown
+// grey), its report item (null for a heading or a plain
 // entry, which carry their own tag) and its entries.
 struct TCsCurvesResultMenu {
   std::string Caption;
   std::int32_t ImageIndex = -1;
   bool Visible = true;
+  bool Enabled = true;
   std::int32_t Tag = 0;
   const TReportInformation* ReportItem = nullptr;  // not owned: the catalogue's
   std::vector<TCsCurvesResultMenu> Items;

@@ -156,6 +156,7 @@ void TFormCSCurves::cloneResultMenu(const TCsCurvesResultMenu& ASource, TQtMenuE
     connect(copy.Action(), &QAction::triggered, this, [this, type] { SelectContourType(type); });
   for (const TCsCurvesResultMenu& item : ASource.Items) cloneResultMenu(item, copy);
   copy.SetVisible(ResultMenuShown(ASource));
+  copy.SetEnabled(ASource.Enabled);
 }
 
 void TFormCSCurves::SelectContourType(TContourType AContourType) {
