@@ -243,7 +243,10 @@ TEST_F(CsCurvesWindow, TheSourcesResultMenusChooseTheQuantityAndPlasticPointsSta
     return menu;
   };
   TCsCurvesResultMenu deformations = item("&Deformations", TContourType::ctUndefined);
-  deformations.Items = {item("|u|", TContourType::ctUtot), item("u_x", TContourType::ctUx)};
+  deformations.Items = {item("|u|", TContourType::ctUtot), item("u_x", TContourType::ctUx),
+                        item("u_z", TContourType::ctUz)};
+  // The source shows u_z grey: the project does not hold it.
+  deformations.Items[2].Enabled = false;
   TCsCurvesResultMenu plastic = item("Plastic points", TContourType::ctUndefined);
   plastic.Items = {item("Plastic points", static_cast<TContourType>(195)),
                    item("History", static_cast<TContourType>(395))};
@@ -268,10 +271,22 @@ TEST_F(CsCurvesWindow, TheSourcesResultMenusChooseTheQuantityAndPlasticPointsSta
   ASSERT_NE(plasticMenu, nullptr);
   EXPECT_FALSE(plasticMenu->isVisible());
   EXPECT_TRUE(window.MainMenuAction({"u_y"})->isVisible());
+  EXPECT_FALSE(window.MainMenuAction({"&Deformations", "u_z"})->isEnabled());
   // A saved chart's window has no result menus.
   auto saved = std::make_unique<TFormCSCurves>(
       nullptr, TVisualizationDataCSCurves::CreateFromGraph(&FSetting.Project(), window.GetGraph()), nullptr);
   EXPECT_EQ(saved->MainMenuAction({"&Deformations"}), nullptr);
+}
+
+// A view that shows plastic points (a state code, which the chart's menus leave out) opens the chart of the total
+// displacements, never of the codes.
+TEST_F(CsCurvesWindow, AViewOfPlasticPointsOpensTheChartOfTheTotalDisplacements) {
+  TReportInformation* plastic = FSetting.Catalogue()->Add(
+      test::MakeImageItem(9901, "Plastic points", {static_cast<TContourType>(195)}, false, TScaleGroup::sgUndefined));
+  FSetting.ShowDisplayType(*plastic);
+  Open({1, 3});
+  ASSERT_EQ(FFactory.ContourTypes.size(), 1u);
+  EXPECT_EQ(FFactory.ContourTypes[0], TContourType::ctUtot);
 }
 
 // The modal dialog on screen; null before it opens.

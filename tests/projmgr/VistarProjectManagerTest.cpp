@@ -457,6 +457,30 @@ TEST_F(VistarStepChangeTest, ALightStepChangeOnlyReloadsAndNotifies) {
   EXPECT_EQ(FPrompts.Service().Requests()[0].Text, "Step file damaged");
 }
 
+// A walk through the steps under the lock that ends on the step it began at (a chart over steps) has still
+// reloaded the results: switching the lock off rebuilds the views once; a lock that saw no reload rebuilds nothing.
+TEST_F(VistarStepChangeTest, SwitchingTheLockOffAfterLightChangesRebuildsTheViewsOnce) {
+  TScriptedVistarProjectManager manager(FProject->ProjectFile());
+  ASSERT_TRUE(manager.InitializeProject(1));
+  const std::int32_t step = manager.StepNr();
+  const auto rebuilt = [&] {
+    return std::count(FServices.Calls.begin(), FServices.Calls.end(), "ViewList.ReinitializeViews");
+  };
+  FServices.Calls.clear();
+  manager.LockUpdateOnChangeStep(true);
+  manager.LockUpdateOnChangeStep(false);
+  EXPECT_EQ(rebuilt(), 0);
+  manager.LockUpdateOnChangeStep(true);
+  EXPECT_EQ(manager.SetStepNr(2), ceNone);
+  EXPECT_EQ(manager.SetStepNr(step), ceNone);
+  EXPECT_EQ(rebuilt(), 0);
+  manager.LockUpdateOnChangeStep(false);
+  EXPECT_EQ(rebuilt(), 1);
+  EXPECT_EQ(manager.StepNr(), step);
+  manager.LockUpdateOnChangeStep(false);
+  EXPECT_EQ(rebuilt(), 1);
+}
+
 TEST_F(VistarStepChangeTest, PrepareResultDataLoadsOnlyTheMissingGroups) {
   TScriptedVistarProjectManager manager(FProject->ProjectFile());
   ASSERT_TRUE(manager.InitializeProject(1));
