@@ -130,7 +130,10 @@ void TTableDataCrossSection::Initialize(TTableManager* ATable, const TTableProgr
   ResetTableConstructor();
   TTableManager* table = UseTable(ATable);
   const TReportInformation& item = TableType();
-  if (item.OutputType() == TReportOutputType::otImage && IsPrincipalTableContourType(item.GetLeadingContourType())) {
+  // A principal direction's picture has its table, and so has a plastic point's: a plastic point's state is a code of
+  // its stress point, no value between stress points, and its table lists the stress points with their states.
+  if (item.OutputType() == TReportOutputType::otImage && (IsPrincipalTableContourType(item.GetLeadingContourType()) ||
+                                                          IsPlasticPointContourType(item.GetLeadingContourType()))) {
     const auto* catalogue = dynamic_cast<const TVistarReportInfoManager*>(GetReportInfoManager());
     TVisualizationProject_Abstract* project = ProjectManager();
     if (catalogue && project)

@@ -294,9 +294,8 @@ std::optional<double> CellNumber(const std::string& AText) {
 }
 
 // Zeros the sample holds: the strip's step keeps its excess pore pressures as zeros, and its displacements have no
-// shear (γxy follows from them: 0 everywhere); a plastic status is a code (0 reads elastic), no quantity.
+// shear (γxy follows from them: 0 everywhere). A plastic point's state reads by its name ("Elastic"), never 0.
 bool HeldZeros(TBundledSample ASample, const std::string& AWhere) {
-  if (AWhere.ends_with(" › Status")) return true;
   // The samples' displacement fields shear nothing in the x-y plane (∂ux/∂y = −∂uy/∂x): γxy is 0 to rounding,
   // which its table column shows at the power of ten of the other strains.
   if (AWhere.ends_with("› γxy") || AWhere.ends_with("› γ_xy#")) return true;
@@ -426,6 +425,8 @@ struct TTableWalk {
   TReadValues& Values;
   std::set<std::string> Walked;
   std::size_t Opened = 0;
+  // The result a chart of the walk showed first.
+  std::string FirstQuantity;
 
   // A menu item triggered as the user clicks it: an exception that escapes is a finding.
   bool Click(QAction& AAction, const std::string& APath) {
@@ -483,6 +484,11 @@ struct TTableWalk {
     }
     CheckColumns(AChart.TableWindow()->ShownGrid()->TableManager(), Sample, APath + " › Table", Findings, Values,
                  AQuantity);
+    // Seen: the chart of the cut's current result and its table.
+    if (const QByteArray dir = qgetenv("QVX_PICTURE_DIR"); !dir.isEmpty() && AQuantity == FirstQuantity) {
+      Fixture.Grab().save(QString::fromUtf8(dir) + "/menu-walk-chart.png");
+      AChart.TableWindow()->grab().save(QString::fromUtf8(dir) + "/menu-walk-chart-table.png");
+    }
     AChart.TableWindow()->close();
     Fixture.RunEvents();
   }
@@ -538,6 +544,7 @@ struct TTableWalk {
                            std::to_string(steps.size()) + " steps");
     };
     curvesPerStep(path);
+    FirstQuantity = quantity();
     ChartTable(*chart, path, quantity());
     std::vector<std::pair<std::string, QAction*>> results;
     ChartResultItems(chart->MainMenuEntries(), path, results);
@@ -604,7 +611,7 @@ void WalkRoute(TBundledSample ASample, TRoute ARoute, TFindings& findings, TRead
   CheckNames(QAccessible::queryAccessibleInterface(&form), "model view", 0, findings);
   CheckMnemonics(form.menuBar()->actions(), "model view", findings);
   QMdiSubWindow* model = form.CurrentViewWindow();
-  TTableWalk walk{f, ASample, findings, AValues, {}, 0};
+  TTableWalk walk{f, ASample, findings, AValues, {}, 0, {}};
   std::vector<std::pair<std::string, QAction*>> items;
   CollectTableItems(form.menuBar()->actions(), "", items);
   ASSERT_GT(items.size(), 3u);

@@ -40,6 +40,7 @@
 #include "features/sections/qt/FrmVisualizationCrossSection.h"
 #include "features/tables/TableDataCSStructures.h"
 #include "features/tables/TreeNodeInfo.h"
+#include "features/tables/base/TableColumn.h"
 #include "features/tables/base/TableManager.h"
 #include "features/tables/base/qt/FilterForm.h"
 #include "features/tables/base/qt/FilterFrames.h"
@@ -639,6 +640,40 @@ void ExpectTheCutsTableShowsItsChart(TFormVisualizationCSStructures& AWall, TFrm
 // cut's soil table and its structures per phase from its menus, the wall's structure cut with its table, a distance
 // measured between two nodes clicked in the model view, a chart of a node chosen with the view's popup, saved; the
 // project opened again lists the chart in the curves manager, which shows it.
+// A cut that shows plastic points (the model view's Stresses > Plastic points) tables the stress points of its
+// elements with each one's state by name, as the model's table of plastic points does, not a state code spread
+// between them as a number.
+TEST(NeighbourWindowsTest, ACutShowingPlasticPointsTablesItsStressPointsStatesByName) {
+  if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs an X server";
+  ScopedNeighbourSubsystems subsystems;
+  test::MainWindowFixture f;
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  QAction* plastic = f.FindAction({"&Stresses", "Plastic points"});
+  ASSERT_NE(plastic, nullptr);
+  plastic->trigger();
+  f.RunEvents();
+  ASSERT_EQ(f.Project()->HandleCommand(R"(ADDCROSSSECTIONVIEW "cstHorizontal 1.3")"), "");
+  f.RunEvents();
+  auto* cut = dynamic_cast<TFrmVisualizationCrossSection*>(f.Form().CurrentViewWindow()->widget());
+  ASSERT_NE(cut, nullptr) << f.Said();
+  cut->AdjustMenus();
+  ASSERT_NE(cut->MenuAction("&Table"), nullptr);
+  cut->MenuAction("&Table")->trigger();
+  f.RunEvents();
+  const std::vector<TFrmResultTable*> tables = ViewsOf<TFrmResultTable>(*f.Project());
+  ASSERT_EQ(tables.size(), 1u) << f.Said();
+  const TTableManager* manager = tables.back()->TableGrid().TableManager();
+  ASSERT_NE(manager, nullptr);
+  const TColumn* status = nullptr;
+  for (int i = 0; i < manager->ColumnList().Count(); ++i)
+    if (manager->ColumnList()[i]->Header() == "Status") status = manager->ColumnList()[i];
+  ASSERT_NE(status, nullptr) << "a Status column";
+  ASSERT_GT(status->Count(), 0);
+  // The sample's stress points are all elastic.
+  for (int row = 0; row < status->Count(); ++row) EXPECT_EQ(status->GetAsString(row), "Elastic") << "row " << row;
+  SavePicture(f.Form(), "cut-table-of-plastic-points");
+}
+
 TEST(NeighbourWindowsTest, TheBoxWithAPileFromItsCutsTablesAndADistanceToAChartKeptWithTheProject) {
   if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs an X server";
   ScopedNeighbourSubsystems subsystems;
