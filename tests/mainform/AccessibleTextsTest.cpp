@@ -560,6 +560,21 @@ struct TTableWalk {
     Fixture.RunEvents();
   }
 
+  // Each picture the view's menus offer: its title gives the range the store holds, never a field of zeros.
+  void PicturesOf(TFrmVisualization& AView, const std::string& AWhere) {
+    std::vector<std::pair<std::string, QAction*>> pictures;
+    CollectReportItems(AView.MainMenuEntries(), AWhere, TReportOutputType::otImage, pictures);
+    if (pictures.empty()) Findings.push_back("no pictures: " + AWhere);
+    for (const auto& [path, action] : pictures) {
+      if (!Click(*action, path)) continue;
+      const TTitleLines title = AView.GetVisualizationData()->DetermineTitleText();
+      if (IsUniformZero(title[1]) && !HeldZeros(Sample, path)) Findings.push_back("uniform zero: picture " + path);
+      // The values alone: a uniform field's extremes may lie at another of its points on another route.
+      if (title[1].find(" = ") != std::string::npos || title[1].starts_with("Uniform value of "))
+        Values["picture " + path] = {TitleValue(title[1]), TitleValue(title[2])};
+    }
+  }
+
   // The table items of the window in front (its menus in the main window's bar), walked from it.
   void ItemsOfFront(const std::string& AWhere) {
     QMdiSubWindow* home = Fixture.Form().CurrentViewWindow();
@@ -618,18 +633,7 @@ void WalkRoute(TBundledSample ASample, TRoute ARoute, TFindings& findings, TRead
   walk.Items(model, items);
   EXPECT_GT(walk.Opened, 3u);
 
-  // Each picture the model view's menus offer: its title gives the range the store holds, never a field of zeros.
-  std::vector<std::pair<std::string, QAction*>> pictures;
-  CollectReportItems(f.View().MainMenuEntries(), "", TReportOutputType::otImage, pictures);
-  EXPECT_FALSE(pictures.empty());
-  for (const auto& [path, action] : pictures) {
-    if (!walk.Click(*action, path)) continue;
-    const TTitleLines title = f.View().GetVisualizationData()->DetermineTitleText();
-    if (IsUniformZero(title[1]) && !HeldZeros(ASample, path)) findings.push_back("uniform zero: picture " + path);
-    // The values alone: a uniform field's extremes may lie at another of its points on another route.
-    if (title[1].find(" = ") != std::string::npos || title[1].starts_with("Uniform value of "))
-      AValues["picture " + path] = {TitleValue(title[1]), TitleValue(title[2])};
-  }
+  walk.PicturesOf(f.View(), "");
 
   // The forces view of a plane model: its title's maxima.
   form.MdiArea()->setActiveSubWindow(model);
@@ -711,8 +715,8 @@ void WalkRoute(TBundledSample ASample, TRoute ARoute, TFindings& findings, TRead
     }
   }
 
-  // A cut along a line in plan (a line of a plane model): its tables, then its cross-section curves after the
-  // walk of every other window, the curves' table of each result the chart offers.
+  // A cut along a line in plan (a line of a plane model): its tables and pictures, then its cross-section curves
+  // after the walk of every other window, the curves' table of each result the chart offers.
   form.MdiArea()->setActiveSubWindow(model);
   f.RunEvents();
   ASSERT_EQ(f.Project()->HandleCommand(ASample == TBundledSample::bsStrip
@@ -724,6 +728,7 @@ void WalkRoute(TBundledSample ASample, TRoute ARoute, TFindings& findings, TRead
   ASSERT_NE(line, nullptr) << f.Said();
   QMdiSubWindow* lineWindow = form.CurrentViewWindow();
   walk.ItemsOfFront("line cut");
+  walk.PicturesOf(*line, "line cut");
   walk.ChartTablesOf(*line, "line cut");
   lineWindow->close();
   f.RunEvents();
