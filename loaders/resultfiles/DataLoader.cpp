@@ -191,10 +191,13 @@ const std::vector<TStoredResults>& StoredResults() {
   return rows;
 }
 
-// Whether AResultGroups holds a group of strains, which are computed from the soil's displacements.
-bool HoldsStrainGroup(TResultGroupSet AResultGroups) {
-  return AResultGroups.Contains(TotalStrainGroup) || AResultGroups.Contains(PhaseStrainGroup) ||
-         AResultGroups.Contains(IncrementalStrainGroup);
+// Whether AResultGroups holds a group of the soil's displacements or of the strains computed from them: the
+// groups whose values the model's node buffers of displacements give.
+bool HoldsDisplacementField(TResultGroupSet AResultGroups) {
+  for (const TResultGroup group : {TotalDisplacementGroup, PhaseDisplacementGroup, IncrementalDisplacementGroup,
+                                   TotalStrainGroup, PhaseStrainGroup, IncrementalStrainGroup})
+    if (AResultGroups.Contains(group)) return true;
+  return false;
 }
 
 // The database's step of global number AStepNr; null when it has none.
@@ -283,9 +286,10 @@ bool TDataLoader::LoadResultGroups(TResultGroupSet AResultGroups) {
     // reads as it does beside step files. The database stores no strains:
     // they are computed from the soil's displacements it holds, read into the
     // node buffers, on the plane route (which reads everything else through
-    // the database) too.
-    if (FFacade && (!FDisableLegacyStorage || HoldsStrainGroup(AResultGroups))) {
-      ReadStrainDisplacementsFromDatabase(AResultGroups);
+    // the database) too; so are the displacements of the nodes a structure
+    // shares with the soil.
+    if (FFacade && (!FDisableLegacyStorage || HoldsDisplacementField(AResultGroups))) {
+      ReadDisplacementsFromDatabase(AResultGroups);
       FDataModel->ProcessAfterLoadResultGroups(AResultGroups);
     }
     return true;
@@ -637,7 +641,7 @@ void TDataLoader::MarkResultsNotStored() {
       FDataModel->ResultData()->SetContourTypeNotPresent(row.Types);
 }
 
-void TDataLoader::ReadStrainDisplacementsFromDatabase(TResultGroupSet AResultGroups) {
+void TDataLoader::ReadDisplacementsFromDatabase(TResultGroupSet AResultGroups) {
   using namespace TProjectDB;
   struct TField {
     TResultGroup Strains;
@@ -649,20 +653,26 @@ void TDataLoader::ReadStrainDisplacementsFromDatabase(TResultGroupSet AResultGro
       {TotalStrainGroup, TotalDisplacementGroup, TContourType::ctUtot, rvDisplacement},
       {PhaseStrainGroup, PhaseDisplacementGroup, TContourType::ctPUtot, rvPhaseDisplacement},
       {IncrementalStrainGroup, IncrementalDisplacementGroup, TContourType::ctdUtot, rvIncrementalDisplacement}};
-  // Without a strain group the database is not asked.
-  if (!HoldsStrainGroup(AResultGroups)) return;
+  // Without a group of a displacement field the database is not asked.
+  if (!HoldsDisplacementField(AResultGroups)) return;
   TResultData& data = *FDataModel->ResultData();
   const std::int32_t nodes = FDataModel->Nodes().Count();
-  TFMOStep* step = DatabaseStep(*FFacade, FDataModel->StepNr());
+  TFMOStep* step = nullptr;
   std::vector<TFMOMeshEntity*> soil;
-  if (TFMOProject* project = FFacade->GetProject(); project && step)
-    for (TFMOMesh* mesh : FFacade->EnumerateMeshesOfProject(project))
-      for (TFMOStagedUserFeature* feature : FFacade->EnumerateStagedUserFeatures(mesh))
-        if (feature->StructureType() == mstSoil && feature->MeshEntity() &&
-            std::find(soil.begin(), soil.end(), feature->MeshEntity()) == soil.end())
-          soil.push_back(feature->MeshEntity());
+  try {
+    step = DatabaseStep(*FFacade, FDataModel->StepNr());
+    if (TFMOProject* project = FFacade->GetProject(); project && step)
+      for (TFMOMesh* mesh : FFacade->EnumerateMeshesOfProject(project))
+        for (TFMOStagedUserFeature* feature : FFacade->EnumerateStagedUserFeatures(mesh))
+          if (feature->StructureType() == mstSoil && feature->MeshEntity() &&
+              std::find(soil.begin(), soil.end(), feature->MeshEntity()) == soil.end())
+            soil.push_back(feature->MeshEntity());
+  } catch (const std::exception&) {
+    // A database that cannot be asked gives no field: the buffers read as a step that stores none.
+    soil.clear();
+  }
   for (const TField& field : Fields) {
-    if (!AResultGroups.Contains(field.Strains)) continue;
+    if (!AResultGroups.Contains(field.Strains) && !AResultGroups.Contains(field.Displacements)) continue;
     TBufNodeVectorData& buffer = data.GetVectorContourBuffer(field.Buffer);
     buffer.PrepareNodeFilling(nodes);
     buffer.ZeroValues();
@@ -720,7 +730,7 @@ void TDataLoader::LoadResultsOfStep() {
     // The step's results are the database's alone: what it does not store cannot be shown.
     if (FFacade) {
       MarkResultsNotStored();
-      ReadStrainDisplacementsFromDatabase(FDataModel->LoadedResultGroups());
+      ReadDisplacementsFromDatabase(FDataModel->LoadedResultGroups());
     }
     return;
   }

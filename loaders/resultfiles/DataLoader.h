@@ -137,11 +137,12 @@ protected:
   void LoadFromProjectDatabase();
   // Marks the results that the database's step does not store as not present.
   void MarkResultsNotStored();
-  // On the database route without step files (the plane route reads none): the soil's displacement fields that the
-  // strain groups among AResultGroups are computed from, read from the database's step into the model's node buffers,
-  // so that the strains come from the displacements the step holds (a field it does not store leaves its buffer zero
-  // and its strains not present).
-  void ReadStrainDisplacementsFromDatabase(TResultGroupSet AResultGroups);
+  // On the database route without step files (the plane route reads none): the soil's displacement fields of the
+  // displacement groups among AResultGroups and those their strain groups are computed from, read from the
+  // database's step into the model's node buffers, as a step file's blocks fill them beside it. The strains come
+  // from the displacements the step holds, and a structure's node reads the displacement of the soil's node it
+  // shares, at every step loaded (a field the step does not store leaves its buffer zero and its strains not present).
+  void ReadDisplacementsFromDatabase(TResultGroupSet AResultGroups);
   void LoadResultsOfStep();
   // On the database route: the model's total displacements read in the block the result providers keep of
   // them, where that block holds the step file's very vectors (no copy kept of its own).

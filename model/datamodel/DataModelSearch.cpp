@@ -213,8 +213,7 @@ void TDataModel::FillDistPoint(TDistPoint& ADistPoint) const {
     ADistPoint.Position = node.Coord();
     ADistPoint.PosDeformed = node.Coord();
     // The step's total displacement as the views read it (the step file's buffer, or the database on its
-    // route, where that buffer holds nothing of the step unless strains were asked for); a node of no soil
-    // element has only the buffer's.
+    // route); a node of no soil element has only the buffer's.
     if (TSoilElem* element = GetNodeSoil(node)) {
       bool missing = false;
       const TQvxPointRec displacement = FResultData->GetSoilNodeContourTypeVector(TContourType::ctUtot, element, node,

@@ -44,6 +44,7 @@
 #include "features/curves/Graph.h"
 #include "features/curves/ProjectDataForCurves.h"
 #include "model/datamodel/NodeStressPoints.h"
+#include "model/datamodel/Structure.h"
 #include "project/manager/VistarProjectManager.h"
 
 namespace qvx {
@@ -193,6 +194,15 @@ TRouteFigures FiguresOf(const std::string& AProject, TProjectRoute ARoute) {
   EXPECT_TRUE(prompts.Service().Requests().empty()) << prompts.Service().Requests().front().Text;
   return figures;
 }
+
+// A project opened headless on a route, with the program's toggles, prompts and registry of its own.
+struct TOpenedOnRoute {
+  ScopedToggles Toggles;
+  ScopedPrompts Prompts;
+  ScopedRegistry Registry;
+  THeadlessOpenResult Result;
+  TOpenedOnRoute(const std::string& AProject, TProjectRoute ARoute) : Result(OpenProjectHeadless(AProject, ARoute)) {}
+};
 
 // Relative 1e-6 (the database stores single-precision values), absolute 1e-6 near 0.
 bool Near(double A, double B) {
@@ -490,12 +500,9 @@ TEST(DatabaseOnlyRoute, StrainsFollowTheStoredDisplacementsAndIncrementsNotStore
       {both, prFiles}, {both, prDatabase}, {databaseOnly, prDatabase}};
   for (const auto& [project, route] : routes) {
     SCOPED_TRACE(project == both ? (route == prFiles ? "step files" : "database and step files") : "database alone");
-    ScopedToggles toggles;
-    ScopedPrompts prompts;
-    ScopedRegistry registry;
-    THeadlessOpenResult opened = OpenProjectHeadless(project, route);
-    ASSERT_TRUE(opened.Loaded) << opened.Problems;
-    TVistarProjectManager& manager = *opened.Manager;
+    TOpenedOnRoute opened(project, route);
+    ASSERT_TRUE(opened.Result.Loaded) << opened.Result.Problems;
+    TVistarProjectManager& manager = *opened.Result.Manager;
     TDataModel& model = *manager.DataModel();
     for (const std::int32_t step : {5, 2}) {
       ASSERT_EQ(manager.SetStepNr(step), ceNone) << manager.DataLoader()->LoadProblems();
@@ -547,7 +554,7 @@ TEST(DatabaseOnlyRoute, StrainsFollowTheStoredDisplacementsAndIncrementsNotStore
           }
         }
     }
-    EXPECT_TRUE(prompts.Service().Requests().empty());
+    EXPECT_TRUE(opened.Prompts.Service().Requests().empty());
   }
 }
 
@@ -569,12 +576,9 @@ TEST(DatabaseOnlyRoute, TheStripsStrainsFollowItsStoredDisplacementsOnEveryRoute
       {both, prFiles}, {both, prDatabase}, {databaseOnly, prDatabase}};
   for (const auto& [project, route] : routes) {
     SCOPED_TRACE(project == both ? (route == prFiles ? "step files" : "database and step files") : "database alone");
-    ScopedToggles toggles;
-    ScopedPrompts prompts;
-    ScopedRegistry registry;
-    THeadlessOpenResult opened = OpenProjectHeadless(project, route);
-    ASSERT_TRUE(opened.Loaded) << opened.Problems;
-    TVistarProjectManager& manager = *opened.Manager;
+    TOpenedOnRoute opened(project, route);
+    ASSERT_TRUE(opened.Result.Loaded) << opened.Result.Problems;
+    TVistarProjectManager& manager = *opened.Result.Manager;
     TDataModel& model = *manager.DataModel();
     for (const std::int32_t step : {model.StepNr(), 2, 5}) {
       SCOPED_TRACE(testing::Message() << "step " << step);
@@ -623,7 +627,74 @@ TEST(DatabaseOnlyRoute, TheStripsStrainsFollowItsStoredDisplacementsOnEveryRoute
           }
         }
     }
-    EXPECT_TRUE(prompts.Service().Requests().empty());
+    EXPECT_TRUE(opened.Prompts.Service().Requests().empty());
+  }
+}
+
+// The box with its structures: the nodes its plates and its geogrid share with the soil read the soil's
+// displacements of the step shown (the sample's field), from the step files and from the database alone. At the
+// step first shown, after a change of step, and after walks through the steps under the views' lock (as a chart of
+// cross-section curves and the animation's film make them) that end on the step they left or on another one.
+TEST(DatabaseOnlyRoute, AStructuresNodesReadTheSoilsDisplacementsOfTheStepAfterAnyWalkOnEveryRoute) {
+  ScopedTempFolder folder;
+  TSampleProjectSpec spec;
+  spec.Structures = true;
+  const std::string both = WriteSampleProject(folder.Path("both"), "box", spec);
+  spec.Files = false;
+  const std::string databaseOnly = WriteSampleProject(folder.Path("database"), "box", spec);
+  constexpr TContourType Components[] = {ctUx, ctUy, ctUz};
+  constexpr TContourType Strains[] = {ctEpsxx};
+  // How each check reaches its step: opened, set, or walked under the lock through other steps to its end; with
+  // the strains asked for before, whose displacements the step's reads fill the node buffers with too.
+  struct TWalk {
+    const char* Name;
+    std::vector<std::int32_t> Steps;
+    bool Locked;
+    bool StrainsFirst;
+  };
+  const TWalk walks[] = {{"first shown", {}, false, false},
+                         {"set", {2}, false, false},
+                         {"walked back", {1, 4, 2}, true, false},
+                         {"walked on", {5, 1, 4}, true, false},
+                         {"walked back after strains", {1, 5, 3}, true, true}};
+  for (const auto& [project, route] :
+       {std::pair<std::string, TProjectRoute>{both, prFiles}, {databaseOnly, prDatabase}}) {
+    SCOPED_TRACE(project == both ? "step files" : "database alone");
+    TOpenedOnRoute opened(project, route);
+    ASSERT_TRUE(opened.Result.Loaded) << opened.Result.Problems;
+    TVistarProjectManager& manager = *opened.Result.Manager;
+    TDataModel& model = *manager.DataModel();
+    for (const TWalk& walk : walks) {
+      SCOPED_TRACE(walk.Name);
+      if (walk.StrainsFirst) manager.PrepareResultData(Strains);
+      if (walk.Locked) manager.LockUpdateOnChangeStep(true);
+      for (const std::int32_t step : walk.Steps)
+        ASSERT_EQ(manager.SetStepNr(step), ceNone) << manager.DataLoader()->LoadProblems();
+      if (walk.Locked) manager.LockUpdateOnChangeStep(false);
+      ASSERT_TRUE(walk.Steps.empty() || model.StepNr() == walk.Steps.back());
+      std::int32_t nodes = 0, wrong = 0;
+      const TStructureList& structures = model.StructureList();
+      for (std::int32_t s = 0; s < structures.Count(); ++s) {
+        TStructure* structure = structures.Items(s);
+        if (structure->StructureType() != TStructureType::fsPlate &&
+            structure->StructureType() != TStructureType::fsGeoGrid)
+          continue;
+        for (std::int32_t n = 0; n < structure->Nodes().Count(); ++n, ++nodes) {
+          const TNode node = structure->Nodes().Items(n);
+          const TQvxPointRec at = node.Coord();
+          const canonical::TPoint u = SampleDisplacement({at.X, at.Y, at.Z}, model.StepNr(), 3);
+          const double expected[] = {u.X, u.Y, u.Z};
+          for (std::size_t c = 0; c < std::size(Components); ++c) {
+            bool hidden = false;
+            const double value = model.GetStructureNodeContourTypeData(Components[c], structure, node, true, &hidden);
+            if ((hidden || !Near(value, expected[c])) && wrong++ < 4)
+              ADD_FAILURE() << ContourTypeIdentifierText(Components[c]) << " of node " << node.ID() << " at step "
+                            << model.StepNr() << ": " << value << (hidden ? " (hidden)" : "") << " for " << expected[c];
+          }
+        }
+      }
+      EXPECT_GT(nodes, 0);
+    }
   }
 }
 

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include "visualization/core/DisplayManager.h"
 #include "visualization/core/PlotWorld.h"
 
@@ -50,6 +51,13 @@
 #include "ui/commandline/CommandLineEditors_Virtual.h"
 #include "ui/commandline/qt/CommandLinePanel.h"
 #include "features/sections/qt/FrmCrossSectionPoints.h"
+#include "features/curves/qt/FrmCSCurves.h"
+#include "features/tables/base/TableColumn.h"
+#include "features/tables/base/TableManager.h"
+#include "features/tables/base/qt/TableGrid.h"
+#include "model/PhaseDataList.h"
+#include "tests/support/ChartWindowFixture.h"
+#include "visualization/core/StepSelection.h"
 #include "visualization/core/LegendData.h"
 #include "visualization/core/VisibilityManager.h"
 #include "ui/views/qt/FrmVisualizationModel.h"
@@ -606,6 +614,95 @@ TEST(CrossSectionViewsTest, ACutByTheCommandLineIsTheWindowOfTheToolsMenu) {
   EXPECT_DOUBLE_EQ(fromCommand.LegendMin, fromMenu.LegendMin);
   EXPECT_DOUBLE_EQ(fromCommand.LegendMax, fromMenu.LegendMax);
   EXPECT_EQ(fromCommand.Tools, fromMenu.Tools);
+}
+
+// The box with its structures opened from its step files and from its project database alone: a horizontal cut,
+// its "Cross section curves" over the last step of each phase (the chart walks the project through those steps
+// and back), then the cut of the plates selected in it. Its table of local total displacements reads the step's
+// displacements on both routes, as it does without the chart first.
+TEST(CrossSectionViewsTest, TheCutOfPlatesReadsTheStepsDisplacementsAfterACrossSectionChartOnEveryRoute) {
+  if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs an X server";
+  ScopedSectionsQt sections;
+  initializeTablesQt();
+  struct TTablesGo {
+    ~TTablesGo() { finalizeTablesQt(); }
+  } tablesGo;
+  test::ScopedCurvesQt curves;
+  // Per column of u, its texts, row by row.
+  using TColumns = std::map<std::string, std::vector<std::string>>;
+  const auto displacements = [](bool AFiles, bool AChartFirst) -> TColumns {
+    test::MainWindowFixture f(test::TSampleKind::skBox, TCallType::cltProjectFile, true, {6, 6, 3}, -1, 3, {}, {}, true,
+                              false, !AFiles, AFiles);
+    EXPECT_NE(f.ViewOrNull(), nullptr) << f.Said();
+    if (!f.ViewOrNull()) return {};
+    f.View().FormActivate();
+    f.RunEvents();
+    TFrmVisualizationCrossSection* cut = HorizontalCut(f);
+    EXPECT_NE(cut, nullptr) << f.Said();
+    if (!cut) return {};
+    QMdiSubWindow* cutWindow = f.Form().CurrentViewWindow();
+    if (AChartFirst) {
+      cut->AdjustMenus();
+      QAction* chart = cut->MenuAction("Cross section curves");
+      EXPECT_TRUE(chart && chart->isVisible() && chart->isEnabled());
+      if (!chart) return {};
+      std::vector<std::int32_t> steps;
+      const TPhaseDataList& phases = *f.Project()->PhaseList();
+      for (const TPhaseData* phase : phases)
+        if (phase->PhaseNr() > 0) steps.push_back(phases.DetermineLastStepNrOfPhase(phase->PhaseNr()));
+      CsCurvesStepChooser() = [steps](QWidget*, const TVisualizationProject_Abstract&,
+                                      const TStepSelectionProperties*) {
+        auto selection = std::make_unique<TStepSelectionProperties>();
+        selection->PhaseSelectionStyle = TPhaseSelectionStyle::pssLastStepOnly;
+        return std::make_pair(steps, std::move(selection));
+      };
+      chart->trigger();
+      CsCurvesStepChooser() = {};
+      f.RunEvents();
+      QMdiSubWindow* chartWindow = f.Form().CurrentViewWindow();
+      EXPECT_TRUE(chartWindow && chartWindow != cutWindow && dynamic_cast<TFormCSCurves*>(chartWindow->widget()));
+      if (chartWindow && chartWindow != cutWindow) chartWindow->close();
+      f.RunEvents();
+      f.Form().MdiArea()->setActiveSubWindow(cutWindow);
+      f.RunEvents();
+    }
+    TSelectionManager& selection = *f.Project()->SelectionManager();
+    selection.RemoveAllElements();
+    EXPECT_TRUE(selection.SelectStructuralElementAll({TModelComponentType::esPlate},
+                                                     &cut->GetVisualizationDataCrossSection()->VisibilityManager()));
+    cut->HandleSelection(nullptr);
+    f.RunEvents();
+    QMdiSubWindow* plates = f.Form().CurrentViewWindow();
+    EXPECT_TRUE(plates && dynamic_cast<TFormVisualizationCSStructures*>(plates->widget())) << f.Said();
+    QAction* table = f.FindAction({"&Deformations", "Local total displacements", "Table of local total displacements"});
+    EXPECT_NE(table, nullptr);
+    if (!table) return {};
+    table->trigger();
+    f.RunEvents();
+    auto* shown = dynamic_cast<TFrmResultTable*>(f.Form().CurrentViewWindow()->widget());
+    EXPECT_NE(shown, nullptr) << f.Said();
+    if (!shown || !shown->TableGrid().TableManager()) return {};
+    // Seen: the table of the database alone after the chart.
+    if (const QByteArray dir = qgetenv("QVX_PICTURE_DIR"); !dir.isEmpty() && !AFiles && AChartFirst)
+      f.Grab().save(QString::fromUtf8(dir) + "/cut-of-plates-displacements-after-chart.png");
+    TColumns columns;
+    const TColumnList& list = shown->TableGrid().TableManager()->ColumnList();
+    for (int i = 0; i < list.Count(); ++i) {
+      const TColumn* column = list[i];
+      if (column->Width() <= 0 || !column->Header().starts_with("u")) continue;
+      for (int row = 0; row < column->Count(); ++row) columns[column->Header()].push_back(column->GetAsString(row));
+    }
+    return columns;
+  };
+  const TColumns files = displacements(true, true);
+  ASSERT_FALSE(files.empty());
+  // The wall moves: some u reads other than 0 on the step files.
+  bool moves = false;
+  for (const auto& [header, texts] : files)
+    for (const std::string& text : texts) moves = moves || (text.find_first_of("123456789") != std::string::npos);
+  ASSERT_TRUE(moves);
+  EXPECT_EQ(displacements(false, false), files) << "database alone, without the chart";
+  EXPECT_EQ(displacements(false, true), files) << "database alone, after the chart";
 }
 
 }  // namespace cross_section_views_test
