@@ -387,20 +387,32 @@ void CollectTableItems(const QList<QAction*>& AActions, const std::string& APath
   }
 }
 
-// The catalogue's entries of a window's menus that give an output of a kind (a category with one entry is the
-// entry itself).
-void CollectReportItems(const TMenuEntry& AMenu, const std::string& APath, TReportOutputType AType,
-                        std::vector<std::pair<std::string, QAction*>>& AOut) {
+// The shown and enabled entries of a window's menus that APicks chooses, depth first, with the captions that lead
+// to them.
+void CollectMenuItems(const TMenuEntry& AMenu, const std::string& APath,
+                      const std::function<bool(const TQtMenuEntry&)>& APicks,
+                      std::vector<std::pair<std::string, QAction*>>& AOut) {
   for (std::int32_t i = 0; i < AMenu.Count(); ++i) {
     auto& entry = static_cast<TQtMenuEntry&>(AMenu.Items(i));
     QAction* action = entry.Action();
     if (!action || !action->isVisible() || !action->isEnabled()) continue;
     const std::string path = APath + " › " + action->text().toStdString();
-    const TReportMenuData* data = entry.ReportData();
-    if (data && data->ReportInformation && data->ReportInformation->FOutputType == AType)
-      AOut.emplace_back(path, action);
-    CollectReportItems(entry, path, AType, AOut);
+    if (APicks(entry)) AOut.emplace_back(path, action);
+    CollectMenuItems(entry, path, APicks, AOut);
   }
+}
+
+// The catalogue's entries of a window's menus that give an output of a kind (a category with one entry is the
+// entry itself).
+void CollectReportItems(const TMenuEntry& AMenu, const std::string& APath, TReportOutputType AType,
+                        std::vector<std::pair<std::string, QAction*>>& AOut) {
+  CollectMenuItems(
+      AMenu, APath,
+      [AType](const TQtMenuEntry& AEntry) {
+        const TReportMenuData* data = AEntry.ReportData();
+        return data && data->ReportInformation && data->ReportInformation->FOutputType == AType;
+      },
+      AOut);
 }
 
 // The catalogue's entries of a table window that are tables.
@@ -496,15 +508,13 @@ struct TTableWalk {
   // The result items of the chart's menus (the cut's results it offers), depth first.
   static void ChartResultItems(const TMenuEntry& AMenu, const std::string& APath,
                                std::vector<std::pair<std::string, QAction*>>& AOut) {
-    for (std::int32_t i = 0; i < AMenu.Count(); ++i) {
-      auto& entry = static_cast<TQtMenuEntry&>(AMenu.Items(i));
-      QAction* action = entry.Action();
-      if (!action || !action->isVisible() || !action->isEnabled()) continue;
-      const std::string path = APath + " › " + action->text().toStdString();
-      const auto type = static_cast<TContourType>(entry.Tag());
-      if (entry.Count() == 0 && entry.Tag() > 0 && type != TContourType::ctUndefined) AOut.emplace_back(path, action);
-      ChartResultItems(entry, path, AOut);
-    }
+    CollectMenuItems(
+        AMenu, APath,
+        [](const TQtMenuEntry& AEntry) {
+          return AEntry.Count() == 0 && AEntry.Tag() > 0 &&
+                 static_cast<TContourType>(AEntry.Tag()) != TContourType::ctUndefined;
+        },
+        AOut);
   }
 
   // "Cross section curves" of the cut ACut over the last step of each phase after the first: one curve a step,
