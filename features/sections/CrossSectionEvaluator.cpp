@@ -81,6 +81,8 @@ double TCrossSectionEvaluator::CalculateCrossSectionPointValue(TContourType ACon
   const int count = NodeCount();
   for (int k = 0; k < count; ++k)
     value += AShapeValues[static_cast<std::size_t>(k)] * values[static_cast<std::size_t>(k)];
+  // A value the step does not hold stays NaN: a bound would make it a number.
+  if (std::isnan(value)) return value;
   double bound = 0.0;
   if (GetContourTypeFixedMinimum(AContourType, bound) && !(value > bound)) value = bound;
   if (GetContourTypeFixedMaximum(AContourType, bound) && !(bound > value)) value = bound;
@@ -100,7 +102,8 @@ const TCrossSectionNodeValues& TCrossSectionEvaluator::NodeValuesOf(TContourType
       bool undefined = false;
       const double value = FDataModel->GetSoilNodeContourTypeData(AContourType, FSoilElem, NodeOf(k), nullptr,
                                                                   AStateParameterIndex, 0.0, FUseSmoothing, &undefined);
-      entry.Values[static_cast<std::size_t>(k)] = undefined ? 0.0 : value;
+      // A node value the step does not hold is NaN, never 0: the cut's points there have none either.
+      entry.Values[static_cast<std::size_t>(k)] = undefined ? NAN : value;
     }
   }
   FNodeValues.push_back(entry);

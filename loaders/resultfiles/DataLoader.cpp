@@ -174,9 +174,7 @@ const std::vector<TStoredResults>& StoredResults() {
         ct2DQ_EnvelopeMax, ct2DM_EnvelopeMin, ct2DM_EnvelopeMax},
        true},
       // A plane model has no displacement, flow or shear across its plane.
-      {{},
-       {ctUz, ctQz, ctHydraulicGradientz, ctSigyz, ctSigzx, ctGamyz, ctGamzx, ctdGamyz, ctdGamzx, ctPGamyz, ctPGamzx},
-       true},
+      {{}, PlaneModelAbsentContourTypes(), true},
       // A 3D anchor's force, and a point support's.
       {{rvAnchorForces, rvNodeToNodeAnchorForce1, rvNodeToNodeAnchorForce2}, {ct3DAnchorForce, ctSpringForce}},
       // A 2D anchor's force and its envelope, each a variable of its own.

@@ -109,18 +109,12 @@ const std::vector<TContourType> AnchorEnvelopeTypes = {ct2DAnchorForceMin, ct2DA
 const std::vector<TContourType> PlateRotationTypes = {ctPlateRot2D};
 const std::vector<TContourType> PlateIncrementalRotationTypes = {ctIncPlateRot2D};
 const std::vector<TContourType> SteadyPorePressureTypes = {ctPSteady, ctPSteadyWithSuction};
-// Neither steady nor excess pore pressures: no water pressure at all.
+// The water pressure is the steady pore pressure and the excess one: without the steady pore pressures there is
+// none, nor any pressure, head or suction of it (excess pore pressures alone are no water pressure).
 const std::vector<TContourType> WaterPressureTypes = {ctPWater, ctPActive, ctGWHead, ctSuction, ctEffSuction};
 // The minima of total values are never offered in 2D.
 const std::vector<TContourType> TotalMinimumTypes = {ctUtotMin,  ctVtotMin,  ctAtotMin,  ctAgtotMin,
                                                      ctPUtotMin, ctPVtotMin, ctPAtotMin, ctPAgtotMin};
-
-// A 2D model has no shear in the planes across its section: the step files carry none of these, and the
-// menus and tables offer none of them.
-const std::vector<TContourType> OutOfPlaneShearTypes = {ctSigyz,  ctSigzx,  ctGamyz,  ctGamzx,
-                                                        ctdGamyz, ctdGamzx, ctPGamyz, ctPGamzx};
-// Nor does anything move or flow across its section.
-const std::vector<TContourType> OutOfPlaneTypes = {ctUz, ctQz, ctHydraulicGradientz};
 
 // Per float block of the step file, the lists it carries.
 const std::vector<std::pair<std::string_view, std::vector<const std::vector<TContourType>*>>>& MissingBlockRows() {
@@ -761,8 +755,8 @@ void TResult2DLoader::ReadDesignApproach() {
 void TResult2DLoader::MarkMissingResults() {
   if (HasErrors()) return;
   MarkTypesNotPresent(*FResultData, TotalMinimumTypes);
-  MarkTypesNotPresent(*FResultData, OutOfPlaneShearTypes);
-  MarkTypesNotPresent(*FResultData, OutOfPlaneTypes);
+  // Nothing moves, flows or shears across a 2D model's section: the menus and tables offer none of it.
+  MarkTypesNotPresent(*FResultData, PlaneModelAbsentContourTypes());
   if (!FXXXBinFile) {
     for (const std::vector<TContourType>* list : ListsWithoutStepFile()) MarkTypesNotPresent(*FResultData, *list);
     return;
@@ -785,8 +779,10 @@ void TResult2DLoader::MarkMissingResults() {
   if (!filled(FXXXBinFile.get(), "DARCYFL") && !filled(FNXXBinFile.get(), "DARCYFL"))
     MarkTypesNotPresent(*FResultData, GroundwaterFlowTypes);
   const bool steady = filled(FXXXBinFile.get(), "WPINIT_") || filled(FWXXBinFile.get(), "WPINIT_");
-  if (!steady) MarkTypesNotPresent(*FResultData, SteadyPorePressureTypes);
-  if (!steady && !filled(FXXXBinFile.get(), "SOILSTP")) MarkTypesNotPresent(*FResultData, WaterPressureTypes);
+  if (!steady) {
+    MarkTypesNotPresent(*FResultData, SteadyPorePressureTypes);
+    MarkTypesNotPresent(*FResultData, WaterPressureTypes);
+  }
   if (TIntegerBlock* history = IntegerBlockOf(FXXXBinFile.get(), "IPLHIST"); history && history->Count() > 0) return;
   MarkTypesNotPresent(*FResultData, PlasticHistoryTypes);
 }

@@ -665,17 +665,18 @@ void TResult3DLoader::MarkMissingResults() {
   };
   for (const TMissingRow& row : MissingRows())
     if (!FXXXBinFile || (missing(row.Blocks[0]) && missing(row.Blocks[1]))) MarkNotPresent(*FResultData, row.Types);
-  // The steady pore pressures come from the step, else from the groundwater file's nodes; without them and without
-  // excess pore pressures the step holds no water pressure at all.
+  // The steady pore pressures come from the step, else from the groundwater file's nodes. The water pressure is
+  // the steady pore pressure and the excess one: without the steady ones the step holds no water pressure at all,
+  // nor any pressure, head or suction of it.
   TFloatBlock* nodalSteady = FloatBlockOf(FWXXBinFile.get(), "FSWPRES");
   const bool steady = (FXXXBinFile && !missing("WPINIT_")) || (nodalSteady && nodalSteady->Count() > 0);
-  if (!steady) MarkNotPresent(*FResultData, {ctPSteady, ctPSteadyWithSuction});
+  if (!steady)
+    MarkNotPresent(*FResultData,
+                   {ctPSteady, ctPSteadyWithSuction, ctPWater, ctPActive, ctGWHead, ctSuction, ctEffSuction});
   // A plate's contraction: the phase's tunnel contraction or the step's per node.
   TFloatBlock* tunnel = FloatBlockOf(FLXXBinFile.get(), "TUNCONT");
   if ((!FXXXBinFile || missing("CONTRRV")) && !(tunnel && tunnel->Count() > 0))
     MarkNotPresent(*FResultData, {ctCtunnel, ctCplanar});
-  if (!steady && (!FXXXBinFile || missing("SIG_WP0")))
-    MarkNotPresent(*FResultData, {ctPWater, ctPActive, ctGWHead, ctSuction, ctEffSuction});
   if (TIntegerBlock* history = IntegerBlockOf(FXXXBinFile.get(), "IPLHIST"); history && history->Count() > 0) return;
   MarkNotPresent(*FResultData, {ctPlasticPointHistoryMohrCoulomb, ctPlasticPointHistoryTensionCutOff,
                                 ctPlasticPointHistoryCap, ctPlasticPointHistoryHardening,

@@ -257,4 +257,24 @@ const std::vector<TContourType>& DisplacementFieldContourTypes(TResultGroup ADis
   return none;
 }
 
+const std::vector<TContourType>& PlaneModelAbsentContourTypes() {
+  using enum TContourType;
+  static const std::vector<TContourType> types = {ctUz,
+                                                  ctQz,
+                                                  ctHydraulicGradientz,
+                                                  ctSigyz,
+                                                  ctSigzx,
+                                                  ctGamyz,
+                                                  ctGamzx,
+                                                  ctdGamyz,
+                                                  ctdGamzx,
+                                                  ctPGamyz,
+                                                  ctPGamzx,
+                                                  ctVerticalShearStress,
+                                                  ctTotalVerticalShearStrain,
+                                                  ctIncrementalVerticalShearStrain,
+                                                  ctPhaseVerticalShearStrain};
+  return types;
+}
+
 }  // namespace qvx

@@ -35,4 +35,8 @@ inline constexpr TResultGroup IncrementalStrainGroup{5};
 // stores apart. A step that does not hold the field cannot show any of them.
 const std::vector<TContourType>& DisplacementFieldContourTypes(TResultGroup ADisplacementGroup);
 
+// The contour types a plane model has none of, stored or not: nothing moves or flows across its plane, and
+// nothing shears in the planes across it (a cut's shear in its first direction, out of the model's plane, too).
+const std::vector<TContourType>& PlaneModelAbsentContourTypes();
+
 }  // namespace qvx

@@ -1,7 +1,7 @@
 // The cut evaluators over the box and the two tetrahedra with linear result
 // fields: every quantity at random cut points equals the field's value there,
-// hidden and connectivity quantities give 0, undefined node values count 0,
-// fixed bounds hold the value, and each node value is fetched once.
+// hidden and connectivity quantities give 0, an undefined node value leaves
+// none, fixed bounds hold the value, and each node value is fetched once.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -174,7 +174,9 @@ TEST_F(EvaluatorFixture, HiddenAndConnectivityQuantitiesAreZeroWithoutAsking) {
   EXPECT_NEAR(shown.CalculateCrossSectionPointValue(ctUx, shape, 0), 5.0, 1e-12);
 }
 
-TEST_F(EvaluatorFixture, UndefinedNodeValuesCountZero) {
+// A node value the step does not hold makes the interpolated value none (NaN, never a number made of 0 at that
+// node); undefined stress tensors still count as zero tensors.
+TEST_F(EvaluatorFixture, AnUndefinedNodeValueLeavesNoValueAndUndefinedStressesCountZero) {
   test::BuildCrossSectionBox(*model, {1, 1, 1});
   fields.Install(data());
   TSoilElem& element = *model->SoilElementList()[0];
@@ -183,11 +185,9 @@ TEST_F(EvaluatorFixture, UndefinedNodeValuesCountZero) {
   data().HiddenByType = [](TContourType AType) { return AType == ctSig; };  // every stress undefined
   TCrossSectionEvaluator evaluator(model.get(), nullptr, &element, {0.6, 0.8, 0}, false);
   const TShapeArray shape = element.GetShapeArray(0.3, 0.2, 0.1);
-  double expected = 0;
-  for (int k = 0; k < element.NodeCount(); ++k)
-    if (element.Node(k) != hiddenNode)
-      expected += shape[static_cast<std::size_t>(k)] * fields.Displacement(element.Node(k).Coord()).X;
-  EXPECT_NEAR(evaluator.CalculateCrossSectionPointValue(ctUx, shape, 0), expected, 1e-15);
+  EXPECT_TRUE(std::isnan(evaluator.CalculateCrossSectionPointValue(ctUx, shape, 0)));
+  // |u| has a fixed smallest value (0): a value not held does not become it.
+  EXPECT_TRUE(std::isnan(evaluator.CalculateCrossSectionPointValue(ctUtot, shape, 0)));
   // Stresses: zero tensors; the total normal stress is the pore pressure alone.
   EXPECT_EQ(evaluator.CalculateCrossSectionPointValue(ctEffNormalStress, shape, 0), 0.0);
   double pressure = 0;
@@ -197,7 +197,7 @@ TEST_F(EvaluatorFixture, UndefinedNodeValuesCountZero) {
   EXPECT_NEAR(evaluator.CalculateCrossSectionPointValue(ctTotNormalStress, shape, 0), pressure, 1e-12);
 }
 
-TEST_F(EvaluatorFixture, FixedBoundsHoldTheValueAndTakeNaN) {
+TEST_F(EvaluatorFixture, FixedBoundsHoldTheValueAndLeaveNaN) {
   test::BuildCrossSectionBox(*model, {1, 1, 1});
   double nodeValue = 0;
   data().SoilNodeValue = [&](TContourType, const TSoilElem*, const TNode&) { return nodeValue; };
@@ -213,15 +213,17 @@ TEST_F(EvaluatorFixture, FixedBoundsHoldTheValueAndTakeNaN) {
   const TCase cases[] = {{ctRelativeShearStress, -1e-7, 0},
                          {ctRelativeShearStress, 1.0000001, 1},
                          {ctRelativeShearStress, 0.5, 0.5},
-                         {ctRelativeShearStress, nan, 0},
-                         {ctUtot, nan, 0},
+                         {ctRelativeShearStress, nan, nan},
+                         {ctUtot, nan, nan},
                          {ctUtot, -2, 0},
                          {ctUtot, 1e9, 1e9}};
   for (const TCase& c : cases) {
     SCOPED_TRACE(testing::Message() << ContourTypeIdentifiers()[c.Type] << " " << c.NodeValue);
     nodeValue = c.NodeValue;
     TCrossSectionEvaluator evaluator(model.get(), nullptr, &element, {1, 0, 0}, false);
-    EXPECT_NEAR(evaluator.CalculateCrossSectionPointValue(c.Type, shape, 0), c.Expected, 1e-9 * std::fabs(c.Expected));
+    const double value = evaluator.CalculateCrossSectionPointValue(c.Type, shape, 0);
+    if (std::isnan(c.Expected)) EXPECT_TRUE(std::isnan(value)) << value;
+    else EXPECT_NEAR(value, c.Expected, 1e-9 * std::fabs(c.Expected));
   }
 }
 

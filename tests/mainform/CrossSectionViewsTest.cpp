@@ -31,6 +31,7 @@
 #include "visualization/core/CrossSectionCurves.h"
 
 #include "features/curves/CurvesManager.h"
+#include "features/curves/paths/CsCurveSteps.h"
 #include "features/sections/MeshCrossSection.h"
 #include "features/sections/VisualizationDataCrossSection.h"
 #include "features/sections/VisualizationDataCSStructures.h"
@@ -65,6 +66,7 @@
 #include "visualization/core/MenuEntry.h"
 #include "visualization/core/PlotData.h"
 #include "visualization/core/PlotRecLines.h"
+#include "visualization/core/ReportInformation.h"
 #include "visualization/scene/VisualizationModel3D.h"
 
 namespace qvx {
@@ -374,6 +376,91 @@ TEST(CrossSectionViewsTest, ResultEntriesFollowTheSoilModelsParametersAndPhaseIn
         action->menu()->hide();
       }
     stresses->menu()->hide();
+  }
+}
+
+// The leading contour types of the report entries a menu shows, and those the curves' copy of its result menus
+// shows.
+void ShownContourTypes(const TMenuEntry& AMenu, TContourTypeSet& AOut) {
+  for (std::int32_t i = 0; i < AMenu.Count(); ++i) {
+    const TMenuEntry& entry = AMenu.Items(i);
+    if (!entry.Visible()) continue;
+    if (const TReportMenuData* data = entry.ReportData(); data && data->ReportInformation)
+      AOut.Include(data->ReportInformation->GetLeadingContourType());
+    ShownContourTypes(entry, AOut);
+  }
+}
+void ShownContourTypes(const TCsCurvesResultMenu& AMenu, TContourTypeSet& AOut) {
+  if (!ResultMenuShown(AMenu)) return;
+  AOut.Include(MenuItemContourType(AMenu));
+  for (const TCsCurvesResultMenu& item : AMenu.Items) ShownContourTypes(item, AOut);
+}
+
+// A line cut of the plane strip, opened from either stored form of it, and the curves of its results offer no
+// shear out of the model's plane (0 by the model's kind) and no water pressure, head or suction (the sample
+// holds no steady pore pressure to make one of), while the shear in the plane stays offered.
+TEST(CrossSectionViewsTest, AStripsLineCutAndItsCurvesOfferNoShearOutOfThePlaneAndNoWaterPressureNotHeld) {
+  if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs an X server";
+  using enum TContourType;
+  const struct {
+    TContourType Type;
+    bool Offered;
+  } cases[] = {{ctVerticalShearStress, false},
+               {ctTotalVerticalShearStrain, false},
+               {ctHorizontalShearStress, true},
+               {ctTotalHorizontalShearStrain, true},
+               {ctPWater, false},
+               {ctPActive, false},
+               {ctGWHead, false},
+               {ctSuction, false}};
+  for (const bool database : {false, true}) {
+    SCOPED_TRACE(database ? "database" : "step files");
+    test::MainWindowFixture f(test::TSampleKind::skStrip, TCallType::cltProjectFile, true,
+                              decltype(test::TSampleProjectSpec::Box){6, 6, 3}, -1, 3, test::TSamplePile{},
+                              std::function<void(const std::string&)>{}, true, false, database);
+    ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+    ScopedSectionsQt sections;
+    ASSERT_EQ(f.Project()->HandleCommand(R"(ADDCROSSSECTIONVIEW "cst2D 0 0.5 0 2 0.5 0")"), "");
+    f.RunEvents();
+    auto* cut = dynamic_cast<TFrmVisualizationCrossSection*>(f.Form().CurrentViewWindow()->widget());
+    ASSERT_NE(cut, nullptr) << f.Said();
+    // The curves' result menus as the curves' window gets them from the cut.
+    TContourTypeSet inCut, inCurves;
+    struct TOpener {
+      explicit TOpener(TContourTypeSet& ATypes) {
+        SetCsCurvesOpener(
+            [&ATypes](TProjectManager&, TDisplayManager*, std::unique_ptr<TCsCurvesConnectionData> AConnection) {
+              for (const TCsCurvesResultMenu& menu : AConnection->ResultMenus) ShownContourTypes(menu, ATypes);
+            });
+      }
+      ~TOpener() { SetCsCurvesOpener({}); }
+    } opener(inCurves);
+    cut->AdjustMenus();
+    ShownContourTypes(cut->MainMenuEntries(), inCut);
+    ASSERT_TRUE(cut->MenuAction("Cross section curves")->isVisible());
+    cut->MenuAction("Cross section curves")->trigger();
+    ASSERT_FALSE(inCurves.Empty());
+    for (const auto& c : cases) {
+      EXPECT_EQ(inCut.Contains(c.Type), c.Offered) << "cut: " << ContourTypeCaptions()[c.Type];
+      EXPECT_EQ(inCurves.Contains(c.Type), c.Offered) << "curves: " << ContourTypeCaptions()[c.Type];
+    }
+    // Seen: the cut's "Cross section" results of its "&Stresses" menu.
+    if (const QByteArray dir = qgetenv("QVX_PICTURE_DIR"); !dir.isEmpty() && !database) {
+      QAction* stresses = f.FindAction({"&Stresses"});
+      ASSERT_TRUE(stresses && stresses->menu());
+      stresses->menu()->popup(f.Form().mapToGlobal(QPoint(200, 30)));
+      f.RunEvents();
+      for (QAction* action : stresses->menu()->actions())
+        if (action->text() == "Cross section" && action->menu()) {
+          stresses->menu()->setActiveAction(action);
+          action->menu()->popup(stresses->menu()->mapToGlobal(QPoint(stresses->menu()->width(), 0)));
+          f.RunEvents();
+          action->menu()->grab().save(QString::fromUtf8(dir) + "/strip-line-cut-cross-section-menu.png");
+          action->menu()->hide();
+        }
+      stresses->menu()->grab().save(QString::fromUtf8(dir) + "/strip-line-cut-stresses-menu.png");
+      stresses->menu()->hide();
+    }
   }
 }
 

@@ -142,11 +142,17 @@ TEST_F(Result2DLoaderTest, AFullLoadReadsTheStepInformation) {
   EXPECT_FALSE(NotPresent(TContourType::ctPlasticPointHistoryCap));
   EXPECT_TRUE(NotPresent(TContourType::ctUtotMin));
   EXPECT_TRUE(NotPresent(TContourType::ctVx));  // no VELACC1
-  // No shear across the section in 2D: the out-of-plane components are not offered; the in-plane one is.
-  for (const TContourType type : {TContourType::ctSigyz, TContourType::ctSigzx, TContourType::ctGamyz,
-                                  TContourType::ctGamzx, TContourType::ctdGamyz, TContourType::ctPGamzx})
+  // No shear across the section in 2D: the out-of-plane components are not offered, nor a cut's shear in its
+  // first direction (out of the plane); the in-plane ones are.
+  for (const TContourType type :
+       {TContourType::ctSigyz, TContourType::ctSigzx, TContourType::ctGamyz, TContourType::ctGamzx,
+        TContourType::ctdGamyz, TContourType::ctPGamzx, TContourType::ctVerticalShearStress,
+        TContourType::ctTotalVerticalShearStrain, TContourType::ctIncrementalVerticalShearStrain,
+        TContourType::ctPhaseVerticalShearStrain})
     EXPECT_TRUE(NotPresent(type)) << static_cast<int>(type);
-  EXPECT_FALSE(NotPresent(TContourType::ctSigxy));
+  for (const TContourType type :
+       {TContourType::ctSigxy, TContourType::ctHorizontalShearStress, TContourType::ctTotalHorizontalShearStrain})
+    EXPECT_FALSE(NotPresent(type)) << static_cast<int>(type);
 }
 
 TEST_F(Result2DLoaderTest, TheStepFileNamesTheFlowAndGroundwaterFiles) {
@@ -560,6 +566,33 @@ TEST_F(Result2DLoaderTest, MissingOrEmptyBlocksMarkTheirContourTypesNotPresent) 
     EXPECT_TRUE(NotPresent(type)) << static_cast<int>(type);
   for (const TContourType type : {ctUxMin, ctUtotMax, ctTemperature})
     EXPECT_FALSE(NotPresent(type)) << static_cast<int>(type);
+}
+
+// The water pressure is the steady pore pressure and the excess one: with the excess pore pressures alone (the
+// last run of the soil's stresses) it, its head and its suction are not offered; with the steady ones of the step
+// or of the groundwater file they are.
+TEST_F(Result2DLoaderTest, WaterPressuresAreOfferedOnlyWithTheSteadyPorePressures) {
+  using enum TContourType;
+  const auto points = static_cast<std::size_t>(3 * FModel->SoilElementList().Count());
+  Floats("SOILSTP") = std::vector<double>(5 * points, -1.0);
+  const struct {
+    const char* Name;
+    bool InStep, InGroundwaterFile;
+  } cases[] = {
+      {"steady of the step", true, false}, {"steady of the water", false, true}, {"excess alone", false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    FStep.Blocks.Floats.erase("WPINIT_");
+    FWater.Blocks.Floats.erase("WPINIT_");
+    if (c.InStep) Floats("WPINIT_") = std::vector<double>(points, -10.0);
+    if (c.InGroundwaterFile) FWater.Blocks.Floats["WPINIT_"] = std::vector<double>(points, -10.0);
+    WriteAll();
+    ASSERT_EQ(Load(), std::vector<std::string>{});
+    const bool steady = c.InStep || c.InGroundwaterFile;
+    EXPECT_FALSE(NotPresent(ctPExcess));
+    for (const TContourType type : {ctPSteady, ctPWater, ctPActive, ctGWHead, ctSuction, ctEffSuction})
+      EXPECT_EQ(NotPresent(type), !steady) << ContourTypeCaptions()[type];
+  }
 }
 
 // Increments and phase displacements, and the strains of them, only where the step holds their block.
