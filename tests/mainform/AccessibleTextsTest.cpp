@@ -300,7 +300,8 @@ bool HeldZeros(TBundledSample ASample, const std::string& AWhere) {
   // which its table column shows at the power of ten of the other strains.
   if (AWhere.ends_with("› γxy") || AWhere.ends_with("› γ_xy#")) return true;
   // The walk's line cuts run along x: their horizontal shear strain across the cut is −γxy, 0 as above.
-  if (AWhere.starts_with("line cut ") && AWhere.ends_with("› γ_x-z#")) return true;
+  if (AWhere.starts_with("line cut ") && (AWhere.ends_with("› γ_x-z#") || AWhere.ends_with("› Horizontal γ_x-z")))
+    return true;
   if (ASample != TBundledSample::bsStrip) return false;
   // The strip strains as much in x as in y and nothing out of its plane: its smallest principal strain is 0.
   return AWhere.ends_with("p_excess#") || AWhere.ends_with("› p_excess") || AWhere.ends_with("› ε_1#");
