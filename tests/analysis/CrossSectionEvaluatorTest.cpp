@@ -1,7 +1,8 @@
 // The cut evaluators over the box and the two tetrahedra with linear result
 // fields: every quantity at random cut points equals the field's value there,
-// hidden and connectivity quantities give 0, undefined node values count 0,
-// fixed bounds hold the value, and each node value is fetched once.
+// hidden and connectivity quantities give 0, undefined node values or stresses
+// are not held (NaN), fixed bounds hold the value and leave NaN, and each node
+// value is fetched once.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -77,8 +78,11 @@ struct EvaluatorFixture : ::testing::Test {
           for (const TContourType type : types) {
             const double expected = test::ExactCutValue(fields, AKind, type, point->Coord(), normal, axes);
             const double actual = evaluator->CalculateCrossSectionPointValue(type, shape, 0);
-            ASSERT_NEAR(actual, expected, Tolerance(type, expected))
-                << ContourTypeIdentifiers()[type] << " at " << point->Coord().ToString();
+            if (std::isnan(expected))
+              ASSERT_TRUE(std::isnan(actual)) << ContourTypeIdentifiers()[type] << " reads " << actual;
+            else
+              ASSERT_NEAR(actual, expected, Tolerance(type, expected))
+                  << ContourTypeIdentifiers()[type] << " at " << point->Coord().ToString();
           }
         }
       }
@@ -115,7 +119,9 @@ TEST_F(EvaluatorFixture, TheTwoTetrahedraToo) {
         const TShapeArray shape = polygon->SoilElem()->GetShapeArray(l.X, l.Y, l.Z);
         for (const TContourType type : test::CutPlaneContourTypes) {
           const double expected = test::ExactCutValue(fields, kind, type, point->Coord(), normal, axes);
-          EXPECT_NEAR(evaluator->CalculateCrossSectionPointValue(type, shape, 0), expected, Tolerance(type, expected));
+          const double actual = evaluator->CalculateCrossSectionPointValue(type, shape, 0);
+          if (std::isnan(expected)) EXPECT_TRUE(std::isnan(actual)) << ContourTypeIdentifiers()[type];
+          else EXPECT_NEAR(actual, expected, Tolerance(type, expected));
         }
       }
     }
@@ -137,7 +143,9 @@ TEST_F(EvaluatorFixture, TheCutQuantitiesOfAxisAlignedNormals) {
   EXPECT_DOUBLE_EQ(base.CalculateCrossSectionPointValue(ctEffNormalStress, atNode, 0), s.Sxx);
   EXPECT_DOUBLE_EQ(base.CalculateCrossSectionPointValue(ctHorizontalShearStress, atNode, 0), -s.Sxy);
   EXPECT_DOUBLE_EQ(base.CalculateCrossSectionPointValue(ctVerticalShearStress, atNode, 0), s.Szx);
-  EXPECT_EQ(base.CalculateCrossSectionPointValue(ctTotShearStress, atNode, 0), 0.0);
+  // The shear of a plane model's cut has no formula on a 3D cut: not held, never 0.
+  for (const TContourType type : {ctTotShearStress, ctTotalShearStrain, ctIncrementalShearStrain, ctPhaseShearStrain})
+    EXPECT_TRUE(std::isnan(base.CalculateCrossSectionPointValue(type, atNode, 0))) << ContourTypeIdentifiers()[type];
   EXPECT_DOUBLE_EQ(base.CalculateCrossSectionPointValue(ctTotNormalStress, atNode, 0), s.Sxx + p);
   EXPECT_DOUBLE_EQ(base.CalculateCrossSectionPointValue(ctTotalNormalStrain, atNode, 0), e.Exx);
   EXPECT_DOUBLE_EQ(base.CalculateCrossSectionPointValue(ctTotalHorizontalShearStrain, atNode, 0), e.Gxy);
@@ -174,7 +182,7 @@ TEST_F(EvaluatorFixture, HiddenAndConnectivityQuantitiesAreZeroWithoutAsking) {
   EXPECT_NEAR(shown.CalculateCrossSectionPointValue(ctUx, shape, 0), 5.0, 1e-12);
 }
 
-TEST_F(EvaluatorFixture, UndefinedNodeValuesCountZero) {
+TEST_F(EvaluatorFixture, UndefinedNodeValuesAndStressesAreNotHeld) {
   test::BuildCrossSectionBox(*model, {1, 1, 1});
   fields.Install(data());
   TSoilElem& element = *model->SoilElementList()[0];
@@ -183,21 +191,32 @@ TEST_F(EvaluatorFixture, UndefinedNodeValuesCountZero) {
   data().HiddenByType = [](TContourType AType) { return AType == ctSig; };  // every stress undefined
   TCrossSectionEvaluator evaluator(model.get(), nullptr, &element, {0.6, 0.8, 0}, false);
   const TShapeArray shape = element.GetShapeArray(0.3, 0.2, 0.1);
+  // A value not held at one node leaves the element's points without it, whatever the bounds (|u| has a minimum
+  // of 0, which a NaN used to become).
+  for (const TContourType type : {ctUx, ctUtot, ctPActive})
+    EXPECT_TRUE(std::isnan(evaluator.CalculateCrossSectionPointValue(type, shape, 0)))
+        << ContourTypeIdentifiers()[type];
+  // Undefined stresses: no stress on the cut, effective or total.
+  for (const TContourType type : {ctEffNormalStress, ctTotNormalStress, ctHorizontalShearStress, ctVerticalShearStress})
+    EXPECT_TRUE(std::isnan(evaluator.CalculateCrossSectionPointValue(type, shape, 0)))
+        << ContourTypeIdentifiers()[type];
+  // The elements without such a node hold their values.
+  TSoilElem* other = nullptr;
+  for (TSoilElem* candidate : model->SoilElementList()) {
+    bool has = false;
+    for (int k = 0; k < candidate->NodeCount(); ++k) has = has || candidate->Node(k) == hiddenNode;
+    if (!has) other = candidate;
+  }
+  ASSERT_NE(other, nullptr);
+  TCrossSectionEvaluator held(model.get(), nullptr, other, {0.6, 0.8, 0}, false);
+  const TShapeArray otherShape = other->GetShapeArray(0.3, 0.2, 0.1);
   double expected = 0;
-  for (int k = 0; k < element.NodeCount(); ++k)
-    if (element.Node(k) != hiddenNode)
-      expected += shape[static_cast<std::size_t>(k)] * fields.Displacement(element.Node(k).Coord()).X;
-  EXPECT_NEAR(evaluator.CalculateCrossSectionPointValue(ctUx, shape, 0), expected, 1e-15);
-  // Stresses: zero tensors; the total normal stress is the pore pressure alone.
-  EXPECT_EQ(evaluator.CalculateCrossSectionPointValue(ctEffNormalStress, shape, 0), 0.0);
-  double pressure = 0;
-  for (int k = 0; k < element.NodeCount(); ++k)
-    if (element.Node(k) != hiddenNode)
-      pressure += shape[static_cast<std::size_t>(k)] * fields.ActivePorePressure(element.Node(k).Coord());
-  EXPECT_NEAR(evaluator.CalculateCrossSectionPointValue(ctTotNormalStress, shape, 0), pressure, 1e-12);
+  for (int k = 0; k < other->NodeCount(); ++k)
+    expected += otherShape[static_cast<std::size_t>(k)] * fields.Displacement(other->Node(k).Coord()).X;
+  EXPECT_NEAR(held.CalculateCrossSectionPointValue(ctUx, otherShape, 0), expected, 1e-15);
 }
 
-TEST_F(EvaluatorFixture, FixedBoundsHoldTheValueAndTakeNaN) {
+TEST_F(EvaluatorFixture, FixedBoundsHoldTheValueAndLeaveNaN) {
   test::BuildCrossSectionBox(*model, {1, 1, 1});
   double nodeValue = 0;
   data().SoilNodeValue = [&](TContourType, const TSoilElem*, const TNode&) { return nodeValue; };
@@ -213,15 +232,17 @@ TEST_F(EvaluatorFixture, FixedBoundsHoldTheValueAndTakeNaN) {
   const TCase cases[] = {{ctRelativeShearStress, -1e-7, 0},
                          {ctRelativeShearStress, 1.0000001, 1},
                          {ctRelativeShearStress, 0.5, 0.5},
-                         {ctRelativeShearStress, nan, 0},
-                         {ctUtot, nan, 0},
+                         {ctRelativeShearStress, nan, nan},
+                         {ctUtot, nan, nan},
                          {ctUtot, -2, 0},
                          {ctUtot, 1e9, 1e9}};
   for (const TCase& c : cases) {
     SCOPED_TRACE(testing::Message() << ContourTypeIdentifiers()[c.Type] << " " << c.NodeValue);
     nodeValue = c.NodeValue;
     TCrossSectionEvaluator evaluator(model.get(), nullptr, &element, {1, 0, 0}, false);
-    EXPECT_NEAR(evaluator.CalculateCrossSectionPointValue(c.Type, shape, 0), c.Expected, 1e-9 * std::fabs(c.Expected));
+    const double value = evaluator.CalculateCrossSectionPointValue(c.Type, shape, 0);
+    if (std::isnan(c.Expected)) EXPECT_TRUE(std::isnan(value)) << value;
+    else EXPECT_NEAR(value, c.Expected, 1e-9 * std::fabs(c.Expected));
   }
 }
 
