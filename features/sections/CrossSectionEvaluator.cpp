@@ -162,7 +162,9 @@ double TCrossSectionEvaluator::CalculateEffectiveNormalStress(const TNode&, int 
   return nx * nx * s.Sxx + ny * ny * s.Syy + 2 * nx * ny * s.Sxy;
 }
 
-double TCrossSectionEvaluator::CalculateTotalShearStress(const TNode&, int) { return 0.0; }
+// The shear on the cut of a plane model has a formula of its own; a cut of a 3D model has none (its shears are those
+// in the directions 1 and 2): not held.
+double TCrossSectionEvaluator::CalculateTotalShearStress(const TNode&, int) { return NAN; }
 
 double TCrossSectionEvaluator::CalculateTotalHorizontalShearStrain(const TNode& ANode, int) {
   return HorizontalShearStrain(GetNodeTotalStrain(ANode));
@@ -182,9 +184,9 @@ double TCrossSectionEvaluator::CalculatePhaseHorizontalShearStrain(const TNode& 
 double TCrossSectionEvaluator::CalculatePhaseVerticalShearStrain(const TNode& ANode, int) {
   return VerticalShearStrain(GetNodePhaseStrain(ANode));
 }
-double TCrossSectionEvaluator::CalculateTotalShearStrain(const TNode&, int) { return 0.0; }
-double TCrossSectionEvaluator::CalculateIncrementalShearStrain(const TNode&, int) { return 0.0; }
-double TCrossSectionEvaluator::CalculatePhaseShearStrain(const TNode&, int) { return 0.0; }
+double TCrossSectionEvaluator::CalculateTotalShearStrain(const TNode&, int) { return NAN; }
+double TCrossSectionEvaluator::CalculateIncrementalShearStrain(const TNode&, int) { return NAN; }
+double TCrossSectionEvaluator::CalculatePhaseShearStrain(const TNode&, int) { return NAN; }
 
 void TCrossSectionEvaluator::FillStresses() {
   const int count = NodeCount();
@@ -194,7 +196,7 @@ void TCrossSectionEvaluator::FillStresses() {
     bool undefined = false;
     const TStressRec stress = FDataModel->GetSoilNodeContourTypeStressTensor(
         TContourType::ctSig, FSoilElem, node, nullptr, 0, 0.0, FUseSmoothing, &undefined);
-    FStress[static_cast<std::size_t>(k)] = undefined ? TStressRec{} : stress;
+    FStress[static_cast<std::size_t>(k)] = undefined ? TStressRec{NAN, NAN, NAN, NAN, NAN, NAN} : stress;
   }
 }
 
@@ -212,6 +214,8 @@ double TCrossSectionEvaluator::GetNodeActivePorePressure(int ANodeIndex) {
       bool undefined = false;
       const double p = FDataModel->GetSoilNodeContourTypeData(TContourType::ctPActive, FSoilElem, NodeOf(k), nullptr, 0,
                                                               0.0, FUseSmoothing, &undefined);
+      // A step without water pressures is a dry one: its total stresses are the effective ones, which the
+      // forces of volume piles and walls integrate (whether total stresses are offered is the result data's say).
       FPActive[static_cast<std::size_t>(k)] = undefined ? 0.0 : p;
     }
   }

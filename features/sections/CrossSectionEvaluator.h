@@ -24,7 +24,7 @@
 //   horizontal shear strain     2·nx·ny·(Eyy - Exx) + (nx² - ny²)·Gxy
 //   vertical shear strain       nx·Gzx - ny·Gyz
 //   2D: total shear stress t·σ·n2 and total shear strain
-//       2·nx·ny·(Exx - Eyy) - (nx² - ny²)·Gxy.
+//       2·nx·ny·(Exx - Eyy) - (nx² - ny²)·Gxy (not held on the other cuts).
 #pragma once
 
 #include <array>
@@ -62,10 +62,11 @@ public:
   void ReserveContourTypes(int ACount) { FNodeValues.reserve(static_cast<std::size_t>(ACount)); }
   // The value at a point whose shape values (GetShapeArray of the element at
   // the point's local position) are AShapeValues. 0 for ctCUx .. ctCUtot,
-  // ctUndefined, ctNone and a quantity the result filter hides; a node whose
-  // value is undefined counts 0. A value not above the fixed minimum becomes the
-  // minimum, then one not below the fixed maximum the maximum (NaN therefore
-  // becomes the minimum, or the maximum when there is none).
+  // ctUndefined, ctNone and a quantity the result filter hides (the views leave
+  // such elements out); NaN (not held) where a node's value or stress is
+  // undefined or the evaluator has no formula for the quantity (the shear of a
+  // plane model's cut on a cut of a 3D model). A value not above the fixed minimum becomes the minimum, then one
+  // not below the fixed maximum the maximum; NaN stays NaN.
   // AStateParameterIndex goes to every data-model query.
   double CalculateCrossSectionPointValue(TContourType AContourType, const TShapeArray& AShapeValues,
                                          std::int32_t AStateParameterIndex);
@@ -103,7 +104,8 @@ public:
   virtual double CalculatePhaseShearStrain(const TNode& ANode, int ANodeIndex);
 
   // The node's effective stress and active pore pressure, fetched once per
-  // evaluator for all nodes (an undefined result counts as zero).
+  // evaluator for all nodes (an undefined stress is NaN, an undefined active
+  // pore pressure, a step without water, counts as zero).
   const TStressRec& GetNodeStress(int ANodeIndex);
   double GetNodeActivePorePressure(int ANodeIndex);
   // The node's strain tensors (ctEps, ctdEps, ctPEps) as the data model gives them.

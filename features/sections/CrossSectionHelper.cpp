@@ -547,7 +547,7 @@ void TCrossSectionHelper::GetValues(std::vector<double>& AValues) const {
     if (!IsShown(*element)) continue;
     for (int i = 0; i < element->NrVisiblePoints(); ++i) {
       const TCrossSectionSoilElemPoint& p = *element->GetPoint(i);
-      if (p.ValueCount() > 3) AValues.push_back(p.Scalar());
+      if (p.ValueCount() > 3 && std::isfinite(p.Scalar())) AValues.push_back(p.Scalar());
     }
   }
 }

@@ -28,6 +28,16 @@ double SlotValue(const TCrossSectionSoilElemPoint& APoint, int ASlot) {
   return ASlot < APoint.ValueCount() ? APoint.GetValue(ASlot) : NAN;
 }
 
+// Whether every point of the polygon holds its values in the slots AFirst to ALast that a drawing reads (an element
+// with a node value not held has none anywhere): a polygon without is left out of the arrows and lines drawn from
+// them.
+bool HoldsValues(const TCrossSectionSoilElem& APolygon, int AFirst, int ALast) {
+  for (const TCrossSectionSoilElemPoint* point : APolygon.Points())
+    for (int slot = AFirst; slot <= ALast && slot < point->ValueCount(); ++slot)
+      if (!std::isfinite(point->GetValue(slot))) return false;
+  return true;
+}
+
 // The polyline from the first point through AThrough to the last point.
 void AddClosedLine(TPlotData& APlot, const TCrossSectionSoilElem& AElement, int ALast, const std::vector<R>& AThrough,
                    TColor AColor) {
@@ -120,7 +130,8 @@ void TCrossSectionLineDiagram::DrawArrows(TColor AColor, bool AVisibleOnly) cons
   std::vector<R> tips;
   for (const TCrossSectionSoilElem* polygon : FSection.CrossSectionSoilElemList()) {
     const int visible = AVisibleOnly ? polygon->NrVisiblePoints() : polygon->NrPoints();
-    if (!FHelper.IsShown(*polygon) || visible == 0) continue;
+    if (!FHelper.IsShown(*polygon) || visible == 0 || !csld::HoldsValues(*polygon, vector ? 0 : 3, vector ? 2 : 3))
+      continue;
     tips.clear();
     for (int k = 0; k < visible; ++k) {
       const TCrossSectionSoilElemPoint& p = *polygon->GetPoint(k);
@@ -143,7 +154,7 @@ void TCrossSectionLineDiagram::DrawDeformedLine(bool AShownOnly) const {
   std::vector<R> tips;
   for (const TCrossSectionSoilElem* polygon : FSection.CrossSectionSoilElemList()) {
     const bool takes = AShownOnly ? FHelper.IsShown(*polygon) : TCrossSectionHelper::IsPresent(*polygon);
-    if (!takes || polygon->NrPoints() == 0) continue;
+    if (!takes || polygon->NrPoints() == 0 || !csld::HoldsValues(*polygon, 3, 3)) continue;
     tips.clear();
     for (const TCrossSectionSoilElemPoint* p : polygon->Points()) {
       const double s = p->ValueCount() > 3 ? p->Scalar() : 0.0;

@@ -76,6 +76,13 @@ bool IsCutStructureType(TStructureType AType) {
 // Polygons per block of the threaded evaluation.
 constexpr int EvaluationBlock = 64;
 
+// Whether the values of a piece (a segment, a triangle) are all held: a piece with a value not held (NaN) adds
+// nothing to an integral, which is then that over the pieces held.
+template <class... TValues>
+bool Held(TValues... AValues) {
+  return (std::isfinite(AValues) && ...);
+}
+
 }  // namespace mesh_cross_section
 
 using namespace mesh_cross_section;
@@ -469,6 +476,7 @@ double TBaseCrossSection::IntegrateLineValuesForce(const TFunctionSampler& AFunc
       const TCrossSectionSoilElemPoint& p = *APolygon.GetPoint(i);
       const TCrossSectionSoilElemPoint& q = *APolygon.GetPoint(i + 1);
       const double a = AFunctionSampler(p), b = AFunctionSampler(q);
+      if (!Held(a, b)) continue;
       const double length = Length(Sub(p.Coord(), q.Coord()));
       sum += axisymmetric ? 0.5 * length * (a * p.Coord().X + b * q.Coord().X) : 0.5 * length * (a + b);
       magnitude += axisymmetric ? 0.5 * length * (std::fabs(a * p.Coord().X) + std::fabs(b * q.Coord().X))
@@ -491,6 +499,7 @@ double TBaseCrossSection::IntegrateLineValuesForce(const TCrossSectionStructureL
       const TCSStructurePoint& p = cut->GetPoint(i);
       const TCSStructurePoint& q = cut->GetPoint(i + 1);
       const double a = AFunctionSampler(p), b = AFunctionSampler(q);
+      if (!Held(a, b)) continue;
       const double length = Length(Sub(p.Coord, q.Coord));
       sum += axisymmetric ? 0.5 * length * (a * p.Coord.X + b * q.Coord.X) : 0.5 * length * (a + b);
       magnitude += axisymmetric ? 0.5 * length * (std::fabs(a * p.Coord.X) + std::fabs(b * q.Coord.X))
@@ -517,6 +526,7 @@ double TBaseCrossSection::IntegrateLineValuesMoment(const TQvxPointRec& AArmAnch
       const TQvxPointRec& P = p.Coord();
       const TQvxPointRec& Q = q.Coord();
       const double a = AFunctionSampler(p), b = AFunctionSampler(q);
+      if (!Held(a, b)) continue;
       const double A1 = Dot(armDir, Sub(Combine(2.0 / 3.0, P, 1.0 / 3.0, Q), AArmAnchor));
       const double A2 = Dot(armDir, Sub(Combine(1.0 / 3.0, P, 2.0 / 3.0, Q), AArmAnchor));
       const double length = Length(Sub(P, Q));
@@ -541,6 +551,7 @@ double TBaseCrossSection::IntegratePlaneValuesForce(const TFunctionSampler& AFun
       const TCrossSectionSoilElemPoint& p3 = *APolygon.GetTrianglePoint(t, 2);
       const double area = 0.5 * Length(Cross(Sub(p2.Coord(), p1.Coord()), Sub(p3.Coord(), p1.Coord())));
       const double f1 = AFunctionSampler(p1), f2 = AFunctionSampler(p2), f3 = AFunctionSampler(p3);
+      if (!Held(f1, f2, f3)) continue;
       sum += area * (f1 + f2 + f3) / 3.0;
       magnitude += area * (std::fabs(f1) + std::fabs(f2) + std::fabs(f3)) / 3.0;
     }
@@ -567,9 +578,11 @@ double TBaseCrossSection::IntegratePlaneValuesMoment(const TQvxPointRec& AArmAnc
       const TQvxPointRec q1 = Combine(0.5, P1, 0.25, P2, 0.25, P3);
       const TQvxPointRec q2 = Combine(0.25, P1, 0.5, P2, 0.25, P3);
       const TQvxPointRec q3 = Combine(0.25, P1, 0.25, P2, 0.5, P3);
-      const double m1 = AFunctionSampler(p1) * Dot(AArmDir, Sub(q1, AArmAnchor));
-      const double m2 = AFunctionSampler(p2) * Dot(AArmDir, Sub(q2, AArmAnchor));
-      const double m3 = AFunctionSampler(p3) * Dot(AArmDir, Sub(q3, AArmAnchor));
+      const double f1 = AFunctionSampler(p1), f2 = AFunctionSampler(p2), f3 = AFunctionSampler(p3);
+      if (!Held(f1, f2, f3)) continue;
+      const double m1 = f1 * Dot(AArmDir, Sub(q1, AArmAnchor));
+      const double m2 = f2 * Dot(AArmDir, Sub(q2, AArmAnchor));
+      const double m3 = f3 * Dot(AArmDir, Sub(q3, AArmAnchor));
       sum += area / 3.0 * (m1 + m2 + m3);
       magnitude += area / 3.0 * (std::fabs(m1) + std::fabs(m2) + std::fabs(m3));
     }

@@ -235,13 +235,16 @@ void TVisualizationCrossSection::DrawDistributionPlane() {
     if (!FCrossSectionHelper->IsShown(*element)) continue;
     for (int t = 0; t < element->NrTriangles(); ++t) {
       TPoly outline;
+      bool held = true;
       for (int k = 0; k < 3; ++k) {
         const TCrossSectionSoilElemPoint& p = *element->GetTrianglePoint(t, k);
         const double s = p.ValueCount() > 3 ? p.Scalar() : 0.0;
         const R v = vector ? R{p.X(), p.Y(), p.Z()} : s * normal;
+        held = held && std::isfinite(v.X) && std::isfinite(v.Y) && std::isfinite(v.Z);
         outline.Add(p.Coord() + display.ScaleUsingStorageMeshDistance(v));
       }
-      plot.AddPolyLine(outline, colour, TPenStyle::psSolid, TPlotRecLayer::layerStructures);
+      // A triangle with a value not held is left out.
+      if (held) plot.AddPolyLine(outline, colour, TPenStyle::psSolid, TPlotRecLayer::layerStructures);
     }
   }
 }

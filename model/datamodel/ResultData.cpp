@@ -116,6 +116,25 @@ double Missing(bool* APErrorStatus) {
   return NAN;
 }
 
+// The total stresses: effective ones with the active pore pressure added (the cartesian and principal total
+// stresses, their means, and the total normal stress on a cut).
+bool AddsActivePorePressure(TContourType AContourType) {
+  using enum TContourType;
+  switch (AContourType) {
+    case ctSigxxT:
+    case ctSigyyT:
+    case ctSigzzT:
+    case ctMeanTotStress:
+    case ctSigmaTotal1:
+    case ctSigmaTotal2:
+    case ctSigmaTotal3:
+    case ctPrincipalTotalStress:
+    case ctSigmaTSum2:
+    case ctTotNormalStress: return true;
+    default: return false;
+  }
+}
+
 }  // namespace result_data_detail
 
 using namespace result_data_detail;
@@ -836,7 +855,10 @@ TStrainRec TResultData::GetSoilStressPointStrainTensor(TContourType AContourType
 
 bool TResultData::IsContourTypePresent(TContourType AContourType) const {
   const auto i = static_cast<std::size_t>(AContourType);
-  return i < ContourTypeCount && FContourTypePresent[i];
+  if (i >= ContourTypeCount || !FContourTypePresent[i]) return false;
+  // A material-point project stores its stresses as total ones.
+  return IsMPM() || !AddsActivePorePressure(AContourType) ||
+         FContourTypePresent[static_cast<std::size_t>(TContourType::ctPActive)];
 }
 
 void TResultData::SetContourTypeNotPresent(std::span<const TContourType> AContourTypes) {

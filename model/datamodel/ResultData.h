@@ -265,7 +265,8 @@ public:
   TBufNodeSPValueData& PExcessTotalMin() { return FPExcessTotalMin; }
   TBufNodeSPValueData& PExcessTotalMax() { return FPExcessTotalMax; }
 
-  // Whether the loaded step has values of the contour type.
+  // Whether the loaded step has values of the contour type. A total stress adds the active pore pressure to the
+  // effective stress: a step without the active pore pressure has none (a material-point project's are stored).
   virtual bool IsContourTypePresent(TContourType AContourType) const;
   void SetContourTypeNotPresent(std::span<const TContourType> AContourTypes);
 

@@ -1,7 +1,8 @@
 // The cut evaluators over the box and the two tetrahedra with linear result
 // fields: every quantity at random cut points equals the field's value there,
-// hidden and connectivity quantities give 0, an undefined node value leaves
-// none, fixed bounds hold the value, and each node value is fetched once.
+// hidden and connectivity quantities give 0, undefined node values or stresses
+// are not held (NaN), fixed bounds hold the value and leave NaN, and each node
+// value is fetched once.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -77,8 +78,11 @@ struct EvaluatorFixture : ::testing::Test {
           for (const TContourType type : types) {
             const double expected = test::ExactCutValue(fields, AKind, type, point->Coord(), normal, axes);
             const double actual = evaluator->CalculateCrossSectionPointValue(type, shape, 0);
-            ASSERT_NEAR(actual, expected, Tolerance(type, expected))
-                << ContourTypeIdentifiers()[type] << " at " << point->Coord().ToString();
+            if (std::isnan(expected))
+              ASSERT_TRUE(std::isnan(actual)) << ContourTypeIdentifiers()[type] << " reads " << actual;
+            else
+              ASSERT_NEAR(actual, expected, Tolerance(type, expected))
+                  << ContourTypeIdentifiers()[type] << " at " << point->Coord().ToString();
           }
         }
       }
@@ -115,7 +119,9 @@ TEST_F(EvaluatorFixture, TheTwoTetrahedraToo) {
         const TShapeArray shape = polygon->SoilElem()->GetShapeArray(l.X, l.Y, l.Z);
         for (const TContourType type : test::CutPlaneContourTypes) {
           const double expected = test::ExactCutValue(fields, kind, type, point->Coord(), normal, axes);
-          EXPECT_NEAR(evaluator->CalculateCrossSectionPointValue(type, shape, 0), expected, Tolerance(type, expected));
+          const double actual = evaluator->CalculateCrossSectionPointValue(type, shape, 0);
+          if (std::isnan(expected)) EXPECT_TRUE(std::isnan(actual)) << ContourTypeIdentifiers()[type];
+          else EXPECT_NEAR(actual, expected, Tolerance(type, expected));
         }
       }
     }
@@ -137,7 +143,9 @@ TEST_F(EvaluatorFixture, TheCutQuantitiesOfAxisAlignedNormals) {
   EXPECT_DOUBLE_EQ(base.CalculateCrossSectionPointValue(ctEffNormalStress, atNode, 0), s.Sxx);
   EXPECT_DOUBLE_EQ(base.CalculateCrossSectionPointValue(ctHorizontalShearStress, atNode, 0), -s.Sxy);
   EXPECT_DOUBLE_EQ(base.CalculateCrossSectionPointValue(ctVerticalShearStress, atNode, 0), s.Szx);
-  EXPECT_EQ(base.CalculateCrossSectionPointValue(ctTotShearStress, atNode, 0), 0.0);
+  // The shear of a plane model's cut has no formula on a 3D cut: not held, never 0.
+  for (const TContourType type : {ctTotShearStress, ctTotalShearStrain, ctIncrementalShearStrain, ctPhaseShearStrain})
+    EXPECT_TRUE(std::isnan(base.CalculateCrossSectionPointValue(type, atNode, 0))) << ContourTypeIdentifiers()[type];
   EXPECT_DOUBLE_EQ(base.CalculateCrossSectionPointValue(ctTotNormalStress, atNode, 0), s.Sxx + p);
   EXPECT_DOUBLE_EQ(base.CalculateCrossSectionPointValue(ctTotalNormalStrain, atNode, 0), e.Exx);
   EXPECT_DOUBLE_EQ(base.CalculateCrossSectionPointValue(ctTotalHorizontalShearStrain, atNode, 0), e.Gxy);
@@ -174,9 +182,7 @@ TEST_F(EvaluatorFixture, HiddenAndConnectivityQuantitiesAreZeroWithoutAsking) {
   EXPECT_NEAR(shown.CalculateCrossSectionPointValue(ctUx, shape, 0), 5.0, 1e-12);
 }
 
-// A node value the step does not hold makes the interpolated value none (NaN, never a number made of 0 at that
-// node); undefined stress tensors still count as zero tensors.
-TEST_F(EvaluatorFixture, AnUndefinedNodeValueLeavesNoValueAndUndefinedStressesCountZero) {
+TEST_F(EvaluatorFixture, UndefinedNodeValuesAndStressesAreNotHeld) {
   test::BuildCrossSectionBox(*model, {1, 1, 1});
   fields.Install(data());
   TSoilElem& element = *model->SoilElementList()[0];
@@ -185,16 +191,29 @@ TEST_F(EvaluatorFixture, AnUndefinedNodeValueLeavesNoValueAndUndefinedStressesCo
   data().HiddenByType = [](TContourType AType) { return AType == ctSig; };  // every stress undefined
   TCrossSectionEvaluator evaluator(model.get(), nullptr, &element, {0.6, 0.8, 0}, false);
   const TShapeArray shape = element.GetShapeArray(0.3, 0.2, 0.1);
-  EXPECT_TRUE(std::isnan(evaluator.CalculateCrossSectionPointValue(ctUx, shape, 0)));
-  // |u| has a fixed smallest value (0): a value not held does not become it.
-  EXPECT_TRUE(std::isnan(evaluator.CalculateCrossSectionPointValue(ctUtot, shape, 0)));
-  // Stresses: zero tensors; the total normal stress is the pore pressure alone.
-  EXPECT_EQ(evaluator.CalculateCrossSectionPointValue(ctEffNormalStress, shape, 0), 0.0);
-  double pressure = 0;
-  for (int k = 0; k < element.NodeCount(); ++k)
-    if (element.Node(k) != hiddenNode)
-      pressure += shape[static_cast<std::size_t>(k)] * fields.ActivePorePressure(element.Node(k).Coord());
-  EXPECT_NEAR(evaluator.CalculateCrossSectionPointValue(ctTotNormalStress, shape, 0), pressure, 1e-12);
+  // A value not held at one node leaves the element's points without it, whatever the bounds (|u| has a minimum
+  // of 0, which a NaN used to become).
+  for (const TContourType type : {ctUx, ctUtot, ctPActive})
+    EXPECT_TRUE(std::isnan(evaluator.CalculateCrossSectionPointValue(type, shape, 0)))
+        << ContourTypeIdentifiers()[type];
+  // Undefined stresses: no stress on the cut, effective or total.
+  for (const TContourType type : {ctEffNormalStress, ctTotNormalStress, ctHorizontalShearStress, ctVerticalShearStress})
+    EXPECT_TRUE(std::isnan(evaluator.CalculateCrossSectionPointValue(type, shape, 0)))
+        << ContourTypeIdentifiers()[type];
+  // The elements without such a node hold their values.
+  TSoilElem* other = nullptr;
+  for (TSoilElem* candidate : model->SoilElementList()) {
+    bool has = false;
+    for (int k = 0; k < candidate->NodeCount(); ++k) has = has || candidate->Node(k) == hiddenNode;
+    if (!has) other = candidate;
+  }
+  ASSERT_NE(other, nullptr);
+  TCrossSectionEvaluator held(model.get(), nullptr, other, {0.6, 0.8, 0}, false);
+  const TShapeArray otherShape = other->GetShapeArray(0.3, 0.2, 0.1);
+  double expected = 0;
+  for (int k = 0; k < other->NodeCount(); ++k)
+    expected += otherShape[static_cast<std::size_t>(k)] * fields.Displacement(other->Node(k).Coord()).X;
+  EXPECT_NEAR(held.CalculateCrossSectionPointValue(ctUx, otherShape, 0), expected, 1e-15);
 }
 
 TEST_F(EvaluatorFixture, FixedBoundsHoldTheValueAndLeaveNaN) {

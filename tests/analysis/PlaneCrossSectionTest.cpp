@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/HiddenSettings.h"
@@ -365,6 +367,18 @@ double LinearTimesLinear(const R& A, const R& B, const R& C, const double f[3], 
   return area / 12 * (f[0] * g[0] + f[1] * g[1] + f[2] * g[2] + (f[0] + f[1] + f[2]) * (g[0] + g[1] + g[2]));
 }
 
+// ∫ f and ∫ f·g over the plane quadrilateral Q (split along its diagonal Q0 Q2) for linear f and g.
+template <class TF, class TG>
+std::pair<double, double> QuadrilateralIntegrals(const std::array<R, 4>& Q, TF AF, TG AG) {
+  double force = 0, moment = 0;
+  for (const auto& [i, j, k] : {std::array<int, 3>{0, 1, 2}, std::array<int, 3>{0, 2, 3}}) {
+    const double f[3] = {AF(Q[i]), AF(Q[j]), AF(Q[k])}, one[3] = {1, 1, 1}, g[3] = {AG(Q[i]), AG(Q[j]), AG(Q[k])};
+    force += LinearTimesLinear(Q[i], Q[j], Q[k], f, one);
+    moment += LinearTimesLinear(Q[i], Q[j], Q[k], f, g);
+  }
+  return {force, moment};
+}
+
 TEST_F(PlaneBox, PlaneIntegralsEqualTheirClosedForms) {
   const auto sigma = [&](const R& X) { return Fields.Stress(X).Szz; };
   const TFunctionSampler slot0 = [](const TCrossSectionSoilElemPoint& P) { return P.X(); };
@@ -373,14 +387,8 @@ TEST_F(PlaneBox, PlaneIntegralsEqualTheirClosedForms) {
   // Horizontal at 1.3 over the square [0, 3]²: split into two triangles for the closed form.
   auto horizontal = Build<THorizontalMeshCrossSection>(1.3);
   horizontal->CalculateValuesForCrossSectionSoilElemList({TContourType::ctSigzzE}, false, 0);
-  const R q[4] = {{0, 0, 1.3}, {3, 0, 1.3}, {3, 3, 1.3}, {0, 3, 1.3}};
-  double force = 0, moment = 0;
-  for (const auto& [i, j, k] : {std::array<int, 3>{0, 1, 2}, std::array<int, 3>{0, 2, 3}}) {
-    const double f[3] = {sigma(q[i]), sigma(q[j]), sigma(q[k])}, one[3] = {1, 1, 1},
-                 g[3] = {armOf(q[i]), armOf(q[j]), armOf(q[k])};
-    force += LinearTimesLinear(q[i], q[j], q[k], f, one);
-    moment += LinearTimesLinear(q[i], q[j], q[k], f, g);
-  }
+  const auto [force, moment] =
+      QuadrilateralIntegrals({R{0, 0, 1.3}, R{3, 0, 1.3}, R{3, 3, 1.3}, R{0, 3, 1.3}}, sigma, armOf);
   EXPECT_NEAR(horizontal->IntegratePlaneValuesForce(slot0), force, 1e-12 * std::fabs(force));
   EXPECT_NEAR(horizontal->IntegratePlaneValuesMoment(anchor, arm, slot0), moment, 1e-12 * std::fabs(moment));
   // Free through three corners of the box.
@@ -391,6 +399,35 @@ TEST_F(PlaneBox, PlaneIntegralsEqualTheirClosedForms) {
   const double freeForce = LinearTimesLinear(A, B, C, f, one), freeMoment = LinearTimesLinear(A, B, C, f, g);
   EXPECT_NEAR(free->IntegratePlaneValuesForce(slot0), freeForce, 1e-12 * std::fabs(freeForce));
   EXPECT_NEAR(free->IntegratePlaneValuesMoment(anchor, arm, slot0), freeMoment, 1e-12 * std::fabs(freeMoment));
+}
+
+// A vertical cut of the box whose last column of cells (x from 2 to 3) has nodes without values: those cells' points
+// hold none (not 0, nor a value drawn towards 0), the others theirs, and the integrals over the cut are those over
+// the part that holds values, not NaN.
+TEST_F(PlaneBox, ValuesNotHeldAreLeftOutOfThePointsAndTheIntegrals) {
+  Results.Last().SoilNodeHidden = [](const TNode& ANode) { return ANode.Coord().X > 2.5; };
+  auto vertical = Build<TVerticalCrossSection>(R{0, 1.5, 0}, R{3, 1.5, 0}, true);
+  vertical->CalculateValuesForCrossSectionSoilElemList({TContourType::ctSigzzE}, false, 0);
+  int held = 0, notHeld = 0;
+  for (const TCrossSectionSoilElem* polygon : vertical->CrossSectionSoilElemList()) {
+    bool touches = false;
+    for (int k = 0; k < polygon->SoilElem()->NodeCount(); ++k)
+      touches = touches || polygon->SoilElem()->Node(k).Coord().X > 2.5;
+    for (const TCrossSectionSoilElemPoint* p : polygon->Points()) {
+      EXPECT_EQ(std::isnan(p->X()), touches) << p->Coord().ToString() << ": " << p->X();
+      ++(touches ? notHeld : held);
+    }
+  }
+  ASSERT_GT(held, 0);
+  ASSERT_GT(notHeld, 0);
+  const auto sigma = [&](const R& X) { return Fields.Stress(X).Szz; };
+  const TFunctionSampler slot0 = [](const TCrossSectionSoilElemPoint& P) { return P.X(); };
+  const R anchor{0.5, 1.5, 0.75}, arm{0.6, 0, 0.8};
+  const auto armOf = [&](const R& X) { return R::Dot(arm, X - anchor); };
+  const auto [force, moment] =
+      QuadrilateralIntegrals({R{0, 1.5, 0}, R{2, 1.5, 0}, R{2, 1.5, 3}, R{0, 1.5, 3}}, sigma, armOf);
+  EXPECT_NEAR(vertical->IntegratePlaneValuesForce(slot0), force, 1e-12 * std::fabs(force));
+  EXPECT_NEAR(vertical->IntegratePlaneValuesMoment(anchor, arm, slot0), moment, 1e-12 * std::fabs(moment));
 }
 
 // --- threads and candidates ---------------------------------------------------------------------------

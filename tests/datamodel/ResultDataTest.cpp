@@ -39,6 +39,30 @@ TEST(ResultData, LoadedGroupsOnlyGrowUntilAResetReturnsToTheInitialOnes) {
   EXPECT_FALSE(data->UnitsChanged());  // no buffers, nothing to convert
 }
 
+// A total stress is the effective one with the active pore pressure added: a step that holds no active pore
+// pressure has no total stress to offer (their menus, tables and pictures read the presence), while its effective
+// and shear stresses stay; a material-point project stores its stresses as total ones.
+TEST(ResultData, TotalStressesArePresentOnlyWithTheActivePorePressure) {
+  using enum TContourType;
+  const TContourType totals[] = {ctSigxxT,      ctSigyyT,      ctSigzzT,     ctMeanTotStress,        ctSigmaTotal1,
+                                 ctSigmaTotal2, ctSigmaTotal3, ctSigmaTSum2, ctPrincipalTotalStress, ctTotNormalStress};
+  const TContourType others[] = {ctSigxxE,          ctSigxy,      ctMeanEffStress,
+                                 ctSigmaEffective1, ctSigmaTMin2, ctEffNormalStress};
+  const TContourType pressure[] = {ctPActive};
+  for (const bool mpm : {false, true}) {
+    SCOPED_TRACE(mpm ? "material points" : "finite elements");
+    TResultData::TCreateArgs args;
+    args.IsMPM = mpm;
+    auto data = CreateResultData(args);
+    for (const TContourType type : totals) EXPECT_TRUE(data->IsContourTypePresent(type)) << static_cast<int>(type);
+    data->SetContourTypeNotPresent(pressure);
+    for (const TContourType type : totals) EXPECT_EQ(data->IsContourTypePresent(type), mpm) << static_cast<int>(type);
+    for (const TContourType type : others) EXPECT_TRUE(data->IsContourTypePresent(type)) << static_cast<int>(type);
+    data->Reset();
+    EXPECT_TRUE(data->IsContourTypePresent(ctSigxxT));
+  }
+}
+
 // The result subsystem puts its own result data in place of the plain one.
 TEST(ResultData, TheFactoryInPlaceMakesTheResultData) {
   struct TFullResultData : TResultData {

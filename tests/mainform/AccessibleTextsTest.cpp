@@ -303,6 +303,9 @@ bool HeldZeros(TBundledSample ASample, const std::string& AWhere) {
   if (AWhere.starts_with("line cut ") && (AWhere.ends_with("› γ_x-z#") || AWhere.ends_with("› Horizontal γ_x-z")))
     return true;
   if (ASample != TBundledSample::bsStrip) return false;
+  // The strip's line cut runs along x: the shear strains in the plane of the cut (ε_s, γ_x-z) are ±γxy there, which
+  // the strip's displacements hold as 0.
+  if (AWhere.ends_with("› ε_s#") || AWhere.ends_with("› γ_x-z#")) return true;
   // The strip strains as much in x as in y and nothing out of its plane: its smallest principal strain is 0.
   return AWhere.ends_with("p_excess#") || AWhere.ends_with("› p_excess") || AWhere.ends_with("› ε_1#");
 }

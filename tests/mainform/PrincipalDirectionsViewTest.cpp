@@ -115,7 +115,8 @@ QAction* ShownEntry(test::MainWindowFixture& AWindow, const std::vector<std::str
 // In a 3D project the menus of the principal stresses draw the principal directions as crosses: each submenu starts
 // with the entry of the principal stresses, whose view shows the crosses at the element centres over the mesh, and
 // offers no "Principal stress directions", the angle in a 2D model's plane, which a 3D model would show as a shading
-// in degrees. A 2D project offers that angle.
+// in degrees. A 2D project offers that angle. The box's step holds no active pore pressure: it offers no total
+// principal stresses (they add it to the effective ones).
 TEST(PrincipalDirectionsViewTest, InA3DProjectThePrincipalStressMenusDrawCrossesAndOfferNoAngleOfThePlane) {
   if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs an X server";
   test::MainWindowFixture f(test::TSampleKind::skBox, TCallType::cltProjectFile, true, {6, 6, 3}, -1, 3, {2, 2, 2});
@@ -127,13 +128,19 @@ TEST(PrincipalDirectionsViewTest, InA3DProjectThePrincipalStressMenusDrawCrosses
     const char* Menu;
     const char* Entry;
     TContourType Shown;
+    bool Offered;
   };
   for (const TCase& c :
-       {TCase{"Principal effective stresses", "Effective principal stresses", TContourType::ctPrincipalEffectiveStress},
-        TCase{"Principal total stresses", "Total principal stresses", TContourType::ctPrincipalTotalStress}}) {
+       {TCase{"Principal effective stresses", "Effective principal stresses", TContourType::ctPrincipalEffectiveStress,
+              true},
+        TCase{"Principal total stresses", "Total principal stresses", TContourType::ctPrincipalTotalStress, false}}) {
     SCOPED_TRACE(c.Menu);
     EXPECT_EQ(ShownEntry(f, {"&Stresses", c.Menu, "Principal stress directions"}), nullptr);
     QAction* entry = ShownEntry(f, {"&Stresses", c.Menu, c.Entry});
+    if (!c.Offered) {
+      EXPECT_EQ(entry, nullptr);
+      continue;
+    }
     ASSERT_NE(entry, nullptr);
     entry->trigger();
     f.RunEvents();

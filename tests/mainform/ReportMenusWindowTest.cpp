@@ -180,8 +180,9 @@ TEST(ReportMenusWindowTest, TheBoxsMenusHoldEveryReportTheCatalogueOffersAndEach
   }
   EXPECT_EQ(shown.size(), reports);
   // The box's calculated step offers much of the catalogue: not its increments, nor measures its soil lacks, nor
-  // the pore pressures, flow and saturations its step files do not hold.
-  EXPECT_GT(reports, 60u);
+  // the pore pressures, flow and saturations its step files do not hold, nor the total stresses, which add the
+  // active pore pressure it does not hold.
+  EXPECT_GT(reports, 55u);
 
   // Each entry opens its report: a picture becomes the view's, a table opens in a window of its own.
   TZirVstMainForm& form = f.Form();
@@ -212,7 +213,7 @@ TEST(ReportMenusWindowTest, TheBoxsMenusHoldEveryReportTheCatalogueOffersAndEach
     form.MdiArea()->setActiveSubWindow(form.ViewWindowsOf(&project).front());
     f.RunEvents();
   }
-  EXPECT_GT(pictures, 50u);
+  EXPECT_GT(pictures, 45u);
   EXPECT_GT(tables, 5u);
 }
 

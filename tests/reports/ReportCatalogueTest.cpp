@@ -404,19 +404,75 @@ TEST(ReportCatalogueTest, TheResultMenusOfAModelView) {
               ::testing::IsSupersetOf({"Table of quality (Quality spheres)", "Table of quality (Quality)"}));
 }
 
+// A window's main menu (its own "&File" and fixed "&Window") with the catalogue's result menus in it.
+void BuildResultMenus(test::TFakeMenu& AMenu) {
+  AMenu.AddOwn("&File");
+  AMenu.AddOwn("&Window", kFixedMenuEntryHelpContext);
+  Catalogue().UpdateMainMenu(AMenu, nullptr);
+}
+
+// A view of calculation results of the structure types given, of a Mohr-Coulomb soil, offering every output type.
+TMenuVisibiltyData ResultsViewData(const TStructureTypeSet& AStructureTypes) {
+  TMenuVisibiltyData data;
+  data.CallType = TCallType::cltCalculationResults;
+  data.StructureTypeSet = AStructureTypes;
+  data.OutputTypes = TOutputTypeSet::All();
+  data.SoilModelTypes = {TSoilModelType::smMohrCoulomb};
+  return data;
+}
+
+// The visible entries of a menu tree bound to items of the given IDs, in reading order.
+void ShownItemsOf(const TMenuEntry& AMenu, const std::set<std::int32_t>& AIDs, std::vector<std::int32_t>& AShown) {
+  for (std::int32_t i = 0; i < AMenu.Count(); ++i) {
+    const TMenuEntry& entry = AMenu.Items(i);
+    if (!entry.Visible()) continue;
+    if (const TReportMenuData* data = entry.ReportData();
+        data && data->ReportInformation && AIDs.contains(data->ReportInformation->FID))
+      AShown.push_back(data->ReportInformation->FID);
+    ShownItemsOf(entry, AIDs, AShown);
+  }
+}
+
+// The shear on the cut of a plane model ("Shear" of the cross-section stresses and of the total, incremental and
+// phase strains) has a formula on a plane model's cut alone: a horizontal, vertical, free or line cut of a 3D model
+// does not offer it (it would read 0), but its shears in the directions 1 and 2.
+TEST(ReportCatalogueTest, TheShearOfAPlaneModelsCutOnItsCutsAlone) {
+  test::TFakeMenu menu;
+  BuildResultMenus(menu);
+  TMenuVisibiltyData data = ResultsViewData({fsNone, fsSoil});
+  data.IsAxissymetricDependent = true;
+  const std::set<std::int32_t> shears{56, 74, 288, 356}, directions{104, 105};
+  using enum TCrossSectionType;
+  for (const auto& [project, cut, shown] : {std::tuple{TProjectType::ptQuelto2DX, cst2D, true},
+                                            std::tuple{TProjectType::ptQuelto3DComplete, cstVertical, false},
+                                            std::tuple{TProjectType::ptQuelto3DComplete, cstHorizontal, false},
+                                            std::tuple{TProjectType::ptQuelto3DComplete, cstFree, false},
+                                            std::tuple{TProjectType::ptQuelto3DComplete, cst3DLine, false}}) {
+    SCOPED_TRACE(static_cast<int>(cut));
+    data.ProjectType = project;
+    data.CSType = cut;
+    Catalogue().SetMainMenuVisibilities(menu, data);
+    std::vector<std::int32_t> ids;
+    ShownItemsOf(menu, shears, ids);
+    std::sort(ids.begin(), ids.end());
+    const std::vector<std::int32_t> expected =
+        shown ? std::vector<std::int32_t>{56, 74, 288, 356} : std::vector<std::int32_t>{};
+    EXPECT_EQ(ids, expected);
+    if (project == TProjectType::ptQuelto3DComplete) {
+      ids.clear();
+      ShownItemsOf(menu, directions, ids);
+      EXPECT_EQ(ids.size(), 2u);
+    }
+  }
+}
+
 // A table that the catalogue has as a 2D and a 3D item shows as the item for the model's dimension alone: one
 // "Table of node-to-node anchors" (and of fixed-end anchors) in the Forces menu of a 2D and of a 3D model, never a
 // second one told apart by a number or by an item made for curves.
 TEST(ReportCatalogueTest, AnchorTablesOfTheModelsDimension) {
   test::TFakeMenu menu;
-  menu.AddOwn("&File");
-  menu.AddOwn("&Window", kFixedMenuEntryHelpContext);
-  Catalogue().UpdateMainMenu(menu, nullptr);
-  TMenuVisibiltyData data;
-  data.CallType = TCallType::cltCalculationResults;
-  data.StructureTypeSet = {fsNone, fsNodeToNodeAnchor, fsFixedAnchor, fsPointSupport};
-  data.OutputTypes = TOutputTypeSet::All();
-  data.SoilModelTypes = {TSoilModelType::smMohrCoulomb};
+  BuildResultMenus(menu);
+  TMenuVisibiltyData data = ResultsViewData({fsNone, fsNodeToNodeAnchor, fsFixedAnchor, fsPointSupport});
   // The forces of both kinds of anchor read under the contour types of both catalogue items.
   data.IsContourTypePresent = [](TContourType A) {
     return A == ct2DAnchorForce || A == ct2DAnchorForceMin || A == ct2DAnchorForceMax || A == ct3DAnchorForce ||

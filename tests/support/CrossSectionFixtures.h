@@ -206,7 +206,8 @@ inline double ExactCutValue(const TAnalyticFields& AFields, TEvaluatorKind AKind
   const auto normalStrain = [&](TContourType ATensor) { return Between(n2, strain(ATensor), n2); };
   const auto horizontalShearStrain = [&](TContourType ATensor) { return 2 * Between(t, strain(ATensor), n2); };
   const auto verticalShearStrain = [&](TContourType ATensor) { return 2 * Between(ez, strain(ATensor), m); };
-  const auto shearStrain2D = [&](TContourType ATensor) { return is2D ? -2 * Between(t, strain(ATensor), n2) : 0.0; };
+  // The shear of a plane model's cut: no value on the other cuts.
+  const auto shearStrain2D = [&](TContourType ATensor) { return is2D ? -2 * Between(t, strain(ATensor), n2) : NAN; };
   const auto effectiveNormal = [&] { return generic ? Between(n, S, n) : Between(n2, S, n2); };
   if (AKind == TEvaluatorKind::ek3DPlaneStructure) {
     switch (AContourType) {
@@ -223,7 +224,7 @@ inline double ExactCutValue(const TAnalyticFields& AFields, TEvaluatorKind AKind
     case ctTotNormalStress: return effectiveNormal() + p;
     case ctHorizontalShearStress: return generic ? Between(AAxes[1], S, n) : -Between(t, S, n2);
     case ctVerticalShearStress: return generic ? Between(AAxes[0], S, n) : Between(ez, S, m);
-    case ctTotShearStress: return is2D ? Between(t, S, n2) : 0.0;
+    case ctTotShearStress: return is2D ? Between(t, S, n2) : NAN;
     case ctTotalNormalStrain: return normalStrain(ctEps);
     case ctPhaseNormalStrain: return normalStrain(ctPEps);
     case ctIncrementalNormalStrain: return normalStrain(ctdEps);
