@@ -299,13 +299,13 @@ bool HeldZeros(TBundledSample ASample, const std::string& AWhere) {
   // The samples' displacement fields shear nothing in the x-y plane (∂ux/∂y = −∂uy/∂x): γxy is 0 to rounding,
   // which its table column shows at the power of ten of the other strains.
   if (AWhere.ends_with("› γxy") || AWhere.ends_with("› γ_xy#")) return true;
-  // The walk's line cuts run along x: their horizontal shear strain across the cut is −γxy, 0 as above.
-  if (AWhere.starts_with("line cut ") && (AWhere.ends_with("› γ_x-z#") || AWhere.ends_with("› Horizontal γ_x-z")))
+  // The walk's line cuts run along x: the shear strains across them in the x-y plane (γ_x-z; ε_s of a plane model's
+  // cut) are ±γxy there, 0 as above, in the curves' tables and the cut's pictures alike.
+  if (AWhere.starts_with("line cut ") &&
+      (AWhere.ends_with("› γ_x-z#") || AWhere.ends_with("› Horizontal γ_x-z") || AWhere.ends_with("› ε_s#") ||
+       AWhere.ends_with("› Shear ε_s")))
     return true;
   if (ASample != TBundledSample::bsStrip) return false;
-  // The strip's line cut runs along x: the shear strains in the plane of the cut (ε_s, γ_x-z) are ±γxy there, which
-  // the strip's displacements hold as 0.
-  if (AWhere.ends_with("› ε_s#") || AWhere.ends_with("› γ_x-z#")) return true;
   // The strip strains as much in x as in y and nothing out of its plane: its smallest principal strain is 0.
   return AWhere.ends_with("p_excess#") || AWhere.ends_with("› p_excess") || AWhere.ends_with("› ε_1#");
 }
