@@ -253,10 +253,13 @@ bool TDerivedStrainDataProvider::DoGetVectorData(const TDataQueryContext& ADQC, 
     AResult.Z = GetRootScalarData(ADQC.CreateModifiedCopy(principal[2]));
     return true;
   }
+  // One principal strain: its value in its own component, as the principal stresses give theirs; the
+  // directions are the strain tensor's (GetSoilStressPointDirectionTensor). A strain not read is not available.
   const TStrainRec eps = GetRootStrainTensorData(ADQC.CreateModifiedCopy(StrainTensors[field]));
-  AResult = quantity == TStrainQuantity::Eps1   ? eps.Dir1()
-            : quantity == TStrainQuantity::Eps2 ? eps.Dir2()
-                                                : eps.Dir3();
+  const int axis = quantity == TStrainQuantity::Eps1 ? 0 : quantity == TStrainQuantity::Eps2 ? 1 : 2;
+  const double value = axis == 0 ? eps.Eps1() : axis == 1 ? eps.Eps2() : eps.Eps3();
+  if (!std::isfinite(value)) throw EDataProviderResultNotAvailable("Principal strain not available");
+  AResult = AlongAxis(axis, value);
   return true;
 }
 

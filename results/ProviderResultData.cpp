@@ -13,7 +13,6 @@
 #include "results/FacadeResultValuesSupplier.h"
 #include "results/NDMInvolvement.h"
 #include "results/RootDataProvider.h"
-#include "results/SoilScalarResults.h"
 
 namespace qvx {
 
@@ -61,24 +60,6 @@ template <class T>
 T Ask(TRootDataProvider* ARoot, const TDataQueryContext& ADQC, T AResult = T{}) {
   Walk(*ARoot, ADQC, AResult);
   return AResult;
-}
-
-// The strain buffer and principal value of a principal-strain contour type
-// (component 0, 1 or 2); false for any other.
-bool PrincipalStrainOf(TContourType AContourType, TContourType& ABuffer, int& AComponent) {
-  using enum TContourType;
-  switch (AContourType) {
-    case ctEps1: ABuffer = ctEps, AComponent = 0; return true;
-    case ctEps2: ABuffer = ctEps, AComponent = 1; return true;
-    case ctEps3: ABuffer = ctEps, AComponent = 2; return true;
-    case ctdEps1: ABuffer = ctdEps, AComponent = 0; return true;
-    case ctdEps2: ABuffer = ctdEps, AComponent = 1; return true;
-    case ctdEps3: ABuffer = ctdEps, AComponent = 2; return true;
-    case ctPEps1: ABuffer = ctPEps, AComponent = 0; return true;
-    case ctPEps2: ABuffer = ctPEps, AComponent = 1; return true;
-    case ctPEps3: ABuffer = ctPEps, AComponent = 2; return true;
-    default: return false;
-  }
 }
 
 // The tensor whose principal directions a contour type shows: a strain
@@ -319,24 +300,6 @@ TQvxPointRec TProviderResultData::GetSoilStressPointContourTypeVector(TContourTy
   TDataQueryContext context;
   context.InitializeRecord(this, AContourType, ASoilElem, AStressPoint);
   prd::Settle(context, APErrorStatus, AStateParameterIndex, ANoStateParameterDefaultResult, stNoSmoothing);
-  TContourType strain = TContourType::ctUndefined;
-  int component = 0;
-  if (!IsNDMEnabled() && prd::PrincipalStrainOf(AContourType, strain, component)) {
-    // The legacy route keeps the principal strains in its buffers.
-    const TBufStrainData* buffer = soil_scalar_results::SoilStrainBuffer(*this, strain);
-    TQvxPointRec result;
-    try {
-      if (!buffer || !AStressPoint) throw ERangeError("Range check error");
-      const TStrainRec& e = buffer->StressPointStrain(AStressPoint->ID());
-      double* target[3] = {&result.X, &result.Y, &result.Z};
-      *target[component] = component == 0 ? e.Eps1() : component == 1 ? e.Eps2() : e.Eps3();
-    } catch (const ERangeError&) {
-      if (!APErrorStatus) throw EDataProviderResultNotAvailable("Range check error");
-      *APErrorStatus = true;
-      return context.FDefaultVector;
-    }
-    return result;
-  }
   return prd::Ask<TQvxPointRec>(TDataProviderRegistry::GetDataProviderFor(this, ASoilElem, AStressPoint), context);
 }
 

@@ -366,9 +366,8 @@ void TCrossSectionHelper::CalcMinMaxPrincipalValues() {
       if (!point) continue;
       const std::optional<R> vector =
           model->GetSoilStressPointContourTypeVector(type, soil, point, display.StateParameterIndex(), 0.0);
-      const R v = vector ? *vector : R::Inf();
-      for (const double c : {v.X, v.Y, v.Z}) {
-        if (!std::isfinite(c)) break;
+      if (!vector) continue;
+      for (const double c : ShownPrincipalValues(type, *vector)) {
         if (c > hi) {
           hi = c;
           hiPoint = point->ID();

@@ -194,13 +194,8 @@ TTensor TDataModel::GetSoilStressPointContourTypeTensor(TContourType AContourTyp
                                                         TStressPoint* AStressPoint, std::int32_t AParamIndex,
                                                         double ANoStateParameterDefault) {
   bool hasTensor = false;
-  TTensor tensor = FResultData->GetSoilStressPointDirectionTensor(AContourType, ASoilElem, AStressPoint, AParamIndex,
-                                                                  ANoStateParameterDefault, hasTensor);
-  if (hasTensor) {
-    const double factor = ToPresentationValue(1.0, AContourType, AParamIndex);
-    tensor = {factor * tensor.T1, factor * tensor.T2, factor * tensor.T3};
-  }
-  return tensor;
+  return FResultData->GetSoilStressPointDirectionTensor(AContourType, ASoilElem, AStressPoint, AParamIndex,
+                                                        ANoStateParameterDefault, hasTensor);
 }
 
 // --- texts --------------------------------------------------------------------------------

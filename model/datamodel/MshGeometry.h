@@ -297,8 +297,9 @@ public:
   TStrainRec GetSoilNodeContourTypeStrainTensor(TContourType AContourType, TSoilElem* ASoilElem, const TNode& ANode,
                                                 TStructure* AContextualStructure, std::int32_t AParamIndex,
                                                 double ANoStateParameterDefault, bool ASmoothed, bool* AHidden);
-  // The principal directions at a stress point (converted only when the
-  // contour type has such a tensor; else the three unit axes).
+  // The unit principal directions at a stress point (the three unit axes when
+  // the contour type has no such tensor): directions, with no unit to convert;
+  // the principal values are GetSoilStressPointContourTypeVector's.
   TTensor GetSoilStressPointContourTypeTensor(TContourType AContourType, TSoilElem* ASoilElem,
                                               TStressPoint* AStressPoint, std::int32_t AParamIndex,
                                               double ANoStateParameterDefault);

@@ -917,24 +917,6 @@ double TResultData::GetStructureStressPointScalarData(TContourType AContourType,
   return entry ? entry->GetResult(row.Result) : Missing(APErrorStatus);
 }
 
-namespace result_data_detail {
-
-// The principal directions of a symmetric tensor, each scaled by its principal value.
-TTensor ScaledPrincipalDirections(const TSymmetricMatrix3& A) {
-  const std::array<TQvxPointRec, 3> directions = JacobiPrincipalDirections(A);
-  std::array<TQvxPointRec, 3> scaled;
-  for (std::size_t k = 0; k < 3; ++k) {
-    const double d[3] = {directions[k].X, directions[k].Y, directions[k].Z};
-    double value = 0.0;  // d^T A d
-    for (std::size_t i = 0; i < 3; ++i)
-      for (std::size_t j = 0; j < 3; ++j) value += d[i] * A[i][j] * d[j];
-    scaled[k] = value * directions[k];
-  }
-  return {scaled[0], scaled[1], scaled[2]};
-}
-
-}  // namespace result_data_detail
-
 TTensor TResultData::GetSoilStressPointDirectionTensor(TContourType AContourType, TSoilElem*,
                                                        TStressPoint* AStressPoint, std::int32_t, double,
                                                        bool& AHasTensor) {
@@ -957,7 +939,8 @@ TTensor TResultData::GetSoilStressPointDirectionTensor(TContourType AContourType
       if (!std::isfinite(v)) missing = true;
   if (missing) return axes;
   AHasTensor = true;
-  return ScaledPrincipalDirections(tensor);
+  const std::array<TQvxPointRec, 3> directions = JacobiPrincipalDirections(tensor);
+  return {directions[0], directions[1], directions[2]};
 }
 
 double TResultData::GetFootForceN(std::int32_t AChainNo, const TStructure* AStructure) {

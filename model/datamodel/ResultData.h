@@ -221,8 +221,8 @@ public:
   // forces by the rows of the node forces; missing when the point has none.
   virtual double GetStructureStressPointScalarData(TContourType AContourType, TStructure* AStructure,
                                                    TStressPoint* AStressPoint, bool* APErrorStatus);
-  // The principal directions at a soil stress point, each scaled by its
-  // principal value, smallest value first: for the effective stresses (ctSig)
+  // The unit principal directions at a soil stress point, that of the
+  // smallest principal value first: for the effective stresses (ctSig)
   // and the strains (ctEps, ctPEps, ctdEps). Any other contour type, or a
   // missing tensor, gives the three unit axes with AHasTensor false.
   virtual TTensor GetSoilStressPointDirectionTensor(TContourType AContourType, TSoilElem* ASoilElem,

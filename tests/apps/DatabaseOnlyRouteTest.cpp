@@ -4,8 +4,9 @@
 // (cartesian and principal stresses, their measures, OCR), which results the
 // step holds, the structural forces along the pile, the description and the
 // pictures (the first one, a cut showing the displacements and σ'1, the
-// forces). Besides: a box whose pile fills every cell, and two projects open
-// on the database route in one process, each reading its own database.
+// forces), the ranges of a cut's principal directions. Besides: a box whose
+// pile fills every cell, and two projects open on the database route in one
+// process, each reading its own database.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -695,6 +696,76 @@ TEST(DatabaseOnlyRoute, AStructuresNodesReadTheSoilsDisplacementsOfTheStepAfterA
       }
       EXPECT_GT(nodes, 0);
     }
+  }
+}
+
+// A cut's pictures of principal strains and stresses drawn as principal directions, as a user gets them after
+// "Principal strain directions": on every route the range in the title is that of the step's principal values
+// at the stress points of the cut's elements (a single principal value, not the zeros of the two others), and a
+// strain the step does not store gives no results.
+TEST(DatabaseOnlyRoute, ACutsPrincipalDirectionsShowTheStepsPrincipalValuesOnEveryRoute) {
+  struct TCase {
+    TContourType Type;
+    std::vector<TContourType> Members;  // the principal values the picture shows; none: not stored
+    TScaleGroup Group;
+  };
+  const TCase cases[] = {
+      {ctEps1, {ctEps1}, TScaleGroup::sgTotalStrain},
+      {ctEps2, {ctEps2}, TScaleGroup::sgTotalStrain},
+      {ctEps3, {ctEps3}, TScaleGroup::sgTotalStrain},
+      {ctTotPrincipalStrain, {ctEps1, ctEps2, ctEps3}, TScaleGroup::sgTotalStrain},
+      {ctdEps1, {}, TScaleGroup::sgIncrementalStrain},
+      {ctPEps3, {}, TScaleGroup::sgPhaseStrain},
+      {ctSigmaEffective1, {ctSigmaEffective1}, TScaleGroup::sgStress},
+      {ctSigmaEffective3, {ctSigmaEffective3}, TScaleGroup::sgStress},
+      {ctPrincipalEffectiveStress, {ctSigmaEffective1, ctSigmaEffective2, ctSigmaEffective3}, TScaleGroup::sgStress},
+  };
+  const std::pair<std::string, TProjectRoute> routes[] = {
+      {Samples().Both, prFiles}, {Samples().Both, prDatabase}, {Samples().DatabaseOnly, prDatabase}};
+  for (const auto& [project, route] : routes) {
+    SCOPED_TRACE(project == Samples().Both ? ProjectRouteName(route) : "database alone");
+    ScopedToggles toggles;
+    ScopedPrompts prompts;
+    ScopedRegistry registry;
+    ScopedReportCatalogue catalogue;
+    ScopedTempFolder folder;
+    THeadlessOpenResult opened = OpenProjectHeadless(project, route);
+    ASSERT_TRUE(opened.Loaded) << opened.Problems;
+    TVistarProjectManager& manager = *opened.Manager;
+    TResultData& data = *manager.DataModel()->ResultData();
+    THeadlessCrossSectionPicture section(manager, ParseCrossSectionText("cstVertical 0 1.5 0.75 4 1.5 0.75"), 480, 320);
+    TVisualizationDataCrossSection& view = section.View();
+    TDisplayManager& display = *view.DisplayManager();
+    for (const TCase& c : cases) {
+      SCOPED_TRACE(ContourTypeIdentifierText(c.Type));
+      const std::unique_ptr<TReportInformation> item =
+          MakeImageItem(9300 + static_cast<std::int32_t>(c.Type), "Principal values", {c.Type}, false, c.Group);
+      display.SetDisplayType(item.get());
+      display.SetPlotTypes();
+      ASSERT_TRUE(display.PlotTypeSet().Contains(TPlotType::ptPrincipalDirectionsNoColour));
+      display.SetPlotType(TPlotType::ptPrincipalDirectionsNoColour);
+      view.Initialize();
+      Written(section, folder, "principal.png");
+      double lo = INFINITY, hi = -INFINITY;
+      for (const TCrossSectionSoilElem* cut : view.CrossSectionData().CrossSectionSoilElemList())
+        for (std::int32_t k = 0; k < cut->SoilElem()->NrStressPoints(); ++k)
+          for (const TContourType member : c.Members) {
+            bool failed = false;
+            const double v =
+                data.GetScalarData(member, cut->SoilElem(), cut->SoilElem()->GetStressPoint(k), 0, 0, &failed);
+            ASSERT_FALSE(failed);
+            lo = std::min(lo, v);
+            hi = std::max(hi, v);
+          }
+      if (c.Members.empty()) {
+        EXPECT_GT(display.MinDisplayedValue(), display.MaxDisplayedValue()) << "results of a strain not stored";
+        continue;
+      }
+      ASSERT_NE(lo, 0.0);
+      EXPECT_TRUE(Near(display.MinDisplayedValue(), lo)) << display.MinDisplayedValue() << " for " << lo;
+      EXPECT_TRUE(Near(display.MaxDisplayedValue(), hi)) << display.MaxDisplayedValue() << " for " << hi;
+    }
+    EXPECT_TRUE(prompts.Service().Requests().empty());
   }
 }
 

@@ -155,19 +155,21 @@ TEST_F(QueryFixture, PointQueriesDispatchByKindAndRefuseOthers) {
   EXPECT_EQ(model->GetSoilMaterialPointContourTypeText(ctPActive, materialPoint.FMaterialPoint, 0, 0), FloatToStr(NAN));
 }
 
-TEST_F(QueryFixture, PrincipalDirectionsAreScaledAndConvertedOnlyForTensors) {
+// The drawing takes the length of a principal direction from its value: the directions are unit vectors, in
+// any presentation unit.
+TEST_F(QueryFixture, PrincipalDirectionsAreTheTensorsUnitAxesInAnyUnit) {
   model->GenInfo()->PresentationSystemOfUnits()->Force->SetPresentationUnit("N");
+  ASSERT_NE(model->ToPresentationValue(1.0, ctSig, 0), 1.0);
   data().StressPointStress = [](const TStressPoint*) {
     TStressRec s;
     s.Sxx = -10, s.Syy = -30, s.Szz = -20;
     return s;
   };
   const TTensor tensor = model->GetSoilStressPointContourTypeTensor(ctSig, element, stressPoint, 0, 0);
-  const double factor = model->ToPresentationValue(1.0, ctSig, 0);
   // Smallest principal stress first: -30 along y, then -20 along z, -10 along x.
-  EXPECT_NEAR(std::fabs(tensor.T1.Y), 30 * factor, 1e-9);
-  EXPECT_NEAR(std::fabs(tensor.T2.Z), 20 * factor, 1e-9);
-  EXPECT_NEAR(std::fabs(tensor.T3.X), 10 * factor, 1e-9);
+  EXPECT_NEAR(std::fabs(tensor.T1.Y), 1, 1e-9);
+  EXPECT_NEAR(std::fabs(tensor.T2.Z), 1, 1e-9);
+  EXPECT_NEAR(std::fabs(tensor.T3.X), 1, 1e-9);
   EXPECT_NEAR(tensor.T1.X, 0, 1e-9);
   // No tensor: the unit axes, as they are.
   const TTensor axes = model->GetSoilStressPointContourTypeTensor(ctUx, element, stressPoint, 0, 0);

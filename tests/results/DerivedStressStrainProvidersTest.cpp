@@ -79,7 +79,13 @@ TEST(DerivedStressStrainProviders, PrincipalStressesAndMeasuresMatchTheClosedFor
     EXPECT_NEAR(m.Scalar(ctdEps3), c.S3, 1e-9);
     EXPECT_NEAR(m.Scalar(ctdEpsMin2), (c.S1 - c.S3) / 2, 1e-9);
     EXPECT_NEAR(m.Scalar(ctdEpsSum2), (c.S1 + c.S3) / 2, 1e-9);
-    if (c.Dir1.Length() > 0) ExpectSameLine(m.Vector(ctdEps1), c.Dir1);
+    // A single principal strain comes in its own component, as a principal stress does.
+    const TQvxPointRec first = m.Vector(ctdEps1);
+    EXPECT_NEAR(first.X, c.S1, 1e-9);
+    EXPECT_EQ(first.Y, 0.0);
+    EXPECT_EQ(first.Z, 0.0);
+    EXPECT_NEAR(m.Vector(ctdEps3).Z, c.S3, 1e-9);
+    if (c.Dir1.Length() > 0) ExpectSameLine(strain.Dir1(), c.Dir1);
   }
 }
 

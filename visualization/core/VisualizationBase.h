@@ -110,6 +110,18 @@ struct TPrincipalContour {
 };
 TPrincipalContour PrincipalContourOf(TContourType AContourType);
 
+// The values of a stress point's principal values (GetSoilStressPointContourTypeVector) that a picture of
+// AContourType shows: a single principal value (σ'1, ε2, ...) comes in its own component with 0 in the two
+// others, which it does not show; a tensor or another type shows all three. They end at the first value that
+// is no number.
+struct TShownPrincipalValues {
+  std::array<double, 3> Values{};
+  std::size_t Count = 0;
+  const double* begin() const { return Values.data(); }
+  const double* end() const { return Values.data() + Count; }
+};
+TShownPrincipalValues ShownPrincipalValues(TContourType AContourType, const TQvxPointRec& AValues);
+
 // The result filter of a scene builder: the data model's rules plus one soil
 // element and one structure rule that hide what takes no part in the safety
 // calculation shown, unless the view shows inactive safety clusters or the

@@ -167,6 +167,18 @@ TPrincipalContour PrincipalContourOf(TContourType AContourType) {
   }
 }
 
+TShownPrincipalValues ShownPrincipalValues(TContourType AContourType, const TQvxPointRec& AValues) {
+  const std::array<double, 3> all{AValues.X, AValues.Y, AValues.Z};
+  const std::int32_t member = PrincipalContourOf(AContourType).Member;
+  TShownPrincipalValues shown;
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    if (member != 0 && member != static_cast<std::int32_t>(i) + 1) continue;
+    if (!std::isfinite(all[i])) break;
+    shown.Values[shown.Count++] = all[i];
+  }
+  return shown;
+}
+
 void TVisualizationBase::DrawStressPoint(TSoilElem* ASoilElem, TStressPoint* AStressPoint, TColor AStressPointColour) {
   DrawStressPointAt(AStressPoint, GetSoilStressPointPosition(ASoilElem, *AStressPoint), AStressPointColour);
 }
