@@ -301,9 +301,8 @@ bool HeldZeros(TBundledSample ASample, const std::string& AWhere) {
   if (AWhere.ends_with("› γxy") || AWhere.ends_with("› γ_xy#")) return true;
   // The walk's line cuts run along x: the shear strains across them in the x-y plane (γ_x-z; ε_s of a plane model's
   // cut) are ±γxy there, 0 as above, in the curves' tables and the cut's pictures alike.
-  if (AWhere.starts_with("line cut ") &&
-      (AWhere.ends_with("› γ_x-z#") || AWhere.ends_with("› Horizontal γ_x-z") || AWhere.ends_with("› ε_s#") ||
-       AWhere.ends_with("› Shear ε_s")))
+  if (AWhere.starts_with("line cut ") && (AWhere.ends_with("› γ_x-z#") || AWhere.ends_with("› Horizontal γ_x-z") ||
+                                          AWhere.ends_with("› ε_s#") || AWhere.ends_with("› Shear ε_s")))
     return true;
   if (ASample != TBundledSample::bsStrip) return false;
   // The strip strains as much in x as in y and nothing out of its plane: its smallest principal strain is 0.
