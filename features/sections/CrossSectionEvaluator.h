@@ -65,8 +65,9 @@ public:
   // ctUndefined, ctNone and a quantity the result filter hides (the views leave
   // such elements out); NaN (not held) where a node's value or stress is
   // undefined or the evaluator has no formula for the quantity (the shear of a
-  // plane model's cut on a cut of a 3D model). A value not above the fixed minimum becomes the minimum, then one
-  // not below the fixed maximum the maximum; NaN stays NaN.
+  // plane model's cut on a cut of a 3D model). A value not above the fixed
+  // minimum becomes the minimum, then one not below the fixed maximum the
+  // maximum; NaN stays NaN.
   // AStateParameterIndex goes to every data-model query.
   double CalculateCrossSectionPointValue(TContourType AContourType, const TShapeArray& AShapeValues,
                                          std::int32_t AStateParameterIndex);

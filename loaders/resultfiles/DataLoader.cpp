@@ -657,7 +657,9 @@ void TDataLoader::ReadDisplacementsFromDatabase(TResultGroupSet AResultGroups) {
   const std::int32_t nodes = FDataModel->Nodes().Count();
   TFMOStep* step = nullptr;
   std::vector<TFMOMeshEntity*> soil;
-  try {
+  // A database not connected gives no field: the buffers read as a step that stores none. A failure of a
+  // connected one (its results changed on disk, say) goes to the step change, which tells it.
+  if (FFacade->GetDatabaseConnectionState() == TDBFacade::dbsConnected) {
     step = DatabaseStep(*FFacade, FDataModel->StepNr());
     if (TFMOProject* project = FFacade->GetProject(); project && step)
       for (TFMOMesh* mesh : FFacade->EnumerateMeshesOfProject(project))
@@ -665,9 +667,6 @@ void TDataLoader::ReadDisplacementsFromDatabase(TResultGroupSet AResultGroups) {
           if (feature->StructureType() == mstSoil && feature->MeshEntity() &&
               std::find(soil.begin(), soil.end(), feature->MeshEntity()) == soil.end())
             soil.push_back(feature->MeshEntity());
-  } catch (const std::exception&) {
-    // A database that cannot be asked gives no field: the buffers read as a step that stores none.
-    soil.clear();
   }
   for (const TField& field : Fields) {
     if (!AResultGroups.Contains(field.Strains) && !AResultGroups.Contains(field.Displacements)) continue;

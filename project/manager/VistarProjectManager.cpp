@@ -361,10 +361,14 @@ void TVistarProjectManager::LockUpdateOnChangeStep(bool AValue) {
   if (AValue || !FReloadedWhileLocked) return;
   FReloadedWhileLocked = false;
   if (!FDataModel) return;
-  // What a full step change does after its reload, on the step the light changes left loaded.
+  // What a full step change does after its reload, on the step the light changes left loaded (each of them
+  // has marked the entity proxies stale and told the step's followers already).
   CreatePlotFrame();
   if (TSelectionManager* selection = SelectionManager()) selection->RemoveAllElements();
-  MarkEntityProxiesStale();
+  RebuildViews();
+}
+
+void TVistarProjectManager::RebuildViews() {
   if (FViewList) FViewList->ReinitializeViews();
   if (OnUpdate()) OnUpdate()(this);
 }
@@ -385,8 +389,7 @@ TChangeStepErrorType TVistarProjectManager::ChangeStepFully(TModel* AModel, std:
   if (TSelectionManager* selection = SelectionManager()) selection->RemoveAllElements();
   OnStepChanged().Notify(AModel, FDataModel->StepNr(), FDataModel->PhaseNr());
   MarkEntityProxiesStale();
-  if (FViewList) FViewList->ReinitializeViews();
-  if (OnUpdate()) OnUpdate()(this);
+  RebuildViews();
   return ceNone;
 }
 

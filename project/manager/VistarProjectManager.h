@@ -236,6 +236,8 @@ protected:
 private:
   bool DoInitializeProject(std::int32_t AStepOrPhase);
   bool LoadStepData(std::int32_t AStepNr, std::int32_t APhaseNr);
+  // The open views rebuilt on the loaded step and the main window told.
+  void RebuildViews();
   // Moves the data under the monitor of DoChangeStep, then lets it go before the views follow.
   TChangeStepErrorType ChangeStepFully(TModel* AModel, std::int32_t AStepNr, std::int32_t APhaseNr,
                                        std::unique_lock<std::recursive_mutex>& AMonitor);
