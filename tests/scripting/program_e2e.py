@@ -61,10 +61,29 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import client as qc  # noqa: E402
 
 
+PORTS_GIVEN = set()
+
+
 def free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
+    """A port no one listens on, below the kernel's range for outgoing connections: a port from that range
+    (bind to 0) may be handed to another test's client between this check and the program's own bind."""
+    try:
+        with open("/proc/sys/net/ipv4/ip_local_port_range") as f:
+            lowest_outgoing = int(f.read().split()[0])
+    except (OSError, ValueError, IndexError):
+        lowest_outgoing = 32768
+    low = 20000 if lowest_outgoing > 21000 else 1024
+    while True:
+        port = random.randrange(low, lowest_outgoing)
+        if port in PORTS_GIVEN:
+            continue
+        with socket.socket() as s:
+            try:
+                s.bind(("127.0.0.1", port))
+            except OSError:
+                continue
+        PORTS_GIVEN.add(port)
+        return port
 
 
 RUNNING = []
@@ -108,23 +127,34 @@ class Program:
             with open(os.open(secret_file, os.O_WRONLY | os.O_CREAT, 0o600), "w") as f:
                 f.write(secret)
             os.chmod(secret_file, secret_mode)
-        self.port = free_port()
         # The program keeps the display it was started on (xvfb-run's under CTest), as a user's would.
-        env = dict(os.environ, XDG_CONFIG_HOME=config)
+        self.env = dict(os.environ, XDG_CONFIG_HOME=config)
+        # A lower limit of open files gives the server fewer connections (the attack test fills them).
+        self.limit = ((lambda: resource.setrlimit(resource.RLIMIT_NOFILE, (open_files, open_files)))
+                      if open_files else None)
+        self.command = [args.program, project or args.project] + list(extra)
+        self.start()
+        RUNNING.append(self)
+
+    def start(self):
+        self.port = free_port()
         self.out = open(os.path.join(self.work, "stdout.txt"), "w+")
         self.err = open(os.path.join(self.work, "stderr.txt"), "w+")
-        # A lower limit of open files gives the server fewer connections (the attack test fills them).
-        limit = (lambda: resource.setrlimit(resource.RLIMIT_NOFILE, (open_files, open_files))) if open_files else None
-        self.process = subprocess.Popen([args.program, project or args.project, "--scripting-port=%d" % self.port]
-                                        + list(extra),
-                                        cwd=self.work, env=env, stdout=self.out, stderr=self.err,
-                                        preexec_fn=limit)
-        RUNNING.append(self)
+        self.process = subprocess.Popen(self.command[:2] + ["--scripting-port=%d" % self.port] + self.command[2:],
+                                        cwd=self.work, env=self.env, stdout=self.out, stderr=self.err,
+                                        preexec_fn=self.limit)
 
     def wait_active(self, timeout=120):
         deadline = time.time() + timeout
+        tries = 1
         while time.time() < deadline:
             if self.process.poll() is not None:
+                # Another process on this machine took the port first: the program is started again on
+                # another one, as a user would choose another port.
+                if tries < 5 and "Port %d on 127.0.0.1 cannot be opened." % self.port in self.outputs()[1]:
+                    tries += 1
+                    self.start()
+                    continue
                 return None
             with open(self.out.name) as f:
                 for line in f:
@@ -169,7 +199,7 @@ def fail(message, program=None):
     if program:
         out, err = program.outputs()
         message += "\n--- output:\n" + out[-3000:] + "\n--- errors:\n" + err[-3000:]
-    print(message, file=sys.stderr)
+    print("FAILED: " + message, file=sys.stderr)
     sys.exit(1)
 
 
