@@ -11,6 +11,7 @@
 #include "features/sections/CrossSectionPoints.h"
 #include "features/sections/MeshCrossSection.h"
 #include "model/datamodel/MshGeometry.h"
+#include "model/datamodel/ResultFilter.h"
 #include "model/datamodel/SoilElements.h"
 #include "project/manager/ProjectManager.h"
 #include "runtime/AsciiText.h"
@@ -29,6 +30,16 @@ constexpr double kCutTolerance = 1e-12;
 constexpr std::array<TCallType, 3> kCallTypes{TCallType::cltGeneratedMesh, TCallType::cltPreview,
                                               TCallType::cltCalculationResults};
 constexpr std::array<std::uint8_t, 5> kProjectTypes{2, 3, 4, 5, 8};
+
+// Whether the cut's result filter hides the quantity on an element the cut meets (its material has no such
+// result, or it lies in a rigid body): the cut's points there give none, as the views leave the element out.
+bool HiddenOnTheCut(const TBaseCrossSection& ASection, TContourType AContourType) {
+  for (const TCrossSectionSoilElem* polygon : ASection.CrossSectionSoilElemList()) {
+    const TSoilElem* element = polygon->SoilElem();
+    if (element && !element->IsMPM() && ASection.ResultFilter().IsResultFiltered(AContourType, *element)) return true;
+  }
+  return false;
+}
 
 bool Is2D(TProjectType AType) {
   const auto ordinal = static_cast<std::uint8_t>(AType);
@@ -275,7 +286,10 @@ void TTestReportItemValues::TestCrossSectionValues() {
       }
       const bool infinite = std::any_of(values.begin(), values.end(), [](double v) { return std::isinf(v); });
       Check(!infinite, "the cross-section values of " + item.DescriptionWithUnits());
-      if (std::any_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); }))
+      // The item was evaluated on the cut where it gives a value at a point, or where the cut meets an element
+      // that hides it (its points there have none).
+      if (std::any_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); }) ||
+          tc::HiddenOnTheCut(*section, contourType))
         coverage->AddCrossSectionTest(item, *project, cut.CSType);
     }
   }

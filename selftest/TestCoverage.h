@@ -80,7 +80,8 @@ TProjectManager* SelfTestProject();
 // Its cross-section test cuts the project's mesh through the middle of its bounds with each kind of cross
 // section the project's dimension offers (a 2D project: the 2D line; a 3D project: horizontal, vertical,
 // free plane and 3D line) and records, as a cross-section test of that kind, every report item offered for
-// the kind, the call type and the project type whose leading contour type gives a value at a cut point.
+// the kind, the call type and the project type whose leading contour type gives a value at a cut point or is
+// hidden by the cut's result filter on an element the cut meets (whose points then have none).
 class TTestReportItemValues : public TSelfTestCase {
 public:
   void TestModelValues();

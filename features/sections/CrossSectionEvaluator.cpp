@@ -75,7 +75,9 @@ double TCrossSectionEvaluator::CalculateCrossSectionPointValue(TContourType ACon
                                                                const TShapeArray& AShapeValues,
                                                                std::int32_t AStateParameterIndex) {
   if (cse::IsAlwaysZero(AContourType)) return 0.0;
-  if (FResultFilter && FResultFilter->IsResultFiltered(AContourType, *FSoilElem)) return 0.0;
+  // A result the element's material or a rigid body hides is not shown there: the model view leaves the element
+  // uncoloured, and the cut's points have no value (not 0) for its tables, pictures, curves and integrals.
+  if (FResultFilter && FResultFilter->IsResultFiltered(AContourType, *FSoilElem)) return NAN;
   const TCrossSectionNodeValues& values = NodeValuesOf(AContourType, AStateParameterIndex);
   double value = 0.0;
   const int count = NodeCount();

@@ -62,10 +62,11 @@ public:
   void ReserveContourTypes(int ACount) { FNodeValues.reserve(static_cast<std::size_t>(ACount)); }
   // The value at a point whose shape values (GetShapeArray of the element at
   // the point's local position) are AShapeValues. 0 for ctCUx .. ctCUtot,
-  // ctUndefined, ctNone and a quantity the result filter hides (the views leave
-  // such elements out); NaN (not held) where a node's value or stress is
-  // undefined or the evaluator has no formula for the quantity (the shear of a
-  // plane model's cut on a cut of a 3D model). A value not above the fixed
+  // ctUndefined and ctNone; NaN (not shown) for a quantity the result filter
+  // hides on the element (the views leave such elements out), and NaN (not
+  // held) where a node's value or stress is undefined or the evaluator has no
+  // formula for the quantity (the shear of a plane model's cut on a cut of a
+  // 3D model). A value not above the fixed
   // minimum becomes the minimum, then one not below the fixed maximum the
   // maximum; NaN stays NaN.
   // AStateParameterIndex goes to every data-model query.

@@ -1,6 +1,6 @@
 // The cut evaluators over the box and the two tetrahedra with linear result
 // fields: every quantity at random cut points equals the field's value there,
-// hidden and connectivity quantities give 0, undefined node values or stresses
+// hidden quantities give none (NaN) and connectivity ones 0, undefined node values or stresses
 // are not held (NaN), fixed bounds hold the value and leave NaN, and each node
 // value is fetched once.
 #include <gtest/gtest.h>
@@ -160,7 +160,7 @@ TEST_F(EvaluatorFixture, TheCutQuantitiesOfAxisAlignedNormals) {
   EXPECT_DOUBLE_EQ(generic.CalculateCrossSectionPointValue(ctHorizontalShearStress, atNode, 0), s.Sxy);
 }
 
-TEST_F(EvaluatorFixture, HiddenAndConnectivityQuantitiesAreZeroWithoutAsking) {
+TEST_F(EvaluatorFixture, HiddenQuantitiesAreNotShownAndConnectivityQuantitiesZeroWithoutAsking) {
   test::BuildCrossSectionBox(*model, {1, 1, 1});
   fields.Install(data());
   int asked = 0;
@@ -172,7 +172,7 @@ TEST_F(EvaluatorFixture, HiddenAndConnectivityQuantitiesAreZeroWithoutAsking) {
   hideAll.AddSoilElemFilter([](const TSoilElem&) { return true; });
   TCrossSectionEvaluator hidden(model.get(), &hideAll, &element, {1, 0, 0}, false);
   for (const TContourType type : {ctUx, ctEffNormalStress, ctTotalNormalStrain, ctPActive})
-    EXPECT_EQ(hidden.CalculateCrossSectionPointValue(type, shape, 0), 0.0) << ContourTypeIdentifiers()[type];
+    EXPECT_TRUE(std::isnan(hidden.CalculateCrossSectionPointValue(type, shape, 0))) << ContourTypeIdentifiers()[type];
   TResultFilter showAll(model.get());
   TCrossSectionEvaluator shown(model.get(), &showAll, &element, {1, 0, 0}, false);
   for (const TContourType type : {ctCUx, ctCUy, ctCUz, ctCUtot, ctNone, ctUndefined})

@@ -47,13 +47,14 @@ TEST(CsCurvesTable, StepsSharingAPointGiveOneRowAndTheRowsGoByDistance) {
   TCrossSectionCurvesData data;
   data.StepNames = {"first", "second"};
   // Step 0 passes A and B, step 1 B (a hair apart, across a cell of the position grid) and C; both deliver
-  // their points against the order of distance, and step 0 meets B twice (the later value holds).
+  // their points against the order of distance, and step 0 meets B twice (the later value holds). Step 1 meets C
+  // again without a value (a path whose element does not show the result): C keeps its value.
+  const double nan = std::nan("");
   data.CrossSectionGeometries.push_back(Step({{At(1, 1, 10), At(0, 0, 5)}, {At(1, 1, 11)}}));
-  data.CrossSectionGeometries.push_back(Step({{At(2, 2, 30), At(1 + 5e-11, 1, 21)}}));
+  data.CrossSectionGeometries.push_back(Step({{At(2, 2, 30), At(1 + 5e-11, 1, 21)}, {At(2, 2, nan)}}));
   auto table = TTabelDataModel::Create<TTableDataCSCurves>(nullptr, &data);
   EXPECT_EQ(table->TableManager(0)->Caption(), "Curve (cross section)");
   ASSERT_EQ(table->RowList(0).Count(), 3);
-  const double nan = std::nan("");
   struct TExpected {
     double X;
     std::vector<double> Values;

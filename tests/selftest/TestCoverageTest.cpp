@@ -200,8 +200,9 @@ TEST(TestCoverage, TheReportItemsSuiteRecordsWhatItExercisedOnTheProject) {
 }
 
 // The cross-section test cuts the self tests' project through its middle with each kind its dimension offers and
-// records the items that give values there: the strip (2D) its 2D line, the two tetrahedra (3D) the plane kinds
-// and the 3D line; the kinds not cut stay listed as missing.
+// records the items evaluated there: the strip (2D) its 2D line, the two tetrahedra (3D) the plane kinds and the 3D
+// line; the kinds not cut stay listed as missing. The databases' clusters carry no material, so that the cut's
+// filter hides the displacements on every element (its points have none): an item so hidden counts as evaluated.
 TEST(TestCoverage, TheReportItemsSuiteRecordsTheCrossSectionsCutThroughTheProject) {
   struct TCase {
     const test::TCanonicalDatabase& Database;

@@ -79,7 +79,10 @@ TCsCurvePointDictionary CreatePointDictionary(const TCrossSectionCurveData& AGeo
             dictionary.Points.push_back(point);
             dictionary.Values.emplace_back(steps, std::numeric_limits<double>::quiet_NaN());
           }
-          dictionary.Values[static_cast<std::size_t>(dictionary.Positions.Value(at))][s] = point.FValue;
+          // The later value at a position holds, unless it is none: where the path of an element that shows no
+          // value meets that of one that does (a result hidden in one of them), the row keeps the value.
+          double& value = dictionary.Values[static_cast<std::size_t>(dictionary.Positions.Value(at))][s];
+          if (!std::isnan(point.FValue) || std::isnan(value)) value = point.FValue;
         }
   return dictionary;
 }

@@ -70,7 +70,8 @@ private:
 
 // The distinct positions of the steps' points, in the order first met, each
 // with one value per step (NaN where the step has no point there; a later
-// point of a step at the same position overwrites the earlier one).
+// point of a step at the same position overwrites the earlier one, unless the
+// later one holds no value).
 struct TCsCurvePointDictionary {
   explicit TCsCurvePointDictionary(double ATolerance) : Positions(ATolerance) {}
   // Position -> index into Points and Values.
