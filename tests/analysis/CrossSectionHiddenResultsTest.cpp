@@ -2,7 +2,7 @@
 // cluster 2) is of a non-porous material while the project shows no stresses there, cut by the vertical plane
 // y = 1.5 with the linear fields of the cut fixtures. The effective normal stress on the cut is not held at the
 // top layer's points (not 0) in the cut's table, its curves over the line from (0, 1.5, 0.5) to (3, 1.5, 2.5), the
-// curves' extremes and table, the picture's range and a pick; the points below keep their values, and the
+// curves' extremes and table, the values its picture shows and a pick; the points below keep their values, and the
 // equivalent force is that of the part below.
 #include <gtest/gtest.h>
 
@@ -65,6 +65,13 @@ public:
     Item = MakeImageItem(951, "Effective normal stress", {ctEffNormalStress}, false, TScaleGroup::sgUndefined);
   }
 
+  // The cut's window data, showing the effective normal stress.
+  std::unique_ptr<TVisualizationDataCrossSection> Show() {
+    auto view = TVisualizationDataCrossSection::Create(&Project(), nullptr, 0, Cut);
+    view->DisplayManager()->SetDisplayType(Item.get());
+    view->Initialize();
+    return view;
+  }
   // The normal stress on the cut (normal (0, 1, 0)) of the fields at a point.
   double Expected(const R& APoint) const { return Fields.Stress(APoint).Syy; }
 
@@ -112,9 +119,7 @@ TEST(CrossSectionHiddenResults, TheTableSaysNotHeldOnTheHiddenPointsAndKeepsTheO
 
 TEST(CrossSectionHiddenResults, TheCurvesTheirExtremesAndTheirTableLeaveTheHiddenPointsOut) {
   HiddenTopLayer f;
-  const auto view = TVisualizationDataCrossSection::Create(&f.Project(), nullptr, 0, Cut);
-  view->DisplayManager()->SetDisplayType(f.Item.get());
-  view->Initialize();
+  const auto view = f.Show();
   TCsCurvesConnectionData connection(view->CreateCrossSectionCurveDataFactory());
   TGraph graph(nullptr, TProjectType::ptQuelto3DComplete);
   TCsCurveSteps steps(graph);
@@ -171,9 +176,7 @@ TEST(CrossSectionHiddenResults, TheCurvesTheirExtremesAndTheirTableLeaveTheHidde
 
 TEST(CrossSectionHiddenResults, ThePictureItsForceAndAPickTakeThePartBelow) {
   HiddenTopLayer f;
-  const auto view = TVisualizationDataCrossSection::Create(&f.Project(), nullptr, 0, Cut);
-  view->DisplayManager()->SetDisplayType(f.Item.get());
-  view->Initialize();
+  const auto view = f.Show();
   // The values the picture shows: the stress -80 - x + 6 + 2 z over x from 0 to 3 and z from 0 to 2.
   std::vector<double> values;
   view->GetValues(values);
