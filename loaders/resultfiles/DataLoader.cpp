@@ -643,13 +643,15 @@ void TDataLoader::MarkResultsNotStored() {
       {TContourType::ctGWHead, TProjectDB::rvActiveHead},
       {TContourType::ctSuction, TProjectDB::rvSuction},
       {TContourType::ctEffSuction, TProjectDB::rvEffectiveSuction}};
+  // An excess pore pressure the database does not store is none its providers read (not 0).
   const bool steady = stored.contains(TProjectDB::rvSteadyPorePressure) ||
                       stored.contains(TProjectDB::rvSteadyPorePressureWithoutSuction);
-  FDataModel->ResultData()->SetContourTypeNotPresent(PorePressureContourTypesNotHeld(steady, [&](TContourType AType) {
-    for (const auto& [type, variable] : StoredAsSuch)
-      if (type == AType) return stored.contains(variable);
-    return false;
-  }));
+  FDataModel->ResultData()->SetContourTypeNotPresent(PorePressureContourTypesNotHeld(
+      steady, stored.contains(TProjectDB::rvExcessPorePressure), [&](TContourType AType) {
+        for (const auto& [type, variable] : StoredAsSuch)
+          if (type == AType) return stored.contains(variable);
+        return false;
+      }));
 }
 
 void TDataLoader::ReadDisplacementsFromDatabase(TResultGroupSet AResultGroups) {

@@ -109,7 +109,7 @@ const std::vector<TContourType> AnchorEnvelopeTypes = {ct2DAnchorForceMin, ct2DA
 const std::vector<TContourType> PlateRotationTypes = {ctPlateRot2D};
 const std::vector<TContourType> PlateIncrementalRotationTypes = {ctIncPlateRot2D};
 // The pore pressures a step without steady pore pressures holds none of.
-const std::vector<TContourType> WithoutSteadyPorePressureTypes = PorePressureContourTypesNotHeld(false);
+const std::vector<TContourType> WithoutSteadyPorePressureTypes = PorePressureContourTypesNotHeld(false, true);
 // The minima of total values are never offered in 2D.
 const std::vector<TContourType> TotalMinimumTypes = {ctUtotMin,  ctVtotMin,  ctAtotMin,  ctAgtotMin,
                                                      ctPUtotMin, ctPVtotMin, ctPAtotMin, ctPAgtotMin};
@@ -776,7 +776,8 @@ void TResult2DLoader::MarkMissingResults() {
   if (!filled(FXXXBinFile.get(), "DARCYFL") && !filled(FNXXBinFile.get(), "DARCYFL"))
     MarkTypesNotPresent(*FResultData, GroundwaterFlowTypes);
   const bool steady = filled(FXXXBinFile.get(), "WPINIT_") || filled(FWXXBinFile.get(), "WPINIT_");
-  MarkTypesNotPresent(*FResultData, PorePressureContourTypesNotHeld(steady));
+  // The excess pore pressures are a run of the soil's stresses (none without a block of them: 0).
+  MarkTypesNotPresent(*FResultData, PorePressureContourTypesNotHeld(steady, true));
   if (TIntegerBlock* history = IntegerBlockOf(FXXXBinFile.get(), "IPLHIST"); history && history->Count() > 0) return;
   MarkTypesNotPresent(*FResultData, PlasticHistoryTypes);
 }

@@ -278,12 +278,13 @@ const std::vector<TContourType>& PlaneModelAbsentContourTypes() {
 }
 
 std::vector<TContourType> PorePressureContourTypesNotHeld(bool AStoresSteadyPorePressures,
+                                                          bool AStoresExcessPorePressures,
                                                           const std::function<bool(TContourType)>& AStoredAsSuch) {
   using enum TContourType;
-  if (AStoresSteadyPorePressures) return {};
   const auto storedAsSuch = [&](TContourType AType) { return AStoredAsSuch && AStoredAsSuch(AType); };
-  std::vector<TContourType> types = {ctPSteady, ctPSteadyWithSuction};
-  if (storedAsSuch(ctPWater)) return types;
+  std::vector<TContourType> types;
+  if (!AStoresSteadyPorePressures) types = {ctPSteady, ctPSteadyWithSuction};
+  if ((AStoresSteadyPorePressures && AStoresExcessPorePressures) || storedAsSuch(ctPWater)) return types;
   types.push_back(ctPWater);
   for (const TContourType type : {ctPActive, ctGWHead, ctSuction, ctEffSuction})
     if (!storedAsSuch(type)) types.push_back(type);

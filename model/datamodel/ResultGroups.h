@@ -41,12 +41,14 @@ const std::vector<TContourType>& DisplacementFieldContourTypes(TResultGroup ADis
 const std::vector<TContourType>& PlaneModelAbsentContourTypes();
 
 // Which pore pressures a step holds: the steady pore pressures (ctPSteady and ctPSteadyWithSuction) with its steady
-// pore pressures; the water pressure, which is the steady pore pressure and the excess one, with the steady pore
-// pressures too (excess pore pressures alone are no water pressure); the active pressure, head, suction and
-// effective suction with the water pressure they follow from. A store that keeps the water pressure or one of the
-// others as such holds it without the steady pore pressures (AStoredAsSuch; the step files keep none of them as
-// such). The pore-pressure types the step does not hold.
+// pore pressures; the water pressure, which is the steady pore pressure and the excess one, with both (excess or
+// steady pore pressures alone are no water pressure; the step files read a step without excess pore pressures as
+// one of none, 0: AStoresExcessPorePressures); the active pressure, head, suction and effective suction with the
+// water pressure they follow from. A store that keeps the water pressure or one of the others as such holds it
+// without them (AStoredAsSuch; the step files keep none of them as such). The pore-pressure types the step does
+// not hold.
 std::vector<TContourType> PorePressureContourTypesNotHeld(bool AStoresSteadyPorePressures,
+                                                          bool AStoresExcessPorePressures,
                                                           const std::function<bool(TContourType)>& AStoredAsSuch = {});
 
 }  // namespace qvx

@@ -334,9 +334,9 @@ TEST_F(DataLoaderTest, ADatabaseStepWithoutStepFileLoadsFromTheDatabaseAlone) {
   EXPECT_EQ(FFakes.Script.CallsOf("Result3D.Load"), std::vector<std::string>{"Result3D.Load 2"});
 }
 
-// On the database alone a step offers the pore pressures it stores and those that follow from them, by the step
-// files' rule: the water pressure (steady plus excess) and the pressure, head and suction of it only with the
-// steady pore pressures, not with excess ones alone; what the database keeps as such is offered as such.
+// On the database alone a step offers the pore pressures it stores and those that follow from them: the water
+// pressure (steady plus excess) and the pressure, head and suction of it only with both, not with excess or steady
+// ones alone; what the database keeps as such is offered as such.
 TEST_F(DataLoaderTest, ADatabaseStepOffersTheWaterPressuresOnlyWithTheSteadyPorePressures) {
   using enum TContourType;
   using namespace TProjectDB;
@@ -360,6 +360,7 @@ TEST_F(DataLoaderTest, ADatabaseStepOffersTheWaterPressuresOnlyWithTheSteadyPore
       {"excess and steady without suction",
        {rvExcessPorePressure, rvSteadyPorePressureWithoutSuction},
        all({ctPExcess, ctPSteady, ctPSteadyWithSuction})},
+      {"steady", {rvSteadyPorePressure}, {ctPSteady, ctPSteadyWithSuction}},
       {"excess and active", {rvExcessPorePressure, rvActivePorePressure}, {ctPExcess, ctPActive}},
       {"water pressure", {rvWaterPressure}, all({})},
       {"none", {}, {}},
