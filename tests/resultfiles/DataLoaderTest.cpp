@@ -337,7 +337,7 @@ TEST_F(DataLoaderTest, ADatabaseStepWithoutStepFileLoadsFromTheDatabaseAlone) {
 // On the database alone a step offers the pore pressures it stores and those that follow from them: the water
 // pressure (steady plus excess) and the pressure, head and suction of it only with both, not with excess or steady
 // ones alone; what the database keeps as such is offered as such.
-TEST_F(DataLoaderTest, ADatabaseStepOffersTheWaterPressuresOnlyWithTheSteadyPorePressures) {
+TEST_F(DataLoaderTest, ADatabaseStepOffersTheWaterPressuresOnlyWithItsSteadyAndExcessPorePressures) {
   using enum TContourType;
   using namespace TProjectDB;
   static constexpr TContourType PorePressures[] = {ctPExcess, ctPSteady, ctPSteadyWithSuction, ctPWater, ctPActive,
