@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "core/HiddenSettings.h"
@@ -146,11 +147,9 @@ const std::vector<TStoredResults>& StoredResults() {
       {{rvHeatFlux}, {ctQtx, ctQty, ctQtz, ctQtTot}},
       {{rvVapourFlux}, {ctVapourFluxX, ctVapourFluxY, ctVapourFluxZ, ctVapourFluxTot}},
       {{rvPermeability}, {ctActualPermeabilityX, ctActualPermeabilityY, ctActualPermeabilityZ, ctActualPermeability}},
-      // The soil's pore pressures: without steady and excess pore pressures there is no water pressure at all.
+      // The soil's excess pore pressures; its steady ones and the water pressures follow below, by the step files'
+      // rule.
       {{rvExcessPorePressure}, {ctPExcess}},
-      {{rvSteadyPorePressure, rvSteadyPorePressureWithoutSuction}, {ctPSteady, ctPSteadyWithSuction}},
-      {{rvExcessPorePressure, rvSteadyPorePressure, rvSteadyPorePressureWithoutSuction, rvWaterPressure},
-       {ctPWater, ctPActive, ctGWHead, ctSuction, ctEffSuction}},
       {{rvPorePressureRatio}, {ctPorePressureRatio}},
       // Saturations, groundwater flow and the initial and largest σ'1.
       {{rvSaturation, rvSaturationAsPercentage}, {ctSaturation}},
@@ -637,6 +636,22 @@ void TDataLoader::MarkResultsNotStored() {
         std::none_of(row.Variables.begin(), row.Variables.end(),
                      [&](TProjectDB::TResultVariable AVariable) { return stored.contains(AVariable); }))
       FDataModel->ResultData()->SetContourTypeNotPresent(row.Types);
+  // The water pressures the database keeps as such besides the steady pore pressures they follow from.
+  static constexpr std::pair<TContourType, TProjectDB::TResultVariable> StoredAsSuch[] = {
+      {TContourType::ctPWater, TProjectDB::rvWaterPressure},
+      {TContourType::ctPActive, TProjectDB::rvActivePorePressure},
+      {TContourType::ctGWHead, TProjectDB::rvActiveHead},
+      {TContourType::ctSuction, TProjectDB::rvSuction},
+      {TContourType::ctEffSuction, TProjectDB::rvEffectiveSuction}};
+  // An excess pore pressure the database does not store is none its providers read (not 0).
+  const bool steady = stored.contains(TProjectDB::rvSteadyPorePressure) ||
+                      stored.contains(TProjectDB::rvSteadyPorePressureWithoutSuction);
+  FDataModel->ResultData()->SetContourTypeNotPresent(PorePressureContourTypesNotHeld(
+      steady, stored.contains(TProjectDB::rvExcessPorePressure), [&](TContourType AType) {
+        for (const auto& [type, variable] : StoredAsSuch)
+          if (type == AType) return stored.contains(variable);
+        return false;
+      }));
 }
 
 void TDataLoader::ReadDisplacementsFromDatabase(TResultGroupSet AResultGroups) {

@@ -108,10 +108,8 @@ const std::vector<TContourType> PlateEnvelopeTypes = {ct2DNx_EnvelopeMin, ct2DNx
 const std::vector<TContourType> AnchorEnvelopeTypes = {ct2DAnchorForceMin, ct2DAnchorForceMax};
 const std::vector<TContourType> PlateRotationTypes = {ctPlateRot2D};
 const std::vector<TContourType> PlateIncrementalRotationTypes = {ctIncPlateRot2D};
-const std::vector<TContourType> SteadyPorePressureTypes = {ctPSteady, ctPSteadyWithSuction};
-// The water pressure is the steady pore pressure and the excess one: without the steady pore pressures there is
-// none, nor any pressure, head or suction of it (excess pore pressures alone are no water pressure).
-const std::vector<TContourType> WaterPressureTypes = {ctPWater, ctPActive, ctGWHead, ctSuction, ctEffSuction};
+// The pore pressures a step without steady pore pressures holds none of.
+const std::vector<TContourType> WithoutSteadyPorePressureTypes = PorePressureContourTypesNotHeld(false, true);
 // The minima of total values are never offered in 2D.
 const std::vector<TContourType> TotalMinimumTypes = {ctUtotMin,  ctVtotMin,  ctAtotMin,  ctAgtotMin,
                                                      ctPUtotMin, ctPVtotMin, ctPAtotMin, ctPAgtotMin};
@@ -198,8 +196,7 @@ const std::vector<const std::vector<TContourType>*>& ListsWithoutStepFile() {
       &AnchorEnvelopeTypes,
       &PlateRotationTypes,
       &PlateIncrementalRotationTypes,
-      &SteadyPorePressureTypes,
-      &WaterPressureTypes,
+      &WithoutSteadyPorePressureTypes,
       &NeverStoredTypes};
   return lists;
 }
@@ -779,10 +776,8 @@ void TResult2DLoader::MarkMissingResults() {
   if (!filled(FXXXBinFile.get(), "DARCYFL") && !filled(FNXXBinFile.get(), "DARCYFL"))
     MarkTypesNotPresent(*FResultData, GroundwaterFlowTypes);
   const bool steady = filled(FXXXBinFile.get(), "WPINIT_") || filled(FWXXBinFile.get(), "WPINIT_");
-  if (!steady) {
-    MarkTypesNotPresent(*FResultData, SteadyPorePressureTypes);
-    MarkTypesNotPresent(*FResultData, WaterPressureTypes);
-  }
+  // The excess pore pressures are a run of the soil's stresses (none without a block of them: 0).
+  MarkTypesNotPresent(*FResultData, PorePressureContourTypesNotHeld(steady, true));
   if (TIntegerBlock* history = IntegerBlockOf(FXXXBinFile.get(), "IPLHIST"); history && history->Count() > 0) return;
   MarkTypesNotPresent(*FResultData, PlasticHistoryTypes);
 }

@@ -665,14 +665,11 @@ void TResult3DLoader::MarkMissingResults() {
   };
   for (const TMissingRow& row : MissingRows())
     if (!FXXXBinFile || (missing(row.Blocks[0]) && missing(row.Blocks[1]))) MarkNotPresent(*FResultData, row.Types);
-  // The steady pore pressures come from the step, else from the groundwater file's nodes. The water pressure is
-  // the steady pore pressure and the excess one: without the steady ones the step holds no water pressure at all,
-  // nor any pressure, head or suction of it.
+  // The steady pore pressures come from the step, else from the groundwater file's nodes; the water pressures
+  // follow from them (a step without a block of excess pore pressures reads them as 0).
   TFloatBlock* nodalSteady = FloatBlockOf(FWXXBinFile.get(), "FSWPRES");
   const bool steady = (FXXXBinFile && !missing("WPINIT_")) || (nodalSteady && nodalSteady->Count() > 0);
-  if (!steady)
-    MarkNotPresent(*FResultData,
-                   {ctPSteady, ctPSteadyWithSuction, ctPWater, ctPActive, ctGWHead, ctSuction, ctEffSuction});
+  MarkNotPresent(*FResultData, PorePressureContourTypesNotHeld(steady, true));
   // A plate's contraction: the phase's tunnel contraction or the step's per node.
   TFloatBlock* tunnel = FloatBlockOf(FLXXBinFile.get(), "TUNCONT");
   if ((!FXXXBinFile || missing("CONTRRV")) && !(tunnel && tunnel->Count() > 0))

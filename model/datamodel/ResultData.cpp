@@ -638,7 +638,7 @@ TQvxPointRec TResultData::GetSoilNodeContourTypeVector(TContourType AContourType
     return FConnectivityDisplacementData.GetConnectivityDisplacement(ANode);
   }
   TQvxPointRec vector;
-  if (ANode && nodeVector(AContourType, ANode, vector, APErrorStatus)) return vector;
+  if (ANode && nodeVector(AContourType, ANode, vector, APErrorStatus, true)) return vector;
   TBufSPVectorData* buffer = vectorSource(AContourType);
   if (!buffer || !ASoilElem || !ANode) {
     Missing(APErrorStatus);
@@ -797,20 +797,27 @@ TQvxPointRec TResultData::GetStructureNodeContourTypeVector(TContourType AContou
     if (APErrorStatus) *APErrorStatus = false;
     return FConnectivityDisplacementData.GetConnectivityDisplacementStructure(ANode);
   }
+  // A structure's node holds a vector of the step's buffers only where the buffer holds it: an empty buffer (its
+  // group not loaded) is no zero displacement. The database's providers ask through the model's callback without
+  // a flag, so the NaN vector itself says so.
   TQvxPointRec vector;
-  if (ANode && nodeVector(AContourType, ANode, vector, APErrorStatus)) return vector;
+  if (ANode && nodeVector(AContourType, ANode, vector, APErrorStatus, false)) return vector;
   Missing(APErrorStatus);
   return {};
 }
 
-bool TResultData::nodeVector(TContourType AContourType, const TNode& ANode, TQvxPointRec& AVector,
-                             bool* APErrorStatus) {
+bool TResultData::nodeVector(TContourType AContourType, const TNode& ANode, TQvxPointRec& AVector, bool* APErrorStatus,
+                             bool AEmptyIsZero) {
   TBufNodeVectorData* buffer = nodeVectorBuffer(AContourType);
   if (!buffer) return false;
-  // A buffer without values answers the zero vector.
-  AVector =
-      ReadOrMissing<TQvxPointRec>([&] { return buffer->Available() ? buffer->GetVector(ANode.ID()) : TQvxPointRec{}; },
-                                  stress_point_buffers::NotANumber<TQvxPointRec>(), APErrorStatus);
+  const TQvxPointRec missing = stress_point_buffers::NotANumber<TQvxPointRec>();
+  if (!buffer->Available() && !AEmptyIsZero) {
+    Missing(APErrorStatus);
+    AVector = missing;
+    return true;
+  }
+  AVector = ReadOrMissing<TQvxPointRec>(
+      [&] { return buffer->Available() ? buffer->GetVector(ANode.ID()) : TQvxPointRec{}; }, missing, APErrorStatus);
   return true;
 }
 

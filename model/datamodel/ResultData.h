@@ -317,8 +317,11 @@ private:
   TBufSPVectorData* vectorSource(TContourType AContourType);
   TBufNodeVectorData* nodeVectorBuffer(TContourType AContourType) const;
   TBufStrainData* strainSource(TContourType AContourType);
-  // The node vector or the extreme of a node of any kind; false when the contour type is neither.
-  bool nodeVector(TContourType AContourType, const TNode& ANode, TQvxPointRec& AVector, bool* APErrorStatus);
+  // The node vector or the extreme of a node of any kind; false when the contour type is neither. A node beyond
+  // a vector buffer is missing (NaN); so is every node of an empty one, unless AEmptyIsZero (the soil's readers
+  // answer the zero vector there).
+  bool nodeVector(TContourType AContourType, const TNode& ANode, TQvxPointRec& AVector, bool* APErrorStatus,
+                  bool AEmptyIsZero);
   bool nodeExtreme(TContourType AContourType, const TNode& ANode, double& AValue, bool* APErrorStatus);
   std::int32_t soilMaterialCount() const;
   std::int64_t stressPointCount() const;

@@ -277,4 +277,18 @@ const std::vector<TContourType>& PlaneModelAbsentContourTypes() {
   return types;
 }
 
+std::vector<TContourType> PorePressureContourTypesNotHeld(bool AStoresSteadyPorePressures,
+                                                          bool AStoresExcessPorePressures,
+                                                          const std::function<bool(TContourType)>& AStoredAsSuch) {
+  using enum TContourType;
+  const auto storedAsSuch = [&](TContourType AType) { return AStoredAsSuch && AStoredAsSuch(AType); };
+  std::vector<TContourType> types;
+  if (!AStoresSteadyPorePressures) types = {ctPSteady, ctPSteadyWithSuction};
+  if ((AStoresSteadyPorePressures && AStoresExcessPorePressures) || storedAsSuch(ctPWater)) return types;
+  types.push_back(ctPWater);
+  for (const TContourType type : {ctPActive, ctGWHead, ctSuction, ctEffSuction})
+    if (!storedAsSuch(type)) types.push_back(type);
+  return types;
+}
+
 }  // namespace qvx

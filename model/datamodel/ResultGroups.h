@@ -3,6 +3,7 @@
 // type can be shown only when its groups are loaded. Groups 1 to 38 occur.
 #pragma once
 
+#include <functional>
 #include <initializer_list>
 #include <span>
 #include <vector>
@@ -38,5 +39,16 @@ const std::vector<TContourType>& DisplacementFieldContourTypes(TResultGroup ADis
 // The contour types a plane model has none of, stored or not: nothing moves or flows across its plane, and
 // nothing shears in the planes across it (a cut's shear in its first direction, out of the model's plane, too).
 const std::vector<TContourType>& PlaneModelAbsentContourTypes();
+
+// Which pore pressures a step holds: the steady pore pressures (ctPSteady and ctPSteadyWithSuction) with its steady
+// pore pressures; the water pressure, which is the steady pore pressure and the excess one, with both (excess or
+// steady pore pressures alone are no water pressure; the step files read a step without excess pore pressures as
+// one of none, 0: AStoresExcessPorePressures); the active pressure, head, suction and effective suction with the
+// water pressure they follow from. A store that keeps the water pressure or one of the others as such holds it
+// without them (AStoredAsSuch; the step files keep none of them as such). The pore-pressure types the step does
+// not hold.
+std::vector<TContourType> PorePressureContourTypesNotHeld(bool AStoresSteadyPorePressures,
+                                                          bool AStoresExcessPorePressures,
+                                                          const std::function<bool(TContourType)>& AStoredAsSuch = {});
 
 }  // namespace qvx

@@ -10,9 +10,11 @@
 #include "model/GenInfo.h"
 #include "model/datamodel/Cluster.h"
 #include "model/datamodel/MshGeometry.h"
+#include "model/datamodel/NDMResultsProvider_Virtual.h"
 #include "model/datamodel/Structure.h"
 #include "model/datamodel/StressPoints.h"
 #include "tests/support/ModelFixtures.h"
+#include "tests/support/ScopedToggles.h"
 
 namespace qvx {
 namespace result_data_test {
@@ -326,6 +328,54 @@ TEST(ResultData, StructureValuesAreAnsweredFromTheForceRecordsOfTheirKind) {
   EXPECT_FALSE(missing);
   EXPECT_TRUE(std::isnan(m.Data->GetStructureNodeContourTypeScalar(TContourType::ctUx, plate, node, false, &missing)));
   EXPECT_TRUE(missing);
+}
+
+// A structure's node reads the displacement of the step's node buffer, and only what that buffer holds: an
+// empty buffer (its group not loaded) and a node beyond it are no zero displacement, for the data model's
+// readers, which get the flag, and for the database's providers, which ask through the model's callback
+// without one.
+TEST(ResultData, AStructuresNodeVectorIsMissingWhereTheNodeBufferHoldsNone) {
+  test::ScopedToggles toggles;
+  toggles.CreateToggleFile("ENABLE_NDM");
+  GetRuntimeSettings().Clear();
+  TLoadedModel m;
+  ASSERT_TRUE(m.Model->HasNDMResultsRegistration());
+  TStructure* plate = m.Model->StructureList().FindElement(TStructureType::fsPlate, 1);
+  ASSERT_NE(plate, nullptr);
+  const TNode node = plate->Nodes().Items(0);
+  const auto isMissing = [](const TQvxPointRec& AVector) {
+    return std::isnan(AVector.X) && std::isnan(AVector.Y) && std::isnan(AVector.Z);
+  };
+  const auto expectMissing = [&](const char* AWhere) {
+    SCOPED_TRACE(AWhere);
+    bool missing = false;
+    EXPECT_TRUE(
+        isMissing(m.Data->GetStructureNodeContourTypeVector(TContourType::ctUtot, plate, node, false, &missing)));
+    EXPECT_TRUE(missing);
+    bool hidden = false;
+    EXPECT_TRUE(
+        isMissing(m.Model->GetStructureNodeContourTypeVector(TContourType::ctUtot, plate, node, false, &hidden)));
+    EXPECT_TRUE(hidden);
+    EXPECT_TRUE(isMissing(
+        TNDMResultsProvider_Virtual::GetStructureForceResultVector(TContourType::ctUtot, plate, node, false, nullptr)));
+  };
+  TBufNodeVectorData& u = m.Data->GetVectorContourBuffer(TContourType::ctUtot);
+  ASSERT_FALSE(u.Available());
+  expectMissing("empty buffer");
+  u.PrepareNodeFilling(node.ID() - 1);
+  expectMissing("node beyond the buffer");
+  u.PrepareNodeFilling(m.Model->Nodes().Count());
+  u.SetVector(node.ID(), 0.5, -0.25, 0.125);
+  bool missing = true;
+  const TQvxPointRec held =
+      m.Data->GetStructureNodeContourTypeVector(TContourType::ctUtot, plate, node, false, &missing);
+  EXPECT_FALSE(missing);
+  EXPECT_EQ(held.X, 0.5);
+  EXPECT_EQ(held.Y, -0.25);
+  EXPECT_EQ(held.Z, 0.125);
+  EXPECT_EQ(
+      TNDMResultsProvider_Virtual::GetStructureForceResultVector(TContourType::ctUtot, plate, node, false, nullptr).Y,
+      -0.25);
 }
 
 }  // namespace result_data_test

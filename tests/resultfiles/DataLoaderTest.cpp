@@ -14,10 +14,12 @@
 #include "model/GenInfo.h"
 #include "model/PhaseDataList.h"
 #include "model/datamodel/MshGeometry.h"
+#include "model/datamodel/ResultData.h"
 #include "projectdb/ProjectDBFacade.h"
 #include "loaders/resultfiles/DataLoader.h"
 #include "loaders/resultfiles/PhaseResults.h"
 #include "loaders/resultfiles/ProjectDir.h"
+#include "tests/support/ExportProjectDatabase.h"
 #include "tests/support/FakeDataLoaderServices.h"
 #include "tests/support/MessageOf.h"
 #include "tests/support/ModelFixtures.h"
@@ -330,6 +332,55 @@ TEST_F(DataLoaderTest, ADatabaseStepWithoutStepFileLoadsFromTheDatabaseAlone) {
   loader = TDataLoader::GetDataLoaderNDM(FModel.get(), FDir.get(), facade.get(), false);
   EXPECT_TRUE(loader->Load(2, 1)) << loader->LoadProblems();
   EXPECT_EQ(FFakes.Script.CallsOf("Result3D.Load"), std::vector<std::string>{"Result3D.Load 2"});
+}
+
+// On the database alone a step offers the pore pressures it stores and those that follow from them: the water
+// pressure (steady plus excess) and the pressure, head and suction of it only with both, not with excess or steady
+// ones alone; what the database keeps as such is offered as such.
+TEST_F(DataLoaderTest, ADatabaseStepOffersTheWaterPressuresOnlyWithItsSteadyAndExcessPorePressures) {
+  using enum TContourType;
+  using namespace TProjectDB;
+  static constexpr TContourType PorePressures[] = {ctPExcess, ctPSteady, ctPSteadyWithSuction, ctPWater, ctPActive,
+                                                   ctGWHead,  ctSuction, ctEffSuction};
+  static constexpr TContourType WaterPressures[] = {ctPWater, ctPActive, ctGWHead, ctSuction, ctEffSuction};
+  const auto all = [](std::initializer_list<TContourType> AFirst) {
+    std::vector<TContourType> types(AFirst);
+    types.insert(types.end(), std::begin(WaterPressures), std::end(WaterPressures));
+    return types;
+  };
+  const struct {
+    const char* Name;
+    std::vector<TResultVariable> Stored;
+    std::vector<TContourType> Offered;
+  } cases[] = {
+      {"excess", {rvExcessPorePressure}, {ctPExcess}},
+      {"excess and steady",
+       {rvExcessPorePressure, rvSteadyPorePressure},
+       all({ctPExcess, ctPSteady, ctPSteadyWithSuction})},
+      {"excess and steady without suction",
+       {rvExcessPorePressure, rvSteadyPorePressureWithoutSuction},
+       all({ctPExcess, ctPSteady, ctPSteadyWithSuction})},
+      {"steady", {rvSteadyPorePressure}, {ctPSteady, ctPSteadyWithSuction}},
+      {"excess and active", {rvExcessPorePressure, rvActivePorePressure}, {ctPExcess, ctPActive}},
+      {"water pressure", {rvWaterPressure}, all({})},
+      {"none", {}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    test::TExportDatabaseSpec spec;
+    spec.StressPointScalars = c.Stored;
+    const std::string file = FFolder.Path(std::string(c.Name) + ".db");
+    test::WriteExportDatabase(file, spec);
+    const auto facade = test::OpenDatabaseReadOnly(file);
+    Open(TCallType::cltCalculationResults);
+    test::WriteMaterialFileOf(*FProject, ".mx0", {"Sand"});
+    auto loader = TDataLoader::GetDataLoaderNDM(FModel.get(), FDir.get(), facade.get(), true);
+    ASSERT_TRUE(loader->Load(0, 0)) << loader->LoadProblems();
+    for (const TContourType type : PorePressures)
+      EXPECT_EQ(FModel->ResultData()->IsContourTypePresent(type),
+                std::find(c.Offered.begin(), c.Offered.end(), type) != c.Offered.end())
+          << ContourTypeIdentifiers()[type];
+  }
 }
 
 TEST_F(DataLoaderTest, ADatabaseWithoutMeshRaises) {

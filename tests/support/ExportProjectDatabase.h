@@ -10,6 +10,7 @@
 //   rvIncrementalElasticDisplacement nodal, 3 x Float64 (never exported unless named)
 //   rvVelocity          smoothed nodal (with SmoothedVelocity), 3 x Float64: as the displacement
 //   rvEffectiveStress   stress points of the tetrahedron, 6 x Float64: (s + 1) x (1 .. 6)
+//   StressPointScalars  stress points of the tetrahedron, each 1 x Float64: (s + 1) x -10
 #pragma once
 
 #include <cstdint>
@@ -40,6 +41,8 @@ struct TExportDatabaseSpec {
   bool DisplacementPerUniqueNode = false;
   // Also rvVelocity as a smoothed nodal result (3 x Float64) of every step with nodal results.
   bool SmoothedVelocity = false;
+  // Further results of the soil's stress points at every step with stress-point results (pore pressures, say).
+  std::vector<TProjectDB::TResultVariable> StressPointScalars;
   // Unit properties of the project (factor of the unit in SI units).
   std::map<TProjectDB::TProjectProperties, double> UnitFactors;
 };
@@ -132,6 +135,8 @@ inline void WriteExportDatabase(const std::string& AFile, const TExportDatabaseS
             for (int p = 0; p < points; ++p)
               for (int c = 1; c <= 6; ++c) stresses.push_back(factor * c);
             result(rvEffectiveStress, dlStressPoint, 6, stresses);
+            for (const TResultVariable variable : ASpec.StressPointScalars)
+              result(variable, dlStressPoint, 1, std::vector<double>(static_cast<std::size_t>(points), -10 * factor));
           }
         }
       }
