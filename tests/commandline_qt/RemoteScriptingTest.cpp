@@ -19,6 +19,7 @@
 #include "scripting/ScriptingSettings.h"
 #include "scripting/UiDispatcher.h"
 #include "tests/support/FakeQASAdapters.h"
+#include "tests/support/RunningServer.h"
 #include "tests/support/ScopedTempFolder.h"
 #include "ui/commandline/qt/QtUiDispatcher.h"
 #include "ui/commandline/qt/RemoteScriptingDialog.h"
@@ -89,6 +90,7 @@ TEST_F(RemoteScriptingDialogTest, SwitchesTheServerOnWithItsPortAndPassword) {
   // A client is answered through the event loop.
   auto reply = std::async(std::launch::async, [port = Server.GetPort()] {
     httplib::Client client("127.0.0.1", port);
+    client.set_read_timeout(test::kAnswerTime);
     auto result = client.Post("/commands", R"({"action":{"commands":["echo hi"]}})", "application/json");
     return result ? result->status : -1;
   });

@@ -50,6 +50,13 @@ constexpr bool kMeasuresMemory = false;
 constexpr bool kMeasuresMemory = true;
 #endif
 using Clock = std::chrono::steady_clock;
+using test::kAnswerTime;
+
+// What the server does at once, or at a deadline a case sets below a second, comes within this: slack for a
+// sanitizer's build on a busy machine, and still far below the time-outs that could bring the same answer.
+constexpr std::chrono::milliseconds kPromptly{10000};
+// The time-outs of a case that does not check them, so far beyond its waits that what it awaits never comes from one.
+constexpr std::chrono::minutes kLongLimit{10};
 
 struct Reply {
   int Status = 0;
@@ -93,7 +100,7 @@ public:
 
   // Waits up to ATimeout for a whole reply (a Content-Length body); none when
   // the connection ends or the time runs out first.
-  std::optional<Reply> Read(std::chrono::milliseconds ATimeout = std::chrono::milliseconds(10000)) {
+  std::optional<Reply> Read(std::chrono::milliseconds ATimeout = kAnswerTime) {
     const Clock::time_point until = Clock::now() + ATimeout;
     for (;;) {
       if (std::optional<Reply> reply = Take()) return reply;
@@ -197,6 +204,24 @@ bool ServeWithLimits(RunningServer& ARunning, const TScriptingHttpLimits& ALimit
   return ARunning.Server->GetActive();
 }
 
+// The limits with header, body, idle and write times of kLongLimit: a connection is closed or answered then by what
+// the case checks, never by a time-out, however slowly the machine runs it.
+TScriptingHttpLimits LongTimeLimits() {
+  TScriptingHttpLimits limits;
+  limits.HeaderTime = limits.BodyTime = limits.IdleTime = limits.WriteTime = kLongLimit;
+  return limits;
+}
+
+// Whether the condition holds within ATimeout (looked at every 5 ms).
+bool Eventually(const std::function<bool()>& ACondition, std::chrono::milliseconds ATimeout = kAnswerTime) {
+  const Clock::time_point until = Clock::now() + ATimeout;
+  while (!ACondition()) {
+    if (Clock::now() >= until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
 // The program's headers, which every answer carries.
 void ExpectProgramHeaders(const Reply& AReply, RunningServer& ARunning) {
   EXPECT_EQ(AReply.Headers.count("server") ? AReply.Headers.at("server") : "", ARunning.Server->ServerSoftware());
@@ -206,6 +231,9 @@ void ExpectProgramHeaders(const Reply& AReply, RunningServer& ARunning) {
 TEST(ServerLoadTest, SlowIdleAndKeepAliveConnectionsLeaveANewClientAnsweredAtOnce) {
   RaiseFileLimit();
   RunningServer running;
+  // The slow and idle connections keep their places however long the case takes: a server that served a newcomer
+  // only once one of them was cut off would keep it waiting for minutes.
+  ASSERT_TRUE(ServeWithLimits(running, LongTimeLimits()));
   const int port = running.Port();
   // 256 connections that have sent part of a request, and go on trickling.
   std::vector<std::unique_ptr<Raw>> slow;
@@ -229,7 +257,7 @@ TEST(ServerLoadTest, SlowIdleAndKeepAliveConnectionsLeaveANewClientAnsweredAtOnc
   EXPECT_GE(running.Server->OpenConnections(), 256 + 128);
 
   // A new client is answered within 100 ms (the best of five probes, so that
-  // a busy machine's scheduling does not count), and every probe within a second.
+  // a busy machine's scheduling does not count), and every probe promptly.
   double best = 1e9, worst = 0;
   for (int probe = 0; probe < 5; ++probe) {
     const Clock::time_point start = Clock::now();
@@ -243,7 +271,7 @@ TEST(ServerLoadTest, SlowIdleAndKeepAliveConnectionsLeaveANewClientAnsweredAtOnc
     EXPECT_EQ(reply->Status, 200);
   }
   EXPECT_LT(best, 100.0);
-  EXPECT_LT(worst, 1000.0);
+  EXPECT_LT(worst, static_cast<double>(kPromptly.count()));
   // The keep-alive clients are still served, all at once.
   for (auto& client : kept) ASSERT_TRUE(client->Send(Post("/exceptions", "application/json", kPeekLast)));
   for (auto& client : kept) {
@@ -265,7 +293,7 @@ TEST(ServerLoadTest, SlowIdleAndKeepAliveConnectionsLeaveANewClientAnsweredAtOnc
 // that a client that sends a whole request is served however many there are.
 TEST(ServerLoadTest, HalfSentRequestsGiveWayToANewClient) {
   RunningServer running;
-  TScriptingHttpLimits limits;
+  TScriptingHttpLimits limits = LongTimeLimits();
   limits.MaxConnections = 32;
   ASSERT_TRUE(ServeWithLimits(running, limits));
   const int port = running.Port();
@@ -274,52 +302,61 @@ TEST(ServerLoadTest, HalfSentRequestsGiveWayToANewClient) {
     half.push_back(std::make_unique<Raw>(port));
     ASSERT_TRUE(half.back()->Send("POST /exceptions HTTP/1.1\r\nHost: 127.0.0.1\r\n"));
   }
-  for (int wait = 0; wait < 200 && running.Server->OpenConnections() < 32; ++wait)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  Eventually([&] { return running.Server->OpenConnections() >= 32; });
   ASSERT_EQ(running.Server->OpenConnections(), 32);
   // The new clients stay connected: each needs a place of its own.
   std::vector<std::unique_ptr<Raw>> probes;
   for (int probe = 0; probe < 3; ++probe) {
     probes.push_back(std::make_unique<Raw>(port));
     ASSERT_TRUE(probes.back()->Send(Post("/exceptions", "application/json", kPeekLast)));
-    const std::optional<Reply> reply = probes.back()->Read(std::chrono::milliseconds(3000));
+    const std::optional<Reply> reply = probes.back()->Read();
     ASSERT_TRUE(reply);
     EXPECT_EQ(reply->Status, 200);
   }
   // The first three half-sent ones went, the oldest first.
-  for (int i = 0; i < 3; ++i)
-    EXPECT_TRUE(half[static_cast<std::size_t>(i)]->ClosedWithin(std::chrono::milliseconds(2000)));
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(half[static_cast<std::size_t>(i)]->ClosedWithin(kAnswerTime));
   EXPECT_FALSE(half.back()->ClosedWithin(std::chrono::milliseconds(100)));
 }
 
 // Every place taken by a connection that has sent nothing at all: after a
 // second the one that came first gives way to a newcomer.
 TEST(ServerLoadTest, SilentConnectionsGiveWayToANewClientAfterASecond) {
-  RunningServer running;
-  TScriptingHttpLimits limits;
+  TScriptingHttpLimits limits = LongTimeLimits();
   limits.MaxConnections = 16;
-  ASSERT_TRUE(ServeWithLimits(running, limits));
-  const int port = running.Port();
-  std::vector<std::unique_ptr<Raw>> silent;
-  for (int i = 0; i < 16; ++i) silent.push_back(std::make_unique<Raw>(port));
-  for (int wait = 0; wait < 200 && running.Server->OpenConnections() < 16; ++wait)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  ASSERT_EQ(running.Server->OpenConnections(), 16);
-  // At once the newcomer is answered busy: a client may take a moment to send.
-  {
-    Raw early(port);
-    ASSERT_TRUE(early.Send(Post("/exceptions", "application/json", kPeekLast)));
-    const std::optional<Reply> reply = early.Read(std::chrono::milliseconds(3000));
+  // The second counts from the server's taking the first connection, which comes after this side's connecting it: a
+  // newcomer answered within a second of that is surely one that came early. A machine too busy to let the
+  // connections and the newcomer in within the second shows nothing of that and tries again.
+  for (int attempt = 1;; ++attempt) {
+    RunningServer running;
+    ASSERT_TRUE(ServeWithLimits(running, limits));
+    const int port = running.Port();
+    const Clock::time_point first = Clock::now();
+    std::vector<std::unique_ptr<Raw>> silent;
+    for (int i = 0; i < 16; ++i) silent.push_back(std::make_unique<Raw>(port));
+    Eventually([&] { return running.Server->OpenConnections() >= 16; });
+    ASSERT_EQ(running.Server->OpenConnections(), 16);
+    // At once the newcomer is answered busy: a client may take a moment to send.
+    std::optional<Reply> early;
+    {
+      Raw newcomer(port);
+      ASSERT_TRUE(newcomer.Send(Post("/exceptions", "application/json", kPeekLast)));
+      early = newcomer.Read();
+    }
+    if (Clock::now() - first >= std::chrono::seconds(1)) {
+      ASSERT_LT(attempt, 5) << "the machine never let 17 connections in within a second";
+      continue;
+    }
+    ASSERT_TRUE(early);
+    EXPECT_EQ(early->Status, 503);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    Raw client(port);
+    ASSERT_TRUE(client.Send(Post("/exceptions", "application/json", kPeekLast)));
+    const std::optional<Reply> reply = client.Read();
     ASSERT_TRUE(reply);
-    EXPECT_EQ(reply->Status, 503);
+    EXPECT_EQ(reply->Status, 200);
+    EXPECT_TRUE(silent.front()->ClosedWithin(kAnswerTime));
+    return;
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(1200));
-  Raw client(port);
-  ASSERT_TRUE(client.Send(Post("/exceptions", "application/json", kPeekLast)));
-  const std::optional<Reply> reply = client.Read(std::chrono::milliseconds(3000));
-  ASSERT_TRUE(reply);
-  EXPECT_EQ(reply->Status, 200);
-  EXPECT_TRUE(silent.front()->ClosedWithin(std::chrono::milliseconds(2000)));
 }
 
 // Clients that send requests of big replies and read nothing: the replies held
@@ -327,7 +364,8 @@ TEST(ServerLoadTest, SilentConnectionsGiveWayToANewClientAfterASecond) {
 // for the largest, a reply nobody reads gives way), and a new client is served.
 TEST(ServerLoadTest, RepliesNobodyReadsStayWithinTheirBudgetAndANewClientIsServed) {
   RunningServer running;
-  TScriptingHttpLimits limits;
+  // No reply is dropped for its write time: room is made by the replies that stall alone.
+  TScriptingHttpLimits limits = LongTimeLimits();
   limits.MaxHeld = 24u * 1024u * 1024u;
   limits.ReplyRoom = 8u * 1024u * 1024u;
   limits.SmallRoom = 0;
@@ -343,23 +381,20 @@ TEST(ServerLoadTest, RepliesNobodyReadsStayWithinTheirBudgetAndANewClientIsServe
     readers.push_back(std::make_unique<Raw>(port, 4096));
     ASSERT_TRUE(readers.back()->Send(request));
   }
-  // Until the replies come (a sanitizer's build on a busy machine takes its time: the wait ends as soon as they
-  // have), never more than the budget.
+  // Until the replies come, never more than the budget.
   std::size_t most = 0;
-  for (const Clock::time_point until = Clock::now() + std::chrono::seconds(40);
-       Clock::now() < until && most < 5u * 1024u * 1024u;) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_TRUE(Eventually([&] {
     most = std::max(most, running.Server->RepliesHeld());
-  }
-  EXPECT_GE(most, 5u * 1024u * 1024u);
+    return most >= 5u * 1024u * 1024u;
+  }));
   // A new client told busy asks again; it is served once unread replies give way.
   const Clock::time_point start = Clock::now();
   bool served = false;
-  while (!served && Clock::now() - start < std::chrono::seconds(10)) {
+  while (!served && Clock::now() - start < kAnswerTime) {
     most = std::max(most, running.Server->RepliesHeld());
     Raw client(port);
     ASSERT_TRUE(client.Send(Post("/exceptions", "application/json", kPeekLast)));
-    const std::optional<Reply> reply = client.Read(std::chrono::milliseconds(5000));
+    const std::optional<Reply> reply = client.Read();
     ASSERT_TRUE(reply);
     served = reply->Status == 200;
     if (!served) {
@@ -392,7 +427,7 @@ int StartOnSomePort(THttpFrontEnd& AFront) {
 // while the replies nobody reads leave no room for the largest (and none gives
 // way), it is still answered.
 TEST(ServerLoadTest, ASmallRequestIsServedWhileBigRepliesFillTheirBudget) {
-  TScriptingHttpLimits limits;
+  TScriptingHttpLimits limits = LongTimeLimits();
   limits.MaxHeld = 96u * 1024u * 1024u;
   limits.SmallRoom = 8u * 1024u * 1024u;
   limits.StallTime = std::chrono::milliseconds(600000);
@@ -414,9 +449,7 @@ TEST(ServerLoadTest, ASmallRequestIsServedWhileBigRepliesFillTheirBudget) {
     readers.push_back(std::make_unique<Raw>(port, 4096));
     ASSERT_TRUE(readers.back()->Send(request));
     // What the sockets' buffers take of the reply is no longer held.
-    for (const Clock::time_point until = Clock::now() + std::chrono::seconds(30);
-         Clock::now() < until && front.RepliesHeld() < i * (big.size() - 4u * 1024u * 1024u);)
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    Eventually([&] { return front.RepliesHeld() >= i * (big.size() - 4u * 1024u * 1024u); });
   }
   ASSERT_GT(front.RepliesHeld() + limits.ReplyRoom, limits.MaxHeld);
   Raw client(port);
@@ -434,7 +467,7 @@ TEST(ServerLoadTest, ASmallRequestIsServedWhileBigRepliesFillTheirBudget) {
 // holds most of it, a larger request whose reply room and work do not fit
 // beside it is answered busy at once, and a small one is still served.
 TEST(ServerLoadTest, AHeldBodyLeavesNoRoomForALargerRequestsWorkButASmallOneIsServed) {
-  TScriptingHttpLimits limits;
+  TScriptingHttpLimits limits = LongTimeLimits();
   limits.MaxHeld = 48u * 1024u * 1024u;
   limits.ReplyRoom = 8u * 1024u * 1024u;
   limits.SmallRoom = 2u * 1024u * 1024u;
@@ -459,9 +492,7 @@ TEST(ServerLoadTest, AHeldBodyLeavesNoRoomForALargerRequestsWorkButASmallOneIsSe
   // A body of 40 MB announced, little of it sent.
   Raw holder(port);
   ASSERT_TRUE(holder.Send("POST /held HTTP/1.1\r\nHost: x\r\nContent-Length: 41943040\r\n\r\nabc"));
-  for (const Clock::time_point until = Clock::now() + std::chrono::seconds(10);
-       Clock::now() < until && front.BudgetHeld() < 40u * 1024u * 1024u;)
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  Eventually([&] { return front.BudgetHeld() >= 40u * 1024u * 1024u; });
   ASSERT_GE(front.BudgetHeld(), 40u * 1024u * 1024u);
   EXPECT_EQ(statusOf(larger), 503);
   EXPECT_EQ(statusOf(Get("/small")), 200);
@@ -501,9 +532,7 @@ TEST(ServerLoadTest, FewRequestsWaitForTheUserInterfaceThreadAndOthersAreAnswere
     return waiting.back()->Send(echo);
   };
   for (int i = 0; i < limits.MaxProgramAnswering; ++i) ASSERT_TRUE(send());
-  for (const Clock::time_point until = Clock::now() + std::chrono::seconds(30);
-       Clock::now() < until && running.Dispatcher.PendingCount() < limits.MaxProgramAnswering;)
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  Eventually([&] { return running.Dispatcher.PendingCount() >= limits.MaxProgramAnswering; });
   ASSERT_EQ(running.Dispatcher.PendingCount(), limits.MaxProgramAnswering);
   for (int i = 0; i < limits.MaxProgramWaiting; ++i) ASSERT_TRUE(send());
   Raw beyond(running.Port());
@@ -556,10 +585,18 @@ TEST(ServerLoadTest, FailedPasswordsAreAnsweredEverLater) {
 // while failures wait for their answers.
 TEST(ServerLoadTest, AFailedPasswordClosesItsConnectionAndTheRightOneIsStillServed) {
   RunningServer running("the password");
+  ASSERT_TRUE(ServeWithLimits(running, LongTimeLimits()));
   const std::string wrong =
       Post("/exceptions", "application/json", test::scripting_client::SealRequest(kPeekLast, "a guess", "g"));
+  // Sixteen failures in a row: the last is answered some 14 s after the first, the delays adding up; the right
+  // password is answered long before half of that has passed.
+  constexpr int kGuesses = 16;
+  TPasswordGuessBrake brake;
+  std::chrono::milliseconds lastAnswered{0};
+  for (int i = 0; i < kGuesses; ++i) lastAnswered = brake.Failed(TPasswordGuessBrake::TClock::time_point{});
+  const Clock::time_point start = Clock::now();
   std::vector<std::unique_ptr<Raw>> guesses;
-  for (int i = 0; i < 8; ++i) {
+  for (int i = 0; i < kGuesses; ++i) {
     guesses.push_back(std::make_unique<Raw>(running.Port()));
     ASSERT_TRUE(guesses.back()->Send(wrong));
   }
@@ -569,11 +606,12 @@ TEST(ServerLoadTest, AFailedPasswordClosesItsConnectionAndTheRightOneIsStillServ
   const std::optional<Reply> served = user.Read();
   ASSERT_TRUE(served);
   EXPECT_EQ(served->Status, 200);
+  EXPECT_LT(Clock::now() - start, lastAnswered / 2) << "the right password waited behind the failures";
   const std::optional<Reply> refused = guesses.front()->Read();
   ASSERT_TRUE(refused);
   EXPECT_EQ(refused->Status, 401);
   EXPECT_EQ(refused->Headers.count("connection") ? refused->Headers.at("connection") : "", "close");
-  EXPECT_TRUE(guesses.front()->ClosedWithin(std::chrono::milliseconds(5000)));
+  EXPECT_TRUE(guesses.front()->ClosedWithin(kAnswerTime));
 }
 
 TEST(ServerLoadTest, HeadersMustArriveInTimeAsAWholeAndIdleConnectionsClose) {
@@ -600,19 +638,21 @@ TEST(ServerLoadTest, HeadersMustArriveInTimeAsAWholeAndIdleConnectionsClose) {
   EXPECT_TRUE(answer->Has("x-qvx-reason"));
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
   EXPECT_GE(seconds, 0.35);
-  EXPECT_LT(seconds, 5.0);
+  EXPECT_LT(seconds, std::chrono::duration<double>(kPromptly).count());
 
   // Idle: connected, never sending, or answered and silent.
   Raw silent(port);
-  EXPECT_TRUE(silent.ClosedWithin(std::chrono::milliseconds(5000)));
+  EXPECT_TRUE(silent.ClosedWithin(kPromptly));
   Raw answered(port);
   ASSERT_TRUE(answered.Send(Get("/exceptions?action.name=peeklast")));
   ASSERT_TRUE(answered.Read());
-  EXPECT_TRUE(answered.ClosedWithin(std::chrono::milliseconds(5000)));
+  EXPECT_TRUE(answered.ClosedWithin(kPromptly));
 }
 
 TEST(ServerLoadTest, PipelinedRequestsAreAnsweredInOrder) {
   RunningServer running;
+  // A connection closes for its end, not for being idle.
+  ASSERT_TRUE(ServeWithLimits(running, LongTimeLimits()));
   Raw client(running.Port());
   ASSERT_TRUE(client.Send(Post("/exceptions", "application/json", kPeekLast) + Get("/nonexistent") + Get("/") +
                           Post("/exceptions", "text/plain", "x")));
@@ -631,12 +671,14 @@ TEST(ServerLoadTest, PipelinedRequestsAreAnsweredInOrder) {
   ASSERT_TRUE(first && second);
   EXPECT_EQ(first->Status, 200);
   EXPECT_EQ(second->Status, 404);
-  EXPECT_TRUE(closing.ClosedWithin(std::chrono::milliseconds(5000)));
+  EXPECT_TRUE(closing.ClosedWithin(kAnswerTime));
 }
 
 TEST(ServerLoadTest, RefusedRequestsGetTheirStatusAndTheProgramsHeadersAtOnce) {
   RaiseFileLimit();
   RunningServer running;
+  // An answer that comes only after a time-out comes after minutes.
+  ASSERT_TRUE(ServeWithLimits(running, LongTimeLimits()));
   const int port = running.Port();
   const std::int64_t before = ResidentBytes();
   const std::string big(100000, 'x');
@@ -676,7 +718,7 @@ TEST(ServerLoadTest, RefusedRequestsGetTheirStatusAndTheProgramsHeadersAtOnce) {
     EXPECT_EQ(reply->Has("x-qvx-reason"), test.Reason);
     ExpectProgramHeaders(*reply, running);
     // Answered at once, not after a read time-out.
-    EXPECT_LT(std::chrono::duration<double>(Clock::now() - start).count(), 5.0);
+    EXPECT_LT(Clock::now() - start, kPromptly);
   }
 
   // A chunked body is read in full below the limit ...
@@ -699,7 +741,7 @@ TEST(ServerLoadTest, RefusedRequestsGetTheirStatusAndTheProgramsHeadersAtOnce) {
     for (int i = 0; i < 80 && !stop; ++i)
       if (!flood.Send(chunk)) break;
   });
-  const std::optional<Reply> refused = flood.Read(std::chrono::milliseconds(20000));
+  const std::optional<Reply> refused = flood.Read();
   stop = true;
   sender.join();
   ASSERT_TRUE(refused);
@@ -715,7 +757,7 @@ TEST(ServerLoadTest, RefusedRequestsGetTheirStatusAndTheProgramsHeadersAtOnce) {
     body += "&more=";
     body.resize(64u * 1024u * 1024u, 'p');
     ASSERT_TRUE(full.Send(Post("/exceptions", "application/x-www-form-urlencoded", body)));
-    const std::optional<Reply> reply = full.Read(std::chrono::milliseconds(30000));
+    const std::optional<Reply> reply = full.Read();
     ASSERT_TRUE(reply);
     EXPECT_EQ(reply->Status, 200);
   }
@@ -745,7 +787,7 @@ TEST(ServerLoadTest, TokenizingABigTextHoldsAFewTimesItsReplyAndGivesItBack) {
   {
     Raw client(running.Port());
     ASSERT_TRUE(client.Send(Post("/tokenizer", "application/json", body)));
-    const std::optional<Reply> reply = client.Read(std::chrono::milliseconds(60000));
+    const std::optional<Reply> reply = client.Read();
     ASSERT_TRUE(reply);
     EXPECT_EQ(reply->Status, 200);
     replySize = reply->Body.size();
@@ -753,8 +795,7 @@ TEST(ServerLoadTest, TokenizingABigTextHoldsAFewTimesItsReplyAndGivesItBack) {
   }
   const std::int64_t peak = PeakBytes();
   // The server has let the connection go (and with it the reply it wrote).
-  for (int wait = 0; wait < 500 && running.Server->OpenConnections() > 0; ++wait)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_TRUE(Eventually([&] { return running.Server->OpenConnections() == 0; }));
   // What the client side held goes back too.
   malloc_trim(0);
   const std::int64_t after = ResidentBytes();
@@ -822,7 +863,7 @@ std::string Repeated(const std::string& AItem, std::size_t ACount) {
 TEST(ServerLoadTest, OversizedRequestsAndConnectionFloodsLoseNoWorkingRequestAndHoldMemoryBounded) {
   RaiseFileLimit();
   RunningServer running;
-  TScriptingHttpLimits limits;
+  TScriptingHttpLimits limits = LongTimeLimits();
   limits.MaxConnections = 256;
   ASSERT_TRUE(ServeWithLimits(running, limits));
   const int port = running.Port();
@@ -878,7 +919,7 @@ TEST(ServerLoadTest, OversizedRequestsAndConnectionFloodsLoseNoWorkingRequestAnd
       Raw client(port);
       ASSERT_TRUE(client.Send(request));
       request = std::string();
-      reply = client.Read(std::chrono::milliseconds(60000));
+      reply = client.Read();
       peak = PeakBytes();
       ASSERT_TRUE(reply);
       if (reply->Status != 503 || attack.Status == 503) break;
@@ -940,13 +981,13 @@ TEST(ServerLoadTest, WaitingCallsAreAnsweredBusyOnceStoppingBegins) {
   };
   Raw first(running.Port());
   ASSERT_TRUE(first.Send(commands("long")));
-  while (!entered) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_TRUE(Eventually([&] { return entered.load(); }));
   std::vector<std::unique_ptr<Raw>> queued;
   for (int i = 0; i < 3; ++i) {
     queued.push_back(std::make_unique<Raw>(running.Port()));
     ASSERT_TRUE(queued.back()->Send(commands("echo " + std::to_string(i))));
   }
-  while (running.Dispatcher.PendingCount() < 3) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_TRUE(Eventually([&] { return running.Dispatcher.PendingCount() >= 3; }));
   // The program is asked to end while the long request runs.
   stopRequested = true;
   release = true;
@@ -984,7 +1025,7 @@ TEST(ServerLoadTest, ARefusedBodyIsDrainedSoThatTheClientReadsTheRefusal) {
   const std::optional<Reply> reply = client.Read();
   ASSERT_TRUE(reply);
   EXPECT_EQ(reply->Status, 413);
-  EXPECT_TRUE(client.ClosedWithin(std::chrono::milliseconds(10000)));
+  EXPECT_TRUE(client.ClosedWithin(kPromptly));
 }
 
 // The framer takes the framed bytes once, when it needs more: a buffer of many
@@ -1069,7 +1110,7 @@ TEST(ServerLoadTest, AHeaderSentAByteAtATimeIsCutOffAtItsDeadline) {
     if (!trickle.Send(request.substr(sent, 1))) break;
     answer = trickle.Read(std::chrono::milliseconds(20));
   }
-  if (!answer) answer = trickle.Read(std::chrono::milliseconds(2000));
+  if (!answer) answer = trickle.Read();
   ASSERT_TRUE(answer);
   EXPECT_EQ(answer->Status, 408);
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();

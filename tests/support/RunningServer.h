@@ -23,6 +23,11 @@
 
 namespace qvx::test {
 
+// How long a test waits for an answer that must merely come, the server making no promise of its time: far longer
+// than a sanitizer's build takes with every processor of a busy machine taken, and well inside a case's time-out.
+// A wait for it ends as soon as the answer is there, so that a quiet machine loses nothing.
+inline constexpr std::chrono::seconds kAnswerTime{180};
+
 class RunningServer {
 public:
   explicit RunningServer(const std::string& APassword = "", int AItemCount = 10) : Fake(AItemCount) {
@@ -65,7 +70,7 @@ public:
     httplib::Client client("127.0.0.1", Port());
     client.set_keep_alive(true);
     client.set_tcp_nodelay(true);
-    client.set_read_timeout(30, 0);
+    client.set_read_timeout(kAnswerTime);
     return client;
   }
   // While paused, queued user-interface calls wait. Pausing returns once the pump
