@@ -16,9 +16,10 @@ output of each single file) go through D3 and Redistribute DataSet in the same r
 signal, or that waits for ever on a file, is counted against the file it ended in and the next run goes on from that
 file; a file that ends 8 runs in a row is measured alone after a pause, up to 8 times more, each run followed by
 ParaView's own pieces of the same data measured in the same way. The pieces fail when one of ours ends all those
-runs while ParaView's own pieces of its data end none (where both end, the pair is not compared and the check says
-so), or when ours end runs more often than ParaView's own beyond chance (one-sided Fisher exact test over the whole
-check, p below 0.01). The counts are printed.
+runs while ParaView's own pieces of its data end fewer beyond chance (2 of 8 or fewer; where they end about as many,
+the pair is not compared and the check says so), or when ours end runs more often than ParaView's own beyond chance
+over the whole check (one-sided Fisher exact tests, p below 0.01). Once the check has failed, a file that ends 2 runs
+in a row is a fault of its own, so that many such files end the check in its time. The counts are printed.
 
   check_pieces_mpi.py SINGLE PIECES [SINGLE PIECES ...]
   check_pieces_mpi.py --program WRITE-SAMPLE-PROJECT RESULTVIEWER3D WORKFOLDER
@@ -95,11 +96,12 @@ def same(a, b):
 # ended in, keeps the files measured before, and the next run starts at that file (ParaView's own pieces of the same
 # data, D3's output of the single file written in as many pieces, go through D3 and Redistribute DataSet after each
 # pair and are left out once they end a run). A file that ends RUNS runs in a row is measured again after a PAUSE,
-# alone, up to RUNS times, each run followed by ParaView's own pieces of the same data measured in the same way while
-# they have not ended a run: our pieces that end every one of these runs fail unless ParaView's own pieces ended a
-# run too (ParaView then reads neither here: the pair is not compared, and the check says so). The pieces fail too
-# when ours end ParaView's runs more often than its own pieces beyond chance: a one-sided Fisher exact test of the two
-# counts over the whole check, at FISHER_LEVEL.
+# alone, up to RUNS times, each run followed by ParaView's own pieces of the same data measured in the same way: our
+# pieces that end every one of these runs fail unless ParaView's own pieces ended about as many (ParaView then reads
+# neither here: the pair is not compared, and the check says so). Ours end runs more often than ParaView's own pieces
+# beyond chance by a one-sided Fisher exact test of the two counts at FISHER_LEVEL: there, with RUNS of RUNS against
+# two or fewer of RUNS; and over the whole check, where the pieces fail so too. Once the check has failed, a file
+# that ends two runs in a row is a fault without more runs.
 RUNS = 8
 SECONDS = 120
 PAUSE = 30
@@ -221,8 +223,8 @@ def ended_how(ACode, AProcesses):
 
 def measure_alone(APath, AProcesses, AResult, AFaults, AScratch):
     """APath, which ParaView ended RUNS runs in a row in, measured alone after a PAUSE up to RUNS times, each run
-    followed by ParaView's own pieces of the same data measured in the same way until they end a run. False when
-    every run ended: a fault, unless the own pieces ended a run too."""
+    followed by ParaView's own pieces of the same data measured in the same way. False when every run ended: a
+    fault, unless ParaView's own pieces ended about as many (no fewer beyond chance, by the Fisher test)."""
     time.sleep(PAUSE)
     own = OWN.get(APath) if kind_of(APath) == "ours" else None
     runs, own_runs, own_ended = 0, 0, 0
@@ -236,18 +238,18 @@ def measure_alone(APath, AProcesses, AResult, AFaults, AScratch):
             AFaults.append("pvbatch under mpiexec -n %d failed (%d) on %s:\n%s" %
                            (AProcesses, code, os.path.basename(APath), said[-4000:]))
             return False
-        if own and not own_ended:
+        if own:
             own_runs += 1
             own_ended += 1 if run_once([{"path": own, "full": True}], AProcesses, {}, AScratch)[1] else 0
         time.sleep(2)
     what = "%s on %d processes: ParaView ended %d runs in a row and then %d of %d" % (
         os.path.basename(APath), AProcesses, RUNS, runs, runs)
-    if own_ended:
+    if own and fisher_greater(runs, runs, own_ended, own_runs) >= FISHER_LEVEL:
         NOT_READ.append("%s, its own pieces of the same data %d of %d: not compared" % (what, own_ended, own_runs))
     else:
         AFaults.append("%s (%s)%s:\n%s" % (what, ended_how(code, AProcesses),
-                                          ", its own pieces of the same data none of %d" % own_runs if own else "",
-                                          said[-4000:]))
+                                          ", its own pieces of the same data only %d of %d" % (own_ended, own_runs)
+                                          if own else "", said[-4000:]))
     return False
 
 
@@ -280,13 +282,19 @@ def measure_files(AEntries, AProcesses, AFaults):
             if started:
                 ended_runs.pop("", None)
             ended_runs[last] = ended_runs.get(last, 0) + 1
-            if ended_runs[last] < RUNS:
+            # Once the check has failed, two runs: so that many files ParaView cannot read end it in its time.
+            runs = RUNS if not AFaults else 2
+            if ended_runs[last] < runs:
                 # A moment for what kept the machine busy to pass.
                 time.sleep(2)
             elif not last:
                 AFaults.append("%s before it measured a file, %d times:\n%s" %
-                               (ended_how(code, AProcesses), RUNS, said[-4000:]))
+                               (ended_how(code, AProcesses), runs, said[-4000:]))
                 break
+            elif runs < RUNS:
+                AFaults.append("%s on %d processes: ParaView ended %d runs in a row (%s):\n%s" %
+                               (os.path.basename(last), AProcesses, runs, ended_how(code, AProcesses), said[-4000:]))
+                queue.pop(0)
             elif not measure_alone(last, AProcesses, result, AFaults, scratch):
                 queue.pop(0)
     for path, measured_file in result.items():
