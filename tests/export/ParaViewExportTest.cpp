@@ -516,18 +516,19 @@ bool OnPath(const std::string& AProgram) {
   return std::system(("command -v " + AProgram + " > /dev/null 2>&1").c_str()) == 0;
 }
 
-// The export in pieces as ParaView's parallel server reads it: two and four processes of pvbatch under MPI (one run
-// each over every file, check_pieces_mpi.py) find in each .pvtu file what they find in the single file: points and
+// The export in pieces as ParaView's parallel server reads it: two and four processes of pvbatch under MPI (runs
+// over every file, check_pieces_mpi.py) find in each .pvtu file what they find in the single file: points and
 // cells without ghosts, global ids numbering them once (points only where cells share them), the triangles of the
 // surface, a slice, the integrals and a probed value, and the same after D3 and after a Clip; no file holds NaN;
 // for the box and the strip with their structures, in two and four pieces, with separate nodes and with shared ones
 // (piece borders there share points: each piece has a layer of ghost cells). A run that ParaView ends on a signal
-// counts against the file it ended in, and ours may end runs no more often than ParaView's own pieces of the same
-// data measured in the same runs.
+// counts against the file it ended in and the next run goes on from that file; ours may end runs no more often than
+// ParaView's own pieces of the same data measured in the same runs, over the whole check and for a file that ends
+// run after run.
 TEST(ParaViewExport, PiecesReadByParallelProcessesGiveTheSingleFiles) {
   if (!OnPath("mpiexec") || !OnPath("pvbatch")) GTEST_SKIP() << "no mpiexec or pvbatch (openmpi-bin, paraview)";
-  // Its batches take minutes on a loaded machine: the case runs as a CTest entry of its own, with a time limit to fit
-  // and started first (Export.PiecesOfTheExportReadByParallelProcesses), which sets this variable.
+  // ParaView's runs take minutes on a loaded machine: the case runs as a CTest entry of its own, with a time limit to
+  // fit and started first (Export.PiecesOfTheExportReadByParallelProcesses), which sets this variable.
   if (std::getenv("QVX_PARAVIEW_PARALLEL_CHECK") == nullptr)
     GTEST_SKIP() << "runs as the CTest entry Export.PiecesOfTheExportReadByParallelProcesses";
     // What this checks is ParaView's parallel reading of the files; the writing is checked under the sanitizers by

@@ -12,9 +12,14 @@ are; where every cell has points of its own the surfaces of the Clip and of Redi
 merge the points of their cells within one data set, so that the faces between pieces stay). No file, single or piece, holds NaN in
 a floating-point array (a value where the data set has none), and no integral is NaN. Any message of VTK or
 ParaView, or anything on the processes' standard error, is a fault. ParaView's own pieces of the same data (D3's
-output of each single file) go through D3 and Redistribute DataSet in the same runs: a run that ParaView ends on a
-signal is counted against the file it ended in, and the pieces fail when ours end runs more often than ParaView's own
-beyond chance (one-sided Fisher exact test, p below 0.01) or a batch ends so on every try. The counts are printed.
+output of each single file) go through D3 and Redistribute DataSet in the same runs. A run that ParaView ends on a
+signal, or that waits for ever on a file, is counted against the file it ended in and the next run goes on from that
+file; a file that ends 8 runs in a row is measured alone after a pause, up to 8 times more, each run followed by
+ParaView's own pieces of the same data measured in the same way. The pieces fail when one of ours ends all those
+runs while ParaView's own pieces of its data end fewer beyond chance (2 of 8 or fewer; where they end about as many,
+the pair is not compared and the check says so), or when ours end runs more often than ParaView's own beyond chance
+over the whole check (one-sided Fisher exact tests, p below 0.01). Once the check has failed, a file that ends 2 runs
+in a row is a fault of its own, so that many such files end the check in its time. The counts are printed.
 
   check_pieces_mpi.py SINGLE PIECES [SINGLE PIECES ...]
   check_pieces_mpi.py --program WRITE-SAMPLE-PROJECT RESULTVIEWER3D WORKFOLDER
@@ -83,23 +88,33 @@ def same(a, b):
     return a == b
 
 
-# Pairs of files a run of pvbatch measures, and the runs a batch is given. ParaView 5.11's D3 and its Redistribute
-# DataSet now and then end with a segmentation fault in their redistribution or their exchange of ghost cells on
-# data sets in pieces, or wait for ever: a batch that ends so, or takes longer than SECONDS, is measured again (up to
-# RUNS times, then pair by pair). ParaView's own pieces of the same data (D3's output of the single file, written in
-# as many pieces) go through D3 and Redistribute DataSet in the same runs, each after the pair it belongs to: each
-# run names the file it is measuring, so that a run that ends so is counted against the file it ended in. The
-# pieces fail when a batch ends so on every try, or when ours end ParaView's runs more often than its own pieces
-# beyond chance: a one-sided Fisher exact test of the two counts over the whole check, at FISHER_LEVEL.
-BATCH = 4
+# ParaView 5.11's D3 and its Redistribute DataSet now and then end with a segmentation fault (in the Extract Cells
+# with which they split their input between the processes) or wait for ever on data sets in pieces, ParaView's own
+# pieces of the same data alike, the more often the busier the machine; the same file passes when run again. Each run
+# of pvbatch measures a queue of files, names each file before measuring it and writes what it measured after each
+# file, so that a run that ends on a signal, or whose file takes longer than SECONDS, is counted against the file it
+# ended in, keeps the files measured before, and the next run starts at that file (ParaView's own pieces of the same
+# data, D3's output of the single file written in as many pieces, go through D3 and Redistribute DataSet after each
+# pair and are left out once they end a run). A file that ends RUNS runs in a row is measured again after a PAUSE,
+# alone, up to RUNS times, each run followed by ParaView's own pieces of the same data measured in the same way: our
+# pieces that end every one of these runs fail unless ParaView's own pieces ended about as many (ParaView then reads
+# neither here: the pair is not compared, and the check says so). Ours end runs more often than ParaView's own pieces
+# beyond chance by a one-sided Fisher exact test of the two counts at FISHER_LEVEL: there, with RUNS of RUNS against
+# two or fewer of RUNS; and over the whole check, where the pieces fail so too. Once the check has failed, a file
+# that ends two runs in a row is a fault without more runs.
 RUNS = 8
 SECONDS = 120
+PAUSE = 30
 FISHER_LEVEL = 0.01
 PARAVIEW_FAULTS = ("vtkPDistributedDataFilter::", "vtkRedistributeDataSetFilter::")
+# A warning or an error of VTK as its logger prints them on a process's standard error.
+VTK_MESSAGE = re.compile(r"\b(WARN|ERR)\|")
 # Per kind of file (our pieces, ParaView's own pieces, the rest): the times a file of that kind was started and the
 # runs that ended in one (on a signal, or after SECONDS).
 TALLY = {"ours": [0, 0], "own": [0, 0], "single": [0, 0]}
 OWN = {}  # our .pvtu file -> ParaView's own pieces of its single file
+# Our pieces that ParaView ended every run in, as it did its own pieces of the same data: what the check says of them.
+NOT_READ = []
 
 
 def kind_of(APath):
@@ -143,86 +158,145 @@ def write_own_pieces(APairs, ASources, ASharesPoints, AScratch, AFaults):
             OWN[path] = target
 
 
-def run_processes(AArguments):
-    """The processes' exit code and standard error (None, "" when they took longer than SECONDS: then ended)."""
-    with subprocess.Popen(AArguments, env=environment(), stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True,
-                          start_new_session=True) as run:
-        try:
-            _, said = run.communicate(timeout=SECONDS)
-            return run.returncode, said
-        except subprocess.TimeoutExpired:
-            os.killpg(run.pid, signal.SIGKILL)
-            run.communicate()
-            return None, ""
-
-
-def run_measure(APairs, AProcesses, AFaults):
-    """What measure_pieces_mpi.py finds in the files of the pairs on AProcesses processes; None after a fault.
-
-    A batch of several pairs that ParaView ends on a signal every time (its faults come far more often on a busy
-    machine, and each pair of a batch is another chance of one) is measured again pair by pair."""
-    if len(APairs) > 1:
-        crashes = []
-        measured = run_measure_once(APairs, AProcesses, crashes)
-        if measured is not None or not crashes or not all(c.startswith(CRASHED % AProcesses) for c in crashes):
-            AFaults.extend(crashes)
-            return measured
-        result = {}
-        for pair in APairs:
-            measured = run_measure_once([pair], AProcesses, AFaults)
-            if measured is None:
-                return None
-            result.update(measured)
-        return result
-    return run_measure_once(APairs, AProcesses, AFaults)
-
-
-CRASHED = "pvbatch under mpiexec -n %d ended on a signal"
-
-
-def run_measure_once(APairs, AProcesses, AFaults):
-    """run_measure over one batch, measured again (up to RUNS times) when ParaView ends in its own fault."""
-    with tempfile.TemporaryDirectory() as scratch:
-        listing = os.path.join(scratch, "files.json")
-        measured = os.path.join(scratch, "measured.json")
-        progress = os.path.join(scratch, "progress.txt")
-        # Each pair, then ParaView's own pieces of its data (D3 and Redistribute DataSet alone).
-        entries = []
-        for pair in APairs:
-            entries.extend({"path": f, "full": True} for f in pair)
-            if pair[0] in OWN:
-                entries.append({"path": OWN[pair[0]], "full": False})
-        for _ in range(RUNS):
-            json.dump(entries, open(listing, "w"))
-            open(progress, "w").close()
-            code, said = run_processes(["mpiexec", "-n", str(AProcesses), "pvbatch",
-                                        os.path.join(HERE, "measure_pieces_mpi.py"), listing, measured, progress])
-            # A run that ends on a signal (mpiexec gives 128 and more, as 139 for a segmentation fault) or takes too
-            # long is counted against the file it ended in; a fault of our files repeats every time.
-            crashed = code is not None and (code >= 128 or code < 0)
-            started = open(progress).read().split("\n")[:-1]
-            for path in started:
-                TALLY[kind_of(path)][0] += 1
-            if started and (crashed or code is None):
-                TALLY[kind_of(started[-1])][1] += 1
-                # ParaView's own pieces that ended a run are left out of the batch's later runs.
-                if kind_of(started[-1]) == "own":
-                    entries = [entry for entry in entries if entry["path"] != started[-1]]
-            if code == 0 or (code is not None and not crashed and not any(f in said for f in PARAVIEW_FAULTS)):
+def run_processes(AArguments, AProgress=None):
+    """The processes' exit code and standard error. The code is None when they took longer than SECONDS (with
+    AProgress: for one file, since the file last named in AProgress): they are then ended."""
+    with tempfile.TemporaryFile("w+") as said, \
+            subprocess.Popen(AArguments, env=environment(), stdout=subprocess.DEVNULL, stderr=said, text=True,
+                             start_new_session=True) as run:
+        code, since, size = None, time.monotonic(), -1
+        while time.monotonic() - since <= SECONDS:
+            try:
+                code = run.wait(timeout=1)
                 break
-            # A moment for what kept the machine busy to pass.
-            time.sleep(2)
-        if code is None:
-            AFaults.append("pvbatch under mpiexec -n %d took longer than %d s, %d times" % (AProcesses, SECONDS, RUNS))
-            return None
-        if code != 0:
-            what = (CRASHED % AProcesses + " (%d), %d times" % (code, RUNS)) if crashed else \
-                "pvbatch under mpiexec -n %d failed (%d)" % (AProcesses, code)
-            AFaults.append("%s on %s:\n%s" % (what, [os.path.basename(pair[0]) for pair in APairs], said[-4000:]))
-            return None
-        if said.strip():
-            AFaults.append("the %d processes said:\n%s" % (AProcesses, said.strip()[-4000:]))
-        result = json.load(open(measured))
+            except subprocess.TimeoutExpired:
+                pass
+            if AProgress and os.path.getsize(AProgress) != size:
+                since, size = time.monotonic(), os.path.getsize(AProgress)
+        else:
+            os.killpg(run.pid, signal.SIGKILL)
+            run.wait()
+        said.seek(0)
+        return code, said.read()
+
+
+def run_once(AEntries, AProcesses, AResult, AScratch):
+    """One run of measure_pieces_mpi.py over AEntries on AProcesses processes; the files it measured go to AResult.
+    Gives its exit code (None after SECONDS), whether ParaView ended it (on a signal, after SECONDS, or failing in
+    its own faults), the files it started (the last one is the one an ended run ended in) and its standard error."""
+    listing, measured, progress = (os.path.join(AScratch, name) for name in ("files.json", "measured.json",
+                                                                             "progress.txt"))
+    json.dump(AEntries, open(listing, "w"))
+    open(progress, "w").close()
+    if os.path.exists(measured):
+        os.remove(measured)
+    code, said = run_processes(["mpiexec", "-n", str(AProcesses), "pvbatch",
+                                os.path.join(HERE, "measure_pieces_mpi.py"), listing, measured, progress], progress)
+    started = open(progress).read().split("\n")[:-1]
+    if os.path.exists(measured):
+        AResult.update(json.load(open(measured)))
+    # mpiexec gives 128 and more for a process that ended on a signal, as 139 for a segmentation fault.
+    ended = code is None or code >= 128 or code < 0 or (code != 0 and any(f in said for f in PARAVIEW_FAULTS))
+    for path in started:
+        TALLY[kind_of(path)][0] += 1
+    if ended and started:
+        TALLY[kind_of(started[-1])][1] += 1
+    return code, ended, started, said
+
+
+def check_said(ACode, AEnded, ASaid, AProcesses, AFaults):
+    """Anything on the processes' standard error is a fault; of a run that ParaView ended, VTK's warnings and errors
+    other than those of the filters that end so (the rest is its report of the signal)."""
+    if ACode == 0 and ASaid.strip():
+        AFaults.append("the %d processes said:\n%s" % (AProcesses, ASaid.strip()[-4000:]))
+    elif AEnded:
+        said = [line for line in ASaid.split("\n")
+                if VTK_MESSAGE.search(line) and not any(f in line for f in PARAVIEW_FAULTS)]
+        if said:
+            AFaults.append("the %d processes said:\n%s" % (AProcesses, "\n".join(said)[-4000:]))
+
+
+def ended_how(ACode, AProcesses):
+    return "took longer than %d s" % SECONDS if ACode is None else \
+        "pvbatch under mpiexec -n %d ended (%d)" % (AProcesses, ACode)
+
+
+def measure_alone(APath, AProcesses, AResult, AFaults, AScratch):
+    """APath, which ParaView ended RUNS runs in a row in, measured alone after a PAUSE up to RUNS times, each run
+    followed by ParaView's own pieces of the same data measured in the same way. False when every run ended: a
+    fault, unless ParaView's own pieces ended about as many (no fewer beyond chance, by the Fisher test)."""
+    time.sleep(PAUSE)
+    own = OWN.get(APath) if kind_of(APath) == "ours" else None
+    runs, own_runs, own_ended = 0, 0, 0
+    for _ in range(RUNS):
+        code, ended, _, said = run_once([{"path": APath, "full": True}], AProcesses, AResult, AScratch)
+        check_said(code, ended, said, AProcesses, AFaults)
+        if APath in AResult:
+            return True
+        runs += 1
+        if not ended:
+            AFaults.append("pvbatch under mpiexec -n %d failed (%d) on %s:\n%s" %
+                           (AProcesses, code, os.path.basename(APath), said[-4000:]))
+            return False
+        if own:
+            own_runs += 1
+            own_ended += 1 if run_once([{"path": own, "full": True}], AProcesses, {}, AScratch)[1] else 0
+        time.sleep(2)
+    what = "%s on %d processes: ParaView ended %d runs in a row and then %d of %d" % (
+        os.path.basename(APath), AProcesses, RUNS, runs, runs)
+    if own and fisher_greater(runs, runs, own_ended, own_runs) >= FISHER_LEVEL:
+        NOT_READ.append("%s, its own pieces of the same data %d of %d: not compared" % (what, own_ended, own_runs))
+    else:
+        AFaults.append("%s (%s)%s:\n%s" % (what, ended_how(code, AProcesses),
+                                          ", its own pieces of the same data only %d of %d" % (own_ended, own_runs)
+                                          if own else "", said[-4000:]))
+    return False
+
+
+def measure_files(AEntries, AProcesses, AFaults):
+    """What measure_pieces_mpi.py finds in the files of AEntries on AProcesses processes, by path, over as many
+    runs as ParaView's own faults take; a file that cannot be measured is missing."""
+    result = {}
+    queue = list(AEntries)
+    ended_runs = {}  # the runs in a row each file ended; "" before any file
+    with tempfile.TemporaryDirectory() as scratch:
+        while queue:
+            code, ended, started, said = run_once(queue, AProcesses, result, scratch)
+            check_said(code, ended, said, AProcesses, AFaults)
+            queue = [entry for entry in queue if entry["path"] not in result]
+            if not queue:
+                break
+            if not ended:
+                AFaults.append("pvbatch under mpiexec -n %d %s on %s:\n%s" %
+                               (AProcesses, "failed (%d)" % code if code else "left files out",
+                                os.path.basename(queue[0]["path"]), said[-4000:]))
+                break
+            if started and started[-1] != queue[0]["path"]:
+                # Ended after the last file it started was measured: the next run goes on.
+                ended_runs.pop("", None)
+                continue
+            last = started[-1] if started else ""
+            if last and kind_of(last) == "own":
+                queue.pop(0)
+                continue
+            if started:
+                ended_runs.pop("", None)
+            ended_runs[last] = ended_runs.get(last, 0) + 1
+            # Once the check has failed, two runs: so that many files ParaView cannot read end it in its time.
+            runs = RUNS if not AFaults else 2
+            if ended_runs[last] < runs:
+                # A moment for what kept the machine busy to pass.
+                time.sleep(2)
+            elif not last:
+                AFaults.append("%s before it measured a file, %d times:\n%s" %
+                               (ended_how(code, AProcesses), runs, said[-4000:]))
+                break
+            elif runs < RUNS:
+                AFaults.append("%s on %d processes: ParaView ended %d runs in a row (%s):\n%s" %
+                               (os.path.basename(last), AProcesses, runs, ended_how(code, AProcesses), said[-4000:]))
+                queue.pop(0)
+            elif not measure_alone(last, AProcesses, result, AFaults, scratch):
+                queue.pop(0)
     for path, measured_file in result.items():
         if kind_of(path) != "own" and measured_file["messages"].strip():
             AFaults.append("VTK said on %d processes of %s:\n%s" % (AProcesses, os.path.basename(path),
@@ -274,17 +348,20 @@ def main():
     scratch = tempfile.mkdtemp()
     write_own_pieces(files, sources, shares_points, scratch, faults)
     for processes in PROCESSES:
-        result = {}
         # Pieces are for as many processes as pieces (or more): one process that reads several pieces holds the
         # cells of their ghost layers twice.
         measured_here = [(path, counterpart) for path, counterpart in files if sources[path] <= processes]
-        for batch in range(0, len(measured_here), BATCH):
-            measured = run_measure(measured_here[batch:batch + BATCH], processes, faults)
-            if measured is None:
-                result = {}
-                break
-            result.update(measured)
-        for path, counterpart in measured_here if result else []:
+        # Each pair, then ParaView's own pieces of its data (D3 and Redistribute DataSet alone).
+        entries = []
+        for pair in measured_here:
+            entries.extend({"path": f, "full": True} for f in pair)
+            if pair[0] in OWN:
+                entries.append({"path": OWN[pair[0]], "full": False})
+        result = measure_files(entries, processes, faults)
+        for path, counterpart in measured_here:
+            # A file not measured is a fault already, or ParaView's own pieces of its data were not read either.
+            if path not in result or counterpart not in result:
+                continue
             split, whole = result[path], result[counterpart]
             name = "%s on %d processes" % (os.path.relpath(path, os.path.dirname(os.path.dirname(path))), processes)
             for key in ("points", "cells", "triangles", "slice_cells", "integrals", "probe", "d3", "redistribute",
@@ -321,6 +398,8 @@ def main():
     counts = "our pieces ended %d of %d runs, ParaView's own %d of %d, the single files and one-piece files %d of %d" % (
         TALLY["ours"][1], TALLY["ours"][0], TALLY["own"][1], TALLY["own"][0], TALLY["single"][1], TALLY["single"][0])
     print(counts)
+    for line in NOT_READ:
+        print(line)
     p = fisher_greater(TALLY["ours"][1], TALLY["ours"][0], TALLY["own"][1], TALLY["own"][0])
     if TALLY["ours"][1] and p < FISHER_LEVEL:
         faults.append("our pieces end ParaView's runs more often than its own (%s; one-sided Fisher exact p = %.2g)"
@@ -328,8 +407,10 @@ def main():
     if faults:
         sys.stderr.write("\n".join(faults) + "\n")
         sys.exit(1)
-    print("%d partitioned files read by %s processes like their single files" %
-          (len(files), " and ".join(str(p) for p in PROCESSES)))
+    print("%d partitioned files read by %s processes like their single files%s" %
+          (len(files), " and ".join(str(p) for p in PROCESSES),
+           " (%d not compared: ParaView read its own pieces of the same data no better)" % len(NOT_READ)
+           if NOT_READ else ""))
 
 
 if __name__ == "__main__":

@@ -5,7 +5,8 @@ middle, its integrals (size and each point array's integral) and the point array
 the processes that own cells, the cells the Information panel counts (ghost cells too), what VTK said meanwhile, and what D3 and Redistribute DataSet (the
 triangles of their surfaces and their integrals) and a Clip through the middle (its cells, the triangles of its
 surface and its integrals) make of it. An entry of LIST may be {"path": FILE, "full": false}: that file is measured only where ParaView ends on its own
-faults (D3 and Redistribute DataSet). With a third argument PROGRESS each file's name is written to that file
+faults (D3 and Redistribute DataSet). OUT is written anew after each file, so that it holds the files measured
+before a run that ParaView ends on a signal. With a third argument PROGRESS each file's name is written to that file
 before it is measured. The script runs on the first process; the pipeline on all of them."""
 import json
 import os
@@ -181,5 +182,7 @@ for entry in files:
     forget_pipeline()
     # What VTK said while the file was measured.
     out[path]["messages"] = MESSAGES.GetOutput()[said:]
-with open(sys.argv[2], "w") as f:
-    json.dump(out, f)
+    # OUT holds every file measured so far, replaced whole, so that a run that ParaView ends later keeps them.
+    with open(sys.argv[2] + ".part", "w") as f:
+        json.dump(out, f)
+    os.replace(sys.argv[2] + ".part", sys.argv[2])
