@@ -6,10 +6,10 @@
 // answers the NaN default; without it, it raises (EDataProviderResultNotAvailable
 // or the error of the provider that failed, with the composed message).
 //
-// Besides: with the project-database route on when it was made, every contour
-// type counts as present, except while a legacy provider of this thread is
-// being asked (the legacy buffers then say what the step has); and a missing
-// material of a structure is reported as a data-provider error.
+// Besides: a contour type counts as present as the step's loader marks it on
+// either route (the step files' blocks, or the variables the database
+// stores); and a missing material of a structure is reported as a
+// data-provider error.
 #pragma once
 
 #include "model/datamodel/ResultData.h"
