@@ -149,14 +149,6 @@ void TProviderResultData::SetStructureRootDataProvider(TRootDataProvider* ARoot)
   prd::StructureRoot.store(ARoot, std::memory_order_release);
 }
 
-bool TProviderResultData::IsContourTypePresent(TContourType AContourType) const {
-  // On either route the step's loader marks what the step does not hold: the
-  // step files' loader where their blocks are missing, the database's where
-  // the database stores none of the variables (a column of values never
-  // stored is none to show).
-  return TResultData::IsContourTypePresent(AContourType);
-}
-
 double TProviderResultData::GetMaterialLSpacing(TStructure* AStructure) {
   if (!AStructure || !MaterialLSpacingOf(*this, *AStructure)) throw EDataProviderMaterialMissing();
   return TResultData::GetMaterialLSpacing(AStructure);

@@ -6,9 +6,9 @@
 // answers the NaN default; without it, it raises (EDataProviderResultNotAvailable
 // or the error of the provider that failed, with the composed message).
 //
-// Besides: a contour type counts as present as the step's loader marks it on
-// either route (the step files' blocks, or the variables the database
-// stores); and a missing material of a structure is reported as a
+// Besides: which contour types the step holds is the base's (the step's
+// loader marks them on either route: the step files' blocks, or the variables
+// the database stores); a missing material of a structure is reported as a
 // data-provider error.
 #pragma once
 
@@ -23,7 +23,6 @@ class TProviderResultData : public TResultData {
 public:
   using TResultData::TResultData;
 
-  bool IsContourTypePresent(TContourType AContourType) const override;
   // EDataProviderMaterialMissing when the structure's material is not in the list.
   double GetMaterialLSpacing(TStructure* AStructure) override;
 
