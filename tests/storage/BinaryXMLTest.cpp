@@ -3,7 +3,6 @@
 // the storage class (lazy, read-only trees, version gating, conversions).
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -360,14 +359,15 @@ TEST_F(BinaryXMLTest, NamesOverlappingInTheNamesSectionAreRefusedAsDamageInVersi
 TEST_F(BinaryXMLTest, NamesOverlappingInTheNamesSectionAreRefusedAsDamage) {
   ExpectOverlappingNamesRefused<std::int32_t>(*this, FFolder);
   // However many records point into Names, what their names read stays within the section: reading every child's
-  // name costs time in proportion to the file.
-  const double ratio = test::MeasuredGrowthRatio(1024, [&](std::size_t n) {
+  // name reads bytes of names in proportion to the file (counted at n and 8n; read as written, each child's name
+  // reaching to the end of the section, n times n).
+  const auto bytesRead = [&](std::size_t n) -> std::uint64_t {
     auto root = LoadBytes(OverlappingNamesFile<std::int32_t>(n));
-    const double start = test::ThreadSeconds();
+    const std::uint64_t before = NameBytesRead();
     for (int i = 0; i < root->GetChildCount(); ++i) (void)RaisedMessage([&] { root->GetChildByIndex(i)->GetName(); });
-    return test::ThreadSeconds() - start;
-  });
-  EXPECT_LT(ratio, test::kLinearGrowthBound);
+    return NameBytesRead() - before;
+  };
+  EXPECT_LT(test::CountedGrowthRatio(1024, bytesRead), test::kLinearCountBound);
 }
 
 // A root with AChildren children whose values all point at the start of one value section holding one long text:
