@@ -2,8 +2,9 @@
 // draw them: enhanced or Windows metafile bytes read into a drawing and made into
 // the picture of an image whose size the first byte chooses. Whatever the
 // shapes, the picture's work stays within what it is given, no line or polygon
-// keeps more than kMaxPointsDrawn points, every point drawn is a pixel near the
-// image, and making it costs time in proportion to the bytes.
+// keeps more than kMaxPointsDrawn points, no pen is drawn wider than what covers
+// the image, every point drawn is a pixel near the image, and making it costs
+// time in proportion to the bytes.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -23,7 +24,9 @@ QVX_FUZZ_TARGET(MetafilePicture, AData, ASize) {
     const TMetafilePicture picture = PlanMetafilePicture(drawing, size.Width, size.Height);
     if (picture.Work > picture.WorkGiven || picture.Shapes.size() > drawing.Shapes.size()) __builtin_trap();
     for (const TPictureShape& shape : picture.Shapes) {
-      if (shape.Points.size() > kMaxPointsDrawn || !(shape.PenWidth >= 1)) __builtin_trap();
+      if (shape.Points.size() > kMaxPointsDrawn || !(shape.PenWidth >= 1) ||
+          shape.PenWidth > 2.0 * (size.Width + size.Height))
+        __builtin_trap();
       for (const TPicturePoint& point : shape.Points)
         if (!std::isfinite(point.X) || !std::isfinite(point.Y) || std::fabs(point.X) > 4 * size.Width + 8 ||
             std::fabs(point.Y) > 4 * size.Height + 8)

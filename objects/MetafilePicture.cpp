@@ -2,14 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace qvx {
 
 namespace metafile_picture {
 
 constexpr double kMargin = 4;
-// A covered pixel costs an eighth of a point on a row.
-constexpr double kAreaWeight = 0.125;
 
 // The points of a line or polygon in image pixels: a point in the pixel of the point before is left out, and of a
 // shape that still has more than kMaxPointsDrawn, points are taken at even steps (with its last).
@@ -97,17 +96,21 @@ double MetafileShapeWork(const std::vector<TPicturePoint>& APoints, double APenW
     top = std::min(top, point.Y);
     bottom = std::max(bottom, point.Y);
   }
-  // The pixels the shape and its pen may touch inside the image.
+  // The pixels the shape and its pen may touch inside the image: a wide pen's square cap reaches half its width
+  // beyond the line's end and to either side, as far as its corner on a slanted line.
   const double half = APenWidth / 2;
-  const double width = std::clamp(right + half, 0.0, double(AWidth)) - std::clamp(left - half, 0.0, double(AWidth));
-  const double rows = std::clamp(bottom + half, 0.0, double(AHeight)) - std::clamp(top - half, 0.0, double(AHeight));
+  const double reach = APenWidth > 1 ? half * std::numbers::sqrt2 : half;
+  const double width = std::clamp(right + reach, 0.0, double(AWidth)) - std::clamp(left - reach, 0.0, double(AWidth));
+  const double rows = std::clamp(bottom + reach, 0.0, double(AHeight)) - std::clamp(top - reach, 0.0, double(AHeight));
   if (width <= 0 || rows <= 0) return points;
   const double area = width * std::max(rows, 1.0);
   const TRowCrossings crossings{AHeight, std::max(width, 1.0)};
   // A pen at most a pixel wide is drawn pixel by pixel along each segment. A wider one the painter strokes by filling
-  // its outline, both sides of each segment and a join of the pen's width at each point between, row by row as it
-  // fills a polygon; the pixels the outline covers are filled once, at most those of its bounds. (Counting a stroke as
-  // no more than the pixels of its bounds let a self-crossing line of a wide pen cost seconds.)
+  // its outline row by row as it fills a polygon: both sides of each segment, a square cap at either end (half the
+  // pen's width long, the pen's width across) and a bevel at each point between (at most an eighth of the pen's width
+  // squared); the pixels they cover are filled once, at most those of its bounds. (Counting a stroke as no more than
+  // the pixels of its bounds let a self-crossing line of a wide pen cost seconds; counting it without its caps let
+  // 4,096 lines one unit long with a pen 1,000 wide, each a square of the pen's width, take 6 s.)
   double stroke = 0;
   if (APenWidth > 0) {
     double along = 0, covered = 0;
@@ -121,11 +124,12 @@ double MetafileShapeWork(const std::vector<TPicturePoint>& APoints, double APenW
       along += length + 1;
       covered += length * APenWidth;
     }
-    stroke = APenWidth <= 1 ? kAreaWeight * along
-                            : crossings.Work(APoints, false, half) +
-                                  kAreaWeight * std::min(area, std::max(covered, points * APenWidth));
+    const double square = APenWidth * APenWidth;
+    covered += square + std::max(points - 2, 0.0) * square / 8;
+    stroke = APenWidth <= 1 ? kCoveredPixelWork * along
+                            : crossings.Work(APoints, false, reach) + kCoveredPixelWork * std::min(area, covered);
   }
-  const double fill = AFilled ? crossings.Work(APoints, true, 0) + kAreaWeight * area : 0.0;
+  const double fill = AFilled ? crossings.Work(APoints, true, 0) + kCoveredPixelWork * area : 0.0;
   return points + fill + stroke;
 }
 
@@ -150,6 +154,13 @@ TMetafilePicture PlanMetafilePicture(const TMetafileDrawing& ADrawing, int AWidt
   const double x = kMargin + (AWidth - 2 * kMargin - width * scale) / 2 - left * scale;
   const double y = kMargin + (AHeight - 2 * kMargin - height * scale) / 2 - top * scale;
   picture.WorkGiven = kPictureWorkPerPixel * AWidth * AHeight;
+  // Every point drawn lies in the image, so a pen whose half width is the image's width and height together covers
+  // the whole image with its caps and the sides of its segments, as any wider pen does (only the bevel of a sharp
+  // turn reaches less far): it is drawn that wide. The painter walks every row of an outline, those beyond the image
+  // too (a short slanted line of a pen 31,000 pixels wide took 10 ms in a chart's preview, one of 4,000 pixels
+  // 1.5 ms), and draws nothing of an outline some 30,000 pixels beyond the image (a pen 44,000 pixels wide left the
+  // preview white).
+  const double maxPen = 2.0 * (AWidth + AHeight);
   for (const TMetafileShape& shape : ADrawing.Shapes) {
     const bool corners =
         shape.Kind == TMetafileShape::TKind::mskRectangle || shape.Kind == TMetafileShape::TKind::mskEllipse;
@@ -160,7 +171,7 @@ TMetafilePicture PlanMetafilePicture(const TMetafileDrawing& ADrawing, int AWidt
       for (const TMetafilePoint& point : shape.Points)
         drawn.Points.push_back({point.X * scale + x, point.Y * scale + y});
     else drawn.Points = DrawnPoints(shape.Points, scale, x, y);
-    drawn.PenWidth = std::max(1.0, shape.PenWidth * scale);
+    drawn.PenWidth = std::clamp(shape.PenWidth * scale, 1.0, maxPen);
     const bool filled = shape.BrushVisible && shape.Kind != TMetafileShape::TKind::mskPolyline;
     const double work =
         MetafileShapeWork(drawn.Points, shape.PenVisible ? drawn.PenWidth : 0.0, filled, AWidth, AHeight);

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "runtime/NameIndex.h"
 #include "runtime/Format.h"
 #include "runtime/TryFinally.h"
 #include "objects/QvxIntrinsicPropertyDeclarations.h"
@@ -331,7 +332,8 @@ void TQvxIntrinsicProperty::_Destroy() {
 // threads at once (the list itself is not changed meanwhile): the index is
 // built under a lock shared by a few lists.
 struct TQvxIntrinsicPropertyList::TNameIndex {
-  std::unordered_map<std::string, int> Positions;
+  // The names hashed and compared count in NameBytesRead.
+  std::unordered_map<std::string, int, TCountedExactHash, TCountedExactEqual> Positions;
   int Indexed = 0;
   bool Stale = false;
 };
@@ -393,7 +395,9 @@ int TQvxIntrinsicPropertyList::findByCleanName(const std::string& AClean) const 
     // Compared in place: a property's clean name lives in its declaration, and a
     // copy per property would make every lookup allocate once per property.
     for (int i = 0; i < Count(); ++i)
-      if (const TQvxIntrinsicProperty* property = Items(i); property && CleanNameOf(*property) == AClean) return i;
+      if (const TQvxIntrinsicProperty* property = Items(i);
+          property && TCountedExactEqual()(CleanNameOf(*property), AClean))
+        return i;
     return -1;
   }
   std::lock_guard guard(IndexLock(this));
@@ -411,7 +415,7 @@ int TQvxIntrinsicPropertyList::findByCleanName(const std::string& AClean) const 
     const auto it = names.Positions.find(AClean);
     if (it == names.Positions.end()) return -1;
     const TQvxIntrinsicProperty* property = it->second < Count() ? Items(it->second) : nullptr;
-    if (property && CleanNameOf(*property) == AClean) return it->second;
+    if (property && TCountedExactEqual()(CleanNameOf(*property), AClean)) return it->second;
     // A position the list moved behind the index's back: built again once.
     names.Stale = true;
   }

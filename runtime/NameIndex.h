@@ -124,15 +124,18 @@ inline std::uint64_t& NameBytesRead() noexcept {
   return bytes;
 }
 
-namespace name_index_detail {
-// CaseInsensitiveHash and CaseInsensitiveEqual, counting the bytes they read.
-struct TCountedHash {
+// Hashes and equalities of names for the indexes and the containers of names that count what they read in
+// NameBytesRead: without regard to ASCII case (CaseInsensitiveHash, CaseInsensitiveEqual) or byte for byte
+// (KeyedHash and ==).
+struct TCountedCaseInsensitiveHash {
+  using is_transparent = void;
   std::size_t operator()(std::string_view AText) const noexcept {
     NameBytesRead() += AText.size();
     return CaseInsensitiveHash()(AText);
   }
 };
-struct TCountedEqual {
+struct TCountedCaseInsensitiveEqual {
+  using is_transparent = void;
   bool operator()(std::string_view A, std::string_view B) const noexcept {
     if (A.size() != B.size()) return false;
     if (A.data() == B.data()) return true;  // one kept text, not read again
@@ -140,7 +143,22 @@ struct TCountedEqual {
     return SameTextAscii(A, B);
   }
 };
-}  // namespace name_index_detail
+struct TCountedExactHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view AText) const noexcept {
+    NameBytesRead() += AText.size();
+    return KeyedHash()(AText);
+  }
+};
+struct TCountedExactEqual {
+  using is_transparent = void;
+  bool operator()(std::string_view A, std::string_view B) const noexcept {
+    if (A.size() != B.size()) return false;
+    if (A.data() == B.data()) return true;
+    NameBytesRead() += A.size();
+    return A == B;
+  }
+};
 
 // The name of an item as a sequence may hand it to TNameIndex: its text and the
 // text's CaseInsensitiveHash, for a sequence whose items share names by one kept
@@ -166,7 +184,7 @@ public:
   std::size_t Find(std::string_view AName, std::size_t ACount, NameAt&& ANameAt) const {
     if (ACount <= kLinearLimit) {
       for (std::size_t i = 0; i < ACount; ++i)
-        if (name_index_detail::TCountedEqual()(textOf(ANameAt(i)), AName)) return i;
+        if (TCountedCaseInsensitiveEqual()(textOf(ANameAt(i)), AName)) return i;
       return npos;
     }
     Prepare(ACount, ANameAt);
@@ -195,7 +213,7 @@ private:
     FIndexed = 0;
   }
 
-  mutable TPositionTable<name_index_detail::TCountedHash, name_index_detail::TCountedEqual> FPositions;
+  mutable TPositionTable<TCountedCaseInsensitiveHash, TCountedCaseInsensitiveEqual> FPositions;
   mutable std::size_t FIndexed = 0;
 };
 

@@ -64,6 +64,7 @@ void ReplaceAll(std::string& AText, const std::string& AWhat, const std::string&
     from = at + AWhat.size();
   }
   result.append(AText, from, std::string::npos);
+  TQvxAppServer::RedactedBytesWritten() += result.size();
   AText = std::move(result);
 }
 
@@ -499,6 +500,11 @@ std::string TQvxAppServer::GetLastBugReport(bool AClear) {
 void TQvxAppServer::StoreLastBugReport(const std::string& AText) {
   std::lock_guard guard(BugReportLock());
   BugReportText() = AText;
+}
+
+std::uint64_t& TQvxAppServer::RedactedBytesWritten() noexcept {
+  thread_local std::uint64_t bytes = 0;
+  return bytes;
 }
 
 std::string TQvxAppServer::Redacted(std::string AText) const {

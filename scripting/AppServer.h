@@ -183,6 +183,8 @@ public:
 
   // Texts with the current and the default password replaced by "REDACTED".
   std::string Redacted(std::string AText) const;
+  // The bytes the redactions of this thread have written so far: what a test of their cost counts.
+  static std::uint64_t& RedactedBytesWritten() noexcept;
 
 private:
   class TListener;

@@ -109,8 +109,9 @@ public:
 
 private:
   std::vector<std::unique_ptr<THPReadError>> FErrors;
-  // The entries by severity and text (the severity's ordinal, then the text).
-  std::unordered_map<std::string, THPReadError*> FByText;
+  // The entries by severity and text (the severity's ordinal, then the text); the texts hashed and compared count
+  // in NameBytesRead.
+  std::unordered_map<std::string, THPReadError*, TCountedExactHash, TCountedExactEqual> FByText;
 };
 
 // --- Persisters ----------------------------------------------------------------

@@ -144,6 +144,9 @@ public:
   virtual int GetNamedValueCount() = 0;
   // Normalised name of the named value at AIndex.
   virtual std::string GetNamedValueName(int AIndex) = 0;
+  // A number that named values of one tree share only when they share one kept name (as SharedNameKey for nodes),
+  // or -1 where each keeps a name of its own.
+  virtual std::int64_t SharedNamedValueNameKey(int AIndex) { return -1; }
   // The value, or ADefault when it is missing or empty.
   virtual std::string GetNamedValue(const std::string& AName, const std::string& ADefault = std::string()) = 0;
   // Raises EEmptyName when the normalised name is empty.

@@ -258,6 +258,10 @@ public:
     return FStorageData->CachedNameCaseInsensitive(ReadNamedValueRecord(AStorage, ANr).NamePos);
   }
 
+  std::int64_t NamedValueNamePosition(THSQvxBinaryXML& AStorage, int ANr) override {
+    return ReadNamedValueRecord(AStorage, ANr).NamePos;
+  }
+
   std::string DoGetNamedValue(THSQvxBinaryXML& AStorage, const std::string& AName) override {
     const int index = findNamedValue(AStorage, THierarchicStorage::NormalizedNamedValueName(AName));
     if (index < 0) return std::string();
@@ -918,6 +922,10 @@ std::string THSQvxBinaryXML::GetNameStart(std::size_t ACount) {
 
 std::int64_t THSQvxBinaryXML::SharedNameKey() {
   return read([&] { return FStrategy->NamePosition(*this); });
+}
+
+std::int64_t THSQvxBinaryXML::SharedNamedValueNameKey(int AIndex) {
+  return read([&] { return FStrategy->NamedValueNamePosition(*this, AIndex); });
 }
 
 THierarchicStorage* THSQvxBinaryXML::GetChildByName(std::string_view AName) {

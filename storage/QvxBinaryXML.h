@@ -50,6 +50,8 @@ public:
   virtual bool HasName(THSQvxBinaryXML& AStorage, std::string_view AName);
   // Where the node's name is kept in the tree's names (nodes of one position share one name), or -1: not known.
   virtual std::int64_t NamePosition(THSQvxBinaryXML&) { return -1; }
+  // Where the name of the node's named value ANr is kept in the tree's names, or -1: not known.
+  virtual std::int64_t NamedValueNamePosition(THSQvxBinaryXML&, int) { return -1; }
   // The length of GetName and its first ACount characters.
   virtual std::size_t GetNameLength(THSQvxBinaryXML& AStorage) { return GetName(AStorage).size(); }
   virtual std::string GetNameStart(THSQvxBinaryXML& AStorage, std::size_t ACount) {
@@ -147,6 +149,8 @@ public:
   std::string GetNameStart(std::size_t ACount) override;
   // Where the name is kept in the tree's names: children of one position share one name.
   std::int64_t SharedNameKey() override;
+  // Where the named value's name is kept in the tree's names, likewise.
+  std::int64_t SharedNamedValueNameKey(int AIndex) override;
   // Children that share a name by its position are compared with AName once, not once each.
   THierarchicStorage* GetChildByName(std::string_view AName) override;
   // Refused: "This storage type does not support SetName functionality, ...".

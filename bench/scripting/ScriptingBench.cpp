@@ -7,12 +7,19 @@
 //   BM_FindObjectByGuid/100000 one iteration finds one of that many registered
 //                              objects by the text of its GUID, as the query
 //                              handlers do.
+//   BM_DefaultReplyRedaction/N one iteration answers a request for no handler
+//                              whose path names the default password in each
+//                              of its N segments: the default reply, the
+//                              password taken out wherever it stands.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "project/QASContentData.h"
+#include "bench/support/BenchSizes.h"
+#include "scripting/AppServer.h"
 #include "scripting/AppServerInterface.h"
 #include "scripting/ScriptingInit.h"
 #include "scripting/ServerEncryption.h"
@@ -89,5 +96,22 @@ void BM_FindObjectByGuid(benchmark::State& state) {
   objects.clear();
 }
 BENCHMARK(BM_FindObjectByGuid)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+void BM_DefaultReplyRedaction(benchmark::State& state) {
+  EnsureUnits();
+  TQvxAppServer server{"ResultViewer3D", "bench", 10000, "secret"};
+  server.SetPassword("");
+  TServerRequest request;
+  request.Method = "GET";
+  request.Path = "/nosuch";
+  for (std::int64_t i = 0; i < state.range(0); ++i) request.Path += "/secret";
+  for (auto _ : state) benchmark::DoNotOptimize(server.Serve(request).Body.size());
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(request.Path.size()));
+}
+// Goal of BM_DefaultReplyRedaction: no goal (its time in proportion to the path: at 32,000 segments about 8 times
+// that at 4,000).
+BENCHMARK(BM_DefaultReplyRedaction)
+    ->Unit(benchmark::kMillisecond)
+    ->ArgsProduct({bench::SizeArgs({4000}, {4000, 32000})});
 
 }  // namespace qvx::scripting_bench

@@ -1,6 +1,8 @@
 // The news texts' decoding and the link service's client without a network.
 #include <benchmark/benchmark.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -92,6 +94,31 @@ void BM_LoadNewsFeeds(benchmark::State& AState) {
   AState.SetItemsProcessed(AState.iterations() * 3 * count);
 }
 BENCHMARK(BM_LoadNewsFeeds)->Arg(bench::SmokeOr(20, 200))->Unit(benchmark::kMillisecond);
+
+// One feed of N items and a file of read ids marking every other one, loaded from files.
+void BM_LoadLongNewsFeed(benchmark::State& AState) {
+  const auto count = static_cast<std::size_t>(AState.range(0));
+  test::ScopedNewsFolder folder;
+  TQueltoNews news("3D");
+  std::vector<test::RssItem> items;
+  std::string read = "<OldNews><News><ShownNews>";
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::string id = "id-" + std::to_string(i);
+    items.push_back({"Item", "https://community.test/b/news/" + id + "/", id, "Mon, 04 Mar 2024 10:00:00 +0000", "d"});
+    if (i % 2 == 0) read += "<ID>ID-" + std::to_string(i) + "</ID>";
+  }
+  read += "</ShownNews></News></OldNews>";
+  std::ofstream(news.GetXmlFileName(rftCorvaneNews)) << test::RssFeed(items);
+  std::ofstream(news.GetReadNewsFileName()) << read;
+  for (auto _ : AState) {
+    news.Clear();
+    news.LoadNewsData();
+    benchmark::DoNotOptimize(news.GetReadNewsCount());
+  }
+  AState.SetItemsProcessed(AState.iterations() * static_cast<std::int64_t>(count));
+}
+// Goal of BM_LoadLongNewsFeed: no goal (its time in proportion to the items: at 32,768 about 8 times that at 4,096).
+BENCHMARK(BM_LoadLongNewsFeed)->Unit(benchmark::kMillisecond)->ArgsProduct({bench::SizeArgs({512}, {4096, 32768})});
 
 }  // namespace shell_network_bench
 }  // namespace qvx

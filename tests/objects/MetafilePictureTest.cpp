@@ -10,43 +10,17 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "tests/support/HeavyMetafileDrawings.h"
+
 namespace qvx {
 namespace metafile_picture_test {
 
-// AN star polygons of APoints points, each crossing itself at every point and spanning the drawing.
-TMetafileDrawing SelfCrossingPolygons(std::size_t AN, std::size_t APoints = 1024) {
-  TMetafileDrawing drawing;
-  TMetafileShape star;
-  star.Kind = TMetafileShape::TKind::mskPolygon;
-  const double turn = 2 * 3.141592653589793 * 0.4999;
-  for (std::size_t i = 0; i < APoints; ++i)
-    star.Points.push_back({static_cast<std::int32_t>(std::lround(10000 * std::cos(turn * static_cast<double>(i)))),
-                           static_cast<std::int32_t>(std::lround(10000 * std::sin(turn * static_cast<double>(i))))});
-  drawing.Shapes.assign(AN, star);
-  return drawing;
-}
+using test::SelfCrossingPolygons;
+using test::ShortWideLines;
+using test::WideLines;
 
-// AN lines across the drawing with a pen 1,000 units wide.
-TMetafileDrawing WideLines(std::size_t AN) {
-  TMetafileDrawing drawing;
-  for (std::size_t i = 0; i < AN; ++i) {
-    TMetafileShape line;
-    line.PenWidth = 1000;
-    line.Points = {{0, static_cast<std::int32_t>(i % 10000)}, {10000, static_cast<std::int32_t>((i * 37) % 10000)}};
-    drawing.Shapes.push_back(line);
-  }
-  return drawing;
-}
-
-// AN lines of APoints points, each crossing itself at every point and spanning the drawing, with a pen of 1/12 of
-// the drawing's width (150 pixels in a chart's preview).
-TMetafileDrawing SelfCrossingWideLines(std::size_t AN, std::size_t APoints = 1024) {
-  TMetafileDrawing drawing = SelfCrossingPolygons(AN, APoints);
-  for (TMetafileShape& shape : drawing.Shapes) {
-    shape.Kind = TMetafileShape::TKind::mskPolyline;
-    shape.PenWidth = 20000 / 12;
-  }
-  return drawing;
+TMetafileDrawing SelfCrossingWideLines(std::size_t AN, std::size_t APoints) {
+  return test::SelfCrossingLines(AN, APoints);
 }
 
 std::size_t PointsOf(const TMetafilePicture& APicture) {
@@ -82,7 +56,8 @@ TEST(MetafilePicture, AnOrdinaryDrawingIsDrawnWholeInsideTheImage) {
 // The work and the points drawn stop growing with the shapes: 256 polygons of 1,024 points took 9.8 s to draw, 65,536
 // lines with a pen 1,000 wide 3.1 s, 256 self-crossing lines with a pen 150 pixels wide 18 s in a chart's preview
 // (each drawn in full, the picture's work grew with the shapes; later a line's work was counted as no more than the
-// pixels of its bounds, while its outline crosses every row many times over).
+// pixels of its bounds, while its outline crosses every row many times over), 4,096 lines one unit long with a pen
+// 1,000 wide 6.1 s there (counted without their square caps, each a strip one unit long).
 TEST(MetafilePicture, APictureOfManyHeavyShapesDrawsWhatItsWorkAllows) {
   const struct {
     const char* Label;
@@ -93,6 +68,8 @@ TEST(MetafilePicture, APictureOfManyHeavyShapesDrawsWhatItsWorkAllows) {
       {"self-crossing polygons", SelfCrossingPolygons, 1, 128, 256, 320, 240},
       {"lines with wide pens", [](std::size_t AN, std::size_t) { return WideLines(AN); }, 8, 8192, 65536, 320, 240},
       {"self-crossing lines with wide pens", SelfCrossingWideLines, 1, 32, 256, 1800, 1250},
+      {"short lines with wide pens", [](std::size_t AN, std::size_t) { return ShortWideLines(AN); }, 8, 1024, 4096,
+       1800, 1250},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Label);
@@ -110,11 +87,27 @@ TEST(MetafilePicture, APictureOfManyHeavyShapesDrawsWhatItsWorkAllows) {
 // A shape that crosses itself at each of its 1,024 points is more than a picture's work, filled or stroked with a
 // wide pen: the painter keeps each row's crossings sorted, and one such shape took 0.34 s to fill in a preview of
 // 320 x 240 pixels, 9 s in a chart's preview of 1,800 x 1,250, 17 s to stroke with a pen 10 pixels wide there.
+// A pen wider than the image covers it as a pen of twice the image's width and height together does, and is drawn
+// that wide: the painter's cost grows with the outline's rows beyond the image.
+TEST(MetafilePicture, APenIsDrawnNoWiderThanWhatCoversTheImage) {
+  TMetafileDrawing drawing = ShortWideLines(1);
+  const struct {
+    std::int32_t Extent;
+    double Pen;
+  } cases[] = {{28, 2 * (1800 + 1250)}, {300, 1000 * 1242.0 / 300}, {1240, 1000 * 1242.0 / 1240}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Extent);
+    drawing.Shapes[0].Points = {{0, 0}, {c.Extent, c.Extent}};
+    const TMetafilePicture picture = PlanMetafilePicture(drawing, 1800, 1250);
+    ASSERT_EQ(picture.Shapes.size(), 1u);
+    EXPECT_NEAR(picture.Shapes[0].PenWidth, c.Pen, 1e-9 * c.Pen);
+  }
+}
+
 TEST(MetafilePicture, OneShapeCrossingItselfAtEachOfItsPointsIsLeftOut) {
   EXPECT_TRUE(PlanMetafilePicture(SelfCrossingPolygons(1), 320, 240).Shapes.empty());
   EXPECT_TRUE(PlanMetafilePicture(SelfCrossingPolygons(1), 1800, 1250).Shapes.empty());
-  TMetafileDrawing line = SelfCrossingWideLines(1);
-  line.Shapes[0].PenWidth = 150;
+  TMetafileDrawing line = test::SelfCrossingLines(1, 1024, 150);
   EXPECT_TRUE(PlanMetafilePicture(line, 1800, 1250).Shapes.empty());
   // Its picture draws the shapes before it.
   line.Shapes.insert(line.Shapes.begin(), SelfCrossingPolygons(1, 8).Shapes[0]);

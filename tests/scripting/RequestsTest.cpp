@@ -86,21 +86,27 @@ TEST_F(RequestsTest, TheDefaultReplyListsAHundredPathPartsAndParameters) {
 }
 
 // The server's default password is taken out of the reply however often the
-// request names it, in time proportional to the request.
-TEST_F(RequestsTest, TheDefaultReplyHidesThePasswordInLinearTime) {
+// request names it, with work in proportion to the request: the bytes its
+// reply allocates and its redaction writes (counted at n and 8n; replaced in
+// place, each word moved the rest of the text, n times the request).
+TEST_F(RequestsTest, TheDefaultReplyHidesThePasswordInLinearWork) {
   TQvxAppServer server{"ResultViewer3D", "test", 10000, "secret"};
   server.SetPassword("");
   std::string response;
-  const double ratio = test::GrowthRatio(4000, [&](std::size_t ASegments) {
+  const double ratio = test::CountedGrowthRatio(4000, [&](std::size_t ASegments) -> std::uint64_t {
     TServerRequest request;
     request.Method = "GET";
     request.Path = PathOf(ASegments, "secret");
+    const std::uint64_t written = TQvxAppServer::RedactedBytesWritten();
+    test::counting_allocator::StartCounting();
     const TServerReply reply = server.Serve(request);
+    const std::uint64_t allocated = test::counting_allocator::StopCounting();
     response = json::parse(reply.Body)["Response"];
+    return allocated + (TQvxAppServer::RedactedBytesWritten() - written);
   });
   EXPECT_EQ(response.find("secret"), std::string::npos);
   EXPECT_NE(response.find("/nosuch/REDACTED/REDACTED"), std::string::npos);
-  EXPECT_LT(ratio, test::kLinearGrowthBound);
+  EXPECT_LT(ratio, test::kLinearCountBound);
 }
 
 // ---------------------------------------------------------------------------

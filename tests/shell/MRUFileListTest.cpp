@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "platform/os/Registry.h"
+#include "tests/support/CountingAllocator.h"
 #include "tests/support/CountingRegistryStore.h"
 #include "tests/support/GrowthRatio.h"
 #include "tests/support/ScopedRegistry.h"
@@ -236,7 +238,9 @@ TEST_F(MRUFixture, SavingIsOneChangeOfTheStoreThatLeavesOnlyTheEntries) {
 }
 
 // The key file of n entries read and written back as the main form does when
-// it opens and closes: its cost grows with the file, not with n squared.
+// it opens and closes: the bytes it allocates grow with the file, not with n
+// squared (counted at n and 8n; each entry read by a read of the whole file,
+// n times the file).
 TEST(MRUFileListGrowth, LoadAndSaveOfALongKeyFileGrowLinearly) {
   test::ScopedTempFolder folder;
   const std::string base = folder.Folder();
@@ -253,20 +257,23 @@ TEST(MRUFileListGrowth, LoadAndSaveOfALongKeyFileGrowLinearly) {
     std::ofstream(base + "HKCU/Software/Growth.json") << text;
   };
   std::size_t loaded = 0;
-  const double ratio = test::GrowthRatio(256, [&](std::size_t ACount) {
+  const auto allocated = [&](std::size_t ACount) -> std::uint64_t {
     writeKeyFile(ACount);
     TMRUFileList list;
     list.SetAutoSave(false);
     list.SetMaximum(10);
     list.SetAutoSaveName("\\Software\\Growth\\Vistar");
     list.SetAutoSaveKey("MRU");
+    test::counting_allocator::StartCounting();
     list.Load();
     loaded = list.Items().size();
     list.Save();
-  });
+    return test::counting_allocator::StopCounting();
+  };
+  const double ratio = test::CountedGrowthRatio(256, allocated);
   SetRegistryStore(previous);
   EXPECT_EQ(loaded, 10u);
-  EXPECT_LT(ratio, test::kLinearGrowthBound);
+  EXPECT_LT(ratio, test::kLinearCountBound);
 }
 
 }  // namespace mru_file_list_test

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 
 #include "runtime/DateTime.h"
 #include "runtime/Exceptions.h"
+#include "runtime/NameIndex.h"
+#include "tests/support/CountingAllocator.h"
 #include "tests/support/GrowthRatio.h"
 #include "tests/support/NewsFeedFiles.h"
 #include "ui/shell/QueltoNews.h"
@@ -114,12 +117,14 @@ TEST(QueltoNewsTest, ReadMarksSurviveReloadsAndVanishedItemsLoseThem) {
   EXPECT_FALSE(fs::exists(news.GetReadNewsFileName()));
 }
 
-// A feed of many items and a long file of read ids cost time in proportion to them.
-TEST(QueltoNewsTest, LongFeedsAndReadFilesLoadInLinearTime) {
+// A feed of many items and a long file of read ids load with work in proportion to them: the bytes of ids hashed
+// and compared and the bytes allocated (counted at n and 8n; each id searched for among all those before it, and
+// each read id among all items, n times n).
+TEST(QueltoNewsTest, LongFeedsAndReadFilesLoadInLinearWork) {
   test::ScopedNewsFolder folder;
   TQueltoNews news("3D");
   int marked = 0;
-  const double ratio = test::GrowthRatio(4096, [&](std::size_t ACount) {
+  const auto work = [&](std::size_t ACount) -> std::uint64_t {
     std::vector<test::RssItem> items;
     std::string read = "<OldNews><News><ShownNews>";
     for (std::size_t i = 0; i < ACount; ++i) {
@@ -132,13 +137,18 @@ TEST(QueltoNewsTest, LongFeedsAndReadFilesLoadInLinearTime) {
     WriteText(news.GetXmlFileName(rftCorvaneNews), test::RssFeed(items));
     WriteText(news.GetReadNewsFileName(), read);
     news.Clear();
-    ASSERT_TRUE(news.LoadNewsData());
-    ASSERT_EQ(news.Count(), static_cast<int>(ACount));
+    const std::uint64_t before = NameBytesRead();
+    test::counting_allocator::StartCounting();
+    const bool loaded = news.LoadNewsData();
+    const std::uint64_t allocated = test::counting_allocator::StopCounting();
+    EXPECT_TRUE(loaded);
+    EXPECT_EQ(news.Count(), static_cast<int>(ACount));
     marked = news.GetReadNewsCount();
-  });
+    return allocated + (NameBytesRead() - before);
+  };
+  EXPECT_LT(test::CountedGrowthRatio(4096, work), test::kLinearCountBound);
   // The last run is the larger size, 8 x 4096 items: every other one read.
   EXPECT_EQ(marked, 8 * 4096 / 2);
-  EXPECT_LT(ratio, test::kLinearGrowthBound);
 }
 
 TEST(QueltoNewsTest, BackupsStandInForFeedsThatAreGone) {

@@ -3,7 +3,6 @@
 // the storage class (lazy, read-only trees, version gating, conversions).
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -13,59 +12,22 @@
 #include "storage/BinaryXMLFormat.h"
 #include "storage/QvxBinaryXML.h"
 #include "tests/storage/StorageTestSupport.h"
+#include "tests/support/BinaryXmlBytes.h"
+#include "tests/support/CountingAllocator.h"
 #include "tests/support/ScopedTempFolder.h"
 #include "tests/support/GrowthRatio.h"
 #include "tests/support/ScopedToggles.h"
+#include "tests/support/StorageTreeVisit.h"
 
 namespace qvx {
 namespace binary_xml_test {
 
 using storage_test::RaisedMessage;
-
-// Little-endian bytes put together by hand.
-struct TBytes {
-  std::string Data;
-  template <class T>
-  TBytes& Num(T value) {
-    char raw[sizeof(T)];
-    std::memcpy(raw, &value, sizeof(T));
-    Data.append(raw, sizeof(T));
-    return *this;
-  }
-  TBytes& Raw(std::string_view text) {
-    Data += text;
-    return *this;
-  }
-};
-
-template <class P>
-std::string Counted(std::string_view text) {
-  return TBytes().template Num<P>(static_cast<P>(text.size())).Raw(text).Data;
-}
-
-template <class P>
-std::string Section(std::string_view name, const std::string& content) {
-  return TBytes().Raw(Counted<P>(name)).template Num<P>(static_cast<P>(content.size())).Raw(content).Raw("\r\n").Data;
-}
-
-template <class P>
-std::string Element(P namePos, std::uint8_t type, P value) {
-  return TBytes().template Num<P>(namePos).template Num<std::uint8_t>(type).template Num<P>(value).Data;
-}
-
-template <class P>
-std::string Hierarchy(P elementPos, std::int32_t childCount) {
-  return TBytes().template Num<P>(elementPos).template Num<std::int32_t>(childCount).Data;
-}
+using namespace test::binary_xml_bytes;
 
 std::string AfterMarker(const std::string& file) {
   const std::size_t marker = file.find('\x1A');
   return marker == std::string::npos ? std::string() : file.substr(marker + 1);
-}
-
-std::string HeaderText(int version) {
-  return "*** QUELTO BINARY XML ***\r\nFileFormatVersion=" + std::to_string(version) +
-         "\r\nMinimumReaderVersion=" + std::to_string(version) + "\r\n\x1A";
 }
 
 class BinaryXMLTest : public testing::Test {
@@ -311,28 +273,6 @@ TEST_F(BinaryXMLTest, DamageFoundWhileReadingLazilyNamesTheFile) {
             prefix + "The element record at 0 has the unknown value type 9");
 }
 
-// A root named "root" with AChildren children whose names start one count apart in Names (after the root's), each
-// count both a count and part of the texts before it: each child's name, read as written, reaches to the end of the
-// section.
-template <class P>
-std::string OverlappingNamesFile(std::size_t AChildren) {
-  constexpr P stride = sizeof(P);
-  std::string names = Counted<P>("root");
-  const P base = static_cast<P>(names.size());
-  for (std::size_t i = 0; i < AChildren; ++i)
-    names += TBytes().template Num<P>(static_cast<P>(stride * (AChildren - 1 - i))).Data;
-  std::string elements = Element<P>(0, 0, 0);
-  std::string hierarchy = Hierarchy<P>(0, static_cast<std::int32_t>(AChildren));
-  std::string attributes = TBytes().template Num<P>(0).Data;
-  for (std::size_t i = 0; i < AChildren; ++i) {
-    elements += Element<P>(static_cast<P>(base + stride * i), 0, 0);
-    hierarchy += Hierarchy<P>(static_cast<P>((2 * sizeof(P) + 1) * (i + 1)), 0);
-    attributes += TBytes().template Num<P>(0).Data;
-  }
-  return HeaderText(sizeof(P) == 4 ? 1 : 2) + Section<P>("Elements", elements) + Section<P>("Names", names) +
-         Section<P>("Attributes", attributes) + Section<P>("ElementsHierarchy", hierarchy);
-}
-
 template <class P>
 void ExpectOverlappingNamesRefused(BinaryXMLTest& ATest, test::ScopedTempFolder& AFolder) {
   // A name read from inside another is refused, whichever is read first; records that share one name do not overlap.
@@ -360,14 +300,15 @@ TEST_F(BinaryXMLTest, NamesOverlappingInTheNamesSectionAreRefusedAsDamageInVersi
 TEST_F(BinaryXMLTest, NamesOverlappingInTheNamesSectionAreRefusedAsDamage) {
   ExpectOverlappingNamesRefused<std::int32_t>(*this, FFolder);
   // However many records point into Names, what their names read stays within the section: reading every child's
-  // name costs time in proportion to the file.
-  const double ratio = test::MeasuredGrowthRatio(1024, [&](std::size_t n) {
+  // name reads bytes of names in proportion to the file (counted at n and 8n; read as written, each child's name
+  // reaching to the end of the section, n times n).
+  const auto bytesRead = [&](std::size_t n) -> std::uint64_t {
     auto root = LoadBytes(OverlappingNamesFile<std::int32_t>(n));
-    const double start = test::ThreadSeconds();
+    const std::uint64_t before = NameBytesRead();
     for (int i = 0; i < root->GetChildCount(); ++i) (void)RaisedMessage([&] { root->GetChildByIndex(i)->GetName(); });
-    return test::ThreadSeconds() - start;
-  });
-  EXPECT_LT(ratio, test::kLinearGrowthBound);
+    return NameBytesRead() - before;
+  };
+  EXPECT_LT(test::CountedGrowthRatio(1024, bytesRead), test::kLinearCountBound);
 }
 
 // A root with AChildren children whose values all point at the start of one value section holding one long text:
@@ -441,29 +382,6 @@ TEST_F(BinaryXMLTest, ValuesSharingBytesOfTheirSectionAreRefusedAsDamageInVersio
   ExpectSharedValuesRefused<std::int64_t>(*this, FFolder);
 }
 
-// A root whose ACount named values, or ACount children, all name one text of ACount letters by its position (a
-// writer puts each name once, so records may share one).
-template <class P>
-std::string SharedNameFile(std::size_t ACount, bool AChildren) {
-  const std::string names = Counted<P>("root") + Counted<P>(std::string(ACount, 'n'));
-  const auto shared = static_cast<P>(Counted<P>("root").size());
-  std::string elements = Element<P>(0, 0, 0);
-  std::string hierarchy = Hierarchy<P>(0, AChildren ? static_cast<std::int32_t>(ACount) : 0);
-  TBytes attributes;
-  attributes.template Num<P>(static_cast<P>(AChildren ? 0 : 2 * sizeof(P) * ACount));
-  for (std::size_t i = 0; i < ACount; ++i) {
-    if (!AChildren) {
-      attributes.template Num<P>(shared).template Num<P>(0);
-      continue;
-    }
-    elements += Element<P>(shared, 0, 0);
-    hierarchy += Hierarchy<P>(static_cast<P>((2 * sizeof(P) + 1) * (i + 1)), 0);
-    attributes.template Num<P>(0);
-  }
-  return HeaderText(sizeof(P) == 4 ? 1 : 2) + Section<P>("Elements", elements) + Section<P>("Names", names) +
-         Section<P>("Attributes", attributes.Data) + Section<P>("ElementsHierarchy", hierarchy);
-}
-
 // Records that share one long name by its position cost a lookup of a name a few reads of it, not one each: n named
 // values or n children of one n-letter name read about as many bytes of names as the file holds (counted at n, 2n
 // and 4n; reading the name once for each record read n times n).
@@ -485,6 +403,28 @@ TEST_F(BinaryXMLTest, RecordsSharingOneLongNameAreComparedOnce) {
     };
     for (const std::size_t n : {std::size_t{1024}, std::size_t{2048}})
       EXPECT_LT(test::CountedGrowthRatio(n, bytesRead, 2), 3.0) << "bytes of names read from " << n << " to " << 2 * n;
+  }
+}
+
+// The visit the storage fuzz targets make of a tree (every name, value and named value read, the tree written, read
+// back and visited again) reads a long name that many records share once: n named values or n children of one
+// n-letter name read bytes of names and allocate in proportion to the file (counted at n and 8n; a copy of the name
+// and a lookup by it for each record, n times n: 90 KB of named values took 1.5 s, 361 KB 22.6 s).
+TEST_F(BinaryXMLTest, TheFuzzVisitOfRecordsSharingOneLongNameIsLinear) {
+  for (const bool children : {false, true}) {
+    SCOPED_TRACE(children ? "children" : "named values");
+    const auto work = [&](std::size_t n) -> std::uint64_t {
+      const std::string bytes = SharedNameFile<std::int32_t>(n, children);
+      auto root = LoadBytes(bytes);
+      const std::uint64_t before = NameBytesRead();
+      test::counting_allocator::StartCounting();
+      const bool within = test::storage_visit::VisitAndRewrite(&THSQvxBinaryXML::StaticClassType(), *root,
+                                                               static_cast<std::int64_t>(bytes.size()));
+      const std::uint64_t allocated = test::counting_allocator::StopCounting();
+      EXPECT_TRUE(within);
+      return allocated + (NameBytesRead() - before);
+    };
+    EXPECT_LT(test::CountedGrowthRatio(1024, work), test::kLinearCountBound);
   }
 }
 

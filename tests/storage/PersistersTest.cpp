@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <string>
 
 #include "core/TextHelpers.h"
+#include "runtime/NameIndex.h"
 #include "storage/BaseObjectPersisters.h"
 #include "storage/HierarchicPersisters.h"
 #include "storage/SimpleValuePersisters.h"
 #include "tests/storage/StorageTestSupport.h"
+#include "tests/support/CountingAllocator.h"
 #include "tests/support/GrowthRatio.h"
 #include "tests/support/ScopedTempFolder.h"
 
@@ -245,17 +249,26 @@ TEST(HPReadErrorsTest, MessagesCollectTheirObjectsOnceEach) {
 }
 
 // A load that finds many objects at fault (each under its own name, or each
-// with its own message) costs time in proportion to them.
-TEST(HPReadErrorsTest, ManyObjectsAndMessagesAreCollectedInLinearTime) {
-  const double ratio = test::GrowthRatio(4096, [](std::size_t ACount) {
+// with its own message) reads bytes of names and messages and allocates in
+// proportion to them (counted at n and 8n; each message or name searched for
+// among all those before it, n times n).
+TEST(HPReadErrorsTest, ManyObjectsAndMessagesAreCollectedInLinearWork) {
+  const auto work = [](std::size_t ACount) -> std::uint64_t {
     THPReadErrorList errors;
+    const std::uint64_t before = NameBytesRead();
+    test::counting_allocator::StartCounting();
     for (std::size_t i = 0; i < ACount; ++i) {
       const std::string name = "CenterLine" + std::to_string(i);
       errors.AddError(hresWarning, "The coordinates are missing", name, nullptr, nullptr);
       errors.AddError(hresError, "Unknown kind of " + name, name, nullptr, nullptr);
     }
-  });
-  EXPECT_LT(ratio, test::kLinearGrowthBound);
+    const std::uint64_t allocated = test::counting_allocator::StopCounting();
+    EXPECT_EQ(errors.Count(), static_cast<int>(ACount) + 1);
+    EXPECT_EQ(errors.GetError(hresWarning, "The coordinates are missing").TargetObjectsCount(),
+              static_cast<int>(ACount));
+    return allocated + (NameBytesRead() - before);
+  };
+  EXPECT_LT(test::CountedGrowthRatio(4096, work), test::kLinearCountBound);
 }
 
 TEST_F(PersistersTest, EntriesMarkedEmptyWriteNoChild) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -7,9 +8,11 @@
 #include <string>
 
 #include "objects/QvxIntrinsicPropertyDeclarations.h"
+#include "runtime/NameIndex.h"
 #include "storage/BaseObjectPersisters.h"
 #include "storage/QvxSettings.h"
 #include "tests/storage/StorageTestSupport.h"
+#include "tests/support/CountingAllocator.h"
 #include "tests/support/GrowthRatio.h"
 #include "tests/support/ScopedProcessState.h"
 #include "tests/support/ScopedTempFolder.h"
@@ -89,14 +92,20 @@ TEST_F(SettingsTest, ManySettingsAreFoundByNameWhateverTheListDid) {
   EXPECT_EQ(settings->GetInteger("Setting39", -1), 39);
 }
 
-// Filling a settings object name by name, as reading its file does, costs
-// time in proportion to the names.
-TEST_F(SettingsTest, DistinctNamesAreSetInLinearTime) {
-  const double ratio = test::GrowthRatio(4096, [](std::size_t ACount) {
+// Filling a settings object name by name, as reading its file does, reads
+// bytes of names and allocates in proportion to the names (counted at n and 8n;
+// searched from the front, each new name passed all those before it).
+TEST_F(SettingsTest, DistinctNamesAreSetInLinearWork) {
+  const auto work = [](std::size_t ACount) -> std::uint64_t {
     auto settings = TQvxSettings::Create(nullptr);
+    const std::uint64_t before = NameBytesRead();
+    test::counting_allocator::StartCounting();
     for (std::size_t i = 0; i < ACount; ++i) settings->SetInteger("Name" + std::to_string(i), 1);
-  });
-  EXPECT_LT(ratio, test::kLinearGrowthBound);
+    const std::uint64_t allocated = test::counting_allocator::StopCounting();
+    EXPECT_EQ(settings->GetInteger("Name" + std::to_string(ACount - 1), 0), 1);
+    return allocated + (NameBytesRead() - before);
+  };
+  EXPECT_LT(test::CountedGrowthRatio(4096, work), test::kLinearCountBound);
 }
 
 TEST_F(SettingsTest, ACopyHasExactlyTheSourcesSettingsAndOutlivesIt) {

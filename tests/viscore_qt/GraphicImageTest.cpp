@@ -1,19 +1,25 @@
 // Metafile drawings as previews and pictures show them: the shapes drawn into
-// the image, and a line or polygon of many more points than the image has
-// pixels drawn in time that does not grow with its points.
+// the image; a line or polygon of many more points than the image has pixels,
+// or a picture of many heavy shapes, drawn through what the picture's work
+// allows, counted as the painter is handed it; the work counted for a shape at
+// least that of the pixels it covers; a pen wider than the image covering it.
 #include "visualization/core/qt/GraphicImage.h"
 
 #include <gtest/gtest.h>
 
 #include <QImage>
 
-#include <chrono>
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "objects/EnhancedMetafile.h"
+#include "objects/MetafilePicture.h"
+#include "tests/support/CountingPaintDevice.h"
 #include "tests/support/GrowthRatio.h"
+#include "tests/support/HeavyMetafileDrawings.h"
 
 namespace qvx {
 namespace graphic_image_test {
@@ -35,20 +41,6 @@ TMetafileDrawing SquareAndLine() {
   return drawing;
 }
 
-// A star polygon of AN points that crosses itself at each of them.
-TMetafileDrawing SelfCrossingPolygon(std::size_t AN) {
-  TMetafileDrawing drawing;
-  TMetafileShape star;
-  star.Kind = TMetafileShape::TKind::mskPolygon;
-  star.BrushColor = 0x00FF00;
-  const double turn = 2 * 3.141592653589793 * 0.4999;
-  for (std::size_t i = 0; i < AN; ++i)
-    star.Points.push_back({static_cast<std::int32_t>(std::lround(10000 * std::cos(turn * static_cast<double>(i)))),
-                           static_cast<std::int32_t>(std::lround(10000 * std::sin(turn * static_cast<double>(i))))});
-  drawing.Shapes = {star};
-  return drawing;
-}
-
 TEST(GraphicImage, MetafileShapesAreDrawnIntoThePreview) {
   const QImage image = MetafileImage(SquareAndLine(), QSize(108, 108));
   ASSERT_FALSE(image.isNull());
@@ -58,57 +50,162 @@ TEST(GraphicImage, MetafileShapesAreDrawnIntoThePreview) {
   EXPECT_EQ(image.pixelColor(1, 106), QColor(Qt::white)) << "the margin";
 }
 
-// A self-crossing polygon of hundreds of thousands of points (a crafted preview) is drawn through no more points
-// than a preview can show: the time to draw it stops growing with its points. (Drawn whole, its time grew with
-// its points times the image's height: 262,144 points took seconds.)
-TEST(GraphicImage, APolygonOfManyPointsIsDrawnInBoundedTime) {
-  // Far below the ratio of a cost in proportion to the points (8), above a bounded one with a busy machine's noise.
-  constexpr double kBoundedGrowth = 3.0;
-  const double ratio = test::MeasuredGrowthRatio(
-      4096,
-      [](std::size_t n) {
-        const TMetafileDrawing drawing = SelfCrossingPolygon(n);
-        const double start = test::ThreadSeconds();
-        const QImage image = MetafileImage(drawing, QSize(320, 240));
-        const double seconds = test::ThreadSeconds() - start;
-        if (image.isNull()) ADD_FAILURE();
-        return seconds;
-      },
-      3);
-  EXPECT_LT(ratio, kBoundedGrowth);
+using test::ShortWideLines;
+using test::WideLines;
+
+// What the painter is handed to draw the drawing at ASize.
+struct TDrawn {
+  std::uint64_t Shapes = 0;
+  std::uint64_t Points = 0;
+};
+
+TDrawn Drawn(const TMetafileDrawing& ADrawing, QSize ASize) {
+  test::CountingPaintDevice device(ASize);
+  EXPECT_TRUE(DrawMetafile(device, ADrawing));
+  return {device.Shapes(), device.Points()};
 }
 
-// A picture of many heavy shapes (self-crossing polygons of 1,024 points; lines with a pen 1,000 wide) is drawn
-// within the work one picture is given: its time stops growing with its shapes. (Drawn whole, 256 such polygons
-// took 9.8 s, 65,536 such lines 3.1 s.)
-TEST(GraphicImage, APictureOfManyHeavyShapesIsDrawnInBoundedTime) {
-  constexpr double kBoundedGrowth = 3.0;
-  for (const bool polygons : {true, false}) {
-    SCOPED_TRACE(polygons ? "self-crossing polygons" : "lines with wide pens");
-    const double ratio = test::MeasuredGrowthRatio(
-        polygons ? 32 : 8192,
-        [&](std::size_t n) {
-          TMetafileDrawing drawing;
-          if (polygons) {
-            const TMetafileShape star = SelfCrossingPolygon(1024).Shapes[0];
-            drawing.Shapes.assign(n, star);
-          } else {
-            for (std::size_t i = 0; i < n; ++i) {
-              TMetafileShape line;
-              line.PenWidth = 1000;
-              line.Points = {{0, static_cast<std::int32_t>(i % 10000)},
-                             {10000, static_cast<std::int32_t>((i * 37) % 10000)}};
-              drawing.Shapes.push_back(line);
-            }
-          }
-          const double start = test::ThreadSeconds();
-          const QImage image = MetafileImage(drawing, QSize(320, 240));
-          const double seconds = test::ThreadSeconds() - start;
-          if (image.isNull()) ADD_FAILURE();
-          return seconds;
-        },
-        2);
-    EXPECT_LT(ratio, kBoundedGrowth);
+// The pixels of the image that are not white.
+std::uint64_t CoveredPixels(const QImage& AImage) {
+  std::uint64_t covered = 0;
+  for (int y = 0; y < AImage.height(); ++y)
+    for (int x = 0; x < AImage.width(); ++x) covered += AImage.pixel(x, y) != qRgb(255, 255, 255);
+  return covered;
+}
+
+// A line or polygon of hundreds of thousands of points (a crafted preview) is drawn through no more points than a
+// preview can show: the points the painter is handed stop growing with the drawing's. (Drawn whole, a self-crossing
+// polygon's time grew with its points times the image's height: 262,144 points took seconds.)
+TEST(GraphicImage, ALineOrPolygonOfManyPointsIsDrawnThroughBoundedPoints) {
+  const struct {
+    const char* Label;
+    TMetafileDrawing (*Drawing)(std::size_t);
+  } cases[] = {
+      {"a self-crossing line",
+       [](std::size_t AN) {
+         TMetafileDrawing drawing = test::SelfCrossingPolygons(1, AN);
+         drawing.Shapes[0].Kind = TMetafileShape::TKind::mskPolyline;
+         return drawing;
+       }},
+      {"a filled outline of many small steps",
+       [](std::size_t AN) {
+         TMetafileDrawing drawing;
+         TMetafileShape outline;
+         outline.Kind = TMetafileShape::TKind::mskPolygon;
+         // Around a circle, each point a few pixels in or out from the one before.
+         for (std::size_t i = 0; i < AN; ++i) {
+           const double angle = 2 * 3.141592653589793 * static_cast<double>(i) / static_cast<double>(AN);
+           const double radius = 10000 - 300 * static_cast<double>(i % 2);
+           outline.Points.push_back({static_cast<std::int32_t>(std::lround(radius * std::cos(angle))),
+                                     static_cast<std::int32_t>(std::lround(radius * std::sin(angle)))});
+         }
+         drawing.Shapes = {outline};
+         return drawing;
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Label);
+    std::uint64_t most = 0;
+    // A count in proportion to the drawing's points grows eightfold.
+    const double ratio = test::CountedGrowthRatio(4096, [&](std::size_t n) {
+      const TDrawn drawn = Drawn(c.Drawing(n), QSize(320, 240));
+      EXPECT_EQ(drawn.Shapes, 1u) << n << " points";
+      most = std::max(most, drawn.Points);
+      return drawn.Points;
+    });
+    EXPECT_LT(ratio, 1.5);
+    EXPECT_LE(most, kMaxPointsDrawn + 1);  // a polygon's painter closes it
+  }
+}
+
+// A picture of many heavy shapes (self-crossing polygons, lines with a pen 1,000 wide across the drawing or one unit
+// long) is drawn within the work one picture is given: the shapes the painter is handed stop growing with the
+// drawing's. (Drawn whole, 256 polygons self-crossing at each of 1,024 points took 9.8 s, 65,536 long lines 3.1 s,
+// 4,096 short ones in a chart's preview 6.1 s.)
+TEST(GraphicImage, APictureOfManyHeavyShapesIsDrawnWithinItsWork) {
+  const struct {
+    const char* Label;
+    std::size_t N;
+    QSize Size;
+    TMetafileDrawing (*Drawing)(std::size_t);
+  } cases[] = {
+      {"self-crossing polygons", 256, QSize(320, 240),
+       [](std::size_t AN) {
+         TMetafileDrawing drawing;
+         drawing.Shapes.assign(AN, test::SelfCrossingPolygons(1, 16).Shapes[0]);
+         return drawing;
+       }},
+      {"long lines with wide pens", 8192, QSize(320, 240), WideLines},
+      {"short lines with wide pens", 512, QSize(1800, 1250), ShortWideLines},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Label);
+    const double ratio = test::CountedGrowthRatio(c.N, [&](std::size_t n) {
+      const TDrawn drawn = Drawn(c.Drawing(n), c.Size);
+      EXPECT_GT(drawn.Shapes, 0u) << n << " shapes";
+      EXPECT_LT(drawn.Shapes, n) << "shapes left out of " << n;
+      return drawn.Shapes;
+    });
+    EXPECT_LT(ratio, 1.5);
+  }
+}
+
+// The work counted for a shape is at least that of the pixels the painter covers with it: a wide pen's caps and
+// bevels, a filled polygon's inside. (Without its caps, a short line of a wide pen, a square of the pen's width, was
+// counted as a strip as long as the line.)
+TEST(GraphicImage, AShapesWorkCountsThePixelsItCovers) {
+  const auto shape = [](std::vector<TMetafilePoint> APoints, std::int32_t APen, bool AFilled) {
+    TMetafileShape s;
+    s.Kind = AFilled ? TMetafileShape::TKind::mskPolygon : TMetafileShape::TKind::mskPolyline;
+    s.Points = std::move(APoints);
+    s.PenWidth = APen;
+    s.BrushVisible = AFilled;
+    return s;
+  };
+  // A frame that fixes the drawing's extent at 1,000 x 750 units, drawn with no pen and no brush.
+  TMetafileShape frame = shape({{0, 0}, {1000, 750}}, 0, false);
+  frame.PenVisible = false;
+  const struct {
+    const char* Label;
+    TMetafileShape Shape;
+  } cases[] = {
+      {"a short slanted line, pen 200", shape({{400, 300}, {404, 304}}, 200, false)},
+      {"a short level line, pen 200", shape({{400, 300}, {404, 300}}, 200, false)},
+      {"a long slanted line, pen 100", shape({{100, 100}, {900, 650}}, 100, false)},
+      {"a zigzag of sharp turns, pen 120",
+       shape({{100, 100}, {900, 140}, {100, 180}, {900, 220}, {100, 260}}, 120, false)},
+      {"a filled square, pen 1", shape({{200, 200}, {800, 200}, {800, 600}, {200, 600}}, 1, true)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Label);
+    TMetafileDrawing drawing;
+    drawing.Shapes = {frame, c.Shape};
+    const QImage image = MetafileImage(drawing, QSize(320, 240));
+    ASSERT_FALSE(image.isNull());
+    const TMetafilePicture picture = PlanMetafilePicture(drawing, 320, 240);
+    ASSERT_EQ(picture.Shapes.size(), 2u);
+    const std::uint64_t covered = CoveredPixels(image);
+    EXPECT_GT(covered, 0u);
+    EXPECT_GE(picture.Work, kCoveredPixelWork * static_cast<double>(covered)) << covered << " pixels covered";
+  }
+}
+
+// A pen far wider than the image covers all of it, however wide: the painter draws nothing of an outline some
+// 30,000 pixels beyond the image, which left a chart's preview white under a short line of a pen 44,000 pixels wide.
+TEST(GraphicImage, APenWiderThanTheImageCoversAllOfIt) {
+  for (const std::int32_t extent : {28, 64, 300}) {
+    SCOPED_TRACE(extent);
+    TMetafileDrawing drawing = ShortWideLines(1);
+    drawing.Shapes[0].Points = {{0, 0}, {1, 1}};
+    drawing.Shapes[0].PenColor = 0x0000FF;
+    TMetafileShape frame;
+    frame.Points = {{0, 0}, {extent, extent}};
+    frame.PenVisible = false;
+    drawing.Shapes.push_back(frame);
+    const QImage image = MetafileImage(drawing, QSize(1800, 1250));
+    ASSERT_FALSE(image.isNull());
+    for (const QPoint at : {QPoint(0, 0), QPoint(1799, 0), QPoint(0, 1249), QPoint(1799, 1249), QPoint(900, 625)})
+      EXPECT_EQ(image.pixelColor(at), QColor(255, 0, 0)) << at.x() << ", " << at.y();
   }
 }
 

@@ -14,6 +14,7 @@
 #include "runtime/AsciiText.h"
 #include "runtime/Dictionary.h"
 #include "runtime/Exceptions.h"
+#include "runtime/NameIndex.h"
 #include "runtime/Format.h"
 #include "ui/shell/HtmlGenerator.h"
 
@@ -169,8 +170,9 @@ bool TQueltoNews::readFeedFile(TRssFeedType AType) {
     RemoveFile(file);
     return false;
   }
-  // The ids met so far, without regard to case: a feed of many items stays linear.
-  std::unordered_set<std::string, CaseInsensitiveHash, CaseInsensitiveEqual> ids;
+  // The ids met so far, without regard to case: a feed of many items stays linear (the ids hashed and compared
+  // count in NameBytesRead).
+  std::unordered_set<std::string, TCountedCaseInsensitiveHash, TCountedCaseInsensitiveEqual> ids;
   for (pugi::xml_node node = channel.first_child(); node; node = node.next_sibling()) {
     if (node.type() != pugi::node_element || !SameTextAscii(node.name(), "item")) continue;
     auto item = std::make_unique<TNewsItem>();
@@ -198,8 +200,8 @@ void TQueltoNews::markReadItems() {
     return;
   }
   // The first item of each id per category, as IndexOf finds it: a long file of read ids stays linear.
-  std::vector<std::unordered_map<std::string, std::size_t, CaseInsensitiveHash, CaseInsensitiveEqual>> firstOfId(
-      EnumCount<TNewsCategory>());
+  std::vector<std::unordered_map<std::string, std::size_t, TCountedCaseInsensitiveHash, TCountedCaseInsensitiveEqual>>
+      firstOfId(EnumCount<TNewsCategory>());
   for (std::size_t i = 0; i < FItems.size(); ++i)
     firstOfId[static_cast<std::size_t>(FItems[i]->Category())].try_emplace(FItems[i]->ID, i);
   for (int c = 0; c < static_cast<int>(EnumCount<TNewsCategory>()); ++c) {

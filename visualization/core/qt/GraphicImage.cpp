@@ -22,12 +22,10 @@ QColor ColorOf(std::uint32_t AColorRef) {
 
 using namespace graphic_image;
 
-QImage MetafileImage(const TMetafileDrawing& ADrawing, const QSize& ASize) {
-  const TMetafilePicture picture = PlanMetafilePicture(ADrawing, ASize.width(), ASize.height());
-  if (picture.WorkGiven <= 0) return {};
-  QImage image(ASize, QImage::Format_RGB32);
-  image.fill(Qt::white);
-  QPainter painter(&image);
+bool DrawMetafile(QPaintDevice& ADevice, const TMetafileDrawing& ADrawing) {
+  const TMetafilePicture picture = PlanMetafilePicture(ADrawing, ADevice.width(), ADevice.height());
+  if (picture.WorkGiven <= 0) return false;
+  QPainter painter(&ADevice);
   painter.setRenderHint(QPainter::Antialiasing);
   for (const TPictureShape& drawn : picture.Shapes) {
     const TMetafileShape& shape = *drawn.Shape;
@@ -45,6 +43,14 @@ QImage MetafileImage(const TMetafileDrawing& ADrawing, const QSize& ASize) {
       case TMetafileShape::TKind::mskEllipse: painter.drawEllipse(QRectF(polygon[0], polygon[1]).normalized()); break;
     }
   }
+  return true;
+}
+
+QImage MetafileImage(const TMetafileDrawing& ADrawing, const QSize& ASize) {
+  if (ASize.isEmpty()) return {};
+  QImage image(ASize, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  if (!DrawMetafile(image, ADrawing)) return {};
   return image;
 }
 

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <QImage>
+#include <QPaintDevice>
 #include <QSize>
 
 #include "objects/EnhancedMetafile.h"
@@ -24,5 +25,9 @@ QImage GraphicImage(const TGraphic& AGraphic, const QSize& AMetafileSize = QSize
 
 // The drawing's shapes on white, fitted into ASize; null when it draws nothing.
 QImage MetafileImage(const TMetafileDrawing& ADrawing, const QSize& ASize);
+
+// The drawing's shapes fitted into the device, over what it holds, within the work its picture is given; false
+// (and nothing drawn) when it draws nothing at the device's size.
+bool DrawMetafile(QPaintDevice& ADevice, const TMetafileDrawing& ADrawing);
 
 }  // namespace qvx
