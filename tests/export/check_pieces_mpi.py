@@ -60,11 +60,14 @@ def environment():
                OMPI_MCA_rmaps_base_oversubscribe="1",
                # Waiting processes give their core away: the tests run beside others.
                OMPI_MCA_mpi_yield_when_idle="1",
-               # The ranks keep the processors the check was started on (its affinity mask, which they inherit):
-               # mpiexec binds each to a core of its own choosing otherwise (processors 0 and 1 for two).
-               OMPI_MCA_hwloc_base_binding_policy="none",
+               # The ranks keep the processors the check was started on (its affinity mask, which they inherit).
+               # Otherwise mpiexec binds each to a core of its own choosing (processors 0 and 1 for two), hwloc's
+               # x86 probe binds each rank to every processor in turn to read its CPUID, and the Omni-Path
+               # libraries that Open MPI's default message layer loads bind it to processor 0 while they start
+               # (its ob1 layer over shared memory loads none).
+               OMPI_MCA_hwloc_base_binding_policy="none", OMPI_MCA_pml="ob1",
                # hwloc's display probe would ask an X server for its GPUs, and print the answer.
-               HWLOC_COMPONENTS="-gl")
+               HWLOC_COMPONENTS="-gl,-x86")
     env.pop("DISPLAY", None)
     env.pop("WAYLAND_DISPLAY", None)
     return env
