@@ -582,8 +582,9 @@ private:
 // Each point and cell of a piece, owned or ghost, is the single file's point or cell its global id names (the same
 // place, points and values), and the pieces own each once (check_pieces_mpi.py --files: the checks of the files
 // themselves, without ParaView's processes): the shared-node box in 4 pieces (whose points carry ids) and the
-// separate-node strip in 2 (whose cells alone do). Ids a faulty writer swaps are found: two border points of a
-// piece, two ghost points, two cells.
+// separate-node strip in 2 (whose cells alone do). Ids a faulty writer swaps are found, also those that ParaView's
+// filters in the parallel read-back do not show: two border points of a piece (the box's first two), two ghost points
+// that only ghost cells use, two cells.
 TEST(ParaViewExport, GlobalIdsOfEveryPieceNameTheSingleFilesPointsAndCells) {
   SampleExports exports;
   const std::string pairs[][2] = {{exports.Export("box", true, 1), exports.Export("box", true, 4)},

@@ -3,9 +3,10 @@
 checks that must find such a fault: every .pvtu file of several pieces under FOLDER gets the fault, the piece it
 changes rewritten in place with VTK's own XML writer (arrays, types and ghost types kept).
 
-  rewrite_piece_ids.py border-points FOLDER   two border points of the first piece (points it owns whose ids another
-                                              piece holds too) take each other's GlobalPointIds
-  rewrite_piece_ids.py ghost-points FOLDER    two ghost points of the last piece take each other's GlobalPointIds
+  rewrite_piece_ids.py border-points FOLDER   the first two border points of the first piece (points it owns whose
+                                              ids another piece holds too) take each other's GlobalPointIds
+  rewrite_piece_ids.py ghost-points FOLDER    the first two ghost points of the last piece that only its ghost cells
+                                              use take each other's GlobalPointIds
   rewrite_piece_ids.py cells FOLDER           the first and the last cell of the first piece take each other's
                                               GlobalCellIds
 
@@ -93,15 +94,23 @@ def rewrite(AMode, APvtu):
 
         def choose(AIds, AGhosts):
             border = [i for i in range(len(AIds)) if AGhosts[i] == 0 and AIds[i] in elsewhere]
-            return (border[0], border[-1]) if len(border) > 1 else None
+            return (border[0], border[1]) if len(border) > 1 else None
         done = swap(grids[0].GetPointData(), "GlobalPointIds", choose)
     elif AMode == "ghost-points":
+        # Ghost points that only the piece's ghost cells use: Redistribute DataSet, which drops ghost cells, never
+        # sees them.
         index = len(grids) - 1
+        grid = grids[index]
+        cell_ghosts = ghosts_of(grid.GetCellData(), grid.GetNumberOfCells())
+        own = set()
+        for c in np.nonzero(cell_ghosts == 0)[0]:
+            points = grid.GetCell(int(c)).GetPointIds()
+            own.update(points.GetId(i) for i in range(points.GetNumberOfIds()))
 
-        def choose(AIds, AGhosts):
-            ghost = np.nonzero(AGhosts)[0]
-            return (ghost[0], ghost[-1]) if len(ghost) > 1 else None
-        done = swap(grids[index].GetPointData(), "GlobalPointIds", choose)
+        def choose(_, AGhosts):
+            ghost = [i for i in np.nonzero(AGhosts)[0] if i not in own]
+            return (ghost[0], ghost[1]) if len(ghost) > 1 else None
+        done = swap(grid.GetPointData(), "GlobalPointIds", choose)
     else:
         index = 0
         done = swap(grids[0].GetCellData(), "GlobalCellIds",
