@@ -382,15 +382,26 @@ TEST(CurvedElementMeasures, ASoilBodyWeighsTheElementsOwnArea) {
   const TSoilElemAreas dry = steps.GetSoilElemAreas(lower);
   EXPECT_NEAR(dry.Dry, area, 1e-12);
   EXPECT_EQ(dry.Wet, 0.0);
-  // Half under the phreatic level: wet and dry share the element's own area.
+  // Half under the phreatic level: the wet share is that of the flat pieces the triangle is drawn with, of the
+  // element's own area. The flat pieces are the corner triangle (0.5) and the bulge's triangle (1, 0), (1.1, 0.5),
+  // (1, 1) (0.05); below y = 0.5 they hold 0.375 and 0.025. (The curved element's own wet part is
+  // 0.375 + 0.4 (1/8 - 1/24) = 0.40833: the flat share is 0.93 % above it.)
   strip.Pressures.Level = 0.5;
   const TSoilElemAreas partly = steps.GetSoilElemAreas(lower);
-  EXPECT_NEAR(partly.Wet + partly.Dry, area, 1e-12);
-  // The strip's weight: of the curved triangle and of the straight one above it.
+  const double wet = 0.4 / 0.55 * area;
+  ASSERT_NEAR(wet, 0.41212, 1e-5);
+  EXPECT_NEAR(partly.Wet, wet, 1e-12);
+  EXPECT_NEAR(partly.Dry, area - wet, 1e-12);
+  // The strip's weight: of the curved triangle and of the straight one above it, (0, 0), (1, 1), (0, 1), whose
+  // corner below the level holds 0.125 of its 0.5.
   const TSoilElemAreas upper = steps.GetSoilElemAreas(*strip.Model->SoilElementList().Items(1));
+  EXPECT_NEAR(upper.Wet, 0.125, 1e-12);
+  EXPECT_NEAR(upper.Dry, 0.375, 1e-12);
   TForceData data;
   strip.Steps().CalculateGravity(data);
-  EXPECT_NEAR(data.Weight(), 20.0 * (partly.Wet + upper.Wet) + 16.0 * (partly.Dry + upper.Dry), 1e-9);
+  const double weight = 20.0 * (wet + 0.125) + 16.0 * (area - wet + 0.375);
+  ASSERT_NEAR(weight, 19.215, 1e-3);
+  EXPECT_NEAR(data.Weight(), weight, 1e-9);
 }
 
 TEST(CurvedElementMeasures, ASoilBodyWeighsTheTetrahedronsOwnVolume) {

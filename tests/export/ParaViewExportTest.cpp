@@ -12,9 +12,12 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
@@ -516,15 +519,116 @@ bool OnPath(const std::string& AProgram) {
   return std::system(("command -v " + AProgram + " > /dev/null 2>&1").c_str()) == 0;
 }
 
+// A command's exit status and what it printed (standard output and error).
+std::pair<int, std::string> RunCommand(const std::string& ACommand) {
+  FILE* pipe = ::popen((ACommand + " 2>&1").c_str(), "r");
+  if (!pipe) throw std::runtime_error("cannot run " + ACommand);
+  std::string said;
+  char buffer[4096];
+  std::size_t read;
+  while ((read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) said.append(buffer, read);
+  return {::pclose(pipe), said};
+}
+
+// The sample box (3 x 3 x 2 cells) and strip (16 triangles) with their structures, on the database route, exported
+// to ParaView with separate or shared nodes in single files or in pieces.
+class SampleExports {
+public:
+  SampleExports() {
+    initializeParaViewExport();
+    SetQueltoVersionText("2023.1.0.0");
+  }
+  ~SampleExports() {
+    vtk_xml_writer::SetPieceCount(1);
+    SetQueltoVersionText(std::nullopt);
+  }
+  // The export's folder ("" after a failure, which the test is told of); the sample is written on first use.
+  std::string Export(const std::string& AName, bool AShared, std::int32_t APieces) {
+    const bool box = AName == "box";
+    const std::string database = box ? "box.q3dat" : "strip.q2dxdat";
+    if (FWritten.insert(AName).second) {
+      TSampleProjectSpec spec;
+      spec.Kind = box ? TSampleKind::skBox : TSampleKind::skStrip;
+      spec.Box = {3, 3, 2};
+      spec.Triangles = 16;
+      spec.Files = false;
+      spec.Structures = true;
+      WriteSampleProject(FDir.Path("sample"), AName, spec);
+    }
+    const TParaViewExportProject project{AName, FDir.Path("sample/" + database + "/"), FDir.Path("tmp/"),
+                                         FDir.Path("sample/" + database + "/data.db")};
+    TParaViewExportSettings settings;
+    settings.SharedNodes = AShared;
+    settings.Pieces = APieces;
+    WriteParaViewExportSettings(settings);
+    const std::string target = FDir.Path(fmt::format("{}_{}_{}", AName, AShared, APieces));
+    TCommandOutput output;
+    output.InitializeAsOK();
+    ExportParaViewCommand(project, target, "all", nullptr, output);
+    if (output.HasError()) {
+      ADD_FAILURE() << output.AdditionalInfo;
+      return "";
+    }
+    return target + "/" + AName + " - ParaViewExport";
+  }
+  const ScopedTempFolder& Dir() const { return FDir; }
+
+private:
+  const ScopedRegistry FRegistry;
+  ScopedTempFolder FDir;
+  std::set<std::string> FWritten;
+};
+
+// Each point and cell of a piece, owned or ghost, is the single file's point or cell its global id names (the same
+// place, points and values), and the pieces own each once (check_pieces_mpi.py --files: the checks of the files
+// themselves, without ParaView's processes): the shared-node box in 4 pieces (whose points carry ids) and the
+// separate-node strip in 2 (whose cells alone do). Ids a faulty writer swaps are found, also those that ParaView's
+// filters in the parallel read-back do not show: two border points of a piece (the box's first two), two ghost points
+// that only ghost cells use, two cells.
+TEST(ParaViewExport, GlobalIdsOfEveryPieceNameTheSingleFilesPointsAndCells) {
+  SampleExports exports;
+  const std::string pairs[][2] = {{exports.Export("box", true, 1), exports.Export("box", true, 4)},
+                                  {exports.Export("strip", false, 1), exports.Export("strip", false, 2)}};
+  const auto check = [](const std::string& ASingle, const std::string& APieces) {
+    return RunCommand("/usr/bin/python3 '" QVX_TEST_CHECK_PIECES_MPI "' --files '" + ASingle + "' '" + APieces + "'");
+  };
+  for (const auto& [single, pieces] : pairs) {
+    const auto [status, said] = check(single, pieces);
+    EXPECT_EQ(status, 0) << said;
+    EXPECT_NE(said.find("partitioned files hold"), std::string::npos) << said;
+  }
+  const struct {
+    const char* Fault;
+    std::size_t Pair;
+    const char* Found;
+  } faults[] = {
+      {"border-points", 0, R"(piece 0: \d+ points and cells are not those [^:]*: point \d+ \(owned\), point)"},
+      {"ghost-points", 0, R"(piece 3: \d+ points and cells are not those [^:]*: point \d+ \(ghost\), point)"},
+      {"cells", 0, R"(piece 0: 2 points and cells are not those [^:]*: cell 0 \(owned\), cell \d+ \()"},
+      {"cells", 1, R"(piece 0: 2 points and cells are not those [^:]*: cell 0 \(owned\), cell \d+ \()"}};
+  for (const auto& fault : faults) {
+    SCOPED_TRACE(fmt::format("{} in {}", fault.Fault, pairs[fault.Pair][1]));
+    const std::string faulty = exports.Dir().Path(fmt::format("faulty_{}_{}", fault.Fault, fault.Pair));
+    fs::copy(pairs[fault.Pair][1], faulty, fs::copy_options::recursive);
+    const auto [rewritten, changed] = RunCommand("/usr/bin/python3 '" QVX_TEST_REWRITE_PIECE_IDS "' " +
+                                                 std::string(fault.Fault) + " '" + faulty + "'");
+    ASSERT_EQ(rewritten, 0) << changed;
+    const auto [status, said] = check(pairs[fault.Pair][0], faulty);
+    EXPECT_NE(status, 0) << said;
+    EXPECT_TRUE(std::regex_search(said, std::regex(fault.Found))) << said;
+  }
+}
+
 // The export in pieces as ParaView's parallel server reads it: two and four processes of pvbatch under MPI (runs
 // over every file, check_pieces_mpi.py) find in each .pvtu file what they find in the single file: points and
-// cells without ghosts, global ids numbering them once (points only where cells share them), the triangles of the
-// surface, a slice, the integrals and a probed value, and the same after D3 and after a Clip; no file holds NaN;
-// for the box and the strip with their structures, in two and four pieces, with separate nodes and with shared ones
-// (piece borders there share points: each piece has a layer of ghost cells). A run that ParaView ends on a signal
-// counts against the file it ended in and the next run goes on from that file; ours may end runs no more often than
-// ParaView's own pieces of the same data measured in the same runs, over the whole check and for a file that ends
-// run after run.
+// cells without ghosts, global ids numbering them once (points only where cells share them) and naming the single
+// file's points and cells, the triangles of the surface, a slice, the integrals and a probed value, and the same
+// after D3 and after a Clip; no file holds NaN; for the box and the strip with their structures, in two and four
+// pieces, with separate nodes and with shared ones (piece borders there share points: each piece has a layer of
+// ghost cells). A run that ParaView ends on a signal counts against the file it ended in and the next run goes on
+// from that file; ours may end runs no more often than ParaView's own pieces of the same data measured in the same
+// runs, over the whole check and for a file that ends run after run, and a file of ours that ends every run fails
+// unless ParaView ends as many runs in its own pieces and in the single file of the same data.
 TEST(ParaViewExport, PiecesReadByParallelProcessesGiveTheSingleFiles) {
   if (!OnPath("mpiexec") || !OnPath("pvbatch")) GTEST_SKIP() << "no mpiexec or pvbatch (openmpi-bin, paraview)";
   // ParaView's runs take minutes on a loaded machine: the case runs as a CTest entry of its own, with a time limit to
@@ -537,49 +641,17 @@ TEST(ParaViewExport, PiecesReadByParallelProcessesGiveTheSingleFiles) {
 #ifdef QVX_TEST_SANITIZED
   GTEST_SKIP() << "ParaView's parallel reading is checked in the plain build";
 #endif
-  initializeParaViewExport();
-  const ScopedRegistry registry;
-  SetQueltoVersionText("2023.1.0.0");
-  ScopedTempFolder dir;
+  SampleExports exports;
   std::string pairs;
-  for (const auto& [name, kind, database] : {std::tuple{"box", TSampleKind::skBox, "box.q3dat"},
-                                             std::tuple{"strip", TSampleKind::skStrip, "strip.q2dxdat"}}) {
-    TSampleProjectSpec spec;
-    spec.Kind = kind;
-    spec.Box = {3, 3, 2};
-    spec.Triangles = 16;
-    spec.Files = false;
-    spec.Structures = true;
-    WriteSampleProject(dir.Path("sample"), name, spec);
-    const TParaViewExportProject project{name, dir.Path(std::string("sample/") + database + "/"), dir.Path("tmp/"),
-                                         dir.Path(std::string("sample/") + database + "/data.db")};
+  for (const char* name : {"box", "strip"})
     for (const bool shared : {false, true}) {
-      std::string folders[3];
-      for (const std::int32_t pieces : {1, 2, 4}) {
-        TParaViewExportSettings settings;
-        settings.SharedNodes = shared;
-        settings.Pieces = pieces;
-        WriteParaViewExportSettings(settings);
-        const std::string target = dir.Path(fmt::format("{}_{}_{}", name, shared, pieces));
-        TCommandOutput output;
-        output.InitializeAsOK();
-        ExportParaViewCommand(project, target, "all", nullptr, output);
-        ASSERT_FALSE(output.HasError()) << output.AdditionalInfo;
-        folders[pieces / 2] = target + "/" + name + " - ParaViewExport";
-      }
-      for (const std::string& split : {folders[1], folders[2]}) pairs += " '" + folders[0] + "' '" + split + "'";
+      const std::string single = exports.Export(name, shared, 1);
+      for (const std::int32_t pieces : {2, 4})
+        pairs += " '" + single + "' '" + exports.Export(name, shared, pieces) + "'";
     }
-  }
-  vtk_xml_writer::SetPieceCount(1);
-  SetQueltoVersionText(std::nullopt);
-  const std::string command = "/usr/bin/python3 '" QVX_TEST_CHECK_PIECES_MPI "'" + pairs + " 2>&1";
-  FILE* pipe = ::popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::string said;
-  char buffer[4096];
-  std::size_t read;
-  while ((read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) said.append(buffer, read);
-  EXPECT_EQ(::pclose(pipe), 0) << said;
+  ASSERT_FALSE(HasFailure());
+  const auto [status, said] = RunCommand("/usr/bin/python3 '" QVX_TEST_CHECK_PIECES_MPI "'" + pairs);
+  EXPECT_EQ(status, 0) << said;
   // How often ParaView ended a run in our pieces and in its own, for the log.
   std::fputs(said.c_str(), stdout);
 }

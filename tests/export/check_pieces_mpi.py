@@ -1,30 +1,38 @@
 #!/usr/bin/python3
 """ParaView exports in pieces read as ParaView's parallel server reads them, against their single files: every
-.pvtu file under each PIECES folder and the .vtu file of the same name under its SINGLE folder go through
-measure_pieces_mpi.py under `mpiexec -n 2 pvbatch` and `mpiexec -n 4 pvbatch` (one run each for all of them). The
-two must give the same points and cells without ghosts, global ids that number each cell of the single file once
-(and each point, where the data set's cells share points; where every cell has points of its own there are no
-point ids), the same surface triangles and slice, the same integrals and probed values, the same after D3 (where the
-pieces have no ghost layers: D3 keeps them as cells of its own) and Redistribute DataSet (surface triangles,
-integrals) and after a Clip (surface triangles, integrals), and a data set in several pieces
+.pvtu file under each PIECES folder and the .vtu file of the same name under its SINGLE folder. First the files
+themselves, through VTK's reader: every point and cell of every piece, owned or ghost, is the point or cell of the
+single file that its global id names (a point at the same place with the same values; a cell of the same type whose
+points are the single file's cell's, one by one, at the same places, with the same values and, where the pieces
+number their points, the same ids), each is owned by one piece once, and no file, single or piece, holds NaN in a
+floating-point array (a value where the data set has none). Then both go through measure_pieces_mpi.py under
+`mpiexec -n 2 pvbatch` and `mpiexec -n 4 pvbatch` (one run each for all of them; the ranks keep the processor mask
+the check runs under). The two must give the same points and cells without ghosts, global ids that number each
+cell of the single file once (and each point, where the data set's cells share points; where every cell has points
+of its own there are no point ids), the same surface triangles and slice, the same integrals and probed values, the
+same after D3 (where the pieces have no ghost layers: D3 keeps them as cells of its own) and Redistribute DataSet
+(surface triangles, integrals) and after a Clip (surface triangles, integrals), and a data set in several pieces
 must be spread over as many processes as it has pieces (pieces are compared on at least as many processes as they
 are; where every cell has points of its own the surfaces of the Clip and of Redistribute DataSet are left out: they
-merge the points of their cells within one data set, so that the faces between pieces stay). No file, single or piece, holds NaN in
-a floating-point array (a value where the data set has none), and no integral is NaN. Any message of VTK or
-ParaView, or anything on the processes' standard error, is a fault. ParaView's own pieces of the same data (D3's
-output of each single file) go through D3 and Redistribute DataSet in the same runs. A run that ParaView ends on a
-signal, or that waits for ever on a file, is counted against the file it ended in and the next run goes on from that
-file; a file that ends 8 runs in a row is measured alone after a pause, up to 8 times more, each run followed by
-ParaView's own pieces of the same data measured in the same way. The pieces fail when one of ours ends all those
-runs while ParaView's own pieces of its data end fewer beyond chance (2 of 8 or fewer; where they end about as many,
-the pair is not compared and the check says so), or when ours end runs more often than ParaView's own beyond chance
-over the whole check (one-sided Fisher exact tests, p below 0.01). Once the check has failed, a file that ends 2 runs
-in a row is a fault of its own, so that many such files end the check in its time. The counts are printed.
+merge the points of their cells within one data set, so that the faces between pieces stay). No integral is NaN.
+Any message of VTK or ParaView, or anything on the processes' standard error, is a fault. ParaView's own pieces of
+the same data (D3's output of each single file) go through D3 and Redistribute DataSet in the same runs. A run that
+ParaView ends on a signal, or that waits for ever on a file, is counted against the file it ended in and the next
+run goes on from that file; a file that ends 8 runs in a row is measured alone after a pause, up to 8 times more,
+each run followed by ParaView's own pieces of the same data measured in the same way. One of our pieces that ends
+all those runs fails when ParaView's own pieces of its data end fewer beyond chance (2 of 8 or fewer); where they
+end about as many they give no comparison, and the single file of the same data, measured alone 8 times on as many
+processes, is the ground: ours fail when it ends fewer beyond chance. Where it ends about as many too, ours are
+compared on the other number of processes, and fail when they were read on none. The pieces fail too when ours end
+runs more often than ParaView's own beyond chance over the whole check (one-sided Fisher exact tests, p below 0.01).
+Once the check has failed, a file that ends 2 runs in a row is a fault of its own, so that many such files end the
+check in its time. The counts are printed, with the files that ended runs.
 
-  check_pieces_mpi.py SINGLE PIECES [SINGLE PIECES ...]
-  check_pieces_mpi.py --program WRITE-SAMPLE-PROJECT RESULTVIEWER3D WORKFOLDER
+  check_pieces_mpi.py [--files] SINGLE PIECES [SINGLE PIECES ...]
+  check_pieces_mpi.py [--files] --program WRITE-SAMPLE-PROJECT RESULTVIEWER3D WORKFOLDER
       writes the sample box and strip (with structures) and exports each with the program's --paraview, once in
       single files and once in two pieces (--paraview-pieces=2), then checks the pairs as above
+  --files: the checks of the files themselves alone, without ParaView's processes
 
 Exits 1 with the faults found on stderr."""
 import glob
@@ -42,6 +50,8 @@ import time
 import numpy as np
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+import read_vtu  # noqa: E402
 PROCESSES = (2, 4)
 
 
@@ -50,8 +60,14 @@ def environment():
                OMPI_MCA_rmaps_base_oversubscribe="1",
                # Waiting processes give their core away: the tests run beside others.
                OMPI_MCA_mpi_yield_when_idle="1",
+               # The ranks keep the processors the check was started on (its affinity mask, which they inherit).
+               # Otherwise mpiexec binds each to a core of its own choosing (processors 0 and 1 for two), hwloc's
+               # x86 probe binds each rank to every processor in turn to read its CPUID, and the Omni-Path
+               # libraries that Open MPI's default message layer loads bind it to processor 0 while they start
+               # (its ob1 layer over shared memory loads none).
+               OMPI_MCA_hwloc_base_binding_policy="none", OMPI_MCA_pml="ob1",
                # hwloc's display probe would ask an X server for its GPUs, and print the answer.
-               HWLOC_COMPONENTS="-gl")
+               HWLOC_COMPONENTS="-gl,-x86")
     env.pop("DISPLAY", None)
     env.pop("WAYLAND_DISPLAY", None)
     return env
@@ -97,11 +113,14 @@ def same(a, b):
 # data, D3's output of the single file written in as many pieces, go through D3 and Redistribute DataSet after each
 # pair and are left out once they end a run). A file that ends RUNS runs in a row is measured again after a PAUSE,
 # alone, up to RUNS times, each run followed by ParaView's own pieces of the same data measured in the same way: our
-# pieces that end every one of these runs fail unless ParaView's own pieces ended about as many (ParaView then reads
-# neither here: the pair is not compared, and the check says so). Ours end runs more often than ParaView's own pieces
-# beyond chance by a one-sided Fisher exact test of the two counts at FISHER_LEVEL: there, with RUNS of RUNS against
-# two or fewer of RUNS; and over the whole check, where the pieces fail so too. Once the check has failed, a file
-# that ends two runs in a row is a fault without more runs.
+# pieces that end every one of these runs fail when ParaView's own pieces end fewer; where those end about as many
+# (ParaView's own separate-node pieces do on some numbers of processes) they give no comparison, and the single file
+# of the same data on as many processes is the ground (measured alone RUNS times): ours fail when it ends fewer.
+# Where it ends about as many too, ParaView reads none of the data there: ours are compared on the other number of
+# processes, and fail when they were read on none. Fewer or more beyond chance is a one-sided Fisher exact test of
+# the two counts at FISHER_LEVEL (RUNS of RUNS against two or fewer of RUNS); ours fail too when they end runs more
+# often than ParaView's own pieces over the whole check. Once the check has failed, a file that ends two runs in a
+# row is a fault without more runs.
 RUNS = 8
 SECONDS = 120
 PAUSE = 30
@@ -109,18 +128,39 @@ FISHER_LEVEL = 0.01
 PARAVIEW_FAULTS = ("vtkPDistributedDataFilter::", "vtkRedistributeDataSetFilter::")
 # A warning or an error of VTK as its logger prints them on a process's standard error.
 VTK_MESSAGE = re.compile(r"\b(WARN|ERR)\|")
-# Per kind of file (our pieces, ParaView's own pieces, the rest): the times a file of that kind was started and the
-# runs that ended in one (on a signal, or after SECONDS).
-TALLY = {"ours": [0, 0], "own": [0, 0], "single": [0, 0]}
+# Per file and number of processes: the times the file was started and the runs that ended in it (on a signal, or
+# after SECONDS).
+TALLY = {}
 OWN = {}  # our .pvtu file -> ParaView's own pieces of its single file
-# Our pieces that ParaView ended every run in, as it did its own pieces of the same data: what the check says of them.
-NOT_READ = []
+SINGLE = {}  # our .pvtu file -> its single file
+# Our pieces that ParaView ended every run in on a number of processes, as it did its own pieces and the single file
+# of the same data there: (file, processes, what was measured). A file read on another number of processes is
+# compared there; one read on none is a fault.
+UNREAD = []
+# The numbers of processes each file was measured on.
+MEASURED = {}
 
 
 def kind_of(APath):
     if APath in OWN.values():
         return "own"
     return "ours" if APath.endswith(".pvtu") and APath in OWN else "single"
+
+
+def named(APath):
+    """A file as the printed counts name it: its export's folder and its path there, ParaView's own pieces by ours."""
+    ours = [path for path, own in OWN.items() if own == APath]
+    return "ParaView's own pieces of " + named(ours[0]) if ours else os.path.join(*APath.split(os.sep)[-4:])
+
+
+def tally(AKind):
+    """The runs started in files of a kind (our pieces, ParaView's own pieces, the rest) and those that ended in one."""
+    counts = [0, 0]
+    for (path, _), (started, ended) in TALLY.items():
+        if kind_of(path) == AKind:
+            counts[0] += started
+            counts[1] += ended
+    return counts
 
 
 def fisher_greater(AFailures, ATries, AOtherFailures, AOtherTries):
@@ -198,9 +238,9 @@ def run_once(AEntries, AProcesses, AResult, AScratch):
     # mpiexec gives 128 and more for a process that ended on a signal, as 139 for a segmentation fault.
     ended = code is None or code >= 128 or code < 0 or (code != 0 and any(f in said for f in PARAVIEW_FAULTS))
     for path in started:
-        TALLY[kind_of(path)][0] += 1
+        TALLY.setdefault((path, AProcesses), [0, 0])[0] += 1
     if ended and started:
-        TALLY[kind_of(started[-1])][1] += 1
+        TALLY[(started[-1], AProcesses)][1] += 1
     return code, ended, started, said
 
 
@@ -221,10 +261,23 @@ def ended_how(ACode, AProcesses):
         "pvbatch under mpiexec -n %d ended (%d)" % (AProcesses, ACode)
 
 
+def runs_ending(APath, AProcesses, AScratch):
+    """The runs of RUNS that ParaView ends in APath measured alone, in full."""
+    ended = 0
+    for _ in range(RUNS):
+        ended += 1 if run_once([{"path": APath, "full": True}], AProcesses, {}, AScratch)[1] else 0
+        time.sleep(2)
+    return ended
+
+
 def measure_alone(APath, AProcesses, AResult, AFaults, AScratch):
     """APath, which ParaView ended RUNS runs in a row in, measured alone after a PAUSE up to RUNS times, each run
-    followed by ParaView's own pieces of the same data measured in the same way. False when every run ended: a
-    fault, unless ParaView's own pieces ended about as many (no fewer beyond chance, by the Fisher test)."""
+    followed by ParaView's own pieces of the same data measured in the same way. False when every run ended. Our
+    pieces are then a fault when ParaView's own end fewer runs beyond chance (the Fisher test); where those end about
+    as many, they give no comparison, and the single file of the same data, measured alone RUNS times on as many
+    processes, is the ground: our pieces are a fault when it ends fewer beyond chance. Where it ends about as many
+    too, ParaView reads none of this data on these processes: our pieces are judged at the end by the other numbers
+    of processes (UNREAD)."""
     time.sleep(PAUSE)
     own = OWN.get(APath) if kind_of(APath) == "ours" else None
     runs, own_runs, own_ended = 0, 0, 0
@@ -244,12 +297,20 @@ def measure_alone(APath, AProcesses, AResult, AFaults, AScratch):
         time.sleep(2)
     what = "%s on %d processes: ParaView ended %d runs in a row and then %d of %d" % (
         os.path.basename(APath), AProcesses, RUNS, runs, runs)
-    if own and fisher_greater(runs, runs, own_ended, own_runs) >= FISHER_LEVEL:
-        NOT_READ.append("%s, its own pieces of the same data %d of %d: not compared" % (what, own_ended, own_runs))
-    else:
-        AFaults.append("%s (%s)%s:\n%s" % (what, ended_how(code, AProcesses),
-                                          ", its own pieces of the same data only %d of %d" % (own_ended, own_runs)
-                                          if own else "", said[-4000:]))
+    fault = "%s (%s)" % (what, ended_how(code, AProcesses))
+    if own:
+        fault += ", its own pieces of the same data %d of %d" % (own_ended, own_runs)
+        if fisher_greater(runs, runs, own_ended, own_runs) < FISHER_LEVEL:
+            AFaults.append("%s:\n%s" % (fault, said[-4000:]))
+            return False
+    single = SINGLE.get(APath) if kind_of(APath) == "ours" else None
+    if single:
+        single_ended = runs_ending(single, AProcesses, AScratch)
+        fault += ", the single file of the same data %d of %d" % (single_ended, RUNS)
+        if fisher_greater(runs, runs, single_ended, RUNS) >= FISHER_LEVEL:
+            UNREAD.append((APath, AProcesses, fault))
+            return False
+    AFaults.append("%s:\n%s" % (fault, said[-4000:]))
     return False
 
 
@@ -304,11 +365,115 @@ def measure_files(AEntries, AProcesses, AFaults):
     return result
 
 
-def main():
-    if sys.argv[1] == "--program":
-        pairs = program_exports(*sys.argv[2:5])
+def piece_files(APath):
+    """The piece files a .pvtu file names, in its order."""
+    return [os.path.join(os.path.dirname(APath), source.decode("utf-8"))
+            for source in re.findall(rb'<Piece Source="([^"]+)"', open(APath, "rb").read())]
+
+
+def cells_of(AMesh):
+    """The cells of a mesh read by read_vtu: the type of each, and its points as a row of a table as wide as the
+    largest cell, the rest of a row -1."""
+    types = np.array([kind for kind, block in AMesh.cells for _ in range(len(block))], dtype=object)
+    width = max([block.shape[1] for _, block in AMesh.cells if len(block)], default=0)
+    rows = [np.pad(block, ((0, 0), (0, width - block.shape[1])), constant_values=-1)
+            for _, block in AMesh.cells if len(block)]
+    return types, np.concatenate(rows) if rows else np.zeros((0, width), dtype=np.int64)
+
+
+def rows_differ(A, B):
+    """Per row of two arrays of the same shape, whether the rows differ (NaN equals NaN)."""
+    if A.dtype == object or B.dtype == object:
+        differ = A != B
+    elif A.dtype.kind == "f" or B.dtype.kind == "f":
+        differ = (A != B) & ~(np.isnan(A) & np.isnan(B))
     else:
-        pairs = list(zip(sys.argv[1::2], sys.argv[2::2]))
+        differ = A != B
+    return differ.reshape(len(differ), -1).any(axis=1)
+
+
+def check_places(APath, ACounterpart, AFaults):
+    """Every point and cell of every piece of APath, owned or ghost, is the point or cell of the single file
+    ACounterpart that its global id names: a point at the same place with the same values; a cell of the same
+    type whose points are, one by one, the single file's cell's points (their places, their values and, where the
+    pieces number the points, their ids), with the same values. Each point and cell is owned by one piece, once;
+    no piece holds one twice."""
+    name = os.path.basename(APath)
+    whole = read_vtu.read(ACounterpart)
+    whole_types, whole_cells = cells_of(whole)
+    whole_cell_data = {key: np.concatenate(blocks) for key, blocks in whole.cell_data.items() if blocks}
+    owned = {"points": [], "cells": []}
+    numbered = []
+    for index, piece in enumerate(piece_files(APath)):
+        mesh = read_vtu.read(piece)
+        where = "%s, piece %d" % (name, index)
+        types, cells = cells_of(mesh)
+        cell_data = {key: np.concatenate(blocks) for key, blocks in mesh.cell_data.items() if blocks}
+        point_ids, cell_ids = mesh.point_data.get("GlobalPointIds"), cell_data.get("GlobalCellIds")
+        numbered.append(point_ids is not None)
+        wrong = []  # what is not the single file's, as "point 12 (ghost)"
+        if cell_ids is None:
+            AFaults.append("%s: no GlobalCellIds" % where)
+            continue
+        cell_ids = cell_ids.ravel().astype(np.int64)
+        if point_ids is not None:
+            point_ids = point_ids.ravel().astype(np.int64)
+        point_ghosts = mesh.point_ghosts if mesh.point_ghosts is not None else np.zeros(len(mesh.points))
+        cell_ghosts = mesh.cell_ghosts if mesh.cell_ghosts is not None else np.zeros(len(cells))
+        in_range = True
+        for kind, ids, count in (("points", point_ids, len(whole.points)), ("cells", cell_ids, len(whole_cells))):
+            if ids is not None and np.any((ids < 0) | (ids >= count)):
+                AFaults.append("%s: global ids of %s outside the single file's %d" % (where, kind, count))
+                in_range = False
+            elif ids is not None and len(np.unique(ids)) != len(ids):
+                AFaults.append("%s: a global id of its %s twice" % (where, kind))
+        if in_range:
+            if point_ids is not None:
+                bad = np.any(mesh.points != whole.points[point_ids], axis=1)
+                for key, values in mesh.point_data.items():
+                    if key in whole.point_data:
+                        bad |= rows_differ(values, whole.point_data[key][point_ids])
+                wrong += ["point %d (%s)" % (i, "ghost" if point_ghosts[i] else "owned")
+                          for i in np.nonzero(bad)[0]]
+                owned["points"].extend(point_ids[point_ghosts == 0])
+            # The cells, point by point: the same places, values and ids as the single file's cell's points.
+            its = whole_cells[cell_ids]
+            if its.shape != cells.shape:
+                bad = np.ones(len(cells), dtype=bool)
+            else:
+                used = cells >= 0
+                bad = (types != whole_types[cell_ids]) | np.any(used != (its >= 0), axis=1)
+                mine, theirs = np.where(used, cells, 0), np.where(used, its, 0)
+                bad |= np.any(used[:, :, None] & (mesh.points[mine] != whole.points[theirs]), axis=(1, 2))
+                if point_ids is not None:
+                    bad |= np.any(used & (point_ids[mine] != theirs), axis=1)
+                for key, values in mesh.point_data.items():
+                    if key in whole.point_data:
+                        differ = rows_differ(values[mine.ravel()], whole.point_data[key][theirs.ravel()])
+                        bad |= np.any(used & differ.reshape(used.shape), axis=1)
+                for key, values in cell_data.items():
+                    if key in whole_cell_data:
+                        bad |= rows_differ(values, whole_cell_data[key][cell_ids])
+            wrong += ["cell %d (%s)" % (c, "ghost" if cell_ghosts[c] else "owned") for c in np.nonzero(bad)[0]]
+            owned["cells"].extend(cell_ids[cell_ghosts == 0])
+        if wrong:
+            AFaults.append("%s: %d points and cells are not those of the single file that their global ids name: %s"
+                           % (where, len(wrong), ", ".join(wrong[:12]) + (", ..." if len(wrong) > 12 else "")))
+    counts = {"cells": len(whole_cells), "points": len(whole.points) if numbered and all(numbered) else None}
+    for kind, count in counts.items():
+        if count is not None and sorted(owned[kind]) != list(range(count)):
+            AFaults.append("%s: its pieces do not own each of the single file's %d %s once" % (name, count, kind))
+
+
+def main():
+    arguments = sys.argv[1:]
+    files_only = arguments[:1] == ["--files"]
+    if files_only:
+        arguments = arguments[1:]
+    if arguments[0] == "--program":
+        pairs = program_exports(*arguments[1:4])
+    else:
+        pairs = list(zip(arguments[::2], arguments[1::2]))
     faults = []
     files = []
     for single, pieces in pairs:
@@ -325,10 +490,9 @@ def main():
         for path in sorted(path for _, path in firsts.values()):
             counterpart = os.path.join(single, os.path.relpath(path, pieces))[:-len(".pvtu")] + ".vtu"
             files.append((path, counterpart))
+            SINGLE[path] = counterpart
     # No file holds NaN in a number array: a value where its data set has none, which ParaView's filters carry into
     # their results (an integral of NaN) and its parallel server into its messages about the arrays' ranges.
-    sys.path.insert(0, HERE)
-    import read_vtu  # noqa: E402
     shares_points = {}
     for path, counterpart in files:
         pieces = [os.path.join(os.path.dirname(path), source.decode("utf-8"))
@@ -344,6 +508,14 @@ def main():
                     nan = int(np.isnan(values.reshape(len(values), -1)).any(axis=1).sum())
                     if nan:
                         faults.append("%s: \"%s\" is NaN at %d of %d" % (os.path.basename(file), name, nan, len(values)))
+    for path, counterpart in files:
+        check_places(path, counterpart, faults)
+    if files_only:
+        if faults:
+            sys.stderr.write("\n".join(faults) + "\n")
+            sys.exit(1)
+        print("%d partitioned files hold the points and cells of their single files that their ids name" % len(files))
+        return
     sources = {path: open(path, "rb").read().count(b"<Piece ") for path, _ in files}
     scratch = tempfile.mkdtemp()
     write_own_pieces(files, sources, shares_points, scratch, faults)
@@ -358,6 +530,8 @@ def main():
             if pair[0] in OWN:
                 entries.append({"path": OWN[pair[0]], "full": False})
         result = measure_files(entries, processes, faults)
+        for path in result:
+            MEASURED.setdefault(path, set()).add(processes)
         for path, counterpart in measured_here:
             # A file not measured is a fault already, or ParaView's own pieces of its data were not read either.
             if path not in result or counterpart not in result:
@@ -395,13 +569,24 @@ def main():
             if sources[path] > 1 and len(split["processes"]) != sources[path]:
                 faults.append("%s: %d pieces owned by processes %s" % (name, sources[path], split["processes"]))
     shutil.rmtree(scratch, ignore_errors=True)
+    ours, own, single = tally("ours"), tally("own"), tally("single")
     counts = "our pieces ended %d of %d runs, ParaView's own %d of %d, the single files and one-piece files %d of %d" % (
-        TALLY["ours"][1], TALLY["ours"][0], TALLY["own"][1], TALLY["own"][0], TALLY["single"][1], TALLY["single"][0])
+        ours[1], ours[0], own[1], own[0], single[1], single[0])
     print(counts)
-    for line in NOT_READ:
-        print(line)
-    p = fisher_greater(TALLY["ours"][1], TALLY["ours"][0], TALLY["own"][1], TALLY["own"][0])
-    if TALLY["ours"][1] and p < FISHER_LEVEL:
+    for (path, processes), (started, ended) in sorted(TALLY.items(), key=lambda item: (named(item[0][0]), item[0][1])):
+        if ended:
+            print("  %s on %d processes: %d of %d" % (named(path), processes, ended, started))
+    # Ours that ParaView read on no number of processes, as it read neither its own pieces nor the single file of
+    # the same data where it ended theirs: not checked, a fault; those read on another number of processes were
+    # compared there.
+    for path, processes, what in UNREAD:
+        elsewhere = sorted(MEASURED.get(path, set()) - {processes})
+        if elsewhere:
+            print("%s: not compared, read on %s processes" % (what, " and ".join(str(n) for n in elsewhere)))
+        else:
+            faults.append("%s: read on no number of processes" % what)
+    p = fisher_greater(ours[1], ours[0], own[1], own[0])
+    if ours[1] and p < FISHER_LEVEL:
         faults.append("our pieces end ParaView's runs more often than its own (%s; one-sided Fisher exact p = %.2g)"
                       % (counts, p))
     if faults:
@@ -409,8 +594,8 @@ def main():
         sys.exit(1)
     print("%d partitioned files read by %s processes like their single files%s" %
           (len(files), " and ".join(str(p) for p in PROCESSES),
-           " (%d not compared: ParaView read its own pieces of the same data no better)" % len(NOT_READ)
-           if NOT_READ else ""))
+           " (%d not compared on one number of processes: ParaView read its own pieces and the single file of the "
+           "same data no better there)" % len(UNREAD) if UNREAD else ""))
 
 
 if __name__ == "__main__":
