@@ -33,6 +33,7 @@
 #include "model/datamodel/NodeVectorBuffers.h"
 #include "model/datamodel/ResultData.h"
 #include "model/datamodel/ResultGroups.h"
+#include "model/datamodel/SoilElem2D.h"
 #include "project/CaseInsensitiveFiles.h"
 #include "projectdb/FMOMesh.h"
 #include "projectdb/FMOMeshEntity.h"
@@ -559,6 +560,16 @@ bool TDataLoader::LoadMSH() {
     return true;
   }
   if (FDisableLegacyStorage) return true;
+  // The mesh file's soil elements are triangles of the input file's count of nodes, 6 or 15: another count is the
+  // input file's damage (the mesh file would be read at the wrong places and refused, though whole).
+  if (const std::int32_t nodes = FDataModel->GenInfo()->NrNodesPerElement();
+      nodes != TSoilElem2D6Node::NodeCountOfKind && nodes != TSoilElem2D15Node::NodeCountOfKind) {
+    AddLoadProblem(Format(
+        TranslateText("%s announces %d nodes per soil element, a plane model's have %d or %d"),
+        {std::string("INP.GENERALI"), nodes, TSoilElem2D6Node::NodeCountOfKind, TSoilElem2D15Node::NodeCountOfKind}));
+    AddLoadProblem(CouldNotRead(FProjectDir->INP()));
+    return false;
+  }
   return LoadFileWith(FProjectDir->MSH(), dlfMSH);
 }
 

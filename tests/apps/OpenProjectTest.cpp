@@ -1226,4 +1226,44 @@ TEST(OpenProjectTest, AValueNoCalculationWritesInAnyResultOfTheLastStepInTheData
   }
 }
 
+// A general file whose count of nodes per soil element no element of the model has (the box's 10 as 4 or 11, the
+// strip's 6 as 3 or 7) is refused naming the general file and its count, not the mesh file, which is whole; the
+// strip's count of the other kind of triangle (15) names the mesh file's connectivity and the count together.
+TEST(OpenProjectTest, AGeneralFileOfAWrongCountOfNodesPerElementIsRefusedNamingItAndTheCount) {
+  using namespace open_project_test;
+  const struct {
+    TSampleKind Kind;
+    const char* Extension;
+    std::int32_t Count;
+    std::string Said;
+    const char* File;  // the file named
+  } cases[] = {
+      {skBox, ".zin", 4, "ZIN.GENERALI announces 4 nodes per soil element, a 3D model's have 10", ".zin"},
+      {skBox, ".zin", 11, "ZIN.GENERALI announces 11 nodes per soil element, a 3D model's have 10", ".zin"},
+      {skStrip, ".inp", 3, "INP.GENERALI announces 3 nodes per soil element, a plane model's have 6 or 15", ".inp"},
+      {skStrip, ".inp", 7, "INP.GENERALI announces 7 nodes per soil element, a plane model's have 6 or 15", ".inp"},
+      {skStrip, ".inp", 15,
+       "MSH.SOILELMI holds the connectivity of 6-node elements, INP.GENERALI announces 15 nodes per element", ".msh"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << Samples().Of(c.Kind) << ", " << c.Count << " nodes per element");
+    ScopedToggles toggles;
+    ScopedPrompts prompts;
+    ScopedTempFolder folder;
+    const std::string project = CopyOfSample(c.Kind, folder);
+    const std::string general = DataFileOf(project, c.Extension);
+    const TBlockSpan* block = nullptr;
+    const std::vector<TBlockSpan> spans = BlockSpansOf(ScopedTempFolder::ReadPath(general), false);
+    for (const TBlockSpan& span : spans)
+      if (span.Label == "GENERALI") block = &span;
+    ASSERT_NE(block, nullptr);
+    Overwrite(general, block->Offset, std::string(reinterpret_cast<const char*>(&c.Count), 4));
+    const THeadlessOpenResult opened = OpenProjectHeadless(project, prFiles);
+    EXPECT_FALSE(opened.Loaded);
+    const std::string said = SaidOf(opened, prompts);
+    EXPECT_NE(said.find("Could not read " + DataFileOf(project, c.File)), std::string::npos) << said;
+    EXPECT_NE(said.find(c.Said), std::string::npos) << said;
+  }
+}
+
 }  // namespace qvx
