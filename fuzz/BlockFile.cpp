@@ -1,6 +1,9 @@
 // Block files (input, mesh, material and result files), binary or text form:
 // opened in each cache mode and walked whole (every block, value and string);
 // a file that opens is saved in the binary form and must read back the same.
+// Opened again as the files of calculated results are, refusing the values no
+// calculation writes: the check of every value and the walk raise the refusal
+// (or another clear error), and a file the check passes is walked without one.
 #include <string>
 
 #include "core/CoreInit.h"
@@ -24,6 +27,12 @@ QVX_FUZZ_TARGET(BlockFile, AData, ASize) {
       file.SaveAsBinary(copy, true);
       TBinaryFile again(copy, cmInMemory, imFullIndex);
       if (!SameBlocks(file.Blocks(), again.Blocks())) __builtin_trap();  // what is written reads back the same
+    } catch (const Exception&) {}
+    try {
+      TBinaryFile judged(path, mode, imIndexOnDemand);
+      judged.RefuseValuesNoWriterMakes();
+      judged.CheckFloatValues();
+      WalkBlocks(judged.Blocks());
     } catch (const Exception&) {}
   }
   return 0;

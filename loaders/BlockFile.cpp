@@ -19,6 +19,7 @@
 #include "platform/os/FileSystem.h"
 #include "platform/os/LargePages.h"
 #include "platform/os/ProcessInfo.h"
+#include "platform/tabulon/StoredNumbers.h"
 
 namespace qvx {
 
@@ -423,6 +424,28 @@ std::int32_t TNumericalBlock::GetSizeOfContentsInBytes() {
   return BlockIsInMemory() ? FBytesUsed : FSizeOfContentsRead;
 }
 
+void TNumericalBlock::CheckValuesHandedOut(const void* AValues, std::int32_t AStartFrom, std::int32_t ACount) {
+  if (!FRefusesValuesNoWriterMakes || FValuesChecked || ACount <= 0) return;
+  const std::uint64_t count = static_cast<std::uint64_t>(ACount);
+  const std::uint64_t first = FItemSize == 8   ? stored_numbers::FirstNoStoredNumber<std::uint64_t>(AValues, count)
+                              : FItemSize == 4 ? stored_numbers::FirstNoStoredNumber<std::uint32_t>(AValues, count)
+                                               : count;
+  if (first == count) {
+    // Parts read one after the other from the first value on judge the block whole once they reach its end.
+    if (AStartFrom <= FValuesCheckedUpTo) FValuesCheckedUpTo = std::max(FValuesCheckedUpTo, AStartFrom + ACount);
+    FValuesChecked = FValuesCheckedUpTo >= GetCount();
+    return;
+  }
+  throw EReadError(Format("Block \"%s\": value %d of %d %s: the block's values are damaged",
+                          {FullName(), static_cast<std::int64_t>(AStartFrom) + static_cast<std::int64_t>(first) + 1,
+                           GetCount(), std::string(stored_numbers::NoStoredNumberText)}));
+}
+
+void TNumericalBlock::CheckValuesInMemory() {
+  if (!FRefusesValuesNoWriterMakes || FValuesChecked || !BlockIsInMemory()) return;
+  CheckValuesHandedOut(FBytesArray.data(), 0, GetCount());
+}
+
 void TNumericalBlock::CacheValues() {
   if (FCached || FCacheMode != cmCacheOnDemand) return;
   TUnfilledLargeVector<std::uint8_t> bytes(static_cast<std::size_t>(FBytesUsed));
@@ -441,6 +464,7 @@ std::vector<T> TNumericalBlock::ValuesAs() {
   CacheValues();
   const std::int32_t count = GetCount();
   if (BlockIsInMemory() && FItemSize == sizeof(T)) {
+    CheckValuesInMemory();
     const auto* first = reinterpret_cast<const T*>(FBytesArray.data());
     return std::vector<T>(first, first + count);
   }
@@ -452,8 +476,10 @@ std::vector<T> TNumericalBlock::ValuesAs() {
 template <class T, class TToArray>
 std::span<const T> TNumericalBlock::ValuesInPlace(std::vector<T>& AStorage, TToArray AToArray) {
   CacheValues();
-  if (BlockIsInMemory() && FItemSize == sizeof(T))
+  if (BlockIsInMemory() && FItemSize == sizeof(T)) {
+    CheckValuesInMemory();
     return {reinterpret_cast<const T*>(FBytesArray.data()), static_cast<std::size_t>(GetCount())};
+  }
   AStorage = AToArray();
   return AStorage;
 }
@@ -466,11 +492,13 @@ void TNumericalBlock::CopyValuesToBuffer(void* ATarget, std::int32_t AStartFrom,
   const std::int64_t offset = static_cast<std::int64_t>(AStartFrom) * FItemSize;
   const std::int64_t bytes = static_cast<std::int64_t>(AValues) * FItemSize;
   if (BlockIsInMemory()) {
+    CheckValuesInMemory();
     std::memcpy(ATarget, FBytesArray.data() + offset, static_cast<std::size_t>(bytes));
     return;
   }
   FReadStream->Seek(FStreamStartPos + offset, soBeginning);
   FReadStream->ReadBuffer(ATarget, bytes);
+  CheckValuesHandedOut(ATarget, AStartFrom, AValues);
 }
 
 void TNumericalBlock::ReadValuesToBuffer(void* ATarget, std::int32_t AStartFrom, std::int32_t AValues) {
@@ -485,6 +513,7 @@ void TNumericalBlock::ReadValuesToBuffer(void* ATarget, std::int32_t AStartFrom,
   FReadStream->Seek(FStreamStartPos + static_cast<std::int64_t>(AStartFrom) * FItemSize, soBeginning);
   FReadStream->ReadBuffer(ATarget, static_cast<std::int64_t>(AValues) * FItemSize);
   FReadStream->Seek(saved, soBeginning);
+  CheckValuesHandedOut(ATarget, AStartFrom, AValues);
 }
 
 void TNumericalBlock::WriteValueInPlace(const void* ASource, std::int32_t APos) {
@@ -711,6 +740,21 @@ std::vector<double> TFloatBlock::ToArray() {
 
 std::span<const double> TFloatBlock::Values(std::vector<double>& AStorage) {
   return ValuesInPlace(AStorage, [this] { return ToArray(); });
+}
+
+void TFloatBlock::CheckValues() {
+  if (!FRefusesValuesNoWriterMakes || FValuesChecked) return;
+  if (BlockIsInMemory() || !FReadStream) {
+    CheckValuesInMemory();
+    return;
+  }
+  // A part at a time, as the walks over large blocks read them (which judges the block whole: a cache of its values
+  // made later holds the same bytes of the file).
+  constexpr std::int32_t partBytes = 1 << 16;
+  const std::int32_t part = partBytes / FItemSize;
+  std::vector<std::uint8_t> buffer(static_cast<std::size_t>(partBytes));
+  for (std::int32_t first = 0, count = GetCount(); first < count; first += part)
+    ReadValuesToBuffer(buffer.data(), first, std::min(part, count - first));
 }
 
 float TSingleBlock::GetSingleValue(std::int32_t APos) {
@@ -984,6 +1028,7 @@ void TBlocksContainer::IndexNextBlocks(std::int32_t AWanted) {
             throw EReadError(Format("Block \"%s\": the size %d reaches outside its container", {name, size}));
           auto block = CreateBlockOfClass(static_cast<char>(head[9]), name);
           AdoptNesting(*block);
+          AdoptValueRule(*block);
           try {
             block->LoadFromBinary(s, FCacheMode, FIndexMode, size);
           } catch (const EBlockNestingTooDeep&) {
@@ -1071,11 +1116,25 @@ void TBlocksContainer::AdoptNesting(TVirtualBlock& ABlock) const {
   static_cast<TContainerBlock&>(ABlock).Blocks().FNestingLevel = FNestingLevel + 1;
 }
 
+void TBlocksContainer::AdoptValueRule(TVirtualBlock& ABlock) const {
+  if (!FRefusesValuesNoWriterMakes) return;
+  if (ABlock.GetBlockType() == btFloat) static_cast<TNumericalBlock&>(ABlock).SetRefusesValuesNoWriterMakes(true);
+  else if (ABlock.GetBlockType() == btContainer)
+    static_cast<TContainerBlock&>(ABlock).Blocks().RefuseValuesNoWriterMakes();
+}
+
+void TBlocksContainer::RefuseValuesNoWriterMakes() {
+  if (FRefusesValuesNoWriterMakes) return;
+  FRefusesValuesNoWriterMakes = true;
+  for (const std::unique_ptr<TVirtualBlock>& block : FBlocksList) AdoptValueRule(*block);
+}
+
 template <class T>
 T* TBlocksContainer::AddBlockOfClass(const std::string& AName) {
   CheckWritable();
   auto block = std::make_unique<T>(upper(AName));
   AdoptNesting(*block);
+  AdoptValueRule(*block);
   T* raw = block.get();
   raw->SetOnChangeName([this](TVirtualBlock&) { RebuildNamedIndex(); });
   FBlocksList.push_back(std::move(block));
@@ -1180,6 +1239,7 @@ void TBlocksContainer::ReadContentsFromText(TBlockTextReader& AReader, std::int3
           if (name.size() != static_cast<std::size_t>(kBlockNameLength) || type.size() != 1) continue;
           auto block = CreateBlockOfClass(type[0], name);
           AdoptNesting(*block);
+          AdoptValueRule(*block);
           block->LoadFromText(AReader);
           // The end block's name is reserved: a block of that name would end the binary form early.
           if (name != kEndBlockName) FBlocksList.push_back(std::move(block));
@@ -1204,6 +1264,7 @@ TSingleBlock* ReplaceBySingleBlock(TBlocksContainer& AContainer, TVirtualBlock& 
   if (it == AContainer.FBlocksList.end()) return nullptr;
   auto& slot = *it;
   auto single = std::make_unique<TSingleBlock>(ABlock.Name());
+  AContainer.AdoptValueRule(*single);
   TSingleBlock* raw = single.get();
   raw->SetOnChangeName([&AContainer](TVirtualBlock&) { AContainer.RebuildNamedIndex(); });
   AReplaced = std::move(slot);
@@ -1427,6 +1488,20 @@ std::string TBinaryFile::CutOffProblem() {
       "block",
       {FFileName, error ? std::int64_t{-1} : static_cast<std::int64_t>(size)});
 }
+
+namespace block_file_detail {
+
+void CheckFloatValuesOf(TBlocksContainer& AContainer) {
+  for (std::int32_t i = 0, n = AContainer.Count(); i < n; ++i) {
+    TVirtualBlock* block = AContainer.Get(i);
+    if (block->GetBlockType() == btFloat) static_cast<TFloatBlock*>(block)->CheckValues();
+    else if (block->GetBlockType() == btContainer) CheckFloatValuesOf(static_cast<TContainerBlock*>(block)->Blocks());
+  }
+}
+
+}  // namespace block_file_detail
+
+void TBinaryFile::CheckFloatValues() { block_file_detail::CheckFloatValuesOf(FBlocksContainer); }
 
 TDataBlock* TBinaryFile::GetOrCreateDataBlock(const std::string& ABlockName, TBlockType ABlockType,
                                               bool AClearIfNotEmpty) {

@@ -249,8 +249,18 @@ public:
   void ZeroOut();
   bool SupportsDirectWrites() const { return FCacheMode == cmNoCache; }
   std::int32_t ItemSize() const { return FItemSize; }
+  // Whether the block hands out no floating-point value that no writer of results makes (StoredNumbers.h): a read
+  // that meets one raises EReadError naming the block and the value. Set on the float blocks of the files of
+  // calculated results (TBinaryFile::RefuseValuesNoWriterMakes).
+  bool RefusesValuesNoWriterMakes() const { return FRefusesValuesNoWriterMakes; }
+  void SetRefusesValuesNoWriterMakes(bool AValue) { FRefusesValuesNoWriterMakes = AValue; }
 
 protected:
+  // Raises EReadError for the first of the ACount values read from value AStartFrom on that no writer makes, when
+  // the block refuses them and has not judged its values whole yet; CheckValuesInMemory judges those in memory
+  // whole, once.
+  void CheckValuesHandedOut(const void* AValues, std::int32_t AStartFrom, std::int32_t ACount);
+  void CheckValuesInMemory();
   void CacheValues();
   // The values as an array of T (the item size's type), copied once from the
   // bytes in memory, without zeros written first.
@@ -268,6 +278,11 @@ protected:
   std::int32_t FItemSize;
   TUnfilledLargeVector<std::uint8_t> FBytesArray;
   std::int32_t FBytesUsed = 0;
+  bool FRefusesValuesNoWriterMakes = false;
+  // The values as read from the file were judged whole (those before FValuesCheckedUpTo so far): reads need not
+  // judge them again.
+  bool FValuesChecked = false;
+  std::int32_t FValuesCheckedUpTo = 0;
 };
 
 class TByteBlock : public TNumericalBlock {
@@ -334,6 +349,9 @@ public:
   std::vector<double> ToArray();
   // As TIntegerBlock::Values (a copy for values of single precision).
   std::span<const double> Values(std::vector<double>& AStorage);
+  // Reads every value once, as a read of them would (a block not in memory part by part, without keeping it),
+  // so that a block that refuses values no writer makes raises for the first it holds.
+  void CheckValues();
 };
 
 class TSingleBlock : public TFloatBlock {
@@ -446,6 +464,8 @@ public:
   std::int32_t NestingLevel() const { return FNestingLevel; }
   // Drops every block and forgets the stream.
   void Reset();
+  // Its float blocks, and those of its containers, indexed now or later, refuse values no writer makes.
+  void RefuseValuesNoWriterMakes();
 
 private:
   template <class T>
@@ -460,6 +480,8 @@ private:
   // Gives a container block about to join this container the level of its own
   // container; EBlockNestingTooDeep when that level would pass kMaxBlockNesting.
   void AdoptNesting(TVirtualBlock& ABlock) const;
+  // Gives a block joining this container the container's rule on values no writer makes.
+  void AdoptValueRule(TVirtualBlock& ABlock) const;
 
   std::vector<std::unique_ptr<TVirtualBlock>> FBlocksList;
   std::unordered_map<std::string, std::int32_t> FBlocksListByName;
@@ -473,6 +495,7 @@ private:
   std::int32_t FNestingLevel = 0;
   bool FRebuildOfNamedIndexRequired = false;
   bool FEndBlockRead = false;
+  bool FRefusesValuesNoWriterMakes = false;
 
   friend TSingleBlock* ReplaceBySingleBlock(TBlocksContainer& AContainer, TVirtualBlock& ABlock,
                                             std::unique_ptr<TVirtualBlock>& AReplaced);
@@ -569,6 +592,12 @@ public:
   // "File "X" is damaged: the file ends early, after its last whole block
   // (N bytes), without the end block" for such a file; empty otherwise.
   std::string CutOffProblem();
+  // From now on no float block of the file hands out a value that no writer of results makes (an infinity, a NaN
+  // with a payload; StoredNumbers.h): a read that meets one raises EReadError naming the block and the value. For
+  // the files of calculated results, whose every float a calculation wrote.
+  void RefuseValuesNoWriterMakes() { FBlocksContainer.RefuseValuesNoWriterMakes(); }
+  // Reads every float block of the file (and of its containers) once, as CheckValues does each.
+  void CheckFloatValues();
   const std::string& FileName() const { return FFileName; }
   TCacheMode CacheMode() const { return FCacheMode; }
   TIndexMode IndexMode() const { return FIndexMode; }

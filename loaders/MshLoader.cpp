@@ -13,6 +13,7 @@
 #include "model/GenInfo.h"
 #include "model/VistarXWrapper.h"
 #include "model/datamodel/MshGeometry.h"
+#include "model/datamodel/SoilElem2D.h"
 #include "model/datamodel/StructureBuilder.h"
 #include "model/datamodel/StructurePlate2D.h"
 
@@ -276,7 +277,15 @@ void TMshLoader::LoadSoilElements() {
   const std::int64_t elementCount = info.NrSoilElements();
   const std::int64_t nodesPerElement = info.NrNodesPerElement();
   auto* soilI = RequiredIntegerBlock("SOILELM", "MSH.SOILELMI");
-  if (soilI && soilI->GetCount() != nodesPerElement * elementCount + 1) AddWrongSize("MSH.SOILELMI");
+  if (soilI && soilI->GetCount() != nodesPerElement * elementCount + 1) {
+    // The connectivity of elements of the other kind: the general file's count does not fit the mesh.
+    const std::int64_t other = nodesPerElement == TSoilElem2D6Node::NodeCountOfKind ? TSoilElem2D15Node::NodeCountOfKind
+                                                                                    : TSoilElem2D6Node::NodeCountOfKind;
+    if (elementCount > 0 && soilI->GetCount() == other * elementCount + 1)
+      AddError(Format(TranslateText("%s holds the connectivity of %d-node elements, %s announces %d nodes per element"),
+                      {std::string("MSH.SOILELMI"), other, std::string("INP.GENERALI"), nodesPerElement}));
+    else AddWrongSize("MSH.SOILELMI");
+  }
   auto* soilR = RequiredFloatBlock("SOILELM", "MSH.SOILELMR");
   if (soilR && soilR->GetCount() != elementCount) AddWrongSize("MSH.SOILELMR");
   if (HasErrors()) return;

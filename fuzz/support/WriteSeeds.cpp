@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -196,6 +197,15 @@ void WriteCalculatedResultsSeeds(const fs::path& ATemp) {
 
 // Block files with every kind of block, nesting and the special values: the
 // binary form plain and compressed, and the text form.
+// The bits of values no calculation writes: an infinity and a NaN with a payload (a step's readers refuse them).
+double Infinity() { return std::numeric_limits<double>::infinity(); }
+double NaNWithPayload() {
+  const std::uint64_t bits = 0x7FF8000000000123ull;
+  double value;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
+
 void WriteBlockFileSeeds(const fs::path& ATemp) {
   TBinaryFile file;
   file.SetHeader("Seed block file");
@@ -219,6 +229,13 @@ void WriteBlockFileSeeds(const fs::path& ATemp) {
   const fs::path textFile = ATemp / "blocks.txt";
   file.SaveAsText(textFile.string(), true);
   Put("BlockFile", "text.txt", ReadFile(textFile));
+  // Values no calculation writes, in the nested container's block and in a single block.
+  nested->Blocks().AddFloatBlock("INNERR_")->Add(NaNWithPayload());
+  file.Blocks().AddSingleBlock("SINGLEX")->AddSingle(static_cast<float>(Infinity()));
+  TMemoryStream damaged;
+  file.WriteToStream(damaged, false);
+  Put("BlockFile", "not_finite.bin",
+      std::string(reinterpret_cast<const char*>(damaged.Memory()), static_cast<std::size_t>(damaged.Size())));
 }
 
 // Input files: a plane model with every block, and a compressed single-precision one.
@@ -536,6 +553,10 @@ void WriteCurveStepFileSeeds(const fs::path& ATemp) {
   auto shortMultipliers = step(1, true, false);
   shortMultipliers.Multipliers = t::CurveMultipliers(1, 19);
   put("short_multipliers.c01", {shortMultipliers}, t::TCurveFileArrangement::cfaPhase);
+  // A step's displacement no calculation writes, after a step that reads.
+  auto notFinite = step(2, false, false);
+  notFinite.Data["DISPLAC"].back() = Infinity();
+  put("phase_not_finite.c01", {step(1, false, false), notFinite}, t::TCurveFileArrangement::cfaPhase);
 }
 
 void WriteCurvePointSeeds(const fs::path& ATemp) {
@@ -591,6 +612,15 @@ void WriteStepResultSeeds(const fs::path& ATemp) {
   t::TBlockFileContents water = t::GroundwaterFile3DOf(*tetrahedra, 1);
   t::AddGroundwaterBlocks3D(water, *tetrahedra);
   put("groundwater_full.bin", 2, water);
+  // Values no calculation writes: in a displacement (the step refused as it loads) and in its calculation
+  // information (its summary refused too).
+  t::TBlockFileContents damaged = t::StepFile3DOf(*tetrahedra, 5, 1);
+  t::AddResultBlocks3D(damaged, *tetrahedra);
+  damaged.Floats["UTOT___"][1] = Infinity();
+  put("step_not_finite.bin", 0, damaged);
+  damaged = t::StepFile3DOf(*tetrahedra, 5, 1);
+  damaged.Floats["CALINFO"][1] = NaNWithPayload();
+  put("step_calculation_info_not_finite.bin", 0, damaged);
 }
 
 // The first byte chooses the file of the strip's step 5 the rest replaces (0
@@ -644,6 +674,11 @@ void WriteStepResult2DSeeds(const fs::path& ATemp) {
     put("phase_structures.bin", 1, structurePhase);
     put("groundwater_structures.bin", 2, structureWater);
   }
+  // A displacement no calculation writes: the step refused as it loads.
+  t::TBlockFile2DContents damaged = t::StepFile2DOf(*strip, 5, 1);
+  t::AddResultBlocks2D(damaged, *strip);
+  damaged.Blocks.Floats["UTOT___"][1] = NaNWithPayload();
+  put("step_not_finite.bin", 0, damaged);
   t::TBlockFile2DContents phase = t::PhaseFile2DOf(*strip, 1);
   put("phase.bin", 1, phase);
   phase.Blocks.Ints["FIXROTA"] = {1, 2};
@@ -795,6 +830,19 @@ void WriteProjectFolderSeeds(const fs::path& ATemp) {
     const fs::path file = sample::WriteSampleProject((ATemp / "samples").string(), strip ? "strip" : "box", spec);
     const fs::path data = file.parent_path() / (file.stem().string() + (strip ? ".q2dxdat" : ".q3dat"));
     put(strip ? "strip.bin" : "box.bin", strip, ReadFile(data / "data.vpi"));
+    {
+      // The last step file with a displacement no calculation writes: the data folder's sixth file in name order
+      // (after data.000 to data.004) replaced, the project opened at the step before.
+      TBinaryFile step((data / "data.005").string(), cmInMemory, imFullIndex);
+      dynamic_cast<TFloatBlock*>(step.GetByName("UTOT___", btFloat))->SetDoubleValue(1, Infinity());
+      step.SaveAsBinary((ATemp / "damaged.005").string(), false);
+      const std::string information = ReadFile(data / "data.vpi");
+      std::string input(1, static_cast<char>((6 << 1) | (strip ? 1 : 0)));
+      input += static_cast<char>(information.size() & 0xFF);
+      input += static_cast<char>((information.size() >> 8) & 0xFF);
+      Put("ProjectFolder", strip ? "strip-step-not-finite.bin" : "box-step-not-finite.bin",
+          input + information + ReadFile(ATemp / "damaged.005"));
+    }
     // The sample's framework material file, opened with the framework's materials (the first byte: box or strip).
     Put("ProjectFolderMaterialX", strip ? "strip.bin" : "box.bin",
         std::string(1, static_cast<char>(strip ? 1 : 0)) + ReadFile(data / "data.qvxml"));

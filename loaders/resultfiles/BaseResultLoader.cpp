@@ -154,6 +154,11 @@ void TBaseResultLoader::Guarded(const std::function<void()>& ARead) {
   CloseFiles();
 }
 
+void TBaseResultLoader::CheckStepFileValues() {
+  if (FXXXBinFile && !HasErrors() && FDataModel->CallType() != TCallType::cltCurveResults)
+    FXXXBinFile->CheckFloatValues();
+}
+
 bool TBaseResultLoader::ReadsStepFile(TCallType ACallType) {
   return ACallType == TCallType::cltCalculationResults || ACallType == TCallType::cltCurveResults ||
          ACallType == TCallType::cltPreviewIntermediateResults;

@@ -204,6 +204,11 @@ protected:
   void Guarded(const std::function<void()>& ARead);
   // 3 for the 3D loader, 2 for the 2D loader.
   virtual std::int32_t GetDimension() const = 0;
+  // Reads every float block of the open step file that the step's readers have not read whole, once the step has
+  // loaded whole (not for curves, which read the few values they take): a value no calculation writes refuses the
+  // step, naming its block, also where its result group would be read only later or by none of the step's views.
+  // A block a reader reads is refused as it is read.
+  void CheckStepFileValues();
 
   // "Wrong size of %s" with the label.
   void AddWrongSizeError(const std::string& ALabel);

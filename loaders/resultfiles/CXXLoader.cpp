@@ -137,11 +137,19 @@ void ReadFloatValues(TFloatBlock& ABlock, std::vector<double>& ABuffer) {
   throw Exception(Format(TranslateText(SizeMismatch), {ABlockName, AExpected, AActual}));
 }
 
+// A curve file of the calculation, whose values a read refuses where no calculation writes them.
 std::unique_ptr<TBinaryFile> OpenInMemory(const std::string& AFileName) {
-  return std::make_unique<TBinaryFile>(ExistingFileIgnoringCase(AFileName), cmInMemory, imFullIndex);
+  auto file = std::make_unique<TBinaryFile>(ExistingFileIgnoringCase(AFileName), cmInMemory, imFullIndex);
+  file->RefuseValuesNoWriterMakes();
+  return file;
 }
 
-void ShowLoadError(const Exception& AError) { ShowErrorMessage(AError.Message(), TranslateText("Error")); }
+// A curve file that cannot be read, said with its name and the step whose values it could not read (-1: none).
+void ShowLoadError(const std::string& AFileName, std::int32_t AStepNr, const Exception& AError) {
+  const std::string what = AStepNr < 0 ? Format(TranslateText("Could not read %s"), {AFileName})
+                                       : Format(TranslateText("Could not read step %d of %s"), {AStepNr, AFileName});
+  ShowErrorMessage(what + "\r\n" + AError.Message(), TranslateText("Error"));
+}
 
 std::mutex& FactoryLock() {
   static std::mutex lock;
@@ -283,6 +291,7 @@ bool TCXXLoader::LoadPhase(std::int32_t APhase, std::int32_t AStepOffset, std::i
   using namespace cxx_loader;
   const std::string fileName = FProjectDir->GetCNN(APhase);
   if (!FileExistsIgnoringCase(fileName)) return false;
+  std::int32_t stepNr = -1;  // the step being read
   try {
     if (AStepOffset < 0) throw EArgumentOutOfRangeException("Argument out of range");
     const auto file = OpenInMemory(fileName);
@@ -300,15 +309,17 @@ bool TCXXLoader::LoadPhase(std::int32_t APhase, std::int32_t AStepOffset, std::i
       const std::int32_t index = AStepOffset + static_cast<std::int32_t>(l) - 1;
       TStepData& record = AData.GetSteps()[static_cast<std::size_t>(index)];
       record.PrevStepNr = index - 1;
+      stepNr = record.GlobalStepNr;
       readStep(containers[l]->Blocks(), record, AData);
     }
+    stepNr = -1;
     std::span<TStepData> records = AData.GetSteps();
     for (std::size_t i = static_cast<std::size_t>(AStepOffset); i < records.size(); ++i)
       records[i].PhaseNumber = APhase;
     if (count > 0) records[static_cast<std::size_t>(AStepOffset)].PrevStepNr = -1;
     return true;
   } catch (const Exception& e) {
-    ShowLoadError(e);
+    ShowLoadError(ExistingFileIgnoringCase(fileName), stepNr, e);
     return false;
   }
 }
@@ -317,13 +328,15 @@ bool TCXXLoader::LoadStep(const std::string& AFilename, TStepData& AStep, TDataF
                           bool AIsFirstStepOfPhase) {
   using namespace cxx_loader;
   if (!FileExistsIgnoringCase(AFilename)) return false;
+  bool opened = false;
   try {
     const auto file = OpenInMemory(AFilename);
     if (AIsFirstStepOfPhase) readPointLists(file->Blocks());
+    opened = true;
     readStep(file->Blocks(), AStep, AData);
     return true;
   } catch (const Exception& e) {
-    ShowLoadError(e);
+    ShowLoadError(ExistingFileIgnoringCase(AFilename), opened ? AStep.GlobalStepNr : -1, e);
     return false;
   }
 }

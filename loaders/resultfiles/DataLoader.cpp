@@ -33,15 +33,18 @@
 #include "model/datamodel/NodeVectorBuffers.h"
 #include "model/datamodel/ResultData.h"
 #include "model/datamodel/ResultGroups.h"
+#include "model/datamodel/SoilElem2D.h"
 #include "project/CaseInsensitiveFiles.h"
 #include "projectdb/FMOMesh.h"
 #include "projectdb/FMOMeshEntity.h"
 #include "projectdb/FMOMeshEntityResult.h"
+#include "projectdb/FMOMeshlessResult.h"
 #include "projectdb/FMOPhase.h"
 #include "projectdb/FMOStagedUserFeature.h"
 #include "projectdb/FMOStep.h"
 #include "projectdb/FacadeManagedDataOwningStrategy.h"
 #include "projectdb/ProjectDBFacade_Abstract.h"
+#include "projectdb/SQLiteApi.h"
 #include "loaders/MshLoader.h"
 #include "loaders/PhaseLoaderData.h"
 #include "loaders/resultfiles/NDMResultValueServices.h"
@@ -207,6 +210,19 @@ TFMOStep* DatabaseStep(TProjectDBFacade_Abstract& AFacade, std::int32_t AStepNr)
   return nullptr;
 }
 
+// What the database library said of a failed read: its own description where the facade's gateway kept it (the
+// file, the table and the row), else the message.
+std::string DatabaseFailureText(const Exception& AError) {
+  if (const auto* api = dynamic_cast<const ESQLiteApi*>(&AError); api && !api->Detail().empty()) return api->Detail();
+  return AError.Message();
+}
+
+// A result row whose values the database makes from others' on demand, holding none of its own.
+bool HoldsNoValues(const TFMOMeshEntityResult& AResult) {
+  return AResult.Creator() == TProjectDB::crDerivedResultsGenerator && AResult.ComponentSize() == 0 &&
+         AResult.DataInterpretation() == TProjectDB::diNone;
+}
+
 }  // namespace data_loader
 
 using namespace data_loader;
@@ -286,7 +302,7 @@ bool TDataLoader::LoadResultGroups(TResultGroupSet AResultGroups) {
     // the database) too; so are the displacements of the nodes a structure
     // shares with the soil.
     if (FFacade && (!FDisableLegacyStorage || HoldsDisplacementField(AResultGroups))) {
-      ReadDisplacementsFromDatabase(AResultGroups);
+      if (!ReadFromDatabase([&] { ReadDisplacementsFromDatabase(AResultGroups); })) return false;
       FDataModel->ProcessAfterLoadResultGroups(AResultGroups);
     }
     return true;
@@ -544,6 +560,16 @@ bool TDataLoader::LoadMSH() {
     return true;
   }
   if (FDisableLegacyStorage) return true;
+  // The mesh file's soil elements are triangles of the input file's count of nodes, 6 or 15: another count is the
+  // input file's damage (the mesh file would be read at the wrong places and refused, though whole).
+  if (const std::int32_t nodes = FDataModel->GenInfo()->NrNodesPerElement();
+      nodes != TSoilElem2D6Node::NodeCountOfKind && nodes != TSoilElem2D15Node::NodeCountOfKind) {
+    AddLoadProblem(Format(
+        TranslateText("%s announces %d nodes per soil element, a plane model's have %d or %d"),
+        {std::string("INP.GENERALI"), nodes, TSoilElem2D6Node::NodeCountOfKind, TSoilElem2D15Node::NodeCountOfKind}));
+    AddLoadProblem(CouldNotRead(FProjectDir->INP()));
+    return false;
+  }
   return LoadFileWith(FProjectDir->MSH(), dlfMSH);
 }
 
@@ -597,9 +623,13 @@ bool TDataLoader::LoadZMS() {
   return result;
 }
 
-void TDataLoader::LoadFromProjectDatabase() {
+void TDataLoader::LoadCalculationInfoFromDatabase() {
+  TDataLoaderServices::NDMDataLoaders()->LoadCalculationInfo(*FFacade, FDataModel->StepNr(), *FDataModel->CalcInfo(),
+                                                             *FDataModel->Reached());
+}
+
+void TDataLoader::LoadPhaseFromDatabase() {
   const std::shared_ptr<INDMDataLoaders> loaders = TDataLoaderServices::NDMDataLoaders();
-  loaders->LoadCalculationInfo(*FFacade, FDataModel->StepNr(), *FDataModel->CalcInfo(), *FDataModel->Reached());
   TPhaseLoaderData data;
   TDataLoaderHelper::InitializePhaseLoaderData(data, *FDataModel, FFacade);
   loaders->LoadPhaseData(data, *FFacade);
@@ -685,6 +715,8 @@ void TDataLoader::ReadDisplacementsFromDatabase(TResultGroupSet AResultGroups) {
   }
   for (const TField& field : Fields) {
     if (!AResultGroups.Contains(field.Strains) && !AResultGroups.Contains(field.Displacements)) continue;
+    // A field the database refuses is none the step holds, should a later load of its groups be refused.
+    const auto refused = [&] { data.SetContourTypeNotPresent(DisplacementFieldContourTypes(field.Displacements)); };
     TBufNodeVectorData& buffer = data.GetVectorContourBuffer(field.Buffer);
     buffer.PrepareNodeFilling(nodes);
     buffer.ZeroValues();
@@ -697,35 +729,41 @@ void TDataLoader::ReadDisplacementsFromDatabase(TResultGroupSet AResultGroups) {
         break;
       }
       if (!stored) continue;
+      // One tuple per distinct node of the entity, in the order of its ascending node numbers. Values the
+      // database refuses refuse the step (a zero field would be shown as the step's), and so does a result
+      // that the database stores but cannot hand out.
+      TOptional<TBlobValue> blob;
+      std::unique_ptr<TDataOwningStrategy> numbers;
       try {
-        // One tuple per distinct node of the entity, in the order of its ascending node numbers.
-        const TOptional<TBlobValue> blob =
-            FFacade->CreateCustomDerivedResult(field.Variable, entity, step, dlUniqueNodal, true);
-        const std::unique_ptr<TDataOwningStrategy> numbers = FFacade->GetUniqueNodesOfMeshEntity(entity);
-        if (!blob.HasValue() || !numbers || !blob.GetValue().FDataOwningStrategy) continue;
-        const TBlobValue& value = blob.GetValue();
-        const std::size_t components = value.FComponentSize;
-        const std::size_t count = numbers->GetUInt64Count();
-        const bool doubles = value.FDataInterpretation == diDouble;
-        if ((!doubles && value.FDataInterpretation != diFloat) || components < 2 || components > 3 ||
-            value.FDataOwningStrategy->Size() != count * components * (doubles ? sizeof(double) : sizeof(float)))
-          continue;
-        const void* tuples = value.FDataOwningStrategy->Data();
-        const auto component = [&](std::size_t AIndex) {
-          return doubles ? static_cast<const double*>(tuples)[AIndex]
-                         : static_cast<double>(static_cast<const float*>(tuples)[AIndex]);
-        };
-        const auto* ids = static_cast<const std::uint64_t*>(numbers->Data());
-        for (std::size_t i = 0; i < count; ++i) {
-          if (ids[i] < 1 || ids[i] > static_cast<std::uint64_t>(nodes)) continue;
-          const std::size_t first = i * components;
-          buffer.SetVector(static_cast<std::int32_t>(ids[i]), component(first), component(first + 1),
-                           components == 3 ? component(first + 2) : 0.0);
-        }
-        read = true;
-      } catch (const std::exception&) {
-        // The entity's field is not read: its strains are not shown.
+        blob = FFacade->CreateCustomDerivedResult(field.Variable, entity, step, dlUniqueNodal, true);
+        if (!blob.HasValue() || !blob.GetValue().FDataOwningStrategy) RaiseUnreadableResult(field.Variable, *entity);
+        numbers = FFacade->GetUniqueNodesOfMeshEntity(entity);
+        if (!numbers) RaiseUnreadableResult(field.Variable, *entity);
+      } catch (...) {
+        refused();
+        throw;
       }
+      const TBlobValue& value = blob.GetValue();
+      const std::size_t components = value.FComponentSize;
+      const std::size_t count = numbers->GetUInt64Count();
+      const bool doubles = value.FDataInterpretation == diDouble;
+      // A field of another shape is none of the soil's displacements: its strains are not shown.
+      if ((!doubles && value.FDataInterpretation != diFloat) || components < 2 || components > 3 ||
+          value.FDataOwningStrategy->Size() != count * components * (doubles ? sizeof(double) : sizeof(float)))
+        continue;
+      const void* tuples = value.FDataOwningStrategy->Data();
+      const auto component = [&](std::size_t AIndex) {
+        return doubles ? static_cast<const double*>(tuples)[AIndex]
+                       : static_cast<double>(static_cast<const float*>(tuples)[AIndex]);
+      };
+      const auto* ids = static_cast<const std::uint64_t*>(numbers->Data());
+      for (std::size_t i = 0; i < count; ++i) {
+        if (ids[i] < 1 || ids[i] > static_cast<std::uint64_t>(nodes)) continue;
+        const std::size_t first = i * components;
+        buffer.SetVector(static_cast<std::int32_t>(ids[i]), component(first), component(first + 1),
+                         components == 3 ? component(first + 2) : 0.0);
+      }
+      read = true;
     }
     if (read) continue;
     // Strains of zero displacements are none the step holds.
@@ -737,28 +775,82 @@ void TDataLoader::ReadDisplacementsFromDatabase(TResultGroupSet AResultGroups) {
 }
 
 void TDataLoader::LoadResultsOfStep() {
-  if (FFacade) LoadFromProjectDatabase();
-  if (!ReadsStepFiles()) {
+  const bool fromFiles = ReadsStepFiles();
+  if (FFacade) {
+    // The step's values in the database: its calculation information and (but for curves) every result it holds.
+    if (!ReadFromDatabase([&] {
+          LoadCalculationInfoFromDatabase();
+          if (ChecksResultsOfStep(fromFiles)) CheckStoredResultsOfStep();
+        }))
+      return;
+    LoadPhaseFromDatabase();
     // The step's results are the database's alone: what it does not store cannot be shown.
-    if (FFacade) {
-      MarkResultsNotStored();
-      ReadDisplacementsFromDatabase(FDataModel->LoadedResultGroups());
+    if (!fromFiles) {
+      ReadFromDatabase([&] {
+        MarkResultsNotStored();
+        ReadDisplacementsFromDatabase(FDataModel->LoadedResultGroups());
+      });
+      return;
     }
-    return;
   }
   if (std::unique_ptr<TBaseResultLoader> loader = CreateResultLoader()) {
     loader->Load();
     AddStepProblems(*loader);
   }
-  if (FFacade && !Failed()) ShareDisplacementsWithDatabase();
+  if (FFacade && !Failed()) ReadFromDatabase([&] { ShareDisplacementsWithDatabase(); });
+}
+
+bool TDataLoader::ReadFromDatabase(const std::function<void()>& ARead) {
+  try {
+    ARead();
+    return true;
+  } catch (const Exception& E) {
+    AddLoadProblem(DatabaseFailureText(E));
+    AddLoadProblem(Format(TranslateText("Could not read step %d of the project database"), {FDataModel->StepNr()}));
+    return false;
+  }
+}
+
+bool TDataLoader::ChecksResultsOfStep(bool AFromFiles) const {
+  if (FDataModel->CallType() == TCallType::cltCurveResults) return false;
+  if (!AFromFiles) return true;
+  // Beside step files the database's results are read only where the views ask the database first.
+  const INDMResultValueServices* services = GetNDMResultValueServices();
+  return services && services->UseNDMDatabaseForResults();
+}
+
+void TDataLoader::CheckStoredResultsOfStep() {
+  if (FFacade->GetDatabaseConnectionState() != TDBFacade::dbsConnected) return;
+  TFMOStep* step = DatabaseStep(*FFacade, FDataModel->StepNr());
+  TFMOProject* project = FFacade->GetProject();
+  if (!step || !project) return;
+  for (TFMOMesh* mesh : FFacade->EnumerateMeshesOfProject(project))
+    for (TFMOMeshEntity* entity : FFacade->EnumerateMeshEntitiesOfMesh(mesh))
+      for (TFMOMeshEntityResult* result : FFacade->EnumerateMeshEntityResultsOfMeshEntityInStep(step, entity)) {
+        if (HoldsNoValues(*result)) continue;
+        // Read in the layout it is stored in, once, and let go.
+        const TProjectDB::TDataLayout layout =
+            result->IsStoredPerUniqueNode() ? TProjectDB::dlUniqueNodal : result->DataLayout();
+        const TOptional<TBlobValue> values =
+            FFacade->CreateCustomDerivedResult(result->ResultVariable(), entity, step, layout, true);
+        if (!values.HasValue()) RaiseUnreadableResult(result->ResultVariable(), *entity);
+      }
+  for (TFMOMeshlessResult* result : FFacade->EnumerateMeshlessResults(step)) FFacade->CreateMeshlessResultData(result);
+}
+
+void TDataLoader::RaiseUnreadableResult(TProjectDB::TResultVariable AVariable, const TFMOMeshEntity& AEntity) const {
+  const std::string why = TSQLiteApi::LastErrorMessage();
+  throw EProjectDBFacade(Format("The values of %s on %s at step %d cannot be read%s",
+                                {FFacade->GetResultVariableDescription(AVariable), AEntity.Name(), FDataModel->StepNr(),
+                                 why.empty() ? std::string() : ": " + why}));
 }
 
 // The views of the database route read the step's total displacements through the result providers, and these
 // keep the block the database library makes of the soil's stored vectors, one per node (the library keeps it
 // too and hands the same block to every asker). The model's own copy from the step file is given up for that
 // block where it holds, node by node and to the bit, the same vectors: the model then answers as before.
-// Anything that does not fit (several soil results, other node numbers, another layout, a failed read) leaves
-// the model's copy as it is.
+// Anything that does not fit (several soil results, other node numbers, another layout) leaves the model's copy as
+// it is; a result the database refuses refuses the step, as its check did.
 void TDataLoader::ShareDisplacementsWithDatabase() {
   using namespace TProjectDB;
   const INDMResultValueServices* services = GetNDMResultValueServices();
@@ -768,49 +860,45 @@ void TDataLoader::ShareDisplacementsWithDatabase() {
   TBufNodeVectorData& buffer = data.GetVectorContourBuffer(TContourType::ctUtot);
   const auto nodes = static_cast<std::size_t>(FDataModel->Nodes().Count());
   if (buffer.SharesNodeVectors() || !buffer.Available() || nodes == 0) return;
-  try {
-    TFMOStep* step = DatabaseStep(*FFacade, FDataModel->StepNr());
-    TFMOProject* project = FFacade->GetProject();
-    if (!step || !project) return;
-    // The stored result the providers read for the soil: per node, over the nodes 1 .. N of the model.
-    TFMOMeshEntityResult* soil = nullptr;
-    for (TFMOMesh* mesh : FFacade->EnumerateMeshesOfProject(project))
-      for (TFMOMeshEntity* entity : FFacade->EnumerateMeshEntitiesOfMesh(mesh))
-        for (TFMOMeshEntityResult* result :
-             FFacade->EnumerateMeshEntityResultOfStepWithVariable(step, entity, rvDisplacement)) {
-          const TCreator creator = result->Creator();
-          if ((creator != crInput && creator != crKernel && creator != crMesher) || result->DataLayout() != dlNodal)
-            break;  // the providers read this one, and not per node
-          if (!result->IsStoredPerUniqueNode()) break;
-          // An entity of fewer element nodes than the model has nodes cannot reach every node: its node numbers
-          // are not read and ranked (one entity of each of many clusters would cost a read and a sort each).
-          if (entity->Application() == appFullElement && entity->MeshComponentType() &&
-              entity->ComponentCount() * entity->GetComponentNodeCount() < nodes)
-            break;
-          const std::unique_ptr<TDataOwningStrategy> unique = FFacade->GetUniqueNodesOfMeshEntity(entity);
-          if (!unique || unique->GetUInt64Count() != nodes) break;
-          const auto* numbers = static_cast<const std::uint64_t*>(unique->Data());
-          bool numbered = true;
-          for (std::size_t i = 0; numbered && i < nodes; ++i) numbered = numbers[i] == i + 1;
-          if (!numbered) break;
-          if (soil) return;  // two such results: the views may read either
-          soil = result;
+  TFMOStep* step = DatabaseStep(*FFacade, FDataModel->StepNr());
+  TFMOProject* project = FFacade->GetProject();
+  if (!step || !project) return;
+  // The stored result the providers read for the soil: per node, over the nodes 1 .. N of the model.
+  TFMOMeshEntityResult* soil = nullptr;
+  for (TFMOMesh* mesh : FFacade->EnumerateMeshesOfProject(project))
+    for (TFMOMeshEntity* entity : FFacade->EnumerateMeshEntitiesOfMesh(mesh))
+      for (TFMOMeshEntityResult* result :
+           FFacade->EnumerateMeshEntityResultOfStepWithVariable(step, entity, rvDisplacement)) {
+        const TCreator creator = result->Creator();
+        if ((creator != crInput && creator != crKernel && creator != crMesher) || result->DataLayout() != dlNodal)
+          break;  // the providers read this one, and not per node
+        if (!result->IsStoredPerUniqueNode()) break;
+        // An entity of fewer element nodes than the model has nodes cannot reach every node: its node numbers
+        // are not read and ranked (one entity of each of many clusters would cost a read and a sort each).
+        if (entity->Application() == appFullElement && entity->MeshComponentType() &&
+            entity->ComponentCount() * entity->GetComponentNodeCount() < nodes)
           break;
-        }
-    if (!soil) return;
-    TOptional<TBlobValue> blob =
-        FFacade->CreateCustomDerivedResult(soil->ResultVariable(), soil->MeshEntity(), step, dlUniqueNodal, true);
-    if (!blob.HasValue()) return;
-    auto kept = std::make_shared<TBlobValue>(std::move(blob.GetValue()));
-    const TDataOwningStrategy* block = kept->FDataOwningStrategy.get();
-    if (!block || kept->FComponentSize != 3 || kept->FDataInterpretation != diDouble ||
-        block->Size() != nodes * 3 * sizeof(double))
-      return;
-    const auto* vectors = static_cast<const double*>(block->Data());
-    buffer.ShareEqualNodeVectors(std::move(kept), vectors, nodes);
-  } catch (const std::exception&) {
-    // The model keeps its own copy.
-  }
+        const std::unique_ptr<TDataOwningStrategy> unique = FFacade->GetUniqueNodesOfMeshEntity(entity);
+        if (!unique || unique->GetUInt64Count() != nodes) break;
+        const auto* numbers = static_cast<const std::uint64_t*>(unique->Data());
+        bool numbered = true;
+        for (std::size_t i = 0; numbered && i < nodes; ++i) numbered = numbers[i] == i + 1;
+        if (!numbered) break;
+        if (soil) return;  // two such results: the views may read either
+        soil = result;
+        break;
+      }
+  if (!soil) return;
+  TOptional<TBlobValue> blob =
+      FFacade->CreateCustomDerivedResult(soil->ResultVariable(), soil->MeshEntity(), step, dlUniqueNodal, true);
+  if (!blob.HasValue()) RaiseUnreadableResult(soil->ResultVariable(), *soil->MeshEntity());
+  auto kept = std::make_shared<TBlobValue>(std::move(blob.GetValue()));
+  const TDataOwningStrategy* block = kept->FDataOwningStrategy.get();
+  if (!block || kept->FComponentSize != 3 || kept->FDataInterpretation != diDouble ||
+      block->Size() != nodes * 3 * sizeof(double))
+    return;
+  const auto* vectors = static_cast<const double*>(block->Data());
+  buffer.ShareEqualNodeVectors(std::move(kept), vectors, nodes);
 }
 
 void TDataLoader::ReadPhaseSettings() {
@@ -949,9 +1037,20 @@ bool TDataLoader::LoadPhaseResultsFor(TPhaseResults& APhaseResults, bool AAllowT
   if (FDataModel->IsNDMEnabled()) {
     if (!FFacade) return false;
     const std::shared_ptr<INDMDataLoaders> loaders = TDataLoaderServices::NDMDataLoaders();
-    for (int i = 0; i < steps.Count(); ++i)
-      loaders->LoadCalculationInfo(*FFacade, stepAt(i)->StepNr(), *stepAt(i)->CalcInfo(), *stepAt(i)->Reached());
-    return true;
+    FStepResultProblems.clear();
+    // A step whose information the database refuses leaves the others' whole.
+    for (int i = 0; i < steps.Count(); ++i) {
+      const std::int32_t stepNr = stepAt(i)->StepNr();
+      try {
+        loaders->LoadCalculationInfo(*FFacade, stepNr, *stepAt(i)->CalcInfo(), *stepAt(i)->Reached());
+      } catch (const Exception& E) {
+        const std::string problem = Format(TranslateText("Could not read step %d of the project database"), {stepNr}) +
+                                    CRLF + DatabaseFailureText(E);
+        AddLoadProblem(problem);
+        FStepResultProblems.insert_or_assign(stepNr, problem);
+      }
+    }
+    return !Failed();
   }
   FStepResultProblems.clear();
   // A loader a step: a step that cannot be read leaves the others' information whole.

@@ -21,6 +21,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -29,10 +30,12 @@
 #include "loaders/resultfiles/BaseResultLoader.h"
 #include "loaders/resultfiles/DataLoaderClasses.h"
 #include "loaders/resultfiles/DataLoaderServices.h"
+#include "platform/tabulon/ProjectDBVocabulary.h"
 #include "project/GlobalDataModelDefinitions.h"
 
 namespace qvx {
 
+class TFMOMeshEntity;
 class TPhaseResults;
 class TProjectDBFacade_Abstract;
 class TProjectDir;
@@ -134,7 +137,10 @@ protected:
   bool LoadZMS();
   // The database's first mesh into the data model (Exception "The project contains no mesh" without one).
   void LoadDatabaseMesh();
-  void LoadFromProjectDatabase();
+  // The step's calculation information from the database (its values: a refused one raises).
+  void LoadCalculationInfoFromDatabase();
+  // The phase data and project properties of the step's phase from the database.
+  void LoadPhaseFromDatabase();
   // Marks the results that the database's step does not store as not present.
   void MarkResultsNotStored();
   // On the database route without step files (the plane route reads none): the soil's displacement fields of the
@@ -144,6 +150,17 @@ protected:
   // shares, at every step loaded (a field the step does not store leaves its buffer zero and its strains not present).
   void ReadDisplacementsFromDatabase(TResultGroupSet AResultGroups);
   void LoadResultsOfStep();
+  // Runs ARead, a read of the step from the database; a failure (a result the database refuses, a damaged row)
+  // becomes the step's problem, naming the database, the table and the row as the library says them. False then.
+  bool ReadFromDatabase(const std::function<void()>& ARead);
+  // Whether a step load reads every result the database holds for the step: on the database alone, and beside
+  // step files where the views ask the database first; never for curves, which read the few values they take.
+  bool ChecksResultsOfStep(bool AFromFiles) const;
+  // Reads the values of every result the database holds for the step once (each let go at once): a result the
+  // database refuses refuses the step, also where no view would read it until later.
+  void CheckStoredResultsOfStep();
+  // EProjectDBFacade "The values of <variable> on <entity> at step <n> cannot be read: <why>".
+  [[noreturn]] void RaiseUnreadableResult(TProjectDB::TResultVariable AVariable, const TFMOMeshEntity& AEntity) const;
   // On the database route: the model's total displacements read in the block the result providers keep of
   // them, where that block holds the step file's very vectors (no copy kept of its own).
   void ShareDisplacementsWithDatabase();

@@ -444,6 +444,7 @@ bool TResult2DLoader::OpenStepFile(std::int32_t AStepNr, TOpenModes AModes) {
   const std::string fileName = FProjectDir->GetXXX(AStepNr);
   if (!FileExistsIgnoringCase(fileName)) return true;
   FXXXBinFile = OpenBlockFile(fileName, AModes);
+  if (FXXXBinFile) FXXXBinFile->RefuseValuesNoWriterMakes();
   if (!FXXXBinFile || AStepNr == 0) return true;
   if (HeaderVersion(FXXXBinFile->Header()) >= OldestReadableStepFileVersion) return true;
   AddError(TranslateText("Unable to load projects older than version 8"));
@@ -489,7 +490,9 @@ bool TResult2DLoader::Load() {
   const TOpenModes modes = FDataModel->CallType() == TCallType::cltCurveResults ? TOpenModes{cmNoCache, imIndexOnDemand}
                                                                                 : TOpenModes{cmInMemory, imFullIndex};
   Guarded([this, modes] {
-    if (OpenStepFiles(modes)) ReadAllResults();
+    if (!OpenStepFiles(modes)) return;
+    ReadAllResults();
+    CheckStepFileValues();
   });
   return !HasErrors();
 }

@@ -409,6 +409,7 @@ void TResult3DLoader::OpenStepFile(std::int32_t AStepNr, bool AForSummary) {
   const std::string fileName = FProjectDir->GetXXX(AStepNr);
   if (!FileExistsIgnoringCase(fileName)) return;
   FXXXBinFile = OpenBlockFile(fileName, cmCacheOnDemand);
+  if (FXXXBinFile) FXXXBinFile->RefuseValuesNoWriterMakes();
   if (AForSummary) return;
   ReadPhaseFileNumbers();
   ReadGroundwaterFileNumber();
@@ -445,7 +446,10 @@ bool TResult3DLoader::Load() {
     OpenStepFile(FDataModel->StepNr(), false);
     OpenGroundwaterFile();
     FDataModel->SetStressInStressPoints(true);
-    if (GetHiddenSetting("VISTAR_TESSIK")) return;
+    if (GetHiddenSetting("VISTAR_TESSIK")) {
+      CheckStepFileValues();
+      return;
+    }
     // Blocks read as they are asked for: the boundary markers of every node, as large as the nodes'
     // coordinates, are read part by part and never held whole.
     OpenPhaseFile(cmCacheOnDemand, true);
@@ -459,6 +463,7 @@ bool TResult3DLoader::Load() {
       if (forCurves && step.Step.Name == "ReadWaterLoads") continue;
       if (step.Step.Run) step.Step.Run(*this);
     }
+    CheckStepFileValues();
   });
   return !HasErrors();
 }

@@ -23,7 +23,7 @@ constexpr std::int32_t kAxisymmetricCode = 4;
 // Side nodes of an element whose general block gives none.
 constexpr std::int32_t kDefaultSideNodes = 3;
 // The nodes of the 3D model's soil elements, ten-node tetrahedra.
-constexpr std::int32_t kTetraNodes = 10;
+constexpr std::int32_t kTetraNodes = TSoilElem3DTetra::NodeCountOfKind;
 // COUNT3D's entry of the 2D cluster count.
 constexpr std::int32_t kCount3DClusterIndex = 6;
 
@@ -49,10 +49,16 @@ void TZinLoader::ReadGeneralData() {
   auto* zcoor3D = OptionalFloatBlock("ZCOOR3D");
   auto* gravity = OptionalFloatBlock("GRAVITY");
   if (HasErrors()) return;
+  // A 3D model's soil elements are ten-node tetrahedra: another count would read the mesh file's connectivity at
+  // the wrong places (and refuse it, naming a mesh file that is whole).
+  if (FDataModel->Is3D() && generalI->GetValue(0) != kTetraNodes) {
+    AddError(Format(TranslateText("%s announces %d nodes per soil element, a 3D model's have %d"),
+                    {std::string("ZIN.GENERALI"), generalI->GetValue(0), kTetraNodes}));
+    return;
+  }
   // Ten-node tetrahedra hold their own number of stress points: another count would read every stress-point
   // block of the step files at the wrong places (and refuse them, naming a step file that is whole).
-  if (FDataModel->Is3D() && generalI->GetValue(0) == kTetraNodes &&
-      generalI->GetValue(3) != TSoilElem3DTetra::StressPointCountOfKind) {
+  if (FDataModel->Is3D() && generalI->GetValue(3) != TSoilElem3DTetra::StressPointCountOfKind) {
     AddError(Format(
         TranslateText("%s announces %d stress points per element, its %d-node elements have %d"),
         {std::string("ZIN.GENERALI"), generalI->GetValue(3), kTetraNodes, TSoilElem3DTetra::StressPointCountOfKind}));

@@ -123,6 +123,8 @@ TStepInfo TProjectManager::ReadStepInfoFromStepFile(std::int32_t AStepNr) const 
   const std::string fileName = FProjectDir->GetXXX(AStepNr);
   if (!FileExistsIgnoringCase(fileName)) return info;
   TBinaryFile file(fileName, cmCacheOnDemand, imIndexOnDemand);
+  // A time no calculation writes makes the step unreadable (StepProblem), as its load would.
+  file.RefuseValuesNoWriterMakes();
   info.IsDynamic = file.Header().find(DynamicHeaderMarker) != std::string::npos;
   auto* block = dynamic_cast<TFloatBlock*>(file.GetByName(StepTimeBlockName, btFloat));
   if (!block) throw EReadError(Format("The step file %s has no float block \"%s\"", {fileName, StepTimeBlockName}));

@@ -6,8 +6,11 @@
 // field on both routes; the updated-mesh answer and the per-step curve files.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +22,7 @@
 #include "features/curves/ProjectDataForCurves.h"
 #include "loaders/BlockFile.h"
 #include "loaders/resultfiles/ProjectDir.h"
+#include "project/CaseInsensitiveFiles.h"
 #include "model/datamodel/MshGeometry.h"
 #include "model/datamodel/NodeStressPoints.h"
 #include "model/datamodel/SoilElements.h"
@@ -361,3 +365,77 @@ TEST(ProjectDataForCurvesEndToEnd, ChartsLiveInTheProjectFolder) {
 
 }  // namespace curve_data_routes_test
 }  // namespace qvx
+
+namespace qvx::curve_data_routes_test {
+
+// An infinity where the last step keeps the followed node's ux: in the database's displacements of the step, or in
+// the phase's curve file. The curve over the steps takes no value of that step (its point is absent) and keeps the
+// others' values; the curve file is said, with the step and the block.
+TEST(ProjectDataForCurvesEndToEnd, AValueNoCalculationWritesGivesTheCurveNoPointAtItsStep) {
+  ScopedTempFolder folder;
+  const double infinity = std::numeric_limits<double>::infinity();
+  for (const bool database : {true, false}) {
+    SCOPED_TRACE(database ? "database" : "files");
+    TSampleCurveData sample(TSampleKind::skBox, database, folder.Path(database ? "db" : "files"));
+    ASSERT_TRUE(sample.Loaded);
+    TProjectDir& directory = *sample.Manager->ProjectDir();
+    const std::string curveFile = ExistingFileIgnoringCase(directory.GetCNN(2));
+    const std::string databaseFile = directory.DatabaseFile();
+    sample.Manager.reset();
+    if (database) {
+      sqlite3* db = nullptr;
+      ASSERT_EQ(sqlite3_open(databaseFile.c_str(), &db), SQLITE_OK);
+      sqlite3_stmt* statement = nullptr;
+      // The soil's displacements (variable 43) of step 5, one tuple of three doubles per node.
+      ASSERT_EQ(sqlite3_prepare_v2(db,
+                                   "SELECT r.id FROM result r JOIN step s ON s.id = r.step_id WHERE s.number = 5 AND "
+                                   "r.variable_id = 43 AND r.mesh_entity_id = 1",
+                                   -1, &statement, nullptr),
+                SQLITE_OK);
+      ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
+      const sqlite3_int64 row = sqlite3_column_int64(statement, 0);
+      sqlite3_finalize(statement);
+      sqlite3_blob* blob = nullptr;
+      ASSERT_EQ(sqlite3_blob_open(db, "main", "result", "data", row, 1, &blob), SQLITE_OK);
+      EXPECT_EQ(sqlite3_blob_write(blob, &infinity, sizeof infinity, (BoxNode - 1) * 3 * sizeof(double)), SQLITE_OK);
+      sqlite3_blob_close(blob);
+      sqlite3_close(db);
+    } else {
+      // The phase's file: its opening container, then one per step (step 5 the third).
+      TBinaryFile file(curveFile, cmInMemory, imFullIndex);
+      auto* step = dynamic_cast<TContainerBlock*>(file.GetByName("S000003", btContainer));
+      ASSERT_NE(step, nullptr);
+      auto* displacements = dynamic_cast<TFloatBlock*>(step->Blocks().GetByName("DISPLAC", btFloat));
+      ASSERT_NE(displacements, nullptr);
+      displacements->SetDoubleValue(0, infinity);
+      file.SaveAsBinary(curveFile + ".new", false);
+      std::filesystem::rename(curveFile + ".new", curveFile);
+    }
+    sample.Reopen(database);
+    ASSERT_TRUE(sample.Loaded);
+    TProjectDataForCurvesPreCalc& data = sample.PreCalc();
+    const TNodeStressPoint& point = data.CurvePoint(0);
+    const TQvxPointRec x = point.Coord();
+    TGraph graph(&sample.Model(), sample.Manager->ProjectType());
+    TCurve& curve = AddPointCurve(graph, point, TContourType::ctUx);
+    data.Generate(graph, curve);
+    ASSERT_EQ(curve.Points.size(), 6u);
+    for (const TPointRec& p : curve.Points) {
+      if (p.FStepNr == 5) {
+        EXPECT_TRUE(std::isnan(p.Y())) << p.Y();
+        continue;
+      }
+      const double expected = SampleDisplacement({x.X, x.Y, x.Z}, p.FStepNr, 3).X;
+      EXPECT_NEAR(p.Y(), expected, 1e-12 * std::fabs(expected)) << "step " << p.FStepNr;
+    }
+    if (!database) {
+      const auto& requests = sample.Prompts.Service().Requests();
+      ASSERT_EQ(requests.size(), 1u);
+      EXPECT_EQ(requests[0].Text, "Could not read step 5 of " + curveFile +
+                                      "\r\nBlock \"DISPLACR\": value 1 of 3 is neither a finite number nor the NaN "
+                                      "of a value that is absent: the block's values are damaged");
+    }
+  }
+}
+
+}  // namespace qvx::curve_data_routes_test

@@ -10,9 +10,12 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -34,7 +37,9 @@
 #include "model/datamodel/StructureForces.h"
 #include "runtime/Enum.h"
 #include "objects/SystemOfUnits.h"
+#include "platform/tabulon/StoredNumbers.h"
 #include "visualization/core/OpenGLRenderSettings.h"
+#include "tests/support/RawSqlite.h"
 #include "tests/support/SampleProjects.h"
 #include "tests/support/ScopedOpenGLSupport.h"
 #include "tests/support/ScopedPrompts.h"
@@ -949,6 +954,315 @@ TEST(OpenProjectTest, TheSamplesStructuresHoldTheWritersForcesAtEveryStepOnBothR
         EXPECT_DOUBLE_EQ(fixed.Items(0)->AnchorLength(), 3.0);
       }
     }
+  }
+}
+
+namespace open_project_test {
+
+// The samples with structures on their soil, written once: their last step's files hold a block or a result of
+// every kind the samples write (displacements, stresses and pore pressures of the soil, the structures' forces,
+// the step's multipliers and calculation information).
+struct TStructureSamples {
+  ScopedTempFolder Folder;
+  std::string Box = Write(skBox);
+  std::string Strip = Write(skStrip);
+  const std::string& Of(TSampleKind AKind) const { return AKind == skBox ? Box : Strip; }
+
+private:
+  std::string Write(TSampleKind AKind) const {
+    TSampleProjectSpec spec = SpecOf(AKind);
+    spec.Structures = true;
+    return WriteSampleProject(Folder.Path(AKind == skBox ? "box" : "strip"), AKind == skBox ? "box" : "strip", spec);
+  }
+};
+const TStructureSamples& StructureSamples() {
+  static const TStructureSamples samples;
+  return samples;
+}
+
+// A copy of a sample with structures in AFolder; its project file.
+std::string CopyOfStructureSample(TSampleKind AKind, const ScopedTempFolder& AFolder) {
+  const std::filesystem::path file = StructureSamples().Of(AKind);
+  const std::string data = file.stem().string() + (AKind == skBox ? ".q3dat" : ".q2dxdat");
+  std::filesystem::copy(file, AFolder.Path(file.filename().string()));
+  std::filesystem::copy(file.parent_path() / data, AFolder.Path(data), std::filesystem::copy_options::recursive);
+  return AFolder.Path(file.filename().string());
+}
+
+// The blocks of a block file's top level (uncompressed, as the samples write them): the block's name with its type
+// letter, where its values begin and how wide and how many they are; AFloats: its float blocks alone.
+struct TBlockSpan {
+  std::string Label;
+  std::size_t Offset = 0;
+  std::size_t Width = 0;
+  std::size_t Count = 0;
+};
+std::vector<TBlockSpan> BlockSpansOf(const std::string& ABytes, bool AFloats) {
+  std::vector<TBlockSpan> spans;
+  for (std::size_t at = 80; at + 16 <= ABytes.size();) {
+    EXPECT_EQ(ABytes.substr(at, 2), "$$");
+    const std::string name = ABytes.substr(at + 2, 7);
+    const char type = ABytes[at + 9];
+    std::int32_t size = 0;
+    std::memcpy(&size, ABytes.data() + at + 12, 4);
+    if (name == "ENDOFFI") break;
+    const std::size_t width = type == 'R' ? 8 : type == 'S' || type == 'I' ? 4 : 1;
+    if ((!AFloats || type == 'S' || type == 'R') && size > 0)
+      spans.push_back({name + type, at + 16, width, static_cast<std::size_t>(size) / width});
+    at += 16 + static_cast<std::size_t>(size);
+  }
+  return spans;
+}
+
+// The bits of a value no calculation writes, as wide as a float or a double.
+std::string DamagedValue(std::size_t AWidth, bool AInfinity) {
+  const std::uint64_t bits = AWidth == 4 ? (AInfinity ? 0x7F800000ull : 0x7FC00005ull)
+                                         : (AInfinity ? 0x7FF0000000000000ull : 0xFFF8000000000123ull);
+  return std::string(reinterpret_cast<const char*>(&bits), AWidth);
+}
+
+// 512 random bytes of a failing disk's sector, from the first seed from ASeed on whose bytes, read as values of
+// AWidth, hold one no calculation writes (some 4 in 10 sectors of floats, 2 in 10 of doubles); its first such value.
+std::pair<std::string, std::size_t> RandomSector(std::size_t AWidth, std::uint32_t ASeed) {
+  for (std::uint32_t seed = ASeed;; ++seed) {
+    std::mt19937 random(seed);
+    std::string sector(512, '\0');
+    for (char& byte : sector) byte = static_cast<char>(random() & 0xFF);
+    for (std::size_t v = 0; v < sector.size() / AWidth; ++v) {
+      std::uint64_t bits = 0;
+      std::memcpy(&bits, sector.data() + v * AWidth, AWidth);
+      const bool stored = AWidth == 4 ? stored_numbers::IsStoredNumberBits(static_cast<std::uint32_t>(bits))
+                                      : stored_numbers::IsStoredNumberBits(bits);
+      if (!stored) return {sector, v};
+    }
+  }
+}
+
+void Overwrite(const std::string& APath, std::size_t AOffset, const std::string& ABytes) {
+  std::fstream file(APath, std::ios::binary | std::ios::in | std::ios::out);
+  file.seekp(static_cast<std::streamoff>(AOffset));
+  file.write(ABytes.data(), static_cast<std::streamsize>(ABytes.size()));
+}
+
+// What the open said: its problems and the boxes shown.
+std::string SaidOf(const THeadlessOpenResult& AOpened, const ScopedPrompts& APrompts) {
+  std::string said = AOpened.Problems + "\n" + AOpened.DamagedStepProblems;
+  for (const TPromptRequest& request : APrompts.Service().Requests()) said += "\n" + request.Text;
+  return said;
+}
+
+// A last step refused: the project is shown at step 4, holding step 4's field, says once that step 5 could not be
+// read, with AExpected among its words, and keeps the step as unreadable (choosing it again loads nothing of it).
+void ExpectShownAtTheStepBefore(THeadlessOpenResult& AOpened, const ScopedPrompts& APrompts, TSampleKind AKind,
+                                bool AResultsFromFiles, const std::vector<std::string>& AExpected) {
+  ASSERT_TRUE(AOpened.Loaded) << AOpened.Problems;
+  TVistarProjectManager& manager = *AOpened.Manager;
+  EXPECT_EQ(manager.DataModel()->StepNr(), 4);
+  EXPECT_EQ(AOpened.DamagedStep, 5);
+  const std::string said = SaidOf(AOpened, APrompts);
+  for (const std::string& expected : AExpected) EXPECT_NE(said.find(expected), std::string::npos) << expected << said;
+  std::size_t told = 0;
+  for (const TPromptRequest& request : APrompts.Service().Requests())
+    told += request.Text == "Step 5 could not be read; the project is shown at step 4.";
+  EXPECT_EQ(told, 1u) << said;
+  for (const std::string& expected : AExpected)
+    EXPECT_NE(manager.StepProblem(5).find(expected), std::string::npos) << manager.StepProblem(5);
+  // Neither the pictures nor the tables of the step shown hold a value of the damaged step.
+  TSampleProjectSpec spec = SpecOf(AKind);
+  if (AResultsFromFiles) ExpectAnalyticField(manager, spec);
+  else ExpectAnalyticFieldThroughQueries(manager, spec);
+  if (AKind == skBox) {
+    const auto [largest, at] = LargestSampleDisplacement(spec.Box, 4);
+    const std::string description = DescribeOpenedProject(AOpened);
+    EXPECT_NE(description.find(Format("|u| max: %.6g m at node %d", {largest, at})), std::string::npos) << description;
+    EXPECT_NE(description.find("  step 5 could not be read\n"), std::string::npos) << description;
+  }
+}
+
+}  // namespace open_project_test
+
+// One value no calculation writes (an infinity, a NaN with a payload) in any float block of the last step file, or a
+// failing disk's sector of random bytes in its largest blocks: the step is refused naming the file and the block,
+// and the project opens at the step before, on the route of the files and on the database route beside them.
+TEST(OpenProjectTest, AValueNoCalculationWritesInAnyBlockOfTheLastStepFileRefusesTheStepNamingTheBlock) {
+  using namespace open_project_test;
+  for (const TSampleKind kind : {skBox, skStrip}) {
+    const std::string sample = DataFileOf(StructureSamples().Of(kind), ".005");
+    const std::vector<TBlockSpan> spans = BlockSpansOf(ScopedTempFolder::ReadPath(sample), true);
+    ASSERT_GE(spans.size(), kind == skBox ? 12u : 7u);
+    struct TDamage {
+      TBlockSpan Span;
+      std::size_t Value;
+      std::string Bytes;
+      std::size_t At;  // offset in the file
+      std::string Name;
+    };
+    std::vector<TDamage> damages;
+    for (const TBlockSpan& span : spans)
+      for (const bool infinity : {true, false}) {
+        const std::size_t value = span.Count / 2;
+        damages.push_back({span, value, DamagedValue(span.Width, infinity), span.Offset + value * span.Width,
+                           infinity ? "an infinity" : "a NaN with a payload"});
+      }
+    // A sector of the largest block of each width.
+    for (const std::size_t width : {std::size_t{4}, std::size_t{8}}) {
+      const TBlockSpan* largest = nullptr;
+      for (const TBlockSpan& span : spans)
+        if (span.Width == width && (!largest || span.Count > largest->Count)) largest = &span;
+      if (!largest || largest->Count * width < 1024) continue;
+      const auto [bytes, first] = RandomSector(width, 29);
+      const std::size_t start = largest->Count * width / 2 / 512 * 512;
+      damages.push_back({*largest, start / width + first, bytes, largest->Offset + start, "a random sector"});
+    }
+    for (const TDamage& damage : damages)
+      for (const TProjectRoute route : {prFiles, prDatabase}) {
+        SCOPED_TRACE(testing::Message() << Samples().Of(kind) << ", " << damage.Name << " in " << damage.Span.Label
+                                        << " on the " << ProjectRouteName(route) << " route");
+        // The strip's step results are read through the database on its route: its step file is not read there.
+        if (kind == skStrip && route == prDatabase) continue;
+        ScopedToggles toggles;
+        ScopedPrompts prompts;
+        ScopedTempFolder folder;
+        const std::string project = CopyOfStructureSample(kind, folder);
+        const std::string last = DataFileOf(project, ".005");
+        Overwrite(last, damage.At, damage.Bytes);
+        THeadlessOpenResult opened = OpenProjectHeadless(project, route);
+        ExpectShownAtTheStepBefore(opened, prompts, kind, true,
+                                   {last, Format("Block \"%s\": value %d of %d is neither a finite number",
+                                                 {damage.Span.Label, static_cast<std::int64_t>(damage.Value + 1),
+                                                  static_cast<std::int64_t>(damage.Span.Count)})});
+      }
+  }
+}
+
+namespace open_project_test {
+
+// The rows of the database's results of a step that hold values: table, row id, width of a value, value count.
+struct TResultRow {
+  std::string Table;
+  long long Id = 0;
+  std::size_t Width = 0;
+  std::size_t Count = 0;
+};
+std::vector<TResultRow> ResultRowsOfStep(const std::string& ADatabase, std::int32_t AStepNumber) {
+  std::vector<TResultRow> rows;
+  sqlite3* db = nullptr;
+  EXPECT_EQ(sqlite3_open_v2(ADatabase.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  for (const char* table : {"result", "global_result"}) {
+    sqlite3_stmt* statement = nullptr;
+    const std::string sql = std::string("SELECT r.id, r.data_interpretation, length(r.data) FROM ") + table +
+                            " r JOIN step s ON s.id = r.step_id WHERE s.number = ? AND length(r.data) > 0";
+    EXPECT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_bind_int(statement, 1, AStepNumber);
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+      // Interpretation 1: floats, 2: doubles.
+      const std::size_t width = sqlite3_column_int(statement, 1) == 1 ? 4 : 8;
+      rows.push_back({table, sqlite3_column_int64(statement, 0), width,
+                      static_cast<std::size_t>(sqlite3_column_int64(statement, 2)) / width});
+    }
+    sqlite3_finalize(statement);
+  }
+  sqlite3_close(db);
+  return rows;
+}
+
+// ABytes written over the row's BLOB from byte AOffset on, as a failing disk changes the bytes of a page.
+void OverwriteBlob(const std::string& ADatabase, const TResultRow& ARow, std::size_t AOffset,
+                   const std::string& ABytes) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(ADatabase.c_str(), &db), SQLITE_OK);
+  sqlite3_blob* blob = nullptr;
+  ASSERT_EQ(sqlite3_blob_open(db, "main", ARow.Table.c_str(), "data", ARow.Id, 1, &blob), SQLITE_OK)
+      << sqlite3_errmsg(db);
+  EXPECT_EQ(sqlite3_blob_write(blob, ABytes.data(), static_cast<int>(ABytes.size()), static_cast<int>(AOffset)),
+            SQLITE_OK);
+  sqlite3_blob_close(blob);
+  sqlite3_close(db);
+}
+
+}  // namespace open_project_test
+
+// One value no calculation writes, or a failing disk's sector of random bytes, in a result of any kind the last step
+// stores in the database (the soil's displacements and stresses, the structures' forces and displacements, the step's
+// multipliers): on the database alone and beside the step files alike the step is refused naming the database, the
+// table and the row, and the project opens at the step before.
+TEST(OpenProjectTest, AValueNoCalculationWritesInAnyResultOfTheLastStepInTheDatabaseRefusesTheStepNamingTheRow) {
+  using namespace open_project_test;
+  for (const TSampleKind kind : {skBox, skStrip}) {
+    const std::vector<TResultRow> rows = ResultRowsOfStep(DataFileOf(StructureSamples().Of(kind), ".db"), 5);
+    ASSERT_GE(rows.size(), kind == skBox ? 5u : 14u);
+    for (const TResultRow& row : rows)
+      for (const int damage : {0, 1, 2})
+        for (const bool withFiles : {false, true}) {
+          const char* names[] = {"an infinity", "a NaN with a payload", "a random sector"};
+          SCOPED_TRACE(testing::Message() << Samples().Of(kind) << ", " << names[damage] << " in " << row.Table
+                                          << " row " << row.Id << (withFiles ? " beside the step files" : ""));
+          if (damage == 2 && row.Count * row.Width < 512) continue;
+          ScopedToggles toggles;
+          ScopedPrompts prompts;
+          ScopedTempFolder folder;
+          const std::string project = CopyOfStructureSample(kind, folder);
+          if (!withFiles)
+            for (const char* step : {".000", ".001", ".002", ".003", ".004", ".005"})
+              std::filesystem::remove(DataFileOf(project, step));
+          std::size_t value = row.Count / 2;
+          std::string bytes = DamagedValue(row.Width, damage == 0);
+          std::size_t at = value * row.Width;
+          if (damage == 2) {
+            std::size_t first = 0;
+            std::tie(bytes, first) = RandomSector(row.Width, 41);
+            at = row.Count * row.Width / 2 / 512 * 512;
+            if (at + 512 > row.Count * row.Width) at = 0;
+            value = at / row.Width + first;
+          }
+          const std::string database = DataFileOf(project, ".db");
+          OverwriteBlob(database, row, at, bytes);
+          THeadlessOpenResult opened = OpenProjectHeadless(project, prDatabase);
+          ExpectShownAtTheStepBefore(opened, prompts, kind, withFiles && kind == skBox,
+                                     {database, "table " + row.Table,
+                                      Format("row %d: value %d is neither", {static_cast<std::int64_t>(row.Id),
+                                                                             static_cast<std::int64_t>(value + 1)})});
+        }
+  }
+}
+
+// A general file whose count of nodes per soil element no element of the model has (the box's 10 as 4 or 11, the
+// strip's 6 as 3 or 7) is refused naming the general file and its count, not the mesh file, which is whole; the
+// strip's count of the other kind of triangle (15) names the mesh file's connectivity and the count together.
+TEST(OpenProjectTest, AGeneralFileOfAWrongCountOfNodesPerElementIsRefusedNamingItAndTheCount) {
+  using namespace open_project_test;
+  const struct {
+    TSampleKind Kind;
+    const char* Extension;
+    std::int32_t Count;
+    std::string Said;
+    const char* File;  // the file named
+  } cases[] = {
+      {skBox, ".zin", 4, "ZIN.GENERALI announces 4 nodes per soil element, a 3D model's have 10", ".zin"},
+      {skBox, ".zin", 11, "ZIN.GENERALI announces 11 nodes per soil element, a 3D model's have 10", ".zin"},
+      {skStrip, ".inp", 3, "INP.GENERALI announces 3 nodes per soil element, a plane model's have 6 or 15", ".inp"},
+      {skStrip, ".inp", 7, "INP.GENERALI announces 7 nodes per soil element, a plane model's have 6 or 15", ".inp"},
+      {skStrip, ".inp", 15,
+       "MSH.SOILELMI holds the connectivity of 6-node elements, INP.GENERALI announces 15 nodes per element", ".msh"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << Samples().Of(c.Kind) << ", " << c.Count << " nodes per element");
+    ScopedToggles toggles;
+    ScopedPrompts prompts;
+    ScopedTempFolder folder;
+    const std::string project = CopyOfSample(c.Kind, folder);
+    const std::string general = DataFileOf(project, c.Extension);
+    const TBlockSpan* block = nullptr;
+    const std::vector<TBlockSpan> spans = BlockSpansOf(ScopedTempFolder::ReadPath(general), false);
+    for (const TBlockSpan& span : spans)
+      if (span.Label == "GENERALI") block = &span;
+    ASSERT_NE(block, nullptr);
+    Overwrite(general, block->Offset, std::string(reinterpret_cast<const char*>(&c.Count), 4));
+    const THeadlessOpenResult opened = OpenProjectHeadless(project, prFiles);
+    EXPECT_FALSE(opened.Loaded);
+    const std::string said = SaidOf(opened, prompts);
+    EXPECT_NE(said.find("Could not read " + DataFileOf(project, c.File)), std::string::npos) << said;
+    EXPECT_NE(said.find(c.Said), std::string::npos) << said;
   }
 }
 

@@ -3,6 +3,7 @@
 // lock that keeps readers and writers of one file apart across processes.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -274,4 +275,135 @@ TEST(BlockFileAccess, AFileReadWholeGivesBlocksThatSpanItsReadChunks) {
   ASSERT_EQ(reals->GetCount(), 40000);
   EXPECT_EQ(reals->GetDoubleValue(39999), 0.5 * 39999);
   EXPECT_EQ(dynamic_cast<TDataBlock*>(read.GetByName("TEXT___", btText))->GetStringValue(0), "last");
+}
+
+namespace block_file_access_test {
+
+// Floats and doubles as their bits.
+float SingleOf(std::uint32_t ABits) { return std::bit_cast<float>(ABits); }
+double DoubleOf(std::uint64_t ABits) { return std::bit_cast<double>(ABits); }
+
+constexpr std::int32_t kValues = 3000;
+constexpr std::int32_t kDamaged = 2000;
+
+// A file of calculated results: a single and a double block of kValues values, the same in a container block, and
+// an integer block whose values have the bits of infinities; AValue at kDamaged of each float block.
+std::string WriteResults(const ScopedTempFolder& ADir, const std::string& AName, std::uint32_t ASingle,
+                         std::uint64_t ADouble) {
+  TBinaryFile file;
+  const auto fill = [&](TBlocksContainer& ABlocks) {
+    TSingleBlock* singles = ABlocks.AddSingleBlock("SINGLES");
+    TDoubleBlock* doubles = ABlocks.AddFloatBlock("DOUBLES");
+    for (std::int32_t i = 0; i < kValues; ++i) {
+      singles->AddSingle(i == kDamaged ? SingleOf(ASingle) : 0.5f * static_cast<float>(i));
+      doubles->Add(i == kDamaged ? DoubleOf(ADouble) : -0.25 * i);
+    }
+  };
+  fill(file.Blocks());
+  fill(file.AddContainerBlock("S000001")->Blocks());
+  file.AddIntegerBlock("BITS___")->Add(
+      std::vector<std::int32_t>{static_cast<std::int32_t>(0x7F800000), static_cast<std::int32_t>(0xFF800001)});
+  file.SaveAsBinary(ADir.Path(AName), false);
+  return ADir.Path(AName);
+}
+
+}  // namespace block_file_access_test
+
+// The values no calculation writes (infinities, NaNs with a payload, signalling or not) are refused by every read of
+// a file that asks it, whatever the file's cache mode and wherever the block stands: the message names the block and
+// the value. A block held in memory is judged whole on its first read; one read from the file, by the values read.
+TEST(BlockFileAccess, AFileOfCalculatedResultsRefusesValuesNoCalculationWritesOnEveryRead) {
+  ScopedTempFolder dir;
+  const struct {
+    const char* Name;
+    std::uint32_t Single;
+    std::uint64_t Double;
+  } damages[] = {{"+infinity", 0x7F800000u, 0x7FF0000000000000ull},
+                 {"-infinity", 0xFF800000u, 0xFFF0000000000000ull},
+                 {"quiet NaN with a payload", 0x7FC00001u, 0x7FF8000000000001ull},
+                 {"signalling NaN", 0xFF800001u, 0xFFF0000000000001ull}};
+  using TRead = void (*)(TFloatBlock&);
+  const struct {
+    const char* Name;
+    TRead Read;
+    bool OnlyTheDamagedValue;  // reads only values at and around the damaged one
+  } reads[] = {
+      {"ToArray", [](TFloatBlock& B) { B.ToArray(); }, false},
+      {"Values",
+       [](TFloatBlock& B) {
+         std::vector<double> storage;
+         B.Values(storage);
+       },
+       false},
+      {"CheckValues", [](TFloatBlock& B) { B.CheckValues(); }, false},
+      {"GetDoubleValue", [](TFloatBlock& B) { B.GetDoubleValue(kDamaged); }, true},
+      {"CopyValuesToBuffer",
+       [](TFloatBlock& B) {
+         double buffer[10];
+         B.CopyValuesToBuffer(buffer, kDamaged - 5, 10);
+       },
+       true},
+      {"ReadValuesToBuffer",
+       [](TFloatBlock& B) {
+         double buffer[10];
+         B.ReadValuesToBuffer(buffer, kDamaged - 5, 10);
+       },
+       true},
+  };
+  for (const auto& damage : damages) {
+    const std::string path = WriteResults(dir, "results.bin", damage.Single, damage.Double);
+    for (const TCacheMode mode : {cmInMemory, cmCacheOnDemand, cmNoCache})
+      for (const auto& read : reads)
+        for (const char* name : {"SINGLES", "DOUBLES"})
+          for (const bool nested : {false, true}) {
+            SCOPED_TRACE(testing::Message() << damage.Name << ", " << EnumName(mode) << ", " << read.Name << ", "
+                                            << name << (nested ? " in a container" : ""));
+            TBinaryFile file(path, mode, imIndexOnDemand);
+            file.RefuseValuesNoWriterMakes();
+            TBlocksContainer& blocks =
+                nested ? dynamic_cast<TContainerBlock*>(file.GetByName("S000001", btContainer))->Blocks()
+                       : file.Blocks();
+            auto* block = dynamic_cast<TFloatBlock*>(blocks.GetByName(name, btFloat));
+            ASSERT_NE(block, nullptr);
+            const std::string suffix = std::string(name) == "SINGLES" ? "S" : "R";
+            EXPECT_EQ(MessageOf([&] { read.Read(*block); }),
+                      "Block \"" + std::string(name) + suffix + "\": value " + std::to_string(kDamaged + 1) + " of " +
+                          std::to_string(kValues) +
+                          " is neither a finite number nor the NaN of a value that is absent: the block's values "
+                          "are damaged");
+            // Values away from the damaged one read from a file that keeps none in memory; a block in memory is
+            // damaged whole.
+            if (read.OnlyTheDamagedValue && mode == cmNoCache) {
+              EXPECT_EQ(block->GetDoubleValue(7), name[0] == 'S' ? 3.5 : -1.75);
+            }
+          }
+    // A file that does not ask hands the values out as they are, and integer blocks are never judged.
+    TBinaryFile plain(path, cmCacheOnDemand, imFullIndex);
+    const double stored = dynamic_cast<TFloatBlock*>(plain.GetByName("DOUBLES", btFloat))->ToArray()[kDamaged];
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(stored), damage.Double);
+    TBinaryFile judged(path, cmInMemory, imFullIndex);
+    judged.RefuseValuesNoWriterMakes();
+    EXPECT_EQ(dynamic_cast<TIntegerBlock*>(judged.GetByName("BITS___", btInteger))->ToArray().size(), 2u);
+    EXPECT_NE(MessageOf([&] { judged.CheckFloatValues(); }).find("SINGLES"), std::string::npos);
+  }
+}
+
+// The NaN a writer stores for a value that is absent (quiet, without payload, of either sign) is a value of the file.
+TEST(BlockFileAccess, TheNaNOfAnAbsentValueIsReadAsStored) {
+  ScopedTempFolder dir;
+  for (const bool negative : {false, true}) {
+    SCOPED_TRACE(negative ? "negative" : "positive");
+    const std::string path = WriteResults(dir, "absent.bin", negative ? 0xFFC00000u : 0x7FC00000u,
+                                          negative ? 0xFFF8000000000000ull : 0x7FF8000000000000ull);
+    for (const TCacheMode mode : {cmInMemory, cmCacheOnDemand, cmNoCache}) {
+      TBinaryFile file(path, mode, imFullIndex);
+      file.RefuseValuesNoWriterMakes();
+      EXPECT_EQ(MessageOf([&] { file.CheckFloatValues(); }), "");
+      for (const char* name : {"SINGLES", "DOUBLES"}) {
+        auto* block = dynamic_cast<TFloatBlock*>(file.GetByName(name, btFloat));
+        EXPECT_TRUE(std::isnan(block->ToArray()[kDamaged])) << name;
+        EXPECT_EQ(block->GetDoubleValue(kDamaged + 1), name[0] == 'S' ? 1000.5 : -500.25) << name;
+      }
+    }
+  }
 }

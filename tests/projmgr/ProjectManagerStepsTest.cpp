@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+
 #include <filesystem>
 
 #include <cmath>
@@ -157,6 +159,27 @@ TEST(ProjectManagerStepsTest, AMissingOrShortTimeBlockFailsNamingFileAndBlockAnd
   test::WriteStepFileWithTimes(project, 5, "VERSION9.10 PLAS", &good);
   EXPECT_EQ(manager.GetStepTime(5),
             manager.DataModel()->GenInfo()->GetPresentationValueFromStorage(4.0, TQuantityType_DataModel::qtdmTime));
+}
+
+// A step time no calculation writes (an infinity, a NaN with a payload) is no time of the step: the step is
+// unreadable, said naming its file and block, as its load would refuse it.
+TEST(ProjectManagerStepsTest, AStepTimeNoCalculationWritesMakesTheStepUnreadable) {
+  ScopedTempFolder folder;
+  TProjectFolder project(folder.Folder(), "dam");
+  project.WriteVPI({{0, -1, "Initial", 1, 2}});
+  TTestProjectManager manager(project.ProjectFile(), TCallType::cltCalculationResults);
+  const struct {
+    std::int32_t Step;
+    std::uint64_t Time;
+  } cases[] = {{1, 0x7FF0000000000000ull}, {2, 0x7FF8000000000077ull}};
+  for (const auto& c : cases) {
+    std::vector<double> values = test::StepTimeValues(1.0, std::bit_cast<double>(c.Time), 0.0);
+    const std::string file = test::WriteStepFileWithTimes(project, c.Step, "VERSION9.10 PLAS", &values);
+    const std::string problem = manager.StepProblem(c.Step);
+    EXPECT_NE(problem.find(file), std::string::npos) << problem;
+    EXPECT_NE(problem.find("Block \"MULTIPNR\": value 16 of 26 is neither a finite number"), std::string::npos)
+        << problem;
+  }
 }
 
 TEST(ProjectManagerStepsTest, OnTheDatabaseRouteStepTimesComeFromThePhaseResults) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "loaders/resultfiles/ProjectDir.h"
+#include "project/CaseInsensitiveFiles.h"
 #include "model/CalcInfo.h"
 #include "model/datamodel/MshGeometry.h"
 #include "tests/support/CurveStepFiles.h"
@@ -295,8 +296,10 @@ TEST_F(CXXLoaderTest, ShortBlocksEndTheLoadWithAClearMessage) {
     EXPECT_FALSE(FLoader->LoadPhase(0, 0, 1, *FCurves));
     const auto requests = FPrompts.Service().Requests();
     ASSERT_EQ(requests.size(), 2u);
-    EXPECT_EQ(requests[0].Text, c.Message);
-    EXPECT_EQ(requests[1].Text, c.Message);
+    EXPECT_EQ(requests[0].Text,
+              "Could not read step 0 of " + ExistingFileIgnoringCase(FDir->GetXXXCXX(0, 0)) + "\r\n" + c.Message);
+    EXPECT_EQ(requests[1].Text,
+              "Could not read step 1 of " + ExistingFileIgnoringCase(FDir->GetCNN(0)) + "\r\n" + c.Message);
   }
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <new>
 #include <optional>
@@ -380,6 +382,60 @@ TEST_F(DataLoaderTest, ADatabaseStepOffersTheWaterPressuresOnlyWithItsSteadyAndE
       EXPECT_EQ(FModel->ResultData()->IsContourTypePresent(type),
                 std::find(c.Offered.begin(), c.Offered.end(), type) != c.Offered.end())
           << ContourTypeIdentifiers()[type];
+  }
+}
+
+// A value no calculation writes in any result the database stores for a step (the soil's displacements, per node
+// of each element or once per node, its smoothed velocities, its stresses and pore pressures at the stress points):
+// the step's load fails naming the database, the table and the row, whichever result no view has asked for yet.
+TEST_F(DataLoaderTest, EveryResultADatabaseStepStoresRefusesTheStepWhenItHoldsAValueNoCalculationWrites) {
+  using namespace TProjectDB;
+  for (const bool perUniqueNode : {false, true}) {
+    test::TExportDatabaseSpec spec;
+    spec.DisplacementPerUniqueNode = perUniqueNode;
+    spec.SmoothedVelocity = true;
+    spec.StressPointScalars = {rvExcessPorePressure, rvSteadyPorePressure};
+    const std::string written = FFolder.Path(perUniqueNode ? "unique.db" : "nodal.db");
+    test::WriteExportDatabase(written, spec);
+    std::vector<std::pair<sqlite3_int64, int>> rows;  // id, bytes of a value
+    {
+      sqlite3* db = nullptr;
+      ASSERT_EQ(sqlite3_open_v2(written.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+      sqlite3_stmt* statement = nullptr;
+      ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT id, data_interpretation FROM result WHERE length(data) > 0", -1,
+                                   &statement, nullptr),
+                SQLITE_OK);
+      while (sqlite3_step(statement) == SQLITE_ROW)
+        rows.emplace_back(sqlite3_column_int64(statement, 0), sqlite3_column_int(statement, 1) == 1 ? 4 : 8);
+      sqlite3_finalize(statement);
+      sqlite3_close(db);
+    }
+    ASSERT_GE(rows.size(), 5u);
+    for (const auto& [row, width] : rows) {
+      SCOPED_TRACE(testing::Message() << "row " << row << (perUniqueNode ? ", displacements once per node" : ""));
+      const std::string file = FFolder.Path("damaged-" + std::to_string(row) + (perUniqueNode ? "u" : "") + ".db");
+      std::filesystem::copy_file(written, file, std::filesystem::copy_options::overwrite_existing);
+      {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        sqlite3_blob* blob = nullptr;
+        ASSERT_EQ(sqlite3_blob_open(db, "main", "result", "data", row, 1, &blob), SQLITE_OK);
+        const std::uint64_t infinity = width == 4 ? 0x7F800000ull : 0x7FF0000000000000ull;
+        EXPECT_EQ(sqlite3_blob_write(blob, &infinity, width, width), SQLITE_OK);
+        sqlite3_blob_close(blob);
+        sqlite3_close(db);
+      }
+      const auto facade = test::OpenDatabaseReadOnly(file);
+      Open(TCallType::cltCalculationResults);
+      test::WriteMaterialFileOf(*FProject, ".mx0", {"Sand"});
+      auto loader = TDataLoader::GetDataLoaderNDM(FModel.get(), FDir.get(), facade.get(), true);
+      EXPECT_FALSE(loader->Load(0, 0));
+      const std::string problems = loader->LoadProblems();
+      EXPECT_TRUE(problems.starts_with("Could not read step 0 of the project database")) << problems;
+      for (const std::string& said :
+           {file, std::string("table result"), "row " + std::to_string(row) + ": value 2 is neither a finite number"})
+        EXPECT_NE(problems.find(said), std::string::npos) << said << "\n" << problems;
+    }
   }
 }
 

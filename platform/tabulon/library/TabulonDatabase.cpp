@@ -25,6 +25,7 @@
 
 #include "platform/quadrix/ElementTopology.h"
 #include "platform/tabulon/ProjectDBVocabulary.h"
+#include "platform/tabulon/StoredNumbers.h"
 #include "platform/tabulon/library/TabulonSchema.h"
 
 namespace tabulon {
@@ -1414,21 +1415,11 @@ std::uint64_t FirstWrongValue(const void* AData, std::uint64_t ACount, TIsWrong 
   return first.load();
 }
 
-constexpr std::uint32_t FloatExponent = 0x7F800000u;
-constexpr std::uint64_t DoubleExponent = 0x7FF0000000000000ull;
-// A value that is absent is stored as the quiet NaN without payload (of either sign), as the writers and the
-// library's own conversions make it; bytes of a failing disk that read as NaN carry a payload almost always.
-constexpr std::uint32_t AbsentFloat = 0x7FC00000u;
-constexpr std::uint64_t AbsentDouble = 0x7FF8000000000000ull;
-constexpr const char* NoStoredNumber = "is neither a finite number nor the NaN of a value that is absent";
-
-// The index of the first of ACount floating-point values (as their bits) that is neither finite nor the NaN of an
-// absent value; ACount when there is none.
+// The rule of the values a writer stores (StoredNumbers.h), tested on the bits of floats or doubles.
 template <class TBits>
-std::uint64_t FirstNoStoredNumber(const void* AData, std::uint64_t ACount, TBits AExponent, TBits AAbsent) {
-  constexpr TBits magnitude = static_cast<TBits>(~TBits{0}) >> 1;
-  return FirstWrongValue<TBits>(
-      AData, ACount, [=](TBits ABits) { return (ABits & AExponent) == AExponent && (ABits & magnitude) != AAbsent; });
+std::uint64_t FirstNoStoredNumber(const void* AData, std::uint64_t ACount) {
+  return FirstWrongValue<TBits>(AData, ACount,
+                                [](TBits ABits) { return !qvx::stored_numbers::IsStoredNumberBits(ABits); });
 }
 
 // Values of a double's exponent field: 0 for 0 and numbers below the normal range, 2047 for those not finite.
@@ -1493,13 +1484,13 @@ void CheckStoredValues(TDatabase& ADatabase, const char* ATable, std::uint64_t A
   switch (AInterpretation > 255 ? TDataInterpretation::diNone : static_cast<TDataInterpretation>(AInterpretation)) {
     case TDataInterpretation::diFloat:
       count = ABytes / sizeof(float);
-      wrong = FirstNoStoredNumber<std::uint32_t>(AData, count, FloatExponent, AbsentFloat);
-      what = NoStoredNumber;
+      wrong = FirstNoStoredNumber<std::uint32_t>(AData, count);
+      what = qvx::stored_numbers::NoStoredNumberText;
       break;
     case TDataInterpretation::diDouble:
       count = ABytes / sizeof(double);
-      wrong = FirstNoStoredNumber<std::uint64_t>(AData, count, DoubleExponent, AbsentDouble);
-      what = NoStoredNumber;
+      wrong = FirstNoStoredNumber<std::uint64_t>(AData, count);
+      what = qvx::stored_numbers::NoStoredNumberText;
       break;
     case TDataInterpretation::diBoolean:
       count = ABytes;
