@@ -195,8 +195,11 @@ TCSPhreaticLine* TBaseCrossSection::GetPhreaticLine() {
 
 std::unique_ptr<TCrossSectionEvaluator> TBaseCrossSection::CreateCrossSectionEvaluator(TSoilElem* ASoilElem,
                                                                                        bool AUseSmoothing) const {
-  return std::make_unique<TCrossSectionEvaluator>(FDataModel, FResultFilter.get(), ASoilElem, FNormal, AUseSmoothing);
+  return std::make_unique<TCrossSectionEvaluator>(FDataModel, FResultFilter.get(), ASoilElem, LocalAxes(),
+                                                  AUseSmoothing);
 }
+
+TLocalAxes TBaseCrossSection::LocalAxes() const { return CutAxesOfNormal(FNormal); }
 
 void TBaseCrossSection::Move(double Distance) {
   FP1 = Combine(1.0, FP1, Distance, FNormal);

@@ -428,6 +428,7 @@ TFreeMeshCrossSection::TFreeMeshCrossSection(TDataModel* ADataModel, std::uint8_
 void TFreeMeshCrossSection::CalculateNormal() {
   FNormal = UnitNormal(FP2 - FP1, FP3 - FP1);  // zero for three points on a line: nothing is cut
   FGamma = R::Dot(FNormal, FP1);
+  FLocalAxes = CalculateLocalAxes(FP1, FP2, FP3);
 }
 
 TCrossSectionPoints TFreeMeshCrossSection::GetCSPoints() const {

@@ -170,7 +170,8 @@ public:
   // The plane in the model's box; the drawn plane 1.1 times as large about its centre.
   std::unique_ptr<TPoly> GetCrossSectionContour() const override { return CalculatePlaneContour(); }
   std::unique_ptr<TPoly> GetCrossSectionPlane() const override;
-  const TLocalAxes& LocalAxes() const { return FLocalAxes; }
+  // The local axes of the three points (CalculateLocalAxes).
+  TLocalAxes LocalAxes() const override { return FLocalAxes; }
 
 protected:
   std::unique_ptr<TBaseCrossSection> DoClone() const override;

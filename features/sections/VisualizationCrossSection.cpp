@@ -402,8 +402,8 @@ void TVisualizationCrossSection::DrawCrossSectionAxes() {
   const R n = R::TriNormal(q, plane->Items(1)->AsQvxPointRec(), plane->Items(2)->AsQvxPointRec());
   const R c = 0.5 * (lo + hi);
   const R origin = c - R::Dot(c - q, n) * n;
-  const TLocalAxes axes =
-      CalculateLocalAxes(FCrossSectionData.StartPoint(), FCrossSectionData.EndPoint(), FCrossSectionData.P3());
+  // The directions of the cut's shears: those its values are taken in.
+  const TLocalAxes axes = FCrossSectionData.LocalAxes();
   const TQvxPointRec triplet[3] = {axes[0], axes[1], axes[2]};
   DrawAxesTriplet(origin, axes[2], triplet);
 }

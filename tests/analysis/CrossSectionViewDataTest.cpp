@@ -18,6 +18,7 @@
 #include "runtime/AsciiText.h"
 #include "runtime/Exceptions.h"
 #include "tests/support/CrossSectionFixtures.h"
+#include "tests/support/CrossSectionViewFixtures.h"
 #include "tests/support/FakeRenderers.h"
 #include "tests/support/SavedXml.h"
 #include "tests/support/ViewPlotFixtures.h"
@@ -35,38 +36,7 @@ using R = TQvxPointRec;
 using enum TContourType;
 using P = TCrossSectionPoints;
 
-class SectionViews : public TViewFixtureBase {
-public:
-  explicit SectionViews(bool A2D = false)
-      : TViewFixtureBase(
-            [A2D](TDataModel& AModel) {
-              if (A2D) BuildCrossSectionStrip2D(AModel);
-              else BuildCrossSectionBox(AModel);
-            },
-            A2D ? TProjectType::ptQuelto2DX : TProjectType::ptQuelto3DComplete) {
-    Model().InitializeXZDiagonal();
-    Fields.Install(Results());
-    // The views follow the visibility of the model's entities.
-    MakeStates();
-    Project().SetModel(FEntityModel.get());
-  }
-  // A new, initialised view of the section showing the item of the contour type (total displacements without).
-  std::unique_ptr<TVisualizationDataCrossSection> Show(const P& APoints, std::uint8_t ANumber = 0,
-                                                       TContourType AType = ctNone) {
-    auto view = TVisualizationDataCrossSection::Create(&Project(), nullptr, ANumber, APoints);
-    if (AType != ctNone) {
-      FItem = MakeImageItem(903, "Shown", {AType}, false, TScaleGroup::sgUndefined);
-      view->DisplayManager()->SetDisplayType(FItem.get());
-    }
-    view->Initialize();
-    return view;
-  }
-  TAnalyticFields Fields;
-
-private:
-  ScopedRecordingRendererClass FRenderer;
-  std::unique_ptr<TReportInformation> FItem;
-};
+using SectionViews = TCrossSectionViews;
 
 const P Horizontal = P::CreateHorizontalCSPoints(1.5);
 const P Vertical = P::CreateVerticalCSPoints({1.5, -1, 0}, {1.5, 4, 0}, true);
