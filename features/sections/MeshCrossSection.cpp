@@ -201,6 +201,10 @@ std::unique_ptr<TCrossSectionEvaluator> TBaseCrossSection::CreateCrossSectionEva
 
 TLocalAxes TBaseCrossSection::LocalAxes() const { return CutAxesOfNormal(FNormal); }
 
+TCrossSectionPoints TBaseCrossSection::CurveLine() const {
+  return TCrossSectionPoints::Create3DLineCSPoints(FP1, FP2, FIsInfinite);
+}
+
 void TBaseCrossSection::Move(double Distance) {
   FP1 = Combine(1.0, FP1, Distance, FNormal);
   FP2 = Combine(1.0, FP2, Distance, FNormal);

@@ -161,6 +161,9 @@ public:
   // CutAxesOfNormal: a horizontal direction 2 (a vertical cut's and a plane model's line, from the first point
   // to the second) with direction 1 up, and for a horizontal plane the model's x and y.
   virtual TLocalAxes LocalAxes() const;
+  // The line of the cut's cross-section curves (a cst3DLine record), in the cut's plane, which its picture marks
+  // A-A*: here from the first point to the second, finite or infinite as the cut is.
+  virtual TCrossSectionPoints CurveLine() const;
   // The outline of the cut and the drawn plane (the caller's); empty here.
   virtual std::unique_ptr<TPoly> GetCrossSectionContour() const { return std::make_unique<TPoly>(); }
   virtual std::unique_ptr<TPoly> GetCrossSectionPlane() const { return std::make_unique<TPoly>(); }
