@@ -23,6 +23,8 @@ struct TMaterialPoint {
 struct TMaterialPointWithCoordinateRec {
   TMaterialPoint FMaterialPoint;
   TQvxPointRec FCoord;
+  // The index in the new kernel's mesh of the element that holds the point; -1 where not known.
+  std::int64_t FElement = -1;
 
   void Initialize(std::uint64_t AID, double AX, double AY, double AZ) {
     FMaterialPoint.Initialize(AID);

@@ -3,6 +3,7 @@
 #include "visualization/core/StringDrawingUtil.h"
 #include "core/Translate.h"
 #include "features/forces/DisplayManagerStructuralForces.h"
+#include "features/forces/ForceTypeLists.h"
 #include "features/forces/StructuralForcesCenterLine.h"
 #include "features/forces/VisualizationSoilStructureForces.h"
 #include "features/forces/VisualizationStructuralForces.h"
@@ -69,9 +70,8 @@ std::string TVisualizationDataStructuralForces::DetermineUnitText() const {
   const TDataModel* model = DataModel();
   if (!model) return {};
   const TContourType force = GetContourType();
-  using enum TContourType;
-  if (force == ctPlaneStructureQ23 || force == ctPlaneStructureQ13 || force == ct2DNx)
-    return model->GenInfo()->QuantityTypeToString(TQuantityType_DataModel::qtdmPointForce);
+  const TQuantityType_DataModel quantity = CenterLineForceQuantity(force);
+  if (quantity != TQuantityType_DataModel::qtdmUndefined) return model->GenInfo()->QuantityTypeToString(quantity);
   return model->GetUnit(force);
 }
 

@@ -61,6 +61,28 @@ double StressBetween(const TQvxPointRec& V, const TStressRec& S, const TQvxPoint
          (V.Y * W.Z + V.Z * W.Y) * S.Syz + (V.Z * W.X + V.X * W.Z) * S.Szx;
 }
 
+double StrainBetween(const TQvxPointRec& V, const TStrainRec& E, const TQvxPointRec& W) {
+  return V.X * W.X * E.Exx + V.Y * W.Y * E.Eyy + V.Z * W.Z * E.Ezz + 0.5 * (V.X * W.Y + V.Y * W.X) * E.Gxy +
+         0.5 * (V.Y * W.Z + V.Z * W.Y) * E.Gyz + 0.5 * (V.Z * W.X + V.X * W.Z) * E.Gzx;
+}
+
+TLocalAxes CutAxesAlong(const TQvxPointRec& ANormal, const TQvxPointRec& AAlong) {
+  const TQvxPointRec inPlane = AAlong - TQvxPointRec::Dot(AAlong, ANormal) * ANormal;
+  const double length = inPlane.Length();
+  const TQvxPointRec d2 = length > 0.0 ? (1.0 / length) * inPlane : inPlane;
+  return TLocalAxes{{TQvxPointRec::Cross(d2, ANormal), d2, ANormal}};
+}
+
+TLocalAxes CutAxesOfNormal(const TQvxPointRec& ANormal) {
+  const TQvxPointRec horizontal = TQvxPointRec::Cross(ANormal, TQvxPointRec::UnitZ());
+  // A normal within 1e-10 of the vertical: a horizontal plane, whose directions are the model's x and y.
+  if (!(horizontal.Length() > 1e-10)) {
+    const TQvxPointRec d2 = TQvxPointRec::Cross(ANormal, TQvxPointRec::UnitX());
+    return TLocalAxes{{TQvxPointRec::Cross(d2, ANormal), d2, ANormal}};
+  }
+  return CutAxesAlong(ANormal, horizontal);
+}
+
 // --- the base evaluator ---------------------------------------------------------------------
 
 TCrossSectionEvaluator::TCrossSectionEvaluator(TDataModel* ADataModel, const TResultFilter* AResultFilter,
@@ -69,6 +91,16 @@ TCrossSectionEvaluator::TCrossSectionEvaluator(TDataModel* ADataModel, const TRe
       FResultFilter(AResultFilter),
       FSoilElem(ASoilElem),
       FNormal(ANormal),
+      FCutAxes(CutAxesOfNormal(ANormal)),
+      FUseSmoothing(AUseSmoothing) {}
+
+TCrossSectionEvaluator::TCrossSectionEvaluator(TDataModel* ADataModel, const TResultFilter* AResultFilter,
+                                               TSoilElem* ASoilElem, const TLocalAxes& ALocalAxes, bool AUseSmoothing)
+    : FDataModel(ADataModel),
+      FResultFilter(AResultFilter),
+      FSoilElem(ASoilElem),
+      FNormal(ALocalAxes[2]),
+      FCutAxes(ALocalAxes),
       FUseSmoothing(AUseSmoothing) {}
 
 double TCrossSectionEvaluator::CalculateCrossSectionPointValue(TContourType AContourType,
@@ -147,21 +179,20 @@ TCrossSectionNodeValues TCrossSectionEvaluator::CalculateNodeValues(TContourType
   return values;
 }
 
+double TCrossSectionEvaluator::CalculateStressAlong(const TQvxPointRec& AAxis, int ANodeIndex) {
+  return StressBetween(AAxis, GetNodeStress(ANodeIndex), FNormal);
+}
+
 double TCrossSectionEvaluator::CalculateVerticalShearStress(const TNode&, int ANodeIndex) {
-  const TStressRec& s = GetNodeStress(ANodeIndex);
-  return FNormal.X * s.Szx - FNormal.Y * s.Syz;
+  return CalculateStressAlong(FCutAxes[0], ANodeIndex);
 }
 
 double TCrossSectionEvaluator::CalculateHorizontalShearStress(const TNode&, int ANodeIndex) {
-  const TStressRec& s = GetNodeStress(ANodeIndex);
-  const double nx = FNormal.X, ny = FNormal.Y;
-  return nx * ny * (s.Sxx - s.Syy) - (nx * nx - ny * ny) * s.Sxy;
+  return CalculateStressAlong(FCutAxes[1], ANodeIndex);
 }
 
 double TCrossSectionEvaluator::CalculateEffectiveNormalStress(const TNode&, int ANodeIndex) {
-  const TStressRec& s = GetNodeStress(ANodeIndex);
-  const double nx = FNormal.X, ny = FNormal.Y;
-  return nx * nx * s.Sxx + ny * ny * s.Syy + 2 * nx * ny * s.Sxy;
+  return GetNodeStress(ANodeIndex).CalculateEffectiveNormalStress(FNormal);
 }
 
 // The shear on the cut of a plane model has a formula of its own; a cut of a 3D model has none (its shears are those
@@ -239,22 +270,21 @@ TStrainRec TCrossSectionEvaluator::GetNodePhaseStrain(const TNode& ANode) const 
 }
 
 double TCrossSectionEvaluator::CalculateNormalStrain(const TStrainRec& E) const {
-  const double nx = FNormal.X, ny = FNormal.Y;
-  return nx * nx * E.Exx + ny * ny * E.Eyy + nx * ny * E.Gxy;
+  return StrainBetween(FNormal, E, FNormal);
 }
 
+// The engineering shear strains on the cut, in the directions of its shear stresses.
 double TCrossSectionEvaluator::HorizontalShearStrain(const TStrainRec& E) const {
-  const double nx = FNormal.X, ny = FNormal.Y;
-  return 2 * nx * ny * (E.Eyy - E.Exx) + (nx * nx - ny * ny) * E.Gxy;
+  return 2 * StrainBetween(FCutAxes[1], E, FNormal);
 }
 
 double TCrossSectionEvaluator::VerticalShearStrain(const TStrainRec& E) const {
-  return FNormal.X * E.Gzx - FNormal.Y * E.Gyz;
+  return 2 * StrainBetween(FCutAxes[0], E, FNormal);
 }
 
+// The shear strain in the direction of the plane model's shear stress t = (-ny, nx, 0).
 double TCrossSectionEvaluator::ShearStrain2D(const TStrainRec& E) const {
-  const double nx = FNormal.X, ny = FNormal.Y;
-  return 2 * nx * ny * (E.Exx - E.Eyy) - (nx * nx - ny * ny) * E.Gxy;
+  return 2 * StrainBetween(TQvxPointRec{-FNormal.Y, FNormal.X, 0}, E, FNormal);
 }
 
 int TCrossSectionEvaluator::NodeCount() const { return FSoilElem->NodeCount(); }
@@ -267,9 +297,7 @@ TNode TCrossSectionEvaluator::NodeOf(int ANodeIndex) const {
 // --- 2D ----------------------------------------------------------------------------------------
 
 double TCrossSectionEvaluator2D::CalculateTotalShearStress(const TNode&, int ANodeIndex) {
-  const TStressRec& s = GetNodeStress(ANodeIndex);
-  const double nx = FNormal.X, ny = FNormal.Y;
-  return -nx * ny * s.Sxx + nx * ny * s.Syy + (nx * nx - ny * ny) * s.Sxy;
+  return CalculateStressAlong(TQvxPointRec{-FNormal.Y, FNormal.X, 0}, ANodeIndex);
 }
 double TCrossSectionEvaluator2D::CalculateTotalShearStrain(const TNode& ANode, int) {
   return ShearStrain2D(GetNodeTotalStrain(ANode));
@@ -279,21 +307,6 @@ double TCrossSectionEvaluator2D::CalculateIncrementalShearStrain(const TNode& AN
 }
 double TCrossSectionEvaluator2D::CalculatePhaseShearStrain(const TNode& ANode, int) {
   return ShearStrain2D(GetNodePhaseStrain(ANode));
-}
-
-// --- generic -----------------------------------------------------------------------------------
-
-double TCrossSectionEvaluatorGeneric::CalculateStressAlong(const TQvxPointRec& AAxis, int ANodeIndex) {
-  return StressBetween(AAxis, GetNodeStress(ANodeIndex), FNormal);
-}
-double TCrossSectionEvaluatorGeneric::CalculateVerticalShearStress(const TNode&, int ANodeIndex) {
-  return CalculateStressAlong(FLocalAxes[0], ANodeIndex);
-}
-double TCrossSectionEvaluatorGeneric::CalculateHorizontalShearStress(const TNode&, int ANodeIndex) {
-  return CalculateStressAlong(FLocalAxes[1], ANodeIndex);
-}
-double TCrossSectionEvaluatorGeneric::CalculateEffectiveNormalStress(const TNode&, int ANodeIndex) {
-  return GetNodeStress(ANodeIndex).CalculateEffectiveNormalStress(FNormal);
 }
 
 // --- plane structures --------------------------------------------------------------------------

@@ -8,23 +8,25 @@
 //
 // One evaluator serves one soil element for one pass over its polygon: the node
 // values of each quantity are fetched once and kept, so a later step or phase
-// needs a new evaluator. The base class serves horizontal and vertical cuts,
-// TCrossSectionEvaluator2D the cuts of 2D models, TCrossSectionEvaluatorGeneric
-// the free plane cuts with their local axes, and
-// TCrossSectionEvaluator3DPlaneStructure the stresses in the local axes of
+// needs a new evaluator. The base class serves every cut with the cut's own
+// frame (d1, d2, n): the horizontal, vertical and line cuts and, through
+// TCrossSectionEvaluatorGeneric, the free plane cuts; TCrossSectionEvaluator2D
+// adds the shear of a plane model's cut, and
+// TCrossSectionEvaluator3DPlaneStructure gives the stresses in the local axes of
 // volume piles and walls.
 //
-// Conventions of the cut quantities (n the cut's normal, n2 = (nx, ny, 0),
-// t = (-ny, nx, 0); shear strains Gxy, Gyz, Gzx are engineering strains, twice
-// the tensor's components):
-//   effective normal stress     n2·σ·n2
-//   horizontal shear stress     -t·σ·n2 = nx·ny·(Sxx - Syy) - (nx² - ny²)·Sxy
-//   vertical shear stress       nx·Szx - ny·Syz
-//   normal strain               nx²·Exx + ny²·Eyy + nx·ny·Gxy
-//   horizontal shear strain     2·nx·ny·(Eyy - Exx) + (nx² - ny²)·Gxy
-//   vertical shear strain       nx·Gzx - ny·Gyz
-//   2D: total shear stress t·σ·n2 and total shear strain
-//       2·nx·ny·(Exx - Eyy) - (nx² - ny²)·Gxy (not held on the other cuts).
+// Every quantity on the cut is the node's tensor taken on the cut's own normal
+// n and its two directions d1, d2 in the plane (shear strains Gxy, Gyz, Gzx are
+// engineering strains, twice the tensor's components; ε the tensor):
+//   effective normal stress     n·σ·n
+//   shear stress in direction 1 d1·σ·n   (ctVerticalShearStress)
+//   shear stress in direction 2 d2·σ·n   (ctHorizontalShearStress)
+//   normal strain               n·ε·n
+//   shear strain in direction 1 2 d1·ε·n (ctTotalVerticalShearStrain, ...)
+//   shear strain in direction 2 2 d2·ε·n (ctTotalHorizontalShearStrain, ...)
+//   2D: total shear stress t·σ·n and total shear strain 2 t·ε·n with
+//       t = (-ny, nx, 0) (not held on the cuts of 3D models).
+// A shear strain thus has the sign of the shear stress in its direction.
 #pragma once
 
 #include <array>
@@ -50,11 +52,25 @@ class TSoilElem;
 // Values of every node of an element, entry k for node k.
 using TCrossSectionNodeValues = std::array<double, 15>;
 
+// The frame (d1, d2, n) of a cut with normal ANormal whose direction 2 runs
+// along AAlong (its part in the plane): d2 that part over its length, d1 = d2 × n,
+// so that d1 × d2 = n.
+TLocalAxes CutAxesAlong(const TQvxPointRec& ANormal, const TQvxPointRec& AAlong);
+// The frame of a cut with that normal whose direction 2 is horizontal, n × e_z
+// (a vertical cut's or a plane model's line from its first point to its second,
+// direction 1 then pointing up); for a horizontal plane the model's axes
+// (d1 = e_x, d2 = n × e_x: e_y for the normal e_z).
+TLocalAxes CutAxesOfNormal(const TQvxPointRec& ANormal);
+
 class TCrossSectionEvaluator : public TObject {
 public:
-  // AResultFilter may be null (nothing hidden). The normal is used as given.
+  // AResultFilter may be null (nothing hidden). The normal is used as given,
+  // the directions in the plane those of CutAxesOfNormal.
   TCrossSectionEvaluator(TDataModel* ADataModel, const TResultFilter* AResultFilter, TSoilElem* ASoilElem,
                          const TQvxPointRec& ANormal, bool AUseSmoothing);
+  // The cut's own frame: directions 1 and 2 in its plane and its normal (ALocalAxes[2]).
+  TCrossSectionEvaluator(TDataModel* ADataModel, const TResultFilter* AResultFilter, TSoilElem* ASoilElem,
+                         const TLocalAxes& ALocalAxes, bool AUseSmoothing);
   std::string ClassName() const override { return "TCrossSectionEvaluator"; }
 
   // Makes room for the node values of ACount quantities, so that evaluating
@@ -75,6 +91,8 @@ public:
 
   TSoilElem* SoilElem() const { return FSoilElem; }
   const TQvxPointRec& Normal() const { return FNormal; }
+  // Directions 1 and 2 in the cut's plane and its normal.
+  const TLocalAxes& CutAxes() const { return FCutAxes; }
   // Serves ASoilElem from now on, as a new evaluator of the same section would: what was fetched for the
   // element before is forgotten, its room kept (a section's polygons are evaluated one after another by one
   // evaluator without an allocation each).
@@ -115,7 +133,9 @@ public:
   TStrainRec GetNodeIncrementalStrain(const TNode& ANode) const;
   TStrainRec GetNodePhaseStrain(const TNode& ANode) const;
 
-  // The normal strain on the cut of a strain tensor.
+  // AAxis·σ·n of the node: the shear (or, along n, the normal stress) on the cut in that direction.
+  double CalculateStressAlong(const TQvxPointRec& AAxis, int ANodeIndex);
+  // The normal strain on the cut of a strain tensor, n·ε·n.
   double CalculateNormalStrain(const TStrainRec& AStrain) const;
   double CalculateTotalNormalStrain(const TNode& ANode) { return CalculateNormalStrain(GetNodeTotalStrain(ANode)); }
   double CalculateIncrementalNormalStrain(const TNode& ANode) {
@@ -140,6 +160,7 @@ protected:
   const TResultFilter* FResultFilter;  // not owned
   TSoilElem* FSoilElem;                // not owned
   TQvxPointRec FNormal;
+  TLocalAxes FCutAxes;
   bool FUseSmoothing;
 
 private:
@@ -169,23 +190,16 @@ public:
   double CalculatePhaseShearStrain(const TNode& ANode, int ANodeIndex) override;
 };
 
-// Stresses on the cut along its local axes: vertical shear a0·σ·n, horizontal
-// shear a1·σ·n, effective normal stress n·σ·n (in 3D).
+// The free plane cut: every quantity on the cut in the plane's local axes
+// (shear in direction 1 a0·σ·n, in direction 2 a1·σ·n, normal stress n·σ·n, and
+// the strains alike).
 class TCrossSectionEvaluatorGeneric : public TCrossSectionEvaluator {
 public:
   TCrossSectionEvaluatorGeneric(TDataModel* ADataModel, const TResultFilter* AResultFilter, TSoilElem* ASoilElem,
                                 const TQvxPointRec& ANormal, bool AUseSmoothing, const TLocalAxes& ALocalAxes)
-      : TCrossSectionEvaluator(ADataModel, AResultFilter, ASoilElem, ANormal, AUseSmoothing), FLocalAxes(ALocalAxes) {}
+      : TCrossSectionEvaluator(ADataModel, AResultFilter, ASoilElem,
+                               TLocalAxes{{ALocalAxes[0], ALocalAxes[1], ANormal}}, AUseSmoothing) {}
   std::string ClassName() const override { return "TCrossSectionEvaluatorGeneric"; }
-
-  double CalculateVerticalShearStress(const TNode& ANode, int ANodeIndex) override;
-  double CalculateHorizontalShearStress(const TNode& ANode, int ANodeIndex) override;
-  double CalculateEffectiveNormalStress(const TNode& ANode, int ANodeIndex) override;
-  // AAxis·σ·n of the node.
-  double CalculateStressAlong(const TQvxPointRec& AAxis, int ANodeIndex);
-
-private:
-  TLocalAxes FLocalAxes;
 };
 
 // The stresses of a volume-modelled structure in its local axes: ctSigxxT =
@@ -213,5 +227,8 @@ private:
 
 // v·σ·w of a stress tensor.
 double StressBetween(const TQvxPointRec& V, const TStressRec& AStress, const TQvxPointRec& W);
+// v·ε·w of a strain tensor whose shears are engineering strains (the tensor's
+// off-diagonal components are half of them).
+double StrainBetween(const TQvxPointRec& V, const TStrainRec& AStrain, const TQvxPointRec& W);
 
 }  // namespace qvx

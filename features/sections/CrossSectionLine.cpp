@@ -189,6 +189,8 @@ void TCrossSectionLine::CalculateNormal() {
   FGamma = R::Dot(FNormal, FP1);
 }
 
+TLocalAxes TCrossSectionLine::LocalAxes() const { return CutAxesAlong(FNormal, FDirection); }
+
 TCrossSectionPoints TCrossSectionLine::GetCSPoints() const {
   return TCrossSectionPoints::Create3DLineCSPoints(FP1, FP2, FIsInfinite);
 }

@@ -106,6 +106,9 @@ public:
   TCrossSectionType CrossSectionType() const override { return TCrossSectionType::cst3DLine; }
   std::unique_ptr<TCrossSectionEvaluator> CreateCrossSectionEvaluator(TSoilElem* ASoilElem,
                                                                       bool AUseSmoothing) const override;
+  // Direction 2 along the line from its start to its end, direction 1 across it
+  // (d2 × n), in the plane of the line and its normal.
+  TLocalAxes LocalAxes() const override;
 
 protected:
   void DoBuildCrossSectionList(double ATolerance) override;

@@ -55,17 +55,26 @@ bool TMaterialPointToolsWithCache::TPositionEntry::HasResultValueFor(TContourTyp
   return true;
 }
 
-double TMaterialPointToolsWithCache::TPositionEntry::CalculateResultValueFor(TDataModel& ADataModel,
-                                                                             TContourType AContourType) {
-  double sum = 0.0;
+double TMaterialPointToolsWithCache::TPositionEntry::CalculateResultValueFor(
+    TDataModel& ADataModel, TContourType AContourType,
+    const std::function<bool(std::int64_t AElement, TContourType)>& AHidden) {
+  double sum = 0.0, weights = 0.0;
+  bool all = true;
   for (const auto& contribution : FContributingMaterialPoints) {
+    if (AHidden && AHidden(contribution.Point->MaterialPoint().FElement, AContourType)) {
+      all = false;
+      continue;
+    }
     double value = 0.0;
     if (!contribution.Point->HasResultValueFor(AContourType, value))
       value = contribution.Point->CalculateResultValueFor(ADataModel, AContourType);
     sum += value * contribution.Weight;
+    weights += contribution.Weight;
   }
-  FResultValues[AContourType] = sum;
-  return sum;
+  // Of the points shown alone, their own mean; with none, no value.
+  const double result = all ? sum : weights > 0.0 ? sum / weights : NAN;
+  FResultValues[AContourType] = result;
+  return result;
 }
 
 void TMaterialPointToolsWithCache::TPositionEntry::UpdateWeights(const TWeightFunction& AWeightFunction) {
@@ -144,10 +153,17 @@ double TMaterialPointToolsWithCache::GetMPMContourTypeDataAtPosition(std::int32_
   double value = 0.0;
   if (entry.HasResultValueFor(AContourType, value)) return value;
   if (!entry.HasContributingMaterialPoints()) {
-    const std::vector<TMaterialPointWithCoordinateRec> points =
+    // With elements left out, the nearest of the others: every point in the sphere, those of skipped elements
+    // dropped, the nearest kept.
+    std::vector<TMaterialPointWithCoordinateRec> points =
         TMaterialPointsTemporaryInterface::CreateMaterialPointsList_PointsInSphere(
             FDataModel.TessikMesh(), FDataModel.ResultData() ? FDataModel.ResultData()->TessikResults() : nullptr,
-            FDataModel.StepNr(), entry.X(), entry.Y(), entry.Z(), FRadius, FMaxPointsToEvaluate);
+            FDataModel.StepNr(), entry.X(), entry.Y(), entry.Z(), FRadius, FSkipped ? 0 : FMaxPointsToEvaluate);
+    if (FSkipped) {
+      std::erase_if(points, [&](const TMaterialPointWithCoordinateRec& APoint) { return FSkipped(APoint.FElement); });
+      if (FMaxPointsToEvaluate > 0 && points.size() > static_cast<std::size_t>(FMaxPointsToEvaluate))
+        points.resize(static_cast<std::size_t>(FMaxPointsToEvaluate));
+    }
     if (points.empty()) return NAN;
     for (const TMaterialPointWithCoordinateRec& point : points) {
       auto& contributing = FContributingMaterialPoints[point.FMaterialPoint.FID];
@@ -156,7 +172,7 @@ double TMaterialPointToolsWithCache::GetMPMContourTypeDataAtPosition(std::int32_
     }
     entry.UpdateWeights([](double, double, double, const TContributingMaterialPoint&) { return 1.0; });
   }
-  return entry.CalculateResultValueFor(FDataModel, AContourType);
+  return entry.CalculateResultValueFor(FDataModel, AContourType, FHidden);
 }
 
 }  // namespace qvx

@@ -2,6 +2,12 @@
 // gets an integer key, collects the material points within a fixed radius
 // (the nearest ten at most) and answers per quantity the weighted mean of
 // their values (equal weights), caching what it computes.
+//
+// As at the cut points of every other element, a hidden element's value never
+// enters a shown point: the material points of the elements the cut leaves out
+// (SetSkippedElements) are never collected, and those of an element that hides a
+// quantity (SetHiddenResults) leave that quantity's mean; a position none of
+// whose points shows the quantity has no value (NaN).
 #pragma once
 
 #include <cstdint>
@@ -57,8 +63,11 @@ public:
       return FContributingMaterialPoints;
     }
     bool HasResultValueFor(TContourType AContourType, double& AValue) const;
-    // The weighted sum of the points' values, in list order; stored under the type.
-    double CalculateResultValueFor(TDataModel& ADataModel, TContourType AContourType);
+    // The weighted mean of the values of the points whose element does not hide the quantity (all of them
+    // without AHidden), in list order: their weighted sum over their weights' sum (the weights summing to 1,
+    // the sum itself with all points shown); NaN when none shows it. Stored under the type.
+    double CalculateResultValueFor(TDataModel& ADataModel, TContourType AContourType,
+                                   const std::function<bool(std::int64_t AElement, TContourType)>& AHidden = {});
     // Weights from the function, normalised to a sum of 1.
     void UpdateWeights(const TWeightFunction& AWeightFunction);
 
@@ -100,6 +109,14 @@ public:
 
   std::size_t ContributingMaterialPointCount() const { return FContributingMaterialPoints.size(); }
 
+  // The elements (by their index in the new kernel's mesh) whose material points never contribute: those the
+  // cut leaves out. Set before the first value is asked for.
+  void SetSkippedElements(std::function<bool(std::int64_t AElement)> ASkipped) { FSkipped = std::move(ASkipped); }
+  // Whether an element hides a quantity: its material points leave that quantity's mean.
+  void SetHiddenResults(std::function<bool(std::int64_t AElement, TContourType AContourType)> AHidden) {
+    FHidden = std::move(AHidden);
+  }
+
 private:
   TDataModel& FDataModel;
   double FRadius = 1.0;
@@ -110,6 +127,8 @@ private:
   bool FHasPositions = false;
   std::unordered_map<std::uint64_t, std::unique_ptr<TContributingMaterialPoint>> FContributingMaterialPoints;
   std::unordered_map<std::int32_t, std::unique_ptr<TPositionEntry>> FPositionEntries;
+  std::function<bool(std::int64_t)> FSkipped;
+  std::function<bool(std::int64_t, TContourType)> FHidden;
 };
 
 }  // namespace qvx

@@ -56,10 +56,12 @@ std::shared_ptr<const TMaterialPointsTree> BuildTree(IMesh& AMesh, IResults& ARe
   struct TLists {
     std::vector<std::uint64_t> IDs;
     std::vector<double> Coordinates;
+    std::vector<std::int64_t> Elements;
   };
   auto lists = std::make_shared<TLists>();
   lists->IDs.reserve(total);
   lists->Coordinates.reserve(total * 3);
+  lists->Elements.reserve(total);
   for (std::uint64_t e = 0; e < elements; ++e)
     for (std::uint64_t k = 0; k < perElement[e]; ++k) {
       std::uint64_t id = 0;
@@ -68,6 +70,7 @@ std::shared_ptr<const TMaterialPointsTree> BuildTree(IMesh& AMesh, IResults& ARe
       Check(AResults.GetMaterialPointCoordinates(id, x, y, z), "a material point's coordinates");
       lists->IDs.push_back(id);
       lists->Coordinates.insert(lists->Coordinates.end(), {x, y, z});
+      lists->Elements.push_back(static_cast<std::int64_t>(e));
     }
   // Point number i is entry i of the lists; an inserted point (-1) has no
   // identification (all bits set) and no position.
@@ -75,15 +78,17 @@ std::shared_ptr<const TMaterialPointsTree> BuildTree(IMesh& AMesh, IResults& ARe
       std::make_shared<TMaterialPointsTree>(3, [lists](const TMaterialPointsTree::TTreeLeaf&, std::int32_t AIndex) {
         TMaterialPointWithCoordinateRec rec;
         const auto i = static_cast<std::size_t>(AIndex);
-        if (AIndex >= 0 && i < lists->IDs.size())
+        if (AIndex >= 0 && i < lists->IDs.size()) {
           rec.Initialize(lists->IDs[i], lists->Coordinates[3 * i], lists->Coordinates[3 * i + 1],
                          lists->Coordinates[3 * i + 2]);
-        else rec.Initialize(~std::uint64_t{0}, NAN, NAN, NAN);
+          rec.FElement = lists->Elements[i];
+        } else rec.Initialize(~std::uint64_t{0}, NAN, NAN, NAN);
         return rec;
       });
   tree->AddRange(lists->Coordinates);
   lists->IDs = {};
   lists->Coordinates = {};
+  lists->Elements = {};
   return tree;
 }
 
@@ -114,7 +119,9 @@ std::vector<TMaterialPointWithCoordinateRec> TMaterialPointsTemporaryInterface::
   infos.reserve(found.size());
   for (const auto& point : found) {
     const double d = std::hypot(point.FCoord.X - ACenterX, point.FCoord.Y - ACenterY, point.FCoord.Z - ACenterZ);
-    infos.emplace_back().Initialize(point.FMaterialPoint.FID, point.FCoord.X, point.FCoord.Y, point.FCoord.Z, d);
+    TMaterialPointInfoRec& info = infos.emplace_back();
+    info.FMaterialPointWithCoordinateRec = point;  // with its element
+    info.FDistance = d;
   }
   std::stable_sort(infos.begin(), infos.end(), [](const TMaterialPointInfoRec& A, const TMaterialPointInfoRec& B) {
     return A.FDistance < B.FDistance;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <mutex>
 
@@ -14,6 +15,7 @@
 #include "model/GenInfo.h"
 #include "model/ShapeData.h"
 #include "model/datamodel/MshGeometry.h"
+#include "model/datamodel/ResultFilter.h"
 #include "model/datamodel/SoilElements.h"
 #include "model/datamodel/StructureDiscontinuity.h"
 #include "runtime/Exceptions.h"
@@ -195,7 +197,14 @@ TCSPhreaticLine* TBaseCrossSection::GetPhreaticLine() {
 
 std::unique_ptr<TCrossSectionEvaluator> TBaseCrossSection::CreateCrossSectionEvaluator(TSoilElem* ASoilElem,
                                                                                        bool AUseSmoothing) const {
-  return std::make_unique<TCrossSectionEvaluator>(FDataModel, FResultFilter.get(), ASoilElem, FNormal, AUseSmoothing);
+  return std::make_unique<TCrossSectionEvaluator>(FDataModel, FResultFilter.get(), ASoilElem, LocalAxes(),
+                                                  AUseSmoothing);
+}
+
+TLocalAxes TBaseCrossSection::LocalAxes() const { return CutAxesOfNormal(FNormal); }
+
+TCrossSectionPoints TBaseCrossSection::CurveLine() const {
+  return TCrossSectionPoints::Create3DLineCSPoints(FP1, FP2, FIsInfinite);
 }
 
 void TBaseCrossSection::Move(double Distance) {
@@ -229,6 +238,21 @@ void TBaseCrossSection::PrepareMaterialPointCache() {
   }
   auto tools = std::make_unique<TMaterialPointToolsWithCache>(*FDataModel);
   tools->AddCoordinates(flat);
+  // A hidden element's value enters no shown point, as at the other elements' points: the material points of the
+  // elements the cut leaves out contribute nothing, nor those of an element that hides the quantity.
+  const auto elementAt = [model = FDataModel](std::int64_t AElement) -> const TSoilElem* {
+    if (AElement < 0 || AElement >= std::numeric_limits<std::int32_t>::max()) return nullptr;
+    return model->SoilElementList().Get(
+        TSoilElemGlobalID::CreateFromZeroBasedIndex(static_cast<std::int32_t>(AElement)));
+  };
+  tools->SetSkippedElements([elementAt, filter = FFilter.get()](std::int64_t AElement) {
+    const TSoilElem* element = elementAt(AElement);
+    return element && filter->ShouldSkip(element);
+  });
+  tools->SetHiddenResults([elementAt, results = FResultFilter.get()](std::int64_t AElement, TContourType AType) {
+    const TSoilElem* element = elementAt(AElement);
+    return element && results->IsResultFiltered(AType, *element);
+  });
   FMaterialPointToolsWithCache = std::move(tools);
 }
 
@@ -277,8 +301,12 @@ void TBaseCrossSection::CalculateValuesForCrossSectionSoilElemList(const std::ve
         const TQvxPointRec& c = point->Coord();
         const std::int32_t hash = tools.GetCoordinateHashFor(c.X, c.Y, c.Z);
         if (!tools.HasPositionEntryFor(hash)) tools.AddPositionEntryFor(hash, c.X, c.Y, c.Z);
-        for (int k = 0; k < slots; ++k)
-          point->SetValue(k, tools.GetMPMContourTypeDataAtPosition(hash, AContourTypes[static_cast<std::size_t>(k)]));
+        for (int k = 0; k < slots; ++k) {
+          const TContourType type = AContourTypes[static_cast<std::size_t>(k)];
+          // A quantity the polygon's own element hides has no value at its points, as at other elements.
+          const bool hidden = FResultFilter->IsResultFiltered(type, *polygon->SoilElem());
+          point->SetValue(k, hidden ? NAN : tools.GetMPMContourTypeDataAtPosition(hash, type));
+        }
       }
   }
   FEvaluatedResultTypes.insert(FEvaluatedResultTypes.end(), AContourTypes.begin(), AContourTypes.end());

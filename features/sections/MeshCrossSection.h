@@ -154,8 +154,16 @@ public:
   // of this cut's polygons (in list order) as its candidates gives the same
   // polygons, as long as the nodes stay where they are.
   virtual bool CutsElementsAlone() const { return false; }
+  // The evaluator of the element's values on the cut, in the cut's own frame.
   virtual std::unique_ptr<TCrossSectionEvaluator> CreateCrossSectionEvaluator(TSoilElem* ASoilElem,
                                                                               bool AUseSmoothing) const;
+  // The cut's own frame: the directions 1 and 2 of its shears, in its plane, and its normal. Here that of
+  // CutAxesOfNormal: a horizontal direction 2 (a vertical cut's and a plane model's line, from the first point
+  // to the second) with direction 1 up, and for a horizontal plane the model's x and y.
+  virtual TLocalAxes LocalAxes() const;
+  // The line of the cut's cross-section curves (a cst3DLine record), in the cut's plane, which its picture marks
+  // A-A*: here from the first point to the second, finite or infinite as the cut is.
+  virtual TCrossSectionPoints CurveLine() const;
   // The outline of the cut and the drawn plane (the caller's); empty here.
   virtual std::unique_ptr<TPoly> GetCrossSectionContour() const { return std::make_unique<TPoly>(); }
   virtual std::unique_ptr<TPoly> GetCrossSectionPlane() const { return std::make_unique<TPoly>(); }

@@ -60,7 +60,8 @@ TCrossSectionPoints TMeshCrossSection2D::GetCSPoints() const {
 
 std::unique_ptr<TCrossSectionEvaluator> TMeshCrossSection2D::CreateCrossSectionEvaluator(TSoilElem* ASoilElem,
                                                                                          bool AUseSmoothing) const {
-  return std::make_unique<TCrossSectionEvaluator2D>(DataModel(), &ResultFilter(), ASoilElem, FNormal, AUseSmoothing);
+  return std::make_unique<TCrossSectionEvaluator2D>(DataModel(), &ResultFilter(), ASoilElem, LocalAxes(),
+                                                    AUseSmoothing);
 }
 
 std::unique_ptr<TBaseCrossSection> TMeshCrossSection2D::DoClone() const {

@@ -297,6 +297,14 @@ TCSPhreaticLine* TPlaneMeshCrossSection::BuildPhreaticLine(bool ARestrictToExten
   return FPhreaticLine.get();
 }
 
+R TPlaneMeshCrossSection::MiddleOfCut() const {
+  if (MinX() <= MaxX() && MinY() <= MaxY() && MinZ() <= MaxZ())
+    return {0.5 * (MinX() + MaxX()), 0.5 * (MinY() + MaxY()), 0.5 * (MinZ() + MaxZ())};
+  const TBox& box = DataModel()->GeometryBounds();
+  if (box.IsEmpty()) return {};
+  return {0.5 * (box.MinX() + box.MaxX()), 0.5 * (box.MinY() + box.MaxY()), 0.5 * (box.MinZ() + box.MaxZ())};
+}
+
 // --- horizontal ---------------------------------------------------------------------------------------
 
 THorizontalMeshCrossSection::THorizontalMeshCrossSection(TDataModel* ADataModel, std::uint8_t ACrossSectionNumber,
@@ -325,6 +333,12 @@ TCrossSectionPoints THorizontalMeshCrossSection::GetCSPoints() const {
 void THorizontalMeshCrossSection::Move(double Distance) {
   SetHeight(FHeightValue + Distance);
   EmptyCrossSectionLists();
+}
+
+TCrossSectionPoints THorizontalMeshCrossSection::CurveLine() const {
+  const R middle = MiddleOfCut();
+  return TCrossSectionPoints::Create3DLineCSPoints(R{middle.X - 1, middle.Y, FHeightValue},
+                                                   R{middle.X + 1, middle.Y, FHeightValue}, true);
 }
 
 std::unique_ptr<TBaseCrossSection> THorizontalMeshCrossSection::DoClone() const {
@@ -428,6 +442,7 @@ TFreeMeshCrossSection::TFreeMeshCrossSection(TDataModel* ADataModel, std::uint8_
 void TFreeMeshCrossSection::CalculateNormal() {
   FNormal = UnitNormal(FP2 - FP1, FP3 - FP1);  // zero for three points on a line: nothing is cut
   FGamma = R::Dot(FNormal, FP1);
+  FLocalAxes = CalculateLocalAxes(FP1, FP2, FP3);
 }
 
 TCrossSectionPoints TFreeMeshCrossSection::GetCSPoints() const {

@@ -94,6 +94,8 @@ protected:
   TCSPhreaticLine* BuildPhreaticLine(bool ARestrictToExtent);
   // Runs the coordinate update after the cut.
   virtual bool UpdatesPointCoordinates() const = 0;
+  // The middle of the cut's bounds, or of the model's before the cut is built (or where it cuts nothing).
+  TQvxPointRec MiddleOfCut() const;
 };
 
 class THorizontalMeshCrossSection : public TPlaneMeshCrossSection {
@@ -113,6 +115,8 @@ public:
   TCrossSectionType CrossSectionType() const override { return TCrossSectionType::cstHorizontal; }
   // To the height plus Distance; the lists are emptied.
   void Move(double Distance) override;
+  // Along direction 1 (x) through the middle of the cut, across the whole of it.
+  TCrossSectionPoints CurveLine() const override;
   // The rectangle of the cut's bounds at the height; the plane 5 % of the mesh diagonal larger.
   std::unique_ptr<TPoly> GetCrossSectionContour() const override;
   std::unique_ptr<TPoly> GetCrossSectionPlane() const override;
@@ -170,7 +174,8 @@ public:
   // The plane in the model's box; the drawn plane 1.1 times as large about its centre.
   std::unique_ptr<TPoly> GetCrossSectionContour() const override { return CalculatePlaneContour(); }
   std::unique_ptr<TPoly> GetCrossSectionPlane() const override;
-  const TLocalAxes& LocalAxes() const { return FLocalAxes; }
+  // The local axes of the three points (CalculateLocalAxes).
+  TLocalAxes LocalAxes() const override { return FLocalAxes; }
 
 protected:
   std::unique_ptr<TBaseCrossSection> DoClone() const override;

@@ -70,6 +70,8 @@ private:
   void DrawCrossSectionStructures();
   void DrawPhreaticLines();
   void DrawCrossSectionContour();
+  // The line of the cut's cross-section curves, A at its start and A* at its end, as far as the cut reaches along it.
+  void DrawCurveLine();
   bool Flag(int AFlag) const;
   bool ShowsVector() const;
   TColor MaterialColor(const TSoilElem& AElement) const;

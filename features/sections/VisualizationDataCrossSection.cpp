@@ -601,9 +601,10 @@ void TVisualizationDataCrossSection::CrossSectionToPlotData(TPlotData& APlotData
 TCrossSectionCurveDataFactory TVisualizationDataCrossSection::CreateCrossSectionCurveDataFactory() const {
   const TBaseCrossSection& s = *FCrossSectionData;
   const bool is3D = ProjectManager() && ProjectManager()->GetIs3D();
+  // Along the cut's own line, which its picture marks A-A* (a horizontal cut's across its middle).
+  const TCrossSectionPoints line = s.CurveLine();
   const TCrossSectionPoints points =
-      is3D ? TCrossSectionPoints::Create3DLineCSPoints(s.StartPoint(), s.EndPoint(), s.IsInfinite())
-           : TCrossSectionPoints::Create2DCSPoints(s.StartPoint(), s.EndPoint(), s.IsInfinite());
+      is3D ? line : TCrossSectionPoints::Create2DCSPoints(line.P1, line.P2, line.IsInfinite);
   // The results taken across a plane cut (normal stress, shear along the plane) are the plane's along its line
   // too: the line's own evaluators know no plane, so a plane cut lends the line a copy of itself to make them.
   const bool plane = is3D && (s.CrossSectionType() == TCrossSectionType::cstVertical ||

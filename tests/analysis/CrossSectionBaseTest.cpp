@@ -11,7 +11,9 @@
 
 #include "features/sections/MeshCrossSection.h"
 #include "model/GenInfo.h"
+#include "model/datamodel/Cluster.h"
 #include "model/datamodel/SoilElements.h"
+#include "tests/support/FakeMaterials.h"
 #include "tests/support/CrossSectionFixtures.h"
 #include "tests/support/MaterialPointFixtures.h"
 #include "tests/support/TestCrossSectionKind.h"
@@ -295,50 +297,134 @@ TEST_F(BoxSection, EvaluatesOncePerBuildWithTheSequentialValues) {
   EXPECT_TRUE(section->EvaluatedResultTypes().empty());
 }
 
-TEST(CrossSectionMaterialPointElements, TakeTheMeanOfTheNearestMaterialPoints) {
-  ScopedFakeResultData results;
-  auto model = CreateDataModel();
-  const TMaterialPointKernel kernel = TwoTetrahedraMaterialPoints();
-  InstallMaterialPoints(*model, results.Last(), kernel);
-  // Two polygons of material-point elements sharing a point, and their positions.
-  TSoilElemList elements;
-  TSoilElemOptions options;
-  options.Include(TSoilElemOptionItems::seoIsInMPMCluster);
-  TSoilElem& mpm = *elements.Make<TSoilElem3DTetra>(TSoilElemGlobalID::CreateFromOneBasedIndex(1), options);
-  TSoilElem& other = *elements.Make<TSoilElem3DTetra>(TSoilElemGlobalID::CreateFromOneBasedIndex(2), options);
-  ASSERT_TRUE(mpm.IsMPM());
-  const auto corners = CanonicalTetrahedronCorners();
-  std::vector<TQvxPointRec> positions;
-  for (const auto& c : corners)
-    for (std::size_t k = 0; k < 3; ++k)
-      positions.push_back({(c[k].X + c[3].X) / 2, (c[k].Y + c[3].Y) / 2, (c[k].Z + c[3].Z) / 2});
-  TTestCrossSectionKind section(model.get(), 0, {}, {1, 0, 0}, {0, 0, 1}, nullptr);
-  section.Polygons = [&](TCrossSectionSoilElemList& AList) {
-    for (TSoilElem* element : {&mpm, &other}) {
-      auto polygon = std::make_unique<TCrossSectionSoilElem>(element);
-      for (const auto& p : positions) polygon->AddPoint(std::make_unique<TCrossSectionSoilElemPoint>(element, p));
-      AList.Add(polygon.release());
+// The two canonical tetrahedra as material-point elements of clusters 1 and 2 (each with its soil), holding the
+// material points of TwoTetrahedraMaterialPoints (element e the points 100 e + k), and a section of the test kind
+// whose polygons are those of the elements its filter keeps, each of the midpoints of the edges to the fourth
+// corner of both tetrahedra (so that each polygon has points near the other element).
+struct MaterialPointElements : ::testing::Test {
+  ScopedFakeResultData Results;
+  std::unique_ptr<TDataModel> Model = CreateDataModel();
+  TMaterialPointKernel Kernel = TwoTetrahedraMaterialPoints();
+  std::vector<TQvxPointRec> Positions;
+
+  void SetUp() override {
+    std::vector<TTetraOfModel> tetrahedra;
+    std::int32_t cluster = 0;
+    for (const auto& c : CanonicalTetrahedronCorners()) {
+      TTetraOfModel t;
+      t.Corners = c;
+      t.Cluster = ++cluster;
+      t.MPM = true;
+      tetrahedra.push_back(t);
+      for (std::size_t k = 0; k < 3; ++k)
+        Positions.push_back({(c[k].X + c[3].X) / 2, (c[k].Y + c[3].Y) / 2, (c[k].Z + c[3].Z) / 2});
     }
-  };
-  section.BuildCrossSectionList(1e-12);
-  section.CalculateValuesForCrossSectionSoilElemList({TContourType::ctUx, TContourType::ctSigxxE}, false, 0);
-  for (const TCrossSectionSoilElem* polygon : section.CrossSectionSoilElemList())
-    for (const TCrossSectionSoilElemPoint* point : polygon->Points()) {
+    BuildTetrahedraModel(*Model, tetrahedra);
+    InstallMaterialPoints(*Model, Results.Last(), Kernel);
+  }
+  std::unique_ptr<TTestCrossSectionKind> Section(const TSoilElemFilter* AFilter = nullptr) {
+    auto section = std::make_unique<TTestCrossSectionKind>(Model.get(), 0, TQvxPointRec{}, TQvxPointRec{1, 0, 0},
+                                                           TQvxPointRec{0, 0, 1}, AFilter);
+    TTestCrossSectionKind& kind = *section;
+    section->Polygons = [this, &kind](TCrossSectionSoilElemList& AList) {
+      for (TSoilElem* element : Model->SoilElementList()) {
+        if (kind.Filter().ShouldSkip(element)) continue;
+        auto polygon = std::make_unique<TCrossSectionSoilElem>(element);
+        for (const auto& p : Positions) polygon->AddPoint(std::make_unique<TCrossSectionSoilElemPoint>(element, p));
+        AList.Add(polygon.release());
+      }
+    };
+    section->BuildCrossSectionList(1e-12);
+    return section;
+  }
+  // The mean of the quantity over the material points of the elements AShown accepts (every element without
+  // it) among those within 1 of the point: the nearest ten of them, or of all when AAmongAll; NaN for none.
+  double Mean(TContourType AType, const TQvxPointRec& AAt, const std::function<bool(std::int64_t)>& AShown = {},
+              bool AAmongAll = false) const {
+    auto nearest = TMaterialPointsTemporaryInterface::CreateMaterialPointsList_PointsInSphere(
+        Kernel.Mesh, Kernel.Results, Model->StepNr(), AAt.X, AAt.Y, AAt.Z, 1.0, AAmongAll ? 10 : 0);
+    double sum = 0;
+    int count = 0;
+    for (const auto& p : nearest) {
+      if (count == 10) break;
+      if (AShown && !AShown(static_cast<std::int64_t>(p.FMaterialPoint.FID / 100))) continue;
+      sum += MaterialPointValue(AType, p.FCoord);
+      ++count;
+    }
+    return count > 0 ? sum / count : NAN;
+  }
+};
+
+void ExpectNearOrNaN(double AActual, double AExpected, const TQvxPointRec& AAt) {
+  if (std::isnan(AExpected)) EXPECT_TRUE(std::isnan(AActual)) << AAt.ToString() << " reads " << AActual;
+  else EXPECT_NEAR(AActual, AExpected, 1e-12) << AAt.ToString();
+}
+
+TEST_F(MaterialPointElements, TakeTheMeanOfTheNearestMaterialPoints) {
+  const auto section = Section();
+  ASSERT_EQ(section->CrossSectionSoilElemList().Count(), 2);
+  section->CalculateValuesForCrossSectionSoilElemList({TContourType::ctUx, TContourType::ctSigxxE}, false, 0);
+  for (const TCrossSectionSoilElem* polygon : section->CrossSectionSoilElemList())
+    for (const TCrossSectionSoilElemPoint* point : polygon->Points())
+      for (const auto& [slot, type] : {std::pair{0, TContourType::ctUx}, std::pair{1, TContourType::ctSigxxE}})
+        ExpectNearOrNaN(point->GetValue(slot), Mean(type, point->Coord()), point->Coord());
+  // Each material point met was asked once per quantity, whatever the positions sharing it.
+  ASSERT_NE(section->MaterialPointTools(), nullptr);
+  EXPECT_GT(section->MaterialPointTools()->ContributingMaterialPointCount(), 0u);
+  EXPECT_EQ(Results.Last().MaterialPointScalarCalls,
+            2 * static_cast<int>(section->MaterialPointTools()->ContributingMaterialPointCount()));
+}
+
+// Skips the elements of cluster 2.
+class TSkipCluster2 : public TSoilElemFilter {
+public:
+  std::unique_ptr<TSoilElemFilter> Clone() const override { return std::make_unique<TSkipCluster2>(); }
+  bool ShouldSkip(const TSoilElem* AElement) const override {
+    return TSoilElemFilter::ShouldSkip(AElement) || (AElement->Cluster() && AElement->Cluster()->ID() == 2);
+  }
+};
+
+// A hidden element's value enters no shown point, as at every other element: the material points of an element
+// the cut leaves out (a hidden cluster) do not enter the points of the other one, which take the mean of their
+// own nearest ones; those of an element that hides a quantity (the stresses of a non-porous soil) leave that
+// quantity's mean at the other element's points, and the element's own points have none of it.
+TEST_F(MaterialPointElements, AHiddenElementsMaterialPointsEnterNoShownPoint) {
+  const auto inFirst = [](std::int64_t AElement) { return AElement == 0; };
+  {
+    SCOPED_TRACE("cluster 2 left out");
+    const TSkipCluster2 filter;
+    const auto section = Section(&filter);
+    ASSERT_EQ(section->CrossSectionSoilElemList().Count(), 1);
+    section->CalculateValuesForCrossSectionSoilElemList({TContourType::ctUx, TContourType::ctSigxxE}, false, 0);
+    int nearTheOther = 0;
+    for (const TCrossSectionSoilElemPoint* point : section->CrossSectionSoilElemList().Items(0)->Points()) {
       const TQvxPointRec& c = point->Coord();
-      const auto nearest = TMaterialPointsTemporaryInterface::CreateMaterialPointsList_PointsInSphere(
-          kernel.Mesh, kernel.Results, model->StepNr(), c.X, c.Y, c.Z, 1.0, 10);
-      ASSERT_FALSE(nearest.empty());
-      for (const auto& [slot, type] : {std::pair{0, TContourType::ctUx}, std::pair{1, TContourType::ctSigxxE}}) {
-        double mean = 0;
-        for (const auto& p : nearest) mean += MaterialPointValue(type, p.FCoord) / static_cast<double>(nearest.size());
-        EXPECT_NEAR(point->GetValue(slot), mean, 1e-12);
+      nearTheOther += Mean(TContourType::ctUx, c) != Mean(TContourType::ctUx, c, inFirst) ? 1 : 0;
+      for (const auto& [slot, type] : {std::pair{0, TContourType::ctUx}, std::pair{1, TContourType::ctSigxxE}})
+        ExpectNearOrNaN(point->GetValue(slot), Mean(type, c, inFirst), c);
+    }
+    ASSERT_GT(nearTheOther, 0);  // the fixture puts points near both elements' material points
+  }
+  {
+    SCOPED_TRACE("cluster 2 without stresses");
+    TCluster& second = *Model->Clusters().Items(1);
+    dynamic_cast<TFakeMaterialX&>(*second.MaterialX()).Set("DrainageType", 4);  // non-porous
+    const std::int32_t number = second.SoilMatNo();
+    second.SetSoilMatNo(number + 1);  // the cluster reads its material's facts anew
+    second.SetSoilMatNo(number);
+    Model->SetShowStressForNonPorous(false);
+    const auto section = Section();
+    ASSERT_EQ(section->CrossSectionSoilElemList().Count(), 2);
+    section->CalculateValuesForCrossSectionSoilElemList({TContourType::ctUx, TContourType::ctSigxxE}, false, 0);
+    for (const TCrossSectionSoilElem* polygon : section->CrossSectionSoilElemList()) {
+      const bool first = polygon->SoilElem()->Cluster()->ID() == 1;
+      for (const TCrossSectionSoilElemPoint* point : polygon->Points()) {
+        const TQvxPointRec& c = point->Coord();
+        ExpectNearOrNaN(point->GetValue(0), Mean(TContourType::ctUx, c), c);
+        ExpectNearOrNaN(point->GetValue(1), first ? Mean(TContourType::ctSigxxE, c, inFirst, true) : NAN, c);
       }
     }
-  // Each material point met was asked once per quantity, whatever the positions sharing it.
-  ASSERT_NE(section.MaterialPointTools(), nullptr);
-  EXPECT_GT(section.MaterialPointTools()->ContributingMaterialPointCount(), 0u);
-  EXPECT_EQ(results.Last().MaterialPointScalarCalls,
-            2 * static_cast<int>(section.MaterialPointTools()->ContributingMaterialPointCount()));
+  }
 }
 
 }  // namespace cross_section_base_test

@@ -58,7 +58,7 @@ struct EvaluatorFixture : ::testing::Test {
     int polygons = 0, points = 0;
     for (int plane = 0; plane < APlanes; ++plane) {
       const TQvxPointRec through{u(random) * ABoxSize.X, u(random) * ABoxSize.Y, u(random) * ABoxSize.Z};
-      // Half of the cuts are vertical ones, whose normal has no z.
+      // Half of the cuts are vertical ones, whose normal has no z; every cut takes its values in a frame of its own.
       TQvxPointRec normal = RandomUnit();
       if (plane % 2) normal = TQvxPointRec{normal.X, normal.Y, 0}.Normalized();
       const TLocalAxes axes = AxesAround(normal);
@@ -70,13 +70,13 @@ struct EvaluatorFixture : ::testing::Test {
       else types.insert(types.end(), std::begin(test::CutPlaneContourTypes), std::end(test::CutPlaneContourTypes));
       for (const TCrossSectionSoilElem* polygon : *cut) {
         ++polygons;
-        auto evaluator = test::MakeEvaluator(AKind, *model, nullptr, *polygon->SoilElem(), normal, axes);
+        auto evaluator = test::MakeEvaluator(AKind, *model, nullptr, *polygon->SoilElem(), axes);
         for (const TCrossSectionSoilElemPoint* point : polygon->Points()) {
           ++points;
           const TQvxPointRec& local = point->LocalPos();
           const TShapeArray shape = polygon->SoilElem()->GetShapeArray(local.X, local.Y, local.Z);
           for (const TContourType type : types) {
-            const double expected = test::ExactCutValue(fields, AKind, type, point->Coord(), normal, axes);
+            const double expected = test::ExactCutValue(fields, AKind, type, point->Coord(), axes);
             const double actual = evaluator->CalculateCrossSectionPointValue(type, shape, 0);
             if (std::isnan(expected))
               ASSERT_TRUE(std::isnan(actual)) << ContourTypeIdentifiers()[type] << " reads " << actual;
@@ -113,12 +113,12 @@ TEST_F(EvaluatorFixture, TheTwoTetrahedraToo) {
     EXPECT_EQ(cut->Items(0)->NrPoints() + cut->Items(1)->NrPoints(), 15);
     const TLocalAxes axes = AxesAround(normal);
     for (const TCrossSectionSoilElem* polygon : *cut) {
-      auto evaluator = test::MakeEvaluator(kind, *model, nullptr, *polygon->SoilElem(), normal, axes);
+      auto evaluator = test::MakeEvaluator(kind, *model, nullptr, *polygon->SoilElem(), axes);
       for (const TCrossSectionSoilElemPoint* point : polygon->Points()) {
         const TQvxPointRec& l = point->LocalPos();
         const TShapeArray shape = polygon->SoilElem()->GetShapeArray(l.X, l.Y, l.Z);
         for (const TContourType type : test::CutPlaneContourTypes) {
-          const double expected = test::ExactCutValue(fields, kind, type, point->Coord(), normal, axes);
+          const double expected = test::ExactCutValue(fields, kind, type, point->Coord(), axes);
           const double actual = evaluator->CalculateCrossSectionPointValue(type, shape, 0);
           if (std::isnan(expected)) EXPECT_TRUE(std::isnan(actual)) << ContourTypeIdentifiers()[type];
           else EXPECT_NEAR(actual, expected, Tolerance(type, expected));
@@ -139,6 +139,7 @@ TEST_F(EvaluatorFixture, TheCutQuantitiesOfAxisAlignedNormals) {
   const TStrainRec e = fields.Strain(ctEps);
   TShapeArray atNode{};
   atNode[0] = 1;
+  // A vertical cut facing x: direction 2 along the cut, n × e_z = -e_y, direction 1 up.
   TCrossSectionEvaluator base(model.get(), nullptr, &element, {1, 0, 0}, false);
   EXPECT_DOUBLE_EQ(base.CalculateCrossSectionPointValue(ctEffNormalStress, atNode, 0), s.Sxx);
   EXPECT_DOUBLE_EQ(base.CalculateCrossSectionPointValue(ctHorizontalShearStress, atNode, 0), -s.Sxy);
@@ -148,12 +149,22 @@ TEST_F(EvaluatorFixture, TheCutQuantitiesOfAxisAlignedNormals) {
     EXPECT_TRUE(std::isnan(base.CalculateCrossSectionPointValue(type, atNode, 0))) << ContourTypeIdentifiers()[type];
   EXPECT_DOUBLE_EQ(base.CalculateCrossSectionPointValue(ctTotNormalStress, atNode, 0), s.Sxx + p);
   EXPECT_DOUBLE_EQ(base.CalculateCrossSectionPointValue(ctTotalNormalStrain, atNode, 0), e.Exx);
-  EXPECT_DOUBLE_EQ(base.CalculateCrossSectionPointValue(ctTotalHorizontalShearStrain, atNode, 0), e.Gxy);
+  // The shear strains have the signs of the shear stresses in their directions.
+  EXPECT_DOUBLE_EQ(base.CalculateCrossSectionPointValue(ctTotalHorizontalShearStrain, atNode, 0), -e.Gxy);
   EXPECT_DOUBLE_EQ(base.CalculateCrossSectionPointValue(ctTotalVerticalShearStrain, atNode, 0), e.Gzx);
   EXPECT_EQ(base.CalculateCrossSectionPointValue(ctPlasticPoint, atNode, 0), 0.0);
+  // A horizontal cut: its normal stress and strain the vertical ones, its shears those in x and y.
+  TCrossSectionEvaluator horizontal(model.get(), nullptr, &element, {0, 0, 1}, false);
+  EXPECT_DOUBLE_EQ(horizontal.CalculateCrossSectionPointValue(ctEffNormalStress, atNode, 0), s.Szz);
+  EXPECT_DOUBLE_EQ(horizontal.CalculateCrossSectionPointValue(ctTotNormalStress, atNode, 0), s.Szz + p);
+  EXPECT_DOUBLE_EQ(horizontal.CalculateCrossSectionPointValue(ctVerticalShearStress, atNode, 0), s.Szx);
+  EXPECT_DOUBLE_EQ(horizontal.CalculateCrossSectionPointValue(ctHorizontalShearStress, atNode, 0), s.Syz);
+  EXPECT_DOUBLE_EQ(horizontal.CalculateCrossSectionPointValue(ctTotalNormalStrain, atNode, 0), e.Ezz);
+  EXPECT_DOUBLE_EQ(horizontal.CalculateCrossSectionPointValue(ctTotalVerticalShearStrain, atNode, 0), e.Gzx);
+  EXPECT_DOUBLE_EQ(horizontal.CalculateCrossSectionPointValue(ctTotalHorizontalShearStrain, atNode, 0), e.Gyz);
   TCrossSectionEvaluator2D twoD(model.get(), nullptr, &element, {0, 1, 0}, false);
   EXPECT_DOUBLE_EQ(twoD.CalculateCrossSectionPointValue(ctTotShearStress, atNode, 0), -s.Sxy);
-  EXPECT_DOUBLE_EQ(twoD.CalculateCrossSectionPointValue(ctTotalShearStrain, atNode, 0), e.Gxy);
+  EXPECT_DOUBLE_EQ(twoD.CalculateCrossSectionPointValue(ctTotalShearStrain, atNode, 0), -e.Gxy);
   TCrossSectionEvaluatorGeneric generic(model.get(), nullptr, &element, {1, 0, 0}, false,
                                         {{TQvxPointRec{0, 0, 1}, TQvxPointRec{0, 1, 0}, TQvxPointRec{1, 0, 0}}});
   EXPECT_DOUBLE_EQ(generic.CalculateCrossSectionPointValue(ctVerticalShearStress, atNode, 0), s.Szx);

@@ -386,5 +386,47 @@ TEST(CrossSectionPlaneScene, AMissingCutHasNoCorrectData) {
   EXPECT_EQ(view.Display().MaxDisplayedValue(), -1e100);
 }
 
+// The line of a cut's curves is marked in its picture, A at its start and A* at its end, as far as the cut reaches
+// along it: a horizontal cut's through its middle along x, across the whole of it; a vertical or free cut's
+// between its first two points, or beyond them on an infinite vertical cut.
+TEST(CrossSectionPlaneScene, MarksTheLineOfItsCurvesAcrossTheCut) {
+  BoxCrossSectionView view;
+  TDataModel& model = view.Model();
+  struct TCase {
+    const char* Name;
+    std::unique_ptr<TBaseCrossSection> Section;
+    R From, To;
+  };
+  TCase cases[] = {
+      {"horizontal", Horizontal(model, 1.3), {0, 1.5, 1.3}, {3, 1.5, 1.3}},
+      {"vertical, infinite",
+       std::make_unique<TVerticalCrossSection>(&model, 2, R{0.5, -1, 1}, R{0.5, 4, 1}, true, nullptr),
+       {0.5, 0, 1},
+       {0.5, 3, 1}},
+      {"vertical, finite",
+       std::make_unique<TVerticalCrossSection>(&model, 2, R{0.5, 2.5, 1}, R{0.5, 0.5, 1}, false, nullptr),
+       {0.5, 2.5, 1},
+       {0.5, 0.5, 1}},
+      {"free",
+       std::make_unique<TFreeMeshCrossSection>(&model, 2, R{0, 0, 1}, R{3, 0, 2}, R{0, 3, 1.5}, nullptr),
+       {0, 0, 1},
+       {3, 0, 2}},
+  };
+  for (TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::uint8_t number = c.Section->CrossSectionNumber();
+    view.Show({ctSigzzE}, ptShadings, std::move(c.Section));
+    ASSERT_TRUE(view.Scene().HasCorrectData());
+    view.Build();
+    const auto marks = view.Records<TPlotRecCrossSec>(TPlotRecLayer::layerCrossSection);
+    ASSERT_EQ(marks.size(), 1u);
+    EXPECT_EQ(marks[0]->CrossSecIndex(), number);
+    EXPECT_EQ(marks[0]->PRCSType(), TPRCSType::prcsline);
+    ASSERT_EQ(marks[0]->Poly().Count(), 2);
+    EXPECT_LT(R::Distance(marks[0]->Poly().GetItems(0)->AsQvxPointRec(), c.From), 1e-6);
+    EXPECT_LT(R::Distance(marks[0]->Poly().GetItems(1)->AsQvxPointRec(), c.To), 1e-6);
+  }
+}
+
 }  // namespace cross_section_plane_scene_test
 }  // namespace qvx

@@ -18,6 +18,8 @@
 #include "runtime/AsciiText.h"
 #include "runtime/Exceptions.h"
 #include "tests/support/CrossSectionFixtures.h"
+#include "visualization/core/CrossSectionCurves.h"
+#include "tests/support/CrossSectionViewFixtures.h"
 #include "tests/support/FakeRenderers.h"
 #include "tests/support/SavedXml.h"
 #include "tests/support/ViewPlotFixtures.h"
@@ -35,38 +37,7 @@ using R = TQvxPointRec;
 using enum TContourType;
 using P = TCrossSectionPoints;
 
-class SectionViews : public TViewFixtureBase {
-public:
-  explicit SectionViews(bool A2D = false)
-      : TViewFixtureBase(
-            [A2D](TDataModel& AModel) {
-              if (A2D) BuildCrossSectionStrip2D(AModel);
-              else BuildCrossSectionBox(AModel);
-            },
-            A2D ? TProjectType::ptQuelto2DX : TProjectType::ptQuelto3DComplete) {
-    Model().InitializeXZDiagonal();
-    Fields.Install(Results());
-    // The views follow the visibility of the model's entities.
-    MakeStates();
-    Project().SetModel(FEntityModel.get());
-  }
-  // A new, initialised view of the section showing the item of the contour type (total displacements without).
-  std::unique_ptr<TVisualizationDataCrossSection> Show(const P& APoints, std::uint8_t ANumber = 0,
-                                                       TContourType AType = ctNone) {
-    auto view = TVisualizationDataCrossSection::Create(&Project(), nullptr, ANumber, APoints);
-    if (AType != ctNone) {
-      FItem = MakeImageItem(903, "Shown", {AType}, false, TScaleGroup::sgUndefined);
-      view->DisplayManager()->SetDisplayType(FItem.get());
-    }
-    view->Initialize();
-    return view;
-  }
-  TAnalyticFields Fields;
-
-private:
-  ScopedRecordingRendererClass FRenderer;
-  std::unique_ptr<TReportInformation> FItem;
-};
+using SectionViews = TCrossSectionViews;
 
 const P Horizontal = P::CreateHorizontalCSPoints(1.5);
 const P Vertical = P::CreateVerticalCSPoints({1.5, -1, 0}, {1.5, 4, 0}, true);
@@ -257,6 +228,44 @@ TEST(CrossSectionViewData, MarksItsSectionInOtherViews) {
   EXPECT_GE(plane[0]->Poly().Count(), 3);
   for (int i = 0; i < plane[0]->Poly().Count(); ++i)
     EXPECT_DOUBLE_EQ(plane[0]->Poly().GetItems(i)->AsQvxPointRec().Z, 1.5);
+}
+
+// A horizontal cut's curves run across the whole of it, along x through its middle (the line its picture marks
+// A-A*), at its height; a vertical cut's along its line.
+TEST(CrossSectionViewData, AHorizontalCutsCurvesRunAcrossTheWholeCut) {
+  SectionViews views;
+  struct TCase {
+    const char* Name;
+    P Points;
+    R From, To;
+  } cases[] = {{"horizontal", Horizontal, {0, 1.5, 1.5}, {3, 1.5, 1.5}},
+               {"vertical", P::CreateVerticalCSPoints({1.5, -1, 1}, {1.5, 4, 1}, true), {1.5, 0, 1}, {1.5, 3, 1}}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const auto view = views.Show(c.Points, 0, ctEffNormalStress);
+    const TCrossSectionCurveData data =
+        view->CreateCrossSectionCurveDataFactory()(views.Project(), *view->DisplayManager(), {1}, ctEffNormalStress);
+    ASSERT_EQ(data.size(), 1u);
+    ASSERT_EQ(data[0].size(), 1u);
+    const R along = (c.To - c.From).Normalized();
+    // On the line, with the cut's value there.
+    double from = 1e300, to = -1e300, off = 0, wrong = 0;
+    for (const TCrossSectionCurveSegment& segment : data[0][0].FSegments)
+      for (const TCrossSectionCurvePoint& point : segment) {
+        const R offset = point.FPosition - c.From;
+        const double s = R::Dot(offset, along);
+        off = std::max(off, (offset - s * along).Length());
+        const double expected =
+            views.Fields.Stress(point.FPosition).CalculateEffectiveNormalStress(view->CrossSectionData().Normal());
+        wrong = std::max(wrong, std::fabs(point.FValue - expected));
+        from = std::min(from, s);
+        to = std::max(to, s);
+      }
+    EXPECT_LT(off, 1e-9);
+    EXPECT_LT(wrong, 1e-9);
+    EXPECT_NEAR(from, 0, 1e-9);
+    EXPECT_NEAR(to, R::Distance(c.From, c.To), 1e-9);
+  }
 }
 
 TEST(CrossSectionViewData, SetsThePickingPlaneOfItsKind) {

@@ -17,7 +17,15 @@
 #include <string>
 #include <vector>
 
+#include <pugixml.hpp>
+
+#include "features/curves/Graph.h"
+#include "features/curves/paths/CsCurveSteps.h"
+#include "features/curves/paths/CsCurvesGraphState.h"
+#include "features/curves/paths/TableDataCSCurves.h"
 #include "features/forces/qt/ForcesQtInit.h"
+#include "features/tables/TabelDataModel.h"
+#include "model/GenInfo.h"
 #include "features/forces/CenterLinesCsCurves.h"
 #include "features/forces/SoilStructureForcesOptions.h"
 #include "features/forces/StructuralForcesCenterLine.h"
@@ -128,6 +136,48 @@ TEST_F(PileWindow, HidesWhatAModelViewOffersAndShowsTheForces) {
   Window->AdjustMenus();
   EXPECT_TRUE(Window->MenuAction("Cross section curves")->isVisible());
   SetCsCurvesOpener({});
+}
+
+// The unit of the cross-section curves the view's "Cross section curves" connects to for each force, as their chart's
+// value axis, their table's value column and the saved chart read back give it, against the view's own (its
+// title's and legend's).
+void ExpectCurvesInTheViewsUnits(TFrmVisualizationStructuralForces& AWindow, TVisualizationDataStructuralForces& AData,
+                                 TVisualizationProject_Abstract& AProject,
+                                 std::initializer_list<TContourType> AForces) {
+  const std::unique_ptr<TCsCurvesConnectionData> connection = AWindow.CreateCsCurvesConnection();
+  ASSERT_NE(connection, nullptr);
+  const TGenInfo& info = *AProject.GetDataModel()->GenInfo();
+  for (const TContourType force : AForces) {
+    SCOPED_TRACE(ContourTypeIdentifiers()[force]);
+    AData.SetContourType(force);
+    const std::string unit = AData.DetermineUnitText();
+    ASSERT_FALSE(unit.empty());
+    TGraph graph(AProject.GetDataModel(), AProject.GetProjectType());
+    TCsCurveSteps steps(graph);
+    TCsCurveStepsProject project;
+    project.Project = &AProject;
+    ASSERT_TRUE(steps.Draw(project, AData.DisplayManager(), {1}, connection.get(), force));
+    EXPECT_EQ(graph.GetUnit(TAxes::YAxis), unit);
+    auto& state = dynamic_cast<TCsCurveGraphState&>(*graph.SpecificGraphTypeState(TGraphType::gtCrossSectionCurves));
+    auto table = TTabelDataModel::Create<TTableDataCSCurves>(&AProject, &state.CrossSectionCurvesData());
+    const TColumnList& columns = table->TableManager(0)->ColumnList();
+    ASSERT_GT(columns.Count(), 6);
+    EXPECT_EQ(columns[columns.Count() - 1]->DataUnit(), TrimColumnUnit(unit));
+    pugi::xml_document document;
+    pugi::xml_node node = document.append_child("Data");
+    state.SaveDataToXML(node);
+    TCsCurveGraphState reloaded(&info);
+    reloaded.LoadDataFromXML(node);
+    EXPECT_EQ(reloaded.GetUnit(TAxes::YAxis), unit);
+  }
+}
+
+// A pile's shear forces are forces of its whole section (kN), in the view and in its curves alike; its axial
+// force and moments keep their own units.
+TEST_F(PileWindow, ItsCurvesGiveEveryForceInTheViewsUnit) {
+  AddPileLine();
+  ExpectCurvesInTheViewsUnits(*Window, *Data, Box.Project,
+                              {ctPlaneStructureQ13, ctPlaneStructureQ23, ctLinearStructureN, ctLinearStructureM2});
 }
 
 TEST_F(PileWindow, ClearAllEmptiesTheViewAndDoesNothingWithoutLines) {
@@ -263,6 +313,21 @@ TEST_F(WallWindow, OffersThreeForces) {
   EXPECT_EQ(StructuralForcesMenuTypes(StructuralForces2DList()), (std::vector<TContourType>{ct2DNx, ct2DQ, ct2DM}));
   Window->ForceActions()[1]->trigger();
   EXPECT_EQ(Data->GetContourType(), ct2DQ);
+}
+
+// An axisymmetric plate's normal force is one per radian, in the view and in its curves alike.
+TEST(StructuralForcesViewCurves, AnAxisymmetricPlatesCurvesGiveEveryForceInTheViewsUnit) {
+  test::TWallStrip strip{TAnalysisType::atAxisymmetric};
+  TViewParts parts;
+  parts.Attach(strip.Project);
+  auto owned = TVisualizationData::Create<TVisualizationDataStructuralForces2D>(&strip.Project, nullptr, nullptr);
+  TVisualizationDataStructuralForces2D& data = *owned;
+  TFrmVisualizationSoilStructureForces window(nullptr, std::move(owned), nullptr);
+  data.CenterLineVisualizationData().AddCenterLine(
+      parts.Line(strip.Project, {R{1.5, 0, 0}, R{1.5, 1, 0}}, false, strip.Filter));
+  ExpectCurvesInTheViewsUnits(window, data, strip.Project, {ct2DNx, ct2DQ, ct2DM});
+  SetPrimarySubdivisionCount(0);
+  SetSecondarySubdivisionCount(0);
 }
 
 TEST_F(WallWindow, ThePopupShowsLinesOrFinishByTheActiveTool) {

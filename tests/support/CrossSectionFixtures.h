@@ -187,28 +187,27 @@ inline double Between(const TQvxPointRec& V, const TFieldMatrix& M, const TQvxPo
 enum class TEvaluatorKind { ekBase, ek2D, ekGeneric, ek3DPlaneStructure };
 
 // The value a cut evaluator of that kind must give for the quantity at X, with
-// the cut's normal and local axes. With n2 = (nx, ny, 0), t = (-ny, nx, 0) and
-// m = (nx, -ny, 0): normal stress n2·σ·n2 (generic: n·σ·n), horizontal shear
-// -t·σ·n2 (generic: a1·σ·n), vertical shear e_z·σ·m (generic: a0·σ·n), 2D shear
-// t·σ·n2; strains alike of the strain tensor, shear strains doubled
-// (engineering) and the 2D shear strain -2 t·ε·n2; total normal stress adds p;
-// the structure's stresses a_i·σ·a_j (+ p on the diagonal). Quantities that are
-// not the evaluator's are the data model's node fields.
+// the cut's frame AAxes (directions 1 and 2 in the plane, the normal n = AAxes[2]):
+// normal stress n·σ·n, shear in direction i a_i·σ·n, normal strain n·ε·n, shear
+// strain in direction i 2 a_i·ε·n (engineering, the sign of the stress); a plane
+// model's cut adds the shear t·σ·n and shear strain 2 t·ε·n with
+// t = (-ny, nx, 0); total normal stress adds p; the structure's stresses
+// a_i·σ·a_j (+ p on the diagonal). Quantities that are not the evaluator's are
+// the data model's node fields.
 inline double ExactCutValue(const TAnalyticFields& AFields, TEvaluatorKind AKind, TContourType AContourType,
-                            const TQvxPointRec& X, const TQvxPointRec& ANormal, const TLocalAxes& AAxes = {}) {
+                            const TQvxPointRec& X, const TLocalAxes& AAxes) {
   using enum TContourType;
   using namespace cross_section_fixtures;
   const TFieldMatrix S = StressMatrix(AFields.Stress(X));
   const double p = AFields.ActivePorePressure(X);
-  const TQvxPointRec n = ANormal, n2{n.X, n.Y, 0}, t{-n.Y, n.X, 0}, m{n.X, -n.Y, 0}, ez{0, 0, 1};
-  const bool generic = AKind == TEvaluatorKind::ekGeneric, is2D = AKind == TEvaluatorKind::ek2D;
+  const TQvxPointRec n = AAxes[2], d1 = AAxes[0], d2 = AAxes[1], t{-n.Y, n.X, 0};
+  const bool is2D = AKind == TEvaluatorKind::ek2D;
   const auto strain = [&](TContourType ATensor) { return StrainMatrix(AFields.Strain(ATensor)); };
-  const auto normalStrain = [&](TContourType ATensor) { return Between(n2, strain(ATensor), n2); };
-  const auto horizontalShearStrain = [&](TContourType ATensor) { return 2 * Between(t, strain(ATensor), n2); };
-  const auto verticalShearStrain = [&](TContourType ATensor) { return 2 * Between(ez, strain(ATensor), m); };
+  const auto normalStrain = [&](TContourType ATensor) { return Between(n, strain(ATensor), n); };
+  const auto shearStrain1 = [&](TContourType ATensor) { return 2 * Between(d1, strain(ATensor), n); };
+  const auto shearStrain2 = [&](TContourType ATensor) { return 2 * Between(d2, strain(ATensor), n); };
   // The shear of a plane model's cut: no value on the other cuts.
-  const auto shearStrain2D = [&](TContourType ATensor) { return is2D ? -2 * Between(t, strain(ATensor), n2) : NAN; };
-  const auto effectiveNormal = [&] { return generic ? Between(n, S, n) : Between(n2, S, n2); };
+  const auto shearStrain2D = [&](TContourType ATensor) { return is2D ? 2 * Between(t, strain(ATensor), n) : NAN; };
   if (AKind == TEvaluatorKind::ek3DPlaneStructure) {
     switch (AContourType) {
       case ctSigxxT: return Between(AAxes[0], S, AAxes[0]) + p;
@@ -220,20 +219,20 @@ inline double ExactCutValue(const TAnalyticFields& AFields, TEvaluatorKind AKind
     }
   }
   switch (AContourType) {
-    case ctEffNormalStress: return effectiveNormal();
-    case ctTotNormalStress: return effectiveNormal() + p;
-    case ctHorizontalShearStress: return generic ? Between(AAxes[1], S, n) : -Between(t, S, n2);
-    case ctVerticalShearStress: return generic ? Between(AAxes[0], S, n) : Between(ez, S, m);
-    case ctTotShearStress: return is2D ? Between(t, S, n2) : NAN;
+    case ctEffNormalStress: return Between(n, S, n);
+    case ctTotNormalStress: return Between(n, S, n) + p;
+    case ctVerticalShearStress: return Between(d1, S, n);
+    case ctHorizontalShearStress: return Between(d2, S, n);
+    case ctTotShearStress: return is2D ? Between(t, S, n) : NAN;
     case ctTotalNormalStrain: return normalStrain(ctEps);
     case ctPhaseNormalStrain: return normalStrain(ctPEps);
     case ctIncrementalNormalStrain: return normalStrain(ctdEps);
-    case ctTotalHorizontalShearStrain: return horizontalShearStrain(ctEps);
-    case ctPhaseHorizontalShearStrain: return horizontalShearStrain(ctPEps);
-    case ctIncrementalHorizontalShearStrain: return horizontalShearStrain(ctdEps);
-    case ctTotalVerticalShearStrain: return verticalShearStrain(ctEps);
-    case ctPhaseVerticalShearStrain: return verticalShearStrain(ctPEps);
-    case ctIncrementalVerticalShearStrain: return verticalShearStrain(ctdEps);
+    case ctTotalVerticalShearStrain: return shearStrain1(ctEps);
+    case ctPhaseVerticalShearStrain: return shearStrain1(ctPEps);
+    case ctIncrementalVerticalShearStrain: return shearStrain1(ctdEps);
+    case ctTotalHorizontalShearStrain: return shearStrain2(ctEps);
+    case ctPhaseHorizontalShearStrain: return shearStrain2(ctPEps);
+    case ctIncrementalHorizontalShearStrain: return shearStrain2(ctdEps);
     case ctTotalShearStrain: return shearStrain2D(ctEps);
     case ctPhaseShearStrain: return shearStrain2D(ctPEps);
     case ctIncrementalShearStrain: return shearStrain2D(ctdEps);
@@ -343,17 +342,17 @@ inline std::unique_ptr<TCrossSectionSoilElemList> CutModelWithPlane(TDataModel& 
   return list;
 }
 
-// The evaluator of that kind for the element.
+// The evaluator of that kind for the element, in the cut's frame AAxes (its normal AAxes[2]).
 inline std::unique_ptr<TCrossSectionEvaluator> MakeEvaluator(TEvaluatorKind AKind, TDataModel& AModel,
                                                              const TResultFilter* AFilter, TSoilElem& AElement,
-                                                             const TQvxPointRec& ANormal, const TLocalAxes& AAxes) {
+                                                             const TLocalAxes& AAxes) {
   switch (AKind) {
     case TEvaluatorKind::ekBase:
-      return std::make_unique<TCrossSectionEvaluator>(&AModel, AFilter, &AElement, ANormal, false);
+      return std::make_unique<TCrossSectionEvaluator>(&AModel, AFilter, &AElement, AAxes, false);
     case TEvaluatorKind::ek2D:
-      return std::make_unique<TCrossSectionEvaluator2D>(&AModel, AFilter, &AElement, ANormal, false);
+      return std::make_unique<TCrossSectionEvaluator2D>(&AModel, AFilter, &AElement, AAxes, false);
     case TEvaluatorKind::ekGeneric:
-      return std::make_unique<TCrossSectionEvaluatorGeneric>(&AModel, AFilter, &AElement, ANormal, false, AAxes);
+      return std::make_unique<TCrossSectionEvaluatorGeneric>(&AModel, AFilter, &AElement, AAxes[2], false, AAxes);
     case TEvaluatorKind::ek3DPlaneStructure:
       return std::make_unique<TCrossSectionEvaluator3DPlaneStructure>(&AModel, AFilter, &AElement, false, AAxes);
   }

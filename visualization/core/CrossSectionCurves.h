@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/QuantityTypeDataModel.h"
 #include "core/QvxPoint.h"
 #include "core/QvxVectorTypes.h"
 #include "project/GlobalDataModelDefinitions.h"
@@ -66,6 +67,10 @@ struct TCsCurvesResultMenu {
 // The entry and its entries, as they are now.
 TCsCurvesResultMenu CsCurvesResultMenuOf(const TMenuEntry& AEntry);
 
+// The quantity the source view gives a contour type's values in where that is not the contour type's own
+// (qtdmUndefined: the contour type's).
+using TCsCurvesValueQuantity = std::function<TQuantityType_DataModel(TContourType AContourType)>;
+
 // What a curve window is connected to: the factory of its curves, and the
 // source view's result menus (which choose the quantity of the curves).
 class TCsCurvesConnectionData : public TObject {
@@ -76,6 +81,10 @@ public:
   virtual ~TCsCurvesConnectionData() = default;
   const TCrossSectionCurveDataFactory& CrossSectionCurveDataFactory() const { return FCrossSectionCurveDataFactory; }
   std::vector<TCsCurvesResultMenu> ResultMenus;
+  // The unit of the values as the source view gives it (a volume pile's shear forces are forces of its whole
+  // section, as its view and table say, where the contour type's own is a force per width); unset: the
+  // contour type's.
+  TCsCurvesValueQuantity ValueQuantity;
 
 private:
   TCrossSectionCurveDataFactory FCrossSectionCurveDataFactory;

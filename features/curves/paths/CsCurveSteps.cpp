@@ -87,6 +87,10 @@ bool TCsCurveSteps::Draw(const TCsCurveStepsProject& AProject, TDisplayManager* 
     data.FContourType = AContourType;
     FStepNrs.clear();
   }
+  // In the unit the source view gives the values in.
+  if (AConnectionData)
+    data.FValueQuantity = AConnectionData->ValueQuantity ? AConnectionData->ValueQuantity(AContourType)
+                                                         : TQuantityType_DataModel::qtdmUndefined;
   // Steps no longer chosen go with their paths (a list of paths shorter than the steps loses nothing more).
   for (std::size_t i = FStepNrs.size(); i-- > 0;)
     if (std::find(AStepList.begin(), AStepList.end(), FStepNrs[i]) == AStepList.end()) {

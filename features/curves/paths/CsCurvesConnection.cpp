@@ -100,7 +100,9 @@ TCrossSectionCurveDataFactory MakeTaskRunningCrossSectionCurveDataFactory(TCross
 }
 
 TCsCurvesConnectionData CloneCsCurvesConnectionData(const TCsCurvesConnectionData& AData) {
-  return TCsCurvesConnectionData(MakeTaskRunningCrossSectionCurveDataFactory(AData.CrossSectionCurveDataFactory()));
+  TCsCurvesConnectionData clone(MakeTaskRunningCrossSectionCurveDataFactory(AData.CrossSectionCurveDataFactory()));
+  clone.ValueQuantity = AData.ValueQuantity;
+  return clone;
 }
 
 // ---- arrangement --------------------------------------------------------------------------------------------------

@@ -60,6 +60,8 @@ void TCrossSectionCurvesData::SaveToXML(pugi::xml_node& AParentNode) const {
     }
   }
   curve_xml::WriteInteger(AParentNode, "CsCurveContourType", static_cast<std::int64_t>(FContourType));
+  if (FValueQuantity != TQuantityType_DataModel::qtdmUndefined)
+    curve_xml::WriteInteger(AParentNode, "CsCurveValueQuantity", static_cast<std::int64_t>(FValueQuantity));
 }
 
 void TCrossSectionCurvesData::LoadFromXML(const pugi::xml_node& AParentNode) {
@@ -75,6 +77,10 @@ void TCrossSectionCurvesData::LoadFromXML(const pugi::xml_node& AParentNode) {
     }
   if (const std::optional<std::int32_t> type = curve_xml::ReadInteger(AParentNode, "CsCurveContourType"))
     FContourType = static_cast<TContourType>(static_cast<std::uint16_t>(*type));
+  FValueQuantity = TQuantityType_DataModel::qtdmUndefined;
+  if (const std::optional<std::int32_t> quantity = curve_xml::ReadInteger(AParentNode, "CsCurveValueQuantity");
+      quantity && *quantity > 0 && *quantity < static_cast<std::int32_t>(EnumCount<TQuantityType_DataModel>()))
+    FValueQuantity = static_cast<TQuantityType_DataModel>(*quantity);
 }
 
 // ---- the graph state ----------------------------------------------------------------------------------------------
@@ -114,7 +120,9 @@ std::string TCsCurveGraphState::GetUnit(TAxes AAxis) const {
     case TAxes::YAxis: {
       const TContourType type = FCrossSectionCurvesData.FContourType;
       if (!NamesQuantity(type)) return {};
-      quantity = ContourTypeQuantityKinds()[type];
+      quantity = FCrossSectionCurvesData.FValueQuantity != TQuantityType_DataModel::qtdmUndefined
+                     ? FCrossSectionCurvesData.FValueQuantity
+                     : ContourTypeQuantityKinds()[type];
       break;
     }
     default: UnknownAxis(AAxis);

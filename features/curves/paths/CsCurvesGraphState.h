@@ -29,11 +29,16 @@ public:
   // Entry i: the arranged groups of step i.
   TCrossSectionCurveData CrossSectionGeometries;
   TContourType FContourType = TContourType::ctUndefined;
+  // The quantity of the values where the source view's is not the contour type's own (qtdmUndefined: the
+  // contour type's): a volume pile's shear forces are forces, as its view and table give them.
+  TQuantityType_DataModel FValueQuantity = TQuantityType_DataModel::qtdmUndefined;
 
-  // "StepNames", "CrossSectionGeometries" and "CsCurveContourType" into AParentNode.
+  // "StepNames", "CrossSectionGeometries", "CsCurveContourType" and, when set, "CsCurveValueQuantity" into
+  // AParentNode.
   void SaveToXML(pugi::xml_node& AParentNode) const;
   // Replaces the names and the geometries by those read (empty when missing);
-  // the contour type only when present.
+  // the contour type only when present; the value quantity as read (the contour type's when missing or of no
+  // quantity this version knows).
   void LoadFromXML(const pugi::xml_node& AParentNode);
 };
 

@@ -130,6 +130,7 @@ void TTableDataCSCurves::AddCSCurvesColumn(TCSCurvesPropIndex AKind, std::int32_
     case K::cpiZ: lineVariable(M::lvmZ); break;
     case K::cpiValue:
       state.CrossSectionCurvesData().FContourType = FCSCurvesData->FContourType;
+      state.CrossSectionCurvesData().FValueQuantity = FCSCurvesData->FValueQuantity;
       header = EscapeSubAndSuperscriptCodes(FCSCurvesData->StepNames.at(static_cast<std::size_t>(AIndex)));
       unit = state.GetUnit(TAxes::YAxis);
       break;

@@ -13,6 +13,7 @@
 #include "core/HiddenSettings.h"
 #include "core/Translate.h"
 #include "features/forces/CenterLinesCsCurves.h"
+#include "features/forces/ForceTypeLists.h"
 #include "features/forces/SoilStructureForcesOptions.h"
 #include "features/forces/StructuralForcesCenterLine.h"
 #include "features/forces/StructuralForcesCrossSection.h"
@@ -144,14 +145,17 @@ void ClearCenterLines(TStructuralForcesCenterLines* ALines, TPlot* APlot) {
   if (APlot) APlot->update();
 }
 
-// The cross-section curves of clones of the lines, with the view's forces menu.
-void OpenCenterLinesCsCurves(TProjectManager& AProject, TDisplayManager* ADisplay,
-                             const TStructuralForcesCenterLines& ALines, const TViewMenus& AMenus) {
+// What the cross-section curves of clones of the lines are connected to: the view's forces menu and their values
+// in the units the view gives them in (AValueQuantity; unset: the forces' own).
+std::unique_ptr<TCsCurvesConnectionData> CenterLinesCsCurvesConnection(const TStructuralForcesCenterLines& ALines,
+                                                                       const TViewMenus& AMenus,
+                                                                       TCsCurvesValueQuantity AValueQuantity = {}) {
   std::vector<TStructuralForcesCenterLine*> pointers;
   for (int i = 0; i < ALines.Count(); ++i) pointers.push_back(ALines.Items(i));
   auto connection = std::make_unique<TCenterLinesCsCurvesConnectionData>(pointers, std::vector<std::string>{});
   connection->ResultMenus = CsCurvesResultMenusOf(AMenus, {kForcesMenu});
-  OpenCsCurvesView(AProject, ADisplay, std::move(connection));
+  connection->ValueQuantity = std::move(AValueQuantity);
+  return connection;
 }
 
 // The automatic centre-line wizard's tool becomes the active one, when the list holds it.
@@ -286,7 +290,12 @@ void TFrmVisualizationStructuralForces::mnuCSCurveClick() {
     TFrmVisualizationStructuralForces* Window;
     ~TResume() { Window->ResumeInteraction(); }
   } resume{this};
-  fvsf::OpenCenterLinesCsCurves(*project, DisplayManager(), *lines, Menus());
+  OpenCsCurvesView(*project, DisplayManager(), CreateCsCurvesConnection());
+}
+
+std::unique_ptr<TCsCurvesConnectionData> TFrmVisualizationStructuralForces::CreateCsCurvesConnection() const {
+  const TStructuralForcesCenterLines* lines = CenterLines();
+  return lines ? fvsf::CenterLinesCsCurvesConnection(*lines, Menus(), &CenterLineForceQuantity) : nullptr;
 }
 
 void TFrmVisualizationStructuralForces::mnuClearAllClick() { fvsf::ClearCenterLines(CenterLines(), PlotPanel()); }
@@ -468,7 +477,7 @@ void TFrmVisualizationStructuralForcesCrossSection::mnuCSCurveClick() {
     TFrmVisualizationStructuralForcesCrossSection* Window;
     ~TResume() { Window->ResumeInteraction(); }
   } resume{this};
-  fvsf::OpenCenterLinesCsCurves(*project, DisplayManager(), *lines, Menus());
+  OpenCsCurvesView(*project, DisplayManager(), fvsf::CenterLinesCsCurvesConnection(*lines, Menus()));
 }
 
 void TFrmVisualizationStructuralForcesCrossSection::mnuClearAllClick() {

@@ -27,6 +27,7 @@ class QLabel;
 
 namespace qvx {
 
+class TCsCurvesConnectionData;
 class TImportCenterLinesModel;
 class TStructuralForcesCenterLines;
 class TVisualizationDataStructuralForces;
@@ -116,6 +117,9 @@ public:
   void OnTableClick() override;
   // The cross-section curves of clones of the view's centre lines (interaction suspended meanwhile).
   void mnuCSCurveClick();
+  // What those curves are connected to: clones of the view's centre lines, its forces menu, and the forces'
+  // units as the view gives them (null without lines).
+  std::unique_ptr<TCsCurvesConnectionData> CreateCsCurvesConnection() const;
   // Every centre line leaves the view.
   void mnuClearAllClick();
   // The view's initial tool: the automatic centre-line wizard, when its list holds it.
