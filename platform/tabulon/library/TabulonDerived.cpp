@@ -801,8 +801,8 @@ TDerivedValues Converted(TDatabase& ADatabase, std::uint64_t AVariableId, std::u
 std::uint64_t PartOf(TDatabase& ADatabase, std::uint64_t AMeshEntityId) {
   const std::uint64_t whole = WholeOf(ADatabase, AMeshEntityId);
   if (whole == NullId)
-    ADatabase.Raise(TABULON_NOT_FOUND, "mesh_entity_link",
-                    "mesh entity " + std::to_string(AMeshEntityId) + " is part of no other");
+    ADatabase.RaiseNotFound("mesh_entity_link",
+                            "mesh entity " + std::to_string(AMeshEntityId) + " is part of no other");
   return whole;
 }
 
@@ -814,11 +814,11 @@ std::uint64_t WholeOf(TDatabase& ADatabase, std::uint64_t AMeshEntityId) {
   // Found through the index of the links, read from the link itself (see TContext).
   TStatement link = ADatabase.Prepare(
       "SELECT t.target_id, t.source_id, t.link_type FROM mesh_entity_link s "
-      "CROSS JOIN mesh_entity_link t ON t.id = s.id WHERE s.source_id = ?1 AND s.link_type = ?2 "
+      "LEFT JOIN mesh_entity_link t ON t.id = s.id WHERE s.source_id = ?1 AND s.link_type = ?2 "
       "ORDER BY s.id LIMIT 1",
       "mesh_entity_link");
   const auto partOf = static_cast<std::uint64_t>(icIsPartOf);
-  link.BindKey(1, AMeshEntityId).Bind(2, partOf);
+  link.RowsFoundThroughIndex().BindKey(1, AMeshEntityId).Bind(2, partOf);
   if (!link.Step()) return NullId;
   const TRow row(ADatabase, link);
   row.RequireKey(1, AMeshEntityId);
@@ -831,10 +831,10 @@ std::vector<TStoredResult> StoredResults(TDatabase& ADatabase, std::uint64_t AVa
   // Found through the index, read from the rows themselves (see TContext).
   TStatement statement = ADatabase.Prepare(
       "SELECT t.id, t.data_layout, t.component_size, t.data_interpretation, typeof(t.data), length(t.data) AS data, "
-      "t.mesh_entity_id, t.step_id, t.variable_id FROM result s CROSS JOIN result t ON t.id = s.id "
+      "t.mesh_entity_id, t.step_id, t.variable_id FROM result s LEFT JOIN result t ON t.id = s.id "
       "WHERE s.mesh_entity_id = ?1 AND s.step_id = ?2 AND s.variable_id = ?3 ORDER BY s.id",
       "result");
-  statement.BindKey(1, AMeshEntityId).BindKey(2, AStepId).BindKey(3, AVariableId);
+  statement.RowsFoundThroughIndex().BindKey(1, AMeshEntityId).BindKey(2, AStepId).BindKey(3, AVariableId);
   std::vector<TStoredResult> results;
   while (statement.Step()) {
     const TRow row(ADatabase, statement);
@@ -866,7 +866,7 @@ TDerivedValues DeriveResult(TDatabase& ADatabase, std::uint64_t AVariableId, std
   const TComponentShape shape = ShapeOfMeshEntity(ADatabase, AMeshEntityId);
   const std::vector<TStoredResult> stored = StoredResults(ADatabase, AVariableId, AMeshEntityId, AStepId);
   const std::string what = Describe(AVariableId, AMeshEntityId, AStepId);
-  if (stored.empty()) ADatabase.Raise(TABULON_NOT_FOUND, "result", "no result of " + what);
+  if (stored.empty()) ADatabase.RaiseNotFound("result", "no result of " + what);
   for (const TStoredResult& result : stored)
     if (ALayout == Id(dlNone) || result.Layout == ALayout)
       return AsStored(ADatabase, AMeshEntityId, shape, result, AWithValues);
@@ -916,7 +916,7 @@ TDerivedValues CurveResult(TDatabase& ADatabase, std::uint64_t ACurvePointId, st
   const std::uint64_t wanted = nodal ? Id(dlNodal) : Id(dlStressPoint);
   const std::vector<TStoredResult> stored = StoredResults(ADatabase, AVariableId, parent, AStepId);
   const std::string what = Describe(AVariableId, parent, AStepId);
-  if (stored.empty()) ADatabase.Raise(TABULON_NOT_FOUND, "result", "no result of " + what);
+  if (stored.empty()) ADatabase.RaiseNotFound("result", "no result of " + what);
   const TStoredResult* source = ChooseSource(stored, wanted);
   if (!source)
     ADatabase.Raise(TABULON_NOT_AVAILABLE, "result",

@@ -97,14 +97,13 @@ TDerivedResultRecord DerivedResult(std::uint64_t ADb, std::uint64_t AVariableId,
 std::vector<std::uint64_t> StoredVariables(TDatabase& ADatabase, std::uint64_t AMeshEntityId, std::uint64_t AStepId) {
   TStatement entity = ADatabase.Prepare("SELECT 1 FROM mesh_entity WHERE id = ?", "mesh_entity");
   entity.BindKey(1, AMeshEntityId);
-  if (!entity.Step())
-    ADatabase.Raise(TABULON_NOT_FOUND, "mesh_entity", "no mesh entity " + std::to_string(AMeshEntityId));
+  if (!entity.Step()) ADatabase.RaiseNotFound("mesh_entity", "no mesh entity " + std::to_string(AMeshEntityId));
   // Found through the index, read from the rows themselves (see TContext).
   TStatement statement = ADatabase.Prepare(
-      "SELECT t.variable_id, t.mesh_entity_id, t.step_id, t.id FROM result s CROSS JOIN result t ON t.id = s.id "
+      "SELECT t.variable_id, t.mesh_entity_id, t.step_id, t.id FROM result s LEFT JOIN result t ON t.id = s.id "
       "WHERE s.mesh_entity_id = ?1 AND s.step_id = ?2",
       "result");
-  statement.BindKey(1, AMeshEntityId).BindKey(2, AStepId);
+  statement.RowsFoundThroughIndex(3).BindKey(1, AMeshEntityId).BindKey(2, AStepId);
   std::vector<std::uint64_t> ids;
   while (statement.Step()) {
     const TRow row(ADatabase, statement);
