@@ -1574,7 +1574,27 @@ void TResultCache::Put(const TResultKey& AKey, TCachedResult AResult) {
   Shrink();
 }
 
+void TResultCache::Remember(const TResultKey& AKey, const TCachedResult& AResult) {
+  constexpr std::size_t HeldAtMost = 64;
+  std::erase_if(FHeld, [&](const THeld& AHeld) { return AHeld.Key == AKey || AHeld.Data.expired(); });
+  if (FHeld.size() >= HeldAtMost) FHeld.erase(FHeld.begin());
+  THeld held{AKey, AResult, AResult.Data};
+  held.Result.Data.reset();
+  FHeld.push_back(std::move(held));
+}
+
+std::optional<TCachedResult> TResultCache::FindHeld(const TResultKey& AKey) {
+  for (const THeld& held : FHeld)
+    if (held.Key == AKey) {
+      TCachedResult result = held.Result;
+      result.Data = held.Data.lock();
+      if (result.Data) return result;
+    }
+  return std::nullopt;
+}
+
 void TResultCache::DropMeshEntity(std::uint64_t AMeshEntityId) {
+  std::erase_if(FHeld, [&](const THeld& AHeld) { return AHeld.Key.MeshEntity == AMeshEntityId; });
   std::erase_if(FEntries, [&](const auto& AEntry) {
     if (AEntry.first.MeshEntity != AMeshEntityId) return false;
     FBytes -= AEntry.second.Bytes;
@@ -1583,6 +1603,7 @@ void TResultCache::DropMeshEntity(std::uint64_t AMeshEntityId) {
 }
 
 void TResultCache::DropStep(std::uint64_t AStepId) {
+  std::erase_if(FHeld, [&](const THeld& AHeld) { return AHeld.Key.Step == AStepId; });
   std::erase_if(FEntries, [&](const auto& AEntry) {
     if (AEntry.first.Step != AStepId) return false;
     FBytes -= AEntry.second.Bytes;

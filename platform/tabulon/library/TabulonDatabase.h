@@ -273,6 +273,11 @@ public:
   const TCachedResult* Find(const TResultKey& AKey);
   // Keeps a result, dropping the least recently used ones to stay in the budget.
   void Put(const TResultKey& AKey, TCachedResult AResult);
+  // A result too large to keep is remembered while a caller holds its block (the cache holds none of it): asked
+  // for again meanwhile (the display's values after the loader's, say), the same block is handed out instead of
+  // its pages being read and its values made again. FindHeld: that result, none when no caller holds it.
+  void Remember(const TResultKey& AKey, const TCachedResult& AResult);
+  std::optional<TCachedResult> FindHeld(const TResultKey& AKey);
   // Drops the results of an entity (also curve results of a curve point), of a step.
   void DropMeshEntity(std::uint64_t AMeshEntityId);
   void DropStep(std::uint64_t AStepId);
@@ -288,6 +293,13 @@ private:
   std::uint64_t FBudget = DefaultBudget;
   std::uint64_t FBytes = 0;
   std::vector<std::pair<TResultKey, TCachedResult>> FEntries;  // the most recently used last
+  // The remembered results (see Remember): their records without their blocks, and the blocks as callers hold them.
+  struct THeld {
+    TResultKey Key;
+    TCachedResult Result;
+    std::weak_ptr<std::uint8_t> Data;
+  };
+  std::vector<THeld> FHeld;
 };
 
 class TDatabase {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 #include "platform/tabulon/ProjectDBVocabulary.h"
 #include "platform/tabulon/library/TabulonDatabase.h"
@@ -58,6 +59,11 @@ TDerivedResultRecord Cached(std::uint64_t ADb, TDerivedResultRecord ARecord, std
       Fill(ARecord, *kept, AReturnBlob);
       return;
     }
+    if (AReturnBlob)
+      if (const std::optional<TCachedResult> held = database.ResultCache().FindHeld(key)) {
+        Fill(ARecord, *held, true);
+        return;
+      }
     TDerivedValues values = AMake(database, AReturnBlob);
     TCachedResult made{values.Layout, values.ComponentSize, values.Interpretation, values.Tuples, values.ResultId, {}};
     Fill(ARecord, made, false);
@@ -72,8 +78,13 @@ TDerivedResultRecord Cached(std::uint64_t ADb, TDerivedResultRecord ARecord, std
       database.ResultCache().Put(key, std::move(made));
       return;
     }
-    ARecord.blob.data = values.Data.release();
+    if (bytes == 0) return;
+    // Too large to keep: shared with the caller all the same, and remembered while a caller holds it.
+    made.Data = ShareBlock(values.Data.release());
+    made.Bytes = bytes;
+    ARecord.blob.data = HandToCaller(made.Data);
     ARecord.blob.size = bytes;
+    database.ResultCache().Remember(key, made);
   });
   if (ARecord.status != TABULON_OK) {
     ReleaseForCaller(ARecord.blob.data);
