@@ -550,6 +550,44 @@ TEST(DamagedDatabases, AWalkRefusesRowsADamagedIndexListsUnderAnotherKey) {
   }
 }
 
+// A result the table holds and its index does not list (the index's page lost the entry): asked for by its key, it
+// was answered as no result, which the viewer shows as a result the step does not store.
+TEST(DamagedDatabases, AResultItsIndexDoesNotListIsDamageNotNoResult) {
+  const std::uint64_t displacement =
+      StripValue("SELECT min(id) FROM result WHERE variable_id = " + IdText(ToDatabaseId(rvDisplacement)));
+  const std::string where = " FROM result WHERE id = " + IdText(displacement);
+  const TDBId entity = StripValue("SELECT mesh_entity_id" + where), step = StripValue("SELECT step_id" + where);
+  ASSERT_EQ(QueryRawInteger(StripFile(), "SELECT count(*) FROM result WHERE variable_id = " +
+                                             IdText(ToDatabaseId(rvIncrementalDisplacement))),
+            0);
+  const std::string columns =
+      "step_id, creator, mesh_entity_id, data_layout, component_size, data_interpretation, data";
+  ScopedTempFolder folder;
+  const std::string file =
+      CopyWithStaleIndex(StripFile(), folder, "result_by_mesh_entity",
+                         "INSERT INTO result(variable_id, " + columns + ") SELECT " +
+                             IdText(ToDatabaseId(rvIncrementalDisplacement)) + ", " + columns + where);
+  TSQLiteApi api;
+  ASSERT_EQ(api.OpenDatabase(file, true), 0);
+  std::string detail;
+  TDBId id = NullDBId;
+  // Asked for by its key: found missing from the index.
+  EXPECT_EQ(LibraryStatusOf(
+                [&] {
+                  api.CreateDerivedResult(ToDatabaseId(rvIncrementalDisplacement), entity, step, ToDatabaseId(dlNodal),
+                                          1, true, false, false, true, id);
+                },
+                &detail),
+            11 /* SQLITE_CORRUPT */);
+  EXPECT_EQ(detail.rfind(file + ", table result: row ", 0), 0u) << detail;
+  EXPECT_NE(detail.find("which the table's index does not list: the database is damaged"), std::string::npos) << detail;
+  // A variable the table holds nowhere is no result, and said so.
+  EXPECT_FALSE(api.CreateDerivedResult(ToDatabaseId(rvIncrementalElasticDisplacement), entity, step,
+                                       ToDatabaseId(dlNodal), 1, true, false, false, true, id)
+                   .HasValue());
+  EXPECT_NE(TSQLiteApi::LastErrorMessage().find("no result of"), std::string::npos) << TSQLiteApi::LastErrorMessage();
+}
+
 TEST(DamagedDatabases, AFileLeftInTheMiddleOfAWriteSaysSoWhenOpenedReadOnly) {
   ScopedTempFolder folder;
   const std::string file =
