@@ -36,6 +36,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -121,26 +122,42 @@ enum class TFirstPictureMaker { fpFiles, fpDatabase, fpParaView };
 // The first picture by ParaView of its own box of as many elements (see the top of the file).
 void FirstPictureInParaView(benchmark::State& state) {
   const TBox size = BoxOf(state);
-  const std::string xvfb = bench::XvfbRun();
+  // An X server of its own, whose display it chooses itself: with xvfb-run -a, runs of other programs started at
+  // the same time can take the display it picked (tests/support/xvfb-run-private).
+  const std::string xvfb = QVX_XVFB_RUN_PRIVATE;
   const char* pvpython = "/usr/bin/pvpython";
-  if (xvfb.empty() || !std::filesystem::exists(pvpython)) {
-    state.SkipWithError("ParaView's pvpython or xvfb-run is not installed");
+  if (!std::filesystem::exists(pvpython) || bench::XvfbRun().empty()) {
+    state.SkipWithError("ParaView's pvpython or Xvfb is not installed");
     return;
   }
   test::ScopedTempFolder folder;
   const std::string picture = folder.Path("box.png");
   bench::TChildRun run;
   for (auto _ : state) {
-    std::filesystem::remove(picture);
-    run = bench::RunUnderXvfb(xvfb,
-                              {pvpython, QVX_PARAVIEW_PICTURE_SCRIPT, std::to_string(size.NX), std::to_string(size.NY),
-                               std::to_string(size.NZ), picture},
-                              bench::ChildEnvironment(folder.Path("home")), folder.Path("out.txt"),
-                              folder.Path("errors.txt"));
-    if (!run.Succeeded() || !std::filesystem::exists(picture)) {
-      state.SkipWithError(("ParaView wrote no picture: " + run.Errors.substr(0, 2000)).c_str());
-      return;
+    // A server another program's X server shares the display of fails ParaView at its start ("bad X server
+    // connection"): that run is made again, and the run that made the picture is timed.
+    double seconds = 0;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      std::filesystem::remove(picture);
+      const auto start = std::chrono::steady_clock::now();
+      run = bench::RunUnderXvfb(xvfb,
+                                {pvpython, QVX_PARAVIEW_PICTURE_SCRIPT, std::to_string(size.NX),
+                                 std::to_string(size.NY), std::to_string(size.NZ), picture},
+                                bench::ChildEnvironment(folder.Path("home")), folder.Path("out.txt"),
+                                folder.Path("errors.txt"));
+      seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      if ((run.Succeeded() && std::filesystem::exists(picture)) ||
+          run.Errors.find("bad X server connection") == std::string::npos)
+        break;
     }
+    if (!run.Succeeded() || !std::filesystem::exists(picture)) {
+      const std::size_t last = run.Errors.find_last_not_of("\n");
+      state.SkipWithError(
+          ("ParaView wrote no picture: " + run.Errors.substr(last == std::string::npos || last < 400 ? 0 : last - 400))
+              .c_str());
+      break;
+    }
+    state.SetIterationTime(seconds);
   }
   state.counters["elements"] = static_cast<double>(size.Elements());
   state.counters["peak_rss_mb"] = run.PeakMegabytes;
@@ -351,8 +368,14 @@ void FirstPictureSizes(benchmark::internal::Benchmark* ABenchmark) {
 //   file); from 50/50/67 to 100/100/67 time and peak_rss_mb within 3 times on both routes.
 BENCHMARK_CAPTURE(BM_FirstPicture, files, TFirstPictureMaker::fpFiles)->Apply(FirstPictureSizes);
 BENCHMARK_CAPTURE(BM_FirstPicture, database, TFirstPictureMaker::fpDatabase)->Apply(FirstPictureSizes);
-// Goal of BM_FirstPicture/paraview: no goal (ParaView's time and peak, the measure of the goals above).
-BENCHMARK_CAPTURE(BM_FirstPicture, paraview, TFirstPictureMaker::fpParaView)->Apply(FirstPictureSizes);
+// Goal of BM_FirstPicture/paraview: no goal (ParaView's time and peak, the measure of the goals above). Its time is
+//   that of the run that made the picture (a run another X server took the display of is made again).
+BENCHMARK_CAPTURE(BM_FirstPicture, paraview, TFirstPictureMaker::fpParaView)
+    ->Apply([](benchmark::internal::Benchmark* ABenchmark) {
+      ABenchmark->Args({2, 2, 2});
+      if (FullSize()) ABenchmark->Args({50, 50, 67})->Args({100, 100, 67});
+      ABenchmark->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+    });
 // Goal of BM_RenderFirstPicture: under 1.5 s.
 BENCHMARK(BM_RenderFirstPicture)->Apply(Sizes);
 // Goal of BM_PovExport: under 1.0 s.
