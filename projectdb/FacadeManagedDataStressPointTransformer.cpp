@@ -15,6 +15,7 @@
 #include "projectdb/FacadeManagedDataWithInitializer.h"
 #include "projectdb/FacadeManagedObjectsContainer.h"
 #include "projectdb/ProjectDBFacade_Abstract.h"
+#include "projectdb/SQLiteApi_Abstract.h"
 #include "projectdb/StressPointTransform.h"
 
 namespace qvx {
@@ -190,8 +191,14 @@ std::unique_ptr<TDataOwningStrategy> TFacadeManagedDataStressPointTransformer::W
   // The values the result's data would hold (the database hands out the
   // entity's stored values of the variable in that layout), in a block of
   // their own.
-  TOptional<TBlobValue> values =
-      AFacade.CreateCustomDerivedResult(AResult.ResultVariable(), entity, AResult.Step(), AResult.DataLayout(), false);
+  TOptional<TBlobValue> values;
+  try {
+    values = AFacade.CreateCustomDerivedResult(AResult.ResultVariable(), entity, AResult.Step(), AResult.DataLayout(),
+                                               false);
+  } catch (const ESQLiteApi&) {
+    // Refused (a damaged file): the result's own read says so, naming the result.
+    return nullptr;
+  }
   if (!values.HasValue()) return nullptr;
   TBlobValue& value = values.GetValue();
   if (!value.FDataOwningStrategy || value.FDataOwningStrategy->Size() != ABytes ||

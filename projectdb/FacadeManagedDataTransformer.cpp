@@ -22,6 +22,7 @@
 #include "projectdb/FacadeManagedDataWithInitializer.h"
 #include "projectdb/FacadeManagedObjectsContainer.h"
 #include "projectdb/ProjectDBFacade_Abstract.h"
+#include "projectdb/SQLiteApi_Abstract.h"
 
 namespace qvx {
 
@@ -369,8 +370,12 @@ std::unique_ptr<TDataOwningStrategy> TFacadeManagedDataNodalTransformer_Base::Cr
   if (results.size() == 1 && !IsDerivedResultPlaceholder(*results.front()) && componentSize != 0 &&
       HoldsEveryPointInOrder(CellsOf(AFacade, results.front()->MeshEntity()))) {
     TFMOMeshEntityResult& only = *results.front();
-    TOptional<TBlobValue> values =
-        AFacade.CreateCustomDerivedResult(AResultVariable, only.MeshEntity(), AStep, only.DataLayout(), false);
+    TOptional<TBlobValue> values;
+    try {
+      values = AFacade.CreateCustomDerivedResult(AResultVariable, only.MeshEntity(), AStep, only.DataLayout(), false);
+    } catch (const ESQLiteApi&) {
+      // Refused (a damaged file): the read of the result below says so, naming the result.
+    }
     if (values.HasValue()) {
       TBlobValue& value = values.GetValue();
       if (value.FDataOwningStrategy &&

@@ -149,7 +149,7 @@ TFMOProject* TProjectDBFacade::DoReadProjectByGUID(const TGUID& AIdentification)
     id = Api().GetProjectIDFromGUID(AIdentification);
   } catch (const ESQLiteApi& e) {
     // No project with that identification.
-    if (e.Message() == Format("Unexpected failure in function: %d", {TABULON_NOT_FOUND})) return nullptr;
+    if (e.Status() == TABULON_NOT_FOUND) return nullptr;
     throw;
   }
   return ReadProject(id, AIdentification);
@@ -558,8 +558,10 @@ std::shared_ptr<TFMDMeshEntityComponentData> TProjectDBFacade::DoCreateMeshEntit
 std::shared_ptr<TFMDMeshEntityResultData> TProjectDBFacade::DoCreateMeshEntityResultData(
     TFMOMeshEntityResult* AMeshEntityResult) {
   TOptional<TBlobValue> derived =
-      DoCreateCustomDerivedResult(AMeshEntityResult->ResultVariable(), AMeshEntityResult->MeshEntity(),
-                                  AMeshEntityResult->Step(), AMeshEntityResult->DataLayout(), false);
+      ReadBlobSayingWhy("The values of result %d cannot be made: %s", FMOIdOf(AMeshEntityResult), [&] {
+        return DoCreateCustomDerivedResult(AMeshEntityResult->ResultVariable(), AMeshEntityResult->MeshEntity(),
+                                           AMeshEntityResult->Step(), AMeshEntityResult->DataLayout(), false);
+      });
   if (!derived.HasValue())
     throw EProjectDBFacade(Format("The values of result %d cannot be made: %s",
                                   {FMOIdOf(AMeshEntityResult), TSQLiteApi::LastErrorMessage()}));

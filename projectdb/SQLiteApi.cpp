@@ -14,10 +14,24 @@ using TStrategy = TSQLiteApi_Abstract::TStrategy;
 
 const TTabulonEntryPoints& E() { return TSQLiteApi_Internal::EntryPoints(); }
 
-// A status other than 0 raises ESQLiteApi.
+// A status other than 0 raises ESQLiteApi. A damaged file is said in the library's words as well, which name the
+// file and where it is damaged: the status alone tells its user nothing.
 void Check(std::int32_t AStatus) {
-  if (AStatus != TABULON_OK)
-    throw ESQLiteApi(Format("Unexpected failure in function: %d", {AStatus}), TSQLiteApi::LastErrorMessage());
+  if (AStatus == TABULON_OK) return;
+  const std::string message = Format("Unexpected failure in function: %d", {AStatus});
+  ESQLiteApi error(message, TSQLiteApi::LastErrorMessage(), AStatus);
+  if (error.IsDamage() && !error.Detail().empty()) error.SetMessage(message + ": " + error.Detail());
+  throw error;
+}
+
+// SQLite's result code of a file that could not be read (a disk or network failing under the read).
+constexpr std::int32_t SqliteIoError = 10;
+
+// Whether a failed derivation must raise rather than answer "no values": the file is damaged where the derivation
+// read it, or could not be read. Its other failures (nothing stored to derive from, a layout not converted) are
+// answered as no values.
+bool DerivationRefusesTheFile(std::int32_t AStatus) {
+  return ESQLiteApi(std::string(), std::string(), AStatus).IsDamage() || AStatus == SqliteIoError;
 }
 
 // A text the library handed out: converted, then released.
@@ -827,6 +841,7 @@ TOptional<TBlobValue> TSQLiteApi::DoCreateDerivedResult(TDBId AVariableID, TDBId
                                     AReturnBlob ? 1 : 0, AStoreInDatabase ? 1 : 0);
   if (record.status != TABULON_OK) {
     E().freePointer(record.blob.data);
+    if (DerivationRefusesTheFile(record.status)) Check(record.status);
     return TEmpty{};
   }
   AResultID = record.resultId;
@@ -839,6 +854,7 @@ TOptional<TBlobValue> TSQLiteApi::DoComputeSingleCurveResult(TDBId ACurvePointMe
       E().computeSingleCurveResult(FHandle, ACurvePointMeshEntityID, AVariableID, AStepID, AStoreInDatabase ? 1 : 0);
   if (record.status != TABULON_OK) {
     E().freePointer(record.blob.data);
+    if (DerivationRefusesTheFile(record.status)) Check(record.status);
     return TEmpty{};
   }
   return BlobValueOf(record);

@@ -3,8 +3,9 @@
 // points (SQLiteApiInternal.h), on the database this object opened.
 //
 // - A status other than 0 raises ESQLiteApi "Unexpected failure in function: %d"
-//   (with the library's description as its detail), except where an operation
-//   says otherwise.
+//   (with the library's description as its detail; for a damaged file the
+//   description follows in the message too), except where an operation says
+//   otherwise.
 // - Text the library hands out by a single call, id arrays and BLOBs are the
 //   caller's: blocks are wrapped without copying and handed back to the library
 //   when the block goes; texts and arrays are converted and released at once.

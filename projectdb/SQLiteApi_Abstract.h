@@ -26,16 +26,22 @@ namespace qvx {
 
 // A failure of the project-database library: the message is "Unexpected failure
 // in function: %d" with the library's status; Detail() holds the library's own
-// description (file and table), when it gave one.
+// description (file and table), when it gave one, and Status() the status.
 class ESQLiteApi : public Exception {
 public:
   using Exception::Exception;
-  ESQLiteApi(std::string AMessage, std::string ADetail) : Exception(std::move(AMessage)), FDetail(std::move(ADetail)) {}
+  ESQLiteApi(std::string AMessage, std::string ADetail, std::int32_t AStatus = 0)
+      : Exception(std::move(AMessage)), FDetail(std::move(ADetail)), FStatus(AStatus) {}
   const char* ClassName() const noexcept override { return "ESQLiteApi"; }
   const std::string& Detail() const noexcept { return FDetail; }
+  std::int32_t Status() const noexcept { return FStatus; }
+  // Whether the file is damaged where it was read: its pages do not hold together (SQLite's SQLITE_CORRUPT and
+  // SQLITE_NOTADB) or a row breaks the schema (TABULON_CORRUPT_ROW). Detail() then names the file and the place.
+  bool IsDamage() const noexcept;
 
 private:
   std::string FDetail;
+  std::int32_t FStatus = 0;
 };
 
 class TSQLiteApi_Abstract : public TObject {
@@ -328,9 +334,12 @@ public:
     return DoGetMaterialParameterData(AMaterialParameterDataID, ADataInterpretationID);
   }
 
-  // Results on request: empty when the library cannot give them. The block of a
-  // result is the caller's; AFreeApiBlobOnDestruction is kept for callers that
-  // pass it, the block is handed back to the library either way.
+  // Results on request: empty when the library cannot give them (nothing stored
+  // to derive them from, a layout it does not convert to). A file damaged where
+  // the library read it, or that could not be read, raises ESQLiteApi instead: it
+  // is said, never taken for a result that is not there. The block of a result
+  // is the caller's; AFreeApiBlobOnDestruction is kept for callers that pass it,
+  // the block is handed back to the library either way.
   TOptional<TBlobValue> CreateDerivedResult(TDBId AVariableID, TDBId AMeshEntityID, TDBId AStepID, TDBId ADataLayoutID,
                                             std::uint64_t ACalculationDataLayout, bool AReturnBlob,
                                             bool AStoreInDatabase, bool AAsyncStorage, bool AFreeApiBlobOnDestruction,

@@ -421,6 +421,21 @@ void ReportUnreadable(const TPlainResultBLOBCacheKey& AKey, const std::string& A
   LogDebugText(text);
 }
 
+// The values the database derives for the key, none when it refuses them (a damaged page or row: reported
+// with the library's description, which names the file and the place, and the key marked without value).
+template <class TMake>
+TOptional<TBlobValue> DerivedOrRefused(TBLOBCache& ACache, const TPlainResultBLOBCacheKey& AKey, TMake AMake,
+                                       bool& ARefused) {
+  try {
+    return AMake();
+  } catch (const ESQLiteApi& e) {
+    ReportUnreadable(AKey, e.Detail().empty() ? e.Message() : e.Detail());
+    ACache.AddNoBlob(AKey);
+    ARefused = true;
+    return TEmpty{};
+  }
+}
+
 // The value of a derivation, or null (reported, the key without value) when
 // the database could not make it.
 TBLOBCachedValue* AddDerived(TBLOBCache& ACache, const TPlainResultBLOBCacheKey& AKey, TOptional<TBlobValue> ABlob,
@@ -447,9 +462,19 @@ TBLOBCachedValue* AddPerUniqueNode(TProjectData& AEntry, const TPlainResultBLOBC
     cache.AddIndexMap(AKey.MeshEntity, dlUniqueNodal, CreateUniqueNodalIndexMap(facade, AKey.MeshEntity));
     cache.TryGetIndexMap(AKey.MeshEntity, dlUniqueNodal, map);
   }
-  TOptional<TBlobValue> blob =
-      facade.CreateCustomDerivedResult(AResult->ResultVariable(), AResult->MeshEntity(), AStep, dlUniqueNodal, true);
+  bool refused = false;
+  TOptional<TBlobValue> blob = DerivedOrRefused(
+      cache, AKey,
+      [&] {
+        return facade.CreateCustomDerivedResult(AResult->ResultVariable(), AResult->MeshEntity(), AStep, dlUniqueNodal,
+                                                true);
+      },
+      refused);
   cache.Flush(false);
+  if (refused) {
+    ADamaged = true;
+    return nullptr;
+  }
   return AddDerived(cache, AKey, std::move(blob), map->UniqueNodeCount(), true, ADamaged);
 }
 
@@ -498,9 +523,19 @@ TBLOBCachedValue* TryCreatePlainResultBLOBCachedValue(TProjectData& AEntry, cons
   // per distinct node and they are read through the node numbers, not repeated for every element at the node.
   if (AKey.DataLayout == dlSmoothNodal && derivable->Creator() != crDerivedResultsGenerator)
     return AddPerUniqueNode(AEntry, AKey, derivable, AStep, ADamaged);
-  TOptional<TBlobValue> blob = facade.CreateCustomDerivedResult(derivable->ResultVariable(), derivable->MeshEntity(),
-                                                                AStep, AKey.DataLayout, true);
+  bool refused = false;
+  TOptional<TBlobValue> blob = DerivedOrRefused(
+      cache, AKey,
+      [&] {
+        return facade.CreateCustomDerivedResult(derivable->ResultVariable(), derivable->MeshEntity(), AStep,
+                                                AKey.DataLayout, true);
+      },
+      refused);
   cache.Flush(false);
+  if (refused) {
+    ADamaged = true;
+    return nullptr;
+  }
   return AddDerived(cache, AKey, std::move(blob), ExpectedTuples(AKey.MeshEntity, AKey.DataLayout), false, ADamaged);
 }
 

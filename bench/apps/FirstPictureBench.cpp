@@ -3,9 +3,17 @@
 //   program run as a child (posix_spawn) with --picture on the box, on the file
 //   route or on the database route (--ENABLE_NDM), from the spawn to its exit:
 //   start, open, description, view, scene, off-screen render and PNG file.
-//   peak_rss_mb is the program's own peak resident memory (bench/support/PeakMemoryChild.h). Goal:
-//   the database route within 1.1 times the file route in time and in peak
-//   memory, on the same box in one run.
+//   peak_rss_mb is the program's own peak resident memory, read_mb and
+//   rchar_mb what it read (/proc/PID/io read_bytes: fetched from storage, 0 for
+//   files in the page cache; rchar: returned by its read calls, cached or not),
+//   in 10^6 bytes (bench/support/PeakMemoryChild.h). Goal: the database route
+//   within 1.1 times the file route in time and in peak memory, on the same box
+//   in one run. Both also at 4 x 10^6 elements (100 × 100 × 67 cells).
+// - BM_FirstPicture/paraview/NX/NY/NZ: the same picture made by ParaView 5.11
+//   (pvpython under its own X server, bench/apps/paraview_first_picture.py):
+//   ParaView's own mesh of the box, as many ten-node tetrahedra, |u| on its
+//   surface with its legend, rendered and written as an 1800 × 1250 PNG; the
+//   whole process timed, as the program's, in the same run as the program's.
 // - BM_RenderFirstPicture/NX/NY/NZ: in one process with the box open, the
 //   picture into memory: view and plot made, scene built, rendered and encoded.
 // - BM_CrossSectionPicture/NX/NY/NZ and BM_LinePicture/NX/NY/NZ: the same for
@@ -28,6 +36,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -45,6 +54,7 @@
 #include "apps/headless/HeadlessProject.h"
 #include "apps/units/Units.h"
 #include "bench/support/PeakMemoryChild.h"
+#include "bench/support/XvfbChild.h"
 #include "core/HiddenSettings.h"
 #include "features/sections/NodeStressPointFinder.h"
 #include "model/datamodel/MshGeometry.h"
@@ -106,7 +116,60 @@ bool FullSize() {
 
 TBox BoxOf(const benchmark::State& AState) { return {AState.range(0), AState.range(1), AState.range(2)}; }
 
-void BM_FirstPicture(benchmark::State& state, TProjectRoute ARoute) {
+// Who makes the first picture: the program on either route, or ParaView.
+enum class TFirstPictureMaker { fpFiles, fpDatabase, fpParaView };
+
+// The first picture by ParaView of its own box of as many elements (see the top of the file).
+void FirstPictureInParaView(benchmark::State& state) {
+  const TBox size = BoxOf(state);
+  // An X server of its own, whose display it chooses itself: with xvfb-run -a, runs of other programs started at
+  // the same time can take the display it picked (tests/support/xvfb-run-private).
+  const std::string xvfb = QVX_XVFB_RUN_PRIVATE;
+  const char* pvpython = "/usr/bin/pvpython";
+  if (!std::filesystem::exists(pvpython) || bench::XvfbRun().empty()) {
+    state.SkipWithError("ParaView's pvpython or Xvfb is not installed");
+    return;
+  }
+  test::ScopedTempFolder folder;
+  const std::string picture = folder.Path("box.png");
+  bench::TChildRun run;
+  for (auto _ : state) {
+    // A server another program's X server shares the display of fails ParaView at its start ("bad X server
+    // connection"): that run is made again, and the run that made the picture is timed.
+    double seconds = 0;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      std::filesystem::remove(picture);
+      const auto start = std::chrono::steady_clock::now();
+      run = bench::RunUnderXvfb(xvfb,
+                                {pvpython, QVX_PARAVIEW_PICTURE_SCRIPT, std::to_string(size.NX),
+                                 std::to_string(size.NY), std::to_string(size.NZ), picture},
+                                bench::ChildEnvironment(folder.Path("home")), folder.Path("out.txt"),
+                                folder.Path("errors.txt"));
+      seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      if ((run.Succeeded() && std::filesystem::exists(picture)) ||
+          run.Errors.find("bad X server connection") == std::string::npos)
+        break;
+    }
+    if (!run.Succeeded() || !std::filesystem::exists(picture)) {
+      const std::size_t last = run.Errors.find_last_not_of("\n");
+      state.SkipWithError(
+          ("ParaView wrote no picture: " + run.Errors.substr(last == std::string::npos || last < 400 ? 0 : last - 400))
+              .c_str());
+      break;
+    }
+    state.SetIterationTime(seconds);
+  }
+  state.counters["elements"] = static_cast<double>(size.Elements());
+  state.counters["peak_rss_mb"] = run.PeakMegabytes;
+}
+
+void BM_FirstPicture(benchmark::State& state, TFirstPictureMaker AMaker) {
+  if (AMaker == TFirstPictureMaker::fpParaView) {
+    FirstPictureInParaView(state);
+    return;
+  }
+  const TProjectRoute route =
+      AMaker == TFirstPictureMaker::fpDatabase ? TProjectRoute::prDatabase : TProjectRoute::prFiles;
   const TBox size = BoxOf(state);
   const std::string project = KeptBox(size);
   test::ScopedTempFolder folder;
@@ -114,7 +177,7 @@ void BM_FirstPicture(benchmark::State& state, TProjectRoute ARoute) {
   // The program runs under peak-memory-child, so that its peak is its own (see bench/support/XvfbChild.h).
   const std::string peakFile = folder.Path("peak.txt");
   std::vector<std::string> words{QVX_PROGRAM, "--picture=" + picture, project};
-  if (ARoute == TProjectRoute::prDatabase) words.emplace_back("--ENABLE_NDM");
+  if (route == TProjectRoute::prDatabase) words.emplace_back("--ENABLE_NDM");
   words = bench::MeasuredChildWords(peakFile, words);
   std::vector<char*> argumentList;
   for (std::string& word : words) argumentList.push_back(word.data());
@@ -129,7 +192,7 @@ void BM_FirstPicture(benchmark::State& state, TProjectRoute ARoute) {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  double peakMegabytes = 0;
+  double peakMegabytes = 0, readMegabytes = 0, readCallMegabytes = 0;
   for (auto _ : state) {
     std::filesystem::remove(picture);
     pid_t child = 0;
@@ -146,11 +209,15 @@ void BM_FirstPicture(benchmark::State& state, TProjectRoute ARoute) {
       break;
     }
     peakMegabytes = std::max(peakMegabytes, bench::ReadPeakMegabytes(peakFile));
+    readMegabytes = std::max(readMegabytes, bench::ReadChildMegabytesRead(peakFile, true));
+    readCallMegabytes = std::max(readCallMegabytes, bench::ReadChildMegabytesRead(peakFile, false));
     if (!std::filesystem::exists(picture)) state.SkipWithError("the program left no picture");
   }
   posix_spawn_file_actions_destroy(&actions);
   state.counters["elements"] = static_cast<double>(size.Elements());
   state.counters["peak_rss_mb"] = peakMegabytes;
+  state.counters["read_mb"] = readMegabytes;
+  state.counters["rchar_mb"] = readCallMegabytes;
 }
 
 // The units, Qt's painter and a report catalogue, started once and kept (the process ends with them).
@@ -289,10 +356,26 @@ void Sizes(benchmark::internal::Benchmark* ABenchmark) {
   if (FullSize()) ABenchmark->Args({50, 50, 67});
   ABenchmark->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 }
+// The first picture's sizes: the box of 10^6 elements and of 4 x 10^6 at full size.
+void FirstPictureSizes(benchmark::internal::Benchmark* ABenchmark) {
+  Sizes(ABenchmark);
+  if (FullSize()) ABenchmark->Args({100, 100, 67});
+}
 // Goal of BM_FirstPicture: under 1.2 s and 400 MB peak_rss_mb on 8 cores at 50/50/67, on both routes, the
-//   program's system time under 0.3 s (whole process: /usr/bin/time -v on the same command line).
-BENCHMARK_CAPTURE(BM_FirstPicture, files, TProjectRoute::prFiles)->Apply(Sizes);
-BENCHMARK_CAPTURE(BM_FirstPicture, database, TProjectRoute::prDatabase)->Apply(Sizes);
+//   program's system time under 0.3 s (whole process: /usr/bin/time -v on the same command line); at most 0.2
+//   of BM_FirstPicture/paraview's time and 0.5 of its peak_rss_mb, on both routes in the same run; the database
+//   route's rchar_mb at most 1.2 times the files route's (the pages the picture needs, no pass over the whole
+//   file); from 50/50/67 to 100/100/67 time and peak_rss_mb within 3 times on both routes.
+BENCHMARK_CAPTURE(BM_FirstPicture, files, TFirstPictureMaker::fpFiles)->Apply(FirstPictureSizes);
+BENCHMARK_CAPTURE(BM_FirstPicture, database, TFirstPictureMaker::fpDatabase)->Apply(FirstPictureSizes);
+// Goal of BM_FirstPicture/paraview: no goal (ParaView's time and peak, the measure of the goals above). Its time is
+//   that of the run that made the picture (a run another X server took the display of is made again).
+BENCHMARK_CAPTURE(BM_FirstPicture, paraview, TFirstPictureMaker::fpParaView)
+    ->Apply([](benchmark::internal::Benchmark* ABenchmark) {
+      ABenchmark->Args({2, 2, 2});
+      if (FullSize()) ABenchmark->Args({50, 50, 67})->Args({100, 100, 67});
+      ABenchmark->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+    });
 // Goal of BM_RenderFirstPicture: under 1.5 s.
 BENCHMARK(BM_RenderFirstPicture)->Apply(Sizes);
 // Goal of BM_PovExport: under 1.0 s.

@@ -25,12 +25,26 @@ inline std::vector<std::string> MeasuredChildWords(const std::string& APeakFile,
   return words;
 }
 
-// The peak peak-memory-child wrote to APeakFile, in megabytes (0 when there is none).
-inline double ReadPeakMegabytes(const std::string& APeakFile) {
+// The value peak-memory-child wrote to APeakFile under AName ("peak_kb", "read_bytes", "rchar"); 0 when none.
+inline double ReadChildCounter(const std::string& APeakFile, const std::string& AName) {
   std::ifstream file(APeakFile);
   const std::string text((std::istreambuf_iterator<char>(file)), {});
-  const std::size_t at = text.find("peak_kb=");
-  return at == std::string::npos ? 0.0 : std::atof(text.c_str() + at + 8) / 1024.0;
+  const std::string key = AName + "=";
+  std::size_t at = text.find(key);
+  while (at != std::string::npos && at != 0 && text[at - 1] != '\n') at = text.find(key, at + 1);
+  return at == std::string::npos ? 0.0 : std::atof(text.c_str() + at + key.size());
+}
+
+// The peak peak-memory-child wrote to APeakFile, in megabytes (0 when there is none).
+inline double ReadPeakMegabytes(const std::string& APeakFile) {
+  return ReadChildCounter(APeakFile, "peak_kb") / 1024.0;
+}
+
+// What the program read, in megabytes of 10^6 bytes: AFromStorage, the bytes its reads fetched from storage
+// (/proc/PID/io read_bytes: 0 for files in the system's page cache, also for files it maps); else the bytes its
+// read calls returned (rchar: from the page cache too; not what it maps).
+inline double ReadChildMegabytesRead(const std::string& APeakFile, bool AFromStorage) {
+  return ReadChildCounter(APeakFile, AFromStorage ? "read_bytes" : "rchar") / 1e6;
 }
 
 }  // namespace qvx::bench

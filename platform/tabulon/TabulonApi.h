@@ -97,7 +97,15 @@ TABULON_EXPORT void freePointer(void* pointer);
  * exist. A read-only open never writes; on read-only media it reads the file as
  * immutable. A file whose schema is not exactly the one this library writes is
  * refused (TABULON_NOT_PROJECT_DATABASE); a read-only open of a file with the
- * journal of an unfinished write beside it fails with SQLITE_READONLY and says so. */
+ * journal of an unfinished write beside it fails with SQLITE_READONLY and says so;
+ * a file kept in write-ahead-log mode or with a log "<file>-wal" beside it is
+ * refused with SQLITE_CANTOPEN before anything is read or made beside it. The
+ * open reads the header and the schema alone: damage in other pages is found by
+ * the reads that meet it, which fail with SQLITE_CORRUPT (SQLITE_NOTADB for a
+ * first page that is none) and a message that says the database is damaged and,
+ * where a check of the table's pages tells, the page and its bytes in the file;
+ * a row that an index or another row leads to and its table does not hold is
+ * such damage, not a row that is not there. */
 TABULON_EXPORT int32_t openDatabase(uint64_t* db, const char* fileName, uint8_t readOnly);
 /* Closes the database; a transaction still open is rolled back, walks still open are ended. */
 TABULON_EXPORT int32_t closeDatabase(uint64_t db);

@@ -93,4 +93,28 @@ inline std::string CopyWithUnfinishedWrite(const std::string& AFile, const Scope
   return copy;
 }
 
+// A copy of AFile kept in write-ahead-log mode, as another program can leave it: ASql committed into the log
+// ("<copy>-wal"), which is taken with the file while the writer still holds it (so that the change lies in the log
+// alone), unless AWriteBack: then the log is written back into the file and removed, which stays in WAL mode.
+inline std::string CopyInWalMode(const std::string& AFile, const ScopedTempFolder& AFolder, const std::string& ASql,
+                                 bool AWriteBack, const std::string& AName = "wal.db") {
+  const std::string source = CopyOf(AFile, AFolder, "writing-" + AName);
+  const std::string copy = AFolder.Path(AName);
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open(source.c_str(), &db);
+  if (rc == SQLITE_OK)
+    rc = sqlite3_exec(db, ("PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0; " + ASql).c_str(), nullptr, nullptr,
+                      nullptr);
+  if (rc == SQLITE_OK && !AWriteBack) {
+    std::filesystem::copy_file(source, copy, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(source + "-wal", copy + "-wal", std::filesystem::copy_options::overwrite_existing);
+  }
+  sqlite3_close(db);
+  if (rc == SQLITE_OK && AWriteBack)
+    std::filesystem::copy_file(source, copy, std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::remove(source);
+  if (rc != SQLITE_OK) throw std::runtime_error("cannot write in WAL mode: " + ASql);
+  return copy;
+}
+
 }  // namespace qvx::test

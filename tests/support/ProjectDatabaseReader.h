@@ -11,16 +11,21 @@
 
 namespace qvx::test {
 
-inline std::uint64_t ReadWholeProjectDatabase(TSQLiteApi_Abstract& AApi) {
+// AFingerprint: when given, a hash of every byte of every block read, in the order read, and of the count of rows
+// and blocks: two files that read alike have the same.
+inline std::uint64_t ReadWholeProjectDatabase(TSQLiteApi_Abstract& AApi, std::uint64_t* AFingerprint = nullptr) {
   using namespace TProjectDB;
   std::uint64_t items = 0;
   volatile std::uint8_t touched = 0;
+  std::uint64_t hash = 14695981039346656037ull;
   // A block is counted and its first and last bytes read (a block shorter than it claims shows under ASan).
   auto blob = [&](const TSQLiteApi_Abstract::TStrategy& AStrategy) {
     ++items;
     if (!AStrategy || AStrategy->Size() == 0) return;
     const auto* bytes = static_cast<const std::uint8_t*>(AStrategy->Data());
     touched = static_cast<std::uint8_t>(touched ^ bytes[0] ^ bytes[AStrategy->Size() - 1]);
+    if (AFingerprint)
+      for (std::uint64_t i = 0; i < AStrategy->Size(); ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
   };
   std::vector<TDBId> projects;
   AApi.EnumerateProjects([&](TDBId AId, const TGUID&) { projects.push_back(AId); });
@@ -103,6 +108,7 @@ inline std::uint64_t ReadWholeProjectDatabase(TSQLiteApi_Abstract& AApi) {
       }
     }
   }
+  if (AFingerprint) *AFingerprint = (hash ^ items) * 1099511628211ull;
   return items;
 }
 

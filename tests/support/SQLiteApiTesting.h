@@ -15,18 +15,18 @@ namespace qvx::test {
 // Marks an action that raised no ESQLiteApi.
 inline constexpr int NoLibraryFailure = std::numeric_limits<int>::min();
 
-// The status of the ESQLiteApi AAction raises (from "Unexpected failure in
-// function: %d"); NoLibraryFailure when it raises none. ADetail receives the
-// library's description.
+// The status of the ESQLiteApi AAction raises (its message begins "Unexpected
+// failure in function: %d" with it); NoLibraryFailure when it raises none.
+// ADetail receives the library's description.
 template <class F>
 int LibraryStatusOf(F&& AAction, std::string* ADetail = nullptr) {
   try {
     AAction();
   } catch (const ESQLiteApi& e) {
     if (ADetail) *ADetail = e.Detail();
-    const std::string prefix = "Unexpected failure in function: ";
+    const std::string prefix = "Unexpected failure in function: " + std::to_string(e.Status());
     if (e.Message().rfind(prefix, 0) != 0) return NoLibraryFailure;
-    return std::stoi(e.Message().substr(prefix.size()));
+    return e.Status();
   }
   return NoLibraryFailure;
 }

@@ -155,62 +155,6 @@ std::uint64_t PageOfFinding(std::string_view AFinding) {
   return 0;
 }
 
-// The state of a file as its metadata tells it: device, inode, size, and the times of its last change.
-struct TFileState {
-  dev_t Device = 0;
-  ino_t Inode = 0;
-  off_t Size = 0;
-  std::int64_t Modified = 0, Changed = 0;  // ns since the epoch
-  bool operator==(const TFileState&) const = default;
-};
-
-std::optional<TFileState> FileStateOf(const std::string& AFileName) {
-  struct stat info {};
-  if (::stat(AFileName.c_str(), &info) != 0) return std::nullopt;
-  const auto ns = [](const timespec& ATime) { return std::int64_t{ATime.tv_sec} * 1000000000 + ATime.tv_nsec; };
-  return TFileState{info.st_dev, info.st_ino, info.st_size, ns(info.st_mtim), ns(info.st_ctim)};
-}
-
-// The states of the files whose pages and b-trees were found whole in this process, one per file (device and
-// inode), the most recently checked last. A file changed since (a copy over it, a write) has another size or
-// time of change and is checked again.
-struct TCheckedFiles {
-  std::mutex Lock;
-  std::vector<TFileState> States;
-};
-
-TCheckedFiles& CheckedFiles() {
-  static TCheckedFiles files;
-  return files;
-}
-
-constexpr std::size_t CheckedFilesKept = 256;
-// A file's times of change are taken from a clock that advances in ticks of a few milliseconds: a change made in
-// the tick of the one before leaves the times as they were. A state is therefore kept only once its times lie
-// further back than that when the check begins, so that no change after the check can leave them unchanged.
-constexpr std::int64_t SettledNs = 50'000'000;
-
-bool WasCheckedWhole(const TFileState& AState) {
-  auto& files = CheckedFiles();
-  std::lock_guard lock(files.Lock);
-  return std::find(files.States.begin(), files.States.end(), AState) != files.States.end();
-}
-
-void KeepCheckedWhole(const TFileState& AState) {
-  auto& files = CheckedFiles();
-  std::lock_guard lock(files.Lock);
-  std::erase_if(files.States,
-                [&](const TFileState& A) { return A.Device == AState.Device && A.Inode == AState.Inode; });
-  if (files.States.size() >= CheckedFilesKept) files.States.erase(files.States.begin());
-  files.States.push_back(AState);
-}
-
-std::int64_t NowNs() {
-  timespec now{};
-  ::clock_gettime(CLOCK_REALTIME, &now);
-  return std::int64_t{now.tv_sec} * 1000000000 + now.tv_nsec;
-}
-
 // Why a database file is shorter than its pages ("" when it is not): a file that ends inside a page, or holds
 // fewer pages than its header counts. SQLite reads the bytes past the end as zeros, so a page cut short at its
 // content (a BLOB's overflow page) reads without an error.
@@ -317,35 +261,48 @@ std::string SchemaDifference(const std::vector<TSchemaObject>& AFile) {
   return {};
 }
 
-// Where a file found damaged is damaged, in the file's terms: the page the check names, the bytes of the file it
-// spans, and the table whose pages (its own or its indexes') hold the damage, found by checking each table of the
-// schema alone. Run only once damage is found.
-std::string DamageDescription(sqlite3* AHandle, std::string_view AFinding, const std::vector<TSchemaObject>& ASchema) {
+// Whether the pages of a table (its own b-tree and its indexes') are damaged, as SQLite's quick check of them finds
+// it: none when they are whole, else where, in the file's terms: the page the check names and the bytes of the
+// file it spans ("" when it names none). The check reads every page of the table once, its BLOBs' overflow pages
+// among them: it runs only once a read of the table has failed.
+std::optional<std::string> TableDamage(sqlite3* AHandle, const std::string& ATable) {
   int rc = SQLITE_OK;
-  int pageSize = IntegerPragma(AHandle, "PRAGMA page_size", rc);
-  if (rc != SQLITE_OK) pageSize = 0;
-  std::uint64_t page = PageOfFinding(AFinding);
-  std::string table;
-  for (const TSchemaObject& object : ASchema) {
-    if (object.Type != "table") continue;
-    const std::string finding = QuickCheckFinding(AHandle, rc, object.Name);
-    if (rc == SQLITE_OK && finding.empty()) continue;
-    table = object.Name;
-    if (page == 0) page = PageOfFinding(finding);
-    break;
+  const std::string finding = QuickCheckFinding(AHandle, rc, ATable);
+  // A check that could not run for another reason (memory, a table of no such name) tells nothing.
+  if ((rc == SQLITE_OK && finding.empty()) || (rc != SQLITE_OK && rc != SQLITE_CORRUPT && rc != SQLITE_NOTADB))
+    return std::nullopt;
+  const std::uint64_t page = PageOfFinding(finding);
+  if (page == 0) return std::string();
+  std::string place = "page " + std::to_string(page);
+  const int pageSize = IntegerPragma(AHandle, "PRAGMA page_size", rc);
+  if (rc == SQLITE_OK && pageSize > 0) {
+    const auto size = static_cast<std::uint64_t>(pageSize);
+    place += ", bytes " + std::to_string((page - 1) * size) + " to " + std::to_string(page * size - 1) + " of the file";
   }
-  std::string text = "the database is damaged";
-  if (!table.empty()) text += " in the pages of the table " + table;
-  if (page != 0) {
-    text += (table.empty() ? " at page " : ": page ") + std::to_string(page);
-    if (pageSize > 0) {
-      const auto size = static_cast<std::uint64_t>(pageSize);
-      text +=
-          ", bytes " + std::to_string((page - 1) * size) + " to " + std::to_string(page * size - 1) + " of the file";
-    }
-  }
-  if (page == 0 && table.empty()) text += ": its pages do not hold together";
-  return text;
+  return place;
+}
+
+// Why a file is not opened for its write-ahead log ("" when it has none): the file kept in WAL mode (its header's
+// format versions 2), or a log "<file>-wal" beside it, which SQLite would read into the file's pages and whose
+// index it keeps in a file "<file>-shm" it makes beside them, also on a read-only open. No program of the suite
+// writes such files, and a frame of the log damaged ends the log there without an error: the changes after it
+// would be lost without a word.
+std::string WriteAheadLogFinding(const std::string& AFileName) {
+  std::error_code error;
+  const std::string log = AFileName + "-wal";
+  const bool logBeside = std::filesystem::exists(log, error);
+  unsigned char header[20] = {};
+  std::ifstream file(AFileName, std::ios::binary);
+  const bool walMode = file.read(reinterpret_cast<char*>(header), sizeof header) &&
+                       std::memcmp(header, "SQLite format 3", 16) == 0 && (header[18] == 2 || header[19] == 2);
+  if (!walMode && !logBeside) return {};
+  std::string text = walMode ? "the file is kept in write-ahead-log mode" : "a write-ahead log lies beside the file";
+  if (logBeside) text += (walMode ? " and its log \"" : " (\"") + log + (walMode ? "\" lies beside it" : "\")");
+  return text +
+         ", which no program of the suite writes: a log cut short or damaged would lose its last changes without a "
+         "word, and reading it would make an index of it beside the file. Write the log back into the file first "
+         "(sqlite3 \"" +
+         AFileName + "\" \"PRAGMA journal_mode=DELETE\")";
 }
 
 // The message of a read-only open that meets the journal of an unfinished write.
@@ -525,7 +482,8 @@ TStatement::TStatement(TStatement&& AOther) noexcept
       FTable(AOther.FTable),
       FLargeColumn(AOther.FLargeColumn),
       FLargeData(AOther.FLargeData),
-      FLargeBytes(AOther.FLargeBytes) {
+      FLargeBytes(AOther.FLargeBytes),
+      FRowColumn(AOther.FRowColumn) {
   AOther.FStatement = nullptr;
 }
 
@@ -539,6 +497,7 @@ TStatement& TStatement::operator=(TStatement&& AOther) noexcept {
     FLargeColumn = AOther.FLargeColumn;
     FLargeData = AOther.FLargeData;
     FLargeBytes = AOther.FLargeBytes;
+    FRowColumn = AOther.FRowColumn;
     AOther.FStatement = nullptr;
   }
   return *this;
@@ -616,7 +575,14 @@ TStatement& TStatement::BindNull(int AIndex) {
 
 bool TStatement::Step() {
   const int rc = sqlite3_step(FStatement);
-  if (rc == SQLITE_ROW) return true;
+  if (rc == SQLITE_ROW) {
+    if (FRowColumn >= 0 && sqlite3_column_type(FStatement, FRowColumn) == SQLITE_NULL) {
+      sqlite3_reset(FStatement);
+      FDatabase->RaiseDamage(SQLITE_CORRUPT, FTable,
+                             "a row that an index or another row of the file leads to is not in the table");
+    }
+    return true;
+  }
   if (rc == SQLITE_DONE) return false;
   sqlite3_reset(FStatement);
   // A row that exists already, or one still referred to.
@@ -814,6 +780,9 @@ TDatabase::~TDatabase() {
 }
 
 void TDatabase::Connect() {
+  // Refused before SQLite opens the file: its first read would take up the log and make its index beside it.
+  if (const std::string log = tabulon_database::WriteAheadLogFinding(FFileName); !log.empty())
+    throw TError(SQLITE_CANTOPEN, FFileName + ": " + log);
   std::string uri = tabulon_database::FileUri(FFileName);
   int flags = SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
   if (FReadOnly) {
@@ -842,6 +811,7 @@ void TDatabase::Connect() {
 
 void TDatabase::PrepareSchema() {
   PrepareSchemaOnce();
+  FSchemaRead = true;
   // Set once the page size is known: the cache's size in pages follows from it.
   Execute(("PRAGMA cache_size=-" + std::to_string(tabulon_database::PageCacheBytes >> 10)).c_str(), "");
 }
@@ -879,24 +849,8 @@ void TDatabase::PrepareSchemaOnce() {
   if (!difference.empty())
     Raise(TABULON_NOT_PROJECT_DATABASE, "sqlite_schema",
           "the schema is not the one of a project database: " + difference);
-  // A page half overwritten (a copy broken off, a failing disk) reads as rows no writer made: a result row lost,
-  // a row of NULLs in its place. The database's quick check of its pages and b-trees finds such damage before
-  // anything is read. It reads every page once (a BLOB's overflow pages for their links): for the 890 MB of a
-  // project of 10^6 elements in three phases 0.08 s when the file is in the system's cache, 0.6 s when not. It
-  // runs once per state of the file in this process: an open of a file found whole since reads what it uses.
-  const std::optional<tabulon_database::TFileState> before = tabulon_database::FileStateOf(FFileName);
-  if (!before || !tabulon_database::WasCheckedWhole(*before)) {
-    const std::int64_t started = tabulon_database::NowNs();
-    const std::string damage = tabulon_database::QuickCheckFinding(FHandle, rc);
-    if (rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB || !damage.empty())
-      Raise(rc == SQLITE_NOTADB ? SQLITE_NOTADB : SQLITE_CORRUPT, "",
-            tabulon_database::DamageDescription(FHandle, damage, schema));
-    if (rc != SQLITE_OK) Raise(rc, "");
-    const std::optional<tabulon_database::TFileState> after = tabulon_database::FileStateOf(FFileName);
-    if (before && after == before &&
-        started - std::max(before->Modified, before->Changed) > tabulon_database::SettledNs)
-      tabulon_database::KeepCheckedWhole(*before);
-  }
+  // No page beyond the schema's is read here: a damaged page is found where a read meets it (see RaiseDamage), so
+  // that an open reads what it uses, not the whole file.
   if (!FReadOnly) Execute("PRAGMA journal_mode=DELETE", "");
 }
 
@@ -970,11 +924,50 @@ std::string TDatabase::Describe(std::string_view ATable, std::string_view AMessa
 }
 
 void TDatabase::Raise(int AStatus, std::string_view ATable) const {
+  if (FSchemaRead && IsDamage(AStatus)) RaiseDamage(AStatus, ATable);
   Raise(AStatus, ATable, FHandle ? sqlite3_errmsg(FHandle) : sqlite3_errstr(AStatus));
+}
+
+bool TDatabase::IsDamage(int AStatus) noexcept {
+  const int primary = AStatus & 0xFF;
+  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
 void TDatabase::Raise(std::int32_t AStatus, std::string_view ATable, std::string_view AMessage) const {
   throw TError(AStatus, Describe(ATable, AMessage));
+}
+
+void TDatabase::RaiseDamage(int AStatus, std::string_view ATable, std::string_view AWhat) const {
+  const std::optional<std::string> place = DamageOf(ATable);
+  std::string text(AWhat);
+  text += text.empty() ? "the database is damaged" : ": the database is damaged";
+  if (place && !place->empty()) text += ": " + *place;
+  throw TError(IsDamage(AStatus) ? AStatus & 0xFF : SQLITE_CORRUPT, Describe(ATable, text));
+}
+
+void TDatabase::RaiseNotFound(std::string_view ATable, std::string_view AMessage) const {
+  // A row the file's own rows or indexes lead to, missing: its page damaged (a page of zeros reads as rows of
+  // no id). Only a table found whole answers that there is none.
+  if (DamageOf(ATable)) RaiseDamage(SQLITE_CORRUPT, ATable, AMessage);
+  Raise(TABULON_NOT_FOUND, ATable, AMessage);
+}
+
+std::optional<std::string> TDatabase::DamageOf(std::string_view ATable) const {
+  if (!FHandle || ATable.empty()) return std::nullopt;
+  // What the checks found holds for the state of the file they saw: another connection's commit makes another (this
+  // connection's own writes leave whole pages whole).
+  int rc = SQLITE_OK;
+  const std::int64_t version = tabulon_database::IntegerPragma(FHandle, "PRAGMA data_version", rc);
+  if (rc != SQLITE_OK || version != FCheckedVersion) {
+    FCheckedTables.clear();
+    FCheckedVersion = rc == SQLITE_OK ? version : -1;
+  }
+  const std::string table(ATable);
+  const auto found = FCheckedTables.find(table);
+  if (found != FCheckedTables.end()) return found->second;
+  std::optional<std::string> damage = tabulon_database::TableDamage(FHandle, table);
+  if (rc == SQLITE_OK) FCheckedTables.emplace(table, damage);
+  return damage;
 }
 
 void TDatabase::RequireWritable(std::string_view ATable) const {
@@ -987,6 +980,7 @@ void TDatabase::Execute(const char* ASql, const char* ATable) {
   if (rc != SQLITE_OK) {
     const std::string text = message ? message : sqlite3_errstr(rc);
     sqlite3_free(message);
+    if (FSchemaRead && IsDamage(rc)) RaiseDamage(rc, ATable);
     Raise(rc, ATable, text);
   }
 }
@@ -1111,8 +1105,7 @@ TComponentShape ShapeOfMeshEntity(TDatabase& ADatabase, std::uint64_t AMeshEntit
       "JOIN mesh_component_type t ON t.id = e.component_type_id WHERE e.id = ?",
       "mesh_entity");
   statement.BindKey(1, AMeshEntityId);
-  if (!statement.Step())
-    ADatabase.Raise(TABULON_NOT_FOUND, "mesh_entity", "no mesh entity " + std::to_string(AMeshEntityId));
+  if (!statement.Step()) ADatabase.RaiseNotFound("mesh_entity", "no mesh entity " + std::to_string(AMeshEntityId));
   const TRow row(ADatabase, statement);
   TComponentShape shape;
   shape.MeshId = row.Unsigned(1);
@@ -1157,14 +1150,28 @@ TCallerBuffer<std::uint64_t> ReadComponentData(TDatabase& ADatabase, std::uint64
                         std::to_string(AShape.ComponentCount) + " components");
   TCallerBuffer<std::uint64_t> data(
       static_cast<std::uint64_t*>(ReadBlobForCaller(ADatabase, "mesh_entity", "data", AMeshEntityId, AShape.Bytes)));
-  if (AShape.Application == static_cast<std::uint64_t>(qvx::TProjectDB::appFullElement))
+  if (AShape.Application == static_cast<std::uint64_t>(qvx::TProjectDB::appFullElement)) {
+    // The distinct nodes are marked on the way where they are dense (see TDatabase::DistinctNodes).
+    const bool dense = DenseNodeNumbers(count, AShape.NodeCount);
+    std::vector<std::uint8_t> present(dense ? AShape.NodeCount + 1 : 0, 0);
     for (std::uint64_t i = 0; i < count; ++i) {
       const std::uint64_t node = data.get()[i];
       if (node == 0 || node > AShape.NodeCount)
         ADatabase.Raise(
             TABULON_CORRUPT_ROW, "mesh_entity",
             where + "node number " + std::to_string(node) + " outside 1 to " + std::to_string(AShape.NodeCount));
+      if (dense) present[node] = 1;
     }
+    if (dense) {
+      TDatabase::TDistinctNodes& kept = ADatabase.DistinctNodes();
+      kept = {};
+      kept.Count = static_cast<std::uint64_t>(std::count(present.begin(), present.end(), std::uint8_t{1}));
+      kept.Present = std::move(present);
+      kept.MeshEntityId = AMeshEntityId;
+      kept.Bytes = AShape.Bytes;
+      kept.NodeCount = AShape.NodeCount;
+    }
+  }
   ACount = count;
   return data;
 }
@@ -1220,7 +1227,11 @@ private:
   [[noreturn]] void fail(int ACode, const std::string& AMessage) {
     sqlite3_blob_close(FBlob);
     FBlob = nullptr;
-    FDatabase.Raise(ACode, FTable, "row " + std::to_string(FRowId) + ": " + AMessage);
+    const std::string row = "row " + std::to_string(FRowId);
+    // A BLOB whose pages break off, or the row that was just read not found again ("no such rowid"): the pages.
+    if (TDatabase::IsDamage(ACode) || (ACode == SQLITE_ERROR && FDatabase.DamageOf(FTable)))
+      FDatabase.RaiseDamage(ACode, FTable, row);
+    FDatabase.Raise(ACode, FTable, row + ": " + AMessage);
   }
 
   TDatabase& FDatabase;
@@ -1259,33 +1270,36 @@ std::vector<std::uint8_t> MarkEntityNodes(TDatabase& ADatabase, std::uint64_t AM
   return present;
 }
 
-// The distinct nodes of a full-element entity: where their numbers are dense, marked in a table as long as the
-// mesh's nodes (the data read a piece at a time), else listed in ascending order.
-struct TDistinctNodes {
-  std::vector<std::uint8_t> Present;
-  std::vector<std::uint64_t> Sorted;
-  std::uint64_t Count = 0;
-};
-
-TDistinctNodes DistinctNodes(TDatabase& ADatabase, std::uint64_t AMeshEntityId, const TComponentShape& AShape) {
-  TDistinctNodes nodes;
+// The distinct nodes of a full-element entity (see TDatabase::DistinctNodes): those kept when they are the
+// entity's, else found (where their numbers are dense, marked reading the data a piece at a time) and kept.
+const TDatabase::TDistinctNodes& DistinctNodes(TDatabase& ADatabase, std::uint64_t AMeshEntityId,
+                                               const TComponentShape& AShape) {
+  TDatabase::TDistinctNodes& kept = ADatabase.DistinctNodes();
+  if (kept.MeshEntityId == AMeshEntityId && kept.Bytes == AShape.Bytes && kept.NodeCount == AShape.NodeCount)
+    return kept;
+  // Gone before the next entity's are found, so that only one entity's are held.
+  kept = {};
   if (DenseNodeNumbers(AShape.Bytes / 8, AShape.NodeCount)) {
-    nodes.Present = MarkEntityNodes(ADatabase, AMeshEntityId, AShape);
-    nodes.Count = static_cast<std::uint64_t>(std::count(nodes.Present.begin(), nodes.Present.end(), std::uint8_t{1}));
+    std::vector<std::uint8_t> present = MarkEntityNodes(ADatabase, AMeshEntityId, AShape);
+    kept.Count = static_cast<std::uint64_t>(std::count(present.begin(), present.end(), std::uint8_t{1}));
+    kept.Present = std::move(present);
   } else {
     std::uint64_t values = 0;
     const TCallerBuffer<std::uint64_t> data = ReadComponentData(ADatabase, AMeshEntityId, AShape, values);
-    nodes.Sorted = UniqueNodes(data.get(), values, AShape.NodeCount);
-    nodes.Count = nodes.Sorted.size();
+    kept.Sorted = UniqueNodes(data.get(), values, AShape.NodeCount);
+    kept.Count = kept.Sorted.size();
   }
-  return nodes;
+  kept.MeshEntityId = AMeshEntityId;
+  kept.Bytes = AShape.Bytes;
+  kept.NodeCount = AShape.NodeCount;
+  return kept;
 }
 
 }  // namespace tabulon_database
 
 TCallerBuffer<std::uint64_t> ReadUniqueNodes(TDatabase& ADatabase, std::uint64_t AMeshEntityId,
                                              const TComponentShape& AShape, std::uint64_t& ACount) {
-  const tabulon_database::TDistinctNodes nodes = tabulon_database::DistinctNodes(ADatabase, AMeshEntityId, AShape);
+  const TDatabase::TDistinctNodes& nodes = tabulon_database::DistinctNodes(ADatabase, AMeshEntityId, AShape);
   ACount = nodes.Count;
   TCallerBuffer<std::uint64_t> out(static_cast<std::uint64_t*>(AllocateForCaller(ACount * sizeof(std::uint64_t))));
   if (!nodes.Present.empty()) {
@@ -1509,7 +1523,7 @@ TMeshCoordinates ReadMeshCoordinates(TDatabase& ADatabase, std::uint64_t AMeshId
   TStatement statement = ADatabase.Prepare(
       "SELECT id, dimension, node_count, typeof(coordinates), length(coordinates) FROM mesh WHERE id = ?", "mesh");
   statement.BindKey(1, AMeshId);
-  if (!statement.Step()) ADatabase.Raise(TABULON_NOT_FOUND, "mesh", "no mesh " + std::to_string(AMeshId));
+  if (!statement.Step()) ADatabase.RaiseNotFound("mesh", "no mesh " + std::to_string(AMeshId));
   const TRow row(ADatabase, statement);
   TMeshCoordinates mesh;
   mesh.Dimension = row.Int32(1);
@@ -1551,7 +1565,27 @@ void TResultCache::Put(const TResultKey& AKey, TCachedResult AResult) {
   Shrink();
 }
 
+void TResultCache::Remember(const TResultKey& AKey, const TCachedResult& AResult) {
+  constexpr std::size_t HeldAtMost = 64;
+  std::erase_if(FHeld, [&](const THeld& AHeld) { return AHeld.Key == AKey || AHeld.Data.expired(); });
+  if (FHeld.size() >= HeldAtMost) FHeld.erase(FHeld.begin());
+  THeld held{AKey, AResult, AResult.Data};
+  held.Result.Data.reset();
+  FHeld.push_back(std::move(held));
+}
+
+std::optional<TCachedResult> TResultCache::FindHeld(const TResultKey& AKey) {
+  for (const THeld& held : FHeld)
+    if (held.Key == AKey) {
+      TCachedResult result = held.Result;
+      result.Data = held.Data.lock();
+      if (result.Data) return result;
+    }
+  return std::nullopt;
+}
+
 void TResultCache::DropMeshEntity(std::uint64_t AMeshEntityId) {
+  std::erase_if(FHeld, [&](const THeld& AHeld) { return AHeld.Key.MeshEntity == AMeshEntityId; });
   std::erase_if(FEntries, [&](const auto& AEntry) {
     if (AEntry.first.MeshEntity != AMeshEntityId) return false;
     FBytes -= AEntry.second.Bytes;
@@ -1560,6 +1594,7 @@ void TResultCache::DropMeshEntity(std::uint64_t AMeshEntityId) {
 }
 
 void TResultCache::DropStep(std::uint64_t AStepId) {
+  std::erase_if(FHeld, [&](const THeld& AHeld) { return AHeld.Key.Step == AStepId; });
   std::erase_if(FEntries, [&](const auto& AEntry) {
     if (AEntry.first.Step != AStepId) return false;
     FBytes -= AEntry.second.Bytes;
@@ -1581,6 +1616,7 @@ void TResultCache::Shrink() {
 void TDatabase::ForgetMeshEntity(std::uint64_t AMeshEntityId) {
   FUniqueNodeCounts.erase(AMeshEntityId);
   if (FNodePlaces.MeshEntityId == AMeshEntityId) FNodePlaces = {};
+  if (FDistinctNodes.MeshEntityId == AMeshEntityId) FDistinctNodes = {};
   FResultCache.DropMeshEntity(AMeshEntityId);
 }
 

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -110,6 +111,15 @@ public:
   TStatement& BindBlob(int AIndex, const void* AData, std::uint64_t ABytes, const char* AColumn);
   TStatement& BindNull(int AIndex);
 
+  // For a statement that finds rows through an index (the table under one name) or through other rows, and reads
+  // them from the table itself (joined by LEFT JOIN on the id): AColumn is a column of the row read from the table
+  // that no row leaves empty. A row the index or the other row leads to and the table does not hold (its page
+  // damaged) then reads as empty there, and Step raises it as damage instead of passing over it.
+  TStatement& RowsFoundThroughIndex(int AColumn = 0) {
+    FRowColumn = AColumn;
+    return *this;
+  }
+
   // Steps once: true with a row, false when done; raises on failure.
   bool Step();
   // Steps a statement that inserts a row; the new row's id. A large BLOB bound
@@ -127,6 +137,7 @@ private:
   const char* FLargeColumn = nullptr;
   const void* FLargeData = nullptr;
   std::uint64_t FLargeBytes = 0;
+  int FRowColumn = -1;  // see RowsFoundThroughIndex
 };
 
 // Typed, checked reads of the current row of a statement: a column whose type
@@ -262,6 +273,11 @@ public:
   const TCachedResult* Find(const TResultKey& AKey);
   // Keeps a result, dropping the least recently used ones to stay in the budget.
   void Put(const TResultKey& AKey, TCachedResult AResult);
+  // A result too large to keep is remembered while a caller holds its block (the cache holds none of it): asked
+  // for again meanwhile (the display's values after the loader's, say), the same block is handed out instead of
+  // its pages being read and its values made again. FindHeld: that result, none when no caller holds it.
+  void Remember(const TResultKey& AKey, const TCachedResult& AResult);
+  std::optional<TCachedResult> FindHeld(const TResultKey& AKey);
   // Drops the results of an entity (also curve results of a curve point), of a step.
   void DropMeshEntity(std::uint64_t AMeshEntityId);
   void DropStep(std::uint64_t AStepId);
@@ -277,6 +293,13 @@ private:
   std::uint64_t FBudget = DefaultBudget;
   std::uint64_t FBytes = 0;
   std::vector<std::pair<TResultKey, TCachedResult>> FEntries;  // the most recently used last
+  // The remembered results (see Remember): their records without their blocks, and the blocks as callers hold them.
+  struct THeld {
+    TResultKey Key;
+    TCachedResult Result;
+    std::weak_ptr<std::uint8_t> Data;
+  };
+  std::vector<THeld> FHeld;
 };
 
 class TDatabase {
@@ -295,8 +318,22 @@ public:
   TStatement Prepare(const std::string& ASql, const char* ATable);
   void GiveBack(const std::string* ASql, sqlite3_stmt* AStatement) noexcept;
 
-  // The error of the connection's last failing call, for AStatus and ATable.
+  // The error of the connection's last failing call, for AStatus and ATable. Once the schema has been read, a
+  // status of damage (IsDamage) is said as the file's damage (RaiseDamage).
   [[noreturn]] void Raise(int AStatus, std::string_view ATable) const;
+  // Whether an SQLite status says that the file's pages do not hold together: a malformed page or b-tree
+  // (SQLITE_CORRUPT), a first page that is no database's (SQLITE_NOTADB).
+  static bool IsDamage(int AStatus) noexcept;
+  // Raises the damage a read of ATable met (AWhat: what was read, "row 29" say), naming where the file is
+  // damaged as far as the check of the table's pages tells it (DamageOf): the page and its bytes in the file.
+  [[noreturn]] void RaiseDamage(int AStatus, std::string_view ATable, std::string_view AWhat = {}) const;
+  // Raises TABULON_NOT_FOUND with AMessage for a row that is not there, unless the pages of ATable are damaged:
+  // then the damage (a row lost with its page), as RaiseDamage.
+  [[noreturn]] void RaiseNotFound(std::string_view ATable, std::string_view AMessage) const;
+  // Whether the pages of ATable are damaged: none when the check of its pages finds them whole, else where (the
+  // page and its bytes in the file; "" when the check names none). Checked once per table and state of the file
+  // in the connection (the check reads all the table's pages): only once a read has failed.
+  std::optional<std::string> DamageOf(std::string_view ATable) const;
   [[noreturn]] void Raise(std::int32_t AStatus, std::string_view ATable, std::string_view AMessage) const;
   std::string Describe(std::string_view ATable, std::string_view AMessage) const;
 
@@ -326,6 +363,19 @@ public:
     std::vector<std::uint32_t> Places;
   };
   TNodePlaces& NodePlaces() { return FNodePlaces; }
+  // The distinct nodes of the last full-element entity whose node numbers were read: where they are dense, marked
+  // in a table as long as the mesh's nodes (index 0 unused), else listed in ascending order. Kept so that the
+  // entity's element table, read once for its elements, is not read again (a piece at a time) for its distinct
+  // nodes and their count: at 10^6 ten-node elements it is 80 MB.
+  struct TDistinctNodes {
+    std::uint64_t MeshEntityId = TABULON_NULL_ID;
+    std::uint64_t Bytes = 0;      // of the entity's node numbers
+    std::uint64_t NodeCount = 0;  // of the mesh
+    std::vector<std::uint8_t> Present;
+    std::vector<std::uint64_t> Sorted;
+    std::uint64_t Count = 0;
+  };
+  TDistinctNodes& DistinctNodes() { return FDistinctNodes; }
   // Forgets what is kept of an entity (its distinct nodes, the places of its element nodes, its derived results).
   void ForgetMeshEntity(std::uint64_t AMeshEntityId);
 
@@ -345,7 +395,12 @@ private:
   std::vector<std::uint64_t> FContexts;
   std::unordered_map<std::uint64_t, std::uint64_t> FUniqueNodeCounts;
   TNodePlaces FNodePlaces;
+  TDistinctNodes FDistinctNodes;
   TResultCache FResultCache;
+  bool FSchemaRead = false;
+  // What the checks of tables' pages found (DamageOf), for the state of the file FCheckedVersion.
+  mutable std::int64_t FCheckedVersion = -1;
+  mutable std::unordered_map<std::string, std::optional<std::string>> FCheckedTables;
 };
 
 // A savepoint around an operation of several statements: released when the

@@ -801,8 +801,8 @@ TDerivedValues Converted(TDatabase& ADatabase, std::uint64_t AVariableId, std::u
 std::uint64_t PartOf(TDatabase& ADatabase, std::uint64_t AMeshEntityId) {
   const std::uint64_t whole = WholeOf(ADatabase, AMeshEntityId);
   if (whole == NullId)
-    ADatabase.Raise(TABULON_NOT_FOUND, "mesh_entity_link",
-                    "mesh entity " + std::to_string(AMeshEntityId) + " is part of no other");
+    ADatabase.RaiseNotFound("mesh_entity_link",
+                            "mesh entity " + std::to_string(AMeshEntityId) + " is part of no other");
   return whole;
 }
 
@@ -814,11 +814,11 @@ std::uint64_t WholeOf(TDatabase& ADatabase, std::uint64_t AMeshEntityId) {
   // Found through the index of the links, read from the link itself (see TContext).
   TStatement link = ADatabase.Prepare(
       "SELECT t.target_id, t.source_id, t.link_type FROM mesh_entity_link s "
-      "CROSS JOIN mesh_entity_link t ON t.id = s.id WHERE s.source_id = ?1 AND s.link_type = ?2 "
+      "LEFT JOIN mesh_entity_link t ON t.id = s.id WHERE s.source_id = ?1 AND s.link_type = ?2 "
       "ORDER BY s.id LIMIT 1",
       "mesh_entity_link");
   const auto partOf = static_cast<std::uint64_t>(icIsPartOf);
-  link.BindKey(1, AMeshEntityId).Bind(2, partOf);
+  link.RowsFoundThroughIndex().BindKey(1, AMeshEntityId).Bind(2, partOf);
   if (!link.Step()) return NullId;
   const TRow row(ADatabase, link);
   row.RequireKey(1, AMeshEntityId);
@@ -831,10 +831,10 @@ std::vector<TStoredResult> StoredResults(TDatabase& ADatabase, std::uint64_t AVa
   // Found through the index, read from the rows themselves (see TContext).
   TStatement statement = ADatabase.Prepare(
       "SELECT t.id, t.data_layout, t.component_size, t.data_interpretation, typeof(t.data), length(t.data) AS data, "
-      "t.mesh_entity_id, t.step_id, t.variable_id FROM result s CROSS JOIN result t ON t.id = s.id "
+      "t.mesh_entity_id, t.step_id, t.variable_id FROM result s LEFT JOIN result t ON t.id = s.id "
       "WHERE s.mesh_entity_id = ?1 AND s.step_id = ?2 AND s.variable_id = ?3 ORDER BY s.id",
       "result");
-  statement.BindKey(1, AMeshEntityId).BindKey(2, AStepId).BindKey(3, AVariableId);
+  statement.RowsFoundThroughIndex().BindKey(1, AMeshEntityId).BindKey(2, AStepId).BindKey(3, AVariableId);
   std::vector<TStoredResult> results;
   while (statement.Step()) {
     const TRow row(ADatabase, statement);
@@ -857,6 +857,27 @@ std::vector<TStoredResult> StoredResults(TDatabase& ADatabase, std::uint64_t AVa
   return results;
 }
 
+namespace tabulon_derived {
+
+// Raises that no result of the variable on the entity at the step is stored (TABULON_NOT_FOUND, an answer: a
+// variable the program asks for need not be stored), unless the table holds one its index does not list: then the
+// index's pages are damaged. The table is scanned without the index for it, which reads the pages of its rows but
+// not their values: a few pages for the results of a whole project.
+[[noreturn]] void RaiseNoStoredResult(TDatabase& ADatabase, std::uint64_t AVariableId, std::uint64_t AMeshEntityId,
+                                      std::uint64_t AStepId, const std::string& AWhat) {
+  TStatement scan = ADatabase.Prepare(
+      "SELECT id FROM result NOT INDEXED WHERE mesh_entity_id = ?1 AND step_id = ?2 AND variable_id = ?3 LIMIT 1",
+      "result");
+  scan.BindKey(1, AMeshEntityId).BindKey(2, AStepId).BindKey(3, AVariableId);
+  if (scan.Step())
+    ADatabase.RaiseDamage(SQLITE_CORRUPT, "result",
+                          "row " + std::to_string(TRow(ADatabase, scan).Unsigned(0)) + " holds " + AWhat +
+                              ", which the table's index does not list");
+  ADatabase.Raise(TABULON_NOT_FOUND, "result", "no result of " + AWhat);
+}
+
+}  // namespace tabulon_derived
+
 TDerivedValues DeriveResult(TDatabase& ADatabase, std::uint64_t AVariableId, std::uint64_t AMeshEntityId,
                             std::uint64_t AStepId, std::uint64_t ALayout, std::int32_t ACalculationLayout,
                             bool AWithValues) {
@@ -866,7 +887,7 @@ TDerivedValues DeriveResult(TDatabase& ADatabase, std::uint64_t AVariableId, std
   const TComponentShape shape = ShapeOfMeshEntity(ADatabase, AMeshEntityId);
   const std::vector<TStoredResult> stored = StoredResults(ADatabase, AVariableId, AMeshEntityId, AStepId);
   const std::string what = Describe(AVariableId, AMeshEntityId, AStepId);
-  if (stored.empty()) ADatabase.Raise(TABULON_NOT_FOUND, "result", "no result of " + what);
+  if (stored.empty()) RaiseNoStoredResult(ADatabase, AVariableId, AMeshEntityId, AStepId, what);
   for (const TStoredResult& result : stored)
     if (ALayout == Id(dlNone) || result.Layout == ALayout)
       return AsStored(ADatabase, AMeshEntityId, shape, result, AWithValues);
@@ -916,7 +937,7 @@ TDerivedValues CurveResult(TDatabase& ADatabase, std::uint64_t ACurvePointId, st
   const std::uint64_t wanted = nodal ? Id(dlNodal) : Id(dlStressPoint);
   const std::vector<TStoredResult> stored = StoredResults(ADatabase, AVariableId, parent, AStepId);
   const std::string what = Describe(AVariableId, parent, AStepId);
-  if (stored.empty()) ADatabase.Raise(TABULON_NOT_FOUND, "result", "no result of " + what);
+  if (stored.empty()) RaiseNoStoredResult(ADatabase, AVariableId, parent, AStepId, what);
   const TStoredResult* source = ChooseSource(stored, wanted);
   if (!source)
     ADatabase.Raise(TABULON_NOT_AVAILABLE, "result",

@@ -33,7 +33,7 @@ std::uint64_t InsertMaterialRow(TDatabase& ADatabase, std::uint64_t AProjectId, 
 std::pair<std::uint64_t, bool> MaterialRow(TDatabase& ADatabase, std::uint64_t AMaterialId) {
   TStatement statement = ADatabase.Prepare("SELECT id, project_id, is_null FROM material WHERE id = ?", "material");
   statement.BindKey(1, AMaterialId);
-  if (!statement.Step()) ADatabase.Raise(TABULON_NOT_FOUND, "material", "no material " + std::to_string(AMaterialId));
+  if (!statement.Step()) ADatabase.RaiseNotFound("material", "no material " + std::to_string(AMaterialId));
   const TRow row(ADatabase, statement);
   return {row.Unsigned(1), row.Unsigned(2) != 0};
 }

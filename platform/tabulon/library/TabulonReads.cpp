@@ -22,15 +22,18 @@ void Put(T* AOut, T AValue) {
 
 // Runs the query of one row; AFill reads it. No row raises TABULON_NOT_FOUND
 // "no <AWhat> <first parameter>".
+// AThroughIndex: the row is found through an index and joined by LEFT JOIN to its own, whose id column 0 holds
+// (see TStatement::RowsFoundThroughIndex).
 template <class F>
 void ReadRow(TDatabase& ADatabase, const char* ASql, const char* ATable, const char* AWhat,
-             std::initializer_list<std::uint64_t> AParameters, F&& AFill) {
+             std::initializer_list<std::uint64_t> AParameters, F&& AFill, bool AThroughIndex = false) {
   TStatement statement = ADatabase.Prepare(ASql, ATable);
+  if (AThroughIndex) statement.RowsFoundThroughIndex(0);
   int index = 1;
   for (const std::uint64_t parameter : AParameters) statement.BindKey(index++, parameter);
   if (!statement.Step())
-    ADatabase.Raise(TABULON_NOT_FOUND, ATable,
-                    std::string("no ") + AWhat + " " + std::to_string(AParameters.size() ? *AParameters.begin() : 0));
+    ADatabase.RaiseNotFound(
+        ATable, std::string("no ") + AWhat + " " + std::to_string(AParameters.size() ? *AParameters.begin() : 0));
   const TRow row(ADatabase, statement);
   AFill(row);
 }
@@ -152,14 +155,17 @@ std::int32_t ReadSUFParameterBlob(std::uint64_t ADb, const char* ASql, const cha
 // AFill reads columns 0 (id), 1 (material_id) and 2 (enabled) of the row.
 template <class F>
 void ReadPhaseState(TDatabase& ADatabase, std::uint64_t APhaseId, std::uint64_t AFeatureId, F&& AFill) {
-  ReadRow(ADatabase,
-          "SELECT t.id, t.material_id, t.enabled, t.phase_id, t.suf_id FROM suf_phase_state s "
-          "CROSS JOIN suf_phase_state t ON t.id = s.id WHERE s.phase_id = ?1 AND s.suf_id = ?2",
-          "suf_phase_state", "phase state in phase", {APhaseId, AFeatureId}, [&](const TRow& row) {
-            row.RequireKey(3, APhaseId);
-            row.RequireKey(4, AFeatureId);
-            AFill(row);
-          });
+  ReadRow(
+      ADatabase,
+      "SELECT t.id, t.material_id, t.enabled, t.phase_id, t.suf_id FROM suf_phase_state s "
+      "LEFT JOIN suf_phase_state t ON t.id = s.id WHERE s.phase_id = ?1 AND s.suf_id = ?2",
+      "suf_phase_state", "phase state in phase", {APhaseId, AFeatureId},
+      [&](const TRow& row) {
+        row.RequireKey(3, APhaseId);
+        row.RequireKey(4, AFeatureId);
+        AFill(row);
+      },
+      true);
 }
 
 // The material a phase state names must be one the material walks reach: its
@@ -260,7 +266,7 @@ TABULON_EXPORT int32_t getVariableIdByName(uint64_t db, const char* name, uint64
     TStatement statement = database.Prepare("SELECT min(id) FROM variable WHERE name = ?", "variable");
     statement.BindText(1, name ? name : "");
     if (!statement.Step() || TRow(database, statement).IsNull(0))
-      database.Raise(TABULON_NOT_FOUND, "variable", std::string("no variable named \"") + (name ? name : "") + "\"");
+      database.RaiseNotFound("variable", std::string("no variable named \"") + (name ? name : "") + "\"");
     Put(id, TRow(database, statement).Unsigned(0));
   });
 }
@@ -297,7 +303,7 @@ TABULON_EXPORT int32_t getProjectIdFromIdentificationGUID(uint64_t db, const cha
     TStatement statement = database.Prepare("SELECT id FROM project WHERE guid = ?", "project");
     statement.BindText(1, normalized);
     if (normalized.empty() || !statement.Step())
-      database.Raise(TABULON_NOT_FOUND, "project", std::string("no project ") + (guid ? guid : ""));
+      database.RaiseNotFound("project", std::string("no project ") + (guid ? guid : ""));
     Put(id, TRow(database, statement).Unsigned(0));
   });
 }
@@ -307,13 +313,13 @@ TABULON_EXPORT int32_t getPhaseId(uint64_t db, int32_t phaseNumber, uint64_t* id
     TDatabase& database = DatabaseOf(db);
     TStatement statement = database.Prepare(
         "SELECT t.id, CASE WHEN t.phase_type = 1 AND t.number = ?2 THEN t.project_id END AS project_id FROM phase s "
-        "CROSS JOIN phase t ON t.id = s.id WHERE s.project_id = ?1 AND s.phase_type = 1 AND s.number = ?2 "
+        "LEFT JOIN phase t ON t.id = s.id WHERE s.project_id = ?1 AND s.phase_type = 1 AND s.number = ?2 "
         "ORDER BY s.id LIMIT 1",
         "phase");
-    statement.BindKey(1, projectId).Bind(2, phaseNumber);
+    statement.RowsFoundThroughIndex().BindKey(1, projectId).Bind(2, phaseNumber);
     if (!statement.Step())
-      database.Raise(TABULON_NOT_FOUND, "phase",
-                     "no phase numbered " + std::to_string(phaseNumber) + " in project " + std::to_string(projectId));
+      database.RaiseNotFound(
+          "phase", "no phase numbered " + std::to_string(phaseNumber) + " in project " + std::to_string(projectId));
     const TRow row(database, statement);
     row.RequireKey(1, projectId);
     Put(id, row.Id(0));
@@ -395,10 +401,10 @@ TABULON_EXPORT uint64_t getMaterialId(uint64_t db, const char* guid) {
     const std::string normalized = NormalizedOrEmpty(guid);
     if (normalized.empty()) return;
     TStatement statement = database.Prepare(
-        "SELECT t.id, t.guid FROM material s CROSS JOIN material t ON t.id = s.id WHERE s.guid = ?1 "
+        "SELECT t.id, t.guid FROM material s LEFT JOIN material t ON t.id = s.id WHERE s.guid = ?1 "
         "ORDER BY s.id LIMIT 1",
         "material");
-    statement.BindText(1, normalized);
+    statement.RowsFoundThroughIndex().BindText(1, normalized);
     if (!statement.Step()) return;
     const TRow row(database, statement);
     if (row.Text(1) != normalized) row.Corrupt(1, "is not the GUID it was found by: an index of the table is damaged");
@@ -427,14 +433,17 @@ TABULON_EXPORT uint64_t getNullMaterialID(uint64_t db, uint64_t projectId) {
 TABULON_EXPORT int64_t getMaterialParameterDataId(uint64_t db, uint64_t materialId, uint64_t parameterTypeId) {
   std::int64_t id = -1;
   Guard([&] {
-    ReadRow(DatabaseOf(db),
-            "SELECT t.id, t.material_id, t.parameter_type FROM material_parameter s "
-            "CROSS JOIN material_parameter t ON t.id = s.id WHERE s.material_id = ?1 AND s.parameter_type = ?2",
-            "material_parameter", "parameter of material", {materialId, parameterTypeId}, [&](const TRow& row) {
-              row.RequireKey(1, materialId);
-              row.RequireKey(2, parameterTypeId);
-              id = static_cast<std::int64_t>(row.Id(0));
-            });
+    ReadRow(
+        DatabaseOf(db),
+        "SELECT t.id, t.material_id, t.parameter_type FROM material_parameter s "
+        "LEFT JOIN material_parameter t ON t.id = s.id WHERE s.material_id = ?1 AND s.parameter_type = ?2",
+        "material_parameter", "parameter of material", {materialId, parameterTypeId},
+        [&](const TRow& row) {
+          row.RequireKey(1, materialId);
+          row.RequireKey(2, parameterTypeId);
+          id = static_cast<std::int64_t>(row.Id(0));
+        },
+        true);
   });
   return id;
 }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 #include "platform/tabulon/ProjectDBVocabulary.h"
 #include "platform/tabulon/library/TabulonDatabase.h"
@@ -58,6 +59,11 @@ TDerivedResultRecord Cached(std::uint64_t ADb, TDerivedResultRecord ARecord, std
       Fill(ARecord, *kept, AReturnBlob);
       return;
     }
+    if (AReturnBlob)
+      if (const std::optional<TCachedResult> held = database.ResultCache().FindHeld(key)) {
+        Fill(ARecord, *held, true);
+        return;
+      }
     TDerivedValues values = AMake(database, AReturnBlob);
     TCachedResult made{values.Layout, values.ComponentSize, values.Interpretation, values.Tuples, values.ResultId, {}};
     Fill(ARecord, made, false);
@@ -72,8 +78,13 @@ TDerivedResultRecord Cached(std::uint64_t ADb, TDerivedResultRecord ARecord, std
       database.ResultCache().Put(key, std::move(made));
       return;
     }
-    ARecord.blob.data = values.Data.release();
+    if (bytes == 0) return;
+    // Too large to keep: shared with the caller all the same, and remembered while a caller holds it.
+    made.Data = ShareBlock(values.Data.release());
+    made.Bytes = bytes;
+    ARecord.blob.data = HandToCaller(made.Data);
     ARecord.blob.size = bytes;
+    database.ResultCache().Remember(key, made);
   });
   if (ARecord.status != TABULON_OK) {
     ReleaseForCaller(ARecord.blob.data);
@@ -97,14 +108,13 @@ TDerivedResultRecord DerivedResult(std::uint64_t ADb, std::uint64_t AVariableId,
 std::vector<std::uint64_t> StoredVariables(TDatabase& ADatabase, std::uint64_t AMeshEntityId, std::uint64_t AStepId) {
   TStatement entity = ADatabase.Prepare("SELECT 1 FROM mesh_entity WHERE id = ?", "mesh_entity");
   entity.BindKey(1, AMeshEntityId);
-  if (!entity.Step())
-    ADatabase.Raise(TABULON_NOT_FOUND, "mesh_entity", "no mesh entity " + std::to_string(AMeshEntityId));
+  if (!entity.Step()) ADatabase.RaiseNotFound("mesh_entity", "no mesh entity " + std::to_string(AMeshEntityId));
   // Found through the index, read from the rows themselves (see TContext).
   TStatement statement = ADatabase.Prepare(
-      "SELECT t.variable_id, t.mesh_entity_id, t.step_id, t.id FROM result s CROSS JOIN result t ON t.id = s.id "
+      "SELECT t.variable_id, t.mesh_entity_id, t.step_id, t.id FROM result s LEFT JOIN result t ON t.id = s.id "
       "WHERE s.mesh_entity_id = ?1 AND s.step_id = ?2",
       "result");
-  statement.BindKey(1, AMeshEntityId).BindKey(2, AStepId);
+  statement.RowsFoundThroughIndex(3).BindKey(1, AMeshEntityId).BindKey(2, AStepId);
   std::vector<std::uint64_t> ids;
   while (statement.Step()) {
     const TRow row(ADatabase, statement);

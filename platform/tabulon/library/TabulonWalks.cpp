@@ -20,12 +20,15 @@ void Put(T* AOut, T AValue) {
 // Opens a walk: ASql selects the rows whose key columns hold AParameters (bound
 // as ?1, ?2, ...) and ends with those columns, read from the rows themselves
 // (see TContext).
+// AThroughIndex: the rows are found through an index (or through other rows) and joined by LEFT JOIN to their own,
+// whose id column 0 holds (see TStatement::RowsFoundThroughIndex).
 std::int32_t Open(std::uint64_t ADb, std::uint64_t* ACtx, TKind AKind, const char* ASql, const char* ATable,
-                  std::initializer_list<std::uint64_t> AParameters) {
+                  std::initializer_list<std::uint64_t> AParameters, bool AThroughIndex = true) {
   return Guard([&] {
     if (!ACtx) throw TError(TABULON_INVALID_ARGUMENT, "no place for the walk context");
     TDatabase& database = DatabaseOf(ADb);
     TStatement statement = database.Prepare(ASql, ATable);
+    if (AThroughIndex) statement.RowsFoundThroughIndex(0);
     int index = 1;
     for (const std::uint64_t parameter : AParameters) statement.BindKey(index++, parameter);
     *ACtx = RegisterContext(database, std::make_unique<TContext>(database, AKind, std::move(statement),
@@ -100,14 +103,14 @@ using namespace tabulon::tabulon_walks;
 extern "C" {
 
 TABULON_EXPORT int32_t getProjects(uint64_t db, uint64_t* ctx) {
-  return Open(db, ctx, TKind::Projects, "SELECT id, guid FROM project ORDER BY id", "project", {});
+  return Open(db, ctx, TKind::Projects, "SELECT id, guid FROM project ORDER BY id", "project", {}, false);
 }
 
 TABULON_EXPORT int32_t getMeshes(uint64_t db, uint64_t projectId, uint64_t* ctx) {
   return Open(db, ctx, TKind::Meshes,
               "SELECT t.id, t.dimension, t.node_count, t.project_id, typeof(t.coordinates), length(t.coordinates) AS "
               "coordinates, "
-              "t.project_id FROM mesh s CROSS JOIN mesh t ON t.id = s.id WHERE s.project_id = ?1 ORDER BY s.id",
+              "t.project_id FROM mesh s LEFT JOIN mesh t ON t.id = s.id WHERE s.project_id = ?1 ORDER BY s.id",
               "mesh", {projectId});
 }
 
@@ -115,21 +118,21 @@ TABULON_EXPORT int32_t getPhases(uint64_t db, uint64_t projectId, uint64_t* ctx)
   static const std::string sql =
       Sql(PhaseColumns,
           ", CASE WHEN t.phase_type = 1 THEN t.project_id END AS project_id FROM phase s "
-          "CROSS JOIN phase t ON t.id = s.id WHERE s.project_id = ?1 AND s.phase_type = 1 ORDER BY s.id");
+          "LEFT JOIN phase t ON t.id = s.id WHERE s.project_id = ?1 AND s.phase_type = 1 ORDER BY s.id");
   return Open(db, ctx, TKind::Phases, sql.c_str(), "phase", {projectId});
 }
 
 TABULON_EXPORT int32_t getAuxiliaryPhases(uint64_t db, uint64_t mainPhaseId, uint64_t phaseTypeId, uint64_t* ctx) {
   static const std::string sql = Sql(PhaseColumns,
                                      ", t.parent_id, CASE WHEN t.phase_type <> 1 THEN t.phase_type END AS phase_type "
-                                     "FROM phase s CROSS JOIN phase t ON t.id = s.id WHERE s.parent_id = ?1 AND "
+                                     "FROM phase s LEFT JOIN phase t ON t.id = s.id WHERE s.parent_id = ?1 AND "
                                      "s.phase_type = ?2 AND s.phase_type <> 1 ORDER BY s.id");
   return Open(db, ctx, TKind::Phases, sql.c_str(), "phase", {mainPhaseId, phaseTypeId});
 }
 
 TABULON_EXPORT int32_t getSteps(uint64_t db, uint64_t phaseId, uint64_t* ctx) {
   return Open(db, ctx, TKind::Steps,
-              "SELECT t.id, t.number, t.phase_id, t.phase_id FROM step s CROSS JOIN step t ON t.id = s.id "
+              "SELECT t.id, t.number, t.phase_id, t.phase_id FROM step s LEFT JOIN step t ON t.id = s.id "
               "WHERE s.phase_id = ?1 ORDER BY s.number, s.id",
               "step", {phaseId});
 }
@@ -137,7 +140,7 @@ TABULON_EXPORT int32_t getSteps(uint64_t db, uint64_t phaseId, uint64_t* ctx) {
 TABULON_EXPORT int32_t getMeshEntities(uint64_t db, uint64_t meshId, uint64_t* ctx) {
   static const std::string sql =
       Sql(MeshEntityColumns,
-          ", c.element_type, e.mesh_id FROM mesh_entity k CROSS JOIN mesh_entity e ON e.id = k.id "
+          ", c.element_type, e.mesh_id FROM mesh_entity k LEFT JOIN mesh_entity e ON e.id = k.id "
           "LEFT JOIN mesh_component_type c ON c.id = e.component_type_id WHERE k.mesh_id = ?1 "
           "ORDER BY k.id");
   return Open(db, ctx, TKind::MeshEntities, sql.c_str(), "mesh_entity", {meshId});
@@ -148,22 +151,22 @@ TABULON_EXPORT int32_t getConnectedMeshEntities(uint64_t db, uint64_t meshEntity
   static const std::string sql =
       Sql(MeshEntityColumns,
           ", NULL AS element_type, CASE WHEN l.target_id = e.id THEN l.source_id END AS source_id, l.link_type "
-          "FROM mesh_entity_link s CROSS JOIN mesh_entity_link l ON l.id = s.id "
-          "CROSS JOIN mesh_entity e ON e.id = l.target_id WHERE s.source_id = ?1 AND s.link_type = ?2 ORDER BY s.id");
+          "FROM mesh_entity_link s LEFT JOIN mesh_entity_link l ON l.id = s.id "
+          "LEFT JOIN mesh_entity e ON e.id = l.target_id WHERE s.source_id = ?1 AND s.link_type = ?2 ORDER BY s.id");
   return Open(db, ctx, TKind::MeshEntities, sql.c_str(), "mesh_entity_link", {meshEntityId, interconnectivityTypeId});
 }
 
 TABULON_EXPORT int32_t getStagedUserFeaturesOfMeshEntity(uint64_t db, uint64_t meshEntityId, uint64_t* ctx) {
   static const std::string sql = Sql(FeatureColumns,
-                                     ", s.mesh_entity_id FROM suf k CROSS JOIN suf s ON s.id = k.id "
+                                     ", s.mesh_entity_id FROM suf k LEFT JOIN suf s ON s.id = k.id "
                                      "WHERE k.mesh_entity_id = ?1 ORDER BY k.id");
   return Open(db, ctx, TKind::Features, sql.c_str(), "suf", {meshEntityId});
 }
 
 TABULON_EXPORT int32_t getStagedUserFeaturesOfPhase(uint64_t db, uint64_t phaseId, uint64_t* ctx) {
   static const std::string sql = Sql(FeatureColumns,
-                                     ", p.phase_id FROM suf_phase_state k CROSS JOIN suf_phase_state p ON p.id = k.id "
-                                     "CROSS JOIN suf s ON s.id = p.suf_id WHERE k.phase_id = ?1 ORDER BY s.id");
+                                     ", p.phase_id FROM suf_phase_state k LEFT JOIN suf_phase_state p ON p.id = k.id "
+                                     "LEFT JOIN suf s ON s.id = p.suf_id WHERE k.phase_id = ?1 ORDER BY s.id");
   return Open(db, ctx, TKind::Features, sql.c_str(), "suf", {phaseId});
 }
 
@@ -172,7 +175,7 @@ TABULON_EXPORT int32_t getStagedUserFeaturesOfMesh(uint64_t db, uint64_t meshId,
       Sql(FeatureColumns,
           ", CASE WHEN s.mesh_entity_id = e.id THEN e.mesh_id END AS mesh_id FROM mesh_entity k "
           "CROSS JOIN mesh_entity e ON e.id = k.id CROSS JOIN suf j ON j.mesh_entity_id = e.id "
-          "CROSS JOIN suf s ON s.id = j.id WHERE k.mesh_id = ?1 ORDER BY s.id");
+          "LEFT JOIN suf s ON s.id = j.id WHERE k.mesh_id = ?1 ORDER BY s.id");
   return Open(db, ctx, TKind::Features, sql.c_str(), "suf", {meshId});
 }
 
@@ -180,7 +183,7 @@ TABULON_EXPORT int32_t getSUFGlobalParameters(uint64_t db, uint64_t featureId, u
   return Open(db, ctx, TKind::SUFGlobalParameters,
               "SELECT t.id, t.component_size, t.creator, t.suf_id, t.parameter_type, t.data_layout, "
               "t.data_interpretation, t.parent_id, t.suf_id FROM suf_global_parameter s "
-              "CROSS JOIN suf_global_parameter t ON t.id = s.id WHERE s.suf_id = ?1 ORDER BY s.id",
+              "LEFT JOIN suf_global_parameter t ON t.id = s.id WHERE s.suf_id = ?1 ORDER BY s.id",
               "suf_global_parameter", {featureId});
 }
 
@@ -188,14 +191,14 @@ TABULON_EXPORT int32_t getSUFPhaseParameters(uint64_t db, uint64_t phaseStateId,
   return Open(db, ctx, TKind::SUFPhaseParameters,
               "SELECT t.id, t.component_size, t.creator, t.phase_state_id, t.parameter_type, t.data_layout, "
               "t.data_interpretation, t.parent_id, t.phase_state_id FROM suf_phase_parameter s "
-              "CROSS JOIN suf_phase_parameter t ON t.id = s.id WHERE s.phase_state_id = ?1 ORDER BY s.id",
+              "LEFT JOIN suf_phase_parameter t ON t.id = s.id WHERE s.phase_state_id = ?1 ORDER BY s.id",
               "suf_phase_parameter", {phaseStateId});
 }
 
 TABULON_EXPORT int32_t getResultsAtStep(uint64_t db, uint64_t stepId, uint64_t* ctx) {
   return Open(db, ctx, TKind::Results,
               "SELECT t.id, t.component_size, t.creator, t.mesh_entity_id, length(t.data) AS data, t.variable_id, "
-              "t.data_layout, t.data_interpretation, t.step_id FROM result s CROSS JOIN result t ON t.id = s.id "
+              "t.data_layout, t.data_interpretation, t.step_id FROM result s LEFT JOIN result t ON t.id = s.id "
               "WHERE s.step_id = ?1 ORDER BY s.id",
               "result", {stepId});
 }
@@ -203,7 +206,7 @@ TABULON_EXPORT int32_t getResultsAtStep(uint64_t db, uint64_t stepId, uint64_t* 
 TABULON_EXPORT int32_t getGlobalResultsAtStep(uint64_t db, uint64_t stepId, uint64_t* ctx) {
   return Open(db, ctx, TKind::GlobalResults,
               "SELECT t.id, t.component_size, t.creator, length(t.data) AS data, t.variable_id, t.data_interpretation, "
-              "t.step_id FROM global_result s CROSS JOIN global_result t ON t.id = s.id WHERE s.step_id = ?1 "
+              "t.step_id FROM global_result s LEFT JOIN global_result t ON t.id = s.id WHERE s.step_id = ?1 "
               "ORDER BY s.id",
               "global_result", {stepId});
 }
@@ -211,7 +214,7 @@ TABULON_EXPORT int32_t getGlobalResultsAtStep(uint64_t db, uint64_t stepId, uint
 TABULON_EXPORT int32_t getProjectProperties(uint64_t db, uint64_t projectId, uint64_t* ctx) {
   return Open(db, ctx, TKind::ProjectProperties,
               "SELECT t.id, length(t.data) AS data, t.property_type, t.data_interpretation, t.project_id "
-              "FROM project_property s CROSS JOIN project_property t ON t.id = s.id WHERE s.project_id = ?1 "
+              "FROM project_property s LEFT JOIN project_property t ON t.id = s.id WHERE s.project_id = ?1 "
               "ORDER BY s.id",
               "project_property", {projectId});
 }
@@ -219,7 +222,7 @@ TABULON_EXPORT int32_t getProjectProperties(uint64_t db, uint64_t projectId, uin
 TABULON_EXPORT int32_t getPhaseParameters(uint64_t db, uint64_t phaseId, uint64_t* ctx) {
   return Open(db, ctx, TKind::PhaseParameters,
               "SELECT t.id, t.creator, t.parameter_type, t.parent_id, length(t.data) AS data, t.data_interpretation, "
-              "t.phase_id FROM phase_parameter s CROSS JOIN phase_parameter t ON t.id = s.id "
+              "t.phase_id FROM phase_parameter s LEFT JOIN phase_parameter t ON t.id = s.id "
               "WHERE s.phase_id = ?1 ORDER BY s.id",
               "phase_parameter", {phaseId});
 }
@@ -228,7 +231,7 @@ TABULON_EXPORT int32_t getMaterials(uint64_t db, uint64_t projectId, uint64_t* c
   static const std::string sql =
       Sql(MaterialColumns,
           ", CASE WHEN t.parent_id IS NULL THEN t.project_id END AS project_id FROM material s "
-          "INDEXED BY material_by_project CROSS JOIN material t ON t.id = s.id WHERE s.project_id = ?1 "
+          "INDEXED BY material_by_project LEFT JOIN material t ON t.id = s.id WHERE s.project_id = ?1 "
           "AND s.parent_id IS NULL ORDER BY s.id");
   return Open(db, ctx, TKind::Materials, sql.c_str(), "material", {projectId});
 }
@@ -236,14 +239,14 @@ TABULON_EXPORT int32_t getMaterials(uint64_t db, uint64_t projectId, uint64_t* c
 TABULON_EXPORT int32_t getChildrenMaterials(uint64_t db, uint64_t parentMaterialId, uint64_t* ctx) {
   static const std::string sql = Sql(MaterialColumns,
                                      ", t.parent_id FROM material s INDEXED BY material_by_parent "
-                                     "CROSS JOIN material t ON t.id = s.id WHERE s.parent_id = ?1 ORDER BY s.id");
+                                     "LEFT JOIN material t ON t.id = s.id WHERE s.parent_id = ?1 ORDER BY s.id");
   return Open(db, ctx, TKind::Materials, sql.c_str(), "material", {parentMaterialId});
 }
 
 TABULON_EXPORT int32_t getMaterialParameters(uint64_t db, uint64_t materialId, uint64_t* ctx) {
   return Open(db, ctx, TKind::MaterialParameters,
               "SELECT t.id, t.material_id, t.parameter_type, t.data_interpretation, t.material_id "
-              "FROM material_parameter s CROSS JOIN material_parameter t ON t.id = s.id "
+              "FROM material_parameter s LEFT JOIN material_parameter t ON t.id = s.id "
               "WHERE s.material_id = ?1 ORDER BY s.id",
               "material_parameter", {materialId});
 }

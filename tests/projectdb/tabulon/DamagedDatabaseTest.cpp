@@ -3,8 +3,11 @@
 // table and the row, never in a crash, another row's values or a foreign
 // exception. What the canonical databases read stays as it was (the other tests
 // of the library and the facade).
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -31,6 +34,7 @@
 #include "projectdb/SQLiteApi.h"
 #include "projectdb/SQLiteApiInternal.h"
 #include "tests/support/CanonicalDatabases.h"
+#include "tests/support/CoarseFileTimes.h"
 #include "tests/support/CountingSqliteVfs.h"
 #include "tests/support/DamagedDatabases.h"
 #include "tests/support/MessageOf.h"
@@ -53,6 +57,41 @@ const std::string& StripFile() { return TriangleStripDatabase().File; }
 // A number the canonical strip database holds (a row id found by a query, say).
 std::uint64_t StripValue(const std::string& AQuery) {
   return static_cast<std::uint64_t>(QueryRawInteger(StripFile(), AQuery));
+}
+
+// The page size of a database file's bytes (its header's).
+std::size_t PageSizeOf(const std::string& ABytes) {
+  const std::size_t size =
+      static_cast<std::size_t>(static_cast<unsigned char>(ABytes.at(16))) << 8 | static_cast<unsigned char>(ABytes[17]);
+  return size == 1 ? 65536 : size;
+}
+
+// The pages of a kind ("leaf", "internal", "overflow") of the object AObject (any object: ""), as SQLite's page
+// statistics list them, ascending.
+std::vector<std::uint64_t> PagesOfKind(const std::string& AFile, const std::string& AKind,
+                                       const std::string& AObject = "") {
+  std::vector<std::uint64_t> pages;
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(AFile.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT pageno FROM dbstat WHERE pagetype = ?1 AND (?2 = '' OR name = ?2) ORDER BY 1",
+                           -1, &statement, nullptr) == SQLITE_OK) {
+      sqlite3_bind_text(statement, 1, AKind.c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_bind_text(statement, 2, AObject.c_str(), -1, SQLITE_TRANSIENT);
+      while (sqlite3_step(statement) == SQLITE_ROW)
+        pages.push_back(static_cast<std::uint64_t>(sqlite3_column_int64(statement, 0)));
+    }
+    sqlite3_finalize(statement);
+  }
+  sqlite3_close(db);
+  return pages;
+}
+
+// Sleeps until just after the clock's next whole second.
+void WaitForTheNextSecond() {
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  std::this_thread::sleep_for(std::chrono::nanoseconds(1'000'000'000 - now.tv_nsec + 5'000'000));
 }
 
 // How reading a file whole ends: the description of the failure (the
@@ -312,14 +351,22 @@ TEST(DamagedDatabases, CountsAreCheckedAgainstTheirDataBeforeAnythingIsAllocated
     TSQLiteApi api;
     ASSERT_EQ(api.OpenDatabase(file, true), 0) << TSQLiteApi::LastErrorMessage();
     TDBId id = NullDBId;
-    auto values =
-        api.CreateDerivedResult(variable, entity, step, ToDatabaseId(c.Wanted), 1, true, false, true, true, id);
+    TOptional<TBlobValue> values;
+    std::string message;
+    // A row that breaks the schema is said, not answered as no values.
+    const int status = LibraryStatusOf(
+        [&] {
+          values =
+              api.CreateDerivedResult(variable, entity, step, ToDatabaseId(c.Wanted), 1, true, false, true, true, id);
+        },
+        &message);
     if (c.Failure.empty()) {
+      ASSERT_EQ(status, NoLibraryFailure) << message;
       ASSERT_TRUE(values.HasValue()) << TSQLiteApi::LastErrorMessage();
       EXPECT_EQ(values.GetValue().FDataOwningStrategy, nullptr);
     } else {
+      EXPECT_EQ(status, TABULON_CORRUPT_ROW);
       EXPECT_FALSE(values.HasValue());
-      const std::string message = TSQLiteApi::LastErrorMessage();
       EXPECT_NE(message.find(file + ", table mesh_entity: row " + IdText(entity) + ": " + c.Failure), std::string::npos)
           << message;
     }
@@ -503,6 +550,44 @@ TEST(DamagedDatabases, AWalkRefusesRowsADamagedIndexListsUnderAnotherKey) {
   }
 }
 
+// A result the table holds and its index does not list (the index's page lost the entry): asked for by its key, it
+// was answered as no result, which the viewer shows as a result the step does not store.
+TEST(DamagedDatabases, AResultItsIndexDoesNotListIsDamageNotNoResult) {
+  const std::uint64_t displacement =
+      StripValue("SELECT min(id) FROM result WHERE variable_id = " + IdText(ToDatabaseId(rvDisplacement)));
+  const std::string where = " FROM result WHERE id = " + IdText(displacement);
+  const TDBId entity = StripValue("SELECT mesh_entity_id" + where), step = StripValue("SELECT step_id" + where);
+  ASSERT_EQ(QueryRawInteger(StripFile(), "SELECT count(*) FROM result WHERE variable_id = " +
+                                             IdText(ToDatabaseId(rvIncrementalDisplacement))),
+            0);
+  const std::string columns =
+      "step_id, creator, mesh_entity_id, data_layout, component_size, data_interpretation, data";
+  ScopedTempFolder folder;
+  const std::string file =
+      CopyWithStaleIndex(StripFile(), folder, "result_by_mesh_entity",
+                         "INSERT INTO result(variable_id, " + columns + ") SELECT " +
+                             IdText(ToDatabaseId(rvIncrementalDisplacement)) + ", " + columns + where);
+  TSQLiteApi api;
+  ASSERT_EQ(api.OpenDatabase(file, true), 0);
+  std::string detail;
+  TDBId id = NullDBId;
+  // Asked for by its key: found missing from the index.
+  EXPECT_EQ(LibraryStatusOf(
+                [&] {
+                  api.CreateDerivedResult(ToDatabaseId(rvIncrementalDisplacement), entity, step, ToDatabaseId(dlNodal),
+                                          1, true, false, false, true, id);
+                },
+                &detail),
+            11 /* SQLITE_CORRUPT */);
+  EXPECT_EQ(detail.rfind(file + ", table result: row ", 0), 0u) << detail;
+  EXPECT_NE(detail.find("which the table's index does not list: the database is damaged"), std::string::npos) << detail;
+  // A variable the table holds nowhere is no result, and said so.
+  EXPECT_FALSE(api.CreateDerivedResult(ToDatabaseId(rvIncrementalElasticDisplacement), entity, step,
+                                       ToDatabaseId(dlNodal), 1, true, false, false, true, id)
+                   .HasValue());
+  EXPECT_NE(TSQLiteApi::LastErrorMessage().find("no result of"), std::string::npos) << TSQLiteApi::LastErrorMessage();
+}
+
 TEST(DamagedDatabases, AFileLeftInTheMiddleOfAWriteSaysSoWhenOpenedReadOnly) {
   ScopedTempFolder folder;
   const std::string file =
@@ -606,16 +691,13 @@ TEST(DamagedDatabases, APhaseStatesMaterialIsOneTheMaterialWalksReach) {
   }
 }
 
-// A page cut short or half overwritten reads as rows no writer made: a result row lost and a row of NULLs in its
-// place, which the export wrote as effective stresses of 0. The database's quick check finds the damage when the
-// file is opened: each copy is refused, naming the file, on every way the viewer opens a database.
-TEST(DamagedDatabases, APageCutShortOrHalfOverwrittenIsRefusedAtOpen) {
+// A page cut short is refused when the file is opened: its missing bytes would read as zeros. A page half
+// overwritten is found where a read meets it (an open reads the pages of the schema alone): the read fails naming
+// the file once, the table read, and where the file is damaged in the file's own terms, on every way the viewer
+// reads a database.
+TEST(DamagedDatabases, APageCutShortIsRefusedAtOpenAndOneOverwrittenWhereItIsRead) {
   const std::string original = ScopedTempFolder::ReadPath(StripFile());
-  const auto pageSize = static_cast<std::size_t>(
-      (static_cast<unsigned char>(original[16]) << 8 | static_cast<unsigned char>(original[17])) == 1
-          ? 65536
-          : static_cast<unsigned char>(original[16]) << 8 | static_cast<unsigned char>(original[17]));
-  ASSERT_EQ(original.size() % pageSize, 0u);
+  const std::size_t pageSize = damaged_database_test::PageSizeOf(original);
   // The result table's page: a leaf of the table's b-tree in this small file.
   const auto resultPage = static_cast<std::size_t>(
       QueryRawInteger(StripFile(), "SELECT rootpage FROM sqlite_schema WHERE name = 'result'"));
@@ -627,24 +709,24 @@ TEST(DamagedDatabases, APageCutShortOrHalfOverwrittenIsRefusedAtOpen) {
               bytes.begin() + static_cast<std::ptrdiff_t>(at + ATo), AByte);
     return bytes;
   };
-  // Where the damage is, as the message says it: the page and the bytes of the file, and the table they hold.
-  const std::string resultPlace = "the database is damaged in the pages of the table result: page " +
-                                  std::to_string(resultPage) + ", bytes " + std::to_string(at) + " to " +
-                                  std::to_string(at + pageSize - 1) + " of the file";
+  const std::string resultPlace = "the database is damaged: page " + std::to_string(resultPage) + ", bytes " +
+                                  std::to_string(at) + " to " + std::to_string(at + pageSize - 1) + " of the file";
   const std::string lastPage = std::to_string(original.size() / pageSize);
   struct TCase {
     const char* Name;
     std::string Bytes;
+    bool RefusedAtOpen;
     std::string Where;
   };
   const TCase cases[] = {
-      {"the last page cut in half", original.substr(0, original.size() - pageSize / 2), "ends inside page " + lastPage},
-      {"the last page cut by a quarter", original.substr(0, original.size() - pageSize / 4),
+      {"the last page cut in half", original.substr(0, original.size() - pageSize / 2), true,
        "ends inside page " + lastPage},
-      {"the last page cut off", original.substr(0, original.size() - pageSize), "its header counts " + lastPage},
-      {"the result page's second half zeroed", overwritten(pageSize / 2, pageSize, '\0'), resultPlace},
-      {"the result page's second half overwritten", overwritten(pageSize / 2, pageSize, '\x5A'), resultPlace},
-      {"the result page's first half overwritten", overwritten(0, pageSize / 2, '\x5A'), resultPlace},
+      {"the last page cut by a quarter", original.substr(0, original.size() - pageSize / 4), true,
+       "ends inside page " + lastPage},
+      {"the last page cut off", original.substr(0, original.size() - pageSize), true, "its header counts " + lastPage},
+      {"the result page's second half zeroed", overwritten(pageSize / 2, pageSize, '\0'), false, resultPlace},
+      {"the result page's second half overwritten", overwritten(pageSize / 2, pageSize, '\x5A'), false, resultPlace},
+      {"the result page's first half overwritten", overwritten(0, pageSize / 2, '\x5A'), false, resultPlace},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -652,9 +734,16 @@ TEST(DamagedDatabases, APageCutShortOrHalfOverwrittenIsRefusedAtOpen) {
     const std::string file = folder.WriteFile("damaged.db", c.Bytes);
     {
       TSQLiteApi api;
-      EXPECT_NE(api.OpenDatabase(file, true), 0);
-      const std::string message = TSQLiteApi::LastErrorMessage();
-      EXPECT_EQ(message.rfind(file + ": the database is damaged", 0), 0u) << message;
+      const std::int32_t opened = api.OpenDatabase(file, true);
+      std::string message = TSQLiteApi::LastErrorMessage();
+      if (c.RefusedAtOpen) {
+        EXPECT_NE(opened, 0);
+        EXPECT_EQ(message.rfind(file + ": the database is damaged", 0), 0u) << message;
+      } else {
+        ASSERT_EQ(opened, 0) << message;
+        EXPECT_EQ(LibraryStatusOf([&] { ReadWholeProjectDatabase(api); }, &message), 11 /* SQLITE_CORRUPT */);
+        EXPECT_EQ(message.rfind(file + ", table result: ", 0), 0u) << message;
+      }
       EXPECT_NE(message.find(c.Where), std::string::npos) << message;
       // Said once, in the terms of the file: not in those of SQLite's b-trees.
       EXPECT_EQ(message.find(file, 1), std::string::npos) << message;
@@ -662,18 +751,18 @@ TEST(DamagedDatabases, APageCutShortOrHalfOverwrittenIsRefusedAtOpen) {
         EXPECT_EQ(message.find(internal), std::string::npos) << message;
     }
     TProjectDBFacade facade;
-    EXPECT_EQ(facade.Connect(file, true), TDBFacade::dbsNotConnected);
+    EXPECT_EQ(facade.Connect(file, true) == TDBFacade::dbsConnected, !c.RefusedAtOpen);
     const std::string failure = FailureOf([&] { ReadThroughFacade(file); });
     EXPECT_NE(failure.find(file), std::string::npos) << failure;
+    EXPECT_NE(failure.find("the database is damaged"), std::string::npos) << failure;
   }
   // The undamaged file opens as before.
   EXPECT_EQ(FailureOf([&] { ReadThroughFacade(StripFile()); }), "");
 }
 
-// The check of the pages runs once per state of the file: a second open of an unchanged file reads the pages the
-// open uses (the schema's), however large the file, while a file changed since (grown, or a page overwritten in
-// place) is checked whole again. Pages are counted as SQLite reads them.
-TEST(DamagedDatabases, ASecondOpenOfAnUnchangedFileReadsOnlyThePagesTheOpenUses) {
+// An open reads the pages it uses (the header's and the schema's), whatever the file's size, the first open of a
+// file in the process as every later one. Pages are counted as SQLite reads them.
+TEST(DamagedDatabases, AnOpenReadsOnlyThePagesItUses) {
   ScopedTempFolder folder;
   const std::string file = CopyOf(StripFile(), folder, "strip.db");
   const auto pageSize = static_cast<std::uint64_t>(QueryRawInteger(file, "PRAGMA page_size"));
@@ -688,36 +777,234 @@ TEST(DamagedDatabases, ASecondOpenOfAnUnchangedFileReadsOnlyThePagesTheOpenUses)
     AStatus = api.OpenDatabase(file, true);
     return counter.BytesRead() / pageSize;
   };
-  // A state is kept once the file's times of change lie some way back (they advance in ticks of the clock).
-  const auto settle = [] { std::this_thread::sleep_for(std::chrono::milliseconds(200)); };
-  settle();
   std::int32_t status = 0;
-  EXPECT_GE(pagesOfAnOpen(status), pagesInUse());
+  const std::uint64_t first = pagesOfAnOpen(status);
   ASSERT_EQ(status, 0) << TSQLiteApi::LastErrorMessage();
-  const std::uint64_t again = pagesOfAnOpen(status);
-  ASSERT_EQ(status, 0);
-  EXPECT_LT(again, pagesInUse() / 2);
-  // Grown by a property of 4 MB, the file is checked whole again, and then opens as cheaply as before.
+  EXPECT_LT(first, pagesInUse() / 4);
+  EXPECT_EQ(pagesOfAnOpen(status), first);
+  // Grown by a property of 4 MB (some 250 pages more), the file opens reading as much as before.
   ExecuteRawSql(file, "INSERT INTO project_property(project_id, property_type, data_interpretation, data) VALUES(" +
                           IdText(Strip().Project) + ", 1, 0, zeroblob(4000000))");
-  settle();
-  EXPECT_GE(pagesOfAnOpen(status), pagesInUse());
+  ASSERT_GT(pagesInUse(), 4 * first + 200);
+  EXPECT_EQ(pagesOfAnOpen(status), first);
   ASSERT_EQ(status, 0);
-  EXPECT_EQ(pagesOfAnOpen(status), again);
-  ASSERT_EQ(status, 0);
-  // Half a page of the result table overwritten in place, the file's size unchanged: refused again.
-  const auto resultPage =
-      static_cast<std::uint64_t>(QueryRawInteger(file, "SELECT rootpage FROM sqlite_schema WHERE name = 'result'"));
-  {
-    std::fstream bytes(file, std::ios::in | std::ios::out | std::ios::binary);
-    bytes.seekp(static_cast<std::streamoff>((resultPage - 1) * pageSize + pageSize / 2));
-    const std::string zeros(pageSize / 2, '\0');
-    bytes.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
+}
+
+// Whatever a check of the file at its open would have skipped (a file system whose time stamps step by a second
+// keeps a page damaged within the second of the file's last change from changing its times), an error SQLite
+// gives while reading, a row its index lists and its table does not hold, is damage and is said as damage: naming
+// the file and, where the check of the table's pages tells, the page. Never read as no row, no result or 0. The
+// file is read whole in the process first, then damaged in place with its times set back, then read again.
+TEST(DamagedDatabases, APageDamagedInTheSameStateOfItsTimesIsSaidAsDamageWhereAReadMeetsIt) {
+  TCoarseFileTimes coarse;
+  ASSERT_TRUE(TCoarseFileTimes::Active());
+  ScopedTempFolder samples;
+  // A strip long enough for results of several pages, which SQLite keeps in chains of overflow pages.
+  const std::string longStrip = samples.Path("long.db");
+  WriteTriangleStripProject(longStrip, 800);
+  struct TCase {
+    const char* Name;
+    const char* Object;    // whose pages
+    const char* PageType;  // dbstat's name of the page's kind
+    std::size_t From, To;  // the bytes of the page damaged, in 16ths of a page
+    int Byte;              // -1: random bytes
+  };
+  const TCase cases[] = {
+      // Rows of zeros: a result "not found" where the index lists it.
+      {"a result page's cells zeroed", "result", "leaf", 8, 16, 0},
+      // The mesh's row read as no row: the project read with no mesh at all.
+      {"a mesh page's cells of random bytes", "mesh", "leaf", 8, 16, -1},
+      {"the index of the results by step zeroed", "result_by_step", "leaf", 0, 16, 0},
+      // A result's values broken off after their first page.
+      {"a result's chain of pages cut", "result", "overflow", 0, 1, 0},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ScopedTempFolder folder;
+    // The first page of its kind (of a chain, one that links to another).
+    std::uint64_t page = 0;
+    const std::string original = ScopedTempFolder::ReadPath(longStrip);
+    for (const std::uint64_t candidate : damaged_database_test::PagesOfKind(longStrip, c.PageType, c.Object)) {
+      const std::size_t at = (candidate - 1) * damaged_database_test::PageSizeOf(original);
+      if (std::string(c.PageType) != "overflow" || original.compare(at, 4, std::string(4, '\0')) != 0) {
+        page = candidate;
+        break;
+      }
+    }
+    ASSERT_NE(page, 0u);
+    const std::string file = folder.Path("strip.db");
+    std::uint64_t intact = 0;
+    // The copy read and damaged within one second, so that its times, cut to the second, stay as they were (a
+    // machine too busy for that still checks what a read of the damaged file says).
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      damaged_database_test::WaitForTheNextSecond();
+      CopyOf(longStrip, folder, "strip.db");
+      struct stat before {};
+      ASSERT_EQ(::stat(file.c_str(), &before), 0);
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      ASSERT_EQ(FailureOf([&] { ReadThroughFacade(file); }), "");
+      {
+        TSQLiteApi api;
+        ASSERT_EQ(api.OpenDatabase(file, true), 0);
+        ReadWholeProjectDatabase(api, &intact);
+      }
+      std::string bytes = ScopedTempFolder::ReadPath(file);
+      const std::size_t pageSize = damaged_database_test::PageSizeOf(bytes);
+      std::mt19937 random(static_cast<unsigned>(page));
+      for (std::size_t i = c.From * pageSize / 16; i < c.To * pageSize / 16; ++i)
+        bytes[(page - 1) * pageSize + i] = static_cast<char>(c.Byte >= 0 ? c.Byte : static_cast<int>(random() & 0xFF));
+      {
+        std::fstream out(file, std::ios::in | std::ios::out | std::ios::binary);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+      }
+      const timespec times[2] = {before.st_atim, before.st_mtim};
+      ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+      struct stat after {};
+      ASSERT_EQ(::stat(file.c_str(), &after), 0);
+      if (after.st_ctim.tv_sec == before.st_ctim.tv_sec && after.st_mtim.tv_sec == before.st_mtim.tv_sec) break;
+    }
+    // Through the gateway, every walk and BLOB; through the facade, the project and every result's values.
+    {
+      TSQLiteApi api;
+      ASSERT_EQ(api.OpenDatabase(file, true), 0);
+      std::string detail;
+      std::uint64_t read = 0;
+      EXPECT_EQ(LibraryStatusOf([&] { ReadWholeProjectDatabase(api, &read); }, &detail), 11 /* SQLITE_CORRUPT */)
+          << detail;
+      EXPECT_NE(read, intact);
+      EXPECT_EQ(detail.rfind(file + ", table ", 0), 0u) << detail;
+      EXPECT_NE(detail.find("the database is damaged"), std::string::npos) << detail;
+      EXPECT_EQ(detail.find("no result"), std::string::npos) << detail;
+    }
+    const std::string failure = FailureOf([&] { ReadThroughFacade(file); });
+    EXPECT_NE(failure.find(file), std::string::npos) << failure;
+    EXPECT_NE(failure.find("the database is damaged"), std::string::npos) << failure;
   }
-  for (int open = 0; open < 2; ++open) {
-    pagesOfAnOpen(status);
-    EXPECT_NE(status, 0);
-    EXPECT_NE(TSQLiteApi::LastErrorMessage().find(file + ": the database is damaged"), std::string::npos);
+}
+
+// Every page of the b-trees of a file (tables and indexes) overwritten whole with zeros or random bytes, or its
+// first half (its header and the places of its cells) with random bytes, and every link of a BLOB's chain of
+// pages cut: read whole through the gateway, the file either reads as the undamaged one (a page no read uses: an
+// index the walks do not take) or fails, naming the file and that it is damaged. No damage reads as other rows,
+// no rows or other values. (The bytes of a BLOB changed into other values of their kind, on its row's page or on
+// its chain's, are not found: SQLite keeps no checksums.)
+TEST(DamagedDatabases, EveryPageOfTheFilesTreesDamagedIsSaidOrLeftUnread) {
+  ScopedTempFolder samples;
+  const std::string longStrip = samples.Path("long.db");
+  WriteTriangleStripProject(longStrip, 800);
+  const std::string original = ScopedTempFolder::ReadPath(longStrip);
+  const std::size_t pageSize = damaged_database_test::PageSizeOf(original);
+  std::uint64_t intact = 0;
+  {
+    TSQLiteApi api;
+    ASSERT_EQ(api.OpenDatabase(longStrip, true), 0);
+    ReadWholeProjectDatabase(api, &intact);
+  }
+  const std::vector<std::uint64_t> overflow = damaged_database_test::PagesOfKind(longStrip, "overflow");
+  ASSERT_FALSE(overflow.empty());
+  int said = 0, unread = 0;
+  const auto check = [&](std::uint64_t APage, const std::string& AHow, const std::string& ABytes) {
+    SCOPED_TRACE("page " + std::to_string(APage) + ": " + AHow);
+    ScopedTempFolder folder;
+    const std::string file = folder.WriteFile("damaged.db", ABytes);
+    TSQLiteApi api;
+    if (api.OpenDatabase(file, true) != 0) {
+      // The first page and the schema's are read at the open.
+      EXPECT_EQ(TSQLiteApi::LastErrorMessage().rfind(file + ": ", 0), 0u) << TSQLiteApi::LastErrorMessage();
+      ++said;
+      return;
+    }
+    std::uint64_t read = 0;
+    std::string detail;
+    const int status = LibraryStatusOf([&] { ReadWholeProjectDatabase(api, &read); }, &detail);
+    if (status == NoLibraryFailure) {
+      EXPECT_EQ(read, intact) << "read without an error, as other values";
+      ++unread;
+      return;
+    }
+    ++said;
+    EXPECT_TRUE(status == 11 || status == 26 || status == TABULON_CORRUPT_ROW) << status << ": " << detail;
+    EXPECT_EQ(detail.rfind(file + ", table ", 0), 0u) << detail;
+    if (status != TABULON_CORRUPT_ROW) {
+      EXPECT_NE(detail.find("the database is damaged"), std::string::npos) << detail;
+    }
+  };
+  std::mt19937 random(29);
+  for (std::uint64_t page = 2; page <= original.size() / pageSize; ++page) {
+    const std::size_t at = (page - 1) * pageSize;
+    if (std::find(overflow.begin(), overflow.end(), page) != overflow.end()) {
+      // Its link to the next page (the last page of a chain has none).
+      std::string cut = original;
+      std::fill_n(cut.begin() + static_cast<std::ptrdiff_t>(at), 4, '\0');
+      if (cut != original) check(page, "its link cut", cut);
+      continue;
+    }
+    std::string zeros = original, noise = original, halfNoise = original;
+    for (std::size_t i = 0; i < pageSize; ++i) {
+      zeros[at + i] = '\0';
+      noise[at + i] = static_cast<char>(random() & 0xFF);
+      if (i < pageSize / 2) halfNoise[at + i] = static_cast<char>(random() & 0xFF);
+    }
+    check(page, "zeroed", zeros);
+    check(page, "of random bytes", noise);
+    check(page, "its first half of random bytes", halfNoise);
+  }
+  EXPECT_GT(said, 0);
+  EXPECT_GT(unread, 0);
+}
+
+// A project database in write-ahead-log mode: its last changes may lie in the log beside it alone, where a frame
+// damaged ends the log without an error (a value of 600 written last reads as the -400 before it), and SQLite
+// makes an index of the log ("-shm") beside the file even to read it. No program of the suite writes such files:
+// each is refused, read-only or not, naming the file and why, and nothing is made beside it.
+TEST(DamagedDatabases, AFileInWriteAheadLogModeIsRefusedNamingWhyAndNothingIsMadeBesideIt) {
+  const std::string change = "UPDATE step SET number = number + 100";
+  const auto files = [](const ScopedTempFolder& AFolder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(AFolder.Folder()))
+      names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  struct TCase {
+    const char* Name;
+    std::function<std::string(const ScopedTempFolder&)> Make;
+    std::string Why;
+  };
+  const TCase cases[] = {
+      {"in WAL mode, its last change in the log beside it",
+       [&](const ScopedTempFolder& AFolder) { return CopyInWalMode(StripFile(), AFolder, change, false); },
+       "the file is kept in write-ahead-log mode and its log \""},
+      {"in WAL mode, its log written back",
+       [&](const ScopedTempFolder& AFolder) { return CopyInWalMode(StripFile(), AFolder, change, true); },
+       "the file is kept in write-ahead-log mode, which no program of the suite writes"},
+      {"a file with a rollback journal and a log beside it",
+       [&](const ScopedTempFolder& AFolder) {
+         const std::string log = CopyInWalMode(StripFile(), AFolder, change, false, "log.db") + "-wal";
+         const std::string file = CopyOf(StripFile(), AFolder, "stray.db");
+         std::filesystem::copy_file(log, file + "-wal");
+         std::filesystem::remove(AFolder.Path("log.db"));
+         std::filesystem::remove(log);
+         return file;
+       },
+       "a write-ahead log lies beside the file (\""},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ScopedTempFolder folder;
+    const std::string file = c.Make(folder);
+    const std::vector<std::string> before = files(folder);
+    for (const bool readOnly : {true, false}) {
+      SCOPED_TRACE(readOnly ? "read-only" : "writable");
+      TSQLiteApi api;
+      EXPECT_EQ(api.OpenDatabase(file, readOnly), 14 /* SQLITE_CANTOPEN */);
+      const std::string message = TSQLiteApi::LastErrorMessage();
+      EXPECT_EQ(message.rfind(file + ": " + c.Why, 0), 0u) << message;
+      EXPECT_NE(message.find("which no program of the suite writes"), std::string::npos) << message;
+      TProjectDBFacade facade;
+      EXPECT_EQ(facade.Connect(file, readOnly), TDBFacade::dbsNotConnected);
+      EXPECT_EQ(files(folder), before);
+    }
   }
 }
 

@@ -12,9 +12,11 @@
 #include "projectdb/SQLiteApi.h"
 #include "projectdb/SQLiteApiInternal.h"
 #include "tests/support/CanonicalDatabases.h"
+#include "tests/support/CountingSqliteVfs.h"
 #include "tests/support/DataBlocks.h"
 #include "tests/support/RawSqlite.h"
 #include "tests/support/SQLiteApiTesting.h"
+#include "tests/support/ScopedTempFolder.h"
 
 using namespace qvx;
 using namespace qvx::TProjectDB;
@@ -283,4 +285,43 @@ TEST(TabulonUniqueNodes, AnEntityReadInPiecesGivesEachNodeOnceAndFindsABadNumber
   std::string detail;
   EXPECT_EQ(LibraryStatusOf([&] { api.GetUniqueNodesOfMeshEntity(soil); }, &detail), TABULON_CORRUPT_ROW);
   EXPECT_NE(detail.find("node number 0 outside 1 to " + std::to_string(size.NodeCount())), std::string::npos) << detail;
+}
+
+// The element table of a large entity (beyond what the connection's page cache holds) is read once for its
+// elements and its distinct nodes: the node numbers are marked as the elements are read, and the distinct nodes,
+// asked for again and counted (a derivation of one value per node), come from those marks. At 10^6 ten-node
+// elements the table is 80 MB, which the first picture read four times.
+TEST(TabulonReadLarge, AnEntitysElementTableIsReadOnceForItsElementsAndItsDistinctNodes) {
+  ScopedTempFolder folder;
+  const std::string file = folder.Path("box.db");
+  // Displacements stored once per distinct node, as the program's writers store them.
+  TBoxProjectOptions options;
+  options.DisplacementLayout = dlUniqueNodal;
+  const TWrittenProject box = WriteBoxProject(file, {30, 30, 24}, options);
+  const TDBId soil = box.SoilEntities.at(0);
+  const auto tableBytes = static_cast<std::uint64_t>(
+      QueryRawInteger(file, "SELECT length(data) FROM mesh_entity WHERE id = " + std::to_string(soil)));
+  ASSERT_GT(tableBytes, std::uint64_t{9} << 20);
+  TCountingSqliteVfs counter(file);
+  TSQLiteApi api;
+  ASSERT_EQ(api.OpenDatabase(file, true), 0) << TSQLiteApi::LastErrorMessage();
+  const std::uint64_t opening = counter.BytesRead();
+  const std::vector<std::uint64_t> elements =
+      TValueGatherer<std::uint64_t>::CreateArray(api.CreateMeshEntityComponentBLOB(soil).get());
+  std::vector<std::uint64_t> distinct(elements);
+  std::sort(distinct.begin(), distinct.end());
+  distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+  for (int ask = 0; ask < 2; ++ask)
+    EXPECT_EQ(TValueGatherer<std::uint64_t>::CreateArray(api.GetUniqueNodesOfMeshEntity(soil).get()), distinct);
+  // Displacements asked once per distinct node: their count is the distinct nodes'.
+  TDBId result = NullDBId;
+  const TOptional<TBlobValue> values =
+      api.CreateDerivedResult(ToDatabaseId(rvDisplacement), soil, box.Steps.at(0), ToDatabaseId(dlUniqueNodal), 1, true,
+                              false, false, true, result);
+  ASSERT_TRUE(values.HasValue());
+  EXPECT_EQ(values.GetValue().FDataOwningStrategy->Size(), distinct.size() * 3 * sizeof(double));
+  const auto displacementBytes =
+      static_cast<std::uint64_t>(QueryRawInteger(file, "SELECT max(length(data)) FROM result WHERE variable_id = " +
+                                                           std::to_string(ToDatabaseId(rvDisplacement))));
+  EXPECT_LT(counter.BytesRead() - opening, tableBytes + displacementBytes + (tableBytes + displacementBytes) / 10);
 }
