@@ -30,6 +30,7 @@
 #include "projectdb/FMOPhase.h"
 #include "projectdb/FMOStep.h"
 #include "projectdb/FacadeManagedObjectsContainer.h"
+#include "projectdb/SQLiteApi_Abstract.h"
 #include "projectdb/ProjectDBFacade_Abstract.h"
 #include "results/ContourTypeAliasRegistry.h"
 #include "results/FacadeResultValuesSupplier.h"
@@ -289,9 +290,15 @@ void LoadPointValuesFromDatabase(TProjectDBFacade_Abstract& AFacade, TDataModel&
     if (best.empty()) continue;
     for (TFMOStep* step : StepsOf(AFacade, phase)) {
       double value = NaN;
-      for (const TNDMCurvePoint* candidate : best) {
-        value = CandidateValue(AFacade, *candidate, ADataModel, APoint, AContourType, step);
-        if (!std::isnan(value)) break;
+      // A step whose stored values are damaged gives the curve no point there; the other steps keep theirs.
+      try {
+        for (const TNDMCurvePoint* candidate : best) {
+          value = CandidateValue(AFacade, *candidate, ADataModel, APoint, AContourType, step);
+          if (!std::isnan(value)) break;
+        }
+      } catch (const ESQLiteApi& AError) {
+        if (!AError.IsDamage()) throw;
+        value = NaN;
       }
       ACurvesData.SetResultData(APoint, step->GlobalNumber(), AContourType, 0, value);
     }
