@@ -839,7 +839,12 @@ TOptional<TBlobValue> TSQLiteApi::DoComputeSingleCurveResult(TDBId ACurvePointMe
       E().computeSingleCurveResult(FHandle, ACurvePointMeshEntityID, AVariableID, AStepID, AStoreInDatabase ? 1 : 0);
   if (record.status != TABULON_OK) {
     E().freePointer(record.blob.data);
-    return TEmpty{};
+    // The point has no value of the variable at the step (none stored, none in a layout that gives the point's):
+    // none. Anything else is damage the database found as it read (a refused value, a damaged row or page).
+    if (record.status == TABULON_NOT_FOUND || record.status == TABULON_NOT_AVAILABLE ||
+        record.status == TABULON_INVALID_ARGUMENT)
+      return TEmpty{};
+    Check(record.status);
   }
   return BlobValueOf(record);
 }
