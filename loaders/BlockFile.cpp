@@ -436,9 +436,20 @@ void TNumericalBlock::CheckValuesHandedOut(const void* AValues, std::int32_t ASt
     FValuesChecked = FValuesCheckedUpTo >= GetCount();
     return;
   }
-  throw EReadError(Format("Block \"%s\": value %d of %d %s: the block's values are damaged",
-                          {FullName(), static_cast<std::int64_t>(AStartFrom) + static_cast<std::int64_t>(first) + 1,
-                           GetCount(), std::string(stored_numbers::NoStoredNumberText)}));
+  const auto* wrong = static_cast<const unsigned char*>(AValues) + first * FItemSize;
+  std::string why;
+  if (FItemSize == 8) {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, wrong, sizeof bits);
+    why = stored_numbers::WhyNoStoredNumber(bits);
+  } else {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, wrong, sizeof bits);
+    why = stored_numbers::WhyNoStoredNumber(bits);
+  }
+  throw EReadError(Format(
+      "Block \"%s\": value %d of %d %s: the block's values are damaged",
+      {FullName(), static_cast<std::int64_t>(AStartFrom) + static_cast<std::int64_t>(first) + 1, GetCount(), why}));
 }
 
 void TNumericalBlock::CheckValuesInMemory() {

@@ -325,6 +325,8 @@ public:
                                                   TProjectDB::TDataLayout ADataLayout, bool AFreeApiBlobOnDestruction) {
     return DoCreateCustomDerivedResult(AResultVariable, AMeshEntity, AStep, ADataLayout, AFreeApiBlobOnDestruction);
   }
+  // The value of the variable at a curve point and step; empty when the point has none. Raises ESQLiteApi (the
+  // library's text names the file, the table and the row) when the database finds the value damaged.
   TOptional<TBlobValue> ComputeSingleCurveResult(TFMOMeshEntity* ACurvePointMeshEntity,
                                                  TProjectDB::TResultVariable AResultVariable, TFMOStep* AStep,
                                                  bool AStoreInDatabase) {

@@ -123,7 +123,9 @@ public:
   static bool GetResultDataInto(const TMappedVariableQuery& AMappedVariableQuery, double* AValues,
                                 std::int32_t& MAActualSize);
   // The values of one curve point, computed by the database for the step, not cached: of the current project's
-  // database, or of the database given (a curve reads its own project's, whichever project is current).
+  // database, or of the database given (a curve reads its own project's, whichever project is current). Raises
+  // the database's error (ESQLiteApi, naming the file, the table and the row) when it refuses the values: the step
+  // cannot be read, which is not the same as a point without values.
   static TOptional<std::vector<double>> GetResultDataForCurves(const TMappedVariableQuery& AMappedVariableQuery,
                                                                TFMOStep* AStep);
   static TOptional<std::vector<double>> GetResultDataForCurves(TProjectDBFacade_Abstract& AFacade,

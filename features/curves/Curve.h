@@ -70,6 +70,8 @@ struct TPointRec {
   std::int32_t FPrevPoint = 0;
   std::int32_t FPhaseNr = 0;
   std::int32_t FStepNr = 0;
+  // The step's values could not be read: a value the point has not is that step's, not one the step lacks.
+  bool FUnreadable = false;
 
   double GetCoordinate(TAxes AAxis) const { return FCoordinates[static_cast<std::size_t>(AAxis) % 3]; }
   void SetCoordinate(TAxes AAxis, double AValue) { FCoordinates[static_cast<std::size_t>(AAxis) % 3] = AValue; }

@@ -60,7 +60,7 @@ void TCurvePointTable::fillPointRows() {
   for (std::size_t k = 0; k < count; ++k) {
     const TPointRec& p = curve.Points[k];
     FRows.push_back({static_cast<std::int32_t>(k), p.FStepNr, p.FPrevPoint, p.FPhaseNr, p.X(), p.Y(),
-                     curve.IsPhaseEnabled(p.FPhaseNr)});
+                     curve.IsPhaseEnabled(p.FPhaseNr), p.FUnreadable});
   }
   finish(curve.GetAxesDescription(TAxes::XAxis), curve.GetAxesDescription(TAxes::YAxis));
   // An axis of the steps shows the step in its own column: a second "Step" column would repeat it.
@@ -108,7 +108,7 @@ void TCurvePointTable::fillSpectrumRows() {
   for (std::size_t k = 0; k < curve.ComputedCurveData.size(); ++k) {
     const TPointRec& p = curve.ComputedCurveData[k];
     const auto n = static_cast<std::int32_t>(k);
-    FRows.push_back({n, n, 0, n, p.X(), p.Y(), true});
+    FRows.push_back({n, n, 0, n, p.X(), p.Y(), true, false});
   }
   finish(FGraph->GetAxesDescription(TAxes::XAxis), FGraph->GetAxesDescription(TAxes::YAxis));
   // A spectrum's rows are its frequencies or periods, none of them a step.
@@ -168,6 +168,7 @@ void TCurvePointTable::ApplyPointChanges() {
     p.FPrevPoint = FRows[r].FPrevPoint;
     p.FPhaseNr = FRows[r].FPhaseNr;
     p.FStepNr = FRows[r].FStep;
+    p.FUnreadable = FRows[r].FUnreadable;
   }
   FValsChanged = false;
   FGraph->SetChanged(true);

@@ -1,5 +1,8 @@
 #include "features/curves/CurveTables.h"
 
+#include <cmath>
+#include <type_traits>
+
 #include "core/Translate.h"
 #include "features/curves/Curve.h"
 #include "features/curves/Graph.h"
@@ -25,6 +28,15 @@ public:
   std::string ClassName() const override { return "TReferrerColumn"; }
   int GetCount() const override { return static_cast<int>(FRows->size()); }
   const void* GetItems(int AIndex) const override { return &((*FRows)[static_cast<std::size_t>(AIndex)].*FField); }
+  std::string GetAsString(int AIndex) const override {
+    if constexpr (std::is_same_v<T, double>) {
+      if (AIndex >= 0 && AIndex < GetCount()) {
+        const TCurveTableData& row = (*FRows)[static_cast<std::size_t>(AIndex)];
+        if (row.FUnreadable && std::isnan(row.*FField)) return TranslateText("cannot be read");
+      }
+    }
+    return TColumn::GetAsString(AIndex);
+  }
 
 private:
   const std::vector<TCurveTableData>* FRows;
@@ -151,7 +163,7 @@ void TCurveTables::fillNormalTable(std::int32_t ACurve, TTable& ATable) {
   for (std::size_t k = 0; k < count; ++k) {
     const TPointRec& p = curve.Points[k];
     ATable.Rows.push_back({static_cast<std::int32_t>(k), p.FStepNr, p.FPrevPoint, p.FPhaseNr, p.X(), p.Y(),
-                           curve.IsPhaseEnabled(p.FPhaseNr)});
+                           curve.IsPhaseEnabled(p.FPhaseNr), p.FUnreadable});
   }
   finishTable(ATable, CurveHasStepAxis(curve) ? TShape::tsPointsOverSteps : TShape::tsPoints, curve,
               curve.GetAxesDescription(TAxes::XAxis), curve.GetAxesDescription(TAxes::YAxis));
@@ -179,7 +191,7 @@ void TCurveTables::fillSpectrumTable(std::int32_t ACurve, TTable& ATable) {
     for (std::size_t k = 0; k < curve.ComputedCurveData.size(); ++k) {
       const TPointRec& p = curve.ComputedCurveData[k];
       const auto n = static_cast<std::int32_t>(k);
-      ATable.Rows.push_back({n, n, 0, n, p.X(), p.Y(), true});
+      ATable.Rows.push_back({n, n, 0, n, p.X(), p.Y(), true, false});
     }
   }
   // A spectrum's rows are its frequencies or periods, none of them a step.

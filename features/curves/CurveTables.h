@@ -29,10 +29,14 @@ struct TCurveTableData {
   double FXValue = 0.0;
   double FYValue = 0.0;
   bool FVisible = true;
+  // The step's values could not be read: a value the row has not is said so ("cannot be read"), not as one the
+  // step lacks.
+  bool FUnreadable = false;
 };
 
 // The four columns of a curve's table over its rows (not owned): "Point" and
-// "Step" fixed in front, "XValue" and "YValue" (their headers replaced on every fill).
+// "Step" fixed in front, "XValue" and "YValue" (their headers replaced on every fill). A value of a row whose step
+// could not be read reads "cannot be read", as the step selector says of such a step.
 void AddCurveTableColumns(TTableManager& ATable, const std::vector<TCurveTableData>* ARows);
 // True when an axis of the curve is the step itself: its table's axis column
 // shows the step, and a "Step" column beside it would repeat it.

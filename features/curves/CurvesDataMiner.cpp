@@ -82,6 +82,20 @@ void fillStepRecord(TStepData& ARecord, const TMinedStep& AStep, std::int32_t AP
   ARecord.ProjectData[26] = r->GlobalError();
 }
 
+// The record of a step whose stored results could not be read: a step of the curves without values, that keeps
+// why (the loader's problems).
+void markUnreadable(TStepData& ARecord, const TMinedStep& AStep, std::int32_t APrevious, std::string AWhy) {
+  while (!AWhy.empty() && (AWhy.back() == '\n' || AWhy.back() == '\r')) AWhy.pop_back();
+  ARecord = TStepData::Initialized();
+  ARecord.PrevStepNr = APrevious;
+  ARecord.GlobalStepNr = AStep.StepNr;
+  ARecord.PhaseNumber = AStep.PhaseNr;
+  ARecord.ValidData = true;
+  ARecord.ProjectData[1] = AStep.StepNr;
+  ARecord.Problem =
+      Format(TranslateText("Could not read step %d"), {AStep.StepNr}) + (AWhy.empty() ? "" : "\r\n") + AWhy;
+}
+
 }  // namespace curves_data_miner_detail
 
 using namespace curves_data_miner_detail;
@@ -232,6 +246,8 @@ TCurvesDataMiner::TCurvesDataMiner(const std::string& AProjectFileName, bool AIs
     : FIsNDMEnabled(AIsNDMEnabled) {
   FPM = std::make_unique<TVistarProjectManager>(nullptr, "", AProjectFileName, TCallType::cltProjectFile,
                                                 TOpenMode::smStandalone, TNodeSelectionMode::nsmNone);
+  // A step that cannot be read is said by the curve data, once (TellUnreadableSteps), not at every reading.
+  FPM->SetLoadFailuresShown(false);
   if (FIsNDMEnabled) FPM->InitializeProjectDBFacade();
   if (!FPM->InitializeProject(0)) {
     const TDataLoader* loader = FPM->DataLoader();
@@ -276,6 +292,7 @@ void TCurvesDataMiner::DiscoverAvailableResults(TDataForCurvesOf<TDataForCurves>
   TQvxTaskController::ExecuteThreaded(
       TranslateText("Retrieving data for curves"), [&] { mine(ADataForCurves, firsts, APoints, all, true); },
       tppNormal);
+  ADataForCurves.TellUnreadableSteps();
 }
 
 void TCurvesDataMiner::GetSingleCurve(TDataForCurvesOf<TDataForCurves>& ADataForCurves, const TNodeStressPoint& APoint,
@@ -292,6 +309,7 @@ void TCurvesDataMiner::GetData(TDataForCurvesOf<TDataForCurves>& ADataForCurves,
   TQvxTaskController::ExecuteThreaded(
       TranslateText("Retrieving data for curves"), [&] { mine(ADataForCurves, ASteps, APoints, AResults, false); },
       tppNormal);
+  ADataForCurves.TellUnreadableSteps();
 }
 
 void TCurvesDataMiner::UseSoilOfPoints(TDataModel& AModel, std::span<const TNodeStressPoint* const> APoints) {
@@ -357,9 +375,18 @@ void TCurvesDataMiner::mine(TDataForCurvesOf<TDataForCurves>& AData, std::span<c
     std::size_t index = 0;
     while (index < FStepList.size() && !(FStepList[index] == step)) ++index;
     if (index == FStepList.size()) continue;
+    const auto unreadable = [&] {
+      const TDataLoader* loader = FPM->DataLoader();
+      markUnreadable(AData.GetSteps()[index], step, static_cast<std::int32_t>(index) - 1,
+                     loader ? loader->LoadProblems() : std::string());
+    };
     if (reloadCurrent && FPM->DataModel()->StepNr() == step.StepNr && FPM->DataLoader()) {
-      if (!FPM->DataLoader()->Reload(step.StepNr, step.PhaseNr)) continue;
-    } else if (FPM->SetStepNr(step.StepNr) != ceNone) {
+      if (!FPM->DataLoader()->Reload(step.StepNr, step.PhaseNr)) {
+        unreadable();
+        continue;
+      }
+    } else if (const TChangeStepErrorType changed = FPM->SetStepNr(step.StepNr); changed != ceNone) {
+      if (changed == ceDataModelError) unreadable();
       continue;
     }
     reloadCurrent = false;

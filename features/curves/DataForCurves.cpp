@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/MessageBoxes.h"
 #include "core/QvxTasks.h"
 #include "core/Translate.h"
 #include "features/curves/Curve.h"
@@ -107,6 +108,23 @@ TStepDataContainer& TDataForCurvesOf<TBase>::GetStepDataContainer() const {
     const_cast<TDataForCurvesOf*>(this)->LoadStepData();
   }
   return *FStepDataContainer;
+}
+
+template <class TBase>
+void TDataForCurvesOf<TBase>::NoteUnreadableStep(std::int32_t AStepNr, const std::string& AProblem) {
+  for (TStepData& record : GetStepDataContainer().Steps)
+    if (record.GlobalStepNr == AStepNr && record.Problem.empty()) record.Problem = AProblem;
+}
+
+template <class TBase>
+void TDataForCurvesOf<TBase>::TellUnreadableSteps(bool AAlreadyTold) {
+  TStepDataContainer& container = GetStepDataContainer();
+  std::string untold;
+  for (const TStepData& record : container.Steps) {
+    if (record.Problem.empty() || !container.UnreadableStepsTold.insert(record.GlobalStepNr).second) continue;
+    untold += (untold.empty() ? "" : "\r\n") + record.Problem;
+  }
+  if (!untold.empty() && !AAlreadyTold) ShowErrorMessage(untold, TranslateText("Error"));
 }
 
 template <class TBase>
@@ -254,6 +272,7 @@ void TDataForCurvesOf<TBase>::Generate(TGraph& AGraph, TCurve& ACurve) {
     for (int c = 0; c < 3; ++c) point.FCoordinates[static_cast<std::size_t>(c)] = originValue(*origins[c], step);
     point.FPhaseNr = step.PhaseNumber;
     point.FStepNr = step.GlobalStepNr;
+    point.FUnreadable = !step.Problem.empty();
     const std::int32_t h = step.PrevStepNr;
     const bool hInRange = h >= 0 && h < count;
     // Greater than 0: a record that continues from the very first one is its own previous point.

@@ -15,7 +15,9 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "core/QuantityTypeDataModel.h"
@@ -48,6 +50,8 @@ public:
   std::array<bool, StepProjectDataCount> ProjectDataPresent{};
   TCurvesData CurvesData;
   std::vector<TStepData> Steps;
+  // The steps whose values could not be read (their records' Problem) that the user has been told of, by number.
+  std::set<std::int32_t> UnreadableStepsTold;
 };
 
 // The state parameters found at each soil stress point, by name, over all
@@ -102,6 +106,13 @@ public:
   void DetermineProjectDataPresence();
   // Links every step record to the one it continues from (see the .cpp).
   void DoAfterStepDataLoaded();
+  // A step whose values could not be read: the record of step AStepNr (its number) keeps AProblem, unless it keeps
+  // a problem already, and stays a step of the curves, without values.
+  void NoteUnreadableStep(std::int32_t AStepNr, const std::string& AProblem);
+  // Tells the user, in one box, of the steps whose values could not be read that have not been told of: each step
+  // with why (its record's Problem), each once while the records last, on every route alike. AAlreadyTold: they
+  // have been said where they were read (the kernel's curve files say it themselves), and are only remembered.
+  void TellUnreadableSteps(bool AAlreadyTold = false);
   // Fills the curve's points from its X, Y and Z origins over the valid steps,
   // sets the chart's axis labels and its orthonormality, and brings the
   // curve's phase records in line with the project's phases (records beyond

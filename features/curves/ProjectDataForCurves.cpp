@@ -14,6 +14,7 @@
 #include "features/curves/CurvesDataMiner.h"
 #include "loaders/BlockFile.h"
 #include "loaders/resultfiles/CXXLoader.h"
+#include "loaders/resultfiles/DataLoader.h"
 #include "loaders/resultfiles/ProjectDir.h"
 #include "model/PhaseData.h"
 #include "model/datamodel/Materials.h"
@@ -30,8 +31,8 @@
 #include "projectdb/FMOPhase.h"
 #include "projectdb/FMOStep.h"
 #include "projectdb/FacadeManagedObjectsContainer.h"
-#include "projectdb/SQLiteApi_Abstract.h"
 #include "projectdb/ProjectDBFacade_Abstract.h"
+#include "projectdb/SQLiteApi_Abstract.h"
 #include "results/ContourTypeAliasRegistry.h"
 #include "results/FacadeResultValuesSupplier.h"
 #include "results/varmapping/SQLiteDataProvider_VariableMappingRegistry.h"
@@ -156,6 +157,20 @@ double DerivedFromStressTensor(TContourType AContourType, const TStressRec& AStr
 // The tensor components a point needs for the derived quantities: all six in 3D, the in-plane four in 2D.
 std::size_t RequiredTensorComponents(const TDataModel& ADataModel) { return ADataModel.Is3D() ? 6 : 4; }
 
+// A step's value read with ARead; when the database refuses it (damage it finds as it reads), none (NaN), and the
+// step goes to AUnreadable with what the user is told of it.
+template <class F>
+double StepValue(TFMOStep* AStep, TUnreadableSteps& AUnreadable, F&& ARead) {
+  try {
+    return ARead();
+  } catch (const ESQLiteApi& E) {
+    AUnreadable.emplace(AStep->GlobalNumber(), DatabaseStepProblem(AStep->GlobalNumber(), E));
+  } catch (const EProjectDBFacade& E) {
+    AUnreadable.emplace(AStep->GlobalNumber(), DatabaseStepProblem(AStep->GlobalNumber(), E));
+  }
+  return NaN;
+}
+
 bool ReadsContourType(const TProjectDBFacade_Abstract::TVariables& AVariables, TContourType AContourType) {
   for (const TResultVariable variable : AVariables)
     for (const TContourType type : TSQLiteDataProvider_VariableMappingRegistry::GetMappedContourTypesFor(variable))
@@ -235,7 +250,18 @@ std::vector<TStepData> LoadStepDataFromNDMDatabase(TCurvesData& ACurvesData, TDa
       record.ProjectData[ProjectDataStep] = step->GlobalNumber();
       record.Is3D = ADataModel.Is3D();
       record.ValidData = true;
-      if (first) ReadStepMultipliers(record, AFacade, step);
+      if (first) {
+        TUnreadableSteps unreadable;
+        StepValue(step, unreadable, [&] {
+          ReadStepMultipliers(record, AFacade, step);
+          return NaN;
+        });
+        if (!unreadable.empty()) {
+          record.ProjectData.fill(NaN);
+          record.ProjectData[ProjectDataStep] = step->GlobalNumber();
+          record.Problem = unreadable.begin()->second;
+        }
+      }
       first = false;
       record.IsResetDisplacementsToZero = reset;
       record.IsDynamic = dynamic;
@@ -262,12 +288,12 @@ std::vector<TNDMCurvePoint*> FindBestPoints(TProjectDBFacade_Abstract& AFacade, 
 
 void LoadPointValuesFromDatabase(TProjectDBFacade_Abstract& AFacade, TDataModel& ADataModel, TCurvesData& ACurvesData,
                                  const TNodeStressPoint& APoint, TContourType AContourType,
-                                 TCurvePointCalcOrigin AOrigin) {
+                                 TCurvePointCalcOrigin AOrigin, TUnreadableSteps& AUnreadable) {
   if (IsDerivedFromStressTensor(AContourType)) {
     // From the point's tensor at every step, read first.
     const std::size_t required = RequiredTensorComponents(ADataModel);
     for (std::size_t c = 0; c < required; ++c)
-      LoadPointValuesFromDatabase(AFacade, ADataModel, ACurvesData, APoint, TensorComponents[c], AOrigin);
+      LoadPointValuesFromDatabase(AFacade, ADataModel, ACurvesData, APoint, TensorComponents[c], AOrigin, AUnreadable);
     for (TFMOPhase* phase : PhasesOf(AFacade))
       for (TFMOStep* step : StepsOf(AFacade, phase)) {
         const std::int32_t number = step->GlobalNumber();
@@ -289,18 +315,16 @@ void LoadPointValuesFromDatabase(TProjectDBFacade_Abstract& AFacade, TDataModel&
     const std::vector<TNDMCurvePoint*> best = FindBestPoints(AFacade, phase, candidates, AContourType);
     if (best.empty()) continue;
     for (TFMOStep* step : StepsOf(AFacade, phase)) {
+      const std::int32_t number = step->GlobalNumber();
       double value = NaN;
-      // A step whose stored values are damaged gives the curve no point there; the other steps keep theirs.
-      try {
-        for (const TNDMCurvePoint* candidate : best) {
-          value = CandidateValue(AFacade, *candidate, ADataModel, APoint, AContourType, step);
-          if (!std::isnan(value)) break;
-        }
-      } catch (const ESQLiteApi& AError) {
-        if (!AError.IsDamage()) throw;
-        value = NaN;
+      // A step whose value is refused has none: another candidate's would be shown as the step's.
+      for (const TNDMCurvePoint* candidate : best) {
+        value = StepValue(step, AUnreadable,
+                          [&] { return CandidateValue(AFacade, *candidate, ADataModel, APoint, AContourType, step); });
+        if (!std::isnan(value) || AUnreadable.contains(number)) break;
       }
-      ACurvesData.SetResultData(APoint, step->GlobalNumber(), AContourType, 0, value);
+      if (AUnreadable.contains(number)) value = NaN;
+      ACurvesData.SetResultData(APoint, number, AContourType, 0, value);
     }
   }
 }
@@ -387,23 +411,28 @@ void TProjectDataForCurves<TBase>::EnsureValuesFromDatabase(const TNodeStressPoi
   TProjectDBFacade_Abstract* facade = FProjectManager.DBFacade();
   if (!facade) return;
   TStepDataContainer& container = this->GetStepDataContainer();
+  TUnreadableSteps unreadable;
   TQvxTaskController::ExecuteThreaded(
       TranslateText("Retrieving data for curves"),
       [&] {
         const TProjectDBReadTransaction transaction(*facade);
         if (APoint) {
-          LoadPointValuesFromDatabase(*facade, this->DataModel(), container.CurvesData, *APoint, AContourType, AOrigin);
+          LoadPointValuesFromDatabase(*facade, this->DataModel(), container.CurvesData, *APoint, AContourType, AOrigin,
+                                      unreadable);
           return;
         }
         std::size_t i = 0;
         for (TFMOPhase* phase : PhasesOf(*facade))
           for (TFMOStep* step : StepsOf(*facade, phase)) {
             if (i < container.Steps.size())
-              container.Steps[i].ProjectData[AProjectDataType] = ReadMultiplier(*facade, step, AProjectDataType);
+              container.Steps[i].ProjectData[AProjectDataType] =
+                  StepValue(step, unreadable, [&] { return ReadMultiplier(*facade, step, AProjectDataType); });
             ++i;
           }
       },
       tppNormal);
+  for (const auto& [step, problem] : unreadable) this->NoteUnreadableStep(step, problem);
+  this->TellUnreadableSteps();
 }
 
 template <class TBase>
@@ -420,6 +449,7 @@ void TProjectDataForCurves<TBase>::DiscoverAvailableResultsNDM(TCurvePointCalcOr
         this->DetermineProjectDataPresence();
       },
       tppNormal);
+  this->TellUnreadableSteps();
 }
 
 template class TProjectDataForCurves<TDataForCurves>;
@@ -459,10 +489,13 @@ void TProjectDataForCurvesPreCalc::LoadStepData() {
                                                   NodeStressPoints(), TCurvePointCalcOrigin::cpcoPreCalc);
     DoAfterStepDataLoaded();
     DetermineProjectDataPresence();
+    TellUnreadableSteps();
     return;
   }
-  loadLegacyStepData();
+  // The per-phase and per-step curve files say a step they cannot read themselves; the single file does not.
+  const bool told = loadLegacyStepData();
   DetermineProjectDataPresence();
+  TellUnreadableSteps(told);
 }
 
 bool TProjectDataForCurvesPreCalc::loadPerStepFiles(TCXXLoader& ALoader) {
@@ -491,23 +524,24 @@ bool TProjectDataForCurvesPreCalc::loadPerStepFiles(TCXXLoader& ALoader) {
   return true;
 }
 
-void TProjectDataForCurvesPreCalc::loadLegacyStepData() {
+bool TProjectDataForCurvesPreCalc::loadLegacyStepData() {
   TProjectDir* directory = ProjectManager().ProjectDir();
-  if (!directory) return;
+  if (!directory) return true;
   TCXXLoader loader(&DataModel(), directory);
   const TPhaseDataList& phases = Phases();
   if (phases.Count() > 0 && !ExistingFileIgnoringCase(directory->GetXXXCXX(phases.Items(0)->PhaseNr(), 0)).empty()) {
-    if (!loadPerStepFiles(loader)) return;
+    if (!loadPerStepFiles(loader)) return true;
   } else if (!ExistingFileIgnoringCase(directory->GetCNN(0)).empty()) {
     for (const TPhaseData* phase : phases) {
       if (ExistingFileIgnoringCase(directory->GetCNN(phase->PhaseNr())).empty()) continue;
-      if (!loader.LoadPhase(phase->PhaseNr(), GetNumSteps(), phase->FirstStepNr(), *this)) return;
+      if (!loader.LoadPhase(phase->PhaseNr(), GetNumSteps(), phase->FirstStepNr(), *this)) return true;
     }
     DoAfterStepDataLoaded();
   } else if (!loader.Load(*this)) {
-    return;
+    return false;
   }
   InvalidateSupersededRuns(GetSteps());
+  return true;
 }
 
 void TProjectDataForCurvesPreCalc::EnsureDataAvailable(const TNodeStressPoint& APoint, std::int32_t,

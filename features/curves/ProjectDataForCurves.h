@@ -13,7 +13,9 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <span>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -42,10 +44,15 @@ void ReadStepMultipliers(TStepData& ARecord, TProjectDBFacade_Abstract& AFacade,
 // The indexes of the multiplier table, in order.
 std::span<const std::uint8_t> MultiplierIndexes();
 
+// The steps whose values the database refused while a curve read them, by number, each with what the user is told
+// of it (DatabaseStepProblem).
+using TUnreadableSteps = std::map<std::int32_t, std::string>;
+
 // Inside one transaction: the stored curve points of AOrigin; for every phase
 // the result types present at the points (at the phase's last step); one record
 // per step of every phase in database order, the multipliers read for the
-// first step of each phase only.
+// first step of each phase only (a step whose multipliers the database refuses
+// keeps why, in its record's Problem).
 std::vector<TStepData> LoadStepDataFromNDMDatabase(TCurvesData& ACurvesData, TDataModel& ADataModel,
                                                    TProjectDBFacade_Abstract& AFacade,
                                                    const TNodeStressPointList& APoints, TCurvePointCalcOrigin AOrigin);
@@ -55,10 +62,11 @@ std::vector<TNDMCurvePoint*> FindBestPoints(TProjectDBFacade_Abstract& AFacade, 
                                             const std::vector<TNDMCurvePoint*>& ACandidates, TContourType AContourType);
 // The point's values of the contour type at every step of every phase that
 // has a best candidate: per step the first candidate's value that is a number
-// (NaN when none is). Runs in the caller's transaction.
+// (NaN when none is). A step whose value the database refuses has none (NaN)
+// and goes to AUnreadable. Runs in the caller's transaction.
 void LoadPointValuesFromDatabase(TProjectDBFacade_Abstract& AFacade, TDataModel& ADataModel, TCurvesData& ACurvesData,
                                  const TNodeStressPoint& APoint, TContourType AContourType,
-                                 TCurvePointCalcOrigin AOrigin);
+                                 TCurvePointCalcOrigin AOrigin, TUnreadableSteps& AUnreadable);
 // Runs of records of one phase that a later run of the same phase supersedes
 // become invalid; the last run of every phase stays.
 void InvalidateSupersededRuns(std::span<TStepData> ASteps);
@@ -112,8 +120,9 @@ protected:
   void EnsureProjectDataAvailable(std::uint8_t AProjectDataType) override;
 
 private:
-  // The kernel's curve files: per step, per phase or one for all steps.
-  void loadLegacyStepData();
+  // The kernel's curve files: per step, per phase or one for all steps. False when a step they could not read has
+  // not been said (the single file says none).
+  bool loadLegacyStepData();
   // False when a step file could not be read (the records so far stay).
   bool loadPerStepFiles(class TCXXLoader& ALoader);
 };

@@ -205,6 +205,9 @@ double NaNWithPayload() {
   std::memcpy(&value, &bits, sizeof value);
   return value;
 }
+// Numbers beyond the 1e35 no calculation exceeds, as random bytes read in 1 in 20 floats and 4 in 9 doubles.
+constexpr double BeyondBound = -3.04547e38;
+constexpr double FarBeyondBound = 2.5e300;
 
 void WriteBlockFileSeeds(const fs::path& ATemp) {
   TBinaryFile file;
@@ -236,6 +239,18 @@ void WriteBlockFileSeeds(const fs::path& ATemp) {
   file.WriteToStream(damaged, false);
   Put("BlockFile", "not_finite.bin",
       std::string(reinterpret_cast<const char*>(damaged.Memory()), static_cast<std::size_t>(damaged.Size())));
+  // Numbers beyond 1e35, of a single and of a double block, beside the largest marks a writer stores (1e20, 1e30)
+  // and the bound itself, which are taken.
+  TBinaryFile beyond;
+  beyond.SetHeader("Seed block file");
+  auto* marks = beyond.AddFloatBlock("MARKS__");
+  for (double v : {1e20, -1e30, 1e35}) marks->Add(v);
+  beyond.Blocks().AddSingleBlock("BEYONDS")->AddSingle(static_cast<float>(BeyondBound));
+  beyond.AddContainerBlock("NESTED_")->Blocks().AddFloatBlock("BEYONDR")->Add(FarBeyondBound);
+  TMemoryStream beyondStream;
+  beyond.WriteToStream(beyondStream, false);
+  Put("BlockFile", "beyond_bound.bin",
+      std::string(reinterpret_cast<const char*>(beyondStream.Memory()), static_cast<std::size_t>(beyondStream.Size())));
 }
 
 // Input files: a plane model with every block, and a compressed single-precision one.
@@ -557,6 +572,10 @@ void WriteCurveStepFileSeeds(const fs::path& ATemp) {
   auto notFinite = step(2, false, false);
   notFinite.Data["DISPLAC"].back() = Infinity();
   put("phase_not_finite.c01", {step(1, false, false), notFinite}, t::TCurveFileArrangement::cfaPhase);
+  // And one beyond 1e35.
+  auto beyond = step(2, false, false);
+  beyond.Data["DISPLAC"].back() = BeyondBound;
+  put("phase_beyond_bound.c01", {step(1, false, false), beyond}, t::TCurveFileArrangement::cfaPhase);
 }
 
 void WriteCurvePointSeeds(const fs::path& ATemp) {
@@ -621,6 +640,11 @@ void WriteStepResultSeeds(const fs::path& ATemp) {
   damaged = t::StepFile3DOf(*tetrahedra, 5, 1);
   damaged.Floats["CALINFO"][1] = NaNWithPayload();
   put("step_calculation_info_not_finite.bin", 0, damaged);
+  // A displacement beyond 1e35.
+  damaged = t::StepFile3DOf(*tetrahedra, 5, 1);
+  t::AddResultBlocks3D(damaged, *tetrahedra);
+  damaged.Floats["UTOT___"][1] = BeyondBound;
+  put("step_beyond_bound.bin", 0, damaged);
 }
 
 // The first byte chooses the file of the strip's step 5 the rest replaces (0
@@ -679,6 +703,11 @@ void WriteStepResult2DSeeds(const fs::path& ATemp) {
   t::AddResultBlocks2D(damaged, *strip);
   damaged.Blocks.Floats["UTOT___"][1] = NaNWithPayload();
   put("step_not_finite.bin", 0, damaged);
+  // And one beyond 1e35.
+  damaged = t::StepFile2DOf(*strip, 5, 1);
+  t::AddResultBlocks2D(damaged, *strip);
+  damaged.Blocks.Floats["UTOT___"][1] = FarBeyondBound;
+  put("step_beyond_bound.bin", 0, damaged);
   t::TBlockFile2DContents phase = t::PhaseFile2DOf(*strip, 1);
   put("phase.bin", 1, phase);
   phase.Blocks.Ints["FIXROTA"] = {1, 2};
@@ -830,18 +859,20 @@ void WriteProjectFolderSeeds(const fs::path& ATemp) {
     const fs::path file = sample::WriteSampleProject((ATemp / "samples").string(), strip ? "strip" : "box", spec);
     const fs::path data = file.parent_path() / (file.stem().string() + (strip ? ".q2dxdat" : ".q3dat"));
     put(strip ? "strip.bin" : "box.bin", strip, ReadFile(data / "data.vpi"));
-    {
-      // The last step file with a displacement no calculation writes: the data folder's sixth file in name order
-      // (after data.000 to data.004) replaced, the project opened at the step before.
+    // The last step file with a displacement no calculation writes (not finite, or beyond 1e35): the data folder's
+    // sixth file in name order (after data.000 to data.004) replaced, the project opened at the step before.
+    for (const bool beyond : {false, true}) {
       TBinaryFile step((data / "data.005").string(), cmInMemory, imFullIndex);
-      dynamic_cast<TFloatBlock*>(step.GetByName("UTOT___", btFloat))->SetDoubleValue(1, Infinity());
+      dynamic_cast<TFloatBlock*>(step.GetByName("UTOT___", btFloat))
+          ->SetDoubleValue(1, beyond ? BeyondBound : Infinity());
       step.SaveAsBinary((ATemp / "damaged.005").string(), false);
       const std::string information = ReadFile(data / "data.vpi");
       std::string input(1, static_cast<char>((6 << 1) | (strip ? 1 : 0)));
       input += static_cast<char>(information.size() & 0xFF);
       input += static_cast<char>((information.size() >> 8) & 0xFF);
-      Put("ProjectFolder", strip ? "strip-step-not-finite.bin" : "box-step-not-finite.bin",
-          input + information + ReadFile(ATemp / "damaged.005"));
+      const std::string name =
+          std::string(strip ? "strip" : "box") + (beyond ? "-step-beyond-bound.bin" : "-step-not-finite.bin");
+      Put("ProjectFolder", name, input + information + ReadFile(ATemp / "damaged.005"));
     }
     // The sample's framework material file, opened with the framework's materials (the first byte: box or strip).
     Put("ProjectFolderMaterialX", strip ? "strip.bin" : "box.bin",

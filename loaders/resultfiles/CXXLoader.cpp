@@ -144,11 +144,23 @@ std::unique_ptr<TBinaryFile> OpenInMemory(const std::string& AFileName) {
   return file;
 }
 
-// A curve file that cannot be read, said with its name and the step whose values it could not read (-1: none).
-void ShowLoadError(const std::string& AFileName, std::int32_t AStepNr, const Exception& AError) {
+// What is said of a curve file that cannot be read: its name and the step whose values it could not read (-1: none).
+std::string LoadError(const std::string& AFileName, std::int32_t AStepNr, const Exception& AError) {
   const std::string what = AStepNr < 0 ? Format(TranslateText("Could not read %s"), {AFileName})
                                        : Format(TranslateText("Could not read step %d of %s"), {AStepNr, AFileName});
-  ShowErrorMessage(what + "\r\n" + AError.Message(), TranslateText("Error"));
+  return what + "\r\n" + AError.Message();
+}
+
+void ShowLoadError(const std::string& AFileName, std::int32_t AStepNr, const Exception& AError) {
+  ShowErrorMessage(LoadError(AFileName, AStepNr, AError), TranslateText("Error"));
+}
+
+// The record of a step whose values could not be read: a step of the curves (of phase APhaseNr, -1: as it stands)
+// without values, that keeps why.
+void MarkUnreadable(TStepData& ARecord, std::int32_t APhaseNr, const std::string& AProblem) {
+  ARecord.ValidData = true;
+  if (APhaseNr >= 0) ARecord.PhaseNumber = APhaseNr;
+  ARecord.Problem = AProblem;
 }
 
 std::mutex& FactoryLock() {
@@ -265,6 +277,7 @@ bool TCXXLoader::Load(TDataForCurves& AData) {
   using namespace cxx_loader;
   const std::string fileName = FProjectDir->CXX();
   if (!FileExistsIgnoringCase(fileName)) return false;
+  std::int32_t stepNr = -1;  // the step being read
   try {
     const auto file = OpenInMemory(fileName);
     const std::vector<TContainerBlock*> steps = StepContainers(file->Blocks(), 0);
@@ -278,10 +291,15 @@ bool TCXXLoader::Load(TDataForCurves& AData) {
     for (std::int32_t i = 0; i < count; ++i) {
       TStepData& record = AData.GetSteps()[static_cast<std::size_t>(i)];
       record.PrevStepNr = i - 1;
+      stepNr = i;
       readStep(steps[static_cast<std::size_t>(i)]->Blocks(), record, AData);
     }
     return true;
-  } catch (const Exception&) {
+  } catch (const Exception& e) {
+    // Not said here: the step keeps why, for the curve data to say.
+    if (stepNr >= 0)
+      MarkUnreadable(AData.GetSteps()[static_cast<std::size_t>(stepNr)], -1,
+                     LoadError(ExistingFileIgnoringCase(fileName), stepNr, e));
     return false;
   }
 }
@@ -291,7 +309,8 @@ bool TCXXLoader::LoadPhase(std::int32_t APhase, std::int32_t AStepOffset, std::i
   using namespace cxx_loader;
   const std::string fileName = FProjectDir->GetCNN(APhase);
   if (!FileExistsIgnoringCase(fileName)) return false;
-  std::int32_t stepNr = -1;  // the step being read
+  std::int32_t stepNr = -1;       // the step being read
+  std::int32_t recordIndex = -1;  // and its record
   try {
     if (AStepOffset < 0) throw EArgumentOutOfRangeException("Argument out of range");
     const auto file = OpenInMemory(fileName);
@@ -310,6 +329,7 @@ bool TCXXLoader::LoadPhase(std::int32_t APhase, std::int32_t AStepOffset, std::i
       TStepData& record = AData.GetSteps()[static_cast<std::size_t>(index)];
       record.PrevStepNr = index - 1;
       stepNr = record.GlobalStepNr;
+      recordIndex = index;
       readStep(containers[l]->Blocks(), record, AData);
     }
     stepNr = -1;
@@ -320,6 +340,9 @@ bool TCXXLoader::LoadPhase(std::int32_t APhase, std::int32_t AStepOffset, std::i
     return true;
   } catch (const Exception& e) {
     ShowLoadError(ExistingFileIgnoringCase(fileName), stepNr, e);
+    if (stepNr >= 0)
+      MarkUnreadable(AData.GetSteps()[static_cast<std::size_t>(recordIndex)], APhase,
+                     LoadError(ExistingFileIgnoringCase(fileName), stepNr, e));
     return false;
   }
 }
@@ -337,6 +360,7 @@ bool TCXXLoader::LoadStep(const std::string& AFilename, TStepData& AStep, TDataF
     return true;
   } catch (const Exception& e) {
     ShowLoadError(ExistingFileIgnoringCase(AFilename), opened ? AStep.GlobalStepNr : -1, e);
+    if (opened) MarkUnreadable(AStep, -1, LoadError(ExistingFileIgnoringCase(AFilename), AStep.GlobalStepNr, e));
     return false;
   }
 }

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <string>
 
 #include "project/GlobalDataModelDefinitions.h"
 
@@ -37,6 +38,9 @@ struct TStepData {
   bool Is3D = false;
   bool IsDynamic = false;
   bool ValidData = false;
+  // Why the step's values could not be read (a damaged file or database), as the user is told it: "Could not read
+  // step 5 of ...", then why; empty when they could. Its values are absent.
+  std::string Problem;
 
   // A fresh record: zeros and every project-data item NaN.
   static TStepData Initialized() {

@@ -227,6 +227,11 @@ bool HoldsNoValues(const TFMOMeshEntityResult& AResult) {
 
 using namespace data_loader;
 
+std::string DatabaseStepProblem(std::int32_t AStepNr, const Exception& AError) {
+  return Format(TranslateText("Could not read step %d of the project database"), {AStepNr}) + CRLF +
+         DatabaseFailureText(AError);
+}
+
 // --- creation ----------------------------------------------------------------------------
 
 std::unique_ptr<TDataLoader> TDataLoader::GetDataLoader(TDataModel* ADataModel, TProjectDir* AProjectDir) {
@@ -1044,8 +1049,7 @@ bool TDataLoader::LoadPhaseResultsFor(TPhaseResults& APhaseResults, bool AAllowT
       try {
         loaders->LoadCalculationInfo(*FFacade, stepNr, *stepAt(i)->CalcInfo(), *stepAt(i)->Reached());
       } catch (const Exception& E) {
-        const std::string problem = Format(TranslateText("Could not read step %d of the project database"), {stepNr}) +
-                                    CRLF + DatabaseFailureText(E);
+        const std::string problem = DatabaseStepProblem(stepNr, E);
         AddLoadProblem(problem);
         FStepResultProblems.insert_or_assign(stepNr, problem);
       }

@@ -35,11 +35,17 @@
 
 namespace qvx {
 
+class Exception;
 class TFMOMeshEntity;
 class TPhaseResults;
 class TProjectDBFacade_Abstract;
 class TProjectDir;
 class TQvxMaterialX_Virtual;
+
+// What is said of a step whose values the project database refuses: "Could not read step N of the project
+// database", then on a line of its own what the database library said of it (the file, the table and the row), else
+// the error's message.
+std::string DatabaseStepProblem(std::int32_t AStepNr, const Exception& AError);
 
 class TDataLoader : public TBaseLoader_Virtual {
 public:

@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <limits>
 #include <memory>
@@ -18,8 +19,12 @@
 #include "core/HiddenSettings.h"
 #include "features/curves/Curve.h"
 #include "features/curves/CurvePointRecords.h"
+#include "features/curves/CurvePointTable.h"
+#include "features/curves/CurveTables.h"
 #include "features/curves/Graph.h"
 #include "features/curves/ProjectDataForCurves.h"
+#include "features/tables/base/TableColumn.h"
+#include "features/tables/base/TableManager.h"
 #include "loaders/BlockFile.h"
 #include "loaders/resultfiles/ProjectDir.h"
 #include "project/CaseInsensitiveFiles.h"
@@ -32,6 +37,7 @@
 #include "projectdb/FMOStep.h"
 #include "projectdb/ProjectDBFacade_Abstract.h"
 #include "results/NDMCurvePoints.h"
+#include "runtime/Enum.h"
 #include "runtime/Exceptions.h"
 #include "tests/support/CurveDataFixtures.h"
 #include "tests/support/CurveStepFiles.h"
@@ -368,23 +374,20 @@ TEST(ProjectDataForCurvesEndToEnd, ChartsLiveInTheProjectFolder) {
 
 namespace qvx::curve_data_routes_test {
 
-// An infinity where the last step keeps the followed node's ux: in the database's displacements of the step, or in
-// the phase's curve file. The curve over the steps takes no value of that step (its point is absent) and keeps the
-// others' values; the curve file is said, with the step and the block.
-TEST(ProjectDataForCurvesEndToEnd, AValueNoCalculationWritesGivesTheCurveNoPointAtItsStep) {
-  ScopedTempFolder folder;
+// The curves' routes to a damaged step 5: the database's displacements of the step and the phase's curve file for
+// points chosen before the calculation, the step file for points chosen after it (the stored results read again).
+#define QVX_DAMAGED_CURVE_ROUTE(X) X(dcrDatabase) X(dcrCurveFile) X(dcrStepFile)
+QVX_ENUM(TDamagedCurveRoute, std::uint8_t, QVX_DAMAGED_CURVE_ROUTE)
+#undef QVX_DAMAGED_CURVE_ROUTE
+using enum TDamagedCurveRoute;
+
+// An infinity where step 5 keeps the followed node's ux, in the file of the route, APath.
+void DamageStepFive(TDamagedCurveRoute ARoute, const std::string& APath) {
   const double infinity = std::numeric_limits<double>::infinity();
-  for (const bool database : {true, false}) {
-    SCOPED_TRACE(database ? "database" : "files");
-    TSampleCurveData sample(TSampleKind::skBox, database, folder.Path(database ? "db" : "files"));
-    ASSERT_TRUE(sample.Loaded);
-    TProjectDir& directory = *sample.Manager->ProjectDir();
-    const std::string curveFile = ExistingFileIgnoringCase(directory.GetCNN(2));
-    const std::string databaseFile = directory.DatabaseFile();
-    sample.Manager.reset();
-    if (database) {
+  switch (ARoute) {
+    case dcrDatabase: {
       sqlite3* db = nullptr;
-      ASSERT_EQ(sqlite3_open(databaseFile.c_str(), &db), SQLITE_OK);
+      ASSERT_EQ(sqlite3_open(APath.c_str(), &db), SQLITE_OK);
       sqlite3_stmt* statement = nullptr;
       // The soil's displacements (variable 43) of step 5, one tuple of three doubles per node.
       ASSERT_EQ(sqlite3_prepare_v2(db,
@@ -400,42 +403,179 @@ TEST(ProjectDataForCurvesEndToEnd, AValueNoCalculationWritesGivesTheCurveNoPoint
       EXPECT_EQ(sqlite3_blob_write(blob, &infinity, sizeof infinity, (BoxNode - 1) * 3 * sizeof(double)), SQLITE_OK);
       sqlite3_blob_close(blob);
       sqlite3_close(db);
-    } else {
-      // The phase's file: its opening container, then one per step (step 5 the third).
-      TBinaryFile file(curveFile, cmInMemory, imFullIndex);
-      auto* step = dynamic_cast<TContainerBlock*>(file.GetByName("S000003", btContainer));
-      ASSERT_NE(step, nullptr);
-      auto* displacements = dynamic_cast<TFloatBlock*>(step->Blocks().GetByName("DISPLAC", btFloat));
-      ASSERT_NE(displacements, nullptr);
-      displacements->SetDoubleValue(0, infinity);
-      file.SaveAsBinary(curveFile + ".new", false);
-      std::filesystem::rename(curveFile + ".new", curveFile);
+      return;
     }
-    sample.Reopen(database);
-    ASSERT_TRUE(sample.Loaded);
-    TProjectDataForCurvesPreCalc& data = sample.PreCalc();
-    const TNodeStressPoint& point = data.CurvePoint(0);
-    const TQvxPointRec x = point.Coord();
-    TGraph graph(&sample.Model(), sample.Manager->ProjectType());
-    TCurve& curve = AddPointCurve(graph, point, TContourType::ctUx);
-    data.Generate(graph, curve);
-    ASSERT_EQ(curve.Points.size(), 6u);
-    for (const TPointRec& p : curve.Points) {
-      if (p.FStepNr == 5) {
-        EXPECT_TRUE(std::isnan(p.Y())) << p.Y();
-        continue;
+    case dcrCurveFile:
+    case dcrStepFile: {
+      // The phase's curve file: its opening container, then one per step (step 5 the third); the step file: the
+      // soil's displacements, three per node.
+      TBinaryFile file(APath, cmInMemory, imFullIndex);
+      TFloatBlock* displacements = nullptr;
+      if (ARoute == dcrCurveFile) {
+        auto* step = dynamic_cast<TContainerBlock*>(file.GetByName("S000003", btContainer));
+        ASSERT_NE(step, nullptr);
+        displacements = dynamic_cast<TFloatBlock*>(step->Blocks().GetByName("DISPLAC", btFloat));
+        ASSERT_NE(displacements, nullptr);
+        displacements->SetDoubleValue(0, infinity);
+      } else {
+        displacements = dynamic_cast<TFloatBlock*>(file.GetByName("UTOT___", btFloat));
+        ASSERT_NE(displacements, nullptr);
+        displacements->SetDoubleValue((BoxNode - 1) * 3, infinity);
       }
-      const double expected = SampleDisplacement({x.X, x.Y, x.Z}, p.FStepNr, 3).X;
-      EXPECT_NEAR(p.Y(), expected, 1e-12 * std::fabs(expected)) << "step " << p.FStepNr;
-    }
-    if (!database) {
-      const auto& requests = sample.Prompts.Service().Requests();
-      ASSERT_EQ(requests.size(), 1u);
-      EXPECT_EQ(requests[0].Text, "Could not read step 5 of " + curveFile +
-                                      "\r\nBlock \"DISPLACR\": value 1 of 3 is neither a finite number nor the NaN "
-                                      "of a value that is absent: the block's values are damaged");
+      file.SaveAsBinary(APath + ".new", false);
+      std::filesystem::rename(APath + ".new", APath);
+      return;
     }
   }
+}
+
+// The text the last curve's tables show in their value column (the last) on each row: the chart's table of the
+// curves window (its point table) and the table of the chart's report and text export, which show the same.
+std::vector<std::string> ValueColumn(TGraph& AGraph) {
+  const auto texts = [](TTableManager& ATable) {
+    const TColumnList& columns = ATable.ColumnList();
+    const TColumn& values = *columns[columns.Count() - 1];
+    std::vector<std::string> result;
+    for (int row = 0; row < values.GetCount(); ++row) result.push_back(values.GetAsString(row));
+    return result;
+  };
+  TCurveTables tables(AGraph);
+  tables.FillTables();
+  TCurvePointTable points;
+  points.Fill(AGraph, AGraph.NrCurves());
+  const std::vector<std::string> shown = texts(points.Table());
+  EXPECT_EQ(texts(tables.Table(tables.Count() - 1)), shown);
+  return shown;
+}
+
+// A value no calculation writes where step 5 keeps the followed node's ux, on each route of the curves. A curve over
+// the steps has no value at step 5 and keeps the other steps' values; the user is told once which step could not be
+// read and why (naming the file and the block, or the database, its table and row), on every route alike, however
+// many curves are made of the data; and the chart's table says of step 5 that it cannot be read, not that it lacks
+// the value.
+TEST(ProjectDataForCurvesEndToEnd, AStepThatCannotBeReadIsSaidByTheCurvesOnEveryRoute) {
+  ScopedTempFolder folder;
+  for (const TDamagedCurveRoute route : {dcrDatabase, dcrCurveFile, dcrStepFile}) {
+    SCOPED_TRACE(EnumName(route));
+    const bool database = route == dcrDatabase;
+    TSampleCurveData sample(TSampleKind::skBox, database, folder.Path(std::string(EnumName(route))));
+    ASSERT_TRUE(sample.Loaded);
+    TProjectDir& directory = *sample.Manager->ProjectDir();
+    const std::string curveFile = ExistingFileIgnoringCase(directory.GetCNN(2));
+    const std::string stepFile = ExistingFileIgnoringCase(directory.GetXXX(5));
+    const std::string databaseFile = directory.DatabaseFile();
+    sample.Manager.reset();
+    DamageStepFive(route, route == dcrDatabase ? databaseFile : route == dcrCurveFile ? curveFile : stepFile);
+    sample.Reopen(database);
+    ASSERT_TRUE(sample.Loaded);
+    const TNodeStressPoint& point = sample.PreCalc().CurvePoint(0);
+    const TQvxPointRec x = point.Coord();
+    TDataForCurves& data = route == dcrStepFile ? static_cast<TDataForCurves&>(sample.PostCalc())
+                                                : static_cast<TDataForCurves&>(sample.PreCalc());
+    TGraph graph(&sample.Model(), sample.Manager->ProjectType());
+    for (const TContourType type : {TContourType::ctUx, TContourType::ctUy}) {
+      SCOPED_TRACE(type == TContourType::ctUx ? "ux" : "uy");
+      TCurve& curve = AddPointCurve(graph, point, type);
+      data.Generate(graph, curve);
+      ASSERT_EQ(curve.Points.size(), 6u);
+      const std::vector<std::string> texts = ValueColumn(graph);
+      ASSERT_EQ(texts.size(), 6u);
+      for (std::size_t k = 0; k < curve.Points.size(); ++k) {
+        const TPointRec& p = curve.Points[k];
+        EXPECT_EQ(p.FStepNr, static_cast<std::int32_t>(k));
+        EXPECT_EQ(p.FUnreadable, p.FStepNr == 5) << p.FStepNr;
+        if (p.FStepNr == 5) {
+          EXPECT_TRUE(std::isnan(p.Y())) << p.Y();
+          EXPECT_EQ(texts[k], "cannot be read");
+          continue;
+        }
+        const sample::canonical::TPoint u = SampleDisplacement({x.X, x.Y, x.Z}, p.FStepNr, 3);
+        const double expected = type == TContourType::ctUx ? u.X : u.Y;
+        EXPECT_NEAR(p.Y(), expected, 1e-12 * std::fabs(expected)) << "step " << p.FStepNr;
+        EXPECT_NE(texts[k], "cannot be read");
+        EXPECT_NE(texts[k], "N/A");
+      }
+    }
+    // Once, for both curves.
+    const auto& requests = sample.Prompts.Service().Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    const std::string& said = requests[0].Text;
+    switch (route) {
+      case dcrDatabase:
+        EXPECT_TRUE(said.starts_with("Could not read step 5 of the project database\r\n" + databaseFile +
+                                     ", table result: row "))
+            << said;
+        EXPECT_NE(said.find(": value 40 is neither a finite number"), std::string::npos) << said;
+        break;
+      case dcrCurveFile:
+        EXPECT_EQ(said, "Could not read step 5 of " + curveFile +
+                            "\r\nBlock \"DISPLACR\": value 1 of 3 is neither a finite number nor the NaN of a value "
+                            "that is absent: the block's values are damaged");
+        break;
+      case dcrStepFile:
+        EXPECT_TRUE(said.starts_with("Could not read step 5\r\n")) << said;
+        EXPECT_NE(said.find(stepFile), std::string::npos) << said;
+        EXPECT_NE(said.find("Block \"UTOT___R\": value 40 of "), std::string::npos) << said;
+        break;
+    }
+  }
+}
+
+}  // namespace qvx::curve_data_routes_test
+
+namespace qvx::curve_data_routes_test {
+
+// The step values of the first step of the last phase (step 3: ΣMstage, ΣMsf, the time) damaged in the database: a
+// curve of the followed node's ux over ΣMstage has no ΣMstage at step 3, which its table says cannot be read, and
+// the user is told once which step and why; the other steps keep their values.
+TEST(ProjectDataForCurvesEndToEnd, AStepWhoseMultipliersCannotBeReadIsSaidByTheCurvesOnTheDatabaseRoute) {
+  ScopedTempFolder folder;
+  TSampleCurveData sample(TSampleKind::skBox, true, folder.Folder());
+  ASSERT_TRUE(sample.Loaded);
+  const std::string databaseFile = sample.Manager->ProjectDir()->DatabaseFile();
+  sample.Manager.reset();
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(databaseFile.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db,
+                         "UPDATE global_result SET data = CAST(x'000000000000F07F' || substr(data, 9) AS BLOB) WHERE "
+                         "step_id = (SELECT id FROM step WHERE number = 3)",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  EXPECT_GT(sqlite3_changes(db), 0);
+  sqlite3_close(db);
+  sample.Reopen(true);
+  ASSERT_TRUE(sample.Loaded);
+  TProjectDataForCurvesPreCalc& data = sample.PreCalc();
+  const TNodeStressPoint& point = data.CurvePoint(0);
+  TGraph graph(&sample.Model(), sample.Manager->ProjectType());
+  TCurve& curve = AddPointCurve(graph, point, TContourType::ctUx);
+  curve.PointX().SetProjectDataType(16);  // ΣMstage
+  data.Generate(graph, curve);
+  TCurveTables tables(graph);
+  tables.FillTables();
+  const TColumnList& columns = tables.Table(0).ColumnList();
+  const TColumn& x = *columns[columns.Count() - 2];
+  const TColumn& y = *columns[columns.Count() - 1];
+  // A point a step (and one more where ΣMstage starts again from 0 with the last phase, at step 1 and 3).
+  ASSERT_EQ(curve.Points.size(), 8u);
+  int unreadable = 0;
+  for (std::size_t k = 0; k < curve.Points.size(); ++k) {
+    const TPointRec& p = curve.Points[k];
+    SCOPED_TRACE(testing::Message() << "point " << k << ", step " << p.FStepNr);
+    EXPECT_EQ(p.FUnreadable, p.FStepNr == 3);
+    EXPECT_FALSE(std::isnan(p.Y()));
+    EXPECT_NE(y.GetAsString(static_cast<int>(k)), "cannot be read");
+    if (!std::isnan(p.X())) continue;
+    ++unreadable;
+    EXPECT_EQ(p.FStepNr, 3);
+    EXPECT_EQ(x.GetAsString(static_cast<int>(k)), "cannot be read");
+  }
+  EXPECT_EQ(unreadable, 1);
+  const auto& requests = sample.Prompts.Service().Requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_TRUE(requests[0].Text.starts_with("Could not read step 3 of the project database\r\n" + databaseFile +
+                                           ", table global_result: row "))
+      << requests[0].Text;
 }
 
 }  // namespace qvx::curve_data_routes_test

@@ -8,11 +8,13 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <string>
 #include <tuple>
@@ -37,7 +39,6 @@
 #include "model/datamodel/StructureForces.h"
 #include "runtime/Enum.h"
 #include "objects/SystemOfUnits.h"
-#include "platform/tabulon/StoredNumbers.h"
 #include "visualization/core/OpenGLRenderSettings.h"
 #include "tests/support/RawSqlite.h"
 #include "tests/support/SampleProjects.h"
@@ -100,8 +101,10 @@ void ExpectAnalyticField(TVistarProjectManager& AManager, const TSampleProjectSp
   TDataModel& model = *AManager.DataModel();
   const std::int32_t step = model.StepNr();
   const int dimension = ASpec.Kind == skBox ? 3 : 2;
-  const std::uint64_t elements = ASpec.Kind == skBox ? ASpec.Box.ElementCount() : 8;
-  const std::uint64_t nodes = ASpec.Kind == skBox ? ASpec.Box.NodeCount() : canonical::TriangleStrip(8).NodeCount();
+  const std::uint64_t elements =
+      ASpec.Kind == skBox ? ASpec.Box.ElementCount() : static_cast<std::uint64_t>(ASpec.Triangles);
+  const std::uint64_t nodes =
+      ASpec.Kind == skBox ? ASpec.Box.NodeCount() : canonical::TriangleStrip(ASpec.Triangles).NodeCount();
   ASSERT_EQ(static_cast<std::uint64_t>(model.Nodes().Count()), nodes);
   ASSERT_EQ(static_cast<std::uint64_t>(model.SoilElementList().Count()), elements);
   const TBufNodeVectorData& displacements = model.ResultData()->GetVectorContourBuffer(ctUtot);
@@ -980,13 +983,17 @@ const TStructureSamples& StructureSamples() {
   return samples;
 }
 
+// A copy of the project AProject (its file and data folder) in AFolder; its project file.
+std::string CopyOfProject(const std::filesystem::path& AProject, const ScopedTempFolder& AFolder) {
+  const std::string data = AProject.stem().string() + (AProject.extension() == ".q3d" ? ".q3dat" : ".q2dxdat");
+  std::filesystem::copy(AProject, AFolder.Path(AProject.filename().string()));
+  std::filesystem::copy(AProject.parent_path() / data, AFolder.Path(data), std::filesystem::copy_options::recursive);
+  return AFolder.Path(AProject.filename().string());
+}
+
 // A copy of a sample with structures in AFolder; its project file.
 std::string CopyOfStructureSample(TSampleKind AKind, const ScopedTempFolder& AFolder) {
-  const std::filesystem::path file = StructureSamples().Of(AKind);
-  const std::string data = file.stem().string() + (AKind == skBox ? ".q3dat" : ".q2dxdat");
-  std::filesystem::copy(file, AFolder.Path(file.filename().string()));
-  std::filesystem::copy(file.parent_path() / data, AFolder.Path(data), std::filesystem::copy_options::recursive);
-  return AFolder.Path(file.filename().string());
+  return CopyOfProject(StructureSamples().Of(AKind), AFolder);
 }
 
 // The blocks of a block file's top level (uncompressed, as the samples write them): the block's name with its type
@@ -1014,28 +1021,60 @@ std::vector<TBlockSpan> BlockSpansOf(const std::string& ABytes, bool AFloats) {
   return spans;
 }
 
-// The bits of a value no calculation writes, as wide as a float or a double.
-std::string DamagedValue(std::size_t AWidth, bool AInfinity) {
-  const std::uint64_t bits = AWidth == 4 ? (AInfinity ? 0x7F800000ull : 0x7FC00005ull)
-                                         : (AInfinity ? 0x7FF0000000000000ull : 0xFFF8000000000123ull);
-  return std::string(reinterpret_cast<const char*>(&bits), AWidth);
+// The values no calculation writes that the tests put in a result, one at a time: the bits of each, as wide as a
+// float or a double, and what the message says of it after "value N".
+struct TDamagedValue {
+  const char* Name;
+  std::uint32_t Single;
+  std::uint64_t Double;
+  const char* SingleSaid;
+  const char* DoubleSaid;
+  std::string Bytes(std::size_t AWidth) const {
+    return AWidth == 4 ? std::string(reinterpret_cast<const char*>(&Single), 4)
+                       : std::string(reinterpret_cast<const char*>(&Double), 8);
+  }
+  const char* Said(std::size_t AWidth) const { return AWidth == 4 ? SingleSaid : DoubleSaid; }
+};
+// A stress the issue saw shown from random bytes (3.04547E38), and the double nearest to it.
+const TDamagedValue DamagedValues[] = {
+    {"an infinity", 0x7F800000u, 0x7FF0000000000000ull, "is neither a finite number", "is neither a finite number"},
+    {"a NaN with a payload", 0x7FC00005u, 0xFFF8000000000123ull, "is neither a finite number",
+     "is neither a finite number"},
+    {"a number beyond 1e35", std::bit_cast<std::uint32_t>(3.04547e38f), std::bit_cast<std::uint64_t>(-3.04547e38),
+     "is 3.045E38, beyond the 1E35 that no calculation exceeds",
+     "is -3.045E38, beyond the 1E35 that no calculation exceeds"},
+};
+
+// A sector of a failing disk: 4,096 bytes of the generator seeded with ASeed, taken as they come.
+std::string RandomSector(std::uint32_t ASeed) {
+  std::mt19937 random(ASeed);
+  std::string sector(4096, '\0');
+  for (char& byte : sector) byte = static_cast<char>(random() & 0xFF);
+  return sector;
 }
 
-// 512 random bytes of a failing disk's sector, from the first seed from ASeed on whose bytes, read as values of
-// AWidth, hold one no calculation writes (some 4 in 10 sectors of floats, 2 in 10 of doubles); its first such value.
-std::pair<std::string, std::size_t> RandomSector(std::size_t AWidth, std::uint32_t ASeed) {
-  for (std::uint32_t seed = ASeed;; ++seed) {
-    std::mt19937 random(seed);
-    std::string sector(512, '\0');
-    for (char& byte : sector) byte = static_cast<char>(random() & 0xFF);
-    for (std::size_t v = 0; v < sector.size() / AWidth; ++v) {
-      std::uint64_t bits = 0;
-      std::memcpy(&bits, sector.data() + v * AWidth, AWidth);
-      const bool stored = AWidth == 4 ? stored_numbers::IsStoredNumberBits(static_cast<std::uint32_t>(bits))
-                                      : stored_numbers::IsStoredNumberBits(bits);
-      if (!stored) return {sector, v};
+// The first value of ABytes, read as floats (AWidth 4) or doubles (8), that no calculation writes: one that is not a
+// number of at most 1e35 in magnitude nor the quiet NaN without payload of a value that is absent; none when all are.
+std::optional<std::size_t> FirstValueNoCalculationWrites(const std::string& ABytes, std::size_t AWidth) {
+  for (std::size_t v = 0; v < ABytes.size() / AWidth; ++v) {
+    double value = 0;
+    std::uint64_t magnitude = 0;
+    if (AWidth == 4) {
+      float single = 0;
+      std::memcpy(&single, ABytes.data() + v * 4, 4);
+      value = single;
+      magnitude = std::bit_cast<std::uint32_t>(single) & 0x7FFFFFFFu;
+      if (std::isnan(single) && magnitude == 0x7FC00000u) continue;
+      if (std::isfinite(single) && std::fabs(single) <= static_cast<float>(1e35)) continue;
+    } else {
+      std::memcpy(&value, ABytes.data() + v * 8, 8);
+      magnitude = std::bit_cast<std::uint64_t>(value) & 0x7FFFFFFFFFFFFFFFull;
+      if (std::isnan(value) && magnitude == 0x7FF8000000000000ull) continue;
+      if (std::isfinite(value) && std::fabs(value) <= 1e35) continue;
     }
+    return v;
   }
+  return std::nullopt;
 }
 
 void Overwrite(const std::string& APath, std::size_t AOffset, const std::string& ABytes) {
@@ -1053,8 +1092,9 @@ std::string SaidOf(const THeadlessOpenResult& AOpened, const ScopedPrompts& APro
 
 // A last step refused: the project is shown at step 4, holding step 4's field, says once that step 5 could not be
 // read, with AExpected among its words, and keeps the step as unreadable (choosing it again loads nothing of it).
-void ExpectShownAtTheStepBefore(THeadlessOpenResult& AOpened, const ScopedPrompts& APrompts, TSampleKind AKind,
-                                bool AResultsFromFiles, const std::vector<std::string>& AExpected) {
+void ExpectShownAtTheStepBefore(THeadlessOpenResult& AOpened, const ScopedPrompts& APrompts,
+                                const TSampleProjectSpec& ASpec, bool AResultsFromFiles,
+                                const std::vector<std::string>& AExpected) {
   ASSERT_TRUE(AOpened.Loaded) << AOpened.Problems;
   TVistarProjectManager& manager = *AOpened.Manager;
   EXPECT_EQ(manager.DataModel()->StepNr(), 4);
@@ -1068,11 +1108,10 @@ void ExpectShownAtTheStepBefore(THeadlessOpenResult& AOpened, const ScopedPrompt
   for (const std::string& expected : AExpected)
     EXPECT_NE(manager.StepProblem(5).find(expected), std::string::npos) << manager.StepProblem(5);
   // Neither the pictures nor the tables of the step shown hold a value of the damaged step.
-  TSampleProjectSpec spec = SpecOf(AKind);
-  if (AResultsFromFiles) ExpectAnalyticField(manager, spec);
-  else ExpectAnalyticFieldThroughQueries(manager, spec);
-  if (AKind == skBox) {
-    const auto [largest, at] = LargestSampleDisplacement(spec.Box, 4);
+  if (AResultsFromFiles) ExpectAnalyticField(manager, ASpec);
+  else ExpectAnalyticFieldThroughQueries(manager, ASpec);
+  if (ASpec.Kind == skBox) {
+    const auto [largest, at] = LargestSampleDisplacement(ASpec.Box, 4);
     const std::string description = DescribeOpenedProject(AOpened);
     EXPECT_NE(description.find(Format("|u| max: %.6g m at node %d", {largest, at})), std::string::npos) << description;
     EXPECT_NE(description.find("  step 5 could not be read\n"), std::string::npos) << description;
@@ -1081,57 +1120,36 @@ void ExpectShownAtTheStepBefore(THeadlessOpenResult& AOpened, const ScopedPrompt
 
 }  // namespace open_project_test
 
-// One value no calculation writes (an infinity, a NaN with a payload) in any float block of the last step file, or a
-// failing disk's sector of random bytes in its largest blocks: the step is refused naming the file and the block,
-// and the project opens at the step before, on the route of the files and on the database route beside them.
+// One value no calculation writes (an infinity, a NaN with a payload, a number beyond 1e35) in any float block of the
+// last step file: the step is refused naming the file and the block, and the project opens at the step before, on
+// the route of the files and on the database route beside them.
 TEST(OpenProjectTest, AValueNoCalculationWritesInAnyBlockOfTheLastStepFileRefusesTheStepNamingTheBlock) {
   using namespace open_project_test;
   for (const TSampleKind kind : {skBox, skStrip}) {
     const std::string sample = DataFileOf(StructureSamples().Of(kind), ".005");
     const std::vector<TBlockSpan> spans = BlockSpansOf(ScopedTempFolder::ReadPath(sample), true);
     ASSERT_GE(spans.size(), kind == skBox ? 12u : 7u);
-    struct TDamage {
-      TBlockSpan Span;
-      std::size_t Value;
-      std::string Bytes;
-      std::size_t At;  // offset in the file
-      std::string Name;
-    };
-    std::vector<TDamage> damages;
     for (const TBlockSpan& span : spans)
-      for (const bool infinity : {true, false}) {
-        const std::size_t value = span.Count / 2;
-        damages.push_back({span, value, DamagedValue(span.Width, infinity), span.Offset + value * span.Width,
-                           infinity ? "an infinity" : "a NaN with a payload"});
-      }
-    // A sector of the largest block of each width.
-    for (const std::size_t width : {std::size_t{4}, std::size_t{8}}) {
-      const TBlockSpan* largest = nullptr;
-      for (const TBlockSpan& span : spans)
-        if (span.Width == width && (!largest || span.Count > largest->Count)) largest = &span;
-      if (!largest || largest->Count * width < 1024) continue;
-      const auto [bytes, first] = RandomSector(width, 29);
-      const std::size_t start = largest->Count * width / 2 / 512 * 512;
-      damages.push_back({*largest, start / width + first, bytes, largest->Offset + start, "a random sector"});
-    }
-    for (const TDamage& damage : damages)
-      for (const TProjectRoute route : {prFiles, prDatabase}) {
-        SCOPED_TRACE(testing::Message() << Samples().Of(kind) << ", " << damage.Name << " in " << damage.Span.Label
-                                        << " on the " << ProjectRouteName(route) << " route");
-        // The strip's step results are read through the database on its route: its step file is not read there.
-        if (kind == skStrip && route == prDatabase) continue;
-        ScopedToggles toggles;
-        ScopedPrompts prompts;
-        ScopedTempFolder folder;
-        const std::string project = CopyOfStructureSample(kind, folder);
-        const std::string last = DataFileOf(project, ".005");
-        Overwrite(last, damage.At, damage.Bytes);
-        THeadlessOpenResult opened = OpenProjectHeadless(project, route);
-        ExpectShownAtTheStepBefore(opened, prompts, kind, true,
-                                   {last, Format("Block \"%s\": value %d of %d is neither a finite number",
-                                                 {damage.Span.Label, static_cast<std::int64_t>(damage.Value + 1),
-                                                  static_cast<std::int64_t>(damage.Span.Count)})});
-      }
+      for (const TDamagedValue& damage : DamagedValues)
+        for (const TProjectRoute route : {prFiles, prDatabase}) {
+          SCOPED_TRACE(testing::Message() << Samples().Of(kind) << ", " << damage.Name << " in " << span.Label
+                                          << " on the " << ProjectRouteName(route) << " route");
+          // The strip's step results are read through the database on its route: its step file is not read there.
+          if (kind == skStrip && route == prDatabase) continue;
+          ScopedToggles toggles;
+          ScopedPrompts prompts;
+          ScopedTempFolder folder;
+          const std::string project = CopyOfStructureSample(kind, folder);
+          const std::string last = DataFileOf(project, ".005");
+          const std::size_t value = span.Count / 2;
+          Overwrite(last, span.Offset + value * span.Width, damage.Bytes(span.Width));
+          THeadlessOpenResult opened = OpenProjectHeadless(project, route);
+          ExpectShownAtTheStepBefore(
+              opened, prompts, SpecOf(kind), true,
+              {last, Format("Block \"%s\": value %d of %d %s",
+                            {span.Label, static_cast<std::int64_t>(value + 1), static_cast<std::int64_t>(span.Count),
+                             std::string(damage.Said(span.Width))})});
+        }
   }
 }
 
@@ -1180,49 +1198,151 @@ void OverwriteBlob(const std::string& ADatabase, const TResultRow& ARow, std::si
   sqlite3_close(db);
 }
 
+// A copy of AProject in AFolder, without its step files when its results are to come from its database alone.
+std::string CopyForRoute(const std::string& AProject, const ScopedTempFolder& AFolder, bool AWithFiles) {
+  const std::string project = CopyOfProject(AProject, AFolder);
+  if (!AWithFiles)
+    for (const char* step : {".000", ".001", ".002", ".003", ".004", ".005"})
+      std::filesystem::remove(DataFileOf(project, step));
+  return project;
+}
+
 }  // namespace open_project_test
 
-// One value no calculation writes, or a failing disk's sector of random bytes, in a result of any kind the last step
-// stores in the database (the soil's displacements and stresses, the structures' forces and displacements, the step's
-// multipliers): on the database alone and beside the step files alike the step is refused naming the database, the
-// table and the row, and the project opens at the step before.
+// One value no calculation writes (an infinity, a NaN with a payload, a number beyond 1e35) in a result of any kind
+// the last step stores in the database (the soil's displacements and stresses, the structures' forces and
+// displacements, the step's multipliers): on the database alone and beside the step files alike the step is refused
+// naming the database, the table and the row, and the project opens at the step before.
 TEST(OpenProjectTest, AValueNoCalculationWritesInAnyResultOfTheLastStepInTheDatabaseRefusesTheStepNamingTheRow) {
   using namespace open_project_test;
   for (const TSampleKind kind : {skBox, skStrip}) {
     const std::vector<TResultRow> rows = ResultRowsOfStep(DataFileOf(StructureSamples().Of(kind), ".db"), 5);
     ASSERT_GE(rows.size(), kind == skBox ? 5u : 14u);
     for (const TResultRow& row : rows)
-      for (const int damage : {0, 1, 2})
+      for (const TDamagedValue& damage : DamagedValues)
         for (const bool withFiles : {false, true}) {
-          const char* names[] = {"an infinity", "a NaN with a payload", "a random sector"};
-          SCOPED_TRACE(testing::Message() << Samples().Of(kind) << ", " << names[damage] << " in " << row.Table
-                                          << " row " << row.Id << (withFiles ? " beside the step files" : ""));
-          if (damage == 2 && row.Count * row.Width < 512) continue;
+          SCOPED_TRACE(testing::Message() << Samples().Of(kind) << ", " << damage.Name << " in " << row.Table << " row "
+                                          << row.Id << (withFiles ? " beside the step files" : ""));
           ScopedToggles toggles;
           ScopedPrompts prompts;
           ScopedTempFolder folder;
-          const std::string project = CopyOfStructureSample(kind, folder);
-          if (!withFiles)
-            for (const char* step : {".000", ".001", ".002", ".003", ".004", ".005"})
-              std::filesystem::remove(DataFileOf(project, step));
-          std::size_t value = row.Count / 2;
-          std::string bytes = DamagedValue(row.Width, damage == 0);
-          std::size_t at = value * row.Width;
-          if (damage == 2) {
-            std::size_t first = 0;
-            std::tie(bytes, first) = RandomSector(row.Width, 41);
-            at = row.Count * row.Width / 2 / 512 * 512;
-            if (at + 512 > row.Count * row.Width) at = 0;
-            value = at / row.Width + first;
-          }
+          const std::string project = CopyForRoute(StructureSamples().Of(kind), folder, withFiles);
+          const std::size_t value = row.Count / 2;
           const std::string database = DataFileOf(project, ".db");
-          OverwriteBlob(database, row, at, bytes);
+          OverwriteBlob(database, row, value * row.Width, damage.Bytes(row.Width));
           THeadlessOpenResult opened = OpenProjectHeadless(project, prDatabase);
-          ExpectShownAtTheStepBefore(opened, prompts, kind, withFiles && kind == skBox,
-                                     {database, "table " + row.Table,
-                                      Format("row %d: value %d is neither", {static_cast<std::int64_t>(row.Id),
-                                                                             static_cast<std::int64_t>(value + 1)})});
+          ExpectShownAtTheStepBefore(
+              opened, prompts, SpecOf(kind), withFiles && kind == skBox,
+              {database, "table " + row.Table,
+               Format("row %d: value %d %s", {static_cast<std::int64_t>(row.Id), static_cast<std::int64_t>(value + 1),
+                                              std::string(damage.Said(row.Width))})});
         }
+  }
+}
+
+namespace open_project_test {
+
+// Samples whose last step holds floats and doubles of 4,096 bytes and more in its step file and its database: the
+// box's stresses (floats) and displacements (doubles) in either, the strip's stresses at its stress points and
+// displacements (doubles) in its step file, and in its database its stresses (floats) and displacements (doubles).
+struct TSamplesOfSectors {
+  ScopedTempFolder Folder;
+  TSampleProjectSpec Box = Spec(skBox);
+  TSampleProjectSpec Strip = Spec(skStrip);
+  std::string BoxFile = WriteSampleProject(Folder.Folder(), "box", Box);
+  std::string StripFile = WriteSampleProject(Folder.Folder(), "strip", Strip);
+  const TSampleProjectSpec& SpecOf(TSampleKind AKind) const { return AKind == skBox ? Box : Strip; }
+  const std::string& Of(TSampleKind AKind) const { return AKind == skBox ? BoxFile : StripFile; }
+
+private:
+  static TSampleProjectSpec Spec(TSampleKind AKind) {
+    TSampleProjectSpec spec = open_project_test::SpecOf(AKind);
+    spec.Box = {4, 4, 4};
+    spec.Triangles = 256;
+    return spec;
+  }
+};
+const TSamplesOfSectors& SamplesOfSectors() {
+  static const TSamplesOfSectors samples;
+  return samples;
+}
+
+}  // namespace open_project_test
+
+// A failing disk's sector of 4,096 random bytes, taken as they come, among the floats and among the doubles of the
+// last step's step file and of its database's results: every route that reads them refuses the step naming the value,
+// the file and the block or the table and row, and the project opens at the step before. The bytes read as values
+// no calculation writes in all but some 1 in 10^22 sectors of floats and 1 in 10^130 of doubles: beyond 1e35 in
+// magnitude in 1 in 20 floats and 4 in 9 doubles, not finite in 1 in 256 floats and 1 in 2,048 doubles (the
+// doubles of 78 % of sectors are all finite).
+TEST(OpenProjectTest, ASectorOfRandomBytesInTheLastStepIsRefusedOnEveryRoute) {
+  using namespace open_project_test;
+  std::uint32_t seed = 29;
+  for (const TSampleKind kind : {skBox, skStrip}) {
+    const TSampleProjectSpec& spec = SamplesOfSectors().SpecOf(kind);
+    const std::string& sample = SamplesOfSectors().Of(kind);
+    // The step file's largest block of floats and of doubles (the strip's step file holds doubles alone).
+    const std::vector<TBlockSpan> spans = BlockSpansOf(ScopedTempFolder::ReadPath(DataFileOf(sample, ".005")), true);
+    for (const std::size_t width : {std::size_t{4}, std::size_t{8}}) {
+      const TBlockSpan* largest = nullptr;
+      for (const TBlockSpan& span : spans)
+        if (span.Width == width && (!largest || span.Count > largest->Count)) largest = &span;
+      if (kind == skStrip && width == 4) {
+        EXPECT_EQ(largest, nullptr);
+        continue;
+      }
+      ASSERT_NE(largest, nullptr);
+      ASSERT_GE(largest->Count * width, 4096u);
+      const std::string sector = RandomSector(seed++);
+      const std::size_t start = (largest->Count * width - 4096) / 2 / width * width;
+      const std::optional<std::size_t> first = FirstValueNoCalculationWrites(sector, width);
+      ASSERT_TRUE(first.has_value()) << "a sector of 1 in 10^22";
+      for (const TProjectRoute route : {prFiles, prDatabase}) {
+        SCOPED_TRACE(testing::Message() << sample << ", a random sector in " << largest->Label << " on the "
+                                        << ProjectRouteName(route) << " route");
+        if (kind == skStrip && route == prDatabase) continue;
+        ScopedToggles toggles;
+        ScopedPrompts prompts;
+        ScopedTempFolder folder;
+        const std::string project = CopyOfProject(sample, folder);
+        const std::string last = DataFileOf(project, ".005");
+        Overwrite(last, largest->Offset + start, sector);
+        THeadlessOpenResult opened = OpenProjectHeadless(project, route);
+        ExpectShownAtTheStepBefore(opened, prompts, spec, true,
+                                   {last, Format("Block \"%s\": value %d of %d is ",
+                                                 {largest->Label, static_cast<std::int64_t>(start / width + *first + 1),
+                                                  static_cast<std::int64_t>(largest->Count)})});
+      }
+    }
+    // The database's largest result of floats and of doubles.
+    const std::vector<TResultRow> rows = ResultRowsOfStep(DataFileOf(sample, ".db"), 5);
+    for (const std::size_t width : {std::size_t{4}, std::size_t{8}}) {
+      const TResultRow* largest = nullptr;
+      for (const TResultRow& row : rows)
+        if (row.Width == width && (!largest || row.Count > largest->Count)) largest = &row;
+      ASSERT_NE(largest, nullptr);
+      ASSERT_GE(largest->Count * width, 4096u);
+      const std::string sector = RandomSector(seed++);
+      const std::size_t start = (largest->Count * width - 4096) / 2 / width * width;
+      const std::optional<std::size_t> first = FirstValueNoCalculationWrites(sector, width);
+      ASSERT_TRUE(first.has_value()) << "a sector of 1 in 10^22";
+      for (const bool withFiles : {false, true}) {
+        SCOPED_TRACE(testing::Message() << sample << ", a random sector in " << largest->Table << " row " << largest->Id
+                                        << (withFiles ? " beside the step files" : ""));
+        ScopedToggles toggles;
+        ScopedPrompts prompts;
+        ScopedTempFolder folder;
+        const std::string project = CopyForRoute(sample, folder, withFiles);
+        const std::string database = DataFileOf(project, ".db");
+        OverwriteBlob(database, *largest, start, sector);
+        THeadlessOpenResult opened = OpenProjectHeadless(project, prDatabase);
+        ExpectShownAtTheStepBefore(
+            opened, prompts, spec, withFiles && kind == skBox,
+            {database, "table " + largest->Table,
+             Format("row %d: value %d is ",
+                    {static_cast<std::int64_t>(largest->Id), static_cast<std::int64_t>(start / width + *first + 1)})});
+      }
+    }
   }
 }
 

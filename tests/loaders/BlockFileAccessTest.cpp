@@ -309,19 +309,26 @@ std::string WriteResults(const ScopedTempFolder& ADir, const std::string& AName,
 
 }  // namespace block_file_access_test
 
-// The values no calculation writes (infinities, NaNs with a payload, signalling or not) are refused by every read of
-// a file that asks it, whatever the file's cache mode and wherever the block stands: the message names the block and
-// the value. A block held in memory is judged whole on its first read; one read from the file, by the values read.
+// The values no calculation writes (infinities, NaNs with a payload, signalling or not, numbers beyond 1e35) are
+// refused by every read of a file that asks it, whatever the file's cache mode and wherever the block stands: the
+// message names the block and the value. A block held in memory is judged whole on its first read; one read from the
+// file, by the values read.
 TEST(BlockFileAccess, AFileOfCalculatedResultsRefusesValuesNoCalculationWritesOnEveryRead) {
   ScopedTempFolder dir;
+  const std::string notFinite = "is neither a finite number nor the NaN of a value that is absent";
   const struct {
     const char* Name;
     std::uint32_t Single;
     std::uint64_t Double;
-  } damages[] = {{"+infinity", 0x7F800000u, 0x7FF0000000000000ull},
-                 {"-infinity", 0xFF800000u, 0xFFF0000000000000ull},
-                 {"quiet NaN with a payload", 0x7FC00001u, 0x7FF8000000000001ull},
-                 {"signalling NaN", 0xFF800001u, 0xFFF0000000000001ull}};
+    std::string SingleWhy, DoubleWhy;
+  } damages[] = {{"+infinity", 0x7F800000u, 0x7FF0000000000000ull, notFinite, notFinite},
+                 {"-infinity", 0xFF800000u, 0xFFF0000000000000ull, notFinite, notFinite},
+                 {"quiet NaN with a payload", 0x7FC00001u, 0x7FF8000000000001ull, notFinite, notFinite},
+                 {"signalling NaN", 0xFF800001u, 0xFFF0000000000001ull, notFinite, notFinite},
+                 // Random bytes read so in some 1 in 20 floats and 4 in 9 doubles.
+                 {"a number beyond 1e35", std::bit_cast<std::uint32_t>(-3.4028235e38f),
+                  std::bit_cast<std::uint64_t>(1.1e35), "is -3.403E38, beyond the 1E35 that no calculation exceeds",
+                  "is 1.100E35, beyond the 1E35 that no calculation exceeds"}};
   using TRead = void (*)(TFloatBlock&);
   const struct {
     const char* Name;
@@ -365,12 +372,11 @@ TEST(BlockFileAccess, AFileOfCalculatedResultsRefusesValuesNoCalculationWritesOn
                        : file.Blocks();
             auto* block = dynamic_cast<TFloatBlock*>(blocks.GetByName(name, btFloat));
             ASSERT_NE(block, nullptr);
-            const std::string suffix = std::string(name) == "SINGLES" ? "S" : "R";
+            const bool singles = std::string(name) == "SINGLES";
             EXPECT_EQ(MessageOf([&] { read.Read(*block); }),
-                      "Block \"" + std::string(name) + suffix + "\": value " + std::to_string(kDamaged + 1) + " of " +
-                          std::to_string(kValues) +
-                          " is neither a finite number nor the NaN of a value that is absent: the block's values "
-                          "are damaged");
+                      "Block \"" + std::string(name) + (singles ? "S" : "R") + "\": value " +
+                          std::to_string(kDamaged + 1) + " of " + std::to_string(kValues) + " " +
+                          (singles ? damage.SingleWhy : damage.DoubleWhy) + ": the block's values are damaged");
             // Values away from the damaged one read from a file that keeps none in memory; a block in memory is
             // damaged whole.
             if (read.OnlyTheDamagedValue && mode == cmNoCache) {
@@ -388,20 +394,39 @@ TEST(BlockFileAccess, AFileOfCalculatedResultsRefusesValuesNoCalculationWritesOn
   }
 }
 
-// The NaN a writer stores for a value that is absent (quiet, without payload, of either sign) is a value of the file.
-TEST(BlockFileAccess, TheNaNOfAnAbsentValueIsReadAsStored) {
+// What a writer stores is a value of the file: the NaN of a value that is absent (quiet, without payload, of either
+// sign), the marks of no prescribed displacement (1e20) and of no water level (1e30), numbers up to 1e35, numbers
+// below the normal range and a negative zero.
+TEST(BlockFileAccess, WhatAWriterStoresIsReadAsStored) {
   ScopedTempFolder dir;
-  for (const bool negative : {false, true}) {
-    SCOPED_TRACE(negative ? "negative" : "positive");
-    const std::string path = WriteResults(dir, "absent.bin", negative ? 0xFFC00000u : 0x7FC00000u,
-                                          negative ? 0xFFF8000000000000ull : 0x7FF8000000000000ull);
+  const struct {
+    const char* Name;
+    std::uint32_t Single;
+    std::uint64_t Double;
+  } values[] = {
+      {"the NaN of an absent value", 0x7FC00000u, 0x7FF8000000000000ull},
+      {"the negative NaN of an absent value", 0xFFC00000u, 0xFFF8000000000000ull},
+      {"no prescribed displacement", std::bit_cast<std::uint32_t>(1e20f), std::bit_cast<std::uint64_t>(1e20)},
+      {"no water level", std::bit_cast<std::uint32_t>(-1e30f), std::bit_cast<std::uint64_t>(1e30)},
+      {"the largest magnitude", std::bit_cast<std::uint32_t>(static_cast<float>(-1e35)),
+       std::bit_cast<std::uint64_t>(1e35)},
+      {"the least number", 0x00000001u, 0x8000000000000001ull},
+      {"a negative zero", 0x80000000u, 0x8000000000000000ull},
+  };
+  for (const auto& value : values) {
+    SCOPED_TRACE(value.Name);
+    const std::string path = WriteResults(dir, "stored.bin", value.Single, value.Double);
     for (const TCacheMode mode : {cmInMemory, cmCacheOnDemand, cmNoCache}) {
       TBinaryFile file(path, mode, imFullIndex);
       file.RefuseValuesNoWriterMakes();
       EXPECT_EQ(MessageOf([&] { file.CheckFloatValues(); }), "");
       for (const char* name : {"SINGLES", "DOUBLES"}) {
         auto* block = dynamic_cast<TFloatBlock*>(file.GetByName(name, btFloat));
-        EXPECT_TRUE(std::isnan(block->ToArray()[kDamaged])) << name;
+        const double read = block->ToArray()[kDamaged];
+        const double stored = name[0] == 'S' ? SingleOf(value.Single) : DoubleOf(value.Double);
+        EXPECT_TRUE(std::bit_cast<std::uint64_t>(read) == std::bit_cast<std::uint64_t>(stored) ||
+                    (std::isnan(read) && std::isnan(stored)))
+            << name << " " << read;
         EXPECT_EQ(block->GetDoubleValue(kDamaged + 1), name[0] == 'S' ? 1000.5 : -500.25) << name;
       }
     }

@@ -1494,17 +1494,17 @@ void CheckStoredValues(TDatabase& ADatabase, const char* ATable, std::uint64_t A
   using namespace tabulon_database;
   using qvx::TProjectDB::TDataInterpretation;
   std::uint64_t count = 0, wrong = 0;
-  const char* what = "";
+  std::string what;
   switch (AInterpretation > 255 ? TDataInterpretation::diNone : static_cast<TDataInterpretation>(AInterpretation)) {
     case TDataInterpretation::diFloat:
       count = ABytes / sizeof(float);
       wrong = FirstNoStoredNumber<std::uint32_t>(AData, count);
-      what = qvx::stored_numbers::NoStoredNumberText;
+      if (wrong != count) what = qvx::stored_numbers::WhyNoStoredNumber(ValueAt<std::uint32_t>(AData, wrong));
       break;
     case TDataInterpretation::diDouble:
       count = ABytes / sizeof(double);
       wrong = FirstNoStoredNumber<std::uint64_t>(AData, count);
-      what = qvx::stored_numbers::NoStoredNumberText;
+      if (wrong != count) what = qvx::stored_numbers::WhyNoStoredNumber(ValueAt<std::uint64_t>(AData, wrong));
       break;
     case TDataInterpretation::diBoolean:
       count = ABytes;

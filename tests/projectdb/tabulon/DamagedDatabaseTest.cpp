@@ -1009,8 +1009,8 @@ TEST(DamagedDatabases, AFileInWriteAheadLogModeIsRefusedNamingWhyAndNothingIsMad
 }
 
 // A sector of a failing disk inside a result's or a mesh's BLOB: SQLite keeps no checksums, so the values are
-// checked as they are read, once, for what no writer makes: values that are neither finite numbers nor the NaN of
-// a value that is absent (a stored NaN with a payload, an infinity), coordinates far
+// checked as they are read, once, for what no writer makes: values that are neither numbers of at most 1e35 nor the
+// NaN of a value that is absent (a stored NaN with a payload, an infinity, 3e38), coordinates far
 // outside the extent of the mesh's others, node numbers outside the mesh. Each is refused naming the file and the row.
 TEST(DamagedDatabases, ASectorOfForeignBytesInAResultOrAMeshIsRefusedWhereItsValuesTellIt) {
   const TWrittenProject& p = Strip();
@@ -1044,6 +1044,18 @@ TEST(DamagedDatabases, ASectorOfForeignBytesInAResultOrAMeshIsRefusedWhereItsVal
            "WHERE id = " +
                IdText(doubles),
            "result", "row " + IdText(doubles) + ": value 2 is neither a finite number"},
+          // Random bytes in some 1 in 20 floats and 4 in 9 doubles; the values the issue saw shown.
+          {"a double result beyond 1e35",
+           "UPDATE result SET data = CAST(substr(data, 1, 8) || x'039300AA4BDD4DFE' || substr(data, 17) AS BLOB) "
+           "WHERE id = " +
+               IdText(doubles),
+           "result",
+           "row " + IdText(doubles) + ": value 2 is -2.500E300, beyond the 1E35 that no calculation exceeds: the " +
+               "row's values are damaged"},
+          {"a float result beyond 1e35",
+           "UPDATE result SET data = CAST(substr(data, 1, 4) || x'E6B1617F' || substr(data, 9) AS BLOB) WHERE id = " +
+               IdText(floats),
+           "result", "row " + IdText(floats) + ": value 2 is 3.000E38, beyond the 1E35 that no calculation exceeds"},
           {"coordinates of random bytes", sector("mesh", "coordinates", p.MeshId, -1), "mesh",
            "row " + mesh + ": coordinate "},
           // The open said "|u| max: 3 m" for 0.2518 m, in a box of 4 m with a node at 4.3e307.
