@@ -64,7 +64,9 @@ void Unregister(std::uint16_t ARegistration) {
 // --- TStressPoint -------------------------------------------------------------------
 
 void TStressPoint::SetIPL(std::int32_t AIPL) {
-  FIPL = static_cast<std::uint8_t>(AIPL < 0 ? -static_cast<std::int64_t>(AIPL) : AIPL);
+  // A code beyond one byte (or the byte of no state) is no state, not the state of its low byte.
+  const std::int64_t code = AIPL < 0 ? -static_cast<std::int64_t>(AIPL) : AIPL;
+  FIPL = code < kNoPlasticState ? static_cast<std::uint8_t>(code) : kNoPlasticState;
 }
 
 void TStressPoint::SetIPLHistory(TPlasticPointSet AValue) {
@@ -120,7 +122,7 @@ void TStressPointList::resetPoint(TStressPoint& APoint) {
   }
   APoint.FState = TStressPoint::kEmpty;
   APoint.FID = 0;
-  APoint.FIPL = 0;
+  APoint.FIPL = TStressPoint::kNoPlasticState;
   APoint.FList = 0;
 }
 

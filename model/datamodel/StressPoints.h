@@ -52,11 +52,16 @@ public:
   // ID for a soil stress point; a structural one has a number of its own.
   std::int32_t GlobalID() const;
 
-  // The plasticity indicator of the current step.
+  // The plasticity indicator of the current step: kNoPlasticState until a step's results state one (a step that
+  // stores no plastic states leaves every point without one, never elastic).
+  static constexpr std::uint8_t kNoPlasticState = 0xFF;
   std::uint8_t GetIPL() const { return FIPL; }
   std::uint8_t IPL() const { return FIPL; }
+  bool HasIPL() const { return FIPL != kNoPlasticState; }
   // Stores the absolute value (in one byte).
   void SetIPL(std::int32_t AIPL);
+  // The step states none.
+  void ClearIPL() { FIPL = kNoPlasticState; }
   // The indicators met in earlier steps.
   // The soil points' histories are kept by their list, by position, once the
   // first that is not empty is stored; an unclaimed record keeps none.
@@ -108,7 +113,7 @@ private:
   TStructureStressPoint& AsStructure();
 
   std::int32_t FID = 0;
-  std::uint8_t FIPL = 0;
+  std::uint8_t FIPL = kNoPlasticState;
   std::uint8_t FState = kEmpty;
   // The registration of the list the point belongs to (TStressPointList::ListOf); 0 for none.
   std::uint16_t FList = 0;

@@ -99,6 +99,33 @@ TEST(StressPoints, UpdatedCoordinateIsStoredOnlyWhenItDiffersByAtLeast1e12) {
   EXPECT_FALSE(point.HasUpdatedCoord());
 }
 
+// A point has no plastic state until a step states one (it is not elastic), and a code no byte of a state holds
+// is none either, not the state of its low byte; clearing gives the state up.
+TEST(StressPoints, APlasticStateIsNoneUntilAStepStatesOne) {
+  TStressPointList list;
+  TStressPoint& point = *list.Add(1, 0, 0, 0);
+  TStructureStressPoint beam(7, 0, 0, 0);
+  for (TStressPoint* p : {&point, static_cast<TStressPoint*>(&beam)}) {
+    EXPECT_FALSE(p->HasIPL());
+    p->SetIPL(0);
+    EXPECT_TRUE(p->HasIPL());
+    EXPECT_EQ(p->IPL(), 0);
+    p->ClearIPL();
+    EXPECT_FALSE(p->HasIPL());
+    for (const std::int32_t code : {255, 256, -256, 1 << 20}) {
+      p->SetIPL(4);
+      p->SetIPL(code);
+      EXPECT_FALSE(p->HasIPL()) << code;
+    }
+    p->SetIPL(254);
+    EXPECT_EQ(p->IPL(), 254);
+  }
+  // A point that leaves the list and a new one at its place hold no state of it.
+  point.SetIPL(2);
+  list.SetCount(0);
+  EXPECT_FALSE(list.Add(1, 0, 0, 0)->HasIPL());
+}
+
 TEST(StressPoints, IndicatorHistoryAndInaccuratePlasticPoints) {
   TStressPointList list;
   TStressPoint& point = *list.Add(1, 0, 0, 0);

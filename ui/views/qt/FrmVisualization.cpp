@@ -1847,17 +1847,29 @@ void TFrmVisualization::ShowSelectedElements() {
   TSelectionManager* selection = project ? project->SelectionManager() : nullptr;
   if (!selection || selection->ElementCount() == 0) return;
   const TModelComponentSet types = selection->GetSelectedElementTypes();
+  // An anchor's force is what its view shows: where the step holds none, the view says so instead of a 0 or a
+  // table without values.
+  const TVisualizationData* data = GetVisualizationData();
+  const TDataModel* model = data ? data->DataModel() : nullptr;
+  const TResultData* results = model ? model->ResultData() : nullptr;
+  const auto held = [results](TContourType AType) { return !results || results->IsContourTypePresent(AType); };
+  const auto sayNotHeld = [](const char* AText) { ShowInfoMessage(TranslateText(AText), TranslateText("Structures")); };
   if (types.Contains(TModelComponentType::esPointSupport)) {
     const TCallType callType = MenuCallType(project->GetCallType());
     const TStructure* structure = selection->Elements().Items(0)->Structure();
-    if ((callType == TCallType::cltCalculationResults || callType == TCallType::cltPreviewIntermediateResults) &&
-        structure)
-      ShowSpringForceInformation(*structure);
+    if ((callType != TCallType::cltCalculationResults && callType != TCallType::cltPreviewIntermediateResults) ||
+        !structure)
+      return;
+    if (held(TContourType::ctSpringForce)) ShowSpringForceInformation(*structure);
+    else sayNotHeld("The step stores no forces of the fixed-end anchors.");
     return;
   }
   const TNeighbourWindows& windows = NeighbourWindows();
   if (types.Contains(TModelComponentType::esNodeToNodeAnchor)) {
-    if (windows.ShowStructureTable) windows.ShowStructureTable(*this, TModelComponentType::esNodeToNodeAnchor, true);
+    if (!held(model && model->Is3D() ? TContourType::ct3DAnchorForce : TContourType::ct2DAnchorForce))
+      sayNotHeld("The step stores no forces of the node-to-node anchors.");
+    else if (windows.ShowStructureTable)
+      windows.ShowStructureTable(*this, TModelComponentType::esNodeToNodeAnchor, true);
     return;
   }
   if (types.Contains(TModelComponentType::esFixedNodeAnchor)) {
