@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <utility>
 
+#include "core/NumberFormat.h"
 #include "core/VectorGeometryDouble.h"
 
 namespace qvx::chart {
@@ -75,6 +78,22 @@ std::vector<double> DecadeLabelValues(double AMinimum, double AMaximum) {
   return labels;
 }
 
+std::int32_t DistinctLabelDigits(std::span<const double> ATicks, std::int32_t ADigits) {
+  constexpr std::int32_t kMostDigits = 17;
+  std::int32_t digits = std::clamp(ADigits, 1, kMostDigits);
+  const auto apart = [&](std::int32_t ADigitsTried) {
+    std::string previous;
+    for (std::size_t i = 0; i < ATicks.size(); ++i) {
+      std::string text = FloatToTextDigits(ATicks[i], ADigitsTried);
+      if (i > 0 && text == previous) return false;
+      previous = std::move(text);
+    }
+    return true;
+  };
+  while (digits < kMostDigits && !apart(digits)) ++digits;
+  return digits;
+}
+
 double WheelZoomFactor(std::int32_t ADelta, std::int32_t AScrollLines) {
   const double step = std::abs(static_cast<double>(ADelta)) * AScrollLines / 360.0 * 0.1;
   return ADelta >= 1 ? 1.0 + step : 1.0 / (1.0 + step);
@@ -137,7 +156,9 @@ TAxisRange TChartAxisRules::GetAxisRange(const TChartAxis& AAxis, std::span<cons
       r.Maximum -= f * i;
     }
   }
-  if (std::fabs(r.Maximum - r.Minimum) < 1e-10) r = {r.Maximum - 1.0, r.Maximum + 1.0};
+  // Equal values: those that differ in their rounding alone (of a large value too) are one value.
+  const double magnitude = std::max({1.0, std::fabs(r.Minimum), std::fabs(r.Maximum)});
+  if (std::fabs(r.Maximum - r.Minimum) < 1e-10 * magnitude) r = {r.Maximum - 1.0, r.Maximum + 1.0};
   return clipToAxisRange(AAxis, r);
 }
 
