@@ -113,6 +113,8 @@ TEST(QueltoChart, TheValueAxisOfAFlatOrNearlyFlatCurveReads) {
       {"-1200 but for rounding", {-1200.0, -1200.0 + 3e-9, -1200.0 - 2e-9}},
       {"1000 to 1000.5", {1000.0, 1000.25, 1000.5}},
       {"flat at 2.5E6", {2.5e6, 2.5e6, 2.5e6}},
+      {"a uniform strain of 0.012", {0.012, 0.012, 0.012}},
+      {"0.012 read from single precision", {0.012, static_cast<double>(0.012f), 0.012 + 1e-9}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -136,9 +138,11 @@ TEST(QueltoChart, TheValueAxisOfAFlatOrNearlyFlatCurveReads) {
     }
     shown.removeDuplicates();
     EXPECT_EQ(shown.size(), labels.size());
+    // The curve within the range, which reaches no more than 1 beyond it, or its own size below 1.
     for (double y : c.Y) {
       EXPECT_GE(y, axis->min());
       EXPECT_LE(y, axis->max());
+      EXPECT_LE(axis->max() - axis->min(), 2.5 * std::min(1.0, std::fabs(y)));
     }
   }
 }

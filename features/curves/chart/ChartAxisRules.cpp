@@ -156,9 +156,15 @@ TAxisRange TChartAxisRules::GetAxisRange(const TChartAxis& AAxis, std::span<cons
       r.Maximum -= f * i;
     }
   }
-  // Equal values: those that differ in their rounding alone (of a large value too) are one value.
-  const double magnitude = std::max({1.0, std::fabs(r.Minimum), std::fabs(r.Maximum)});
-  if (std::fabs(r.Maximum - r.Minimum) < 1e-10 * magnitude) r = {r.Maximum - 1.0, r.Maximum + 1.0};
+  // Equal values: those alike to the six digits that results are stored with (those of a uniform field, read
+  // from single-precision results) are one value v. Its range reaches 1 beyond them, or |v| for a value below 1 (a
+  // strain of 0.012 would read 0 on [-0.988, 1.012]); 1 where v is 0 but for its rounding.
+  const TAxisRange data = extentsOf(AAxis, ASeries);
+  const double magnitude = std::max(std::fabs(data.Minimum), std::fabs(data.Maximum));
+  if (data.Minimum <= data.Maximum && data.Maximum - data.Minimum < std::max(1e-10, 1e-6 * magnitude)) {
+    const double reach = magnitude < 1e-10 ? 1.0 : std::min(1.0, magnitude);
+    r = {data.Minimum - reach, data.Maximum + reach};
+  }
   return clipToAxisRange(AAxis, r);
 }
 

@@ -100,7 +100,8 @@ public:
 
   // The automatic range of a linear axis from the data (a logarithmic axis
   // takes GetLogAxisRange), clipped to the limits of a manual axis. Data all of
-  // one value v (equal within rounding, 1e-10 of v) give [v - 1, v + 1].
+  // one value v (alike within 1e-6 of v, or 1e-10) reach 1 beyond their ends,
+  // |v| where 0 < |v| < 1: [v - 1, v + 1], [v - |v|, v + |v|].
   TAxisRange GetAxisRange(const TChartAxis& AAxis, std::span<const TSeriesValues> ASeries) const;
   // Decades around the positive data; 1 to 10 without positive values.
   TAxisRange GetLogAxisRange(const TChartAxis& AAxis, std::span<const TSeriesValues> ASeries) const;
