@@ -148,6 +148,24 @@ bool TickTreeLine(const QString& AText) {
         return true;
       }
     }
+    // A list's line with a check box of its own (a wizard's materials): its box, where the list's style draws it.
+    for (QListWidget* list : window->findChildren<QListWidget*>()) {
+      if (!list->isVisible() || !list->isEnabled()) continue;
+      for (QListWidgetItem* item : list->findItems(AText, Qt::MatchExactly)) {
+        if (!(item->flags() & Qt::ItemIsUserCheckable) || !(item->flags() & Qt::ItemIsEnabled)) continue;
+        const QRect rect = list->visualItemRect(item);
+        if (rect.isEmpty()) continue;
+        QStyleOptionViewItem option;
+        option.initFrom(list);
+        option.rect = rect;
+        option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+        option.text = AText;
+        const QRect box = list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list);
+        ClickAt(list->viewport(), QPointF(box.center()));
+        std::printf("Ticked: %s %s\n", AText.toUtf8().constData(), item->checkState() == Qt::Unchecked ? "off" : "on");
+        return true;
+      }
+    }
     for (QTreeWidget* tree : window->findChildren<QTreeWidget*>()) {
       if (!tree->isVisible() || !tree->isEnabled()) continue;
       const QAbstractItemModel* model = tree->model();
@@ -192,6 +210,8 @@ bool ClickListLine(const QString& AText) {
       for (QListWidgetItem* item : list->findItems(AText, Qt::MatchExactly)) {
         const QRect rect = list->visualItemRect(item);
         if (rect.isEmpty()) continue;
+        // The list takes the keyboard's focus, as it does from a user's click.
+        if (list->focusPolicy() & Qt::ClickFocus) list->setFocus(Qt::MouseFocusReason);
         ClickAt(list->viewport(), QPointF(rect.center()));
         return item->isSelected();
       }

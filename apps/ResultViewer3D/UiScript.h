@@ -46,10 +46,10 @@
 //   tool TEXT            the tool-bar button whose hint begins with the line TEXT is clicked
 //   popup TEXT           the entry TEXT of the shown popup menu is chosen (a path "A > B" through its submenus)
 //   popup-items          the entries of the shown popup menu are printed, one a line
-//   tick TEXT            the check box of the tree line showing TEXT is clicked with the mouse (its new state
-//                        printed: "Ticked: TEXT on|off"; in the model explorer, a top line: "Ticked: TEXT")
+//   tick TEXT            the check box of the tree or list line showing TEXT is clicked with the mouse (its new
+//                        state printed: "Ticked: TEXT on|off"; in the model explorer, a top line: "Ticked: TEXT")
 //   pick-line TEXT       the list line showing TEXT (in a list with columns: in its first) is clicked with the
-//                        mouse (it alone is selected)
+//                        mouse (it alone is selected; a list without columns takes the keyboard's focus)
 //   line-popup TEXT      the line of a list, tree or table showing TEXT is clicked with the right mouse
 //                        button (its popup, if it has one, opens)
 //   tab CAPTION          the tab of that caption of a shown page control is clicked with the mouse (its page shows)
