@@ -428,7 +428,8 @@ SCRIPT
   said "Lines: whole"
   said "Line:   Step 5 (cannot be read) [ ] (grey)"
   said "Line:   Step 2 (cannot be read) [ ] (grey)"
-  said "Line:   Step 4 [x]"
+  # A step's time goes with its name, not under the phases' "Starts from".
+  said "Line:   Step 4 (t = 5.00 day) [x]"
   said "Line: Loading [Phase_2] [x]"
   said "Asked: Animation is finished and saved as $work/box.avi."
   [ -s "$work/box.avi" ] || { echo "no animation"; exit 1; }
@@ -516,7 +517,7 @@ SCRIPT
   [ "$(grep -c "^Paint failed: TableGrid" "$out")" -eq 1 ] || { echo "the failing grid was painted again"; exit 1; }
   [ "$(grep -c "^Asked: Error" "$out")" -eq 1 ] || { echo "the error was not reported once"; exit 1; }
   # Said as the user sees it: the window by its caption, not an object's name.
-  said 'could not be drawn: it stays blank. List index out of bounds (5)'
+  said 'could not be drawn: it is not drawn any more, and the window may show it incomplete. List index out of bounds (5)'
   said 'A part of the window "box - Calculation results, Loading [Phase_2] (2/5), Table of total displacements"'
   not_said "TableGrid failed"
 
