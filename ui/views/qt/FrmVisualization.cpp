@@ -65,6 +65,7 @@
 #include "ui/views/StoredViews.h"
 #include "ui/views/VistarViewList.h"
 #include "visualization/core/OpenGLRenderSettings.h"
+#include "visualization/core/VisibilityManager.h"
 #include "visualization/core/VisualizationDataManager.h"
 #include "visualization/scene/ObservablePlot.h"
 #include "project/manager/CalculationStage.h"
@@ -181,6 +182,7 @@ void TFrmVisualization::AddSamplePoint(const TQvxPointRec& APoint) {
 TFrmVisualization::~TFrmVisualization() {
   FDestroying = true;
   DetachFromSelection();
+  DetachFromStates();
   ManipulatorList().RemoveNotifyChangeHandler(this);
   // The tools hold on to the view's scene and what it shows: they go before them.
   ManipulatorList().Clear();
@@ -316,6 +318,12 @@ void TFrmVisualization::KeepVisualization() {
   FVisualization = data->Visualization();
 }
 
+void TFrmVisualization::DetachFromStates() {
+  TVisualizationData* data = GetVisualizationData();
+  if (data && FOnStatesChanged) data->VisibilityManager().OnStateChanged().RemoveHandler(FOnStatesChanged);
+  FOnStatesChanged.reset();
+}
+
 void TFrmVisualization::DetachFromSelection() {
   // Once: a window that left its view list is freed later, possibly after its project.
   if (FSelectionDetached) return;
@@ -349,6 +357,20 @@ void TFrmVisualization::AttachPlot() {
   TVisualizationData* data = GetVisualizationData();
   if (!data) return;
   InitializeView();
+  if (!FOnStatesChanged) {
+    FOnStatesChanged = TMulticastEventNoArgs::MakeAnonymousHandler([this] {
+      if (FRedrawQueued) return;
+      FRedrawQueued = true;
+      QMetaObject::invokeMethod(
+          this,
+          [this] {
+            FRedrawQueued = false;
+            if (FPlotPanel && !FDestroying) FPlotPanel->update();
+          },
+          Qt::QueuedConnection);
+    });
+    data->VisibilityManager().OnStateChanged().AddHandler(FOnStatesChanged);
+  }
   FPlotPanel->SetManipulatorList(&ManipulatorList());
   FPlotPanel->SetRenderData(data->Renderer(), data->PlotData(), data->PlotWorld(), data->PlotOutputSettings());
   if (FVisualization) {
