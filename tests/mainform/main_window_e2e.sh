@@ -48,7 +48,8 @@
 #                     steps' toggle, the curves manager and the animation enabled) without its tab clicked
 #   dialog-close      a table's Find value and Filter dialogs left open while menus reached past them (as the
 #                     accessibility bridge or a remote script reaches them) close its window, its project and the
-#                     main window: the dialog goes first, the window after it, no crash
+#                     main window: the dialog goes first, the window after it, no crash; and while another project
+#                     is opened or another window chosen past them: the dialog goes with its window's tab
 set -eu
 program=$1 writer=$2 pictures=$3 scenario=$4
 support=$(cd "$(dirname "$0")/../support" && pwd)
@@ -272,11 +273,23 @@ window frmQuickStart
 close frmQuickStart
 pause 500
 $(reopen_with_find_open)
+menu-over-modal File > Open project...
+open-file $strip
+view-caption strip
+gone TTableSearchForm
+grab-screen $pictures/dialog-close-other-project.png
+menu Window > 2 box - Calculation results, Loading [Phase_2] (2/5), Table of total displacements
+view-caption Table of total displacements
+menu Tools > Filter
+window TFilterForm
+menu-over-modal Window > 3 strip - Calculation results, Loading [Phase_2] (2/5), Deformed mesh |u|
+gone TFilterForm
 close TZirVstMainForm
 SCRIPT
   run "$work/script.txt" "$box"
   said "Script: gone TFilterForm"
   picture dialog-close-find
+  picture dialog-close-other-project
   ;;
 close-active)
   cat > "$work/script.txt" <<SCRIPT

@@ -27,6 +27,7 @@
 #include "runtime/Format.h"
 #include "platform/os/Prompts.h"
 #include "ui/shell/qt/ShellQtText.h"
+#include "ui/views/qt/ModalDialogs.h"
 
 namespace qvx {
 
@@ -146,7 +147,7 @@ void InstallBugReportDialogs(std::function<bool()> AGuardHeld) {
   SetBugReportPresenter([](TBugReport& AReport) {
     RunPrompt([&] {
       TFrmBugReport dialog(AReport, QApplication::activeWindow());
-      dialog.exec();
+      ExecModal(dialog);
       return 0;
     });
   });
