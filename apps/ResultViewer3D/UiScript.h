@@ -64,7 +64,8 @@
 //   command TEXT         TEXT is typed into the main window's command line and its run button is clicked
 //   pick NAME TEXT       the entry beginning with TEXT of the main window's combo box NAME is chosen, as a click
 //                        in its open list chooses it
-//   shortcuts            each key sequence that more than one entry of the main window answers is printed
+//   shortcuts            each key sequence that more than one entry answers, as Qt's shortcut map decides it
+//                        with the focus where it is and on the main window's menu bar, is printed
 //                        ("Shortcut twice: KEYS: <entry> | <entry>"), else "Shortcuts: each bound once"
 //   key KEYS             the keys ("Ctrl+E") are pressed in the focused window (else the main window): through its
 //                        shortcuts as the keyboard's are, else to the focused part
@@ -80,6 +81,18 @@
 //                        clicked, once ("Dismissed: <text> (CAPTION)"); nothing without a modal window
 //   no-modal             no modal window is shown
 //   close-view TEXT      the view window whose caption holds TEXT is closed
+//   modal                a modal window is shown ("Modal: <class> "<title>"" printed)
+//   walk PROJECT | ROUTE [| SETUP]  each item the main window's menus and tool bars offer now ("menu A > B",
+//                        "tool TEXT"; not the closing ones nor the web pages), then each entry of its view's
+//                        popup (through "walk-popup", with the popup shown), is chosen in turn, each followed by
+//                        "past-dialog" ("Walk: N items" printed)
+//   past-dialog PROJECT | ROUTE  when the item chosen just before brought a modal window ("Dialog: <class>
+//                        "<title>"", and "Belongs to no window: <class>" for one that belongs to no window), the
+//                        main window's menu entry ROUTE is chosen past it ("-": none); a dialog that belongs to a
+//                        view window the route closed and still stands is printed ("Outlives its window: ..."),
+//                        what stands is closed as by Escape ("Closed: <class> "<title>""); then the session is made
+//                        whole: other windows closed, the walk's view windows kept, PROJECT opened again (and
+//                        SETUP chosen in it) when it was closed ("Opened again")
 //   try STEP             the step is done if it can be done at once, else skipped ("Skipped: STEP")
 // Lines starting with "#" and empty lines are skipped; each step done is printed.
 #pragma once
