@@ -45,6 +45,11 @@ void TPlotRecLinePieces::AddLine(const TQvxPointRec& P1, const TQvxPointRec& P2,
   plot_rec_arrays::PutPoint(points + 3, P2);
 }
 
+void TPlotRecLinePieces::ReleaseSpareRoom() {
+  // A batch keeps at least its first capacity, from which a full one grows again.
+  if (Count() >= plot_rec_arrays::kInitialCapacity && Capacity() > Count()) SetCapacity(Count());
+}
+
 const std::uint8_t* TPlotRecLinePieces::GetColourPointer() {
   return FBatch.ColourPointer(GetIsTransparent() ? kTransparentAlpha : plot_rec_arrays::kOpaqueAlpha);
 }

@@ -55,6 +55,9 @@ public:
 
   // EListError "List capacity out of bounds" below the count.
   void SetCapacity(std::int32_t ACapacity) { FBatch.SetCapacity(ACapacity); }
+  // The capacity becomes the count, for a batch of at least the first
+  // capacity (100) pieces; smaller ones keep theirs.
+  void ReleaseSpareRoom() override;
   // Stores P1 then P2, the side and the colour as given; a full batch grows first.
   void AddLine(const TQvxPointRec& P1, const TQvxPointRec& P2, TColor AColor, T3DElemSide* AElemSide);
   // Makes ACount more pieces, to be written by CopyLinesFrom, and answers the

@@ -42,6 +42,11 @@ void TPlotRecTris::SetCapacity(std::int32_t ACapacity) {
   std::erase_if(FDummys, [&](const auto& ADummy) { return ADummy.first >= ACapacity; });
 }
 
+void TPlotRecTris::ReleaseSpareRoom() {
+  // A batch keeps at least its first capacity, from which a full one grows again.
+  if (Count() >= plot_rec_arrays::kInitialCapacity && Capacity() > Count()) SetCapacity(Count());
+}
+
 void TPlotRecTris::SetOneNormal(bool AValue) {
   if (AValue == FOneNormal) return;
   if (AValue) {

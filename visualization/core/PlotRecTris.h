@@ -49,6 +49,9 @@ public:
   // Resizes the arrays to ACapacity triangles, keeping the stored ones.
   // EListError "List capacity out of bounds" below the count.
   virtual void SetCapacity(std::int32_t ACapacity);
+  // The capacity becomes the count, for a batch of at least the first
+  // capacity (100) triangles; smaller ones keep theirs.
+  void ReleaseSpareRoom() override;
 
   // Stores the corners as P3, P2, P1 (vertex 0 is P3) and, unless OneNormal,
   // the unit normal of P1, P2, P3 on all three; the colour as given (no RGB
