@@ -14,6 +14,7 @@
 #include <system_error>
 
 #include "core/FileHelpers.h"
+#include "platform/os/RelocationTables.h"
 #include "project/CaseInsensitiveFiles.h"
 #include "runtime/AsciiText.h"
 #include "runtime/Streams.h"
@@ -95,8 +96,10 @@ void THeadlessPlotPicture::AttachView(std::unique_ptr<TVisualizationData> AView,
 
 void THeadlessPlotPicture::FitToPage() {
   FView->Visualization()->DrawPlot();
-  // What the scene's making freed goes back to the system before the picture's frame buffers are made.
+  // What the scene's making freed goes back to the system before the picture's frame buffers are made, and
+  // so do the relocation tables of the libraries loaded by now (the GL driver's among them).
   ::malloc_trim(0);
+  ReleaseRelocationTables();
   FLayout = FView->PlotPageLayout(FPlot->FillPrintRecord(FHeight), FWidth, FHeight);
   FView->PlotWorld()->SetDrawingWidth(FLayout.ImageWidth());
   FView->PlotWorld()->SetDrawingHeight(FLayout.ImageHeight());
