@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <limits>
@@ -173,6 +174,18 @@ void ExpectPairs(TPlotRecTris& ABatch, const std::vector<std::pair<TColor, T3DEl
     EXPECT_EQ(ABatch.GetElementSide(index), APairs[i].second) << i;
     for (std::size_t v = 0; v < 3; ++v) EXPECT_EQ(bits[12 * i + 4 * v], APairs[i].first & 0xFF) << i;
   }
+  // A part's colours, as a picture's batches write them, are those bits of its triangles.
+  const std::vector<std::uint8_t> all(bits, bits + 12 * APairs.size());
+  const auto n = static_cast<std::int32_t>(APairs.size());
+  for (const auto& [first, count] : {std::pair{0, n}, {1, n - 2}, {n / 2, n - n / 2}, {n - 1, 1}, {n, 0}}) {
+    if (count < 0) continue;
+    std::vector<std::uint8_t> part(12 * static_cast<std::size_t>(count));
+    ABatch.FillColours(first, count, part.data());
+    EXPECT_TRUE(std::equal(part.begin(), part.end(), all.begin() + 12 * first)) << first << " " << count;
+  }
+  std::uint8_t outside[12];
+  EXPECT_THROW(ABatch.FillColours(-1, 1, outside), ERangeError);
+  EXPECT_THROW(ABatch.FillColours(n, 1, outside), ERangeError);
   // The stretches of one colour and side cover the triangles in order with the same pairs.
   std::int32_t covered = 0;
   ABatch.ForEachColourAndSide([&](std::int32_t AFrom, std::int32_t ATo, TColor AColor, T3DElemSide* ASide) {

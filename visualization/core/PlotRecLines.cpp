@@ -54,6 +54,10 @@ const std::uint8_t* TPlotRecLinePieces::GetColourPointer() {
   return FBatch.ColourPointer(GetIsTransparent() ? kTransparentAlpha : plot_rec_arrays::kOpaqueAlpha);
 }
 
+void TPlotRecLinePieces::FillColours(std::int32_t AFirst, std::int32_t ACount, std::uint8_t* ATarget) const {
+  FBatch.FillColours(AFirst, ACount, GetIsTransparent() ? kTransparentAlpha : plot_rec_arrays::kOpaqueAlpha, ATarget);
+}
+
 // --- pipes -----------------------------------------------------------------------------------
 
 TPlotRecPipe::TPlotRecPipe(const TQvxPointRec& AStartPoint, const TQvxPointRec& AEndPoint, TColor AColor,

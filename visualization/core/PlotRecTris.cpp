@@ -142,6 +142,10 @@ const std::uint8_t* TPlotRecTris::GetColourPointer() {
   return FBatch.ColourPointer(GetIsTransparent() ? kTransparentAlpha : plot_rec_arrays::kOpaqueAlpha);
 }
 
+void TPlotRecTris::FillColours(std::int32_t AFirst, std::int32_t ACount, std::uint8_t* ATarget) const {
+  FBatch.FillColours(AFirst, ACount, GetIsTransparent() ? kTransparentAlpha : plot_rec_arrays::kOpaqueAlpha, ATarget);
+}
+
 const std::uint32_t* TPlotRecTris::GetIndexPointer() { return FBatch.IndexPointer(); }
 
 float TPlotRecTris::GetVectorValueAt(std::int32_t Index) const { return FBatch.VectorAt(Index); }

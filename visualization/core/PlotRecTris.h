@@ -88,6 +88,9 @@ public:
   // RGBA per vertex of the Count triangles, rebuilt on every call: alpha 89
   // for a transparent batch, 255 for an opaque one. ERangeError when empty.
   const std::uint8_t* GetColourPointer();
+  // The same bytes of triangles AFirst .. AFirst + ACount - 1 into ATarget (12 bytes a triangle), for a
+  // batch drawn in parts; ERangeError beyond the count.
+  void FillColours(std::int32_t AFirst, std::int32_t ACount, std::uint8_t* ATarget) const;
   // 0, 1, 2, ... one per vertex of the Count triangles, rebuilt on every call.
   // ERangeError when empty.
   const std::uint32_t* GetIndexPointer();
