@@ -1,23 +1,27 @@
-// The relocation tables of the loaded libraries: their pages leave the
-// process's memory, read back as they were, and the library works on.
-#include "platform/os/RelocationTables.h"
+// What the loaded program and libraries keep resident of their files: the
+// relocation tables' and the code's pages leave the process's memory, read
+// back as they were, and the code works on; a code page written in the
+// process (a debugger's breakpoint) stays as written.
+#include "platform/os/ResidentCode.h"
 
 #include <dlfcn.h>
 #include <elf.h>
 #include <fcntl.h>
 #include <link.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
+#include <locale>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace qvx {
-namespace relocation_tables_test {
+namespace resident_code_test {
 
 struct TTable {
   std::uintptr_t First = 0;
@@ -48,8 +52,8 @@ TTable TableOf(const char* AName) {
   return search.Table;
 }
 
-// Whether the page of AAddress is in the process's memory (the present bit of /proc/self/pagemap).
-bool Resident(std::uintptr_t AAddress) {
+// The /proc/self/pagemap entry of the page of AAddress.
+std::uint64_t PageMapEntry(std::uintptr_t AAddress) {
   const int file = ::open("/proc/self/pagemap", O_RDONLY);
   if (file < 0) throw std::runtime_error("no /proc/self/pagemap");
   std::uint64_t entry = 0;
@@ -57,10 +61,24 @@ bool Resident(std::uintptr_t AAddress) {
   const ssize_t read = ::pread(file, &entry, sizeof entry, static_cast<off_t>(AAddress / page * sizeof entry));
   ::close(file);
   if (read != static_cast<ssize_t>(sizeof entry)) throw std::runtime_error("pagemap unreadable");
-  return (entry >> 63) != 0;
+  return entry;
+}
+// Whether the page is in the process's memory, and whether it is the file's own (not copied on write).
+bool Resident(std::uintptr_t AAddress) { return (PageMapEntry(AAddress) >> 63) != 0; }
+bool FilesOwn(std::uintptr_t AAddress) { return ((PageMapEntry(AAddress) >> 61) & 1) != 0; }
+
+// Whether the process can read its page map (a container may not let it).
+bool PageMapReadable() {
+  const int file = ::open("/proc/self/pagemap", O_RDONLY);
+  if (file >= 0) ::close(file);
+  return file >= 0;
 }
 
-TEST(RelocationTables, ALoadedLibrarysTableLeavesMemoryAndReadsBackAsItWas) {
+// Code of the test program, never inlined.
+[[gnu::noinline]] int Twice(int AValue) { return 2 * AValue; }
+
+TEST(ResidentCode, ALoadedLibrarysTableLeavesMemoryAndReadsBackAsItWas) {
+  if (!PageMapReadable()) GTEST_SKIP() << "no /proc/self/pagemap to tell resident pages by";
   const TTable table = TableOf("libstdc++");
   const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
   ASSERT_GT(table.Size, 8 * page) << "libstdc++ has no relocation table of several pages";
@@ -92,5 +110,37 @@ TEST(RelocationTables, ALoadedLibrarysTableLeavesMemoryAndReadsBackAsItWas) {
             before);
 }
 
-}  // namespace relocation_tables_test
+TEST(ResidentCode, CodePagesLeaveMemoryAndComeBackAsTheyRunButAWrittenOneStays) {
+  if (!PageMapReadable()) GTEST_SKIP() << "no /proc/self/pagemap to tell resident pages by";
+  const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+  using TLocale = const std::locale& (*)();
+  const auto classic = reinterpret_cast<TLocale>(::dlsym(RTLD_DEFAULT, "_ZNSt6locale7classicEv"));
+  ASSERT_NE(classic, nullptr);
+  const auto library = reinterpret_cast<std::uintptr_t>(classic);
+  const auto own = reinterpret_cast<std::uintptr_t>(&Twice);
+  EXPECT_EQ(classic().name(), "C");
+  EXPECT_EQ(Twice(21), 42);
+  ASSERT_TRUE(Resident(library));
+  ASSERT_TRUE(Resident(own));
+
+  // A page of the program's own code written in the process, as a debugger sets a breakpoint (the byte
+  // written is the one there): it stays, and the code beside it goes.
+  const std::uintptr_t written = own & ~(page - 1);
+  ASSERT_EQ(::mprotect(reinterpret_cast<void*>(written), page, PROT_READ | PROT_WRITE | PROT_EXEC), 0);
+  auto* byte = reinterpret_cast<volatile unsigned char*>(own);
+  *byte = *byte;
+  ASSERT_EQ(::mprotect(reinterpret_cast<void*>(written), page, PROT_READ | PROT_EXEC), 0);
+  ASSERT_FALSE(FilesOwn(own));
+
+  EXPECT_GT(ReleaseCodePages(), 16 * page);
+  EXPECT_FALSE(Resident(library));
+  EXPECT_TRUE(Resident(own));
+  EXPECT_FALSE(FilesOwn(own));
+  // Run again, the code comes back from the file and works as before.
+  EXPECT_EQ(classic().name(), "C");
+  EXPECT_TRUE(Resident(library));
+  EXPECT_EQ(Twice(4), 8);
+}
+
+}  // namespace resident_code_test
 }  // namespace qvx
