@@ -14,7 +14,6 @@
 #include <system_error>
 
 #include "core/FileHelpers.h"
-#include "platform/os/ResidentCode.h"
 #include "project/CaseInsensitiveFiles.h"
 #include "runtime/AsciiText.h"
 #include "runtime/Streams.h"
@@ -96,12 +95,8 @@ void THeadlessPlotPicture::AttachView(std::unique_ptr<TVisualizationData> AView,
 
 void THeadlessPlotPicture::FitToPage() {
   FView->Visualization()->DrawPlot();
-  // What the scene's making freed goes back to the system before the picture's frame buffers are made, and
-  // so do the relocation tables of the libraries loaded by now (the GL driver's among them) and the code
-  // pages the start-up ran: the drawing's own come back as it runs them.
+  // What the scene's making freed goes back to the system before the picture's frame buffers are made.
   ::malloc_trim(0);
-  ReleaseRelocationTables();
-  ReleaseCodePages();
   FLayout = FView->PlotPageLayout(FPlot->FillPrintRecord(FHeight), FWidth, FHeight);
   FView->PlotWorld()->SetDrawingWidth(FLayout.ImageWidth());
   FView->PlotWorld()->SetDrawingHeight(FLayout.ImageHeight());
