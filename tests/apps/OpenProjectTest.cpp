@@ -1240,6 +1240,26 @@ TEST(OpenProjectTest, AValueNoCalculationWritesInAnyResultOfTheLastStepInTheData
   }
 }
 
+// A database that stores no stresses at the stress points: the description says the stresses have no values, not
+// the empty range "INF to -INF", and still gives the displacements it holds.
+TEST(OpenProjectTest, TheDescriptionSaysThatAStressTheStepHoldsNowhereHasNoValues) {
+  using namespace open_project_test;
+  ScopedToggles toggles;
+  ScopedPrompts prompts;
+  ScopedTempFolder folder;
+  const std::string project = CopyForRoute(Samples().Box, folder, false);
+  ExecuteRawSql(DataFileOf(project, ".db"), "DELETE FROM result WHERE data_layout = " +
+                                                std::to_string(TProjectDB::ToDatabaseId(TProjectDB::dlStressPoint)));
+  THeadlessOpenResult opened = OpenProjectHeadless(project, prDatabase);
+  ASSERT_TRUE(opened.Loaded) << opened.Problems;
+  const std::string text = DescribeOpenedProject(opened);
+  const auto [largest, at] = LargestSampleDisplacement(SpecOf(skBox).Box, 5);
+  EXPECT_NE(text.find(Format("|u| max: %.6g m at node %d", {largest, at})), std::string::npos) << text;
+  for (const char* stress : {"\u03c3'xx", "\u03c3'yy", "\u03c3'zz"})
+    EXPECT_NE(text.find(std::string("  ") + stress + ": no values\n"), std::string::npos) << stress << "\n" << text;
+  EXPECT_EQ(text.find("INF"), std::string::npos) << text;
+}
+
 namespace open_project_test {
 
 // Samples whose last step holds floats and doubles of 4,096 bytes and more in its step file and its database: the
