@@ -556,6 +556,10 @@ public:
   // ACount calls of Add give.
   void AppendFrom(const TSoilElemList& ASource, std::int32_t AFrom, std::int32_t ACount);
 
+  // The bytes the arena of the elements the list made took from the heap (0
+  // for a list that made none).
+  std::size_t ArenaBytes() const { return FArena ? FArena->ReservedBytes() : 0; }
+
   // Makes room in the arena for ACount more elements of kind T, so that a bulk
   // load of a known size fills one block (owning lists only).
   template <class T>
