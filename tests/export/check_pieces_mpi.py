@@ -141,6 +141,12 @@ UNREAD = []
 MEASURED = {}
 
 
+def said_faults(AFaults):
+    """The faults as the check ends with them: each begins with FAILED, which the test run's summary keeps, so that
+    a failure seen in a log cut to its summary still says what failed."""
+    return "".join("FAILED: %s\n" % fault for fault in AFaults)
+
+
 def kind_of(APath):
     if APath in OWN.values():
         return "own"
@@ -512,7 +518,7 @@ def main():
         check_places(path, counterpart, faults)
     if files_only:
         if faults:
-            sys.stderr.write("\n".join(faults) + "\n")
+            sys.stderr.write(said_faults(faults))
             sys.exit(1)
         print("%d partitioned files hold the points and cells of their single files that their ids name" % len(files))
         return
@@ -590,7 +596,7 @@ def main():
         faults.append("our pieces end ParaView's runs more often than its own (%s; one-sided Fisher exact p = %.2g)"
                       % (counts, p))
     if faults:
-        sys.stderr.write("\n".join(faults) + "\n")
+        sys.stderr.write(said_faults(faults))
         sys.exit(1)
     print("%d partitioned files read by %s processes like their single files%s" %
           (len(files), " and ".join(str(p) for p in PROCESSES),
