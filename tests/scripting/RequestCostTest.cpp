@@ -1,0 +1,121 @@
+// The one budget of the scripting server's requests (what a light request may
+// take, what the kept part leaves the others) and the costs taken before a
+// request's work is made, each never below what the work holds.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "commands/QvxTokenizer.h"
+#include "project/QASContentData.h"
+#include "scripting/RequestContentParser.h"
+#include "scripting/RequestCost.h"
+#include "scripting/RequestHandlers.h"
+#include "scripting/ServerEncryption.h"
+#include "tests/support/CountingAllocator.h"
+
+namespace qvx::request_cost_test {
+
+namespace counting = test::counting_allocator;
+
+// The most the heap grew by while the call ran.
+template <class F>
+std::size_t PeakOf(F&& ACall) {
+  counting::StartCounting();
+  ACall();
+  counting::StopCounting();
+  return static_cast<std::size_t>(std::max<std::int64_t>(0, counting::PeakBytes()));
+}
+
+std::string Repeated(const std::string& AText, std::size_t ACount, const std::string& ASeparator = "") {
+  std::string out;
+  for (std::size_t i = 0; i < ACount; ++i) out += (i ? ASeparator : "") + AText;
+  return out;
+}
+
+TEST(RequestCostTest, ReadingABodyNeverHoldsMoreThanItsCost) {
+  const struct {
+    const char* Name;
+    std::string ContentType, Body;
+  } cases[] = {
+      {"many small numbers", "application/json", "[" + Repeated("1", 200000, ",") + "]"},
+      {"many short texts", "application/json", "[" + Repeated("\"ab\"", 100000, ",") + "]"},
+      {"many keys", "application/json",
+       "{" + Repeated("\"k\":0", 1, "") +
+           [] {
+             std::string members;
+             for (int i = 0; i < 50000; ++i) members += ",\"k" + std::to_string(i) + "\":[]";
+             return members;
+           }() +
+           "}"},
+      {"nested arrays", "application/json", "[" + Repeated(Repeated("[", 100) + Repeated("]", 100), 2000, ",") + "]"},
+      {"texts of 120 bytes", "application/json",
+       "{\"action\":{\"members\":[" + Repeated("\"" + std::string(118, 'n') + "\"", 20000, ",") + "]}}"},
+      {"one long text", "application/json", "{\"a\":\"" + std::string(4u << 20, 'x') + "\"}"},
+      {"escapes", "application/json", "[\"" + Repeated("\\u00e9\\n", 200000) + "\"]"},
+      {"no UTF-8", "application/json", "[\"" + std::string(1u << 20, '\xE9') + "\"]"},
+      {"form lines", "application/x-www-form-urlencoded", "action.commands=" + Repeated("a", 100000, "%0A")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::vector<std::pair<std::string, std::string>> params;
+    if (c.ContentType.starts_with("application/x-www"))
+      params.emplace_back("action.commands", Repeated("a", 100000, "\n"));
+    const TQASRequest request{"POST", c.ContentType, params, c.Body};
+    std::unique_ptr<TQASContentData> content;
+    const std::size_t peak = PeakOf([&] { content = ReadRequestBody(request).Content; });
+    ASSERT_TRUE(content);
+    const std::size_t cost = ContentCost(request);
+    std::printf("%-20s %9zu held %9zu taken\n", c.Name, peak, cost);
+    EXPECT_GE(cost, peak) << peak << " bytes held, " << cost << " taken";
+    // Not far above either: a light request stays light.
+    EXPECT_LE(cost, 4 * peak + 64 * 1024) << peak << " bytes held, " << cost << " taken";
+  }
+}
+
+TEST(RequestCostTest, TokenizingATextNeverHoldsMoreThanItsCost) {
+  const struct {
+    const char* Name;
+    std::string Text;
+  } cases[] = {
+      {"brackets", std::string(200000, '(')},       {"short words", Repeated("a", 100000, " ")},
+      {"members", Repeated("abc.def", 30000, " ")}, {"texts", Repeated("\"x\"", 50000, " ")},
+      {"numbers", Repeated("1.5e3", 40000, "+")},   {"assignments", Repeated("$a=1", 40000, ";")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    int tokens = 0;
+    const std::size_t peak = PeakOf([&] {
+      const TQvxTokenizer tokenizer(c.Text);
+      tokens = tokenizer.TokenCount();
+    });
+    const std::size_t cost = TRHCommands::TokenizingCost(c.Text.size());
+    std::printf("%-20s %9zu held %9zu taken (%d tokens)\n", c.Name, peak, cost, tokens);
+    EXPECT_GE(cost, peak);
+  }
+}
+
+TEST(RequestCostTest, SealingAReplyAndOpeningARequestNeverHoldMoreThanTheirCosts) {
+  const TEncryptionHandlerServer handler("the password");
+  for (const std::size_t size : {std::size_t{1000}, std::size_t{1} << 20, std::size_t{8} << 20}) {
+    SCOPED_TRACE(size);
+    std::string reply = "{\"a\": \"" + std::string(size, 'r') + "\"}";
+    reply.shrink_to_fit();
+    const std::size_t replySize = reply.size();
+    std::string sealed;
+    const std::size_t sealing = PeakOf([&] { sealed = handler.BuildResponseText(std::move(reply), "code"); });
+    std::printf("sealing %9zu: %9zu held %9zu taken\n", replySize, sealing, SealingCost(replySize));
+    EXPECT_GE(SealingCost(replySize), sealing);
+    std::string cipher, iv;
+    EncryptText(std::string(size, 'q'), "the password", cipher, iv);
+    std::string plain;
+    const std::size_t opening = PeakOf([&] { plain = handler.Decrypt(cipher, iv); });
+    std::printf("opening %9zu: %9zu held %9zu taken\n", cipher.size(), opening, DecryptionCost(cipher.size()));
+    EXPECT_GE(DecryptionCost(cipher.size()), opening);
+    EXPECT_EQ(plain.size(), size);
+  }
+}
+
+}  // namespace qvx::request_cost_test
