@@ -189,10 +189,18 @@ TPasswordGuessBrake::TVerdict TPasswordGuessBrake::Verdict(TClock::time_point AN
     if (AFailed && Waiting() >= kMostWaiting) return {std::chrono::milliseconds(0), true};
     APlace = PlaceLocked();
   }
-  if (AFailed) {
-    FLastFailure = ANow;
-    ++FInARow;
+  // The turns of guesses left unanswered (their connections gone) are given
+  // back: an answer waits behind those still waiting (this one's place aside) only.
+  const TClock::time_point most = ANow + kMostBetween * std::max(0, Waiting() - 1);
+  if (FLastDue > most) FLastDue = most;
+  if (!AFailed) {
+    // The right password goes out in its turn, after the failures before it,
+    // and holds back none after it: a guesser learns of it no earlier than of
+    // the guesses it sent before, and a user who mistyped once waits once.
+    return {std::chrono::ceil<std::chrono::milliseconds>(std::max(ANow, FLastDue) - ANow), false};
   }
+  FLastFailure = ANow;
+  ++FInARow;
   const std::chrono::milliseconds between = std::min(kMostBetween, kStep * FInARow);
   FLastDue = std::max(ANow, FLastDue) + between;
   return {std::chrono::ceil<std::chrono::milliseconds>(FLastDue - ANow), false};

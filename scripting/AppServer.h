@@ -101,14 +101,15 @@ private:
 // Makes guessing the password slow, however the guesses are sent. While
 // failures are recent (the last came less than the quiet time ago), every
 // answer to a request that carries an envelope, its password right or wrong,
-// waits its turn: the answers go out one after the other, each kStep times the
-// failures in a row after the one before at the earliest (at most
-// kMostBetween), so that a guesser learns no more than a few verdicts a second
-// and never an early one for the right password. Meanwhile at most kMostWaiting
-// requests wait for their verdict; beyond, a request is answered 503 before
-// its envelope is opened (and a failure found without a place, 503 in place of
-// its 401). A quiet time without failures starts over: the count and the
-// turns. The server closes the connection with each failure.
+// waits its turn: the answers go out in the order of their verdicts, each
+// failure kStep times the failures in a row after the answer before it at the
+// earliest (at most kMostBetween), a right password with the answer before it;
+// so a guesser learns no more than a few verdicts a second and never an early
+// one for the right password. Meanwhile at most kMostWaiting requests wait for
+// their verdict; beyond, a request is answered 503 before its envelope is
+// opened (and a failure found without a place, 503 in place of its 401). A
+// quiet time without failures starts over: the count and the turns. The
+// server closes the connection with each failure.
 class TPasswordGuessBrake {
 public:
   using TClock = std::chrono::steady_clock;

@@ -1230,7 +1230,6 @@ void THttpFrontEnd::TImpl::Queue(TConnection& AConnection, std::string AHead, st
 void THttpFrontEnd::TImpl::WriteTo(TConnection& AConnection) {
   if (AConnection.Phase != phWriting) return;
   const std::uint64_t id = AConnection.Id;
-  std::size_t written = 0;
   while (AConnection.OutPart < AConnection.Out.size()) {
     const std::string& part = AConnection.Out[AConnection.OutPart];
     if (AConnection.OutSent >= part.size()) {
@@ -1244,7 +1243,6 @@ void THttpFrontEnd::TImpl::WriteTo(TConnection& AConnection) {
         send(AConnection.Fd, part.data() + AConnection.OutSent, part.size() - AConnection.OutSent, MSG_NOSIGNAL | more);
     if (sent > 0) {
       AConnection.OutSent += static_cast<std::size_t>(sent);
-      written += static_cast<std::size_t>(sent);
       AConnection.LastActivity = AConnection.WrittenAt = TClock::now();
       continue;
     }

@@ -95,16 +95,22 @@ std::size_t LongestFormText(std::string_view AText) {
 std::size_t JsonContentCost(std::string_view AText) {
   // Every string (a key among them), object, array and scalar is a value. A
   // text longer than a short string's own room is held once read, in a
-  // buffer that grew by doubling (twice its bytes at the most); while the
-  // longest is read the reader holds two such buffers of it besides. A text
-  // that is no UTF-8 is converted first (into twice its bytes, each byte
-  // becoming two).
+  // buffer that grew by doubling (twice its bytes at the most); while a token
+  // is read the reader holds two such buffers besides, one of them of the
+  // blanks before it too, and its message quotes what does not read as JSON. A text that is no UTF-8 is converted first
+  // (into twice its bytes, each byte becoming two).
   const bool utf8 = IsValidUtf8(AText);
   const std::size_t widening = utf8 ? 1 : 2;
-  std::size_t values = 0, texts = 0, longest = 0;
+  std::size_t values = 0, texts = 0, longest = 0, blanks = 0, mostBlanks = 0;
   bool scalar = false;
   for (std::size_t i = 0; i < AText.size(); ++i) {
     const char c = AText[i];
+    if (static_cast<unsigned char>(c) <= ' ') {
+      mostBlanks = std::max(mostBlanks, ++blanks * widening);
+      scalar = false;
+      continue;
+    }
+    blanks = 0;
     if (c == '"') {
       ++values;
       scalar = false;
@@ -124,10 +130,14 @@ std::size_t JsonContentCost(std::string_view AText) {
     if (part && !scalar) ++values;
     scalar = part;
   }
+  // A text longer than a request may hold is refused before anything is read.
+  if (longest / widening > kMaxRequestText) return 1024;
+  longest += mostBlanks;
   // The reader stops one value beyond those a request may hold.
   values = std::min(values, kMaxRequestValues + 1);
   const std::size_t converted = utf8 ? 0 : 2 * AText.size();
-  return 1024 + values * kContentValueCost + texts + 4 * longest + converted;
+  // (And a text that is no JSON is quoted in the reader's message.)
+  return 1024 + values * kContentValueCost + texts + 5 * longest + converted;
 }
 
 std::size_t FormFieldsCost(std::string_view AText) {

@@ -35,6 +35,74 @@ std::string Repeated(const std::string& AText, std::size_t ACount, const std::st
   return out;
 }
 
+// The budget of 100 bytes keeps 10 for holders of at most 4 bytes each: the
+// light may take all of it, the heavy only what the kept part leaves, the
+// light holdings beyond the kept part counting against them.
+TEST(RequestCostTest, TheKeptPartIsKeptForLightRequestsToItsEdgeAndBeyond) {
+  auto budget = std::make_shared<TServerBudget>(100, 10, 4);
+  const auto holders = [&](std::size_t ACount, std::size_t AEach) {
+    std::vector<std::unique_ptr<TRequestCost>> made;
+    for (std::size_t i = 0; i < ACount; ++i) {
+      made.push_back(std::make_unique<TRequestCost>(budget));
+      EXPECT_TRUE(made.back()->Take(AEach)) << i;
+    }
+    return made;
+  };
+  {
+    // The kept part filled by light requests to its edge: the heavy may have all the rest, not a byte more.
+    const auto light = holders(5, 2);
+    TRequestCost heavy(budget);
+    EXPECT_TRUE(heavy.Take(89));
+    EXPECT_FALSE(heavy.Take(2));
+    EXPECT_TRUE(heavy.Take(1));
+    EXPECT_EQ(budget->Used(), 100u);
+    EXPECT_EQ(budget->FreeForHeavy(), 0u);
+  }
+  EXPECT_EQ(budget->Used(), 0u);
+  {
+    // Light requests beyond the kept part: what they hold beyond it counts against the heavy.
+    const auto light = holders(6, 2);
+    EXPECT_EQ(budget->FreeForHeavy(), 88u);
+    TRequestCost heavy(budget);
+    EXPECT_FALSE(heavy.Take(89));
+    // Refused while others hold the room: the client may ask again.
+    EXPECT_EQ(heavy.Refusal().Status, 503);
+    EXPECT_TRUE(heavy.Take(88));
+    // The budget full, a light request still finds nothing beyond it.
+    TRequestCost more(budget);
+    EXPECT_FALSE(more.Take(1));
+  }
+  {
+    // The heavy hold all they may: the kept part is left to the light, to its edge.
+    TRequestCost heavy(budget);
+    EXPECT_TRUE(heavy.Take(90));
+    const auto light = holders(2, 4);
+    TRequestCost last(budget);
+    EXPECT_TRUE(last.Take(2));
+    EXPECT_FALSE(last.Take(1));
+    // A light request that grows beyond light takes its holding along into the heavy part.
+    EXPECT_FALSE(light[0]->Take(1));
+    EXPECT_EQ(light[0]->Held(), 4u);
+  }
+  {
+    // A heavy holder that gives back down to light again counts among the light.
+    TRequestCost grows(budget);
+    EXPECT_TRUE(grows.Take(50));
+    EXPECT_TRUE(grows.Heavy());
+    grows.Give(47);
+    EXPECT_FALSE(grows.Heavy());
+    TRequestCost heavy(budget);
+    EXPECT_TRUE(heavy.Take(90));
+    EXPECT_EQ(budget->Used(), 93u);
+  }
+  // More than one request may hold is refused for good.
+  TRequestCost alone(budget);
+  EXPECT_FALSE(alone.Take(91));
+  EXPECT_EQ(alone.Refusal().Status, 413);
+  EXPECT_EQ(alone.Refusal().Reason, kRequestTooCostly);
+  EXPECT_EQ(budget->Used(), 0u);
+}
+
 TEST(RequestCostTest, ReadingABodyNeverHoldsMoreThanItsCost) {
   const struct {
     const char* Name;
@@ -57,6 +125,8 @@ TEST(RequestCostTest, ReadingABodyNeverHoldsMoreThanItsCost) {
       {"escapes", "application/json", "[\"" + Repeated("\\u00e9\\n", 200000) + "\"]"},
       {"no UTF-8", "application/json", "[\"" + std::string(1u << 20, '\xE9') + "\"]"},
       {"form lines", "application/x-www-form-urlencoded", "action.commands=" + Repeated("a", 100000, "%0A")},
+      {"blanks", "application/json", "[" + std::string(8u << 20, ' ') + "1]"},
+      {"blanks only", "application/json", std::string(8u << 20, ' ')},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -66,7 +136,9 @@ TEST(RequestCostTest, ReadingABodyNeverHoldsMoreThanItsCost) {
     const TQASRequest request{"POST", c.ContentType, params, c.Body};
     std::unique_ptr<TQASContentData> content;
     const std::size_t peak = PeakOf([&] { content = ReadRequestBody(request).Content; });
-    ASSERT_TRUE(content);
+    if (c.Body.find_first_not_of(' ') != std::string::npos) {
+      ASSERT_TRUE(content);
+    }
     const std::size_t cost = ContentCost(request);
     std::printf("%-20s %9zu held %9zu taken\n", c.Name, peak, cost);
     EXPECT_GE(cost, peak) << peak << " bytes held, " << cost << " taken";

@@ -570,30 +570,92 @@ TEST(ServerLoadTest, FewRequestsWaitForTheUserInterfaceThreadAndOthersAreAnswere
   }
 }
 
+// Requests of long lists take the program's thread a slice at a time, the
+// least served first: a newcomer's small request sent after them is answered
+// while most of them are still worked on, not after them all.
+TEST(ServerLoadTest, LongListRequestsGiveWayToANewcomersSmallRequest) {
+  RunningServer running("", 20000);
+  ASSERT_TRUE(ServeWithLimits(running, LongTimeLimits()));
+  const std::string items = running.Fake.Items->UniqueID().AsText();
+  const std::string query = R"({"method":"sublist","guid":")" + items + R"(","startindex":0,"stopindex":20000})";
+  const std::string list =
+      Post("/list", "application/json", R"({"action":{"listqueries":[)" + query + "," + query + "]}}");
+  constexpr int kLists = 12;
+  std::vector<std::unique_ptr<Raw>> clients;
+  for (int i = 0; i < kLists; ++i) {
+    clients.push_back(std::make_unique<Raw>(running.Port()));
+    ASSERT_TRUE(clients.back()->Send(list));
+  }
+  // The lists are under way.
+  ASSERT_TRUE(Eventually([&] { return running.Dispatcher.PendingCount() >= kLists / 2; }));
+  std::atomic<int> listed{0};
+  std::vector<std::thread> readers;
+  for (auto& client : clients)
+    readers.emplace_back([&, raw = client.get()] {
+      const std::optional<Reply> reply = raw->Read();
+      EXPECT_TRUE(reply && reply->Status == 200);
+      ++listed;
+    });
+  Raw newcomer(running.Port());
+  ASSERT_TRUE(newcomer.Send(Post("/commands", "application/json", R"({"action":{"commands":["echo"]}})")));
+  const std::optional<Reply> echoed = newcomer.Read();
+  const int listedBefore = listed;
+  for (std::thread& reader : readers) reader.join();
+  ASSERT_TRUE(echoed);
+  EXPECT_EQ(echoed->Status, 200);
+  EXPECT_LE(listedBefore, kLists / 2) << "the newcomer waited behind the lists";
+}
+
 // Failed passwords in a row are answered ever later, the whole server's
-// together; after a quiet minute the first is answered soon again.
+// together (each kept place stands for a connection waiting for its answer);
+// the right password waits for the failures before it and holds back none
+// after it; a guess given up gives its turn back; after a quiet minute the
+// first failure is answered soon again.
 TEST(ServerLoadTest, FailedPasswordsAreAnsweredEverLater) {
   using std::chrono::milliseconds;
   TPasswordGuessBrake brake;
   const TPasswordGuessBrake::TClock::time_point start{};
+  std::vector<std::shared_ptr<void>> waiting;
+  const auto verdict = [&](int AAtMs, bool AFailed) {
+    std::shared_ptr<void> place;
+    const TPasswordGuessBrake::TVerdict answer = brake.Verdict(start + milliseconds(AAtMs), AFailed, place);
+    EXPECT_FALSE(answer.Busy);
+    waiting.push_back(place);
+    return answer.Delay;
+  };
   const struct {
     int AtMs;
+    bool Failed;
     milliseconds Delay;
-  } failures[] = {
-      {0, milliseconds(100)},    {0, milliseconds(300)},     {0, milliseconds(600)},
-      {5000, milliseconds(400)}, {70000, milliseconds(100)}, {70000, milliseconds(300)},
+  } verdicts[] = {
+      {0, true, milliseconds(100)},    {0, true, milliseconds(300)},     {0, false, milliseconds(300)},
+      {0, true, milliseconds(600)},    {5000, true, milliseconds(400)},  {5000, false, milliseconds(400)},
+      {70000, false, milliseconds(0)}, {70000, true, milliseconds(100)}, {70000, true, milliseconds(300)},
   };
-  for (const auto& failure : failures)
-    EXPECT_EQ(brake.Failed(start + milliseconds(failure.AtMs)), failure.Delay) << failure.AtMs;
-  // The time between two answers grows to its most and stays there.
+  for (const auto& v : verdicts) EXPECT_EQ(verdict(v.AtMs, v.Failed), v.Delay) << v.AtMs;
+  // The time between two answers grows to its most and stays there, while the
+  // places last; then a failure is answered busy, without its verdict.
+  waiting.clear();
   TPasswordGuessBrake many;
+  std::vector<std::shared_ptr<void>> places;
   milliseconds last{0};
-  for (int i = 0; i < 40; ++i) {
-    const milliseconds delay = many.Failed(start);
+  for (int i = 0; i < TPasswordGuessBrake::kMostWaiting; ++i) {
+    std::shared_ptr<void> place;
+    const milliseconds delay = many.Verdict(start, true, place).Delay;
     EXPECT_LE(delay - last, TPasswordGuessBrake::kMostBetween);
     last = delay;
+    places.push_back(std::move(place));
   }
-  EXPECT_EQ(many.Failed(start) - last, TPasswordGuessBrake::kMostBetween);
+  EXPECT_EQ(last - milliseconds(TPasswordGuessBrake::kStep * 20 * 21 / 2),
+            TPasswordGuessBrake::kMostBetween * (TPasswordGuessBrake::kMostWaiting - 20));
+  std::shared_ptr<void> beyond;
+  EXPECT_TRUE(many.Verdict(start, true, beyond).Busy);
+  EXPECT_FALSE(many.Admit(start).Admitted);
+  // All but one give up: the next answers wait behind that one only.
+  places.resize(1);
+  std::shared_ptr<void> after;
+  EXPECT_LE(many.Verdict(start, true, after).Delay, 2 * TPasswordGuessBrake::kMostBetween);
+  EXPECT_TRUE(many.Admit(start).Admitted);
 }
 
 // The answers that carry a verdict on a password (200 for the right one, 401
@@ -642,17 +704,28 @@ TEST(ServerLoadTest, GuessingGetsAFewVerdictsASecondHoweverItIsSentAndAQuietTime
     if (AInto) *AInto = answer;
   };
   const Clock::time_point start = Clock::now();
-  // Many at once, the user's request among the first.
+  // A few guesses, then the user's right password while they wait, then many at once.
+  TPasswordGuessBrake& brake = running.Server->GuessBrake();
   std::vector<std::unique_ptr<Raw>> many;
-  for (int i = 0; i < 120; ++i) {
-    many.push_back(std::make_unique<Raw>(port));
-    ASSERT_TRUE(many.back()->Send(i == 5 ? right : wrong));
-    if (i == 0) std::this_thread::sleep_for(milliseconds(50));
-  }
-  // Guesses whose turn has not come when these give up are left (their connections close).
   std::vector<std::thread> readers;
-  for (std::size_t i = 0; i < many.size(); ++i)
-    readers.emplace_back([&, i] { record(many[i]->Read(milliseconds(8000)), i == 5 ? &user : nullptr); });
+  // Guesses whose turn has not come when these give up are left (their connections close).
+  const auto read = [&](std::size_t AIndex, TAnswer* AInto) {
+    readers.emplace_back([&, AIndex, AInto] { record(many[AIndex]->Read(milliseconds(8000)), AInto); });
+  };
+  for (int i = 0; i < 5; ++i) {
+    many.push_back(std::make_unique<Raw>(port));
+    ASSERT_TRUE(many.back()->Send(wrong));
+    ASSERT_TRUE(Eventually([&] { return brake.Waiting() > i; }));
+    read(many.size() - 1, nullptr);
+  }
+  Raw userClient(port);
+  ASSERT_TRUE(userClient.Send(right));
+  record(userClient.Read(), &user);
+  for (int i = 0; i < 115; ++i) {
+    many.push_back(std::make_unique<Raw>(port));
+    ASSERT_TRUE(many.back()->Send(wrong));
+  }
+  for (std::size_t i = 5; i < many.size(); ++i) read(i, nullptr);
   // One after another on new connections, and on one connection that asks
   // again after each answer; each gives up after a second (its guess left).
   std::atomic<bool> stop{false};
@@ -690,14 +763,21 @@ TEST(ServerLoadTest, GuessingGetsAFewVerdictsASecondHoweverItIsSentAndAQuietTime
     EXPECT_LE(verdicts, VerdictsWithin(std::chrono::duration_cast<milliseconds>(looked - start)) + 1);
     EXPECT_GE(verdicts, 3u);
     // The many beyond the places were answered at once, without a verdict.
-    EXPECT_GE(busy, many.size() - TPasswordGuessBrake::kMostWaiting);
+    EXPECT_GE(busy, many.size() - 5 - TPasswordGuessBrake::kMostWaiting);
   }
-  EXPECT_LE(running.Server->GuessBrake().Waiting(), TPasswordGuessBrake::kMostWaiting);
+  EXPECT_LE(brake.Waiting(), TPasswordGuessBrake::kMostWaiting);
   for (std::thread& reader : readers) reader.join();
   many.clear();
-  // The right password was answered in its turn: after the first failure's at the least.
+  // The right password was answered in its turn: not before the failures of
+  // the guesses sent before it (the answers of one turn go out together).
   EXPECT_EQ(user.Status, 200);
-  EXPECT_GE(user.At - start, TPasswordGuessBrake::kStep * 2);
+  std::vector<Clock::time_point> failures;
+  for (const TAnswer& answer : answers)
+    if (answer.Status == 401) failures.push_back(answer.At);
+  std::sort(failures.begin(), failures.end());
+  ASSERT_GE(failures.size(), 5u);
+  EXPECT_GE(user.At + milliseconds(20), failures[4]);
+  EXPECT_GE(user.At - start, TPasswordGuessBrake::kStep);
   // A quiet time, then the user mistypes: answered after the first step, not
   // behind the turns of the guesses before; the right password at once.
   std::this_thread::sleep_for(kQuiet + milliseconds(500));
