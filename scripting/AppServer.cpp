@@ -289,7 +289,17 @@ public:
     return true;
   }
 
-  void Stop() { FFrontEnd.Stop(); }
+  // The parts handed to the program's thread are done or answered first (the
+  // dispatcher stopped before answers those waiting), so that none of them
+  // runs on after the server is gone.
+  void Stop() {
+    TUiDispatcher* dispatcher = FServer.Dispatcher();
+    if (dispatcher && !dispatcher->OnUiThread()) {
+      std::unique_lock wait(FOutstanding->Lock);
+      FOutstanding->Done.wait(wait, [&] { return FOutstanding->Count == 0; });
+    }
+    FFrontEnd.Stop();
+  }
   bool Running() const { return FFrontEnd.Running(); }
   int OpenConnections() const { return FFrontEnd.OpenConnections(); }
   std::size_t RepliesHeld() const { return FFrontEnd.RepliesHeld(); }
@@ -338,7 +348,15 @@ private:
 
   std::unique_ptr<THttpJob> MakeJob(TScriptingHttpRequest& ARequest, std::function<void()> AResume);
 
+  // The parts on the program's thread not yet ended.
+  struct TOutstanding {
+    std::mutex Lock;
+    std::condition_variable Done;
+    int Count = 0;
+  };
+
   TQvxAppServer& FServer;
+  std::shared_ptr<TOutstanding> FOutstanding = std::make_shared<TOutstanding>();
   THttpFrontEnd FFrontEnd;
 };
 
@@ -346,8 +364,14 @@ private:
 class TQvxAppServer::TListener::TProgramPart : public TUiDispatcher::TWork {
 public:
   TProgramPart(std::shared_ptr<TServedRequest> AServed, std::shared_ptr<TRequestCost> ACost,
-               std::function<void()> AResume)
-      : FServed(std::move(AServed)), FCost(std::move(ACost)), FResume(std::move(AResume)) {}
+               std::function<void()> AResume, std::shared_ptr<TOutstanding> AOutstanding)
+      : FServed(std::move(AServed)),
+        FCost(std::move(ACost)),
+        FResume(std::move(AResume)),
+        FOutstanding(std::move(AOutstanding)) {
+    std::lock_guard guard(FOutstanding->Lock);
+    ++FOutstanding->Count;
+  }
 
   bool Step(std::chrono::steady_clock::time_point AUntil) override {
     FServed->Step(AUntil);
@@ -356,6 +380,11 @@ public:
   void Finished(TUiDispatcher::TOutcome AOutcome) override {
     if (AOutcome != TUiDispatcher::uoDone) FServed->Refuse();
     FResume();
+    {
+      std::lock_guard guard(FOutstanding->Lock);
+      --FOutstanding->Count;
+    }
+    FOutstanding->Done.notify_all();
   }
   std::chrono::nanoseconds Served() const override { return FCost ? FCost->Time() : std::chrono::nanoseconds(0); }
   void Ran(std::chrono::nanoseconds ATime) override {
@@ -366,6 +395,7 @@ private:
   std::shared_ptr<TServedRequest> FServed;
   std::shared_ptr<TRequestCost> FCost;
   std::function<void()> FResume;
+  std::shared_ptr<TOutstanding> FOutstanding;
 };
 
 // A request's work as the transport runs it: its parts on a worker, those of
@@ -384,7 +414,8 @@ public:
           case TServedRequest::snProgram:
             if (TUiDispatcher* dispatcher = FListener.FServer.Dispatcher()) {
               // The program's thread takes the part in its turn; the work comes back here after.
-              dispatcher->Submit(std::make_shared<TProgramPart>(FServed, FRequest.Cost, FResume));
+              dispatcher->Submit(
+                  std::make_shared<TProgramPart>(FServed, FRequest.Cost, FResume, FListener.FOutstanding));
               return jsParked;
             }
             [[fallthrough]];

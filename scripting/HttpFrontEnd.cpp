@@ -568,7 +568,7 @@ private:
         Parked.erase(found);
         Put(std::move(task));
       }
-      Ready.notify_all();
+      Ready.notify_one();
     }
   };
 
@@ -790,7 +790,7 @@ void THttpFrontEnd::TImpl::Work() {
       }
       pool->Put(std::move(task));
     }
-    pool->Ready.notify_all();
+    pool->Ready.notify_one();
   }
 }
 
@@ -1164,7 +1164,7 @@ void THttpFrontEnd::TImpl::Dispatch(TConnection& AConnection) {
     std::lock_guard guard(FPool->Lock);
     FPool->Put(std::move(task));
   }
-  FPool->Ready.notify_all();
+  FPool->Ready.notify_one();
 }
 
 void THttpFrontEnd::TImpl::AnswerBusy(std::uint64_t AId) {

@@ -77,6 +77,7 @@ public:
   int WaitAndProcess(std::chrono::milliseconds ATimeout);
   // The thread that ProcessPending runs on (the constructing thread until set).
   void SetUiThread();
+  bool OnUiThread() const { return IsUiThread(); }
 
   // Called (on any thread) whenever work was queued.
   void SetWakeUp(std::function<void()> AWakeUp);
