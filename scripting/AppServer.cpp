@@ -167,6 +167,11 @@ std::shared_ptr<void> TPasswordGuessBrake::PlaceLocked() {
   });
 }
 
+int TPasswordGuessBrake::FailuresInARow() const {
+  std::lock_guard guard(FLock);
+  return FInARow;
+}
+
 int TPasswordGuessBrake::Waiting() const {
   std::lock_guard guard(FState->Lock);
   return FState->Waiting;

@@ -136,7 +136,9 @@ public:
   std::chrono::milliseconds Failed(TClock::time_point ANow);
   // The quiet time after which the count starts over (kForget by default; for tests).
   void SetQuietTime(std::chrono::milliseconds ATime);
+  // The requests waiting for their verdict, and the failures in a row (for tests and diagnostics).
   int Waiting() const;
+  int FailuresInARow() const;
 
 private:
   struct TState {

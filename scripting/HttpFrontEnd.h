@@ -1,8 +1,16 @@
 // The scripting server's HTTP/1.1 transport: one event thread accepts
 // connections and reads and writes every socket without blocking, and a small
-// pool of workers answers the requests it has framed. A connection holds a
-// worker only while its request is answered, so idle keep-alive clients and
+// pool of workers works the requests it has framed. A connection holds a
+// worker only while its request's work runs, so idle keep-alive clients and
 // clients that send slowly cost a socket and a buffer, never a worker.
+//
+// Every request passes one admission rule: what it holds (its connection's
+// buffers, its body as its bytes come, what its work makes, its reply until
+// read) is taken from one budget (RequestCost.h) before it is made, and its
+// work runs in slices (THttpJob): a worker runs a job for a slice, then the
+// waiting job that has had the least time goes on, so that a newcomer never
+// waits for a long request as a whole. A job may hand its work to another
+// thread (the program's) and have it put back when that part is done.
 //
 // The transport frames requests itself: the request line and the header
 // section within their size limits and their time from the first byte, the

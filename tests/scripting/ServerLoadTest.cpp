@@ -710,12 +710,12 @@ TEST(ServerLoadTest, GuessingGetsAFewVerdictsASecondHoweverItIsSentAndAQuietTime
   std::vector<std::thread> readers;
   // Guesses whose turn has not come when these give up are left (their connections close).
   const auto read = [&](std::size_t AIndex, TAnswer* AInto) {
-    readers.emplace_back([&, AIndex, AInto] { record(many[AIndex]->Read(milliseconds(8000)), AInto); });
+    readers.emplace_back([&, raw = many[AIndex].get(), AInto] { record(raw->Read(milliseconds(8000)), AInto); });
   };
   for (int i = 0; i < 5; ++i) {
     many.push_back(std::make_unique<Raw>(port));
     ASSERT_TRUE(many.back()->Send(wrong));
-    ASSERT_TRUE(Eventually([&] { return brake.Waiting() > i; }));
+    ASSERT_TRUE(Eventually([&] { return brake.FailuresInARow() > i; }));
     read(many.size() - 1, nullptr);
   }
   Raw userClient(port);
