@@ -18,6 +18,7 @@
 #include <map>
 #include <mutex>
 #include <thread>
+#include <tuple>
 #include <unordered_map>
 
 #include "runtime/AsciiText.h"
@@ -41,8 +42,10 @@ constexpr auto kDrainTime = std::chrono::milliseconds(30000);
 // long: the allocator keeps what such requests freed otherwise.
 constexpr std::size_t kTrimAfter = 1024 * 1024;
 constexpr std::size_t kTrimAfterBody = 64 * 1024;
-// A body's text grows from this size on, doubling.
-constexpr std::size_t kLeastBodyRoom = 16 * 1024;
+constexpr auto kTrimEvery = std::chrono::milliseconds(250);
+// A body's text grows from this size on, doubling: bodies that come a byte at
+// a time hold a few bytes each.
+constexpr std::size_t kLeastBodyRoom = 256;
 constexpr std::uint64_t kListenId = 0;
 constexpr std::uint64_t kWakeId = 1;
 
@@ -471,7 +474,8 @@ public:
     rlimit files{};
     if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur != RLIM_INFINITY)
       FLimits.MaxConnections = std::max(16, std::min(FLimits.MaxConnections, static_cast<int>(files.rlim_cur) - 64));
-    FBudget = std::make_shared<TServerBudget>(FLimits.MaxHeld, FLimits.SmallRoom, FLimits.LightHold);
+    FBudget = std::make_shared<TServerBudget>(FLimits.MaxHeld, TServerBudget::TKept{FLimits.TinyRoom, FLimits.TinyHold},
+                                              TServerBudget::TKept{FLimits.SmallRoom, FLimits.LightHold});
   }
 
   ~TImpl() { Stop(); }
@@ -544,7 +548,10 @@ private:
   struct TPool {
     std::mutex Lock;
     std::condition_variable Ready;
-    std::map<std::pair<std::int64_t, std::uint64_t>, std::unique_ptr<TTask>> Waiting;
+    // By (time had, and for work not yet begun its body's size, arrival): the
+    // least served first, and of a burst of new requests the smallest, which
+    // take the least of a worker before their first slice ends.
+    std::map<std::tuple<std::int64_t, std::size_t, std::uint64_t>, std::unique_ptr<TTask>> Waiting;
     std::unordered_map<std::uint64_t, std::unique_ptr<TTask>> Parked;
     // Resumed before the worker that ran it had parked it.
     std::unordered_map<std::uint64_t, bool> ResumedEarly;
@@ -552,7 +559,9 @@ private:
     bool Stopping = false;
 
     void Put(std::unique_ptr<TTask> ATask) {
-      const std::pair<std::int64_t, std::uint64_t> key{ATask->Cost->Time().count(), ATask->Sequence};
+      const std::int64_t time = ATask->Cost->Time().count();
+      const std::tuple<std::int64_t, std::size_t, std::uint64_t> key{time, ATask->Started ? 0 : ATask->BodySize,
+                                                                     ATask->Sequence};
       Waiting.emplace(key, std::move(ATask));
     }
     void Resume(std::uint64_t ASequence) {
@@ -644,7 +653,9 @@ private:
   std::atomic<std::size_t> FRepliesHeldNow{0};
   // Answers held back until their time.
   std::multimap<TClock::time_point, TDelayedAnswer> FDelayed;
-  TClock::time_point FLastCheck;
+  TClock::time_point FLastCheck, FLastTrim;
+  // Memory is to go back to the system (after a big body, reply or work).
+  std::atomic<bool> FTrimDue{false};
   // The answer to a newcomer beyond the limit, made once.
   std::string FBusyReply;
 
@@ -813,7 +824,7 @@ void THttpFrontEnd::TImpl::Complete(std::unique_ptr<TTask> ATask) {
   completion.Cost->SetHeld(completion.Head.size() + completion.Body.capacity());
   // What a big request's work held goes back to the system, not only to the
   // allocator's free lists of this thread.
-  if (ATask->BodySize >= kTrimAfterBody || completion.Body.size() >= kTrimAfter) malloc_trim(0);
+  if (ATask->BodySize >= kTrimAfterBody || completion.Body.size() >= kTrimAfter) FTrimDue = true;
   ATask.reset();
   {
     std::lock_guard guard(FDoneLock);
@@ -914,6 +925,13 @@ void THttpFrontEnd::TImpl::Loop() {
     if (now - FLastCheck >= std::chrono::milliseconds(50)) {
       FLastCheck = now;
       CheckDeadlines();
+      // Memory freed by big requests goes back to the system, a few times a
+      // second at most: trimming walks the whole heap and holds its locks.
+      if (FTrimDue && now - FLastTrim >= kTrimEvery) {
+        FTrimDue = false;
+        FLastTrim = now;
+        malloc_trim(0);
+      }
       // Room for a larger request's reply, from replies nobody reads.
       if (FBudget->FreeForHeavy() < FLimits.ReplyRoom) DropStalledReplies(FLimits.ReplyRoom);
     }
@@ -1260,7 +1278,7 @@ void THttpFrontEnd::TImpl::WriteTo(TConnection& AConnection) {
   AConnection.Writing = false;
   ReleaseOut(AConnection);
   AConnection.Cost.reset();
-  if (trim) malloc_trim(0);
+  if (trim) FTrimDue = true;
   if (FClosing) {
     Close(id);
     return;
@@ -1318,7 +1336,7 @@ void THttpFrontEnd::TImpl::Close(std::uint64_t AId) {
   close(connection.Fd);
   FConnections.erase(found);
   --FOpen;
-  if (trim) malloc_trim(0);
+  if (trim) FTrimDue = true;
 }
 
 void THttpFrontEnd::TImpl::TakeCompletions() {

@@ -61,15 +61,18 @@ struct TScriptingHttpLimits {
   // in one budget (RequestCost.h): each connection's buffers, the bodies as
   // their bytes come, what the work of the requests makes as it makes it, and
   // the replies until their clients have read them. SmallRoom of it is kept
-  // for requests that hold at most LightHold each, so that however much the
-  // others hold, a newcomer's small request finds room. What does not fit is
-  // refused before it is made (503, or 413 beyond MaxHeld - SmallRoom for
-  // one request). While room is short the replies whose clients have read
-  // nothing of them for StallTime are dropped (their connections closed), the
-  // longest unread first.
+  // for requests that hold at most LightHold each, and TinyRoom of that for
+  // requests that hold at most TinyHold (a newcomer's small request), so that
+  // however much the others hold, a newcomer's small request finds room. What
+  // does not fit is refused before it is made (503, or 413 beyond MaxHeld -
+  // SmallRoom for one request). While room is short the replies whose
+  // clients have read nothing of them for StallTime are dropped (their
+  // connections closed), the longest unread first.
   std::size_t MaxHeld = 176u * 1024u * 1024u;
   std::size_t SmallRoom = 16u * 1024u * 1024u;
   std::size_t LightHold = 1024u * 1024u;
+  std::size_t TinyRoom = 4u * 1024u * 1024u;
+  std::size_t TinyHold = 64u * 1024u;
   std::chrono::milliseconds StallTime{1000};
   // Room kept free of replies nobody reads: a larger reply's.
   std::size_t ReplyRoom = 32u * 1024u * 1024u;

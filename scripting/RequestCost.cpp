@@ -1,6 +1,7 @@
 #include "scripting/RequestCost.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace qvx {
 
@@ -16,38 +17,56 @@ using namespace request_cost_detail;
 // ---------------------------------------------------------------------------
 // TServerBudget
 
-TServerBudget::TServerBudget(std::size_t ATotal, std::size_t AKept, std::size_t ALight)
-    : FTotal(ATotal), FKept(std::min(AKept, ATotal)), FLight(ALight) {}
+TServerBudget::TServerBudget(std::size_t ATotal, TKept ATiny, TKept ALight)
+    : FTotal(ATotal),
+      FKept{TKept{std::min(ATiny.Room, ATotal), std::min(ATiny.Hold, ALight.Hold)},
+            TKept{std::min(std::max(ALight.Room, ATiny.Room), ATotal), ALight.Hold}} {}
 
 std::size_t TServerBudget::Used() const {
   std::lock_guard guard(FLock);
-  return FLightHeld + FHeavyHeld;
+  return FHeld[0] + FHeld[1] + FHeld[2];
 }
 
 std::size_t TServerBudget::FreeForHeavy() const {
   std::lock_guard guard(FLock);
-  const std::size_t counted = FHeavyHeld + std::max(FLightHeld, FKept);
-  return counted >= FTotal ? 0 : FTotal - counted;
+  std::size_t most = FTotal;
+  // The most a heavy holder could take: what each kept part leaves.
+  for (int level = 1; level <= 2; ++level) {
+    std::size_t smaller = 0, counted = 0;
+    for (int i = 0; i < 3; ++i) (i < level ? smaller : counted) += FHeld[i];
+    counted += std::max(smaller, FKept[level - 1].Room);
+    most = std::min(most, counted >= FTotal ? 0 : FTotal - counted);
+  }
+  return most;
+}
+
+int TServerBudget::LevelOf(std::size_t AHeld) const {
+  if (AHeld <= FKept[0].Hold) return 0;
+  return AHeld <= FKept[1].Hold ? 1 : 2;
+}
+
+bool TServerBudget::FitsLocked(const std::size_t (&AHeld)[3], int ALevel) const {
+  if (AHeld[0] + AHeld[1] + AHeld[2] > FTotal) return false;
+  // Each part kept for the sizes below the holder's: the smaller's holdings
+  // count as far as they pass it, the others' in whole.
+  for (int level = 1; level <= ALevel; ++level) {
+    std::size_t smaller = 0, larger = 0;
+    for (int i = 0; i < 3; ++i) (i < level ? smaller : larger) += AHeld[i];
+    if (larger + std::max(smaller, FKept[level - 1].Room) > FTotal) return false;
+  }
+  return true;
 }
 
 bool TServerBudget::Take(std::size_t& AHeld, std::size_t ABytes, bool AForce) {
   std::lock_guard guard(FLock);
   const std::size_t after = AHeld + ABytes;
-  if (after <= FLight) {
-    // A light holder may take from the whole budget, the kept part among it.
-    if (!AForce && FLightHeld + FHeavyHeld + ABytes > FTotal) return false;
-    FLightHeld += ABytes;
-    AHeld = after;
-    return true;
-  }
-  // A heavy holder takes only from what the kept part leaves: the light
-  // holdings count against the rest only as far as they pass the kept part.
-  const std::size_t moved = AHeld <= FLight ? AHeld : 0;
-  const std::size_t heavy = FHeavyHeld + moved + ABytes;
-  const std::size_t light = FLightHeld - moved;
-  if (!AForce && heavy + std::max(light, FKept) > FTotal) return false;
-  FHeavyHeld = heavy;
-  FLightHeld = light;
+  const int before = LevelOf(AHeld), level = LevelOf(after);
+  // The holder's holding moves along to its new size.
+  std::size_t held[3] = {FHeld[0], FHeld[1], FHeld[2]};
+  held[before] -= std::min(held[before], AHeld);
+  held[level] += after;
+  if (!AForce && !FitsLocked(held, level)) return false;
+  std::copy(std::begin(held), std::end(held), std::begin(FHeld));
   AHeld = after;
   return true;
 }
@@ -56,15 +75,9 @@ void TServerBudget::Give(std::size_t& AHeld, std::size_t ABytes) {
   std::lock_guard guard(FLock);
   ABytes = std::min(ABytes, AHeld);
   const std::size_t after = AHeld - ABytes;
-  if (AHeld <= FLight) {
-    FLightHeld -= std::min(FLightHeld, ABytes);
-  } else if (after <= FLight) {
-    // Light again: what it still holds counts among the light holdings.
-    FHeavyHeld -= std::min(FHeavyHeld, AHeld);
-    FLightHeld += after;
-  } else {
-    FHeavyHeld -= std::min(FHeavyHeld, ABytes);
-  }
+  const int before = LevelOf(AHeld), level = LevelOf(after);
+  FHeld[before] -= std::min(FHeld[before], AHeld);
+  FHeld[level] += after;
   AHeld = after;
 }
 

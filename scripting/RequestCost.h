@@ -4,15 +4,19 @@
 // reading and answering it make, its reply until the client has read it) and
 // the time it has had of the server's threads.
 //
-// The budget keeps a part of itself for requests that hold little: a request
-// that holds at most Light bytes may take from the whole budget, one that
-// holds more only from what the kept part leaves (the light requests' holdings
-// beyond the kept part counting against it). So however much big requests
-// hold, a newcomer's small request finds room. A take that does not fit is
+// The budget keeps parts of itself for requests that hold little, one rule
+// at each size: a request that holds at most Tiny bytes (a newcomer's small
+// request) may take from the whole budget; one that holds at most Light only
+// from what the part kept for the tiny leaves; one that holds more only from
+// what the part kept for the light (the tiny among them) leaves as well. The
+// holdings of the smaller count against a larger one only as far as they pass
+// the part kept for them. So however much larger requests hold, a smaller one
+// finds room, and a newcomer's the most surely. A take that does not fit is
 // refused before what it is for is made: 503 "Server busy" while others hold
 // the room, 413 when the request would hold more than any one request may.
 //
-//   auto budget = std::make_shared<TServerBudget>(176 << 20, 16 << 20, 1 << 20);
+//   auto budget = std::make_shared<TServerBudget>(176 << 20, TServerBudget::TKept{4 << 20, 64 << 10},
+//                                                 TServerBudget::TKept{16 << 20, 1 << 20});
 //   TRequestCost cost(budget);
 //   if (!cost.Take(text.size())) return Refuse(cost.Refusal());
 //   ...
@@ -40,14 +44,23 @@ inline const std::string kRequestTooCostly = "The request needs more memory than
 
 class TServerBudget {
 public:
-  // ATotal for all requests together; AKept of it for requests that hold at most ALight each.
-  TServerBudget(std::size_t ATotal, std::size_t AKept, std::size_t ALight);
+  // A part of the budget kept for the holders of at most Hold bytes each.
+  struct TKept {
+    std::size_t Room = 0;
+    std::size_t Hold = 0;
+  };
+  // ATotal for all requests together; ATiny kept for the tiny, ALight (the
+  // tiny's part among it) for the light.
+  TServerBudget(std::size_t ATotal, TKept ATiny, TKept ALight);
+  // Only a part kept for the light (as if no holder were tiny).
+  TServerBudget(std::size_t ATotal, std::size_t AKept, std::size_t ALight)
+      : TServerBudget(ATotal, TKept{0, 0}, TKept{AKept, ALight}) {}
 
   std::size_t Total() const { return FTotal; }
-  std::size_t Kept() const { return FKept; }
-  std::size_t Light() const { return FLight; }
-  // The most one request may hold: all but the kept part.
-  std::size_t MostForOne() const { return FTotal - FKept; }
+  std::size_t Kept() const { return FKept[1].Room; }
+  std::size_t Light() const { return FKept[1].Hold; }
+  // The most one request may hold: all but the parts kept.
+  std::size_t MostForOne() const { return FTotal - FKept[1].Room; }
   // What all requests hold now.
   std::size_t Used() const;
   // What a request that holds more than Light could still take now.
@@ -55,15 +68,22 @@ public:
 
 private:
   friend class TRequestCost;
+  // The size a holder of that many bytes counts as: 0 tiny, 1 light, 2 heavy.
+  int LevelOf(std::size_t AHeld) const;
+  // Under the lock: whether the holdings would leave each part kept for the
+  // sizes below ALevel to them.
+  bool FitsLocked(const std::size_t (&AHeld)[3], int ALevel) const;
   // For a holder of AHeld bytes: takes ABytes more when they fit (always when
   // AForce); AHeld is updated.
   bool Take(std::size_t& AHeld, std::size_t ABytes, bool AForce);
   void Give(std::size_t& AHeld, std::size_t ABytes);
 
-  const std::size_t FTotal, FKept, FLight;
+  const std::size_t FTotal;
+  // FKept[0]: the tiny's part; FKept[1]: the light's, the tiny's among it.
+  const TKept FKept[2];
   mutable std::mutex FLock;
-  // Held by holders of at most FLight bytes, and by the others.
-  std::size_t FLightHeld = 0, FHeavyHeld = 0;
+  // Held by the holders of each size.
+  std::size_t FHeld[3] = {0, 0, 0};
 };
 
 // What one request holds of the budget and the time it has had. Thread-safe:

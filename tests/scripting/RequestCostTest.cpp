@@ -103,6 +103,51 @@ TEST(RequestCostTest, TheKeptPartIsKeptForLightRequestsToItsEdgeAndBeyond) {
   EXPECT_EQ(budget->Used(), 0u);
 }
 
+// Within the part kept for the light, a part is kept for the tiny (a
+// newcomer's small request) by the same rule: light requests, however many,
+// leave it to them, and so do heavy ones.
+TEST(RequestCostTest, ThePartKeptForTheTinyIsLeftToThemByLightAndHeavyRequests) {
+  // 100 bytes; 5 kept for holders of at most 1 byte, 20 (those 5 among them) for holders of at most 4.
+  auto budget = std::make_shared<TServerBudget>(100, TServerBudget::TKept{5, 1}, TServerBudget::TKept{20, 4});
+  std::vector<std::unique_ptr<TRequestCost>> light;
+  for (;;) {
+    light.push_back(std::make_unique<TRequestCost>(budget));
+    if (!light.back()->Take(4)) break;
+  }
+  // The light took all but the tiny's part, to its edge: a 95th byte no more.
+  EXPECT_EQ(budget->Used(), 92u);
+  EXPECT_TRUE(light.back()->Take(3));
+  EXPECT_FALSE(light.back()->Take(1));
+  EXPECT_EQ(budget->Used(), 95u);
+  std::vector<std::unique_ptr<TRequestCost>> tiny;
+  for (int i = 0; i < 5; ++i) {
+    tiny.push_back(std::make_unique<TRequestCost>(budget));
+    EXPECT_TRUE(tiny.back()->Take(1)) << i;
+  }
+  TRequestCost beyond(budget);
+  EXPECT_FALSE(beyond.Take(1));
+  // A tiny holder that grows to light size takes its holding along, out of the tiny's part.
+  EXPECT_FALSE(tiny[0]->Take(1));
+  light.clear();
+  tiny.clear();
+  // The heavy leave both parts: the light's to the light, within it the tiny's to the tiny.
+  TRequestCost heavy(budget);
+  EXPECT_TRUE(heavy.Take(80));
+  EXPECT_FALSE(heavy.Take(1));
+  for (int i = 0; i < 3; ++i) {
+    light.push_back(std::make_unique<TRequestCost>(budget));
+    EXPECT_TRUE(light.back()->Take(4)) << i;
+  }
+  light.push_back(std::make_unique<TRequestCost>(budget));
+  EXPECT_TRUE(light.back()->Take(3));
+  EXPECT_FALSE(light.back()->Take(1));
+  for (int i = 0; i < 5; ++i) {
+    tiny.push_back(std::make_unique<TRequestCost>(budget));
+    EXPECT_TRUE(tiny.back()->Take(1)) << i;
+  }
+  EXPECT_EQ(budget->Used(), 100u);
+}
+
 TEST(RequestCostTest, ReadingABodyNeverHoldsMoreThanItsCost) {
   const struct {
     const char* Name;

@@ -35,6 +35,19 @@ ResultViewer3D on it with --scripting-port and drives it with real clients.
       busy process on every processor beside the server. Each is answered with
       its status, the server stays within 256 MB above its idle size during
       and gives its memory back after, and a new client is served within 1 s.
+  program_e2e.py mixes --program P --writer W --work DIR [--seed N] [--rounds N] [--materials N]
+      random mixes of the attack shapes (lists of a project of many materials
+      read or not, thousands of "info", brackets to tokenize unread, hundreds
+      of thousands of unknown names, long property names, bodies announced or
+      coming a byte at a time, half-sent headers, slow readers, long texts)
+      and of guessed passwords sent many at once or one after another, drawn
+      from a printed seed (every shape once at least, sizes, counts, kinds and
+      timing at random), with a busy process on every processor, against two
+      servers (one plain, one with a password). Fails when a newcomer's small
+      request waits past 1 s, a newcomer's body above 64 KB that holds little
+      is not served, a server passes 256 MB above its idle size, guesses get
+      more than a few verdicts a second or the right password is answered
+      before the failures sent with it.
   program_e2e.py many-materials --program P --writer W --work DIR
       a box of 1,500 materials (written in a folder of its own under DIR):
       the first echo of each phase and clients listing members of a few
@@ -1379,6 +1392,44 @@ def shape_sealed_load(mix, ctx):
     return "%d clients of sealed info commands" % clients
 
 
+def newcomers(args):
+    """For MIX_ROUND seconds a newcomer's small request every 0.3 s (its wait, None when not served within 1 s)
+    and now and then a newcomer's request of a body above 64 KB that holds little (blanks after its request),
+    retried while it is answered 503 for 5 s at most (status and wait); printed as JSON."""
+    rng = random.Random(args.seed)
+    waits, larger = [], []
+    started = time.time()
+    misses = []
+    while time.time() - started < MIX_ROUND:
+        begun = time.time()
+        statuses = []
+        while time.time() - begun < NEWCOMER_TIME:
+            try:
+                status, _ = raw_request(args.port, "/commands", json.dumps({"action": {"commands": ["echo Phases"]}}),
+                                        max(0.1, NEWCOMER_TIME - (time.time() - begun)))
+            except OSError as error:
+                status = str(error)
+            statuses.append(status)
+            if status != 503:
+                break
+            time.sleep(0.1)
+        served = statuses[-1] == 200 and time.time() - begun <= NEWCOMER_TIME
+        waits.append(time.time() - begun if served else None)
+        if not served:
+            misses.append(statuses)
+        if rng.random() < 0.2:
+            body = json.dumps({"action": {"commands": ["echo Phases"]}}) + " " * 100000
+            status = 503
+            begun = time.time()
+            while status == 503 and time.time() - begun < 5:
+                status, _ = raw_request(args.port, "/commands", body, timeout=5)
+                if status == 503:
+                    time.sleep(0.1)
+            larger.append((status, time.time() - begun))
+        time.sleep(0.3)
+    print(json.dumps({"newcomers": waits, "larger": larger, "misses": misses}))
+
+
 def mixes(args):
     seed = args.seed if args.seed is not None else random.randrange(1 << 32)
     print("mixes: seed %d (--seed %d runs the same mixes)" % (seed, seed), flush=True)
@@ -1437,31 +1488,24 @@ def mixes(args):
         names += ["sealed: " + shape(sealed_mix, ctx) for shape in sealed_shapes]
         print("round %d: %s" % (number, "; ".join(names)), flush=True)
         started = time.time()
-        round_waits, larger = [], []
-        while time.time() - started < MIX_ROUND:
-            served, took = probe(plain.port)
-            round_waits.append(took if served else None)
-            if probing.random() < 0.2:
-                # A newcomer's request of a body above 64 KB that holds little (blanks after its request):
-                # served, whatever bodies others announce.
-                body = json.dumps({"action": {"commands": ["echo Phases"]}}) + " " * 100000
-                status, waited = 503, 0.0
-                begun = time.time()
-                while status == 503 and time.time() - begun < 5:
-                    status, _ = raw_request(plain.port, "/commands", body, timeout=5)
-                    if status == 503:
-                        time.sleep(0.1)
-                larger.append((status, time.time() - begun))
-            time.sleep(0.3)
+        # The newcomers come from a process of their own: the mix's hundreds of client threads here do not
+        # hold them back.
+        prober = subprocess.run([sys.executable, os.path.abspath(__file__), "probe", "--port", str(plain.port),
+                                 "--seed", str(probing.randrange(1 << 32)), "--program", "-", "--writer", "-",
+                                 "--work", args.work],
+                                stdout=subprocess.PIPE, text=True, timeout=MIX_ROUND + 120)
+        probed = json.loads(prober.stdout.strip().splitlines()[-1])
+        round_waits, larger = probed["newcomers"], probed["larger"]
         peaks = {pid: status_of(pid, "VmHWM") for pid in idle}
         stop.set()
         plain_mix.close()
         sealed_mix.close()
         late = [t for t in round_waits if t is None or t > NEWCOMER_TIME]
         if late:
-            failures.append("round %d: %d of %d newcomers waited past %.0f s (%s)"
+            failures.append("round %d: %d of %d newcomers waited past %.0f s (%s; answers %s)"
                             % (number, len(late), len(round_waits), NEWCOMER_TIME,
-                               ", ".join("never" if t is None else "%.1f s" % t for t in late[:8])))
+                               ", ".join("never" if t is None else "%.1f s" % t for t in late[:8]),
+                               probed["misses"][:4]))
         refused = [(s, t) for s, t in larger if s != 200]
         if refused:
             failures.append("round %d: newcomers' larger requests answered %s" % (number, refused[:5]))
@@ -1508,18 +1552,22 @@ def mixes(args):
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("what", choices=["routes", "load", "window", "attack", "damaged-step", "damaged-last-step",
-                                         "many-materials", "mixes"])
+                                         "many-materials", "mixes", "probe"])
     parser.add_argument("--pictures", help="where the window test keeps its pictures")
     parser.add_argument("--program", required=True)
     parser.add_argument("--writer", required=True)
     parser.add_argument("--work", required=True)
     parser.add_argument("--curl")
     parser.add_argument("--seed", type=int, help="the mixes' seed (by default one at random, printed)")
+    parser.add_argument("--port", type=int, help="the server the newcomers of a mix ask (probe)")
     parser.add_argument("--rounds", type=int, default=6, help="the mixes' rounds")
     parser.add_argument("--materials", type=int, default=3000, help="the materials of the mixes' project")
     parser.add_argument("--requests", type=int,
                         default=10000 if os.environ.get("QVX_BENCH_FULL") == "1" else 1000)
     args = parser.parse_args()
+    if args.what == "probe":
+        newcomers(args)
+        return 0
     atexit.register(end_running)
     for name in ("program", "writer", "work", "curl"):
         if getattr(args, name):
