@@ -392,6 +392,7 @@ public:
     FOutstanding->Done.notify_all();
   }
   std::chrono::nanoseconds Served() const override { return FCost ? FCost->Time() : std::chrono::nanoseconds(0); }
+  bool Small() const override { return !FCost || FCost->Tiny(); }
   void Ran(std::chrono::nanoseconds ATime) override {
     if (FCost) FCost->AddTime(ATime);
   }

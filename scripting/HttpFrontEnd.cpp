@@ -653,9 +653,17 @@ private:
   std::atomic<std::size_t> FRepliesHeldNow{0};
   // Answers held back until their time.
   std::multimap<TClock::time_point, TDelayedAnswer> FDelayed;
-  TClock::time_point FLastCheck, FLastTrim;
-  // Memory is to go back to the system (after a big body, reply or work).
-  std::atomic<bool> FTrimDue{false};
+  TClock::time_point FLastCheck;
+  // Memory freed by big requests goes back to the system on a thread of its
+  // own, a few times a second at most: trimming walks the whole heap, which
+  // on the event thread held every connection back for up to a tenth of a
+  // second.
+  std::thread FTrimmer;
+  std::mutex FTrimLock;
+  std::condition_variable FTrimWake;
+  bool FTrimDue = false, FTrimStopping = false;
+  void RequestTrim();
+  void Trim();
   // The answer to a newcomer beyond the limit, made once.
   std::string FBusyReply;
 
@@ -702,8 +710,32 @@ bool THttpFrontEnd::TImpl::Start(const std::string& AAddress, int APort, std::st
   FPool = std::make_shared<TPool>();
   FRunning = true;
   for (int i = 0; i < FLimits.Workers; ++i) FWorkers.emplace_back([this] { Work(); });
+  FTrimStopping = FTrimDue = false;
+  FTrimmer = std::thread([this] { Trim(); });
   FThread = std::thread([this] { Loop(); });
   return true;
+}
+
+void THttpFrontEnd::TImpl::RequestTrim() {
+  {
+    std::lock_guard guard(FTrimLock);
+    FTrimDue = true;
+  }
+  FTrimWake.notify_one();
+}
+
+void THttpFrontEnd::TImpl::Trim() {
+  std::unique_lock lock(FTrimLock);
+  for (;;) {
+    FTrimWake.wait(lock, [this] { return FTrimDue || FTrimStopping; });
+    if (FTrimStopping) return;
+    FTrimDue = false;
+    lock.unlock();
+    malloc_trim(0);
+    lock.lock();
+    // The trims after a burst of big requests come together into one.
+    if (FTrimWake.wait_for(lock, kTrimEvery, [this] { return FTrimStopping; })) return;
+  }
 }
 
 void THttpFrontEnd::TImpl::Stop() {
@@ -723,6 +755,12 @@ void THttpFrontEnd::TImpl::Stop() {
   FPool->Ready.notify_all();
   for (std::thread& worker : FWorkers) worker.join();
   FWorkers.clear();
+  {
+    std::lock_guard guard(FTrimLock);
+    FTrimStopping = true;
+  }
+  FTrimWake.notify_one();
+  if (FTrimmer.joinable()) FTrimmer.join();
   close(FEpoll);
   close(FWake);
   FEpoll = FWake = -1;
@@ -824,7 +862,7 @@ void THttpFrontEnd::TImpl::Complete(std::unique_ptr<TTask> ATask) {
   completion.Cost->SetHeld(completion.Head.size() + completion.Body.capacity());
   // What a big request's work held goes back to the system, not only to the
   // allocator's free lists of this thread.
-  if (ATask->BodySize >= kTrimAfterBody || completion.Body.size() >= kTrimAfter) FTrimDue = true;
+  if (ATask->BodySize >= kTrimAfterBody || completion.Body.size() >= kTrimAfter) RequestTrim();
   ATask.reset();
   {
     std::lock_guard guard(FDoneLock);
@@ -925,13 +963,6 @@ void THttpFrontEnd::TImpl::Loop() {
     if (now - FLastCheck >= std::chrono::milliseconds(50)) {
       FLastCheck = now;
       CheckDeadlines();
-      // Memory freed by big requests goes back to the system, a few times a
-      // second at most: trimming walks the whole heap and holds its locks.
-      if (FTrimDue && now - FLastTrim >= kTrimEvery) {
-        FTrimDue = false;
-        FLastTrim = now;
-        malloc_trim(0);
-      }
       // Room for a larger request's reply, from replies nobody reads.
       if (FBudget->FreeForHeavy() < FLimits.ReplyRoom) DropStalledReplies(FLimits.ReplyRoom);
     }
@@ -1278,7 +1309,7 @@ void THttpFrontEnd::TImpl::WriteTo(TConnection& AConnection) {
   AConnection.Writing = false;
   ReleaseOut(AConnection);
   AConnection.Cost.reset();
-  if (trim) FTrimDue = true;
+  if (trim) RequestTrim();
   if (FClosing) {
     Close(id);
     return;
@@ -1336,7 +1367,7 @@ void THttpFrontEnd::TImpl::Close(std::uint64_t AId) {
   close(connection.Fd);
   FConnections.erase(found);
   --FOpen;
-  if (trim) FTrimDue = true;
+  if (trim) RequestTrim();
 }
 
 void THttpFrontEnd::TImpl::TakeCompletions() {

@@ -134,6 +134,11 @@ bool TRequestCost::Heavy() const {
   return FBudget && FHeld > FBudget->Light();
 }
 
+bool TRequestCost::Tiny() const {
+  std::lock_guard guard(FLock);
+  return !FBudget || FHeld <= FBudget->Tiny();
+}
+
 TRequestRefusal TRequestCost::Refusal() const {
   std::lock_guard guard(FLock);
   if (FTooMuch) return {413, kRequestTooCostly};

@@ -59,6 +59,7 @@ public:
   std::size_t Total() const { return FTotal; }
   std::size_t Kept() const { return FKept[1].Room; }
   std::size_t Light() const { return FKept[1].Hold; }
+  std::size_t Tiny() const { return FKept[0].Hold; }
   // The most one request may hold: all but the parts kept.
   std::size_t MostForOne() const { return FTotal - FKept[1].Room; }
   // What all requests hold now.
@@ -111,6 +112,8 @@ public:
   bool Counted() const { return FBudget != nullptr; }
   // Whether it holds more than a light request may.
   bool Heavy() const;
+  // Whether it holds no more than the part kept for a newcomer's small requests takes from each.
+  bool Tiny() const;
 
   // The time the request has had of the server's threads (workers and the
   // program's own), for the order in which waiting work goes on: the least

@@ -89,10 +89,18 @@ void TUiDispatcher::Submit(std::shared_ptr<TWork> AWork) {
       refused = std::move(AWork);
       refusal = uoStopped;
     } else {
-      if (static_cast<int>(FQueue.size()) >= FMaxWaiting) {
-        // The one that has had the most time gives its place to the newcomer.
-        const auto most = std::prev(FQueue.end());
-        if (most->first.first > 0) {
+      const int waiting = static_cast<int>(FQueue.size());
+      if (waiting >= FMaxWaiting - FMaxWaiting / 8 && !AWork->Small()) {
+        refused = std::move(AWork);
+      } else if (waiting >= FMaxWaiting) {
+        // The larger work that has had the most time gives its place to the small newcomer.
+        auto most = FQueue.end();
+        for (auto it = FQueue.rbegin(); it != FQueue.rend() && it->first.first > 0; ++it)
+          if (!it->second->Small()) {
+            most = std::prev(it.base());
+            break;
+          }
+        if (most != FQueue.end()) {
           refused = std::move(most->second);
           FQueue.erase(most);
         } else {

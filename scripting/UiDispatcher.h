@@ -49,6 +49,9 @@ public:
     virtual void Finished(TOutcome AOutcome) = 0;
     // The time the work has had so far; each step's time is told with Ran.
     virtual std::chrono::nanoseconds Served() const { return {}; }
+    // Whether it is a newcomer's small request (it holds little of the
+    // server's budget), for which places are kept.
+    virtual bool Small() const { return true; }
     virtual void Ran(std::chrono::nanoseconds) {}
   };
 
@@ -62,9 +65,13 @@ public:
   // (uoBusy) or the dispatcher was stopped (uoStopped). Called on the
   // user-interface thread itself, the call runs at once. The call is one step.
   TOutcome RunOnUiThread(std::function<void()> ACall);
-  // Queues the work without waiting for it. When MaxWaiting works wait
-  // already, the one of them that has had the most time gives its place
-  // (answered busy) if it has had any, else the new work is answered busy.
+  // Queues the work without waiting for it. An eighth of MaxWaiting places
+  // are kept for small works: a larger work that finds only those free is
+  // answered busy at once, before it costs the thread anything, so that works
+  // once begun are never given up for others of their kind. When all places
+  // are taken, the larger work that has had the most time gives its place to
+  // a small one (answered busy); when none has had any, the small one is
+  // answered busy.
   void Submit(std::shared_ptr<TWork> AWork);
 
   // The user-interface thread's side: runs waiting work, step by step, until

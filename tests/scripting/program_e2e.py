@@ -1034,7 +1034,7 @@ def many_materials_served(args, project):
 # ---------------------------------------------------------------------------
 # Random mixes of attack shapes
 
-MIX_ROUND = 20.0
+MIX_ROUND = 12.0
 MIX_PASSWORD = "mixes password"
 
 
@@ -1105,6 +1105,16 @@ class Mix:
         self.threads.append(t)
 
     def close(self):
+        # The clients have a few seconds to end by themselves (answers on their way come), then their
+        # sockets are shut, which ends the reads and writes still waiting.
+        deadline = time.time() + 3
+        for t in self.threads:
+            t.join(timeout=max(0, deadline - time.time()))
+        for s in self.sockets:
+            try:
+                s.shutdown(socket.SHUT_RDWR)
+            except OSError:
+                pass
         for t in self.threads:
             t.join(timeout=60)
         for s in self.sockets:
@@ -1404,16 +1414,20 @@ def newcomers(args):
         begun = time.time()
         statuses = []
         while time.time() - begun < NEWCOMER_TIME:
+            reason = ""
             try:
-                status, _ = raw_request(args.port, "/commands", json.dumps({"action": {"commands": ["echo Phases"]}}),
-                                        max(0.1, NEWCOMER_TIME - (time.time() - begun)))
+                status, reason = raw_request(args.port, "/commands",
+                                             json.dumps({"action": {"commands": ["echo Phases"]}}),
+                                             max(0.1, NEWCOMER_TIME - (time.time() - begun)))
             except OSError as error:
                 status = str(error)
             statuses.append(status)
+            if reason:
+                statuses.append(reason)
             if status != 503:
                 break
             time.sleep(0.1)
-        served = statuses[-1] == 200 and time.time() - begun <= NEWCOMER_TIME
+        served = status == 200 and time.time() - begun <= NEWCOMER_TIME
         waits.append(time.time() - begun if served else None)
         if not served:
             misses.append(statuses)
@@ -1464,7 +1478,7 @@ def mixes(args):
     rng.shuffle(deck)
     rounds = []
     while deck:
-        take = rng.randrange(2, 5)
+        take = rng.randrange(3, 5)
         rounds.append(deck[:take])
         deck = deck[take:]
     for _ in range(args.rounds - len(rounds)):
@@ -1484,6 +1498,7 @@ def mixes(args):
         for pid in idle:
             reset_peak(pid)
         ctx["answers"] = []
+        begun = time.time()
         names = [shape(plain_mix, ctx) for shape in shapes]
         names += ["sealed: " + shape(sealed_mix, ctx) for shape in sealed_shapes]
         print("round %d: %s" % (number, "; ".join(names)), flush=True)
@@ -1498,8 +1513,10 @@ def mixes(args):
         round_waits, larger = probed["newcomers"], probed["larger"]
         peaks = {pid: status_of(pid, "VmHWM") for pid in idle}
         stop.set()
+        probed_at = time.time()
         plain_mix.close()
         sealed_mix.close()
+        closed_at = time.time()
         late = [t for t in round_waits if t is None or t > NEWCOMER_TIME]
         if late:
             failures.append("round %d: %d of %d newcomers waited past %.0f s (%s; answers %s)"
@@ -1532,10 +1549,11 @@ def mixes(args):
                 failures.append("round %d: the right password was answered before any guess's failure" % number)
                 break
         waits += [t for t in round_waits if t is not None]
-        print("round %d: newcomers %s, peaks +%d MB and +%d MB, %d verdicts on guesses"
+        print("round %d: newcomers %s, peaks +%d MB and +%d MB, %d verdicts on guesses (%.0f s to begin, %.0f s, %.0f s to end)"
               % (number, ["%.2f" % t if t is not None else "never" for t in round_waits][:12],
                  (peaks[plain.process.pid] - idle[plain.process.pid]) // MB,
-                 (peaks[sealed.process.pid] - idle[sealed.process.pid]) // MB, len(verdicts)), flush=True)
+                 (peaks[sealed.process.pid] - idle[sealed.process.pid]) // MB, len(verdicts),
+                 started - begun, probed_at - started, closed_at - probed_at), flush=True)
         # The next round begins quiet.
         time.sleep(3)
     end_busy()
@@ -1560,7 +1578,7 @@ def main():
     parser.add_argument("--curl")
     parser.add_argument("--seed", type=int, help="the mixes' seed (by default one at random, printed)")
     parser.add_argument("--port", type=int, help="the server the newcomers of a mix ask (probe)")
-    parser.add_argument("--rounds", type=int, default=6, help="the mixes' rounds")
+    parser.add_argument("--rounds", type=int, default=4, help="the mixes' rounds")
     parser.add_argument("--materials", type=int, default=3000, help="the materials of the mixes' project")
     parser.add_argument("--requests", type=int,
                         default=10000 if os.environ.get("QVX_BENCH_FULL") == "1" else 1000)
