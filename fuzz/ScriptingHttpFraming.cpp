@@ -2,6 +2,7 @@
 // one connection): the first byte chooses small limits or the server's own and
 // how the rest is cut into reads. Framing never raises; every request it gives
 // has a known method, a body within the limit and took bytes of the input;
+// what is held for a body is what its text holds, asked for as its bytes come;
 // a refusal has a status of the transport's table; the work is linear in the
 // input however it is cut.
 #include <cstddef>
@@ -34,9 +35,14 @@ QVX_FUZZ_TARGET(ScriptingHttpFraming, AData, ASize) {
   }
   std::size_t held = 0;
   const std::size_t budget = (flags & 2) ? 300 : static_cast<std::size_t>(-1);
-  THttpRequestFramer framer(limits, [&](std::size_t ABytes) {
-    if (held + ABytes > budget) return false;
-    held += ABytes;
+  THttpRequestFramer framer(limits, [&](std::ptrdiff_t ABytes) {
+    if (ABytes < 0) {
+      if (static_cast<std::size_t>(-ABytes) > held) __builtin_trap();
+      held -= static_cast<std::size_t>(-ABytes);
+      return true;
+    }
+    if (held + static_cast<std::size_t>(ABytes) > budget) return false;
+    held += static_cast<std::size_t>(ABytes);
     return true;
   });
   const std::string input(reinterpret_cast<const char*>(AData + 1), ASize - 1);
@@ -52,6 +58,9 @@ QVX_FUZZ_TARGET(ScriptingHttpFraming, AData, ASize) {
     const std::size_t before = buffer.size();
     const THttpRequestFramer::TStep step = framer.Advance(buffer);
     if (buffer.size() > before) __builtin_trap();
+    // What is held for the body is what its text holds, taken as its bytes came.
+    const std::size_t text = framer.BodyHeld() > 15 ? framer.BodyHeld() : 0;
+    if (step.Kind != THttpRequestFramer::skRefuse && held != text) __builtin_trap();
     if (step.Kind == THttpRequestFramer::skRefuse) {
       if (!KnownRefusal(step.Status)) __builtin_trap();
       return 0;

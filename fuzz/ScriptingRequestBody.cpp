@@ -1,7 +1,8 @@
 // Request bodies of the scripting server: the first byte chooses the method,
 // the second the content type, the rest is the body (for forms and GETs also
-// split into fields at "&" and "="). Reading gives a parser and content, a
-// parser and none, or no parser; content read is written back to JSON.
+// split into fields at "&" and "="). What reading costs is found first;
+// reading gives a parser and content, a parser and none, or no parser;
+// content read is written back to JSON.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -51,6 +52,11 @@ QVX_FUZZ_TARGET(ScriptingRequestBody, AData, ASize) {
   request.Params = params;
   // A form's longest text, as decoded, is never longer than the form.
   if (LongestFormText(body) > body.size()) __builtin_trap();
+  // What reading takes is found in one pass without reading: a JSON body's at
+  // least the reader's own share, a form's fields at least their text.
+  (void)ContentCost(request);
+  if (JsonContentCost(body) < 1024) __builtin_trap();
+  if (FormFieldsCost(body) < body.size()) __builtin_trap();
 
   const TRequestBodyReading reading = ReadRequestBody(request);
   if (!reading.ParserFound && (reading.Status != 415 || reading.Content)) __builtin_trap();

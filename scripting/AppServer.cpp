@@ -150,14 +150,77 @@ std::string PercentEncode(const std::string& AText) {
 // ---------------------------------------------------------------------------
 // TPasswordGuessBrake
 
-std::chrono::milliseconds TPasswordGuessBrake::Failed(TClock::time_point ANow) {
+bool TPasswordGuessBrake::RecentLocked(TClock::time_point ANow) {
+  // A quiet time starts over: the count and the turns.
+  if (FInARow > 0 && ANow - FLastFailure > FQuiet) {
+    FInARow = 0;
+    FLastDue = {};
+  }
+  return FInARow > 0;
+}
+
+std::shared_ptr<void> TPasswordGuessBrake::PlaceLocked() {
+  std::lock_guard guard(FState->Lock);
+  ++FState->Waiting;
+  return std::shared_ptr<void>(nullptr, [state = FState](void*) {
+    std::lock_guard release(state->Lock);
+    --state->Waiting;
+  });
+}
+
+int TPasswordGuessBrake::FailuresInARow() const {
   std::lock_guard guard(FLock);
-  if (FInARow > 0 && ANow - FLastFailure > kForget) FInARow = 0;
+  return FInARow;
+}
+
+int TPasswordGuessBrake::Waiting() const {
+  std::lock_guard guard(FState->Lock);
+  return FState->Waiting;
+}
+
+TPasswordGuessBrake::TAdmission TPasswordGuessBrake::Admit(TClock::time_point ANow) {
+  std::lock_guard guard(FLock);
+  if (!RecentLocked(ANow)) return {};
+  if (Waiting() >= kMostWaiting) return {false, nullptr};
+  return {true, PlaceLocked()};
+}
+
+TPasswordGuessBrake::TVerdict TPasswordGuessBrake::Verdict(TClock::time_point ANow, bool AFailed,
+                                                           std::shared_ptr<void>& APlace) {
+  std::lock_guard guard(FLock);
+  const bool recent = RecentLocked(ANow);
+  if (!AFailed && !recent) return {};
+  if (!APlace) {
+    // A failure that finds every place taken is answered without its verdict.
+    if (AFailed && Waiting() >= kMostWaiting) return {std::chrono::milliseconds(0), true};
+    APlace = PlaceLocked();
+  }
+  // The turns of guesses left unanswered (their connections gone) are given
+  // back: an answer waits behind those still waiting (this one's place aside) only.
+  const TClock::time_point most = ANow + kMostBetween * std::max(0, Waiting() - 1);
+  if (FLastDue > most) FLastDue = most;
+  if (!AFailed) {
+    // The right password goes out in its turn, after the failures before it,
+    // and holds back none after it: a guesser learns of it no earlier than of
+    // the guesses it sent before, and a user who mistyped once waits once.
+    return {std::chrono::ceil<std::chrono::milliseconds>(std::max(ANow, FLastDue) - ANow), false};
+  }
   FLastFailure = ANow;
   ++FInARow;
   const std::chrono::milliseconds between = std::min(kMostBetween, kStep * FInARow);
   FLastDue = std::max(ANow, FLastDue) + between;
-  return std::chrono::ceil<std::chrono::milliseconds>(FLastDue - ANow);
+  return {std::chrono::ceil<std::chrono::milliseconds>(FLastDue - ANow), false};
+}
+
+std::chrono::milliseconds TPasswordGuessBrake::Failed(TClock::time_point ANow) {
+  std::shared_ptr<void> place;
+  const TVerdict verdict = Verdict(ANow, true, place);
+  return verdict.Delay;
+}
+
+void TPasswordGuessBrake::SetQuietTime(std::chrono::milliseconds ATime) {
+  std::lock_guard guard(FLock);
+  FQuiet = ATime;
 }
 
 // ---------------------------------------------------------------------------
@@ -210,14 +273,18 @@ void TRequestLock::Release(TRequestHandlerLocking ALocking) {
 // ---------------------------------------------------------------------------
 // The listener
 
+struct TQvxAppServer::TRequestState {
+  std::shared_ptr<const TEncryptionHandlerServer> Encryption;
+  std::string ReplyCode;
+};
+
 class TQvxAppServer::TListener {
 public:
   TListener(TQvxAppServer& AServer, const TScriptingHttpLimits& ALimits)
       : FServer(AServer),
-        FFrontEnd([this](TScriptingHttpRequest& ARequest) { return Transfer(ARequest); },
-                  [this](int AStatus, const std::string& AReason) { return ErrorReply(AStatus, AReason); }, ALimits,
-                  [this](const TScriptingHttpRequest& ARequest) { return NeedsProgram(ARequest); },
-                  [](const TScriptingHttpRequest& ARequest) { return WorkNeed(ARequest); }) {}
+        FFrontEnd([this](TScriptingHttpRequest& ARequest,
+                         std::function<void()> AResume) { return MakeJob(ARequest, std::move(AResume)); },
+                  [this](int AStatus, const std::string& AReason) { return ErrorReply(AStatus, AReason); }, ALimits) {}
 
   bool Start(const std::string& AAddress, int APort, std::string& AError) {
     std::string reason;
@@ -228,12 +295,26 @@ public:
     return true;
   }
 
-  void Stop() { FFrontEnd.Stop(); }
+  // The parts handed to the program's thread are done or answered first (the
+  // dispatcher stopped before answers those waiting), so that none of them
+  // runs on after the server is gone.
+  void Stop() {
+    TUiDispatcher* dispatcher = FServer.Dispatcher();
+    if (dispatcher && !dispatcher->OnUiThread()) {
+      std::unique_lock wait(FOutstanding->Lock);
+      FOutstanding->Done.wait(wait, [&] { return FOutstanding->Count == 0; });
+    }
+    FFrontEnd.Stop();
+  }
   bool Running() const { return FFrontEnd.Running(); }
   int OpenConnections() const { return FFrontEnd.OpenConnections(); }
   std::size_t RepliesHeld() const { return FFrontEnd.RepliesHeld(); }
+  std::size_t BudgetHeld() const { return FFrontEnd.BudgetHeld(); }
 
 private:
+  class TJob;
+  class TProgramPart;
+
   // The program's headers on every answer.
   TScriptingHttpResponse Answer(int AStatus, const std::string& AReason) const {
     TScriptingHttpResponse response;
@@ -246,85 +327,187 @@ private:
 
   TScriptingHttpResponse ErrorReply(int AStatus, const std::string& AReason) const { return Answer(AStatus, AReason); }
 
-  // Every route but "exceptions" and "tokenizer" (and the default reply of
-  // an empty path) runs on the user-interface thread, when there is one.
-  bool NeedsProgram(const TScriptingHttpRequest& ARequest) const {
-    if (!FServer.FDispatcher) return false;
-    const std::string& target = ARequest.Target;
-    const TURIParser parser(Decoded(std::string_view(target).substr(0, target.find('?')), false));
-    if (parser.PathPartCount() == 0) return false;
-    const std::string& route = parser.PathParts()[0];
-    return !SameTextAscii(route, TRHExceptions::GetHandlerName()) && !SameTextAscii(route, "tokenizer");
+  // The developers' mode (CRASH_ON_SERVER_ERROR): the transport's bare answer
+  // with the exception's text in a header of its own.
+  TScriptingHttpResponse Crashed(const std::exception& AError) const {
+    std::string what = AError.what();
+    for (char& c : what)
+      if (static_cast<unsigned char>(c) < 32 || c == 127) c = ' ';
+    TScriptingHttpResponse failed = Answer(500, "");
+    failed.Headers.emplace_back("EXCEPTION_WHAT", what);
+    return failed;
   }
 
-  // The memory a larger request's work takes besides its body and its reply,
-  // by its kind and size: a form body is decoded into its fields (copies of
-  // them); a JSON body is read into values whose nodes weigh some times its
-  // text (a request of many small values the most).
-  static std::size_t WorkNeed(const TScriptingHttpRequest& ARequest) {
-    constexpr std::size_t kFormWorkPerByte = 4, kJsonWorkPerByte = 6;
-    const std::size_t body = ARequest.Body.size();
-    return body * (IsFormContent(ARequest.Header("Content-Type")) ? kFormWorkPerByte : kJsonWorkPerByte);
-  }
-
-  TScriptingHttpResponse Transfer(TScriptingHttpRequest& ARequest) {
-    TServerRequest request;
-    request.Method = ARequest.Method == "HEAD" ? std::string("GET") : ARequest.Method;
-    const std::string& target = ARequest.Target;
-    const std::size_t question = target.find('?');
-    request.Path = Decoded(std::string_view(target).substr(0, question), false);
-    if (question != std::string::npos) request.Query = target.substr(question + 1);
-    request.ContentType = ARequest.Header("Content-Type");
-    request.Accept = ARequest.Header("Accept");
-    request.RemoteAddress = ARequest.RemoteAddress;
-    request.Body = std::move(ARequest.Body);
-    AppendParams(request.Query, request.Params);
-    if (IsFormContent(request.ContentType)) {
-      // A field longer than a request's text may be is refused before it is decoded.
-      if (LongestFormText(request.Body) > kMaxRequestText) return Answer(413, RequestTextTooLongText);
-      AppendParams(request.Body, request.Params);
-    }
-    TServerReply reply;
-    try {
-      reply = FServer.Serve(request);
-    } catch (const std::exception& AError) {
-      // Developers' mode (CRASH_ON_SERVER_ERROR): the transport's bare answer
-      // with the exception's text in a header of its own.
-      std::string what = AError.what();
-      for (char& c : what)
-        if (static_cast<unsigned char>(c) < 32 || c == 127) c = ' ';
-      TScriptingHttpResponse failed = Answer(500, "");
-      failed.Headers.emplace_back("EXCEPTION_WHAT", what);
-      return failed;
-    }
-    request = TServerRequest();
-    TScriptingHttpResponse response = Answer(reply.Status, reply.Reason);
-    if (reply.Status == 401) {
-      // A failed password ends the connection, and is answered ever later while failures come.
-      response.Close = true;
-      response.Delay = FServer.GuessBrake().Failed(std::chrono::steady_clock::now());
-    }
-    if (!reply.Body.empty() || !reply.ContentType.empty()) {
+  TScriptingHttpResponse Response(TServerReply AReply) const {
+    TScriptingHttpResponse response = Answer(AReply.Status, AReply.Reason);
+    response.Close = AReply.Close;
+    response.Delay = AReply.Delay;
+    response.KeptUntilSent = std::move(AReply.KeptUntilSent);
+    if (!AReply.Body.empty() || !AReply.ContentType.empty()) {
       response.Headers.emplace_back(
           "Content-Type",
-          (reply.ContentType.empty() ? std::string("application/json") : reply.ContentType) + "; charset=UTF-8");
-      response.Body = std::move(reply.Body);
+          (AReply.ContentType.empty() ? std::string("application/json") : AReply.ContentType) + "; charset=UTF-8");
+      response.Body = std::move(AReply.Body);
     }
     return response;
   }
 
+  std::unique_ptr<THttpJob> MakeJob(TScriptingHttpRequest& ARequest, std::function<void()> AResume);
+
+  // The parts on the program's thread not yet ended.
+  struct TOutstanding {
+    std::mutex Lock;
+    std::condition_variable Done;
+    int Count = 0;
+  };
+
   TQvxAppServer& FServer;
+  std::shared_ptr<TOutstanding> FOutstanding = std::make_shared<TOutstanding>();
   THttpFrontEnd FFrontEnd;
 };
 
+// The part of a request that runs on the program's thread, in slices there.
+class TQvxAppServer::TListener::TProgramPart : public TUiDispatcher::TWork {
+public:
+  TProgramPart(std::shared_ptr<TServedRequest> AServed, std::shared_ptr<TRequestCost> ACost,
+               std::function<void()> AResume, std::shared_ptr<TOutstanding> AOutstanding)
+      : FServed(std::move(AServed)),
+        FCost(std::move(ACost)),
+        FResume(std::move(AResume)),
+        FOutstanding(std::move(AOutstanding)) {
+    std::lock_guard guard(FOutstanding->Lock);
+    ++FOutstanding->Count;
+  }
+
+  bool Step(std::chrono::steady_clock::time_point AUntil) override {
+    FServed->Step(AUntil);
+    return FServed->Next() != TServedRequest::snProgram;
+  }
+  void Finished(TUiDispatcher::TOutcome AOutcome) override {
+    if (AOutcome != TUiDispatcher::uoDone) FServed->Refuse();
+    FResume();
+    {
+      std::lock_guard guard(FOutstanding->Lock);
+      --FOutstanding->Count;
+    }
+    FOutstanding->Done.notify_all();
+  }
+  std::chrono::nanoseconds Served() const override { return FCost ? FCost->Time() : std::chrono::nanoseconds(0); }
+  bool Small() const override { return !FCost || FCost->Tiny(); }
+  void Ran(std::chrono::nanoseconds ATime) override {
+    if (FCost) FCost->AddTime(ATime);
+  }
+
+private:
+  std::shared_ptr<TServedRequest> FServed;
+  std::shared_ptr<TRequestCost> FCost;
+  std::function<void()> FResume;
+  std::shared_ptr<TOutstanding> FOutstanding;
+};
+
+// A request's work as the transport runs it: its parts on a worker, those of
+// the program's thread handed to the dispatcher.
+class TQvxAppServer::TListener::TJob : public THttpJob {
+public:
+  TJob(TListener& AListener, TScriptingHttpRequest& ARequest, std::function<void()> AResume)
+      : FListener(AListener), FRequest(ARequest), FResume(std::move(AResume)) {}
+
+  TStep Run(std::chrono::steady_clock::time_point AUntil) override {
+    try {
+      if (!FServed && !Begin()) return jsDone;
+      for (;;) {
+        switch (FServed->Next()) {
+          case TServedRequest::snDone: Response = FListener.Response(FServed->TakeReply()); return jsDone;
+          case TServedRequest::snProgram:
+            if (TUiDispatcher* dispatcher = FListener.FServer.Dispatcher()) {
+              // The program's thread takes the part in its turn; the work comes back here after.
+              dispatcher->Submit(
+                  std::make_shared<TProgramPart>(FServed, FRequest.Cost, FResume, FListener.FOutstanding));
+              return jsParked;
+            }
+            [[fallthrough]];
+          case TServedRequest::snWorker:
+            FServed->Step(AUntil);
+            if (FServed->Next() != TServedRequest::snDone && std::chrono::steady_clock::now() >= AUntil) return jsMore;
+            break;
+        }
+      }
+    } catch (const std::exception& AError) {
+      Response = FListener.Crashed(AError);
+      return jsDone;
+    } catch (...) {
+      Response = FListener.Answer(500, "");
+      return jsDone;
+    }
+  }
+
+private:
+  // The transport's request as the server's; false with the answer made when it ends there.
+  bool Begin() {
+    TServerRequest request;
+    request.Method = FRequest.Method == "HEAD" ? std::string("GET") : FRequest.Method;
+    const std::string& target = FRequest.Target;
+    const std::size_t question = target.find('?');
+    request.Path = Decoded(std::string_view(target).substr(0, question), false);
+    if (question != std::string::npos) request.Query = target.substr(question + 1);
+    request.ContentType = FRequest.Header("Content-Type");
+    request.Accept = FRequest.Header("Accept");
+    request.RemoteAddress = FRequest.RemoteAddress;
+    request.Cost = FRequest.Cost;
+    request.Body = std::move(FRequest.Body);
+    FRequest.Body = std::string();
+    TRequestCost* cost = request.Cost.get();
+    // The fields' texts are taken before they are decoded.
+    request.ParamsCost = FormFieldsCost(request.Query);
+    if (cost && !cost->Take(request.ParamsCost)) {
+      Response = FListener.Response(RefusedReply(*cost));
+      return false;
+    }
+    AppendParams(request.Query, request.Params);
+    if (IsFormContent(request.ContentType)) {
+      // A field longer than a request's text may be is refused before it is decoded.
+      if (LongestFormText(request.Body) > kMaxRequestText) {
+        Response = FListener.Answer(413, RequestTextTooLongText);
+        return false;
+      }
+      const std::size_t fields = FormFieldsCost(request.Body);
+      if (cost && !cost->Take(fields)) {
+        Response = FListener.Response(RefusedReply(*cost));
+        return false;
+      }
+      request.ParamsCost += fields;
+      AppendParams(request.Body, request.Params);
+      // The form's text is kept only for the default reply of a path that names no route.
+      if (TQASRequestHandlerRegistry::GetHandlerClassFor(TURIParser(request.Path))) {
+        if (cost) cost->Give(request.Body.capacity() > 15 ? request.Body.capacity() : 0);
+        request.Body = std::string();
+      }
+    }
+    FServed = FListener.FServer.BeginServe(std::move(request));
+    return true;
+  }
+
+  static TServerReply RefusedReply(const TRequestCost& ACost) {
+    const TRequestRefusal refusal = ACost.Refusal();
+    TServerReply reply;
+    reply.Status = refusal.Status;
+    reply.Reason = refusal.Reason;
+    return reply;
+  }
+
+  TListener& FListener;
+  TScriptingHttpRequest& FRequest;
+  std::function<void()> FResume;
+  std::shared_ptr<TServedRequest> FServed;
+};
+
+std::unique_ptr<THttpJob> TQvxAppServer::TListener::MakeJob(TScriptingHttpRequest& ARequest,
+                                                            std::function<void()> AResume) {
+  return std::make_unique<TJob>(*this, ARequest, std::move(AResume));
+}
+
 // ---------------------------------------------------------------------------
 // TQvxAppServer
-
-struct TQvxAppServer::TRequestState {
-  std::shared_ptr<const TEncryptionHandlerServer> Encryption;
-  std::string ReplyCode;
-  bool HandlerCrashed = false;
-};
 
 TQvxAppServer::TQvxAppServer(std::string AApplicationName, std::string AModuleName, int APort,
                              std::string ADefaultPassword, TUiDispatcher* ADispatcher)
@@ -558,149 +741,284 @@ void TQvxAppServer::SendDefaultReply(const TServerRequest& ARequest, const TURIP
   WriteResponseContent(&reply, AState, AReply);
 }
 
-void TQvxAppServer::RunHandler(TQASRequestHandler& AHandler, TQASContentData* AContent, TRequestState& AState,
-                               TServerReply& AReply) {
-  AState.HandlerCrashed = true;
-  std::string bugReport;
-  const auto run = [&] {
-    if (FCrashOnError) {
-      // Developers' mode: the handler's exception is left to the transport
-      // (and to a debugger) instead of becoming a report.
-      AHandler.Handle(AContent);
-      AState.HandlerCrashed = false;
+// ---------------------------------------------------------------------------
+// One request, in parts
+
+class TQvxAppServer::TServing : public TQvxAppServer::TServedRequest {
+public:
+  TServing(TQvxAppServer& AServer, TServerRequest ARequest) : FServer(AServer), FRequest(std::move(ARequest)) {
+    FState.Encryption = FServer.EncryptionHandler();
+    FCost = FRequest.Cost.get();
+  }
+
+  TNext Next() const override { return FNext; }
+
+  void Step(std::chrono::steady_clock::time_point AUntil) override {
+    try {
+      switch (FPhase) {
+        case spBegin: Begin(); break;
+        case spHandler: RunHandlerPart(AUntil); break;
+        case spFinish: Finish(); break;
+        case spDone: break;
+      }
+    } catch (...) {
+      Failed(std::current_exception());
+    }
+    FNext = FPhase == spDone                                                                ? snDone
+            : FPhase == spHandler && FHandler->MustRunInMainThread() && FServer.FDispatcher ? snProgram
+                                                                                            : snWorker;
+  }
+
+  void Refuse() override {
+    FReply = TServerReply();
+    FReply.Status = 503;
+    FReply.Reason = kServerBusy;
+    Done();
+  }
+
+  TServerReply TakeReply() override {
+    if (FRaised) std::rethrow_exception(std::exchange(FRaised, nullptr));
+    return std::move(FReply);
+  }
+
+private:
+  enum TPhase : std::uint8_t { spBegin, spHandler, spFinish, spDone };
+
+  void Done() {
+    FPhase = spDone;
+    FNext = snDone;
+    FHandler.reset();
+    FContent.reset();
+    // Every answer to a password waits its turn while failures are recent.
+    if (FOpened) {
+      FOpened = false;
+      const TPasswordGuessBrake::TVerdict verdict =
+          FServer.GuessBrake().Verdict(std::chrono::steady_clock::now(), false, FPlace);
+      FReply.Delay = verdict.Delay;
+    }
+    FReply.KeptUntilSent = std::move(FPlace);
+  }
+
+  void Reply(int AStatus, std::string AReason) {
+    FReply.Status = AStatus;
+    FReply.Reason = std::move(AReason);
+    Done();
+  }
+
+  // Takes from the request's cost (all of it without one); false with the refusal as the reply.
+  bool Take(std::size_t ABytes) {
+    if (!FCost || FCost->Take(ABytes)) return true;
+    const TRequestRefusal refusal = FCost->Refusal();
+    Reply(refusal.Status, refusal.Reason);
+    return false;
+  }
+  void Give(std::size_t ABytes) {
+    if (FCost) FCost->Give(ABytes);
+  }
+
+  void Begin() {
+    const bool encrypted = FState.Encryption->IsEncrypting();
+    if (encrypted && !FRequest.Params.empty()) {
+      Reply(403, TranslateText("URL parameters are not allowed when communications are encrypted."));
       return;
     }
-    try {
-      AHandler.Handle(AContent);
-      AState.HandlerCrashed = false;
-    } catch (...) {
-      // The report is built on the thread that raised; the crash hooks (the
-      // server's own among them) see it.
-      bugReport = Redacted(BuildCrashReport(std::current_exception()).ReportText());
+    FParser = std::make_unique<TURIParser>(FRequest.Path);
+    if (FParser->PathPartCount() == 0) {
+      FServer.SendDefaultReply(FRequest, *FParser, FState, FReply);
+      Done();
+      return;
     }
-  };
-  const TRequestHandlerLocking locking = AHandler.GetRequiredLocking();
-  const auto locked = [&] {
-    FSimpleLock.Acquire(locking);
+    TQASRequest bodyRequest{FRequest.Method, FRequest.ContentType, FRequest.Params, FRequest.Body};
+    // What reading the body makes is taken before it is read.
+    if (!Take(ContentCost(bodyRequest))) return;
+    TRequestBodyReading reading = ReadRequestBody(bodyRequest);
+    if (reading.Status != 0) {
+      Reply(reading.Status, reading.StatusText);
+      return;
+    }
+    FContent = std::move(reading.Content);
+    // The body's text and the fields are read: they go, but for the default
+    // reply of a path that names no route, which lists them.
+    if (!IsFormContent(FRequest.ContentType) || TQASRequestHandlerRegistry::GetHandlerClassFor(*FParser)) {
+      Give(FRequest.Body.capacity() > 15 ? FRequest.Body.capacity() : 0);
+      FRequest.Body = std::string();
+      if (TQASRequestHandlerRegistry::GetHandlerClassFor(*FParser)) {
+        FRequest.Params = {};
+        Give(std::exchange(FRequest.ParamsCost, 0));
+      }
+    }
+    if (encrypted && !OpenEnvelope()) return;
+    FHandler = TQASRequestHandlerRegistry::CreateHandlerFor(
+        FParser.get(), [this](std::string_view AIID) { return FServer.GetServerInterface(AIID); });
+    if (!FHandler) {
+      FServer.SendDefaultReply(FRequest, *FParser, FState, FReply);
+      FReply.Status = 404;
+      FReply.Reason = "The required handler is not available.";
+      Done();
+      return;
+    }
+    FHandler->SetDebugCommandsAllowed(FServer.FDebugCommandsAllowed);
+    FHandler->SetCost(FCost);
+    // The request's reading needs nothing of the program: a malformed one is
+    // answered without a turn on the program's thread.
+    FPhase = spHandler;
+    FHandler->Start(FContent.get());
+    if (FHandler->Finished()) FPhase = spFinish;
+  }
+
+  // The envelope opened into the request's content; false with the reply set.
+  bool OpenEnvelope() {
+    auto* envelope = dynamic_cast<TCDObject*>(FContent.get());
+    for (const char* key : {"Code", "RequestData"}) {
+      if (!envelope || !envelope->HasKey(key)) {
+        Reply(400, Format("Request is missing \"%s\" key needed for decryption.", {std::string(key)}));
+        return false;
+      }
+    }
+    const auto* code = dynamic_cast<const TCDSimpleValue*>(envelope->GetItem("Code"));
+    const auto* data = dynamic_cast<const TCDSimpleValue*>(envelope->GetItem("RequestData"));
+    // While failures are recent a request waits for its verdict in a place of a few.
+    const TPasswordGuessBrake::TAdmission admission = FServer.GuessBrake().Admit(std::chrono::steady_clock::now());
+    if (!admission.Admitted) {
+      Reply(503, kServerBusy);
+      return false;
+    }
+    FPlace = admission.Place;
+    std::string error;
+    std::unique_ptr<TCDObject> request;
+    bool opened = false;
+    if (code && data) {
+      // The text opened and what reading it makes are taken before they are made.
+      const std::size_t decrypting = DecryptionCost(data->StringValue().size());
+      if (!Take(decrypting)) return false;
+      std::string plain = FState.Encryption->Decrypt(data->StringValue(), code->StringValue());
+      Give(decrypting);
+      const std::size_t plainCost = plain.capacity() + JsonContentCost(plain);
+      if (!Take(plainCost)) return false;
+      // The envelope goes before its request is read.
+      FContent.reset();
+      opened = FState.Encryption->InterpretPlain(std::move(plain), error, request, FState.ReplyCode);
+    }
+    if (!opened) {
+      if (error == RequestTooLargeText) {
+        // The envelope opened: its answer is a verdict as well.
+        FOpened = true;
+        Reply(413, error);
+        return false;
+      }
+      const TPasswordGuessBrake::TVerdict verdict =
+          FServer.GuessBrake().Verdict(std::chrono::steady_clock::now(), true, FPlace);
+      if (verdict.Busy) {
+        Reply(503, kServerBusy);
+        return false;
+      }
+      // A failed password ends the connection, and is answered in its turn.
+      FReply.Close = true;
+      Reply(401, TranslateText("The server failed to decrypt the request. This probably means the password on the "
+                               "client does not match the one on the server."));
+      FReply.Delay = verdict.Delay;
+      return false;
+    }
+    FOpened = true;
+    FContent = std::move(request);
+    return true;
+  }
+
+  void RunHandlerPart(std::chrono::steady_clock::time_point AUntil) {
+    const TRequestHandlerLocking locking = FHandler->GetRequiredLocking();
+    FServer.FSimpleLock.Acquire(locking);
     struct TRelease {
       TRequestLock& Lock;
       TRequestHandlerLocking Locking;
       ~TRelease() { Lock.Release(Locking); }
-    } release{FSimpleLock, locking};
-    run();
-  };
-  if (AHandler.MustRunInMainThread() && FDispatcher) {
-    // The lock is taken on the user-interface thread: the handlers there are
-    // one after the other already, and a writer among them does not stop the
-    // readers queued behind it from reaching that thread; handlers on other
-    // threads are still kept apart from them.
-    const TUiDispatcher::TOutcome outcome = FDispatcher->RunOnUiThread(locked);
-    if (outcome != TUiDispatcher::uoDone) {
-      AReply.Status = 503;
-      AReply.Reason = "Server busy";
+    } release{FServer.FSimpleLock, locking};
+    if (FHandler->Continue(AUntil)) FPhase = spFinish;
+  }
+
+  void Finish() {
+    TQASRequestHandler& handler = *FHandler;
+    if (handler.ResponseNr() != 0) FReply.Status = handler.ResponseNr();
+    if (!handler.ResponseText().empty()) FReply.Reason = handler.ResponseText();
+    if (!handler.ResponseJSON().empty()) {
+      // What the envelope takes besides the reply's text is taken before it is made.
+      const std::size_t sealing = FState.Encryption->IsEncrypting() ? SealingCost(handler.ResponseJSON().size()) : 0;
+      if (!Take(sealing)) return;
+      FReply.Body = FState.Encryption->BuildResponseText(std::move(handler.ResponseJSON()), FState.ReplyCode);
+      FReply.ContentType = TEncryptionHandler::SupportedType();
+    } else if (TQASContentData* content = handler.ResponseContent()) {
+      auto* object = dynamic_cast<TCDObject*>(content);
+      if (!object) throw EInvalidCast("Invalid class typecast");
+      FServer.WriteResponseContent(object, FState, FReply);
+    }
+    Done();
+  }
+
+  // A raise of the handler (or of the request's handling around it) is
+  // answered 500 with its crash report, or, in the developers' mode, left to
+  // the transport.
+  void Failed(std::exception_ptr AError) {
+    if (FServer.FCrashOnError) {
+      FRaised = AError;
+      FReply = TServerReply();
+      Done();
       return;
     }
-  } else {
-    locked();
-  }
-  if (AState.HandlerCrashed) {
-    AReply.Status = 500;
+    std::string report;
+    try {
+      std::rethrow_exception(AError);
+    } catch (...) {
+      // The report is built on the thread that raised; the crash hooks (the
+      // server's own among them) see it.
+      report = FServer.Redacted(BuildCrashReport(std::current_exception()).ReportText());
+    }
+    FReply = TServerReply();
+    FReply.Status = 500;
     TCDObject body(true);
-    body.AddString("bugreport", bugReport);
-    WriteResponseContent(&body, AState, AReply);
-    return;
+    body.AddString("bugreport", report);
+    try {
+      FServer.WriteResponseContent(&body, FState, FReply);
+    } catch (...) {
+      FReply.Body.clear();
+    }
+    Done();
   }
-  if (AHandler.ResponseNr() != 0) AReply.Status = AHandler.ResponseNr();
-  if (!AHandler.ResponseText().empty()) AReply.Reason = AHandler.ResponseText();
-  if (!AHandler.ResponseJSON().empty()) {
-    AReply.Body = AState.Encryption->BuildResponseText(std::move(AHandler.ResponseJSON()), AState.ReplyCode);
-    AReply.ContentType = TEncryptionHandler::SupportedType();
-  } else if (TQASContentData* content = AHandler.ResponseContent()) {
-    auto* object = dynamic_cast<TCDObject*>(content);
-    if (!object) throw EInvalidCast("Invalid class typecast");
-    WriteResponseContent(object, AState, AReply);
-  }
+
+  TQvxAppServer& FServer;
+  TServerRequest FRequest;
+  TRequestCost* FCost = nullptr;
+  TRequestState FState;
+  std::unique_ptr<TURIParser> FParser;
+  std::unique_ptr<TQASContentData> FContent;
+  std::unique_ptr<TQASRequestHandler> FHandler;
+  TServerReply FReply;
+  TPhase FPhase = spBegin;
+  TNext FNext = snWorker;
+  // The envelope opened (its answer is a verdict on the password), and the
+  // request's place among those waiting for one.
+  bool FOpened = false;
+  std::shared_ptr<void> FPlace;
+  std::exception_ptr FRaised;
+};
+
+std::unique_ptr<TQvxAppServer::TServedRequest> TQvxAppServer::BeginServe(TServerRequest ARequest) {
+  return std::make_unique<TServing>(*this, std::move(ARequest));
 }
 
 TServerReply TQvxAppServer::Serve(const TServerRequest& ARequest) {
-  TServerReply reply;
-  TRequestState state;
-  state.Encryption = EncryptionHandler();
-  const bool encrypted = state.Encryption->IsEncrypting();
-  try {
-    if (encrypted && !ARequest.Params.empty()) {
-      reply.Status = 403;
-      reply.Reason = TranslateText("URL parameters are not allowed when communications are encrypted.");
-      return reply;
+  const std::unique_ptr<TServedRequest> served = BeginServe(ARequest);
+  for (;;) {
+    switch (served->Next()) {
+      case TServedRequest::snDone: return served->TakeReply();
+      case TServedRequest::snProgram:
+        if (FDispatcher->RunOnUiThread([&] {
+              while (served->Next() == TServedRequest::snProgram)
+                served->Step(std::chrono::steady_clock::time_point::max());
+            }) != TUiDispatcher::uoDone)
+          served->Refuse();
+        break;
+      case TServedRequest::snWorker: served->Step(std::chrono::steady_clock::time_point::max()); break;
     }
-    const TURIParser parser(ARequest.Path);
-    if (parser.PathPartCount() == 0) {
-      SendDefaultReply(ARequest, parser, state, reply);
-      return reply;
-    }
-    TQASRequest bodyRequest{ARequest.Method, ARequest.ContentType, ARequest.Params, ARequest.Body};
-    TRequestBodyReading reading = ReadRequestBody(bodyRequest);
-    if (reading.Status != 0) {
-      reply.Status = reading.Status;
-      reply.Reason = reading.StatusText;
-      return reply;
-    }
-    std::unique_ptr<TQASContentData> content = std::move(reading.Content);
-    if (encrypted) {
-      auto* envelope = dynamic_cast<TCDObject*>(content.get());
-      for (const char* key : {"Code", "RequestData"}) {
-        if (!envelope || !envelope->HasKey(key)) {
-          reply.Status = 400;
-          reply.Reason = Format("Request is missing \"%s\" key needed for decryption.", {std::string(key)});
-          return reply;
-        }
-      }
-      const auto* code = dynamic_cast<const TCDSimpleValue*>(envelope->GetItem("Code"));
-      const auto* data = dynamic_cast<const TCDSimpleValue*>(envelope->GetItem("RequestData"));
-      std::string error;
-      std::unique_ptr<TCDObject> request;
-      if (!code || !data ||
-          !state.Encryption->InterpretRequest(data->StringValue(), code->StringValue(), error, request,
-                                              state.ReplyCode)) {
-        if (error == RequestTooLargeText) {
-          reply.Status = 413;
-          reply.Reason = error;
-          return reply;
-        }
-        reply.Status = 401;
-        reply.Reason = TranslateText(
-            "The server failed to decrypt the request. This probably means the password on the client does not "
-            "match the one on the server.");
-        return reply;
-      }
-      content = std::move(request);
-    }
-    std::unique_ptr<TQASRequestHandler> handler = TQASRequestHandlerRegistry::CreateHandlerFor(
-        &parser, [this](std::string_view AIID) { return GetServerInterface(AIID); });
-    if (!handler) {
-      SendDefaultReply(ARequest, parser, state, reply);
-      reply.Status = 404;
-      reply.Reason = "The required handler is not available.";
-      return reply;
-    }
-    handler->SetDebugCommandsAllowed(FDebugCommandsAllowed);
-    RunHandler(*handler, content.get(), state, reply);
-  } catch (...) {
-    if (FCrashOnError) throw;
-    // A failure outside the handler's run (a missing adapter, a reply that
-    // cannot be written) is answered like a failed handler.
-    TServerReply failed;
-    failed.Status = 500;
-    TCDObject body(true);
-    body.AddString("bugreport", Redacted(BuildCrashReport(std::current_exception()).ReportText()));
-    try {
-      WriteResponseContent(&body, state, failed);
-    } catch (...) {
-      failed.Body.clear();
-    }
-    return failed;
   }
-  return reply;
 }
 
 // ---------------------------------------------------------------------------

@@ -35,6 +35,7 @@
 
 #include "scripting/AppServerInterface.h"
 #include "scripting/HttpFrontEnd.h"
+#include "scripting/RequestCost.h"
 #include "scripting/ServerInterfaces.h"
 #include "ui/views/QvxAppServer_Virtual.h"
 
@@ -62,6 +63,10 @@ struct TServerRequest {
   // Query parameters and the fields of a form body, decoded, in order.
   std::vector<std::pair<std::string, std::string>> Params;
   std::string Body;
+  // What the request holds of the server's budget; its work takes from it
+  // what it makes (none: nothing is counted). Of it, what Params hold.
+  std::shared_ptr<TRequestCost> Cost;
+  std::size_t ParamsCost = 0;
 };
 
 // The reply: a status, the program's reason text (empty: the standard one) and
@@ -71,6 +76,12 @@ struct TServerReply {
   std::string Reason;
   std::string Body;
   std::string ContentType;
+  // The answer is sent this long after it is made at the earliest (the
+  // password's verdict waits its turn), and ends the connection.
+  std::chrono::milliseconds Delay{0};
+  bool Close = false;
+  // Kept until the answer is sent (its place among those waiting for a verdict).
+  std::shared_ptr<void> KeptUntilSent;
 };
 
 // Many readers or one writer; a waiting writer goes before new readers.
@@ -87,23 +98,62 @@ private:
   bool FWriter = false;
 };
 
-// Makes guessing the password slow: the answer to each failed password (401)
-// is due a while after the one to the failure before it at the earliest, the
-// while growing with the failures that came in a row (each within a minute of
-// the one before): kStep times their number, at most kMostBetween. The server
-// closes the connection with that answer; a request with the right password
-// is answered as ever.
+// Makes guessing the password slow, however the guesses are sent. While
+// failures are recent (the last came less than the quiet time ago), every
+// answer to a request that carries an envelope, its password right or wrong,
+// waits its turn: the answers go out in the order of their verdicts, each
+// failure kStep times the failures in a row after the answer before it at the
+// earliest (at most kMostBetween), a right password with the answer before it;
+// so a guesser learns no more than a few verdicts a second and never an early
+// one for the right password. Meanwhile at most kMostWaiting requests wait for
+// their verdict; beyond, a request is answered 503 before its envelope is
+// opened (and a failure found without a place, 503 in place of its 401). A
+// quiet time without failures starts over: the count and the turns. The
+// server closes the connection with each failure.
 class TPasswordGuessBrake {
 public:
   using TClock = std::chrono::steady_clock;
   static constexpr std::chrono::milliseconds kStep{100}, kMostBetween{2000}, kForget{60000};
-  // How long the answer to a failure at ANow waits.
+  static constexpr int kMostWaiting = 32;
+
+  // A request that carries an envelope, before it is opened: whether it may
+  // go on (false: answered 503) and, while failures are recent, its place
+  // among those waiting for a verdict (kept until its answer is sent).
+  struct TAdmission {
+    bool Admitted = true;
+    std::shared_ptr<void> Place;
+  };
+  TAdmission Admit(TClock::time_point ANow);
+  // The verdict on a request's password at ANow: how long its answer waits
+  // (its place taken now when it had none), or Busy when it is a failure and
+  // no place is free.
+  struct TVerdict {
+    std::chrono::milliseconds Delay{0};
+    bool Busy = false;
+  };
+  TVerdict Verdict(TClock::time_point ANow, bool AFailed, std::shared_ptr<void>& APlace);
+  // How long the answer to a failure at ANow waits (a verdict without a place).
   std::chrono::milliseconds Failed(TClock::time_point ANow);
+  // The quiet time after which the count starts over (kForget by default; for tests).
+  void SetQuietTime(std::chrono::milliseconds ATime);
+  // The requests waiting for their verdict, and the failures in a row (for tests and diagnostics).
+  int Waiting() const;
+  int FailuresInARow() const;
 
 private:
-  std::mutex FLock;
+  struct TState {
+    std::mutex Lock;
+    int Waiting = 0;
+  };
+  // Under the lock: forgets the failures after a quiet time; whether failures are recent.
+  bool RecentLocked(TClock::time_point ANow);
+  std::shared_ptr<void> PlaceLocked();
+
+  mutable std::mutex FLock;
+  std::shared_ptr<TState> FState = std::make_shared<TState>();
   TClock::time_point FLastDue{}, FLastFailure{};
   int FInARow = 0;
+  std::chrono::milliseconds FQuiet = kForget;
 };
 
 class TQvxAppServer : public TQvxAppServer_Virtual {
@@ -174,10 +224,28 @@ public:
   static std::string GetLastBugReport(bool AClear);
   static void StoreLastBugReport(const std::string& AText);
 
-  // Handles one request as the listener does.
+  // Handles one request as the listener does, all at once (the parts of the
+  // program's thread through the dispatcher, one call for all of them).
   TServerReply Serve(const TServerRequest& ARequest);
-  // The brake on failed passwords, which the listener applies to each 401.
+  // The brake on guessed passwords, which every request with an envelope passes.
   TPasswordGuessBrake& GuessBrake() { return FGuessBrake; }
+
+  // One request's answer in parts, as the listener works it out: each Step
+  // does the next part on the thread Next names until it is done or AUntil
+  // has passed. Not thread-safe: one thread at a time steps it.
+  class TServedRequest {
+  public:
+    enum TNext : std::uint8_t { snWorker, snProgram, snDone };
+    virtual ~TServedRequest() = default;
+    virtual TNext Next() const = 0;
+    virtual void Step(std::chrono::steady_clock::time_point AUntil) = 0;
+    // The program's thread would not take the part (a modal state, stopping): answered 503.
+    virtual void Refuse() = 0;
+    // After snDone (raises the handler's exception in the developers' mode).
+    virtual TServerReply TakeReply() = 0;
+  };
+  std::unique_ptr<TServedRequest> BeginServe(TServerRequest ARequest);
+  TUiDispatcher* Dispatcher() const { return FDispatcher; }
 
   std::function<void(TQvxAppServer* ASender)> OnActiveChange;
 
@@ -188,13 +256,14 @@ public:
 
 private:
   class TListener;
+  class TServing;
   struct TRequestState;
+  friend class TServing;
 
   std::shared_ptr<const TEncryptionHandlerServer> EncryptionHandler() const;
   void SendDefaultReply(const TServerRequest& ARequest, const TURIParser& AParser, TRequestState& AState,
                         TServerReply& AReply) const;
   void WriteResponseContent(TCDObject* AContent, const TRequestState& AState, TServerReply& AReply) const;
-  void RunHandler(TQASRequestHandler& AHandler, TQASContentData* AContent, TRequestState& AState, TServerReply& AReply);
 
   const std::string FApplicationName, FModuleName, FDefaultPassword, FServerSoftware;
   TUiDispatcher* FDispatcher = nullptr;

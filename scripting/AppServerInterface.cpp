@@ -118,11 +118,60 @@ TQASRequestHandler::TQASRequestHandler(const TURIParser* AURIParser, TGetQASInte
 
 TQASRequestHandler::~TQASRequestHandler() = default;
 
-void TQASRequestHandler::Handle(TQASContentData* ARequestContent) {
+void TQASRequestHandler::MarkUsed() {
   if (FHasHandledRequestBefore) throw Exception("Handler called more than once but intended for single use only.");
   // Marked first: a handler whose run raised is used up as well.
   FHasHandledRequestBefore = true;
-  _Handle(ARequestContent);
+}
+
+void TQASRequestHandler::Handle(TQASContentData* ARequestContent) {
+  Start(ARequestContent);
+  while (!Continue(std::chrono::steady_clock::time_point::max())) {}
+}
+
+void TQASRequestHandler::Start(TQASContentData* ARequestContent) {
+  MarkUsed();
+  FContent = ARequestContent;
+  _ReadRequest(ARequestContent);
+  if (FFailed) FFinished = true;
+}
+
+bool TQASRequestHandler::Continue(std::chrono::steady_clock::time_point AUntil) {
+  if (FFinished) return true;
+  if (!FHandleCalled) {
+    FHandleCalled = true;
+    // A part that raises ends the work: the raise is the handler's failure.
+    FFinished = true;
+    _Handle(FContent);
+    FFinished = !FNextPart;
+    if (FFinished) return true;
+    if (std::chrono::steady_clock::now() >= AUntil) return false;
+  }
+  for (;;) {
+    FFinished = true;
+    const bool done = FNextPart();
+    if (done) {
+      FNextPart = nullptr;
+      return true;
+    }
+    FFinished = false;
+    if (std::chrono::steady_clock::now() >= AUntil) return false;
+  }
+}
+
+void TQASRequestHandler::SetRefused() {
+  const TRequestRefusal refusal = FCost ? FCost->Refusal() : TRequestRefusal{503, kServerBusy};
+  SetError(refusal.Status, refusal.Reason);
+}
+
+bool TQASRequestHandler::TakeCost(std::size_t ABytes) {
+  if (!FCost || FCost->Take(ABytes)) return true;
+  SetRefused();
+  return false;
+}
+
+void TQASRequestHandler::GiveCost(std::size_t ABytes) {
+  if (FCost) FCost->Give(ABytes);
 }
 
 TRequestHandlerLocking TQASRequestHandler::GetRequiredLocking() const {
@@ -149,10 +198,12 @@ bool TQASRequestHandler::TryReadRequest(const std::function<void()>& AReadReques
 void TQASRequestHandler::SetError(std::int32_t AStatus, const std::string& AText) {
   FResponseNr = AStatus;
   FResponseText = AText;
+  FFailed = true;
 }
 
 void TQASRequestHandler::FinishReply(TReplyWriter& AReply) {
-  if (AReply.Exceeded()) SetError(413, kReplyTooLarge);
+  if (AReply.Refused()) SetRefused();
+  else if (AReply.Exceeded()) SetError(413, kReplyTooLarge);
   else SetResponseJSON(AReply.Finish());
 }
 
@@ -163,11 +214,12 @@ void TQASRequestHandler::SetResponseContent(std::unique_ptr<TQASContentData> ACo
 // ---------------------------------------------------------------------------
 // TReplyWriter
 
-TReplyWriter::TReplyWriter(const std::string& AMember, TKind AKind, std::size_t ABudget)
-    : FKind(AKind), FBudget(ABudget) {
-  FText = TCSJSON::StaticClassType().ContentDataToString(std::make_unique<TCDSimpleValue>(AMember).get());
-  FText.insert(0, "{");
-  FText += AKind == rkArray ? ": [" : ": {";
+TReplyWriter::TReplyWriter(const std::string& AMember, TKind AKind, TRequestCost* ACost, std::size_t ABudget)
+    : FCost(ACost), FText(ACost, ABudget + 2), FKind(AKind), FBudget(ABudget) {
+  std::string head = TCSJSON::StaticClassType().ContentDataToString(std::make_unique<TCDSimpleValue>(AMember).get());
+  head.insert(0, "{");
+  head += AKind == rkArray ? ": [" : ": {";
+  if (!FText.Append(head)) FRefused = true;
 }
 
 std::size_t TReplyWriter::LeastTextSize(const TQASContentData& AEntry) {
@@ -190,11 +242,19 @@ std::size_t TReplyWriter::LeastTextSize(const TQASContentData& AEntry) {
 }
 
 bool TReplyWriter::Reserve(std::size_t ABytes) {
-  if (!FExceeded && FText.size() + ABytes + 2 > FBudget) {
+  if (FExceeded || FRefused) return false;
+  if (FText.Size() + ABytes + 2 > FBudget) {
     FExceeded = true;
-    FText = std::string();
+    FText.Clear();
+    return false;
   }
-  return !FExceeded;
+  // The room is taken before the entry is made.
+  if (!FText.Reserve(ABytes + 2)) {
+    FRefused = true;
+    FText.Clear();
+    return false;
+  }
+  return true;
 }
 
 bool TReplyWriter::Appended() {
@@ -202,28 +262,52 @@ bool TReplyWriter::Appended() {
   return Reserve(0);
 }
 
+bool TReplyWriter::BeginEntry(const std::string& AName) {
+  if (FExceeded || FRefused) return false;
+  if (!FFirst && !AddText(",")) return false;
+  FFirst = false;
+  if (FKind == rkObject) {
+    if (!AddText(TCSJSON::StaticClassType().ContentDataToString(std::make_unique<TCDSimpleValue>(AName).get())) ||
+        !AddText(": "))
+      return false;
+  }
+  return true;
+}
+
+bool TReplyWriter::AddText(std::string_view AText) {
+  if (!Reserve(AText.size())) return false;
+  if (!FText.Append(AText)) {
+    FRefused = true;
+    FText.Clear();
+    return false;
+  }
+  return Appended();
+}
+
+void TReplyWriter::Rewind(const TMark& AMark) {
+  if (FExceeded || FRefused || AMark.Size > FText.Size()) return;
+  FText.Truncate(AMark.Size);
+  FFirst = AMark.First;
+}
+
 bool TReplyWriter::Add(const TQASContentData& AEntry) {
   if (FExceeded || !Reserve(LeastTextSize(AEntry))) return false;
-  if (!FFirst) FText += ',';
-  FFirst = false;
-  FText += TCSJSON::StaticClassType().ContentDataToString(&AEntry);
-  return Appended();
+  return BeginEntry() && AddText(TCSJSON::StaticClassType().ContentDataToString(&AEntry));
 }
 
 bool TReplyWriter::Add(const std::string& AName, const TQASContentData& AEntry) {
   if (FExceeded || !Reserve(AName.size() + 4 + LeastTextSize(AEntry))) return false;
-  if (!FFirst) FText += ',';
-  FFirst = false;
-  FText += TCSJSON::StaticClassType().ContentDataToString(std::make_unique<TCDSimpleValue>(AName).get());
-  FText += ": ";
-  FText += TCSJSON::StaticClassType().ContentDataToString(&AEntry);
-  return Appended();
+  return BeginEntry(AName) && AddText(TCSJSON::StaticClassType().ContentDataToString(&AEntry));
 }
 
 std::string TReplyWriter::Finish() {
-  if (FExceeded) return {};
-  FText += FKind == rkArray ? "]}" : "}}";
-  return std::move(FText);
+  if (FExceeded || FRefused) return {};
+  if (!FText.Append(FKind == rkArray ? "]}" : "}}")) {
+    FRefused = true;
+    FText.Clear();
+    return {};
+  }
+  return FText.Take();
 }
 
 // ---------------------------------------------------------------------------

@@ -17,6 +17,7 @@
 //   TRHEcho::StaticClassType().RegisterSelf();
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -27,6 +28,7 @@
 #include "runtime/Enum.h"
 #include "runtime/Exceptions.h"
 #include "runtime/VarRec.h"
+#include "scripting/RequestCost.h"
 #include "scripting/ServerInterfaces.h"
 
 namespace qvx {
@@ -46,40 +48,59 @@ inline const std::string kReplyTooLarge = "The reply would exceed 33554432 bytes
 
 // A reply written as JSON text one entry at a time within a budget, so that a
 // request of many entries holds its reply's text and one entry's content tree,
-// never a tree of the whole reply (some hundred times its text).
+// never a tree of the whole reply (some hundred times its text). The text's
+// memory is taken from the request's cost as it grows: what the cost cannot
+// take refuses the request (Refused), before the entry is made when its size
+// is asked for first (Reserve).
 //
-//   TReplyWriter writer("commands", TReplyWriter::rkArray);   // {"commands": [...]}
-//   for (...) if (!writer.Add(*entry)) break;                // false: over the budget
-//   if (writer.Exceeded()) SetError(413, kReplyTooLarge); else SetResponseJSON(writer.Finish());
+//   TReplyWriter writer("commands", TReplyWriter::rkArray, Cost());   // {"commands": [...]}
+//   for (...) if (!writer.Add(*entry)) break;                        // false: over the budget or refused
+//   FinishReply(writer);                                             // 413 beyond the limit, the refusal, or the text
 class TReplyWriter {
 public:
   // The one member of the reply holds an array of entries or an object of named entries.
   enum TKind : std::uint8_t { rkArray, rkObject };
-  TReplyWriter(const std::string& AMember, TKind AKind, std::size_t ABudget = kMaxReplyBytes);
+  TReplyWriter(const std::string& AMember, TKind AKind, TRequestCost* ACost = nullptr,
+               std::size_t ABudget = kMaxReplyBytes);
 
   // Appends an entry of the array; false (and nothing more is taken) once the
-  // text would pass the budget.
+  // text would pass the budget or the cost cannot take it.
   bool Add(const TQASContentData& AEntry);
   // Appends a named entry of the object; as Add.
   bool Add(const std::string& AName, const TQASContentData& AEntry);
+  // An entry written in parts: BeginEntry (its comma, and its name in an
+  // object), then its text piece by piece with AddText.
+  bool BeginEntry(const std::string& AName = std::string());
+  bool AddText(std::string_view AText);
   // Whether the text can still take ABytes more (for a caller that knows an
-  // entry's least size before making it); false marks the reply exceeded.
+  // entry's least size before making it), the room taken from the cost;
+  // false marks the reply exceeded or refused.
   bool Reserve(std::size_t ABytes);
   bool Exceeded() const { return FExceeded; }
+  bool Refused() const { return FRefused; }
+  // Where the text stands, and back to there (an entry written in parts that
+  // turns out otherwise midway).
+  struct TMark {
+    std::size_t Size = 0;
+    bool First = true;
+  };
+  TMark Mark() const { return {FText.Size(), FFirst}; }
+  void Rewind(const TMark& AMark);
   // The fewest bytes the entry's text takes (its texts and names with their
   // quotes, brackets and commas), found without writing it: an entry that
   // passes the budget in any case is refused before its text is made.
   static std::size_t LeastTextSize(const TQASContentData& AEntry);
-  // The reply's text (empty once exceeded).
+  // The reply's text (empty once exceeded or refused).
   std::string Finish();
 
 private:
   bool Appended();
 
-  std::string FText;
+  TRequestCost* FCost;
+  TCountedText FText;
   TKind FKind;
   std::size_t FBudget;
-  bool FFirst = true, FExceeded = false;
+  bool FFirst = true, FExceeded = false, FRefused = false;
 };
 
 // The path of a request URI in parts: split at "/", each part trimmed, empty
@@ -160,10 +181,24 @@ public:
 
   virtual const TQASRequestHandlerClass& ClassType() const = 0;
 
-  // Runs _Handle with the request content. A second call raises Exception
-  // "Handler called more than once but intended for single use only." and
-  // leaves the first reply as it was.
+  // Runs the whole of the handler's work on the request content. A second
+  // call (or one after Start) raises Exception "Handler called more than once
+  // but intended for single use only." and leaves the first reply as it was.
   void Handle(TQASContentData* ARequestContent);
+  // The same in parts: Start reads the request (on any thread: it reads
+  // nothing of the program), Continue does the rest on the handler's thread
+  // until it is done (true) or AUntil has passed (false: call again). The
+  // content must live until the work is done; between two calls of Continue
+  // other requests may run and change the program's objects.
+  void Start(TQASContentData* ARequestContent);
+  bool Continue(std::chrono::steady_clock::time_point AUntil);
+  // Whether the reply is set and nothing is left to do.
+  bool Finished() const { return FFinished; }
+
+  // What the request holds of the server's budget: the handler takes from it
+  // what its work makes (none: nothing is counted).
+  void SetCost(TRequestCost* ACost) { FCost = ACost; }
+  TRequestCost* Cost() const { return FCost; }
 
   // False: the handler runs on the connection's thread.
   virtual bool MustRunInMainThread() const { return false; }
@@ -191,8 +226,23 @@ public:
   bool DebugCommandsAllowed() const { return FDebugCommandsAllowed; }
 
 protected:
-  // Reads the request and sets the reply.
+  // Reads the request without the program: what is not of the handler's shape
+  // is answered here (SetError), before any of the program's time is used.
+  virtual void _ReadRequest(TQASContentData*) {}
+  // Answers the request and sets the reply, or sets the parts that answer it (ContinueWith).
   virtual void _Handle(TQASContentData* ARequestContent) = 0;
+  // The work that goes on after _Handle, one part a call, until the part
+  // answers true (the reply then set). A part is small (an entry, a few
+  // items), and finds again the objects it works on: those an earlier part
+  // found may have changed or gone in between.
+  void ContinueWith(std::function<bool()> ANextPart) { FNextPart = std::move(ANextPart); }
+  // The request refused as its cost says (when a take failed).
+  void SetRefused();
+  // Whether an error is set.
+  bool Failed() const { return FFailed; }
+  // Takes ABytes from the cost (true without one); false with the refusal set.
+  bool TakeCost(std::size_t ABytes);
+  void GiveCost(std::size_t ABytes);
 
   // Runs the reading; a missing member (EListError) or a member of the wrong
   // kind (EInvalidCast) sets the error and gives false; other exceptions pass.
@@ -209,6 +259,12 @@ protected:
   TGetQASInterfaceCallBack FGetServerInterface;
 
 private:
+  void MarkUsed();
+
+  TRequestCost* FCost = nullptr;
+  TQASContentData* FContent = nullptr;
+  std::function<bool()> FNextPart;
+  bool FHandleCalled = false, FFinished = false, FFailed = false;
   bool FDebugCommandsAllowed = false;
   bool FHasHandledRequestBefore = false;
   std::int32_t FResponseNr = 0;
@@ -260,10 +316,18 @@ public:
 protected:
   // False, with 404 "No active project", when the program has no project open.
   bool CheckActiveProject();
-  // Reads the action's member `AMember` as distinct texts (400 when malformed), then
-  // asks for at least one (404 `AEmptyText`) and an open project; false once a reply is set.
-  bool ReadDistinctTexts(TQASContentData* ARequestContent, const char* AMember, const char* AEmptyText,
-                         std::vector<std::string>& ATexts);
+  // Reads the action's member `AMember` as distinct texts (the request's own,
+  // not copied) into FTexts: 400 when malformed, 404 `AEmptyText` when none;
+  // false once a reply is set.
+  bool ReadDistinctTexts(TQASContentData* ARequestContent, const char* AMember, const char* AEmptyText);
+  // Answers each of FTexts with an entry of the reply's object `AMember`, one
+  // text a part, after the project check: AEntry fills the entry of a text.
+  void AnswerEachText(const char* AMember, std::function<void(const std::string&, TCDObject&)> AEntry);
+
+  std::vector<std::string_view> FTexts;
+  std::size_t FNextText = 0;
+  std::unique_ptr<TReplyWriter> FTextsReply;
+  std::function<void(const std::string&, TCDObject&)> FTextEntry;
 
   IQASBaseProjectManager* FQASProjectManager = nullptr;
   IQASObjectRepresenter* FQASObjectRepresenter = nullptr;

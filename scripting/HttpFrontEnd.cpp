@@ -18,6 +18,7 @@
 #include <map>
 #include <mutex>
 #include <thread>
+#include <tuple>
 #include <unordered_map>
 
 #include "runtime/AsciiText.h"
@@ -41,6 +42,10 @@ constexpr auto kDrainTime = std::chrono::milliseconds(30000);
 // long: the allocator keeps what such requests freed otherwise.
 constexpr std::size_t kTrimAfter = 1024 * 1024;
 constexpr std::size_t kTrimAfterBody = 64 * 1024;
+constexpr auto kTrimEvery = std::chrono::milliseconds(250);
+// A body's text grows from this size on, doubling: bodies that come a byte at
+// a time hold a few bytes each.
+constexpr std::size_t kLeastBodyRoom = 256;
 constexpr std::uint64_t kListenId = 0;
 constexpr std::uint64_t kWakeId = 1;
 
@@ -121,7 +126,7 @@ std::string_view HttpStatusText(int AStatus) {
 // ---------------------------------------------------------------------------
 // THttpRequestFramer
 
-THttpRequestFramer::THttpRequestFramer(const TScriptingHttpLimits& ALimits, std::function<bool(std::size_t)> AHold)
+THttpRequestFramer::THttpRequestFramer(const TScriptingHttpLimits& ALimits, std::function<bool(std::ptrdiff_t)> AHold)
     : FLimits(ALimits), FHold(std::move(AHold)) {}
 
 THttpRequestFramer::TStep THttpRequestFramer::Advance(std::string& AIn) {
@@ -316,7 +321,7 @@ THttpRequestFramer::TStep THttpRequestFramer::FrameHeaders(std::string& ABuffer)
   FRequest = std::move(request);
   FBodyLength = length;
   if (chunked || length > 0) {
-    if (FHold && !FHold(static_cast<std::size_t>(length))) return Refused(503, "Server busy");
+    // The body is held as its bytes come, not as its length is announced.
     FSendContinue = !expect.empty() && FAt >= ABuffer.size();
     if (chunked) {
       FState = fsChunks;
@@ -325,17 +330,38 @@ THttpRequestFramer::TStep THttpRequestFramer::FrameHeaders(std::string& ABuffer)
       FTrailers = false;
     } else {
       FState = fsBody;
-      FRequest.Body.reserve(static_cast<std::size_t>(length));
     }
     return Continue();
   }
   return Complete();
 }
 
+bool THttpRequestFramer::BodyRoom(std::size_t ABytes, std::uint64_t ALast) {
+  std::string& body = FRequest.Body;
+  const std::size_t need = body.size() + ABytes;
+  if (need <= body.capacity()) return true;
+  // Doubling, within what the body may come to: a few copies in all, and no
+  // more held than twice what has come.
+  std::size_t capacity = std::max({need, 2 * body.capacity(), kLeastBodyRoom});
+  capacity = static_cast<std::size_t>(std::max<std::uint64_t>(need, std::min<std::uint64_t>(capacity, ALast)));
+  if (FHold && !FHold(static_cast<std::ptrdiff_t>(capacity))) return false;
+  std::string grown;
+  grown.reserve(capacity);
+  grown.append(body);
+  body.swap(grown);
+  const std::size_t before = grown.capacity() > 15 ? grown.capacity() : 0;
+  grown = std::string();
+  if (FHold)
+    FHold(static_cast<std::ptrdiff_t>(body.capacity()) - static_cast<std::ptrdiff_t>(capacity) -
+          static_cast<std::ptrdiff_t>(before));
+  return true;
+}
+
 THttpRequestFramer::TStep THttpRequestFramer::FrameBody(std::string& in) {
   std::string& body = FRequest.Body;
   const std::size_t want = static_cast<std::size_t>(FBodyLength) - body.size();
   const std::size_t take = std::min(want, in.size() - FAt);
+  if (take > 0 && !BodyRoom(take, FBodyLength)) return Refused(503, "Server busy");
   body.append(in, FAt, take);
   FAt += take;
   if (body.size() < FBodyLength) return {};
@@ -349,6 +375,10 @@ THttpRequestFramer::TStep THttpRequestFramer::FrameChunks(std::string& in) {
   for (;;) {
     if (FChunkData) {
       const std::size_t take = static_cast<std::size_t>(std::min<std::uint64_t>(FChunkLeft, in.size() - at));
+      if (take > 0 && !BodyRoom(take, FLimits.MaxBody)) {
+        FAt = at;
+        return Refused(503, "Server busy");
+      }
       body.append(in, at, take);
       at += take;
       FChunkLeft -= take;
@@ -400,8 +430,6 @@ THttpRequestFramer::TStep THttpRequestFramer::FrameChunks(std::string& in) {
     if (body.size() + value > FLimits.MaxBody) {
       return Refused(413, "");
     }
-    // The body is held as it grows.
-    if (FHold && !FHold(static_cast<std::size_t>(value))) return Refused(503, "Server busy");
     FChunkLeft = value;
     FChunkData = true;
   }
@@ -412,19 +440,42 @@ THttpRequestFramer::TStep THttpRequestFramer::FrameChunks(std::string& in) {
 
 // ---------------------------------------------------------------------------
 
+namespace http_front_end_detail {
+
+// A handler's answer as the whole of a job.
+class THandlerJob : public THttpJob {
+public:
+  THandlerJob(const THttpFrontEnd::THandler& AHandler, TScriptingHttpRequest& ARequest)
+      : FHandler(AHandler), FRequest(ARequest) {}
+  TStep Run(TClock::time_point) override {
+    Response = FHandler(FRequest);
+    return jsDone;
+  }
+
+private:
+  const THttpFrontEnd::THandler& FHandler;
+  TScriptingHttpRequest& FRequest;
+};
+
+// A job whose answer is made already.
+class TAnsweredJob : public THttpJob {
+public:
+  explicit TAnsweredJob(TScriptingHttpResponse AResponse) { Response = std::move(AResponse); }
+  TStep Run(TClock::time_point) override { return jsDone; }
+};
+
+}  // namespace http_front_end_detail
+
 class THttpFrontEnd::TImpl {
 public:
-  TImpl(THandler AHandler, TErrorReply AErrorReply, TScriptingHttpLimits ALimits, TNeedsProgram ANeedsProgram,
-        TWorkNeed AWorkNeed)
-      : FHandler(std::move(AHandler)),
-        FErrorReply(std::move(AErrorReply)),
-        FNeedsProgram(std::move(ANeedsProgram)),
-        FWorkNeed(std::move(AWorkNeed)),
-        FLimits(ALimits) {
+  TImpl(TJobMaker AJobMaker, TErrorReply AErrorReply, TScriptingHttpLimits ALimits)
+      : FJobMaker(std::move(AJobMaker)), FErrorReply(std::move(AErrorReply)), FLimits(ALimits) {
     if (FLimits.Workers <= 0) FLimits.Workers = static_cast<int>(std::max(16u, std::thread::hardware_concurrency()));
     rlimit files{};
     if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur != RLIM_INFINITY)
       FLimits.MaxConnections = std::max(16, std::min(FLimits.MaxConnections, static_cast<int>(files.rlim_cur) - 64));
+    FBudget = std::make_shared<TServerBudget>(FLimits.MaxHeld, TServerBudget::TKept{FLimits.TinyRoom, FLimits.TinyHold},
+                                              TServerBudget::TKept{FLimits.SmallRoom, FLimits.LightHold});
   }
 
   ~TImpl() { Stop(); }
@@ -434,7 +485,7 @@ public:
   bool Running() const { return FRunning; }
   int OpenConnections() const { return FOpen; }
   std::size_t RepliesHeld() const { return FRepliesHeldNow; }
-  std::size_t BudgetHeld() const { return FBudgetHeldNow; }
+  const std::shared_ptr<TServerBudget>& Budget() const { return FBudget; }
 
 private:
   // Reading: the framer says where the request is.
@@ -447,10 +498,16 @@ private:
     TPhase Phase = phReading;
     TClock::time_point Deadline;
     TClock::time_point LastActivity;
-    // Bytes read and not yet framed.
+    // Bytes read and not yet framed; what their text holds is taken from BufferCost.
     std::string In;
-    std::string Out;
-    std::size_t OutSent = 0;
+    std::shared_ptr<TRequestCost> BufferCost;
+    std::size_t InHeld = 0;
+    // The request under way from its first body byte until its reply is sent:
+    // its body, its work and its reply.
+    std::shared_ptr<TRequestCost> Cost;
+    // The reply: its parts, sent one after the other.
+    std::vector<std::string> Out;
+    std::size_t OutPart = 0, OutSent = 0, OutBytes = 0;
     bool CloseAfterWrite = false;
     bool ReadClosed = false;
     bool PeerShut = false;
@@ -459,14 +516,10 @@ private:
     // Draining ends by then at the latest.
     TClock::time_point DrainUntil;
     std::unique_ptr<THttpRequestFramer> Framer;
-    // The body bytes held for the request under way.
-    std::size_t Held = 0;
-    // The reply bytes in Out, counted among the replies held; since when the
-    // client has taken nothing of them.
-    std::size_t OutHeld = 0;
+    // Since when the client has taken nothing of the reply.
     TClock::time_point WrittenAt;
-    // Since when the request being framed is in its header section (before
-    // the first request: since the connection came).
+    // Since when the request being framed is under way (before the first
+    // request: since the connection came).
     TClock::time_point HeadersSince;
     // Whether a request of it has been taken up.
     bool Served = false;
@@ -477,25 +530,71 @@ private:
   // A framed request, from its framing until its reply is handed back.
   struct TTask {
     std::uint64_t Id = 0;
+    std::uint64_t Sequence = 0;
     TScriptingHttpRequest Request;
+    std::unique_ptr<THttpJob> Job;
+    std::shared_ptr<TRequestCost> Cost;
     // Whether the reply ends the connection and whether it is a HEAD.
     bool Close = false, Head = false;
-    // A body of at most SmallRequest bytes.
-    bool Small = true;
-    // It needs the program's own thread.
-    bool Program = false;
-    // The room set aside for its reply and for its work in the budget.
-    std::size_t Room = 0, Work = 0;
+    int MinorVersion = 1;
+    // The body's size, and whether any of the work has run.
+    std::size_t BodySize = 0;
+    bool Started = false;
+  };
+
+  // The work waiting for a worker, in the order of the least served, and the
+  // work another thread holds; shared with the resume functions, which may
+  // outlive the front end.
+  struct TPool {
+    std::mutex Lock;
+    std::condition_variable Ready;
+    // By (time had, and for work not yet begun its body's size, arrival): the
+    // least served first, and of a burst of new requests the smallest, which
+    // take the least of a worker before their first slice ends.
+    std::map<std::tuple<std::int64_t, std::size_t, std::uint64_t>, std::unique_ptr<TTask>> Waiting;
+    std::unordered_map<std::uint64_t, std::unique_ptr<TTask>> Parked;
+    // Resumed before the worker that ran it had parked it.
+    std::unordered_map<std::uint64_t, bool> ResumedEarly;
+    int Idle = 0;
+    bool Stopping = false;
+
+    void Put(std::unique_ptr<TTask> ATask) {
+      const std::int64_t time = ATask->Cost->Time().count();
+      const std::tuple<std::int64_t, std::size_t, std::uint64_t> key{time, ATask->Started ? 0 : ATask->BodySize,
+                                                                     ATask->Sequence};
+      Waiting.emplace(key, std::move(ATask));
+    }
+    void Resume(std::uint64_t ASequence) {
+      {
+        std::lock_guard guard(Lock);
+        if (Stopping) return;
+        const auto found = Parked.find(ASequence);
+        if (found == Parked.end()) {
+          ResumedEarly[ASequence] = true;
+          return;
+        }
+        std::unique_ptr<TTask> task = std::move(found->second);
+        Parked.erase(found);
+        Put(std::move(task));
+      }
+      Ready.notify_one();
+    }
   };
 
   struct TCompletion {
-    std::uint64_t Id;
-    std::string Bytes;
-    bool Close;
-    bool Small;
-    bool Program;
-    std::size_t Room, Work;
+    std::uint64_t Id = 0;
+    std::shared_ptr<TRequestCost> Cost;
+    std::string Head, Body;
+    bool Close = false;
     std::chrono::milliseconds Delay{0};
+    std::shared_ptr<void> Kept;
+  };
+
+  struct TDelayedAnswer {
+    std::uint64_t Id = 0;
+    std::string Head, Body;
+    bool Close = true;
+    std::shared_ptr<void> Kept;
   };
 
   void Loop();
@@ -508,83 +607,67 @@ private:
   // Frames what is buffered; hands a whole request to the workers.
   void Advance(TConnection& AConnection);
   void Dispatch(TConnection& AConnection);
-  // Hands waiting requests to free workers, small ones first, each with room
-  // for its reply set aside (else it is answered busy).
-  void Schedule();
   // Answers a request that was not taken up with 503 "Server busy".
   void AnswerBusy(std::uint64_t AId);
   void Refuse(TConnection& AConnection, int AStatus, const std::string& AReason);
-  void Queue(TConnection& AConnection, std::string ABytes, bool AClose);
+  void Queue(TConnection& AConnection, std::string AHead, std::string ABody, bool AClose);
   void UpdateEvents(TConnection& AConnection);
   void Close(std::uint64_t AId);
   void TakeCompletions();
   // Sends the answers held back whose time has come.
   void SendDelayed();
-  bool Hold(TConnection& AConnection, std::size_t ABytes);
-  void Release(TConnection& AConnection);
-  // The reply's bytes as sent to the client (or its stead, when the replies
-  // held have no room for it and none gives way).
-  std::string MakeRoomFor(std::uint64_t AId, std::string ABytes, bool& AClose);
-  // Drops stalled replies (not AKeep's) until ARoom is free below ALimit (0:
-  // MaxHeld), besides all the budget holds; false when too few are stalled.
-  bool DropStalledReplies(std::size_t ARoom, std::uint64_t AKeep = 0, std::size_t ALimit = 0);
-  // All the budget holds: bodies, replies, and the room set aside for the
-  // replies and the work of the requests being answered.
-  std::size_t Used() const { return FHeld + FRepliesHeld + FReplyRoomSet + FWorkSet; }
-  // The budget larger requests (and their bodies) may fill: the small ones' room stays free.
-  std::size_t LargeLimit() const { return FLimits.MaxHeld - std::min(FLimits.MaxHeld, FLimits.SmallRoom); }
-  // What counts against ALimit: against the larger requests' limit the room
-  // of the small requests being answered does not, as far as it lies within
-  // the room kept for them.
-  std::size_t UsedAgainst(std::size_t ALimit) const {
-    return ALimit < FLimits.MaxHeld ? Used() - std::min(FSmallRoomSet, FLimits.SmallRoom) : Used();
-  }
-  void NoteUsed() { FBudgetHeldNow = Used(); }
+  // The body's growth of the connection's request (bytes taken, or given back when negative).
+  bool HoldBody(TConnection& AConnection, std::ptrdiff_t ABytes);
+  // Takes (or gives back) what the text of the bytes read and not yet framed holds now.
+  bool HoldIn(TConnection& AConnection);
   void ReleaseOut(TConnection& AConnection);
+  // Drops the replies nobody has read for a while (not AKeep's), the longest
+  // unread first, until ARoom is free for a heavy holder; false when too few are stalled.
+  bool DropStalledReplies(std::size_t ARoom, std::uint64_t AKeep = 0);
   const std::string& BusyReply();
-  std::string Serialize(const TScriptingHttpResponse& AResponse, bool AHead, bool AClose, int AMinorVersion) const;
+  std::string SerializeHead(const TScriptingHttpResponse& AResponse, bool AHead, bool AClose, int AMinorVersion) const;
+  // A worker's task (under the pool's lock): the least served that it may take, or none.
+  std::unique_ptr<TTask> PickLocked();
   void Work();
+  void Complete(std::unique_ptr<TTask> ATask);
+  // Answers the requests whose work has not begun busy (when stopping).
+  void AnswerUnstartedBusy();
 
-  THandler FHandler;
+  TJobMaker FJobMaker;
   TErrorReply FErrorReply;
-  TNeedsProgram FNeedsProgram;
-  TWorkNeed FWorkNeed;
   TScriptingHttpLimits FLimits;
+  std::shared_ptr<TServerBudget> FBudget;
 
   int FListen = -1, FEpoll = -1, FWake = -1;
   std::thread FThread;
   std::vector<std::thread> FWorkers;
-  std::atomic<bool> FRunning{false}, FStopping{false}, FStopRequested{false};
+  std::atomic<bool> FRunning{false}, FStopRequested{false};
   // Stopping: no new connections or requests, the replies under way are written.
   bool FClosing = false;
   std::atomic<int> FOpen{0};
 
   // Owned by the event thread.
   std::unordered_map<std::uint64_t, std::unique_ptr<TConnection>> FConnections;
-  std::uint64_t FNextId = 2;
-  std::size_t FHeld = 0;
+  std::uint64_t FNextId = 2, FNextSequence = 1;
   std::size_t FRepliesHeld = 0;
   std::atomic<std::size_t> FRepliesHeldNow{0};
-  // The room set aside for the replies and the work of the requests being answered.
-  std::size_t FReplyRoomSet = 0, FWorkSet = 0;
-  // The part of FReplyRoomSet that small requests hold.
-  std::size_t FSmallRoomSet = 0;
-  std::atomic<std::size_t> FBudgetHeldNow{0};
-  // The requests framed and not yet taken up: small and larger ones apart,
-  // those that need the program's own thread apart from both; the requests
-  // being answered, the larger and the program's among them.
-  std::deque<TTask> FSmallWaiting, FLargeWaiting, FProgramWaiting;
-  int FAnswering = 0, FLargeAnswering = 0, FProgramAnswering = 0;
-  // Answers held back until their time (connection, when, bytes).
-  std::multimap<TClock::time_point, std::pair<std::uint64_t, std::string>> FDelayed;
+  // Answers held back until their time.
+  std::multimap<TClock::time_point, TDelayedAnswer> FDelayed;
   TClock::time_point FLastCheck;
+  // Memory freed by big requests goes back to the system on a thread of its
+  // own, a few times a second at most: trimming walks the whole heap, which
+  // on the event thread held every connection back for up to a tenth of a
+  // second.
+  std::thread FTrimmer;
+  std::mutex FTrimLock;
+  std::condition_variable FTrimWake;
+  bool FTrimDue = false, FTrimStopping = false;
+  void RequestTrim();
+  void Trim();
   // The answer to a newcomer beyond the limit, made once.
   std::string FBusyReply;
 
-  // The requests taken up, for the workers.
-  std::mutex FTaskLock;
-  std::condition_variable FTaskReady;
-  std::deque<TTask> FTasks;
+  std::shared_ptr<TPool> FPool = std::make_shared<TPool>();
 
   std::mutex FDoneLock;
   std::vector<TCompletion> FDone;
@@ -622,13 +705,37 @@ bool THttpFrontEnd::TImpl::Start(const std::string& AAddress, int APort, std::st
   epoll_ctl(FEpoll, EPOLL_CTL_ADD, FListen, &event);
   event.data.u64 = kWakeId;
   epoll_ctl(FEpoll, EPOLL_CTL_ADD, FWake, &event);
-  FStopping = false;
   FStopRequested = false;
   FClosing = false;
+  FPool = std::make_shared<TPool>();
   FRunning = true;
   for (int i = 0; i < FLimits.Workers; ++i) FWorkers.emplace_back([this] { Work(); });
+  FTrimStopping = FTrimDue = false;
+  FTrimmer = std::thread([this] { Trim(); });
   FThread = std::thread([this] { Loop(); });
   return true;
+}
+
+void THttpFrontEnd::TImpl::RequestTrim() {
+  {
+    std::lock_guard guard(FTrimLock);
+    FTrimDue = true;
+  }
+  FTrimWake.notify_one();
+}
+
+void THttpFrontEnd::TImpl::Trim() {
+  std::unique_lock lock(FTrimLock);
+  for (;;) {
+    FTrimWake.wait(lock, [this] { return FTrimDue || FTrimStopping; });
+    if (FTrimStopping) return;
+    FTrimDue = false;
+    lock.unlock();
+    malloc_trim(0);
+    lock.lock();
+    // The trims after a burst of big requests come together into one.
+    if (FTrimWake.wait_for(lock, kTrimEvery, [this] { return FTrimStopping; })) return;
+  }
 }
 
 void THttpFrontEnd::TImpl::Stop() {
@@ -639,71 +746,135 @@ void THttpFrontEnd::TImpl::Stop() {
   if (write(FWake, &one, sizeof(one)) < 0) {}
   if (FThread.joinable()) FThread.join();
   {
-    std::lock_guard guard(FTaskLock);
-    FStopping = true;
-    FTasks.clear();
+    std::lock_guard guard(FPool->Lock);
+    FPool->Stopping = true;
+    FPool->Waiting.clear();
+    FPool->Parked.clear();
+    FPool->ResumedEarly.clear();
   }
-  FTaskReady.notify_all();
+  FPool->Ready.notify_all();
   for (std::thread& worker : FWorkers) worker.join();
   FWorkers.clear();
+  {
+    std::lock_guard guard(FTrimLock);
+    FTrimStopping = true;
+  }
+  FTrimWake.notify_one();
+  if (FTrimmer.joinable()) FTrimmer.join();
   close(FEpoll);
   close(FWake);
   FEpoll = FWake = -1;
   FDone.clear();
-  FSmallWaiting.clear();
-  FLargeWaiting.clear();
-  FProgramWaiting.clear();
   FDelayed.clear();
-  FAnswering = FLargeAnswering = FProgramAnswering = 0;
-  FReplyRoomSet = FSmallRoomSet = FWorkSet = 0;
-  FBudgetHeldNow = 0;
   FRunning = false;
 }
 
+std::unique_ptr<THttpFrontEnd::TImpl::TTask> THttpFrontEnd::TImpl::PickLocked() {
+  TPool& pool = *FPool;
+  // The idle workers, this one among them: the last few take only light work.
+  const bool mayTakeHeavy = pool.Idle - 1 >= std::max(0, FLimits.SmallWorkers);
+  for (auto it = pool.Waiting.begin(); it != pool.Waiting.end(); ++it) {
+    const TTask& task = *it->second;
+    const bool heavy = task.Cost->Heavy() || task.Cost->Time() >= FLimits.HeavyTime;
+    if (heavy && !mayTakeHeavy) continue;
+    std::unique_ptr<TTask> taken = std::move(it->second);
+    pool.Waiting.erase(it);
+    return taken;
+  }
+  return nullptr;
+}
+
 void THttpFrontEnd::TImpl::Work() {
+  const std::shared_ptr<TPool> pool = FPool;
   for (;;) {
-    TTask task;
+    std::unique_ptr<TTask> task;
     {
-      std::unique_lock lock(FTaskLock);
-      FTaskReady.wait(lock, [&] { return FStopping || !FTasks.empty(); });
-      if (FStopping) return;
-      task = std::move(FTasks.front());
-      FTasks.pop_front();
+      std::unique_lock lock(pool->Lock);
+      ++pool->Idle;
+      pool->Ready.wait(lock, [&] {
+        if (pool->Stopping) return true;
+        task = PickLocked();
+        return task != nullptr;
+      });
+      --pool->Idle;
+      if (pool->Stopping) return;
     }
-    TScriptingHttpResponse response;
-    // The handler takes the body over: its size is read before.
-    const std::size_t bodySize = task.Request.Body.size();
+    const TClock::time_point start = TClock::now();
+    THttpJob::TStep step = THttpJob::jsDone;
     try {
-      response = FHandler(task.Request);
+      if (!task->Job) {
+        const std::uint64_t sequence = task->Sequence;
+        std::function<void()> resume = [weak = std::weak_ptr<TPool>(pool), sequence] {
+          if (const std::shared_ptr<TPool> owner = weak.lock()) owner->Resume(sequence);
+        };
+        task->Job = FJobMaker(task->Request, std::move(resume));
+      }
+      task->Started = true;
+      step = task->Job->Run(start + FLimits.Slice);
     } catch (...) {
-      response = FErrorReply(500, "");
+      step = THttpJob::jsDone;
+      TScriptingHttpResponse failed;
+      try {
+        failed = FErrorReply(500, "");
+      } catch (...) {
+        failed.Status = 500;
+      }
+      task->Job = std::make_unique<TAnsweredJob>(std::move(failed));
     }
-    const int minor = task.Request.MinorVersion;
-    // A request of a long body (its text and what reading it made) or a big
-    // reply is followed by giving memory back.
-    const bool trim = bodySize >= kTrimAfterBody || response.Body.size() >= kTrimAfter;
-    // The request (and its body) is freed before the reply waits for the event thread.
-    task.Request = TScriptingHttpRequest();
-    task.Close = task.Close || response.Close;
-    const std::chrono::milliseconds delay = response.Delay;
-    std::string bytes = Serialize(response, task.Head, task.Close, minor);
-    response = TScriptingHttpResponse();
-    // What a big request's work held goes back to the system, not only to the
-    // allocator's free lists of this thread.
-    if (trim) malloc_trim(0);
+    task->Cost->AddTime(TClock::now() - start);
+    if (step == THttpJob::jsDone) {
+      Complete(std::move(task));
+      continue;
+    }
     {
-      std::lock_guard guard(FDoneLock);
-      FDone.push_back({task.Id, std::move(bytes), task.Close, task.Small, task.Program, task.Room, task.Work, delay});
+      std::lock_guard guard(pool->Lock);
+      if (step == THttpJob::jsParked) {
+        const auto early = pool->ResumedEarly.find(task->Sequence);
+        if (early == pool->ResumedEarly.end()) {
+          const std::uint64_t sequence = task->Sequence;
+          pool->Parked.emplace(sequence, std::move(task));
+          continue;
+        }
+        pool->ResumedEarly.erase(early);
+      }
+      pool->Put(std::move(task));
     }
-    const std::uint64_t one = 1;
-    if (write(FWake, &one, sizeof(one)) < 0) {}
+    pool->Ready.notify_one();
   }
 }
 
-std::string THttpFrontEnd::TImpl::Serialize(const TScriptingHttpResponse& AResponse, bool AHead, bool AClose,
-                                            int AMinorVersion) const {
+void THttpFrontEnd::TImpl::Complete(std::unique_ptr<TTask> ATask) {
+  TScriptingHttpResponse response = std::move(ATask->Job->Response);
+  // The work and the request (its body) are freed before the reply waits for the event thread.
+  ATask->Job.reset();
+  ATask->Request = TScriptingHttpRequest();
+  const bool close = ATask->Close || response.Close;
+  TCompletion completion;
+  completion.Id = ATask->Id;
+  completion.Cost = ATask->Cost;
+  completion.Head = SerializeHead(response, ATask->Head, close, ATask->MinorVersion);
+  if (!ATask->Head) completion.Body = std::move(response.Body);
+  completion.Close = close;
+  completion.Delay = response.Delay;
+  completion.Kept = std::move(response.KeptUntilSent);
+  response = TScriptingHttpResponse();
+  // From now on the request holds its reply only.
+  completion.Cost->SetHeld(completion.Head.size() + completion.Body.capacity());
+  // What a big request's work held goes back to the system, not only to the
+  // allocator's free lists of this thread.
+  if (ATask->BodySize >= kTrimAfterBody || completion.Body.size() >= kTrimAfter) RequestTrim();
+  ATask.reset();
+  {
+    std::lock_guard guard(FDoneLock);
+    FDone.push_back(std::move(completion));
+  }
+  const std::uint64_t one = 1;
+  if (write(FWake, &one, sizeof(one)) < 0) {}
+}
+
+std::string THttpFrontEnd::TImpl::SerializeHead(const TScriptingHttpResponse& AResponse, bool AHead, bool AClose,
+                                                int AMinorVersion) const {
   std::string out;
-  out.reserve(256 + (AHead ? 0 : AResponse.Body.size()));
   out += "HTTP/1.1 ";
   out += std::to_string(AResponse.Status);
   out += ' ';
@@ -721,8 +892,24 @@ std::string THttpFrontEnd::TImpl::Serialize(const TScriptingHttpResponse& ARespo
   if (AClose) out += "Connection: close\r\n";
   else if (AMinorVersion == 0) out += "Connection: keep-alive\r\n";
   out += "\r\n";
-  if (!AHead) out += AResponse.Body;
+  (void)AHead;
   return out;
+}
+
+void THttpFrontEnd::TImpl::AnswerUnstartedBusy() {
+  std::vector<std::uint64_t> waiting;
+  {
+    std::lock_guard guard(FPool->Lock);
+    for (auto it = FPool->Waiting.begin(); it != FPool->Waiting.end();) {
+      if (it->second->Started) {
+        ++it;
+        continue;
+      }
+      waiting.push_back(it->second->Id);
+      it = FPool->Waiting.erase(it);
+    }
+  }
+  for (const std::uint64_t id : waiting) AnswerBusy(id);
 }
 
 void THttpFrontEnd::TImpl::Loop() {
@@ -741,10 +928,12 @@ void THttpFrontEnd::TImpl::Loop() {
         if (connection->Phase != phBusy && connection->Phase != phWriting) quiet.push_back(id);
       for (const std::uint64_t id : quiet) Close(id);
       // Answers held back are not sent.
-      for (const auto& [due, held] : FDelayed) Close(held.first);
+      std::vector<std::uint64_t> delayed;
+      for (const auto& [due, held] : FDelayed) delayed.push_back(held.Id);
       FDelayed.clear();
+      for (const std::uint64_t id : delayed) Close(id);
       // The requests waiting for their turn are answered busy.
-      Schedule();
+      AnswerUnstartedBusy();
     }
     if (FClosing && (FConnections.empty() || TClock::now() >= closeBy)) break;
     const int count = epoll_wait(FEpoll, events.data(), static_cast<int>(events.size()), 50);
@@ -774,9 +963,8 @@ void THttpFrontEnd::TImpl::Loop() {
     if (now - FLastCheck >= std::chrono::milliseconds(50)) {
       FLastCheck = now;
       CheckDeadlines();
-      // Room for the next larger request's reply, from replies nobody reads.
-      if (UsedAgainst(LargeLimit()) + FLimits.ReplyRoom > LargeLimit())
-        DropStalledReplies(FLimits.ReplyRoom, 0, LargeLimit());
+      // Room for a larger request's reply, from replies nobody reads.
+      if (FBudget->FreeForHeavy() < FLimits.ReplyRoom) DropStalledReplies(FLimits.ReplyRoom);
     }
   }
   while (!FConnections.empty()) Close(FConnections.begin()->first);
@@ -794,10 +982,11 @@ void THttpFrontEnd::TImpl::Accept() {
       // Room for the newcomer: the connection idle longest goes, if it has
       // been quiet for a while; a working client between two requests is never
       // closed for a newcomer, which is answered busy instead.
-      // Else the one that has been sending its header section for the longest
-      // time goes (a connection that has sent nothing since it came, for a
-      // second, counts from then): connections that hold a request half sent
-      // cannot shut a client that sends a whole one out.
+      // Else the one that has been sending its request (its header section
+      // or its body) for the longest time goes (a connection that has sent
+      // nothing since it came, for a second, counts from then): connections
+      // that hold a request half sent cannot shut a client that sends a whole
+      // one out.
       const TClock::time_point now = TClock::now(), quietSince = now - FLimits.QuietTime,
                                silentSince = now - std::chrono::seconds(1);
       TConnection *oldest = nullptr, *slowest = nullptr, *refused = nullptr;
@@ -810,7 +999,8 @@ void THttpFrontEnd::TImpl::Accept() {
             (!oldest || connection->LastActivity < oldest->LastActivity))
           oldest = connection.get();
         const bool unfinished =
-            state == THttpRequestFramer::fsHeaders ||
+            state == THttpRequestFramer::fsHeaders || state == THttpRequestFramer::fsBody ||
+            state == THttpRequestFramer::fsChunks ||
             (state == THttpRequestFramer::fsIdle && !connection->Served && connection->HeadersSince <= silentSince);
         if (unfinished && (!slowest || connection->HeadersSince < slowest->HeadersSince)) slowest = connection.get();
       }
@@ -831,9 +1021,10 @@ void THttpFrontEnd::TImpl::Accept() {
     if (inet_ntop(AF_INET, &peer.sin_addr, text, sizeof(text))) connection->RemoteAddress = text;
     connection->LastActivity = connection->HeadersSince = TClock::now();
     connection->Deadline = connection->LastActivity + FLimits.IdleTime;
+    connection->BufferCost = std::make_shared<TRequestCost>(FBudget);
     TConnection* held = connection.get();
-    connection->Framer =
-        std::make_unique<THttpRequestFramer>(FLimits, [this, held](std::size_t ABytes) { return Hold(*held, ABytes); });
+    connection->Framer = std::make_unique<THttpRequestFramer>(
+        FLimits, [this, held](std::ptrdiff_t ABytes) { return HoldBody(*held, ABytes); });
     epoll_event event{};
     event.events = EPOLLIN | EPOLLRDHUP;
     event.data.u64 = connection->Id;
@@ -847,11 +1038,11 @@ const std::string& THttpFrontEnd::TImpl::BusyReply() {
   if (FBusyReply.empty()) {
     TScriptingHttpResponse response;
     try {
-      response = FErrorReply(503, "Server busy");
+      response = FErrorReply(503, kServerBusy);
     } catch (...) {
       response.Status = 503;
     }
-    FBusyReply = Serialize(response, false, true, 1);
+    FBusyReply = SerializeHead(response, false, true, 1) + response.Body;
   }
   return FBusyReply;
 }
@@ -878,6 +1069,19 @@ void THttpFrontEnd::TImpl::CheckDeadlines() {
     const auto found = FConnections.find(id);
     if (found != FConnections.end()) Refuse(*found->second, 408, "The request did not arrive in time.");
   }
+}
+
+bool THttpFrontEnd::TImpl::HoldIn(TConnection& AConnection) {
+  const std::size_t now = AConnection.In.capacity() > 15 ? AConnection.In.capacity() : 0;
+  if (now == AConnection.InHeld) return true;
+  if (now < AConnection.InHeld) {
+    AConnection.BufferCost->Give(AConnection.InHeld - now);
+    AConnection.InHeld = now;
+    return true;
+  }
+  if (!AConnection.BufferCost->Take(now - AConnection.InHeld)) return false;
+  AConnection.InHeld = now;
+  return true;
 }
 
 void THttpFrontEnd::TImpl::ReadFrom(TConnection& AConnection, std::uint32_t AEvents) {
@@ -918,6 +1122,12 @@ void THttpFrontEnd::TImpl::ReadFrom(TConnection& AConnection, std::uint32_t AEve
     if (got > 0) {
       AConnection.In.append(buffer, static_cast<std::size_t>(got));
       AConnection.LastActivity = TClock::now();
+      // The bytes not yet framed are held as well: many connections that
+      // each send a header section but for its end take room like bodies.
+      if (!HoldIn(AConnection)) {
+        Refuse(AConnection, 503, kServerBusy);
+        return;
+      }
       // Framed at once, so that no more than a read beyond a limit is ever held.
       Advance(AConnection);
       const auto found = FConnections.find(id);
@@ -960,25 +1170,25 @@ void THttpFrontEnd::TImpl::Advance(TConnection& AConnection) {
     static const std::string kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
     send(AConnection.Fd, kContinue.data(), kContinue.size(), MSG_NOSIGNAL);
   }
+  // A text of bytes framed already gives its room back.
+  if (AConnection.In.empty() && AConnection.In.capacity() > kReadChunk) {
+    AConnection.In = std::string();
+    HoldIn(AConnection);
+  }
   if (step.Kind == THttpRequestFramer::skRefuse) Refuse(AConnection, step.Status, step.Reason);
   else if (step.Kind == THttpRequestFramer::skRequest) Dispatch(AConnection);
 }
 
-bool THttpFrontEnd::TImpl::Hold(TConnection& AConnection, std::size_t ABytes) {
-  // A small body may use the room kept for small requests; a larger one gets
-  // what replies nobody reads give up, else the request is refused.
-  const std::size_t limit = AConnection.Held + ABytes <= FLimits.SmallRequest ? FLimits.MaxHeld : LargeLimit();
-  if (UsedAgainst(limit) + ABytes > limit && !DropStalledReplies(ABytes, AConnection.Id, limit)) return false;
-  FHeld += ABytes;
-  AConnection.Held += ABytes;
-  NoteUsed();
-  return true;
-}
-
-void THttpFrontEnd::TImpl::Release(TConnection& AConnection) {
-  FHeld -= std::min(FHeld, AConnection.Held);
-  AConnection.Held = 0;
-  NoteUsed();
+bool THttpFrontEnd::TImpl::HoldBody(TConnection& AConnection, std::ptrdiff_t ABytes) {
+  if (!AConnection.Cost) AConnection.Cost = std::make_shared<TRequestCost>(FBudget);
+  if (ABytes < 0) {
+    AConnection.Cost->Give(static_cast<std::size_t>(-ABytes));
+    return true;
+  }
+  if (AConnection.Cost->Take(static_cast<std::size_t>(ABytes))) return true;
+  // Replies nobody reads give way to a body that comes.
+  return DropStalledReplies(static_cast<std::size_t>(ABytes), AConnection.Id) &&
+         AConnection.Cost->Take(static_cast<std::size_t>(ABytes));
 }
 
 void THttpFrontEnd::TImpl::Dispatch(TConnection& AConnection) {
@@ -987,94 +1197,37 @@ void THttpFrontEnd::TImpl::Dispatch(TConnection& AConnection) {
   AConnection.Reading = false;
   UpdateEvents(AConnection);
   THttpRequestFramer& framer = *AConnection.Framer;
-  const bool close = !framer.KeepAlive(), head = framer.Head();
-  TTask task;
-  task.Id = AConnection.Id;
-  task.Request = framer.TakeRequest();
-  task.Request.RemoteAddress = AConnection.RemoteAddress;
-  task.Close = close;
-  task.Head = head;
-  task.Small = task.Request.Body.size() <= FLimits.SmallRequest;
-  task.Program = FNeedsProgram && FNeedsProgram(task.Request);
-  if (!task.Small) task.Work = FWorkNeed ? FWorkNeed(task.Request) : FLimits.WorkPerBodyByte * task.Request.Body.size();
-  if (task.Program && FProgramWaiting.size() >= static_cast<std::size_t>(std::max(0, FLimits.MaxProgramWaiting))) {
-    AnswerBusy(task.Id);
-    return;
+  auto task = std::make_unique<TTask>();
+  task->Id = AConnection.Id;
+  task->Sequence = FNextSequence++;
+  task->Close = !framer.KeepAlive();
+  task->Head = framer.Head();
+  task->Request = framer.TakeRequest();
+  task->Request.RemoteAddress = AConnection.RemoteAddress;
+  task->MinorVersion = task->Request.MinorVersion;
+  task->BodySize = task->Request.Body.size();
+  if (!AConnection.Cost) AConnection.Cost = std::make_shared<TRequestCost>(FBudget);
+  task->Cost = AConnection.Cost;
+  task->Request.Cost = AConnection.Cost;
+  {
+    std::lock_guard guard(FPool->Lock);
+    FPool->Put(std::move(task));
   }
-  (task.Program ? FProgramWaiting : task.Small ? FSmallWaiting : FLargeWaiting).push_back(std::move(task));
-  Schedule();
-}
-
-void THttpFrontEnd::TImpl::Schedule() {
-  if (FClosing) {
-    std::vector<std::uint64_t> waiting;
-    for (const std::deque<TTask>* queue : {&FSmallWaiting, &FLargeWaiting, &FProgramWaiting})
-      for (const TTask& task : *queue) waiting.push_back(task.Id);
-    FSmallWaiting.clear();
-    FLargeWaiting.clear();
-    FProgramWaiting.clear();
-    for (const std::uint64_t id : waiting) AnswerBusy(id);
-    return;
-  }
-  const int largeWorkers = std::max(1, FLimits.Workers - std::max(0, FLimits.SmallWorkers));
-  const std::size_t largeLimit = LargeLimit();
-  const int programWorkers = std::max(1, std::min(FLimits.MaxProgramAnswering, largeWorkers));
-  while (FAnswering < FLimits.Workers) {
-    // Small requests first, then those of the program's thread while they
-    // hold few workers, then larger ones while they leave workers to the small.
-    std::deque<TTask>* queue = nullptr;
-    if (!FSmallWaiting.empty()) queue = &FSmallWaiting;
-    else if (!FProgramWaiting.empty() && FProgramAnswering < programWorkers &&
-             (FProgramWaiting.front().Small || FLargeAnswering < largeWorkers))
-      queue = &FProgramWaiting;
-    else if (!FLargeWaiting.empty() && FLargeAnswering < largeWorkers) queue = &FLargeWaiting;
-    if (!queue) return;
-    TTask task = std::move(queue->front());
-    queue->pop_front();
-    const bool small = task.Small;
-    // The connection may have gone while its request waited.
-    if (FConnections.find(task.Id) == FConnections.end()) continue;
-    // Room for the reply and the work before the work: what is done is kept.
-    // A need beyond what the budget gives any one request (its body held
-    // already) is met by all of it: such a request runs alone.
-    const std::size_t room = small ? FLimits.SmallReplyRoom : FLimits.ReplyRoom;
-    const std::size_t limit = small ? FLimits.MaxHeld : largeLimit;
-    const auto found = FConnections.find(task.Id);
-    const std::size_t body = found->second->Held;
-    task.Work = std::min(task.Work, limit - std::min(limit, body + room));
-    const std::size_t need = room + task.Work;
-    if (UsedAgainst(limit) + need > limit && !DropStalledReplies(need, task.Id, limit)) {
-      AnswerBusy(task.Id);
-      continue;
-    }
-    task.Room = room;
-    FReplyRoomSet += room;
-    if (small) FSmallRoomSet += room;
-    FWorkSet += task.Work;
-    NoteUsed();
-    ++FAnswering;
-    if (!small) ++FLargeAnswering;
-    if (task.Program) ++FProgramAnswering;
-    {
-      std::lock_guard guard(FTaskLock);
-      FTasks.push_back(std::move(task));
-    }
-    FTaskReady.notify_one();
-  }
+  FPool->Ready.notify_one();
 }
 
 void THttpFrontEnd::TImpl::AnswerBusy(std::uint64_t AId) {
   const auto found = FConnections.find(AId);
   if (found == FConnections.end()) return;
-  Release(*found->second);
-  Queue(*found->second, BusyReply(), true);
+  found->second->Cost.reset();
+  Queue(*found->second, BusyReply(), std::string(), true);
 }
 
 void THttpFrontEnd::TImpl::Refuse(TConnection& AConnection, int AStatus, const std::string& AReason) {
-  Release(AConnection);
   AConnection.Framer.reset();
-  AConnection.In.clear();
-  AConnection.In.shrink_to_fit();
+  AConnection.Cost.reset();
+  AConnection.In = std::string();
+  HoldIn(AConnection);
   AConnection.Reading = false;
   TScriptingHttpResponse response;
   try {
@@ -1082,24 +1235,25 @@ void THttpFrontEnd::TImpl::Refuse(TConnection& AConnection, int AStatus, const s
   } catch (...) {
     response.Status = AStatus;
   }
-  Queue(AConnection, Serialize(response, false, true, 1), true);
+  std::string head = SerializeHead(response, false, true, 1);
+  Queue(AConnection, std::move(head), std::move(response.Body), true);
 }
 
 void THttpFrontEnd::TImpl::ReleaseOut(TConnection& AConnection) {
-  FRepliesHeld -= std::min(FRepliesHeld, AConnection.OutHeld);
-  AConnection.OutHeld = 0;
+  FRepliesHeld -= std::min(FRepliesHeld, AConnection.OutBytes);
+  AConnection.OutBytes = 0;
   FRepliesHeldNow = FRepliesHeld;
-  NoteUsed();
+  AConnection.Out.clear();
+  AConnection.OutPart = AConnection.OutSent = 0;
 }
 
-bool THttpFrontEnd::TImpl::DropStalledReplies(std::size_t ARoom, std::uint64_t AKeep, std::size_t ALimit) {
+bool THttpFrontEnd::TImpl::DropStalledReplies(std::size_t ARoom, std::uint64_t AKeep) {
   const TClock::time_point stalledSince = TClock::now() - FLimits.StallTime;
-  const std::size_t limit = ALimit ? ALimit : FLimits.MaxHeld;
-  while (UsedAgainst(limit) + ARoom > limit) {
+  while (FBudget->FreeForHeavy() < ARoom) {
     // The reply whose client has taken nothing of it for the longest time gives way.
     TConnection* stalled = nullptr;
     for (auto& [id, connection] : FConnections)
-      if (id != AKeep && connection->OutHeld > 0 && connection->WrittenAt <= stalledSince &&
+      if (id != AKeep && connection->OutBytes > 0 && connection->WrittenAt <= stalledSince &&
           (!stalled || connection->WrittenAt < stalled->WrittenAt))
         stalled = connection.get();
     if (!stalled) return false;
@@ -1108,24 +1262,14 @@ bool THttpFrontEnd::TImpl::DropStalledReplies(std::size_t ARoom, std::uint64_t A
   return true;
 }
 
-std::string THttpFrontEnd::TImpl::MakeRoomFor(std::uint64_t AId, std::string ABytes, bool& AClose) {
-  if (DropStalledReplies(ABytes.size(), AId)) return ABytes;
-  AClose = true;
-  return BusyReply();
-}
-
-void THttpFrontEnd::TImpl::Queue(TConnection& AConnection, std::string ABytes, bool AClose) {
-  FRepliesHeld += ABytes.size();
+void THttpFrontEnd::TImpl::Queue(TConnection& AConnection, std::string AHead, std::string ABody, bool AClose) {
+  const std::size_t bytes = AHead.size() + ABody.size();
+  FRepliesHeld += bytes;
   FRepliesHeldNow = FRepliesHeld;
-  NoteUsed();
-  AConnection.OutHeld += ABytes.size();
+  AConnection.OutBytes += bytes;
   AConnection.WrittenAt = TClock::now();
-  if (AConnection.Out.empty()) {
-    AConnection.Out = std::move(ABytes);
-    AConnection.OutSent = 0;
-  } else {
-    AConnection.Out += ABytes;
-  }
+  AConnection.Out.push_back(std::move(AHead));
+  if (!ABody.empty()) AConnection.Out.push_back(std::move(ABody));
   AConnection.CloseAfterWrite = AConnection.CloseAfterWrite || AClose;
   AConnection.Phase = phWriting;
   AConnection.Deadline = TClock::now() + FLimits.WriteTime;
@@ -1135,9 +1279,17 @@ void THttpFrontEnd::TImpl::Queue(TConnection& AConnection, std::string ABytes, b
 void THttpFrontEnd::TImpl::WriteTo(TConnection& AConnection) {
   if (AConnection.Phase != phWriting) return;
   const std::uint64_t id = AConnection.Id;
-  while (AConnection.OutSent < AConnection.Out.size()) {
-    const ssize_t sent = send(AConnection.Fd, AConnection.Out.data() + AConnection.OutSent,
-                              AConnection.Out.size() - AConnection.OutSent, MSG_NOSIGNAL);
+  while (AConnection.OutPart < AConnection.Out.size()) {
+    const std::string& part = AConnection.Out[AConnection.OutPart];
+    if (AConnection.OutSent >= part.size()) {
+      ++AConnection.OutPart;
+      AConnection.OutSent = 0;
+      continue;
+    }
+    // The head goes out with the start of the body.
+    const int more = AConnection.OutPart + 1 < AConnection.Out.size() ? MSG_MORE : 0;
+    const ssize_t sent =
+        send(AConnection.Fd, part.data() + AConnection.OutSent, part.size() - AConnection.OutSent, MSG_NOSIGNAL | more);
     if (sent > 0) {
       AConnection.OutSent += static_cast<std::size_t>(sent);
       AConnection.LastActivity = AConnection.WrittenAt = TClock::now();
@@ -1153,12 +1305,11 @@ void THttpFrontEnd::TImpl::WriteTo(TConnection& AConnection) {
     return;
   }
   // What a big reply held goes back to the system once it is sent.
-  const bool trim = AConnection.Out.size() >= kTrimAfter;
-  AConnection.Out = std::string();
-  AConnection.OutSent = 0;
+  const bool trim = AConnection.OutBytes >= kTrimAfter;
   AConnection.Writing = false;
   ReleaseOut(AConnection);
-  if (trim) malloc_trim(0);
+  AConnection.Cost.reset();
+  if (trim) RequestTrim();
   if (FClosing) {
     Close(id);
     return;
@@ -1202,15 +1353,21 @@ void THttpFrontEnd::TImpl::Close(std::uint64_t AId) {
   TConnection& connection = *found->second;
   // A connection that goes with a big body or reply gives that memory back
   // to the system, as a request that ends does.
-  const bool trim =
-      connection.Held >= kTrimAfter || connection.Out.size() >= kTrimAfter || connection.In.capacity() >= kTrimAfter;
-  Release(connection);
+  const bool trim = (connection.Cost && connection.Cost->Held() >= kTrimAfter) || connection.OutBytes >= kTrimAfter ||
+                    connection.In.capacity() >= kTrimAfter;
   ReleaseOut(connection);
+  // An answer held back for it goes with it (and what it kept, a place among those waiting for a verdict).
+  if (connection.Delayed)
+    for (auto it = FDelayed.begin(); it != FDelayed.end(); ++it)
+      if (it->second.Id == AId) {
+        FDelayed.erase(it);
+        break;
+      }
   epoll_ctl(FEpoll, EPOLL_CTL_DEL, connection.Fd, nullptr);
   close(connection.Fd);
   FConnections.erase(found);
   --FOpen;
-  if (trim) malloc_trim(0);
+  if (trim) RequestTrim();
 }
 
 void THttpFrontEnd::TImpl::TakeCompletions() {
@@ -1220,52 +1377,45 @@ void THttpFrontEnd::TImpl::TakeCompletions() {
     done.swap(FDone);
   }
   for (TCompletion& completion : done) {
-    FReplyRoomSet -= std::min(FReplyRoomSet, completion.Room);
-    if (completion.Small) FSmallRoomSet -= std::min(FSmallRoomSet, completion.Room);
-    FWorkSet -= std::min(FWorkSet, completion.Work);
-    NoteUsed();
-    --FAnswering;
-    if (!completion.Small) --FLargeAnswering;
-    if (completion.Program) --FProgramAnswering;
     const auto found = FConnections.find(completion.Id);
     if (found == FConnections.end()) continue;
     TConnection& connection = *found->second;
-    Release(connection);
-    bool close = completion.Close;
     if (completion.Delay.count() > 0) {
-      // Held back: a short answer that ends the connection.
+      // Held back: the connection waits without a worker.
       connection.Delayed = true;
-      FDelayed.emplace(TClock::now() + completion.Delay, std::make_pair(completion.Id, std::move(completion.Bytes)));
+      FDelayed.emplace(TClock::now() + completion.Delay,
+                       TDelayedAnswer{completion.Id, std::move(completion.Head), std::move(completion.Body),
+                                      completion.Close, std::move(completion.Kept)});
       continue;
     }
-    // A reply within the room set aside for it fits; a larger one takes the
-    // place of stalled replies, else it is answered busy.
-    std::string bytes = completion.Bytes.size() <= completion.Room
-                            ? std::move(completion.Bytes)
-                            : MakeRoomFor(completion.Id, std::move(completion.Bytes), close);
-    Queue(connection, std::move(bytes), close);
+    Queue(connection, std::move(completion.Head), std::move(completion.Body), completion.Close);
   }
-  if (!done.empty()) Schedule();
 }
 
 void THttpFrontEnd::TImpl::SendDelayed() {
   const TClock::time_point now = TClock::now();
   while (!FDelayed.empty() && FDelayed.begin()->first <= now) {
-    auto [id, bytes] = std::move(FDelayed.begin()->second);
+    TDelayedAnswer answer = std::move(FDelayed.begin()->second);
     FDelayed.erase(FDelayed.begin());
-    const auto found = FConnections.find(id);
+    const auto found = FConnections.find(answer.Id);
     if (found == FConnections.end()) continue;
     found->second->Delayed = false;
-    Queue(*found->second, std::move(bytes), true);
+    answer.Kept.reset();
+    Queue(*found->second, std::move(answer.Head), std::move(answer.Body), answer.Close);
   }
 }
 
 // ---------------------------------------------------------------------------
 
-THttpFrontEnd::THttpFrontEnd(THandler AHandler, TErrorReply AErrorReply, TScriptingHttpLimits ALimits,
-                             TNeedsProgram ANeedsProgram, TWorkNeed AWorkNeed)
-    : FImpl(std::make_unique<TImpl>(std::move(AHandler), std::move(AErrorReply), ALimits, std::move(ANeedsProgram),
-                                    std::move(AWorkNeed))) {}
+THttpFrontEnd::THttpFrontEnd(THandler AHandler, TErrorReply AErrorReply, TScriptingHttpLimits ALimits)
+    : FImpl(std::make_unique<TImpl>(
+          [handler = std::move(AHandler)](TScriptingHttpRequest& ARequest, std::function<void()>) {
+            return std::unique_ptr<THttpJob>(std::make_unique<THandlerJob>(handler, ARequest));
+          },
+          std::move(AErrorReply), ALimits)) {}
+
+THttpFrontEnd::THttpFrontEnd(TJobMaker AJobMaker, TErrorReply AErrorReply, TScriptingHttpLimits ALimits)
+    : FImpl(std::make_unique<TImpl>(std::move(AJobMaker), std::move(AErrorReply), ALimits)) {}
 
 THttpFrontEnd::~THttpFrontEnd() = default;
 
@@ -1281,6 +1431,8 @@ int THttpFrontEnd::OpenConnections() const { return FImpl->OpenConnections(); }
 
 std::size_t THttpFrontEnd::RepliesHeld() const { return FImpl->RepliesHeld(); }
 
-std::size_t THttpFrontEnd::BudgetHeld() const { return FImpl->BudgetHeld(); }
+std::size_t THttpFrontEnd::BudgetHeld() const { return FImpl->Budget()->Used(); }
+
+const std::shared_ptr<TServerBudget>& THttpFrontEnd::Budget() const { return FImpl->Budget(); }
 
 }  // namespace qvx

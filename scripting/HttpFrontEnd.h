@@ -1,8 +1,16 @@
 // The scripting server's HTTP/1.1 transport: one event thread accepts
 // connections and reads and writes every socket without blocking, and a small
-// pool of workers answers the requests it has framed. A connection holds a
-// worker only while its request is answered, so idle keep-alive clients and
+// pool of workers works the requests it has framed. A connection holds a
+// worker only while its request's work runs, so idle keep-alive clients and
 // clients that send slowly cost a socket and a buffer, never a worker.
+//
+// Every request passes one admission rule: what it holds (its connection's
+// buffers, its body as its bytes come, what its work makes, its reply until
+// read) is taken from one budget (RequestCost.h) before it is made, and its
+// work runs in slices (THttpJob): a worker runs a job for a slice, then the
+// waiting job that has had the least time goes on, so that a newcomer never
+// waits for a long request as a whole. A job may hand its work to another
+// thread (the program's) and have it put back when that part is done.
 //
 // The transport frames requests itself: the request line and the header
 // section within their size limits and their time from the first byte, the
@@ -30,6 +38,8 @@
 #include <utility>
 #include <vector>
 
+#include "scripting/RequestCost.h"
+
 namespace qvx {
 
 struct TScriptingHttpLimits {
@@ -48,51 +58,42 @@ struct TScriptingHttpLimits {
   // A reply the client does not take in this time closes the connection.
   std::chrono::milliseconds WriteTime{30000};
   // The memory the server's requests hold at once, all connections together,
-  // in one budget: the bodies being read or answered, the replies waiting
-  // for their clients, the room set aside for the replies of the requests
-  // being answered and the estimate of their work. A body's bytes are taken
-  // as they are announced (a length, a chunk); a request is taken up only
-  // when the room for its reply and its work fit besides: a small request
-  // (a body of at most SmallRequest bytes) SmallReplyRoom and no work, a
-  // larger one ReplyRoom (the largest reply) and its work, and larger ones
-  // and their bodies only while SmallRoom stays free for small requests;
-  // else it is answered 503 at once. A larger request whose need is more
-  // than the budget gives any one is taken up only when it can have all of
-  // it (nothing else held but the small requests' room). So a reply is kept
-  // when it is done (work is never thrown away for want of room), unless it
-  // outgrew its room and none is left. While room is short the replies whose
+  // in one budget (RequestCost.h): each connection's buffers, the bodies as
+  // their bytes come, what the work of the requests makes as it makes it, and
+  // the replies until their clients have read them. SmallRoom of it is kept
+  // for requests that hold at most LightHold each, and TinyRoom of that for
+  // requests that hold at most TinyHold (a newcomer's small request), so that
+  // however much the others hold, a newcomer's small request finds room. What
+  // does not fit is refused before it is made (503, or 413 beyond MaxHeld -
+  // SmallRoom for one request). While room is short the replies whose
   // clients have read nothing of them for StallTime are dropped (their
   // connections closed), the longest unread first.
   std::size_t MaxHeld = 176u * 1024u * 1024u;
-  std::size_t ReplyRoom = 32u * 1024u * 1024u;
-  std::size_t SmallRequest = 64u * 1024u;
-  std::size_t SmallReplyRoom = 1024u * 1024u;
-  // Room for the small replies of 16 workers at once.
   std::size_t SmallRoom = 16u * 1024u * 1024u;
-  // The work of a larger request, per byte of its body, when the front end
-  // is given no estimate of its own.
-  std::size_t WorkPerBodyByte = 4;
+  std::size_t LightHold = 1024u * 1024u;
+  std::size_t TinyRoom = 4u * 1024u * 1024u;
+  std::size_t TinyHold = 64u * 1024u;
   std::chrono::milliseconds StallTime{1000};
+  // Room kept free of replies nobody reads: a larger reply's.
+  std::size_t ReplyRoom = 32u * 1024u * 1024u;
   // Open connections at most. At the limit a new connection takes the place of
   // the one idle longest if that has been quiet (nothing sent, received or
   // under way) for QuietTime; else of the one that has been sending its
-  // request's header section for the longest time (or, for a second at
-  // least, has sent nothing since it came); else the newcomer is answered
-  // 503 and closed.
+  // request (its header section or its body) for the longest time (or, for a
+  // second at least, has sent nothing since it came); else the newcomer is
+  // answered 503 and closed.
   int MaxConnections = 4096;
   std::chrono::milliseconds QuietTime{5000};
-  // The workers; 0: max(16, processors). Small requests are taken up before
-  // larger ones, and larger ones never hold the last SmallWorkers workers:
-  // a small request never waits behind big ones.
+  // The workers; 0: max(16, processors). A request's work runs in slices of
+  // Slice (at least one step of it): between them the waiting work that has
+  // had the least time goes first, so that a newcomer waits for one slice of
+  // each request, never for a long request as a whole. The last SmallWorkers
+  // workers take only work that holds little and has had little time.
   int Workers = 0;
   int SmallWorkers = 2;
-  // The requests that need the program's own thread (as the front end's
-  // classifier says): at most MaxProgramAnswering of them are handed to
-  // workers at once, so that they never hold every worker and the others are
-  // answered meanwhile; the rest wait without a worker, at most
-  // MaxProgramWaiting of them, beyond which a request is answered 503 at once.
-  int MaxProgramAnswering = 12;
-  int MaxProgramWaiting = 256;
+  std::chrono::milliseconds Slice{2};
+  // Work that has had this much time counts as heavy (for SmallWorkers).
+  std::chrono::milliseconds HeavyTime{50};
 };
 
 struct TScriptingHttpRequest {
@@ -104,6 +105,9 @@ struct TScriptingHttpRequest {
   std::vector<std::pair<std::string, std::string>> Headers;
   std::string Body;
   std::string RemoteAddress;
+  // What the request holds of the budget (its body among it) and the time it
+  // has had; the work takes from it what it makes.
+  std::shared_ptr<TRequestCost> Cost;
   // The header's value (names in any letter case); empty when absent.
   std::string Header(std::string_view AName) const;
 };
@@ -119,6 +123,23 @@ struct TScriptingHttpResponse {
   // connection waits without a worker, and gives its place to a newcomer
   // when the connections are full.
   std::chrono::milliseconds Delay{0};
+  // Kept until the answer has been handed to the connection (or it closed).
+  std::shared_ptr<void> KeptUntilSent;
+};
+
+// A request's answer worked out in parts. Run is called on a worker until the
+// work is done; each call works until its time is up, and may hand the work
+// to another thread (the program's), which calls the resume function it was
+// given when the work is to go on on a worker.
+class THttpJob {
+public:
+  enum TStep : std::uint8_t { jsDone, jsMore, jsParked };
+  virtual ~THttpJob() = default;
+  // jsDone: Response holds the answer; jsMore: the work goes on when its turn
+  // comes again; jsParked: another thread has it until it resumes it. Must
+  // not raise (a raise is answered 500).
+  virtual TStep Run(std::chrono::steady_clock::time_point AUntil) = 0;
+  TScriptingHttpResponse Response;
 };
 
 // The standard reason phrase of a status ("Unknown" for one it does not know).
@@ -144,9 +165,11 @@ public:
     int Status = 0;
     std::string Reason;
   };
-  // AHold is asked before each part of a body is read (its length); false
-  // refuses the request with 503.
-  explicit THttpRequestFramer(const TScriptingHttpLimits& ALimits, std::function<bool(std::size_t)> AHold = {});
+  // AHold is asked before the body's text grows, for the bytes of its new
+  // text (as its bytes come, never for a length only announced); false
+  // refuses the request with 503. Once the old text is gone it is told how
+  // many bytes that gave back (a negative count; its answer does not matter).
+  explicit THttpRequestFramer(const TScriptingHttpLimits& ALimits, std::function<bool(std::ptrdiff_t)> AHold = {});
 
   // Frames AIn from where the request framed before ended. The bytes taken
   // are erased once, when framing waits for more bytes or refuses, not after
@@ -156,6 +179,8 @@ public:
   TState State() const { return FState; }
   // The framed request (after skRequest); framing starts again.
   TScriptingHttpRequest TakeRequest();
+  // The bytes the body being framed holds (its capacity).
+  std::size_t BodyHeld() const { return FRequest.Body.capacity(); }
   // The framed request's connection wish and whether it is a HEAD.
   bool KeepAlive() const { return FKeepAlive; }
   bool Head() const { return FHead; }
@@ -168,12 +193,14 @@ private:
   TStep FrameHeaders(std::string& AIn);
   TStep FrameBody(std::string& AIn);
   TStep FrameChunks(std::string& AIn);
+  // Room in the body for ABytes more (of at most ALast bytes in all), held before it is made.
+  bool BodyRoom(std::size_t ABytes, std::uint64_t ALast);
   static TStep Refused(int AStatus, std::string AReason) { return {skRefuse, AStatus, std::move(AReason)}; }
   static TStep Continue() { return {skMore, -1, {}}; }
   TStep Complete();
 
   TScriptingHttpLimits FLimits;
-  std::function<bool(std::size_t)> FHold;
+  std::function<bool(std::ptrdiff_t)> FHold;
   TState FState = fsIdle;
   // Where in the buffer the request being framed starts.
   std::size_t FAt = 0;
@@ -195,14 +222,14 @@ public:
   using THandler = std::function<TScriptingHttpResponse(TScriptingHttpRequest& ARequest)>;
   // The answer to a request the transport refuses itself.
   using TErrorReply = std::function<TScriptingHttpResponse(int AStatus, const std::string& AReason)>;
-  // Whether a framed request needs the program's own thread (runs on the event thread; none: no request does).
-  using TNeedsProgram = std::function<bool(const TScriptingHttpRequest& ARequest)>;
-  // The memory a larger request's work takes besides its body and its reply
-  // (runs on the event thread; none: WorkPerBodyByte per byte of the body).
-  using TWorkNeed = std::function<std::size_t(const TScriptingHttpRequest& ARequest)>;
+  // Makes the work of a framed request (on a worker); AResume (callable from
+  // any thread, also after the front end stopped) puts parked work back.
+  using TJobMaker =
+      std::function<std::unique_ptr<THttpJob>(TScriptingHttpRequest& ARequest, std::function<void()> AResume)>;
 
-  THttpFrontEnd(THandler AHandler, TErrorReply AErrorReply, TScriptingHttpLimits ALimits = {},
-                TNeedsProgram ANeedsProgram = {}, TWorkNeed AWorkNeed = {});
+  // With a handler, each request's work is one step.
+  THttpFrontEnd(THandler AHandler, TErrorReply AErrorReply, TScriptingHttpLimits ALimits = {});
+  THttpFrontEnd(TJobMaker AJobMaker, TErrorReply AErrorReply, TScriptingHttpLimits ALimits);
   ~THttpFrontEnd();
   THttpFrontEnd(const THttpFrontEnd&) = delete;
   THttpFrontEnd& operator=(const THttpFrontEnd&) = delete;
@@ -213,10 +240,12 @@ public:
   void Stop();
   bool Running() const;
   // The connections open now, the bytes of the replies they hold unread and
-  // all the budget holds (bodies, replies, room and work; for tests and diagnostics).
+  // all the budget holds (for tests and diagnostics).
   int OpenConnections() const;
   std::size_t RepliesHeld() const;
   std::size_t BudgetHeld() const;
+  // The budget the requests share.
+  const std::shared_ptr<TServerBudget>& Budget() const;
 
 private:
   class TImpl;

@@ -1,4 +1,7 @@
+#include <algorithm>
 #include <set>
+
+#include "project/CSJSON.h"
 
 #include "project/QASContentData.h"
 #include "runtime/Format.h"
@@ -30,19 +33,32 @@ std::int32_t IntegerOf(const std::string& AText) {
 
 // The text of an item's description at the least (its identifier, type and "islistable").
 constexpr std::size_t kLeastItemDescription = 64;
+// What a query read out of the request holds besides its texts' share.
+constexpr std::size_t kQueryCost = sizeof(TListQuery) + 96;
 
-// False, adding nothing, when the items' descriptions, with those of the query added before (APending, the bytes
-// their descriptions take at the least, which this adds to), would pass what the reply can still take. The sub-list
-// is made only after the room is granted, and holds only the items [AStart, AStop).
-bool AddItems(const TListQueryAdapter& AAdapter, std::int32_t AStart, std::int32_t AStop, TCDArray& AArray,
-              TReplyWriter& AReply, std::size_t& APending, bool& AComplete) {
-  APending += static_cast<std::size_t>(AStop - AStart) * kLeastItemDescription;
-  if (!AReply.Reserve(APending)) return false;
-  const std::unique_ptr<TListQueryAdapter> sub = AAdapter.CreateSubList(AStart, AStop);
-  AComplete = sub->Count() == AStop - AStart;
-  if (!AComplete) return true;
-  for (std::int32_t i = 0; i < sub->Count(); ++i) AArray.Add(sub->CreateResponseObject(i).release());
-  return true;
+// The reason of a member query whose list, or an item of it listed, lacks the member.
+std::string LacksMember(const TListQuery& AQuery, const std::string& AName) {
+  return Format("Guid %s is not listable or its elements do not have the member \"%s\".", {AQuery.Guid, AName});
+}
+
+// A value's text in the reply (a JSON string of the serializer's form).
+std::string JsonName(const std::string& AText) {
+  return TCSJSON::StaticClassType().ContentDataToString(std::make_unique<TCDSimpleValue>(AText).get());
+}
+
+// The members of a query's answer but "outputdata".
+void FillAnswer(const TListQuery& AQuery, bool ASuccess, const std::string& AExtraInfo, TCDObject& AAnswer) {
+  AAnswer.AddBoolean("success", ASuccess);
+  AAnswer.AddString("extrainfo", AExtraInfo);
+  AAnswer.AddString("guid", AQuery.Guid);
+  AAnswer.AddString("methodname", AQuery.Method);
+  if (AQuery.MemberNames) {
+    TCDArray* names = AAnswer.AddCDArray("membernames");
+    for (const std::string& name : *AQuery.MemberNames) names->AddSimpleValue(name);
+  }
+  std::int32_t index = 0;
+  if (AQuery.TryGetStartIndex(index)) AAnswer.AddInteger("startindex", index);
+  if (AQuery.TryGetStopIndex(index)) AAnswer.AddInteger("stopindex", index);
 }
 
 }  // namespace rh_query_listable_detail
@@ -93,8 +109,7 @@ bool TRHQueryListable::TryGetIndex(const TListQuery& AQuery, std::int32_t ACount
   return true;
 }
 
-void TRHQueryListable::_Handle(TQASContentData* ARequestContent) {
-  std::vector<TListQuery> queries;
+void TRHQueryListable::_ReadRequest(TQASContentData* ARequestContent) {
   if (!TryReadRequest(
           [&] {
             auto* request = dynamic_cast<TCDObject*>(ARequestContent);
@@ -103,6 +118,9 @@ void TRHQueryListable::_Handle(TQASContentData* ARequestContent) {
             if (!action) throw EInvalidCast("Invalid class typecast");
             auto* list = dynamic_cast<TCDArray*>(action->GetItem("listqueries"));
             if (!list) throw EInvalidCast("Invalid class typecast");
+            // The queries read out of the request (their texts bounded as the request's are).
+            if (!TakeCost(static_cast<std::size_t>(list->Count()) * kQueryCost)) return;
+            FQueries.reserve(static_cast<std::size_t>(list->Count()));
             for (int i = 0; i < list->Count(); ++i) {
               auto* item = dynamic_cast<TCDObject*>(list->GetItem(i));
               if (!item) throw EInvalidCast("Invalid class typecast");
@@ -120,123 +138,138 @@ void TRHQueryListable::_Handle(TQASContentData* ARequestContent) {
                 query.SetStartIndex(IntegerOf(AsSimple(item->GetItem("startindex"))->StringValue()));
               if (item->HasKey("stopindex"))
                 query.SetStopIndex(IntegerOf(AsSimple(item->GetItem("stopindex"))->StringValue()));
-              queries.push_back(std::move(query));
+              FQueries.push_back(std::move(query));
             }
           },
           400, kRequestSyntaxError))
     return;
-  if (queries.empty()) {
-    SetError(404, "No GUIDs specified");
-    return;
-  }
-  if (!CheckActiveProject()) return;
-  if (!FQASObjectRepresenter) throw Exception("An object representer adapter is needed for list queries.");
-  TReplyWriter reply("listqueries", TReplyWriter::rkArray);
-  for (const TListQuery& query : queries) {
-    const auto answer = std::make_unique<TCDObject>(true);
-    if (!AnswerQuery(query, *answer, reply) || !reply.Add(*answer)) break;
-  }
-  FinishReply(reply);
+  if (!Failed() && FQueries.empty()) SetError(404, "No GUIDs specified");
 }
 
-bool TRHQueryListable::AnswerQuery(const TListQuery& AQuery, TCDObject& AAnswer, TReplyWriter& AReply) {
+void TRHQueryListable::_Handle(TQASContentData*) {
+  if (!CheckActiveProject()) return;
+  if (!FQASObjectRepresenter) throw Exception("An object representer adapter is needed for list queries.");
+  FReply = std::make_unique<TReplyWriter>("listqueries", TReplyWriter::rkArray, Cost());
+  ContinueWith([this] { return NextPart(); });
+}
+
+bool TRHQueryListable::EndReply() {
+  FinishReply(*FReply);
+  return true;
+}
+
+bool TRHQueryListable::NextPart() {
+  // A part writes a few items of the sublist under way; false: the reply ended.
+  if (FInQuery) return WriteItems() ? false : EndReply();
+  if (FQuery == FQueries.size()) return EndReply();
+  if (AnswerAtOnce(FQueries[FQuery])) {
+    ++FQuery;
+    if (FReply->Exceeded() || FReply->Refused()) return EndReply();
+  }
+  return false;
+}
+
+void TRHQueryListable::FailQuery(const std::string& AReason) {
+  FReply->Rewind(FMark);
+  TCDObject answer(true);
+  FillAnswer(FQueries[FQuery], false, AReason, answer);
+  FReply->Add(answer);
+  FInQuery = false;
+  ++FQuery;
+}
+
+std::string TRHQueryListable::AnswerHead(const TListQuery& AQuery) const {
+  TCDObject answer(true);
+  FillAnswer(AQuery, true, std::string(), answer);
+  std::string head = TCSJSON::StaticClassType().ContentDataToString(&answer);
+  head.erase(head.rfind('}'));
+  return head + ", \"outputdata\": ";
+}
+
+bool TRHQueryListable::AnswerAtOnce(const TListQuery& AQuery) {
   bool success = false;
   std::string extraInfo;
   std::unique_ptr<TQASContentData> output;
-  std::int32_t start = 0, stop = 0;
-  const auto finish = [&] {
-    AAnswer.AddBoolean("success", success);
-    AAnswer.AddString("extrainfo", extraInfo);
-    AAnswer.AddString("guid", AQuery.Guid);
-    AAnswer.AddString("methodname", AQuery.Method);
-    if (AQuery.MemberNames) {
-      TCDArray* names = AAnswer.AddCDArray("membernames");
-      for (const std::string& name : *AQuery.MemberNames) names->AddSimpleValue(name);
-    }
-    if (AQuery.TryGetStartIndex(start)) AAnswer.AddInteger("startindex", start);
-    if (AQuery.TryGetStopIndex(stop)) AAnswer.AddInteger("stopindex", stop);
-    if (output) AAnswer.Add("outputdata", output.release());
+  const auto answer = [&] {
+    TCDObject entry(true);
+    FillAnswer(AQuery, success, extraInfo, entry);
+    if (output) entry.Add("outputdata", output.release());
+    FReply->Add(entry);
+    return true;
   };
   TQvxObject* object = FindObjectByGuid(AQuery.Guid, extraInfo);
-  if (!object) {
-    finish();
-    return true;
-  }
+  if (!object) return answer();
   const bool memberSublist = SameTextAscii(AQuery.Method, "membersublist");
   const bool memberIndex = SameTextAscii(AQuery.Method, "memberindex");
   if (memberSublist || memberIndex) {
     if (!AQuery.MemberNames || AQuery.MemberNames->empty()) {
       extraInfo = "No member names specified.";
-      finish();
-      return true;
+      return answer();
     }
-    const auto lacksMember = [&](const std::string& AName) {
-      extraInfo =
-          Format("Guid %s is not listable or its elements do not have the member \"%s\".", {AQuery.Guid, AName});
-      finish();
-    };
-    std::vector<std::pair<std::string, std::unique_ptr<TListQueryAdapter>>> adapters;
+    std::vector<std::string> names;
     std::set<std::string> handled;
     for (const std::string& name : *AQuery.MemberNames) {
       if (!handled.insert(name).second) continue;
-      std::unique_ptr<TListQueryAdapter> adapter = FQASObjectRepresenter->GetMemberListAdapter(object, name);
+      const std::unique_ptr<TListQueryAdapter> adapter = FQASObjectRepresenter->GetMemberListAdapter(object, name);
       if (!adapter || adapter->Count() == 0) {
-        lacksMember(name);
-        return true;
+        extraInfo = LacksMember(AQuery, name);
+        return answer();
       }
-      adapters.emplace_back(name, std::move(adapter));
+      names.push_back(name);
     }
+    if (memberSublist) {
+      // Written in parts: the members one after the other, a few items a part.
+      FMemberList = true;
+      FMembers = std::move(names);
+      FMember = 0;
+      FFrom = FTo = FNextItem = -1;
+      FInQuery = true;
+      FMark = FReply->Mark();
+      if (FReply->BeginEntry()) FReply->AddText(AnswerHead(AQuery) + "{");
+      return false;
+    }
+    // The member is looked up in the item of the index only: an item without it fails the query.
     auto data = std::make_unique<TCDObject>(true);
-    // The sublists of all members are in the one answer: each counts with those before it.
-    std::size_t pending = 0;
-    for (const auto& [name, adapter] : adapters) {
-      if (memberSublist) {
-        std::int32_t from = 0, to = 0;
-        if (!TryGetRange(AQuery, adapter->Count(), from, to)) continue;
-        // The member is looked up in the items listed only: an item among them without it fails the query.
-        bool complete = true;
-        if (!AddItems(*adapter, from, to, *data->AddCDArray(name), AReply, pending, complete)) return false;
-        if (!complete) {
-          lacksMember(name);
-          return true;
-        }
-      } else {
-        std::int32_t index = 0;
-        std::string ignored;
-        if (TryGetIndex(AQuery, adapter->Count(), index, ignored)) {
-          const std::unique_ptr<TListQueryAdapter> item = adapter->CreateSubList(index, index + 1);
-          if (item->Count() != 1) {
-            lacksMember(name);
-            return true;
-          }
-          data->Add(name, item->CreateResponseObject(0).release());
-        }
+    for (const std::string& name : names) {
+      const std::unique_ptr<TListQueryAdapter> adapter = FQASObjectRepresenter->GetMemberListAdapter(object, name);
+      std::int32_t index = 0;
+      std::string ignored;
+      if (!TryGetIndex(AQuery, adapter->Count(), index, ignored)) continue;
+      const std::unique_ptr<TListQueryAdapter> item = adapter->CreateSubList(index, index + 1);
+      if (item->Count() != 1) {
+        extraInfo = LacksMember(AQuery, name);
+        return answer();
       }
+      data->Add(name, item->CreateResponseObject(0).release());
     }
     output = std::move(data);
     success = true;
-    finish();
-    return true;
+    return answer();
   }
   const std::unique_ptr<TListQueryAdapter> adapter = FQASObjectRepresenter->GetListAdapter(object);
   if (!adapter) {
     extraInfo = Format("Guid %s does not refer to a listable object.", {AQuery.Guid});
-    finish();
-    return true;
+    return answer();
   }
   if (SameTextAscii(AQuery.Method, "count")) {
     output = std::make_unique<TCDSimpleValue>(std::int64_t{adapter->Count()});
     success = true;
   } else if (SameTextAscii(AQuery.Method, "sublist")) {
-    auto items = std::make_unique<TCDArray>(true);
     std::int32_t from = 0, to = 0;
-    std::size_t pending = 0;
-    bool complete = true;
-    if (TryGetRange(AQuery, adapter->Count(), from, to) &&
-        !AddItems(*adapter, from, to, *items, AReply, pending, complete))
-      return false;
-    output = std::move(items);
     success = true;
+    if (!TryGetRange(AQuery, adapter->Count(), from, to)) {
+      output = std::make_unique<TCDArray>(true);
+      return answer();
+    }
+    // Written in parts, a few items a part; the reply's least size for all of them is taken first.
+    FMemberList = false;
+    FFrom = FNextItem = from;
+    FTo = to;
+    FInQuery = true;
+    FMark = FReply->Mark();
+    if (FReply->Reserve(static_cast<std::size_t>(to - from) * kLeastItemDescription) && FReply->BeginEntry())
+      FReply->AddText(AnswerHead(AQuery) + "[");
+    return false;
   } else if (SameTextAscii(AQuery.Method, "index")) {
     std::int32_t index = 0;
     if (TryGetIndex(AQuery, adapter->Count(), index, extraInfo)) {
@@ -246,7 +279,87 @@ bool TRHQueryListable::AnswerQuery(const TListQuery& AQuery, TCDObject& AAnswer,
   } else {
     extraInfo = Format("List method named %s is unrecognised.", {AQuery.Method});
   }
-  finish();
+  return answer();
+}
+
+bool TRHQueryListable::WriteItems() {
+  const TListQuery& query = FQueries[FQuery];
+  if (FReply->Exceeded() || FReply->Refused()) return false;
+  // The list is found again in each part: it may have changed or gone since the last.
+  std::string error;
+  TQvxObject* object = FindObjectByGuid(query.Guid, error);
+  if (!object) {
+    FailQuery(error);
+    return true;
+  }
+  const TCSJSON& json = TCSJSON::StaticClassType();
+  std::unique_ptr<TListQueryAdapter> adapter;
+  if (FMemberList) {
+    // The next member with a range, begun.
+    while (FNextItem < 0 && FMember < FMembers.size()) {
+      adapter = FQASObjectRepresenter->GetMemberListAdapter(object, FMembers[FMember]);
+      if (!adapter || adapter->Count() == 0) {
+        FailQuery(LacksMember(query, FMembers[FMember]));
+        return true;
+      }
+      std::int32_t from = 0, to = 0;
+      if (!TryGetRange(query, adapter->Count(), from, to)) {
+        ++FMember;
+        continue;
+      }
+      // The sublists of all members are in the one answer: each counts with those before it.
+      if (!FReply->Reserve(static_cast<std::size_t>(to - from) * kLeastItemDescription) ||
+          !FReply->AddText(FFrom >= 0 ? "," : "") || !FReply->AddText(JsonName(FMembers[FMember]) + ": ["))
+        return false;
+      FFrom = FNextItem = from;
+      FTo = to;
+    }
+    if (FMember == FMembers.size()) {
+      FReply->AddText("}}");
+      FInQuery = false;
+      ++FQuery;
+      return true;
+    }
+    if (!adapter) adapter = FQASObjectRepresenter->GetMemberListAdapter(object, FMembers[FMember]);
+    if (!adapter) {
+      FailQuery(LacksMember(query, FMembers[FMember]));
+      return true;
+    }
+  } else {
+    adapter = FQASObjectRepresenter->GetListAdapter(object);
+    if (!adapter) {
+      FailQuery(Format("Guid %s does not refer to a listable object.", {query.Guid}));
+      return true;
+    }
+  }
+  const std::int32_t count = adapter->Count();
+  const std::int32_t stop = std::min({FTo, FNextItem + kItemsPerPart, count});
+  if (stop > FNextItem) {
+    const std::unique_ptr<TListQueryAdapter> sub = adapter->CreateSubList(FNextItem, stop);
+    // The member is looked up in the items listed only: an item among them without it fails the query.
+    if (FMemberList && sub->Count() != stop - FNextItem) {
+      FailQuery(LacksMember(query, FMembers[FMember]));
+      return true;
+    }
+    for (std::int32_t i = 0; i < sub->Count(); ++i) {
+      const std::unique_ptr<TQASContentData> item = sub->CreateResponseObject(i);
+      if (!FReply->AddText(FNextItem + i > FFrom ? "," : "") || !FReply->AddText(json.ContentDataToString(item.get())))
+        return false;
+    }
+    FNextItem = stop;
+  }
+  // The sublist goes on while items of its range remain; a list that became
+  // shorter meanwhile ends where it ends now.
+  if (FNextItem < std::min(FTo, count)) return true;
+  if (FMemberList) {
+    if (!FReply->AddText("]")) return false;
+    ++FMember;
+    FNextItem = -1;
+    return true;
+  }
+  if (!FReply->AddText("]}")) return false;
+  FInQuery = false;
+  ++FQuery;
   return true;
 }
 

@@ -7,6 +7,7 @@
 #include "project/CSJSON.h"
 #include "project/QASContentData.h"
 #include "runtime/AsciiText.h"
+#include "runtime/Utf.h"
 
 namespace qvx {
 
@@ -53,6 +54,8 @@ TParserClasses& ParserClasses() {
 }
 
 constexpr std::string_view kActionPrefix = "action.";
+// A text of at most this many bytes is held inside its value.
+constexpr std::size_t kShortText = 15;
 
 // The bytes of the longest JSON string in the text (escapes counted as
 // written), found in one pass without reading the text as JSON.
@@ -87,6 +90,77 @@ std::size_t LongestFormText(std::string_view AText) {
     ++length;
   }
   return std::max(longest, length);
+}
+
+std::size_t JsonContentCost(std::string_view AText) {
+  // Every string (a key among them), object, array and scalar is a value. A
+  // text longer than a short string's own room is held once read, in a
+  // buffer that grew by doubling (twice its bytes at the most); while a token
+  // is read the reader holds two such buffers besides, one of them of the
+  // blanks before it too, and its message quotes what does not read as JSON. A text that is no UTF-8 is converted first
+  // (into twice its bytes, each byte becoming two).
+  const bool utf8 = IsValidUtf8(AText);
+  const std::size_t widening = utf8 ? 1 : 2;
+  std::size_t values = 0, texts = 0, longest = 0, blanks = 0, mostBlanks = 0;
+  bool scalar = false;
+  for (std::size_t i = 0; i < AText.size(); ++i) {
+    const char c = AText[i];
+    if (static_cast<unsigned char>(c) <= ' ') {
+      mostBlanks = std::max(mostBlanks, ++blanks * widening);
+      scalar = false;
+      continue;
+    }
+    blanks = 0;
+    if (c == '"') {
+      ++values;
+      scalar = false;
+      const std::size_t start = ++i;
+      while (i < AText.size() && AText[i] != '"') i += AText[i] == '\\' ? 2 : 1;
+      const std::size_t length = (std::min(i, AText.size()) - start) * widening;
+      if (length > kShortText) texts += 2 * length;
+      longest = std::max(longest, length);
+      continue;
+    }
+    if (c == '{' || c == '[') {
+      ++values;
+      scalar = false;
+      continue;
+    }
+    const bool part = std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '+' || c == '.';
+    if (part && !scalar) ++values;
+    scalar = part;
+  }
+  // A text longer than a request may hold is refused before anything is read.
+  if (longest / widening > kMaxRequestText) return 1024;
+  longest += mostBlanks;
+  // The reader stops one value beyond those a request may hold.
+  values = std::min(values, kMaxRequestValues + 1);
+  const std::size_t converted = utf8 ? 0 : 2 * AText.size();
+  // (And a text that is no JSON is quoted in the reader's message.)
+  return 1024 + values * kContentValueCost + texts + 5 * longest + converted;
+}
+
+std::size_t FormFieldsCost(std::string_view AText) {
+  // A name and a value each, decoded into no more bytes than they take.
+  const std::size_t fields = static_cast<std::size_t>(std::count(AText.begin(), AText.end(), '&')) + 1;
+  return AText.empty() ? 0 : AText.size() + fields * 2 * kContentValueCost;
+}
+
+std::size_t ContentCost(const TQASRequest& ARequest) {
+  const TRequestContentParserClass* parser = TRCParserRegistry::GetParserClassFor(ARequest);
+  if (parser == &TRequestContentParserJSON::StaticClassType()) return JsonContentCost(ARequest.Body);
+  if (parser != &TRequestContentParserURL::StaticClassType()) return 0;
+  // Each non-empty line of an "action." field is a value of its own; the
+  // reader stops one line beyond those a request may hold.
+  std::size_t cost = 1024, values = 0;
+  for (const auto& [name, value] : ARequest.Params) {
+    if (!name.starts_with(kActionPrefix)) continue;
+    values += static_cast<std::size_t>(std::count(value.begin(), value.end(), '\n') +
+                                       std::count(value.begin(), value.end(), '\r')) +
+              2;
+    cost += name.size() + value.size();
+  }
+  return cost + std::min(values, kMaxRequestValues + 1) * kContentValueCost;
 }
 
 const TRequestContentParserClass& TRequestContentParserURL::StaticClassType() {

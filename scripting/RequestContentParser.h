@@ -95,6 +95,18 @@ public:
 // decoded.
 std::size_t LongestFormText(std::string_view AText);
 
+// What reading a body takes at the most, while it is read and once it is read
+// (its content), found in one pass without reading it, so that a request is
+// refused before it costs: a JSON text by its values and texts, decoding a
+// form or a query string "a=b&c=d" into its fields, and a request's body by
+// the parser that reads it (0 when none does).
+std::size_t JsonContentCost(std::string_view AText);
+std::size_t FormFieldsCost(std::string_view AText);
+std::size_t ContentCost(const TQASRequest& ARequest);
+// What each value of a content costs at the most besides its text (its node,
+// its member's entry, the reader's share).
+inline constexpr std::size_t kContentValueCost = 96;
+
 // The registered parser classes, in registration order.
 class TRCParserRegistry {
 public:

@@ -42,9 +42,10 @@ const TCDSimpleValue* AsSimple(TQASContentData* AValue) {
 // The request's "action" object; a missing key raises EListError, another kind EInvalidCast.
 TCDObject* ActionOf(TQASContentData* ARequest) { return AsObject(AsObject(ARequest)->GetItem("action")); }
 
-std::vector<std::string> SimpleTexts(TQASContentData* AValue) {
+// The texts of an array of simple values, where the request holds them.
+std::vector<std::string_view> SimpleTexts(TQASContentData* AValue) {
   TCDArray* array = AsArray(AValue);
-  std::vector<std::string> texts;
+  std::vector<std::string_view> texts;
   texts.reserve(static_cast<std::size_t>(array->Count()));
   for (int i = 0; i < array->Count(); ++i) texts.push_back(AsSimple(array->GetItem(i))->StringValue());
   return texts;
@@ -52,7 +53,7 @@ std::vector<std::string> SimpleTexts(TQASContentData* AValue) {
 
 // A simple value's text, or the first element's of an array; an empty array
 // raises EListError (the request is answered with 400).
-std::string FirstText(TQASContentData* AValue) {
+std::string_view FirstText(TQASContentData* AValue) {
   if (auto* array = dynamic_cast<TCDArray*>(AValue)) {
     if (array->Count() == 0) throw EListError("An empty array holds no value.");
     return AsSimple(array->GetItem(0))->StringValue();
@@ -60,11 +61,20 @@ std::string FirstText(TQASContentData* AValue) {
   return AsSimple(AValue)->StringValue();
 }
 
+// What checking the texts for twins holds for a moment: their views sorted.
+std::size_t DistinctCost(std::size_t ACount) { return ACount * sizeof(std::string_view); }
+
 // Texts that become keys of one reply object must differ.
-void RequireDistinct(const std::vector<std::string>& ATexts) {
-  std::set<std::string_view> seen;
-  for (const std::string& text : ATexts)
-    if (!seen.insert(text).second) throw EListError("Duplicates not allowed");
+void RequireDistinct(const std::vector<std::string_view>& ATexts) {
+  if (ATexts.size() < 2) return;
+  std::vector<std::string_view> sorted = ATexts;
+  std::sort(sorted.begin(), sorted.end());
+  if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end()) throw EListError("Duplicates not allowed");
+}
+
+// A value's text in the reply (a JSON string of the serializer's form).
+std::string JsonText(const std::string& AText) {
+  return TCSJSON::StaticClassType().ContentDataToString(std::make_unique<TCDSimpleValue>(AText).get());
 }
 
 std::unique_ptr<TCDSimpleValue> Undefined() {
@@ -103,6 +113,10 @@ namespace request_handlers_detail {
 // The text of a command's reply entry, at the least (a failed command with
 // empty messages and an empty command; with the comma before it).
 constexpr std::size_t kLeastCommandEntry = 100;
+// What the tokenizer holds at the most for each byte of a text (every byte may
+// be a token of its own), and the interpreter for each token of a command.
+constexpr std::size_t kTokenizerBytesPerByte = 128;
+constexpr std::size_t kInterpreterBytesPerToken = 400;
 
 }  // namespace request_handlers_detail
 
@@ -180,8 +194,9 @@ bool NamesDebugToken(const TQvxTokenizer& ATokenizer) {
 
 bool TRHCommands::NamesDebugCommand(const std::string& ACommand) { return NamesDebugToken(TQvxTokenizer(ACommand)); }
 
-int TRHCommands::CheckCommand(const std::string& ACommand, bool ADebugAllowed, std::string& AReason) {
+int TRHCommands::CheckCommand(const std::string& ACommand, bool ADebugAllowed, std::string& AReason, int* ATokens) {
   const TQvxTokenizer tokenizer(ACommand);
+  if (ATokens) *ATokens = tokenizer.TokenCount();
   if (!ADebugAllowed && NamesDebugToken(tokenizer)) {
     AReason = "Debug commands are not allowed over remote scripting.";
     return 403;
@@ -203,20 +218,26 @@ int TRHCommands::CheckCommand(const std::string& ACommand, bool ADebugAllowed, s
   return 0;
 }
 
-void TRHCommands::_Handle(TQASContentData* ARequestContent) {
+std::size_t TRHCommands::TokenizingCost(std::size_t ABytes) { return 1024 + ABytes * kTokenizerBytesPerByte; }
+
+std::size_t TRHCommands::InterpretingCost(int ATokens) {
+  return 4096 + static_cast<std::size_t>(std::max(0, ATokens)) * kInterpreterBytesPerToken;
+}
+
+void TRHCommands::_ReadRequest(TQASContentData* ARequestContent) {
   // The texts are measured where the request holds them and taken only
   // within the budget, so that a long text is not copied before it is refused.
-  TCDArray* texts = nullptr;
-  std::size_t bytes = 0;
-  if (!TryReadRequest(
-          [&] {
-            texts = AsArray(ActionOf(ARequestContent)->GetItem("commands"));
-            for (int i = 0; i < texts->Count(); ++i)
-              bytes += request_handlers_detail::AsSimple(texts->GetItem(i))->StringValue().size();
-          },
-          400, kRequestSyntaxError))
-    return;
-  if (texts->Count() == 0) {
+  TryReadRequest(
+      [&] {
+        FTexts = AsArray(ActionOf(ARequestContent)->GetItem("commands"));
+        for (int i = 0; i < FTexts->Count(); ++i)
+          FBytes += request_handlers_detail::AsSimple(FTexts->GetItem(i))->StringValue().size();
+      },
+      400, kRequestSyntaxError);
+}
+
+void TRHCommands::_Handle(TQASContentData*) {
+  if (FTexts->Count() == 0) {
     SetError(404, "Commands not specified");
     return;
   }
@@ -225,78 +246,135 @@ void TRHCommands::_Handle(TQASContentData* ARequestContent) {
   // Every entry of the reply holds at least its members' names (its command
   // may be shorter than the text sent, an identifier replaced by a name): a
   // request whose reply would pass the budget in any case runs none of its commands.
-  if (static_cast<std::size_t>(texts->Count()) > kMaxReplyBytes / kLeastCommandEntry) {
+  if (static_cast<std::size_t>(FTexts->Count()) > kMaxReplyBytes / kLeastCommandEntry) {
     SetError(413, kReplyTooLarge);
     return;
   }
-  if (bytes > kMaxCommandBytes) {
+  if (FBytes > kMaxCommandBytes) {
     SetError(413, Format("The commands exceed %d bytes.", {static_cast<int>(kMaxCommandBytes)}));
     return;
   }
-  FCommands = SimpleTexts(texts);
+  // The commands as checked (identifiers replaced) are kept for their run.
+  if (!TakeCost(2 * FBytes + static_cast<std::size_t>(FTexts->Count()) * (sizeof(std::string) + sizeof(int)))) return;
+  FChecked.reserve(static_cast<std::size_t>(FTexts->Count()));
+  FTokens.reserve(static_cast<std::size_t>(FTexts->Count()));
+  FReply = std::make_unique<TReplyWriter>("commands", TReplyWriter::rkArray, Cost());
+  // The reply's least size is taken before any command runs.
+  if (!FReply->Reserve(static_cast<std::size_t>(FTexts->Count()) * kLeastCommandEntry)) {
+    FinishReply(*FReply);
+    return;
+  }
+  ContinueWith([this] { return FChecking ? CheckNext() : RunNext(); });
+}
+
+bool TRHCommands::CheckNext() {
   // Diagnostic commands can stall every client or take all memory, and a
   // command of more tokens or deeper brackets than the interpreter may hold
-  // takes all memory: refused before any command runs, also when an
+  // takes all memory: every command is checked before any runs, also when an
   // identifier names a diagnostic object.
-  for (const std::string& text : FCommands) {
-    std::string substituted, error;
-    if (!SubstituteIdentifiers(text, substituted, error)) substituted = text;
-    std::string reason;
-    if (const int status = CheckCommand(NormalizeWhitespace(substituted), DebugCommandsAllowed(), reason)) {
-      SetError(status, reason);
-      return;
-    }
+  if (FNext == static_cast<std::size_t>(FTexts->Count())) {
+    FChecking = false;
+    FNext = 0;
+    return false;
   }
-  TReplyWriter reply("commands", TReplyWriter::rkArray);
-  for (const std::string& text : FCommands) {
-    std::string substituted, extraInfo, debugInfo;
-    std::int32_t errorPos = 0;
-    bool success = false;
-    std::string command;
-    if (SubstituteIdentifiers(text, substituted, extraInfo)) {
-      command = NormalizeWhitespace(substituted);
-      success = FQASInterpreter->Interpret(command, errorPos, extraInfo, debugInfo);
-    } else {
-      command = substituted;
-    }
-    auto entry = std::make_unique<TCDObject>(true);
-    TCDObject* feedback = entry->AddCDObject("feedback");
-    feedback->AddBoolean("success", success);
-    feedback->AddInteger("errorpos", errorPos);
-    feedback->AddString("extrainfo", success && extraInfo.empty() ? std::string("OK") : extraInfo);
-    feedback->AddString("debuginfo", debugInfo);
-    entry->AddString("command", command);
-    if (!success) {
-      reply.Add(*entry);
-      break;
-    }
-    std::vector<TObject*> objects;
-    FQASInterpreter->GetReturnedObjects(objects);
-    TCDArray* returned = feedback->AddCDArray("returnedobjects");
-    for (TObject* object : objects) {
-      auto description = std::make_unique<TCDObject>(true);
-      if (auto* model = dynamic_cast<TQvxObject*>(object)) {
-        FillResponseObjectFromQvxObject(model, FQASObjectRepresenter, description.get());
-      } else if (auto* content = dynamic_cast<TQASContentData*>(object)) {
-        std::unique_ptr<TQASContentData> moved = FQASInterpreter->ExtractReturnedContent(content);
-        // An interpreter that keeps its value gives a copy.
-        if (!moved)
-          moved = TCSJSON::StaticClassType().CreateContentDataFromString(
-              TCSJSON::StaticClassType().ContentDataToString(content));
-        FillResponseObjectFromJSONObject(std::move(moved), description.get());
-      } else {
-        throw Exception(Format("Can't convert output object with type %s", {object ? object->ClassName() : "nil"}));
+  const std::string& text =
+      request_handlers_detail::AsSimple(FTexts->GetItem(static_cast<int>(FNext++)))->StringValue();
+  const std::size_t cost = TokenizingCost(text.size());
+  if (!TakeCost(cost)) return true;
+  std::string substituted, error;
+  if (!SubstituteIdentifiers(text, substituted, error)) substituted = text;
+  std::string command = NormalizeWhitespace(substituted);
+  std::string reason;
+  int tokens = 0;
+  const int status = CheckCommand(command, DebugCommandsAllowed(), reason, &tokens);
+  GiveCost(cost);
+  if (status) {
+    SetError(status, reason);
+    return true;
+  }
+  FChecked.push_back(std::move(command));
+  FTokens.push_back(tokens);
+  return false;
+}
+
+bool TRHCommands::RunNext() {
+  if (FNext == FChecked.size()) {
+    FinishReply(*FReply);
+    return true;
+  }
+  const std::size_t index = FNext++;
+  const std::string& text = request_handlers_detail::AsSimple(FTexts->GetItem(static_cast<int>(index)))->StringValue();
+  std::string substituted, extraInfo, debugInfo;
+  std::int32_t errorPos = 0;
+  bool success = false;
+  std::string command;
+  if (SubstituteIdentifiers(text, substituted, extraInfo)) {
+    command = NormalizeWhitespace(substituted);
+    // The objects the identifiers name may have changed since the check:
+    // a command that reads otherwise now is checked again.
+    int tokens = FTokens[index];
+    if (command != FChecked[index]) {
+      const std::size_t cost = TokenizingCost(command.size());
+      if (!TakeCost(cost)) return true;
+      std::string reason;
+      const int status = CheckCommand(command, DebugCommandsAllowed(), reason, &tokens);
+      GiveCost(cost);
+      if (status) {
+        SetError(status, reason);
+        return true;
       }
-      returned->Add(description.release());
     }
-    std::vector<double> values;
-    FQASInterpreter->GetReturnedValues(values);
-    TCDArray* numbers = feedback->AddCDArray("returnedvalues");
-    for (double value : values) numbers->AddSimpleValue(value);
-    // The commands after one whose reply passes the budget do not run.
-    if (!reply.Add(*entry)) break;
+    // What the interpreter holds for the command is taken before it runs.
+    const std::size_t cost = InterpretingCost(tokens);
+    if (!TakeCost(cost)) return true;
+    success = FQASInterpreter->Interpret(command, errorPos, extraInfo, debugInfo);
+    GiveCost(cost);
+  } else {
+    command = substituted;
   }
-  FinishReply(reply);
+  auto entry = std::make_unique<TCDObject>(true);
+  TCDObject* feedback = entry->AddCDObject("feedback");
+  feedback->AddBoolean("success", success);
+  feedback->AddInteger("errorpos", errorPos);
+  feedback->AddString("extrainfo", success && extraInfo.empty() ? std::string("OK") : extraInfo);
+  feedback->AddString("debuginfo", debugInfo);
+  entry->AddString("command", command);
+  if (!success) {
+    FReply->Add(*entry);
+    FinishReply(*FReply);
+    return true;
+  }
+  std::vector<TObject*> objects;
+  FQASInterpreter->GetReturnedObjects(objects);
+  TCDArray* returned = feedback->AddCDArray("returnedobjects");
+  for (TObject* object : objects) {
+    auto description = std::make_unique<TCDObject>(true);
+    if (auto* model = dynamic_cast<TQvxObject*>(object)) {
+      FillResponseObjectFromQvxObject(model, FQASObjectRepresenter, description.get());
+    } else if (auto* content = dynamic_cast<TQASContentData*>(object)) {
+      std::unique_ptr<TQASContentData> moved = FQASInterpreter->ExtractReturnedContent(content);
+      // An interpreter that keeps its value gives a copy.
+      if (!moved)
+        moved = TCSJSON::StaticClassType().CreateContentDataFromString(
+            TCSJSON::StaticClassType().ContentDataToString(content));
+      FillResponseObjectFromJSONObject(std::move(moved), description.get());
+    } else {
+      throw Exception(Format("Can't convert output object with type %s", {object ? object->ClassName() : "nil"}));
+    }
+    returned->Add(description.release());
+  }
+  std::vector<double> values;
+  FQASInterpreter->GetReturnedValues(values);
+  TCDArray* numbers = feedback->AddCDArray("returnedvalues");
+  for (double value : values) numbers->AddSimpleValue(value);
+  // The commands after one whose reply passes the budget (or finds no room)
+  // do not run; after the last the reply is done at once (nothing of it is
+  // left for a turn that may not come).
+  if (!FReply->Add(*entry) || FNext == FChecked.size()) {
+    FinishReply(*FReply);
+    return true;
+  }
+  return false;
 }
 
 // ---------------------------------------------------------------------------
@@ -336,45 +414,6 @@ std::unique_ptr<TCDObject> TokenizeOutcome(const std::string& AText, const TQvxT
   outcome->AddString("extrainfo", ATokenizer.ErrorMessage());
   outcome->AddString("tokenize", AText);
   return outcome;
-}
-
-// The reply to the texts as JSON text, each token written as it is described:
-// a token's description costs its text, not a content tree of the whole reply.
-// False (and no text) once the text passes the reply budget: every byte of a
-// text may be a token of its own, described in some sixty bytes, and every
-// text, the empty one too, an entry of some seventy.
-bool TokenizeAllText(TCDArray* ATexts, std::string& out) {
-  const TCSJSON& json = TCSJSON::StaticClassType();
-  out = "{\"tokenize\": [";
-  const auto exceeded = [&] {
-    if (out.size() + 2 <= kMaxReplyBytes) return false;
-    out = std::string();
-    return true;
-  };
-  bool firstEntry = true;
-  for (int i = 0; i < ATexts->Count(); ++i) {
-    auto* simple = dynamic_cast<TCDSimpleValue*>(ATexts->GetItem(i));
-    if (!simple) continue;
-    const std::string& text = simple->StringValue();
-    if (!firstEntry) out += ',';
-    firstEntry = false;
-    out += "{\"tokens\": [";
-    {
-      const TQvxTokenizer tokenizer(text);
-      for (int t = 0; t < tokenizer.TokenCount(); ++t) {
-        if (t > 0) out += ',';
-        out += json.ContentDataToString(TokenDescription(text, tokenizer.Tokens(t)).get());
-        if (exceeded()) return false;
-      }
-      out += "],";
-      // The outcome's members follow the tokens in the same object.
-      const std::string outcome = json.ContentDataToString(TokenizeOutcome(text, tokenizer).get());
-      out.append(outcome, outcome.find('{') + 1, std::string::npos);
-      if (exceeded()) return false;
-    }
-  }
-  out += "]}";
-  return true;
 }
 
 }  // namespace request_handlers_detail
@@ -419,63 +458,132 @@ std::string TRHTokenizer::Tokenize(const std::string& ARequestText, const TQASCo
   return ASerializer.ContentDataToString(reply.get());
 }
 
-void TRHTokenizer::_Handle(TQASContentData* ARequestContent) {
-  TCDArray* texts = nullptr;
+TRHTokenizer::~TRHTokenizer() = default;
+
+void TRHTokenizer::_ReadRequest(TQASContentData* ARequestContent) {
   // A malformed request is the client's fault: 400, not a crash report.
-  if (!TryReadRequest([&] { texts = AsArray(ActionOf(ARequestContent)->GetItem("tokenize")); }, 400,
+  if (!TryReadRequest([&] { FTexts = AsArray(ActionOf(ARequestContent)->GetItem("tokenize")); }, 400,
                       kRequestSyntaxError))
     return;
   std::size_t size = 0;
-  for (int i = 0; i < texts->Count(); ++i)
-    if (auto* simple = dynamic_cast<TCDSimpleValue*>(texts->GetItem(i))) size += simple->StringValue().size();
+  for (int i = 0; i < FTexts->Count(); ++i)
+    if (auto* simple = dynamic_cast<TCDSimpleValue*>(FTexts->GetItem(i))) size += simple->StringValue().size();
   // Every byte may be a token of its own, described in some sixty bytes.
-  if (size > kMaxTokenizedBytes) {
+  if (size > kMaxTokenizedBytes)
     SetError(413, Format("The texts to tokenize exceed %d bytes.", {static_cast<int>(kMaxTokenizedBytes)}));
-    return;
+}
+
+void TRHTokenizer::_Handle(TQASContentData*) {
+  FReply = std::make_unique<TReplyWriter>("tokenize", TReplyWriter::rkArray, Cost());
+  ContinueWith([this] { return NextPart(); });
+}
+
+bool TRHTokenizer::NextPart() {
+  // The reply to the texts as JSON text, each token written as it is
+  // described: a token's description costs its text, not a content tree of
+  // the whole reply. Every text, the empty one too, is an entry of some
+  // seventy bytes.
+  constexpr int kTokensPerPart = 256;
+  const TCSJSON& json = TCSJSON::StaticClassType();
+  if (!FTokenizer) {
+    for (++FText; FText < FTexts->Count(); ++FText)
+      if (dynamic_cast<TCDSimpleValue*>(FTexts->GetItem(FText))) break;
+    if (FText >= FTexts->Count()) {
+      FinishReply(*FReply);
+      return true;
+    }
+    const std::string& text = request_handlers_detail::AsSimple(FTexts->GetItem(FText))->StringValue();
+    // What the tokenizer holds for the text is taken before it tokenizes.
+    FTokenizerCost = TRHCommands::TokenizingCost(text.size());
+    if (!TakeCost(FTokenizerCost)) return true;
+    FTokenizer = std::make_unique<TQvxTokenizer>(text);
+    FToken = 0;
+    if (!FReply->BeginEntry() || !FReply->AddText("{\"tokens\": [")) {
+      FinishReply(*FReply);
+      return true;
+    }
+    return false;
   }
-  std::string reply;
-  if (!TokenizeAllText(texts, reply)) {
-    SetError(413, kReplyTooLarge);
-    return;
+  const std::string& text = request_handlers_detail::AsSimple(FTexts->GetItem(FText))->StringValue();
+  for (int part = 0; part < kTokensPerPart && FToken < FTokenizer->TokenCount(); ++part, ++FToken) {
+    if ((FToken > 0 && !FReply->AddText(",")) ||
+        !FReply->AddText(json.ContentDataToString(TokenDescription(text, FTokenizer->Tokens(FToken)).get()))) {
+      FinishReply(*FReply);
+      return true;
+    }
   }
-  SetResponseJSON(std::move(reply));
+  if (FToken < FTokenizer->TokenCount()) return false;
+  // The outcome's members follow the tokens in the same object.
+  const std::string outcome = json.ContentDataToString(TokenizeOutcome(text, *FTokenizer).get());
+  FTokenizer.reset();
+  GiveCost(FTokenizerCost);
+  if (!FReply->AddText("],") || !FReply->AddText(std::string_view(outcome).substr(outcome.find('{') + 1))) {
+    FinishReply(*FReply);
+    return true;
+  }
+  return false;
 }
 
 // ---------------------------------------------------------------------------
 // lists of identifiers or names
 
-bool TRHCustom::ReadDistinctTexts(TQASContentData* ARequestContent, const char* AMember, const char* AEmptyText,
-                                  std::vector<std::string>& ATexts) {
+bool TRHCustom::ReadDistinctTexts(TQASContentData* ARequestContent, const char* AMember, const char* AEmptyText) {
+  TCDArray* array = nullptr;
+  if (!TryReadRequest([&] { array = AsArray(ActionOf(ARequestContent)->GetItem(AMember)); }, 400, kRequestSyntaxError))
+    return false;
+  // The views, and their sorted copy while twins are looked for.
+  if (!TakeCost(2 * DistinctCost(static_cast<std::size_t>(array->Count())))) return false;
   if (!TryReadRequest(
           [&] {
-            ATexts = SimpleTexts(ActionOf(ARequestContent)->GetItem(AMember));
-            RequireDistinct(ATexts);
+            FTexts = SimpleTexts(array);
+            RequireDistinct(FTexts);
           },
           400, kRequestSyntaxError))
     return false;
-  if (ATexts.empty()) {
+  GiveCost(DistinctCost(FTexts.size()));
+  if (FTexts.empty()) {
     SetError(404, AEmptyText);
     return false;
   }
-  return CheckActiveProject();
+  return true;
+}
+
+void TRHCustom::AnswerEachText(const char* AMember, std::function<void(const std::string&, TCDObject&)> AEntry) {
+  if (!CheckActiveProject()) return;
+  FTextsReply = std::make_unique<TReplyWriter>(AMember, TReplyWriter::rkObject, Cost());
+  FTextEntry = std::move(AEntry);
+  ContinueWith([this] {
+    if (FNextText == FTexts.size()) {
+      FinishReply(*FTextsReply);
+      return true;
+    }
+    const std::string_view text = FTexts[FNextText++];
+    // The text is the entry's name (and, when it names no object, in its
+    // reason): the budget is asked before the entry is made.
+    if (!FTextsReply->Reserve(text.size())) {
+      FinishReply(*FTextsReply);
+      return true;
+    }
+    const std::string name(text);
+    const auto entry = std::make_unique<TCDObject>(true);
+    FTextEntry(name, *entry);
+    if (!FTextsReply->Add(name, *entry)) {
+      FinishReply(*FTextsReply);
+      return true;
+    }
+    return false;
+  });
 }
 
 // ---------------------------------------------------------------------------
 // members
 
-void TRHQueryMemberNames::_Handle(TQASContentData* ARequestContent) {
-  std::vector<std::string> texts;
-  if (!ReadDistinctTexts(ARequestContent, "members", "No GUIDs specified", texts)) return;
-  TReplyWriter reply("queries", TReplyWriter::rkObject);
-  for (const std::string& text : texts) {
-    // The text is the entry's name (and, when it names no object, in its
-    // reason): the budget is asked before the entry is made.
-    if (!reply.Reserve(text.size())) break;
-    const auto query = std::make_unique<TCDObject>(true);
-    DescribeMembers(text, *query);
-    if (!reply.Add(text, *query)) break;
-  }
-  FinishReply(reply);
+void TRHQueryMemberNames::_ReadRequest(TQASContentData* ARequestContent) {
+  ReadDistinctTexts(ARequestContent, "members", "No GUIDs specified");
+}
+
+void TRHQueryMemberNames::_Handle(TQASContentData*) {
+  AnswerEachText("queries", [this](const std::string& AText, TCDObject& AQuery) { DescribeMembers(AText, AQuery); });
 }
 
 void TRHQueryMemberNames::DescribeMembers(const std::string& AText, TCDObject& AQuery) {
@@ -529,130 +637,184 @@ void TRHQueryMemberNames::DescribeMembers(const std::string& AText, TCDObject& A
 
 namespace request_handlers_detail {
 
-struct TPropertyValueQuery {
-  std::string OwnerGuid;
-  std::vector<std::string> PropertyNames;
-  std::string PhaseGuid;
-};
-
-TPropertyValueQuery ReadPropertyValueQuery(TCDObject* AQuery) {
-  TPropertyValueQuery query;
-  query.OwnerGuid = FirstText(AQuery->GetItem("owner"));
-  if (AQuery->HasKey("propertynames")) query.PropertyNames = SimpleTexts(AQuery->GetItem("propertynames"));
-  else query.PropertyNames.push_back(FirstText(AQuery->GetItem("propertyname")));
+TRHQueryPropertyValues::TQuery ReadPropertyValueQuery(TCDObject* AQuery) {
+  TRHQueryPropertyValues::TQuery query;
+  query.Owner = FirstText(AQuery->GetItem("owner"));
+  if (AQuery->HasKey("propertynames")) query.Names = SimpleTexts(AQuery->GetItem("propertynames"));
+  else query.Names.push_back(FirstText(AQuery->GetItem("propertyname")));
   // Each name becomes a key of the reply's "properties".
-  RequireDistinct(query.PropertyNames);
-  if (AQuery->HasKey("phaseguid")) query.PhaseGuid = FirstText(AQuery->GetItem("phaseguid"));
+  RequireDistinct(query.Names);
+  if (AQuery->HasKey("phaseguid")) query.Phase = FirstText(AQuery->GetItem("phaseguid"));
   return query;
 }
 
+// The property values a part of a query reads.
+constexpr std::size_t kValuesPerPart = 64;
+
 }  // namespace request_handlers_detail
 
-void TRHQueryPropertyValues::_Handle(TQASContentData* ARequestContent) {
-  std::vector<TPropertyValueQuery> queries;
+void TRHQueryPropertyValues::_ReadRequest(TQASContentData* ARequestContent) {
   if (!TryReadRequest(
           [&] {
             TQASContentData* value = ActionOf(ARequestContent)->GetItem("propertyvalues");
             if (auto* object = dynamic_cast<TCDObject*>(value)) {
               FIsLastRequestUsingLegacySignature = true;
-              queries.push_back(ReadPropertyValueQuery(object));
+              FQueries.push_back(ReadPropertyValueQuery(object));
               return;
             }
             TCDArray* array = AsArray(value);
             if (array->Count() == 0) throw EListError("An empty array holds no query.");
             if (auto* simple = dynamic_cast<TCDSimpleValue*>(array->GetItem(0))) {
               FIsLastRequestUsingLegacySignature = true;
-              queries.push_back({simple->StringValue(), {}, {}});
+              FQueries.push_back({simple->StringValue(), {}, {}});
               return;
             }
             FIsLastRequestUsingLegacySignature = false;
-            for (int i = 0; i < array->Count(); ++i)
-              queries.push_back(ReadPropertyValueQuery(AsObject(array->GetItem(i))));
+            // The queries and their names' views, as the request's values bound them.
+            if (!TakeCost(static_cast<std::size_t>(array->Count()) * sizeof(TQuery))) return;
+            FQueries.reserve(static_cast<std::size_t>(array->Count()));
+            for (int i = 0; i < array->Count(); ++i) {
+              FQueries.push_back(ReadPropertyValueQuery(AsObject(array->GetItem(i))));
+              if (!TakeCost(2 * DistinctCost(FQueries.back().Names.size()))) return;
+              GiveCost(DistinctCost(FQueries.back().Names.size()));
+            }
           },
           400, kRequestSyntaxError))
     return;
-  for (const TPropertyValueQuery& query : queries)
-    if (query.OwnerGuid.empty()) {
+  if (Failed()) return;
+  for (const TQuery& query : FQueries)
+    if (query.Owner.empty()) {
       SetError(404, "No GUIDs specified");
       return;
     }
+}
+
+void TRHQueryPropertyValues::_Handle(TQASContentData*) {
   if (!CheckActiveProject()) return;
   if (!FQASObjectRepresenter) throw Exception("An object representer adapter is needed to read property values.");
   // The single forms answer {"queries": {<owner>: ...}}, the array of queries {"queries": [{<owner>: ...}, ...]}.
-  TReplyWriter reply("queries", FIsLastRequestUsingLegacySignature ? TReplyWriter::rkObject : TReplyWriter::rkArray);
-  for (const TPropertyValueQuery& query : queries) {
-    auto wrapper = std::make_unique<TCDObject>(true);
-    TCDObject* result = wrapper->AddCDObject(query.OwnerGuid);
-    std::string error;
-    TQvxObservableObject* owner = FindObservableByGuid(query.OwnerGuid, error);
-    bool success = false;
-    std::unique_ptr<TCDObject> properties;
-    if (owner) {
-      properties = std::make_unique<TCDObject>(true);
-      if (query.PropertyNames.empty()) {
-        TIntrinsicPropertiesMap values;
-        FQASObjectRepresenter->GetPropertyValues(owner, values);
-        for (const auto& [name, value] : values)
-          properties->Add(name, CreateValueContent(value, FQASObjectRepresenter).release());
-        success = true;
-      } else {
-        TQvxObservableObject* phase = nullptr;
-        if (!query.PhaseGuid.empty()) phase = FindObservableByGuid(query.PhaseGuid, error);
-        if (query.PhaseGuid.empty() || phase) {
-          success = true;
-          for (const std::string& name : query.PropertyNames) {
-            TVarRec value;
-            std::string readError;
-            if (!FQASObjectRepresenter->GetPropertyValueByName(owner, name, phase, readError, value)) {
-              success = false;
-              error = readError;
-              break;
-            }
-            properties->Add(name, CreateValueContent(value, FQASObjectRepresenter).release());
-          }
-          if (success) error.clear();
-        }
-      }
+  FReply = std::make_unique<TReplyWriter>(
+      "queries", FIsLastRequestUsingLegacySignature ? TReplyWriter::rkObject : TReplyWriter::rkArray, Cost());
+  FValues = std::make_unique<TCountedText>(Cost(), kMaxReplyBytes);
+  ContinueWith([this] { return NextPart(); });
+}
+
+bool TRHQueryPropertyValues::NextPart() {
+  if (!FInQuery) {
+    if (FQuery == FQueries.size()) {
+      FinishReply(*FReply);
+      return true;
     }
-    result->AddString("extrainfo", error);
-    result->AddBoolean("success", success);
-    if (properties) result->Add("properties", properties.release());
-    const bool taken = FIsLastRequestUsingLegacySignature
-                           ? reply.Add(query.OwnerGuid, *wrapper->GetItem(query.OwnerGuid))
-                           : reply.Add(*wrapper);
-    if (!taken) break;
+    const TQuery& query = FQueries[FQuery];
+    // The owner and each name appear in the answer: the reply's room for them
+    // is asked before any value is read.
+    std::size_t least = 2 * query.Owner.size() + 64;
+    for (const std::string_view name : query.Names) least += name.size() + 4;
+    if (!FReply->Reserve(least)) {
+      FinishReply(*FReply);
+      return true;
+    }
+    FInQuery = true;
+    FName = 0;
+    FSuccess = false;
+    FError.clear();
+    FValues->Clear();
   }
-  FinishReply(reply);
+  const TQuery& query = FQueries[FQuery];
+  const TCSJSON& json = TCSJSON::StaticClassType();
+  // The owner and the phase are found again in each part: they may have gone since the last.
+  TQvxObservableObject* owner = FindObservableByGuid(std::string(query.Owner), FError);
+  FOwnerFound = owner != nullptr;
+  if (!owner) return WriteAnswer();
+  const auto addValue = [&](const std::string& AName, const TVarRec& AValue) {
+    const std::string text = json.ContentDataToString(CreateValueContent(AValue, FQASObjectRepresenter).get());
+    return (FValues->Size() == 0 || FValues->Append(",")) && FValues->Append(JsonText(AName)) &&
+           FValues->Append(": ") && FValues->Append(text);
+  };
+  if (query.Names.empty()) {
+    TIntrinsicPropertiesMap values;
+    FQASObjectRepresenter->GetPropertyValues(owner, values);
+    for (const auto& [name, value] : values)
+      if (!addValue(name, value)) {
+        SetRefused();
+        return true;
+      }
+    FSuccess = true;
+    return WriteAnswer();
+  }
+  TQvxObservableObject* phase = nullptr;
+  if (!query.Phase.empty()) {
+    phase = FindObservableByGuid(std::string(query.Phase), FError);
+    if (!phase) return WriteAnswer();
+  }
+  for (std::size_t part = 0; part < kValuesPerPart && FName < query.Names.size(); ++part, ++FName) {
+    const std::string name(query.Names[FName]);
+    TVarRec value;
+    std::string readError;
+    if (!FQASObjectRepresenter->GetPropertyValueByName(owner, name, phase, readError, value)) {
+      // A property that cannot be read stops the query; the values read before stay.
+      FError = readError;
+      return WriteAnswer();
+    }
+    if (!addValue(name, value)) {
+      SetRefused();
+      return true;
+    }
+  }
+  if (FName < query.Names.size()) return false;
+  FSuccess = true;
+  FError.clear();
+  return WriteAnswer();
+}
+
+bool TRHQueryPropertyValues::WriteAnswer() {
+  const TQuery& query = FQueries[FQuery++];
+  FInQuery = false;
+  TCDObject outcome(true);
+  outcome.AddString("extrainfo", FError);
+  outcome.AddBoolean("success", FSuccess);
+  std::string head = TCSJSON::StaticClassType().ContentDataToString(&outcome);
+  head.erase(head.rfind('}'));
+  const std::string owner(query.Owner);
+  const bool named = FIsLastRequestUsingLegacySignature;
+  bool written = FReply->BeginEntry(named ? owner : std::string()) &&
+                 (named || (FReply->AddText("{") && FReply->AddText(JsonText(owner)) && FReply->AddText(": "))) &&
+                 FReply->AddText(head);
+  // An owner that was found has its "properties", empty when none could be read.
+  if (written && FOwnerFound)
+    written = FReply->AddText(", \"properties\": {") && FReply->AddText(FValues->Text()) && FReply->AddText("}");
+  written = written && FReply->AddText(named ? "}" : "}}");
+  FValues->Clear();
+  if (!written) {
+    FinishReply(*FReply);
+    return true;
+  }
+  return false;
 }
 
 // ---------------------------------------------------------------------------
 // enumeration
 
-void TRHEnumeration::_Handle(TQASContentData* ARequestContent) {
-  std::vector<std::string> texts;
-  if (!ReadDistinctTexts(ARequestContent, "enumeration", "No GUIDs specified", texts)) return;
-  TReplyWriter reply("queries", TReplyWriter::rkObject);
-  for (const std::string& text : texts) {
-    if (!reply.Reserve(text.size())) break;
-    const auto entry = std::make_unique<TCDObject>(true);
-    TCDObject* query = entry.get();
+void TRHEnumeration::_ReadRequest(TQASContentData* ARequestContent) {
+  ReadDistinctTexts(ARequestContent, "enumeration", "No GUIDs specified");
+}
+
+void TRHEnumeration::_Handle(TQASContentData*) {
+  AnswerEachText("queries", [this](const std::string& AText, TCDObject& AQuery) {
     std::string error;
-    TQvxObject* object = FindObjectByGuid(text, error);
+    TQvxObject* object = FindObjectByGuid(AText, error);
     auto* enumeration = dynamic_cast<TIPEnumeration*>(object);
     if (object && !enumeration)
-      error = Format("Guid %s does not refer to an enumeration intrinsic property type.", {text});
-    query->AddString("extrainfo", error);
-    query->AddBoolean("success", enumeration != nullptr);
-    if (enumeration) {
-      TCDObject* values = query->AddCDObject("enumvalues");
-      const std::vector<std::string>& names = enumeration->EnumerationCompactStrings();
-      for (int i = 0; i < enumeration->EnumerationCount(); ++i)
-        if (!values->HasKey(names[static_cast<std::size_t>(i)]))
-          values->AddInteger(names[static_cast<std::size_t>(i)], i);
-    }
-    if (!reply.Add(text, *entry)) break;
-  }
-  FinishReply(reply);
+      error = Format("Guid %s does not refer to an enumeration intrinsic property type.", {AText});
+    AQuery.AddString("extrainfo", error);
+    AQuery.AddBoolean("success", enumeration != nullptr);
+    if (!enumeration) return;
+    TCDObject* values = AQuery.AddCDObject("enumvalues");
+    const std::vector<std::string>& names = enumeration->EnumerationCompactStrings();
+    for (int i = 0; i < enumeration->EnumerationCount(); ++i)
+      if (!values->HasKey(names[static_cast<std::size_t>(i)]))
+        values->AddInteger(names[static_cast<std::size_t>(i)], i);
+  });
 }
 
 // ---------------------------------------------------------------------------
@@ -691,24 +853,20 @@ void TRHEnvironment::_Handle(TQASContentData* ARequestContent) {
 // ---------------------------------------------------------------------------
 // namedobjects
 
-void TRHQueryObjectByName::_Handle(TQASContentData* ARequestContent) {
-  std::vector<std::string> names;
-  if (!ReadDistinctTexts(ARequestContent, "namedobjects", "No object names specified", names)) return;
+void TRHQueryObjectByName::_ReadRequest(TQASContentData* ARequestContent) {
+  ReadDistinctTexts(ARequestContent, "namedobjects", "No object names specified");
+}
+
+void TRHQueryObjectByName::_Handle(TQASContentData*) {
   if (!FQASObjectRegistry) throw Exception("An object registry adapter is needed to find objects by name.");
-  TReplyWriter reply("namedobjects", TReplyWriter::rkObject);
-  for (const std::string& name : names) {
-    if (!reply.Reserve(name.size())) break;
-    const auto described = std::make_unique<TCDObject>(true);
-    TCDObject* entry = described.get();
-    TQvxObject* object = FQASObjectRegistry->GetObjectByName(name);
-    entry->AddBoolean("success", object != nullptr);
-    if (object) entry->Add("extrainfo", Undefined().release());
-    else entry->AddString("extrainfo", "Named object does not exist in current registry.");
-    TCDObject* returned = entry->AddCDObject("returnedobject");
+  AnswerEachText("namedobjects", [this](const std::string& AName, TCDObject& AEntry) {
+    TQvxObject* object = FQASObjectRegistry->GetObjectByName(AName);
+    AEntry.AddBoolean("success", object != nullptr);
+    if (object) AEntry.Add("extrainfo", Undefined().release());
+    else AEntry.AddString("extrainfo", "Named object does not exist in current registry.");
+    TCDObject* returned = AEntry.AddCDObject("returnedobject");
     if (object) FillResponseObjectFromQvxObject(object, FQASObjectRepresenter, returned);
-    if (!reply.Add(name, *entry)) break;
-  }
-  FinishReply(reply);
+  });
 }
 
 }  // namespace qvx

@@ -10,13 +10,19 @@
 //   "namedobjects"  model objects by name
 //   "list"          counts, items and ranges of listable objects
 //
-// All but "tokenizer" need an active project; all run on the user-interface
-// thread. Request and reply forms: scripting/WireForm.md.
+// All but "tokenizer" need an active project; all but "tokenizer" run on the
+// user-interface thread. Each reads its request first without the program
+// (_ReadRequest), then answers in parts (a command, an entry, a few items of a
+// list), so that between two parts the other requests have their turn; the
+// memory its work makes (its reply as it grows, the texts it gathers, what
+// the tokenizer and the interpreter hold) is taken from the request's cost
+// before it is made. Request and reply forms: scripting/WireForm.md.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "scripting/AppServerInterface.h"
@@ -25,6 +31,8 @@ namespace qvx {
 
 class TQASContentSerializer;
 class TListQueryAdapter;
+class TQvxTokenizer;
+class TCDArray;
 
 // Adds the handlers to the registry / removes them.
 void RegisterRequestHandlers();
@@ -60,14 +68,33 @@ public:
   // Whether the command (identifiers replaced, whitespace normalised) may run:
   // 403 for a debug command unless they are allowed, 413 for more tokens or
   // deeper brackets than a command may hold, with the reason; 0 when it may.
-  static int CheckCommand(const std::string& ACommand, bool ADebugAllowed, std::string& AReason);
+  // ATokens, when given, receives the command's token count.
+  static int CheckCommand(const std::string& ACommand, bool ADebugAllowed, std::string& AReason,
+                          int* ATokens = nullptr);
+  // What the tokenizer holds for a text of that many bytes at the most (every
+  // byte may be a token of its own), and the interpreter for a command of
+  // that many tokens.
+  static std::size_t TokenizingCost(std::size_t ABytes);
+  static std::size_t InterpretingCost(int ATokens);
 
 protected:
+  void _ReadRequest(TQASContentData* ARequestContent) override;
   void _Handle(TQASContentData* ARequestContent) override;
 
 private:
+  // The check of command FNext (all are checked before any runs), then its run.
+  bool CheckNext();
+  bool RunNext();
+
   IQASInterpreter* FQASInterpreter = nullptr;
-  std::vector<std::string> FCommands;
+  TCDArray* FTexts = nullptr;
+  std::size_t FBytes = 0;
+  // The commands as checked, identifiers replaced, and their tokens.
+  std::vector<std::string> FChecked;
+  std::vector<int> FTokens;
+  std::size_t FNext = 0;
+  bool FChecking = true;
+  std::unique_ptr<TReplyWriter> FReply;
 };
 
 class TRHTokenizer : public TRHQuery {
@@ -92,8 +119,21 @@ public:
   // The texts of one request together, at most (more: 413).
   static constexpr std::size_t kMaxTokenizedBytes = 1024 * 1024;
 
+  ~TRHTokenizer() override;
+
 protected:
+  void _ReadRequest(TQASContentData* ARequestContent) override;
   void _Handle(TQASContentData* ARequestContent) override;
+
+private:
+  // A few tokens of the text being tokenized, or the next text.
+  bool NextPart();
+
+  TCDArray* FTexts = nullptr;
+  int FText = -1, FToken = 0;
+  std::unique_ptr<TQvxTokenizer> FTokenizer;
+  std::size_t FTokenizerCost = 0;
+  std::unique_ptr<TReplyWriter> FReply;
 };
 
 class TRHQueryMemberNames : public TRHQuery {
@@ -105,6 +145,7 @@ public:
   TRequestHandlerLocking GetRequiredLocking() const override { return rhlRead; }
 
 protected:
+  void _ReadRequest(TQASContentData* ARequestContent) override;
   void _Handle(TQASContentData* ARequestContent) override;
 
 private:
@@ -121,11 +162,31 @@ public:
   TRequestHandlerLocking GetRequiredLocking() const override { return rhlRead; }
   bool IsLastRequestUsingLegacySignature() const { return FIsLastRequestUsingLegacySignature; }
 
+  // One query: the owner, the names (none: all properties) and the phase.
+  struct TQuery {
+    std::string_view Owner;
+    std::vector<std::string_view> Names;
+    std::string_view Phase;
+  };
+
 protected:
+  void _ReadRequest(TQASContentData* ARequestContent) override;
   void _Handle(TQASContentData* ARequestContent) override;
 
 private:
+  // A few values of the query under way, or the next query.
+  bool NextPart();
+  // Writes the answer of the query under way with the values read.
+  bool WriteAnswer();
+
   bool FIsLastRequestUsingLegacySignature = false;
+  std::vector<TQuery> FQueries;
+  std::size_t FQuery = 0, FName = 0;
+  bool FInQuery = false, FSuccess = false, FOwnerFound = false;
+  std::string FError;
+  // The values read so far of the query under way, as the text of its "properties".
+  std::unique_ptr<TCountedText> FValues;
+  std::unique_ptr<TReplyWriter> FReply;
 };
 
 class TRHEnumeration : public TRHQuery {
@@ -137,6 +198,7 @@ public:
   TRequestHandlerLocking GetRequiredLocking() const override { return rhlRead; }
 
 protected:
+  void _ReadRequest(TQASContentData* ARequestContent) override;
   void _Handle(TQASContentData* ARequestContent) override;
 };
 
@@ -161,6 +223,7 @@ public:
   TRequestHandlerLocking GetRequiredLocking() const override { return rhlRead; }
 
 protected:
+  void _ReadRequest(TQASContentData* ARequestContent) override;
   void _Handle(TQASContentData* ARequestContent) override;
 };
 
@@ -209,12 +272,38 @@ public:
   // The query's single index; false with the reason.
   static bool TryGetIndex(const TListQuery& AQuery, std::int32_t ACount, std::int32_t& AIndex, std::string& AError);
 
+  // The items of a sublist one part of the work describes.
+  static constexpr std::int32_t kItemsPerPart = 64;
+
 protected:
+  void _ReadRequest(TQASContentData* ARequestContent) override;
   void _Handle(TQASContentData* ARequestContent) override;
 
 private:
-  // False when the answer would pass what the reply can still take.
-  bool AnswerQuery(const TListQuery& AQuery, TCDObject& AAnswer, TReplyWriter& AReply);
+  // A part of the query under way, or the next query.
+  bool NextPart();
+  // Answers a query of one part (a count, an index, a failure) at once;
+  // false when it is one whose items are written in parts (then begun).
+  bool AnswerAtOnce(const TListQuery& AQuery);
+  // The answer's members but "outputdata", as the text of an object left open.
+  std::string AnswerHead(const TListQuery& AQuery) const;
+  // Writes a few more items of the sublist under way; false when the query failed or the reply ended.
+  bool WriteItems();
+  // The query under way answered with its failure instead of what was written of it.
+  void FailQuery(const std::string& AReason);
+  // Ends the reply: false from a part then.
+  bool EndReply();
+
+  std::vector<TListQuery> FQueries;
+  std::size_t FQuery = 0;
+  // The sublist under way: its items [FFrom, FTo), the next one, the member
+  // (for member sublists: FMember of FMembers) and where its answer began.
+  bool FInQuery = false, FMemberList = false;
+  std::int32_t FFrom = 0, FTo = 0, FNextItem = 0;
+  std::size_t FMember = 0;
+  std::vector<std::string> FMembers;
+  TReplyWriter::TMark FMark;
+  std::unique_ptr<TReplyWriter> FReply;
 };
 
 }  // namespace qvx

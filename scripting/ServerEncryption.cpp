@@ -155,6 +155,24 @@ bool RunScheduled(const TBlowfishKeySchedule& ASchedule, bool AEncrypt, const st
   return true;
 }
 
+// Blowfish-CBC without padding over whole blocks, the data replaced by its cipher text.
+bool RunScheduledInPlace(const TBlowfishKeySchedule& ASchedule, bool AEncrypt, const std::uint8_t* AIV,
+                         std::uint8_t* AData, std::size_t ACount) {
+  TCipherContext context(EVP_CIPHER_CTX_new());
+  if (!context || EVP_CIPHER_CTX_copy(context.get(), (AEncrypt ? ASchedule.Encrypt : ASchedule.Decrypt).get()) != 1 ||
+      EVP_CipherInit_ex2(context.get(), nullptr, nullptr, AIV, AEncrypt ? 1 : 0, nullptr) != 1)
+    return false;
+  EVP_CIPHER_CTX_set_padding(context.get(), 0);
+  // In parts that an int counts.
+  constexpr std::size_t kPart = std::size_t{1} << 30;
+  for (std::size_t at = 0; at < ACount; at += kPart) {
+    const int count = static_cast<int>(std::min(kPart, ACount - at));
+    int written = 0;
+    if (EVP_CipherUpdate(context.get(), AData + at, &written, AData + at, count) != 1 || written != count) return false;
+  }
+  return true;
+}
+
 void EncryptScheduled(const TBlowfishKeySchedule& ASchedule, const std::string& APlainText, std::string& ACipherBase64,
                       std::string& AIVBase64) {
   std::uint8_t iv[kBlockSize];
@@ -170,15 +188,18 @@ void EncryptScheduled(const TBlowfishKeySchedule& ASchedule, const std::string& 
 
 std::string DecryptScheduled(const TBlowfishKeySchedule& ASchedule, const std::string& ACipherBase64,
                              const std::string& AIVBase64) {
-  const std::vector<std::uint8_t> cipher = DecodeBase64Leniently(ACipherBase64);
+  std::vector<std::uint8_t> data = DecodeBase64Leniently(ACipherBase64);
   std::vector<std::uint8_t> iv = DecodeBase64Leniently(AIVBase64);
   if (iv.size() != kBlockSize) iv.assign(kBlockSize, 0);
-  const std::size_t whole = cipher.size() / kBlockSize * kBlockSize;
-  std::vector<std::uint8_t> plain;
-  if (!RunScheduled(ASchedule, false, iv.data(), cipher.data(), whole, plain)) return std::string();
+  const std::size_t whole = data.size() / kBlockSize * kBlockSize;
+  if (!RunScheduledInPlace(ASchedule, false, iv.data(), data.data(), whole)) return std::string();
   // UTF-8, as clients write it; the content reader takes bytes that are no
-  // UTF-8 one by one.
-  return TrimmedOfBlanksAndControls(std::string(plain.begin(), plain.end()));
+  // UTF-8 one by one. Trimmed of the padding, blanks and control characters.
+  std::size_t begin = 0, end = whole;
+  while (begin < end && data[begin] <= ' ') ++begin;
+  while (end > begin && data[end - 1] <= ' ') --end;
+  return std::string(data.begin() + static_cast<std::ptrdiff_t>(begin),
+                     data.begin() + static_cast<std::ptrdiff_t>(end));
 }
 
 }  // namespace server_encryption_detail
@@ -280,19 +301,34 @@ std::string TEncryptionHandler::SupportedType() { return TCSJSON::StaticClassTyp
 bool TEncryptionHandlerServer::InterpretRequest(const std::string& ARequestData, const std::string& ACode,
                                                 std::string& AErrorText, std::unique_ptr<TCDObject>& ARequest,
                                                 std::string& AReplyCode) const noexcept {
+  return InterpretPlain(Decrypt(ARequestData, ACode), AErrorText, ARequest, AReplyCode);
+}
+
+std::string TEncryptionHandlerServer::Decrypt(const std::string& ARequestData,
+                                              const std::string& ACode) const noexcept {
+  if (!IsEncrypting()) return ARequestData;
+  try {
+    return Schedule() ? DecryptScheduled(*Schedule(), ARequestData, ACode) : std::string();
+  } catch (...) {
+    return std::string();
+  }
+}
+
+bool TEncryptionHandlerServer::InterpretPlain(std::string APlain, std::string& AErrorText,
+                                              std::unique_ptr<TCDObject>& ARequest,
+                                              std::string& AReplyCode) const noexcept {
   AErrorText.clear();
   ARequest.reset();
   AReplyCode.clear();
   try {
-    std::string plain = ARequestData;
-    if (IsEncrypting()) plain = Schedule() ? DecryptScheduled(*Schedule(), ARequestData, ACode) : std::string();
     std::unique_ptr<TQASContentData> content;
     try {
-      content = TCSJSON::StaticClassType().CreateContentDataFromText(plain, kMaxRequestValues);
+      content = TCSJSON::StaticClassType().CreateContentDataFromText(APlain, kMaxRequestValues);
     } catch (const ECSJSONTooManyValues&) {
       AErrorText = RequestTooLargeText;
       return false;
     } catch (const Exception&) {}
+    APlain = std::string();
     auto* object = dynamic_cast<TCDObject*>(content.get());
     if (!object) {
       AErrorText = "Invalid content for RequestData";
@@ -340,16 +376,64 @@ std::string TEncryptionHandlerServer::BuildResponseText(std::string AResponseJSO
   std::string member = TCSJSON::StaticClassType().ContentDataToString(&code);
   member = member.substr(1, member.rfind('}') - 1);
   const bool empty = AResponseJSON.find_first_not_of(" \t\r\n", open + 1) == AResponseJSON.find('}', open);
-  AResponseJSON.insert(open + 1, empty ? member : member + ",");
-  std::string cipher;
-  std::string iv;
+  if (!empty) member += ',';
   if (!Schedule()) throw Exception("Encryption is unavailable: " + EncryptionUnavailableReason());
-  EncryptScheduled(*Schedule(), AResponseJSON, cipher, iv);
-  AResponseJSON = std::string();
+  std::uint8_t iv[kBlockSize];
+  if (RAND_bytes(iv, static_cast<int>(kBlockSize)) != 1) throw Exception("No random bytes for the IV.");
+  TCipherContext context(EVP_CIPHER_CTX_new());
+  if (!context || EVP_CIPHER_CTX_copy(context.get(), Schedule()->Encrypt.get()) != 1 ||
+      EVP_CipherInit_ex2(context.get(), nullptr, nullptr, iv, 1, nullptr) != 1)
+    throw Exception("The message could not be encrypted.");
+  EVP_CIPHER_CTX_set_padding(context.get(), 0);
+  // The envelope as the serializer writes it, the cipher text's base64 (its
+  // "/" escaped as the serializer escapes it) written into its place.
   TCDObject envelope(true);
-  envelope.AddString("Code", iv);
-  envelope.AddString("Response", cipher);
-  return TCSJSON::StaticClassType().ContentDataToString(&envelope);
+  envelope.AddString("Code", EncodeBase64Line(iv, kBlockSize));
+  envelope.AddString("Response", std::string());
+  const std::string frame = TCSJSON::StaticClassType().ContentDataToString(&envelope);
+  const std::size_t hole = frame.rfind("\"\"") + 1;
+  // The message (the reply with its code inserted, padded with spaces to whole
+  // blocks) is encrypted and encoded a part at a time as it is read from the
+  // reply's text: nothing of it is copied but a part.
+  const std::string_view parts[] = {std::string_view(AResponseJSON).substr(0, open + 1), member,
+                                    std::string_view(AResponseJSON).substr(open + 1)};
+  const std::size_t total = parts[0].size() + parts[1].size() + parts[2].size();
+  const std::size_t padded = (total + kBlockSize - 1) / kBlockSize * kBlockSize;
+  std::string out;
+  out.reserve(frame.size() + (padded + 2) / 3 * 4 * 21 / 20 + 16);
+  out.append(frame, 0, hole);
+  // A multiple of the block and of base64's group of three.
+  constexpr std::size_t kPart = 3 * kBlockSize * 128;
+  std::uint8_t plain[kPart], cipher[kPart];
+  char text[kPart / 3 * 4 + 4];
+  std::size_t part = 0, at = 0;
+  for (std::size_t done = 0; done < padded;) {
+    const std::size_t count = std::min(kPart, padded - done);
+    for (std::size_t k = 0; k < count; ++k) {
+      while (part < 3 && at >= parts[part].size()) {
+        ++part;
+        at = 0;
+      }
+      plain[k] = part < 3 ? static_cast<std::uint8_t>(parts[part][at++]) : std::uint8_t{' '};
+    }
+    int written = 0;
+    if (EVP_CipherUpdate(context.get(), cipher, &written, plain, static_cast<int>(count)) != 1 ||
+        written != static_cast<int>(count))
+      throw Exception("The message could not be encrypted.");
+    const int encoded = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text), cipher, written);
+    for (int k = 0; k < encoded; ++k) {
+      if (text[k] == '/') out += '\\';
+      out += text[k];
+    }
+    done += count;
+  }
+  AResponseJSON = std::string();
+  out.append(frame, hole, std::string::npos);
+  return out;
 }
+
+std::size_t DecryptionCost(std::size_t ADataBytes) { return 2 * ADataBytes + 1024; }
+
+std::size_t SealingCost(std::size_t AReplyBytes) { return AReplyBytes + AReplyBytes / 2 + 8192; }
 
 }  // namespace qvx

@@ -88,11 +88,24 @@ public:
   // than kMaxRequestValues values. Never raises.
   bool InterpretRequest(const std::string& ARequestData, const std::string& ACode, std::string& AErrorText,
                         std::unique_ptr<TCDObject>& ARequest, std::string& AReplyCode) const noexcept;
+  // The same in two steps: the plain text of the request data (the data as
+  // it is without a key; empty when it does not open), then the request read
+  // from it.
+  std::string Decrypt(const std::string& ARequestData, const std::string& ACode) const noexcept;
+  bool InterpretPlain(std::string APlain, std::string& AErrorText, std::unique_ptr<TCDObject>& ARequest,
+                      std::string& AReplyCode) const noexcept;
   // The reply body: plain JSON without a key; with one, the envelope of the
   // reply with "ReplyCode" added unless the reply has it.
   std::string BuildResponse(TCDObject* AResponse, const std::string& AReplyCode) const;
-  // The same for a reply given as the JSON text of an object (consumed).
+  // The same for a reply given as the JSON text of an object (consumed): it
+  // is encrypted where it is and its envelope written at once, so that
+  // sealing holds the reply's text and the envelope's, nothing more.
   std::string BuildResponseText(std::string AResponseJSON, const std::string& AReplyCode) const;
 };
+
+// What opening request data of that many bytes holds besides the data, and
+// sealing a reply of that many bytes besides its text.
+std::size_t DecryptionCost(std::size_t ADataBytes);
+std::size_t SealingCost(std::size_t AReplyBytes);
 
 }  // namespace qvx

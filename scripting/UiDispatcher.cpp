@@ -1,28 +1,50 @@
 #include "scripting/UiDispatcher.h"
 
+#include <algorithm>
 #include <exception>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace qvx {
 
-struct TUiDispatcher::TPending {
-  std::function<void()> Call;
-  std::mutex Lock;
-  std::condition_variable Finished;
-  bool Done = false;
-  TOutcome Outcome = uoDone;
-  std::exception_ptr Error;
+using TClock = std::chrono::steady_clock;
 
-  void Finish(TOutcome AOutcome, std::exception_ptr AError = nullptr) {
-    {
-      std::lock_guard guard(Lock);
-      Outcome = AOutcome;
-      Error = std::move(AError);
-      Done = true;
+// A call waited for: one step, its outcome handed to the waiting thread.
+class TUiDispatcher::TCall : public TWork {
+public:
+  explicit TCall(std::function<void()> ACall) : FCall(std::move(ACall)) {}
+
+  bool Step(TClock::time_point) override {
+    try {
+      FCall();
+    } catch (...) {
+      FError = std::current_exception();
     }
-    Finished.notify_all();
+    return true;
   }
+  void Finished(TOutcome AOutcome) override {
+    {
+      std::lock_guard guard(FLock);
+      FOutcome = AOutcome;
+      FDone = true;
+    }
+    FFinished.notify_all();
+  }
+  TOutcome Wait() {
+    std::unique_lock wait(FLock);
+    FFinished.wait(wait, [&] { return FDone; });
+    if (FError) std::rethrow_exception(FError);
+    return FOutcome;
+  }
+
+private:
+  std::function<void()> FCall;
+  std::mutex FLock;
+  std::condition_variable FFinished;
+  bool FDone = false;
+  TOutcome FOutcome = uoDone;
+  std::exception_ptr FError;
 };
 
 TUiDispatcher::~TUiDispatcher() { Stop(); }
@@ -34,67 +56,125 @@ void TUiDispatcher::SetUiThread() {
   FUiThread = std::this_thread::get_id();
 }
 
+void TUiDispatcher::PutLocked(std::shared_ptr<TWork> AWork) {
+  const std::int64_t served = AWork->Served().count();
+  FQueue.emplace(std::make_pair(served, FNextSequence++), std::move(AWork));
+}
+
 TUiDispatcher::TOutcome TUiDispatcher::RunOnUiThread(std::function<void()> ACall) {
   std::function<bool()> isBusy;
-  std::function<void()> wakeUp;
-  auto pending = std::make_shared<TPending>();
   {
     std::lock_guard guard(FLock);
     if (FStopped) return uoStopped;
-    if (std::this_thread::get_id() == FUiThread) {
-      isBusy = FIsBusy;
-    } else {
-      pending->Call = std::move(ACall);
-      FQueue.push_back(pending);
-      wakeUp = FWakeUp;
-    }
+    if (std::this_thread::get_id() == FUiThread) isBusy = FIsBusy;
   }
-  if (!pending->Call) {
+  if (IsUiThread()) {
     // Already on the user-interface thread: nothing to wait for.
     if (isBusy && isBusy()) return uoBusy;
     ACall();
     return uoDone;
   }
+  auto call = std::make_shared<TCall>(std::move(ACall));
+  Submit(call);
+  return call->Wait();
+}
+
+void TUiDispatcher::Submit(std::shared_ptr<TWork> AWork) {
+  std::shared_ptr<TWork> refused;
+  TOutcome refusal = uoBusy;
+  std::function<void()> wakeUp;
+  {
+    std::lock_guard guard(FLock);
+    if (FStopped) {
+      refused = std::move(AWork);
+      refusal = uoStopped;
+    } else {
+      const int waiting = static_cast<int>(FQueue.size());
+      if (waiting >= FMaxWaiting - FMaxWaiting / 8 && !AWork->Small()) {
+        refused = std::move(AWork);
+      } else if (waiting >= FMaxWaiting) {
+        // The larger work that has had the most time gives its place to the small newcomer.
+        auto most = FQueue.end();
+        for (auto it = FQueue.rbegin(); it != FQueue.rend() && it->first.first > 0; ++it)
+          if (!it->second->Small()) {
+            most = std::prev(it.base());
+            break;
+          }
+        if (most != FQueue.end()) {
+          refused = std::move(most->second);
+          FQueue.erase(most);
+        } else {
+          refused = std::move(AWork);
+        }
+      }
+      if (AWork) PutLocked(std::move(AWork));
+      wakeUp = FWakeUp;
+    }
+  }
+  if (refused) refused->Finished(refusal);
   FQueued.notify_all();
   if (wakeUp) wakeUp();
-  std::unique_lock wait(pending->Lock);
-  pending->Finished.wait(wait, [&] { return pending->Done; });
-  if (pending->Error) std::rethrow_exception(pending->Error);
-  return pending->Outcome;
 }
 
 int TUiDispatcher::ProcessPending() {
-  int ran = 0;
+  int ended = 0;
+  const TClock::time_point roundEnd = TClock::now() + FRound;
   for (;;) {
-    std::shared_ptr<TPending> next;
+    std::shared_ptr<TWork> next;
     std::function<bool()> isBusy, stopRequested;
+    std::chrono::milliseconds slice;
     {
       std::lock_guard guard(FLock);
-      if (FQueue.empty()) return ran;
+      if (FQueue.empty()) return ended;
       stopRequested = FStopRequested;
     }
     if (stopRequested && stopRequested()) {
       Stop();
-      return ran;
+      return ended;
     }
     {
       std::lock_guard guard(FLock);
-      if (FQueue.empty()) return ran;
-      next = std::move(FQueue.front());
-      FQueue.pop_front();
+      if (FQueue.empty()) return ended;
+      next = std::move(FQueue.begin()->second);
+      FQueue.erase(FQueue.begin());
       isBusy = FIsBusy;
+      slice = FSlice;
     }
     if (isBusy && isBusy()) {
-      next->Finish(uoBusy);
+      next->Finished(uoBusy);
       continue;
     }
+    const TClock::time_point start = TClock::now();
+    bool done = true;
     try {
-      next->Call();
-      next->Finish(uoDone);
+      done = next->Step(start + slice);
     } catch (...) {
-      next->Finish(uoDone, std::current_exception());
+      done = true;
     }
-    ++ran;
+    next->Ran(TClock::now() - start);
+    if (done) {
+      next->Finished(uoDone);
+      ++ended;
+    } else {
+      bool stopped = false;
+      {
+        std::lock_guard guard(FLock);
+        stopped = FStopped;
+        if (!stopped) PutLocked(next);
+      }
+      if (stopped) next->Finished(uoStopped);
+    }
+    if (TClock::now() >= roundEnd) {
+      std::function<void()> wakeUp;
+      {
+        std::lock_guard guard(FLock);
+        if (FQueue.empty()) return ended;
+        wakeUp = FWakeUp;
+      }
+      // Another round after the event loop's own events.
+      if (wakeUp) wakeUp();
+      return ended;
+    }
   }
 }
 
@@ -121,15 +201,23 @@ void TUiDispatcher::SetStopCheck(std::function<bool()> AStopRequested) {
   FStopRequested = std::move(AStopRequested);
 }
 
+void TUiDispatcher::SetLimits(int AMaxWaiting, std::chrono::milliseconds ASlice, std::chrono::milliseconds ARound) {
+  std::lock_guard guard(FLock);
+  FMaxWaiting = std::max(1, AMaxWaiting);
+  FSlice = ASlice;
+  FRound = ARound;
+}
+
 void TUiDispatcher::Stop() {
-  std::deque<std::shared_ptr<TPending>> cancelled;
+  std::vector<std::shared_ptr<TWork>> cancelled;
   {
     std::lock_guard guard(FLock);
     FStopped = true;
-    cancelled.swap(FQueue);
+    for (auto& [key, work] : FQueue) cancelled.push_back(std::move(work));
+    FQueue.clear();
   }
   FQueued.notify_all();
-  for (const auto& pending : cancelled) pending->Finish(uoStopped);
+  for (const auto& work : cancelled) work->Finished(uoStopped);
 }
 
 void TUiDispatcher::Restart() {

@@ -1,15 +1,19 @@
-// Runs calls of the scripting server's connection threads on the program's
-// user-interface thread. A connection thread queues its call and waits; the
-// user-interface thread runs queued calls when it comes to them
-// (ProcessPending, from its event loop: the Qt side wakes it through the
-// wake-up callback). While the program is in a modal state (the busy check
-// says so when the call's turn comes) a call is not run but answered as busy,
-// so that no handler runs inside a modal dialog or a running script. Stopping
-// answers every waiting call as stopped and refuses new ones until Restart.
+// Runs work of the scripting server on the program's user-interface thread.
+// Work is queued from any thread; the user-interface thread runs it when it
+// comes to it (ProcessPending, from its event loop: the Qt side wakes it
+// through the wake-up callback). Work comes in slices: each step runs until
+// its slice's time is up, and between steps the waiting work that has had the
+// least time goes first, so that a newcomer's small request waits for a slice
+// of each request before it, never for a long request as a whole. While the
+// program is in a modal state (the busy check says so when the work's turn
+// comes) work is not run but answered as busy, so that no handler runs inside
+// a modal dialog or a running script. Stopping answers all waiting work as
+// stopped and refuses new work until Restart.
 //
 //   TUiDispatcher dispatcher;
 //   // connection thread:
 //   if (dispatcher.RunOnUiThread([&] { handler->Handle(content); }) != TUiDispatcher::uoDone) ...
+//   dispatcher.Submit(work);                  // or work in slices, without waiting for it
 //   // user-interface thread, from its loop:
 //   dispatcher.ProcessPending();
 #pragma once
@@ -17,17 +21,39 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 namespace qvx {
 
 class TUiDispatcher {
 public:
   enum TOutcome : std::uint8_t { uoDone, uoBusy, uoStopped };
+
+  // Work for the user-interface thread, in steps.
+  class TWork {
+  public:
+    virtual ~TWork() = default;
+    // Runs the next part on the user-interface thread: true once the work
+    // needs that thread no more, false when AUntil passed first (it goes on
+    // when its turn comes again). Must not raise.
+    virtual bool Step(std::chrono::steady_clock::time_point AUntil) = 0;
+    // How it ended, once: uoDone after its last step; uoBusy when the program
+    // was in a modal state at its turn or it gave its place to a newcomer;
+    // uoStopped. Called on the user-interface thread, or on the thread that
+    // submits or stops.
+    virtual void Finished(TOutcome AOutcome) = 0;
+    // The time the work has had so far; each step's time is told with Ran.
+    virtual std::chrono::nanoseconds Served() const { return {}; }
+    // Whether it is a newcomer's small request (it holds little of the
+    // server's budget), for which places are kept.
+    virtual bool Small() const { return true; }
+    virtual void Ran(std::chrono::nanoseconds) {}
+  };
 
   TUiDispatcher() = default;
   ~TUiDispatcher();
@@ -37,43 +63,62 @@ public:
   // Queues the call and waits until the user-interface thread ran it (uoDone;
   // an exception of the call is raised here), found the program busy
   // (uoBusy) or the dispatcher was stopped (uoStopped). Called on the
-  // user-interface thread itself, the call runs at once.
+  // user-interface thread itself, the call runs at once. The call is one step.
   TOutcome RunOnUiThread(std::function<void()> ACall);
+  // Queues the work without waiting for it. An eighth of MaxWaiting places
+  // are kept for small works: a larger work that finds only those free is
+  // answered busy at once, before it costs the thread anything, so that works
+  // once begun are never given up for others of their kind. When all places
+  // are taken, the larger work that has had the most time gives its place to
+  // a small one (answered busy); when none has had any, the small one is
+  // answered busy.
+  void Submit(std::shared_ptr<TWork> AWork);
 
-  // The user-interface thread's side: runs the calls queued so far; answers how many ran.
+  // The user-interface thread's side: runs waiting work, step by step, until
+  // none waits or it has run for a round (then it asks to be woken again, so
+  // that an event loop runs its own events between rounds); answers how many
+  // works ended.
   int ProcessPending();
-  // Waits up to the time for a queued call, then runs the queue; for loops
-  // without an event loop of their own.
+  // Waits up to the time for queued work, then runs it; for loops without an
+  // event loop of their own.
   int WaitAndProcess(std::chrono::milliseconds ATimeout);
   // The thread that ProcessPending runs on (the constructing thread until set).
   void SetUiThread();
+  bool OnUiThread() const { return IsUiThread(); }
 
-  // Called (on a connection thread) whenever a call was queued.
+  // Called (on any thread) whenever work was queued.
   void SetWakeUp(std::function<void()> AWakeUp);
-  // Asked on the user-interface thread before each call: true answers it busy.
+  // Asked on the user-interface thread before each step: true answers the work busy.
   void SetBusyCheck(std::function<bool()> AIsBusy);
-  // Asked on the user-interface thread before each call: true stops the
-  // dispatcher (Stop), so that once the program is asked to end, the calls
-  // that wait behind one running are answered stopped instead of run.
+  // Asked on the user-interface thread before each step: true stops the
+  // dispatcher (Stop), so that once the program is asked to end, the work
+  // that waits behind the one running is answered stopped instead of run.
   void SetStopCheck(std::function<bool()> AStopRequested);
+  // The most works waiting, a step's time and a round's.
+  void SetLimits(int AMaxWaiting, std::chrono::milliseconds ASlice, std::chrono::milliseconds ARound);
 
-  // Answers the waiting calls as stopped and refuses new ones.
+  // Answers the waiting work as stopped and refuses new work.
   void Stop();
   void Restart();
   bool Stopped() const;
   int PendingCount() const;
 
 private:
-  struct TPending;
+  class TCall;
   bool IsUiThread() const;
+  // Under the lock: queued in the order of the least served.
+  void PutLocked(std::shared_ptr<TWork> AWork);
 
   mutable std::mutex FLock;
   std::condition_variable FQueued;
-  std::deque<std::shared_ptr<TPending>> FQueue;
+  std::map<std::pair<std::int64_t, std::uint64_t>, std::shared_ptr<TWork>> FQueue;
+  std::uint64_t FNextSequence = 0;
   std::function<void()> FWakeUp;
   std::function<bool()> FIsBusy;
   std::function<bool()> FStopRequested;
   bool FStopped = false;
+  int FMaxWaiting = 256;
+  std::chrono::milliseconds FSlice{2}, FRound{50};
   std::thread::id FUiThread = std::this_thread::get_id();
 };
 

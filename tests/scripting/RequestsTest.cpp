@@ -581,6 +581,45 @@ TEST_F(RequestsTest, ListCountsMembersAndFailures) {
   EXPECT_EQ(Post("list", {{"action", {{"listqueries", {{{"method", "count"}}}}}}}).Status, 400);
 }
 
+// A member query whose listed items include one without the member answers
+// that query with the member's reason, and the queries after it as ever; the
+// member is looked up in the items listed only.
+TEST_F(RequestsTest, AMemberQueryOverAnItemWithoutTheMemberGivesItsReasonAndTheQueriesAfterItAreAnswered) {
+  QvxPtr<TQvxObjectList> mixed = test::CreateOutsideUndo<TQvxObjectList>(Fake.Manager, "Mixed");
+  mixed->Add(Fake.ItemObjects[0].get());
+  mixed->Add(Fake.Stage.get());
+  mixed->Add(Fake.ItemObjects[1].get());
+  const std::string list = Id(mixed.get());
+  const std::string lacks = "Guid " + list + " is not listable or its elements do not have the member \"Coats\".";
+  const json reply = PostOk(
+      "list", {{"action",
+                {{"listqueries",
+                  {{{"method", "membersublist"}, {"guid", list}, {"membernames", {"Coats"}}, {"startindex", 0}},
+                   {{"method", "count"}, {"guid", list}},
+                   {{"method", "memberindex"}, {"guid", list}, {"membernames", {"Coats"}}, {"startindex", 1}},
+                   {{"method", "membersublist"}, {"guid", list}, {"membernames", {"Coats"}}, {"startindex", 2}},
+                   {{"method", "membersublist"}, {"guid", list}, {"membernames", {"Coats", "Name"}}, {"stopindex", 2}},
+                   {{"method", "memberindex"}, {"guid", list}, {"membernames", {"Coats"}}, {"startindex", -1}}}}}}});
+  const json& answers = reply["listqueries"];
+  ASSERT_EQ(answers.size(), 6u) << reply.dump();
+  const struct {
+    bool Success;
+    std::string Reason;
+    json Output;
+  } expected[] = {
+      {false, lacks, nullptr}, {true, "", 3},
+      {false, lacks, nullptr}, {true, "", json::parse(R"({"Coats":[2]})")},
+      {false, lacks, nullptr}, {true, "", json::parse(R"({"Coats":2})")},
+  };
+  for (std::size_t i = 0; i < answers.size(); ++i) {
+    SCOPED_TRACE(answers[i].dump());
+    EXPECT_EQ(answers[i]["success"], expected[i].Success);
+    EXPECT_EQ(answers[i]["extrainfo"], expected[i].Reason);
+    if (expected[i].Output.is_null()) EXPECT_FALSE(answers[i].contains("outputdata"));
+    else EXPECT_EQ(answers[i]["outputdata"], expected[i].Output);
+  }
+}
+
 }  // namespace qvx::requests_test
 
 namespace qvx::requests_test {

@@ -21,6 +21,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <random>
 #include <string>
@@ -366,7 +367,8 @@ TEST(ServerLoadTest, RepliesNobodyReadsStayWithinTheirBudgetAndANewClientIsServe
   RunningServer running;
   // No reply is dropped for its write time: room is made by the replies that stall alone.
   TScriptingHttpLimits limits = LongTimeLimits();
-  limits.MaxHeld = 24u * 1024u * 1024u;
+  // Room for the tokens of one request (some 25 MB) and a few replies.
+  limits.MaxHeld = 48u * 1024u * 1024u;
   limits.ReplyRoom = 8u * 1024u * 1024u;
   limits.SmallRoom = 0;
   limits.StallTime = std::chrono::milliseconds(300);
@@ -374,7 +376,7 @@ TEST(ServerLoadTest, RepliesNobodyReadsStayWithinTheirBudgetAndANewClientIsServe
   const int port = running.Port();
   std::string text;
   for (int i = 0; i < 100000; ++i) text += "a ";
-  // Some 6 MB of tokens each, more than the sockets' buffers take; three at once have room.
+  // Some 6 MB of tokens each, more than the sockets' buffers take.
   const std::string request = Post("/tokenizer", "application/json", R"({"action":{"tokenize":[")" + text + R"("]}})");
   std::vector<std::unique_ptr<Raw>> readers;
   for (int i = 0; i < 16; ++i) {
@@ -443,7 +445,7 @@ TEST(ServerLoadTest, ASmallRequestIsServedWhileBigRepliesFillTheirBudget) {
   ASSERT_NE(port, 0);
   // Requests of big replies (bodies larger than a small request's), never read,
   // one after the other as room for them is left, until none is.
-  const std::string request = Post("/big", "text/plain", std::string(limits.SmallRequest + 1, 'b'));
+  const std::string request = Post("/big", "text/plain", std::string(64u * 1024u + 1u, 'b'));
   std::vector<std::unique_ptr<Raw>> readers;
   for (std::size_t i = 1; i <= 3 && front.RepliesHeld() + limits.ReplyRoom <= limits.MaxHeld; ++i) {
     readers.push_back(std::make_unique<Raw>(port, 4096));
@@ -463,10 +465,11 @@ TEST(ServerLoadTest, ASmallRequestIsServedWhileBigRepliesFillTheirBudget) {
   front.Stop();
 }
 
-// Bodies, replies and work take from one budget: while a body being sent
-// holds most of it, a larger request whose reply room and work do not fit
-// beside it is answered busy at once, and a small one is still served.
-TEST(ServerLoadTest, AHeldBodyLeavesNoRoomForALargerRequestsWorkButASmallOneIsServed) {
+// Bodies, replies and work take from one budget, a body as its bytes come:
+// while a body being sent holds most of it, a larger body that does not fit
+// beside it is answered busy at once, and a small request is still served.
+// A body only announced holds nothing.
+TEST(ServerLoadTest, AHeldBodyLeavesNoRoomForALargerBodyButASmallRequestIsServed) {
   TScriptingHttpLimits limits = LongTimeLimits();
   limits.MaxHeld = 48u * 1024u * 1024u;
   limits.ReplyRoom = 8u * 1024u * 1024u;
@@ -480,7 +483,8 @@ TEST(ServerLoadTest, AHeldBodyLeavesNoRoomForALargerRequestsWorkButASmallOneIsSe
       StatusOnly, limits);
   const int port = StartOnSomePort(front);
   ASSERT_NE(port, 0);
-  const std::string larger = Post("/larger", "text/plain", std::string(limits.SmallRequest + 1, 'b'));
+  // A body's text doubles as it grows: its last growth holds half again its length.
+  const std::string larger = Post("/larger", "text/plain", std::string(16u * 1024u * 1024u, 'b'));
   // The status of a request on a new connection (0: none came).
   const auto statusOf = [port](const std::string& ARequest) {
     Raw client(port);
@@ -489,11 +493,22 @@ TEST(ServerLoadTest, AHeldBodyLeavesNoRoomForALargerRequestsWorkButASmallOneIsSe
   };
   // With nothing held the larger request fits.
   EXPECT_EQ(statusOf(larger), 200);
-  // A body of 40 MB announced, little of it sent.
+  // Bodies of 40 MB announced, a few bytes of them sent: nothing much held.
+  std::vector<std::unique_ptr<Raw>> announcers;
+  for (int i = 0; i < 8; ++i) {
+    announcers.push_back(std::make_unique<Raw>(port));
+    ASSERT_TRUE(announcers.back()->Send("POST /held HTTP/1.1\r\nHost: x\r\nContent-Length: 41943040\r\n\r\nabc"));
+  }
+  Eventually([&] { return front.OpenConnections() >= 8; });
+  EXPECT_LT(front.BudgetHeld(), 1u * 1024u * 1024u);
+  EXPECT_EQ(statusOf(larger), 200);
+  // A body of 24 MB on its way, all but its last byte sent.
+  constexpr std::size_t kHeld = 24u * 1024u * 1024u;
   Raw holder(port);
-  ASSERT_TRUE(holder.Send("POST /held HTTP/1.1\r\nHost: x\r\nContent-Length: 41943040\r\n\r\nabc"));
-  Eventually([&] { return front.BudgetHeld() >= 40u * 1024u * 1024u; });
-  ASSERT_GE(front.BudgetHeld(), 40u * 1024u * 1024u);
+  ASSERT_TRUE(holder.Send("POST /held HTTP/1.1\r\nHost: x\r\nContent-Length: " + std::to_string(kHeld) + "\r\n\r\n" +
+                          std::string(kHeld - 1, 'h')));
+  Eventually([&] { return front.BudgetHeld() >= kHeld; });
+  ASSERT_GE(front.BudgetHeld(), kHeld);
   EXPECT_EQ(statusOf(larger), 503);
   EXPECT_EQ(statusOf(Get("/small")), 200);
   EXPECT_LE(front.BudgetHeld(), limits.MaxHeld);
@@ -514,35 +529,35 @@ TEST(ServerLoadTest, TextsAreTokenizedWhileTheUserInterfaceThreadIsBusy) {
   EXPECT_NE(reply->Body.find("\"identifier\""), std::string::npos);
 }
 
-// While the user-interface thread is busy, only a few requests hold workers
-// waiting for it and a few more wait without one: one more is answered busy
-// at once, and a route that needs no such thread is answered meanwhile; the
-// waiting ones are answered once the thread is free.
+// While the user-interface thread is busy, a few requests wait for it, none
+// holding a worker: one more is answered busy at once (those waiting have had
+// none of the thread's time), a route that needs no such thread is answered
+// meanwhile, and the waiting ones are answered once the thread is free.
 TEST(ServerLoadTest, FewRequestsWaitForTheUserInterfaceThreadAndOthersAreAnsweredMeanwhile) {
   RunningServer running;
   TScriptingHttpLimits limits;
-  limits.MaxProgramAnswering = 2;
-  limits.MaxProgramWaiting = 2;
+  limits.Workers = 2;
+  limits.SmallWorkers = 0;
   ASSERT_TRUE(ServeWithLimits(running, limits));
+  constexpr int kWaiting = 4;
+  running.Dispatcher.SetLimits(kWaiting, std::chrono::milliseconds(2), std::chrono::milliseconds(50));
   running.PausePump(true);
   const std::string echo = Post("/commands", "application/json", R"({"action":{"commands":["echo"]}})");
   std::vector<std::unique_ptr<Raw>> waiting;
-  const auto send = [&] {
+  for (int i = 0; i < kWaiting; ++i) {
     waiting.push_back(std::make_unique<Raw>(running.Port()));
-    return waiting.back()->Send(echo);
-  };
-  for (int i = 0; i < limits.MaxProgramAnswering; ++i) ASSERT_TRUE(send());
-  Eventually([&] { return running.Dispatcher.PendingCount() >= limits.MaxProgramAnswering; });
-  ASSERT_EQ(running.Dispatcher.PendingCount(), limits.MaxProgramAnswering);
-  for (int i = 0; i < limits.MaxProgramWaiting; ++i) ASSERT_TRUE(send());
+    ASSERT_TRUE(waiting.back()->Send(echo));
+  }
+  Eventually([&] { return running.Dispatcher.PendingCount() >= kWaiting; });
+  ASSERT_EQ(running.Dispatcher.PendingCount(), kWaiting);
   Raw beyond(running.Port());
   ASSERT_TRUE(beyond.Send(echo));
   const std::optional<Reply> busy = beyond.Read();
+  // More waiting than workers: none of them holds one.
   Raw peek(running.Port());
   ASSERT_TRUE(peek.Send(Get("/exceptions?action.name=peeklast")));
   const std::optional<Reply> peeked = peek.Read();
-  // The waiting ones hold no worker: the user-interface thread was asked by the first ones only.
-  EXPECT_EQ(running.Dispatcher.PendingCount(), limits.MaxProgramAnswering);
+  EXPECT_EQ(running.Dispatcher.PendingCount(), kWaiting);
   running.PausePump(false);
   ASSERT_TRUE(busy);
   EXPECT_EQ(busy->Status, 503);
@@ -555,63 +570,235 @@ TEST(ServerLoadTest, FewRequestsWaitForTheUserInterfaceThreadAndOthersAreAnswere
   }
 }
 
+// Requests of long lists take the program's thread a slice at a time, the
+// least served first: a newcomer's small request sent after them is answered
+// while most of them are still worked on, not after them all.
+TEST(ServerLoadTest, LongListRequestsGiveWayToANewcomersSmallRequest) {
+  RunningServer running("", 20000);
+  ASSERT_TRUE(ServeWithLimits(running, LongTimeLimits()));
+  const std::string items = running.Fake.Items->UniqueID().AsText();
+  const std::string query = R"({"method":"sublist","guid":")" + items + R"(","startindex":0,"stopindex":20000})";
+  const std::string list =
+      Post("/list", "application/json", R"({"action":{"listqueries":[)" + query + "," + query + "]}}");
+  constexpr int kLists = 12;
+  std::vector<std::unique_ptr<Raw>> clients;
+  for (int i = 0; i < kLists; ++i) {
+    clients.push_back(std::make_unique<Raw>(running.Port()));
+    ASSERT_TRUE(clients.back()->Send(list));
+  }
+  // The lists are under way.
+  ASSERT_TRUE(Eventually([&] { return running.Dispatcher.PendingCount() >= kLists / 2; }));
+  std::atomic<int> listed{0};
+  std::vector<std::thread> readers;
+  for (auto& client : clients)
+    readers.emplace_back([&, raw = client.get()] {
+      const std::optional<Reply> reply = raw->Read();
+      EXPECT_TRUE(reply && reply->Status == 200);
+      ++listed;
+    });
+  Raw newcomer(running.Port());
+  ASSERT_TRUE(newcomer.Send(Post("/commands", "application/json", R"({"action":{"commands":["echo"]}})")));
+  const std::optional<Reply> echoed = newcomer.Read();
+  const int listedBefore = listed;
+  for (std::thread& reader : readers) reader.join();
+  ASSERT_TRUE(echoed);
+  EXPECT_EQ(echoed->Status, 200);
+  EXPECT_LE(listedBefore, kLists / 2) << "the newcomer waited behind the lists";
+}
+
 // Failed passwords in a row are answered ever later, the whole server's
-// together; after a quiet minute the first is answered soon again.
+// together (each kept place stands for a connection waiting for its answer);
+// the right password waits for the failures before it and holds back none
+// after it; a guess given up gives its turn back; after a quiet minute the
+// first failure is answered soon again.
 TEST(ServerLoadTest, FailedPasswordsAreAnsweredEverLater) {
   using std::chrono::milliseconds;
   TPasswordGuessBrake brake;
   const TPasswordGuessBrake::TClock::time_point start{};
+  std::vector<std::shared_ptr<void>> waiting;
+  const auto verdict = [&](int AAtMs, bool AFailed) {
+    std::shared_ptr<void> place;
+    const TPasswordGuessBrake::TVerdict answer = brake.Verdict(start + milliseconds(AAtMs), AFailed, place);
+    EXPECT_FALSE(answer.Busy);
+    waiting.push_back(place);
+    return answer.Delay;
+  };
   const struct {
     int AtMs;
+    bool Failed;
     milliseconds Delay;
-  } failures[] = {
-      {0, milliseconds(100)},    {0, milliseconds(300)},     {0, milliseconds(600)},
-      {5000, milliseconds(400)}, {70000, milliseconds(100)}, {70000, milliseconds(300)},
+  } verdicts[] = {
+      {0, true, milliseconds(100)},    {0, true, milliseconds(300)},     {0, false, milliseconds(300)},
+      {0, true, milliseconds(600)},    {5000, true, milliseconds(400)},  {5000, false, milliseconds(400)},
+      {70000, false, milliseconds(0)}, {70000, true, milliseconds(100)}, {70000, true, milliseconds(300)},
   };
-  for (const auto& failure : failures)
-    EXPECT_EQ(brake.Failed(start + milliseconds(failure.AtMs)), failure.Delay) << failure.AtMs;
-  // The time between two answers grows to its most and stays there.
+  for (const auto& v : verdicts) EXPECT_EQ(verdict(v.AtMs, v.Failed), v.Delay) << v.AtMs;
+  // The time between two answers grows to its most and stays there, while the
+  // places last; then a failure is answered busy, without its verdict.
+  waiting.clear();
   TPasswordGuessBrake many;
+  std::vector<std::shared_ptr<void>> places;
   milliseconds last{0};
-  for (int i = 0; i < 40; ++i) {
-    const milliseconds delay = many.Failed(start);
+  for (int i = 0; i < TPasswordGuessBrake::kMostWaiting; ++i) {
+    std::shared_ptr<void> place;
+    const milliseconds delay = many.Verdict(start, true, place).Delay;
     EXPECT_LE(delay - last, TPasswordGuessBrake::kMostBetween);
     last = delay;
+    places.push_back(std::move(place));
   }
-  EXPECT_EQ(many.Failed(start) - last, TPasswordGuessBrake::kMostBetween);
+  EXPECT_EQ(last - milliseconds(TPasswordGuessBrake::kStep * 20 * 21 / 2),
+            TPasswordGuessBrake::kMostBetween * (TPasswordGuessBrake::kMostWaiting - 20));
+  std::shared_ptr<void> beyond;
+  EXPECT_TRUE(many.Verdict(start, true, beyond).Busy);
+  EXPECT_FALSE(many.Admit(start).Admitted);
+  // All but one give up: the next answers wait behind that one only.
+  places.resize(1);
+  std::shared_ptr<void> after;
+  EXPECT_LE(many.Verdict(start, true, after).Delay, 2 * TPasswordGuessBrake::kMostBetween);
+  EXPECT_TRUE(many.Admit(start).Admitted);
 }
 
-// A failed password ends its connection; the right one is answered at once
-// while failures wait for their answers.
-TEST(ServerLoadTest, AFailedPasswordClosesItsConnectionAndTheRightOneIsStillServed) {
+// The answers that carry a verdict on a password (200 for the right one, 401
+// for a wrong one) from the first failure on, whatever way the guesses come:
+// at most those the brake's turns leave in the time, a few a second.
+std::size_t VerdictsWithin(std::chrono::milliseconds ATime) {
+  using std::chrono::milliseconds;
+  milliseconds due{0};
+  std::size_t count = 0;
+  for (int i = 1;; ++i) {
+    due += std::min(TPasswordGuessBrake::kMostBetween, TPasswordGuessBrake::kStep * i);
+    if (due > ATime) return count;
+    ++count;
+  }
+}
+
+// Guesses sent many at once, one after another and with the right password
+// among them: while failures are recent every answer to a password waits its
+// turn (the right one never comes early), a few a second at most; a few wait
+// for a verdict at once and the others are answered 503 at once; a failure
+// ends its connection. After a quiet time the user's mistyped password is
+// answered after the first step, the right one at once.
+TEST(ServerLoadTest, GuessingGetsAFewVerdictsASecondHoweverItIsSentAndAQuietTimeStartsOver) {
+  using std::chrono::milliseconds;
+  RaiseFileLimit();
   RunningServer running("the password");
   ASSERT_TRUE(ServeWithLimits(running, LongTimeLimits()));
-  const std::string wrong =
-      Post("/exceptions", "application/json", test::scripting_client::SealRequest(kPeekLast, "a guess", "g"));
-  // Sixteen failures in a row: the last is answered some 14 s after the first, the delays adding up; the right
-  // password is answered long before half of that has passed.
-  constexpr int kGuesses = 16;
-  TPasswordGuessBrake brake;
-  std::chrono::milliseconds lastAnswered{0};
-  for (int i = 0; i < kGuesses; ++i) lastAnswered = brake.Failed(TPasswordGuessBrake::TClock::time_point{});
+  constexpr milliseconds kQuiet{3000};
+  running.Server->GuessBrake().SetQuietTime(kQuiet);
+  const int port = running.Port();
+  const auto sealed = [](const std::string& APassword, const std::string& ACode) {
+    return Post("/exceptions", "application/json", test::scripting_client::SealRequest(kPeekLast, APassword, ACode));
+  };
+  const std::string wrong = sealed("a guess", "g"), right = sealed("the password", "u");
+  struct TAnswer {
+    int Status = 0;
+    Clock::time_point At;
+  };
+  std::mutex lock;
+  std::vector<TAnswer> answers;
+  TAnswer user;
+  const auto record = [&](const std::optional<Reply>& AReply, TAnswer* AInto = nullptr) {
+    const TAnswer answer{AReply ? AReply->Status : 0, Clock::now()};
+    std::lock_guard guard(lock);
+    answers.push_back(answer);
+    if (AInto) *AInto = answer;
+  };
   const Clock::time_point start = Clock::now();
-  std::vector<std::unique_ptr<Raw>> guesses;
-  for (int i = 0; i < kGuesses; ++i) {
-    guesses.push_back(std::make_unique<Raw>(running.Port()));
-    ASSERT_TRUE(guesses.back()->Send(wrong));
+  // A few guesses, then the user's right password while they wait, then many at once.
+  TPasswordGuessBrake& brake = running.Server->GuessBrake();
+  std::vector<std::unique_ptr<Raw>> many;
+  std::vector<std::thread> readers;
+  // Guesses whose turn has not come when these give up are left (their connections close).
+  const auto read = [&](std::size_t AIndex, TAnswer* AInto) {
+    readers.emplace_back([&, raw = many[AIndex].get(), AInto] { record(raw->Read(milliseconds(8000)), AInto); });
+  };
+  for (int i = 0; i < 5; ++i) {
+    many.push_back(std::make_unique<Raw>(port));
+    ASSERT_TRUE(many.back()->Send(wrong));
+    ASSERT_TRUE(Eventually([&] { return brake.FailuresInARow() > i; }));
+    read(many.size() - 1, nullptr);
   }
-  Raw user(running.Port());
-  ASSERT_TRUE(user.Send(
-      Post("/exceptions", "application/json", test::scripting_client::SealRequest(kPeekLast, "the password", "u"))));
-  const std::optional<Reply> served = user.Read();
-  ASSERT_TRUE(served);
-  EXPECT_EQ(served->Status, 200);
-  EXPECT_LT(Clock::now() - start, lastAnswered / 2) << "the right password waited behind the failures";
-  const std::optional<Reply> refused = guesses.front()->Read();
-  ASSERT_TRUE(refused);
-  EXPECT_EQ(refused->Status, 401);
-  EXPECT_EQ(refused->Headers.count("connection") ? refused->Headers.at("connection") : "", "close");
-  EXPECT_TRUE(guesses.front()->ClosedWithin(kAnswerTime));
+  Raw userClient(port);
+  ASSERT_TRUE(userClient.Send(right));
+  record(userClient.Read(), &user);
+  for (int i = 0; i < 115; ++i) {
+    many.push_back(std::make_unique<Raw>(port));
+    ASSERT_TRUE(many.back()->Send(wrong));
+  }
+  for (std::size_t i = 5; i < many.size(); ++i) read(i, nullptr);
+  // One after another on new connections, and on one connection that asks
+  // again after each answer; each gives up after a second (its guess left).
+  std::atomic<bool> stop{false};
+  std::thread sequential([&] {
+    while (!stop) {
+      Raw client(port);
+      if (!client.Send(wrong)) break;
+      record(client.Read(milliseconds(1000)));
+    }
+  });
+  std::thread again([&] {
+    auto client = std::make_unique<Raw>(port);
+    while (!stop) {
+      if (!client->Send(wrong)) client = std::make_unique<Raw>(port);
+      const std::optional<Reply> reply = client->Read(milliseconds(1000));
+      record(reply);
+      if (!reply || (reply->Has("connection") && reply->Headers.at("connection") == "close"))
+        client = std::make_unique<Raw>(port);
+    }
+  });
+  std::this_thread::sleep_for(milliseconds(6000));
+  stop = true;
+  sequential.join();
+  again.join();
+  const Clock::time_point looked = Clock::now();
+  {
+    std::lock_guard guard(lock);
+    std::size_t verdicts = 0, busy = 0;
+    for (const TAnswer& answer : answers) {
+      if (answer.At > looked) continue;
+      if (answer.Status == 200 || answer.Status == 401) ++verdicts;
+      if (answer.Status == 503) ++busy;
+    }
+    // A few a second, as the turns leave them (one more for a turn at the edge).
+    EXPECT_LE(verdicts, VerdictsWithin(std::chrono::duration_cast<milliseconds>(looked - start)) + 1);
+    EXPECT_GE(verdicts, 3u);
+    // The many beyond the places were answered at once, without a verdict.
+    EXPECT_GE(busy, many.size() - 5 - TPasswordGuessBrake::kMostWaiting);
+  }
+  EXPECT_LE(brake.Waiting(), TPasswordGuessBrake::kMostWaiting);
+  for (std::thread& reader : readers) reader.join();
+  many.clear();
+  // The right password was answered in its turn: not before the failures of
+  // the guesses sent before it (the answers of one turn go out together).
+  EXPECT_EQ(user.Status, 200);
+  std::vector<Clock::time_point> failures;
+  for (const TAnswer& answer : answers)
+    if (answer.Status == 401) failures.push_back(answer.At);
+  std::sort(failures.begin(), failures.end());
+  ASSERT_GE(failures.size(), 5u);
+  EXPECT_GE(user.At + milliseconds(20), failures[4]);
+  EXPECT_GE(user.At - start, TPasswordGuessBrake::kStep);
+  // A quiet time, then the user mistypes: answered after the first step, not
+  // behind the turns of the guesses before; the right password at once.
+  std::this_thread::sleep_for(kQuiet + milliseconds(500));
+  {
+    Raw mistyped(port);
+    const Clock::time_point sent = Clock::now();
+    ASSERT_TRUE(mistyped.Send(sealed("the passwrod", "m")));
+    const std::optional<Reply> reply = mistyped.Read();
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->Status, 401);
+    EXPECT_GE(Clock::now() - sent, TPasswordGuessBrake::kStep);
+    EXPECT_LT(Clock::now() - sent, kPromptly);
+  }
+  std::this_thread::sleep_for(kQuiet + milliseconds(500));
+  Raw later(port);
+  const Clock::time_point sent = Clock::now();
+  ASSERT_TRUE(later.Send(right));
+  const std::optional<Reply> reply = later.Read();
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(reply->Status, 200);
+  EXPECT_LT(Clock::now() - sent, TPasswordGuessBrake::kStep + kPromptly);
 }
 
 TEST(ServerLoadTest, HeadersMustArriveInTimeAsAWholeAndIdleConnectionsClose) {
@@ -902,8 +1089,9 @@ TEST(ServerLoadTest, OversizedRequestsAndConnectionFloodsLoseNoWorkingRequestAnd
        413, tooLong},
       {"4,000,000 empty texts to tokenize", "/tokenizer",
        [] { return R"({"action":{"tokenize":)" + Repeated("\"\"", 4000000) + "}}"; }, 413, tooMany},
+      // Its tokens alone take some hundred megabytes, and its reply the rest of what one request may hold.
       {"1 MB of brackets to tokenize", "/tokenizer",
-       [] { return R"({"action":{"tokenize":[")" + std::string(1024 * 1024, '(') + "\"]}}"; }, 413, tooLong},
+       [] { return R"({"action":{"tokenize":[")" + std::string(1024 * 1024, '(') + "\"]}}"; }, 413, kRequestTooCostly},
   };
   for (const Attack& attack : attacks) {
     SCOPED_TRACE(attack.What);

@@ -7,6 +7,9 @@
 #include <atomic>
 #include <fstream>
 #include <future>
+#include <optional>
+#include <string>
+#include <vector>
 #include <thread>
 
 #include "scripting/ScriptingSettings.h"
@@ -64,6 +67,108 @@ TEST(UiDispatcherTest, BusyStoppedAndRaisingCalls) {
   EXPECT_FALSE(ran);
   dispatcher.Restart();
   EXPECT_EQ(dispatcher.RunOnUiThread([&] { ran = true; }), TUiDispatcher::uoDone);
+}
+
+// Work of a few parts, one a step, that records its steps and how it ended.
+class TPartsWork : public TUiDispatcher::TWork {
+public:
+  TPartsWork(std::string AName, int AParts, std::vector<std::string>& ASteps, std::chrono::milliseconds AServed = {},
+             bool ASmall = true)
+      : FName(std::move(AName)), FParts(AParts), FSteps(ASteps), FServed(AServed), FSmall(ASmall) {}
+  bool Step(std::chrono::steady_clock::time_point) override {
+    FSteps.push_back(FName);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return --FParts == 0;
+  }
+  void Finished(TUiDispatcher::TOutcome AOutcome) override { Outcome = AOutcome; }
+  std::chrono::nanoseconds Served() const override { return FServed; }
+  void Ran(std::chrono::nanoseconds ATime) override { FServed += ATime; }
+  bool Small() const override { return FSmall; }
+  std::optional<TUiDispatcher::TOutcome> Outcome;
+
+private:
+  std::string FName;
+  int FParts;
+  std::vector<std::string>& FSteps;
+  std::chrono::nanoseconds FServed;
+  bool FSmall;
+};
+
+// Work goes on a step at a time, the work that has had the least time first:
+// a newcomer waits for one step of a long work, not for all of it; when too
+// many wait, the one that has had the most gives its place (answered busy),
+// and a newcomer finds none when all have had none; a round ends with work
+// left and asks to be woken for the next.
+TEST(UiDispatcherTest, TheLeastServedGoesFirstAStepAtATimeAndTheMostServedGivesItsPlace) {
+  TUiDispatcher dispatcher;
+  std::vector<std::string> steps;
+  auto longWork = std::make_shared<TPartsWork>("long", 4, steps);
+  auto newcomer = std::make_shared<TPartsWork>("new", 1, steps);
+  dispatcher.Submit(longWork);
+  dispatcher.Submit(newcomer);
+  EXPECT_EQ(dispatcher.ProcessPending(), 2);
+  EXPECT_EQ(steps, (std::vector<std::string>{"long", "new", "long", "long", "long"}));
+  EXPECT_EQ(longWork->Outcome, TUiDispatcher::uoDone);
+  EXPECT_EQ(newcomer->Outcome, TUiDispatcher::uoDone);
+
+  dispatcher.SetLimits(2, std::chrono::milliseconds(2), std::chrono::milliseconds(50));
+  auto fresh = std::make_shared<TPartsWork>("fresh", 1, steps);
+  auto served = std::make_shared<TPartsWork>("served", 1, steps, std::chrono::milliseconds(5), false);
+  auto second = std::make_shared<TPartsWork>("second", 1, steps);
+  auto third = std::make_shared<TPartsWork>("third", 1, steps);
+  dispatcher.Submit(fresh);
+  dispatcher.Submit(served);
+  dispatcher.Submit(second);
+  EXPECT_EQ(served->Outcome, TUiDispatcher::uoBusy);
+  dispatcher.Submit(third);
+  EXPECT_EQ(third->Outcome, TUiDispatcher::uoBusy);
+  EXPECT_EQ(dispatcher.PendingCount(), 2);
+  dispatcher.ProcessPending();
+  EXPECT_EQ(fresh->Outcome, TUiDispatcher::uoDone);
+  EXPECT_EQ(second->Outcome, TUiDispatcher::uoDone);
+
+  std::atomic<int> woken{0};
+  dispatcher.SetWakeUp([&] { ++woken; });
+  dispatcher.SetLimits(256, std::chrono::milliseconds(1), std::chrono::milliseconds(5));
+  auto longer = std::make_shared<TPartsWork>("longer", 100, steps);
+  dispatcher.Submit(longer);
+  const int before = woken;
+  EXPECT_EQ(dispatcher.ProcessPending(), 0);
+  EXPECT_EQ(dispatcher.PendingCount(), 1);
+  EXPECT_GT(woken, before);
+  dispatcher.Stop();
+  EXPECT_EQ(longer->Outcome, TUiDispatcher::uoStopped);
+}
+
+// An eighth of the places are kept for small works: more larger works than
+// the rest are answered busy as they come, before they cost the thread
+// anything, and never take the place of larger works begun, however many
+// come, so that these end; small newcomers still find a place, and once all
+// are taken one takes the place of the larger work that has had the most.
+TEST(UiDispatcherTest, PlacesAreKeptForSmallWorksAndLargerOnesBegunAreNotGivenUpForTheirLike) {
+  TUiDispatcher dispatcher;
+  dispatcher.SetLimits(16, std::chrono::milliseconds(1), std::chrono::milliseconds(1000));
+  std::vector<std::string> steps;
+  std::vector<std::shared_ptr<TPartsWork>> large, small;
+  for (int i = 0; i < 20; ++i) {
+    large.push_back(std::make_shared<TPartsWork>("large", 3, steps, std::chrono::milliseconds(1 + i), false));
+    dispatcher.Submit(large.back());
+  }
+  // 14 of 16 places taken, the rest answered busy at once.
+  EXPECT_EQ(dispatcher.PendingCount(), 14);
+  for (int i = 14; i < 20; ++i) EXPECT_EQ(large[i]->Outcome, TUiDispatcher::uoBusy) << i;
+  for (int i = 0; i < 3; ++i) {
+    small.push_back(std::make_shared<TPartsWork>("small", 1, steps));
+    dispatcher.Submit(small.back());
+  }
+  // Two in the kept places, the third in the place of the larger work that had the most time.
+  EXPECT_EQ(dispatcher.PendingCount(), 16);
+  EXPECT_EQ(large[13]->Outcome, TUiDispatcher::uoBusy);
+  EXPECT_EQ(dispatcher.ProcessPending(), 16);
+  for (int i = 0; i < 13; ++i) EXPECT_EQ(large[i]->Outcome, TUiDispatcher::uoDone) << i;
+  for (const auto& work : small) EXPECT_EQ(work->Outcome, TUiDispatcher::uoDone);
+  // The small went first.
+  EXPECT_EQ(std::vector<std::string>(steps.begin(), steps.begin() + 3), std::vector<std::string>(3, "small"));
 }
 
 TEST(ScriptingPasswordFileTest, OwnerOnlyFilesAreReadOthersRefused) {

@@ -35,6 +35,19 @@ ResultViewer3D on it with --scripting-port and drives it with real clients.
       busy process on every processor beside the server. Each is answered with
       its status, the server stays within 256 MB above its idle size during
       and gives its memory back after, and a new client is served within 1 s.
+  program_e2e.py mixes --program P --writer W --work DIR [--seed N] [--rounds N] [--materials N]
+      random mixes of the attack shapes (lists of a project of many materials
+      read or not, thousands of "info", brackets to tokenize unread, hundreds
+      of thousands of unknown names, long property names, bodies announced or
+      coming a byte at a time, half-sent headers, slow readers, long texts)
+      and of guessed passwords sent many at once or one after another, drawn
+      from a printed seed (every shape once at least, sizes, counts, kinds and
+      timing at random), with a busy process on every processor, against two
+      servers (one plain, one with a password). Fails when a newcomer's small
+      request waits past 1 s, a newcomer's body above 64 KB that holds little
+      is not served, a server passes 256 MB above its idle size, guesses get
+      more than a few verdicts a second or the right password is answered
+      before the failures sent with it.
   program_e2e.py many-materials --program P --writer W --work DIR
       a box of 1,500 materials (written in a folder of its own under DIR):
       the first echo of each phase and clients listing members of a few
@@ -816,8 +829,11 @@ def attack(args):
     shape("echo of 60 MB", "/commands", commands("echo " + "x" * 60000000), 413, "a text longer than")
     shape("members of a 60 MB id", "/members", json.dumps({"action": {"members": ["a" * 60000000]}}), 413,
           "a text longer than")
+    shape("peeklast beside 20 MB", "/exceptions",
+          json.dumps({"action": {"name": "peeklast", "unused": "y" * 20000000}}), 200, "")
+    # Reading a text takes some six times its bytes: beside its body, more than the server gives one request.
     shape("peeklast beside 30 MB", "/exceptions",
-          json.dumps({"action": {"name": "peeklast", "unused": "y" * 30000000}}), 200, "")
+          json.dumps({"action": {"name": "peeklast", "unused": "y" * 30000000}}), 413, "more memory")
     shape("peeklast beside 63 MB", "/exceptions",
           json.dumps({"action": {"name": "peeklast", "unused": "y" * 63000000}}), 413, "a text longer than")
     # A form field beyond the longest text is refused before it is decoded: the body and little more.
@@ -1015,18 +1031,561 @@ def many_materials_served(args, project):
           % (took, (peak - idle) // MB, kept // MB, ["%.2f s" % t for _, t in served]))
 
 
+# ---------------------------------------------------------------------------
+# Random mixes of attack shapes
+
+MIX_ROUND = 12.0
+MIX_PASSWORD = "mixes password"
+
+
+def send_all(sock, data):
+    try:
+        sock.sendall(data)
+        return True
+    except OSError:
+        return False
+
+
+def post_bytes(path, body, content_type="application/json", extra=""):
+    data = body.encode() if isinstance(body, str) else body
+    return ("POST %s HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: %s\r\nContent-Length: %d\r\n%s\r\n"
+            % (path, content_type, len(data), extra)).encode() + data
+
+
+def read_reply(sock, deadline):
+    """(status, seconds until its head came) of one reply on the socket; (0, ...) when none came."""
+    started = time.time()
+    data = b""
+    try:
+        while b"\r\n\r\n" not in data:
+            left = deadline - time.time()
+            if left <= 0:
+                return 0, time.time() - started
+            sock.settimeout(left)
+            got = sock.recv(65536)
+            if not got:
+                return 0, time.time() - started
+            data += got
+        head, _, rest = data.partition(b"\r\n\r\n")
+        length = 0
+        for line in head.split(b"\r\n")[1:]:
+            name, _, value = line.partition(b":")
+            if name.strip().lower() == b"content-length":
+                length = int(value.strip())
+        while len(rest) < length:
+            left = deadline - time.time()
+            if left <= 0:
+                break
+            sock.settimeout(left)
+            got = sock.recv(1 << 20)
+            if not got:
+                break
+            rest += got
+        return int(head[9:12]), time.time() - started
+    except (OSError, ValueError):
+        return 0, time.time() - started
+
+
+class Mix:
+    """The shapes of one round, each running on threads of its own until the round ends."""
+
+    def __init__(self, rng, port, stop, notes):
+        self.rng, self.port, self.stop, self.notes = rng, port, stop, notes
+        self.threads = []
+        self.sockets = []
+
+    def connect(self, timeout=10):
+        s = socket.create_connection(("127.0.0.1", self.port), timeout=timeout)
+        self.sockets.append(s)
+        return s
+
+    def spawn(self, target, *args):
+        t = threading.Thread(target=target, args=args, daemon=True)
+        t.start()
+        self.threads.append(t)
+
+    def close(self):
+        # The clients have a few seconds to end by themselves (answers on their way come), then their
+        # sockets are shut, which ends the reads and writes still waiting.
+        deadline = time.time() + 3
+        for t in self.threads:
+            t.join(timeout=max(0, deadline - time.time()))
+        for s in self.sockets:
+            try:
+                s.shutdown(socket.SHUT_RDWR)
+            except OSError:
+                pass
+        for t in self.threads:
+            t.join(timeout=60)
+        for s in self.sockets:
+            try:
+                s.close()
+            except OSError:
+                pass
+
+
+def mix_clients(mix, count, make, read):
+    """COUNT clients that each send a request of MAKE() and read its reply (or not) and ask again, until the end."""
+    def client(seed):
+        rng = random.Random(seed)
+        while not mix.stop.is_set():
+            try:
+                s = mix.connect()
+            except OSError:
+                time.sleep(0.2)
+                continue
+            if not read:
+                s.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4096)
+            if not send_all(s, make(rng)):
+                continue
+            if read:
+                read_reply(s, time.time() + 60)
+            else:
+                mix.stop.wait(rng.uniform(2, 8))
+            s.close()
+    for n in range(count):
+        mix.spawn(client, mix.rng.random())
+
+
+def shape_lists(mix, ctx):
+    # 10 sublists of 0..20,000 items on the issue's project: the same reply from more sublists of fewer materials.
+    sublists = max(1, int(mix.rng.uniform(0.5, 1.0) * 200000 / ctx["materials"]))
+    queries = [{"method": "sublist", "guid": ctx["materials_guid"], "startindex": 0, "stopindex": ctx["materials"]}]
+    body = json.dumps({"action": {"listqueries": queries * sublists}})
+    clients, read = mix.rng.randrange(20, 101), mix.rng.random() < 0.5
+    mix_clients(mix, clients, lambda rng: post_bytes("/list", body), read)
+    return "lists x%d clients, %d sublists of %d, %s" % (clients, sublists, ctx["materials"],
+                                                         "read and asked again" if read else "unread")
+
+
+def shape_infos(mix, ctx):
+    count, clients, read = mix.rng.choice((1000, 4000, 8000)), mix.rng.randrange(50, 301), mix.rng.random() < 0.5
+    body = json.dumps({"action": {"commands": ["info"] * count}})
+    mix_clients(mix, clients, lambda rng: post_bytes("/commands", body), read)
+    return "%d x info from %d clients, %s" % (count, clients, "read" if read else "unread")
+
+
+def shape_brackets(mix, ctx):
+    count, clients = mix.rng.choice((16000, 32000, 64000)), mix.rng.randrange(50, 201)
+    body = json.dumps({"action": {"tokenize": ["(" * count]}})
+    mix_clients(mix, clients, lambda rng: post_bytes("/tokenizer", body), False)
+    return "%d brackets to tokenize from %d clients, unread" % (count, clients)
+
+
+def shape_names(mix, ctx):
+    route = mix.rng.choice(("members", "namedobjects"))
+    count = mix.rng.randrange(300000, 490001)
+    # Distinct names of some 120 bytes: some 60 MB of JSON.
+    names = ["%0110d" % i for i in range(count)]
+    body = json.dumps({"action": {route: names}}).encode()
+    del names
+    mix_clients(mix, mix.rng.randrange(1, 3), lambda rng: post_bytes("/" + route, body), True)
+    return "%s of %d unknown names (%d MB)" % (route, count, len(body) >> 20)
+
+
+def shape_property_names(mix, ctx):
+    size = mix.rng.randrange(20000000, 33000001)
+    body = json.dumps({"action": {"propertyvalues": {"owner": ctx["phases_guid"],
+                                                     "propertynames": ["a" * size, "b" * size]}}}).encode()
+    mix_clients(mix, mix.rng.randrange(1, 3), lambda rng: post_bytes("/propertyvalues", body), True)
+    return "propertyvalues of two %d MB names" % (size >> 20)
+
+
+def shape_announced(mix, ctx):
+    count = mix.rng.randrange(1, 4)
+
+    def announcer():
+        while not mix.stop.is_set():
+            try:
+                s = mix.connect()
+            except OSError:
+                time.sleep(0.2)
+                continue
+            send_all(s, b"POST /commands HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
+                        b"Content-Length: 67000000\r\n\r\n{")
+            # Held until the server gives up on it, then announced again.
+            read_reply(s, time.time() + MIX_ROUND)
+            s.close()
+    for _ in range(count):
+        mix.spawn(announcer)
+    return "%d connections announcing 67 MB bodies, one byte sent" % count
+
+
+def shape_slow_bodies(mix, ctx):
+    count = mix.rng.randrange(1000, 4101)
+
+    def trickler(chunk, seed):
+        rng = random.Random(seed)
+        held = []
+        for _ in chunk:
+            if mix.stop.is_set():
+                break
+            try:
+                s = mix.connect(timeout=5)
+                length = rng.randrange(10, 100000)
+                s.sendall(("POST /commands HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
+                           "Content-Length: %d\r\n\r\n" % length).encode())
+                held.append(s)
+            except OSError:
+                break
+        while not mix.stop.wait(2):
+            for s in held:
+                try:
+                    s.send(b" ")
+                except OSError:
+                    pass
+    for part in range(8):
+        mix.spawn(trickler, range(part, count, 8), mix.rng.random())
+    return "%d bodies coming a byte every 2 s" % count
+
+
+def shape_half_sent(mix, ctx):
+    count = mix.rng.randrange(500, 1201)
+
+    def trickler(chunk):
+        held = []
+        for _ in chunk:
+            try:
+                s = mix.connect(timeout=5)
+                s.sendall(b"POST /commands HTTP/1.1\r\nHost: 127.0.0.1\r\n")
+                held.append(s)
+            except OSError:
+                break
+        while not mix.stop.wait(2):
+            for s in held:
+                try:
+                    s.send(b"X-Trickle: 1\r\n")
+                except OSError:
+                    pass
+    for part in range(4):
+        mix.spawn(trickler, range(part, count, 4))
+    return "%d half-sent header sections" % count
+
+
+def shape_big_readers(mix, ctx):
+    count = mix.rng.randrange(2, 7)
+
+    def reader(tokens):
+        while not mix.stop.is_set():
+            try:
+                s = mix.connect()
+            except OSError:
+                time.sleep(0.2)
+                continue
+            s.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4096)
+            send_all(s, post_bytes("/tokenizer", json.dumps({"action": {"tokenize": ["a " * tokens]}})))
+            s.settimeout(1)
+            while not mix.stop.wait(0.5):
+                try:
+                    if not s.recv(4096):
+                        break
+                except OSError:
+                    pass
+            s.close()
+    for _ in range(count):
+        mix.spawn(reader, mix.rng.randrange(140000, 235001))
+    return "%d slow readers of big tokenizer replies" % count
+
+
+def shape_held_body(mix, ctx):
+    size = mix.rng.randrange(30, 63) * MB
+
+    def holder():
+        try:
+            s = mix.connect()
+        except OSError:
+            return
+        send_all(s, ("POST /commands HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
+                     "Content-Length: %d\r\n\r\n" % size).encode() + b" " * (size - 1))
+        mix.stop.wait(MIX_ROUND)
+    mix.spawn(holder)
+    return "a %d MB body sent but for its last byte" % (size >> 20)
+
+
+def shape_long_texts(mix, ctx):
+    shapes = [
+        ("/commands", json.dumps({"action": {"commands": ["info" + " " * 20000000]}}), "application/json"),
+        ("/commands", json.dumps({"action": {"commands": ["echo " + "x" * 60000000]}}), "application/json"),
+        ("/members", json.dumps({"action": {"members": ["a" * 20000000]}}), "application/json"),
+        ("/exceptions", json.dumps({"action": {"name": "peeklast", "unused": "y" * 30000000}}), "application/json"),
+        ("/commands", "action.commands=" + "x" * 60000000, "application/x-www-form-urlencoded"),
+        ("/commands", "action.commands=echo%20" + "x" * 29000000 + "&action.unused=" + "y" * 29000000,
+         "application/x-www-form-urlencoded"),
+        ("/commands", json.dumps({"action": {"commands": ["echo " + "(" * 1000000]}}), "application/json"),
+        ("/commands", json.dumps({"action": {"commands": ["echo Phases" + "[0]" * 340000]}}), "application/json"),
+    ]
+    chosen = mix.rng.sample(shapes, mix.rng.randrange(2, 5))
+
+    def sender(seed):
+        rng = random.Random(seed)
+        while not mix.stop.is_set():
+            path, body, content_type = rng.choice(chosen)
+            try:
+                raw_request(mix.port, path, body, timeout=60, content_type=content_type)
+            except OSError:
+                time.sleep(0.2)
+    for _ in range(mix.rng.randrange(1, 3)):
+        mix.spawn(sender, mix.rng.random())
+    return "%d long texts, one after another" % len(chosen)
+
+
+def shape_heavy_property_queries(mix, ctx):
+    query = {"owner": ctx["phases_guid"], "propertynames": ["p" * 250]}
+    body = json.dumps({"action": {"propertyvalues": [query] * (mix.rng.randrange(15, 33) * 1000000 //
+                                                                 len(json.dumps(query)))}})
+    mix_clients(mix, mix.rng.randrange(1, 3), lambda rng: post_bytes("/propertyvalues", body), True)
+    return "propertyvalues of %d MB, some 13 values a kilobyte" % (len(body) >> 20)
+
+
+PLAIN_SHAPES = [shape_lists, shape_infos, shape_brackets, shape_names, shape_property_names, shape_announced,
+                shape_slow_bodies, shape_half_sent, shape_big_readers, shape_held_body, shape_long_texts,
+                shape_heavy_property_queries]
+
+
+def shape_guesses(mix, ctx):
+    """Wrong passwords sent many at once, one after another or again on one connection; the real user's right
+    password sent in the middle of a burst: answered in its turn, never before the failures sent before it."""
+    way = mix.rng.choice(("burst", "sequential", "two sequential"))
+    wrong = post_bytes("/exceptions", json.dumps(qc.seal({"action": {"name": "peeklast"}, "ReplyCode": "g"},
+                                                         "guess %d" % mix.rng.randrange(1000))))
+    right = post_bytes("/commands", json.dumps(qc.seal({"action": {"commands": ["echo Phases"]}, "ReplyCode": "u"},
+                                                       MIX_PASSWORD)))
+    answers = ctx["answers"]
+
+    def answer(sock, what, deadline):
+        status, _ = read_reply(sock, deadline)
+        with ctx["lock"]:
+            answers.append((what, status, time.time()))
+
+    def burst(seed):
+        rng = random.Random(seed)
+        while not mix.stop.is_set():
+            count = rng.randrange(50, 400)
+            sockets = []
+            for i in range(count):
+                try:
+                    s = mix.connect()
+                except OSError:
+                    break
+                send_all(s, right if i == count // 4 else wrong)
+                sockets.append((s, "user" if i == count // 4 else "guess", time.time()))
+            readers = [threading.Thread(target=answer, args=(s, what, time.time() + 10), daemon=True)
+                       for s, what, _ in sockets]
+            for r in readers:
+                r.start()
+            for r in readers:
+                r.join()
+            for s, _, _ in sockets:
+                s.close()
+
+    def sequential(seed=None):
+        while not mix.stop.is_set():
+            try:
+                s = mix.connect()
+            except OSError:
+                time.sleep(0.1)
+                continue
+            send_all(s, wrong)
+            answer(s, "guess", time.time() + 2)
+            s.close()
+    mix.spawn({"burst": burst, "sequential": sequential, "two sequential": sequential}[way], mix.rng.random())
+    if way == "two sequential":
+        mix.spawn(sequential, mix.rng.random())
+    return "guesses (%s)" % way
+
+
+def shape_sealed_load(mix, ctx):
+    body = json.dumps(qc.seal({"action": {"commands": ["info"] * mix.rng.choice((1000, 4000))}, "ReplyCode": "l"},
+                              MIX_PASSWORD))
+    clients = mix.rng.randrange(10, 60)
+    mix_clients(mix, clients, lambda rng: post_bytes("/commands", body), mix.rng.random() < 0.5)
+    return "%d clients of sealed info commands" % clients
+
+
+def newcomers(args):
+    """For MIX_ROUND seconds a newcomer's small request every 0.3 s (its wait, None when not served within 1 s)
+    and now and then a newcomer's request of a body above 64 KB that holds little (blanks after its request),
+    retried while it is answered 503 for 5 s at most (status and wait); printed as JSON."""
+    rng = random.Random(args.seed)
+    waits, larger = [], []
+    started = time.time()
+    misses = []
+    while time.time() - started < MIX_ROUND:
+        begun = time.time()
+        statuses = []
+        while time.time() - begun < NEWCOMER_TIME:
+            reason = ""
+            try:
+                status, reason = raw_request(args.port, "/commands",
+                                             json.dumps({"action": {"commands": ["echo Phases"]}}),
+                                             max(0.1, NEWCOMER_TIME - (time.time() - begun)))
+            except OSError as error:
+                status = str(error)
+            statuses.append(status)
+            if reason:
+                statuses.append(reason)
+            if status != 503:
+                break
+            time.sleep(0.1)
+        served = status == 200 and time.time() - begun <= NEWCOMER_TIME
+        waits.append(time.time() - begun if served else None)
+        if not served:
+            misses.append(statuses)
+        if rng.random() < 0.2:
+            body = json.dumps({"action": {"commands": ["echo Phases"]}}) + " " * 100000
+            status = 503
+            begun = time.time()
+            while status == 503 and time.time() - begun < 5:
+                status, _ = raw_request(args.port, "/commands", body, timeout=5)
+                if status == 503:
+                    time.sleep(0.1)
+            larger.append((status, time.time() - begun))
+        time.sleep(0.3)
+    print(json.dumps({"newcomers": waits, "larger": larger, "misses": misses}))
+
+
+def mixes(args):
+    seed = args.seed if args.seed is not None else random.randrange(1 << 32)
+    print("mixes: seed %d (--seed %d runs the same mixes)" % (seed, seed), flush=True)
+    rng = random.Random(seed)
+    resource.setrlimit(resource.RLIMIT_NOFILE, (resource.getrlimit(resource.RLIMIT_NOFILE)[1],) * 2)
+    folder = os.path.join(args.work, "many-%d" % args.materials)
+    project = os.path.join(folder, "box.q3d")
+    if not os.path.exists(project):
+        box = 1
+        while 6 * box ** 3 < args.materials:
+            box += 1
+        subprocess.run([args.writer, "--only=box", "--box=%d" % box, "--materials=%d" % args.materials, folder],
+                       check=True, stdout=subprocess.DEVNULL)
+    plain = Program(args, "mixes-plain", secret="", project=project, open_files=8192)
+    sealed = Program(args, "mixes-sealed", secret=MIX_PASSWORD, project=project, open_files=8192)
+    for program in (plain, sealed):
+        if not program.wait_active():
+            fail("the server did not start", program)
+    one = qc.Client(port=plain.port, password="")
+    _, _, named = one.request("namedobjects", {"namedobjects": ["Materials", "Phases"]})
+    ctx = {"materials": args.materials, "lock": threading.Lock(), "answers": [],
+           "materials_guid": named["namedobjects"]["Materials"]["returnedobject"]["guid"],
+           "phases_guid": named["namedobjects"]["Phases"]["returnedobject"]["guid"]}
+    for program in (plain, sealed):
+        probe(program.port, 60) if program is plain else None
+    time.sleep(1)
+    idle = {p.process.pid: status_of(p.process.pid, "VmRSS") for p in (plain, sealed)}
+    start_busy(3600)
+    # Every shape comes at least once, the rest at random: the shapes dealt over the rounds, each round's others
+    # and every shape's sizes, counts and kinds drawn from the seed.
+    deck = PLAIN_SHAPES[:]
+    rng.shuffle(deck)
+    rounds = []
+    while deck:
+        take = rng.randrange(3, 5)
+        rounds.append(deck[:take])
+        deck = deck[take:]
+    for _ in range(args.rounds - len(rounds)):
+        rounds.append(rng.sample(PLAIN_SHAPES, rng.randrange(2, 6)))
+    # Each round's sizes and timings come from seeds drawn now: the same seed makes the same rounds, however
+    # long their requests take.
+    rounds = [(shapes, rng.random(), rng.random(), [shape_guesses] + ([shape_sealed_load] if rng.random() < 0.5
+                                                                      else []))
+              for shapes in rounds]
+    probing = random.Random(rng.random())
+    failures = []
+    waits = []
+    for number, (shapes, plain_seed, sealed_seed, sealed_shapes) in enumerate(rounds, 1):
+        stop = threading.Event()
+        plain_mix = Mix(random.Random(plain_seed), plain.port, stop, failures)
+        sealed_mix = Mix(random.Random(sealed_seed), sealed.port, stop, failures)
+        for pid in idle:
+            reset_peak(pid)
+        ctx["answers"] = []
+        begun = time.time()
+        names = [shape(plain_mix, ctx) for shape in shapes]
+        names += ["sealed: " + shape(sealed_mix, ctx) for shape in sealed_shapes]
+        print("round %d: %s" % (number, "; ".join(names)), flush=True)
+        started = time.time()
+        # The newcomers come from a process of their own: the mix's hundreds of client threads here do not
+        # hold them back.
+        prober = subprocess.run([sys.executable, os.path.abspath(__file__), "probe", "--port", str(plain.port),
+                                 "--seed", str(probing.randrange(1 << 32)), "--program", "-", "--writer", "-",
+                                 "--work", args.work],
+                                stdout=subprocess.PIPE, text=True, timeout=MIX_ROUND + 120)
+        probed = json.loads(prober.stdout.strip().splitlines()[-1])
+        round_waits, larger = probed["newcomers"], probed["larger"]
+        peaks = {pid: status_of(pid, "VmHWM") for pid in idle}
+        stop.set()
+        probed_at = time.time()
+        plain_mix.close()
+        sealed_mix.close()
+        closed_at = time.time()
+        late = [t for t in round_waits if t is None or t > NEWCOMER_TIME]
+        if late:
+            failures.append("round %d: %d of %d newcomers waited past %.0f s (%s; answers %s)"
+                            % (number, len(late), len(round_waits), NEWCOMER_TIME,
+                               ", ".join("never" if t is None else "%.1f s" % t for t in late[:8]),
+                               probed["misses"][:4]))
+        refused = [(s, t) for s, t in larger if s != 200]
+        if refused:
+            failures.append("round %d: newcomers' larger requests answered %s" % (number, refused[:5]))
+        for program in (plain, sealed):
+            above = peaks[program.process.pid] - idle[program.process.pid]
+            if above > ATTACK_BUDGET:
+                failures.append("round %d: the %s server took %d MB above its idle %d MB"
+                                % (number, "plain" if program is plain else "sealed", above // MB,
+                                   idle[program.process.pid] // MB))
+        # The guesses: a few verdicts a second at most, the user's right password never before the failures
+        # of the guesses sent with it.
+        with ctx["lock"]:
+            answers = list(ctx["answers"])
+        verdicts = sorted(t for what, status, t in answers if status in (200, 401))
+        for i in range(len(verdicts)):
+            within = [t for t in verdicts[i:] if t - verdicts[i] <= 5.0]
+            if len(within) > 12:
+                failures.append("round %d: %d verdicts on passwords within 5 s" % (number, len(within)))
+                break
+        users = [t for what, status, t in answers if what == "user" and status == 200]
+        guesses = [t for what, status, t in answers if what == "guess" and status == 401]
+        for t in users:
+            if guesses and t + 0.02 < min(guesses):
+                failures.append("round %d: the right password was answered before any guess's failure" % number)
+                break
+        waits += [t for t in round_waits if t is not None]
+        print("round %d: newcomers %s, peaks +%d MB and +%d MB, %d verdicts on guesses (%.0f s to begin, %.0f s, %.0f s to end)"
+              % (number, ["%.2f" % t if t is not None else "never" for t in round_waits][:12],
+                 (peaks[plain.process.pid] - idle[plain.process.pid]) // MB,
+                 (peaks[sealed.process.pid] - idle[sealed.process.pid]) // MB, len(verdicts),
+                 started - begun, probed_at - started, closed_at - probed_at), flush=True)
+        # The next round begins quiet.
+        time.sleep(3)
+    end_busy()
+    for program in (plain, sealed):
+        code = program.stop()
+        if code != 0:
+            failures.append("a server ended with %s" % code)
+    if failures:
+        fail("mixes (seed %d): " % seed + "\n".join(failures), None)
+    print("mixes: %d rounds, every newcomer served within %.0f s (longest %.2f s), each server within %d MB above "
+          "its idle size" % (len(rounds), NEWCOMER_TIME, max(waits or [0]), ATTACK_BUDGET // MB))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("what", choices=["routes", "load", "window", "attack", "damaged-step", "damaged-last-step",
-                                         "many-materials"])
+                                         "many-materials", "mixes", "probe"])
     parser.add_argument("--pictures", help="where the window test keeps its pictures")
     parser.add_argument("--program", required=True)
     parser.add_argument("--writer", required=True)
     parser.add_argument("--work", required=True)
     parser.add_argument("--curl")
+    parser.add_argument("--seed", type=int, help="the mixes' seed (by default one at random, printed)")
+    parser.add_argument("--port", type=int, help="the server the newcomers of a mix ask (probe)")
+    parser.add_argument("--rounds", type=int, default=4, help="the mixes' rounds")
+    parser.add_argument("--materials", type=int, default=3000, help="the materials of the mixes' project")
     parser.add_argument("--requests", type=int,
                         default=10000 if os.environ.get("QVX_BENCH_FULL") == "1" else 1000)
     args = parser.parse_args()
+    if args.what == "probe":
+        newcomers(args)
+        return 0
     atexit.register(end_running)
     for name in ("program", "writer", "work", "curl"):
         if getattr(args, name):
@@ -1034,7 +1593,7 @@ def main():
     os.makedirs(args.work, exist_ok=True)
     args.project = write_sample(args)
     {"routes": routes, "load": load, "window": window, "attack": attack, "damaged-step": damaged_step,
-     "damaged-last-step": damaged_last_step, "many-materials": many_materials}[args.what](
+     "damaged-last-step": damaged_last_step, "many-materials": many_materials, "mixes": mixes}[args.what](
         args)
     return 0
 
