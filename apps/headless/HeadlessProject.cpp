@@ -7,9 +7,11 @@
 #include <exception>
 #include <limits>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "core/BlockLoops.h"
 #include "core/HiddenSettings.h"
 #include "core/MessageBoxes.h"
 #include "core/Translate.h"
@@ -98,6 +100,12 @@ struct TStepFigures {
     for (int c = 0; c < 3; ++c) Low[c] = std::min(Low[c], AValues[c]), High[c] = std::max(High[c], AValues[c]);
     ++StressPoints;
   }
+  // What this and AOther took, as one that took all their values.
+  void Merge(const TStepFigures& AOther) {
+    if (AOther.LargestAt > 0) TakeDisplacement(AOther.Largest, AOther.LargestAt);
+    for (int c = 0; c < 3; ++c) Low[c] = std::min(Low[c], AOther.Low[c]), High[c] = std::max(High[c], AOther.High[c]);
+    StressPoints += AOther.StressPoints;
+  }
 };
 
 // The normal stresses read from the step file as the stresses' result group would hold them, without
@@ -115,6 +123,53 @@ bool TakeStressesFromStepFile(TVistarProjectManager& AManager, TStepFigures& AFi
   if (!read || figures.StressPoints - AFigures.StressPoints != points) return false;
   AFigures = figures;
   return true;
+}
+
+// Asked of the result data at every node (ADisplacements) and stress point
+// (AStresses) of the soil elements, into AFigures: on a route whose step
+// results come from the database, through its result providers, which read
+// the places of each result at once. Block by block of elements on the task
+// controller's threads: the figures do not depend on the order their values
+// are met in.
+void TakeFiguresFromQueries(TDataModel& AModel, bool ADisplacements, bool AStresses, TStepFigures& AFigures) {
+  TResultData& data = *AModel.ResultData();
+  const TSoilElemList& list = AModel.SoilElementList();
+  const std::span<TSoilElem* const> elements(list.begin(), list.end());
+  ForBlocksInOrder<TStepFigures>(
+      "Description of the step", static_cast<std::int32_t>(elements.size()),
+      [&](std::int32_t AFrom, std::int32_t ATo, TStepFigures& ABlock) {
+        const std::span<TSoilElem* const> part = elements.subspan(AFrom, ATo - AFrom);
+        if (ADisplacements)
+          data.VisitSoilNodeScalarData(ctUtot, part, 0, 0, false,
+                                       [&](std::size_t AElement, std::int32_t ANode, double u) {
+                                         if (std::isfinite(u))
+                                           ABlock.TakeDisplacement(u, part[AElement]->Node(ANode).ID());
+                                       });
+        if (!AStresses) return;
+        // The three stresses of each stress point: a point counts where none of them is missing.
+        std::vector<std::int64_t> first(part.size() + 1, 0);
+        for (std::size_t e = 0; e < part.size(); ++e)
+          first[e + 1] = first[e] + (part[e] ? std::max(part[e]->NrStressPoints(), 0) : 0);
+        const auto points = static_cast<std::size_t>(first.back());
+        std::vector<double> values(3 * points);
+        std::vector<std::uint8_t> held(points, 0);
+        for (int c = 0; c < 3; ++c)
+          data.VisitSoilStressPointScalarData(NormalStresses[c], part, 0, 0,
+                                              [&](std::size_t AElement, std::int32_t APoint, double AValue) {
+                                                const auto at = static_cast<std::size_t>(first[AElement] + APoint);
+                                                values[3 * at + c] = AValue;
+                                                held[at] |= static_cast<std::uint8_t>(1 << c);
+                                              });
+        for (std::size_t p = 0; p < points; ++p)
+          if (held[p] == 7) ABlock.TakeStresses({values[3 * p], values[3 * p + 1], values[3 * p + 2]});
+      },
+      [&](const TStepFigures& ABlock) { AFigures.Merge(ABlock); });
+}
+
+TStepFigures FiguresFromQueries(TDataModel& AModel) {
+  TStepFigures figures;
+  TakeFiguresFromQueries(AModel, true, true, figures);
+  return figures;
 }
 
 // From the step's buffers (the step files were read); the stresses from their result group, loaded first
@@ -137,31 +192,6 @@ TStepFigures FiguresFromBuffers(TVistarProjectManager& AManager, TDescriptionStr
     if (!point) continue;
     const TStressRec s = stresses.StressPointStress(point->ID());
     figures.TakeStresses({s.Sxx, s.Syy, s.Szz});
-  }
-  return figures;
-}
-
-// Asked of the result data at every node and stress point of the soil
-// elements: on a route whose step results come from the database, through its
-// result providers.
-TStepFigures FiguresFromQueries(TDataModel& AModel) {
-  TResultData& data = *AModel.ResultData();
-  TStepFigures figures;
-  for (TSoilElem* element : AModel.SoilElementList()) {
-    if (!element) continue;
-    for (std::int32_t k = 0; k < element->NodeCount(); ++k) {
-      const TNode node = element->Node(k);
-      bool failed = false;
-      const double u = data.GetSoilNodeScalarData(ctUtot, element, node, 0, 0, false, &failed);
-      if (!failed && std::isfinite(u)) figures.TakeDisplacement(u, node.ID());
-    }
-    for (std::int32_t k = 0; k < element->NrStressPoints(); ++k) {
-      double values[3];
-      bool failed = false;
-      for (int c = 0; c < 3 && !failed; ++c)
-        values[c] = data.GetScalarData(NormalStresses[c], element, element->GetStressPoint(k), 0, 0, &failed);
-      if (!failed) figures.TakeStresses(values);
-    }
   }
   return figures;
 }
