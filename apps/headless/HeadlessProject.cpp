@@ -32,6 +32,7 @@
 #include "model/datamodel/StressPoints.h"
 #include "project/CaseInsensitiveFiles.h"
 #include "loaders/resultfiles/DataLoader.h"
+#include "loaders/resultfiles/NDMResultValueServices.h"
 #include "loaders/resultfiles/ProjectDir.h"
 #include "project/manager/ReadableStepOpen.h"
 
@@ -181,6 +182,15 @@ TStepFigures FiguresFromBuffers(TVistarProjectManager& AManager, TDescriptionStr
   if (displacements.Available())
     for (const TNode node : model.Nodes())
       figures.TakeDisplacement(displacements.GetVector(node.ID()).Length(), node.ID());
+  // Beside the database, whose stresses the views show (and whose values of the step the load found whole): the
+  // step file's where it can give them (the same values), else the database's. The load reads the step file's
+  // stresses no more: a damaged block of them is met here, not at the open.
+  if (const INDMResultValueServices* services = GetNDMResultValueServices();
+      model.IsNDMEnabled() && services && services->UseNDMDatabaseForResults()) {
+    if (AStresses == TDescriptionStresses::dsLoadGroup) AManager.PrepareResultData(NormalStresses);
+    if (!TakeStressesFromStepFile(AManager, figures)) TakeFiguresFromQueries(model, false, true, figures);
+    return figures;
+  }
   const TResultGroupSet stressGroups = ContourTypesToResultGroups(NormalStresses);
   if (AStresses == TDescriptionStresses::dsReadOnly &&
       (model.LoadedResultGroups() | stressGroups) != model.LoadedResultGroups() &&

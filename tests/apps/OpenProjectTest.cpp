@@ -1118,17 +1118,57 @@ void ExpectShownAtTheStepBefore(THeadlessOpenResult& AOpened, const ScopedPrompt
   }
 }
 
+// Beside the step files the database route takes the soil's displacements and stresses from the database, whose
+// values the views show: the step file's blocks of them are read by nothing that opens or describes the step.
+bool HoldsTheDatabasesResults(const std::string& ABlockLabel) {
+  return ABlockLabel.starts_with("UTOT___") || ABlockLabel.starts_with("SIG_");
+}
+
+// The description of the project as a run that ends after it gives it, without the project's file (a copy's is
+// another) and the time its open took.
+std::string DescriptionOf(THeadlessOpenResult& AOpened) {
+  std::string description = DescribeOpenedProject(AOpened, TDescriptionStresses::dsReadOnly);
+  description.erase(description.find("  opened in "));
+  return description.substr(description.find('\n') + 1);
+}
+
+// A damaged block the route does not read: the last step is shown whole, nothing is said, its field is what the
+// views read, and the description is the intact project's (AIntact).
+void ExpectShownWithTheDatabasesValues(THeadlessOpenResult& AOpened, const ScopedPrompts& APrompts,
+                                       const TSampleProjectSpec& ASpec, const std::string& AIntact) {
+  ASSERT_TRUE(AOpened.Loaded) << AOpened.Problems;
+  TVistarProjectManager& manager = *AOpened.Manager;
+  EXPECT_EQ(manager.DataModel()->StepNr(), 5);
+  EXPECT_EQ(AOpened.DamagedStep, -1) << AOpened.DamagedStepProblems;
+  EXPECT_TRUE(APrompts.Service().Requests().empty()) << SaidOf(AOpened, APrompts);
+  ExpectAnalyticFieldThroughQueries(manager, ASpec);
+  EXPECT_EQ(DescriptionOf(AOpened), AIntact);
+  EXPECT_TRUE(APrompts.Service().Requests().empty()) << SaidOf(AOpened, APrompts);
+}
+
+// The description of the intact project on the database route.
+std::string IntactDescriptionOnTheDatabaseRoute(const std::string& AProject) {
+  ScopedToggles toggles;
+  ScopedPrompts prompts;
+  THeadlessOpenResult opened = OpenProjectHeadless(AProject, prDatabase);
+  EXPECT_TRUE(opened.Loaded) << opened.Problems;
+  return opened.Loaded ? DescriptionOf(opened) : std::string();
+}
+
 }  // namespace open_project_test
 
 // One value no calculation writes (an infinity, a NaN with a payload, a number beyond 1e35) in any float block of the
 // last step file: the step is refused naming the file and the block, and the project opens at the step before, on
-// the route of the files and on the database route beside them.
+// the route of the files and on the database route beside them wherever that reads the block; the database route
+// reads the soil's displacements and stresses from the database, and shows the last step with its values.
 TEST(OpenProjectTest, AValueNoCalculationWritesInAnyBlockOfTheLastStepFileRefusesTheStepNamingTheBlock) {
   using namespace open_project_test;
   for (const TSampleKind kind : {skBox, skStrip}) {
     const std::string sample = DataFileOf(StructureSamples().Of(kind), ".005");
     const std::vector<TBlockSpan> spans = BlockSpansOf(ScopedTempFolder::ReadPath(sample), true);
     ASSERT_GE(spans.size(), kind == skBox ? 12u : 7u);
+    const std::string intact =
+        kind == skBox ? IntactDescriptionOnTheDatabaseRoute(StructureSamples().Of(kind)) : std::string();
     for (const TBlockSpan& span : spans)
       for (const TDamagedValue& damage : DamagedValues)
         for (const TProjectRoute route : {prFiles, prDatabase}) {
@@ -1144,6 +1184,10 @@ TEST(OpenProjectTest, AValueNoCalculationWritesInAnyBlockOfTheLastStepFileRefuse
           const std::size_t value = span.Count / 2;
           Overwrite(last, span.Offset + value * span.Width, damage.Bytes(span.Width));
           THeadlessOpenResult opened = OpenProjectHeadless(project, route);
+          if (route == prDatabase && HoldsTheDatabasesResults(span.Label)) {
+            ExpectShownWithTheDatabasesValues(opened, prompts, SpecOf(kind), intact);
+            continue;
+          }
           ExpectShownAtTheStepBefore(
               opened, prompts, SpecOf(kind), true,
               {last, Format("Block \"%s\": value %d of %d %s",
@@ -1271,10 +1315,11 @@ const TSamplesOfSectors& SamplesOfSectors() {
 
 // A failing disk's sector of 4,096 random bytes, taken as they come, among the floats and among the doubles of the
 // last step's step file and of its database's results: every route that reads them refuses the step naming the value,
-// the file and the block or the table and row, and the project opens at the step before. The bytes read as values
-// no calculation writes in all but some 1 in 10^22 sectors of floats and 1 in 10^130 of doubles: beyond 1e35 in
-// magnitude in 1 in 20 floats and 4 in 9 doubles, not finite in 1 in 256 floats and 1 in 2,048 doubles (the
-// doubles of 78 % of sectors are all finite).
+// the file and the block or the table and row, and the project opens at the step before. The database route beside
+// the step files reads neither block of the step file (the soil's stresses and displacements): it shows the step. The
+// bytes read as values no calculation writes in all but some 1 in 10^22 sectors of floats and 1 in 10^130 of doubles:
+// beyond 1e35 in magnitude in 1 in 20 floats and 4 in 9 doubles, not finite in 1 in 256 floats and 1 in 2,048 doubles
+// (the doubles of 78 % of sectors are all finite).
 TEST(OpenProjectTest, ASectorOfRandomBytesInTheLastStepIsRefusedOnEveryRoute) {
   using namespace open_project_test;
   std::uint32_t seed = 29;
@@ -1308,6 +1353,10 @@ TEST(OpenProjectTest, ASectorOfRandomBytesInTheLastStepIsRefusedOnEveryRoute) {
         const std::string last = DataFileOf(project, ".005");
         Overwrite(last, largest->Offset + start, sector);
         THeadlessOpenResult opened = OpenProjectHeadless(project, route);
+        if (route == prDatabase && HoldsTheDatabasesResults(largest->Label)) {
+          ExpectShownWithTheDatabasesValues(opened, prompts, spec, IntactDescriptionOnTheDatabaseRoute(sample));
+          continue;
+        }
         ExpectShownAtTheStepBefore(opened, prompts, spec, true,
                                    {last, Format("Block \"%s\": value %d of %d is ",
                                                  {largest->Label, static_cast<std::int64_t>(start / width + *first + 1),
