@@ -13,6 +13,23 @@ if(QVX_MOLD)
   add_link_options(-fuse-ld=mold)
 endif()
 
+# The program's own relative relocations packed (DT_RELR, glibc 2.36): the loader then reads some 30 KB of them
+# at start instead of 4 MB, which stay in the process's memory (5 MB of a first picture's peak). mold 1.10
+# does not mark such a program for glibc (GLIBC_ABI_DT_RELR), so the program is linked with GNU ld where it
+# can, a few seconds more for that one link; qvx_pack_relative_relocations(<program>) asks for it.
+option(QVX_PACK_RELATIVE_RELOCS "Link the program with packed relative relocations where the system runs them" ON)
+if(QVX_PACK_RELATIVE_RELOCS AND NOT QVX_SANITIZE AND NOT DEFINED QVX_RELR_RUNS)
+  include(CheckCSourceRuns)
+  set(CMAKE_REQUIRED_LINK_OPTIONS -fuse-ld=bfd -Wl,-z,pack-relative-relocs)
+  check_c_source_runs("static int v = 1; static int *p = &v; int main(void) { return *p - 1; }" QVX_RELR_RUNS)
+  unset(CMAKE_REQUIRED_LINK_OPTIONS)
+endif()
+function(qvx_pack_relative_relocations target)
+  if(QVX_PACK_RELATIVE_RELOCS AND QVX_RELR_RUNS AND NOT QVX_SANITIZE)
+    target_link_options(${target} PRIVATE -fuse-ld=bfd -Wl,-z,pack-relative-relocs)
+  endif()
+endfunction()
+
 # -O2 -g1 keeps CI builds quick while stack traces still name functions.
 # QVX_ASSERTIONS keeps assert() and the libraries' precondition checks (CGAL,
 # Eigen) in that optimised build: the sanitizer tree turns it on, so that a

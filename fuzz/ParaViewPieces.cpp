@@ -1,6 +1,6 @@
 // Fuzz target: a project database exported the way the ParaView export builds
 // its pieces: for every step of every phase, the nodal pieces of soil and
-// structure entities (nodal and smoothed layouts) and the stress-point piece,
+// structure entities (nodal and smoothed layouts) and the stress-point pieces,
 // each written as a .vtu by the built-in writer. Bad bytes must end in a clear
 // error (a qvx::Exception), never in a crash, a leak or a hang; a piece that is
 // built is written, or refused by the writer with a message.
@@ -50,7 +50,14 @@ void ExportStep(TProjectDBFacade& AFacade, TFMOMesh* AMesh, TFMOStep* AStep, con
   for (const TDataLayout layout : {dlNodal, dlSmoothNodal})
     for (const TMeshEntityType kind : {metSoil, metStructure})
       Try([&] { Write(CreateNodalMeshPiece(AFacade, AMesh, AStep, ACoordinates, std::nullopt, kind, false, layout)); });
-  Try([&] { Write(CreateStressPointMeshPiece(AFacade, AMesh, AStep, ACoordinates, std::nullopt, false)); });
+  Try([&] { Write(CreateStressPointMeshPiece(AFacade, AMesh, AStep, ACoordinates, std::nullopt, metSoil, false)); });
+  Try([&] {
+    for (const TStructureKind& kind : GetStructureKinds(AFacade, AMesh, AStep, std::nullopt, dlStressPoint, false))
+      Try([&] {
+        Write(CreateStressPointMeshPiece(AFacade, AMesh, AStep, ACoordinates, std::nullopt, metStructure, false, {},
+                                         nullptr, &kind));
+      });
+  });
 }
 
 }  // namespace paraview_pieces_fuzz

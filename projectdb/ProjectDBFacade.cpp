@@ -316,6 +316,14 @@ void TProjectDBFacade::ReadPhasesOfProject(TFMOProject* AProject) {
     if (below == children.end() || description.PhaseID == 0) continue;
     for (auto it = below->second.rbegin(); it != below->second.rend(); ++it) pending.emplace_back(*it, phase);
   }
+  // A phase the tree does not reach (its parent a phase the project does not hold, or a circle of parents) would be
+  // left out with its steps without a word: a row that leads to no row is damage.
+  for (const TPhaseDescription& description : descriptions)
+    if (!read.contains(description.PhaseID))
+      throw EProjectDBFacade(
+          Format("Phase reading failed: phase %d \"%s\" (id %d) lies below phase id %d, which is "
+                 "no phase of the tree of the project's initial phase",
+                 {description.Number, description.Name, description.PhaseID, description.ParentPhaseID}));
 }
 
 TFMOPhase* TProjectDBFacade::ReadPhase(const TPhaseDescription& ADescription, TFMOPhase* AParentPhase,

@@ -24,6 +24,24 @@ void Check(std::int32_t AStatus) {
   throw error;
 }
 
+// The answer of a call that the library has in a form with a status (AWithStatus: its failure raises ESQLiteApi,
+// which names the damage of a damaged file), else of its plain form APlain, which answers "none" for a failure as
+// well (a library of before that form).
+template <class T, class TWithStatus, class TPlain, class... TArgs>
+T AnswerOf(TWithStatus* AWithStatus, TPlain* APlain, TArgs... AArgs) {
+  if (!AWithStatus) return static_cast<T>(APlain(AArgs...));
+  T value{};
+  Check(AWithStatus(AArgs..., &value));
+  return value;
+}
+
+bool FlagOf(std::uint8_t AByte) { return (AByte & 0xFF) != 0; }
+
+// Raises the status as Check does when it says a damaged file; nothing for another.
+void RaiseDamage(std::int32_t AStatus) {
+  if (ESQLiteApi(std::string(), std::string(), AStatus).IsDamage()) Check(AStatus);
+}
+
 // SQLite's result code of a file that could not be read (a disk or network failing under the read).
 constexpr std::int32_t SqliteIoError = 10;
 
@@ -230,7 +248,8 @@ void TSQLiteApi::DoGetStagedUserFeaturePhaseState(TDBId APhaseID, TDBId AStagedU
   // No state of the feature in the phase is none; a state that cannot be read is a failure.
   const std::int32_t found = E().getMaterialIdOfStagedUserFeature(FHandle, APhaseID, AStagedUserFeatureID, &material);
   if (found != TABULON_NOT_FOUND) Check(found);
-  AIsEnabled = (E().isStagedUserFeatureActive(FHandle, APhaseID, AStagedUserFeatureID) & 0xFF) != 0;
+  AIsEnabled = FlagOf(AnswerOf<std::uint8_t>(E().isStagedUserFeatureActiveWithStatus, E().isStagedUserFeatureActive,
+                                             FHandle, APhaseID, AStagedUserFeatureID));
   AMaterialGUID = TGUID{};
   if (material == NullDBId) return;
   char* name = nullptr;
@@ -638,7 +657,7 @@ TDBId TSQLiteApi::DoInsertStagedUserFeature(const std::string& AName, const TGUI
 TDBId TSQLiteApi::DoInsertStagedUserFeaturePhaseState(TDBId APhaseId, TDBId AStagedUserFeatureId, bool AIsEnabled,
                                                       const TGUID& AMaterialIdentification) {
   const std::string guid = GUIDToString(AMaterialIdentification);
-  const TDBId material = E().getMaterialId(FHandle, guid.c_str());
+  const TDBId material = AnswerOf<TDBId>(E().getMaterialIdWithStatus, E().getMaterialId, FHandle, guid.c_str());
   if (material == NullDBId) throw Exception(Format("Unable to find material with uid %s", {guid}));
   return Inserted([&](std::int32_t* status) {
     return E().insertStagedUserFeaturePhasesState(FHandle, APhaseId, AStagedUserFeatureId, AIsEnabled ? 1 : 0, material,
@@ -724,15 +743,25 @@ void TSQLiteApi::DoEndTransaction() {
 
 TDBId TSQLiteApi::DoCreateCurvePoint(const std::string& AName, TDBId ALocalNodeId, TDBId ALocalElementId,
                                      TDBId ADataLayoutId, TDBId AParentMeshEntityId, TDBId ACreatorId) {
-  const TDBId id = E().createCurvePoint(FHandle, AName.c_str(), ALocalNodeId, ALocalElementId, ADataLayoutId,
-                                        AParentMeshEntityId, ACreatorId);
-  if (id == NullDBId) throw Exception("TSQLiteApi.DoCreateCurvePoint failed to insert a curve point.");
+  std::int32_t status = TABULON_INTERNAL_ERROR;
+  const TDBId id = E().createCurvePointWithStatus
+                       ? E().createCurvePointWithStatus(FHandle, AName.c_str(), ALocalNodeId, ALocalElementId,
+                                                        ADataLayoutId, AParentMeshEntityId, ACreatorId, &status)
+                       : E().createCurvePoint(FHandle, AName.c_str(), ALocalNodeId, ALocalElementId, ADataLayoutId,
+                                              AParentMeshEntityId, ACreatorId);
+  if (id == NullDBId) {
+    // A damaged file is said as damage; another failure in the words it has always had.
+    RaiseDamage(status);
+    throw Exception("TSQLiteApi.DoCreateCurvePoint failed to insert a curve point.");
+  }
   return id;
 }
 
 void TSQLiteApi::DoDeleteCurvePoint(TDBId ACurvePointEntityId) {
-  if (E().deleteCurvePointById(FHandle, ACurvePointEntityId) != TABULON_OK)
-    throw Exception("TSQLiteApi.DoDeleteCurvePoint failed to delete a curve point.");
+  const std::int32_t status = E().deleteCurvePointById(FHandle, ACurvePointEntityId);
+  if (status == TABULON_OK) return;
+  RaiseDamage(status);
+  throw Exception("TSQLiteApi.DoDeleteCurvePoint failed to delete a curve point.");
 }
 
 TDBId TSQLiteApi::DoInsertMaterial(TDBId AProjectID, const std::string& AName, const TGUID& AIdentification) {
@@ -767,10 +796,13 @@ void TSQLiteApi::DoDeleteMaterialParameterData(TDBId AMaterialID, TDBId AMateria
 
 void TSQLiteApi::DoDeleteUnusedMaterials(TDBId AProjectID) { Check(E().deleteUnusedMaterials(FHandle, AProjectID)); }
 
-TDBId TSQLiteApi::DoGetNullMaterialId(TDBId AProjectID) { return E().getNullMaterialID(FHandle, AProjectID); }
+TDBId TSQLiteApi::DoGetNullMaterialId(TDBId AProjectID) {
+  return AnswerOf<TDBId>(E().getNullMaterialIDWithStatus, E().getNullMaterialID, FHandle, AProjectID);
+}
 
 TDBId TSQLiteApi::DoGetMaterialId(const TGUID& AIdentification) {
-  return E().getMaterialId(FHandle, GUIDToString(AIdentification).c_str());
+  const std::string guid = GUIDToString(AIdentification);
+  return AnswerOf<TDBId>(E().getMaterialIdWithStatus, E().getMaterialId, FHandle, guid.c_str());
 }
 
 void TSQLiteApi::DoGetMaterialInfo(TDBId AMaterialID, std::string& AMaterialName, TGUID& AMaterialIdentification) {
@@ -808,7 +840,10 @@ void TSQLiteApi::DoEnumerateMaterialParameters(TDBId AMaterialID, const TEnumMat
 }
 
 TDBId TSQLiteApi::DoGetMaterialParameterDataId(TDBId AMaterialID, TDBId AMaterialParameterID) {
-  return NonNegative(E().getMaterialParameterDataId(FHandle, AMaterialID, AMaterialParameterID));
+  // None is a negative id of the plain form: a range error.
+  const TDBId id = AnswerOf<TDBId>(E().getMaterialParameterDataIdWithStatus, E().getMaterialParameterDataId, FHandle,
+                                   AMaterialID, AMaterialParameterID);
+  return NonNegative(static_cast<std::int64_t>(id));
 }
 
 TSQLiteApi::TStrategy TSQLiteApi::DoGetMaterialParameterData(TDBId AMaterialParameterDataID,
@@ -878,6 +913,17 @@ TSQLiteApi::TVariables TSQLiteApi::DoGetPossibleVariablesOnMeshEntity(TDBId AMes
   for (const auto variable : AStoredVariables) stored.push_back(TProjectDB::ToDatabaseId(variable));
   std::uint64_t* ids = nullptr;
   std::uint64_t count = 0;
+  if (E().derivedVariablesOnMeshEntityWithStatus) {
+    // A failure is no derivable variable, as the plain form answers; a damaged file is said.
+    const std::int32_t status = E().derivedVariablesOnMeshEntityWithStatus(FHandle, AMeshEntityID, APhaseID,
+                                                                           stored.data(), stored.size(), &ids, &count);
+    if (status != TABULON_OK) {
+      E().freePointer(ids);
+      if (DerivationRefusesTheFile(status)) Check(status);
+      return {};
+    }
+    return TakeVariables(ids, count);
+  }
   const std::int32_t result =
       E().derivedVariablesOnMeshEntity(FHandle, AMeshEntityID, APhaseID, stored.data(), stored.size(), &ids, &count);
   if (result < 0) return {};
@@ -924,11 +970,17 @@ TSQLiteApi::TStrategy TSQLiteApi::DoComputeVectorLengthFromBlob(const TDataOwnin
   return TakeBlob(blob, status);
 }
 
-bool TSQLiteApi::DoPhaseExists(TDBId APhaseId) { return (E().phaseExists(FHandle, APhaseId) & 0xFF) != 0; }
+bool TSQLiteApi::DoPhaseExists(TDBId APhaseId) {
+  return FlagOf(AnswerOf<std::uint8_t>(E().phaseExistsWithStatus, E().phaseExists, FHandle, APhaseId));
+}
 
-bool TSQLiteApi::DoStepExists(TDBId AStepId) { return (E().stepExists(FHandle, AStepId) & 0xFF) != 0; }
+bool TSQLiteApi::DoStepExists(TDBId AStepId) {
+  return FlagOf(AnswerOf<std::uint8_t>(E().stepExistsWithStatus, E().stepExists, FHandle, AStepId));
+}
 
-bool TSQLiteApi::DoMeshExists(TDBId AMeshId) { return (E().meshExists(FHandle, AMeshId) & 0xFF) != 0; }
+bool TSQLiteApi::DoMeshExists(TDBId AMeshId) {
+  return FlagOf(AnswerOf<std::uint8_t>(E().meshExistsWithStatus, E().meshExists, FHandle, AMeshId));
+}
 
 TSQLiteApi::TStrategy TSQLiteApi::DoGetUniqueNodesOfMeshEntity(TDBId AMeshEntityId) {
   std::uint64_t* data = nullptr;

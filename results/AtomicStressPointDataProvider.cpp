@@ -1,5 +1,7 @@
 #include "results/AtomicStressPointDataProvider.h"
 
+#include <cmath>
+
 #include "model/datamodel/StressPoints.h"
 #include "results/AtomicProviderSupport.h"
 
@@ -40,7 +42,8 @@ bool TAtomicStressPointDataProvider::DoGetScalarData(const TDataQueryContext& AD
   const TStressPoint& point = *ADQC.GetStressPoint();
   const std::uint64_t history = point.IPLHistory().Raw();
   switch (type) {
-    case ctPlasticPoint: AResult = static_cast<std::int8_t>(point.IPL()); break;
+    // A point whose step states no plastic state has none (not elastic).
+    case ctPlasticPoint: AResult = point.HasIPL() ? static_cast<double>(point.IPL()) : NAN; break;
     case ctPlasticPointHistoryMohrCoulomb: AResult = HistoryCode(history, MohrCoulombBit, 1); break;
     case ctPlasticPointHistoryTensionCutOff: AResult = HistoryCode(history, TensionCutOffBit, 2); break;
     case ctPlasticPointHistoryCap: AResult = HistoryCode(history, CapBit, 3); break;

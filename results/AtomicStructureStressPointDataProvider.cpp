@@ -56,8 +56,10 @@ bool TAtomicStructureStressPointDataProvider::DoGetScalarData(const TDataQueryCo
   const TStructure& structure = *ADQC.GetStructure();
   TStressPoint* point = ADQC.GetStressPoint();
   AResult = MissingValue;
-  // A stress point without forces shows 0, whatever is asked.
+  // A stress point without forces shows 0, whatever is asked, but its plastic state: that is the point's own (and
+  // none where the step states none).
   const TStructureForces* forces = structure.GetSPForce(point);
+  if (!forces && type == ctPlasticPoint) return TAtomicStressPointDataProvider::DoGetScalarData(ADQC, AResult);
   if (!forces) {
     AResult = 0.0;
     return true;

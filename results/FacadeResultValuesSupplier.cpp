@@ -13,8 +13,12 @@
 #include <unordered_map>
 
 #include "core/HiddenSettings.h"
+#include "core/MessageBoxes.h"
 #include "core/Prefetch.h"
 #include "core/QvxLogging.h"
+#include "core/Translate.h"
+#include "loaders/resultfiles/DataLoader.h"
+#include "platform/os/Prompts.h"
 #include "runtime/Format.h"
 #include "model/datamodel/MshGeometry.h"
 #include "project/manager/ProjectManager.h"
@@ -77,6 +81,9 @@ struct TState {
   std::atomic<bool> LastExtrapolateNative{false};
   // Read at every fetch: results derived under the other setting are stale.
   TCachedHiddenSetting ExtrapolateNative{"EXTRAPOLATE_NATIVE"};
+  // What the database refused, noted under the lock, to be told once it is let go.
+  std::mutex UntoldLock;
+  std::vector<std::string> Untold;
 };
 
 TState& State() {
@@ -470,6 +477,65 @@ void ReportUnreadable(const TPlainResultBLOBCacheKey& AKey, const std::string& A
   LogDebugText(text);
 }
 
+// The first refusal of the database a fetch meets (see Refused), kept by the fetch while it holds the lock.
+struct TRefusalMet {
+  std::string Why;
+};
+thread_local TRefusalMet* RefusalMet = nullptr;
+
+// Keeps the refusals of this thread's fetch in AMet while it lives.
+class TKeepingRefusals {
+public:
+  explicit TKeepingRefusals(TRefusalMet& AMet) : FPrevious(RefusalMet) { RefusalMet = &AMet; }
+  ~TKeepingRefusals() { RefusalMet = FPrevious; }
+  TKeepingRefusals(const TKeepingRefusals&) = delete;
+  TKeepingRefusals& operator=(const TKeepingRefusals&) = delete;
+
+private:
+  TRefusalMet* FPrevious;
+};
+
+// Whether an error of the database library says that the file cannot be read: damaged, or failing under the read.
+bool SaysTheFileCannotBeRead(const ESQLiteApi& AError) {
+  constexpr std::int32_t SqliteIoError = 10;
+  return AError.IsDamage() || (AError.Status() & 0xFF) == SqliteIoError;
+}
+
+// Keeps a refusal of the database for the fetch that meets it: the library's description (the file, the table and
+// the row), else the error's message.
+void Refused(const Exception& AError) {
+  if (!RefusalMet || !RefusalMet->Why.empty()) return;
+  const auto* api = dynamic_cast<const ESQLiteApi*>(&AError);
+  if (api && !SaysTheFileCannotBeRead(*api)) return;
+  RefusalMet->Why = api && !api->Detail().empty() ? api->Detail() : AError.Message();
+}
+
+// The refusal a fetch at AStep met: the step noted as unreadable in its project manager, and what the user is to
+// be told kept until the lock is let go (each step of the entry once). The lock held exclusively.
+void NoteRefusal(TState& AState, TProjectData& AEntry, TFMOStep* AStep, const std::string& AWhy) {
+  TProjectManager* project = AEntry.Project();
+  const std::int32_t step = AStep && AStep->GlobalNumber() >= 0 ? AStep->GlobalNumber()
+                            : project                           ? project->StepNr()
+                                                                : -1;
+  if (!AEntry.NoteRefusedStep(step)) return;
+  const std::string problem = DatabaseStepProblem(step, Exception(AWhy));
+  if (project) project->NoteUnreadableStep(step, problem);
+  std::lock_guard lock(AState.UntoldLock);
+  AState.Untold.push_back(problem);
+}
+
+// Tells the user what the database refused (the lock let go): one box per step, after the work that met it.
+void TellRefusals(TState& AState) {
+  std::vector<std::string> untold;
+  {
+    std::lock_guard lock(AState.UntoldLock);
+    untold.swap(AState.Untold);
+  }
+  for (std::string& problem : untold)
+    PostPromptAfterwards(
+        [text = std::move(problem)] { ShowErrorMessage(text, TranslateText(kUnreadableStepCaption)); });
+}
+
 // The values the database derives for the key, none when it refuses them (a damaged page or row: reported
 // with the library's description, which names the file and the place, and the key marked without value).
 template <class TMake>
@@ -479,10 +545,25 @@ TOptional<TBlobValue> DerivedOrRefused(TBLOBCache& ACache, const TPlainResultBLO
     return AMake();
   } catch (const ESQLiteApi& e) {
     ReportUnreadable(AKey, e.Detail().empty() ? e.Message() : e.Detail());
+    Refused(e);
     ACache.AddNoBlob(AKey);
     ARefused = true;
     return TEmpty{};
   }
+}
+
+// The index map AMake makes; when the database refuses what it reads, the refusal is kept and an empty map stands
+// in, which locates nothing: the key's values are absent, and the refusal is not met again value by value.
+template <class TMake>
+std::unique_ptr<TIndexMap> IndexMapOrNone(TMake AMake) {
+  try {
+    return AMake();
+  } catch (const ESQLiteApi& e) {
+    Refused(e);
+  } catch (const EProjectDBFacade& e) {
+    Refused(e);
+  }
+  return std::make_unique<TIndexMap>();
 }
 
 // The value of a derivation, or null (reported, the key without value) when
@@ -508,7 +589,8 @@ TBLOBCachedValue* AddPerUniqueNode(TProjectData& AEntry, const TPlainResultBLOBC
   TBLOBCache& cache = AEntry.BLOBCache();
   TIndexMap* map = nullptr;
   if (!cache.TryGetIndexMap(AKey.MeshEntity, dlUniqueNodal, map)) {
-    cache.AddIndexMap(AKey.MeshEntity, dlUniqueNodal, CreateUniqueNodalIndexMap(facade, AKey.MeshEntity));
+    cache.AddIndexMap(AKey.MeshEntity, dlUniqueNodal,
+                      IndexMapOrNone([&] { return CreateUniqueNodalIndexMap(facade, AKey.MeshEntity); }));
     cache.TryGetIndexMap(AKey.MeshEntity, dlUniqueNodal, map);
   }
   bool refused = false;
@@ -546,6 +628,7 @@ TBLOBCachedValue* TryCreatePlainResultBLOBCachedValue(TProjectData& AEntry, cons
           data = facade.CreateMeshEntityResultData(result);
         } catch (const EProjectDBFacade& e) {
           ReportUnreadable(AKey, e.Message());
+          Refused(e);
           ADamaged = true;
           cache.AddNoBlob(AKey);
           return nullptr;
@@ -679,9 +762,11 @@ TLookup FindOrMakeRecord(TState& AState, TProjectData& AEntry, const TMappedVari
   if (NeedsIndexMap(AQuery.DataLayout)) {
     const TDataLayout layout = MapLayoutOf(*plain, AQuery.DataLayout);
     if (!cache.TryGetIndexMap(AQuery.MeshEntity, layout, map)) {
-      cache.AddIndexMap(AQuery.MeshEntity, layout,
-                        plain->PerUniqueNode() ? CreateUniqueNodalIndexMap(*AEntry.DBFacade(), AQuery.MeshEntity)
-                                               : CreateIndexMap(*AEntry.DBFacade(), AQuery.MeshEntity, layout));
+      cache.AddIndexMap(AQuery.MeshEntity, layout, IndexMapOrNone([&] {
+                          return plain->PerUniqueNode()
+                                     ? CreateUniqueNodalIndexMap(*AEntry.DBFacade(), AQuery.MeshEntity)
+                                     : CreateIndexMap(*AEntry.DBFacade(), AQuery.MeshEntity, layout);
+                        }));
       cache.TryGetIndexMap(AQuery.MeshEntity, layout, map);
     }
   }
@@ -724,12 +809,29 @@ void Fetch(const TMappedVariableQuery& AQuery, TStepOf&& AStepOf, bool ANeedsPro
       }
     }
   }
-  std::unique_lock lock(state.Lock);
-  bool empty = false;
-  TProjectData* entry = EntryOf(state, AQuery.ResultData, empty);
-  if (!entry) return;
-  TLocated located;
-  if (LocateResult(state, *entry, AQuery, AStepOf(*entry), located) == TLookup::Found) AOnFound(located);
+  TRefusalMet refusal;
+  {
+    std::unique_lock lock(state.Lock);
+    bool empty = false;
+    TProjectData* entry = EntryOf(state, AQuery.ResultData, empty);
+    if (!entry) return;
+    TFMOStep* step = AStepOf(*entry);
+    TLocated located;
+    TLookup found = TLookup::Failed;
+    {
+      const TKeepingRefusals keeping(refusal);
+      try {
+        found = LocateResult(state, *entry, AQuery, step, located);
+      } catch (const ESQLiteApi& e) {
+        // A file that cannot be read where no step above takes the refusal: the values are absent, and it is said.
+        if (!SaysTheFileCannotBeRead(e)) throw;
+        Refused(e);
+      }
+    }
+    if (!refusal.Why.empty()) NoteRefusal(state, *entry, step, refusal.Why);
+    if (found == TLookup::Found) AOnFound(located);
+  }
+  TellRefusals(state);
 }
 
 template <class TStepOf>
@@ -793,6 +895,7 @@ TFacadeResultValuesSupplier::TProjectData::TProjectData(TProjectManager* AProjec
   if (!AProject)
     throw EFacadeResultValuesSupplier(
         "Fatal error, TFacadeResultValuesSupplier.TProjectData.Create: AProject is not assigned");
+  FProject = AProject;
   FDBFacade = AProject->DBFacade();
   FBLOBCache = std::make_unique<TBLOBCache>();
   FLookups = std::make_unique<TLookups>();

@@ -19,6 +19,12 @@
 // project on the files route initialised after one on the database route leaves that one current. A project that
 // announced nothing has no entry: made active, fetches and step changes for it answer empty.
 //
+// A read the database refuses after the step has loaded (a damaged page or row, a file that cannot be read) leaves
+// the value absent as before, and is damage, said as at a step's load: the step is noted as unreadable in its
+// project manager (NoteUnreadableStep) and the user is told once per step, "Could not read step N of the project
+// database" and the library's words naming the file, the table and the row, in a box shown after the fetch (never
+// while the lock is held or a picture is being drawn).
+//
 // Threads: one shared lock. Cache hits (and lookups answered before) are read
 // under the shared lock; fetches that reach the database, flushes and the
 // project events take it exclusively. A fetch works on the project and step
@@ -27,6 +33,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <span>
 #include <vector>
 
@@ -74,6 +81,7 @@ public:
     TProjectData& operator=(const TProjectData&) = delete;
 
     TProjectDBFacade_Abstract* DBFacade() const { return FDBFacade; }
+    TProjectManager* Project() const { return FProject; }
     TFMOStep* CurrentStep() const { return FCurrentStep; }
     void SetCurrentStep(TFMOStep* AStep) { FCurrentStep = AStep; }
     TBLOBCache& BLOBCache() const { return *FBLOBCache; }
@@ -82,7 +90,13 @@ public:
     struct TLookups;
     TLookups& Lookups() const { return *FLookups; }
 
+    // Notes that the database refused values of the step (the project's step number); false when it was noted
+    // before (each step is told once for the life of the entry).
+    bool NoteRefusedStep(std::int32_t AStepNr) { return FRefusedSteps.insert(AStepNr).second; }
+
   private:
+    TProjectManager* FProject = nullptr;
+    std::set<std::int32_t> FRefusedSteps;
     TProjectDBFacade_Abstract* FDBFacade = nullptr;
     TFMOStep* FCurrentStep = nullptr;
     std::unique_ptr<TBLOBCache> FBLOBCache;

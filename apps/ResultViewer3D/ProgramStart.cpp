@@ -71,6 +71,7 @@
 #include "ui/views/qt/QtProjectOpenDialog.h"
 #include "ui/views/qt/ZirVstMainForm.h"
 #include "visualization/core/GlobalGUIDefinitions.h"
+#include "ui/views/qt/ModalDialogs.h"
 
 namespace qvx {
 
@@ -153,7 +154,7 @@ void ShowRemoteScripting(QWidget* AParent, TQvxAppServer_Virtual* AServer) {
   auto* server = dynamic_cast<TMainFormScriptingServer*>(AServer);
   if (!server) return;
   TFrmRemoteScripting dialog(AParent, server->Server());
-  if (dialog.exec() == QDialog::Accepted) SetScriptingPortSetting(server->Server().GetPort());
+  if (ExecModal(dialog) == QDialog::Accepted) SetScriptingPortSetting(server->Server().GetPort());
 }
 
 // The main form's start page in the form's own terms, over the shell's page.

@@ -22,6 +22,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QContextMenuEvent>
+#include <QDialog>
 #include <QMouseEvent>
 #include <QOpenGLWidget>
 #include <QPointer>
@@ -53,6 +54,8 @@
 #include <vector>
 
 #include "apps/ResultViewer3D/PaintedWindows.h"
+#include "ui/views/qt/KeyOwners.h"
+#include "ui/views/qt/ModalDialogs.h"
 #include "ui/views/qt/QtProjectOpenDialog.h"
 #include "project/manager/VistarProjectManager.h"
 #include "ui/views/qt/Plot.h"
@@ -95,6 +98,18 @@ struct TScript {
   std::vector<std::string> Lines;
   std::size_t Next = 0;
   std::chrono::steady_clock::time_point StepStarted = std::chrono::steady_clock::now();
+  // "past-dialog": how far it has come with the dialog it found (0: waiting for one), and since when.
+  int PastDialogPhase = 0;
+  std::chrono::steady_clock::time_point PhaseStarted;
+  // "walk": the view windows it began with (the last the one worked in), and the menu entry that made the last
+  // of them once the project was open, to make them again when the project was closed.
+  std::vector<QPointer<QMdiSubWindow>> WalkHome;
+  std::size_t WalkHomeCount = 0;
+  std::string WalkSetup;
+  // The number of view windows before the setup entry was chosen again.
+  std::size_t SetupFrom = 0;
+  // "past-dialog": the main window's view windows when the route was chosen.
+  std::vector<QPointer<QMdiSubWindow>> BeforeRoute;
   bool FramePainted = false;
   QPointer<QWidget> Answered;
   QTimer Timer;
@@ -148,6 +163,24 @@ bool TickTreeLine(const QString& AText) {
         return true;
       }
     }
+    // A list's line with a check box of its own (a wizard's materials): its box, where the list's style draws it.
+    for (QListWidget* list : window->findChildren<QListWidget*>()) {
+      if (!list->isVisible() || !list->isEnabled()) continue;
+      for (QListWidgetItem* item : list->findItems(AText, Qt::MatchExactly)) {
+        if (!(item->flags() & Qt::ItemIsUserCheckable) || !(item->flags() & Qt::ItemIsEnabled)) continue;
+        const QRect rect = list->visualItemRect(item);
+        if (rect.isEmpty()) continue;
+        QStyleOptionViewItem option;
+        option.initFrom(list);
+        option.rect = rect;
+        option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+        option.text = AText;
+        const QRect box = list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list);
+        ClickAt(list->viewport(), QPointF(box.center()));
+        std::printf("Ticked: %s %s\n", AText.toUtf8().constData(), item->checkState() == Qt::Unchecked ? "off" : "on");
+        return true;
+      }
+    }
     for (QTreeWidget* tree : window->findChildren<QTreeWidget*>()) {
       if (!tree->isVisible() || !tree->isEnabled()) continue;
       const QAbstractItemModel* model = tree->model();
@@ -192,6 +225,8 @@ bool ClickListLine(const QString& AText) {
       for (QListWidgetItem* item : list->findItems(AText, Qt::MatchExactly)) {
         const QRect rect = list->visualItemRect(item);
         if (rect.isEmpty()) continue;
+        // The list takes the keyboard's focus, as it does from a user's click.
+        if (list->focusPolicy() & Qt::ClickFocus) list->setFocus(Qt::MouseFocusReason);
         ClickAt(list->viewport(), QPointF(rect.center()));
         return item->isSelected();
       }
@@ -364,32 +399,6 @@ T* ShownWithText(const QString& AText) {
   return nullptr;
 }
 
-// Whether the entry's shortcut is live in the window, as Qt's shortcut map decides it for a window's
-// shortcuts: an entry of the window's context, shown on an enabled, visible widget of the window (a view's only while
-// its window is the active one), or in a menu reached so.
-bool AnswersKeysIn(const QAction& AAction, const QMainWindow& AMain, int ADepth = 0) {
-  // A widget's own shortcut is live only while the widget has the focus (a view's items while their menu is open).
-  if (ADepth > 8 || (ADepth == 0 && AAction.shortcutContext() != Qt::WindowShortcut &&
-                     AAction.shortcutContext() != Qt::ApplicationShortcut))
-    return false;
-  for (QObject* object : AAction.associatedObjects()) {
-    auto* widget = qobject_cast<QWidget*>(object);
-    if (!widget) continue;
-    if (auto* menu = qobject_cast<QMenu*>(widget)) {
-      if (AnswersKeysIn(*menu->menuAction(), AMain, ADepth + 1)) return true;
-      continue;
-    }
-    if (!widget->isVisible() || !widget->isEnabled() || widget->window() != &AMain) continue;
-    QWidget* parent = widget;
-    while (parent && !qobject_cast<QMdiSubWindow*>(parent)) parent = parent->parentWidget();
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parent);
-        sub && sub->mdiArea() && sub->mdiArea()->activeSubWindow() != sub)
-      continue;
-    return true;
-  }
-  return false;
-}
-
 QString IconKind(const QMdiSubWindow& AWindow) {
   const QIcon icon = AWindow.windowIcon();
   if (icon.isNull()) return QStringLiteral("none");
@@ -417,6 +426,69 @@ protected:
 private:
   QWidget* FWidget;
 };
+
+// The walk's items: what a user can choose in the main window now, each as the script's steps that choose it.
+// Left out: what ends the walk's session (closing the project, its window or the program) and what hands the user
+// to another program (the web pages).
+bool LeftOutOfWalks(const QAction& AAction, const QString& APath) {
+  static const QStringList ending = {QStringLiteral("File > Exit"), QStringLiteral("File > Close active project"),
+                                     QStringLiteral("File > Close all projects"),
+                                     QStringLiteral("Window > Close window")};
+  return ending.contains(APath) || AAction.objectName() == QLatin1String("MnuInstructionMovies") ||
+         AAction.objectName() == QLatin1String("MnuRequestSupport") ||
+         AAction.objectName() == QLatin1String("MnuVisitWebsite");
+}
+
+void CollectMenuItems(const QList<QAction*>& AActions, const QString& APrefix, std::vector<std::string>& AItems) {
+  for (QAction* action : AActions) {
+    if (action->isSeparator() || !action->isVisible()) continue;
+    const QString path =
+        APrefix.isEmpty() ? PlainCaption(action->text()) : APrefix + " > " + PlainCaption(action->text());
+    if (QMenu* menu = action->menu()) {
+      Q_EMIT menu->aboutToShow();
+      CollectMenuItems(menu->actions(), path, AItems);
+    } else if (action->isEnabled() && !LeftOutOfWalks(*action, path)) {
+      AItems.push_back("menu " + path.toStdString());
+    }
+  }
+}
+
+// The per-item steps of a walk: the item chosen, the dialog it brought (if any) met past it by the route, the
+// session made whole again.
+void InsertWalk(TScript& AScript, const std::vector<std::vector<std::string>>& AItems, const std::string& ARest,
+                const std::vector<std::string>& AThen = {}) {
+  std::vector<std::string> lines;
+  for (const std::vector<std::string>& item : AItems) {
+    for (const std::string& step : item) lines.push_back("try " + step);
+    lines.push_back("past-dialog " + ARest);
+  }
+  lines.insert(lines.end(), AThen.begin(), AThen.end());
+  AScript.Lines.insert(AScript.Lines.begin() + static_cast<std::ptrdiff_t>(AScript.Next) + 1, lines.begin(),
+                       lines.end());
+}
+
+// The project file, the route and the setup entry of "walk PROJECT | ROUTE [| SETUP]".
+bool WalkArguments(const std::string& ARest, std::string& AProject, std::string& ARoute,
+                   std::string* ASetup = nullptr) {
+  const std::size_t bar = ARest.find(" | ");
+  if (bar == std::string::npos) return false;
+  AProject = ARest.substr(0, bar);
+  ARoute = ARest.substr(bar + 3);
+  const std::size_t second = ARoute.find(" | ");
+  if (ASetup) *ASetup = second == std::string::npos ? std::string() : ARoute.substr(second + 3);
+  if (second != std::string::npos) ARoute.resize(second);
+  return true;
+}
+
+void CloseShownModals() {
+  for (QWidget* window : QApplication::topLevelWidgets())
+    if (window->isVisible() && window->isWindow() && window->windowModality() != Qt::NonModal) {
+      std::printf("Closed: %s \"%s\"\n", window->metaObject()->className(), window->windowTitle().toUtf8().constData());
+      if (auto* dialog = qobject_cast<QDialog*>(window)) dialog->reject();
+      else window->close();
+    }
+  std::fflush(stdout);
+}
 
 bool TryStep(TScript& AScript, const std::string& ALine) {
   std::istringstream words(ALine);
@@ -970,20 +1042,15 @@ bool TryStep(TScript& AScript, const std::string& ALine) {
   if (verb == "shortcuts") {
     QMainWindow* main = MainWindow();
     if (!main) return false;
-    std::map<QString, QStringList> bound;
-    // Every entry shown anywhere: a view's menus have no parent in the window, a view window's own entries do.
-    std::set<QAction*> actions;
-    for (QWidget* widget : QApplication::allWidgets())
-      for (QAction* action : widget->actions()) actions.insert(action);
-    for (QAction* action : actions)
-      if (action->isEnabled() && action->isVisible() && AnswersKeysIn(*action, *main))
-        for (const QKeySequence& keys : action->shortcuts())
-          if (!keys.isEmpty()) bound[keys.toString()] << PlainCaption(action->text());
+    // As Qt's shortcut map decides it, with the focus where it is and on the menu bar (as the keyboard works
+    // the bar).
     bool twice = false;
-    for (const auto& [keys, entries] : bound)
-      if (entries.size() > 1) {
+    for (QWidget* focus : {QApplication::focusWidget(), static_cast<QWidget*>(main->menuBar())})
+      for (const auto& [keys, items] : KeysAnsweredTwice(main, focus)) {
+        QStringList entries;
+        for (QAction* item : items) entries << PlainCaption(item->text());
         twice = true;
-        std::printf("Shortcut twice: %s: %s\n", keys.toUtf8().constData(),
+        std::printf("Shortcut twice: %s: %s\n", keys.toString().toUtf8().constData(),
                     entries.join(QStringLiteral(" | ")).toUtf8().constData());
       }
     if (!twice) std::printf("Shortcuts: each bound once\n");
@@ -1017,6 +1084,218 @@ bool TryStep(TScript& AScript, const std::string& ALine) {
     });
     return true;
   }
+  if (verb == "modal") {
+    // A modal window is shown (its class and title printed).
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal) return false;
+    std::printf("Modal: %s \"%s\"\n", modal->metaObject()->className(), modal->windowTitle().toUtf8().constData());
+    return true;
+  }
+  if (verb == "walk") {
+    // "walk PROJECT | ROUTE": each item the main window's menus and tool bars offer now, and then each of its
+    // view's popup, is chosen in turn; a dialog it brings is met by ROUTE past it (see "past-dialog").
+    QMainWindow* main = MainWindow();
+    std::string project, route, setup;
+    auto* area = main ? main->findChild<QMdiArea*>() : nullptr;
+    if (!area || QApplication::activeModalWidget() || !WalkArguments(rest, project, route, &setup)) return false;
+    AScript.WalkSetup = setup;
+    AScript.WalkHome.clear();
+    for (QMdiSubWindow* window : area->subWindowList(QMdiArea::CreationOrder)) AScript.WalkHome.emplace_back(window);
+    AScript.WalkHomeCount = AScript.WalkHome.size();
+    // The one worked in last.
+    if (QMdiSubWindow* active = area->activeSubWindow()) {
+      std::erase(AScript.WalkHome, QPointer<QMdiSubWindow>(active));
+      AScript.WalkHome.emplace_back(active);
+    }
+    std::vector<std::string> menus;
+    CollectMenuItems(main->menuBar()->actions(), {}, menus);
+    std::vector<std::vector<std::string>> items;
+    for (const std::string& menu : menus) items.push_back({menu});
+    std::set<QString> tools;
+    for (QToolBar* bar : main->findChildren<QToolBar*>()) {
+      if (!bar->isVisible()) continue;
+      for (QAction* action : bar->actions()) {
+        const QString first = PlainCaption(action->text().section(QRegularExpression(QStringLiteral("[\r\n]")), 0, 0));
+        if (!action->isVisible() || !action->isEnabled() || !qobject_cast<QToolButton*>(bar->widgetForAction(action)) ||
+            first.isEmpty() || !tools.insert(first).second)
+          continue;
+        items.push_back({"tool " + first.toStdString()});
+      }
+    }
+    // The popup's entries once it is shown.
+    InsertWalk(AScript, items, rest, {"try view-popup 0.5 0.5", "walk-popup " + rest});
+    std::printf("Walk: %zu items\n", items.size());
+    return true;
+  }
+  if (verb == "walk-popup") {
+    // The entries of the view's popup shown now, each chosen from the popup opened anew.
+    QStringList entries;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      auto* menu = qobject_cast<QMenu*>(widget);
+      if (!menu || !menu->isVisible()) continue;
+      for (QAction* action : menu->actions())
+        if (action->isVisible() && action->isEnabled() && !action->isSeparator() && !action->menu())
+          entries << PlainCaption(action->text());
+      menu->hide();
+    }
+    if (entries.isEmpty()) {
+      // A view without a popup (a table's grid has its own).
+      if (std::chrono::steady_clock::now() - AScript.StepStarted < std::chrono::seconds(1)) return false;
+      std::printf("Walk: no popup\n");
+      return true;
+    }
+    std::vector<std::vector<std::string>> items;
+    for (const QString& entry : entries) items.push_back({"view-popup 0.5 0.5", "popup " + entry.toStdString()});
+    InsertWalk(AScript, items, rest);
+    std::printf("Walk: %zu popup items\n", items.size());
+    return true;
+  }
+  if (verb == "past-dialog") {
+    // "past-dialog PROJECT | ROUTE": when the item just chosen brought a modal window ("Dialog: ..." printed),
+    // the main window's menu entry ROUTE is chosen past it (as the accessibility bridge reaches it; "-" for none),
+    // then what still stands is closed as its Escape key would; and whether there was one or not, the session
+    // is made whole again: the other windows closed, PROJECT opened again when it was closed.
+    using namespace std::chrono;
+    QMainWindow* main = MainWindow();
+    std::string project, route;
+    if (!main || !WalkArguments(rest, project, route)) return false;
+    const auto now = steady_clock::now();
+    // The dialog met: the route chosen past it.
+    const auto meet = [&](QWidget& AModal) {
+      std::printf("Dialog: %s \"%s\"\n", AModal.metaObject()->className(), AModal.windowTitle().toUtf8().constData());
+      if (!BelongsTo(AModal, *main)) std::printf("Belongs to no window: %s\n", AModal.metaObject()->className());
+      std::fflush(stdout);
+      AScript.BeforeRoute.clear();
+      if (auto* area = main->findChild<QMdiArea*>())
+        for (QMdiSubWindow* window : area->subWindowList()) AScript.BeforeRoute.emplace_back(window);
+      if (route != "-") {
+        QStringList path;
+        for (const QString& caption : QString::fromStdString(route).split(QStringLiteral(" > ")))
+          path << caption.trimmed();
+        if (QAction* action = MenuAction(main->menuBar()->actions(), path))
+          QTimer::singleShot(0, action, [action] { action->trigger(); });
+        else std::printf("Route not offered: %s\n", route.c_str());
+      }
+      AScript.PastDialogPhase = 1;
+      AScript.PhaseStarted = now;
+    };
+    switch (AScript.PastDialogPhase) {
+      case 0: {
+        // Most items bring their dialog at once; one that comes later is met while the session is made whole.
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal && now - AScript.StepStarted < milliseconds(150)) return false;
+        if (modal) meet(*modal);
+        else {
+          AScript.PastDialogPhase = 3;
+          AScript.PhaseStarted = now;
+        }
+        return false;
+      }
+      case 1:
+        // The route's work, and the closing of the dialogs it closes: none that belongs to a window it closed may
+        // stand after it.
+        if (now - AScript.PhaseStarted < milliseconds(400)) return false;
+        for (const QPointer<QMdiSubWindow>& window : AScript.BeforeRoute) {
+          if (!window || window->mdiArea()) continue;
+          for (QWidget* shown : QApplication::topLevelWidgets())
+            if (shown->isVisible() && shown->windowModality() != Qt::NonModal && BelongsTo(*shown, *window))
+              std::printf("Outlives its window: %s \"%s\"\n", shown->metaObject()->className(),
+                          shown->windowTitle().toUtf8().constData());
+        }
+        CloseShownModals();
+        AScript.PastDialogPhase = 2;
+        AScript.PhaseStarted = now;
+        return false;
+      case 2:
+        if (QApplication::activeModalWidget()) {
+          // A box that a closed dialog's caller asks next is closed too; one that comes back holds the walk up.
+          if (now - AScript.PhaseStarted > milliseconds(300)) {
+            CloseShownModals();
+            AScript.PhaseStarted = now;
+          }
+          return false;
+        }
+        AScript.PastDialogPhase = 6;
+        AScript.PhaseStarted = now;
+        return false;
+      default: break;
+    }
+    // Whole again: the views the walk began with, nothing else shown (the start page that comes when the last
+    // project went is closed as the user closes it); the project opened again, and its last view made again,
+    // when it was closed.
+    auto* form = dynamic_cast<TZirVstMainForm*>(main);
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      if (modal->objectName() == QLatin1String("frmQuickStart")) {
+        std::printf("Closed: start page\n");
+        QTimer::singleShot(0, modal, [modal] { modal->close(); });
+      } else if (AScript.PastDialogPhase == 3 && now - AScript.PhaseStarted < milliseconds(3000)) {
+        // The item's dialog, come late.
+        meet(*modal);
+      }
+      return false;
+    }
+    if (!form) return false;
+    std::erase_if(AScript.WalkHome, [](const QPointer<QMdiSubWindow>& A) { return A.isNull() || !A->mdiArea(); });
+    bool closing = false;
+    for (QWidget* window : QApplication::topLevelWidgets())
+      if (window != main && window->isVisible() && !qobject_cast<QMenu*>(window) &&
+          window->windowType() != Qt::ToolTip && window->windowType() != Qt::Popup) {
+        QTimer::singleShot(0, window, [window] { window->close(); });
+        closing = true;
+      }
+    const QList<QMdiSubWindow*> views = form->MdiArea()->subWindowList(QMdiArea::CreationOrder);
+    const bool homeLeft = !AScript.WalkHome.empty();
+    // (Not the one the setup entry is making.)
+    for (QMdiSubWindow* view : views)
+      if (homeLeft && AScript.PastDialogPhase != 5 &&
+          std::find(AScript.WalkHome.begin(), AScript.WalkHome.end(), view) == AScript.WalkHome.end()) {
+        form->CloseView(view);
+        closing = true;
+      }
+    if (closing) return false;
+    if (views.isEmpty()) {
+      // Once: the opening may take a while.
+      if ((AScript.PastDialogPhase == 3 || AScript.PastDialogPhase == 6) &&
+          now - AScript.PhaseStarted > milliseconds(100)) {
+        AScript.PastDialogPhase = 4;
+        QTimer::singleShot(0, form, [form, project] { form->OpenFiles({project}); });
+      }
+      return false;
+    }
+    // The view the setup entry made gone with the project or alone: made again, in the project as it is now.
+    if (!homeLeft || AScript.WalkHome.size() < AScript.WalkHomeCount) {
+      if (!AScript.WalkSetup.empty() && AScript.PastDialogPhase != 5) {
+        // From the window left, its menus the bar's.
+        if (form->CurrentViewWindow() != views.back()) {
+          form->MdiArea()->setActiveSubWindow(views.back());
+          return false;
+        }
+        QStringList path;
+        for (const QString& caption : QString::fromStdString(AScript.WalkSetup).split(QStringLiteral(" > ")))
+          path << caption.trimmed();
+        QAction* action = MenuAction(main->menuBar()->actions(), path);
+        if (!action) return false;
+        AScript.PastDialogPhase = 5;
+        AScript.PhaseStarted = now;
+        AScript.SetupFrom = static_cast<std::size_t>(views.size());
+        QTimer::singleShot(0, action, [action] { action->trigger(); });
+        return false;
+      }
+      if (!AScript.WalkSetup.empty() && static_cast<std::size_t>(views.size()) <= AScript.SetupFrom) {
+        // Chosen again when it made nothing (the bar still had the menus of the window that went).
+        if (now - AScript.PhaseStarted > milliseconds(1500)) AScript.PastDialogPhase = 6;
+        return false;
+      }
+      AScript.WalkHome.clear();
+      for (QMdiSubWindow* view : views) AScript.WalkHome.emplace_back(view);
+      AScript.WalkHomeCount = AScript.WalkHome.size();
+      std::printf("Opened again\n");
+    }
+    QMdiSubWindow* home = AScript.WalkHome.back();
+    if (form->MdiArea()->activeSubWindow() != home) form->MdiArea()->setActiveSubWindow(home);
+    AScript.PastDialogPhase = 0;
+    return true;
+  }
   if (verb == "close") {
     QWidget* window = ShownWindow(QString::fromStdString(rest));
     if (!window) return false;
@@ -1030,7 +1309,8 @@ bool TryStep(TScript& AScript, const std::string& ALine) {
 
 void Poll(TScript& AScript) {
   while (AScript.Next < AScript.Lines.size()) {
-    const std::string& line = AScript.Lines[AScript.Next];
+    // A copy: a step may add steps after itself.
+    const std::string line = AScript.Lines[AScript.Next];
     // "try STEP": the step is done if it can be done now, else skipped.
     if (line.rfind("try ", 0) == 0) {
       if (!TryStep(AScript, line.substr(4))) std::printf("Skipped: %s\n", line.c_str() + 4);

@@ -46,10 +46,10 @@
 //   tool TEXT            the tool-bar button whose hint begins with the line TEXT is clicked
 //   popup TEXT           the entry TEXT of the shown popup menu is chosen (a path "A > B" through its submenus)
 //   popup-items          the entries of the shown popup menu are printed, one a line
-//   tick TEXT            the check box of the tree line showing TEXT is clicked with the mouse (its new state
-//                        printed: "Ticked: TEXT on|off"; in the model explorer, a top line: "Ticked: TEXT")
+//   tick TEXT            the check box of the tree or list line showing TEXT is clicked with the mouse (its new
+//                        state printed: "Ticked: TEXT on|off"; in the model explorer, a top line: "Ticked: TEXT")
 //   pick-line TEXT       the list line showing TEXT (in a list with columns: in its first) is clicked with the
-//                        mouse (it alone is selected)
+//                        mouse (it alone is selected; a list without columns takes the keyboard's focus)
 //   line-popup TEXT      the line of a list, tree or table showing TEXT is clicked with the right mouse
 //                        button (its popup, if it has one, opens)
 //   tab CAPTION          the tab of that caption of a shown page control is clicked with the mouse (its page shows)
@@ -64,7 +64,8 @@
 //   command TEXT         TEXT is typed into the main window's command line and its run button is clicked
 //   pick NAME TEXT       the entry beginning with TEXT of the main window's combo box NAME is chosen, as a click
 //                        in its open list chooses it
-//   shortcuts            each key sequence that more than one entry of the main window answers is printed
+//   shortcuts            each key sequence that more than one entry answers, as Qt's shortcut map decides it
+//                        with the focus where it is and on the main window's menu bar, is printed
 //                        ("Shortcut twice: KEYS: <entry> | <entry>"), else "Shortcuts: each bound once"
 //   key KEYS             the keys ("Ctrl+E") are pressed in the focused window (else the main window): through its
 //                        shortcuts as the keyboard's are, else to the focused part
@@ -80,6 +81,18 @@
 //                        clicked, once ("Dismissed: <text> (CAPTION)"); nothing without a modal window
 //   no-modal             no modal window is shown
 //   close-view TEXT      the view window whose caption holds TEXT is closed
+//   modal                a modal window is shown ("Modal: <class> "<title>"" printed)
+//   walk PROJECT | ROUTE [| SETUP]  each item the main window's menus and tool bars offer now ("menu A > B",
+//                        "tool TEXT"; not the closing ones nor the web pages), then each entry of its view's
+//                        popup (through "walk-popup", with the popup shown), is chosen in turn, each followed by
+//                        "past-dialog" ("Walk: N items" printed)
+//   past-dialog PROJECT | ROUTE  when the item chosen just before brought a modal window ("Dialog: <class>
+//                        "<title>"", and "Belongs to no window: <class>" for one that belongs to no window), the
+//                        main window's menu entry ROUTE is chosen past it ("-": none); a dialog that belongs to a
+//                        view window the route closed and still stands is printed ("Outlives its window: ..."),
+//                        what stands is closed as by Escape ("Closed: <class> "<title>""); then the session is made
+//                        whole: other windows closed, the walk's view windows kept, PROJECT opened again (and
+//                        SETUP chosen in it) when it was closed ("Opened again")
 //   try STEP             the step is done if it can be done at once, else skipped ("Skipped: STEP")
 // Lines starting with "#" and empty lines are skipped; each step done is printed.
 #pragma once

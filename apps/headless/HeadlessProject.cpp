@@ -84,7 +84,7 @@ std::string Number(double AValue) { return Format("%.6g", {AValue}); }
 // What the description says of the step shown: the largest total displacement
 // with its node (of nodes that share it, the lowest number, whatever order a
 // route meets them in), and the extremes of the effective normal stresses over
-// the stress points.
+// the stress points, of the values held (a value that is absent, NaN, takes no part).
 struct TStepFigures {
   double Largest = -1.0;
   std::int32_t LargestAt = 0;
@@ -93,12 +93,17 @@ struct TStepFigures {
   double High[3] = {-std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
                     -std::numeric_limits<double>::infinity()};
   std::int64_t StressPoints = 0;
+  std::int64_t Held[3] = {};  // the stress points that hold each stress
 
   void TakeDisplacement(double AValue, std::int32_t ANode) {
     if (AValue > Largest || (AValue == Largest && ANode < LargestAt)) Largest = AValue, LargestAt = ANode;
   }
   void TakeStresses(const double (&AValues)[3]) {
-    for (int c = 0; c < 3; ++c) Low[c] = std::min(Low[c], AValues[c]), High[c] = std::max(High[c], AValues[c]);
+    for (int c = 0; c < 3; ++c) {
+      if (!std::isfinite(AValues[c])) continue;
+      Low[c] = std::min(Low[c], AValues[c]), High[c] = std::max(High[c], AValues[c]);
+      ++Held[c];
+    }
     ++StressPoints;
   }
   // What this and AOther took, as one that took all their values.
@@ -345,10 +350,13 @@ std::string DescribeOpenedProject(const THeadlessOpenResult& AOpened, TDescripti
     line(Format("  |u| max: %s %s at node %d", {Number(figures.Largest), length, figures.LargestAt}));
   else line("  |u| max: no displacements");
   const std::string stressUnit = info.UnitF() + "/" + length + "²";
+  // A stress the step holds at no stress point is said so, not as the empty range "INF to -INF".
+  const bool hasStressPoints = model.StressPoints().Count() > 0;
   for (int c = 0; c < 3; ++c)
-    if (figures.StressPoints > 0)
+    if (figures.Held[c] > 0)
       line(Format("  %s: %s to %s %s",
                   {NormalStressNames[c], Number(figures.Low[c]), Number(figures.High[c]), stressUnit}));
+    else if (hasStressPoints || figures.StressPoints > 0) line(Format("  %s: no values", {NormalStressNames[c]}));
   line(Format("  opened in %.3f s", {AOpened.Seconds}));
   return text;
 }

@@ -13,9 +13,10 @@
 //   alone (no step files beside it), measured as the other two.
 // - BM_FirstPicture/paraview/NX/NY/NZ: the same picture made by ParaView 5.11
 //   (pvpython under its own X server, bench/apps/paraview_first_picture.py):
-//   ParaView's own mesh of the box, as many ten-node tetrahedra, |u| on its
-//   surface with its legend, rendered and written as an 1800 × 1250 PNG; the
-//   whole process timed, as the program's, in the same run as the program's.
+//   ParaView's own mesh of the box (as many ten-node tetrahedra, written once
+//   as VTK XML and kept) read, |u| on its surface with its legend, rendered
+//   and written as an 1800 × 1250 PNG; the whole process timed, as the
+//   program's, in the same run as the program's.
 // - BM_RenderFirstPicture/NX/NY/NZ: in one process with the box open, the
 //   picture into memory: view and plot made, scene built, rendered and encoded.
 // - BM_CrossSectionPicture/NX/NY/NZ and BM_LinePicture/NX/NY/NZ: the same for
@@ -136,6 +137,22 @@ void FirstPictureInParaView(benchmark::State& state) {
     return;
   }
   test::ScopedTempFolder folder;
+  // ParaView's own mesh of the box, written once as VTK XML and kept beside the program's boxes: the timed run
+  // reads it, as the program reads its project.
+  const std::filesystem::path mesh =
+      std::filesystem::path(QVX_BENCH_SAMPLES) / Format("paraview_box_%dx%dx%d.vtu", {size.NX, size.NY, size.NZ});
+  if (!std::filesystem::exists(mesh)) {
+    const std::filesystem::path written = mesh.string() + ".part";
+    const std::string command = Format(
+        "%s %s write %d %d %d %s > /dev/null",
+        {std::string(pvpython), std::string(QVX_PARAVIEW_PICTURE_SCRIPT), size.NX, size.NY, size.NZ, written.string()});
+    std::filesystem::create_directories(mesh.parent_path());
+    if (std::system(command.c_str()) != 0) {
+      state.SkipWithError(("ParaView's mesh of the box was not written: " + command).c_str());
+      return;
+    }
+    std::filesystem::rename(written, mesh);
+  }
   const std::string picture = folder.Path("box.png");
   bench::TChildRun run;
   for (auto _ : state) {
@@ -145,11 +162,10 @@ void FirstPictureInParaView(benchmark::State& state) {
     for (int attempt = 0; attempt < 3; ++attempt) {
       std::filesystem::remove(picture);
       const auto start = std::chrono::steady_clock::now();
-      run = bench::RunUnderXvfb(xvfb,
-                                {pvpython, QVX_PARAVIEW_PICTURE_SCRIPT, std::to_string(size.NX),
-                                 std::to_string(size.NY), std::to_string(size.NZ), picture},
-                                bench::ChildEnvironment(folder.Path("home")), folder.Path("out.txt"),
-                                folder.Path("errors.txt"));
+      run = bench::RunUnderXvfb(
+          xvfb,
+          {pvpython, "--force-offscreen-rendering", QVX_PARAVIEW_PICTURE_SCRIPT, "picture", mesh.string(), picture},
+          bench::ChildEnvironment(folder.Path("home")), folder.Path("out.txt"), folder.Path("errors.txt"));
       seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
       if ((run.Succeeded() && std::filesystem::exists(picture)) ||
           run.Errors.find("bad X server connection") == std::string::npos)

@@ -105,7 +105,7 @@ struct TOpenBox {
     TPieces pieces;
     pieces.Nodal = CreateMeshPieceFromStepResultIndexers_Nodal(Facade, Mesh, Step, *Coordinates, nodal, metSoil, true);
     pieces.StressPoints =
-        CreateMeshPieceFromStepResultIndexers_StressPoint(Facade, Mesh, Step, *Coordinates, stresses, true);
+        CreateMeshPieceFromStepResultIndexers_StressPoint(Facade, Mesh, Step, *Coordinates, stresses, metBoth, true);
     return pieces;
   }
 

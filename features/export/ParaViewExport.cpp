@@ -256,13 +256,30 @@ void ExportPhaseToParaView(TProjectDBFacade_Abstract& AFacade, TFMOPhase* APhase
     };
     addNodal(metSoil, dlNodal, "soil");
     addNodal(metStructure, dlNodal, "structure");
-    add(
-        stressPointWriter, "stress_points",
-        [&] {
-          return CreateStressPointMeshPiece(AFacade, AMesh, step, ANodeCoordinates, AStressPointResultVariables,
-                                            AMeshEntitiesMode, AUnits, &geometries);
-        },
-        stepName);
+    // The stress points of the soil and of each kind of structure a piece of its own, as the nodal pieces are: no
+    // array then holds values where its entities have none. The step's one piece keeps the step's name; beside
+    // others the soil's does, and the structures' are named as their nodal pieces.
+    std::vector<TStepResultIndexer> soilStresses;
+    GetStepResultIndexersInto(AFacade, AMesh, step, AStressPointResultVariables, dlStressPoint, metSoil, soilStresses);
+    const std::vector<TStructureKind> stressKinds =
+        GetStructureKinds(AFacade, AMesh, step, AStressPointResultVariables, dlStressPoint, AMeshEntitiesMode);
+    const bool onePiece = (soilStresses.empty() ? 0 : 1) + stressKinds.size() == 1;
+    const auto addStressPoints = [&](TMeshEntityType AKind, const TStructureKind* AStructureKind,
+                                     const std::string& ASuffix) {
+      add(
+          stressPointWriter, ASuffix.empty() ? std::string("stress_points") : "stress_points_" + ASuffix,
+          [&] {
+            return CreateStressPointMeshPiece(AFacade, AMesh, step, ANodeCoordinates, AStressPointResultVariables,
+                                              AKind, AMeshEntitiesMode, AUnits, &geometries, AStructureKind);
+          },
+          ASuffix.empty() ? stepName : stepName + Format("_%s", {ASuffix}));
+    };
+    if (!soilStresses.empty()) addStressPoints(metSoil, nullptr, "");
+    for (const TStructureKind& kind : stressKinds)
+      addStressPoints(metStructure, &kind,
+                      onePiece            ? std::string()
+                      : kind.Name.empty() ? std::string("structure")
+                                          : "structure_" + kind.Name);
     addNodal(metSoil, dlSmoothNodal, "soil_smoothed");
     addNodal(metStructure, dlSmoothNodal, "structure_smoothed");
     if (AMeshEntitiesMode) break;

@@ -171,6 +171,26 @@ std::vector<std::uint64_t> CellGroupsOf(TTransformer& ATransformer, const std::v
   return ends;
 }
 
+// Whether the entity holds at the step a result of the list, as GetStepResultIndexersInto lists a step's results
+// (one the database derives on request in the list's layout, with 64-bit floats).
+bool HoldsResultOf(TProjectDBFacade_Abstract& AFacade, TFMOStep* AStep, TFMOMeshEntity* AEntity,
+                   const std::vector<TStepResultIndexer>& AList, TDataLayout ADataLayout) {
+  for (TFMOMeshEntityResult* result : AFacade.EnumerateMeshEntityResultsOfMeshEntityInStep(AStep, AEntity)) {
+    TStepResultIndexer indexer = result->StepResultIndexer();
+    if (result->IsPendingDerivedResult()) {
+      indexer.DataInterpretation = diDouble;
+      indexer.DataLayout = ADataLayout;
+    }
+    if (std::find(AList.begin(), AList.end(), indexer) != AList.end()) return true;
+  }
+  return false;
+}
+
+bool InStructureKind(const TStructureKind* AStructureKind, const TFMOMeshEntity& AEntity) {
+  return !AStructureKind || std::find(AStructureKind->Entities.begin(), AStructureKind->Entities.end(), &AEntity) !=
+                                AStructureKind->Entities.end();
+}
+
 }  // namespace paraview_export_utils
 
 using namespace paraview_export_utils;
@@ -338,8 +358,7 @@ std::unique_ptr<TVtkPieceWithAssociatedMemory> CreateNodalMeshPiece(
   std::vector<TStepResultIndexer> list;
   bool perUniqueNode = false;
   const auto inKind = [AStructureKind](const TFMOMeshEntity& AEntity) {
-    return std::find(AStructureKind->Entities.begin(), AStructureKind->Entities.end(), &AEntity) !=
-           AStructureKind->Entities.end();
+    return InStructureKind(AStructureKind, AEntity);
   };
   GetStepResultIndexersInto(AFacade, AMesh, AStep, AResultVariables, ADataLayout, AMeshEntityType, list, &perUniqueNode,
                             AStructureKind ? TMeshEntityFilter(inKind) : TMeshEntityFilter());
@@ -358,13 +377,25 @@ std::unique_ptr<TVtkPieceWithAssociatedMemory> CreateNodalMeshPiece(
 
 std::unique_ptr<TVtkPieceWithAssociatedMemory> CreateStressPointMeshPiece(
     TProjectDBFacade_Abstract& AFacade, TFMOMesh* AMesh, TFMOStep* AStep, const TFMDNodeCoordinates& ANodeCoordinates,
-    const TOptionalResultVariables& AResultVariables, bool AMeshEntitiesMode, const TResultUnitsLabelFunc& AUnits,
-    TPieceGeometries* AGeometries) {
+    const TOptionalResultVariables& AResultVariables, TMeshEntityType AMeshEntityType, bool AMeshEntitiesMode,
+    const TResultUnitsLabelFunc& AUnits, TPieceGeometries* AGeometries, const TStructureKind* AStructureKind) {
   std::vector<TStepResultIndexer> list;
-  GetStepResultIndexersInto(AFacade, AMesh, AStep, AResultVariables, dlStressPoint, metBoth, list);
+  const auto inKind = [AStructureKind](const TFMOMeshEntity& AEntity) {
+    return InStructureKind(AStructureKind, AEntity);
+  };
+  GetStepResultIndexersInto(AFacade, AMesh, AStep, AResultVariables, dlStressPoint, AMeshEntityType, list, nullptr,
+                            AStructureKind ? TMeshEntityFilter(inKind) : TMeshEntityFilter());
   if (list.empty()) return nullptr;
+  // The pieces of the soil and of each kind of structure name their arrays as one piece of all would.
+  std::optional<TUniqueResultNames> names;
+  if (AMeshEntityType != metBoth || AStructureKind) {
+    std::vector<TStepResultIndexer> all;
+    GetStepResultIndexersInto(AFacade, AMesh, AStep, AResultVariables, dlStressPoint, metBoth, all);
+    names = GetUniqueResultNames(AFacade, AStep, all);
+  }
   return CreateMeshPieceFromStepResultIndexers_StressPoint(AFacade, AMesh, AStep, ANodeCoordinates, list,
-                                                           AMeshEntitiesMode, AUnits, AGeometries);
+                                                           AMeshEntityType, AMeshEntitiesMode, AUnits, AGeometries,
+                                                           AStructureKind, names ? &*names : nullptr);
 }
 
 std::unique_ptr<TFacadeManagedDataNodalTransformer_SeparateNodes> CreateSeparateNodesTransformer(
@@ -477,9 +508,7 @@ std::unique_ptr<TVtkPieceWithAssociatedMemory> CreateMeshPieceFromStepResultInde
     return CreateSeparateNodesTransformer(nodeCount);
   };
   const auto filter = [AMeshEntityType, AStructureKind](const TFMOMeshEntity& AEntity) {
-    return MatchesMeshEntityType(AEntity, AMeshEntityType) &&
-           (!AStructureKind || std::find(AStructureKind->Entities.begin(), AStructureKind->Entities.end(), &AEntity) !=
-                                   AStructureKind->Entities.end());
+    return MatchesMeshEntityType(AEntity, AMeshEntityType) && InStructureKind(AStructureKind, AEntity);
   };
   std::unique_ptr<TFacadeManagedDataNodalTransformer_Base> ownTransformer;
   TFacadeManagedDataNodalTransformer_Base* transformer = nullptr;
@@ -522,8 +551,17 @@ std::unique_ptr<TVtkPieceWithAssociatedMemory> CreateMeshPieceFromStepResultInde
 
 std::unique_ptr<TVtkPieceWithAssociatedMemory> CreateMeshPieceFromStepResultIndexers_StressPoint(
     TProjectDBFacade_Abstract& AFacade, TFMOMesh* AMesh, TFMOStep* AStep, const TFMDNodeCoordinates& ANodeCoordinates,
-    const std::vector<TStepResultIndexer>& AList, bool AMeshEntitiesMode, const TResultUnitsLabelFunc& AUnits,
-    TPieceGeometries* AGeometries) {
+    const std::vector<TStepResultIndexer>& AList, TMeshEntityType AMeshEntityType, bool AMeshEntitiesMode,
+    const TResultUnitsLabelFunc& AUnits, TPieceGeometries* AGeometries, const TStructureKind* AStructureKind,
+    const TUniqueResultNames* ANames) {
+  // An entity whose elements have stress points but that holds none of the results would give the piece's arrays
+  // points without a value.
+  std::unordered_set<const TFMOMeshEntity*> holding;
+  for (TFMOMeshEntity* entity : AFacade.EnumerateMeshEntitiesOfMesh(AMesh))
+    if (MatchesMeshEntityType(*entity, AMeshEntityType) && InStructureKind(AStructureKind, *entity) &&
+        HoldsResultOf(AFacade, AStep, entity, AList, dlStressPoint))
+      holding.insert(entity);
+  const auto filter = [&holding](const TFMOMeshEntity& AEntity) { return holding.contains(&AEntity); };
   const auto newTransformer = [] {
     return std::make_unique<TFacadeManagedDataStressPointTransformer>(
         std::make_unique<TTransformerTargetHandler_VTK>());
@@ -548,17 +586,19 @@ std::unique_ptr<TVtkPieceWithAssociatedMemory> CreateMeshPieceFromStepResultInde
   if (AGeometries) {
     std::vector<TFMOMeshEntity*> entities;
     for (TFMOMeshEntity* entity : AFacade.EnumerateMeshEntitiesOfMesh(AMesh))
-      if (AMeshEntitiesMode || AFacade.IsMeshEntityEnabled(entity, AStep->Phase())) entities.push_back(entity);
+      if ((AMeshEntitiesMode || AFacade.IsMeshEntityEnabled(entity, AStep->Phase())) && filter(*entity))
+        entities.push_back(entity);
     if (entities.empty()) return nullptr;
     piece = PieceOverKeptGeometry(
-        AGeometries->StressPoints, std::move(entities), newTransformer,
+        AGeometries->StressPoints[{AMeshEntityType, AStructureKind ? AStructureKind->Name : std::string()}],
+        std::move(entities), newTransformer,
         [&](TFacadeManagedDataStressPointTransformer& AMade) {
           return CreateStressPointGeometryPiece(AFacade, AMesh, AMade, ANodeCoordinates);
         },
         transformer);
   } else {
     ownTransformer = newTransformer();
-    if (!AddMeshEntitiesToTransformer(AFacade, AMesh, AStep->Phase(), AMeshEntitiesMode, {}, *ownTransformer))
+    if (!AddMeshEntitiesToTransformer(AFacade, AMesh, AStep->Phase(), AMeshEntitiesMode, filter, *ownTransformer))
       return nullptr;
     transformer = ownTransformer.get();
     // The results are read before the geometry is made: the database's work in reading a result then stands where
@@ -566,7 +606,7 @@ std::unique_ptr<TVtkPieceWithAssociatedMemory> CreateMeshPieceFromStepResultInde
     for (const TStepResultIndexer& indexer : AList) results.push_back(readResult(indexer));
     piece = CreateStressPointGeometryPiece(AFacade, AMesh, *transformer, ANodeCoordinates);
   }
-  const TUniqueResultNames names = GetUniqueResultNames(AFacade, AStep, AList);
+  const TUniqueResultNames names = ANames ? *ANames : GetUniqueResultNames(AFacade, AStep, AList);
   const auto add = [&](TReadResult ARead) {
     if (ARead.Buffer)
       AddResult(*piece, false, std::move(ARead.Buffer), *ARead.Indexer, names.at(*ARead.Indexer), ARead.Components,

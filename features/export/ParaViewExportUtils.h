@@ -96,8 +96,9 @@ struct TStructureKind {
   std::string Name;
   std::vector<TFMOMeshEntity*> Entities;
 };
-// The kinds of the structure entities a nodal piece of the step takes (those active in its phase, all in
-// mesh-entities mode) in the order of their first entity; an entity without results in the layout is in none.
+// The kinds of the structure entities a piece of the step takes in the layout, nodal or stress points (those active
+// in its phase, all in mesh-entities mode) in the order of their first entity; an entity without results in the
+// layout is in none.
 std::vector<TStructureKind> GetStructureKinds(TProjectDBFacade_Abstract& AFacade, TFMOMesh* AMesh, TFMOStep* AStep,
                                               const TOptionalResultVariables& AResultVariables,
                                               TProjectDB::TDataLayout ADataLayout, bool AMeshEntitiesMode);
@@ -116,7 +117,8 @@ public:
   };
   // The last nodal geometry by entity kind, whether the points are the mesh nodes and the kind of structure.
   std::map<std::tuple<TMeshEntityType, bool, std::string>, TGeometry<TFacadeManagedDataNodalTransformer_Base>> Items;
-  TGeometry<TFacadeManagedDataStressPointTransformer> StressPoints;
+  // The last stress-point geometry by entity kind and the kind of structure.
+  std::map<std::tuple<TMeshEntityType, std::string>, TGeometry<TFacadeManagedDataStressPointTransformer>> StressPoints;
   // The bytes of the last piece of each kind (what the next one of the kind is expected to take) and the entities
   // of the phase they were gathered for: a phase of other entities may make new geometries, and expects nothing.
   std::map<std::string, std::uint64_t> Expected;
@@ -125,7 +127,8 @@ public:
   void ReleaseWrittenBuffers() {
     for (auto& [key, geometry] : Items)
       if (geometry.Piece) geometry.Piece->ReleaseWrittenBuffers();
-    if (StressPoints.Piece) StressPoints.Piece->ReleaseWrittenBuffers();
+    for (auto& [key, geometry] : StressPoints)
+      if (geometry.Piece) geometry.Piece->ReleaseWrittenBuffers();
   }
 };
 
@@ -134,6 +137,13 @@ public:
 // node gets one point per mesh node (a connected mesh) instead of separate
 // nodes per element. With AStructureKind, the piece of that kind's entities
 // alone (its arrays named as in a piece of all the kinds).
+//
+// A stress-point piece takes the entities of AMeshEntityType (and of
+// AStructureKind, when given) that hold one of the step's stress-point results
+// it takes: an entity without any (a plate whose triangles have stress points
+// the calculation gave no values) is in no stress-point piece. Its arrays are
+// named as in a piece of every entity's stress-point results, so that the
+// pieces of one step name an array alike.
 std::unique_ptr<TVtkPieceWithAssociatedMemory> CreateNodalMeshPiece(
     TProjectDBFacade_Abstract& AFacade, TFMOMesh* AMesh, TFMOStep* AStep, const TFMDNodeCoordinates& ANodeCoordinates,
     const TOptionalResultVariables& AResultVariables, TMeshEntityType AMeshEntityType, bool AMeshEntitiesMode,
@@ -141,18 +151,21 @@ std::unique_ptr<TVtkPieceWithAssociatedMemory> CreateNodalMeshPiece(
     TPieceGeometries* AGeometries = nullptr, const TStructureKind* AStructureKind = nullptr);
 std::unique_ptr<TVtkPieceWithAssociatedMemory> CreateStressPointMeshPiece(
     TProjectDBFacade_Abstract& AFacade, TFMOMesh* AMesh, TFMOStep* AStep, const TFMDNodeCoordinates& ANodeCoordinates,
-    const TOptionalResultVariables& AResultVariables, bool AMeshEntitiesMode, const TResultUnitsLabelFunc& AUnits = {},
-    TPieceGeometries* AGeometries = nullptr);
+    const TOptionalResultVariables& AResultVariables, TMeshEntityType AMeshEntityType, bool AMeshEntitiesMode,
+    const TResultUnitsLabelFunc& AUnits = {}, TPieceGeometries* AGeometries = nullptr,
+    const TStructureKind* AStructureKind = nullptr);
 // AStructureKind: the kind's entities alone; ANames: the arrays' names (by default those of AList).
 std::unique_ptr<TVtkPieceWithAssociatedMemory> CreateMeshPieceFromStepResultIndexers_Nodal(
     TProjectDBFacade_Abstract& AFacade, TFMOMesh* AMesh, TFMOStep* AStep, const TFMDNodeCoordinates& ANodeCoordinates,
     const std::vector<TStepResultIndexer>& AList, TMeshEntityType AMeshEntityType, bool AMeshEntitiesMode,
     const TResultUnitsLabelFunc& AUnits = {}, bool ACommonNodes = false, TPieceGeometries* AGeometries = nullptr,
     const TStructureKind* AStructureKind = nullptr, const TUniqueResultNames* ANames = nullptr);
+// The entities of AMeshEntityType (and of AStructureKind) that hold a result of AList at the step.
 std::unique_ptr<TVtkPieceWithAssociatedMemory> CreateMeshPieceFromStepResultIndexers_StressPoint(
     TProjectDBFacade_Abstract& AFacade, TFMOMesh* AMesh, TFMOStep* AStep, const TFMDNodeCoordinates& ANodeCoordinates,
-    const std::vector<TStepResultIndexer>& AList, bool AMeshEntitiesMode, const TResultUnitsLabelFunc& AUnits = {},
-    TPieceGeometries* AGeometries = nullptr);
+    const std::vector<TStepResultIndexer>& AList, TMeshEntityType AMeshEntityType, bool AMeshEntitiesMode,
+    const TResultUnitsLabelFunc& AUnits = {}, TPieceGeometries* AGeometries = nullptr,
+    const TStructureKind* AStructureKind = nullptr, const TUniqueResultNames* ANames = nullptr);
 
 std::unique_ptr<TFacadeManagedDataNodalTransformer_SeparateNodes> CreateSeparateNodesTransformer(
     std::uint64_t AMeshNodeCount);

@@ -48,11 +48,22 @@ void TFrmForceSettingsDialog::set(TControl AControl, bool AValue) {
 void TFrmForceSettingsDialog::SetGeometryFlags(const TGeometryFlagSet& AValue) {
   for (int c = 0; c < fcCount; ++c) {
     const auto control = static_cast<TControl>(c);
-    set(control, AValue.Contains(FlagOf(control)));
+    const bool given = AValue.Contains(FlagOf(control));
+    set(control, Available(control) && given);
+    if (given && !Available(control) && IsStressChoice(control)) set(fcStressNormal, true);
   }
 }
 
+bool TFrmForceSettingsDialog::SetUnavailable(TControl AControl, const std::string& AReason) {
+  FReasons[static_cast<std::size_t>(AControl)] = AReason;
+  if (AReason.empty() || !Checked(AControl)) return false;
+  FChecked[static_cast<std::size_t>(AControl)] = false;
+  if (IsStressChoice(AControl)) set(fcStressNormal, true);
+  return true;
+}
+
 void TFrmForceSettingsDialog::Click(TControl AControl, bool AChecked) {
+  if (!Available(AControl)) return;
   if (IsStressChoice(AControl) && !AChecked && Checked(AControl)) return;  // a chosen radio button stays chosen
   set(AControl, AChecked);
   if (FOnChange) FOnChange(*this);
@@ -60,6 +71,19 @@ void TFrmForceSettingsDialog::Click(TControl AControl, bool AChecked) {
 
 void ApplyForceSettings(TFlagManager& AFlagManager, const TFrmForceSettingsDialog& ADialog) {
   AFlagManager.SetForceFlags(ADialog.GeometryFlags());
+}
+
+bool DropUnavailableForceFlags(TFlagManager& AFlagManager, const TFrmForceSettingsDialog& ADialog) {
+  using D = TFrmForceSettingsDialog;
+  bool dropped = false;
+  for (int c = 0; c < D::fcCount; ++c) {
+    const auto control = static_cast<D::TControl>(c);
+    if (ADialog.Available(control) || !AFlagManager.IsGeometryFlagSet(D::FlagOf(control))) continue;
+    AFlagManager.RemoveGeometryFlag(D::FlagOf(control));
+    if (D::IsStressChoice(control)) AFlagManager.AddGeometryFlag(D::FlagOf(D::fcStressNormal));
+    dropped = true;
+  }
+  return dropped;
 }
 
 }  // namespace qvx

@@ -63,6 +63,11 @@ std::string TVisualizationDataStructuralForces::GetForceTitle() const {
 TTitleLines TVisualizationDataStructuralForces::DetermineTitleText() const {
   TTitleLines lines = TVisualizationDataModel::DetermineTitleText();
   lines[0] = GetForceTitle() + DetermineTitleSuffix();
+  // Forces come from centre lines: before the first there is no force, not one of 0.
+  if (const TStructuralForcesCenterLines* centerLines = GetCenterLines(); !centerLines || centerLines->Count() == 0) {
+    lines[1] = TranslateText("No centre line runs through the volumes yet");
+    lines[2] = " ";
+  }
   return lines;
 }
 

@@ -207,6 +207,32 @@ TCrossSectionPoints TBaseCrossSection::CurveLine() const {
   return TCrossSectionPoints::Create3DLineCSPoints(FP1, FP2, FIsInfinite);
 }
 
+std::optional<std::pair<TQvxPointRec, TQvxPointRec>> TBaseCrossSection::StretchInCut(
+    const TCrossSectionPoints& ALine) const {
+  const TQvxPointRec along = Sub(ALine.P2, ALine.P1);
+  const double length = std::sqrt(Dot(along, along));
+  if (!(length > 0.0) || !std::isfinite(length)) return std::nullopt;
+  if (!(FMinX <= FMaxX && FMinY <= FMaxY && FMinZ <= FMaxZ)) return std::nullopt;
+  const double lo[3] = {FMinX, FMinY, FMinZ}, hi[3] = {FMaxX, FMaxY, FMaxZ};
+  const double p[3] = {ALine.P1.X, ALine.P1.Y, ALine.P1.Z};
+  const double d[3] = {along.X / length, along.Y / length, along.Z / length};
+  const double slack = 1e-9 * (std::hypot(hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]) + 1.0);
+  double from = ALine.IsInfinite ? -1e300 : 0.0, to = ALine.IsInfinite ? 1e300 : length;
+  for (int k = 0; k < 3; ++k) {
+    const double a = lo[k] - slack - p[k], b = hi[k] + slack - p[k];
+    if (std::fabs(d[k]) < 1e-15) {
+      if (a > 0 || b < 0) return std::nullopt;
+      continue;
+    }
+    const double t1 = a / d[k], t2 = b / d[k];
+    from = std::max(from, std::min(t1, t2));
+    to = std::min(to, std::max(t1, t2));
+  }
+  if (!(from < to)) return std::nullopt;
+  const TQvxPointRec u{d[0], d[1], d[2]};
+  return std::pair{Combine(1.0, ALine.P1, from, u), Combine(1.0, ALine.P1, to, u)};
+}
+
 void TBaseCrossSection::Move(double Distance) {
   FP1 = Combine(1.0, FP1, Distance, FNormal);
   FP2 = Combine(1.0, FP2, Distance, FNormal);

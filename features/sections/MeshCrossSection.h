@@ -11,7 +11,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/Optional.h"
@@ -164,6 +166,10 @@ public:
   // The line of the cut's cross-section curves (a cst3DLine record), in the cut's plane, which its picture marks
   // A-A*: here from the first point to the second, finite or infinite as the cut is.
   virtual TCrossSectionPoints CurveLine() const;
+  // The stretch of ALine (within its ends when it has them) inside the box of the cut's points, a little larger
+  // for the rounding of a line in a face of the box: nothing where the line misses that box or the cut holds no
+  // point.
+  std::optional<std::pair<TQvxPointRec, TQvxPointRec>> StretchInCut(const TCrossSectionPoints& ALine) const;
   // The outline of the cut and the drawn plane (the caller's); empty here.
   virtual std::unique_ptr<TPoly> GetCrossSectionContour() const { return std::make_unique<TPoly>(); }
   virtual std::unique_ptr<TPoly> GetCrossSectionPlane() const { return std::make_unique<TPoly>(); }

@@ -305,6 +305,18 @@ R TPlaneMeshCrossSection::MiddleOfCut() const {
   return {0.5 * (box.MinX() + box.MaxX()), 0.5 * (box.MinY() + box.MaxY()), 0.5 * (box.MinZ() + box.MaxZ())};
 }
 
+TCrossSectionPoints TPlaneMeshCrossSection::CurveLine() const {
+  const TCrossSectionPoints own = TBaseCrossSection::CurveLine();
+  if (StretchInCut(own) || !(MinX() <= MaxX() && MinY() <= MaxY() && MinZ() <= MaxZ())) return own;
+  const R along = UnitDirection(own.P2 - own.P1);
+  const R n = UnitDirection(FNormal);
+  // Moved within the plane, across the line, to the middle of the cut.
+  R shift = MiddleOfCut() - own.P1;
+  shift = shift - R::Dot(shift, along) * along;
+  shift = shift - R::Dot(shift, n) * n;
+  return TCrossSectionPoints::Create3DLineCSPoints(own.P1 + shift, own.P2 + shift, true);
+}
+
 // --- horizontal ---------------------------------------------------------------------------------------
 
 THorizontalMeshCrossSection::THorizontalMeshCrossSection(TDataModel* ADataModel, std::uint8_t ACrossSectionNumber,

@@ -58,6 +58,10 @@ public:
   virtual bool IsElementCut(const TSoilElem& AElement) const;
   // Unless the points take their coordinates from the results.
   bool CutsElementsAlone() const override { return !UpdatesPointCoordinates(); }
+  // From the first point to the second where that line runs within the cut (a text command's points at any
+  // height); where it misses the cut (points above or below the model), the line in the plane parallel to it
+  // through the middle of the cut, across the whole of it.
+  TCrossSectionPoints CurveLine() const override;
 
   void CutPointStructure(TStructure& AStructure) override;
   void CutStructureSegment(TStructure& AStructure, std::int32_t ASegmentIndex) override;

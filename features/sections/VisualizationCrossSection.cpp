@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 #include "core/Box.h"
 #include "core/Poly.h"
@@ -410,31 +412,10 @@ void TVisualizationCrossSection::DrawCrossSectionAxes() {
 }
 
 void TVisualizationCrossSection::DrawCurveLine() {
-  const TCrossSectionPoints line = FCrossSectionData.CurveLine();
-  const R along = line.P2 - line.P1;
-  const double length = along.Length();
-  if (!(length > 0.0) || !std::isfinite(length)) return;
-  const R u = (1.0 / length) * along;
-  // The stretch of the line within the box of the cut's points (a little larger, for the rounding of a line in a
-  // face of the box), within the line's ends when it has them: none where the line misses the cut.
-  const TBaseCrossSection& cut = FCrossSectionData;
-  if (!(cut.MinX() <= cut.MaxX() && cut.MinY() <= cut.MaxY() && cut.MinZ() <= cut.MaxZ())) return;
-  const double lo[3] = {cut.MinX(), cut.MinY(), cut.MinZ()}, hi[3] = {cut.MaxX(), cut.MaxY(), cut.MaxZ()};
-  const double p[3] = {line.P1.X, line.P1.Y, line.P1.Z}, d[3] = {u.X, u.Y, u.Z};
-  const double slack = 1e-9 * (std::hypot(hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]) + 1.0);
-  double from = line.IsInfinite ? -1e300 : 0.0, to = line.IsInfinite ? 1e300 : length;
-  for (int k = 0; k < 3; ++k) {
-    const double a = lo[k] - slack - p[k], b = hi[k] + slack - p[k];
-    if (std::fabs(d[k]) < 1e-15) {
-      if (a > 0 || b < 0) return;
-      continue;
-    }
-    const double t1 = a / d[k], t2 = b / d[k];
-    from = std::max(from, std::min(t1, t2));
-    to = std::min(to, std::max(t1, t2));
-  }
-  if (!(from < to)) return;
-  const R a = line.P1 + from * u, b = line.P1 + to * u;
+  // As far as the line runs within the cut: none where it misses the cut.
+  const std::optional<std::pair<R, R>> stretch = FCrossSectionData.StretchInCut(FCrossSectionData.CurveLine());
+  if (!stretch) return;
+  const auto& [a, b] = *stretch;
   PlotData()->AddCrossSectionLine(
       TQvxPoint(a.X, a.Y, a.Z), TQvxPoint(b.X, b.Y, b.Z), FCrossSectionData.CrossSectionNumber(),
       Project()->GetColorManager().GetColor(clCrossSection), TPenStyle::psDot, TPlotRecLayer::layerCrossSection);

@@ -55,7 +55,8 @@ std::string PropertyValue(const TGenInfo* AGenInfo, TQvxObservableObject* AObjec
 }
 
 std::string QuantityValue(const TGenInfo* AGenInfo, double AValue, TQuantityType_DataModel AType) {
-  if (!AGenInfo) return Number(AValue);
+  // A value not held is said without a unit.
+  if (!AGenInfo || !std::isfinite(AValue)) return Number(AValue);
   return Format("%s %s", {Number(AGenInfo->GetPresentationValueFromStorage(AValue, AType)),
                           AGenInfo->QuantityTypeToString(AType)});
 }
@@ -155,8 +156,9 @@ void ComputeStatistics(const TDataModel* ADataModel) {
   }
   TElementSizeStatistics& statistics = Statistics();
   statistics.Average = total.Count > 0 ? total.Sum / static_cast<double>(total.Count) : kNotComputed;
-  statistics.Maximum = total.Maximum;
-  statistics.Minimum = total.Minimum;
+  // A mesh without edges has no extreme sizes (not the empty range "INF" to "-INF").
+  statistics.Maximum = total.Count > 0 ? total.Maximum : kNotComputed;
+  statistics.Minimum = total.Count > 0 ? total.Minimum : kNotComputed;
 }
 
 void AddMeshSection(TTreeNodeInfo& ARoot, TVisualizationProject_Abstract* AProjectManager) {

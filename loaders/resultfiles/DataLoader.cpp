@@ -110,6 +110,8 @@ struct TStoredResults {
   std::vector<TContourType> Types;
   // Types of plane models alone (a 3D model never has them, stored or not).
   bool Plane = false;
+  // Types of 3D models alone (the variables a plane model stores them as are others).
+  bool Solid = false;
 };
 const std::vector<TStoredResults>& StoredResults() {
   using namespace TProjectDB;
@@ -183,6 +185,36 @@ const std::vector<TStoredResults>& StoredResults() {
       {{rvAnchorForces}, {ct2DAnchorForce}, true},
       {{rvAnchorForcesMin}, {ct2DAnchorForceMin}, true},
       {{rvAnchorForcesMax}, {ct2DAnchorForceMax}, true},
+      // The stress points' plastic states: without them no point is elastic.
+      {{rvPlasticPointInformation}, {ctPlasticPoint}},
+      // An embedded beam's foot force, and a 3D beam's or embedded beam's forces, torsion, tractions, envelopes and
+      // rotations, each a variable of its own; none of the database's results is read as a 3D beam's axial force
+      // or its rotation's length.
+      {{rvAxialFootForce}, {ctFootForce}},
+      {{}, {ctLinearStructureN, ctTorsionRotation}, false, true},
+      {{rvShearForce12}, {ctLinearStructureQ12}, false, true},
+      {{rvShearForce13}, {ctLinearStructureQ13}, false, true},
+      {{rvBendingMoment2}, {ctLinearStructureM2}, false, true},
+      {{rvBendingMoment3}, {ctLinearStructureM3}, false, true},
+      {{rvTorsion}, {ctLinearStructureM1}, false, true},
+      {{rvSkinTraction}, {ctLinearStructureTskin}, false, true},
+      {{rvLateralTraction1}, {ctLinearStructureTlat}, false, true},
+      {{rvLateralTraction2}, {ctLinearStructureTlat2}, false, true},
+      {{rvMinimumNormalForce1}, {ctLinearStructureN_EnvelopeMin}, false, true},
+      {{rvMaximumNormalForce1}, {ctLinearStructureN_EnvelopeMax}, false, true},
+      {{rvMinimumShearForce12}, {ctLinearStructureQ12_EnvelopeMin}, false, true},
+      {{rvMaximumShearForce12}, {ctLinearStructureQ12_EnvelopeMax}, false, true},
+      {{rvMinimumShearForce13}, {ctLinearStructureQ13_EnvelopeMin}, false, true},
+      {{rvMaximumShearForce13}, {ctLinearStructureQ13_EnvelopeMax}, false, true},
+      {{rvMinimumBendingMoment2}, {ctLinearStructureM2_EnvelopeMin}, false, true},
+      {{rvMaximumBendingMoment2}, {ctLinearStructureM2_EnvelopeMax}, false, true},
+      {{rvMinimumBendingMoment3}, {ctLinearStructureM3_EnvelopeMin}, false, true},
+      {{rvMaximumBendingMoment3}, {ctLinearStructureM3_EnvelopeMax}, false, true},
+      {{rvMinimumTorsion}, {ctLinearStructureM1_EnvelopeMin, ctLinearStructureT1_EnvelopeMin}, false, true},
+      {{rvMaximumTorsion}, {ctLinearStructureM1_EnvelopeMax, ctLinearStructureT1_EnvelopeMax}, false, true},
+      {{rvRotation}, {ctPlateRotX, ctPlateRotY, ctPlateRotZ}, false, true},
+      {{rvIncrementalRotation}, Structure3DIncrementalRotationTypes(), false, true},
+      {{rvLocalRotation, rvLocalScalarRotation}, {ctPhi1}, false, true},
       {{rvPlasticMCHistory, rvPlasticTensionHistory, rvCompressionHardeningHistory, rvFrictionHardeningHistory,
         rvLiquefactionHistory},
        {ctPlasticPointHistoryMohrCoulomb, ctPlasticPointHistoryTensionCutOff, ctPlasticPointHistoryCap,
@@ -667,7 +699,7 @@ void TDataLoader::MarkResultsNotStored() {
         for (TFMOMeshEntityResult* result : FFacade->EnumerateMeshEntityResultsOfMeshEntityInStep(step, entity))
           stored.insert(result->ResultVariable());
   for (const TStoredResults& row : StoredResults())
-    if (!(row.Plane && FDataModel->Is3D()) &&
+    if (!(row.Plane && FDataModel->Is3D()) && !(row.Solid && !FDataModel->Is3D()) &&
         std::none_of(row.Variables.begin(), row.Variables.end(),
                      [&](TProjectDB::TResultVariable AVariable) { return stored.contains(AVariable); }))
       FDataModel->ResultData()->SetContourTypeNotPresent(row.Types);

@@ -781,6 +781,9 @@ void TResult2DLoader::MarkMissingResults() {
   const bool steady = filled(FXXXBinFile.get(), "WPINIT_") || filled(FWXXBinFile.get(), "WPINIT_");
   // The excess pore pressures are a run of the soil's stresses (none without a block of them: 0).
   MarkTypesNotPresent(*FResultData, PorePressureContourTypesNotHeld(steady, true));
+  // The soil's and the interfaces' plastic states are one block's: without its values the step states none.
+  if (TIntegerBlock* states = IntegerBlockOf(FXXXBinFile.get(), "PLASGPS"); !states || states->Count() == 0)
+    MarkTypesNotPresent(*FResultData, {TContourType::ctPlasticPoint});
   if (TIntegerBlock* history = IntegerBlockOf(FXXXBinFile.get(), "IPLHIST"); history && history->Count() > 0) return;
   MarkTypesNotPresent(*FResultData, PlasticHistoryTypes);
 }
@@ -798,8 +801,10 @@ void TResult2DLoader::ReadPlasticPoints() {
   const std::vector<std::int32_t> values = IntegerValues(*block);
   const std::int64_t count = static_cast<std::int64_t>(values.size());
   if (count > 0 && count < soilPoints) return AddWrongSizeError(label);
-  const auto valueAt = [&](std::int64_t APosition) {
-    return values.empty() ? 0 : values[static_cast<std::size_t>(APosition)];
+  // An empty block states no plastic state: its points are not elastic.
+  const auto setAt = [&](TStressPoint& APoint, std::int64_t APosition) {
+    if (values.empty()) APoint.ClearIPL();
+    else APoint.SetIPL(values[static_cast<std::size_t>(APosition)]);
   };
   for (std::int32_t e = 0; e < elements.Count(); ++e) {
     TSoilElem* element = elements.Items(e);
@@ -807,7 +812,7 @@ void TResult2DLoader::ReadPlasticPoints() {
     const std::int32_t points =
         std::min<std::int32_t>(static_cast<std::int32_t>(pointsPerElement), element->NrStressPoints());
     for (std::int32_t j = 0; j < points; ++j)
-      if (TStressPoint* point = element->GetStressPoint(j)) point->SetIPL(valueAt(pointsPerElement * e + j));
+      if (TStressPoint* point = element->GetStressPoint(j)) setAt(*point, pointsPerElement * e + j);
   }
   if (!FDataModel->ShouldReadStructures()) return;
   // The interfaces' stress points follow the soil part, then the discontinuities'.
@@ -820,8 +825,7 @@ void TResult2DLoader::ReadPlasticPoints() {
       TStructure* structure = list.Items(i);
       const std::int32_t points =
           std::min<std::int32_t>(static_cast<std::int32_t>(sideNodes), structure->NrStressPoints());
-      for (std::int32_t k = 0; k < points; ++k)
-        structure->GetStressPoints(k)->SetIPL(valueAt(base + sideNodes * i + k));
+      for (std::int32_t k = 0; k < points; ++k) setAt(*structure->GetStressPoints(k), base + sideNodes * i + k);
     }
     base += sideNodes * list.Count();
   }

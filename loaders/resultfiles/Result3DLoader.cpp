@@ -27,6 +27,25 @@ std::vector<TContourType> Plate3DForceEnvelopeTypes() {
           ctPlaneStructureM12_EnvelopeMax};
 }
 
+std::vector<TContourType> LinearStructure3DForceEnvelopeTypes() {
+  using enum TContourType;
+  return {ctLinearStructureN_EnvelopeMin,   ctLinearStructureN_EnvelopeMax,   ctLinearStructureQ12_EnvelopeMin,
+          ctLinearStructureQ12_EnvelopeMax, ctLinearStructureQ13_EnvelopeMin, ctLinearStructureQ13_EnvelopeMax,
+          ctLinearStructureM1_EnvelopeMin,  ctLinearStructureM1_EnvelopeMax,  ctLinearStructureM2_EnvelopeMin,
+          ctLinearStructureM2_EnvelopeMax,  ctLinearStructureM3_EnvelopeMin,  ctLinearStructureM3_EnvelopeMax,
+          ctLinearStructureT1_EnvelopeMin,  ctLinearStructureT1_EnvelopeMax};
+}
+
+std::vector<TContourType> Structure3DRotationTypes() {
+  using enum TContourType;
+  return {ctPlateRotX, ctPlateRotY, ctPlateRotZ, ctTorsionRotation};
+}
+
+std::vector<TContourType> Structure3DIncrementalRotationTypes() {
+  using enum TContourType;
+  return {ctIncPlateRotX, ctIncPlateRotY, ctIncPlateRotZ};
+}
+
 namespace result_3d_loader {
 
 using enum TContourType;
@@ -47,12 +66,12 @@ constexpr std::int32_t IterationFigures = IterInfoValueCount;
 
 // Contour types a step cannot show when one of its blocks is missing.
 struct TMissingRow {
-  std::array<std::string_view, 2> Blocks;  // missing when every named block is (an empty name is none)
+  std::array<std::string_view, 3> Blocks;  // missing when every named block is (an empty name is none)
   std::vector<TContourType> Types;
 };
 
-const std::array<TMissingRow, 30>& MissingRows() {
-  static const std::array<TMissingRow, 30> rows{{
+const std::array<TMissingRow, 39>& MissingRows() {
+  static const std::array<TMissingRow, 39> rows{{
       // Increments and phase displacements a step does not store are no zeros, nor are the strains of them.
       {{"DUTOT__", ""}, DisplacementFieldContourTypes(IncrementalDisplacementGroup)},
       {{"DUTOTPH", ""}, DisplacementFieldContourTypes(PhaseDisplacementGroup)},
@@ -74,6 +93,19 @@ const std::array<TMissingRow, 30>& MissingRows() {
       {{"PHWPACT", ""}, {ctPActivePhase}},
       {{"FLOWEPP", ""}, {ctQEPP, ctQEPPx, ctQEPPy, ctQEPPz}},
       {{"BMFORNX", "BMFORMX"}, Plate3DForceEnvelopeTypes()},
+      // The beams', embedded beams' and cables' forces (the axial force an anchor's too), torsion, envelopes,
+      // tractions, foot forces and rotations: a step without their blocks stores none of them (its structures'
+      // records read 0 there).
+      {{"FSBEAMF", "FSEPILF", "LINEFOR"}, {ctLinearStructureN}},
+      {{"FSBEAMF", "FSEPILF"}, {ctLinearStructureQ12, ctLinearStructureQ13, ctLinearStructureM2, ctLinearStructureM3}},
+      {{"BM3TORS", "EP3TORS"}, {ctLinearStructureM1}},
+      {{"BM3FORX", "EP3FORX"}, LinearStructure3DForceEnvelopeTypes()},
+      {{"TEMBED_", ""}, {ctLinearStructureTskin, ctLinearStructureTlat, ctLinearStructureTlat2}},
+      {{"FSEPFOF", ""}, {ctFootForce}},
+      {{"RTOT_B3", "ROTTOT_"}, Structure3DRotationTypes()},
+      {{"DRTOTB3", "DROTTOT"}, Structure3DIncrementalRotationTypes()},
+      // The local rotation about a beam's axis is the database's alone.
+      {{"", ""}, {ctPhi1}},
       {{"KXKYRES", ""}, {ctActualPermeabilityX, ctActualPermeabilityY, ctActualPermeabilityZ, ctActualPermeability}},
       {{"VAPOFLX", ""}, {ctVapourFluxX, ctVapourFluxY, ctVapourFluxZ, ctVapourFluxTot}},
       {{"FOURIER", ""}, {ctQtx, ctQty, ctQtz, ctQtTot}},
@@ -95,6 +127,9 @@ const std::array<TMissingRow, 30>& MissingRows() {
   }};
   return rows;
 }
+
+// The blocks of plastic states: of the soil and the interfaces, of the plates, beams and embedded beams.
+constexpr const char* PlasticStateBlocks[] = {"PLASGPS", "PLATPLP", "BEAMPLP", "EMBEPLP"};
 
 void MarkNotPresent(TResultData& AResultData, std::span<const TContourType> ATypes) {
   AResultData.SetContourTypeNotPresent(ATypes);
@@ -669,7 +704,8 @@ void TResult3DLoader::MarkMissingResults() {
     return !block || block->Count() == 0;
   };
   for (const TMissingRow& row : MissingRows())
-    if (!FXXXBinFile || (missing(row.Blocks[0]) && missing(row.Blocks[1]))) MarkNotPresent(*FResultData, row.Types);
+    if (!FXXXBinFile || std::all_of(row.Blocks.begin(), row.Blocks.end(), missing))
+      MarkNotPresent(*FResultData, row.Types);
   // The steady pore pressures come from the step, else from the groundwater file's nodes; the water pressures
   // follow from them (a step without a block of excess pore pressures reads them as 0).
   TFloatBlock* nodalSteady = FloatBlockOf(FWXXBinFile.get(), "FSWPRES");
@@ -679,6 +715,13 @@ void TResult3DLoader::MarkMissingResults() {
   TFloatBlock* tunnel = FloatBlockOf(FLXXBinFile.get(), "TUNCONT");
   if ((!FXXXBinFile || missing("CONTRRV")) && !(tunnel && tunnel->Count() > 0))
     MarkNotPresent(*FResultData, {ctCtunnel, ctCplanar});
+  // The plastic states: the soil's and the interfaces' ("PLASGPS"), the plates', beams' and embedded beams' blocks;
+  // a step without any of them states none (its points are not elastic).
+  const bool states = std::any_of(std::begin(PlasticStateBlocks), std::end(PlasticStateBlocks), [&](const char* AName) {
+    TIntegerBlock* block = IntegerBlockOf(FXXXBinFile.get(), AName);
+    return block && block->Count() > 0;
+  });
+  if (!states) MarkNotPresent(*FResultData, {ctPlasticPoint});
   if (TIntegerBlock* history = IntegerBlockOf(FXXXBinFile.get(), "IPLHIST"); history && history->Count() > 0) return;
   MarkNotPresent(*FResultData, {ctPlasticPointHistoryMohrCoulomb, ctPlasticPointHistoryTensionCutOff,
                                 ctPlasticPointHistoryCap, ctPlasticPointHistoryHardening,

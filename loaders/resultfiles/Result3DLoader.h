@@ -80,9 +80,15 @@ struct TInterfaceAndDiscontinuityList {
   TStructure* Get(std::int32_t AIndex) const;
 };
 
-// The force envelopes of 3D plates (in 3D only plates have them), at their nodes (block "BMFORNX") or their
-// stress points ("BMFORMX").
+// The force envelopes of 3D plates, at their nodes (block "BMFORNX") or their stress points ("BMFORMX").
 std::vector<TContourType> Plate3DForceEnvelopeTypes();
+// The force envelopes of 3D beams ("BM3FORX"), embedded beams and cables ("EP3FORX"): of the axial force, the shear
+// forces, the bending moments and the torsion (M1, the skin friction's envelope).
+std::vector<TContourType> LinearStructure3DForceEnvelopeTypes();
+// The rotations of 3D beams, embedded beams and cables ("RTOT_B3") and of plates ("ROTTOT_") about the three axes,
+// and their increments ("DRTOTB3", "DROTTOT").
+std::vector<TContourType> Structure3DRotationTypes();
+std::vector<TContourType> Structure3DIncrementalRotationTypes();
 
 class TResult3DLoader : public TBaseResultLoader {
 public:

@@ -204,7 +204,8 @@ void TResult3DLoader::ReadPlasticPoints() {
   if (points <= 0) return;
   TIntegerBlock* block = IntegerBlockOf(FXXXBinFile.get(), "PLASGPS");
   TIntegerBlock* blocks[1] = {block && block->Count() > 0 ? block : nullptr};
-  // Every soil element, filtered or not; a point the block does not reach gets 0.
+  // Every soil element, filtered or not; a point the block does not reach (every point, without the block) has no
+  // state of this step: it is not elastic.
   ForEachBlockPart<TIntegerBlock>(
       std::span<TIntegerBlock* const>(blocks), points, elements.Count(),
       [&](std::span<const TBlockPart<std::int32_t>> AParts, std::int32_t AFrom, std::int32_t ATo) {
@@ -213,8 +214,11 @@ void TResult3DLoader::ReadPlasticPoints() {
           if (!element) return;
           const std::int32_t own = std::min(points, element->NrStressPoints());
           for (std::int32_t j = 0; j < own; ++j)
-            if (TStressPoint* point = element->GetStressPoint(j))
-              point->SetIPL(AParts[0].ValueOr(static_cast<std::int64_t>(e) * points + j, 0));
+            if (TStressPoint* point = element->GetStressPoint(j)) {
+              const std::int64_t at = static_cast<std::int64_t>(e) * points + j;
+              if (AParts[0].Has(at)) point->SetIPL(AParts[0].Value(at));
+              else point->ClearIPL();
+            }
         });
       });
 }

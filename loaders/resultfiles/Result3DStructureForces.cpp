@@ -207,7 +207,8 @@ void TResult3DLoader::ReadInterfaceStresses() {
       if (at(shear1, s, v)) point->Stress().Syy = v;
       if (at(shear2, s, v)) point->Stress().Szz = v;
       const std::size_t p = static_cast<std::size_t>(soilValues) + s;
-      point->SetIPL(!plastic.empty() && p < plastic.size() ? plastic[p] : 0);
+      if (p < plastic.size()) point->SetIPL(plastic[p]);
+      else point->ClearIPL();
     }
 }
 

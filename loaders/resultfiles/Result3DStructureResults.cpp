@@ -292,9 +292,11 @@ void TResult3DLoader::ReadStructurePlasticPoints(const std::string& ABlockName, 
       if (AIndex < AStructure.NrStressPoints())
         if (TStructureStressPoint* point = AStructure.GetStressPoints(AIndex)) point->SetIPL(ACode);
     };
+    // Without the block the step states no plastic state of these structures (they are not elastic).
     if (values.empty()) {
       for (TStructure* structure : list)
-        for (std::int32_t x = 0; x < n; ++x) set(*structure, x, 0);
+        for (std::int32_t x = 0; x < std::min(n, structure->NrStressPoints()); ++x)
+          if (TStructureStressPoint* point = structure->GetStressPoints(x)) point->ClearIPL();
       continue;
     }
     const std::int64_t c = static_cast<std::int64_t>(n) * list.Count();

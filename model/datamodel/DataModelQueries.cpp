@@ -25,10 +25,15 @@ std::string ValueText(double AValue, const bool* AHidden) {
 // The text of a stress point's plastic-point contour types; false for any other contour type.
 bool PlasticPointText(TContourType AContourType, const TStressPoint* AStressPoint, double AValue, std::string& AText) {
   if (AContourType == TContourType::ctPlasticPoint) {
-    const std::int32_t kind = AStressPoint ? AStressPoint->IPL() : -1;
-    AText = kind >= 0 && static_cast<std::size_t>(kind) < PlasticPointStateCount
-                ? PlasticPointStateNames()[static_cast<TPlasticPointState>(kind)]
-                : std::string();
+    // The state the results give (the point's own or the database's); a point whose step states none reads as a
+    // value not held, never as elastic.
+    if (!AStressPoint || !std::isfinite(AValue) || AValue < 0) {
+      AText = TranslateText("N/A");
+      return true;
+    }
+    const auto kind = static_cast<std::size_t>(AValue);
+    AText =
+        kind < PlasticPointStateCount ? PlasticPointStateNames()[static_cast<TPlasticPointState>(kind)] : std::string();
     return true;
   }
   if (IsPlasticPointHistoryContourType(AContourType)) {

@@ -130,8 +130,7 @@ bool RecordLess(const Record& A, const Record& B) {
   if (A.N1 != B.N1) return A.N1 < B.N1;
   if (A.N2 != B.N2) return A.N2 < B.N2;
   if (A.N3 != B.N3) return A.N3 < B.N3;
-  if (A.Element != B.Element) return A.Element < B.Element;
-  return A.Side < B.Side;
+  return A.ElementSide < B.ElementSide;
 }
 
 // The shift of a first number that gives its bucket, for first numbers up to AHighest.
@@ -252,10 +251,20 @@ TSoilSideLinker::TSoilSideLinker(TClusterList* AClusters, TSoilElemList& ASoilEl
 
 TSoilSideLinker::~TSoilSideLinker() = default;
 
+static_assert(sizeof(TSoilSideLinker::TSideRecord) == 16, "a collected side takes 16 bytes");
+
+std::uint32_t TSoilSideLinker::ElementSideNumber(std::uint64_t AOrdinal, std::size_t APlace, std::size_t ASides) {
+  const std::uint64_t number = AOrdinal * ASides + APlace;
+  if (APlace >= ASides || number > std::numeric_limits<std::uint32_t>::max())
+    throw EIntOverflow("The sides of the mesh's elements cannot be numbered in 32 bits");
+  return static_cast<std::uint32_t>(number);
+}
+
 TSoilSideLinker::TSoilElemSide TSoilSideLinker::sideOf(const TSideRecord& ARecord) const {
-  TSoilElem* element =
-      FUpdate ? FElements[ARecord.Element] : FSoilElements.Items(static_cast<std::int32_t>(ARecord.Element));
-  return {element, static_cast<TModelComponentType>(ARecord.Side)};
+  const std::size_t sides = FSides.size();
+  const std::uint32_t ordinal = ARecord.ElementSide / static_cast<std::uint32_t>(sides);
+  TSoilElem* element = FUpdate ? FElements[ordinal] : FSoilElements.Items(static_cast<std::int32_t>(ordinal));
+  return {element, FSides[ARecord.ElementSide % sides]};
 }
 
 std::vector<TSoilSideLinker::TSideTableEntry> TSoilSideLinker::sideTable(const TSoilElem& AElement) {
@@ -275,14 +284,15 @@ bool TSoilSideLinker::collectSortedSides(std::int32_t ACount, ElementAt AElement
   if (FSoilElements.Count() == 0 || ACount == 0) return false;
   const std::vector<TSideTableEntry> table = sideTable(*AElementAt(0));
   if (static_cast<std::size_t>(ACount) * table.size() < element_sides::BucketedRecords) return false;
-  // AUse(key, side) for each side of element i.
+  useSideTable(table, static_cast<std::size_t>(ACount));
+  // AUse(key, place) for each side of element i, by its place in the table.
   const auto eachKey = [&](int i, const auto& AUse) {
     const TSoilElem* element = AElementAt(i);
-    for (const TSideTableEntry& entry : table) {
+    for (std::size_t place = 0; place < table.size(); ++place) {
       TLinkKey key;
-      element->GetNodeIds(entry.Indices, key.N1, key.N2, key.N3, key.N4);
+      element->GetNodeIds(table[place].Indices, key.N1, key.N2, key.N3, key.N4);
       key.Normalize();
-      AUse(key, entry.Side);
+      AUse(key, place);
     }
   };
   // Ranges of elements in order, each gone through three times on one thread: for the highest first number,
@@ -305,7 +315,7 @@ bool TSoilSideLinker::collectSortedSides(std::int32_t ACount, ElementAt AElement
     std::int32_t own = 0;
     bool below = false;
     for (int i = firstOf(r); i < firstOf(r + 1); ++i)
-      eachKey(i, [&](const TLinkKey& AKey, TModelComponentType) {
+      eachKey(i, [&](const TLinkKey& AKey, std::size_t) {
         own = std::max(own, AKey.N1);
         below = below || AKey.N1 < 0;
       });
@@ -322,7 +332,7 @@ bool TSoilSideLinker::collectSortedSides(std::int32_t ACount, ElementAt AElement
   eachRange("Count element sides", [&](int r) {
     std::size_t* own = places.data() + static_cast<std::size_t>(r) * buckets;
     for (int i = firstOf(r); i < firstOf(r + 1); ++i)
-      eachKey(i, [&](const TLinkKey& AKey, TModelComponentType) { ++own[static_cast<std::size_t>(AKey.N1) >> shift]; });
+      eachKey(i, [&](const TLinkKey& AKey, std::size_t) { ++own[static_cast<std::size_t>(AKey.N1) >> shift]; });
   });
   std::vector<std::size_t> start(buckets + 1, 0);
   std::size_t at = 0;
@@ -341,9 +351,11 @@ bool TSoilSideLinker::collectSortedSides(std::int32_t ACount, ElementAt AElement
         places.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(r) * buckets),
         places.begin() + static_cast<std::ptrdiff_t>((static_cast<std::size_t>(r) + 1) * buckets));
     for (int i = firstOf(r); i < firstOf(r + 1); ++i)
-      eachKey(i, [&](const TLinkKey& AKey, TModelComponentType ASide) {
+      eachKey(i, [&](const TLinkKey& AKey, std::size_t APlace) {
         FRecords[next[static_cast<std::size_t>(AKey.N1) >> shift]++] = {
-            AKey.N1, AKey.N2, AKey.N3, static_cast<std::uint32_t>(i), static_cast<std::uint8_t>(ASide)};
+            AKey.N1, AKey.N2, AKey.N3,
+            static_cast<std::uint32_t>(i) * static_cast<std::uint32_t>(table.size()) +
+                static_cast<std::uint32_t>(APlace)};
       });
   });
   element_sides::SortBuckets(FRecords, start, ASorted);
@@ -355,6 +367,7 @@ void TSoilSideLinker::collectSides(std::int32_t ACount, ElementAt AElementAt, bo
   if (FSoilElements.Count() == 0 || ACount == 0) return;
   // The side table of the first element: its sides and their link-node positions.
   const std::vector<TSideTableEntry> table = sideTable(*AElementAt(0));
+  useSideTable(table, AUpdate ? FElements.size() + static_cast<std::size_t>(ACount) : static_cast<std::size_t>(ACount));
   if (!AUpdate) {
     // Every element gives each side of the table: its records are written in place, ranges of elements in parallel.
     const std::size_t sides = table.size();
@@ -366,12 +379,13 @@ void TSoilSideLinker::collectSides(std::int32_t ACount, ElementAt AElementAt, bo
           for (int i = AFrom; i <= ATo; ++i) {
             const TSoilElem* element = AElementAt(i);
             TSideRecord* record = FRecords.data() + base + static_cast<std::size_t>(i) * sides;
-            for (const TSideTableEntry& entry : table) {
+            for (std::size_t place = 0; place < sides; ++place) {
               TLinkKey key;
-              element->GetNodeIds(entry.Indices, key.N1, key.N2, key.N3, key.N4);
+              element->GetNodeIds(table[place].Indices, key.N1, key.N2, key.N3, key.N4);
               key.Normalize();
-              *record++ = {key.N1, key.N2, key.N3, static_cast<std::uint32_t>(i),
-                           static_cast<std::uint8_t>(entry.Side)};
+              *record++ = {key.N1, key.N2, key.N3,
+                           static_cast<std::uint32_t>(i) * static_cast<std::uint32_t>(sides) +
+                               static_cast<std::uint32_t>(place)};
             }
           }
         },
@@ -382,24 +396,35 @@ void TSoilSideLinker::collectSides(std::int32_t ACount, ElementAt AElementAt, bo
   FRecords.reserve(FRecords.size() + static_cast<std::size_t>(ACount) * table.size());
   for (std::int32_t i = 0; i < ACount; ++i) {
     TSoilElem* element = AElementAt(i);
-    const auto ordinal = static_cast<std::uint32_t>(FElements.size());
+    const std::size_t ordinal = FElements.size();
     FElements.push_back(element);
-    for (const TSideTableEntry& entry : table) {
-      const TSoilElem* neighbour = element->GetAdjacentElement(entry.Side);
+    for (std::size_t place = 0; place < table.size(); ++place) {
+      const TSoilElem* neighbour = element->GetAdjacentElement(table[place].Side);
       if (neighbour != nullptr && neighbour->IsActive()) continue;
       TLinkKey key;
-      element->GetNodeIds(entry.Indices, key.N1, key.N2, key.N3, key.N4);
+      element->GetNodeIds(table[place].Indices, key.N1, key.N2, key.N3, key.N4);
       key.Normalize();
-      FRecords.push_back({key.N1, key.N2, key.N3, ordinal, static_cast<std::uint8_t>(entry.Side)});
+      FRecords.push_back({key.N1, key.N2, key.N3, ElementSideNumber(ordinal, place, table.size())});
     }
   }
 }
 
 // Sorts the records by key (in collection order within a key), makes the first
 // two of a key neighbours (full build) and leaves a third one out.
+void TSoilSideLinker::useSideTable(const std::vector<TSideTableEntry>& ATable, std::size_t AOrdinals) {
+  std::vector<TModelComponentType> sides;
+  for (const TSideTableEntry& entry : ATable) sides.push_back(entry.Side);
+  // One kind of element per mesh: every part collected gives the same table.
+  if (!FSides.empty() && sides != FSides) throw EInvalidOperation("The mesh's elements are not all of one kind");
+  // The last ordinal's last side must have its number.
+  if (AOrdinals > 0 && !sides.empty()) ElementSideNumber(AOrdinals - 1, sides.size() - 1, sides.size());
+  FSides = std::move(sides);
+}
+
 void TSoilSideLinker::Build(bool AOnlyUpdate) {
   FElements.clear();
   FRecords.clear();
+  FSides.clear();
   FUpdate = AOnlyUpdate;
   // The end of the run of records of the key of record AFirst (before ALast).
   const auto keyEnd = [this](std::size_t AFirst, std::size_t ALast) {

@@ -121,14 +121,22 @@ public:
   std::vector<TSoilElemSide> SoilSidesOf(TLinkKey AKey) const;
 
 private:
-  // One collected side: the key's three numbers (a soil side has at most three
-  // link nodes), the collection ordinal of its element and the side.
+public:
+  // One collected side in 16 bytes: the key's three numbers (a soil side has
+  // at most three link nodes) and, in one number, the collection ordinal of
+  // its element and the side's place in the element kind's side table:
+  // ordinal × sides of the kind + place, which orders the records of a key as
+  // (ordinal, side) would. A mesh whose sides leave 32 bits is refused
+  // (EIntOverflow; a tetrahedron mesh of a thousand million elements).
   struct TSideRecord {
     std::int32_t N1, N2, N3;
-    std::uint32_t Element;
-    std::uint8_t Side;
+    std::uint32_t ElementSide;
   };
+  // The number of side APlace of the element of ordinal AOrdinal, whose kind has ASides sides; EIntOverflow
+  // beyond 32 bits.
+  static std::uint32_t ElementSideNumber(std::uint64_t AOrdinal, std::size_t APlace, std::size_t ASides);
 
+private:
   // A side an element kind has and its link-node positions.
   struct TSideTableEntry {
     TModelComponentType Side;
@@ -151,6 +159,9 @@ private:
   void linkStructures(TStructureTypeSet ATypes);
   void setInterfacesOfPlates();
   TSoilElemSide sideOf(const TSideRecord& ARecord) const;
+  // Takes the side table the records' side numbers refer to, for ordinals below AOrdinals: EIntOverflow when
+  // they leave 32 bits, EInvalidOperation for a table other than the one taken before.
+  void useSideTable(const std::vector<TSideTableEntry>& ATable, std::size_t AOrdinals);
 
   TClusterList* FClusters;
   TSoilElemList& FSoilElements;
@@ -162,6 +173,8 @@ private:
   std::vector<TSoilElem*> FElements;
   // Grown without zeros: a full build writes every record in place.
   TUnfilledLargeVector<TSideRecord> FRecords;
+  // The sides of the elements' kind, by place (what a record's side number gives).
+  std::vector<TModelComponentType> FSides;
   std::map<TLinkKey, TStructure*> FInterfaceLinks;
 };
 

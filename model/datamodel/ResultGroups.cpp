@@ -259,7 +259,11 @@ const std::vector<TContourType>& DisplacementFieldContourTypes(TResultGroup ADis
 
 const std::vector<TContourType>& PlaneModelAbsentContourTypes() {
   using enum TContourType;
+  // A plane structure's local third axis stands out of the model's plane too.
   static const std::vector<TContourType> types = {ctUz,
+                                                  ctU3,
+                                                  ctPU3,
+                                                  ctdU3,
                                                   ctQz,
                                                   ctHydraulicGradientz,
                                                   ctSigyz,

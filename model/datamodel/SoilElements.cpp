@@ -497,20 +497,19 @@ void TSoilElemList::dispose(TSoilElem* AElement) {
 void TSoilElemList::SetCount(std::int32_t ACount) {
   if (ACount < 0) lists_detail::RaiseArgumentOutOfRange();
   while (Count() > ACount) Delete(Count() - 1);
-  FItems.resize(static_cast<std::size_t>(ACount), nullptr);
+  FItems.Resize(static_cast<std::size_t>(ACount));
 }
 
 void TSoilElemList::SetCapacity(std::int32_t ACapacity) {
   if (ACapacity < Count()) lists_detail::RaiseArgumentOutOfRange();
-  FItems.reserve(static_cast<std::size_t>(ACapacity));
+  FItems.Reserve(static_cast<std::size_t>(ACapacity));
   if (!FKeysByPosition) FKeys.reserve(static_cast<std::size_t>(ACapacity));
 }
 
 TSoilElem* TSoilElemList::Items(std::int32_t AIndex) const { return ItemAt(AIndex); }
 
 std::int32_t TSoilElemList::IndexOf(const TSoilElem* AElement) const {
-  const auto it = std::find(FItems.begin(), FItems.end(), AElement);
-  return it == FItems.end() ? -1 : static_cast<std::int32_t>(it - FItems.begin());
+  return static_cast<std::int32_t>(FItems.IndexOf(AElement));
 }
 
 std::int32_t TSoilElemList::Add(TSoilElem* ASoilElem) {
@@ -525,12 +524,12 @@ void TSoilElemList::checkNumbers(std::int32_t ACount, std::int32_t AFirstNumber)
     soil_elements_detail::RaiseIntOverflow();
 }
 
-void TSoilElemList::appendMade(std::int32_t ACount, std::int32_t AFirstNumber, TCluster* ACluster,
+void TSoilElemList::appendMade(std::int32_t ACount, std::int32_t AFirstNumber, TCluster* ACluster, std::size_t ASize,
                                const std::function<TSoilElem*(std::int32_t, TSoilElemGlobalID)>& AMake) {
   const std::size_t base = FItems.size();
   // Numbered one after the other, they keep the registration by position when the first does.
   if (FKeysByPosition && !keepsPositions(static_cast<std::int32_t>(base), AFirstNumber)) makeKeysExplicit();
-  FItems.resize(base + static_cast<std::size_t>(ACount));
+  TSoilElem* first = nullptr;
   TQvxTaskController::ExecuteThreadedLoopNoProgress(
       "Make soil elements",
       [&](int AFrom, int ATo) {
@@ -538,10 +537,12 @@ void TSoilElemList::appendMade(std::int32_t ACount, std::int32_t AFirstNumber, T
           TSoilElem* element = AMake(i, TSoilElemGlobalID::CreateFromOneBasedIndex(AFirstNumber + i));
           element->SetFlag(TSoilElem::fArena, true);
           element->SetCluster(ACluster);
-          FItems[base + static_cast<std::size_t>(i)] = element;
+          if (i == 0) first = element;
         }
       },
       ACount, soil_elements_detail::MadeElementsPerRange, tppNormal);
+  // Made one after the other in the block, they are kept as one run.
+  FItems.AppendRun(first, ASize, static_cast<std::size_t>(ACount));
   if (!FKeysByPosition)
     for (std::size_t p = base; p < FItems.size(); ++p) registerElement(FItems[p]);
 }
@@ -549,21 +550,22 @@ void TSoilElemList::appendMade(std::int32_t ACount, std::int32_t AFirstNumber, T
 void TSoilElemList::AppendFrom(const TSoilElemList& ASource, std::int32_t AFrom, std::int32_t ACount) {
   if (AFrom < 0 || ACount < 0 || AFrom > ASource.Count() - ACount) lists_detail::RaiseArgumentOutOfRange();
   if (ACount == 0) return;
-  // A copy when the list appends from itself: its storage may move.
-  const std::vector<TSoilElem*> own =
-      &ASource == this ? std::vector<TSoilElem*>(FItems.begin() + AFrom, FItems.begin() + AFrom + ACount)
-                       : std::vector<TSoilElem*>();
-  TSoilElem* const* from = own.empty() ? ASource.FItems.data() + AFrom : own.data();
+  // A copy when the list appends from itself: its positions change.
+  TSoilElemPositions own;
+  if (&ASource == this) own.AppendFrom(FItems, static_cast<std::size_t>(AFrom), static_cast<std::size_t>(ACount));
+  const TSoilElemPositions& source = &ASource == this ? own : ASource.FItems;
+  const std::size_t at = &ASource == this ? 0 : static_cast<std::size_t>(AFrom);
+  const auto from = [&](std::int32_t AIndex) { return source[at + static_cast<std::size_t>(AIndex)]; };
   // Numbered one after the other from a first that keeps its position, they all keep theirs.
-  bool consecutive = from[0] != nullptr;
+  bool consecutive = from(0) != nullptr;
   if (FKeysByPosition && consecutive) {
     std::atomic<bool> broken = false;
-    const std::int64_t first = from[0]->FGlobalID.FValue;
+    const std::int64_t first = from(0)->FGlobalID.FValue;
     TQvxTaskController::ExecuteThreadedLoopNoProgress(
         "Check soil element numbers",
         [&](int AFirst, int ALast) {
           for (int i = AFirst; i <= ALast; ++i)
-            if (from[i] == nullptr || from[i]->FGlobalID.FValue != first + i) {
+            if (from(i) == nullptr || from(i)->FGlobalID.FValue != first + i) {
               broken.store(true, std::memory_order_relaxed);
               return;
             }
@@ -572,13 +574,13 @@ void TSoilElemList::AppendFrom(const TSoilElemList& ASource, std::int32_t AFrom,
     consecutive = !broken.load(std::memory_order_relaxed);
   }
   const std::size_t base = FItems.size();
-  if (FKeysByPosition && consecutive && !keepsPositions(static_cast<std::int32_t>(base), from[0])) makeKeysExplicit();
+  if (FKeysByPosition && consecutive && !keepsPositions(static_cast<std::int32_t>(base), from(0))) makeKeysExplicit();
   if (FKeysByPosition && !consecutive) {
     // Element by element, as Add does.
-    for (std::int32_t i = 0; i < ACount; ++i) Add(from[i]);
+    for (std::int32_t i = 0; i < ACount; ++i) Add(from(i));
     return;
   }
-  FItems.insert(FItems.end(), from, from + ACount);
+  FItems.AppendFrom(source, at, static_cast<std::size_t>(ACount));
   if (!FKeysByPosition)
     for (std::size_t p = base; p < FItems.size(); ++p) registerElement(FItems[p]);
 }
@@ -588,7 +590,7 @@ void TSoilElemList::AddAt(std::int32_t AIndex, TSoilElem* ASoilElem) {
   if (old == ASoilElem) return;
   if (FKeysByPosition && ASoilElem && !keepsPositions(AIndex, ASoilElem)) makeKeysExplicit();
   unregisterElement(old);
-  FItems[static_cast<std::size_t>(AIndex)] = ASoilElem;
+  FItems.Set(static_cast<std::size_t>(AIndex), ASoilElem);
   registerElement(ASoilElem);
   dispose(old);
 }
@@ -598,7 +600,7 @@ void TSoilElemList::Delete(std::int32_t AIndex) {
   // The elements behind it move (none when it is the last).
   if (FKeysByPosition && AIndex != Count() - 1) makeKeysExplicit();
   unregisterElement(element);
-  FItems.erase(FItems.begin() + AIndex);
+  FItems.Erase(static_cast<std::size_t>(AIndex));
   dispose(element);
 }
 
@@ -609,7 +611,7 @@ void TSoilElemList::forgetRemoved(std::vector<TSoilElem*>& ARemoved) {
 
 void TSoilElemList::Clear() {
   disposeAll();
-  FItems = {};
+  FItems.Clear();
   FKeys = {};
   FKeysByPosition = true;
   FPositionBaseFixed = false;
@@ -628,7 +630,7 @@ TSoilElem* TSoilElemList::GetWithLocal(TSoilElemGlobalID ALocalID) const {
 void TSoilElemList::makeKeysExplicit() {
   std::lock_guard lock(FKeysLock);
   FKeys.clear();
-  FKeys.reserve(FItems.capacity());
+  FKeys.reserve(FItems.size());
   for (std::size_t p = 0; p < FItems.size(); ++p)
     if (FItems[p]) FKeys.push_back({static_cast<std::int32_t>(numberOfPosition(p)), FItems[p]});
   FDeadKeys = 0;

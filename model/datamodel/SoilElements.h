@@ -34,6 +34,7 @@
 #include "model/QvxShapeFunctions.h"
 #include "model/ShapeData.h"
 #include "model/datamodel/MeshArena.h"
+#include "model/datamodel/SoilElemPositions.h"
 #include "project/GlobalDataModelDefinitions.h"
 
 namespace qvx {
@@ -453,7 +454,10 @@ private:
 // takes no room; the first registration or move that breaks this writes it out.
 // The positions may start at any number: the first element registered fixes
 // the number of position 0, so a cluster's list of a run of consecutive
-// numbers (a mesh loaded cluster by cluster) takes no room either.
+// numbers (a mesh loaded cluster by cluster) takes no room either. The
+// positions themselves are kept as runs of elements lying one after another
+// while the list is filled so (TSoilElemPositions): the lists of a mesh made
+// in bulk and of its clusters take no room per element.
 class TSoilElemList {
 public:
   explicit TSoilElemList(bool AOwnsObjects = true) : FOwnsObjects(AOwnsObjects) {}
@@ -487,9 +491,11 @@ public:
     checkNumbers(ACount, AFirstNumber);
     if (!FArena) FArena = std::make_unique<TMeshArena>();
     auto* block = static_cast<std::byte*>(FArena->Allocate(sizeof(T) * static_cast<std::size_t>(ACount), alignof(T)));
-    appendMade(ACount, AFirstNumber, ACluster, [block, AOptions](std::int32_t AIndex, TSoilElemGlobalID ANumber) {
-      return static_cast<TSoilElem*>(::new (block + sizeof(T) * static_cast<std::size_t>(AIndex)) T(ANumber, AOptions));
-    });
+    appendMade(ACount, AFirstNumber, ACluster, sizeof(T),
+               [block, AOptions](std::int32_t AIndex, TSoilElemGlobalID ANumber) {
+                 return static_cast<TSoilElem*>(::new (block + sizeof(T) * static_cast<std::size_t>(AIndex))
+                                                    T(ANumber, AOptions));
+               });
   }
   // Appends ACount elements of ASource from position AFrom on, in order: what
   // ACount calls of Add give.
@@ -526,7 +532,7 @@ public:
   template <class P>
   std::int32_t DeleteIf(P APredicate) {
     std::vector<TSoilElem*> removed;
-    std::size_t kept = 0;
+    TSoilElemPositions kept;
     for (std::size_t p = 0; p < FItems.size(); ++p) {
       TSoilElem* e = FItems[p];
       if (e && APredicate(e)) {
@@ -534,10 +540,11 @@ public:
         if (FKeysByPosition) makeKeysExplicit();
         removed.push_back(e);
       } else {
-        FItems[kept++] = e;
+        kept.push_back(e);
       }
     }
-    FItems.resize(kept);
+    if (removed.empty()) return 0;
+    FItems = std::move(kept);
     forgetRemoved(removed);
     return static_cast<std::int32_t>(removed.size());
   }
@@ -568,7 +575,10 @@ public:
   // Writes each element's number and its neighbours' numbers to the debug log.
   void OutputAdjacencies() const;
 
-  using const_iterator = TLargeVector<TSoilElem*>::const_iterator;
+  // Loads what Items(AIndex) reads ahead of the read (0 .. Count - 1).
+  void PrefetchItem(std::int32_t AIndex) const { FItems.Prefetch(static_cast<std::size_t>(AIndex)); }
+
+  using const_iterator = TSoilElemPositions::const_iterator;
   const_iterator begin() const { return FItems.begin(); }
   const_iterator end() const { return FItems.end(); }
 
@@ -581,8 +591,8 @@ private:
   [[noreturn]] static void raiseNotOwning();
   // EIntOverflow when ACount numbers from AFirstNumber on do not fit in 32 bits.
   static void checkNumbers(std::int32_t ACount, std::int32_t AFirstNumber);
-  // MakeAppended's work: AMake(i, number) makes element i in place.
-  void appendMade(std::int32_t ACount, std::int32_t AFirstNumber, TCluster* ACluster,
+  // MakeAppended's work: AMake(i, number) makes element i in place, ASize bytes after element i - 1.
+  void appendMade(std::int32_t ACount, std::int32_t AFirstNumber, TCluster* ACluster, std::size_t ASize,
                   const std::function<TSoilElem*(std::int32_t, TSoilElemGlobalID)>& AMake);
   void registerElement(TSoilElem* AElement);
   void unregisterElement(TSoilElem* AElement);
@@ -607,7 +617,7 @@ private:
   // Frees every element of an owning list (the positions stay).
   void disposeAll();
 
-  TLargeVector<TSoilElem*> FItems;
+  TSoilElemPositions FItems;
   // Empty while FKeysByPosition: the element at position p is registered under
   // p + 1 + FPositionBase.
   mutable TLargeVector<TKey> FKeys;

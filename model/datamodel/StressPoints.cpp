@@ -64,7 +64,9 @@ void Unregister(std::uint16_t ARegistration) {
 // --- TStressPoint -------------------------------------------------------------------
 
 void TStressPoint::SetIPL(std::int32_t AIPL) {
-  FIPL = static_cast<std::uint8_t>(AIPL < 0 ? -static_cast<std::int64_t>(AIPL) : AIPL);
+  // A code beyond one byte (or the byte of no state) is no state, not the state of its low byte.
+  const std::int64_t code = AIPL < 0 ? -static_cast<std::int64_t>(AIPL) : AIPL;
+  FIPL = code < kNoPlasticState ? static_cast<std::uint8_t>(code) : kNoPlasticState;
 }
 
 void TStressPoint::SetIPLHistory(TPlasticPointSet AValue) {
@@ -96,7 +98,7 @@ const TSoilElem* TStressPoint::SoilElement() const {
   return Kind() == kSoil ? TStressPointList::ListOf(*this)->elementOf(*this) : nullptr;
 }
 
-std::string TStressPoint::Name() const { return TranslateText("Stress point") + " " + IntToStr(FID); }
+std::string TStressPoint::Name() const { return TranslateText("Stress point") + " " + IntToStr(ID()); }
 
 std::string TStressPoint::ToString() const { return Name() + " " + UpdatedCoord().ToString(); }
 
@@ -116,11 +118,10 @@ TStressPointList* TStressPointList::ListOf(std::uint16_t ARegistration) {
 void TStressPointList::resetPoint(TStressPoint& APoint) {
   if (APoint.Flag(TStressPoint::fExplicitCoord)) {
     const std::lock_guard lock(FExplicitLock);
-    FExplicitCoords.erase(APoint.FID);
+    FExplicitCoords.erase(numberOf(APoint));
   }
   APoint.FState = TStressPoint::kEmpty;
-  APoint.FID = 0;
-  APoint.FIPL = 0;
+  APoint.FIPL = TStressPoint::kNoPlasticState;
   APoint.FList = 0;
 }
 
@@ -141,6 +142,14 @@ void TStressPointList::addBlock(std::int32_t ASize) {
   FCapacity += ASize;
   if (FUpdatedAllocated.load(std::memory_order_acquire)) FUpdatedCoords.resize(static_cast<std::size_t>(FCapacity));
   if (FHistoriesAllocated.load(std::memory_order_acquire)) FHistories.resize(static_cast<std::size_t>(FCapacity));
+}
+
+std::int32_t TStressPointList::numberInLaterBlock(const TStressPoint& APoint) const {
+  for (const TBlock& block : FBlocks) {
+    const std::uintptr_t index = positionIn(APoint, block.Points);
+    if (index < static_cast<std::uintptr_t>(block.Size)) return block.First + static_cast<std::int32_t>(index) + 1;
+  }
+  return 0;
 }
 
 TStressPoint* TStressPointList::slotInLaterBlock(std::int32_t AIndex) const {
@@ -194,9 +203,10 @@ TStressPoint* TStressPointList::Items(std::int32_t AIndex) const {
 }
 
 std::int32_t TStressPointList::IndexOf(const TStressPoint* APoint) const {
-  if (!APoint || APoint->Kind() == TStressPoint::kEmpty) return -1;
-  const TStressPoint* found = Get(APoint->FID);
-  return found == APoint ? APoint->FID - 1 : -1;
+  // Only this list's soil points lie in its blocks.
+  if (!APoint || APoint->Kind() != TStressPoint::kSoil || APoint->FList != FRegistration) return -1;
+  const std::int32_t number = numberOf(*APoint);
+  return number > 0 && Get(number) == APoint ? number - 1 : -1;
 }
 
 TStressPoint* TStressPointList::claim(std::int32_t AID, bool& AExisted) {
@@ -208,7 +218,6 @@ TStressPoint* TStressPointList::claim(std::int32_t AID, bool& AExisted) {
   AExisted = false;
   if (AID > FCount) SetCount(AID);
   TStressPoint* point = slot(AID - 1);
-  point->FID = AID;
   point->FState = TStressPoint::kSoil;
   point->FList = FRegistration;
   return point;
@@ -381,10 +390,10 @@ TQvxPointRec TStressPointList::elementCoord(const TSoilElem& AElement, std::int3
 TQvxPointRec TStressPointList::coordOf(const TStressPoint& APoint) const {
   if (APoint.Flag(TStressPoint::fExplicitCoord)) {
     const std::lock_guard lock(FExplicitLock);
-    const auto found = FExplicitCoords.find(APoint.FID);
+    const auto found = FExplicitCoords.find(numberOf(APoint));
     return found == FExplicitCoords.end() ? TQvxPointRec{} : found->second;
   }
-  const std::int32_t index = APoint.FID - 1;
+  const std::int32_t index = numberOf(APoint) - 1;
   const std::int32_t local = index % FPointsPerElement;
   const TSoilElem* owner = ownerOf(index / FPointsPerElement);
   // Gone from the element list followed (deleted, or renumbered away): no position.
@@ -395,13 +404,13 @@ TQvxPointRec TStressPointList::coordOf(const TStressPoint& APoint) const {
 const TSoilElem* TStressPointList::elementOf(const TStressPoint& APoint) const {
   if (APoint.Kind() != TStressPoint::kSoil || APoint.Flag(TStressPoint::fExplicitCoord) || FPointsPerElement <= 0)
     return nullptr;
-  const TSoilElem* owner = ownerOf((APoint.FID - 1) / FPointsPerElement);
+  const TSoilElem* owner = ownerOf((numberOf(APoint) - 1) / FPointsPerElement);
   return owner && owner->GetNrStressPoints() == FPointsPerElement ? owner : nullptr;
 }
 
 void TStressPointList::setExplicitCoord(TStressPoint& APoint, const TQvxPointRec& AValue) {
   const std::lock_guard lock(FExplicitLock);
-  FExplicitCoords[APoint.FID] = AValue;
+  FExplicitCoords[numberOf(APoint)] = AValue;
   APoint.SetFlag(TStressPoint::fExplicitCoord, true);
 }
 
@@ -413,7 +422,7 @@ void TStressPointList::setUpdatedCoord(TStressPoint& APoint, const TQvxPointRec&
       FUpdatedAllocated.store(true, std::memory_order_release);
     }
   }
-  FUpdatedCoords[static_cast<std::size_t>(APoint.FID - 1)] = AValue;
+  FUpdatedCoords[static_cast<std::size_t>(numberOf(APoint) - 1)] = AValue;
   APoint.SetFlag(TStressPoint::fHasUpdatedCoord, true);
 }
 
@@ -429,7 +438,7 @@ void TStressPointList::setHistory(TStressPoint& APoint, std::uint32_t AValue) {
       FHistoriesAllocated.store(true, std::memory_order_release);
     }
   }
-  FHistories[static_cast<std::size_t>(APoint.FID - 1)] = AValue;
+  FHistories[static_cast<std::size_t>(numberOf(APoint) - 1)] = AValue;
   APoint.SetFlag(TStressPoint::fHasHistory, true);
 }
 

@@ -4,8 +4,10 @@
 // soil stress points of a model, indexed by number.
 //
 // A model has millions of stress points, so a soil stress point is a plain
-// 8-byte record (no virtual functions): its number, its indicator and the
-// list it belongs to. Its coordinate is not stored: the list answers it from
+// 4-byte record (no virtual functions): its indicator, its state and the
+// list it belongs to. Its number is not stored: point n lives at position
+// n - 1 of its list, which answers the number from where the record lies. Nor
+// is its coordinate: the list answers it from
 // the element that made the point (its nodes and the point's fixed natural
 // coordinates), so it always follows the element's nodes; a coordinate given
 // explicitly (Add with a position, SetCoord, ConvertCoord) is kept by the list.
@@ -47,16 +49,21 @@ public:
   TStressPoint(const TStressPoint&) = delete;
   TStressPoint& operator=(const TStressPoint&) = delete;
 
-  // The number, 1-based and unique over the mesh.
-  std::int32_t ID() const { return FID; }
+  // The number, 1-based and unique over the mesh (0 for an empty record).
+  std::int32_t ID() const;
   // ID for a soil stress point; a structural one has a number of its own.
   std::int32_t GlobalID() const;
 
-  // The plasticity indicator of the current step.
+  // The plasticity indicator of the current step: kNoPlasticState until a step's results state one (a step that
+  // stores no plastic states leaves every point without one, never elastic).
+  static constexpr std::uint8_t kNoPlasticState = 0xFF;
   std::uint8_t GetIPL() const { return FIPL; }
   std::uint8_t IPL() const { return FIPL; }
+  bool HasIPL() const { return FIPL != kNoPlasticState; }
   // Stores the absolute value (in one byte).
   void SetIPL(std::int32_t AIPL);
+  // The step states none.
+  void ClearIPL() { FIPL = kNoPlasticState; }
   // The indicators met in earlier steps.
   // The soil points' histories are kept by their list, by position, once the
   // first that is not empty is stored; an unclaimed record keeps none.
@@ -92,7 +99,7 @@ protected:
   // The kind in the low bits of the state, flags above it.
   enum : std::uint8_t { kEmpty = 0, kSoil = 1, kStructure = 2, kKindMask = 3 };
   enum : std::uint8_t { fHasUpdatedCoord = 4, fExplicitCoord = 8, fHasHistory = 16 };
-  TStressPoint(std::int32_t AID, std::uint8_t AKind) : FID(AID), FState(AKind) {}
+  explicit TStressPoint(std::uint8_t AKind) : FState(AKind) {}
 
   std::uint8_t Kind() const { return FState & kKindMask; }
   bool Flag(std::uint8_t AFlag) const { return (FState & AFlag) != 0; }
@@ -107,21 +114,20 @@ private:
   const TStructureStressPoint& AsStructure() const;
   TStructureStressPoint& AsStructure();
 
-  std::int32_t FID = 0;
-  std::uint8_t FIPL = 0;
+  std::uint8_t FIPL = kNoPlasticState;
   std::uint8_t FState = kEmpty;
   // The registration of the list the point belongs to (TStressPointList::ListOf); 0 for none.
   std::uint16_t FList = 0;
 };
 
-static_assert(sizeof(TStressPoint) == 8, "a soil stress point is an 8-byte record");
+static_assert(sizeof(TStressPoint) == 4, "a soil stress point is a 4-byte record");
 
 // A stress point of a structural element, with its own number, coordinates and
 // stresses. Owned by its element, never by a TStressPointList.
 class TStructureStressPoint : public TStressPoint {
 public:
   TStructureStressPoint(std::int32_t AID, double X, double Y, double Z)
-      : TStressPoint(AID, kStructure), FGlobalID(AID), FCoord{X, Y, Z} {}
+      : TStressPoint(kStructure), FID(AID), FGlobalID(AID), FCoord{X, Y, Z} {}
 
   void SetGlobalID(std::int32_t AValue) { FGlobalID = AValue; }
 
@@ -132,6 +138,7 @@ public:
 private:
   friend class TStressPoint;
 
+  std::int32_t FID;
   std::int32_t FGlobalID;
   std::uint32_t FIPLHistory = 0;
   TQvxPointRec FCoord;
@@ -143,7 +150,7 @@ inline const TStructureStressPoint& TStressPoint::AsStructure() const {
   return static_cast<const TStructureStressPoint&>(*this);
 }
 inline TStructureStressPoint& TStressPoint::AsStructure() { return static_cast<TStructureStressPoint&>(*this); }
-inline std::int32_t TStressPoint::GlobalID() const { return Kind() == kStructure ? AsStructure().FGlobalID : FID; }
+inline std::int32_t TStressPoint::GlobalID() const { return Kind() == kStructure ? AsStructure().FGlobalID : ID(); }
 
 // The soil stress points of a model; owns them.
 class TStressPointList {
@@ -247,6 +254,18 @@ private:
     return AIndex < FFirstBlockSize ? FFirstBlockPoints + AIndex : slotInLaterBlock(AIndex);
   }
   TStressPoint* slotInLaterBlock(std::int32_t AIndex) const;
+  // The number of a point of this list: its position + 1.
+  std::int32_t numberOf(const TStressPoint& APoint) const {
+    const std::uintptr_t index = positionIn(APoint, FFirstBlockPoints);
+    return index < static_cast<std::uintptr_t>(FFirstBlockSize) ? static_cast<std::int32_t>(index) + 1
+                                                                : numberInLaterBlock(APoint);
+  }
+  // The place of the record in the block from APoints on (beyond its size, or wrapped round, for another block's).
+  static std::uintptr_t positionIn(const TStressPoint& APoint, const TStressPoint* APoints) {
+    return (reinterpret_cast<std::uintptr_t>(&APoint) - reinterpret_cast<std::uintptr_t>(APoints)) /
+           sizeof(TStressPoint);
+  }
+  std::int32_t numberInLaterBlock(const TStressPoint& APoint) const;
   void addBlock(std::int32_t ASize);
   void resetPoint(TStressPoint& APoint);
   // A new soil point at position AID - 1, or the existing one (AExisted).
@@ -257,11 +276,11 @@ private:
   TQvxPointRec elementCoord(const TSoilElem& AElement, std::int32_t ALocalIndex) const;
   void setExplicitCoord(TStressPoint& APoint, const TQvxPointRec& AValue);
   TQvxPointRec updatedCoordOf(const TStressPoint& APoint) const {
-    return FUpdatedCoords[static_cast<std::size_t>(APoint.FID - 1)];
+    return FUpdatedCoords[static_cast<std::size_t>(numberOf(APoint) - 1)];
   }
   void setUpdatedCoord(TStressPoint& APoint, const TQvxPointRec& AValue);
   std::uint32_t historyOf(const TStressPoint& APoint) const {
-    return FHistories[static_cast<std::size_t>(APoint.FID - 1)];
+    return FHistories[static_cast<std::size_t>(numberOf(APoint) - 1)];
   }
   void setHistory(TStressPoint& APoint, std::uint32_t AValue);
 
@@ -300,6 +319,11 @@ private:
 };
 
 // --- inline accessors of the stress point ------------------------------------------
+
+inline std::int32_t TStressPoint::ID() const {
+  if (Kind() == kStructure) return AsStructure().FID;
+  return Kind() == kEmpty ? 0 : TStressPointList::ListOf(*this)->numberOf(*this);
+}
 
 inline TQvxPointRec TStressPoint::Coord() const {
   if (Kind() == kStructure) return AsStructure().FCoord;

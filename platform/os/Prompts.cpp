@@ -189,6 +189,23 @@ void PostPrompt(std::function<void()> prompt) {
                            nullptr});
 }
 
+void PostPromptAfterwards(std::function<void()> prompt) {
+  auto& s = prompts_detail::State();
+  std::unique_lock lock(s.Mutex);
+  if (!s.Service) s.Service = std::make_shared<THeadlessPromptService>();
+  if (s.UiThread == std::thread::id() || !s.Service->RequiresUiThread()) {
+    lock.unlock();
+    prompt();
+    return;
+  }
+  prompts_detail::Enqueue(s, lock,
+                          {[p = std::move(prompt)] {
+                             p();
+                             return 0;
+                           },
+                           nullptr});
+}
+
 std::size_t DrainPromptQueue() {
   auto& s = prompts_detail::State();
   std::size_t count = 0;

@@ -144,6 +144,12 @@ int RunPrompt(std::function<int()> prompt);
 // queued and the caller goes on. For messages that need no answer. An exception of
 // a queued `prompt` is dropped.
 void PostPrompt(std::function<void()> prompt);
+// As PostPrompt, but on the UI thread too the prompt waits in the queue until the UI
+// thread runs its queued prompts (DrainPromptQueue, which the queued hook has its
+// event loop call): for a message that work meets which must finish before a box may
+// be shown (a picture being drawn, a lock held). Where prompts are shown on any
+// thread (no UI thread named, or a service that needs none) it runs at once.
+void PostPromptAfterwards(std::function<void()> prompt);
 
 // UI thread: runs the queued prompts (also those queued meanwhile) and returns how
 // many ran. On another thread it does nothing and returns 0.

@@ -147,20 +147,37 @@ TABULON_EXPORT int32_t getStagedUserFeaturePhaseStateId(uint64_t db, uint64_t ph
  * of the table does not list it) fails with TABULON_CORRUPT_ROW. */
 TABULON_EXPORT int32_t getMaterialIdOfStagedUserFeature(uint64_t db, uint64_t phaseId, uint64_t featureId,
                                                         uint64_t* materialId);
+/* 0 when the feature has no phase state in that phase, and on any failure (see the status variant below). */
 TABULON_EXPORT uint8_t isStagedUserFeatureActive(uint64_t db, uint64_t phaseId, uint64_t featureId);
 TABULON_EXPORT int32_t getParameterIdOfGlobalSUFData(uint64_t db, uint64_t id, uint64_t* value);
 TABULON_EXPORT int32_t getCreatorIdOfGlobalSUFData(uint64_t db, uint64_t id, uint64_t* value);
 TABULON_EXPORT int32_t getParameterIdOfPhaseSUFData(uint64_t db, uint64_t id, uint64_t* value);
 TABULON_EXPORT int32_t getCreatorIdOfPhaseSUFData(uint64_t db, uint64_t id, uint64_t* value);
 TABULON_EXPORT int32_t getMaterialInfo(uint64_t db, uint64_t id, char** name, char** guid);
-/* The lowest material id with that GUID; TABULON_NULL_ID when there is none. */
+/* The lowest material id with that GUID; TABULON_NULL_ID when there is none, and on any failure. */
 TABULON_EXPORT uint64_t getMaterialId(uint64_t db, const char* guid);
+/* TABULON_NULL_ID when the project has none, and on any failure. */
 TABULON_EXPORT uint64_t getNullMaterialID(uint64_t db, uint64_t projectId);
-/* The id of the material's parameter of that type; -1 when there is none or on failure. */
+/* The id of the material's parameter of that type; -1 when there is none, and on any failure. */
 TABULON_EXPORT int64_t getMaterialParameterDataId(uint64_t db, uint64_t materialId, uint64_t parameterTypeId);
+/* 0 when there is no such row, and on any failure. */
 TABULON_EXPORT uint8_t phaseExists(uint64_t db, uint64_t id);
 TABULON_EXPORT uint8_t stepExists(uint64_t db, uint64_t id);
 TABULON_EXPORT uint8_t meshExists(uint64_t db, uint64_t id);
+
+/* The calls above that answer with a value alone, as calls with a status: the answer in the out value, the
+ * status of the read (a damaged file, SQLITE_CORRUPT and the like, where the plain call answers "none"). No row
+ * is an answer, not a failure: 0, or TABULON_NULL_ID for an id; a row missing from a table whose pages are damaged
+ * is the damage. */
+TABULON_EXPORT int32_t isStagedUserFeatureActiveWithStatus(uint64_t db, uint64_t phaseId, uint64_t featureId,
+                                                           uint8_t* active);
+TABULON_EXPORT int32_t getMaterialIdWithStatus(uint64_t db, const char* guid, uint64_t* materialId);
+TABULON_EXPORT int32_t getNullMaterialIDWithStatus(uint64_t db, uint64_t projectId, uint64_t* materialId);
+TABULON_EXPORT int32_t getMaterialParameterDataIdWithStatus(uint64_t db, uint64_t materialId, uint64_t parameterTypeId,
+                                                            uint64_t* id);
+TABULON_EXPORT int32_t phaseExistsWithStatus(uint64_t db, uint64_t id, uint8_t* exists);
+TABULON_EXPORT int32_t stepExistsWithStatus(uint64_t db, uint64_t id, uint8_t* exists);
+TABULON_EXPORT int32_t meshExistsWithStatus(uint64_t db, uint64_t id, uint8_t* exists);
 
 /* Column getters */
 TABULON_EXPORT int32_t getMeshDimension(uint64_t db, uint64_t meshId, uint64_t* dimension);
@@ -350,6 +367,10 @@ TABULON_EXPORT int32_t deleteUnusedMaterials(uint64_t db, uint64_t projectId);
  * parent's mesh and component type, linked to it as part of it. */
 TABULON_EXPORT uint64_t createCurvePoint(uint64_t db, const char* name, uint64_t localNodeId, uint64_t localElementId,
                                          uint64_t applicationId, uint64_t parentMeshEntityId, uint64_t creatorId);
+/* The same with the status of the insert family. */
+TABULON_EXPORT uint64_t createCurvePointWithStatus(uint64_t db, const char* name, uint64_t localNodeId,
+                                                   uint64_t localElementId, uint64_t applicationId,
+                                                   uint64_t parentMeshEntityId, uint64_t creatorId, int32_t* status);
 TABULON_EXPORT int32_t deleteCurvePointById(uint64_t db, uint64_t curvePointId);
 
 /* Derived results: the values of the variable on the entity at the step in the
@@ -384,10 +405,15 @@ TABULON_EXPORT int32_t availableVariablesOnMeshEntity(uint64_t db, uint64_t mesh
                                                       uint64_t** ids, uint64_t* count);
 /* Variables derivable on the entity from the given ones: for now those whose
  * layout can be converted (all of them on an entity of whole elements), each
- * once, ascending; the count, negative on failure. */
+ * once, ascending; the count, negative on failure (the status, negated where it
+ * is SQLite's). */
 TABULON_EXPORT int32_t derivedVariablesOnMeshEntity(uint64_t db, uint64_t meshEntityId, uint64_t phaseId,
                                                     const uint64_t* ids, uint64_t count, uint64_t** derivedIds,
                                                     uint64_t* derivedCount);
+/* The same with its status as it is, the count in derivedCount. */
+TABULON_EXPORT int32_t derivedVariablesOnMeshEntityWithStatus(uint64_t db, uint64_t meshEntityId, uint64_t phaseId,
+                                                              const uint64_t* ids, uint64_t count,
+                                                              uint64_t** derivedIds, uint64_t* derivedCount);
 /* Cut BLOBs of tuples of componentCount values; the result keeps the interpretation. */
 TABULON_EXPORT CBlobData extractComponentFromBlob(const CBlobData* blob, uint64_t dataInterpretationId,
                                                   uint64_t componentCount, uint64_t componentIndex, int32_t* status);

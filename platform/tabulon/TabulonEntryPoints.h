@@ -131,9 +131,18 @@
   X(meshExists)                           \
   X(clearCachedResultByMeshEntity)
 
-#define TABULON_EXTRA_ENTRY_POINTS(X) \
-  X(insertPhaseParameterData)         \
-  X(getLastErrorMessage)              \
-  X(beginReadTransaction)
+#define TABULON_EXTRA_ENTRY_POINTS(X)       \
+  X(insertPhaseParameterData)               \
+  X(getLastErrorMessage)                    \
+  X(beginReadTransaction)                   \
+  X(isStagedUserFeatureActiveWithStatus)    \
+  X(getMaterialIdWithStatus)                \
+  X(getNullMaterialIDWithStatus)            \
+  X(getMaterialParameterDataIdWithStatus)   \
+  X(phaseExistsWithStatus)                  \
+  X(stepExistsWithStatus)                   \
+  X(meshExistsWithStatus)                   \
+  X(derivedVariablesOnMeshEntityWithStatus) \
+  X(createCurvePointWithStatus)
 
 #endif

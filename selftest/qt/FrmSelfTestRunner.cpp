@@ -13,6 +13,7 @@
 #include "core/Translate.h"
 #include "runtime/Format.h"
 #include "ui/views/qt/ViewFactoryMakers.h"
+#include "ui/views/qt/ModalDialogs.h"
 
 namespace qvx {
 
@@ -92,7 +93,7 @@ void TfrmSelfTestRunner::RunChecked() {
 void initializeSelfTestsQt() {
   SetSelfTestRunnerHook([](QWidget* AOwner) {
     TfrmSelfTestRunner runner(AOwner, SelfTestRegistry());
-    runner.exec();
+    ExecModal(runner);
   });
 }
 

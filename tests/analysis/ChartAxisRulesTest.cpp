@@ -43,14 +43,23 @@ TEST(ChartAxisRules, LinearRangesFromTheData) {
       {{-10.0, -0.05}, 0.05, -10.0 - 9.95 * 0.05, 0.0},      // the maximum snaps to 0
       {{3.0, 3.0, 3.0}, 0.05, 2.0, 4.0},                     // equal values: [v - 1, v + 1]
       {{0.0, 0.0}, 0.05, -1.0, 1.0},
+      // Alike to six digits (single-precision results of a uniform field): one value, its range beyond both ends.
+      {{-1200.0, -1200.0 + 1e-9, -1200.0 - 2e-9}, 0.05, -1201.0 - 2e-9, -1199.0 + 1e-9},
+      {{0.012, 0.012 + 1e-9, 0.012 - 1e-9}, 0.05, -2e-9, 0.024 + 2e-9},
+      {{2.5e6, 2.5e6 + 2.0}, 0.05, 2.5e6 - 1.0, 2.5e6 + 3.0},
+      {{1000.0, 1000.01}, 0.05, 1000.0 - 0.0005, 1000.01 + 0.0005},  // 1e-5 of it: a range of its own
+      // A value below 1 keeps to its own size: [v - |v|, v + |v|].
+      {{0.012, 0.012}, 0.05, 0.0, 0.024},
+      {{-0.3, -0.3}, 0.05, -0.6, 0.0},
+      {{0.0, 1e-11}, 0.05, -1.0, 1.0 + 1e-11},  // 0 but for its rounding
   };
   for (const TCase& c : cases) {
     TChartAxisRules rules;
     rules.MarginFactor = c.Margin;
     const TSeriesData data{c.Values, c.Values};
     const TAxisRange r = rules.GetAxisRange(BottomAxis(), data.Values());
-    EXPECT_NEAR(r.Minimum, c.Min, 1e-12) << c.Values.front();
-    EXPECT_NEAR(r.Maximum, c.Max, 1e-12) << c.Values.front();
+    EXPECT_NEAR(r.Minimum, c.Min, 1e-12 * std::max(1.0, std::fabs(c.Min))) << c.Values.front();
+    EXPECT_NEAR(r.Maximum, c.Max, 1e-12 * std::max(1.0, std::fabs(c.Max))) << c.Values.front();
   }
 }
 
@@ -156,6 +165,27 @@ TEST(ChartAxisRules, NiceIncrementsAreAtLeastFortyPixelsAndRoundHalfToEven) {
   EXPECT_EQ(RoundHalfEven(2.5), 2.0);
   EXPECT_EQ(RoundHalfEven(3.5), 4.0);
   EXPECT_EQ(RoundHalfEven(-0.5), 0.0);
+}
+
+// The labels of the ticks read apart: the digits asked for where they do, else the fewest more that do (a narrow
+// range about a large value), up to 17.
+TEST(ChartAxisRules, TheLabelsOfNeighbouringTicksReadApart) {
+  struct TCase {
+    const char* Name;
+    std::vector<double> Ticks;
+    std::int32_t Asked, Digits;
+  } cases[] = {
+      {"an ordinary range", {0.0, 0.5, 1.0, 1.5}, 3, 3},
+      {"forces of a load-displacement chart", {0.0, 2e5, 4e5, 6e5}, 3, 3},
+      {"a flat curve of -1200: [v - 1, v + 1]", {-1201.0, -1200.5, -1200.0, -1199.5, -1199.0}, 3, 5},
+      {"a nearly flat one", {1000.0, 1000.1, 1000.2, 1000.3}, 3, 5},
+      {"more asked than needed", {0.0, 0.5, 1.0}, 6, 6},
+      {"one tick", {-1200.0}, 3, 3},
+      {"ticks that no digits tell apart", {1.0, 1.0}, 3, 17},
+  };
+  for (const TCase& c : cases) {
+    EXPECT_EQ(DistinctLabelDigits(c.Ticks, c.Asked), c.Digits) << c.Name;
+  }
 }
 
 // An axis of step numbers is graduated in whole steps: labels on whole

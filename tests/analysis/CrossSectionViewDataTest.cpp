@@ -268,6 +268,83 @@ TEST(CrossSectionViewData, AHorizontalCutsCurvesRunAcrossTheWholeCut) {
   }
 }
 
+// A model below ground (a cube of 3 m from z = -4 to -1, as a footing's soil): every kind's curves run along a
+// line within the cut, over the stretch of it in the model. A vertical cut whose points lie at z = 0, as its dialog
+// and the drawn cut made them, and a free cut whose first two points lie above the model, run through the middle of
+// the cut, parallel to the line of their points; points within the cut (a text command's) keep their line.
+TEST(CrossSectionViewData, EveryCutsCurvesRunWithinTheCutOfAModelBelowGround) {
+  struct TCase {
+    const char* Name;
+    bool Plane2D;
+    P Points;
+    R From, To;
+  } cases[] = {
+      {"horizontal", false, P::CreateHorizontalCSPoints(-2.5), {0, 1.5, -2.5}, {3, 1.5, -2.5}},
+      {"vertical, its points at z = 0",
+       false,
+       P::CreateVerticalCSPoints({1.5, -1, 0}, {1.5, 4, 0}, true),
+       {1.5, 0, -2.5},
+       {1.5, 3, -2.5}},
+      {"vertical, its points in the model",
+       false,
+       P::CreateVerticalCSPoints({1.5, -1, -2}, {1.5, 4, -2}, true),
+       {1.5, 0, -2},
+       {1.5, 3, -2}},
+      {"free, its line above the model",
+       false,
+       P::CreateFreeCSPoints({0, 0, 0}, {3, 0, 0}, {0, 3, -3}),
+       {0, 2, -2},
+       {3, 2, -2}},
+      {"free, its line in the model's face",
+       false,
+       P::CreateFreeCSPoints({0, 0, -1.5}, {3, 0, -2.5}, {0, 3, -1.5}),
+       {0, 0, -1.5},
+       {3, 0, -2.5}},
+      {"line",
+       false,
+       P::Create3DLineCSPoints({0, 0.37, -3.39}, {3, 1.52, -1.87}, false),
+       {0, 0.37, -3.39},
+       {3, 1.52, -1.87}},
+      {"2D line", true, P::Create2DCSPoints({0.3, 0.2, 0}, {3.6, 0.9, 0}, false), {0.3, 0.2, 0}, {3.6, 0.9, 0}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    SectionViews views = c.Plane2D ? SectionViews(true)
+                                   : SectionViews(
+                                         [](TDataModel& AModel) {
+                                           BuildCrossSectionCube(AModel, 3, {0, 0, -4});
+                                         },
+                                         TProjectType::ptQuelto3DComplete);
+    const auto view = views.Show(c.Points, 0, ctEffNormalStress);
+    ASSERT_TRUE(view->Visualization()->HasCorrectData());
+    const TCrossSectionCurveData data =
+        view->CreateCrossSectionCurveDataFactory()(views.Project(), *view->DisplayManager(), {1}, ctEffNormalStress);
+    ASSERT_EQ(data.size(), 1u);
+    ASSERT_EQ(data[0].size(), 1u);
+    const R along = (c.To - c.From).Normalized();
+    double from = 1e300, to = -1e300, off = 0, wrong = 0;
+    std::size_t count = 0;
+    for (const TCrossSectionCurveSegment& segment : data[0][0].FSegments)
+      for (const TCrossSectionCurvePoint& point : segment) {
+        ++count;
+        const R offset = point.FPosition - c.From;
+        const double s = R::Dot(offset, along);
+        off = std::max(off, (offset - s * along).Length());
+        const double expected =
+            views.Fields.Stress(point.FPosition).CalculateEffectiveNormalStress(view->CrossSectionData().Normal());
+        wrong = std::max(wrong, std::fabs(point.FValue - expected));
+        from = std::min(from, s);
+        to = std::max(to, s);
+      }
+    EXPECT_GT(count, 0u) << "no curve";
+    if (count == 0) continue;
+    EXPECT_LT(off, 1e-9);
+    EXPECT_LT(wrong, 1e-9);
+    EXPECT_NEAR(from, 0, 1e-9);
+    EXPECT_NEAR(to, R::Distance(c.From, c.To), 1e-9);
+  }
+}
+
 TEST(CrossSectionViewData, SetsThePickingPlaneOfItsKind) {
   SectionViews views;
   const auto horizontal = views.Show(Horizontal);

@@ -223,7 +223,7 @@ TEST(CsCurvesPaths, GroupXmlRoundTripAndPointWithoutPosition) {
   EXPECT_EQ(point.FValue, 7.0);
 }
 
-TEST(CsCurvesPaths, TaskRunningFactoryReturnsTheResultAndRaisesTheError) {
+TEST(CsCurvesPaths, ACopyRunsTheFactoryInATaskAndKeepsTheSourcesResultMenusAndUnit) {
   test::ContourSetting setting;
   int calls = 0;
   TCsCurvesConnectionData connection(
@@ -232,7 +232,24 @@ TEST(CsCurvesPaths, TaskRunningFactoryReturnsTheResultAndRaisesTheError) {
         if (ASteps.empty()) throw Exception("no steps");
         return TCrossSectionCurveData(ASteps.size());
       });
+  // The source's result menus, which a copied curves window offers, and its unit go with the copy.
+  TCsCurvesResultMenu deformations, stresses, normal;
+  deformations.Caption = "&Deformations";
+  deformations.Enabled = false;
+  stresses.Caption = "&Stresses";
+  normal.Caption = "Effective normal";
+  normal.Tag = 7;
+  stresses.Items.push_back(normal);
+  connection.ResultMenus = {deformations, stresses};
+  connection.ValueQuantity = [](TContourType) { return TQuantityType_DataModel::qtdmPointForce; };
   const TCsCurvesConnectionData clone = CloneCsCurvesConnectionData(connection);
+  ASSERT_EQ(clone.ResultMenus.size(), 2u);
+  EXPECT_EQ(clone.ResultMenus[0].Caption, "&Deformations");
+  EXPECT_FALSE(clone.ResultMenus[0].Enabled);
+  ASSERT_EQ(clone.ResultMenus[1].Items.size(), 1u);
+  EXPECT_EQ(clone.ResultMenus[1].Items[0].Tag, 7);
+  ASSERT_TRUE(clone.ValueQuantity);
+  EXPECT_EQ(clone.ValueQuantity(TContourType::ctUtot), TQuantityType_DataModel::qtdmPointForce);
   EXPECT_EQ(clone.CrossSectionCurveDataFactory()(setting.Project(), setting.Display(), {3, 4, 5}, TContourType::ctUtot)
                 .size(),
             3u);

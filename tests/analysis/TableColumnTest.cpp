@@ -165,9 +165,14 @@ TEST(TableColumnTest, ExtremesOverARowMapAreCachedUntilInitialize) {
   EXPECT_EQ(column->GetIndexOfMaximum(&map), 2);
   column->Initialize();
   EXPECT_EQ(column->GetIndexOfMaximum(&map), 0);
-  // Without a row map every row counts: NaN is the smallest.
+  // Without a row map every row counts, of the values held: a missing value (NaN, "N/A") is no minimum.
   column->Initialize();
-  EXPECT_EQ(column->GetIndexOfMinimum(nullptr), 5);
+  EXPECT_EQ(column->GetIndexOfMinimum(nullptr), 1);
+  EXPECT_EQ(column->GetIndexOfMaximum(nullptr), 0);
+  // Rows that hold no value have no extremes.
+  auto missing = test::MakeDoubleColumn("v", "", {kNaN, kNaN});
+  EXPECT_EQ(missing->GetIndexOfMinimum(nullptr), -1);
+  EXPECT_EQ(missing->GetIndexOfMaximum(nullptr), -1);
   // A row map that holds no rows gives data row 0.
   TTableRowMap none;
   column->Initialize();

@@ -51,17 +51,22 @@ TEST(TableFiltersTest, InitializeWritesTheExtremesOfTheVisibleRows) {
   EXPECT_EQ(integers.EnableDisable(), TFilterEnableDisable::fedDisable);
   EXPECT_EQ(integers.WholeorOne(), TFilterWholeOne::fwoNoQuestion);
 
-  auto values = test::MakeDoubleColumn("u", "m", {0.5, 12345.678, -0.25});
+  // The extremes of the values held: a missing value ("N/A") is no minimum.
+  const double missing = std::numeric_limits<double>::quiet_NaN();
+  auto values = test::MakeDoubleColumn("u", "m", {missing, 0.5, 12345.678, missing, -0.25});
   TDoubleColumnFilter doubles(values.get());
   doubles.Initialize(nullptr);
   EXPECT_EQ(doubles.MinValueText(), FloatToFormattedText(-0.25, 4) + " m");
   EXPECT_EQ(doubles.MaxValueText(), FloatToFormattedText(12345.678, 4) + " m");
 
-  auto empty = test::MakeDoubleColumn("u", "kN", {});
-  TDoubleColumnFilter none(empty.get());
-  none.Initialize(nullptr);
-  EXPECT_EQ(none.MinValueText(), "0 kN");
-  EXPECT_EQ(none.MaxValueText(), "0 kN");
+  // Rows without a value have no extremes, which is said (not 0, nor "N/A" as a value).
+  for (const std::vector<double>& held : {std::vector<double>{}, std::vector<double>{missing, missing}}) {
+    auto empty = test::MakeDoubleColumn("u", "kN", held);
+    TDoubleColumnFilter none(empty.get());
+    none.Initialize(nullptr);
+    EXPECT_EQ(none.MinValueText(), "no values") << held.size();
+    EXPECT_EQ(none.MaxValueText(), "no values") << held.size();
+  }
 
   auto materials = test::MakeIntegerColumn("Material", {4, 2});
   TEnumColumnFilter enumeration(materials.get());

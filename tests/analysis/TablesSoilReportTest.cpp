@@ -240,6 +240,11 @@ TEST_F(TablesSoilReportStripTest, PlasticPointsOfferTheirStatesAndSortByName) {
   TStressPointList& points = F.DataModel().StressPoints();
   for (int i = 0; i < points.Count(); ++i)
     if (TStressPoint* p = points.Items(i)) p->SetIPL(p->ID() % 3);
+  // The results give each point's state as the step's stress points do.
+  const auto fields = F.ResultData().StressPointScalar;
+  F.ResultData().StressPointScalar = [fields](TContourType AType, const TStressPoint* APoint) {
+    return AType == C::ctPlasticPoint ? static_cast<double>(APoint->IPL()) : fields(AType, APoint);
+  };
   TTableConstructorReportSoilStressPoints builder(nullptr);
   Build(builder, {C::ctPlasticPoint}, nullptr, TNSPMPType::nspmpStressPoint);
   auto* filter = dynamic_cast<TEnumColumnFilter*>(Column(5)->Filter());

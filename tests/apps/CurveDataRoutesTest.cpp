@@ -21,6 +21,7 @@
 #include "features/curves/CurvePointRecords.h"
 #include "features/curves/CurvePointTable.h"
 #include "features/curves/CurveTables.h"
+#include "features/curves/CurvePoints.h"
 #include "features/curves/Graph.h"
 #include "features/curves/ProjectDataForCurves.h"
 #include "features/tables/base/TableColumn.h"
@@ -33,8 +34,10 @@
 #include "model/datamodel/SoilElements.h"
 #include "model/datamodel/StressPoints.h"
 #include "model/datamodel/Structure.h"
+#include "project/manager/SelectionManager.h"
 #include "project/manager/VistarProjectManager.h"
 #include "projectdb/FMOStep.h"
+#include "projectdb/ProjectDBFacade.h"
 #include "projectdb/ProjectDBFacade_Abstract.h"
 #include "results/NDMCurvePoints.h"
 #include "runtime/Enum.h"
@@ -171,9 +174,10 @@ TEST(ProjectDataForCurvesEndToEnd, AStressPointFollowsTheSampleStressOnTheDataba
     }
 }
 
-// A stress point of a structure (the box's plate wall) chosen for curves on the database route: its record is of a
-// stress point, gives that stress point back, and is told from the record of the plate's node at the same place in
-// the same element; the node's record gives the node alone.
+// A stress point of a structure (the box's plate wall) chosen for curves on the database route as the user chooses
+// it (the point and then the plate's node at the same place in the same element, with the curve points' tool after
+// the calculation): the project writes a record of a stress point that gives that stress point back, told from the
+// node's record, which gives the node alone.
 TEST(ProjectDataForCurvesEndToEnd, AStructuresStressPointIsToldFromItsNodeOnTheDatabaseRoute) {
   ScopedTempFolder folder;
   TSampleProjectSpec spec;
@@ -186,35 +190,75 @@ TEST(ProjectDataForCurvesEndToEnd, AStructuresStressPointIsToldFromItsNodeOnTheD
   const TStructure* plate = nullptr;
   for (std::int32_t i = 0; i < model.StructureList().Count() && !plate; ++i)
     if (const TStructure* structure = model.StructureList().Items(i);
-        structure && structure->LocalNumber() > 2 && structure->NrStressPoints() > 1 && structure->Nodes().Count() > 1)
+        structure && structure->StructureType() == TStructureType::fsPlate && structure->LocalNumber() > 2 &&
+        structure->NrStressPoints() > 1 && structure->Nodes().Count() > 1)
       plate = structure;
-  ASSERT_NE(plate, nullptr) << "no structure with stress points";
+  ASSERT_NE(plate, nullptr) << "no plate with stress points";
   TStressPoint* stressPoint = plate->GetStressPoints(1);
   ASSERT_NE(stressPoint, nullptr);
-  ASSERT_NE(sample.Manager->DBFacade(), nullptr);
-  TNDMCurvePointCreator creator(*sample.Manager->DBFacade(), TCurvePointCalcOrigin::cpcoPreCalc);
-  TNDMCurvePointList records(2);
-  records[1] = creator.CreateWithStructuralStressPoint("Stress point", stressPoint, plate);
-  ASSERT_NE(records[1], nullptr);
-  EXPECT_EQ(records[1]->LocalNodeID(), 1);
-  // The element's node at the same place in its entity's element.
+  // The viewer reads its database only: the records are written as a project that may write its database writes
+  // them on each change of the selection, through a connection of its own.
+  TProjectDBFacade writable;
+  ASSERT_EQ(writable.Connect(sample.Manager->DatabaseFilePath(), false), TDBFacade::dbsConnected);
+  TProjectDBFacade_Abstract* facade = &writable;
+  QvxPtr<TCurvePoints> points = TCurvePoints::Create(sample.Manager->ObjectManager(), &model);
+  points->SetNDMEnabled(true);
+  // The curve points' tool of a structures view.
+  TSelectionManager& selection = *sample.Manager->SelectionManager();
+  selection.SetNodeSelectionMode(TNodeSelectionMode::nsmPostCalcStructures);
+  const auto chosen = [&] {
+    for (const TCurvePointType type :
+         {TCurvePointType::cptNode, TCurvePointType::cptStressPoint, TCurvePointType::cptMaterialPoint})
+      points->SyncWithSelectionNDM(selection, type, facade, &model);
+  };
+  const TModelComponentSet plates{StructureTypeToModelComponent(plate->StructureType())};
+  // The records of the points chosen after the calculation.
+  const auto stored = [&] {
+    TNDMCurvePointList records;
+    TNDMCurvePointReader(*facade, TCurvePointCalcOrigin::cpcoPostCalc)
+        .ReadCurvePoints(true, records, TReadCurvePointsStrategy::rcpsOnlyLegacyCompatibleCurvePoints);
+    return records;
+  };
+  const std::size_t before = stored().size();
+
+  ASSERT_TRUE(
+      selection.TogglePoint(TPointVariant(stressPoint), plates, plate->ID(), TSelectionAmount::saSelectOnlyOne));
+  chosen();
+  TNDMCurvePointList records = stored();
+  ASSERT_EQ(records.size(), before + 1);
+  const TNDMCurvePoint& pointRecord = *records.back();
+  EXPECT_EQ(pointRecord.ApplicationType(), TProjectDB::appPartialIntegrationPoint);
+  EXPECT_EQ(pointRecord.LocalNodeID(), 1);
+  EXPECT_EQ(FindStressPointOfNDMCurvePoint(model, pointRecord), stressPoint);
+
+  // The element's node at the same place in its entity's element, chosen beside it.
   TNode node;
-  for (std::int32_t i = 0; i < plate->Nodes().Count() && !records[0]; ++i)
+  TNDMCurvePointCreator creator(*facade, TCurvePointCalcOrigin::cpcoPostCalc);
+  for (std::int32_t i = 0; i < plate->Nodes().Count() && !node; ++i)
     if (auto record = creator.CreateWithStructuralNode("Node", plate->Nodes().Items(i).ID(), plate);
-        record && record->LocalNodeID() == records[1]->LocalNodeID()) {
+        record && record->LocalNodeID() == pointRecord.LocalNodeID())
       node = plate->Nodes().Items(i);
-      records[0] = std::move(record);
-    }
-  ASSERT_NE(records[0], nullptr);
-  EXPECT_EQ(records[0]->ComponentID(), records[1]->ComponentID());
-  EXPECT_EQ(records[0]->ApplicationType(), TProjectDB::appPartialNodal);
-  EXPECT_EQ(records[1]->ApplicationType(), TProjectDB::appPartialIntegrationPoint);
-  EXPECT_EQ(FindStressPointOfNDMCurvePoint(model, *records[1]), stressPoint);
+  ASSERT_TRUE(static_cast<bool>(node));
+  ASSERT_TRUE(selection.AddNode(node, plates, plate->ID(), TSelectionAmount::saSelectMultiple));
+  chosen();
+  records = stored();
+  ASSERT_EQ(records.size(), before + 2);
+  const TNDMCurvePoint* nodeRecord = nullptr;
+  const TNDMCurvePoint* stressPointRecord = nullptr;
+  for (const std::unique_ptr<TNDMCurvePoint>& record : records)
+    if (record->ApplicationType() == TProjectDB::appPartialNodal && record->GlobalNodeID() == node.ID())
+      nodeRecord = record.get();
+    else if (record->ApplicationType() == TProjectDB::appPartialIntegrationPoint) stressPointRecord = record.get();
+  ASSERT_NE(nodeRecord, nullptr);
+  ASSERT_NE(stressPointRecord, nullptr);
+  EXPECT_EQ(nodeRecord->ComponentID(), stressPointRecord->ComponentID());
   const TNodeStressPoint chosenStressPoint(TPointVariant(stressPoint), plate->StructureType(), plate->ID());
   const TNodeStressPoint chosenNode(TPointVariant(node), plate->StructureType(), plate->ID());
   ASSERT_TRUE(chosenStressPoint.IsStressPoint());
-  EXPECT_EQ(FindNDMCurvePointsFor(model, records, chosenStressPoint), std::vector<TNDMCurvePoint*>{records[1].get()});
-  EXPECT_EQ(FindNDMCurvePointsFor(model, records, chosenNode), std::vector<TNDMCurvePoint*>{records[0].get()});
+  EXPECT_EQ(FindNDMCurvePointsFor(model, records, chosenStressPoint),
+            std::vector<TNDMCurvePoint*>{const_cast<TNDMCurvePoint*>(stressPointRecord)});
+  EXPECT_EQ(FindNDMCurvePointsFor(model, records, chosenNode),
+            std::vector<TNDMCurvePoint*>{const_cast<TNDMCurvePoint*>(nodeRecord)});
 }
 
 TEST(ProjectDataForCurvesEndToEnd, DatabaseMultipliersOfLaterStepsAreReadWhenACurveAsks) {

@@ -1284,6 +1284,98 @@ TEST(OpenProjectTest, AValueNoCalculationWritesInAnyResultOfTheLastStepInTheData
   }
 }
 
+// A result the step's load read whole and that is damaged afterwards (another program's write, a failing disk), read
+// again where a view asks for values the database makes of it (the stresses smoothed at the nodes), and the
+// connectivity of a soil entity damaged so, which the places of its nodes' values are read by: the database refuses
+// them, and that is said as the damage of the step, once, naming the file, the table and the row (it was a note for
+// the debugging log alone, the values absent without a word), and the step is kept as unreadable. No value shown is
+// a damaged one.
+TEST(OpenProjectTest, AReadTheDatabaseRefusesAfterTheStepHasLoadedIsSaidOnceAsTheStepsDamageNamingTheRow) {
+  using namespace open_project_test;
+  const std::string stressPoints = std::to_string(TProjectDB::ToDatabaseId(TProjectDB::dlStressPoint));
+  struct TCase {
+    const char* Name;
+    std::string Table;
+    std::string Row;     // the query of its id
+    std::size_t Width;   // of a value
+    std::size_t Offset;  // of the bytes damaged
+    std::string Bytes;
+    std::string Said;  // after "row N: "
+  };
+  const TCase cases[] = {
+      {"an infinity among the stresses", "result",
+       "SELECT r.id FROM result r JOIN step s ON s.id = r.step_id WHERE s.number = 5 AND r.data_layout = " +
+           stressPoints + " ORDER BY r.id LIMIT 1",
+       4, 36 * 4, DamagedValues[0].Bytes(4), "value 37 is neither a finite number"},
+      {"a node number 0 in the connectivity", "mesh_entity", "SELECT min(id) FROM mesh_entity WHERE name = 'Soil_1'", 8,
+       8, std::string(8, '\0'), "node number 0 outside 1 to "},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ScopedToggles toggles;
+    ScopedPrompts prompts;
+    ScopedTempFolder folder;
+    const std::string project = CopyForRoute(Samples().Strip, folder, false);
+    const std::string database = DataFileOf(project, ".db");
+    THeadlessOpenResult opened = OpenProjectHeadless(project, prDatabase);
+    ASSERT_TRUE(opened.Loaded) << opened.Problems;
+    TVistarProjectManager& manager = *opened.Manager;
+    ASSERT_EQ(manager.DataModel()->StepNr(), 5);
+    TResultRow row;
+    row.Table = c.Table;
+    row.Width = c.Width;
+    row.Id = QueryRawInteger(database, c.Row);
+    ASSERT_NE(row.Id, 0);
+    OverwriteBlob(database, row, c.Offset, c.Bytes);
+    prompts.Service().ClearRequests();
+    TDataModel& model = *manager.DataModel();
+    TResultData& data = *model.ResultData();
+    const auto askAtTheNodes = [&] {
+      for (TSoilElem* element : model.SoilElementList())
+        for (std::int32_t k = 0; k < element->NodeCount(); ++k)
+          for (const TContourType type : {ctUx, ctSigxxE}) {
+            // Absent (NaN) where the values are refused; never a damaged number.
+            bool failed = false;
+            const double value = data.GetSoilNodeScalarData(type, element, element->Node(k), 0, 0, true, &failed);
+            EXPECT_FALSE(std::isinf(value)) << value;
+          }
+    };
+    askAtTheNodes();
+    const std::string expected = "Could not read step 5 of the project database\r\n" + database + ", table " + c.Table +
+                                 ": row " + std::to_string(row.Id) + ": " + c.Said;
+    std::size_t told = 0;
+    for (const TPromptRequest& request : prompts.Service().Requests()) {
+      told += request.Text.rfind(expected, 0) == 0;
+      EXPECT_EQ(request.Caption, "Data model status") << request.Text;
+    }
+    EXPECT_EQ(told, 1u) << SaidOf(opened, prompts);
+    EXPECT_EQ(manager.UnreadableStepProblem(5).rfind(expected, 0), 0u) << manager.UnreadableStepProblem(5);
+    // Asked again, the refusal is not told again.
+    askAtTheNodes();
+    EXPECT_EQ(prompts.Service().Requests().size(), told);
+  }
+}
+
+// A database that stores no stresses at the stress points: the description says the stresses have no values, not
+// the empty range "INF to -INF", and still gives the displacements it holds.
+TEST(OpenProjectTest, TheDescriptionSaysThatAStressTheStepHoldsNowhereHasNoValues) {
+  using namespace open_project_test;
+  ScopedToggles toggles;
+  ScopedPrompts prompts;
+  ScopedTempFolder folder;
+  const std::string project = CopyForRoute(Samples().Box, folder, false);
+  ExecuteRawSql(DataFileOf(project, ".db"), "DELETE FROM result WHERE data_layout = " +
+                                                std::to_string(TProjectDB::ToDatabaseId(TProjectDB::dlStressPoint)));
+  THeadlessOpenResult opened = OpenProjectHeadless(project, prDatabase);
+  ASSERT_TRUE(opened.Loaded) << opened.Problems;
+  const std::string text = DescribeOpenedProject(opened);
+  const auto [largest, at] = LargestSampleDisplacement(SpecOf(skBox).Box, 5);
+  EXPECT_NE(text.find(Format("|u| max: %.6g m at node %d", {largest, at})), std::string::npos) << text;
+  for (const char* stress : {"\u03c3'xx", "\u03c3'yy", "\u03c3'zz"})
+    EXPECT_NE(text.find(std::string("  ") + stress + ": no values\n"), std::string::npos) << stress << "\n" << text;
+  EXPECT_EQ(text.find("INF"), std::string::npos) << text;
+}
+
 namespace open_project_test {
 
 // Samples whose last step holds floats and doubles of 4,096 bytes and more in its step file and its database: the

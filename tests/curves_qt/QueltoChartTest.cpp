@@ -102,6 +102,51 @@ TEST(QueltoChart, AxisLabelsAreTheProgramsNumberTexts) {
   ExpectLabelsOnTheTicks(chart, true, 5);
 }
 
+// A flat curve (a uniform value along a cut) and nearly flat ones, about large values: the value axis reads, each
+// label a number text of its tick's value, no two alike, the curve within the range.
+TEST(QueltoChart, TheValueAxisOfAFlatOrNearlyFlatCurveReads) {
+  struct TCase {
+    const char* Name;
+    std::vector<double> Y;
+  } cases[] = {
+      {"flat at -1200", {-1200.0, -1200.0, -1200.0}},
+      {"-1200 but for rounding", {-1200.0, -1200.0 + 3e-9, -1200.0 - 2e-9}},
+      {"1000 to 1000.5", {1000.0, 1000.25, 1000.5}},
+      {"flat at 2.5E6", {2.5e6, 2.5e6, 2.5e6}},
+      {"a uniform strain of 0.012", {0.012, 0.012, 0.012}},
+      {"0.012 read from single precision", {0.012, static_cast<double>(0.012f), 0.012 + 1e-9}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TQueltoChart chart;
+    const std::vector<double> x{0.0, 2.0, 4.0};
+    chart.AddCurve("c", x, c.Y, {});
+    test::RenderChart(chart, QSize(800, 500));
+    auto* axis = qobject_cast<QCategoryAxis*>(chart.LeftAxis());
+    ASSERT_NE(axis, nullptr);
+    const QStringList labels = axis->categoriesLabels();
+    ASSERT_GE(labels.size(), 2);
+    QStringList shown;
+    for (const QString& label : labels) {
+      EXPECT_FALSE(label.contains(QChar(0x200B))) << label.toStdString() << " repeats a label";
+      const double value = axis->endValue(label);
+      bool numberText = false;
+      for (int digits = 3; digits <= 17 && !numberText; ++digits)
+        numberText = label.toStdString() == FloatToTextDigits(value, digits);
+      EXPECT_TRUE(numberText) << label.toStdString() << " for " << value;
+      shown.append(label);
+    }
+    shown.removeDuplicates();
+    EXPECT_EQ(shown.size(), labels.size());
+    // The curve within the range, which reaches no more than 1 beyond it, or its own size below 1.
+    for (double y : c.Y) {
+      EXPECT_GE(y, axis->min());
+      EXPECT_LE(y, axis->max());
+      EXPECT_LE(axis->max() - axis->min(), 2.5 * std::min(1.0, std::fabs(y)));
+    }
+  }
+}
+
 TEST(QueltoChart, LogarithmicAxesShowDecades) {
   TQueltoChart chart;
   const std::vector<double> x{0.3, 5.0, 70.0}, y{1.0, 2.0, 3.0};

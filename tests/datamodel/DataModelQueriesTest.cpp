@@ -110,12 +110,19 @@ TEST_F(QueryFixture, ElementValuesAreTheMeansOfTheirStressPointsAndNodes) {
   EXPECT_TRUE(hidden);
 }
 
+// The state the results give names its kind (the point's own state, or the database's), a state not held reads as
+// none (N/A, not elastic); a history value marks its kind.
 TEST_F(QueryFixture, PlasticPointTextsNameTheKindOrMarkTheHistory) {
-  stressPoint->SetIPL(2);
-  EXPECT_EQ(model->GetSoilStressPointContourTypeText(ctPlasticPoint, element, stressPoint, 0, 0, nullptr),
-            "Tension cut-off");
-  stressPoint->SetIPL(13);
-  EXPECT_EQ(model->GetSoilStressPointContourTypeText(ctPlasticPoint, element, stressPoint, 0, 0, nullptr), "Cap *");
+  for (const auto& [value, text] : {std::pair{2.0, "Tension cut-off"}, std::pair{13.0, "Cap *"},
+                                    std::pair{0.0, "Elastic"}, std::pair{static_cast<double>(NAN), "N/A"}}) {
+    data().Scalar = value;
+    EXPECT_EQ(model->GetSoilStressPointContourTypeText(ctPlasticPoint, element, stressPoint, 0, 0, nullptr), text)
+        << value;
+  }
+  data().Scalar = 2.0;
+  data().Hidden = true;
+  EXPECT_EQ(model->GetSoilStressPointContourTypeText(ctPlasticPoint, element, stressPoint, 0, 0, nullptr), "N/A");
+  data().Hidden = false;
   struct TCase {
     double Value;
     const char* Text;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <tuple>
 #include <utility>
@@ -160,6 +161,20 @@ TEST(SoilSideLinker, LinkKeysSortTheirNodeNumbersDescending) {
     c.Key.Normalize();
     EXPECT_EQ(c.Key, c.Expected);
   }
+}
+
+// A collected side names its element and side in one 32-bit number, in (ordinal, side) order; a mesh whose
+// last side's number would leave 32 bits (a thousand million tetrahedra) is refused, never numbered wrong.
+TEST(SoilSideLinker, ElementSidesAreNumberedInOrderWithin32BitsOrRefused) {
+  constexpr std::uint64_t kLastTetrahedron = (std::uint64_t{1} << 30) - 1;
+  EXPECT_EQ(TSoilSideLinker::ElementSideNumber(0, 0, 4), 0u);
+  EXPECT_EQ(TSoilSideLinker::ElementSideNumber(3, 2, 4), 14u);
+  EXPECT_LT(TSoilSideLinker::ElementSideNumber(3, 3, 4), TSoilSideLinker::ElementSideNumber(4, 0, 4));
+  EXPECT_EQ(TSoilSideLinker::ElementSideNumber(kLastTetrahedron, 3, 4), 0xFFFFFFFFu);
+  EXPECT_THROW(TSoilSideLinker::ElementSideNumber(kLastTetrahedron + 1, 0, 4), EIntOverflow);
+  EXPECT_THROW(TSoilSideLinker::ElementSideNumber(0, 4, 4), EIntOverflow);
+  EXPECT_EQ(TSoilSideLinker::ElementSideNumber(1431655764, 2, 3), 0xFFFFFFFEu);
+  EXPECT_THROW(TSoilSideLinker::ElementSideNumber(1431655766, 0, 3), EIntOverflow);
 }
 
 TEST(SoilSideLinker, TetrahedraSharingAFaceBecomeNeighboursThereOnly) {

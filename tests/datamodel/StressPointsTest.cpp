@@ -65,6 +65,34 @@ TEST(StressPoints, PointsKeepTheirAddressesAsTheListGrowsBeyondItsCapacity) {
   EXPECT_EQ(claimed, 4);
 }
 
+// A soil point keeps no number of its own: its place answers it, in the first
+// block and in those added later, and a list knows only its own points.
+TEST(StressPoints, APointsNumberIsItsPlaceInItsListsBlocks) {
+  TStressPointList list, other;
+  list.SetCapacity(4);
+  std::vector<TStressPoint*> points;
+  for (const std::int32_t n : {1, 4, 5, 9000, 20000}) points.push_back(list.Add(n, n, 0, 0));
+  TStressPoint* sameNumber = other.Add(4, 0, 0, 0);
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const std::int32_t n = std::array{1, 4, 5, 9000, 20000}[i];
+    EXPECT_EQ(points[i]->ID(), n);
+    EXPECT_EQ(points[i]->GlobalID(), n);
+    EXPECT_EQ(points[i]->Name(), "Stress point " + std::to_string(n));
+    EXPECT_EQ(points[i]->Coord().X, n);
+    EXPECT_EQ(list.IndexOf(points[i]), n - 1);
+    EXPECT_EQ(other.IndexOf(points[i]), -1);
+  }
+  EXPECT_EQ(sameNumber->ID(), 4);
+  EXPECT_EQ(list.IndexOf(sameNumber), -1);
+  // A structural point keeps its own numbers and is in no list.
+  TStructureStressPoint structural(4, 0, 0, 0);
+  structural.SetGlobalID(77);
+  EXPECT_EQ(structural.ID(), 4);
+  EXPECT_EQ(structural.GlobalID(), 77);
+  EXPECT_EQ(list.IndexOf(&structural), -1);
+  EXPECT_EQ(TStressPoint().ID(), 0);
+}
+
 TEST(StressPoints, ShorteningFreesThePointsBeyondTheNewEnd) {
   TStressPointList list;
   for (int n = 1; n <= 6; ++n) list.Add(n, n, 0, 0);
@@ -97,6 +125,33 @@ TEST(StressPoints, UpdatedCoordinateIsStoredOnlyWhenItDiffersByAtLeast1e12) {
   // Moving it back onto the coordinate drops it again.
   point.SetUpdatedCoord({1, 2, 3});
   EXPECT_FALSE(point.HasUpdatedCoord());
+}
+
+// A point has no plastic state until a step states one (it is not elastic), and a code no byte of a state holds
+// is none either, not the state of its low byte; clearing gives the state up.
+TEST(StressPoints, APlasticStateIsNoneUntilAStepStatesOne) {
+  TStressPointList list;
+  TStressPoint& point = *list.Add(1, 0, 0, 0);
+  TStructureStressPoint beam(7, 0, 0, 0);
+  for (TStressPoint* p : {&point, static_cast<TStressPoint*>(&beam)}) {
+    EXPECT_FALSE(p->HasIPL());
+    p->SetIPL(0);
+    EXPECT_TRUE(p->HasIPL());
+    EXPECT_EQ(p->IPL(), 0);
+    p->ClearIPL();
+    EXPECT_FALSE(p->HasIPL());
+    for (const std::int32_t code : {255, 256, -256, 1 << 20}) {
+      p->SetIPL(4);
+      p->SetIPL(code);
+      EXPECT_FALSE(p->HasIPL()) << code;
+    }
+    p->SetIPL(254);
+    EXPECT_EQ(p->IPL(), 254);
+  }
+  // A point that leaves the list and a new one at its place hold no state of it.
+  point.SetIPL(2);
+  list.SetCount(0);
+  EXPECT_FALSE(list.Add(1, 0, 0, 0)->HasIPL());
 }
 
 TEST(StressPoints, IndicatorHistoryAndInaccuratePlasticPoints) {

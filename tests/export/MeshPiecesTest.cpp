@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "projectdb/FMDNodeCoordinates.h"
@@ -42,9 +43,9 @@ struct AllTypes {
     return CreateNodalMeshPiece(*Read->Facade, Read->Mesh, Read->Step, *Coordinates, AVariables, AKind, false, dlNodal,
                                 [](TResultVariable AVariable) { return AVariable == rvDisplacement ? "m" : ""; });
   }
-  std::unique_ptr<TVtkPieceWithAssociatedMemory> StressPoints(
-      const TOptionalResultVariables& AVariables = std::nullopt) {
-    return CreateStressPointMeshPiece(*Read->Facade, Read->Mesh, Read->Step, *Coordinates, AVariables, false);
+  std::unique_ptr<TVtkPieceWithAssociatedMemory> StressPoints(const TOptionalResultVariables& AVariables = std::nullopt,
+                                                              TMeshEntityType AKind = metBoth) {
+    return CreateStressPointMeshPiece(*Read->Facade, Read->Mesh, Read->Step, *Coordinates, AVariables, AKind, false);
   }
   json Written(const TVtkPieceWithAssociatedMemory& APiece, const std::string& AName) {
     const TVtkPiece* pieces[] = {&APiece.VtkPiece()};
@@ -183,6 +184,25 @@ TEST(MeshPieces, StressPointPieceHoldsEveryEntitysPointsAsVertexCells) {
   const json names = file["cell_data"]["MeshEntityName"][0]["values"];
   EXPECT_EQ(names.back(), "Tetra10");
   EXPECT_EQ(std::count(names.begin(), names.end(), "Tetra10"), 4);
+}
+
+// The soil's and the structures' stress points each a piece of their own, the arrays named alike in both.
+TEST(MeshPieces, StressPointPiecesOfOneKindHoldThatKindsEntitiesAlone) {
+  AllTypes db;
+  std::uint64_t structures = 0;
+  for (std::size_t k = 0; k + 1 < db.Database.StressPointsOf.size(); ++k) structures += db.Database.StressPointsOf[k];
+  const std::uint64_t soil = db.Database.StressPointsOf.back();  // the tetrahedron, the last entity
+  for (const auto& [kind, cells, tetrahedra] :
+       {std::tuple{metSoil, soil, soil}, std::tuple{metStructure, structures, std::uint64_t{0}}}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    const auto piece = db.StressPoints(std::nullopt, kind);
+    ASSERT_NE(piece, nullptr);
+    EXPECT_EQ(piece->NrCells(), cells);
+    const json file = db.Written(*piece, "stress.vtu");
+    EXPECT_EQ(file["cell_data"].at("Effective Stress").at(0)["shape"], json({cells, 6}));
+    const json names = file["cell_data"]["MeshEntityName"][0]["values"];
+    EXPECT_EQ(static_cast<std::uint64_t>(std::count(names.begin(), names.end(), "Tetra10")), tetrahedra);
+  }
 }
 
 TEST(MeshPieces, PiecesWithoutEntitiesOrResultsAreNotMade) {

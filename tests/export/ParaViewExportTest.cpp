@@ -1,6 +1,7 @@
 // The ParaView export of a project: phase order and common names, the files of
 // one and of several meshes (read back by check_export.py: every entry exists,
-// VTK's reader reads every piece), geometry-only collections, mesh-entities mode,
+// VTK's reader reads every piece), the data sets of the soil's and of each kind
+// of structure's stress points, geometry-only collections, mesh-entities mode,
 // time values, the listing of exportable variables, units from the database's
 // unit properties, shared nodes, and folders that are links; steps written in
 // parallel give the files of the serial export, and a writer library from
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <regex>
 #include <set>
 #include <stdexcept>
@@ -31,6 +33,7 @@
 #include "tests/support/ExportProjectDatabase.h"
 #include "core/HiddenSettings.h"
 #include "platform/os/DynamicLibrary.h"
+#include "platform/quadrix/ElementTopology.h"
 #include "storage/QueltoRegistry.h"
 #include "tests/support/ScopedDorvelLibrary.h"
 #include "tests/support/ScopedRegistry.h"
@@ -512,6 +515,97 @@ TEST(ParaViewExport, EachKindOfStructureIsADataSetWhoseArraysHoldValuesEverywher
       for (const json& value : array["values"]) EXPECT_FALSE(value.is_null()) << file << ": " << name << " has NaN";
     }
     EXPECT_EQ(found, names) << file;
+  }
+}
+
+// The stress points of the soil and of each kind of structure that holds stress-point results are data sets of
+// their own, parts of the step's time, so that no array holds NaN where its entities have no value (the soil's
+// effective stress on a plate's stress points); a structure whose elements have stress points but hold no results
+// at them is in none. The step's one data set keeps the step's name, beside others the soil's does and the
+// structures' are named as their nodal data sets; in pieces for parallel readers alike.
+TEST(ParaViewExport, StressPointsOfTheSoilAndOfEachKindOfStructureAreDataSetsOfTheirOwn) {
+  struct TExpected {
+    std::string Suffix;  // after the step's name
+    std::string Entity;  // the one entity of the data set
+    std::set<std::string> Arrays;
+  };
+  const TExpected soil{"", "Soil", {"Effective Stress"}};
+  const std::vector<TResultVariable> forces = {rvForces};
+  const std::vector<TResultVariable> forcesAndStrain = {rvForces, rvStrain};
+  const struct {
+    const char* Name;
+    std::vector<TResultVariable> Plate;
+    std::optional<std::vector<TResultVariable>> Geogrid;
+    TOptionalResultVariables Selection;
+    std::int32_t Pieces;
+    std::vector<TExpected> Files;  // in the order of their parts
+  } cases[] = {
+      {"a plate without stress-point results", {}, std::nullopt, std::nullopt, 1, {soil}},
+      {"a plate with", forces, std::nullopt, std::nullopt, 1, {soil, {"_structure", "Plate", {"Forces"}}}},
+      {"a plate and a geogrid of other results",
+       forces,
+       forcesAndStrain,
+       std::nullopt,
+       1,
+       {soil, {"_structure_Plate", "Plate", {"Forces"}}, {"_structure_Geogrid", "Geogrid", {"Forces", "Strain"}}}},
+      {"in pieces",
+       forces,
+       forcesAndStrain,
+       std::nullopt,
+       2,
+       {soil, {"_structure_Plate", "Plate", {"Forces"}}, {"_structure_Geogrid", "Geogrid", {"Forces", "Strain"}}}},
+      {"the plate's results alone selected",
+       forces,
+       std::nullopt,
+       TResultVariableSet{rvForces},
+       1,
+       {{"", "Plate", {"Forces"}}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TExportDatabaseSpec spec;
+    spec.PlateStressPoints = c.Plate;
+    spec.GeogridStressPoints = c.Geogrid;
+    ExportFixture db(spec);
+    TParaViewExportSettings settings;
+    settings.Pieces = c.Pieces;
+    const std::string folder = db.Export(std::nullopt, c.Selection, false, settings);
+    vtk_xml_writer::SetPieceCount(1);
+    const json entries = CheckExport(folder)["collections"]["1_1_0_Initial phase_stress_points.pvd"];
+    ASSERT_EQ(entries.size(), c.Files.size()) << entries.dump();
+    for (std::size_t i = 0; i < c.Files.size(); ++i) {
+      const TExpected& expected = c.Files[i];
+      const json& entry = entries[i];
+      EXPECT_EQ(entry["file"], "1_1_0_Initial phase_data_stress_points/data_stress_points_Initial phase_step_0" +
+                                   expected.Suffix + (c.Pieces > 1 ? ".pvtu" : ".vtu"));
+      EXPECT_EQ(entry["timestep"], 1.0);
+      EXPECT_EQ(entry["part"], static_cast<int>(i));
+      const int points = quadrix::IntegrationPointCount(
+          expected.Entity == "Soil" ? metTetrahedronOrder2 : metLineOrder2, imtGaussOrder2);
+      EXPECT_EQ(entry["piece"]["cells"], json({{"vertex", points}})) << entry.dump();
+      std::set<std::string> arrays;
+      for (const auto& [name, array] : entry["piece"]["arrays"].items())
+        if (name != "MeshEntityName") arrays.insert(name);
+      EXPECT_EQ(arrays, expected.Arrays) << entry["file"];
+    }
+    // Every file of the collection, each piece too: its cells are the one entity's, and no value is NaN.
+    std::size_t files = 0;
+    for (const auto& file : fs::directory_iterator(folder + "/1_1_0_Initial phase_data_stress_points")) {
+      if (file.path().extension() != ".vtu") continue;
+      ++files;
+      const json read = ReadVtuWithVtk(QVX_TEST_READ_VTU, file.path().string());
+      std::set<std::string> entities;
+      for (const json& block : read["cell_data"]["MeshEntityName"])
+        for (const json& name : block["values"]) entities.insert(name);
+      EXPECT_EQ(entities.size(), 1u) << file.path();
+      for (const auto& [name, blocks] : read["cell_data"].items()) {
+        std::size_t nans = 0;
+        for (const json& block : blocks)
+          for (const json& value : block["values"]) nans += value.is_null() ? 1 : 0;
+        EXPECT_EQ(nans, 0u) << file.path().filename() << ": " << name << " has NaN";
+      }
+    }
+    EXPECT_EQ(files, c.Files.size() * static_cast<std::size_t>(c.Pieces));
   }
 }
 

@@ -1,6 +1,6 @@
 // The "Forces" window: the model's marks shown, the user's clicks reaching
-// the model with one change each, a stress choice excluding the others, and
-// "&Close" hiding the window; under xvfb its picture goes to
+// the model with one change each, a stress choice excluding the others, what
+// the step does not hold grey with its reason, and "&Close" hiding the window; under xvfb its picture goes to
 // QVX_FORCE_SETTINGS_PICTURE when set.
 #include "features/forces/qt/FrmForceSettingsDialogQt.h"
 
@@ -48,6 +48,17 @@ TEST(ForceSettingsDialogEndToEnd, ShowsTheFlagsAndPassesClicksOn) {
   dialog.Refresh();
   EXPECT_EQ(changes, 2);
   EXPECT_TRUE(dialog.Control(D::fcStressTotal)->isChecked());
+  // What the step does not hold is grey with its reason as the tip, and a click on it changes nothing.
+  model.SetUnavailable(D::fcStressTotal, "The step stores no water pressures");
+  dialog.Refresh();
+  EXPECT_FALSE(dialog.Control(D::fcStressTotal)->isEnabled());
+  EXPECT_EQ(dialog.Control(D::fcStressTotal)->toolTip().toStdString(), "The step stores no water pressures");
+  EXPECT_TRUE(dialog.Control(D::fcStressNormal)->isChecked());
+  EXPECT_TRUE(dialog.Control(D::fcStressNormal)->isEnabled());
+  EXPECT_TRUE(dialog.Control(D::fcStressNormal)->toolTip().isEmpty());
+  ClickIndicator(dialog.Control(D::fcStressTotal));
+  EXPECT_EQ(changes, 2);
+  EXPECT_FALSE(model.Checked(D::fcStressTotal));
   QTest::mouseClick(dialog.CloseButton(), Qt::LeftButton);
   EXPECT_FALSE(dialog.isVisible());
   EXPECT_FALSE(model.Visible());

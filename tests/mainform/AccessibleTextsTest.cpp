@@ -7,9 +7,12 @@
 // opens every table the menus of the model view, of its structures views and of a
 // cut and its structures offer, and every table the tables' own menus offer: each
 // shows values.
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -28,6 +31,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "features/curves/Graph.h"
@@ -35,7 +39,10 @@
 #include "features/curves/qt/VisualizationDataCSCurves.h"
 #include "features/forces/VisualizationDataForces.h"
 #include "features/forces/qt/ForcesQtInit.h"
+#include "features/forces/qt/FrmCenterLineWizard.h"
+#include "features/forces/qt/FrmForceSettingsDialogQt.h"
 #include "features/forces/qt/FrmVisualizationForces.h"
+#include "features/forces/qt/FrmVisualizationStructuralForces.h"
 #include "features/sections/VisualizationDataCrossSection.h"
 #include "features/sections/qt/FormVisualizationCSStructures.h"
 #include "features/sections/qt/FrmVisualizationCrossSection.h"
@@ -54,10 +61,20 @@
 #include "tests/support/MarkupLeft.h"
 #include "tests/support/ScopedPlotOutputs.h"
 #include "tests/support/StructuresPicker.h"
+#include "ui/views/ViewMenus.h"
+#include "ui/views/qt/Plot.h"
 #include "ui/views/qt/QtMenuEntry.h"
 #include "visualization/core/ReportInformation.h"
 #include "visualization/core/StepSelection.h"
 #include "visualization/core/VisibilityManager.h"
+#include "visualization/core/DisplayManager.h"
+#include "visualization/core/FlagManager.h"
+#include "visualization/core/GlobalGUIDefinitions.h"
+#include "visualization/core/PlotData.h"
+#include "visualization/core/PlotRecCollections.h"
+#include "visualization/core/PlotRecLines.h"
+#include "visualization/core/PlotRecSymbols.h"
+#include "visualization/core/VisualizationBase.h"
 #include "visualization/core/VisualizationData.h"
 
 namespace qvx {
@@ -305,8 +322,18 @@ bool HeldZeros(TBundledSample ASample, const std::string& AWhere) {
                                           AWhere.ends_with("› ε_s#") || AWhere.ends_with("› Shear ε_s")))
     return true;
   if (ASample != TBundledSample::bsStrip) return false;
-  // The strip strains as much in x as in y and nothing out of its plane: its smallest principal strain is 0.
-  return AWhere.ends_with("p_excess#") || AWhere.ends_with("› p_excess") || AWhere.ends_with("› ε_1#");
+  // The strip strains as much in x as in y and nothing out of its plane: its smallest principal strain is 0. Its
+  // step files state every soil stress point elastic.
+  return AWhere.ends_with("p_excess#") || AWhere.ends_with("› p_excess") || AWhere.ends_with("› ε_1#") ||
+         AWhere.ends_with("› Status");
+}
+
+// Whether the sample stores a plastic state for what a picture of plastic points at AWhere draws: the strip's step
+// files state its soil's (every point elastic); neither sample's database, the box's step files nor any structure's
+// block does.
+bool HeldStates(TBundledSample ASample, TRoute ARoute, const std::string& AWhere) {
+  const bool soil = AWhere.starts_with(" › ") || AWhere.starts_with("line cut");
+  return ASample == TBundledSample::bsStrip && ARoute != TRoute::rDatabaseOnly && soil;
 }
 
 // What a walk read, by where a user finds it (a table's column, a picture's title): texts that must not differ
@@ -322,19 +349,33 @@ void CheckColumns(const TTableManager* AManager, TBundledSample ASample, const s
   const TColumnList& columns = manager->ColumnList();
   for (int i = 0; i < columns.Count(); ++i) {
     const TColumn* column = columns[i];
-    if (column->Width() <= 0 || IsRowColumn(column->Header()) || column->Count() == 0) continue;
+    if (column->Width() <= 0 || column->Count() == 0) continue;
+    if (IsRowColumn(column->Header())) {
+      // The materials the rows name read the same on every route where the store names one (a structure's set by
+      // its number).
+      std::vector<std::string> materials;
+      for (int row = 0; row < column->Count(); ++row)
+        if (const std::string text = column->GetAsString(row); text.starts_with("(")) materials.push_back(text);
+      if (!materials.empty()) AValues[APath + " › " + column->Header() + " (materials)"] = std::move(materials);
+      continue;
+    }
     std::vector<std::string> texts;
-    bool held = false, zeros = true;
+    // Of the rows that hold a value (a 0 beside rows of "N/A" is a value the store does not hold as well).
+    bool held = false, zeros = true, elastic = true;
     for (int row = 0; row < column->Count(); ++row) {
       texts.push_back(column->GetAsString(row));
-      const std::optional<double> number = CellNumber(texts.back());
-      held = held || (!texts.back().empty() && texts.back() != "N/A");
+      const std::string& text = texts.back();
+      if (text.empty() || text == "N/A") continue;
+      held = true;
+      const std::optional<double> number = CellNumber(text);
       zeros = zeros && number && *number == 0.0;
+      elastic = elastic && text == "Elastic";
     }
     const std::string where = APath + " › " + column->Header();
+    const bool heldZeros = HeldZeros(ASample, AQuantity.empty() ? where : APath + " › " + AQuantity);
     if (!held) AFindings.push_back("no value in any row: " + where);
-    else if (zeros && !HeldZeros(ASample, AQuantity.empty() ? where : APath + " › " + AQuantity))
-      AFindings.push_back("zero in every row: " + where);
+    else if (zeros && !heldZeros) AFindings.push_back("zero in every row that holds a value: " + where);
+    else if (elastic && !heldZeros) AFindings.push_back("elastic in every row, a state no status says: " + where);
     AValues[where] = std::move(texts);
   }
 }
@@ -390,6 +431,44 @@ void CollectTableItems(const QList<QAction*>& AActions, const std::string& APath
   }
 }
 
+// A shown menu of results (of the bar, or a submenu of one) with no shown item: it offers nothing the step holds.
+void CheckEmptyMenus(const QList<QAction*>& AActions, const std::string& APath, TFindings& AFindings,
+                     bool AResults = false) {
+  static const std::set<QString> results = {"&Deformations", "F&orces", "&Stresses", "Interface &stresses",
+                                            "Discontinuity &stresses"};
+  for (QAction* action : AActions) {
+    if (action->isSeparator() || !action->isVisible() || !action->menu()) continue;
+    const bool ofResults = AResults || results.contains(action->text());
+    const std::string path = APath + " › " + action->text().toStdString();
+    const QList<QAction*> items = action->menu()->actions();
+    if (ofResults && std::none_of(items.begin(), items.end(),
+                                  [](QAction* AItem) { return AItem->isVisible() && !AItem->isSeparator(); }))
+      AFindings.push_back("an empty menu: " + path);
+    CheckEmptyMenus(items, path, AFindings, ofResults);
+  }
+}
+
+// The items of the menus that would open a table but are grey: each says why in its tip (a tip that repeats the
+// item's text says nothing).
+void CheckGreyTableItems(const QList<QAction*>& AActions, const std::string& APath, TFindings& AFindings) {
+  for (QAction* action : AActions) {
+    if (action->isSeparator() || !action->isVisible()) continue;
+    const std::string path = APath + " › " + action->text().toStdString();
+    if (action->menu()) {
+      CheckGreyTableItems(action->menu()->actions(), path, AFindings);
+      continue;
+    }
+    std::vector<std::pair<std::string, QAction*>> tables;
+    const bool wasEnabled = action->isEnabled();
+    action->setEnabled(true);
+    CollectTableItems({action}, APath, tables);
+    action->setEnabled(wasEnabled);
+    const QString text = QString(action->text()).remove('&');
+    if (!wasEnabled && !tables.empty() && (action->toolTip().isEmpty() || action->toolTip() == text))
+      AFindings.push_back("grey without a reason: " + path);
+  }
+}
+
 // The shown and enabled entries of a window's menus that APicks chooses, depth first, with the captions that lead
 // to them.
 void CollectMenuItems(const TMenuEntry& AMenu, const std::string& APath,
@@ -436,6 +515,7 @@ protected:
 struct TTableWalk {
   test::MainWindowFixture& Fixture;
   TBundledSample Sample;
+  TRoute Route;
   TFindings& Findings;
   TReadValues& Values;
   std::set<std::string> Walked;
@@ -558,7 +638,7 @@ struct TTableWalk {
     };
     curvesPerStep(path);
     FirstQuantity = quantity();
-    ChartTable(*chart, path, quantity());
+    ChartTable(*chart, path + " (" + quantity() + ")", quantity());
     std::vector<std::pair<std::string, QAction*>> results;
     ChartResultItems(chart->MainMenuEntries(), path, results);
     if (results.empty()) Findings.push_back("no results to choose: " + path);
@@ -573,18 +653,75 @@ struct TTableWalk {
     Fixture.RunEvents();
   }
 
-  // Each picture the view's menus offer: its title gives the range the store holds, never a field of zeros.
+  // The view drawn again as the screen shows it.
+  void Repaint(TFrmVisualization& AView) {
+    if (TVisualizationBase* scene = AView.GetVisualizationData()->Visualization())
+      scene->Invalidate({TVisChangeModes::vcmAllChanged});
+    Fixture.RunEvents();
+    if (AView.PlotPanel()) AView.PlotPanel()->repaint();
+    Fixture.RunEvents();
+  }
+
+  // The stress points a view draws as elastic ones, and the plastic points it draws with their symbols.
+  static std::pair<std::int32_t, std::int32_t> DrawnPoints(TFrmVisualization& AView) {
+    std::int32_t elastic = 0, plastic = 0;
+    const TPlotData& data = *AView.GetVisualizationData()->PlotData();
+    for (std::size_t layer = 0; layer < EnumCount<TPlotRecLayer>(); ++layer)
+      for (TPlotRec* record : data.GetPlotElementList(static_cast<TPlotRecLayer>(layer))) {
+        if (auto* points = dynamic_cast<TPlotRecStressPointCollection*>(record)) elastic += points->Count();
+        else if (!dynamic_cast<TPlotRecSymbolStressPoint*>(record) ||
+                 dynamic_cast<TPlotRecSymbolStressPointSelected*>(record))
+          continue;
+        else if (typeid(*record) == typeid(TPlotRecSymbolStressPoint)) ++elastic;
+        else ++plastic;
+      }
+    return {elastic, plastic};
+  }
+
+  // A picture of plastic points, the elastic ones ticked as the plastic points' settings do: it draws the states
+  // the store holds, and a point as elastic only where a status says so.
+  void PlasticPointsOf(TFrmVisualization& AView, const std::string& APath) {
+    TFlagManager& flags = AView.DisplayManager()->FlagManager();
+    const bool ticked = flags.IsGeometryFlagSet(geometry_flags::kElasticPoint);
+    flags.AddGeometryFlag(geometry_flags::kElasticPoint);
+    Repaint(AView);
+    const auto [elastic, plastic] = DrawnPoints(AView);
+    if (!HeldStates(Sample, Route, APath) && elastic > 0)
+      Findings.push_back("elastic points drawn where no status is held: picture " + APath);
+    // A picture without a point says why in its title (its states' key is no word).
+    const std::string said = AView.GetVisualizationData()->DetermineTitleText()[1];
+    if (elastic + plastic == 0 && (said.empty() || said == TVisualizationData::kPlasticPointsPlaceholder))
+      Findings.push_back("no point drawn, and nothing said: picture " + APath);
+    if (!ticked) flags.RemoveGeometryFlag(geometry_flags::kElasticPoint);
+  }
+
+  // Each picture the view's menus offer: its title gives the range the store holds, never a field of zeros nor no
+  // results at all; an envelope offered beside it bounds other values than the picture's own.
   void PicturesOf(TFrmVisualization& AView, const std::string& AWhere) {
     std::vector<std::pair<std::string, QAction*>> pictures;
     CollectReportItems(AView.MainMenuEntries(), AWhere, TReportOutputType::otImage, pictures);
     if (pictures.empty()) Findings.push_back("no pictures: " + AWhere);
     for (const auto& [path, action] : pictures) {
       if (!Click(*action, path)) continue;
+      if (AView.DisplayManager()->DisplayType().GetLeadingContourType() == TContourType::ctPlasticPoint) {
+        PlasticPointsOf(AView, path);
+        continue;
+      }
       const TTitleLines title = AView.GetVisualizationData()->DetermineTitleText();
       if (IsUniformZero(title[1]) && !HeldZeros(Sample, path)) Findings.push_back("uniform zero: picture " + path);
+      if (title[1] == "No results") Findings.push_back("no results: picture " + path);
       // The values alone: a uniform field's extremes may lie at another of its points on another route.
       if (title[1].find(" = ") != std::string::npos || title[1].starts_with("Uniform value of "))
         Values["picture " + path] = {TitleValue(title[1]), TitleValue(title[2])};
+      const TPlotType plotType = AView.DisplayManager()->PlotType();
+      QAction* envelope = AView.PlotTypeAction(TPlotType::ptDistributionEnvelope);
+      if (!envelope || !envelope->isVisible() || !envelope->isEnabled() ||
+          !Click(*envelope, path + " › Distribution envelope"))
+        continue;
+      const TTitleLines bounds = AView.GetVisualizationData()->DetermineTitleText();
+      if (TitleValue(bounds[1]) == TitleValue(title[1]) && TitleValue(bounds[2]) == TitleValue(title[2]))
+        Findings.push_back("an envelope of the value itself: picture " + path + " › Distribution envelope");
+      if (QAction* back = AView.PlotTypeAction(plotType)) Click(*back, path);
     }
   }
 
@@ -594,7 +731,18 @@ struct TTableWalk {
     ASSERT_NE(home, nullptr);
     std::vector<std::pair<std::string, QAction*>> items;
     CollectTableItems(Fixture.Form().menuBar()->actions(), AWhere, items);
+    CheckGreyTableItems(Fixture.Form().menuBar()->actions(), AWhere, Findings);
+    CheckEmptyMenus(Fixture.Form().menuBar()->actions(), AWhere, Findings);
     Items(home, items);
+  }
+
+  // The picture a view opens on shows values the store holds.
+  void OpensOnAHeldPicture(TFrmVisualization& AView, const std::string& AWhere) {
+    const TReportInformation& shown = AView.DisplayManager()->DisplayType();
+    const TTitleLines title = AView.GetVisualizationData()->DetermineTitleText();
+    const std::string where = AWhere + " › " + shown.FDescription;
+    if (title[1] == "No results") Findings.push_back("opens on no results: " + where);
+    else if (IsUniformZero(title[1]) && !HeldZeros(Sample, where)) Findings.push_back("opens on zeros: " + where);
   }
 };
 
@@ -615,6 +763,53 @@ void SavePictureOfMenu(test::MainWindowFixture& AFixture, const QString& ACaptio
     picture.save(QString::fromLocal8Bit(dir) + "/" + QString::fromStdString(AName) + ".png");
     menu->hide();
     AFixture.RunEvents();
+  }
+}
+
+// What a view draws as lines, for telling two pictures apart: the number of line pieces and the sum of their end
+// points' coordinates.
+std::pair<std::int64_t, double> DrawnLines(TFrmVisualization& AView) {
+  std::int64_t pieces = 0;
+  double sum = 0.0;
+  const TPlotData& data = *AView.GetVisualizationData()->PlotData();
+  for (std::size_t layer = 0; layer < EnumCount<TPlotRecLayer>(); ++layer)
+    for (TPlotRec* record : data.GetPlotElementList(static_cast<TPlotRecLayer>(layer)))
+      if (auto* lines = dynamic_cast<TPlotRecLinePieces*>(record); lines && lines->Count() > 0) {
+        pieces += lines->Count();
+        const float* points = lines->GetVectorPointer();
+        for (std::int32_t i = 0; i < 6 * lines->Count(); ++i) sum += points[i];
+      }
+  return {pieces, sum};
+}
+
+// The settings of a forces view, each stress they offer chosen as the user clicks it: each draws a distribution of
+// its own (a water load without water pressures draws nothing, a total stress without them the effective stress);
+// a control that is grey says why in its tip.
+void WalkForceSettings(TTableWalk& AWalk, TFrmVisualizationForces& AWindow) {
+  TQtForceSettingsDialog* dialog = AWindow.SettingsDialog();
+  if (!dialog) {
+    AWalk.Findings.push_back("no settings: forces view");
+    return;
+  }
+  using D = TFrmForceSettingsDialog;
+  for (int c = 0; c < D::fcCount; ++c) {
+    QAbstractButton* control = dialog->Control(static_cast<D::TControl>(c));
+    if (!control->isEnabled() && (control->toolTip().isEmpty() || control->toolTip() == control->text()))
+      AWalk.Findings.push_back("grey without a reason: forces view › " + control->text().toStdString());
+  }
+  // The picture without stresses, then with each stress offered.
+  if (AWindow.Settings().Checked(D::fcShowStresses)) dialog->Control(D::fcShowStresses)->click();
+  AWalk.Repaint(AWindow);
+  std::map<std::pair<std::int64_t, double>, std::string> drawn{{DrawnLines(AWindow), "no stress"}};
+  dialog->Control(D::fcShowStresses)->click();
+  for (const D::TControl choice : {D::fcStressWater, D::fcStressNormal, D::fcStressShear, D::fcStressTotal}) {
+    QAbstractButton* control = dialog->Control(choice);
+    if (!control->isEnabled()) continue;
+    const std::string path = "forces view › " + control->text().toStdString();
+    control->click();
+    AWalk.Repaint(AWindow);
+    if (const auto [same, fresh] = drawn.emplace(DrawnLines(AWindow), path); !fresh)
+      AWalk.Findings.push_back("the same picture as " + same->second + ": " + path);
   }
 }
 
@@ -639,9 +834,11 @@ void WalkRoute(TBundledSample ASample, TRoute ARoute, TFindings& findings, TRead
   CheckNames(QAccessible::queryAccessibleInterface(&form), "model view", 0, findings);
   CheckMnemonics(form.menuBar()->actions(), "model view", findings);
   QMdiSubWindow* model = form.CurrentViewWindow();
-  TTableWalk walk{f, ASample, findings, AValues, {}, 0, {}};
+  TTableWalk walk{f, ASample, ARoute, findings, AValues, {}, 0, {}};
   std::vector<std::pair<std::string, QAction*>> items;
   CollectTableItems(form.menuBar()->actions(), "", items);
+  CheckGreyTableItems(form.menuBar()->actions(), "model view", findings);
+  CheckEmptyMenus(form.menuBar()->actions(), "model view", findings);
   ASSERT_GT(items.size(), 3u);
   walk.Items(model, items);
   EXPECT_GT(walk.Opened, 3u);
@@ -658,6 +855,7 @@ void WalkRoute(TBundledSample ASample, TRoute ARoute, TFindings& findings, TRead
       if (window) {
         const TTitleLines title = window->VisualizationData()->DetermineTitleText();
         AValues["forces view"] = std::vector<std::string>(title.begin(), title.end());
+        WalkForceSettings(walk, *window);
         // Seen: the forces view of each route, its title with the anchor's force.
         if (const QByteArray dir = qgetenv("QVX_PICTURE_DIR"); !dir.isEmpty())
           f.Grab().save(QString::fromUtf8(dir) + "/menu-walk-forces-view-" +
@@ -675,11 +873,61 @@ void WalkRoute(TBundledSample ASample, TRoute ARoute, TFindings& findings, TRead
   for (const TStructureType kind : kinds) {
     form.MdiArea()->setActiveSubWindow(model);
     f.RunEvents();
-    if (!test::OpenStructuresFromTools(f, kind)) continue;
+    // With nothing selected the picker asks for the kind (a selection would open its own structures).
+    f.Project()->SelectionManager()->RemoveAllElements();
+    const std::string name(StructureTypeNames()[kind]);
+    // A kind of points answers with its force in an information window: a force the store holds.
+    const auto force = [&](QDialog& ADialog) {
+      const auto* edit = ADialog.findChild<QLineEdit*>("edSpringForce");
+      if (!edit) return;
+      const std::optional<double> value = CellNumber(edit->text().toStdString());
+      if (!value || *value == 0.0) findings.push_back("a force not held: " + name + " › " + edit->text().toStdString());
+      AValues[name + " › Force"] = {edit->text().toStdString()};
+    };
+    TFrmVisualizationStructures* structures = test::OpenStructuresFromTools(f, kind, nullptr, force);
     QMdiSubWindow* view = form.CurrentViewWindow();
-    walk.ItemsOfFront(std::string(StructureTypeNames()[kind]));
+    if (!structures) {
+      // A kind whose view is its table (the node-to-node anchors).
+      if (view != model)
+        if (auto* table = view ? dynamic_cast<TFrmResultTable*>(view->widget()) : nullptr) {
+          ++walk.Opened;
+          if (!ShowsValues(*table)) findings.push_back("no values: " + name);
+          CheckColumns(table->TableGrid().TableManager(), ASample, name, findings, AValues);
+          view->close();
+          f.RunEvents();
+        }
+      continue;
+    }
+    // Seen: each structures view as it opens, on each route.
+    if (const QByteArray dir = qgetenv("QVX_PICTURE_DIR"); !dir.isEmpty())
+      f.Grab().save(QString::fromUtf8(dir) + "/menu-walk-" + QString::fromStdString(name).replace(' ', '-') + "-" +
+                    QString::fromUtf8(RouteName(ARoute)).replace(' ', '-') + ".png");
+    walk.OpensOnAHeldPicture(*structures, name);
+    walk.ItemsOfFront(name);
+    walk.PicturesOf(*structures, name);
     view->close();
     f.RunEvents();
+  }
+
+  // The structural forces in volumes (piles in 3D, plates in 2D) before any centre line runs through them: the
+  // title says that there is none yet rather than a force of 0.
+  form.MdiArea()->setActiveSubWindow(model);
+  f.RunEvents();
+  if (QAction* volumes = f.View().MenuAction(kSoilStructureForcesItem);
+      volumes && volumes->isVisible() && volumes->isEnabled() && walk.Click(*volumes, volumes->text().toStdString())) {
+    QMdiSubWindow* window = form.CurrentViewWindow();
+    auto* view = window != model ? dynamic_cast<TFrmVisualizationStructuralForces*>(window->widget()) : nullptr;
+    if (!view) findings.push_back("no view: " + volumes->text().toStdString());
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (dynamic_cast<TFrmCenterLineWizard*>(top)) top->close();
+    f.RunEvents();
+    if (view) {
+      const TTitleLines title = view->GetVisualizationData()->DetermineTitleText();
+      if (IsUniformZero(title[1]) || title[1] == "No results" || title[1].empty())
+        findings.push_back("no centre line yet, and the title says " + title[1] + ": " + title[0]);
+      window->close();
+      f.RunEvents();
+    }
   }
 
   // A cut of a 3D model, and the cut of the structures selected in it.
@@ -722,7 +970,9 @@ void WalkRoute(TBundledSample ASample, TRoute ARoute, TFindings& findings, TRead
       if (form.CurrentViewWindow() == before) continue;
       QMdiSubWindow* structures = form.CurrentViewWindow();
       SavePictureOfMenu(f, "&Mesh", "menu-walk-cut-of-" + std::string(ModelComponentNames()[kind]) + "-mesh");
-      walk.ItemsOfFront("cut of " + std::string(ModelComponentNames()[kind]));
+      const std::string name = "cut of " + std::string(ModelComponentNames()[kind]);
+      if (auto* view = dynamic_cast<TFrmVisualization*>(structures->widget())) walk.OpensOnAHeldPicture(*view, name);
+      walk.ItemsOfFront(name);
       structures->close();
       f.RunEvents();
     }

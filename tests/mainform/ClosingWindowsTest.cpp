@@ -3,6 +3,9 @@
 // forces view's settings window goes with its "Close" button and with Escape, and stays away when the main window
 // is the active one again.
 #include <QAction>
+#include <QTimer>
+#include <QMdiArea>
+#include <QDialog>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMdiSubWindow>
@@ -14,6 +17,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "features/forces/qt/ForcesQtInit.h"
 #include "features/forces/qt/FrmForceSettingsDialogQt.h"
@@ -160,6 +164,68 @@ TEST(ClosingWindowsTest, TheStripsForcesSettingsWindowGoesWithCloseAndWithEscape
   EXPECT_FALSE(settings->isVisible());
   view->FormActivate();
   EXPECT_TRUE(settings->isVisible());
+}
+
+// The shown modal dialog of that title; null when there is none.
+QWidget* ShownDialog(const QString& ATitle) {
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (widget->isVisible() && widget->isModal() && widget->windowTitle() == ATitle) return widget;
+  return nullptr;
+}
+
+// Two view windows each with its modal dialog above it (the second opened past the first, as the accessibility
+// bridge reaches a menu over a modal dialog): closing one window closes its dialog and leaves the other's open,
+// whichever of the two it is; the program goes on with the other window and its dialog.
+TEST(ClosingWindowsTest, ClosingOneOfTwoWindowsPastTheirDialogsClosesItsOwnAndLeavesTheOthers) {
+  if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs an X server";
+  for (const bool closeInner : {true, false}) {
+    SCOPED_TRACE(closeInner ? "the window of the dialog opened last closed"
+                            : "the window of the dialog opened first closed");
+    test::MainWindowFixture f;
+    ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+    QAction* duplicate = f.FindAction({"&Window", "&Duplicate model view"});
+    ASSERT_NE(duplicate, nullptr);
+    duplicate->trigger();
+    f.RunEvents();
+    const QList<QMdiSubWindow*> windows = f.Form().MdiArea()->subWindowList(QMdiArea::CreationOrder);
+    ASSERT_EQ(windows.size(), 2);
+    const QPointer<QMdiSubWindow> first = windows[0], second = windows[1];
+    // The scale dialog of each window, through its View menu while its window is the active one.
+    const auto scaleOf = [&f](QMdiSubWindow* AWindow) {
+      f.Form().MdiArea()->setActiveSubWindow(AWindow);
+      f.RunEvents();
+      return f.FindAction({"&View", "S&cale..."});
+    };
+    QAction* firstScale = scaleOf(first);
+    ASSERT_NE(firstScale, nullptr);
+    std::vector<std::string> seen;
+    QTimer::singleShot(0, [&] {
+      QPointer<QWidget> outer = ShownDialog("Scale factor");
+      ASSERT_NE(outer, nullptr);
+      QAction* secondScale = scaleOf(second);
+      ASSERT_NE(secondScale, nullptr);
+      QTimer::singleShot(0, [&, outer] {
+        QPointer<QWidget> inner = QApplication::activeModalWidget();
+        ASSERT_TRUE(inner && inner != outer);
+        f.Form().CloseView(closeInner ? second : first);
+        f.RunEvents();
+        seen.push_back(std::string("first's ") + (outer && outer->isVisible() ? "shown" : "closed") + ", second's " +
+                       (inner && inner->isVisible() ? "shown" : "closed"));
+        // The one left closed by the user.
+        if (QWidget* left = QApplication::activeModalWidget())
+          if (auto* dialog = qobject_cast<QDialog*>(left)) dialog->reject();
+      });
+      secondScale->trigger();
+    });
+    firstScale->trigger();
+    f.RunEvents();
+    EXPECT_EQ(seen, std::vector<std::string>{closeInner ? "first's shown, second's closed"
+                                                        : "first's closed, second's shown"});
+    // The window left works on: its dialog opens and closes again.
+    EXPECT_EQ(f.Form().MdiArea()->subWindowList().size(), 1);
+    EXPECT_TRUE(closeInner ? !first.isNull() : !second.isNull());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  }
 }
 
 }  // namespace closing_windows_test

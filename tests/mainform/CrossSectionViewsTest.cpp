@@ -30,6 +30,7 @@
 
 #include "visualization/core/CrossSectionCurves.h"
 
+#include "core/Box.h"
 #include "features/curves/CurvesManager.h"
 #include "features/curves/paths/CsCurveSteps.h"
 #include "features/sections/MeshCrossSection.h"
@@ -149,6 +150,20 @@ TEST(CrossSectionViewsTest, AHorizontalCutByTheTextCommandOpensItsWindowAndACutA
   f.RunEvents();
 }
 
+// A vertical cut made by the user (drawn, or in its dialog) has its points at the middle height of the model, and so
+// its cross-section curves, which its picture marks: across the box, not along its foot.
+void ExpectCurvesAtTheMiddleHeight(test::MainWindowFixture& AWindow, TFrmVisualizationCrossSection& ACut) {
+  const TBaseCrossSection& cut = ACut.GetVisualizationDataCrossSection()->CrossSectionData();
+  const TBox& bounds = AWindow.Project()->DataModel()->GeometryBounds();
+  const double middle = 0.5 * (bounds.MinZ() + bounds.MaxZ());
+  ASSERT_GT(bounds.MaxZ(), bounds.MinZ());
+  EXPECT_NEAR(cut.StartPoint().Z, middle, 1e-9);
+  EXPECT_NEAR(cut.EndPoint().Z, middle, 1e-9);
+  const TCrossSectionPoints line = cut.CurveLine();
+  EXPECT_NEAR(line.P1.Z, middle, 1e-9);
+  EXPECT_NEAR(line.P2.Z, middle, 1e-9);
+}
+
 // A cut dragged across the model view's picture with its panel's tool, through the plot's mouse events, opens
 // the cut's window with results and puts the view back at its default tool; ends that meet in plan make no cut:
 // the program's note and no window.
@@ -193,6 +208,7 @@ TEST(CrossSectionViewsTest, ACutDraggedInTheModelViewOpensItsWindowAndEndsMeetin
   const TTitleLines title = cut->GetVisualizationDataCrossSection()->DetermineTitleText();
   EXPECT_NE(title[0].find("vertical cross section A-A*"), std::string::npos) << title[0];
   EXPECT_NE(title[1], "No results");
+  ExpectCurvesAtTheMiddleHeight(f, *cut);
   // Ends one above the other: nothing to cut.
   CrossSectionTools().Open(model, {TCrossSectionDrawing::csdVertical, {1, 1, 0}, {1, 1, 3}});
   f.RunEvents();
@@ -201,6 +217,42 @@ TEST(CrossSectionViewsTest, ACutDraggedInTheModelViewOpensItsWindowAndEndsMeetin
   EXPECT_EQ(f.Form().CurrentViewWindow(), cutTab);
   cutTab->close();
   f.RunEvents();
+}
+
+// Tools > Vertical cross section, its dialog's cut through the middle of the box taken with OK: its window, with its
+// points and its curves at the middle height of the box.
+TEST(CrossSectionViewsTest, AVerticalCutOfTheToolsMenuRunsItsCurvesAtTheMiddleHeightOfTheModel) {
+  if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs an X server";
+  test::MainWindowFixture f;
+  ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
+  ScopedSectionsQt sections;
+  f.View().FormActivate();
+  f.RunEvents();
+  QMdiSubWindow* modelTab = f.Form().CurrentViewWindow();
+  QAction* vertical = f.FindAction({"&Tools", "&Vertical cross section"});
+  ASSERT_NE(vertical, nullptr);
+  ASSERT_TRUE(vertical->isVisible() && vertical->isEnabled());
+  vertical->trigger();
+  f.RunEvents();
+  TFrmCrossSectionPoints* dialog = nullptr;
+  for (int i = 0; i < 50 && !dialog; ++i) {
+    for (QWidget* widget : QApplication::allWidgets())
+      if (auto* points = dynamic_cast<TFrmCrossSectionPoints*>(widget); points && points->isVisible()) dialog = points;
+    if (!dialog) QTest::qWait(20);
+  }
+  ASSERT_NE(dialog, nullptr);
+  auto* ok = dialog->findChild<QPushButton*>("btnOK");
+  ASSERT_NE(ok, nullptr);
+  ok->click();
+  f.RunEvents();
+  dialog->close();
+  f.RunEvents();
+  QMdiSubWindow* cutTab = f.Form().CurrentViewWindow();
+  ASSERT_NE(cutTab, modelTab) << f.Said();
+  auto* cut = dynamic_cast<TFrmVisualizationCrossSection*>(cutTab->widget());
+  ASSERT_NE(cut, nullptr) << f.Said();
+  EXPECT_EQ(cut->CrossSectionType(), TCrossSectionType::cstVertical);
+  ExpectCurvesAtTheMiddleHeight(f, *cut);
 }
 
 // The box with its structures (a plate wall across the middle of x, a geogrid behind it), or without.

@@ -642,17 +642,25 @@ void ExpectTheCutsTableShowsItsChart(TFormVisualizationCSStructures& AWall, TFrm
 // project opened again lists the chart in the curves manager, which shows it.
 // A cut that shows plastic points (the model view's Stresses > Plastic points) tables the stress points of its
 // elements with each one's state by name, as the model's table of plastic points does, not a state code spread
-// between them as a number.
+// between them as a number: the strip's step files state every point elastic. The box's state none: it offers no
+// plastic points.
 TEST(NeighbourWindowsTest, ACutShowingPlasticPointsTablesItsStressPointsStatesByName) {
   if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs an X server";
   ScopedNeighbourSubsystems subsystems;
-  test::MainWindowFixture f;
+  {
+    test::MainWindowFixture box;
+    ASSERT_NE(box.ViewOrNull(), nullptr) << box.Said();
+    QAction* plastic = box.FindAction({"&Stresses", "Plastic points"});
+    EXPECT_TRUE(!plastic || !plastic->isVisible() || !plastic->isEnabled());
+  }
+  test::MainWindowFixture f(test::TSampleKind::skStrip);
   ASSERT_NE(f.ViewOrNull(), nullptr) << f.Said();
   QAction* plastic = f.FindAction({"&Stresses", "Plastic points"});
   ASSERT_NE(plastic, nullptr);
+  ASSERT_TRUE(plastic->isVisible() && plastic->isEnabled());
   plastic->trigger();
   f.RunEvents();
-  ASSERT_EQ(f.Project()->HandleCommand(R"(ADDCROSSSECTIONVIEW "cstHorizontal 1.3")"), "");
+  ASSERT_EQ(f.Project()->HandleCommand(R"(ADDCROSSSECTIONVIEW "cst2D 0 0.5 0 2 0.5 0")"), "");
   f.RunEvents();
   auto* cut = dynamic_cast<TFrmVisualizationCrossSection*>(f.Form().CurrentViewWindow()->widget());
   ASSERT_NE(cut, nullptr) << f.Said();

@@ -315,9 +315,9 @@ TEST_F(StructuresViewTest, ItsForcesMenuOffersOnlyTheResultsOfTheShownKind) {
       {test::TSampleKind::skBox,
        TStructureType::fsEmbeddedPile,
        TModelComponentType::esEmbeddedPile,
-       // The symbols as their items read (they are drawn with their subscripts).
-       {"N", "Q₁₂", "Q₁₃", "M₁", "M₂", "M₃", "T_skin", "T_lat", "T_lat2", "Plastic points", "Table of forces",
-        "Table of plastic points"},
+       // The symbols as their items read (they are drawn with their subscripts); the box's step files store no
+       // torsion and no plastic states of the embedded beam.
+       {"N", "Q₁₂", "Q₁₃", "M₂", "M₃", "T_skin", "T_lat", "T_lat2", "Table of forces"},
        "structures-view-embedded-beam-forces"}};
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Picture);

@@ -48,7 +48,8 @@
 #                     steps' toggle, the curves manager and the animation enabled) without its tab clicked
 #   dialog-close      a table's Find value and Filter dialogs left open while menus reached past them (as the
 #                     accessibility bridge or a remote script reaches them) close its window, its project and the
-#                     main window: the dialog goes first, the window after it, no crash
+#                     main window: the dialog goes first, the window after it, no crash; and while another project
+#                     is opened or another window chosen past them: the dialog goes with its window's tab
 set -eu
 program=$1 writer=$2 pictures=$3 scenario=$4
 support=$(cd "$(dirname "$0")/../support" && pwd)
@@ -272,11 +273,23 @@ window frmQuickStart
 close frmQuickStart
 pause 500
 $(reopen_with_find_open)
+menu-over-modal File > Open project...
+open-file $strip
+view-caption strip
+gone TTableSearchForm
+grab-screen $pictures/dialog-close-other-project.png
+menu Window > 2 box - Calculation results, Loading [Phase_2] (2/5), Table of total displacements
+view-caption Table of total displacements
+menu Tools > Filter
+window TFilterForm
+menu-over-modal Window > 3 strip - Calculation results, Loading [Phase_2] (2/5), Deformed mesh |u|
+gone TFilterForm
 close TZirVstMainForm
 SCRIPT
   run "$work/script.txt" "$box"
   said "Script: gone TFilterForm"
   picture dialog-close-find
+  picture dialog-close-other-project
   ;;
 close-active)
   cat > "$work/script.txt" <<SCRIPT
@@ -428,7 +441,8 @@ SCRIPT
   said "Lines: whole"
   said "Line:   Step 5 (cannot be read) [ ] (grey)"
   said "Line:   Step 2 (cannot be read) [ ] (grey)"
-  said "Line:   Step 4 [x]"
+  # A step's time goes with its name, not under the phases' "Starts from".
+  said "Line:   Step 4 (t = 5.00 day) [x]"
   said "Line: Loading [Phase_2] [x]"
   said "Asked: Animation is finished and saved as $work/box.avi."
   [ -s "$work/box.avi" ] || { echo "no animation"; exit 1; }
@@ -516,7 +530,7 @@ SCRIPT
   [ "$(grep -c "^Paint failed: TableGrid" "$out")" -eq 1 ] || { echo "the failing grid was painted again"; exit 1; }
   [ "$(grep -c "^Asked: Error" "$out")" -eq 1 ] || { echo "the error was not reported once"; exit 1; }
   # Said as the user sees it: the window by its caption, not an object's name.
-  said 'could not be drawn: it stays blank. List index out of bounds (5)'
+  said 'could not be drawn: it is not drawn any more, and the window may show it incomplete. List index out of bounds (5)'
   said 'A part of the window "box - Calculation results, Loading [Phase_2] (2/5), Table of total displacements"'
   not_said "TableGrid failed"
 

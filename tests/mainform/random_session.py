@@ -49,8 +49,11 @@ ACTIONS = [
     (2, ["try menu Tools > Find value", "pause 300", "try menu-over-modal Window > Close window"]),
     (1, ["try menu Tools > Filter", "pause 300", "try menu-over-modal Window > Close window"]),
     (1, ["try menu Tools > Find value", "pause 300", "try menu-over-modal Tools > Table"]),
-    # Every key has one owner whatever was opened and closed: F10 opens the settings.
+    # Every key has one owner whatever was opened and closed: F10 opens the settings, also with the menu bar worked
+    # by the keyboard (Alt).
     (1, ["shortcuts", "try activate-window TZirVstMainForm", "try key F10", "pause 500", "try press Cancel"]),
+    (1, ["try activate-window TZirVstMainForm", "try key Alt", "shortcuts", "try key F10", "pause 500",
+         "try press Cancel"]),
     # A step not known to be damaged is said once before the dialog comes.
     (1, ["try menu File > Create animation...", "pause 500", "try press Cancel", "pause 300", "dismiss OK",
          "pause 500", "try press Cancel"]),

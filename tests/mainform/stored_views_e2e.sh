@@ -21,6 +21,10 @@
 #                         model view, its nodes shown, two clicked with "Distance measurement" and a chart of one
 #                         made with the popup's "Create chart" and saved; opened again, the curves manager lists the
 #                         chart and shows it
+#   pile-cross-section-curves  on the box with a pile: Tools > "Structural forces in volume piles", the pile's
+#                         material ticked in the wizard's list (with the mouse; in a second run with the keyboard's
+#                         space), "Detect", "Close"; the pile's view, its "Cross section curves" over a phase, and
+#                         in the curves window its shear forces Q13 in kN
 . "$(dirname "$0")/scripted_run.sh"
 
 box=$work/box.q3d
@@ -230,6 +234,53 @@ SCRIPT
   for name in pile-cut pile-cut-structures-per-phase pile-cut-table pile-structure-cut pile-structure-cut-table pile-nodes \
     pile-distance pile-chart pile-reopened-curves-manager pile-reopened-chart; do
     picture $name
+  done
+  ;;
+pile-cross-section-curves)
+  mkdir -p "$work/pile"
+  for how in mouse keys; do
+    rm -rf "$work/pile" "$work/home"
+    mkdir -p "$work/pile" "$work/home"
+    "$writer" --only=box --box=6,6,3 --pile=0,2,2 --structures "$work/pile" > /dev/null
+    if [ "$how" = mouse ]; then
+      tick_pile='tick Pile'
+    else
+      tick_pile='activate-window TFrmCenterLineWizard
+pick-line Pile
+key Space'
+    fi
+    cat > "$work/script.txt" <<SCRIPT
+frame
+menu Tools > Structural forces in volume piles
+window TFrmCenterLineWizard
+$tick_pile
+pause 300
+grab TFrmCenterLineWizard $pictures/pile-wizard-ticked-$how.png
+press Detect
+pause 1500
+grab TFrmCenterLineWizard $pictures/pile-wizard-detected-$how.png
+press Close
+gone TFrmCenterLineWizard
+view-caption Structural forces in volume piles
+pause 800
+menu Tools > Cross section curves
+window TSelectStepsForCurves
+tick Loading [Phase_2]
+press OK
+view-caption cross section curves
+pause 1500
+menu Forces > Shear forces Q₁₃
+pause 1500
+grab TZirVstMainForm $pictures/pile-cross-section-curves-$how.png
+views
+close TZirVstMainForm
+SCRIPT
+    run "$work/script.txt" "$work/pile/box.q3d"
+    [ "$how" = keys ] || said "Ticked: Pile on"
+    ! grep -qF "No material is ticked" "$out" || { echo "the wizard saw no material ticked ($how)"; exit 1; }
+    said "View: box - Calculation results, cross section curves, Loading [Phase_2] (2/5)"
+    picture pile-wizard-ticked-$how
+    picture pile-cross-section-curves-$how
   done
   ;;
 *)

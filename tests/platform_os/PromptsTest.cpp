@@ -130,6 +130,27 @@ TEST_F(PromptQueueTest, PostedPromptsDoNotBlockTheWorkerAndRunOnTheUiThread) {
   EXPECT_EQ(FService->FWrongThread, 0);
 }
 
+// A message met while the UI thread draws or holds a lock is shown afterwards, when the UI thread next runs its
+// queue, never in the middle of that work; a worker's, as a posted prompt.
+TEST_F(PromptQueueTest, APromptPostedForAfterwardsWaitsForTheUiThreadsQueueAlsoOnTheUiThread) {
+  std::atomic<int> hooked{0};
+  SetPromptQueuedHook([&] { ++hooked; });
+  PostPromptAfterwards([this] { FService->ShowMessageBox({0, "damaged", "Data model status", MB_OK}); });
+  EXPECT_TRUE(FService->Requests().empty());
+  std::thread worker([this] { PostPromptAfterwards([this] { FService->ShowMessageBox({0, "also", "S", MB_OK}); }); });
+  worker.join();
+  EXPECT_EQ(hooked, 2);
+  EXPECT_EQ(DrainPromptQueue(), 2u);
+  ASSERT_EQ(FService->Requests().size(), 2u);
+  EXPECT_EQ(FService->Requests()[0].Text, "damaged");
+  EXPECT_EQ(FService->FWrongThread, 0);
+  SetPromptQueuedHook(nullptr);
+  // Where prompts are shown on any thread, at once.
+  SetPromptUiThread(std::thread::id());
+  PostPromptAfterwards([this] { FService->ShowMessageBox({0, "now", "S", MB_OK}); });
+  EXPECT_EQ(FService->Requests().size(), 3u);
+}
+
 TEST_F(PromptQueueTest, TheQueuedHookIsCalledAndOnlyTheUiThreadDrains) {
   std::atomic<int> hooked{0};
   SetPromptQueuedHook([&] { ++hooked; });

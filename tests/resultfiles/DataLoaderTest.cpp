@@ -439,6 +439,24 @@ TEST_F(DataLoaderTest, EveryResultADatabaseStepStoresRefusesTheStepWhenItHoldsAV
   }
 }
 
+// The plastic states of a step on the database alone: offered with the database's variable of them, else none
+// (never every point elastic).
+TEST_F(DataLoaderTest, ADatabaseStepOffersPlasticPointsOnlyWithItsPlasticStates) {
+  for (const bool stored : {true, false}) {
+    SCOPED_TRACE(stored);
+    test::TExportDatabaseSpec spec;
+    if (stored) spec.StressPointScalars = {TProjectDB::rvPlasticPointInformation};
+    const std::string file = FFolder.Path(stored ? "states.db" : "none.db");
+    test::WriteExportDatabase(file, spec);
+    const auto facade = test::OpenDatabaseReadOnly(file);
+    Open(TCallType::cltCalculationResults);
+    test::WriteMaterialFileOf(*FProject, ".mx0", {"Sand"});
+    auto loader = TDataLoader::GetDataLoaderNDM(FModel.get(), FDir.get(), facade.get(), true);
+    ASSERT_TRUE(loader->Load(0, 0)) << loader->LoadProblems();
+    EXPECT_EQ(FModel->ResultData()->IsContourTypePresent(TContourType::ctPlasticPoint), stored);
+  }
+}
+
 TEST_F(DataLoaderTest, ADatabaseWithoutMeshRaises) {
   test::TPhaseDatabasePlan plan;
   plan.Phases = {{0, -1, "Initial", 1}};

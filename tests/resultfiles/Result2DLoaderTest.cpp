@@ -648,18 +648,23 @@ TEST_F(Result2DLoaderTest, PlasticHistoryRecordsOfFourOrFiveValues) {
   EXPECT_TRUE(SoilPoint(1, 0).IPLHistory().Empty());
 }
 
-TEST_F(Result2DLoaderTest, AnEmptyPlasticPointBlockClearsEveryIndicator) {
+// An empty block states no plastic state: the soil's and the interfaces' points have none (none is elastic), and
+// the plastic points are not offered.
+TEST_F(Result2DLoaderTest, AnEmptyPlasticPointBlockLeavesEveryPointWithoutAState) {
   WriteAll();
   ASSERT_TRUE(Load().empty());
   ASSERT_NE(SoilPoint(1, 1).IPL(), 0);
+  ASSERT_TRUE(FModel->ResultData()->IsContourTypePresent(TContourType::ctPlasticPoint));
   Ints("PLASGPS") = {};
   WriteAll();
   ASSERT_TRUE(Load().empty());
   for (const TSoilElem* element : FModel->SoilElementList())
-    for (std::int32_t j = 0; j < 3; ++j) EXPECT_EQ(element->GetStressPoint(j)->IPL(), 0);
+    for (std::int32_t j = 0; j < 3; ++j) EXPECT_FALSE(element->GetStressPoint(j)->HasIPL());
   for (const TStructureType type : {TStructureType::fsInterface, TStructureType::fsDiscontinuity2D})
     for (const TStructure* structure : FModel->GetStructureTypeList(type))
-      for (std::int32_t k = 0; k < structure->NrStressPoints(); ++k) EXPECT_EQ(structure->GetStressPoints(k)->IPL(), 0);
+      for (std::int32_t k = 0; k < structure->NrStressPoints(); ++k)
+        EXPECT_FALSE(structure->GetStressPoints(k)->HasIPL());
+  EXPECT_FALSE(FModel->ResultData()->IsContourTypePresent(TContourType::ctPlasticPoint));
 }
 
 TEST_F(Result2DLoaderTest, FilteredElementsKeepTheirPlaceInThePlasticPoints) {

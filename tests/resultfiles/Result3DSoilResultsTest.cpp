@@ -337,17 +337,22 @@ TEST_F(SoilResultsTest, PlasticHistoryOfFourOrFiveValuesPerPoint) {
   }
 }
 
-TEST_F(SoilResultsTest, WithoutPlasticPointsEveryPointIsElastic) {
+// A step that stores no plastic states states none: no point is elastic (the state of the step before goes too),
+// and the plastic points are not offered.
+TEST_F(SoilResultsTest, WithoutPlasticStatesNoPointIsElastic) {
   ASSERT_TRUE(Load().empty());
+  ASSERT_TRUE(Point(0, 1).HasIPL());
   ASSERT_NE(Point(0, 1).IPL(), 0);
+  ASSERT_TRUE(FModel->ResultData()->IsContourTypePresent(TContourType::ctPlasticPoint));
   FStep.Ints.erase("PLASGPS");
   FStep.Ints.erase("IPLHIST");
   ASSERT_TRUE(Load().empty());
   for (std::int32_t e = 0; e < FModel->SoilElementList().Count(); ++e)
     for (std::int32_t j = 0; j < Points; ++j) {
-      EXPECT_EQ(Point(e, j).IPL(), 0);
+      EXPECT_FALSE(Point(e, j).HasIPL());
       EXPECT_TRUE(Point(e, j).IPLHistory().Empty());
     }
+  EXPECT_FALSE(FModel->ResultData()->IsContourTypePresent(TContourType::ctPlasticPoint));
 }
 
 // --- node results --------------------------------------------------------------------------------

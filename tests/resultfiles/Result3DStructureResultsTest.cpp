@@ -19,6 +19,7 @@
 #include "loaders/resultfiles/ProjectDir.h"
 #include "loaders/resultfiles/Result3DLoader.h"
 #include "model/datamodel/MshGeometry.h"
+#include "model/datamodel/ResultData.h"
 #include "model/datamodel/RigidBodyInfo.h"
 #include "model/datamodel/StressPoints.h"
 #include "model/datamodel/StructureAddedMass.h"
@@ -207,11 +208,73 @@ TEST_F(StructureResultsTest, EmbeddedPlasticPointsShortForTheCablesFillTheEmbedd
   EXPECT_EQ(Of(fsCable3D).GetStressPoints(0)->IPL(), 7);
 }
 
-TEST_F(StructureResultsTest, MissingBeamPlasticPointsClearTheCodes) {
-  Of(fsBeam).GetStressPoints(1)->SetIPL(9);
-  Drop({"BEAMPLP"});
+// A step without a kind's block of plastic states states none of its points' (a point of the step before loses
+// its state; none is elastic), and the plastic points stay offered while another kind's block holds states.
+TEST_F(StructureResultsTest, MissingPlasticStatesLeaveThePointsWithoutAState) {
+  for (const auto& [block, type] : {std::pair{"BEAMPLP", fsBeam}, std::pair{"PLATPLP", fsPlate},
+                                    std::pair{"EMBEPLP", fsEmbeddedPile}, std::pair{"PLASGPS", fsInterface}}) {
+    SCOPED_TRACE(block);
+    SetUp();
+    Of(type).GetStressPoints(0)->SetIPL(9);
+    Drop({block});
+    ASSERT_EQ(Load(), std::vector<std::string>{});
+    EXPECT_FALSE(Of(type).GetStressPoints(0)->HasIPL());
+    EXPECT_TRUE(FModel->ResultData()->IsContourTypePresent(TContourType::ctPlasticPoint));
+  }
+}
+
+// Each structure result is offered where the step stores one of the blocks it is read from; without them it is
+// absent, not the 0 its records start with. A beam's local rotation about its axis is no step file's.
+TEST_F(StructureResultsTest, StructureResultsAreOfferedWhereTheStepStoresTheirBlocks) {
+  using enum TContourType;
+  struct TCase {
+    std::vector<const char*> Blocks;
+    std::vector<TContourType> Types;
+  };
+  const TCase cases[] = {
+      {{"FSBEAMF", "FSEPILF", "LINEFOR"}, {ctLinearStructureN}},
+      {{"FSBEAMF", "FSEPILF"}, {ctLinearStructureQ12, ctLinearStructureM3}},
+      {{"BM3TORS", "EP3TORS"}, {ctLinearStructureM1}},
+      {{"BM3FORX", "EP3FORX"},
+       {ctLinearStructureN_EnvelopeMin, ctLinearStructureQ13_EnvelopeMax, ctLinearStructureM1_EnvelopeMin,
+        ctLinearStructureT1_EnvelopeMax}},
+      {{"TEMBED_"}, {ctLinearStructureTskin, ctLinearStructureTlat2}},
+      {{"RTOT_B3", "ROTTOT_"}, {ctPlateRotX, ctPlateRotZ, ctTorsionRotation}},
+      {{"DRTOTB3", "DROTTOT"}, {ctIncPlateRotY}},
+      {{"PLASGPS", "PLATPLP", "BEAMPLP", "EMBEPLP"}, {ctPlasticPoint}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Blocks.front());
+    const auto present = [&](bool AExpected) {
+      for (const TContourType type : c.Types)
+        EXPECT_EQ(FModel->ResultData()->IsContourTypePresent(type), AExpected) << ContourTypeIdentifiers()[type];
+    };
+    SetUp();
+    ASSERT_EQ(Load(), std::vector<std::string>{});
+    present(true);
+    // Any one of the blocks holds them.
+    for (std::size_t keep = 0; c.Blocks.size() > 1 && keep < c.Blocks.size(); ++keep) {
+      SetUp();
+      for (std::size_t i = 0; i < c.Blocks.size(); ++i)
+        if (i != keep) Drop({c.Blocks[i]});
+      FModel->ResultData()->Reset();
+      ASSERT_EQ(Load(), std::vector<std::string>{});
+      present(true);
+    }
+    SetUp();
+    for (const char* block : c.Blocks) Drop({block});
+    FModel->ResultData()->Reset();
+    ASSERT_EQ(Load(), std::vector<std::string>{});
+    present(false);
+  }
+  EXPECT_FALSE(FModel->ResultData()->IsContourTypePresent(ctPhi1));
+  // The embedded beams' foot forces: with the feet's forces only.
+  EXPECT_FALSE(FModel->ResultData()->IsContourTypePresent(ctFootForce));
+  SetUp();
+  FFiles.Step.Ints["FOOTFOR"] = {Of(fsEmbeddedPile).Nodes().Items(0).ID()};
+  FFiles.Step.Floats["FSEPFOF"] = {1.0, 2.0, 3.0};
   ASSERT_EQ(Load(), std::vector<std::string>{});
-  EXPECT_EQ(Of(fsBeam).GetStressPoints(1)->IPL(), 0);
+  EXPECT_TRUE(FModel->ResultData()->IsContourTypePresent(ctFootForce));
 }
 
 TEST_F(StructureResultsTest, AnEmptyInterfaceHistoryClearsEveryHistory) {

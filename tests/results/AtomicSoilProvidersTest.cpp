@@ -101,7 +101,8 @@ TEST(AtomicSoilProviders, ScalarTablesAtNodesAndStressPointsOfAMohrCoulombCluste
       {ctNodeID, true, static_cast<double>(first.ID()), false, 0},
       {ctUtotMin, true, 0, false, 0},
       {ctStressPointID, false, 0, true, static_cast<double>(m.First->GetStressPoint(0)->ID())},
-      {ctPlasticPoint, false, 0, true, 0},
+      // A point whose step states no plastic state has none (not elastic).
+      {ctPlasticPoint, false, 0, true, NaN},
       // Not theirs.
       {ctUx, false, 0, false, 0},
       {ctVolume, false, 0, false, 0},

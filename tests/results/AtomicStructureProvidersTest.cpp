@@ -128,13 +128,16 @@ TEST(AtomicStructureProviders, StressPointScalarsAndPointsWithoutForces) {
                  {ctElementID, m.PileRow, true, 5},
                  {ctLocalNumber, m.Plate, true, 2},
                  {ctStressPointID, m.Plate, true, 2},  // the base: the stress point's number
-                 {ctPlasticPoint, m.Plate, true, 0},
+                 // No state stated: none (not elastic).
+                 {ctPlasticPoint, m.Plate, true, NaN},
                  {ctUx, m.Plate, false},
              });
-  // A stress point without a force record shows 0 for everything.
+  m.Plate->GetStressPoints(1)->SetIPL(3);
+  ExpectRows(*provider, at, {{ctPlasticPoint, m.Plate, true, 3}});
+  // A stress point without a force record shows 0 for everything but its state.
   m.Plate->SPForcesList().Clear();
   ExpectRows(*provider, at,
-             {{ctLinearStructureN, m.Plate, true, 0}, {ctPlasticPoint, m.Plate, true, 0}, {ctUx, m.Plate, true, 0}});
+             {{ctLinearStructureN, m.Plate, true, 0}, {ctPlasticPoint, m.Plate, true, 3}, {ctUx, m.Plate, true, 0}});
 }
 
 TEST(AtomicStructureProviders, StructureScalarsByTypeAndDimension) {

@@ -256,6 +256,12 @@ TEST_F(ModelViewTest, TheFiltersFollowTheDisplayTypeAndThePlotType) {
   EXPECT_EQ(value.MinValueText(), FloatToFormattedText(0, 4) + unit);
   EXPECT_EQ(value.MaxValueText(), FloatToFormattedText(0.25, 4) + unit);
   EXPECT_NE(value.MaxValueText().find("25"), std::string::npos);
+  // A plot that shows no value offers no extremes, and says so (not the empty range's 1E100 and -1E100).
+  FView->DisplayManager()->ResetMinMaxValues();
+  const std::unique_ptr<TFilterList> none = FView->GetFilters();
+  const auto& nothing = dynamic_cast<const TValueFilter&>((*none)[1]->FilterObject());
+  EXPECT_EQ(nothing.MinValueText(), "no values");
+  EXPECT_EQ(nothing.MaxValueText(), "no values");
 }
 
 TEST_F(ModelViewTest, ANewSelectionResetsEveryElementFirstThenTheFilterSwitchesOneWay) {

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "core/HiddenSettings.h"
 #include "tests/shell_qt/ShellPictures.h"
 #include "tests/support/ScopedToggles.h"
@@ -60,6 +63,22 @@ TEST_F(QuickStartFormFixture, RecentProjectsGetShortcutsAndTheFormGrowsWithThem)
   EXPECT_EQ(FConfig.SelectedMode, qsmOpenRecent);
   EXPECT_EQ(FConfig.SelectedRecentProject, 2);
   EXPECT_EQ(form->result(), QDialog::Accepted);
+}
+
+TEST_F(QuickStartFormFixture, RecentProjectsOfOneNameAreToldApartByTheirFoldersAndTheStepStandsAfterThePath) {
+  for (const char* entry : {"/work/old/strip.q2dx (step 005)", "/work/new/strip.q2dx (step 005)",
+                            "/work/a/x/box.q3d (step 003)", "/work/b/x/box.q3d", "/p/pile.q3d (step 012)"})
+    FConfig.AddRecentProject(entry);
+  auto form = Form();
+  std::vector<std::string> titles, extras;
+  for (const auto* item : form->RecentProjectsGroup->Items()) {
+    titles.push_back(item->lbCaption->text().toStdString());
+    extras.push_back(item->lbExtraInfo->text().toStdString());
+  }
+  EXPECT_EQ(titles, (std::vector<std::string>{"old/strip.q2dx (step 005)", "new/strip.q2dx (step 005)",
+                                              "a/x/box.q3d (step 003)", "b/x/box.q3d", "pile.q3d (step 012)"}));
+  EXPECT_EQ(extras[0], "Continue working on \"/work/old/strip.q2dx\" (step 005)");
+  EXPECT_EQ(extras[3], "Continue working on \"/work/b/x/box.q3d\"");
 }
 
 TEST_F(QuickStartFormFixture, WithoutTheNewItemCtrlNAndTheOutsideRequestOnlyMarkAutomation) {

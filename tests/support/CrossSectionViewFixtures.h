@@ -1,5 +1,5 @@
 // Cross-section views over the box of 3 x 3 x 3 cells (or the strip of 6-node
-// triangles) with the analytic fields of CrossSectionFixtures: the view data
+// triangles, or a model of the test's own) with the analytic fields of CrossSectionFixtures: the view data
 // the view factory makes, initialised with the item of one contour type shown,
 // as the tests of the views, their titles and their values use them.
 #pragma once
@@ -21,12 +21,14 @@ namespace qvx::test {
 class TCrossSectionViews : public TViewFixtureBase {
 public:
   explicit TCrossSectionViews(bool A2D = false)
-      : TViewFixtureBase(
+      : TCrossSectionViews(
             [A2D](TDataModel& AModel) {
               if (A2D) BuildCrossSectionStrip2D(AModel);
               else BuildCrossSectionBox(AModel);
             },
-            A2D ? TProjectType::ptQuelto2DX : TProjectType::ptQuelto3DComplete) {
+            A2D ? TProjectType::ptQuelto2DX : TProjectType::ptQuelto3DComplete) {}
+  // Over the model ABuild makes (a 3D one unless AProjectType says otherwise).
+  TCrossSectionViews(const TBuild& ABuild, TProjectType AProjectType) : TViewFixtureBase(ABuild, AProjectType) {
     Model().InitializeXZDiagonal();
     Fields.Install(Results());
     // The views follow the visibility of the model's entities.

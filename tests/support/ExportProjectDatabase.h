@@ -1,9 +1,11 @@
 // A project database for the ParaView export's driver: meshes of one soil
-// entity (one 10-node tetrahedron) and one structure entity (a 3-node line),
-// each on nodes of its own, and a phase tree given as a list of phases (name,
-// parent's index, steps, which results the steps hold). Phases are inserted in
-// the list's order, so their database identifiers rise along it; phase k gets
-// the number Numbers[k] when given (else k).
+// entity (one 10-node tetrahedron) and one structure entity (a 3-node plate
+// line, with stress points), each on nodes of its own, and a phase tree given
+// as a list of phases (name, parent's index, steps, which results the steps
+// hold). Phases are inserted in the list's order, so their database
+// identifiers rise along it; phase k gets the number Numbers[k] when given
+// (else k). A geogrid (a second 3-node line) joins when GeogridStressPoints is
+// given.
 //
 // Results of every step s (counted over the project from 0), per entity:
 //   rvDisplacement      nodal (or once per node), 3 x Float64: (s + 1) x the node's coordinates
@@ -11,10 +13,13 @@
 //   rvVelocity          smoothed nodal (with SmoothedVelocity), 3 x Float64: as the displacement
 //   rvEffectiveStress   stress points of the tetrahedron, 6 x Float64: (s + 1) x (1 .. 6)
 //   StressPointScalars  stress points of the tetrahedron, each 1 x Float64: (s + 1) x -10
+//   PlateStressPoints   stress points of the plate, each 1 x Float64: (s + 1) x 7
+//   GeogridStressPoints stress points of the geogrid, each 1 x Float64: (s + 1) x 9
 #pragma once
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -43,6 +48,9 @@ struct TExportDatabaseSpec {
   bool SmoothedVelocity = false;
   // Further results of the soil's stress points at every step with stress-point results (pore pressures, say).
   std::vector<TProjectDB::TResultVariable> StressPointScalars;
+  // Results of the structures' stress points at every step with stress-point results; a geogrid only when given.
+  std::vector<TProjectDB::TResultVariable> PlateStressPoints;
+  std::optional<std::vector<TProjectDB::TResultVariable>> GeogridStressPoints;
   // Unit properties of the project (factor of the unit in SI units).
   std::map<TProjectDB::TProjectProperties, double> UnitFactors;
 };
@@ -91,22 +99,37 @@ inline void WriteExportDatabase(const std::string& AFile, const TExportDatabaseS
     };
     const std::vector<std::uint64_t> tetNodes = addNodes(metTetrahedronOrder2, 0);
     const std::vector<std::uint64_t> lineNodes = addNodes(metLineOrder2, 3);
+    const std::vector<std::uint64_t> geogridNodes =
+        ASpec.GeogridStressPoints ? addNodes(metLineOrder2, 5) : std::vector<std::uint64_t>{};
     const TDBId mesh = api.InsertMesh(3, coordinates.size() / 3, project, coordinates);
     struct TEntity {
       TDBId Id;
       std::vector<std::uint64_t> Nodes;
       bool Soil;
+      TMeshStructureType Type = mstSoil;
+      std::vector<TResultVariable> StressPoints;  // of a structure
+      double StressFactor = 0;
     };
     const std::string suffix = ASpec.Meshes > 1 ? "_" + std::to_string(m + 1) : "";
     std::vector<TEntity> entities = {{api.InsertMeshEntity("Soil" + suffix, ToDatabaseId(crMesher), mesh, tetType, 1,
                                                            ToDatabaseId(appFullElement), tetNodes),
-                                      tetNodes, true},
+                                      tetNodes,
+                                      true,
+                                      mstSoil,
+                                      {},
+                                      0},
                                      {api.InsertMeshEntity("Plate" + suffix, ToDatabaseId(crMesher), mesh, lineType, 1,
                                                            ToDatabaseId(appFullElement), lineNodes),
-                                      lineNodes, false}};
+                                      lineNodes, false, mstPlate, ASpec.PlateStressPoints, 7}};
+    if (ASpec.GeogridStressPoints)
+      entities.push_back({api.InsertMeshEntity("Geogrid" + suffix, ToDatabaseId(crMesher), mesh, lineType, 1,
+                                               ToDatabaseId(appFullElement), geogridNodes),
+                          geogridNodes, false, mstGeogrid, *ASpec.GeogridStressPoints, 9});
     for (const TEntity& entity : entities) {
-      const TDBId suf = api.InsertStagedUserFeature(entity.Soil ? "Soil" : "Plate", CanonicalGuid(feature++), entity.Id,
-                                                    ToDatabaseId(entity.Soil ? mstSoil : mstPlate));
+      const TDBId suf = api.InsertStagedUserFeature(entity.Soil               ? "Soil"
+                                                    : entity.Type == mstPlate ? "Plate"
+                                                                              : "Geogrid",
+                                                    CanonicalGuid(feature++), entity.Id, ToDatabaseId(entity.Type));
       for (std::size_t k = 0; k < phases.size(); ++k)
         api.InsertStagedUserFeaturePhaseState(phases[k], suf, entity.Soil || ASpec.Phases[k].StructureActive,
                                               CanonicalGuid(90));
@@ -137,6 +160,12 @@ inline void WriteExportDatabase(const std::string& AFile, const TExportDatabaseS
             result(rvEffectiveStress, dlStressPoint, 6, stresses);
             for (const TResultVariable variable : ASpec.StressPointScalars)
               result(variable, dlStressPoint, 1, std::vector<double>(static_cast<std::size_t>(points), -10 * factor));
+          }
+          if (ASpec.Phases[k].StressPoints && !entity.Soil) {
+            const int points = quadrix::IntegrationPointCount(metLineOrder2, imtGaussOrder2);
+            for (const TResultVariable variable : entity.StressPoints)
+              result(variable, dlStressPoint, 1,
+                     std::vector<double>(static_cast<std::size_t>(points), entity.StressFactor * factor));
           }
         }
       }

@@ -23,9 +23,11 @@
 namespace qvx::test {
 
 // The view of AKind opened from the model view's Tools (the picker's "View"); null when the picker does not offer
-// the kind. AOffered gets the kinds the picker lists (fsNone as AKind only lists them).
+// the kind. AOffered gets the kinds the picker lists (fsNone as AKind only lists them); AOnDialog sees the
+// information window a kind of points answers with before it is closed.
 inline TFrmVisualizationStructures* OpenStructuresFromTools(MainWindowFixture& AFixture, TStructureType AKind,
-                                                            std::vector<TStructureType>* AOffered = nullptr) {
+                                                            std::vector<TStructureType>* AOffered = nullptr,
+                                                            const std::function<void(QDialog&)>& AOnDialog = {}) {
   QMdiSubWindow* modelTab = AFixture.Form().CurrentViewWindow();
   QAction* item = AFixture.View().MenuAction(kStructuresItem);
   if (!item || !item->isEnabled()) return nullptr;
@@ -57,11 +59,13 @@ inline TFrmVisualizationStructures* OpenStructuresFromTools(MainWindowFixture& A
   QTimer::singleShot(0, poll);
   // A kind whose view is an information window (a point) answers with that window: it is closed.
   QTimer closer;
-  QObject::connect(&closer, &QTimer::timeout, [] {
+  QObject::connect(&closer, &QTimer::timeout, [&AOnDialog] {
     for (QWidget* top : QApplication::topLevelWidgets())
       if (auto* dialog = qobject_cast<QDialog*>(top);
-          dialog && dialog->isVisible() && dialog->isModal() && !dynamic_cast<TSelectStructureForm*>(dialog))
+          dialog && dialog->isVisible() && dialog->isModal() && !dynamic_cast<TSelectStructureForm*>(dialog)) {
+        if (AOnDialog) AOnDialog(*dialog);
         dialog->reject();
+      }
   });
   closer.start(50);
   item->trigger();

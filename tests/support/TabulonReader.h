@@ -33,7 +33,10 @@ struct TTabulonReadCounts {
   // Rows two calls answer for differently: a step whose number the walk of its
   // phase reads and getStepNumber does not give back, a phase state naming a
   // material that the walks of materials (roots and children, every level) do
-  // not reach although they all ended well. Any bytes must give none.
+  // not reach although they all ended well, a phase, step or mesh a walk reads
+  // that the call asking whether it is there denies without a failure, a call
+  // answering otherwise than its form with a status does where that succeeds.
+  // Any bytes must give none.
   std::uint64_t Disagreements = 0;
 };
 
@@ -91,6 +94,21 @@ private:
     E.freePointer(AData);
   }
 
+  // A row a walk read: the call asking whether it is there (where the library has it) fails or says it is.
+  template <class FExists>
+  void ExpectThere(FExists* AExistsWithStatus, std::uint64_t AId) {
+    if (!AExistsWithStatus) return;
+    std::uint8_t exists = 0;
+    if (Ok(AExistsWithStatus(FDb, AId, &exists)) && exists == 0) ++FCounts.Disagreements;
+  }
+
+  // A call that answers a value alone and its form with a status (where the library has it): where that form
+  // succeeds, both answer alike.
+  template <class T>
+  void ExpectAlike(bool AHasStatusForm, std::int32_t AStatus, T AWithStatus, T APlain) {
+    if (AHasStatusForm && Ok(AStatus) && AWithStatus != APlain) ++FCounts.Disagreements;
+  }
+
   void Derived(const TDerivedResultRecord& ARecord) {
     if (Ok(ARecord.status)) ++FCounts.DerivedResults;
     E.freePointer(ARecord.blob.data);
@@ -112,6 +130,7 @@ private:
       const char* name = nullptr;
       if (!E.nextPhase(c, &id, &number, &name, &parent, &owner, &type)) return false;
       phases.push_back(id);
+      ExpectThere(E.phaseExistsWithStatus, id);
       return true;
     };
     Walk([&](std::uint64_t* c) { return E.getPhases(FDb, AProject, c); }, collectPhase);
@@ -122,11 +141,17 @@ private:
     for (const std::uint64_t phase : phases) ReadPhase(phase, steps);
     FCounts.Steps += steps.size();
     ReadMaterials(AProject);
+    if (E.getNullMaterialIDWithStatus) {
+      std::uint64_t material = 0;
+      const std::int32_t status = E.getNullMaterialIDWithStatus(FDb, AProject, &material);
+      ExpectAlike(true, status, material, E.getNullMaterialID(FDb, AProject));
+    }
     Walk([&](std::uint64_t* c) { return E.getMeshes(FDb, AProject, c); },
          [&](std::uint64_t c) {
            std::uint64_t id = 0, owner = 0;
            std::int32_t dimension = 0, nodes = 0;
            if (!E.nextMesh(c, &id, &dimension, &nodes, &owner)) return false;
+           ExpectThere(E.meshExistsWithStatus, id);
            void* coordinates = nullptr;
            std::uint64_t count = 0, bytes = 0;
            Blob(E.getMesh(FDb, id, &count, &coordinates, &bytes), coordinates);
@@ -153,6 +178,7 @@ private:
           std::int32_t number = 0;
           if (!E.nextStep(c, &id, &number, &owner)) return false;
           ASteps.push_back(id);
+          ExpectThere(E.stepExistsWithStatus, id);
           std::uint64_t read = 0;
           if (E.getStepNumber(FDb, id, &read) != TABULON_OK || read != static_cast<std::uint64_t>(std::int64_t{number}))
             ++FCounts.Disagreements;
@@ -173,7 +199,12 @@ private:
            if (!E.nextStagedUserFeature(c, &id, &name, &guid, &entity, &type)) return false;
            if (Ok(E.getMaterialIdOfStagedUserFeature(FDb, APhase, id, &material)) && material != TABULON_NULL_ID)
              FStateMaterials.push_back(material);
-           E.isStagedUserFeatureActive(FDb, APhase, id);
+           const std::uint8_t active = E.isStagedUserFeatureActive(FDb, APhase, id);
+           if (E.isStagedUserFeatureActiveWithStatus) {
+             std::uint8_t withStatus = 0;
+             const std::int32_t status = E.isStagedUserFeatureActiveWithStatus(FDb, APhase, id, &withStatus);
+             ExpectAlike(true, status, withStatus, active);
+           }
            if (Ok(E.getStagedUserFeaturePhaseStateId(FDb, APhase, id, &state)))
              Walk([&](std::uint64_t* p) { return E.getSUFPhaseParameters(FDb, state, p); },
                   [&](std::uint64_t p) {
@@ -195,6 +226,11 @@ private:
       const char *name = nullptr, *guid = nullptr;
       if (!E.nextMaterial(c, &id, &name, &guid, &owner, &parent)) return false;
       if (FMaterialsReached.insert(id).second) reached.push_back(id);
+      if (E.getMaterialIdWithStatus) {
+        std::uint64_t material = 0;
+        const std::int32_t status = E.getMaterialIdWithStatus(FDb, guid, &material);
+        ExpectAlike(true, status, material, E.getMaterialId(FDb, guid));
+      }
       return true;
     };
     if (!Walk([&](std::uint64_t* c) { return E.getMaterials(FDb, AProject, c); }, collect))
@@ -211,6 +247,11 @@ private:
            [&](std::uint64_t p) {
              std::uint64_t material = 0, type = 0, interpretation = 0, pid = 0, bytes = 0;
              if (!E.nextMaterialParameter(p, &material, &type, &interpretation, &pid)) return false;
+             if (E.getMaterialParameterDataIdWithStatus) {
+               std::uint64_t found = 0;
+               const std::int32_t status = E.getMaterialParameterDataIdWithStatus(FDb, id, type, &found);
+               ExpectAlike(true, status, static_cast<std::int64_t>(found), E.getMaterialParameterDataId(FDb, id, type));
+             }
              void* data = nullptr;
              Blob(E.getMaterialParameterData(FDb, pid, &interpretation, &bytes, &data), data);
              return true;
@@ -261,8 +302,16 @@ private:
       }
       std::uint64_t* derived = nullptr;
       std::uint64_t derivedCount = 0;
-      if (E.derivedVariablesOnMeshEntity(FDb, AEntity, step, ids, n, &derived, &derivedCount) >= 0)
+      const std::int32_t plain = E.derivedVariablesOnMeshEntity(FDb, AEntity, step, ids, n, &derived, &derivedCount);
+      if (plain >= 0) E.freePointer(derived);
+      if (E.derivedVariablesOnMeshEntityWithStatus) {
+        derived = nullptr;
+        std::uint64_t count = 0;
+        const std::int32_t status =
+            E.derivedVariablesOnMeshEntityWithStatus(FDb, AEntity, step, ids, n, &derived, &count);
+        ExpectAlike(true, status, static_cast<std::int64_t>(count), static_cast<std::int64_t>(plain));
         E.freePointer(derived);
+      }
       // Curve values of the first variable (the entity may be no curve point).
       if (n > 0) Derived(E.computeSingleCurveResult(FDb, AEntity, ids[0], step, 0));
       E.freePointer(ids);

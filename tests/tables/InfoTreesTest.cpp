@@ -167,14 +167,17 @@ TEST(ProjectInfoTree, ModelKindElementsAndTheFolderAboveADataFolder) {
   EXPECT_EQ(Value(*report, "QUELTO Software", "QUELTO Version"), "Version 1.2.3.4");
 }
 
-TEST(ProjectInfoTree, AMeshWithoutSoilHasNoAverageAndInfiniteExtremes) {
+// No element, no size: the rows say so, not a unit after the empty range's "INF" and "-INF".
+TEST(ProjectInfoTree, AMeshWithoutSoilHasNoAverageAndNoExtremes) {
   FakeVisualizationProject project{CreateDataModel(), TProjectType::ptQuelto2DX};
   const std::unique_ptr<TRootTreeNodeInfo> root = TProjectInfoBuilder::Build(&project, {});
   const TElementSizeStatistics statistics = ElementSizeStatistics();
   EXPECT_TRUE(std::isnan(statistics.Average));
-  EXPECT_TRUE(std::isinf(statistics.Minimum) && statistics.Minimum > 0);
-  EXPECT_TRUE(std::isinf(statistics.Maximum) && statistics.Maximum < 0);
+  EXPECT_TRUE(std::isnan(statistics.Minimum));
+  EXPECT_TRUE(std::isnan(statistics.Maximum));
   EXPECT_EQ(Value(*root, "Mesh", "Nr of soil elements"), "0");
+  for (const char* row : {"Average element size", "Maximum element size", "Minimum element size"})
+    EXPECT_EQ(Value(*root, "Mesh", row), "N/A") << row;
 }
 
 // --- the calculation information -----------------------------------------------------------------

@@ -149,18 +149,20 @@ TEST(ModelViewWindowTest, ANodeOfStructuresOffersTheSoilAndEachStructureAndANode
 namespace qvx {
 namespace model_view_window_test {
 
+// The menus of results of other kinds are not offered, nor is a menu of results of its own kind that holds none:
+// the test catalogue has no item of the plates' forces or of the interfaces' stresses (the structures views of
+// the bundled samples offer them, tests/mainform).
 TEST(StructuresViewWindowTest, ItShowsThePlatesAndTheInterfaceWithTheInterfaceResultMenu) {
   test::StructuresViewWindowFixture f;
   // Four plates and the interface.
   EXPECT_EQ(f.Data().StructureIndices().Count(), 5);
   f.Window().AdjustMenus();
-  EXPECT_TRUE(f.Window().MenuAction("Interface &stresses")->isVisible());
-  EXPECT_FALSE(f.Window().MenuAction("F&orces")->isVisible());
-  EXPECT_FALSE(f.Window().MenuAction("Discontinuity &stresses")->isVisible());
+  for (const char* menu : {"Interface &stresses", "F&orces", "Discontinuity &stresses"})
+    EXPECT_FALSE(f.Window().MenuAction(menu)->isVisible()) << menu;
   test::StructuresViewWindowFixture plates({TModelComponentType::esPlate});
   plates.Window().AdjustMenus();
-  EXPECT_TRUE(plates.Window().MenuAction("F&orces")->isVisible());
-  EXPECT_FALSE(plates.Window().MenuAction("Interface &stresses")->isVisible());
+  for (const char* menu : {"F&orces", "Interface &stresses"})
+    EXPECT_FALSE(plates.Window().MenuAction(menu)->isVisible()) << menu;
   if (QGuiApplication::platformName() == "offscreen") return;
   // Seen: the plates and the interface drawn in the window.
   f.Window().show();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <limits>
@@ -19,7 +20,9 @@
 #include "runtime/Exceptions.h"
 #include "tests/support/PlotRecFixtures.h"
 #include "tests/support/PointExpectations.h"
+#include "visualization/core/PlotData.h"
 #include "visualization/core/PlotRecIndexedTris.h"
+#include "visualization/core/PlotRecLines.h"
 
 namespace qvx {
 namespace plot_rec_tris_test {
@@ -171,6 +174,18 @@ void ExpectPairs(TPlotRecTris& ABatch, const std::vector<std::pair<TColor, T3DEl
     EXPECT_EQ(ABatch.GetElementSide(index), APairs[i].second) << i;
     for (std::size_t v = 0; v < 3; ++v) EXPECT_EQ(bits[12 * i + 4 * v], APairs[i].first & 0xFF) << i;
   }
+  // A part's colours, as a picture's batches write them, are those bits of its triangles.
+  const std::vector<std::uint8_t> all(bits, bits + 12 * APairs.size());
+  const auto n = static_cast<std::int32_t>(APairs.size());
+  for (const auto& [first, count] : {std::pair{0, n}, {1, n - 2}, {n / 2, n - n / 2}, {n - 1, 1}, {n, 0}}) {
+    if (count < 0) continue;
+    std::vector<std::uint8_t> part(12 * static_cast<std::size_t>(count));
+    ABatch.FillColours(first, count, part.data());
+    EXPECT_TRUE(std::equal(part.begin(), part.end(), all.begin() + 12 * first)) << first << " " << count;
+  }
+  std::uint8_t outside[12];
+  EXPECT_THROW(ABatch.FillColours(-1, 1, outside), ERangeError);
+  EXPECT_THROW(ABatch.FillColours(n, 1, outside), ERangeError);
   // The stretches of one colour and side cover the triangles in order with the same pairs.
   std::int32_t covered = 0;
   ABatch.ForEachColourAndSide([&](std::int32_t AFrom, std::int32_t ATo, TColor AColor, T3DElemSide* ASide) {
@@ -267,6 +282,53 @@ TEST(PlotRecTrisTest, CapacitiesBelowTheCountOrBeyond32BitsAreRefused) {
   EXPECT_EQ(ReadTriangles(batch), (std::vector<TReadTriangle>{Numbered(0), Numbered(1)}));
   AddNumbered(batch, 2);
   EXPECT_EQ(batch.Capacity(), 3);
+}
+
+// A built scene's batches give back the room they kept for more: what each holds (vertices, normals,
+// colours, sides, contour values, picking dummies) stays, and a batch grows again from its count; batches
+// within their first capacity keep it.
+TEST(PlotRecTrisTest, ReleasingSpareRoomKeepsWhatEveryBatchHoldsAndLetsItGrowAgain) {
+  test::TPlotRecModel model;
+  T3DElemSide* side = model.SoilSide(1, esSoil_TSide_1);
+  TPlotData plot;
+  TPlotRecTris& tris = *plot.AddPlotRecTris(TPlotRecLayer::layerMain, false, false, false);
+  TPlotRecTris& small = *plot.AddPlotRecTris(TPlotRecLayer::layerGeo, false, false, false);
+  TPlotRecLinePieces& lines = *plot.AddPlotRecLinePieces(TPlotRecLayer::layerMain);
+  auto contour = std::make_unique<TPlotRecContourTris>(false, false, false);
+  for (std::int32_t i = 0; i < 101; ++i) {
+    AddNumbered(tris, i, i == 100 ? side : nullptr);
+    const auto x = static_cast<double>(i);
+    lines.AddLine({x, 0, 0}, {x, 2, 0}, i, nullptr);
+    contour->AddTri(A, B, C, x, x + 0.25, x + 0.5, nullptr);
+  }
+  AddNumbered(small, 0);
+  TPlotRec* picked = tris.GetSubItem(100);
+  const std::vector<TReadTriangle> triangles = ReadTriangles(tris);
+  const auto pieces = test::ReadLinePieces(lines);
+  std::vector<float> normals, values;
+  for (std::int32_t i = 0; i < 9 * 101; ++i) normals.push_back(tris.GetNormalValueAt(i));
+  for (std::int32_t i = 0; i < 3 * 101; ++i) values.push_back(contour->GetValueAt(i));
+  TPlotRecContourTris& contourBatch = *contour;
+  plot.GetPlotElementList(TPlotRecLayer::layerMain).Add(contour.release());
+
+  plot.ReleaseSpareRoom();
+  for (const std::int32_t capacity : {tris.Capacity(), lines.Capacity(), contourBatch.Capacity()})
+    EXPECT_EQ(capacity, 101);
+  EXPECT_EQ(small.Capacity(), 100);
+  EXPECT_EQ(ReadTriangles(tris), triangles);
+  EXPECT_EQ(test::ReadLinePieces(lines), pieces);
+  for (std::int32_t i = 0; i < 9 * 101; ++i) EXPECT_EQ(tris.GetNormalValueAt(i), normals[static_cast<std::size_t>(i)]);
+  for (std::int32_t i = 0; i < 3 * 101; ++i) EXPECT_EQ(contourBatch.GetValueAt(i), values[static_cast<std::size_t>(i)]);
+  EXPECT_EQ(tris.GetPlotRec(100), picked);
+  EXPECT_EQ(picked->ElemSide(), side);
+  EXPECT_THROW(tris.GetVectorValueAt(9 * 101), ERangeError);
+
+  AddNumbered(tris, 101);
+  contourBatch.AddTri(A, B, C, 1, 2, 3, nullptr);
+  EXPECT_EQ(tris.Capacity(), 151);
+  EXPECT_EQ(contourBatch.Capacity(), 151);
+  EXPECT_EQ(ReadTriangles(tris)[101], Numbered(101));
+  EXPECT_EQ(contourBatch.GetValueAt(3 * 101), 3.0f);
 }
 
 TEST(PlotRecTrisTest, PickingGetsOneKeptDummyPerTriangle) {

@@ -80,12 +80,14 @@ TEST(StepSelectionTreeTest, CellTextsOfPhasesAndSteps) {
   const TTree::TNode& step1 = *excavation.Children[0];
   const TTree::TNode& step3 = *excavation.Children[1];
   const TTree::TNode& dynamic = *f.Tree.Phase(3).Children[0];
-  EXPECT_EQ(f.Tree.CellText(step3, TTree::colPhaseStep), "Step 3");
+  // A step's time goes with its name: "Starts from" is the phase's start phase, and no step's.
+  EXPECT_EQ(f.Tree.CellText(step3, TTree::colPhaseStep), "Step 3 (t = 4.00 day)");
   EXPECT_EQ(f.Tree.CellText(step3, TTree::colPhaseNo), "1");
-  EXPECT_EQ(f.Tree.CellText(step1, TTree::colStartsFrom), "");  // no time
-  EXPECT_EQ(f.Tree.CellText(step3, TTree::colStartsFrom), "4.00 day");
+  EXPECT_EQ(f.Tree.CellText(step1, TTree::colPhaseStep), "Step 1");  // no time
+  for (const TTree::TNode* step : {&step1, &step3, &dynamic})
+    EXPECT_EQ(f.Tree.CellText(*step, TTree::colStartsFrom), "");
   EXPECT_DOUBLE_EQ(step3.Step->TimeStart, 2.5);
-  EXPECT_EQ(f.Tree.CellText(dynamic, TTree::colStartsFrom), "2.50 s");
+  EXPECT_EQ(f.Tree.CellText(dynamic, TTree::colPhaseStep), "Step 4 (t = 2.50 s)");
   EXPECT_DOUBLE_EQ(dynamic.Step->TimeStart, 2.0);
 
   EXPECT_EQ(TTree::ColumnCaption(TTree::colLastStep), "Last step");

@@ -15,6 +15,35 @@ namespace string_drawing_util_test {
 using test::TCanvasOp;
 using test::TRecordingCanvas;
 
+// A long title goes on on a new line at its blanks outside brackets and markup groups; those after a comma are
+// marked, as the places to break first.
+TEST(StringDrawingUtilTest, TheBreaksOfATextWithMarkup) {
+  struct TCase {
+    const char* Text;
+    std::vector<std::size_t> Blanks;
+    std::vector<bool> AfterComma;
+  } cases[] = {
+      {"u (scaled), cut A-A* through (0.000, 1.000) m",
+       {1, 11, 15, 20, 28, 43},
+       {false, true, false, false, false, false}},
+      {"u_x, y# and @s#, q", {7, 11, 16}, {false, false, true}},  // none inside the subscript
+      {"@s, q", {}, {}},                                          // none inside the Greek run (to the next code)
+      {"a^2#, [Phase 1] b", {5, 15}, {true, false}},
+      {" lead\\ ing", {}, {}},  // none before the text, none escaped
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Text);
+    std::vector<std::size_t> blanks;
+    std::vector<bool> comma;
+    for (const TFormattedTextBreak& b : FormattedTextBreaks(c.Text)) {
+      blanks.push_back(b.Blank);
+      comma.push_back(b.AfterComma);
+    }
+    EXPECT_EQ(blanks, c.Blanks);
+    EXPECT_EQ(comma, c.AfterComma);
+  }
+}
+
 TEST(StringDrawingUtilTest, TextConversions) {
   struct Case {
     const char* text;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,65 @@ TEST(TitleDrawerTest, EmptyLinesThreeAndFourTakeNoHeight) {
   EXPECT_EQ(texts[1].BrushStyle, TBrushStyle::bsClear);
   // Line widths: 1.1 × the text width.
   EXPECT_EQ(drawer.LineWidths()[1], 54);  // 7 characters of 7 pixels
+}
+
+// A first line wider than the frame (a free cut's, with its three points) goes on on further rows within the
+// frame, broken after its commas, never inside its brackets, each row centred; the line below follows its last
+// row. Where the frame has room for fewer rows than the screen's font needs, the line is drawn smaller on the rows
+// there is room for, as full as they can be. A page keeps the line whole and fits its font.
+TEST(TitleDrawerTest, ALineWiderThanTheFrameGoesOnOnRowsOfItsOwn) {
+  const std::string title =
+      "Total normal strains (scaled by 20.0) (Time 6.000 day), cross section A-A* through (0.000, 0.000, 2.000), "
+      "(4.000, 0.000, 2.000) and (0.000, 4.000, 4.000) m";
+  struct TCase {
+    const char* Name;
+    TRect Frame;
+    std::vector<std::string> Rows;
+    bool Smaller;
+  } cases[] = {
+      {"room for every row",
+       {10, 20, 510, 220},
+       {"Total normal strains (scaled by 20.0) (Time 6.000 day),", "cross section A-A* through (0.000, 0.000, 2.000),",
+        "(4.000, 0.000, 2.000) and (0.000, 4.000, 4.000) m"},
+       false},
+      {"room for two rows",
+       {10, 20, 510, 95},
+       {"Total normal strains (scaled by 20.0) (Time 6.000 day), cross section A-A* through",
+        "(0.000, 0.000, 2.000), (4.000, 0.000, 2.000) and (0.000, 4.000, 4.000) m"},
+       true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TTitleDrawer drawer;
+    drawer.SetTitleText({title, "Uniform value of 0.01200", "", ""});
+    TRecordingCanvas canvas;
+    drawer.DrawToCanvas(canvas, c.Frame);
+    const auto texts = canvas.OfKind(TCanvasOp::Text);
+    ASSERT_EQ(texts.size(), c.Rows.size() + 1);
+    for (std::size_t r = 0; r < c.Rows.size(); ++r) {
+      EXPECT_EQ(texts[r].Text, c.Rows[r]);
+      EXPECT_TRUE(texts[r].FontStyle.Contains(TFontStyle::fsBold));
+      EXPECT_EQ(texts[r].FontHeight < 11, c.Smaller);
+      // Within the frame: the recording canvas's characters are 0.6 of the font's height wide.
+      const int width =
+          static_cast<int>(std::nearbyint(0.6 * texts[r].FontHeight)) * static_cast<int>(c.Rows[r].size());
+      EXPECT_GE(texts[r].Points[0].X, c.Frame.Left);
+      EXPECT_LE(texts[r].Points[0].X + width, c.Frame.Right);
+      if (r > 0) {
+        EXPECT_EQ(texts[r].Points[0].Y - texts[r - 1].Points[0].Y, drawer.LineHeights()[0] / c.Rows.size());
+      }
+    }
+    // The line below after the last row, in the title's font, inside the frame.
+    EXPECT_EQ(texts.back().Text, "Uniform value of 0.01200");
+    EXPECT_EQ(texts.back().FontHeight, 11);
+    EXPECT_GT(texts.back().Points[0].Y, texts[c.Rows.size() - 1].Points[0].Y);
+    EXPECT_LE(texts.back().Points[0].Y + 15, c.Frame.Bottom);
+  }
+  TTitleDrawer drawer;
+  drawer.SetTitleText({title, "Uniform value of 0.01200", "", ""});
+  TRecordingCanvas page;
+  drawer.DrawToPrinter(page, {0, 0, 500, 200});
+  EXPECT_EQ(page.OfKind(TCanvasOp::Text).front().Text, title);
 }
 
 TEST(TitleDrawerTest, TheScreenKeepsEightPointsAndAPageFitsTheFontToTheFrame) {

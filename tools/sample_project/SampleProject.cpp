@@ -847,7 +847,8 @@ TStructureRows WriteStructureFeatures(TSQLiteApi& AApi, TDBId AMeshId, TDBId ASo
     feature("NodeToNodeAnchor_1", anchorType, s.Anchors.size(), anchors, mstNodeToNodeAnchor);
     return rows;
   }
-  const auto triangleType = AApi.InsertMeshComponentType("Triangle", Id(metTriangleOrder2), Id(imtNone));
+  // The plates' and geogrids' triangles have their three stress points, as the step files give them.
+  const auto triangleType = AApi.InsertMeshComponentType("Triangle", Id(metTriangleOrder2), Id(imtGaussOrder2));
   const auto pointType = AApi.InsertMeshComponentType("Point", Id(metNodeOrder0), Id(imtNone));
   const auto triangles = [](const std::vector<std::array<std::int32_t, 6>>& ATriangles) {
     std::vector<std::uint64_t> nodes;

@@ -8,13 +8,52 @@
 #include <mutex>
 #include <system_error>
 
+#include "platform/os/DynamicLibrary.h"
+
 namespace qvx {
 
 namespace http_client_detail {
 
-void EnsureCurlInitialised() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+// libcurl, loaded by the first request instead of with the program: with the TLS, SSH, LDAP and Kerberos
+// libraries it loads in turn it takes some 4 MB of every run's memory, and most runs send no request.
+// clang-format off
+#define QVX_CURL_FUNCTIONS(X)                                                                                      \
+  X(curl_global_init) X(curl_easy_init) X(curl_easy_setopt) X(curl_easy_perform) X(curl_easy_getinfo)              \
+  X(curl_easy_strerror) X(curl_easy_cleanup) X(curl_slist_append) X(curl_slist_free_all)
+// clang-format on
+
+struct TCurl {
+#define QVX_CURL_MEMBER(AName) decltype(&::AName) AName = nullptr;
+  QVX_CURL_FUNCTIONS(QVX_CURL_MEMBER)
+#undef QVX_CURL_MEMBER
+};
+
+// The functions, libcurl loaded and initialised at the first call (from any thread); null when it or one
+// of them cannot be loaded, the reason in AReason then.
+const TCurl* Curl(std::string& AReason) {
+  struct TLoaded {
+    TDynamicLibrary Library;
+    TCurl Functions;
+    std::string Reason;
+  };
+  // Loaded once and kept for the rest of the run.
+  static const TLoaded* const loaded = [] {
+    auto* result = new TLoaded;
+    result->Library = TDynamicLibrary::TryLoad("libcurl.so.4", false, &result->Reason);
+    if (!result->Library.Loaded()) {
+      result->Reason = "Cannot load libcurl.so.4" + (result->Reason.empty() ? std::string() : ": " + result->Reason);
+      return result;
+    }
+#define QVX_CURL_BIND(AName)                                                                                 \
+  result->Functions.AName = reinterpret_cast<decltype(&::AName)>(result->Library.TryGetProcAddress(#AName)); \
+  if (!result->Functions.AName && result->Reason.empty()) result->Reason = "Cannot load " #AName " from libcurl.so.4";
+    QVX_CURL_FUNCTIONS(QVX_CURL_BIND)
+#undef QVX_CURL_BIND
+    if (result->Reason.empty()) result->Functions.curl_global_init(CURL_GLOBAL_DEFAULT);
+    return result;
+  }();
+  AReason = loaded->Reason;
+  return loaded->Reason.empty() ? &loaded->Functions : nullptr;
 }
 
 size_t AppendToString(char* AData, size_t ASize, size_t ACount, void* ATarget) {
@@ -66,9 +105,10 @@ std::shared_ptr<IHttpClient>& installedClient() {
 
 THttpReply TCurlHttpClient::Get(const THttpRequest& ARequest) {
   using namespace http_client_detail;
-  EnsureCurlInitialised();
   THttpReply reply;
-  CURL* curl = curl_easy_init();
+  const TCurl* lib = Curl(reply.Error);
+  if (!lib) return reply;
+  CURL* curl = lib->curl_easy_init();
   if (!curl) {
     reply.Error = "Cannot create an HTTP request";
     return reply;
@@ -76,52 +116,53 @@ THttpReply TCurlHttpClient::Get(const THttpRequest& ARequest) {
   char errorText[CURL_ERROR_SIZE] = {};
   curl_slist* headers = nullptr;
   for (const auto& [name, value] : ARequest.Headers)
-    headers = curl_slist_append(headers, (name + ": " + value).c_str());
+    headers = lib->curl_slist_append(headers, (name + ": " + value).c_str());
 
-  curl_easy_setopt(curl, CURLOPT_URL, ARequest.Url.c_str());
-  curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-  if (!ARequest.CaFile.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, ARequest.CaFile.c_str());
-  if (headers) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-  if (ARequest.ConnectTimeoutMs > 0) curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long{ARequest.ConnectTimeoutMs});
+  lib->curl_easy_setopt(curl, CURLOPT_URL, ARequest.Url.c_str());
+  lib->curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+  lib->curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  lib->curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+  lib->curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  lib->curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+  lib->curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+  lib->curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (!ARequest.CaFile.empty()) lib->curl_easy_setopt(curl, CURLOPT_CAINFO, ARequest.CaFile.c_str());
+  if (headers) lib->curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+  if (ARequest.ConnectTimeoutMs > 0)
+    lib->curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long{ARequest.ConnectTimeoutMs});
   if (ARequest.ReadTimeoutMs > 0) {
     // No bytes at all for the read time-out ends the request.
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, long{(ARequest.ReadTimeoutMs + 999) / 1000});
+    lib->curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    lib->curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, long{(ARequest.ReadTimeoutMs + 999) / 1000});
   }
   switch (ARequest.Proxy.Mode) {
-    case THttpProxyMode::Direct: curl_easy_setopt(curl, CURLOPT_PROXY, ""); break;
+    case THttpProxyMode::Direct: lib->curl_easy_setopt(curl, CURLOPT_PROXY, ""); break;
     case THttpProxyMode::Environment: break;  // libcurl reads http_proxy, https_proxy and no_proxy itself
     case THttpProxyMode::Explicit:
-      curl_easy_setopt(curl, CURLOPT_PROXY, ARequest.Proxy.Server.c_str());
-      curl_easy_setopt(curl, CURLOPT_PROXYPORT, long{ARequest.Proxy.Port});
-      curl_easy_setopt(curl, CURLOPT_PROXYTYPE, long{CURLPROXY_HTTP});
+      lib->curl_easy_setopt(curl, CURLOPT_PROXY, ARequest.Proxy.Server.c_str());
+      lib->curl_easy_setopt(curl, CURLOPT_PROXYPORT, long{ARequest.Proxy.Port});
+      lib->curl_easy_setopt(curl, CURLOPT_PROXYTYPE, long{CURLPROXY_HTTP});
       if (!Trimmed(ARequest.Proxy.UserName).empty() && !Trimmed(ARequest.Proxy.Password).empty()) {
-        curl_easy_setopt(curl, CURLOPT_PROXYUSERNAME, ARequest.Proxy.UserName.c_str());
-        curl_easy_setopt(curl, CURLOPT_PROXYPASSWORD, ARequest.Proxy.Password.c_str());
-        curl_easy_setopt(curl, CURLOPT_PROXYAUTH, static_cast<long>(CURLAUTH_ANY));
+        lib->curl_easy_setopt(curl, CURLOPT_PROXYUSERNAME, ARequest.Proxy.UserName.c_str());
+        lib->curl_easy_setopt(curl, CURLOPT_PROXYPASSWORD, ARequest.Proxy.Password.c_str());
+        lib->curl_easy_setopt(curl, CURLOPT_PROXYAUTH, static_cast<long>(CURLAUTH_ANY));
       }
       break;
   }
   std::string body;
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &AppendToString);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+  lib->curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &AppendToString);
+  lib->curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
 
-  const CURLcode code = curl_easy_perform(curl);
+  const CURLcode code = lib->curl_easy_perform(curl);
   if (code == CURLE_OK) {
     long status = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    lib->curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     reply.Status = static_cast<int>(status);
   } else {
-    reply.Error = errorText[0] ? std::string(errorText) : std::string(curl_easy_strerror(code));
+    reply.Error = errorText[0] ? std::string(errorText) : std::string(lib->curl_easy_strerror(code));
   }
-  curl_slist_free_all(headers);
-  curl_easy_cleanup(curl);
+  lib->curl_slist_free_all(headers);
+  lib->curl_easy_cleanup(curl);
 
   if (ARequest.ToFileName.empty()) {
     reply.Body = std::move(body);

@@ -59,7 +59,11 @@ public:
 
   // The recovery item's text for the application and project.
   std::string RecoverText() const;
-  // The recent project's extra text: "<moniker> Continue working on "<path>"" or without the moniker.
+  // The recent project's title: its file's name with the step it was left at ("box.q3d (step 005)"), and with
+  // as many of its folders as tell it from another recent project of that name ("old/box.q3d (step 005)").
+  std::string RecentProjectTitle(int AIndex) const;
+  // The recent project's extra text: "<moniker> Continue working on "<path>" (step N)" or without the moniker
+  // (or the step, for an entry without one).
   std::string RecentProjectText(int AIndex) const;
   // Takes the dropped files the filter accepts, in order; true (and qsmDragDropFiles) when any was taken.
   bool TakeDroppedFiles(const std::vector<std::string>& AFiles);

@@ -1,14 +1,5 @@
 #include "ui/views/AviWriter.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/imgutils.h>
-#include <libavutil/opt.h>
-#include <libavutil/pixdesc.h>
-#include <libswscale/swscale.h>
-}
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -22,12 +13,16 @@ extern "C" {
 #include "core/Translate.h"
 #include "runtime/AsciiText.h"
 #include "runtime/Format.h"
+#include "ui/views/FFmpegLibraries.h"
 
 namespace qvx {
 
 namespace avi_writer {
 
 namespace fs = std::filesystem;
+
+// FFmpeg's functions; only called once FFmpeg() has answered them.
+const ffmpeg_libraries::TFFmpeg& Lib() { return *ffmpeg_libraries::FFmpeg(); }
 
 // The encoders offered, in the order of the list, with their four-character codes.
 struct TKnownEncoder {
@@ -38,16 +33,16 @@ constexpr TKnownEncoder kKnownEncoders[] = {
     {"rawvideo", kUncompressedHandler}, {"mjpeg", "MJPG"}, {"mpeg4", "FMP4"}, {"ffv1", "FFV1"}};
 
 struct TCodecContextFree {
-  void operator()(AVCodecContext* AContext) const { avcodec_free_context(&AContext); }
+  void operator()(AVCodecContext* AContext) const { Lib().avcodec_free_context(&AContext); }
 };
 struct TFrameFree {
-  void operator()(AVFrame* AFrame) const { av_frame_free(&AFrame); }
+  void operator()(AVFrame* AFrame) const { Lib().av_frame_free(&AFrame); }
 };
 struct TPacketFree {
-  void operator()(AVPacket* APacket) const { av_packet_free(&APacket); }
+  void operator()(AVPacket* APacket) const { Lib().av_packet_free(&APacket); }
 };
 struct TSwsFree {
-  void operator()(SwsContext* AContext) const { sws_freeContext(AContext); }
+  void operator()(SwsContext* AContext) const { Lib().sws_freeContext(AContext); }
 };
 using TCodecContext = std::unique_ptr<AVCodecContext, TCodecContextFree>;
 using TFrame = std::unique_ptr<AVFrame, TFrameFree>;
@@ -60,14 +55,14 @@ struct TOutput {
   bool Opened = false;
   ~TOutput() {
     if (!Context) return;
-    if (Opened) avio_closep(&Context->pb);
-    avformat_free_context(Context);
+    if (Opened) Lib().avio_closep(&Context->pb);
+    Lib().avformat_free_context(Context);
   }
 };
 
 void QuietLibraries() {
   static const bool quiet = [] {
-    av_log_set_level(AV_LOG_ERROR);
+    Lib().av_log_set_level(AV_LOG_ERROR);
     return true;
   }();
   (void)quiet;
@@ -84,10 +79,11 @@ AVPixelFormat PixelFormatFor(const AVCodec& ACodec) {
 // An encoder of the compressor opened for frames of the size, or none.
 TCodecContext OpenEncoder(const TAviCompressor& ACompressor, std::int32_t AWidth, std::int32_t AHeight,
                           std::uint32_t AFrameTime, bool AGlobalHeader) {
+  if (!ffmpeg_libraries::FFmpeg()) return nullptr;
   QuietLibraries();
-  const AVCodec* codec = avcodec_find_encoder_by_name(ACompressor.Encoder.c_str());
+  const AVCodec* codec = Lib().avcodec_find_encoder_by_name(ACompressor.Encoder.c_str());
   if (!codec || AWidth <= 0 || AHeight <= 0) return nullptr;
-  TCodecContext context(avcodec_alloc_context3(codec));
+  TCodecContext context(Lib().avcodec_alloc_context3(codec));
   if (!context) return nullptr;
   context->width = AWidth;
   context->height = AHeight;
@@ -106,7 +102,7 @@ TCodecContext OpenEncoder(const TAviCompressor& ACompressor, std::int32_t AWidth
   // Frames (or slices) compressed side by side where the encoder can.
   context->thread_count = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
   context->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
-  if (avcodec_open2(context.get(), codec, nullptr) < 0) return nullptr;
+  if (Lib().avcodec_open2(context.get(), codec, nullptr) < 0) return nullptr;
   return context;
 }
 
@@ -135,8 +131,10 @@ void RemoveFile(const std::string& AFileName) {
 
 std::vector<TAviCompressor> InstalledAviCompressors() {
   std::vector<TAviCompressor> result;
+  // Without FFmpeg's libraries there is no compressor to offer.
+  if (!ffmpeg_libraries::FFmpeg()) return result;
   for (const avi_writer::TKnownEncoder& known : avi_writer::kKnownEncoders) {
-    const AVCodec* codec = avcodec_find_encoder_by_name(known.Encoder);
+    const AVCodec* codec = avi_writer::Lib().avcodec_find_encoder_by_name(known.Encoder);
     if (!codec) continue;
     TAviCompressor compressor{codec->long_name ? codec->long_name : codec->name, known.Encoder, known.Handler};
     if (AviCompressorAccepts(compressor, 320, 200)) result.push_back(std::move(compressor));
@@ -338,38 +336,41 @@ void TAviWriter::CheckFrames() {
 
 std::uint32_t TAviWriter::Save(const TAviCompressor& ACompressor) {
   using namespace avi_result;
+  using avi_writer::Lib;
+  // Without FFmpeg's libraries no compressor can make the film.
+  if (!ffmpeg_libraries::FFmpeg()) return kNoCompressor;
   avi_writer::QuietLibraries();
   const bool mp4 = EndsTextAscii(".mp4", FFileName);
   avi_writer::TOutput output;
-  if (avformat_alloc_output_context2(&output.Context, nullptr, mp4 ? "mp4" : "avi", FFileName.c_str()) < 0 ||
+  if (Lib().avformat_alloc_output_context2(&output.Context, nullptr, mp4 ? "mp4" : "avi", FFileName.c_str()) < 0 ||
       !output.Context)
     return kMemory;
   const bool globalHeader = (output.Context->oformat->flags & AVFMT_GLOBALHEADER) != 0;
   avi_writer::TCodecContext encoder = avi_writer::OpenEncoder(ACompressor, FWidth, FHeight, FFrameTime, globalHeader);
   if (!encoder) return kCantCompress;
-  AVStream* stream = avformat_new_stream(output.Context, nullptr);
+  AVStream* stream = Lib().avformat_new_stream(output.Context, nullptr);
   if (!stream) return kMemory;
   stream->time_base = encoder->time_base;
   stream->avg_frame_rate = encoder->framerate;
   stream->r_frame_rate = encoder->framerate;
-  if (avcodec_parameters_from_context(stream->codecpar, encoder.get()) < 0) return kInternal;
+  if (Lib().avcodec_parameters_from_context(stream->codecpar, encoder.get()) < 0) return kInternal;
   if (ACompressor.Handler.size() == 4 && ACompressor.Handler != kUncompressedHandler && !mp4)
     stream->codecpar->codec_tag =
         MKTAG(ACompressor.Handler[0], ACompressor.Handler[1], ACompressor.Handler[2], ACompressor.Handler[3]);
-  if (avio_open(&output.Context->pb, FFileName.c_str(), AVIO_FLAG_WRITE) < 0) return kFileOpen;
+  if (Lib().avio_open(&output.Context->pb, FFileName.c_str(), AVIO_FLAG_WRITE) < 0) return kFileOpen;
   output.Opened = true;
-  if (avformat_write_header(output.Context, nullptr) < 0) return kBadFormat;
+  if (Lib().avformat_write_header(output.Context, nullptr) < 0) return kBadFormat;
 
-  avi_writer::TFrame frame(av_frame_alloc());
-  avi_writer::TPacket packet(av_packet_alloc());
+  avi_writer::TFrame frame(Lib().av_frame_alloc());
+  avi_writer::TPacket packet(Lib().av_packet_alloc());
   if (!frame || !packet) return kMemory;
   frame->format = encoder->pix_fmt;
   frame->width = FWidth;
   frame->height = FHeight;
-  if (av_frame_get_buffer(frame.get(), 0) < 0) return kMemory;
+  if (Lib().av_frame_get_buffer(frame.get(), 0) < 0) return kMemory;
   // The frames are converted in bands side by side, each band with a converter of its own
   // (bands of whole chroma rows, so that each converts as the whole frame would).
-  const AVPixFmtDescriptor* descriptor = av_pix_fmt_desc_get(encoder->pix_fmt);
+  const AVPixFmtDescriptor* descriptor = Lib().av_pix_fmt_desc_get(encoder->pix_fmt);
   if (!descriptor) return kUnsupported;
   const int chromaRows = 1 << descriptor->log2_chroma_h;
   const int bandCount = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8);
@@ -385,12 +386,12 @@ std::uint32_t TAviWriter::Save(const TAviCompressor& ACompressor) {
     TBand band;
     band.Top = top;
     band.Height = std::min(bandHeight, FHeight - top);
-    band.Convert.reset(sws_getContext(FWidth, band.Height, AV_PIX_FMT_BGR24, FWidth, band.Height, encoder->pix_fmt,
-                                      SWS_BILINEAR, nullptr, nullptr, nullptr));
+    band.Convert.reset(Lib().sws_getContext(FWidth, band.Height, AV_PIX_FMT_BGR24, FWidth, band.Height,
+                                            encoder->pix_fmt, SWS_BILINEAR, nullptr, nullptr, nullptr));
     if (!band.Convert) return kUnsupported;
     bands.push_back(std::move(band));
   }
-  const int planes = av_pix_fmt_count_planes(encoder->pix_fmt);
+  const int planes = Lib().av_pix_fmt_count_planes(encoder->pix_fmt);
   const auto convertBand = [&](const TBand& ABand, const std::uint8_t* APixels, AVFrame& AFrame) {
     const std::uint8_t* source[1] = {APixels + static_cast<std::size_t>(ABand.Top) * FWidth * 3};
     const int sourceStride[1] = {FWidth * 3};
@@ -399,17 +400,17 @@ std::uint32_t TAviWriter::Save(const TAviCompressor& ACompressor) {
       const int rows = (p == 1 || p == 2) ? ABand.Top >> descriptor->log2_chroma_h : ABand.Top;
       target[p] = AFrame.data[p] + static_cast<std::ptrdiff_t>(rows) * AFrame.linesize[p];
     }
-    sws_scale(ABand.Convert.get(), source, sourceStride, 0, ABand.Height, target, AFrame.linesize);
+    Lib().sws_scale(ABand.Convert.get(), source, sourceStride, 0, ABand.Height, target, AFrame.linesize);
   };
 
   const auto drain = [&]() -> std::uint32_t {
     for (;;) {
-      const int received = avcodec_receive_packet(encoder.get(), packet.get());
+      const int received = Lib().avcodec_receive_packet(encoder.get(), packet.get());
       if (received == AVERROR(EAGAIN) || received == AVERROR_EOF) return kOk;
       if (received < 0) return kCompressor;
-      av_packet_rescale_ts(packet.get(), encoder->time_base, stream->time_base);
+      Lib().av_packet_rescale_ts(packet.get(), encoder->time_base, stream->time_base);
       packet->stream_index = stream->index;
-      if (av_interleaved_write_frame(output.Context, packet.get()) < 0) return kFileWrite;
+      if (Lib().av_interleaved_write_frame(output.Context, packet.get()) < 0) return kFileWrite;
     }
   };
   const std::size_t count = FBitmapNames.size();
@@ -426,7 +427,7 @@ std::uint32_t TAviWriter::Save(const TAviCompressor& ACompressor) {
       return kFileRead;
     }
     if (bitmap.Width != FWidth || bitmap.Height != FHeight) return kBadSize;
-    if (av_frame_make_writable(frame.get()) < 0) return kMemory;
+    if (Lib().av_frame_make_writable(frame.get()) < 0) return kMemory;
     {
       std::vector<std::thread> workers;
       for (std::size_t b = 1; b < bands.size(); ++b)
@@ -437,12 +438,12 @@ std::uint32_t TAviWriter::Save(const TAviCompressor& ACompressor) {
     frame->pts = static_cast<std::int64_t>(i);
     frame->key_frame = 1;
     frame->pict_type = AV_PICTURE_TYPE_I;
-    if (avcodec_send_frame(encoder.get(), frame.get()) < 0) return kCompressor;
+    if (Lib().avcodec_send_frame(encoder.get(), frame.get()) < 0) return kCompressor;
     if (const std::uint32_t result = drain(); result != kOk) return result;
   }
-  if (avcodec_send_frame(encoder.get(), nullptr) < 0) return kCompressor;
+  if (Lib().avcodec_send_frame(encoder.get(), nullptr) < 0) return kCompressor;
   if (const std::uint32_t result = drain(); result != kOk) return result;
-  if (av_write_trailer(output.Context) < 0) return kFileWrite;
+  if (Lib().av_write_trailer(output.Context) < 0) return kFileWrite;
   if (FOnSaving) {
     bool proceed = true;
     FOnSaving(*this, 100, proceed);

@@ -659,6 +659,11 @@ void TDisplayManager::SelectPlotType(TPlotTypes APlotTypes, TPlotType APreferred
   }
 }
 
+bool TDisplayManager::HoldsLeadingResult(const TReportInformation& AItem) const {
+  return !AItem.IsImage() || !AItem.HasScalar() || !FIsContourTypePresent ||
+         FIsContourTypePresent(AItem.GetLeadingContourType());
+}
+
 TPlotTypes TDisplayManager::FilterEnvelopePlotTypes(TPlotTypes APlotTypes) const {
   if (!APlotTypes.Contains(ptDistributionEnvelope) && !APlotTypes.Contains(ptDistributionEnvelopeOpen))
     return APlotTypes;

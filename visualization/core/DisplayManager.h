@@ -287,6 +287,9 @@ protected:
   bool IsContourTypePresent(TContourType AContourType) const {
     return FIsContourTypePresent && FIsContourTypePresent(AContourType);
   }
+  // Whether the step holds a picture's leading result (an item that is no picture holds it, and so does any where
+  // the project's results do not tell which results the step holds).
+  bool HoldsLeadingResult(const TReportInformation& AItem) const;
   void SetFlagManager(std::unique_ptr<TFlagManager> AFlagManager);
   void UpdateIsDeformedMesh();
 

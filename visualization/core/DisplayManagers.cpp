@@ -1,5 +1,7 @@
 #include "visualization/core/DisplayManagers.h"
 
+#include <functional>
+
 #include <pugixml.hpp>
 #include <span>
 
@@ -241,16 +243,21 @@ void PlaneToLinePlots(TPlotTypes& ASet, TPlotType& ADefault, TPlotType& ACurrent
   }
 }
 
+// Whether the results hold a picture's leading result (true for an item that is no picture, and without results).
+using THeld = std::function<bool(const TReportInformation&)>;
+
 // The item or its first alternative for the view's structures (an alternative
-// also by project type, call type and image when AStrict), else AFallback.
+// also by project type, call type and image when AStrict, and of a result the
+// step holds when AHeld is given), else AFallback.
 const TReportInformation* SelectForStructures(const TReportInformation* ARequest, TStructureTypeSet AStructures,
                                               bool AStrict, TProjectType AProjectType, TCallType ACallType,
-                                              const TReportInformation* AFallback) {
+                                              const TReportInformation* AFallback, const THeld& AHeld = {}) {
   if (!ARequest) return AFallback;
   if (!(ARequest->FStructureTypeSet & AStructures).Empty()) return ARequest;
   for (const TReportInformation* item = ARequest->FAlternativeReportInformation; item;
        item = item->FAlternativeReportInformation) {
     if ((item->FStructureTypeSet & AStructures).Empty()) continue;
+    if (AHeld && !AHeld(*item)) continue;
     if (AStrict &&
         !(item->FProjectTypeSet.Contains(AProjectType) && item->FCallTypeSet.Contains(ACallType) && item->IsImage()))
       continue;
@@ -491,8 +498,11 @@ TScaleGroupArray TDisplayManagerStructures::GetDefaultScaleGroups() const {
 
 void TDisplayManagerStructures::SelectDisplayType(const TReportInformation* ARequest) {
   const TStructureTypeSet structures = ModelComponentsToStructureTypes(Is3DProjectType(FProjectType), FStructureTypes);
+  // The kind's own picture it opens on (a plate's bending moment, a beam's axial force) where the step holds it,
+  // else the displacements.
   SetDisplayType(SelectForStructures(ARequest, structures, true, FProjectType, FCallType,
-                                     Named(TNamedReportItem::nriTotalDisplacements)));
+                                     Named(TNamedReportItem::nriTotalDisplacements),
+                                     [this](const TReportInformation& AItem) { return HoldsLeadingResult(AItem); }));
 }
 
 void TDisplayManagerStructures::Construct(const TReportInformation* /*ADisplayType*/,
@@ -592,7 +602,8 @@ bool TDisplayManagerCSStructures::IsDisplacement() const { return IsAnyDisplacem
 void TDisplayManagerCSStructures::SelectDisplayType(const TReportInformation* ARequest) {
   const TStructureTypeSet structures = ModelComponentsToStructureTypes(Is3DProjectType(FProjectType), FStructureTypes);
   SetDisplayType(SelectForStructures(ARequest, structures, false, FProjectType, FCallType,
-                                     Named(TNamedReportItem::nriDeformedMesh)));
+                                     Named(TNamedReportItem::nriDeformedMesh),
+                                     [this](const TReportInformation& AItem) { return HoldsLeadingResult(AItem); }));
 }
 
 void TDisplayManagerCSStructures::Construct(const TReportInformation* /*ADisplayType*/,

@@ -390,6 +390,11 @@ std::int32_t TPlotData::AddCrossSectionPlane(const TPoly& Poly, std::int32_t Num
   return 0;
 }
 
+void TPlotData::ReleaseSpareRoom() {
+  for (TPlotRecLayerList& layer : FPlotElementList)
+    for (TPlotRec* record : layer) record->ReleaseSpareRoom();
+}
+
 TPlotRecTris* TPlotData::AddPlotRecTris(TPlotRecLayer ALayer, bool Transparent, bool TwoSided, bool OneNormal) {
   return File(std::make_unique<TPlotRecTris>(Transparent, TwoSided, OneNormal), ALayer);
 }

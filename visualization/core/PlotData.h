@@ -90,6 +90,9 @@ public:
   TPlotData& operator=(const TPlotData&) = delete;
   std::string ClassName() const override { return "TPlotData"; }
 
+  // ReleaseSpareRoom of every record of every layer: the scene is built.
+  void ReleaseSpareRoom();
+
   // The live, owning list of a layer: callers enumerate, add to, count and clear it.
   TPlotRecLayerList& GetPlotElementList(TPlotRecLayer ALayer) { return FPlotElementList[Ord(ALayer)]; }
   const TPlotRecLayerList& GetPlotElementList(TPlotRecLayer ALayer) const { return FPlotElementList[Ord(ALayer)]; }

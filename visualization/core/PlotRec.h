@@ -62,6 +62,10 @@ public:
   // out one record per colour through GetSubItem (0-based).
   virtual int GetNrSubItems() const { return 1; }
   virtual TPlotRec* GetSubItem(int Index);
+  // Gives back the room a batch keeps for items still to come (a full batch
+  // grows by half, so up to a third of it is spare) once its scene is built;
+  // what the record holds stays as it is. Nothing for other records.
+  virtual void ReleaseSpareRoom() {}
 
   // The colour resolved to plain RGB (system colours such as clBtnFace included).
   void SetBasicProperties(TColor AColor, double ALineWidth);

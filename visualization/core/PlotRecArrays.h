@@ -121,20 +121,6 @@ inline void PutRGB(std::uint8_t* ATarget, TColor AColor) {
   ATarget[2] = static_cast<std::uint8_t>((AColor >> 16) & 0xFF);
 }
 
-// The RGBA bytes of ACount items of AVertices vertices each, every vertex in its item's colour.
-inline void FillColourBits(TPodArray<std::uint8_t>& ABits, const TPodArray<TColor>& AColors, std::int32_t ACount,
-                           std::int32_t AVertices, std::uint8_t AAlpha) {
-  ABits.ResizeForOverwrite(Slots(ACount, CheckedMul(AVertices, 4)));
-  std::uint8_t* target = ABits.data();
-  for (std::int32_t i = 0; i < ACount; ++i) {
-    const TColor color = AColors[static_cast<std::size_t>(i)];
-    for (std::int32_t v = 0; v < AVertices; ++v, target += 4) {
-      PutRGB(target, color);
-      target[3] = AAlpha;
-    }
-  }
-}
-
 // 0, 1, 2, ... ALength - 1.
 inline void FillIndexList(TPodArray<std::uint32_t>& AIndices, std::size_t ALength) {
   AIndices.ResizeForOverwrite(ALength);
@@ -295,25 +281,29 @@ public:
   const float* VectorPointer() const { return FVectors.First(); }
   // RGBA per vertex of the stored items, every vertex in its item's colour.
   const std::uint8_t* ColourPointer(std::uint8_t AAlpha) {
-    if (FMode == TMode::mPerItem) {
-      FillColourBits(FColourBits, FColors, FCount, AVertices, AAlpha);
-      return FColourBits.First();
-    }
     FColourBits.ResizeForOverwrite(Slots(FCount, CheckedMul(AVertices, 4)));
-    std::uint8_t* target = FColourBits.data();
-    for (std::int32_t i = 0, run = 0; i < FCount; ++i) {
+    FillColours(0, FCount, AAlpha, FColourBits.data());
+    return FColourBits.First();
+  }
+  // The same of the stored items AFirst .. AFirst + ACount - 1 into ATarget (AVertices × 4 bytes an item);
+  // ERangeError beyond the count.
+  void FillColours(std::int32_t AFirst, std::int32_t ACount, std::uint8_t AAlpha, std::uint8_t* ATarget) const {
+    if (AFirst < 0 || ACount < 0 || CheckedAdd(AFirst, ACount) > FCount) RaiseRangeError();
+    std::size_t run = 0;
+    if (FMode == TMode::mRuns && ACount > 0) run = static_cast<std::size_t>(&RunOf(AFirst) - FRuns.data());
+    for (std::int32_t i = AFirst; i < AFirst + ACount; ++i) {
       TColor color = FUniformColor;
-      if (FMode == TMode::mRuns) {
-        while (static_cast<std::size_t>(run) + 1 < FRuns.size() && FRuns[static_cast<std::size_t>(run) + 1].First <= i)
-          ++run;
-        color = FRuns[static_cast<std::size_t>(run)].Color;
+      if (FMode == TMode::mPerItem) {
+        color = FColors[static_cast<std::size_t>(i)];
+      } else if (FMode == TMode::mRuns) {
+        while (run + 1 < FRuns.size() && FRuns[run + 1].First <= i) ++run;
+        color = FRuns[run].Color;
       }
-      for (std::int32_t v = 0; v < AVertices; ++v, target += 4) {
-        PutRGB(target, color);
-        target[3] = AAlpha;
+      for (std::int32_t v = 0; v < AVertices; ++v, ATarget += 4) {
+        PutRGB(ATarget, color);
+        ATarget[3] = AAlpha;
       }
     }
-    return FColourBits.First();
   }
   // 0, 1, 2, ... one per vertex of the stored items.
   const std::uint32_t* IndexPointer() {

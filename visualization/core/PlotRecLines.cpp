@@ -45,8 +45,17 @@ void TPlotRecLinePieces::AddLine(const TQvxPointRec& P1, const TQvxPointRec& P2,
   plot_rec_arrays::PutPoint(points + 3, P2);
 }
 
+void TPlotRecLinePieces::ReleaseSpareRoom() {
+  // A batch keeps at least its first capacity, from which a full one grows again.
+  if (Count() >= plot_rec_arrays::kInitialCapacity && Capacity() > Count()) SetCapacity(Count());
+}
+
 const std::uint8_t* TPlotRecLinePieces::GetColourPointer() {
   return FBatch.ColourPointer(GetIsTransparent() ? kTransparentAlpha : plot_rec_arrays::kOpaqueAlpha);
+}
+
+void TPlotRecLinePieces::FillColours(std::int32_t AFirst, std::int32_t ACount, std::uint8_t* ATarget) const {
+  FBatch.FillColours(AFirst, ACount, GetIsTransparent() ? kTransparentAlpha : plot_rec_arrays::kOpaqueAlpha, ATarget);
 }
 
 // --- pipes -----------------------------------------------------------------------------------

@@ -55,6 +55,9 @@ public:
 
   // EListError "List capacity out of bounds" below the count.
   void SetCapacity(std::int32_t ACapacity) { FBatch.SetCapacity(ACapacity); }
+  // The capacity becomes the count, for a batch of at least the first
+  // capacity (100) pieces; smaller ones keep theirs.
+  void ReleaseSpareRoom() override;
   // Stores P1 then P2, the side and the colour as given; a full batch grows first.
   void AddLine(const TQvxPointRec& P1, const TQvxPointRec& P2, TColor AColor, T3DElemSide* AElemSide);
   // Makes ACount more pieces, to be written by CopyLinesFrom, and answers the
@@ -75,6 +78,9 @@ public:
   // RGBA per end point of the Count pieces, rebuilt on every call: alpha 204
   // when transparent, else 255. ERangeError when empty.
   const std::uint8_t* GetColourPointer();
+  // The same bytes of pieces AFirst .. AFirst + ACount - 1 into ATarget (8 bytes a piece), for a batch
+  // drawn in parts; ERangeError beyond the count.
+  void FillColours(std::int32_t AFirst, std::int32_t ACount, std::uint8_t* ATarget) const;
   // 0, 1, 2, ... one per end point, rebuilt on every call. ERangeError when empty.
   const std::uint32_t* GetIndexPointer() { return FBatch.IndexPointer(); }
   float GetVectorValueAt(std::int32_t Index) const { return FBatch.VectorAt(Index); }

@@ -42,6 +42,11 @@ void TPlotRecTris::SetCapacity(std::int32_t ACapacity) {
   std::erase_if(FDummys, [&](const auto& ADummy) { return ADummy.first >= ACapacity; });
 }
 
+void TPlotRecTris::ReleaseSpareRoom() {
+  // A batch keeps at least its first capacity, from which a full one grows again.
+  if (Count() >= plot_rec_arrays::kInitialCapacity && Capacity() > Count()) SetCapacity(Count());
+}
+
 void TPlotRecTris::SetOneNormal(bool AValue) {
   if (AValue == FOneNormal) return;
   if (AValue) {
@@ -135,6 +140,10 @@ const float* TPlotRecTris::GetNormalPointer() const { return FOneNormal ? nullpt
 
 const std::uint8_t* TPlotRecTris::GetColourPointer() {
   return FBatch.ColourPointer(GetIsTransparent() ? kTransparentAlpha : plot_rec_arrays::kOpaqueAlpha);
+}
+
+void TPlotRecTris::FillColours(std::int32_t AFirst, std::int32_t ACount, std::uint8_t* ATarget) const {
+  FBatch.FillColours(AFirst, ACount, GetIsTransparent() ? kTransparentAlpha : plot_rec_arrays::kOpaqueAlpha, ATarget);
 }
 
 const std::uint32_t* TPlotRecTris::GetIndexPointer() { return FBatch.IndexPointer(); }

@@ -49,6 +49,9 @@ public:
   // Resizes the arrays to ACapacity triangles, keeping the stored ones.
   // EListError "List capacity out of bounds" below the count.
   virtual void SetCapacity(std::int32_t ACapacity);
+  // The capacity becomes the count, for a batch of at least the first
+  // capacity (100) triangles; smaller ones keep theirs.
+  void ReleaseSpareRoom() override;
 
   // Stores the corners as P3, P2, P1 (vertex 0 is P3) and, unless OneNormal,
   // the unit normal of P1, P2, P3 on all three; the colour as given (no RGB
@@ -85,6 +88,9 @@ public:
   // RGBA per vertex of the Count triangles, rebuilt on every call: alpha 89
   // for a transparent batch, 255 for an opaque one. ERangeError when empty.
   const std::uint8_t* GetColourPointer();
+  // The same bytes of triangles AFirst .. AFirst + ACount - 1 into ATarget (12 bytes a triangle), for a
+  // batch drawn in parts; ERangeError beyond the count.
+  void FillColours(std::int32_t AFirst, std::int32_t ACount, std::uint8_t* ATarget) const;
   // 0, 1, 2, ... one per vertex of the Count triangles, rebuilt on every call.
   // ERangeError when empty.
   const std::uint32_t* GetIndexPointer();

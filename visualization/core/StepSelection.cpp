@@ -86,6 +86,10 @@ void TStepSelectionTree::AddSteps(TNode& APhaseNode) {
     if (!node->Problem.empty()) {
       step->Description += " " + TranslateText("(cannot be read)");
       node->CheckState = TStepCheckState::Unchecked;
+    } else if (step->TimeEnd > 0) {
+      // The time the step reached goes with its name: the phase's columns ("Starts from" its start phase) are no
+      // step's. Times are shown with a decimal point, whatever the user's locale.
+      step->Description += " " + Format("(t = %.2f %s)", {step->TimeEnd, step->TimeUnit}, InvariantFormatSettings());
     }
     node->Phase = &phase;
     node->Step = std::move(step);
@@ -124,11 +128,7 @@ std::string TStepSelectionTree::CellText(const TNode& ANode, std::int32_t AColum
     case colPhaseStep: return ANode.IsStep() ? ANode.Step->Description : phase.Description();
     case colPhaseNo: return IntToStr(phase.PhaseNr());
     case colStartsFrom:
-      if (ANode.IsStep()) {
-        if (ANode.Step->TimeEnd <= 0) return {};
-        // Times are shown with a decimal point, whatever the user's locale.
-        return Format("%.2f %s", {ANode.Step->TimeEnd, ANode.Step->TimeUnit}, InvariantFormatSettings());
-      }
+      if (ANode.IsStep()) return {};
       return initial ? TranslateText("N/A") : IntToStr(phase.Parameters().StartPhaseNr);
     case colCalculationType: return CalcTypeCodeToCaption(phase.Parameters().CalcType);
     case colLoadInput: return initial ? TranslateText("N/A") : CalcTypeCodeToCaption(phase.Parameters().LoadInput);

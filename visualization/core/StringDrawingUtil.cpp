@@ -254,6 +254,38 @@ std::string FormattedTextToPlainText(std::string_view AText) {
   return out;
 }
 
+std::vector<TFormattedTextBreak> FormattedTextBreaks(std::string_view AText) {
+  std::vector<TFormattedTextBreak> breaks;
+  // The open groups as the drawing keeps them ("#" closes the innermost, a Greek one too); a Greek group makes
+  // Greek only the run that follows it, up to the next code.
+  std::vector<char> groups;
+  bool greekRun = false;
+  int brackets = 0;
+  const auto raisedOrLowered = [&] {
+    return std::find_if(groups.begin(), groups.end(), [](char g) { return g != '@'; }) != groups.end();
+  };
+  for (std::size_t i = 0; i < AText.size(); ++i) {
+    const char c = AText[i];
+    if (c == '\\') {
+      ++i;
+      greekRun = false;
+    } else if (c == '@' || c == '^' || c == '_') {
+      groups.push_back(c);
+      greekRun = c == '@';
+    } else if (c == '#') {
+      if (!groups.empty()) groups.pop_back();
+      greekRun = false;
+    } else if (c == '(' || c == '[') {
+      ++brackets;
+    } else if (c == ')' || c == ']') {
+      brackets = std::max(brackets - 1, 0);
+    } else if (c == ' ' && !greekRun && !raisedOrLowered() && brackets == 0 && i > 0) {
+      breaks.push_back({i, AText[i - 1] == ','});
+    }
+  }
+  return breaks;
+}
+
 namespace string_drawing_util {
 
 // The Unicode superscript (ARaised) or subscript form of a digit or sign; 0 for others.

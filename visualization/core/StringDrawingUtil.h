@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/ClassesTypes.h"
 #include "core/NumberFormat.h"
@@ -74,6 +75,15 @@ std::string ReplaceFormatCodes(std::string_view AText, int AMode);
 std::string EscapeFormatCodes(std::string_view AText);
 // Every "&" removed, except that "&&" leaves one "&".
 std::string RemoveAccelerators(std::string_view AText);
+
+// Where a text with markup may go on on a new line: the blanks that lie outside every markup group and every
+// bracket, each with whether a comma stands before it (the first choice: ", " parts a title's pieces, a blank
+// inside "(0.000, 1.000)" never breaks it).
+struct TFormattedTextBreak {
+  std::size_t Blank = 0;  // the blank's offset; the line ends before it, the next begins after it
+  bool AfterComma = false;
+};
+std::vector<TFormattedTextBreak> FormattedTextBreaks(std::string_view AText);
 
 // --- Numbers -----------------------------------------------------------------
 

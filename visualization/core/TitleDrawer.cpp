@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "core/SystemColors.h"
 #include "core/Translate.h"
@@ -95,6 +99,8 @@ void TTitleDrawer::DrawToPrinter(TCanvas& ACanvas, const TRect& ATitleFrame) {
 
 void TTitleDrawer::MeasureLine(int AIndex) {
   const std::string& line = FTitleText[AIndex];
+  FRows[AIndex].clear();
+  FLineFontSize[AIndex] = 0;
   if (AIndex >= 2 && line.empty()) {
     FTitleTextLineWidth[AIndex] = 0;
     FTitleTextLineHeight[AIndex] = 0;
@@ -102,6 +108,79 @@ void TTitleDrawer::MeasureLine(int AIndex) {
   }
   FTitleTextLineWidth[AIndex] = RoundPixel(FormattedTextWidth(*FCanvas, 0, line) * kLineScale);
   FTitleTextLineHeight[AIndex] = RoundPixel(FormattedTextHeight(*FCanvas, 0, line + kLineSample) * kLineScale);
+  FRows[AIndex].push_back({line, FTitleTextLineHeight[AIndex]});
+}
+
+std::vector<TTitleDrawer::TRow> TTitleDrawer::WrapLine(const std::string& ALine, int AMostRows) const {
+  const std::vector<TFormattedTextBreak> breaks = FormattedTextBreaks(ALine);
+  const auto width = [&](std::size_t AFrom, std::size_t ATo) {
+    return RoundPixel(FormattedTextWidth(*FCanvas, 0, std::string_view(ALine).substr(AFrom, ATo - AFrom)) * kLineScale);
+  };
+  const auto row = [&](std::size_t AFrom, std::size_t ATo) {
+    std::string text = ALine.substr(AFrom, ATo - AFrom);
+    const int height = RoundPixel(FormattedTextHeight(*FCanvas, 0, text + kLineSample) * kLineScale);
+    return TRow{std::move(text), height};
+  };
+  // AAfterCommas: each row to the last break after a comma that keeps it within the frame, else to the last
+  // blank that does; otherwise to the last blank that does. Else to the first break (a row wider than the frame
+  // rather than none). True when the rest fits the last row.
+  const auto wrap = [&](bool AAfterCommas, std::vector<TRow>& ARows) {
+    ARows.clear();
+    std::size_t start = 0;
+    std::size_t next = 0;  // the first break after the row's start
+    while (static_cast<int>(ARows.size()) + 1 < AMostRows && width(start, ALine.size()) > FWidth) {
+      std::size_t comma = breaks.size(), blank = breaks.size();
+      for (std::size_t b = next; b < breaks.size() && width(start, breaks[b].Blank) <= FWidth; ++b) {
+        blank = b;
+        if (breaks[b].AfterComma) comma = b;
+      }
+      const std::size_t chosen = AAfterCommas && comma < breaks.size() ? comma : blank < breaks.size() ? blank : next;
+      if (chosen >= breaks.size()) break;
+      ARows.push_back(row(start, breaks[chosen].Blank));
+      start = breaks[chosen].Blank + 1;
+      next = chosen + 1;
+    }
+    ARows.push_back(row(start, ALine.size()));
+    return width(start, ALine.size()) <= FWidth;
+  };
+  // Broken after its commas where that fits the rows there is room for, else as full as the rows can be.
+  std::vector<TRow> rows;
+  if (!wrap(true, rows)) wrap(false, rows);
+  return rows;
+}
+
+void TTitleDrawer::WrapWideLines() {
+  const int fontSize = FCanvas->GetFontSize();
+  for (int i = 0; i < 4; ++i) {
+    if (FTitleTextLineWidth[i] <= FWidth || FRows[i].size() != 1) continue;
+    int others = 0;
+    for (int k = 0; k < 4; ++k)
+      if (k != i) others += FTitleTextLineHeight[k];
+    // A line that cannot go on on a new line (a single word) stays as it is.
+    if (FormattedTextBreaks(FTitleText[i]).empty()) continue;
+    SetBold(*FCanvas, i == 0);
+    // On the rows the frame has room for, in a smaller font where the screen's does not fit them.
+    std::vector<TRow> rows;
+    int size = fontSize, widest = 0;
+    for (int tried = fontSize; tried >= std::min(fontSize, kSmallestScreenFontSize); --tried) {
+      FCanvas->SetFontSize(tried);
+      const int rowHeight =
+          std::max(1, RoundPixel(FormattedTextHeight(*FCanvas, 0, FTitleText[i] + kLineSample) * kLineScale));
+      rows = WrapLine(FTitleText[i], std::max(1, (FHeight - others) / rowHeight));
+      widest = 0;
+      for (const TRow& row : rows)
+        widest = std::max(widest, RoundPixel(FormattedTextWidth(*FCanvas, 0, row.Text) * kLineScale));
+      size = tried;
+      if (widest <= FWidth) break;
+    }
+    FCanvas->SetFontSize(fontSize);
+    int height = 0;
+    for (const TRow& row : rows) height += row.Height;
+    FRows[i] = std::move(rows);
+    FLineFontSize[i] = size == fontSize ? 0 : size;
+    FTitleTextLineWidth[i] = widest;
+    FTitleTextLineHeight[i] = height;
+  }
 }
 
 TPoint TTitleDrawer::MeasureLines() {
@@ -109,6 +188,10 @@ TPoint TTitleDrawer::MeasureLines() {
   MeasureLine(0);
   SetBold(*FCanvas, false);
   for (int i = 1; i < 4; ++i) MeasureLine(i);
+  if (!FScaleFont && !FIsPlasticPointsTitle) {
+    WrapWideLines();
+    SetBold(*FCanvas, false);
+  }
   int width = 0;
   int height = 0;
   for (int i = 0; i < 4; ++i) {
@@ -165,8 +248,25 @@ void TTitleDrawer::Draw() {
 }
 
 void TTitleDrawer::DrawLine(int AIndex) {
-  DrawFormattedText(*FCanvas, FOffsetLeft + FWidth / 2, FOffsetTop + GetLineCenterY(AIndex), 0, FTitleText[AIndex],
-                    TPosition::pCenterXY);
+  const int fontSize = FCanvas->GetFontSize();
+  if (FLineFontSize[AIndex] > 0) FCanvas->SetFontSize(FLineFontSize[AIndex]);
+  DrawRows(AIndex);
+  FCanvas->SetFontSize(fontSize);
+}
+
+void TTitleDrawer::DrawRows(int AIndex) {
+  const std::vector<TRow>& rows = FRows[AIndex];
+  if (rows.size() <= 1) {
+    DrawFormattedText(*FCanvas, FOffsetLeft + FWidth / 2, FOffsetTop + GetLineCenterY(AIndex), 0, FTitleText[AIndex],
+                      TPosition::pCenterXY);
+    return;
+  }
+  // Each row centred on its own, the rows one below the other where the line stands.
+  int top = FOffsetTop + GetLineCenterY(AIndex) - FTitleTextLineHeight[AIndex] / 2;
+  for (const TRow& row : rows) {
+    DrawFormattedText(*FCanvas, FOffsetLeft + FWidth / 2, top + row.Height / 2, 0, row.Text, TPosition::pCenterXY);
+    top += row.Height;
+  }
 }
 
 void TTitleDrawer::DrawPlasticPointsLegend() {

@@ -1,12 +1,16 @@
 // The title block of a plot: four centred lines given by the view (the first in
 // bold; the texts may carry the text markup), or, for plastic-point plots, the
 // first line and a small legend of up to six coloured symbols with their
-// meanings. On screen the font is fixed; on printed and exported pages it is
+// meanings. On screen the font is fixed, and a line wider than the frame goes
+// on on further rows where the frame has room for them (broken after a comma,
+// else at a blank, never inside brackets or a markup group), in a smaller font
+// where those rows do not hold it; on printed and exported pages the font is
 // fitted to the frame and a border is drawn around it.
 #pragma once
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "core/CanvasRestorer.h"
 #include "core/ClassesTypes.h"
@@ -30,6 +34,8 @@ public:
   static constexpr const char* kFontName = "Tahoma";
   static constexpr int kFontSize = 8;
   static constexpr int kMinimumFittedFontSize = 4;
+  // The smallest size a screen line too wide for the frame is drawn in.
+  static constexpr int kSmallestScreenFontSize = 6;
   // Symbols with red + green + blue above this are outlined in black.
   static constexpr int kLightColorSum = 500;
 
@@ -71,7 +77,7 @@ public:
   bool PaintLiquefaction() const { return FPaintLiquefaction; }
   void SetPaintLiquefaction(bool AValue) { FPaintLiquefaction = AValue; }
 
-  // The measurements of the last drawing.
+  // The measurements of the last drawing (of a line on several rows: its widest row, all its rows' height).
   const TLineDimensionArray& LineHeights() const { return FTitleTextLineHeight; }
   const TLineDimensionArray& LineWidths() const { return FTitleTextLineWidth; }
   int GetLineCenterY(int AIndex) const;
@@ -81,6 +87,15 @@ private:
   void MeasureLine(int AIndex);
   // Measures all lines; returns the block's width and height.
   TPoint MeasureLines();
+  // On screen: each line wider than the frame that has blanks to break at on as many rows as make it fit and the
+  // frame's height leaves room for, in a smaller font (down to kSmallestScreenFontSize) where the screen's does not
+  // fit it on them.
+  void WrapWideLines();
+  struct TRow;
+  // The rows of ALine, at most AMostRows, in the canvas's font: broken where the row fits the frame, the rest on the
+  // last row.
+  std::vector<TRow> WrapLine(const std::string& ALine, int AMostRows) const;
+  void DrawRows(int AIndex);
   void FitFontToFrame();
   void DrawLine(int AIndex);
   void DrawPlasticPointsLegend();
@@ -90,6 +105,14 @@ private:
   int FOffsetLeft = 0;
   int FOffsetTop = 0;
   TTitleTextArray FTitleText;
+  // The rows each line is drawn on, with their heights (one row, the line itself, unless it was wrapped), and the
+  // font size of a line drawn smaller than the title's (0: the title's).
+  struct TRow {
+    std::string Text;
+    int Height = 0;
+  };
+  std::array<std::vector<TRow>, 4> FRows;
+  std::array<int, 4> FLineFontSize{};
   TLineDimensionArray FTitleTextLineHeight{};
   TLineDimensionArray FTitleTextLineWidth{};
   bool FPaintFailurePoint = false;

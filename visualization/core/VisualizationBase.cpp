@@ -174,6 +174,8 @@ void TVisualizationBase::prepare() {
     if (item->IsChanged()) renewBounds = true;
     item->VisualizeData();
   }
+  // The batches are filled: the room they kept for more goes before they are drawn.
+  if (PlotData()) PlotData()->ReleaseSpareRoom();
   if (renewBounds && FPlotWorld) FPlotWorld->SetBoundingBox(*CreatePlotBoundingBox());
   if (FPlotWorld && FDataModel) FPlotWorld->SetMeshDiag(FDataModel->MeshDiag());
   if (FOnDrawInteractive) FOnDrawInteractive();

@@ -404,10 +404,27 @@ TTitleLines TVisualizationData::DetermineTitleText() const {
   return lines;
 }
 
+bool TVisualizationData::HoldsPlasticStates() const {
+  if (!FDataModel) return false;
+  TStressPointList& points = FDataModel->StressPoints();
+  for (std::int32_t i = 0; i < points.Count(); ++i)
+    if (TStressPoint* point = points.Items(i);
+        point && std::isfinite(FDataModel->GetSoilStressPointContourTypeData(TContourType::ctPlasticPoint, nullptr,
+                                                                             point, 0, 0, nullptr)))
+      return true;
+  return false;
+}
+
 void TVisualizationData::UpdatePlasticPointTitle(TTitleLines& ALines) const {
   const TGeometryFlagSet plastic = FDisplayManager->DisplayType().FEnabledGeometryFlags & PlasticPointGeometryFlags();
-  FTitleDrawer->SetIsPlasticPointsTitle(!plastic.Empty());
-  if (plastic.Empty()) return;
+  const bool states = !plastic.Empty() && HoldsPlasticStates();
+  FTitleDrawer->SetIsPlasticPointsTitle(states);
+  // Plastic points of a step that states none of the shown points' are not a picture of elastic points.
+  if (!plastic.Empty() && !states) {
+    ALines[1] = TranslateText("The step stores no plastic states of these points");
+    ALines[2] = ALines[3] = " ";
+  }
+  if (!states) return;
   const_cast<TVisualizationData*>(this)->UpdatePlasticPointColors();
   const TFlagManager& flags = FDisplayManager->FlagManager();
   const auto set = [&](int AFlag) { return flags.IsGeometryFlagSet(AFlag); };

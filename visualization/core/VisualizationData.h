@@ -166,6 +166,9 @@ public:
   virtual std::string DetermineTitleSuffix() const;
   // The unit shown with the extreme values.
   virtual std::string DetermineUnitText() const;
+  // Whether a stress point the view shows has a plastic state of the step (the soil's here; a structures view's
+  // its structures'): a picture of plastic points without one says so instead of drawing nothing.
+  virtual bool HoldsPlasticStates() const;
   // " (Element 12 at Node 345)", " (Element 12)", " (at Stress point 7)" or empty.
   std::string DetermineLocationText(std::int32_t AElementNumber, std::int32_t AMeshPointNumber, bool AIsMinimum) const;
   void UpdateTitle();

@@ -1,8 +1,10 @@
 #include "visualization/scene/ViewFilterRuns.h"
 
+#include <cmath>
 #include <string>
 
 #include "core/NumberFormat.h"
+#include "core/Translate.h"
 #include "model/datamodel/MshGeometry.h"
 #include "visualization/core/DisplayManager.h"
 #include "visualization/core/ReportInformation.h"
@@ -24,8 +26,12 @@ std::unique_ptr<TValueFilter> MakeValueFilter(TDataModel& AModel, const TDisplay
   filter->SetWholeorOne(AWholeOrOne);
   filter->SetFilterTypeText(ADisplay.GetTitle());
   const std::string unit = " " + AModel.GetUnit(AContourType);
-  filter->SetMinValueText(FloatToFormattedText(ADisplay.MinDisplayedValue(), kFilterValueDigits) + unit);
-  filter->SetMaxValueText(FloatToFormattedText(ADisplay.MaxDisplayedValue(), kFilterValueDigits) + unit);
+  // A plot that shows no value (its range still the empty one) has no extremes to offer: said so.
+  const double low = ADisplay.MinDisplayedValue(), high = ADisplay.MaxDisplayedValue();
+  const bool held = std::isfinite(low) && std::isfinite(high) && low <= high &&
+                    std::fabs(low) < TDisplayManager::kNoRange && std::fabs(high) < TDisplayManager::kNoRange;
+  filter->SetMinValueText(held ? FloatToFormattedText(low, kFilterValueDigits) + unit : TranslateText("no values"));
+  filter->SetMaxValueText(held ? FloatToFormattedText(high, kFilterValueDigits) + unit : TranslateText("no values"));
   return filter;
 }
 

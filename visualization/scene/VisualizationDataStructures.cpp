@@ -257,6 +257,18 @@ TTitleLines TVisualizationDataStructures::DetermineTitleText() const {
   return lines;
 }
 
+bool TVisualizationDataStructures::HoldsPlasticStates() const {
+  TDataModel* model = DataModel();
+  if (!model) return false;
+  for (TStructure* structure : ShownStructures())
+    for (std::int32_t i = 0; structure && i < structure->NrStressPoints(); ++i)
+      if (TStressPoint* point = structure->GetStressPoints(i);
+          point && std::isfinite(model->GetStructureStressPointContourTypeData(TContourType::ctPlasticPoint, structure,
+                                                                               point, nullptr)))
+        return true;
+  return false;
+}
+
 std::string TVisualizationDataStructures::DetermineTitleSuffix() const {
   std::string suffix = TVisualizationData::DetermineTitleSuffix();
   if (DataModel() && !DataModel()->Is3D() && !(FStructureTypes & vds::kPerElementStructures).Empty() &&

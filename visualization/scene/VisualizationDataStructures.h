@@ -56,6 +56,8 @@ public:
   void LoadFromXML(const pugi::xml_node& ARoot) override;
 
   TTitleLines DetermineTitleText() const override;
+  // Whether a stress point of the shown structures has a plastic state of the step.
+  bool HoldsPlasticStates() const override;
   // The base's suffix, and " per structural element" for the per-element
   // forces of the line structures of 2D projects.
   std::string DetermineTitleSuffix() const override;

@@ -200,7 +200,7 @@ void TVisualizationModel3D::FindOuterFaceSides() {
             const std::int32_t at = entry.SoilElem->GlobalID().AsOneBasedIndex() - 1;
             if (static_cast<std::uint32_t>(at) >= listCount) continue;
             entry.At = at;
-            PrefetchForRead(&items[at]);
+            list.PrefetchItem(at);
             PrefetchForRead(&FElementStates[static_cast<std::size_t>(at)]);
           }
           for (const TNeighbour& entry : ARun) {

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <utility>
 
+#include "core/NumberFormat.h"
 #include "core/VectorGeometryDouble.h"
 
 namespace qvx::chart {
@@ -75,6 +78,22 @@ std::vector<double> DecadeLabelValues(double AMinimum, double AMaximum) {
   return labels;
 }
 
+std::int32_t DistinctLabelDigits(std::span<const double> ATicks, std::int32_t ADigits) {
+  constexpr std::int32_t kMostDigits = 17;
+  std::int32_t digits = std::clamp(ADigits, 1, kMostDigits);
+  const auto apart = [&](std::int32_t ADigitsTried) {
+    std::string previous;
+    for (std::size_t i = 0; i < ATicks.size(); ++i) {
+      std::string text = FloatToTextDigits(ATicks[i], ADigitsTried);
+      if (i > 0 && text == previous) return false;
+      previous = std::move(text);
+    }
+    return true;
+  };
+  while (digits < kMostDigits && !apart(digits)) ++digits;
+  return digits;
+}
+
 double WheelZoomFactor(std::int32_t ADelta, std::int32_t AScrollLines) {
   const double step = std::abs(static_cast<double>(ADelta)) * AScrollLines / 360.0 * 0.1;
   return ADelta >= 1 ? 1.0 + step : 1.0 / (1.0 + step);
@@ -137,7 +156,15 @@ TAxisRange TChartAxisRules::GetAxisRange(const TChartAxis& AAxis, std::span<cons
       r.Maximum -= f * i;
     }
   }
-  if (std::fabs(r.Maximum - r.Minimum) < 1e-10) r = {r.Maximum - 1.0, r.Maximum + 1.0};
+  // Equal values: those alike to the six digits that results are stored with (those of a uniform field, read
+  // from single-precision results) are one value v. Its range reaches 1 beyond them, or |v| for a value below 1 (a
+  // strain of 0.012 would read 0 on [-0.988, 1.012]); 1 where v is 0 but for its rounding.
+  const TAxisRange data = extentsOf(AAxis, ASeries);
+  const double magnitude = std::max(std::fabs(data.Minimum), std::fabs(data.Maximum));
+  if (data.Minimum <= data.Maximum && data.Maximum - data.Minimum < std::max(1e-10, 1e-6 * magnitude)) {
+    const double reach = magnitude < 1e-10 ? 1.0 : std::min(1.0, magnitude);
+    r = {data.Minimum - reach, data.Maximum + reach};
+  }
   return clipToAxisRange(AAxis, r);
 }
 

@@ -77,6 +77,11 @@ TAxisIncrement CalculateLogIncrement();
 // Decimal powers from floor(log10(AMinimum)) to ceil(log10(AMaximum)).
 std::vector<double> DecadeLabelValues(double AMinimum, double AMaximum);
 
+// The significant digits that tell the labels of the ticks (ascending) apart: ADigits (1 to 17), or more, up to
+// 17, where ADigits would give two neighbouring ticks one text, as over a narrow range about a large value
+// ("-1.20E3" on every tick from -1201 to -1199).
+std::int32_t DistinctLabelDigits(std::span<const double> ATicks, std::int32_t ADigits);
+
 // The zoom factor of a wheel turn of ADelta (120 a notch) with AScrollLines
 // lines a notch: 1.1 for one notch forward with three lines, 1/1.1 backward.
 double WheelZoomFactor(std::int32_t ADelta, std::int32_t AScrollLines);
@@ -94,7 +99,9 @@ public:
   bool OrthoNormal = false;
 
   // The automatic range of a linear axis from the data (a logarithmic axis
-  // takes GetLogAxisRange), clipped to the limits of a manual axis.
+  // takes GetLogAxisRange), clipped to the limits of a manual axis. Data all of
+  // one value v (alike within 1e-6 of v, or 1e-10) reach 1 beyond their ends,
+  // |v| where 0 < |v| < 1: [v - 1, v + 1], [v - |v|, v + |v|].
   TAxisRange GetAxisRange(const TChartAxis& AAxis, std::span<const TSeriesValues> ASeries) const;
   // Decades around the positive data; 1 to 10 without positive values.
   TAxisRange GetLogAxisRange(const TChartAxis& AAxis, std::span<const TSeriesValues> ASeries) const;

@@ -101,6 +101,7 @@ TCrossSectionCurveDataFactory MakeTaskRunningCrossSectionCurveDataFactory(TCross
 
 TCsCurvesConnectionData CloneCsCurvesConnectionData(const TCsCurvesConnectionData& AData) {
   TCsCurvesConnectionData clone(MakeTaskRunningCrossSectionCurveDataFactory(AData.CrossSectionCurveDataFactory()));
+  clone.ResultMenus = AData.ResultMenus;
   clone.ValueQuantity = AData.ValueQuantity;
   return clone;
 }

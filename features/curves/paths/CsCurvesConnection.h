@@ -35,7 +35,7 @@ TCrossSectionCurveSegmentGroup CrossSectionCurveSegmentGroupFromXML(const pugi::
 // section curves" at normal priority while the caller waits, and returns its
 // result; an exception of AFactory is raised again in the caller.
 TCrossSectionCurveDataFactory MakeTaskRunningCrossSectionCurveDataFactory(TCrossSectionCurveDataFactory AFactory);
-// A new connection whose factory is AData's run in a background task.
+// A new connection whose factory is AData's run in a background task, with AData's result menus and unit.
 TCsCurvesConnectionData CloneCsCurvesConnectionData(const TCsCurvesConnectionData& AData);
 
 // Arranges the groups of every step in place: the groups sorted by their mean

@@ -38,6 +38,7 @@
 #include "visualization/core/StepSelection.h"
 #include "visualization/core/StringDrawingUtil.h"
 #include "visualization/core/VisualizationProject.h"
+#include "ui/views/qt/ModalDialogs.h"
 
 namespace qvx {
 
@@ -81,7 +82,7 @@ std::pair<std::vector<std::int32_t>, std::unique_ptr<TStepSelectionProperties>> 
   int width = std::max(720, frame->ColumnsWidth() + margins.left() + margins.right());
   if (const QScreen* screen = dialog.screen()) width = std::min(width, screen->availableGeometry().width());
   dialog.resize(width, 480);
-  while (dialog.exec() == QDialog::Accepted) {
+  while (ExecModal(dialog) == QDialog::Accepted) {
     const TStepList steps = frame->Tree().CreateSelectedStepsList();
     if (steps.empty()) {
       ShowWarningMessage(TranslateText("No steps are selected."), TranslateText("Warning"));

@@ -54,6 +54,7 @@
 #include "ui/views/qt/ViewFactoryMakers.h"
 #include "ui/views/qt/ZirVstMainForm.h"
 #include "visualization/core/StringDrawingUtil.h"
+#include "ui/views/qt/ModalDialogs.h"
 
 namespace qvx {
 
@@ -443,7 +444,7 @@ void TFrmChart::OnResetViewClick() {
 
 void TFrmChart::ShowDynamicResults() {
   TfrmDynResults dialog(this, FGraph);
-  dialog.exec();
+  ExecModal(dialog);
 }
 
 void TFrmChart::UpdateToolWindows() {

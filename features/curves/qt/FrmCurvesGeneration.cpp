@@ -27,6 +27,7 @@
 #include "visualization/core/qt/QtPainterCanvas.h"
 
 #include "ui_FrmCurvesGeneration.h"
+#include "ui/views/qt/ModalDialogs.h"
 
 namespace qvx {
 
@@ -265,14 +266,14 @@ bool ShowCurveGeneration(TCurveDataContainer& AData, TGraph& AGraph, std::int32_
     runner(dialog);
     return dialog.result() == QDialog::Accepted;
   }
-  return dialog.exec() == QDialog::Accepted;
+  return ExecModal(dialog) == QDialog::Accepted;
 }
 
 void InstallCurveGenerationDialog() {
   CurveGenerationDialog() = &ShowCurveGeneration;
   CurveGenerationPhasesDialog() = [](TGraph& AGraph, TCurve& ACurve) {
     TfrmShowPhases dialog(nullptr, AGraph, ACurve);
-    dialog.exec();
+    ExecModal(dialog);
   };
 }
 

@@ -27,6 +27,7 @@
 #include "ui/shell/qt/QvxValueEdit.h"
 #include "ui/views/qt/QtFormPlacement.h"
 #include "visualization/core/StepSelection.h"
+#include "ui/views/qt/ModalDialogs.h"
 
 namespace qvx {
 
@@ -399,7 +400,7 @@ void TFrmCurveOptions::buildCurvePage(QWidget* APage) {
     readCurvePage();
     FModel->ShowPhases([this](TGraph& AGraph, TCurve& ACurve) {
       TfrmShowPhases dialog(this, AGraph, ACurve);
-      return dialog.exec() == QDialog::Accepted && dialog.PhasesChanged();
+      return ExecModal(dialog) == QDialog::Accepted && dialog.PhasesChanged();
     });
     showModel();
   });
@@ -676,7 +677,7 @@ void CoRunDialog(TFrmCurveOptions& ADialog) {
     runner(ADialog);
     return;
   }
-  ADialog.exec();
+  ExecModal(ADialog);
 }
 
 }  // namespace curve_options_form

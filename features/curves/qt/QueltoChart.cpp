@@ -46,18 +46,23 @@ QString html(const QString& AText) { return QString::fromStdString(chart::Format
 
 // The labels of a linear axis, one on each tick (the whole multiples of the interval within the range): the
 // program's number text of the value with ADigits significant digits in the user's format settings
-// (FloatToTextDigits: "615E3", "0,250" with a decimal comma); on an axis of whole numbers the whole number ("12").
-// Two ticks whose texts agree keep both labels.
+// (FloatToTextDigits: "615E3", "0,250" with a decimal comma), or with as many more as the neighbouring ticks need to
+// read apart; on an axis of whole numbers the whole number ("12"). Two ticks whose texts agree keep both labels.
 void SetAxisLabels(QCategoryAxis& AAxis, const chart::TChartAxis& AState, double AInterval, std::int32_t ADigits) {
   const double low = std::min(AState.Minimum, AState.Maximum);
   const double high = std::max(AState.Minimum, AState.Maximum);
   for (const QString& label : AAxis.categoriesLabels()) AAxis.remove(label);
   AAxis.setStartValue(low);
   if (!(AInterval > 0.0) || !std::isfinite(low) || !std::isfinite(high) || (high - low) / AInterval > 10000) return;
-  const std::int32_t digits = std::clamp(ADigits, 1, 17);
+  std::vector<double> ticks;
   for (double k = std::ceil(low / AInterval - 1e-9); k * AInterval <= high + AInterval * 1e-9; k += 1) {
     double tick = k * AInterval;
     if (std::fabs(tick) < AInterval * 1e-9) tick = 0.0;
+    ticks.push_back(tick);
+  }
+  // As many digits as the labels need to read apart (a narrow range about a large value needs more).
+  const std::int32_t digits = chart::DistinctLabelDigits(ticks, ADigits);
+  for (const double tick : ticks) {
     // An axis of whole numbers (steps) shows them whole: as many digits as the number has.
     const std::int32_t shown =
         AState.WholeNumbers

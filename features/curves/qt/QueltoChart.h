@@ -5,8 +5,9 @@
 // inside the data; decade labels on logarithmic axes; an optional diagonal
 // background text. A linear axis labels its ticks with the program's number
 // text of LabelDigits significant digits in the user's format settings
-// (FloatToTextDigits: "615E3", "0,250"): it is a QCategoryAxis whose labels sit
-// on the ticks' values.
+// (FloatToTextDigits: "615E3", "0,250"), more where neighbouring ticks would
+// read alike (a narrow range about a large value): it is a QCategoryAxis whose
+// labels sit on the ticks' values.
 //
 // Curves are added with AddCurve: one line series per run between nulls (the
 // legend shows the first), light-marker images for the four marker shapes, and

@@ -24,6 +24,7 @@
 #include "ui/views/qt/CheckBoxListWithSelectAll.h"
 #include "ui/views/qt/ViewFactoryMakers.h"
 #include "ui_FrmParaViewExport.h"
+#include "ui/views/qt/ModalDialogs.h"
 
 namespace qvx {
 
@@ -144,7 +145,7 @@ std::optional<std::string> TfrmParaViewExport::ChooseFolder() {
   dialog.setFileMode(QFileDialog::Directory);
   dialog.setOption(QFileDialog::ShowDirsOnly, true);
   dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  if (ExecModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   const std::string folder = dialog.selectedFiles().front().toStdString();
   std::error_code error;
   if (!std::filesystem::is_directory(folder, error)) return std::nullopt;
@@ -183,7 +184,8 @@ void ShowParaViewExport(QWidget* AOwner, TVistarProjectManager& AProject) {
       }
     TfrmParaViewExport dialog(AOwner, facade);
     dialog.UseConfig(config);
-    dialog.exec();
+    // The project's: it goes when the project's window worked in does.
+    ExecModal(dialog, WindowWorkedIn());
   }
   if (!config.FDatabaseFileTargetDirectory.empty()) DeleteDirectoryTree(config.FDatabaseFileTargetDirectory);
 }

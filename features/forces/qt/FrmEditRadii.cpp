@@ -22,6 +22,7 @@
 #include "visualization/core/VisibilityManager.h"
 #include "visualization/core/VisualizationData.h"
 #include "visualization/core/VisualizationProject.h"
+#include "ui/views/qt/ModalDialogs.h"
 
 namespace qvx {
 
@@ -78,7 +79,7 @@ bool TFrmEditRadii::Execute(TStructuralForcesSegment& ASegment, TVisualizationDa
   TEditRadiiModel radii(ASegment, model ? model->GenInfo() : nullptr);
   return RunPrompt([&] {
            TFrmEditRadii dialog(radii);
-           return dialog.exec();
+           return ExecModal(dialog);
          }) == QDialog::Accepted;
 }
 

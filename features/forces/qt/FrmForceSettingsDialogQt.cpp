@@ -89,6 +89,9 @@ void TQtForceSettingsDialog::Refresh() {
     if (auto* group = button->group()) group->setExclusive(false);
     button->setChecked(FModel.Checked(control));
     if (auto* group = button->group()) group->setExclusive(true);
+    // What the step does not hold is grey, and its tip says why.
+    button->setEnabled(FModel.Available(control));
+    button->setToolTip(QString::fromStdString(FModel.Reason(control)));
   }
   FRefreshing = false;
 }

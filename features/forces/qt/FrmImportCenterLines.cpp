@@ -10,6 +10,7 @@
 #include "features/forces/ImportCenterLinesModel.h"
 #include "platform/os/Prompts.h"
 #include "ui/views/qt/QtFormPlacement.h"
+#include "ui/views/qt/ModalDialogs.h"
 
 namespace qvx {
 
@@ -76,7 +77,7 @@ void TFrmImportCenterLines::ApplyToModel() {
 bool TFrmImportCenterLines::Execute(TImportCenterLinesModel& AModel, QWidget* AParent) {
   return RunPrompt([&] {
            TFrmImportCenterLines dialog(AModel, AParent);
-           return dialog.exec();
+           return ExecModal(dialog);
          }) == QDialog::Accepted;
 }
 

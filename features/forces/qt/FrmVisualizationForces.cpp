@@ -8,6 +8,10 @@
 #include "features/forces/TableDataForceStress.h"
 #include "features/forces/VisualizationDataForces.h"
 #include "features/forces/qt/FrmForceSettingsDialogQt.h"
+#include "core/Translate.h"
+#include "model/datamodel/MshGeometry.h"
+#include "model/datamodel/ResultData.h"
+#include "model/datamodel/Structure.h"
 #include "features/sections/qt/FrmVisualizationCrossSection.h"
 #include "features/tables/base/qt/InfoForms.h"
 #include "project/manager/VistarProjectManager.h"
@@ -30,6 +34,7 @@ TFrmVisualizationForces::TFrmVisualizationForces(QWidget* AOwner, std::unique_pt
                                                  TProjectManager* AProjectManager)
     : TFrmVisualizationModel(AOwner, std::move(AData), AProjectManager) {
   setObjectName("TFrmVisualizationForces");
+  updateAvailableSettings();
   if (DisplayManager()) FSettings.SetGeometryFlags(DisplayManager()->FlagManager().GeometryFlags());
   FSettingsDialog = new TQtForceSettingsDialog(FSettings, this);
   FSettingsDialog->setWindowTitle(QString::fromUtf8("Forces"));
@@ -61,8 +66,26 @@ void TFrmVisualizationForces::settingsChanged() {
   if (PlotPanel()) PlotPanel()->update();
 }
 
+void TFrmVisualizationForces::updateAvailableSettings() {
+  const TVisualizationDataForces* data = VisualizationData();
+  TDataModel* model = data ? data->DataModel() : nullptr;
+  const TResultData* results = model ? model->ResultData() : nullptr;
+  bool water = !results || results->IsContourTypePresent(TContourType::ctPActive);
+  if (model && !water)
+    for (const TStructure* load : model->GetStructureTypeList(TStructureType::fsWDistLoad))
+      water = water || (load && load->Enabled());
+  const std::string reason = water ? std::string() : TranslateText("The step stores no water pressures");
+  using D = TFrmForceSettingsDialog;
+  for (const D::TControl control : {D::fcStressWater, D::fcStressTotal, D::fcForceWater})
+    FSettings.SetUnavailable(control, reason);
+  if (DisplayManager() && DropUnavailableForceFlags(DisplayManager()->FlagManager(), FSettings) && Visualization())
+    Visualization()->Invalidate({TVisChangeModes::vcmAllChanged});
+  if (FSettingsDialog) FSettingsDialog->Refresh();
+}
+
 void TFrmVisualizationForces::AdjustMenuToCurrentView() {
   TFrmVisualizationModel::AdjustMenuToCurrentView();
+  updateAvailableSettings();
   Menus().Hide({"F&orces", "Interface &stresses", "Discontinuity &stresses", "&Deformations", "&Vertical cross section",
                 "&Hint box", "Local axes", "Cross section curves", "Cross section h&eight", "Cross section &points",
                 "Show whole structures", "Show structure on cross section", "&Select points for curves",

@@ -5,7 +5,7 @@
 // changes become the view's force flags, and the table command, which opens
 // the three force tables in a table window; after a step change an open table
 // window is replaced by one of the new forces. The menus of results the view
-// does not show are hidden.
+// does not show are hidden, and the settings the step does not hold are grey.
 //
 // initializeForcesQt installs it as the view factory's forces maker
 // (TViewFactory::AddForcesView).
@@ -54,6 +54,10 @@ public:
 private:
   void settingsChanged();
   void openTables();
+  // The water loads and the total stress are offered where the step holds a water pressure (the active pore
+  // pressure, or a water load on the model's boundary); a stress the step does not hold gives way to the normal
+  // stress.
+  void updateAvailableSettings();
 
   TFrmForceSettingsDialog FSettings;
   TQtForceSettingsDialog* FSettingsDialog = nullptr;  // owned by the window

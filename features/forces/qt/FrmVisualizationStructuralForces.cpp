@@ -40,6 +40,7 @@
 #include "visualization/core/ReportInformation.h"
 #include "visualization/core/VisibilityManager.h"
 #include "visualization/core/VisualizationBase.h"
+#include "ui/views/qt/ModalDialogs.h"
 
 namespace qvx {
 
@@ -395,7 +396,7 @@ void TFrmVisualizationSoilStructureForces::mnuSoilStructureForcesOptionsClick() 
   // One use: made on the command, released afterwards (after OK and after Cancel alike).
   QPointer<TFrmSoilStructureForcesOptions> dialog = new TFrmSoilStructureForcesOptions(this);
   dialog->SetOptions(SoilStructureForcesOptionsOf(*scene));
-  const int result = dialog->exec();
+  const int result = ExecModal(*dialog);
   if (!dialog) return;
   if (result == QDialog::Accepted) {
     ApplySoilStructureForcesOptions(dialog->Options(), *scene, data->GetCenterLines());

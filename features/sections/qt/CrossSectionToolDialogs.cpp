@@ -49,8 +49,8 @@ TExtent ExtentOf(const TDataModel& AModel) {
   return extent;
 }
 
-// The cut the dialog holds.
-TCrossSectionPoints PointsOf(TFrmCrossSectionDialog& ADialog, TCrossSectionTool ATool, bool AIs3D) {
+// The cut the dialog holds; a vertical plane's points at AHeight, where its cross-section curves run.
+TCrossSectionPoints PointsOf(TFrmCrossSectionDialog& ADialog, TCrossSectionTool ATool, bool AIs3D, double AHeight) {
   switch (ATool) {
     case TCrossSectionTool::cstlHorizontal:
       return TCrossSectionPoints::CreateHorizontalCSPoints(static_cast<TFrmCrossSectionHeight&>(ADialog).Height());
@@ -59,8 +59,8 @@ TCrossSectionPoints PointsOf(TFrmCrossSectionDialog& ADialog, TCrossSectionTool 
       if (!AIs3D)
         return TCrossSectionPoints::Create2DCSPoints({m.Point1X(), m.Point1Y(), 0}, {m.Point2X(), m.Point2Y(), 0},
                                                      false);
-      return TCrossSectionPoints::CreateVerticalCSPoints({m.Point1X(), m.Point1Y(), 0}, {m.Point2X(), m.Point2Y(), 0},
-                                                         true);
+      return TCrossSectionPoints::CreateVerticalCSPoints({m.Point1X(), m.Point1Y(), AHeight},
+                                                         {m.Point2X(), m.Point2Y(), AHeight}, true);
     }
     case TCrossSectionTool::cstlFree: {
       const TCrossSectionThreePointsModel& m = static_cast<TFrmCrossSectionThreePoints&>(ADialog).PointsModel();
@@ -127,11 +127,12 @@ void DefineCut(TFrmVisualization& AView, TCrossSectionTool ATool) {
   if (model->GenInfo()) dialog->SetUnit(model->GenInfo()->QuantityTypeToString(TQuantityType_DataModel::qtdmDistance));
   QPointer<TFrmVisualization> view(&AView);
   QPointer<TFrmCrossSectionDialog> self(dialog);
-  dialog->SetOnMakeCrossSection([view, self, project, ATool, is3D](TCrossSectionDialogModel&) {
+  const double height = ExtentOf(*model).Middle().Z;
+  dialog->SetOnMakeCrossSection([view, self, project, ATool, is3D, height](TCrossSectionDialogModel&) {
     if (!view || !self) return;
     TVisualizationData* source = view->GetVisualizationData();
     if (!source) return;
-    const TCrossSectionPoints points = PointsOf(*self, ATool, is3D);
+    const TCrossSectionPoints points = PointsOf(*self, ATool, is3D, height);
     TViewFactory::AddCrossSectionView(project, source->DisplayManager(), &source->VisibilityManager(), points, true);
   });
   dialog->show();
@@ -143,12 +144,13 @@ double CutLength(const TDrawnCrossSection& ACut) {
   return ACut.Kind == TCrossSectionDrawing::csdVertical ? std::hypot(dx, dy) : std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
-// A vertical plane cuts through the whole model, as the dialog's does; a line cut runs between the drawn ends.
-TCrossSectionPoints PointsOfDrawn(const TDrawnCrossSection& ACut) {
+// A vertical plane cuts through the whole model, as the dialog's does, its points at AHeight, where its
+// cross-section curves run; a line cut runs between the drawn ends.
+TCrossSectionPoints PointsOfDrawn(const TDrawnCrossSection& ACut, double AHeight) {
   switch (ACut.Kind) {
     case TCrossSectionDrawing::csdVertical:
-      return TCrossSectionPoints::CreateVerticalCSPoints({ACut.Start.X, ACut.Start.Y, 0}, {ACut.End.X, ACut.End.Y, 0},
-                                                         true);
+      return TCrossSectionPoints::CreateVerticalCSPoints({ACut.Start.X, ACut.Start.Y, AHeight},
+                                                         {ACut.End.X, ACut.End.Y, AHeight}, true);
     case TCrossSectionDrawing::csdLine3D: return TCrossSectionPoints::Create3DLineCSPoints(ACut.Start, ACut.End, false);
     case TCrossSectionDrawing::csdLine2D:
       return TCrossSectionPoints::Create2DCSPoints({ACut.Start.X, ACut.Start.Y, 0}, {ACut.End.X, ACut.End.Y, 0}, false);
@@ -168,8 +170,11 @@ void OpenDrawnCut(TFrmVisualization& AView, const TDrawnCrossSection& ACut) {
                      TranslateText("Note"));
     return;
   }
+  // The vertical plane's curves at the middle height of the model, as the dialog's.
+  const TDataModel* model = source->DataModel();
+  const double height = model ? ExtentOf(*model).Middle().Z : 0.0;
   TViewFactory::AddCrossSectionView(project, source->DisplayManager(), &source->VisibilityManager(),
-                                    PointsOfDrawn(ACut), true);
+                                    PointsOfDrawn(ACut, height), true);
 }
 
 }  // namespace cross_section_tool_dialogs

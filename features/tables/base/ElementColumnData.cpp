@@ -134,6 +134,9 @@ std::string TElementColumnDataStructureElementBase::GetAsWideString() const {
           found = true;
         }
       }
+      // A structure whose material the project does not give (no set of it: the database alone of a project
+      // that keeps its structures' sets in the step files) names none, not a set 0.
+      if (!found && s.GetMaterialID() < 1) return {};
       const std::string text =
           found ? Format("(%s)", {name}) : Format(TranslateText("(Material set %d)"), {s.GetMaterialID()});
       return EscapeSubAndSuperscriptCodes(text);

@@ -192,6 +192,8 @@ double TColumnDataAdaptorDouble::AsDouble(const void* AItem) const {
   return AItem ? *static_cast<const double*>(AItem) : 0.0;
 }
 
+bool TColumnDataAdaptorDouble::HoldsValue(const void* AItem) const { return !IsInvalidDouble(AsDouble(AItem)); }
+
 bool TColumnDataAdaptorDouble::IsValidDouble(double AValue) const {
   if (IsInvalidDouble(AValue)) return false;
   return std::fabs(AValue) >= 1e-30;
@@ -291,13 +293,23 @@ void TColumn::FindMinMaxIndexes(const TTableRowMap* ARowMap) {
     return;
   }
   const int n = ARowMap ? ARowMap->Count() : GetCount();
-  const int start = ARowMap && ARowMap->Count() > 0 ? ARowMap->Get(0) : 0;
-  int minimum = start, maximum = start;
-  const void* minItem = GetItems(minimum);
-  const void* maxItem = minItem;
+  if (n == 0) {
+    FMinimumIndex = FMaximumIndex = 0;
+    return;
+  }
+  // The extremes of the values held: a row whose value is missing ("N/A") is no minimum.
+  int minimum = -1, maximum = -1;
+  const void* minItem = nullptr;
+  const void* maxItem = nullptr;
   for (int i = 0; i < n; ++i) {
     const int index = ARowMap ? ARowMap->Rows()[static_cast<std::size_t>(i)] : i;
     const void* item = GetItems(index);
+    if (!FColumnDataAdaptor->HoldsValue(item)) continue;
+    if (minimum < 0) {
+      minimum = maximum = index;
+      minItem = maxItem = item;
+      continue;
+    }
     if (FColumnDataAdaptor->Compare(item, maxItem) > 0) {
       maximum = index;
       maxItem = item;

@@ -214,6 +214,8 @@ public:
   // The items are numbers: text exports for spreadsheets write them as numbers.
   virtual bool IsNumeric() const { return false; }
   virtual TSortKeyKind SortKeyKind() const { return TSortKeyKind::skCompare; }
+  // Whether the item holds a value (a number that is not missing, NaN, nor infinite); every item here.
+  virtual bool HoldsValue(const void* AItem) const { return true; }
 
   TColumnFormatter* ColumnFormatter() const { return FColumnFormatter; }
   void SetColumnFormatter(TColumnFormatter* AValue) { FColumnFormatter = AValue; }
@@ -248,6 +250,8 @@ public:
   double AsDouble(const void* AItem) const override;
   bool IsNumeric() const override { return true; }
   TSortKeyKind SortKeyKind() const override { return TSortKeyKind::skDouble; }
+  // False for NaN (a value missing, "N/A") and infinities.
+  bool HoldsValue(const void* AItem) const override;
   // False below 1e-30 in magnitude (zero included), for NaN and infinities: such
   // values never set a column's exponent factor.
   virtual bool IsValidDouble(double AValue) const;
@@ -319,7 +323,9 @@ public:
   // Marks the cached extremes as not computed.
   void Initialize();
   // The data rows of the smallest and largest value among the rows of the row map
-  // (all rows without one); -1 for an empty column. Cached until Initialize.
+  // (all rows without one), of the values the rows hold (HoldsValue: a missing
+  // value is no extreme); -1 for an empty column and for rows that hold no value;
+  // data row 0 for a row map without rows. Cached until Initialize.
   int GetIndexOfMinimum(const TTableRowMap* ARowMap);
   int GetIndexOfMaximum(const TTableRowMap* ARowMap);
   // Sampled extremes over every data row: every row up to 5000 rows, beyond that

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/NumberFormat.h"
+#include "core/Translate.h"
 #include "runtime/Exceptions.h"
 #include "runtime/Format.h"
 
@@ -32,8 +33,9 @@ using namespace table_filters;
 void TColumnFilter::FillTexts(const TTableRowMap* ARowMap, const std::function<std::string(double)>& AText) {
   const int minimum = FColumn->GetIndexOfMinimum(ARowMap);
   const int maximum = FColumn->GetIndexOfMaximum(ARowMap);
+  // Rows that hold no value have no extremes: said so, not as 0.
   const auto text = [&](int AIndex) {
-    if (AIndex < 0) return "0 " + FColumn->DataUnit();
+    if (AIndex < 0) return TranslateText("no values");
     return AText(FColumn->GetAsDouble(AIndex)) + " " + FColumn->DataUnit();
   };
   SetMinValueText(text(minimum));

@@ -72,6 +72,7 @@
 #include "visualization/core/MenuEntry.h"
 #include "visualization/core/ReportInformation.h"
 #include "visualization/core/VisualizationProject.h"
+#include "ui/views/qt/ModalDialogs.h"
 
 namespace qvx {
 
@@ -262,7 +263,7 @@ void ShowViewFilter(TFrmVisualization& AView) {
   form.SetFilters(std::move(pages));
   form.SetOnShowAll([data] { ShowAllFiltered(*data); });
   if (!form.CanShow()) return;
-  form.exec();
+  ExecModal(form);
   // The states the filter changed have rebuilt the view's picture; the plot shows it now.
   if (TPlot* plot = AView.PlotPanel()) plot->update();
 }

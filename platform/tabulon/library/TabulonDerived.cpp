@@ -536,11 +536,16 @@ std::vector<TParticipant> OtherSoilEntities(TDatabase& ADatabase, const TElement
   if (!IsSoilElementType(AElements.Shape.Dimension == 3, AElements.Type)) return others;
   std::vector<std::uint64_t> ids;
   {
+    // Found through the index of the mesh's entities, read from the table: an entity the index lists and the table
+    // does not hold is damage, not an entity that takes no part.
     TStatement statement = ADatabase.Prepare(
-        "SELECT t.id, t.mesh_id FROM mesh_entity s CROSS JOIN mesh_entity t ON t.id = s.id "
-        "WHERE s.mesh_id = ?1 AND t.application = ?2 AND t.id <> ?3 ORDER BY s.id",
+        "SELECT t.id, t.mesh_id FROM mesh_entity s LEFT JOIN mesh_entity t ON t.id = s.id "
+        "WHERE s.mesh_id = ?1 AND s.id <> ?3 AND (t.id IS NULL OR t.application = ?2) ORDER BY s.id",
         "mesh_entity");
-    statement.BindKey(1, AElements.Shape.MeshId).Bind(2, Id(appFullElement)).BindKey(3, AElements.Id);
+    statement.RowsFoundThroughIndex()
+        .BindKey(1, AElements.Shape.MeshId)
+        .Bind(2, Id(appFullElement))
+        .BindKey(3, AElements.Id);
     while (statement.Step()) {
       const TRow row(ADatabase, statement);
       row.RequireKey(1, AElements.Shape.MeshId);

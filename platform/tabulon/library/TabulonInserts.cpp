@@ -477,7 +477,14 @@ TABULON_EXPORT uint64_t insertPhaseParameterData(uint64_t db, uint64_t phaseId, 
 
 TABULON_EXPORT uint64_t createCurvePoint(uint64_t db, const char* name, uint64_t localNodeId, uint64_t localElementId,
                                          uint64_t applicationId, uint64_t parentMeshEntityId, uint64_t creatorId) {
-  return InsertGuard(nullptr, [&] {
+  return createCurvePointWithStatus(db, name, localNodeId, localElementId, applicationId, parentMeshEntityId, creatorId,
+                                    nullptr);
+}
+
+TABULON_EXPORT uint64_t createCurvePointWithStatus(uint64_t db, const char* name, uint64_t localNodeId,
+                                                   uint64_t localElementId, uint64_t applicationId,
+                                                   uint64_t parentMeshEntityId, uint64_t creatorId, int32_t* status) {
+  return InsertGuard(status, [&] {
     TDatabase& database = DatabaseOf(db);
     database.RequireWritable("mesh_entity");
     if (applicationId != static_cast<std::uint64_t>(appPartialNodal) &&

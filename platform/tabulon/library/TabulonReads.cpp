@@ -46,17 +46,33 @@ std::int32_t ReadUnsigned(std::uint64_t ADb, const char* ASql, const char* ATabl
   });
 }
 
-// True when a query of one parameter finds a row.
-std::uint8_t Exists(std::uint64_t ADb, const char* ASql, const char* ATable, std::uint64_t AId) {
-  std::uint8_t found = 0;
-  Guard([&] {
+// A row that a lookup finds none of: none, unless the pages of ATable are damaged (a page of zeros reads as no
+// rows): then the damage, which says AWhat it was looking for.
+void RequireNoneMissing(const TDatabase& ADatabase, const char* ATable, const std::string& AWhat) {
+  if (ADatabase.DamageOf(ATable)) ADatabase.RaiseDamage(SQLITE_CORRUPT, ATable, AWhat);
+}
+
+// Whether a query of one parameter finds a row (its status: a failure to read, no row in a damaged table among them).
+std::int32_t Exists(std::uint64_t ADb, const char* ASql, const char* ATable, std::uint64_t AId, std::uint8_t* AExists) {
+  return Guard([&] {
     TDatabase& database = DatabaseOf(ADb);
-    if (AId > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return;
-    TStatement statement = database.Prepare(ASql, ATable);
-    statement.Bind(1, AId);
-    found = statement.Step() ? 1 : 0;
+    bool found = false;
+    if (AId <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+      TStatement statement = database.Prepare(ASql, ATable);
+      statement.Bind(1, AId);
+      found = statement.Step();
+      if (!found) RequireNoneMissing(database, ATable, std::string("no row ") + std::to_string(AId));
+    }
+    Put(AExists, static_cast<std::uint8_t>(found ? 1 : 0));
   });
-  return found;
+}
+
+// The answer of a call that gives no status: its out value, what it holds when the call fails (none).
+template <class T, class F>
+T AnswerWithoutStatus(T ANone, F&& ACall) {
+  T value = ANone;
+  if (ACall(&value) != TABULON_OK) return ANone;
+  return value;
 }
 
 // The BLOB of a row: AColumn's type (from typeof) must be "blob", or "null" where
@@ -354,12 +370,23 @@ TABULON_EXPORT int32_t getMaterialIdOfStagedUserFeature(uint64_t db, uint64_t ph
   });
 }
 
-TABULON_EXPORT uint8_t isStagedUserFeatureActive(uint64_t db, uint64_t phaseId, uint64_t featureId) {
-  std::uint8_t active = 0;
-  Guard([&] {
-    ReadPhaseState(DatabaseOf(db), phaseId, featureId, [&](const TRow& row) { active = row.Unsigned(2) != 0 ? 1 : 0; });
+TABULON_EXPORT int32_t isStagedUserFeatureActiveWithStatus(uint64_t db, uint64_t phaseId, uint64_t featureId,
+                                                           uint8_t* active) {
+  return Guard([&] {
+    std::uint8_t enabled = 0;
+    try {
+      ReadPhaseState(DatabaseOf(db), phaseId, featureId,
+                     [&](const TRow& row) { enabled = row.Unsigned(2) != 0 ? 1 : 0; });
+    } catch (const TError& e) {
+      if (e.Status() != TABULON_NOT_FOUND) throw;
+    }
+    Put(active, enabled);
   });
-  return active;
+}
+
+TABULON_EXPORT uint8_t isStagedUserFeatureActive(uint64_t db, uint64_t phaseId, uint64_t featureId) {
+  return AnswerWithoutStatus<std::uint8_t>(
+      0, [&](std::uint8_t* AActive) { return isStagedUserFeatureActiveWithStatus(db, phaseId, featureId, AActive); });
 }
 
 TABULON_EXPORT int32_t getParameterIdOfGlobalSUFData(uint64_t db, uint64_t id, uint64_t* value) {
@@ -394,70 +421,116 @@ TABULON_EXPORT int32_t getMaterialInfo(uint64_t db, uint64_t id, char** name, ch
   });
 }
 
-TABULON_EXPORT uint64_t getMaterialId(uint64_t db, const char* guid) {
-  std::uint64_t id = NullId;
-  Guard([&] {
+TABULON_EXPORT int32_t getMaterialIdWithStatus(uint64_t db, const char* guid, uint64_t* materialId) {
+  return Guard([&] {
     TDatabase& database = DatabaseOf(db);
+    std::uint64_t id = NullId;
     const std::string normalized = NormalizedOrEmpty(guid);
-    if (normalized.empty()) return;
+    if (!normalized.empty()) {
+      TStatement statement = database.Prepare(
+          "SELECT t.id, t.guid FROM material s LEFT JOIN material t ON t.id = s.id WHERE s.guid = ?1 "
+          "ORDER BY s.id LIMIT 1",
+          "material");
+      statement.RowsFoundThroughIndex().BindText(1, normalized);
+      if (statement.Step()) {
+        const TRow row(database, statement);
+        if (row.Text(1) != normalized)
+          row.Corrupt(1, "is not the GUID it was found by: an index of the table is damaged");
+        id = row.Id(0);
+      } else {
+        RequireNoneMissing(database, "material", "no material " + normalized);
+      }
+    }
+    Put(materialId, id);
+  });
+}
+
+TABULON_EXPORT uint64_t getMaterialId(uint64_t db, const char* guid) {
+  return AnswerWithoutStatus(NullId, [&](std::uint64_t* AId) { return getMaterialIdWithStatus(db, guid, AId); });
+}
+
+TABULON_EXPORT int32_t getNullMaterialIDWithStatus(uint64_t db, uint64_t projectId, uint64_t* materialId) {
+  return Guard([&] {
+    TDatabase& database = DatabaseOf(db);
+    std::uint64_t id = NullId;
+    // Found through the index of the project's materials: a row it lists and the table does not hold is damage.
     TStatement statement = database.Prepare(
-        "SELECT t.id, t.guid FROM material s LEFT JOIN material t ON t.id = s.id WHERE s.guid = ?1 "
+        "SELECT t.id, CASE WHEN t.is_null <> 0 THEN t.project_id END AS project_id FROM material s "
+        "LEFT JOIN material t ON t.id = s.id WHERE s.project_id = ?1 AND (t.id IS NULL OR t.is_null <> 0) "
         "ORDER BY s.id LIMIT 1",
         "material");
-    statement.RowsFoundThroughIndex().BindText(1, normalized);
-    if (!statement.Step()) return;
-    const TRow row(database, statement);
-    if (row.Text(1) != normalized) row.Corrupt(1, "is not the GUID it was found by: an index of the table is damaged");
-    id = row.Id(0);
+    statement.RowsFoundThroughIndex().BindKey(1, projectId);
+    if (statement.Step()) {
+      const TRow row(database, statement);
+      row.RequireKey(1, projectId);
+      id = row.Id(0);
+    } else {
+      RequireNoneMissing(database, "material", "no null material of project " + std::to_string(projectId));
+    }
+    Put(materialId, id);
   });
-  return id;
 }
 
 TABULON_EXPORT uint64_t getNullMaterialID(uint64_t db, uint64_t projectId) {
-  std::uint64_t id = NullId;
-  Guard([&] {
-    TDatabase& database = DatabaseOf(db);
-    TStatement statement = database.Prepare(
-        "SELECT t.id, CASE WHEN t.is_null <> 0 THEN t.project_id END AS project_id FROM material s "
-        "CROSS JOIN material t ON t.id = s.id WHERE s.project_id = ?1 AND t.is_null <> 0 ORDER BY s.id LIMIT 1",
-        "material");
-    statement.BindKey(1, projectId);
-    if (!statement.Step()) return;
-    const TRow row(database, statement);
-    row.RequireKey(1, projectId);
-    id = row.Id(0);
+  return AnswerWithoutStatus(NullId,
+                             [&](std::uint64_t* AId) { return getNullMaterialIDWithStatus(db, projectId, AId); });
+}
+
+TABULON_EXPORT int32_t getMaterialParameterDataIdWithStatus(uint64_t db, uint64_t materialId, uint64_t parameterTypeId,
+                                                            uint64_t* id) {
+  return Guard([&] {
+    std::uint64_t found = NullId;
+    try {
+      ReadRow(
+          DatabaseOf(db),
+          "SELECT t.id, t.material_id, t.parameter_type FROM material_parameter s "
+          "LEFT JOIN material_parameter t ON t.id = s.id WHERE s.material_id = ?1 AND s.parameter_type = ?2",
+          "material_parameter", "parameter of material", {materialId, parameterTypeId},
+          [&](const TRow& row) {
+            row.RequireKey(1, materialId);
+            row.RequireKey(2, parameterTypeId);
+            found = row.Id(0);
+          },
+          true);
+    } catch (const TError& e) {
+      if (e.Status() != TABULON_NOT_FOUND) throw;
+    }
+    Put(id, found);
   });
-  return id;
 }
 
 TABULON_EXPORT int64_t getMaterialParameterDataId(uint64_t db, uint64_t materialId, uint64_t parameterTypeId) {
-  std::int64_t id = -1;
-  Guard([&] {
-    ReadRow(
-        DatabaseOf(db),
-        "SELECT t.id, t.material_id, t.parameter_type FROM material_parameter s "
-        "LEFT JOIN material_parameter t ON t.id = s.id WHERE s.material_id = ?1 AND s.parameter_type = ?2",
-        "material_parameter", "parameter of material", {materialId, parameterTypeId},
-        [&](const TRow& row) {
-          row.RequireKey(1, materialId);
-          row.RequireKey(2, parameterTypeId);
-          id = static_cast<std::int64_t>(row.Id(0));
-        },
-        true);
+  const std::uint64_t id = AnswerWithoutStatus(NullId, [&](std::uint64_t* AId) {
+    return getMaterialParameterDataIdWithStatus(db, materialId, parameterTypeId, AId);
   });
-  return id;
+  return id == NullId ? -1 : static_cast<std::int64_t>(id);
+}
+
+TABULON_EXPORT int32_t phaseExistsWithStatus(uint64_t db, uint64_t id, uint8_t* exists) {
+  return Exists(db, "SELECT 1 FROM phase WHERE id = ?", "phase", id, exists);
+}
+
+TABULON_EXPORT int32_t stepExistsWithStatus(uint64_t db, uint64_t id, uint8_t* exists) {
+  return Exists(db, "SELECT 1 FROM step WHERE id = ?", "step", id, exists);
+}
+
+TABULON_EXPORT int32_t meshExistsWithStatus(uint64_t db, uint64_t id, uint8_t* exists) {
+  return Exists(db, "SELECT 1 FROM mesh WHERE id = ?", "mesh", id, exists);
 }
 
 TABULON_EXPORT uint8_t phaseExists(uint64_t db, uint64_t id) {
-  return Exists(db, "SELECT 1 FROM phase WHERE id = ?", "phase", id);
+  return AnswerWithoutStatus<std::uint8_t>(
+      0, [&](std::uint8_t* AExists) { return phaseExistsWithStatus(db, id, AExists); });
 }
 
 TABULON_EXPORT uint8_t stepExists(uint64_t db, uint64_t id) {
-  return Exists(db, "SELECT 1 FROM step WHERE id = ?", "step", id);
+  return AnswerWithoutStatus<std::uint8_t>(
+      0, [&](std::uint8_t* AExists) { return stepExistsWithStatus(db, id, AExists); });
 }
 
 TABULON_EXPORT uint8_t meshExists(uint64_t db, uint64_t id) {
-  return Exists(db, "SELECT 1 FROM mesh WHERE id = ?", "mesh", id);
+  return AnswerWithoutStatus<std::uint8_t>(
+      0, [&](std::uint8_t* AExists) { return meshExistsWithStatus(db, id, AExists); });
 }
 
 TABULON_EXPORT int32_t getMeshDimension(uint64_t db, uint64_t meshId, uint64_t* dimension) {

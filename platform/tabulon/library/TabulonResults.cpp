@@ -230,22 +230,29 @@ TABULON_EXPORT int32_t availableVariablesOnMeshEntity(uint64_t db, uint64_t mesh
   });
 }
 
-TABULON_EXPORT int32_t derivedVariablesOnMeshEntity(uint64_t db, uint64_t meshEntityId, uint64_t phaseId,
-                                                    const uint64_t* ids, uint64_t count, uint64_t** derivedIds,
-                                                    uint64_t* derivedCount) {
+TABULON_EXPORT int32_t derivedVariablesOnMeshEntityWithStatus(uint64_t db, uint64_t meshEntityId, uint64_t phaseId,
+                                                              const uint64_t* ids, uint64_t count,
+                                                              uint64_t** derivedIds, uint64_t* derivedCount) {
   // The layout conversions of a variable do not depend on the phase.
   (void)phaseId;
-  std::uint64_t derived = 0;
-  const std::int32_t status = Guard([&] {
+  return Guard([&] {
     TDatabase& database = DatabaseOf(db);
     if (count != 0 && !ids) throw TError(TABULON_INVALID_ARGUMENT, "no variable ids given");
     const std::vector<std::uint64_t> variables = DerivableVariables(database, meshEntityId, ids, count);
     if (variables.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
       throw TError(TABULON_INVALID_ARGUMENT, "too many variables");
     HandOut(variables, derivedIds, derivedCount);
-    derived = variables.size();
   });
+}
+
+TABULON_EXPORT int32_t derivedVariablesOnMeshEntity(uint64_t db, uint64_t meshEntityId, uint64_t phaseId,
+                                                    const uint64_t* ids, uint64_t count, uint64_t** derivedIds,
+                                                    uint64_t* derivedCount) {
+  std::uint64_t derived = 0;
+  const std::int32_t status =
+      derivedVariablesOnMeshEntityWithStatus(db, meshEntityId, phaseId, ids, count, derivedIds, &derived);
   if (status != TABULON_OK) return status < 0 ? status : -status;
+  if (derivedCount) *derivedCount = derived;
   return static_cast<std::int32_t>(derived);
 }
 

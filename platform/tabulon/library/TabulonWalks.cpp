@@ -171,11 +171,13 @@ TABULON_EXPORT int32_t getStagedUserFeaturesOfPhase(uint64_t db, uint64_t phaseI
 }
 
 TABULON_EXPORT int32_t getStagedUserFeaturesOfMesh(uint64_t db, uint64_t meshId, uint64_t* ctx) {
+  // The mesh's entities through the index of their mesh, each read from its table: an entity the index lists and the
+  // table does not hold ends the walk as damage (its id column empty), not as an entity without features.
   static const std::string sql =
-      Sql(FeatureColumns,
-          ", CASE WHEN s.mesh_entity_id = e.id THEN e.mesh_id END AS mesh_id FROM mesh_entity k "
-          "CROSS JOIN mesh_entity e ON e.id = k.id CROSS JOIN suf j ON j.mesh_entity_id = e.id "
-          "LEFT JOIN suf s ON s.id = j.id WHERE k.mesh_id = ?1 ORDER BY s.id");
+      "SELECT CASE WHEN e.id IS NOT NULL THEN s.id END AS id, s.name, s.guid, s.mesh_entity_id, s.structure_type, "
+      "CASE WHEN s.mesh_entity_id = e.id THEN e.mesh_id END AS mesh_id FROM mesh_entity k "
+      "LEFT JOIN mesh_entity e ON e.id = k.id LEFT JOIN suf j ON j.mesh_entity_id = k.id "
+      "LEFT JOIN suf s ON s.id = j.id WHERE k.mesh_id = ?1 AND (e.id IS NULL OR j.id IS NOT NULL) ORDER BY s.id";
   return Open(db, ctx, TKind::Features, sql.c_str(), "suf", {meshId});
 }
 

@@ -1095,3 +1095,149 @@ TEST(DamagedDatabases, ASectorOfForeignBytesInAResultOrAMeshIsRefusedWhereItsVal
             0u)
       << facadeMessage(elements);
 }
+
+namespace damaged_database_test {
+
+// A copy of the strip database whose table ATable has its first page (the root of its b-tree) overwritten with zeros.
+std::string CopyWithTablePageZeroed(const ScopedTempFolder& AFolder, const std::string& ATable) {
+  std::string bytes = ScopedTempFolder::ReadPath(StripFile());
+  const auto page = static_cast<std::size_t>(QueryRawInteger(
+      StripFile(), "SELECT rootpage FROM sqlite_schema WHERE type = 'table' AND name = '" + ATable + "'"));
+  const std::size_t size = PageSizeOf(bytes);
+  std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>((page - 1) * size), size, '\0');
+  return AFolder.WriteFile("damaged.db", bytes);
+}
+
+}  // namespace damaged_database_test
+
+// The calls that answer a value alone (whether a row is there, the id a key finds, whether a feature is active, the
+// variables derivable, a curve point made or removed), with the page of the table they read damaged: each raises the
+// damage naming the file and the table, where it answered "none" (no such phase, no material, no variables). The
+// same calls on the undamaged file answer as before.
+TEST(DamagedDatabases, ACallThatAnswersAValueAloneSaysTheDamageOfThePageItReads) {
+  const TWrittenProject& p = Strip();
+  const TGUID clay = CanonicalGuid(22);  // the second soil material's
+  const TDBId parameterMaterial = StripValue("SELECT min(material_id) FROM material_parameter");
+  const TDBId parameterType =
+      StripValue("SELECT min(parameter_type) FROM material_parameter WHERE material_id = " + IdText(parameterMaterial));
+  const TDBId statePhase = StripValue("SELECT min(phase_id) FROM suf_phase_state");
+  const TDBId stateFeature =
+      StripValue("SELECT min(suf_id) FROM suf_phase_state WHERE phase_id = " + IdText(statePhase));
+  const TDBId soil = p.SoilEntities[0];
+  struct TCase {
+    const char* Name;
+    std::string Table;
+    bool Writable;
+    std::function<std::string(TSQLiteApi&)> Call;  // what the call answers, as text
+  };
+  const auto flag = [](bool AValue) { return std::string(AValue ? "true" : "false"); };
+  const TCase cases[] = {
+      {"phaseExists", "phase", false, [&](TSQLiteApi& AApi) { return flag(AApi.PhaseExists(p.Phases[0])); }},
+      {"stepExists", "step", false, [&](TSQLiteApi& AApi) { return flag(AApi.StepExists(p.Steps[0])); }},
+      {"meshExists", "mesh", false, [&](TSQLiteApi& AApi) { return flag(AApi.MeshExists(p.MeshId)); }},
+      {"getMaterialId", "material", false, [&](TSQLiteApi& AApi) { return IdText(AApi.GetMaterialId(clay)); }},
+      {"getNullMaterialID", "material", false,
+       [&](TSQLiteApi& AApi) { return IdText(AApi.GetNullMaterialId(p.Project)); }},
+      {"getMaterialParameterDataId", "material_parameter", false,
+       [&](TSQLiteApi& AApi) { return IdText(AApi.GetMaterialParameterDataId(parameterMaterial, parameterType)); }},
+      {"isStagedUserFeatureActive", "suf_phase_state", false,
+       [&](TSQLiteApi& AApi) {
+         TGUID material;
+         bool enabled = false;
+         AApi.GetStagedUserFeaturePhaseState(statePhase, stateFeature, material, enabled);
+         return flag(enabled);
+       }},
+      {"derivedVariablesOnMeshEntity", "mesh_entity", false,
+       [&](TSQLiteApi& AApi) {
+         return IdText(AApi.GetPossibleVariablesOnMeshEntity(soil, p.Phases[0], {rvDisplacement}).size());
+       }},
+      {"createCurvePoint", "mesh_entity", true,
+       [&](TSQLiteApi& AApi) {
+         return flag(AApi.CreateCurvePoint("point", 1, 1, ToDatabaseId(appPartialNodal), soil, ToDatabaseId(crInput)) !=
+                     NullDBId);
+       }},
+      {"deleteCurvePointById", "mesh_entity", true,
+       [&](TSQLiteApi& AApi) {
+         AApi.DeleteCurvePointById(p.CurvePoint);
+         return std::string("deleted");
+       }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    {
+      ScopedTempFolder folder;
+      TSQLiteApi api;
+      ASSERT_EQ(api.OpenDatabase(CopyOf(StripFile(), folder, "intact.db"), !c.Writable), 0);
+      std::string answer;
+      EXPECT_EQ(LibraryStatusOf([&] { answer = c.Call(api); }), NoLibraryFailure);
+      EXPECT_NE(answer, "false");
+      EXPECT_NE(answer, IdText(NullDBId));
+      EXPECT_NE(answer, "0");
+    }
+    ScopedTempFolder folder;
+    const std::string file = damaged_database_test::CopyWithTablePageZeroed(folder, c.Table);
+    TSQLiteApi api;
+    ASSERT_EQ(api.OpenDatabase(file, !c.Writable), 0) << TSQLiteApi::LastErrorMessage();
+    std::string detail;
+    int status = NoLibraryFailure;
+    try {
+      status = LibraryStatusOf([&] { detail = "answered " + c.Call(api); }, &detail);
+    } catch (const Exception& e) {
+      detail = e.Message();
+    }
+    EXPECT_EQ(status, 11 /* SQLITE_CORRUPT */) << detail;
+    EXPECT_EQ(detail.rfind(file + ", table " + c.Table + ": ", 0), 0u) << detail;
+    EXPECT_NE(detail.find("the database is damaged"), std::string::npos) << detail;
+  }
+}
+
+// A row that an index lists and its table does not hold (the table's page lost it), met by the reads that found
+// their rows through the index and passed over such a row: the features of a mesh (the entity's features left out),
+// the soil entities a smoothing over material transitions takes together (the values smoothed without that
+// entity's) and the project's null
+// material (none). Each ends as damage naming the file and the table.
+TEST(DamagedDatabases, ARowAnIndexListsAndItsTableDoesNotHoldIsDamageAlsoWhereItWasPassedOver) {
+  const TWrittenProject& p = Strip();
+  const TDBId stress = StripValue("SELECT min(id) FROM result WHERE mesh_entity_id = " + IdText(p.SoilEntities[0]) +
+                                  " AND variable_id = " + IdText(ToDatabaseId(rvEffectiveStress)));
+  const TDBId stressStep = StripValue("SELECT step_id FROM result WHERE id = " + IdText(stress));
+  ASSERT_NE(StripValue("SELECT count(*) FROM result WHERE mesh_entity_id = " + IdText(p.SoilEntities[1]) +
+                       " AND step_id = " + IdText(stressStep) +
+                       " AND variable_id = " + IdText(ToDatabaseId(rvEffectiveStress))),
+            0u);
+  struct TCase {
+    const char* Name;
+    const char* Index;
+    std::string Sql;  // run while the index is out of the schema
+    std::string Table;
+    std::function<void(TSQLiteApi&)> Read;
+  };
+  const TCase cases[] = {
+      {"the features of the mesh", "mesh_entity_by_mesh",
+       "DELETE FROM mesh_entity WHERE id = " + IdText(p.SoilEntities[1]), "suf",
+       [&](TSQLiteApi& AApi) {
+         AApi.EnumerateStagedUserFeaturesOfMesh(p.MeshId, [](TDBId, const std::string&, const TGUID&, TDBId, TDBId) {});
+       }},
+      {"the soil entities smoothed together", "mesh_entity_by_mesh",
+       "DELETE FROM mesh_entity WHERE id = " + IdText(p.SoilEntities[1]), "mesh_entity",
+       [&](TSQLiteApi& AApi) {
+         TDBId id = NullDBId;
+         AApi.CreateDerivedResult(ToDatabaseId(rvEffectiveStress), p.SoilEntities[0], stressStep,
+                                  ToDatabaseId(dlSmoothNodalIgnoreTransitions), 1, true, false, false, true, id);
+       }},
+      {"the project's null material", "material_by_project",
+       "DELETE FROM material WHERE id = " + IdText(p.NullMaterial), "material",
+       [&](TSQLiteApi& AApi) { AApi.GetNullMaterialId(p.Project); }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ScopedTempFolder folder;
+    const std::string file = CopyWithStaleIndex(StripFile(), folder, c.Index, c.Sql);
+    TSQLiteApi api;
+    ASSERT_EQ(api.OpenDatabase(file, true), 0);
+    std::string detail;
+    EXPECT_EQ(LibraryStatusOf([&] { c.Read(api); }, &detail), 11 /* SQLITE_CORRUPT */) << detail;
+    EXPECT_EQ(detail.rfind(file + ", table " + c.Table + ": ", 0), 0u) << detail;
+    EXPECT_NE(detail.find("is not in the table: the database is damaged"), std::string::npos) << detail;
+  }
+}

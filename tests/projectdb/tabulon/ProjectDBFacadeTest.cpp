@@ -446,6 +446,16 @@ TEST(ProjectDBFacadeBadInput, BrokenDatabasesFailWithAClearMessageAndKeepWhatWas
        "DELETE FROM result; DELETE FROM step; DELETE FROM phase_parameter; DELETE FROM suf_phase_parameter; "
        "DELETE FROM suf_phase_state; DELETE FROM phase",
        "Phase reading failed: Number of root nodes is not 1"},
+      // The phase and its steps were left out without a word.
+      {"a phase below no phase", "UPDATE phase SET parent_id = 999 WHERE id = " + std::to_string(p.Phases[1]),
+       "Phase reading failed: phase 2 \"Phase_2\" (id " + std::to_string(p.Phases[1]) +
+           ") lies below phase id 999, which is no phase of the tree of the project's initial phase"},
+      {"a circle of phases",
+       "UPDATE phase SET parent_id = " + std::to_string(p.Phases[2]) + " WHERE id = " + std::to_string(p.Phases[1]) +
+           "; UPDATE phase SET parent_id = " + std::to_string(p.Phases[1]) +
+           " WHERE id = " + std::to_string(p.Phases[2]),
+       "Phase reading failed: phase 3 \"Phase_3\" (id " + std::to_string(p.Phases[2]) + ") lies below phase id " +
+           std::to_string(p.Phases[1]) + ", which is no phase of the tree of the project's initial phase"},
       {"unknown component type",
        "UPDATE mesh_entity SET component_type_id = 999 WHERE id = " + std::to_string(p.PlateEntity),
        "Mesh entity \"Plate_1\" (id " + std::to_string(p.PlateEntity) +

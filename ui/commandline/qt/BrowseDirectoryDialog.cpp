@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "ui/commandline/qt/QtTexts.h"
+#include "ui/views/qt/ModalDialogs.h"
 
 namespace qvx {
 
@@ -99,7 +100,7 @@ bool TBrowseDirectoryDlg::Execute(QWidget* AOwner) {
       }
     if (FOnCreate) FOnCreate();
   });
-  if (dialog.exec() != QDialog::Accepted) return false;
+  if (ExecModal(dialog) != QDialog::Accepted) return false;
   const QStringList chosen = dialog.selectedFiles();
   if (chosen.isEmpty()) return false;
   SetSelection(FromQString(chosen.front()));

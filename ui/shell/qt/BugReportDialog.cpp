@@ -27,6 +27,7 @@
 #include "runtime/Format.h"
 #include "platform/os/Prompts.h"
 #include "ui/shell/qt/ShellQtText.h"
+#include "ui/views/qt/ModalDialogs.h"
 
 namespace qvx {
 
@@ -146,7 +147,7 @@ void InstallBugReportDialogs(std::function<bool()> AGuardHeld) {
   SetBugReportPresenter([](TBugReport& AReport) {
     RunPrompt([&] {
       TFrmBugReport dialog(AReport, QApplication::activeWindow());
-      dialog.exec();
+      ExecModal(dialog);
       return 0;
     });
   });
@@ -174,7 +175,8 @@ void UninstallBugReportDialogs() {
 namespace bug_report_dialog_detail {
 
 // A fault while a part of a window is painted, said as the user sees it: which window it is (a view by its
-// caption), that the part stays blank, and then the fault itself.
+// caption), that the part is not drawn any more (its background and the parts inside it that draw themselves
+// still show, so the window may show it incomplete), and then the fault itself.
 std::exception_ptr PaintFaultAsSeen(const QWidget& AWidget, const std::exception_ptr& AError) {
   std::string what;
   try {
@@ -186,7 +188,9 @@ std::exception_ptr PaintFaultAsSeen(const QWidget& AWidget, const std::exception
   while (window && !qobject_cast<const QMdiSubWindow*>(window) && !window->isWindow()) window = window->parentWidget();
   const std::string caption = window ? window->windowTitle().toStdString() : std::string();
   std::string text =
-      Format(TranslateText("A part of the window \"%s\" could not be drawn: it stays blank."), {caption});
+      Format(TranslateText("A part of the window \"%s\" could not be drawn: it is not drawn any more, and the window "
+                           "may show it incomplete."),
+             {caption});
   if (!what.empty()) text += "\n" + what;
   return std::make_exception_ptr(std::runtime_error(text));
 }

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "core/Translate.h"
+#include "ui/views/qt/ModalDialogs.h"
 
 namespace qvx {
 
@@ -43,7 +44,7 @@ TQtChooseLanguageDialog::TQtChooseLanguageDialog(TFrmChooseLanguage& AForm, QWid
 void InstallChooseLanguageDialog() {
   SetChooseLanguageDialog([](TFrmChooseLanguage& AForm) {
     TQtChooseLanguageDialog dialog(AForm);
-    dialog.exec();
+    ExecModal(dialog);
   });
 }
 

@@ -14,6 +14,7 @@
 #include "ui/shell/ProductWindows.h"
 #include "ui/shell/qt/ShellQtText.h"
 #include "ui/shell/qt/GenSplash.h"
+#include "ui/views/qt/ModalDialogs.h"
 
 namespace qvx {
 
@@ -167,7 +168,7 @@ void TFrmAbout::showEvent(QShowEvent* AEvent) {
 void ShowAboutBox(const TProgramInfo& AProgramInfo, const QPixmap& AImage, int ARevision, QWidget* AOwner) {
   TFrmAbout about(AOwner, AProgramInfo,
                   AImage.isNull() ? ShellPicture(QStringLiteral(":/qvx/shell/images/about.svg")) : AImage, ARevision);
-  about.exec();
+  ExecModal(about);
 }
 
 }  // namespace qvx

@@ -17,6 +17,7 @@
 #include "ui/shell/qt/ShellQtText.h"
 #include "ui/shell/qt/QvxLinkLabel.h"
 #include "ui/views/qt/QtFormPlacement.h"
+#include "ui/views/qt/ModalDialogs.h"
 
 namespace qvx {
 
@@ -143,14 +144,14 @@ void TFrmDisclaimer::showEvent(QShowEvent* AEvent) {
 
 void ShowDisclaimerBox(QWidget* AOwner) {
   TFrmDisclaimer disclaimer(AOwner, false);
-  disclaimer.exec();
+  ExecModal(disclaimer);
 }
 
 TDisclaimerAnswer RunDisclaimerAcceptanceWindow() {
   TFrmDisclaimer disclaimer(nullptr, true);
   disclaimer.MakeAcceptanceQuestion();
   TDisclaimerAnswer answer;
-  answer.Accepted = disclaimer.exec() == QDialog::Accepted;
+  answer.Accepted = ExecModal(disclaimer) == QDialog::Accepted;
   answer.DoNotShowAgain = disclaimer.DoNotShowAgain()->isChecked();
   return answer;
 }

@@ -10,6 +10,7 @@
 #include "storage/PrintSettings.h"
 #include "ui/shell/qt/PrintCopyDialog.h"
 #include "visualization/core/qt/QtPlotOutput.h"
+#include "ui/views/qt/ModalDialogs.h"
 
 namespace qvx {
 
@@ -52,7 +53,8 @@ std::optional<TPrintRecord> AskPrintRecordWithDialog(const TPrintOrCopyRequest& 
   TPrintSettings* settings =
       project && project->PrintSettingsList() ? project->PrintSettingsList()->Items(ARequest.Group) : nullptr;
   dialog.LoadSettings(settings);
-  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  // It belongs to the window printed: its settings are the window's project's.
+  if (ExecModal(dialog, ARequest.Owner) != QDialog::Accepted) return std::nullopt;
   dialog.SaveSettings(settings);
   TPrintRecord confirmed = record;
   confirmed.PrintFrame = dialog.PrintFrame();
@@ -73,7 +75,7 @@ std::shared_ptr<TPagePrinter> ChoosePrinterWithDialog(QWidget* AOwner) {
   auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
   QPrintDialog dialog(printer.get(), print_and_copy_dialogs::OwnerOf(AOwner));
   dialog.setObjectName("PrintDialog");
-  if (dialog.exec() != QDialog::Accepted) return nullptr;
+  if (ExecModal(dialog, AOwner) != QDialog::Accepted) return nullptr;
   return std::make_shared<TQtPagePrinter>(std::move(printer));
 }
 

@@ -22,6 +22,7 @@
 #include "ui/shell/qt/CommonImagesQt.h"
 #include "ui/shell/qt/FormDefaultsManager.h"
 #include "ui_PrintCopyDialog.h"
+#include "ui/views/qt/ModalDialogs.h"
 
 namespace qvx {
 
@@ -294,7 +295,7 @@ void TPrintCopyDialog::SetupPrinter() {
   try {
     QPrinter printer;
     QPrintDialog dialog(&printer, this);
-    dialog.exec();
+    ExecModal(dialog);
   } catch (const std::exception& AError) {
     ShowErrorMessage(TranslateText(AError.what()), TranslateText("Error"));
   }

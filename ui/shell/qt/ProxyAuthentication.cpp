@@ -12,6 +12,7 @@
 #include "ui/shell/ProxyServer.h"
 #include "ui/shell/qt/ShellQtText.h"
 #include "visualization/core/qt/ApplicationTitle.h"
+#include "ui/views/qt/ModalDialogs.h"
 
 namespace qvx {
 
@@ -76,7 +77,7 @@ void TFrmProxyAuthentication::btnOKClick() {
 void InstallProxyAuthenticationDialog() {
   SetProxyCredentialsDialog([] {
     TFrmProxyAuthentication dialog;
-    dialog.exec();
+    ExecModal(dialog);
     return TProxyCredentials{dialog.Username(), dialog.Password()};
   });
 }

@@ -7,7 +7,6 @@
 #include <QDesktopServices>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
@@ -22,6 +21,7 @@
 #include "ui/shell/LinkService.h"
 #include "ui/shell/qt/NewsFeedWindow.h"
 #include "ui/shell/qt/ShellQtText.h"
+#include "ui/views/qt/ModalDialogs.h"
 
 namespace qvx {
 
@@ -130,7 +130,7 @@ TfrmQuickStart::TfrmQuickStart(QWidget* AOwner, const QPixmap& ABanner, TQuickSt
       QAction* action = addAction(i < 9 ? QStringLiteral("Ctrl+%1").arg(i + 1) : QString(), {});
       action->setObjectName(QStringLiteral("actOpenRecentTemplate%1").arg(i));
       RecentActions.push_back(action);
-      const std::string name = QFileInfo(QStr(FConfig.GetRecentProject(i))).fileName().toStdString();
+      const std::string name = FConfig.RecentProjectTitle(i);
       const std::string extra = FConfig.RecentProjectText(i);
       QObject::connect(action, &QAction::triggered, this, [this, i] { choose(qsmOpenRecent, i); });
       action->setEnabled(true);
@@ -209,7 +209,7 @@ int TfrmQuickStart::ShowModal() {
     FConfig.SelectedMode = qsmNew;
     return QDialog::Accepted;
   }
-  return exec();
+  return ExecModal(*this);
 }
 
 void TfrmQuickStart::StartNewAutomation() {

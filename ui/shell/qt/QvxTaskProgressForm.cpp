@@ -23,6 +23,7 @@
 #include "ui/shell/qt/QvxLinkLabel.h"
 #include "ui/shell/qt/ShellQtText.h"
 #include "ui/shell/qt/ShellQtInit.h"
+#include "ui/views/qt/ModalDialogs.h"
 
 namespace qvx {
 
@@ -316,7 +317,7 @@ void TfrmTaskProgress::WaitForTasksWithProgress(const TQvxTaskArray& ATasks) {
     } restore{mainForm, mainEnabled};
     TfrmTaskProgress form(mainForm);
     form.setWindowModality(Qt::ApplicationModal);
-    form.exec();
+    ExecModal(form);
   }
   WaitForTasksFinished(ATasks, std::chrono::milliseconds(-1));
 }

@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "visualization/core/ReportResultData.h"
+#include "ui/views/qt/ModalDialogs.h"
 
 namespace qvx {
 
@@ -82,7 +83,7 @@ std::string AskSaveFileNameWithQtDialog(const TSaveFileRequest& ARequest, QWidge
     const std::vector<std::string> extensions = ExtensionsOfNameFilter(AFilter);
     if (!extensions.empty()) dialog.setDefaultSuffix(QString::fromStdString(extensions.front()));
   });
-  if (dialog.exec() != QDialog::Accepted) return {};
+  if (ExecModal(dialog) != QDialog::Accepted) return {};
   const QStringList chosen = dialog.selectedFiles();
   if (chosen.isEmpty()) return {};
   const QString file = chosen.front();
@@ -143,7 +144,7 @@ void InstallQtSaveFileDialogs() {
       SetSaveFileQuestion([](const TSaveFileRequest& ARequest) { return AskSaveFileNameWithQtDialog(ARequest); });
   PreviousShower = SetConfirmOverwriteShower([](TConfirmOverwriteFile& AQuestion) {
     TConfirmOverwriteForm form(AQuestion, OwnerOf(0));
-    form.exec();
+    ExecModal(form);
   });
 }
 

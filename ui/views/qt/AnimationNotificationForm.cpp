@@ -41,6 +41,7 @@
 #include "visualization/core/VisualizationBase.h"
 #include "visualization/core/VisualizationData.h"
 #include "visualization/core/VisualizationProject.h"
+#include "ui/views/qt/ModalDialogs.h"
 
 namespace qvx {
 
@@ -415,7 +416,7 @@ void TFrmAnimationNotification::CreateAnimation(QWidget* AParent, TVisualization
     height = world->DrawingHeight();
   }
   TFrmAnimationSettings dialog(AParent, *project, width, height);
-  if ((ARunDialog ? ARunDialog(dialog) : dialog.exec()) != QDialog::Accepted) return;
+  if ((ARunDialog ? ARunDialog(dialog) : ExecModal(dialog)) != QDialog::Accepted) return;
   TStepList& steps = dialog.Steps();
   if (const TPhaseDataList* phases = project->GetPhaseList()) OrderAnimationSteps(steps, *phases);
   TAnimationJob job;
@@ -458,7 +459,7 @@ void TFrmAnimationNotification::CreateAnimation(QWidget* AParent, TVisualization
   form.SetJob(std::move(job), &steps);
   if (APrepare) APrepare(form);
   form.Initialize(AView);
-  form.exec();
+  ExecModal(form);
 }
 
 }  // namespace qvx

@@ -24,6 +24,7 @@
 #include "ui/views/qt/FrameSelectSteps.h"
 #include "ui/views/qt/QtFormPlacement.h"
 #include "visualization/core/VisualizationProject.h"
+#include "ui/views/qt/ModalDialogs.h"
 
 namespace qvx {
 
@@ -300,7 +301,7 @@ void TFrmAnimationSettings::BrowseFileName() {
   dialog.setNameFilter(animation_form::Tr("Movie Files (*.avi)"));
   dialog.selectFile(current.fileName());
   dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-  if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+  if (ExecModal(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
     FEdtFilename->setText(dialog.selectedFiles().front());
 }
 

@@ -18,6 +18,7 @@
 #include "visualization/core/ReportInformation.h"
 #include "visualization/core/StringDrawingUtil.h"
 #include "visualization/core/VisualizationProject.h"
+#include "ui/views/qt/ModalDialogs.h"
 
 namespace qvx {
 
@@ -182,7 +183,7 @@ TCalculationResultsForm::TCalculationResultsForm(QWidget* AOwner, TCalculatedRes
   setWindowTitle(TrText("Custom formulas"));
   Editor = [this](TCalculatedResult& AEntry) {
     TCalculationResultForm form(this, AEntry, FDataModel, FTree);
-    return form.exec() == QDialog::Accepted;
+    return ExecModal(form) == QDialog::Accepted;
   };
   auto* layout = new QGridLayout(this);
   layout->addWidget(new QLabel(TrText("Project"), this), 0, 0);
@@ -284,7 +285,7 @@ void RunCalculationResultsForm(QWidget* AOwner, TVisualizationProject_Abstract* 
                                std::move(tree),
                                // Without the toggle the list is never written: no folder is made for it.
                                GetHiddenSetting("FORMULA_EDITOR") ? TCalculatedResults::GetGlobalFilename() : "");
-  form.exec();
+  ExecModal(form);
 }
 
 }  // namespace qvx

@@ -10,6 +10,7 @@
 #include "runtime/Format.h"
 #include "core/Translate.h"
 #include "loaders/resultfiles/ProjectDir.h"
+#include "ui/views/qt/ModalDialogs.h"
 
 namespace qvx {
 
@@ -68,7 +69,7 @@ void TFrmVistarCallTypeDialog::Choose(TCallType ACallType) {
 
 TCallType TFrmVistarCallTypeDialog::Choose(QWidget* AOwner, const std::string& AProjectFileName) {
   TFrmVistarCallTypeDialog dialog(AOwner, AProjectFileName);
-  dialog.exec();
+  ExecModal(dialog);
   return dialog.SelectedCallType();
 }
 

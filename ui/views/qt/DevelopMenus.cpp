@@ -42,6 +42,7 @@
 #include "visualization/core/ReportInformation.h"
 #include "visualization/core/VisualizationBase.h"
 #include "visualization/core/VisualizationData.h"
+#include "ui/views/qt/ModalDialogs.h"
 
 namespace qvx {
 
@@ -432,7 +433,7 @@ void TDevelopMenus::ShowHistogram(std::vector<double> AValues, const std::string
   FOwnerForm.SuspendInteraction();
   {
     TFormHistogram form(&FOwnerForm, std::move(AValues), ACaption);
-    form.exec();
+    ExecModal(form);
   }
   FOwnerForm.ResumeInteraction();
 }
@@ -469,7 +470,7 @@ void TDevelopMenus::GridSize() {
   bool accepted = false;
   {
     TGridResultSizeForm form(&FOwnerForm, grid);
-    accepted = form.exec() == QDialog::Accepted;
+    accepted = ExecModal(form) == QDialog::Accepted;
   }
   FOwnerForm.ResumeInteraction();
   if (!accepted) return;
@@ -481,7 +482,7 @@ void TDevelopMenus::GridSize() {
 
 void TDevelopMenus::PhaseTree() {
   TPhaseTreeForm form(&FOwnerForm, FProjectManager ? FProjectManager->PhaseList() : nullptr);
-  form.exec();
+  ExecModal(form);
 }
 
 TDisplayManForm* TDevelopMenus::DisplayView() {

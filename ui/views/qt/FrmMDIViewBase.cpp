@@ -3,7 +3,7 @@
 #include "ui/views/PlotFactory.h"
 #include "ui/views/qt/AnimationNotificationForm.h"
 #include "ui/views/qt/FormHintBox.h"
-#include "ui/views/qt/ModalDialogsAbove.h"
+#include "ui/views/qt/ModalDialogs.h"
 #include "ui/views/qt/PartialGeometryDialog.h"
 #include "ui/views/qt/FrmVisualizationStructures.h"
 #include "ui/views/qt/NeighbourWindows.h"
@@ -69,7 +69,11 @@ QMdiSubWindow* TFrmMDIViewBase::PlaceInMdiArea(QMdiArea& AArea) {
 
 QMdiSubWindow* TFrmMDIViewBase::SubWindow() const { return qobject_cast<QMdiSubWindow*>(parentWidget()); }
 
-void TFrmMDIViewBase::FreeAndNilVisualizationData() { FVisualizationData.reset(); }
+void TFrmMDIViewBase::FreeAndNilVisualizationData() {
+  if (!KeepsDataForModalLoops()) FVisualizationData.reset();
+}
+
+bool TFrmMDIViewBase::KeepsDataForModalLoops() const { return !TModalLoopMark().Returned(); }
 
 void TFrmMDIViewBase::CloseWindow() {
   if (QMdiSubWindow* window = SubWindow()) window->close();
@@ -96,6 +100,9 @@ void TFrmMDIViewBase::FormClose(bool& AAllowClose) {
   // The framework never hides or frees a view: its list does.
   AAllowClose = false;
   if (const auto& printing = MDIViewServices().IsPrintJobRunning; printing && printing()) return;
+  // Its modal dialogs go first; one that will not close keeps the window open.
+  if (QMdiSubWindow* window = SubWindow(); !CloseModalDialogsOf(window ? static_cast<QWidget&>(*window) : *this))
+    return;
   if (TVistarViewList* list = ViewList()) list->RemoveView(this);
 }
 
@@ -172,7 +179,7 @@ void TFrmMDIViewBase::RepaintWholeArea() {
 namespace frm_mdi_view_base {
 
 // Hides the window at once and frees it (with its sub-window) once the event loop has finished the current event
-// and no modal dialog of the window runs any more.
+// and no modal loop that runs now is still running.
 void DeleteLater(TFrmMDIViewBase_Virtual* AWindow) {
   auto* view = dynamic_cast<TFrmMDIViewBase*>(AWindow);
   if (!view) {
@@ -184,7 +191,7 @@ void DeleteLater(TFrmMDIViewBase_Virtual* AWindow) {
   outer->hide();
   if (sub)
     if (QMdiArea* area = sub->mdiArea()) area->removeSubWindow(sub);
-  DeleteAfterItsDialogs(outer);
+  DeleteAfterModalLoops(outer);
 }
 
 TViewWindowDeleter& PreviousDeleter() {

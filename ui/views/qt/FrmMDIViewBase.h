@@ -100,6 +100,8 @@ public:
   TVisualizationData* GetVisualizationData() const override { return FVisualizationData.get(); }
   TProjectManager* ProjectManager() const override { return FProjectManager; }
   void FreeAndNilVisualizationData() override;
+  // Whether the view keeps its data until it is freed itself (a modal loop runs, which its deletion waits for).
+  bool KeepsDataForModalLoops() const;
   void CloseWindow() override;
   void SetSelectorHandlers(const TNotifyEvent& AOnUpdateStepsComboBox, const TNotifyEvent& AOnUpdatePlotTypeComboBox,
                            const TNotifyEvent& AOnActiveFormChanged) override;

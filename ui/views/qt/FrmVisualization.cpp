@@ -65,6 +65,7 @@
 #include "ui/views/StoredViews.h"
 #include "ui/views/VistarViewList.h"
 #include "visualization/core/OpenGLRenderSettings.h"
+#include "visualization/core/VisibilityManager.h"
 #include "visualization/core/VisualizationDataManager.h"
 #include "visualization/scene/ObservablePlot.h"
 #include "project/manager/CalculationStage.h"
@@ -98,6 +99,7 @@
 #include "visualization/core/qt/QtImageCanvas.h"
 #include "visualization/rendering/OpenGLProp.h"
 #include "visualization/rendering/Renderer.h"
+#include "ui/views/qt/ModalDialogs.h"
 
 namespace qvx {
 
@@ -181,6 +183,7 @@ void TFrmVisualization::AddSamplePoint(const TQvxPointRec& APoint) {
 TFrmVisualization::~TFrmVisualization() {
   FDestroying = true;
   DetachFromSelection();
+  DetachFromStates();
   ManipulatorList().RemoveNotifyChangeHandler(this);
   // The tools hold on to the view's scene and what it shows: they go before them.
   ManipulatorList().Clear();
@@ -316,6 +319,12 @@ void TFrmVisualization::KeepVisualization() {
   FVisualization = data->Visualization();
 }
 
+void TFrmVisualization::DetachFromStates() {
+  TVisualizationData* data = GetVisualizationData();
+  if (data && FOnStatesChanged) data->VisibilityManager().OnStateChanged().RemoveHandler(FOnStatesChanged);
+  FOnStatesChanged.reset();
+}
+
 void TFrmVisualization::DetachFromSelection() {
   // Once: a window that left its view list is freed later, possibly after its project.
   if (FSelectionDetached) return;
@@ -328,8 +337,12 @@ void TFrmVisualization::DetachFromSelection() {
 }
 
 void TFrmVisualization::FreeAndNilVisualizationData() {
-  // The view list lets go of the window while the project lives; the window itself goes later.
+  // The view list lets go of the window while the project lives; the window itself goes later. Inside a modal
+  // loop (a dialog of the view closed with it) the view keeps its data until it is freed itself, which waits for
+  // that loop: the dialog's caller goes on with the view's data once the dialog has returned.
+  if (KeepsDataForModalLoops()) return;
   DetachFromSelection();
+  DetachFromStates();
   // The tools hold on to the view's scene: they go before it (the active one is deactivated while its data lives).
   ManipulatorList().RemoveNotifyChangeHandler(this);
   ManipulatorList().Clear();
@@ -349,6 +362,20 @@ void TFrmVisualization::AttachPlot() {
   TVisualizationData* data = GetVisualizationData();
   if (!data) return;
   InitializeView();
+  if (!FOnStatesChanged) {
+    FOnStatesChanged = TMulticastEventNoArgs::MakeAnonymousHandler([this] {
+      if (FRedrawQueued) return;
+      FRedrawQueued = true;
+      QMetaObject::invokeMethod(
+          this,
+          [this] {
+            FRedrawQueued = false;
+            if (FPlotPanel && !FDestroying) FPlotPanel->update();
+          },
+          Qt::QueuedConnection);
+    });
+    data->VisibilityManager().OnStateChanged().AddHandler(FOnStatesChanged);
+  }
   FPlotPanel->SetManipulatorList(&ManipulatorList());
   FPlotPanel->SetRenderData(data->Renderer(), data->PlotData(), data->PlotWorld(), data->PlotOutputSettings());
   if (FVisualization) {
@@ -1117,7 +1144,7 @@ void TFrmVisualization::CreateMenus() {
       };
     } else if (item.Caption == "Custom f&ormulas") {
       onClick = [this](TMenuEntry&) {
-        RunCalculationResultsForm(nullptr, GetVisualizationData() ? GetVisualizationData()->ProjectManager() : nullptr);
+        RunCalculationResultsForm(this, GetVisualizationData() ? GetVisualizationData()->ProjectManager() : nullptr);
         try {
           AdjustMenus();
         } catch (const Exception& AError) {
@@ -1269,9 +1296,9 @@ void TFrmVisualization::CreateMenus() {
     connect(scanLine, &QAction::triggered, this, [this] { OnScanLineClick(); });
   if (QAction* settings = PopupAction("Settings..."))
     connect(settings, &QAction::triggered, this, [this] { OnSettingsClick(); });
-  // F10 belongs to the main form's own "Settings..." item, which stands for the whole window; the view's two items
-  // show the key and take it only while their menu is open (a second window-wide F10 would make the key
-  // ambiguous, and Qt then runs none of them).
+  // F10 belongs to the main form's own "Settings..." item, which stands for the whole window: the form's item
+  // stands in for the menu's while the view's menus are the bar's, and the popup's shows the key but never takes
+  // it (a second F10 would make the key ambiguous, and Qt then runs none of them).
   for (QAction* settings : {MenuAction("&Settings..."), PopupAction("Settings...")})
     if (settings) settings->setShortcutContext(Qt::WidgetShortcut);
   if (QAction* legend = PopupAction("Legend settings..."))
@@ -1490,7 +1517,7 @@ void TFrmVisualization::SaveView(bool ATemporary) {
   QObject::connect(nameEdit, &QLineEdit::textChanged, &dialog, [buttons](const QString& AText) {
     buttons->button(QDialogButtonBox::Ok)->setEnabled(!AText.trimmed().isEmpty());
   });
-  if (dialog.exec() != QDialog::Accepted) return;
+  if (ExecModal(dialog) != QDialog::Accepted) return;
   const std::string description = nameEdit->text().trimmed().toStdString();
   if (description.empty()) return;
   const TVisualizationData& data = *GetVisualizationData();
@@ -1847,17 +1874,29 @@ void TFrmVisualization::ShowSelectedElements() {
   TSelectionManager* selection = project ? project->SelectionManager() : nullptr;
   if (!selection || selection->ElementCount() == 0) return;
   const TModelComponentSet types = selection->GetSelectedElementTypes();
+  // An anchor's force is what its view shows: where the step holds none, the view says so instead of a 0 or a
+  // table without values.
+  const TVisualizationData* data = GetVisualizationData();
+  const TDataModel* model = data ? data->DataModel() : nullptr;
+  const TResultData* results = model ? model->ResultData() : nullptr;
+  const auto held = [results](TContourType AType) { return !results || results->IsContourTypePresent(AType); };
+  const auto sayNotHeld = [](const char* AText) { ShowInfoMessage(TranslateText(AText), TranslateText("Structures")); };
   if (types.Contains(TModelComponentType::esPointSupport)) {
     const TCallType callType = MenuCallType(project->GetCallType());
     const TStructure* structure = selection->Elements().Items(0)->Structure();
-    if ((callType == TCallType::cltCalculationResults || callType == TCallType::cltPreviewIntermediateResults) &&
-        structure)
-      ShowSpringForceInformation(*structure);
+    if ((callType != TCallType::cltCalculationResults && callType != TCallType::cltPreviewIntermediateResults) ||
+        !structure)
+      return;
+    if (held(TContourType::ctSpringForce)) ShowSpringForceInformation(*structure);
+    else sayNotHeld("The step stores no forces of the fixed-end anchors.");
     return;
   }
   const TNeighbourWindows& windows = NeighbourWindows();
   if (types.Contains(TModelComponentType::esNodeToNodeAnchor)) {
-    if (windows.ShowStructureTable) windows.ShowStructureTable(*this, TModelComponentType::esNodeToNodeAnchor, true);
+    if (!held(model && model->Is3D() ? TContourType::ct3DAnchorForce : TContourType::ct2DAnchorForce))
+      sayNotHeld("The step stores no forces of the node-to-node anchors.");
+    else if (windows.ShowStructureTable)
+      windows.ShowStructureTable(*this, TModelComponentType::esNodeToNodeAnchor, true);
     return;
   }
   if (types.Contains(TModelComponentType::esFixedNodeAnchor)) {
@@ -1883,7 +1922,7 @@ void TFrmVisualization::ShowSpringForceInformation(const TStructure& AStructure)
   const auto [force, unit] = SpringForceOf(AStructure);
   {
     TFrmSpringForceInformationDialog dialog(this, force, unit);
-    dialog.exec();
+    ExecModal(dialog);
   }
   if (!FDestroying) ResumeInteraction();
 }

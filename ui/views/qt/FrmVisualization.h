@@ -389,6 +389,11 @@ private:
   QAction* FHideAllPanelsAction = nullptr;
   std::shared_ptr<const std::function<void()>> FOnSelectionChanged;
   std::shared_ptr<const std::function<void()>> FOnTabsToUpdate;
+  // What the view shows changed (the explorer's ticks, the filter, the keys): the picture is drawn again once
+  // per burst of changes, after them.
+  std::shared_ptr<const std::function<void()>> FOnStatesChanged;
+  bool FRedrawQueued = false;
+  void DetachFromStates();
   std::unique_ptr<TDevelopMenus> FDevelopMenus;
   bool FFramePainted = false;
   // A child of the window.

@@ -139,6 +139,9 @@ void TFrmVisualizationStructures::AdjustMenuToCurrentView() {
     catalogue->SetMainMenuVisibilities(MainMenuEntries(), data);
   }
   static_cast<TStructuresViewMenus&>(Menus()).HideItemsOfStructuresView();
+  // A menu of results none of which the step holds for these structures is not offered (no empty menu).
+  for (const char* caption : {"&Deformations", "F&orces", "Interface &stresses", "Discontinuity &stresses"})
+    if (TMenuEntry* menu = Menus().Find(caption); menu && menu->Visible()) TViewMenus::HideEmptyMenu(*menu);
   if (QAction* ignore = MenuAction("Ignore transitions"); ignore && DisplayManager())
     ignore->setChecked(DisplayManager()->IgnoreTransitions());
 }

@@ -146,6 +146,7 @@ void TQtMenuEntry::UpdateKeyAction() {
     FKeyAction = std::make_unique<QAction>(FAction->text());
     FKeyAction->setProperty(kCaptionProperty, FAction->property(kCaptionProperty));
     FKeyAction->setShortcutContext(Qt::WindowShortcut);
+    FKeyAction->setProperty(kItemKeyProperty, KeySequenceOf(FShortCut));
     QObject::connect(FKeyAction.get(), &QAction::triggered, [this] {
       if (FOnClick) FOnClick(*this);
     });

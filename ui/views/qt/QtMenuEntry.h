@@ -27,6 +27,9 @@ class QMenu;
 
 namespace qvx {
 
+// The key an item's key action stands for (a QKeySequence), also while the action holds none.
+inline constexpr const char* kItemKeyProperty = "qvxItemKey";
+
 class TQtMenuEntry final : public TMenuEntry {
 public:
   // The root of a main menu.

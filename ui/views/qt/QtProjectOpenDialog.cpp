@@ -18,6 +18,7 @@
 #include "project/manager/FileRequester.h"
 #include "project/manager/ProjectPreviewPane.h"
 #include "ui/views/qt/ProjectOpenForms.h"
+#include "ui/views/qt/ModalDialogs.h"
 
 namespace qvx {
 
@@ -101,7 +102,7 @@ public:
         if (!AText.isEmpty() && QFileInfo(path).isFile()) selectionChanged(path);
       });
     gActiveDialog = &dialog;
-    const bool accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    const bool accepted = ExecModal(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
     gActiveDialog = nullptr;
     if (!accepted) return false;
     ASelectedFile = dialog.selectedFiles().front().toStdString();
@@ -153,7 +154,7 @@ int TQtPromptService::ShowMessageBox(const TPromptRequest& ARequest) {
     answers[button] = answer;
     if (answer == fallback) box.setDefaultButton(static_cast<QPushButton*>(button));
   }
-  box.exec();
+  ExecModal(box);
   const auto chosen = answers.find(box.clickedButton());
   // Closed without a button: the box's escape answer, else its default.
   if (chosen == answers.end()) {

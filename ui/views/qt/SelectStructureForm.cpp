@@ -9,6 +9,7 @@
 
 #include "core/Translate.h"
 #include "ui/views/qt/QtFormPlacement.h"
+#include "ui/views/qt/ModalDialogs.h"
 
 namespace qvx {
 
@@ -77,7 +78,8 @@ TStructureChoice TSelectStructureForm::Choice() const {
 
 TStructureChoice TSelectStructureForm::Choose(TStructureTypeSet AStructures) {
   TSelectStructureForm form(QApplication::activeWindow(), AStructures);
-  form.exec();
+  // The structures of the view worked in.
+  ExecModal(form, WindowWorkedIn());
   return form.Choice();
 }
 

@@ -31,6 +31,7 @@
 #include "visualization/core/ManipulatorSettings.h"
 #include "visualization/core/OpenGLRenderSettings.h"
 #include "visualization/core/OpenGLSupport.h"
+#include "ui/views/qt/ModalDialogs.h"
 
 namespace qvx {
 
@@ -343,7 +344,7 @@ bool TFrmSettingsDialog::Run(QWidget* AParent, TOpenGLRenderSettings* ARenderSet
   TFrmSettingsDialog dialog(AParent, ARenderSettings, &AColors);
   dialog.SetOnApply(std::move(AOnApply));
   dialog.ShowApply(AApplyAvailable);
-  return dialog.exec() == QDialog::Accepted;
+  return ExecModal(dialog) == QDialog::Accepted;
 }
 
 }  // namespace qvx

@@ -19,6 +19,7 @@
 #include "ui/views/qt/ViewFactory.h"
 #include "ui/views/qt/VistarImageResources.h"
 #include "visualization/core/StoredView.h"
+#include "ui/views/qt/ModalDialogs.h"
 
 namespace qvx {
 
@@ -115,7 +116,7 @@ int TStoredViewsForm::ShowStoredViews(TVistarProjectManager* AProjectManager) {
         return TViewFactory::AddFromStoredView(AProjectManager, AData);
       },
       fileName);
-  return exec();
+  return ExecModal(*this);
 }
 
 void TStoredViewsForm::SetStoredViews(TStoredViewList* AList, TViewOpener AOpener, std::string ALoadFileName) {

@@ -29,6 +29,7 @@
 #include "visualization/core/ReportInformation.h"
 #include "visualization/core/VisualizationBase.h"
 #include "visualization/core/VisualizationData.h"
+#include "ui/views/qt/ModalDialogs.h"
 
 namespace qvx {
 
@@ -508,7 +509,7 @@ void ShowLegendDialog(TFrmVisualization& AView) {
   {
     TFrmLegendDialog dialog(&AView, display->GetLegendMode(), display->MinDisplayedValue(),
                             display->MaxDisplayedValue(), display->LegendData());
-    if (dialog.exec() == QDialog::Accepted) dialog.ReadLegendData(display->LegendData());
+    if (ExecModal(dialog) == QDialog::Accepted) dialog.ReadLegendData(display->LegendData());
   }
   AView.ResumeInteraction();
 }
@@ -526,7 +527,7 @@ void ShowScaleFactorDialog(TFrmVisualization& AView) {
           if (data->Visualization()) data->Visualization()->Invalidate({TVisChangeModes::vcmAllChanged});
         },
         display->GetDefaultScaleGroups(), AView.GetScaleGroups(), group);
-    dialog.exec();
+    ExecModal(dialog);
   }
   if (data->Visualization()) data->Visualization()->Invalidate({TVisChangeModes::vcmAllChanged});
   AView.ResumeInteraction();

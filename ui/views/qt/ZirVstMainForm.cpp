@@ -58,7 +58,7 @@
 #include "visualization/core/GlobalGUIDefinitions.h"
 #include "ui/views/qt/CallTypeDialog.h"
 #include "ui/views/qt/MenuBarMnemonics.h"
-#include "ui/views/qt/ModalDialogsAbove.h"
+#include "ui/views/qt/ModalDialogs.h"
 #include "ui/views/qt/GraphicsCardReportQt.h"
 #include "ui/views/qt/ProjectManagerDialog.h"
 #include "ui/views/qt/QtFormPlacement.h"
@@ -78,6 +78,7 @@
 #include "ui/views/qt/NeighbourWindows.h"
 #include "ui/views/qt/ModelExplorerTreeForm.h"
 #include "ui/views/qt/QtMenuEntry.h"
+#include "visualization/core/qt/MenuItemCaption.h"
 #include "ui/views/qt/SettingsDialog.h"
 #include "platform/os/Prompts.h"
 #include "storage/QueltoRegistry.h"
@@ -250,6 +251,17 @@ TZirVstMainForm::TZirVstMainForm(TMainFormServices AServices, QWidget* AParent)
     setCentralWidget(centre);
   } else setCentralWidget(FMdiArea);
   connect(FMdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* AWindow) {
+    // The modal dialogs of the window the user worked in go when a window of another project comes to the front
+    // (a project opened, its tab chosen past them): they would stand over a project that is not theirs and work
+    // on a window hidden behind it. A dialog's own windows of its project (a stored view it opens) leave it open.
+    if (AWindow && FActiveSubWindow && FActiveSubWindow != AWindow) {
+      const auto projectOf = [](const QMdiSubWindow& ASub) -> const void* {
+        const auto* view = dynamic_cast<const TFrmMDIViewBase*>(ASub.widget());
+        return view ? view->ProjectManager() : nullptr;
+      };
+      if (projectOf(*FActiveSubWindow) != projectOf(*AWindow)) CloseModalDialogsOf(*FActiveSubWindow);
+    }
+    if (AWindow) FActiveSubWindow = AWindow;
     // A view whose tab becomes the active one fits its menus and tools to itself (as on its window's
     // activation): a view opened while a dialog of it had the focus would otherwise keep the menus it was
     // given while it was being made.
@@ -386,6 +398,7 @@ TZirVstMainForm::~TZirVstMainForm() {
   // The windows the view lists let go of are freed now, not by an event loop that may not run again; those an
   // outer event loop still holds back go at once.
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  DeleteWaitingNow();
   for (TReleasedProject& released : FReleasedProjects)
     for (QPointer<QObject>& window : released.Windows) delete window.data();
   while (!FReleasedProjects.empty()) {
@@ -425,8 +438,7 @@ void TZirVstMainForm::BuildMenus() {
   open->setIcon(QIcon::fromTheme("document-open"));
   FCloseProjectAction = item(file, "Close active p&roject", [this] { CloseActiveProject(false); });
   FCloseAllAction = item(file, "Close &all projects", [this] {
-    CloseAllProjects();
-    ShowQuickStartWhenReleased();
+    if (CloseAllProjects()) ShowQuickStartWhenReleased();
   });
   file.AddSeparator();
   item(file, "Work &directory...", [this] { ChooseWorkDirectory(); })->setObjectName("MnuWorkDirectory");
@@ -686,28 +698,60 @@ void TZirVstMainForm::RebuildMenuBar() {
   for (const QPointer<QAction>& key : FViewKeyActions)
     if (key) removeAction(key);
   FViewKeyActions.clear();
+  // The items of the view merged last back as they were.
+  for (const TKeyStandIn& standIn : FKeyStandIns) {
+    if (!standIn.ViewItem) continue;
+    if (standIn.FormItem) {
+      if (standIn.Menu) {
+        standIn.Menu->insertAction(standIn.FormItem, standIn.ViewItem);
+        standIn.Menu->removeAction(standIn.FormItem);
+      }
+    } else {
+      standIn.ViewItem->setShortcuts(standIn.Keys);
+    }
+  }
+  FKeyStandIns.clear();
   if (TFrmMDIViewBase* view = ActiveView()) {
-    // Each key has one owner (Qt runs none of two): the form's own entries keep theirs for the whole window
-    // (F10 for the settings), a view's entry with the same key shows it and takes it only while its menu is open.
-    QList<QKeySequence> own;
-    for (QAction* action : actions()) own << action->shortcuts();
-    const std::function<void(QMenu&)> showOnly = [&](QMenu& AMenu) {
+    // Each key has one owner (Qt runs none of two, and a view's item that took its key only while its menu had
+    // the focus still took it while the bar had it): the form's own items keep theirs for the whole window. A
+    // view's item of the same command (F10 for the settings) makes way in its menu for the form's, which shows
+    // its key there; one of another command gives its key up while the view's menus are the bar's.
+    std::map<QKeySequence, QAction*> own;
+    for (QAction* action : actions())
+      if (action->isVisible() && action->isEnabled())
+        for (const QKeySequence& keys : action->shortcuts())
+          if (!keys.isEmpty() && !own.contains(keys)) own[keys] = action;
+    const std::function<void(QMenu&)> oneOwner = [&](QMenu& AMenu) {
       for (QAction* action : AMenu.actions()) {
-        if (action->menu()) showOnly(*action->menu());
-        else if (action->shortcutContext() != Qt::WidgetShortcut &&
-                 std::any_of(own.begin(), own.end(), [action](const QKeySequence& AKeys) {
-                   return !AKeys.isEmpty() && action->shortcuts().contains(AKeys);
-                 }))
-          action->setShortcutContext(Qt::WidgetShortcut);
+        if (action->menu()) {
+          oneOwner(*action->menu());
+          continue;
+        }
+        QAction* formItem = nullptr;
+        for (const QKeySequence& keys : action->shortcuts())
+          if (const auto found = own.find(keys); found != own.end()) formItem = found->second;
+        if (!formItem) continue;
+        if (MenuItemCaption(*formItem) == MenuItemCaption(*action)) {
+          AMenu.insertAction(action, formItem);
+          AMenu.removeAction(action);
+          FKeyStandIns.push_back({&AMenu, action, formItem, {}});
+        } else {
+          FKeyStandIns.push_back({&AMenu, action, nullptr, action->shortcuts()});
+          action->setShortcuts({});
+        }
       }
     };
     for (QMenu* menu : view->ViewMenus()) {
       bar->addMenu(menu);
-      showOnly(*menu);
+      oneOwner(*menu);
     }
-    // The view's hidden items answer their keys (Ctrl+I for the stress points) while its menus are the bar's.
+    // The view's hidden items answer their keys (Ctrl+I for the stress points) while its menus are the bar's,
+    // but never one the form holds (a hidden item's key comes and goes with it).
     for (QAction* key : view->ViewKeyActions()) {
-      if (own.contains(key->shortcut()) && !key->shortcut().isEmpty()) continue;
+      const QKeySequence designed = key->property(kItemKeyProperty).value<QKeySequence>();
+      if ((!designed.isEmpty() && own.contains(designed)) ||
+          (!key->shortcut().isEmpty() && own.contains(key->shortcut())))
+        continue;
       addAction(key);
       FViewKeyActions.emplace_back(key);
     }
@@ -1475,26 +1519,33 @@ void TZirVstMainForm::ShowCurrentViewAsTab(QMdiSubWindow* APreferred) {
   if (FMdiArea->activeSubWindow() != current) FMdiArea->setActiveSubWindow(current);
 }
 
-void TZirVstMainForm::QueueReleaseCheck() {
+void TZirVstMainForm::QueueReleaseCheck(int ADelayMs) {
   if (FReleaseCheckQueued || FDestroying) return;
   FReleaseCheckQueued = true;
   // After the destruction that told of a window's end has finished.
-  QTimer::singleShot(0, this, [this] {
+  QTimer::singleShot(ADelayMs, this, [this] {
     FReleaseCheckQueued = false;
     FreeReleasedProjects();
   });
 }
 
 void TZirVstMainForm::FreeReleasedProjects() {
+  const auto windowsGone = [](const TReleasedProject& A) {
+    return std::all_of(A.Windows.begin(), A.Windows.end(), [](const QPointer<QObject>& W) { return W.isNull(); });
+  };
   for (;;) {
-    const auto gone = std::find_if(FReleasedProjects.begin(), FReleasedProjects.end(), [](const TReleasedProject& A) {
-      return std::all_of(A.Windows.begin(), A.Windows.end(), [](const QPointer<QObject>& W) { return W.isNull(); });
+    // Also after every window whose deletion waits for those loops: a window closed before its project (its last
+    // one, closed past a dialog) still reaches the project's objects when it is freed.
+    const auto gone = std::find_if(FReleasedProjects.begin(), FReleasedProjects.end(), [&](const TReleasedProject& A) {
+      return windowsGone(A) && A.Loops.Returned() && !DeletionsWaiting();
     });
     if (gone == FReleasedProjects.end()) break;
     std::unique_ptr<TProjectManager> project = std::move(gone->Project);
     FReleasedProjects.erase(gone);
     project.reset();
   }
+  // A project whose windows have gone waits for the modal loops it was closed in: asked again shortly.
+  if (std::any_of(FReleasedProjects.begin(), FReleasedProjects.end(), windowsGone)) QueueReleaseCheck(20);
   if (FReleasedProjects.empty() && FQuickStartAfterRelease) {
     FQuickStartAfterRelease = false;
     if (FViewWindows.empty() && !FIsFormClosing && !FExitWhenEmpty) ShowQuickStart();
@@ -1607,7 +1658,7 @@ void TZirVstMainForm::ChooseWorkDirectory() {
   dialog.setOption(QFileDialog::ShowDirsOnly, true);
   dialog.setOption(QFileDialog::DontUseNativeDialog, true);
   if (!FWorkDirectory.empty()) dialog.setDirectory(QString::fromStdString(FWorkDirectory));
-  if (RunPrompt([&] { return dialog.exec(); }) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  if (RunPrompt([&] { return ExecModal(dialog); }) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
   const std::string folder = dialog.selectedFiles().front().toStdString();
   std::error_code error;
   if (!std::filesystem::is_directory(folder, error)) return;
@@ -2121,7 +2172,7 @@ void TZirVstMainForm::ReleaseViewWindow(QMdiSubWindow* AWindow) {
     }
   AWindow->hide();
   if (QMdiArea* area = AWindow->mdiArea()) area->removeSubWindow(AWindow);
-  DeleteAfterItsDialogs(AWindow, true);
+  DeleteAfterModalLoops(AWindow, true);
 }
 
 std::vector<QMdiSubWindow*> TZirVstMainForm::ViewWindowsOf(const TProjectManager* AProject) const {
@@ -2140,10 +2191,13 @@ void TZirVstMainForm::ForgetClosedWindows() {
 
 void TZirVstMainForm::CloseView(QMdiSubWindow* AView) {
   if (!AView) return;
+  QPointer<QMdiSubWindow> view(AView);
+  AView->close();
+  // Refused (a dialog of the window would not close, a print of it runs): the window stays as it was.
+  if (view && view->mdiArea() && view->isVisible()) return;
   FViewWindows.erase(std::remove_if(FViewWindows.begin(), FViewWindows.end(),
                                     [&](const TViewWindow& AEntry) { return AEntry.Window == AView; }),
                      FViewWindows.end());
-  AView->close();
   OnUpdateMainForm();
 }
 
@@ -2191,10 +2245,20 @@ void TZirVstMainForm::OnUpdateMainForm() {
   }
 }
 
+bool TZirVstMainForm::CloseModalDialogsOfProject(const TProjectManager* AProject) {
+  bool closed = true;
+  for (const TViewWindow& view : FViewWindows)
+    if (view.Window && (!AProject || view.Project == AProject)) closed = CloseModalDialogsOf(*view.Window) && closed;
+  return closed;
+}
+
 void TZirVstMainForm::CloseActiveProject(bool AExitWhenEmpty) {
+  TVistarProjectManager* project = GetActiveProject();
+  // A dialog of the project that will not close keeps it open.
+  if (project && !CloseModalDialogsOfProject(project)) return;
   // Closing on the way out: no quick start until a project is opened again.
   FExitWhenEmpty = AExitWhenEmpty;
-  if (TVistarProjectManager* project = GetActiveProject()) ReleaseProject(project);
+  if (project) ReleaseProject(project);
   FActiveProject = GetActiveProject();
   if (FProjectManagerDialog) FProjectManagerDialog->OnUpdate();
   UpdateMenuState();
@@ -2202,7 +2266,9 @@ void TZirVstMainForm::CloseActiveProject(bool AExitWhenEmpty) {
   if (!AExitWhenEmpty && FViewWindows.empty()) ShowQuickStartWhenReleased();
 }
 
-void TZirVstMainForm::CloseAllProjects() {
+bool TZirVstMainForm::CloseAllProjects() {
+  // A dialog of a project that will not close keeps them all open.
+  if (!CloseModalDialogsOfProject(nullptr)) return false;
   while (FProjectManagerList->Count() > 0) ReleaseProject(FProjectManagerList->Items(FProjectManagerList->Count() - 1));
   // A window of no listed project.
   std::vector<TViewWindow> views = std::move(FViewWindows);
@@ -2215,6 +2281,7 @@ void TZirVstMainForm::CloseAllProjects() {
   FActiveProject = nullptr;
   UpdateMenuState();
   UpdateCaption();
+  return true;
 }
 
 void TZirVstMainForm::ShowProjectManagerDialog() {
@@ -2226,13 +2293,16 @@ void TZirVstMainForm::ShowProjectManagerDialog() {
 // --- Events --------------------------------------------------------------------------------------
 
 void TZirVstMainForm::closeEvent(QCloseEvent* AEvent) {
-  // A modal box runs an event loop of its own over the projects' objects, and its caller goes on using them
-  // once it is answered: the projects are freed only after every such loop has returned. The box is asked to
-  // close (as its Escape key would) and the main window tries again shortly; a box that will not close
-  // keeps the main window open until it is answered.
-  if (QApplication::activeModalWidget() || QThread::currentThread()->loopLevel() > 1) {
+  // A modal dialog runs an event loop of its own over the projects' objects, and its caller goes on using them
+  // once it has returned: the window closes only after every such loop has. Its dialogs are closed first (as
+  // their Escape key would) and the window tries again once their loops are on their way out; a dialog that
+  // will not close (a box that must be answered, work that must end first) refuses the close.
+  if (!CloseEveryModalDialog()) {
     AEvent->ignore();
-    if (QWidget* box = QApplication::activeModalWidget()) box->close();
+    return;
+  }
+  if (!TModalLoopMark().Returned()) {
+    AEvent->ignore();
     QTimer::singleShot(50, this, [this] { close(); });
     return;
   }

@@ -37,6 +37,7 @@
 #include "ui/views/StepSelector.h"
 #include "ui/views/qt/FrmMDIViewBase.h"
 #include "ui/views/qt/MainFormServices.h"
+#include "ui/views/qt/ModalDialogs.h"
 
 class QActionGroup;
 class QComboBox;
@@ -94,8 +95,9 @@ public:
   // The view window the user works in (also while the form is not the active window).
   QMdiSubWindow* CurrentViewWindow() const;
   bool HasActiveProject() const { return GetActiveProject() != nullptr; }
+  // Each closes the modal dialogs of what it closes first; one that will not close keeps everything open (false).
   void CloseActiveProject(bool AExitWhenEmpty);
-  void CloseAllProjects();
+  bool CloseAllProjects();
   // A view window of the project in the MDI area (the form takes the content).
   QMdiSubWindow* AddViewWindow(TVistarProjectManager& AProject, QWidget* AContent, const std::string& ACaption);
   // A view window the project's view list has just taken, in a tab of its own (the list keeps owning it).
@@ -250,7 +252,10 @@ private:
   void ReleaseProject(TProjectManager* AProject);
   // Frees the released projects whose windows are gone.
   void FreeReleasedProjects();
-  void QueueReleaseCheck();
+  void QueueReleaseCheck(int ADelayMs = 0);
+  // Closes the modal dialogs of the project's view windows (of every project's: null); false when one will not
+  // close.
+  bool CloseModalDialogsOfProject(const TProjectManager* AProject);
   // In tab mode: the current view window (or the last one active) is the active tab, maximised; APreferred, when
   // given and still shown, instead.
   void ShowCurrentViewAsTab(QMdiSubWindow* APreferred = nullptr);
@@ -289,6 +294,8 @@ private:
   QPointer<QWidget> FNewsFeedForm;
   // The view last told that its tab became the active one.
   QPointer<QWidget> FActivatedView;
+  // The view window last made the active one (the area tells of none while a dialog has the focus).
+  QPointer<QMdiSubWindow> FActiveSubWindow;
   bool FIsFormClosing = false;
   bool FStarted = false;
   bool FFirstShow = true;
@@ -300,10 +307,12 @@ private:
   std::string FCurrentWorkDirectory;
   TFrmVistarProjectManagerDialog* FProjectManagerDialog = nullptr;
   // Projects out of the list whose view windows are still on their way out: a window is freed once the event
-  // loop has finished the event it was closed in, and its destruction still reaches the project's objects.
+  // loop has finished the event it was closed in, and its destruction still reaches the project's objects. A
+  // project closed inside a modal loop waits for that loop too: the loop's caller may still use it.
   struct TReleasedProject {
     std::unique_ptr<TProjectManager> Project;
     std::vector<QPointer<QObject>> Windows;
+    TModalLoopMark Loops;
   };
   std::vector<TReleasedProject> FReleasedProjects;
   bool FReleaseCheckQueued = false;
@@ -328,6 +337,16 @@ private:
   QMenu* FFileMenu = nullptr;
   // The active view's key actions of its hidden menu items, added to the form while its menus are in the bar.
   std::vector<QPointer<QAction>> FViewKeyActions;
+  // The active view's items whose key the form's own item holds, while the view's menus are the bar's: an item
+  // of the same command stands in the view's menu for it (the view's own out of the menu), another one gives its
+  // keys up; each is put back when the bar is built anew.
+  struct TKeyStandIn {
+    QPointer<QMenu> Menu;
+    QPointer<QAction> ViewItem;
+    QPointer<QAction> FormItem;
+    QList<QKeySequence> Keys;
+  };
+  std::vector<TKeyStandIn> FKeyStandIns;
   QMenu* FViewMenu = nullptr;
   QMenu* FOptionsMenu = nullptr;
   QMenu* FExpertMenu = nullptr;

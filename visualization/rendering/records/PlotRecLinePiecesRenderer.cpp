@@ -188,11 +188,22 @@ void TPlotRecLinePiecesRenderer3::DrawLinePieces(TPlotRecLinePieces& PlotRec, co
     const TClientArraysDisabler disabler;
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_COLOR_ARRAY);
-    glVertexPointer(3, GL_FLOAT, 0, PlotRec.GetVectorPointer());
-    glColorPointer(4, GL_UNSIGNED_BYTE, 0, PlotRec.GetColourPointer());
-    for (const TPieceRange& range : ARanges)
-      DrawArraysInBatches(OpenGLRuntimeSettings(), GL_LINES, range.First * kEndsPerSegment,
-                          range.Count * kEndsPerSegment, kEndsPerSegment);
+    const TOpenGLRuntimeSettings& state = OpenGLRuntimeSettings();
+    if (state.DrawBatch() > 0) {
+      // A picture's batches: the colours of one batch at a time.
+      const TItemArrays items{PlotRec.GetVectorPointer(), nullptr, kEndsPerSegment,
+                              [&PlotRec](std::int32_t AFirst, std::int32_t ACount, std::uint8_t* ATarget) {
+                                PlotRec.FillColours(AFirst, ACount, ATarget);
+                              }};
+      for (const TPieceRange& range : ARanges)
+        DrawItemsInBatches(state, GL_LINES, items, range.First, range.Count, FBatchColours);
+    } else {
+      glVertexPointer(3, GL_FLOAT, 0, PlotRec.GetVectorPointer());
+      glColorPointer(4, GL_UNSIGNED_BYTE, 0, PlotRec.GetColourPointer());
+      for (const TPieceRange& range : ARanges)
+        DrawArraysInBatches(state, GL_LINES, range.First * kEndsPerSegment, range.Count * kEndsPerSegment,
+                            kEndsPerSegment);
+    }
   }
   CheckGLError(kLinePiecesCaller);
 }

@@ -105,6 +105,10 @@ protected:
   void DrawLinePieces(TPlotRecLinePieces& PlotRec);
   void DrawLinePieces(TPlotRecLinePieces& PlotRec,
                       const std::vector<plot_rec_line_pieces_renderer::TPieceRange>& ARanges);
+
+private:
+  // The colours of the batch a picture draws (DrawItemsInBatches).
+  std::vector<std::uint8_t> FBatchColours;
 };
 
 class TPlotRecLinePiecesRenderer4 : public TPlotRecLinePiecesRenderer3 {

@@ -223,10 +223,20 @@ void TPlotRecTrisRenderer3::DrawTriArea(TPlotRecTris& PlotRec) {
     glEnableClientState(GL_VERTEX_ARRAY);
     if (!oneNormal) glEnableClientState(GL_NORMAL_ARRAY);
     glEnableClientState(GL_COLOR_ARRAY);
-    glVertexPointer(3, GL_FLOAT, 0, PlotRec.GetVectorPointer());
-    if (!oneNormal) glNormalPointer(GL_FLOAT, 0, PlotRec.GetNormalPointer());
-    glColorPointer(4, GL_UNSIGNED_BYTE, 0, PlotRec.GetColourPointer());
-    DrawArraysInBatches(state, GL_TRIANGLES, CornerCount(PlotRec), kCornersPerTriangle);
+    if (state.DrawBatch() > 0) {
+      // A picture's batches: the colours of one batch at a time.
+      const TItemArrays items{PlotRec.GetVectorPointer(), oneNormal ? nullptr : PlotRec.GetNormalPointer(),
+                              kCornersPerTriangle,
+                              [&PlotRec](std::int32_t AFirst, std::int32_t ACount, std::uint8_t* ATarget) {
+                                PlotRec.FillColours(AFirst, ACount, ATarget);
+                              }};
+      DrawItemsInBatches(state, GL_TRIANGLES, items, 0, PlotRec.Count(), FBatchColours);
+    } else {
+      glVertexPointer(3, GL_FLOAT, 0, PlotRec.GetVectorPointer());
+      if (!oneNormal) glNormalPointer(GL_FLOAT, 0, PlotRec.GetNormalPointer());
+      glColorPointer(4, GL_UNSIGNED_BYTE, 0, PlotRec.GetColourPointer());
+      DrawArraysInBatches(state, GL_TRIANGLES, CornerCount(PlotRec), kCornersPerTriangle);
+    }
   }
   EndTwoSided(state, PlotRec);
   if (phreatic) glDepthFunc(GL_LESS);

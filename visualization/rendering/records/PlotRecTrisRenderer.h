@@ -113,6 +113,8 @@ protected:
 
 private:
   std::vector<TPickColours> FColourBuffer;
+  // The colours of the batch a picture draws (DrawItemsInBatches).
+  std::vector<std::uint8_t> FBatchColours;
 };
 
 class TPlotRecTrisRenderer4 : public TPlotRecTrisRenderer3 {

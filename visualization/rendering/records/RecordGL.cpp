@@ -180,6 +180,27 @@ void DrawArraysInBatches(const TOpenGLRuntimeSettings& AState, std::uint32_t AMo
     glFinish();
   }
 }
+void DrawItemsInBatches(const TOpenGLRuntimeSettings& AState, std::uint32_t AMode, const TItemArrays& AItems,
+                        std::int32_t AFirst, std::int32_t ACount, std::vector<std::uint8_t>& ABuffer) {
+  const std::int32_t batch = AState.DrawBatch();
+  if (ACount <= 0 || batch <= 0) return;
+  const std::size_t floatsPerItem = 3 * static_cast<std::size_t>(AItems.VerticesPerItem);
+  const std::size_t bytesPerItem = 4 * static_cast<std::size_t>(AItems.VerticesPerItem);
+  ABuffer.resize(static_cast<std::size_t>(std::min(batch, ACount)) * bytesPerItem);
+  const std::int64_t end = static_cast<std::int64_t>(AFirst) + ACount;
+  for (std::int64_t first = AFirst; first < end; first += batch) {
+    const auto count = static_cast<std::int32_t>(std::min<std::int64_t>(batch, end - first));
+    const auto at = static_cast<std::size_t>(first);
+    AItems.FillColours(static_cast<std::int32_t>(first), count, ABuffer.data());
+    glVertexPointer(3, GL_FLOAT, 0, AItems.Vectors + at * floatsPerItem);
+    if (AItems.Normals) glNormalPointer(GL_FLOAT, 0, AItems.Normals + at * floatsPerItem);
+    glColorPointer(4, GL_UNSIGNED_BYTE, 0, ABuffer.data());
+    glDrawArrays(AMode, 0, count * AItems.VerticesPerItem);
+    // As DrawArraysInBatches: drawn before the next is sent.
+    if (ACount > batch) glFinish();
+  }
+}
+
 std::size_t FloatBytes(const TPlotRecTris& ARecord) {
   return static_cast<std::size_t>(ARecord.Count()) * kFloatsPerTriangle * sizeof(float);
 }

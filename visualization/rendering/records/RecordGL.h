@@ -104,6 +104,22 @@ void DrawArraysInBatches(const TOpenGLRuntimeSettings& AState, std::uint32_t AMo
 // The same from vertex AFirst on.
 void DrawArraysInBatches(const TOpenGLRuntimeSettings& AState, std::uint32_t AMode, std::int32_t AFirst,
                          std::int32_t ACount, std::int32_t AVerticesPerPrimitive);
+// The arrays of a batch of items (triangles, line pieces) drawn in parts: each item's
+// vertices (and normals, or none) laid out one item after the other, and the
+// RGBA bytes of a part, written when the part is drawn.
+struct TItemArrays {
+  const float* Vectors = nullptr;
+  const float* Normals = nullptr;
+  std::int32_t VerticesPerItem = 0;
+  std::function<void(std::int32_t AFirst, std::int32_t ACount, std::uint8_t* ATarget)> FillColours;
+};
+// What DrawArraysInBatches draws of items AFirst .. AFirst + ACount - 1 with the
+// arrays of every item (AState's DrawBatch items a draw, each but a lone one
+// followed by glFinish), the arrays of each draw starting at its first item
+// and its colours written into ABuffer: a batch's colours are held, not every
+// item's. The caller enables the client arrays; a batch size must be set.
+void DrawItemsInBatches(const TOpenGLRuntimeSettings& AState, std::uint32_t AMode, const TItemArrays& AItems,
+                        std::int32_t AFirst, std::int32_t ACount, std::vector<std::uint8_t>& ABuffer);
 std::size_t FloatBytes(const TPlotRecTris& ARecord);
 std::size_t ValueBytes(const TPlotRecTris& ARecord);
 std::size_t ColourBytes(const TPlotRecTris& ARecord);

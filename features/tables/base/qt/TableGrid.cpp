@@ -37,6 +37,7 @@
 #include "visualization/core/StringDrawingUtil.h"
 #include "visualization/core/qt/QtImageCanvas.h"
 #include "visualization/core/qt/QtPainterCanvas.h"
+#include "ui/views/qt/ModalDialogs.h"
 
 namespace qvx {
 
@@ -830,7 +831,7 @@ int TTableGrid::SearchColumn(TColumn* AColumn) {
   form.SetCaptionText(data.Caption);
   form.SetLabeltText(data.SearchText);
   form.SetSearchString(data.SearchString);
-  const int result = form.exec();
+  const int result = ExecModal(form);
   FLastSearchColumn = AColumn;
   switch (result) {
     case TTableSearchForm::mrOk: {
@@ -1033,7 +1034,7 @@ void TTableGrid::ShowFilterDialog(int AStartColumn) {
   form.SetFilters(std::move(filters));
   form.SetActiveIndex(startPage);
   form.SetOnShowAll([this] { ShowAllRows(); });
-  if (form.CanShow()) form.exec();
+  if (form.CanShow()) ExecModal(form);
 }
 
 void TTableGrid::ApplyColumnFilter(TBaseFilter& AFilter) {
