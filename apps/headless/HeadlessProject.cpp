@@ -109,7 +109,10 @@ struct TStepFigures {
   // What this and AOther took, as one that took all their values.
   void Merge(const TStepFigures& AOther) {
     if (AOther.LargestAt > 0) TakeDisplacement(AOther.Largest, AOther.LargestAt);
-    for (int c = 0; c < 3; ++c) Low[c] = std::min(Low[c], AOther.Low[c]), High[c] = std::max(High[c], AOther.High[c]);
+    for (int c = 0; c < 3; ++c) {
+      Low[c] = std::min(Low[c], AOther.Low[c]), High[c] = std::max(High[c], AOther.High[c]);
+      Held[c] += AOther.Held[c];
+    }
     StressPoints += AOther.StressPoints;
   }
 };
@@ -140,11 +143,14 @@ bool TakeStressesFromStepFile(TVistarProjectManager& AManager, TStepFigures& AFi
 void TakeFiguresFromQueries(TDataModel& AModel, bool ADisplacements, bool AStresses, TStepFigures& AFigures) {
   TResultData& data = *AModel.ResultData();
   const TSoilElemList& list = AModel.SoilElementList();
-  const std::span<TSoilElem* const> elements(list.begin(), list.end());
   ForBlocksInOrder<TStepFigures>(
-      "Description of the step", static_cast<std::int32_t>(elements.size()),
+      "Description of the step", list.Count(),
       [&](std::int32_t AFrom, std::int32_t ATo, TStepFigures& ABlock) {
-        const std::span<TSoilElem* const> part = elements.subspan(AFrom, ATo - AFrom);
+        // The block's elements (the list keeps runs of elements, not a pointer each).
+        std::vector<TSoilElem*> elements;
+        elements.reserve(static_cast<std::size_t>(ATo - AFrom));
+        for (std::int32_t i = AFrom; i < ATo; ++i) elements.push_back(list.Items(i));
+        const std::span<TSoilElem* const> part(elements);
         if (ADisplacements)
           data.VisitSoilNodeScalarData(ctUtot, part, 0, 0, false,
                                        [&](std::size_t AElement, std::int32_t ANode, double u) {

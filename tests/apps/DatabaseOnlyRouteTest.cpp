@@ -381,7 +381,10 @@ TEST(DatabaseOnlyRoute, AVisitOfManyPlacesGivesWhatEachPlaceAskedOnItsOwnGives) 
     ASSERT_TRUE(opened.Loaded) << opened.Problems;
     TDataModel& model = *opened.Manager->DataModel();
     TResultData& data = *model.ResultData();
-    const std::span<TSoilElem* const> elements(model.SoilElementList().begin(), model.SoilElementList().end());
+    std::vector<TSoilElem*> elementList;
+    for (std::int32_t i = 0; i < model.SoilElementList().Count(); ++i)
+      elementList.push_back(model.SoilElementList().Items(i));
+    const std::span<TSoilElem* const> elements(elementList);
     // AtOnce: a value the database stores (or derives) for the places, which its providers read a result at once.
     const struct {
       bool AtNodes;
