@@ -6,7 +6,7 @@
 //   peak_rss_mb is the program's own peak resident memory, read_mb and
 //   rchar_mb what it read (/proc/PID/io read_bytes: fetched from storage, 0 for
 //   files in the page cache; rchar: returned by its read calls, cached or not),
-//   in 10^6 bytes (bench/support/PeakMemoryChild.h). Goal: the database route
+//   in 10^6 bytes (bench/support/PeakMemoryChild.h); bytes_read is rchar in bytes. Goal: the database route
 //   within 1.1 times the file route in time and in peak memory, on the same box
 //   in one run. Both also at 4 x 10^6 elements (100 × 100 × 67 cells).
 // - BM_FirstPicture/database_alone/NX/NY/NZ: the database route on the box written with its project database
@@ -239,6 +239,8 @@ void BM_FirstPicture(benchmark::State& state, TFirstPictureMaker AMaker) {
   state.counters["peak_rss_mb"] = peakMegabytes;
   state.counters["read_mb"] = readMegabytes;
   state.counters["rchar_mb"] = readCallMegabytes;
+  // The bytes its read calls returned (rchar), the measure of the goal on what the database route reads.
+  state.counters["bytes_read"] = readCallMegabytes * 1e6;
 }
 
 // The units, Qt's painter and a report catalogue, started once and kept (the process ends with them).
@@ -385,8 +387,9 @@ void FirstPictureSizes(benchmark::internal::Benchmark* ABenchmark) {
 // Goal of BM_FirstPicture: under 1.2 s and 400 MB peak_rss_mb on 8 cores at 50/50/67, on both routes, the
 //   program's system time under 0.3 s (whole process: /usr/bin/time -v on the same command line); at most 0.2
 //   of BM_FirstPicture/paraview's time and 0.5 of its peak_rss_mb, on both routes in the same run; the database
-//   route's rchar_mb at most 1.2 times the files route's (the pages the picture needs, no pass over the whole
-//   file); from 50/50/67 to 100/100/67 time and peak_rss_mb within 3 times on both routes.
+//   route's bytes_read (and rchar_mb) at most 1.2 times the files route's (the pages the picture needs: no pass
+//   over the whole file, no result of the step the picture does not draw) and its peak_rss_mb at most 1.1 times
+//   the files route's; from 50/50/67 to 100/100/67 time and peak_rss_mb within 3 times on both routes.
 BENCHMARK_CAPTURE(BM_FirstPicture, files, TFirstPictureMaker::fpFiles)->Apply(FirstPictureSizes);
 BENCHMARK_CAPTURE(BM_FirstPicture, database, TFirstPictureMaker::fpDatabase)->Apply(FirstPictureSizes);
 // Goal of BM_FirstPicture/database_alone (the box written with its project database alone, on the database route):

@@ -249,12 +249,6 @@ std::string DatabaseFailureText(const Exception& AError) {
   return AError.Message();
 }
 
-// A result row whose values the database makes from others' on demand, holding none of its own.
-bool HoldsNoValues(const TFMOMeshEntityResult& AResult) {
-  return AResult.Creator() == TProjectDB::crDerivedResultsGenerator && AResult.ComponentSize() == 0 &&
-         AResult.DataInterpretation() == TProjectDB::diNone;
-}
-
 }  // namespace data_loader
 
 using namespace data_loader;
@@ -852,13 +846,15 @@ void TDataLoader::ReadDisplacementsFromDatabase(TResultGroupSet AResultGroups) {
 
 void TDataLoader::LoadResultsOfStep() {
   const bool fromFiles = ReadsStepFiles();
-  // Whether the database's results of the step were read and found whole beside its step file.
-  bool besideChecked = false;
+  // Whether the views read the step's results from the database, which holds the step, beside its step file.
+  bool besideDatabase = false;
   if (FFacade) {
-    // The step's values in the database: its calculation information and (but for curves) every result it holds.
+    // The step's calculation information in the database. Its results are read where a view or the load asks for
+    // them, and checked there: a result the database refuses then is said as the step's damage (no pass over
+    // every result of the step, which read and held the values no picture draws).
     if (!ReadFromDatabase([&] {
           LoadCalculationInfoFromDatabase();
-          if (ChecksResultsOfStep(fromFiles)) besideChecked = CheckStoredResultsOfStep() && fromFiles;
+          besideDatabase = ReadsBesideDatabase(fromFiles);
         }))
       return;
     LoadPhaseFromDatabase();
@@ -872,11 +868,11 @@ void TDataLoader::LoadResultsOfStep() {
     }
   }
   if (std::unique_ptr<TBaseResultLoader> loader = CreateResultLoader()) {
-    // Beside the database whose values the views show: the model's displacements are the database's too, and the
-    // step file's blocks of them are not read (nor checked: the database's were). What the database refuses now
-    // refuses the step as the database's problem.
+    // Beside the database whose values the views show: the model's displacements are the database's too, read and
+    // checked there, and the step file's blocks of them are not read. What the database refuses now refuses the
+    // step as the database's problem.
     std::string refused;
-    if (besideChecked)
+    if (besideDatabase)
       loader->ReadBesideDatabase([this, &refused](TContourType AContourType) {
         try {
           return ReadDisplacementFieldFromDatabase(AContourType);
@@ -907,32 +903,13 @@ bool TDataLoader::ReadFromDatabase(const std::function<void()>& ARead) {
   }
 }
 
-bool TDataLoader::ChecksResultsOfStep(bool AFromFiles) const {
-  if (FDataModel->CallType() == TCallType::cltCurveResults) return false;
-  if (!AFromFiles) return true;
+bool TDataLoader::ReadsBesideDatabase(bool AFromFiles) const {
+  if (!AFromFiles || FDataModel->CallType() == TCallType::cltCurveResults) return false;
   // Beside step files the database's results are read only where the views ask the database first.
   const INDMResultValueServices* services = GetNDMResultValueServices();
-  return services && services->UseNDMDatabaseForResults();
-}
-
-bool TDataLoader::CheckStoredResultsOfStep() {
-  if (FFacade->GetDatabaseConnectionState() != TDBFacade::dbsConnected) return false;
-  TFMOStep* step = DatabaseStep(*FFacade, FDataModel->StepNr());
-  TFMOProject* project = FFacade->GetProject();
-  if (!step || !project) return false;
-  for (TFMOMesh* mesh : FFacade->EnumerateMeshesOfProject(project))
-    for (TFMOMeshEntity* entity : FFacade->EnumerateMeshEntitiesOfMesh(mesh))
-      for (TFMOMeshEntityResult* result : FFacade->EnumerateMeshEntityResultsOfMeshEntityInStep(step, entity)) {
-        if (HoldsNoValues(*result)) continue;
-        // Read in the layout it is stored in, once, and let go.
-        const TProjectDB::TDataLayout layout =
-            result->IsStoredPerUniqueNode() ? TProjectDB::dlUniqueNodal : result->DataLayout();
-        const TOptional<TBlobValue> values =
-            FFacade->CreateCustomDerivedResult(result->ResultVariable(), entity, step, layout, true);
-        if (!values.HasValue()) RaiseUnreadableResult(result->ResultVariable(), *entity);
-      }
-  for (TFMOMeshlessResult* result : FFacade->EnumerateMeshlessResults(step)) FFacade->CreateMeshlessResultData(result);
-  return true;
+  if (!services || !services->UseNDMDatabaseForResults()) return false;
+  return FFacade->GetDatabaseConnectionState() == TDBFacade::dbsConnected && FFacade->GetProject() &&
+         DatabaseStep(*FFacade, FDataModel->StepNr());
 }
 
 void TDataLoader::RaiseUnreadableResult(TProjectDB::TResultVariable AVariable, const TFMOMeshEntity& AEntity) const {

@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "apps/headless/HeadlessPicture.h"
 #include "apps/headless/HeadlessProject.h"
 #include "runtime/Format.h"
 #include "loaders/resultfiles/DataLoader.h"
@@ -28,6 +29,12 @@
 #include "model/PhaseData.h"
 #include "model/PhaseDataList.h"
 #include "projectdb/ProjectDBFacade_Abstract.h"
+#include "loaders/resultfiles/MappedVariable.h"
+#include "loaders/resultfiles/NDMResultValueServices.h"
+#include "projectdb/FMOMesh.h"
+#include "projectdb/FMOMeshEntity.h"
+#include "projectdb/FMOMeshEntityResult.h"
+#include "results/FacadeResultValuesSupplier.h"
 #include "model/datamodel/EntityModel.h"
 #include "model/datamodel/EntityProxies.h"
 #include "model/datamodel/MshGeometry.h"
@@ -41,6 +48,7 @@
 #include "objects/SystemOfUnits.h"
 #include "visualization/core/OpenGLRenderSettings.h"
 #include "tests/support/RawSqlite.h"
+#include "tests/support/ReportCatalogue.h"
 #include "tests/support/SampleProjects.h"
 #include "tests/support/ScopedOpenGLSupport.h"
 #include "tests/support/ScopedPrompts.h"
@@ -1251,12 +1259,78 @@ std::string CopyForRoute(const std::string& AProject, const ScopedTempFolder& AF
   return project;
 }
 
+// Whether the open of the step reads the row: the soil's displacements, which every picture of the step draws, and
+// the step's own values (its multipliers, in global_result). Any other result is read where a view first asks for it.
+bool ReadByTheOpen(const std::string& ADatabase, const TResultRow& ARow) {
+  if (ARow.Table != "result") return true;
+  return QueryRawInteger(ADatabase,
+                         "SELECT count(*) FROM result r JOIN variable v ON v.id = r.variable_id JOIN mesh_entity m ON "
+                         "m.id = r.mesh_entity_id WHERE r.id = " +
+                             std::to_string(ARow.Id) +
+                             " AND v.name = 'Displacement' AND m.name LIKE 'Soil\\_%' ESCAPE '\\'") == 1;
+}
+
+// Every result the step shown stores, asked of the result-value supplier as a view asks it (its first value): no
+// answer holds a value no calculation writes.
+void ReadEveryResultOfTheStepAsAViewDoes() {
+  TProjectDBFacade_Abstract* facade = TFacadeResultValuesSupplier::CurrentDBFacade();
+  TFMOStep* step = TFacadeResultValuesSupplier::CurrentStep();
+  ASSERT_NE(facade, nullptr);
+  ASSERT_NE(step, nullptr);
+  std::size_t asked = 0;
+  for (TFMOMesh* mesh : facade->EnumerateMeshesOfProject(facade->GetProject()))
+    for (TFMOMeshEntity* entity : facade->EnumerateMeshEntitiesOfMesh(mesh))
+      for (TFMOMeshEntityResult* result : facade->EnumerateMeshEntityResultsOfMeshEntityInStep(step, entity)) {
+        const auto components = static_cast<std::int32_t>(result->ComponentSize());
+        if (components == 0) continue;
+        TMappedVariableQuery query;
+        query.MappedVariable = TMappedVariable(result->ResultVariable(), result->ComponentSize(), 0,
+                                               TMappedVariableOperation::mvoSimpleCopy);
+        query.MeshEntity = entity;
+        query.DataLayout = result->IsStoredPerUniqueNode() ? TProjectDB::dlNodal : result->DataLayout();
+        query.RequestedSize = components;
+        query.GlobalResultIndex = 0;
+        query.LocalResultIndex = 0;
+        std::int32_t actual = 0;
+        const TOptional<std::vector<double>> values = TFacadeResultValuesSupplier::GetResultDataFor(query, actual);
+        ++asked;
+        if (!values.HasValue()) continue;
+        for (const double value : values.GetValue())
+          EXPECT_TRUE(std::isfinite(value) && std::fabs(value) < 1e35)
+              << value << " of " << EnumName(result->ResultVariable());
+      }
+  EXPECT_GT(asked, 0u);
+}
+
+// A damaged result the open does not read: the last step is shown, nothing is said at the open, and the damage is
+// said once, with AExpected among its words, where a view first reads the result; the step is kept as unreadable.
+void ExpectShownAndRefusedWhereRead(THeadlessOpenResult& AOpened, ScopedPrompts& APrompts,
+                                    const std::vector<std::string>& AExpected) {
+  ASSERT_TRUE(AOpened.Loaded) << AOpened.Problems;
+  TVistarProjectManager& manager = *AOpened.Manager;
+  EXPECT_EQ(manager.DataModel()->StepNr(), 5);
+  EXPECT_EQ(AOpened.DamagedStep, -1) << AOpened.DamagedStepProblems;
+  EXPECT_TRUE(APrompts.Service().Requests().empty()) << SaidOf(AOpened, APrompts);
+  ReadEveryResultOfTheStepAsAViewDoes();
+  std::size_t told = 0;
+  for (const TPromptRequest& request : APrompts.Service().Requests())
+    told += request.Text.rfind("Could not read step 5 of the project database", 0) == 0;
+  EXPECT_EQ(told, 1u) << SaidOf(AOpened, APrompts);
+  const std::string said = SaidOf(AOpened, APrompts);
+  for (const std::string& expected : AExpected) {
+    EXPECT_NE(said.find(expected), std::string::npos) << expected << said;
+    EXPECT_NE(manager.UnreadableStepProblem(5).find(expected), std::string::npos) << manager.UnreadableStepProblem(5);
+  }
+}
+
 }  // namespace open_project_test
 
 // One value no calculation writes (an infinity, a NaN with a payload, a number beyond 1e35) in a result of any kind
 // the last step stores in the database (the soil's displacements and stresses, the structures' forces and
 // displacements, the step's multipliers): on the database alone and beside the step files alike the step is refused
-// naming the database, the table and the row, and the project opens at the step before.
+// naming the database, the table and the row. A result the open reads (the soil's displacements, the multipliers)
+// refuses it at the open, which shows the step before; any other where a view first reads it (the open reads no
+// result it does not show).
 TEST(OpenProjectTest, AValueNoCalculationWritesInAnyResultOfTheLastStepInTheDatabaseRefusesTheStepNamingTheRow) {
   using namespace open_project_test;
   for (const TSampleKind kind : {skBox, skStrip}) {
@@ -1275,13 +1349,52 @@ TEST(OpenProjectTest, AValueNoCalculationWritesInAnyResultOfTheLastStepInTheData
           const std::string database = DataFileOf(project, ".db");
           OverwriteBlob(database, row, value * row.Width, damage.Bytes(row.Width));
           THeadlessOpenResult opened = OpenProjectHeadless(project, prDatabase);
-          ExpectShownAtTheStepBefore(
-              opened, prompts, SpecOf(kind), withFiles && kind == skBox,
-              {database, "table " + row.Table,
-               Format("row %d: value %d %s", {static_cast<std::int64_t>(row.Id), static_cast<std::int64_t>(value + 1),
-                                              std::string(damage.Said(row.Width))})});
+          const std::vector<std::string> expected{
+              database, "table " + row.Table,
+              Format("row %d: value %d %s", {static_cast<std::int64_t>(row.Id), static_cast<std::int64_t>(value + 1),
+                                             std::string(damage.Said(row.Width))})};
+          if (ReadByTheOpen(database, row))
+            ExpectShownAtTheStepBefore(opened, prompts, SpecOf(kind), withFiles && kind == skBox, expected);
+          else ExpectShownAndRefusedWhereRead(opened, prompts, expected);
         }
   }
+}
+
+// The first picture on the database route reads no result it does not draw: with every result of the last step but
+// the soil's displacements damaged (an infinity amid its values), on the database alone and beside the step files,
+// the step opens and its picture is drawn with nothing said, so that none of the damaged results was read; asked of
+// as a view asks, the damage is then said.
+TEST(OpenProjectTest, TheFirstPictureOnTheDatabaseRouteReadsNoResultItDoesNotDraw) {
+  using namespace open_project_test;
+  for (const TSampleKind kind : {skBox, skStrip})
+    for (const bool withFiles : {false, true}) {
+      SCOPED_TRACE(testing::Message() << Samples().Of(kind) << (withFiles ? " beside the step files" : ""));
+      ScopedToggles toggles;
+      ScopedPrompts prompts;
+      ScopedReportCatalogue catalogue;
+      ScopedTempFolder folder;
+      const std::string project = CopyForRoute(StructureSamples().Of(kind), folder, withFiles);
+      const std::string database = DataFileOf(project, ".db");
+      std::size_t damaged = 0;
+      for (const TResultRow& row : ResultRowsOfStep(database, 5)) {
+        if (ReadByTheOpen(database, row)) continue;
+        OverwriteBlob(database, row, row.Count / 2 * row.Width, DamagedValues[0].Bytes(row.Width));
+        ++damaged;
+      }
+      ASSERT_GE(damaged, kind == skBox ? 1u : 9u);
+      THeadlessOpenResult opened = OpenProjectHeadless(project, prDatabase);
+      ASSERT_TRUE(opened.Loaded) << opened.Problems;
+      TVistarProjectManager& manager = *opened.Manager;
+      EXPECT_EQ(manager.DataModel()->StepNr(), 5);
+      THeadlessPicture picture(manager);
+      const std::string file = folder.Path("picture.png");
+      picture.WriteToFile(file);
+      EXPECT_TRUE(std::filesystem::exists(file));
+      EXPECT_EQ(opened.DamagedStep, -1) << opened.DamagedStepProblems;
+      EXPECT_TRUE(prompts.Service().Requests().empty()) << SaidOf(opened, prompts);
+      EXPECT_EQ(manager.UnreadableStepProblem(5), "");
+      ExpectShownAndRefusedWhereRead(opened, prompts, {database, "is neither a finite number"});
+    }
 }
 
 // A result the step's load read whole and that is damaged afterwards (another program's write, a failing disk), read
@@ -1477,11 +1590,13 @@ TEST(OpenProjectTest, ASectorOfRandomBytesInTheLastStepIsRefusedOnEveryRoute) {
         const std::string database = DataFileOf(project, ".db");
         OverwriteBlob(database, *largest, start, sector);
         THeadlessOpenResult opened = OpenProjectHeadless(project, prDatabase);
-        ExpectShownAtTheStepBefore(
-            opened, prompts, spec, withFiles && kind == skBox,
-            {database, "table " + largest->Table,
-             Format("row %d: value %d is ",
-                    {static_cast<std::int64_t>(largest->Id), static_cast<std::int64_t>(start / width + *first + 1)})});
+        const std::vector<std::string> expected{
+            database, "table " + largest->Table,
+            Format("row %d: value %d is ",
+                   {static_cast<std::int64_t>(largest->Id), static_cast<std::int64_t>(start / width + *first + 1)})};
+        if (ReadByTheOpen(database, *largest))
+          ExpectShownAtTheStepBefore(opened, prompts, spec, withFiles && kind == skBox, expected);
+        else ExpectShownAndRefusedWhereRead(opened, prompts, expected);
       }
     }
   }
