@@ -193,9 +193,9 @@ TStepFigures FiguresFromBuffers(TVistarProjectManager& AManager, TDescriptionStr
   if (displacements.Available())
     for (const TNode node : model.Nodes())
       figures.TakeDisplacement(displacements.GetVector(node.ID()).Length(), node.ID());
-  // Beside the database, whose stresses the views show (and whose values of the step the load found whole): the
-  // step file's where it can give them (the same values), else the database's. The load reads the step file's
-  // stresses no more: a damaged block of them is met here, not at the open.
+  // Beside the database, whose stresses the views show: the step file's where it can give them (the same values,
+  // its three normal stresses read alone), else the database's, checked where they are read. The load reads neither
+  // source's stresses: a damaged block or row of them is met here, not at the open.
   if (const INDMResultValueServices* services = GetNDMResultValueServices();
       model.IsNDMEnabled() && services && services->UseNDMDatabaseForResults()) {
     if (AStresses == TDescriptionStresses::dsLoadGroup) AManager.PrepareResultData(NormalStresses);
