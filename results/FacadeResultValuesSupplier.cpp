@@ -1111,6 +1111,7 @@ struct TFacadeResultValuesSupplier::TPlaceReader::TRun {
   std::vector<TMappedVariableQuery> Queries;
   std::vector<frvs::TLookup> Found;  // Missing: not looked for yet, or to be made by the database
   std::vector<frvs::TRecord> Records;
+  bool Refused = false;  // the database refused the first query's result: told when the reader goes
 
   // The result of query AIndex, looked for in the cache on its first need (under either lock).
   frvs::TLookup RecordOf(std::size_t AIndex) {
@@ -1158,7 +1159,23 @@ TFacadeResultValuesSupplier::TPlaceReader::TPlaceReader(std::span<const TMappedV
       if (!entry) return;
       run.Step = entry->CurrentStep();
       ++frvs::QueriesOfThisThread();
-      run.Found[0] = frvs::FindOrMakeRecord(state, *entry, run.Queries[0], run.Step, run.Records[0], true);
+      // What the database refuses here is said as a fetch of one place says it (the places asked on their own
+      // afterwards find the result without values and say nothing): noted now, told once the lock is let go.
+      frvs::TRefusalMet refusal;
+      {
+        const frvs::TKeepingRefusals keeping(refusal);
+        try {
+          run.Found[0] = frvs::FindOrMakeRecord(state, *entry, run.Queries[0], run.Step, run.Records[0], true);
+        } catch (const ESQLiteApi& e) {
+          if (!frvs::SaysTheFileCannotBeRead(e)) throw;
+          frvs::Refused(e);
+          run.Found[0] = frvs::TLookup::Failed;
+        }
+      }
+      if (!refusal.Why.empty()) {
+        frvs::NoteRefusal(state, *entry, run.Step, refusal.Why);
+        run.Refused = true;
+      }
       if (attempt == 1 || run.Found[0] != frvs::TLookup::Found) {
         run.Exclusive = std::move(exclusive);
         return;
@@ -1177,7 +1194,12 @@ TFacadeResultValuesSupplier::TPlaceReader::TPlaceReader(std::span<const TMappedV
   }
 }
 
-TFacadeResultValuesSupplier::TPlaceReader::~TPlaceReader() = default;
+TFacadeResultValuesSupplier::TPlaceReader::~TPlaceReader() {
+  const bool refused = FRun && FRun->Refused;
+  // The lock let go first: the box that tells a refusal may have values asked again.
+  FRun.reset();
+  if (refused) frvs::TellRefusals(frvs::State());
+}
 
 bool TFacadeResultValuesSupplier::TPlaceReader::ReadAt(std::int32_t AGlobalResultIndex, std::int32_t ALocalResultIndex,
                                                        double* AValues, std::int32_t& MAActualSize) const {

@@ -351,6 +351,10 @@ std::string DescribeOpenedProject(const THeadlessOpenResult& AOpened, TDescripti
   if (AOpened.DamagedStep >= 0) line(Format("  step %d could not be read", {AOpened.DamagedStep}));
   const TStepFigures figures =
       StepResultsFromFiles(*manager) ? FiguresFromBuffers(*manager, AStresses) : FiguresFromQueries(model);
+  // A result of the step first read for the description and refused there (its damage was told as it was met):
+  // the step is said to be unreadable and its stresses, which that read gave, are none of its values.
+  const bool refused = !manager->UnreadableStepProblem(model.StepNr()).empty();
+  if (refused) line(Format("  step %d could not be read", {model.StepNr()}));
   const std::string length = info.UnitL();
   if (figures.LargestAt > 0)
     line(Format("  |u| max: %s %s at node %d", {Number(figures.Largest), length, figures.LargestAt}));
@@ -359,7 +363,8 @@ std::string DescribeOpenedProject(const THeadlessOpenResult& AOpened, TDescripti
   // A stress the step holds at no stress point is said so, not as the empty range "INF to -INF".
   const bool hasStressPoints = model.StressPoints().Count() > 0;
   for (int c = 0; c < 3; ++c)
-    if (figures.Held[c] > 0)
+    if (refused) line(Format("  %s: cannot be read", {NormalStressNames[c]}));
+    else if (figures.Held[c] > 0)
       line(Format("  %s: %s to %s %s",
                   {NormalStressNames[c], Number(figures.Low[c]), Number(figures.High[c]), stressUnit}));
     else if (hasStressPoints || figures.StressPoints > 0) line(Format("  %s: no values", {NormalStressNames[c]}));

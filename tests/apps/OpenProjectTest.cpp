@@ -1397,6 +1397,42 @@ TEST(OpenProjectTest, TheFirstPictureOnTheDatabaseRouteReadsNoResultItDoesNotDra
     }
 }
 
+// The description of the step on the database alone is what first reads its stresses: a damaged row of them is said
+// there, once, naming the file, the table and the row, and the description says the step could not be read and
+// gives no stress of it (not "no values", which a step that stores none says).
+TEST(OpenProjectTest, DamagedStressesTheDescriptionFirstReadsAreSaidAsTheStepsDamage) {
+  using namespace open_project_test;
+  ScopedToggles toggles;
+  ScopedPrompts prompts;
+  ScopedTempFolder folder;
+  const std::string project = CopyForRoute(StructureSamples().Of(skBox), folder, false);
+  const std::string database = DataFileOf(project, ".db");
+  const std::string stressPoints = std::to_string(TProjectDB::ToDatabaseId(TProjectDB::dlStressPoint));
+  TResultRow row;
+  row.Table = "result";
+  row.Id = QueryRawInteger(database,
+                           "SELECT r.id FROM result r JOIN step s ON s.id = r.step_id WHERE s.number = 5 AND "
+                           "r.data_layout = " +
+                               stressPoints + " ORDER BY r.id LIMIT 1");
+  ASSERT_NE(row.Id, 0);
+  OverwriteBlob(database, row, 36 * 4, DamagedValues[0].Bytes(4));
+  THeadlessOpenResult opened = OpenProjectHeadless(project, prDatabase);
+  ASSERT_TRUE(opened.Loaded) << opened.Problems;
+  EXPECT_TRUE(prompts.Service().Requests().empty()) << SaidOf(opened, prompts);
+  const std::string text = DescribeOpenedProject(opened);
+  EXPECT_NE(text.find("  step 5 could not be read\n"), std::string::npos) << text;
+  for (const char* stress : {"\u03c3'xx", "\u03c3'yy", "\u03c3'zz"})
+    EXPECT_NE(text.find(std::string("  ") + stress + ": cannot be read\n"), std::string::npos) << stress << "\n"
+                                                                                               << text;
+  const std::string expected = database + ", table result: row " + std::to_string(row.Id) + ": value 37 is neither";
+  std::size_t told = 0;
+  for (const TPromptRequest& request : prompts.Service().Requests())
+    told += request.Text.rfind("Could not read step 5 of the project database", 0) == 0 &&
+            request.Text.find(expected) != std::string::npos;
+  EXPECT_EQ(told, 1u) << SaidOf(opened, prompts);
+  EXPECT_NE(opened.Manager->UnreadableStepProblem(5).find(expected), std::string::npos);
+}
+
 // A result the step's load read whole and that is damaged afterwards (another program's write, a failing disk), read
 // again where a view asks for values the database makes of it (the stresses smoothed at the nodes), and the
 // connectivity of a soil entity damaged so, which the places of its nodes' values are read by: the database refuses
