@@ -291,6 +291,36 @@ const TBLOBCachedValue* CachedTransformation(const TBLOBCache& ACache, TBLOBCach
   return nullptr;
 }
 
+// The result a query reads: its stored value, that value as the query wants it (the same value where its lengths
+// are made on read), and the index map its places are found through (null for a layout without one). The place
+// of each query is found in it by Finish.
+struct TRecord {
+  const TBLOBCachedValue* Plain = nullptr;
+  const TBLOBCachedValue* Transformed = nullptr;
+  const TIndexMap* Map = nullptr;
+  bool LengthOnRead = false;
+  // Nonzero where Transformed is the plain value and the component asked is read at its place in the tuple: its
+  // position there plus one.
+  std::uint64_t ComponentInPlace = 0;
+
+  TLookup Locate(const TMappedVariableQuery& AQuery, TLocated& AOut) const {
+    const TLookup found = Finish(Map, AQuery, *Plain, *Transformed, LengthOnRead, AOut);
+    if (found == TLookup::Found && ComponentInPlace > 0 &&
+        __builtin_add_overflow(AOut.Offset, ComponentInPlace - 1, &AOut.Offset))
+      throw ERangeError("Range check error");
+    return found;
+  }
+};
+
+// Whether the one component an extraction asks of a stored floating-point value is read at its place in the
+// value's tuples instead of from a value of its own (which holds the same numbers): for a pass over many places,
+// which needs no copy of the component.
+bool ComponentReadInPlace(TTransformationOperationType AOperation, const TBLOBCachedValue& APlain,
+                          const TMappedVariableQuery& AQuery) {
+  return AOperation == totComponentExtraction && AQuery.MappedVariable.Size == 1 &&
+         (APlain.DataInterpretation() == diDouble || APlain.DataInterpretation() == diFloat);
+}
+
 // What a thread found last: views and tables ask one variable at node after
 // node, and the same cache state answers the next request without lookups.
 struct TLastHit {
@@ -298,29 +328,34 @@ struct TLastHit {
   TPlainResultBLOBCacheKey Key;
   TMappedVariable Mapped;
   std::int32_t RequestedSize = 0;
-  const TBLOBCachedValue* Plain = nullptr;
-  const TBLOBCachedValue* Transformed = nullptr;
-  const TIndexMap* Map = nullptr;
-  bool LengthOnRead = false;
+  TRecord Record;
 };
 
-// Answers from the cache alone (under the shared lock): Missing when the
-// database has to be asked.
 TLastHit& LastHit() {
   static thread_local TLastHit last;
   return last;
 }
 
-TLookup TryLocateCached(const TProjectData& AEntry, const TMappedVariableQuery& AQuery, TFMOStep* AStep,
-                        TLocated& AOut) {
+// The queries this thread had the supplier answer.
+std::uint64_t& QueriesOfThisThread() {
+  static thread_local std::uint64_t queries = 0;
+  return queries;
+}
+
+// The query's result from the cache alone (under the shared lock): Missing when the database has to be asked.
+// AInPlace: a component the query extracts is read in place (ComponentReadInPlace); such a result is not kept as
+// the thread's last.
+TLookup TryFindCachedRecord(const TProjectData& AEntry, const TMappedVariableQuery& AQuery, TFMOStep* AStep,
+                            TRecord& AOut, bool AInPlace = false) {
   TLastHit& last = LastHit();
   const TBLOBCache& cache = AEntry.BLOBCache();
   const TPlainResultBLOBCacheKey key = KeyOf(AQuery, AStep);
   const std::uint64_t epoch = cache.Epoch();
-  if (last.Epoch == epoch && last.Key == key && last.Mapped == AQuery.MappedVariable &&
+  if (!AInPlace && last.Epoch == epoch && last.Key == key && last.Mapped == AQuery.MappedVariable &&
       last.RequestedSize == AQuery.RequestedSize) {
-    cache.RecordUse(last.Plain);
-    return Finish(last.Map, AQuery, *last.Plain, *last.Transformed, last.LengthOnRead, AOut);
+    cache.RecordUse(last.Record.Plain);
+    AOut = last.Record;
+    return TLookup::Found;
   }
   TBLOBCachedValue* plain = nullptr;
   if (!cache.TryGetValue(key, plain)) return TLookup::Missing;
@@ -328,15 +363,29 @@ TLookup TryLocateCached(const TProjectData& AEntry, const TMappedVariableQuery& 
   const TTransformationOperationType operation =
       TFacadeResultValuesSupplier::DetermineTransformationOperation(AQuery, plain->ComponentSize());
   if (operation == totInvalid) return TLookup::Failed;
-  const TBLOBCachedValue* transformed = CachedTransformation(cache, plain, operation, AQuery);
+  const bool inPlace = AInPlace && ComponentReadInPlace(operation, *plain, AQuery);
+  const TBLOBCachedValue* transformed = inPlace ? plain : CachedTransformation(cache, plain, operation, AQuery);
   if (!transformed) return TLookup::Missing;
   TIndexMap* map = nullptr;
   if (NeedsIndexMap(AQuery.DataLayout) &&
       !cache.TryGetIndexMap(AQuery.MeshEntity, MapLayoutOf(*plain, AQuery.DataLayout), map))
     return TLookup::Missing;
-  const bool onRead = LengthOnRead(operation, *plain);
-  last = {epoch, key, AQuery.MappedVariable, AQuery.RequestedSize, plain, transformed, map, onRead};
-  return Finish(map, AQuery, *plain, *transformed, onRead, AOut);
+  AOut = {plain, transformed, map, LengthOnRead(operation, *plain), inPlace ? AQuery.MappedVariable.Offset + 1 : 0};
+  if (inPlace) {
+    cache.RecordUse(plain);
+    return TLookup::Found;
+  }
+  last = {epoch, key, AQuery.MappedVariable, AQuery.RequestedSize, AOut};
+  return TLookup::Found;
+}
+
+// Answers from the cache alone (under the shared lock): Missing when the
+// database has to be asked.
+TLookup TryLocateCached(const TProjectData& AEntry, const TMappedVariableQuery& AQuery, TFMOStep* AStep,
+                        TLocated& AOut) {
+  TRecord record;
+  const TLookup found = TryFindCachedRecord(AEntry, AQuery, AStep, record);
+  return found == TLookup::Found ? record.Locate(AQuery, AOut) : found;
 }
 
 // --- making what the cache lacks (under the exclusive lock) ---
@@ -690,8 +739,10 @@ void CheckExtrapolateNative(TState& AState, TProjectData& AEntry) {
   AEntry.BLOBCache().Flush(true);
 }
 
-TLookup LocateResult(TState& AState, TProjectData& AEntry, const TMappedVariableQuery& AQuery, TFMOStep* AStep,
-                     TLocated& AOut) {
+// The query's result, made where the cache lacks it (under the exclusive lock); AInPlace as for
+// TryFindCachedRecord.
+TLookup FindOrMakeRecord(TState& AState, TProjectData& AEntry, const TMappedVariableQuery& AQuery, TFMOStep* AStep,
+                         TRecord& AOut, bool AInPlace = false) {
   const TPlainResultBLOBCacheKey key = KeyOf(AQuery, AStep);
   CheckExtrapolateNative(AState, AEntry);
   TBLOBCache& cache = AEntry.BLOBCache();
@@ -702,7 +753,10 @@ TLookup LocateResult(TState& AState, TProjectData& AEntry, const TMappedVariable
     plain = GetOrCreatePlainResultBLOBCachedValue(AEntry, key, CandidateStepsFor(*AEntry.DBFacade(), AStep));
     if (!plain) return TLookup::Failed;
   }
-  TBLOBCachedValue* transformed = GetTransformedBLOBCachedValue(AEntry, AQuery, plain);
+  const TTransformationOperationType operation =
+      TFacadeResultValuesSupplier::DetermineTransformationOperation(AQuery, plain->ComponentSize());
+  const bool inPlace = AInPlace && ComponentReadInPlace(operation, *plain, AQuery);
+  TBLOBCachedValue* transformed = inPlace ? plain : GetTransformedBLOBCachedValue(AEntry, AQuery, plain);
   if (!transformed) return TLookup::Failed;
   TIndexMap* map = nullptr;
   if (NeedsIndexMap(AQuery.DataLayout)) {
@@ -716,9 +770,15 @@ TLookup LocateResult(TState& AState, TProjectData& AEntry, const TMappedVariable
       cache.TryGetIndexMap(AQuery.MeshEntity, layout, map);
     }
   }
-  const bool onRead = LengthOnRead(
-      TFacadeResultValuesSupplier::DetermineTransformationOperation(AQuery, plain->ComponentSize()), *plain);
-  return Finish(map, AQuery, *plain, *transformed, onRead, AOut);
+  AOut = {plain, transformed, map, LengthOnRead(operation, *plain), inPlace ? AQuery.MappedVariable.Offset + 1 : 0};
+  return TLookup::Found;
+}
+
+TLookup LocateResult(TState& AState, TProjectData& AEntry, const TMappedVariableQuery& AQuery, TFMOStep* AStep,
+                     TLocated& AOut) {
+  TRecord record;
+  const TLookup found = FindOrMakeRecord(AState, AEntry, AQuery, AStep, record);
+  return found == TLookup::Found ? record.Locate(AQuery, AOut) : found;
 }
 
 // A fetch at the step AStepOf gives for the entry current when the lock is
@@ -727,6 +787,7 @@ TLookup LocateResult(TState& AState, TProjectData& AEntry, const TMappedVariable
 // ANeedsProject: without any active project raise also while switched off.
 template <class TStepOf, class TOnFound>
 void Fetch(const TMappedVariableQuery& AQuery, TStepOf&& AStepOf, bool ANeedsProject, TOnFound&& AOnFound) {
+  ++QueriesOfThisThread();
   TState& state = State();
   if (!state.Enabled.load(std::memory_order_acquire)) {
     if (!ANeedsProject) return;
@@ -1038,6 +1099,135 @@ bool TFacadeResultValuesSupplier::GetResultDataInto(const TMappedVariableQuery& 
   return found;
 }
 
+// --- many places of one result -------------------------------------------------------------
+
+// The lock a reader holds and what it found under it: the entry of its queries' project (null: none delivers), the
+// step, and the result of each query as far as it was looked for.
+struct TFacadeResultValuesSupplier::TPlaceReader::TRun {
+  std::shared_lock<TStripedSharedMutex> Shared;
+  std::unique_lock<TStripedSharedMutex> Exclusive;
+  const TProjectData* Entry = nullptr;
+  TFMOStep* Step = nullptr;
+  std::vector<TMappedVariableQuery> Queries;
+  std::vector<frvs::TLookup> Found;  // Missing: not looked for yet, or to be made by the database
+  std::vector<frvs::TRecord> Records;
+  bool Refused = false;  // the database refused the first query's result: told when the reader goes
+
+  // The result of query AIndex, looked for in the cache on its first need (under either lock).
+  frvs::TLookup RecordOf(std::size_t AIndex) {
+    if (Found[AIndex] == frvs::TLookup::Missing) {
+      ++frvs::QueriesOfThisThread();
+      Found[AIndex] = frvs::TryFindCachedRecord(*Entry, Queries[AIndex], Step, Records[AIndex], true);
+    }
+    return Found[AIndex];
+  }
+};
+
+TFacadeResultValuesSupplier::TPlaceReader::TPlaceReader(std::span<const TMappedVariableQuery> AQueries)
+    : FRun(std::make_unique<TRun>()) {
+  frvs::TState& state = frvs::State();
+  TRun& run = *FRun;
+  run.Queries.assign(AQueries.begin(), AQueries.end());
+  run.Found.assign(run.Queries.size(), frvs::TLookup::Missing);
+  run.Records.resize(run.Queries.size());
+  if (run.Queries.empty()) return;
+  const TResultData* data = run.Queries.front().ResultData;
+  bool empty = false;
+  if (!state.Enabled.load(std::memory_order_acquire)) {
+    // As a query of one place: off, it raises without any project and answers nothing otherwise.
+    run.Shared = std::shared_lock(state.Lock);
+    if (!state.Current && !state.CurrentProject) throw EFacadeResultValuesSupplier(frvs::NoDatabase);
+    return;
+  }
+  // The first query's result from the cache under the shared lock; else made under the exclusive lock, then
+  // looked for again under the shared one (another thread may have let it go meanwhile: then read under the
+  // exclusive lock it was made under).
+  run.Shared = std::shared_lock(state.Lock);
+  run.Entry = frvs::EntryOf(state, data, empty);
+  if (!run.Entry) return;
+  if (state.ExtrapolateNative.Get() == state.LastExtrapolateNative.load(std::memory_order_relaxed)) {
+    run.Step = run.Entry->CurrentStep();
+    if (run.RecordOf(0) != frvs::TLookup::Missing) return;
+    run.Found[0] = frvs::TLookup::Missing;
+  }
+  run.Shared.unlock();
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    {
+      std::unique_lock exclusive(state.Lock);
+      TProjectData* entry = frvs::EntryOf(state, data, empty);
+      run.Entry = entry;
+      if (!entry) return;
+      run.Step = entry->CurrentStep();
+      ++frvs::QueriesOfThisThread();
+      // What the database refuses here is said as a fetch of one place says it (the places asked on their own
+      // afterwards find the result without values and say nothing): noted now, told once the lock is let go.
+      frvs::TRefusalMet refusal;
+      {
+        const frvs::TKeepingRefusals keeping(refusal);
+        try {
+          run.Found[0] = frvs::FindOrMakeRecord(state, *entry, run.Queries[0], run.Step, run.Records[0], true);
+        } catch (const ESQLiteApi& e) {
+          if (!frvs::SaysTheFileCannotBeRead(e)) throw;
+          frvs::Refused(e);
+          run.Found[0] = frvs::TLookup::Failed;
+        }
+      }
+      if (!refusal.Why.empty()) {
+        frvs::NoteRefusal(state, *entry, run.Step, refusal.Why);
+        run.Refused = true;
+      }
+      if (attempt == 1 || run.Found[0] != frvs::TLookup::Found) {
+        run.Exclusive = std::move(exclusive);
+        return;
+      }
+    }
+    run.Shared = std::shared_lock(state.Lock);
+    run.Entry = frvs::EntryOf(state, data, empty);
+    if (!run.Entry) return;
+    run.Step = run.Entry->CurrentStep();
+    run.Found[0] = frvs::TLookup::Missing;
+    if (state.ExtrapolateNative.Get() == state.LastExtrapolateNative.load(std::memory_order_relaxed) &&
+        run.RecordOf(0) != frvs::TLookup::Missing)
+      return;
+    run.Found[0] = frvs::TLookup::Missing;
+    run.Shared.unlock();
+  }
+}
+
+TFacadeResultValuesSupplier::TPlaceReader::~TPlaceReader() {
+  const bool refused = FRun && FRun->Refused;
+  // The lock let go first: the box that tells a refusal may have values asked again.
+  FRun.reset();
+  if (refused) frvs::TellRefusals(frvs::State());
+}
+
+bool TFacadeResultValuesSupplier::TPlaceReader::ReadAt(std::int32_t AGlobalResultIndex, std::int32_t ALocalResultIndex,
+                                                       double* AValues, std::int32_t& MAActualSize) const {
+  TRun& run = *FRun;
+  if (!run.Entry) return false;
+  try {
+    for (std::size_t i = 0; i < run.Queries.size(); ++i) {
+      const frvs::TLookup found = run.RecordOf(i);
+      // A result the database has yet to give: the place asked on its own has it made.
+      if (found == frvs::TLookup::Missing) return false;
+      if (found == frvs::TLookup::Failed) continue;
+      TMappedVariableQuery place = run.Queries[i];
+      place.GlobalResultIndex = AGlobalResultIndex;
+      place.LocalResultIndex = ALocalResultIndex;
+      frvs::TLocated located;
+      if (run.Records[i].Locate(place, located) != frvs::TLookup::Found) continue;
+      if (!located.ReadInto(place.DataLayout, place.RequestedSize, AValues)) continue;
+      MAActualSize = located.ActualSize;
+      return true;
+    }
+  } catch (const std::exception&) {
+    // What the place's query raises, it raises again when the place is asked on its own.
+  }
+  return false;
+}
+
+std::uint64_t TFacadeResultValuesSupplier::QueriesOfThisThread() { return frvs::QueriesOfThisThread(); }
+
 namespace facade_result_values_supplier {
 
 // The values of one curve point in the database at the step (the supplier's lock held).
@@ -1101,8 +1291,8 @@ void TFacadeResultValuesSupplier::PrefetchNodeValues(const std::int32_t* ANodeID
   const frvs::TLastHit& last = frvs::LastHit();
   std::shared_lock lock(state.Lock);
   // The epoch tells that the value found last is still in the current cache.
-  if (!state.Current || !last.Transformed || last.Epoch != state.Current->BLOBCache().Epoch()) return;
-  const TBlobRef blob = last.Transformed->BlobValue();
+  if (!state.Current || !last.Record.Transformed || last.Epoch != state.Current->BLOBCache().Epoch()) return;
+  const TBlobRef blob = last.Record.Transformed->BlobValue();
   const std::uint64_t width = blob.DataInterpretation == diDouble  ? sizeof(double)
                               : blob.DataInterpretation == diFloat ? sizeof(float)
                                                                    : 0;
@@ -1115,7 +1305,9 @@ void TFacadeResultValuesSupplier::PrefetchNodeValues(const std::int32_t* ANodeID
   const std::int32_t count = std::min(ACount, Most);
   for (std::int32_t i = 0; i < count; ++i) {
     const auto node = static_cast<std::uint64_t>(ANodeIDs[i]);
-    positions[i] = ANodeIDs[i] < 0 ? TIndexMap::NotFound : last.Map ? last.Map->GetLocalIndexOf(node) : node;
+    positions[i] = ANodeIDs[i] < 0   ? TIndexMap::NotFound
+                   : last.Record.Map ? last.Record.Map->GetLocalIndexOf(node)
+                                     : node;
   }
   for (std::int32_t i = 0; i < count; ++i) {
     std::uint64_t offset = 0;

@@ -34,6 +34,7 @@
 #include <cstdint>
 #include <memory>
 #include <set>
+#include <span>
 #include <vector>
 
 #include "core/Optional.h"
@@ -145,6 +146,33 @@ public:
   static TOptional<std::vector<double>> GetResultDataForCurves(TProjectDBFacade_Abstract& AFacade,
                                                                const TMappedVariableQuery& AMappedVariableQuery,
                                                                TFMOStep* AStep);
+  // Reads the values of many places of one kind, each result found once for them all instead of once a place (as
+  // GetResultDataInto finds it): made for the queries a request makes at one place (its mapped variables, in the
+  // order they are tried), it reads at each place what GetResultDataInto answers for those queries in turn, with
+  // the place's indexes, until one delivers. It holds the supplier's lock while it lives: nothing may ask the
+  // supplier meanwhile on the thread that made it (ask such places once it is gone). What a query of a place would
+  // raise leaves the reader unmade (its constructor raises) or the place unread.
+  class TPlaceReader {
+  public:
+    explicit TPlaceReader(std::span<const TMappedVariableQuery> AQueries);
+    ~TPlaceReader();
+    TPlaceReader(const TPlaceReader&) = delete;
+    TPlaceReader& operator=(const TPlaceReader&) = delete;
+    // The values at the place of these indexes into AValues (room for the queries' RequestedSize), with the stored
+    // component count in MAActualSize; false when none of the queries delivers there (then its values are what the
+    // place asked on its own gives: none, or another provider's) or when one of them raises or must first be read
+    // from the database (ask that place on its own).
+    bool ReadAt(std::int32_t AGlobalResultIndex, std::int32_t ALocalResultIndex, double* AValues,
+                std::int32_t& MAActualSize) const;
+
+  private:
+    struct TRun;
+    std::unique_ptr<TRun> FRun;
+  };
+  // The queries this thread has had the supplier answer so far: one per place asked on its own, one per result
+  // found for a reader of many places. What a test of the work of a pass over many places counts.
+  static std::uint64_t QueriesOfThisThread();
+
   // Has the values of the nodes (global node numbers) in the result this thread
   // read last be loaded ahead, with the index-map entries that lead to them:
   // for a caller about to ask for several nodes of one element. Answers and

@@ -13,6 +13,7 @@
 #include "results/FacadeResultValuesSupplier.h"
 #include "results/NDMInvolvement.h"
 #include "results/RootDataProvider.h"
+#include "results/SQLiteDataProvider_Abstract.h"
 
 namespace qvx {
 
@@ -137,6 +138,42 @@ TSoilElem* ElementOf(const TStressPoint* AStressPoint) {
   return AStressPoint ? const_cast<TSoilElem*>(AStressPoint->SoilElement()) : nullptr;
 }
 
+// The chain's database provider where a walk asks it first for every place (the database route reads results
+// through the database, no legacy provider is being asked on this thread, the tracker, which notes each place's
+// tries, is off, and the chain keeps no hints); null otherwise.
+TSQLiteDataProvider_Abstract* DatabaseProviderAskedFirst(TRootDataProvider* ARoot) {
+  if (!ARoot || ARoot->HintCache() || ARoot->DataProviders().empty() || !TNDMInvolvement::UseNDMDatabaseForResults() ||
+      TNDMInvolvement::LegacyProviderActive() || TNDMInvolvement::QueryTrackingEnabled())
+    return nullptr;
+  return dynamic_cast<TSQLiteDataProvider_Abstract*>(ARoot->DataProviders().front());
+}
+
+// A place of a visit as the database provider's tag: the element's position in the list, the place's in the element.
+constexpr std::int64_t PlacesPerElement = std::int64_t{1} << 16;
+std::int64_t TagOf(std::size_t AElement, std::int32_t APlace) {
+  return static_cast<std::int64_t>(AElement) * PlacesPerElement + APlace;
+}
+std::size_t ElementOfTag(std::int64_t ATag) { return static_cast<std::size_t>(ATag / PlacesPerElement); }
+std::int32_t PlaceOfTag(std::int64_t ATag) { return static_cast<std::int32_t>(ATag % PlacesPerElement); }
+
+// The places of a visit one after the other: APlaceCount(element) of each element of the list, null ones passed over.
+template <class TPlaceCount, class TPut>
+TSQLiteDataProvider_Abstract::TNextPlace PlacesOf(std::span<TSoilElem* const> AElements, TPlaceCount APlaceCount,
+                                                  TPut APut) {
+  return [AElements, APlaceCount, APut, e = std::size_t{0}, k = std::int32_t{-1}](TDataQueryContext& AContext,
+                                                                                  std::int64_t& ATag) mutable {
+    for (; e < AElements.size(); ++e, k = -1) {
+      TSoilElem* element = AElements[e];
+      if (!element || ++k >= APlaceCount(*element)) continue;
+      AContext.FSoilElem = element;
+      APut(AContext, *element, k);
+      ATag = TagOf(e, k);
+      return true;
+    }
+    return false;
+  };
+}
+
 }  // namespace provider_result_data_detail
 
 namespace prd = provider_result_data_detail;
@@ -202,6 +239,78 @@ double TProviderResultData::GetSoilNodeContourTypeScalar(TContourType AContourTy
   prd::Settle(context, APErrorStatus, AStateParameterIndex, ANoStateParameterDefaultResult,
               SmoothingTypeFromBoolean(ASmoothed));
   return prd::Ask<double>(TDataProviderRegistry::GetDataProviderFor(this, ASoilElem, ANode), context);
+}
+
+void TProviderResultData::VisitSoilNodeScalarData(TContourType AContourType, std::span<TSoilElem* const> AElements,
+                                                  std::int32_t AStateParameterIndex,
+                                                  double ANoStateParameterDefaultResult, bool ASmoothed,
+                                                  const TSoilPlaceVisitor& AVisit) {
+  TSQLiteDataProvider_Abstract* database = prd::DatabaseProviderAskedFirst(
+      TDataProviderRegistry::GetDataProviderFor(this, static_cast<TSoilElem*>(nullptr), TNode{}));
+  if (!database) {
+    TResultData::VisitSoilNodeScalarData(AContourType, AElements, AStateParameterIndex, ANoStateParameterDefaultResult,
+                                         ASmoothed, AVisit);
+    return;
+  }
+  // The context of every place, as GetSoilNodeContourTypeScalar makes it for one.
+  TDataQueryContext context;
+  context.InitializeRecord(this, AContourType, static_cast<TSoilElem*>(nullptr), TNode{}, nullptr);
+  bool failed = false;
+  prd::Settle(context, &failed, AStateParameterIndex, ANoStateParameterDefaultResult,
+              SmoothingTypeFromBoolean(ASmoothed));
+  database->AnswerScalarsAt(
+      context,
+      prd::PlacesOf(
+          AElements, [](const TSoilElem& AElement) { return AElement.NodeCount(); },
+          [](TDataQueryContext& AContext, const TSoilElem& AElement, std::int32_t APlace) {
+            AContext.FNode = AElement.Node(APlace);
+          }),
+      [&](std::int64_t ATag, double AValue) { AVisit(prd::ElementOfTag(ATag), prd::PlaceOfTag(ATag), AValue); },
+      [&](std::int64_t ATag) {
+        const std::size_t e = prd::ElementOfTag(ATag);
+        const std::int32_t k = prd::PlaceOfTag(ATag);
+        TSoilElem* element = AElements[e];
+        bool missing = false;
+        const double value = GetSoilNodeScalarData(AContourType, element, element->Node(k), AStateParameterIndex,
+                                                   ANoStateParameterDefaultResult, ASmoothed, &missing);
+        if (!missing) AVisit(e, k, value);
+      });
+}
+
+void TProviderResultData::VisitSoilStressPointScalarData(TContourType AContourType,
+                                                         std::span<TSoilElem* const> AElements,
+                                                         std::int32_t AStateParameterIndex,
+                                                         double ANoStateParameterDefaultResult,
+                                                         const TSoilPlaceVisitor& AVisit) {
+  TSQLiteDataProvider_Abstract* database = prd::DatabaseProviderAskedFirst(TDataProviderRegistry::GetDataProviderFor(
+      this, static_cast<TSoilElem*>(nullptr), static_cast<TStressPoint*>(nullptr)));
+  if (!database) {
+    TResultData::VisitSoilStressPointScalarData(AContourType, AElements, AStateParameterIndex,
+                                                ANoStateParameterDefaultResult, AVisit);
+    return;
+  }
+  // The context of every place, as GetScalarData makes it for one.
+  TDataQueryContext context;
+  context.InitializeRecord(this, AContourType, static_cast<TSoilElem*>(nullptr), static_cast<TStressPoint*>(nullptr));
+  bool failed = false;
+  prd::Settle(context, &failed, AStateParameterIndex, ANoStateParameterDefaultResult, stNoSmoothing);
+  database->AnswerScalarsAt(
+      context,
+      prd::PlacesOf(
+          AElements, [](const TSoilElem& AElement) { return AElement.NrStressPoints(); },
+          [](TDataQueryContext& AContext, const TSoilElem& AElement, std::int32_t APlace) {
+            AContext.FStressPoint = AElement.GetStressPoint(APlace);
+          }),
+      [&](std::int64_t ATag, double AValue) { AVisit(prd::ElementOfTag(ATag), prd::PlaceOfTag(ATag), AValue); },
+      [&](std::int64_t ATag) {
+        const std::size_t e = prd::ElementOfTag(ATag);
+        const std::int32_t k = prd::PlaceOfTag(ATag);
+        TSoilElem* element = AElements[e];
+        bool missing = false;
+        const double value = GetScalarData(AContourType, element, element->GetStressPoint(k), AStateParameterIndex,
+                                           ANoStateParameterDefaultResult, &missing);
+        if (!missing) AVisit(e, k, value);
+      });
 }
 
 double TProviderResultData::GetSoilScalarDataAt(TContourType AContourType, TSoilElem* ASoilElem, double Xi, double Eta,

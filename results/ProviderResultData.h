@@ -37,6 +37,15 @@ public:
                                       TStructure* AContextualStructure, std::int32_t AStateParameterIndex,
                                       double ANoStateParameterDefaultResult, bool ASmoothed,
                                       bool* APErrorStatus) override;
+  // On the database route, the places of each result in one read of it (one per run of places in one mesh
+  // entity) wherever the chain asks its database provider first: what that provider does not give there, and
+  // every place on the other route, is asked on its own as by the base.
+  void VisitSoilNodeScalarData(TContourType AContourType, std::span<TSoilElem* const> AElements,
+                               std::int32_t AStateParameterIndex, double ANoStateParameterDefaultResult, bool ASmoothed,
+                               const TSoilPlaceVisitor& AVisit) override;
+  void VisitSoilStressPointScalarData(TContourType AContourType, std::span<TSoilElem* const> AElements,
+                                      std::int32_t AStateParameterIndex, double ANoStateParameterDefaultResult,
+                                      const TSoilPlaceVisitor& AVisit) override;
   // Inside the element: shape value × node value over its nodes (nodes of a
   // shape value below NegligibleShapeValue in magnitude not asked), then held
   // to the contour type's fixed range (a NaN sum to its minimum). 1E-100 and

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <span>
 
 #include "model/GenInfo.h"
 #include "model/datamodel/ResultData.h"
@@ -190,6 +192,89 @@ std::size_t TSQLiteDataProvider_Abstract::QueryResultValues(const TDataQueryCont
     }
   }
   return 0;
+}
+
+namespace sqlite_data_provider_abstract {
+
+// What the mesh entity of a place is found by (MeshEntityLookups.h): its structure, or the cluster of its soil
+// element, or the structure its node is asked for; places of one key lie in one entity.
+struct TEntityKey {
+  const TStructure* Structure = nullptr;
+  const TStructure* ContextualStructure = nullptr;
+  const TCluster* Cluster = nullptr;
+  bool Soil = false;
+  friend bool operator==(const TEntityKey&, const TEntityKey&) = default;
+};
+
+TEntityKey EntityKeyOf(const TDataQueryContext& ADQC) {
+  return {ADQC.FStructure, ADQC.FContextualStructure, ADQC.HasSoilElem() ? ADQC.FSoilElem->Cluster() : nullptr,
+          ADQC.HasSoilElem()};
+}
+
+// The places of a run kept to be asked on their own at most.
+constexpr std::size_t AloneAtMost = 4096;
+
+}  // namespace sqlite_data_provider_abstract
+
+void TSQLiteDataProvider_Abstract::AnswerScalarsAt(TDataQueryContext& AContext, const TNextPlace& ANext,
+                                                   const std::function<void(std::int64_t, double)>& AAnswer,
+                                                   const std::function<void(std::int64_t)>& AAskAlone) {
+  const TOptional<std::int32_t> one(1);
+  std::vector<std::int64_t> alone;
+  std::int64_t tag = 0;
+  bool more = ANext(AContext, tag);
+  while (more) {
+    // The queries of the run's first place, as DoGetScalarData makes them.
+    TQueries queries;
+    std::size_t count = 0;
+    bool made = false;
+    if (TNDMInvolvement::UseNDMDatabaseForResults()) try {
+        made = CreateMappedVariableQueries(AContext, one, queries, count);
+      } catch (const std::exception&) {
+        // Raised again when the place is asked on its own.
+      }
+    if (!made || count == 0) {
+      AAskAlone(tag);
+      more = ANext(AContext, tag);
+      continue;
+    }
+    const sdpa::TEntityKey key = sdpa::EntityKeyOf(AContext);
+    const TProjectDB::TDataLayout layout = queries[0].DataLayout;
+    std::int32_t global = queries[0].GlobalResultIndex;
+    std::int32_t local = queries[0].LocalResultIndex;
+    {
+      std::optional<TFacadeResultValuesSupplier::TPlaceReader> reader;
+      try {
+        reader.emplace(std::span<const TMappedVariableQuery>(queries.data(), count));
+      } catch (const std::exception&) {
+        // Each place of the run asked on its own raises or answers as it did.
+      }
+      // A run whose places its reader does not give ends after some: they are asked on their own before the rest.
+      for (bool first = true; more && alone.size() < sdpa::AloneAtMost && (first || sdpa::EntityKeyOf(AContext) == key);
+           first = false) {
+        bool placed = first;
+        if (!first) try {
+            DetermineResultIndexes(AContext, global, local);
+            // A stress point that is not among those of its element or structure has no place in the entity.
+            placed = layout != TProjectDB::dlStressPoint || global >= 0;
+          } catch (const std::exception&) {
+            placed = false;
+          }
+        std::array<double, 8> values;
+        std::int32_t actual = 0;
+        if (placed && reader && reader->ReadAt(global, local, values.data(), actual)) {
+          double value = values[0];
+          PostProcessScalarData(AContext, value);
+          AAnswer(tag, value);
+        } else {
+          alone.push_back(tag);
+        }
+        more = ANext(AContext, tag);
+      }
+    }
+    for (const std::int64_t place : alone) AAskAlone(place);
+    alone.clear();
+  }
 }
 
 // --- getters ------------------------------------------------------------------------------

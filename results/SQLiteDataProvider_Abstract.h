@@ -16,6 +16,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "core/Optional.h"
@@ -78,6 +79,19 @@ public:
   // them, with the stored component count in AActualSize; 0 when none delivers.
   std::size_t QueryResultValues(const TDataQueryContext& ADQC, const TOptional<std::int32_t>& AComponents,
                                 std::array<double, 8>& AValues, std::int32_t& AActualSize) const;
+
+  // The next of many places: puts it into the context with the caller's tag for it; false after the last.
+  using TNextPlace = std::function<bool(TDataQueryContext& AContext, std::int64_t& ATag)>;
+  // The scalars the provider answers (as its GetScalarData does while the tracker is off) at many places of one
+  // kind, ANext giving them one after the other in AContext (whose other settings stay): each result is found once
+  // for a run of places in one mesh entity (those of one soil cluster or one structure), not once a place.
+  // AAnswer(tag, value) takes the answer of each place it gives, while the places of the run are read: it must ask
+  // for no result value. The places it does not give (none of their queries delivers, or one raises) it hands to
+  // AAskAlone(tag) once their run is read, to be asked on their own (through the chain, which then asks the other
+  // providers as for any place).
+  void AnswerScalarsAt(TDataQueryContext& AContext, const TNextPlace& ANext,
+                       const std::function<void(std::int64_t ATag, double AValue)>& AAnswer,
+                       const std::function<void(std::int64_t ATag)>& AAskAlone);
 
   // --- project events, passed to the value supplier ---
   // When AProject is given: after its facade was set up and again after it was loaded.

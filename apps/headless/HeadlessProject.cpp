@@ -7,9 +7,11 @@
 #include <exception>
 #include <limits>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "core/BlockLoops.h"
 #include "core/HiddenSettings.h"
 #include "core/MessageBoxes.h"
 #include "core/Translate.h"
@@ -30,6 +32,7 @@
 #include "model/datamodel/StressPoints.h"
 #include "project/CaseInsensitiveFiles.h"
 #include "loaders/resultfiles/DataLoader.h"
+#include "loaders/resultfiles/NDMResultValueServices.h"
 #include "loaders/resultfiles/ProjectDir.h"
 #include "project/manager/ReadableStepOpen.h"
 
@@ -103,6 +106,15 @@ struct TStepFigures {
     }
     ++StressPoints;
   }
+  // What this and AOther took, as one that took all their values.
+  void Merge(const TStepFigures& AOther) {
+    if (AOther.LargestAt > 0) TakeDisplacement(AOther.Largest, AOther.LargestAt);
+    for (int c = 0; c < 3; ++c) {
+      Low[c] = std::min(Low[c], AOther.Low[c]), High[c] = std::max(High[c], AOther.High[c]);
+      Held[c] += AOther.Held[c];
+    }
+    StressPoints += AOther.StressPoints;
+  }
 };
 
 // The normal stresses read from the step file as the stresses' result group would hold them, without
@@ -122,6 +134,56 @@ bool TakeStressesFromStepFile(TVistarProjectManager& AManager, TStepFigures& AFi
   return true;
 }
 
+// Asked of the result data at every node (ADisplacements) and stress point
+// (AStresses) of the soil elements, into AFigures: on a route whose step
+// results come from the database, through its result providers, which read
+// the places of each result at once. Block by block of elements on the task
+// controller's threads: the figures do not depend on the order their values
+// are met in.
+void TakeFiguresFromQueries(TDataModel& AModel, bool ADisplacements, bool AStresses, TStepFigures& AFigures) {
+  TResultData& data = *AModel.ResultData();
+  const TSoilElemList& list = AModel.SoilElementList();
+  ForBlocksInOrder<TStepFigures>(
+      "Description of the step", list.Count(),
+      [&](std::int32_t AFrom, std::int32_t ATo, TStepFigures& ABlock) {
+        // The block's elements (the list keeps runs of elements, not a pointer each).
+        std::vector<TSoilElem*> elements;
+        elements.reserve(static_cast<std::size_t>(ATo - AFrom));
+        for (std::int32_t i = AFrom; i < ATo; ++i) elements.push_back(list.Items(i));
+        const std::span<TSoilElem* const> part(elements);
+        if (ADisplacements)
+          data.VisitSoilNodeScalarData(ctUtot, part, 0, 0, false,
+                                       [&](std::size_t AElement, std::int32_t ANode, double u) {
+                                         if (std::isfinite(u))
+                                           ABlock.TakeDisplacement(u, part[AElement]->Node(ANode).ID());
+                                       });
+        if (!AStresses) return;
+        // The three stresses of each stress point: a point counts where none of them is missing.
+        std::vector<std::int64_t> first(part.size() + 1, 0);
+        for (std::size_t e = 0; e < part.size(); ++e)
+          first[e + 1] = first[e] + (part[e] ? std::max(part[e]->NrStressPoints(), 0) : 0);
+        const auto points = static_cast<std::size_t>(first.back());
+        std::vector<double> values(3 * points);
+        std::vector<std::uint8_t> held(points, 0);
+        for (int c = 0; c < 3; ++c)
+          data.VisitSoilStressPointScalarData(NormalStresses[c], part, 0, 0,
+                                              [&](std::size_t AElement, std::int32_t APoint, double AValue) {
+                                                const auto at = static_cast<std::size_t>(first[AElement] + APoint);
+                                                values[3 * at + c] = AValue;
+                                                held[at] |= static_cast<std::uint8_t>(1 << c);
+                                              });
+        for (std::size_t p = 0; p < points; ++p)
+          if (held[p] == 7) ABlock.TakeStresses({values[3 * p], values[3 * p + 1], values[3 * p + 2]});
+      },
+      [&](const TStepFigures& ABlock) { AFigures.Merge(ABlock); });
+}
+
+TStepFigures FiguresFromQueries(TDataModel& AModel) {
+  TStepFigures figures;
+  TakeFiguresFromQueries(AModel, true, true, figures);
+  return figures;
+}
+
 // From the step's buffers (the step files were read); the stresses from their result group, loaded first
 // where it is not loaded, or (dsReadOnly) from the step file where that can give them.
 TStepFigures FiguresFromBuffers(TVistarProjectManager& AManager, TDescriptionStresses AStresses) {
@@ -131,6 +193,15 @@ TStepFigures FiguresFromBuffers(TVistarProjectManager& AManager, TDescriptionStr
   if (displacements.Available())
     for (const TNode node : model.Nodes())
       figures.TakeDisplacement(displacements.GetVector(node.ID()).Length(), node.ID());
+  // Beside the database, whose stresses the views show: the step file's where it can give them (the same values,
+  // its three normal stresses read alone), else the database's, checked where they are read. The load reads neither
+  // source's stresses: a damaged block or row of them is met here, not at the open.
+  if (const INDMResultValueServices* services = GetNDMResultValueServices();
+      model.IsNDMEnabled() && services && services->UseNDMDatabaseForResults()) {
+    if (AStresses == TDescriptionStresses::dsLoadGroup) AManager.PrepareResultData(NormalStresses);
+    if (!TakeStressesFromStepFile(AManager, figures)) TakeFiguresFromQueries(model, false, true, figures);
+    return figures;
+  }
   const TResultGroupSet stressGroups = ContourTypesToResultGroups(NormalStresses);
   if (AStresses == TDescriptionStresses::dsReadOnly &&
       (model.LoadedResultGroups() | stressGroups) != model.LoadedResultGroups() &&
@@ -142,31 +213,6 @@ TStepFigures FiguresFromBuffers(TVistarProjectManager& AManager, TDescriptionStr
     if (!point) continue;
     const TStressRec s = stresses.StressPointStress(point->ID());
     figures.TakeStresses({s.Sxx, s.Syy, s.Szz});
-  }
-  return figures;
-}
-
-// Asked of the result data at every node and stress point of the soil
-// elements: on a route whose step results come from the database, through its
-// result providers.
-TStepFigures FiguresFromQueries(TDataModel& AModel) {
-  TResultData& data = *AModel.ResultData();
-  TStepFigures figures;
-  for (TSoilElem* element : AModel.SoilElementList()) {
-    if (!element) continue;
-    for (std::int32_t k = 0; k < element->NodeCount(); ++k) {
-      const TNode node = element->Node(k);
-      bool failed = false;
-      const double u = data.GetSoilNodeScalarData(ctUtot, element, node, 0, 0, false, &failed);
-      if (!failed && std::isfinite(u)) figures.TakeDisplacement(u, node.ID());
-    }
-    for (std::int32_t k = 0; k < element->NrStressPoints(); ++k) {
-      double values[3];
-      bool failed = false;
-      for (int c = 0; c < 3 && !failed; ++c)
-        values[c] = data.GetScalarData(NormalStresses[c], element, element->GetStressPoint(k), 0, 0, &failed);
-      if (!failed) figures.TakeStresses(values);
-    }
   }
   return figures;
 }
@@ -305,6 +351,10 @@ std::string DescribeOpenedProject(const THeadlessOpenResult& AOpened, TDescripti
   if (AOpened.DamagedStep >= 0) line(Format("  step %d could not be read", {AOpened.DamagedStep}));
   const TStepFigures figures =
       StepResultsFromFiles(*manager) ? FiguresFromBuffers(*manager, AStresses) : FiguresFromQueries(model);
+  // A result of the step first read for the description and refused there (its damage was told as it was met):
+  // the step is said to be unreadable and its stresses, which that read gave, are none of its values.
+  const bool refused = !manager->UnreadableStepProblem(model.StepNr()).empty();
+  if (refused) line(Format("  step %d could not be read", {model.StepNr()}));
   const std::string length = info.UnitL();
   if (figures.LargestAt > 0)
     line(Format("  |u| max: %s %s at node %d", {Number(figures.Largest), length, figures.LargestAt}));
@@ -313,7 +363,8 @@ std::string DescribeOpenedProject(const THeadlessOpenResult& AOpened, TDescripti
   // A stress the step holds at no stress point is said so, not as the empty range "INF to -INF".
   const bool hasStressPoints = model.StressPoints().Count() > 0;
   for (int c = 0; c < 3; ++c)
-    if (figures.Held[c] > 0)
+    if (refused) line(Format("  %s: cannot be read", {NormalStressNames[c]}));
+    else if (figures.Held[c] > 0)
       line(Format("  %s: %s to %s %s",
                   {NormalStressNames[c], Number(figures.Low[c]), Number(figures.High[c]), stressUnit}));
     else if (hasStressPoints || figures.StressPoints > 0) line(Format("  %s: no values", {NormalStressNames[c]}));

@@ -6,9 +6,11 @@
 //   peak_rss_mb is the program's own peak resident memory, read_mb and
 //   rchar_mb what it read (/proc/PID/io read_bytes: fetched from storage, 0 for
 //   files in the page cache; rchar: returned by its read calls, cached or not),
-//   in 10^6 bytes (bench/support/PeakMemoryChild.h). Goal: the database route
+//   in 10^6 bytes (bench/support/PeakMemoryChild.h); bytes_read is rchar in bytes. Goal: the database route
 //   within 1.1 times the file route in time and in peak memory, on the same box
 //   in one run. Both also at 4 x 10^6 elements (100 × 100 × 67 cells).
+// - BM_FirstPicture/database_alone/NX/NY/NZ: the database route on the box written with its project database
+//   alone (no step files beside it), measured as the other two.
 // - BM_FirstPicture/paraview/NX/NY/NZ: the same picture made by ParaView 5.11
 //   (pvpython under its own X server, bench/apps/paraview_first_picture.py):
 //   ParaView's own mesh of the box (as many ten-node tetrahedra, written once
@@ -85,19 +87,21 @@ struct TBox {
 // The pile of APile x APile cells in the middle of a box's ground plan (none for 0).
 std::int64_t PileCell(std::int64_t ACells, std::int64_t APile) { return (ACells - APile) / 2; }
 
-// The box's project file, written on the first call for its size (and its pile) and kept.
-std::string KeptBox(const TBox& ABox, std::int64_t APile = 0) {
+// The box's project file, written on the first call for its size (and its pile) and kept: in both forms, or
+// (ADatabaseAlone) with its project database alone.
+std::string KeptBox(const TBox& ABox, std::int64_t APile = 0, bool ADatabaseAlone = false) {
+  const std::string form = ADatabaseAlone ? "database" : "both";
   const std::filesystem::path folder =
       std::filesystem::path(QVX_BENCH_SAMPLES) /
-      (Format("box_both_%dx%dx%d", {ABox.NX, ABox.NY, ABox.NZ}) + (APile > 0 ? Format("_pile%d", {APile}) : ""));
+      (Format("box_%s_%dx%dx%d", {form, ABox.NX, ABox.NY, ABox.NZ}) + (APile > 0 ? Format("_pile%d", {APile}) : ""));
   const std::filesystem::path complete = folder / "written";
   if (!std::filesystem::exists(complete)) {
     std::filesystem::remove_all(folder);
     const std::string pile =
         APile > 0 ? Format("--pile=%d,%d,%d", {PileCell(ABox.NX, APile), PileCell(ABox.NY, APile), APile}) : "";
     const std::string command =
-        Format("%s --only=box --box=%d,%d,%d %s --phases=1 --form=both %s > /dev/null",
-               {std::string(QVX_SAMPLE_WRITER), ABox.NX, ABox.NY, ABox.NZ, pile, folder.string()});
+        Format("%s --only=box --box=%d,%d,%d %s --phases=1 --form=%s %s > /dev/null",
+               {std::string(QVX_SAMPLE_WRITER), ABox.NX, ABox.NY, ABox.NZ, pile, form, folder.string()});
     if (std::system(command.c_str()) != 0) throw std::runtime_error("cannot write the box: " + command);
     std::ofstream(complete) << "box written completely\n";
   }
@@ -121,8 +125,9 @@ bool FullSize() {
 
 TBox BoxOf(const benchmark::State& AState) { return {AState.range(0), AState.range(1), AState.range(2)}; }
 
-// Who makes the first picture: the program on either route, or ParaView.
-enum class TFirstPictureMaker { fpFiles, fpDatabase, fpParaView };
+// Who makes the first picture: the program on either route (on the database route also of the box written with
+// its database alone), or ParaView.
+enum class TFirstPictureMaker { fpFiles, fpDatabase, fpDatabaseAlone, fpParaView };
 
 // The first picture by ParaView of its own box of as many elements (see the top of the file).
 void FirstPictureInParaView(benchmark::State& state) {
@@ -189,9 +194,9 @@ void BM_FirstPicture(benchmark::State& state, TFirstPictureMaker AMaker) {
     return;
   }
   const TProjectRoute route =
-      AMaker == TFirstPictureMaker::fpDatabase ? TProjectRoute::prDatabase : TProjectRoute::prFiles;
+      AMaker == TFirstPictureMaker::fpFiles ? TProjectRoute::prFiles : TProjectRoute::prDatabase;
   const TBox size = BoxOf(state);
-  const std::string project = KeptBox(size);
+  const std::string project = KeptBox(size, 0, AMaker == TFirstPictureMaker::fpDatabaseAlone);
   test::ScopedTempFolder folder;
   const std::string picture = folder.Path("box.png");
   // The program runs under peak-memory-child, so that its peak is its own (see bench/support/XvfbChild.h).
@@ -238,6 +243,8 @@ void BM_FirstPicture(benchmark::State& state, TFirstPictureMaker AMaker) {
   state.counters["peak_rss_mb"] = peakMegabytes;
   state.counters["read_mb"] = readMegabytes;
   state.counters["rchar_mb"] = readCallMegabytes;
+  // The bytes its read calls returned (rchar), the measure of the goal on what the database route reads.
+  state.counters["bytes_read"] = readCallMegabytes * 1e6;
 }
 
 // The units, Qt's painter and a report catalogue, started once and kept (the process ends with them).
@@ -398,10 +405,14 @@ void FirstPictureSizes(benchmark::internal::Benchmark* ABenchmark) {
 // Goal of BM_FirstPicture: under 1.2 s and 400 MB peak_rss_mb on 8 cores at 50/50/67, on both routes, the
 //   program's system time under 0.3 s (whole process: /usr/bin/time -v on the same command line); at most 0.2
 //   of BM_FirstPicture/paraview's time and 0.5 of its peak_rss_mb, on both routes in the same run; the database
-//   route's rchar_mb at most 1.2 times the files route's (the pages the picture needs, no pass over the whole
-//   file); from 50/50/67 to 100/100/67 time and peak_rss_mb within 3 times on both routes.
+//   route's bytes_read (and rchar_mb) at most 1.2 times the files route's (the pages the picture needs: no pass
+//   over the whole file, no result of the step the picture does not draw) and its peak_rss_mb at most 1.1 times
+//   the files route's; from 50/50/67 to 100/100/67 time and peak_rss_mb within 3 times on both routes.
 BENCHMARK_CAPTURE(BM_FirstPicture, files, TFirstPictureMaker::fpFiles)->Apply(FirstPictureSizes);
 BENCHMARK_CAPTURE(BM_FirstPicture, database, TFirstPictureMaker::fpDatabase)->Apply(FirstPictureSizes);
+// Goal of BM_FirstPicture/database_alone (the box written with its project database alone, on the database route):
+//   within 1.1 times BM_FirstPicture/database in time and in peak_rss_mb, at each size in the same run.
+BENCHMARK_CAPTURE(BM_FirstPicture, database_alone, TFirstPictureMaker::fpDatabaseAlone)->Apply(FirstPictureSizes);
 // Goal of BM_FirstPicture/paraview: no goal (ParaView's time and peak, the measure of the goals above). Its time is
 //   that of the run that made the picture (a run another X server took the display of is made again).
 BENCHMARK_CAPTURE(BM_FirstPicture, paraview, TFirstPictureMaker::fpParaView)

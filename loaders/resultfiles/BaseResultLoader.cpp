@@ -155,7 +155,7 @@ void TBaseResultLoader::Guarded(const std::function<void()>& ARead) {
 }
 
 void TBaseResultLoader::CheckStepFileValues() {
-  if (FXXXBinFile && !HasErrors() && FDataModel->CallType() != TCallType::cltCurveResults)
+  if (FChecksWholeStepFile && FXXXBinFile && !HasErrors() && FDataModel->CallType() != TCallType::cltCurveResults)
     FXXXBinFile->CheckFloatValues();
 }
 

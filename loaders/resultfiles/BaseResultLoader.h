@@ -146,6 +146,19 @@ public:
   using TNormalStressVisitor = std::function<void(const TStressPoint& APoint, const double (&AStresses)[3])>;
   virtual bool VisitNormalStresses(const TNormalStressVisitor&) { return false; }
 
+  // Fills the node vectors of a displacement field of the step (ctUtot, ctPUtot or ctdUtot) from a store of the
+  // step's results other than its step file; false where that store does not hold them.
+  using TNodeVectorSource = std::function<bool(TContourType AContourType)>;
+  // A load beside the project database, from which the views read the step's results (and whose values of the
+  // step were checked): the node vectors of the displacement fields come from ASource where it holds them, their
+  // blocks of the step file read only where it does not, and the step file's values are checked where they are
+  // read (every read of its floats checks them) instead of every block's at the end of Load. The step file's
+  // blocks whose results are the database's are then not read at all.
+  void ReadBesideDatabase(TNodeVectorSource ASource) {
+    FNodeVectorSource = std::move(ASource);
+    FChecksWholeStepFile = false;
+  }
+
   // --- readers shared by both dimensions ------------------------------------------------
 
   // Which soil clusters and structure chains take part in a safety calculation
@@ -268,6 +281,12 @@ protected:
   TStructureForces* AddPrescribedDisplacementStructure(std::int32_t AStructureNumber, const TNode& ANode,
                                                        std::int32_t ANodeNumber, const TQvxPointRec* ADisplacement);
 
+  // Whether the store beside the step file (ReadBesideDatabase) filled the node vectors of the contour type: false
+  // without one, or where it does not hold them (then the step file's block is read).
+  bool NodeVectorsFromBeside(TContourType AContourType) const {
+    return FNodeVectorSource && FNodeVectorSource(AContourType);
+  }
+
   std::unique_ptr<TBinaryFile> FXXXBinFile;  // step file of the step being read; null when none is open
   std::unique_ptr<TBinaryFile> FLXXBinFile;  // phase file (or the H00 file in its place); null when none
   TResultData* FResultData = nullptr;        // the data model's result buffers (set by the derived loader)
@@ -276,6 +295,8 @@ protected:
 
 private:
   std::vector<std::string> FErrorList;
+  TNodeVectorSource FNodeVectorSource;
+  bool FChecksWholeStepFile = true;
 };
 
 // Makes the step-result loader of one dimension for a data model and the

@@ -249,12 +249,6 @@ std::string DatabaseFailureText(const Exception& AError) {
   return AError.Message();
 }
 
-// A result row whose values the database makes from others' on demand, holding none of its own.
-bool HoldsNoValues(const TFMOMeshEntityResult& AResult) {
-  return AResult.Creator() == TProjectDB::crDerivedResultsGenerator && AResult.ComponentSize() == 0 &&
-         AResult.DataInterpretation() == TProjectDB::diNone;
-}
-
 }  // namespace data_loader
 
 using namespace data_loader;
@@ -721,89 +715,128 @@ void TDataLoader::MarkResultsNotStored() {
       }));
 }
 
-void TDataLoader::ReadDisplacementsFromDatabase(TResultGroupSet AResultGroups) {
+namespace data_loader {
+
+// A displacement field of the soil: the strains computed from it, its group, the model's buffer of its node vectors
+// and its variable in the database.
+struct TDisplacementField {
+  TResultGroup Strains;
+  TResultGroup Displacements;
+  TContourType Buffer;
+  TProjectDB::TResultVariable Variable;
+};
+constexpr TDisplacementField DisplacementFields[] = {
+    {TotalStrainGroup, TotalDisplacementGroup, TContourType::ctUtot, TProjectDB::rvDisplacement},
+    {PhaseStrainGroup, PhaseDisplacementGroup, TContourType::ctPUtot, TProjectDB::rvPhaseDisplacement},
+    {IncrementalStrainGroup, IncrementalDisplacementGroup, TContourType::ctdUtot,
+     TProjectDB::rvIncrementalDisplacement}};
+
+// The database's step of AStepNr and the soil's mesh entities (those of its staged soil features), when the
+// database is connected: a database not connected gives no field.
+std::pair<TFMOStep*, std::vector<TFMOMeshEntity*>> SoilOfStep(TProjectDBFacade_Abstract& AFacade,
+                                                              std::int32_t AStepNr) {
   using namespace TProjectDB;
-  struct TField {
-    TResultGroup Strains;
-    TResultGroup Displacements;
-    TContourType Buffer;
-    TResultVariable Variable;
-  };
-  static constexpr TField Fields[] = {
-      {TotalStrainGroup, TotalDisplacementGroup, TContourType::ctUtot, rvDisplacement},
-      {PhaseStrainGroup, PhaseDisplacementGroup, TContourType::ctPUtot, rvPhaseDisplacement},
-      {IncrementalStrainGroup, IncrementalDisplacementGroup, TContourType::ctdUtot, rvIncrementalDisplacement}};
+  std::pair<TFMOStep*, std::vector<TFMOMeshEntity*>> found;
+  if (AFacade.GetDatabaseConnectionState() != TDBFacade::dbsConnected) return found;
+  TFMOStep* step = DatabaseStep(AFacade, AStepNr);
+  found.first = step;
+  std::vector<TFMOMeshEntity*>& soil = found.second;
+  if (TFMOProject* project = AFacade.GetProject(); project && step)
+    for (TFMOMesh* mesh : AFacade.EnumerateMeshesOfProject(project))
+      for (TFMOStagedUserFeature* feature : AFacade.EnumerateStagedUserFeatures(mesh))
+        if (feature->StructureType() == mstSoil && feature->MeshEntity() &&
+            std::find(soil.begin(), soil.end(), feature->MeshEntity()) == soil.end())
+          soil.push_back(feature->MeshEntity());
+  return found;
+}
+
+}  // namespace data_loader
+
+bool TDataLoader::ReadDisplacementFieldFromDatabase(TContourType AContourType) {
+  using namespace TProjectDB;
+  const auto* field = std::find_if(std::begin(DisplacementFields), std::end(DisplacementFields),
+                                   [&](const TDisplacementField& AField) { return AField.Buffer == AContourType; });
+  if (field == std::end(DisplacementFields)) return false;
+  TResultData& data = *FDataModel->ResultData();
+  const std::int32_t nodes = FDataModel->Nodes().Count();
+  const auto [step, soil] = SoilOfStep(*FFacade, FDataModel->StepNr());
+  // A field the database refuses is none the step holds, should a later load of its groups be refused.
+  const auto refused = [&] { data.SetContourTypeNotPresent(DisplacementFieldContourTypes(field->Displacements)); };
+  TBufNodeVectorData* buffer = nullptr;  // made ready at the first entity read
+  std::size_t entitiesRead = 0;
+  // The block of an entity that holds the field for the nodes 1 .. N in doubles, with its vectors.
+  std::shared_ptr<TBlobValue> whole;
+  const double* wholeVectors = nullptr;
+  for (TFMOMeshEntity* entity : soil) {
+    bool stored = false;
+    for (TFMOMeshEntityResult* result :
+         FFacade->EnumerateMeshEntityResultOfStepWithVariable(step, entity, field->Variable)) {
+      stored = result != nullptr;
+      break;
+    }
+    if (!stored) continue;
+    // One tuple per distinct node of the entity, in the order of its ascending node numbers. Values the
+    // database refuses refuse the step (a zero field would be shown as the step's), and so does a result
+    // that the database stores but cannot hand out.
+    TOptional<TBlobValue> blob;
+    std::unique_ptr<TDataOwningStrategy> numbers;
+    try {
+      blob = FFacade->CreateCustomDerivedResult(field->Variable, entity, step, dlUniqueNodal, true);
+      if (!blob.HasValue() || !blob.GetValue().FDataOwningStrategy) RaiseUnreadableResult(field->Variable, *entity);
+      numbers = FFacade->GetUniqueNodesOfMeshEntity(entity);
+      if (!numbers) RaiseUnreadableResult(field->Variable, *entity);
+    } catch (...) {
+      refused();
+      throw;
+    }
+    const TBlobValue& value = blob.GetValue();
+    const std::size_t components = value.FComponentSize;
+    const std::size_t count = numbers->GetUInt64Count();
+    const bool doubles = value.FDataInterpretation == diDouble;
+    // A field of another shape is none of the soil's displacements: its strains are not shown.
+    if ((!doubles && value.FDataInterpretation != diFloat) || components < 2 || components > 3 ||
+        value.FDataOwningStrategy->Size() != count * components * (doubles ? sizeof(double) : sizeof(float)))
+      continue;
+    if (!buffer) {
+      buffer = &data.GetVectorContourBuffer(field->Buffer);
+      buffer->PrepareNodeFilling(nodes);
+      buffer->ZeroValues();
+    }
+    const void* tuples = value.FDataOwningStrategy->Data();
+    const auto component = [&](std::size_t AIndex) {
+      return doubles ? static_cast<const double*>(tuples)[AIndex]
+                     : static_cast<double>(static_cast<const float*>(tuples)[AIndex]);
+    };
+    const auto* ids = static_cast<const std::uint64_t*>(numbers->Data());
+    bool numbered = doubles && components == 3 && count == static_cast<std::size_t>(nodes);
+    for (std::size_t i = 0; i < count; ++i) {
+      numbered = numbered && ids[i] == i + 1;
+      if (ids[i] < 1 || ids[i] > static_cast<std::uint64_t>(nodes)) continue;
+      const std::size_t first = i * components;
+      buffer->SetVector(static_cast<std::int32_t>(ids[i]), component(first), component(first + 1),
+                        components == 3 ? component(first + 2) : 0.0);
+    }
+    if (++entitiesRead == 1 && numbered) {
+      wholeVectors = static_cast<const double*>(tuples);
+      whole = std::make_shared<TBlobValue>(std::move(blob.GetValue()));
+    }
+  }
+  // The vectors just copied, to the bit: the buffer gives up its copy for the block.
+  if (entitiesRead == 1 && whole) buffer->ShareEqualNodeVectors(whole, wholeVectors, static_cast<std::size_t>(nodes));
+  return entitiesRead > 0;
+}
+
+void TDataLoader::ReadDisplacementsFromDatabase(TResultGroupSet AResultGroups) {
   // Without a group of a displacement field the database is not asked.
   if (!HoldsDisplacementField(AResultGroups)) return;
   TResultData& data = *FDataModel->ResultData();
-  const std::int32_t nodes = FDataModel->Nodes().Count();
-  TFMOStep* step = nullptr;
-  std::vector<TFMOMeshEntity*> soil;
-  // A database not connected gives no field: the buffers read as a step that stores none. A failure of a
-  // connected one (its results changed on disk, say) goes to the step change, which tells it.
-  if (FFacade->GetDatabaseConnectionState() == TDBFacade::dbsConnected) {
-    step = DatabaseStep(*FFacade, FDataModel->StepNr());
-    if (TFMOProject* project = FFacade->GetProject(); project && step)
-      for (TFMOMesh* mesh : FFacade->EnumerateMeshesOfProject(project))
-        for (TFMOStagedUserFeature* feature : FFacade->EnumerateStagedUserFeatures(mesh))
-          if (feature->StructureType() == mstSoil && feature->MeshEntity() &&
-              std::find(soil.begin(), soil.end(), feature->MeshEntity()) == soil.end())
-            soil.push_back(feature->MeshEntity());
-  }
-  for (const TField& field : Fields) {
+  for (const TDisplacementField& field : DisplacementFields) {
     if (!AResultGroups.Contains(field.Strains) && !AResultGroups.Contains(field.Displacements)) continue;
-    // A field the database refuses is none the step holds, should a later load of its groups be refused.
-    const auto refused = [&] { data.SetContourTypeNotPresent(DisplacementFieldContourTypes(field.Displacements)); };
+    if (ReadDisplacementFieldFromDatabase(field.Buffer)) continue;
+    // A field the step does not store reads as zero, and the strains of zero displacements are none it holds.
     TBufNodeVectorData& buffer = data.GetVectorContourBuffer(field.Buffer);
-    buffer.PrepareNodeFilling(nodes);
+    buffer.PrepareNodeFilling(FDataModel->Nodes().Count());
     buffer.ZeroValues();
-    bool read = false;
-    for (TFMOMeshEntity* entity : soil) {
-      bool stored = false;
-      for (TFMOMeshEntityResult* result :
-           FFacade->EnumerateMeshEntityResultOfStepWithVariable(step, entity, field.Variable)) {
-        stored = result != nullptr;
-        break;
-      }
-      if (!stored) continue;
-      // One tuple per distinct node of the entity, in the order of its ascending node numbers. Values the
-      // database refuses refuse the step (a zero field would be shown as the step's), and so does a result
-      // that the database stores but cannot hand out.
-      TOptional<TBlobValue> blob;
-      std::unique_ptr<TDataOwningStrategy> numbers;
-      try {
-        blob = FFacade->CreateCustomDerivedResult(field.Variable, entity, step, dlUniqueNodal, true);
-        if (!blob.HasValue() || !blob.GetValue().FDataOwningStrategy) RaiseUnreadableResult(field.Variable, *entity);
-        numbers = FFacade->GetUniqueNodesOfMeshEntity(entity);
-        if (!numbers) RaiseUnreadableResult(field.Variable, *entity);
-      } catch (...) {
-        refused();
-        throw;
-      }
-      const TBlobValue& value = blob.GetValue();
-      const std::size_t components = value.FComponentSize;
-      const std::size_t count = numbers->GetUInt64Count();
-      const bool doubles = value.FDataInterpretation == diDouble;
-      // A field of another shape is none of the soil's displacements: its strains are not shown.
-      if ((!doubles && value.FDataInterpretation != diFloat) || components < 2 || components > 3 ||
-          value.FDataOwningStrategy->Size() != count * components * (doubles ? sizeof(double) : sizeof(float)))
-        continue;
-      const void* tuples = value.FDataOwningStrategy->Data();
-      const auto component = [&](std::size_t AIndex) {
-        return doubles ? static_cast<const double*>(tuples)[AIndex]
-                       : static_cast<double>(static_cast<const float*>(tuples)[AIndex]);
-      };
-      const auto* ids = static_cast<const std::uint64_t*>(numbers->Data());
-      for (std::size_t i = 0; i < count; ++i) {
-        if (ids[i] < 1 || ids[i] > static_cast<std::uint64_t>(nodes)) continue;
-        const std::size_t first = i * components;
-        buffer.SetVector(static_cast<std::int32_t>(ids[i]), component(first), component(first + 1),
-                         components == 3 ? component(first + 2) : 0.0);
-      }
-      read = true;
-    }
-    if (read) continue;
-    // Strains of zero displacements are none the step holds.
     std::vector<TContourType> strains;
     for (const TContourType type : DisplacementFieldContourTypes(field.Displacements))
       if (ContourTypeToResultGroups(type).Contains(field.Strains)) strains.push_back(type);
@@ -813,11 +846,15 @@ void TDataLoader::ReadDisplacementsFromDatabase(TResultGroupSet AResultGroups) {
 
 void TDataLoader::LoadResultsOfStep() {
   const bool fromFiles = ReadsStepFiles();
+  // Whether the views read the step's results from the database, which holds the step, beside its step file.
+  bool besideDatabase = false;
   if (FFacade) {
-    // The step's values in the database: its calculation information and (but for curves) every result it holds.
+    // The step's calculation information in the database. Its results are read where a view or the load asks for
+    // them, and checked there: a result the database refuses then is said as the step's damage (no pass over
+    // every result of the step, which read and held the values no picture draws).
     if (!ReadFromDatabase([&] {
           LoadCalculationInfoFromDatabase();
-          if (ChecksResultsOfStep(fromFiles)) CheckStoredResultsOfStep();
+          besideDatabase = ReadsBesideDatabase(fromFiles);
         }))
       return;
     LoadPhaseFromDatabase();
@@ -831,8 +868,26 @@ void TDataLoader::LoadResultsOfStep() {
     }
   }
   if (std::unique_ptr<TBaseResultLoader> loader = CreateResultLoader()) {
+    // Beside the database whose values the views show: the model's displacements are the database's too, read and
+    // checked there, and the step file's blocks of them are not read. What the database refuses now refuses the
+    // step as the database's problem.
+    std::string refused;
+    if (besideDatabase)
+      loader->ReadBesideDatabase([this, &refused](TContourType AContourType) {
+        try {
+          return ReadDisplacementFieldFromDatabase(AContourType);
+        } catch (const Exception& E) {
+          refused = DatabaseFailureText(E);
+          throw;
+        }
+      });
     loader->Load();
-    AddStepProblems(*loader);
+    if (refused.empty()) {
+      AddStepProblems(*loader);
+    } else {
+      AddLoadProblem(refused);
+      AddLoadProblem(Format(TranslateText("Could not read step %d of the project database"), {FDataModel->StepNr()}));
+    }
   }
   if (FFacade && !Failed()) ReadFromDatabase([&] { ShareDisplacementsWithDatabase(); });
 }
@@ -848,31 +903,13 @@ bool TDataLoader::ReadFromDatabase(const std::function<void()>& ARead) {
   }
 }
 
-bool TDataLoader::ChecksResultsOfStep(bool AFromFiles) const {
-  if (FDataModel->CallType() == TCallType::cltCurveResults) return false;
-  if (!AFromFiles) return true;
+bool TDataLoader::ReadsBesideDatabase(bool AFromFiles) const {
+  if (!AFromFiles || FDataModel->CallType() == TCallType::cltCurveResults) return false;
   // Beside step files the database's results are read only where the views ask the database first.
   const INDMResultValueServices* services = GetNDMResultValueServices();
-  return services && services->UseNDMDatabaseForResults();
-}
-
-void TDataLoader::CheckStoredResultsOfStep() {
-  if (FFacade->GetDatabaseConnectionState() != TDBFacade::dbsConnected) return;
-  TFMOStep* step = DatabaseStep(*FFacade, FDataModel->StepNr());
-  TFMOProject* project = FFacade->GetProject();
-  if (!step || !project) return;
-  for (TFMOMesh* mesh : FFacade->EnumerateMeshesOfProject(project))
-    for (TFMOMeshEntity* entity : FFacade->EnumerateMeshEntitiesOfMesh(mesh))
-      for (TFMOMeshEntityResult* result : FFacade->EnumerateMeshEntityResultsOfMeshEntityInStep(step, entity)) {
-        if (HoldsNoValues(*result)) continue;
-        // Read in the layout it is stored in, once, and let go.
-        const TProjectDB::TDataLayout layout =
-            result->IsStoredPerUniqueNode() ? TProjectDB::dlUniqueNodal : result->DataLayout();
-        const TOptional<TBlobValue> values =
-            FFacade->CreateCustomDerivedResult(result->ResultVariable(), entity, step, layout, true);
-        if (!values.HasValue()) RaiseUnreadableResult(result->ResultVariable(), *entity);
-      }
-  for (TFMOMeshlessResult* result : FFacade->EnumerateMeshlessResults(step)) FFacade->CreateMeshlessResultData(result);
+  if (!services || !services->UseNDMDatabaseForResults()) return false;
+  return FFacade->GetDatabaseConnectionState() == TDBFacade::dbsConnected && FFacade->GetProject() &&
+         DatabaseStep(*FFacade, FDataModel->StepNr());
 }
 
 void TDataLoader::RaiseUnreadableResult(TProjectDB::TResultVariable AVariable, const TFMOMeshEntity& AEntity) const {

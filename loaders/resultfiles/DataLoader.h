@@ -155,16 +155,20 @@ protected:
   // from the displacements the step holds, and a structure's node reads the displacement of the soil's node it
   // shares, at every step loaded (a field the step does not store leaves its buffer zero and its strains not present).
   void ReadDisplacementsFromDatabase(TResultGroupSet AResultGroups);
+  // The node vectors of the soil's displacement field kept in the buffer of AContourType (ctUtot, ctPUtot, ctdUtot)
+  // from the database's step into that buffer, as a step file's block fills it: false, the buffer untouched, where no
+  // soil entity stores the field in a form of the soil's displacements. A field that one entity stores for the
+  // nodes 1 .. N of the model in doubles is read in the database's block itself (no copy of its own), which the
+  // result providers read too. A result the database refuses raises.
+  bool ReadDisplacementFieldFromDatabase(TContourType AContourType);
   void LoadResultsOfStep();
   // Runs ARead, a read of the step from the database; a failure (a result the database refuses, a damaged row)
   // becomes the step's problem, naming the database, the table and the row as the library says them. False then.
   bool ReadFromDatabase(const std::function<void()>& ARead);
-  // Whether a step load reads every result the database holds for the step: on the database alone, and beside
-  // step files where the views ask the database first; never for curves, which read the few values they take.
-  bool ChecksResultsOfStep(bool AFromFiles) const;
-  // Reads the values of every result the database holds for the step once (each let go at once): a result the
-  // database refuses refuses the step, also where no view would read it until later.
-  void CheckStoredResultsOfStep();
+  // Whether the step's results are read beside the database whose values the views show (AFromFiles: the step
+  // files are read; the views ask the database first; the database is connected and holds the step); never for
+  // curves, which read the few values they take.
+  bool ReadsBesideDatabase(bool AFromFiles) const;
   // EProjectDBFacade "The values of <variable> on <entity> at step <n> cannot be read: <why>".
   [[noreturn]] void RaiseUnreadableResult(TProjectDB::TResultVariable AVariable, const TFMOMeshEntity& AEntity) const;
   // On the database route: the model's total displacements read in the block the result providers keep of

@@ -93,7 +93,9 @@ TFloatBlock* TResult3DLoader::SizedFloatBlock(const std::string& ABlockName, std
 bool TResult3DLoader::ReadNodeVectorBlock(const std::string& ABlockName, TContourType AContourType) {
   TFloatBlock* block = SizedFloatBlock(ABlockName, 3 * static_cast<std::int64_t>(FDataModel->GenInfo()->NrNodes()));
   if (!block) return false;
-  CopyNodeVectors(*block, 0, AContourType);
+  // Beside the project database, whose vectors the views show, the model takes the same from it: the block's
+  // values are not read.
+  if (!NodeVectorsFromBeside(AContourType)) CopyNodeVectors(*block, 0, AContourType);
   return true;
 }
 

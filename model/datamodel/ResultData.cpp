@@ -602,6 +602,37 @@ double TResultData::GetSoilNodeScalarData(TContourType AContourType, TSoilElem* 
       NAN, APErrorStatus);
 }
 
+void TResultData::VisitSoilNodeScalarData(TContourType AContourType, std::span<TSoilElem* const> AElements,
+                                          std::int32_t AStateParameterIndex, double ANoStateParameterDefaultResult,
+                                          bool ASmoothed, const TSoilPlaceVisitor& AVisit) {
+  for (std::size_t e = 0; e < AElements.size(); ++e) {
+    TSoilElem* element = AElements[e];
+    if (!element) continue;
+    for (std::int32_t k = 0; k < element->NodeCount(); ++k) {
+      bool failed = false;
+      const double value = GetSoilNodeScalarData(AContourType, element, element->Node(k), AStateParameterIndex,
+                                                 ANoStateParameterDefaultResult, ASmoothed, &failed);
+      if (!failed) AVisit(e, k, value);
+    }
+  }
+}
+
+void TResultData::VisitSoilStressPointScalarData(TContourType AContourType, std::span<TSoilElem* const> AElements,
+                                                 std::int32_t AStateParameterIndex,
+                                                 double ANoStateParameterDefaultResult,
+                                                 const TSoilPlaceVisitor& AVisit) {
+  for (std::size_t e = 0; e < AElements.size(); ++e) {
+    TSoilElem* element = AElements[e];
+    if (!element) continue;
+    for (std::int32_t k = 0; k < element->NrStressPoints(); ++k) {
+      bool failed = false;
+      const double value = GetScalarData(AContourType, element, element->GetStressPoint(k), AStateParameterIndex,
+                                         ANoStateParameterDefaultResult, &failed);
+      if (!failed) AVisit(e, k, value);
+    }
+  }
+}
+
 double TResultData::GetSoilNodeContourTypeScalar(TContourType AContourType, TSoilElem* ASoilElem, const TNode& ANode,
                                                  TStructure*, std::int32_t AStateParameterIndex,
                                                  double ANoStateParameterDefaultResult, bool ASmoothed,

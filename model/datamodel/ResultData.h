@@ -202,6 +202,21 @@ public:
   virtual TStrainRec GetSoilStressPointStrainTensor(TContourType AContourType, TStressPoint* AStressPoint,
                                                     bool* APErrorStatus);
 
+  // The scalars of a contour type at every place of a kind of each soil element of a list (null elements passed
+  // over), as one question a place answers them: AVisit(element, place, value) for each place whose value is not
+  // missing, with the element's position in the list and the place's among the element's, in no fixed order.
+  // AVisit may run while the places are read: it must ask for no value itself. Here each place is asked on its
+  // own; a result data that can read the places of a result at once reads them so.
+  using TSoilPlaceVisitor = std::function<void(std::size_t AElement, std::int32_t APlace, double AValue)>;
+  // At the element's nodes, as GetSoilNodeScalarData at element->Node(place).
+  virtual void VisitSoilNodeScalarData(TContourType AContourType, std::span<TSoilElem* const> AElements,
+                                       std::int32_t AStateParameterIndex, double ANoStateParameterDefaultResult,
+                                       bool ASmoothed, const TSoilPlaceVisitor& AVisit);
+  // At the element's stress points, as GetScalarData at element->GetStressPoint(place).
+  virtual void VisitSoilStressPointScalarData(TContourType AContourType, std::span<TSoilElem* const> AElements,
+                                              std::int32_t AStateParameterIndex, double ANoStateParameterDefaultResult,
+                                              const TSoilPlaceVisitor& AVisit);
+
   // A value of a soil element: the mean of its stress points' values; missing
   // when the element has no stress points or one of their values is missing.
   virtual double GetSoilElementScalarData(TContourType AContourType, TSoilElem* ASoilElem, bool* APErrorStatus);

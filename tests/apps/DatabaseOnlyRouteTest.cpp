@@ -14,7 +14,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <map>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "apps/headless/HeadlessCrossSectionPicture.h"
@@ -47,6 +51,10 @@
 #include "model/datamodel/NodeStressPoints.h"
 #include "model/datamodel/Structure.h"
 #include "project/manager/VistarProjectManager.h"
+#include "core/QvxSingleThreadScope.h"
+#include "runtime/Format.h"
+#include "results/FacadeResultValuesSupplier.h"
+#include "tests/support/GrowthRatio.h"
 
 namespace qvx {
 namespace database_only_route_test {
@@ -304,6 +312,135 @@ TEST(DatabaseOnlyRoute, TheDescriptionReadsTheStressRangesWithoutTheirGroupForAR
   const std::size_t to = line.find(" to ");
   ASSERT_NE(to, std::string::npos) << line;
   EXPECT_NE(line.substr(6, to - 6), line.substr(to + 4, line.find(' ', to + 4) - to - 4)) << line;
+}
+
+// The values of a kind of place of every element, by the element's position and the place's: as a visit of the
+// elements from AFirst on gives them (ASmoothed: nodes smoothed), or as each place asked on its own gives them.
+using TPlaceValues = std::map<std::pair<std::size_t, std::int32_t>, double>;
+TPlaceValues Visited(TResultData& AData, std::span<TSoilElem* const> AElements, std::size_t AFirst, bool AAtNodes,
+                     TContourType AType, bool ASmoothed) {
+  TPlaceValues values;
+  const auto take = [&](std::size_t AElement, std::int32_t APlace, double AValue) {
+    EXPECT_TRUE(values.emplace(std::pair(AFirst + AElement, APlace), AValue).second) << "a place visited twice";
+  };
+  const std::span<TSoilElem* const> part = AElements.subspan(AFirst);
+  if (AAtNodes) AData.VisitSoilNodeScalarData(AType, part, 0, 0, ASmoothed, take);
+  else AData.VisitSoilStressPointScalarData(AType, part, 0, 0, take);
+  return values;
+}
+TPlaceValues AskedOneByOne(TResultData& AData, std::span<TSoilElem* const> AElements, std::size_t AFirst, bool AAtNodes,
+                           TContourType AType, bool ASmoothed) {
+  TPlaceValues values;
+  for (std::size_t e = AFirst; e < AElements.size(); ++e) {
+    TSoilElem* element = AElements[e];
+    for (std::int32_t k = 0; k < (AAtNodes ? element->NodeCount() : element->NrStressPoints()); ++k) {
+      bool failed = false;
+      const double value = AAtNodes
+                               ? AData.GetSoilNodeScalarData(AType, element, element->Node(k), 0, 0, ASmoothed, &failed)
+                               : AData.GetScalarData(AType, element, element->GetStressPoint(k), 0, 0, &failed);
+      if (!failed) values.emplace(std::pair(e, k), value);
+    }
+  }
+  return values;
+}
+
+// The same places with the same values, to the bit.
+void ExpectSameAnswers(const TPlaceValues& AVisited, const TPlaceValues& AAlone) {
+  EXPECT_EQ(AVisited.size(), AAlone.size());
+  int wrong = 0;
+  for (const auto& [place, value] : AAlone) {
+    const auto it = AVisited.find(place);
+    if ((it == AVisited.end() || std::memcmp(&it->second, &value, sizeof value) != 0) && wrong++ < 3)
+      ADD_FAILURE() << "element " << place.first << " place " << place.second << ": "
+                    << (it == AVisited.end() ? std::string("not visited") : std::to_string(it->second)) << " for "
+                    << value;
+  }
+}
+
+// The box written with its database alone, of ACells cells a side, and its soil as AMaterials clusters (0: one).
+std::string DatabaseOnlyBox(const ScopedTempFolder& AFolder, std::int32_t ACells, std::int32_t AMaterials) {
+  TSampleProjectSpec spec;
+  spec.Box = {ACells, ACells, ACells};
+  spec.Materials = AMaterials;
+  spec.Files = false;
+  return WriteSampleProject(AFolder.Path(Format("box%d_%d", {ACells, AMaterials})), "box", spec);
+}
+
+// A visit of many places gives each place what it gives when asked on its own, also where the database's providers
+// read the places of a result at once: the pile's box (two clusters, two mesh entities), a box of five clusters (more
+// places than one read keeps to ask on their own), from the first element and from the middle of the list on;
+// displacements and stresses the database stores, values derived from them, and a displacement it does not store (no
+// place answers).
+TEST(DatabaseOnlyRoute, AVisitOfManyPlacesGivesWhatEachPlaceAskedOnItsOwnGives) {
+  ScopedTempFolder folder;
+  const std::string manyClusters = DatabaseOnlyBox(folder, 5, 5);
+  for (const std::string& project : {Samples().DatabaseOnly, manyClusters}) {
+    ScopedToggles toggles;
+    ScopedPrompts prompts;
+    const THeadlessOpenResult opened = OpenProjectHeadless(project, prDatabase);
+    ASSERT_TRUE(opened.Loaded) << opened.Problems;
+    TDataModel& model = *opened.Manager->DataModel();
+    TResultData& data = *model.ResultData();
+    std::vector<TSoilElem*> elementList;
+    for (std::int32_t i = 0; i < model.SoilElementList().Count(); ++i)
+      elementList.push_back(model.SoilElementList().Items(i));
+    const std::span<TSoilElem* const> elements(elementList);
+    // AtOnce: a value the database stores (or derives) for the places, which its providers read a result at once.
+    const struct {
+      bool AtNodes;
+      TContourType Type;
+      bool Smoothed;
+      bool AtOnce;
+    } cases[] = {{true, ctUtot, false, true},
+                 {true, ctUx, false, true},
+                 {true, ctUz, true, true},
+                 {true, ctSigxxE, false, true},
+                 {true, ctSigmaEffective1, false, false},
+                 {true, ctPUtot, false, false},
+                 {false, ctSigxxE, false, true},
+                 {false, ctSigzzE, false, true},
+                 {false, ctSigxy, false, true},
+                 {false, ctSigmaEffective1, false, false},
+                 {false, ctMeanEffStress, false, false}};
+    for (const auto& c : cases)
+      for (const std::size_t first : {std::size_t{0}, elements.size() / 2}) {
+        SCOPED_TRACE(testing::Message() << project << ", " << ContourTypeIdentifierText(c.Type)
+                                        << (c.AtNodes ? " at nodes" : " at stress points")
+                                        << (c.Smoothed ? ", smoothed" : "") << ", from element " << first);
+        const TPlaceValues alone = AskedOneByOne(data, elements, first, c.AtNodes, c.Type, c.Smoothed);
+        const std::uint64_t before = TFacadeResultValuesSupplier::QueriesOfThisThread();
+        ExpectSameAnswers(Visited(data, elements, first, c.AtNodes, c.Type, c.Smoothed), alone);
+        const std::uint64_t asked = TFacadeResultValuesSupplier::QueriesOfThisThread() - before;
+        if (c.AtOnce) {
+          EXPECT_LT(8 * asked, alone.size());
+        }
+        if (c.Type == ctPUtot) EXPECT_TRUE(alone.empty());
+        else EXPECT_FALSE(alone.empty());
+      }
+    EXPECT_TRUE(prompts.Service().Requests().empty()) << prompts.Service().Requests().front().Text;
+  }
+}
+
+// The description of the first picture of a box written with its database alone asks the database once a result it
+// reads (the displacements at the nodes, each normal stress at the stress points), not once a place: as many queries
+// for a box of 8 times the elements and nodes (counted on one thread).
+TEST(DatabaseOnlyRoute, TheDescriptionAsksTheDatabaseOnceAResultWhateverTheNodeCount) {
+  ScopedTempFolder folder;
+  const auto queries = [&](std::size_t ASize) -> std::uint64_t {
+    ScopedToggles toggles;
+    ScopedPrompts prompts;
+    const std::int32_t cells = ASize == 1 ? 2 : 4;
+    const THeadlessOpenResult opened = OpenProjectHeadless(DatabaseOnlyBox(folder, cells, 0), prDatabase);
+    EXPECT_TRUE(opened.Loaded) << opened.Problems;
+    if (!opened.Loaded) return 0;
+    const TQvxSingleThreadScope single;
+    const std::uint64_t before = TFacadeResultValuesSupplier::QueriesOfThisThread();
+    const std::string description = DescribeOpenedProject(opened, TDescriptionStresses::dsReadOnly);
+    EXPECT_NE(description.find("|u| max: "), std::string::npos) << description;
+    EXPECT_NE(description.find("σ'zz: "), std::string::npos) << description;
+    return TFacadeResultValuesSupplier::QueriesOfThisThread() - before;
+  };
+  EXPECT_EQ(CountedGrowthRatio(1, queries), 1.0);
 }
 
 // Every cell of the box is the pile's: the soil's cluster holds no element.

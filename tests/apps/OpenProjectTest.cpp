@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "apps/headless/HeadlessPicture.h"
 #include "apps/headless/HeadlessProject.h"
 #include "runtime/Format.h"
 #include "loaders/resultfiles/DataLoader.h"
@@ -28,6 +29,12 @@
 #include "model/PhaseData.h"
 #include "model/PhaseDataList.h"
 #include "projectdb/ProjectDBFacade_Abstract.h"
+#include "loaders/resultfiles/MappedVariable.h"
+#include "loaders/resultfiles/NDMResultValueServices.h"
+#include "projectdb/FMOMesh.h"
+#include "projectdb/FMOMeshEntity.h"
+#include "projectdb/FMOMeshEntityResult.h"
+#include "results/FacadeResultValuesSupplier.h"
 #include "model/datamodel/EntityModel.h"
 #include "model/datamodel/EntityProxies.h"
 #include "model/datamodel/MshGeometry.h"
@@ -41,6 +48,7 @@
 #include "objects/SystemOfUnits.h"
 #include "visualization/core/OpenGLRenderSettings.h"
 #include "tests/support/RawSqlite.h"
+#include "tests/support/ReportCatalogue.h"
 #include "tests/support/SampleProjects.h"
 #include "tests/support/ScopedOpenGLSupport.h"
 #include "tests/support/ScopedPrompts.h"
@@ -1118,17 +1126,57 @@ void ExpectShownAtTheStepBefore(THeadlessOpenResult& AOpened, const ScopedPrompt
   }
 }
 
+// Beside the step files the database route takes the soil's displacements and stresses from the database, whose
+// values the views show: the step file's blocks of them are read by nothing that opens or describes the step.
+bool HoldsTheDatabasesResults(const std::string& ABlockLabel) {
+  return ABlockLabel.starts_with("UTOT___") || ABlockLabel.starts_with("SIG_");
+}
+
+// The description of the project as a run that ends after it gives it, without the project's file (a copy's is
+// another) and the time its open took.
+std::string DescriptionOf(THeadlessOpenResult& AOpened) {
+  std::string description = DescribeOpenedProject(AOpened, TDescriptionStresses::dsReadOnly);
+  description.erase(description.find("  opened in "));
+  return description.substr(description.find('\n') + 1);
+}
+
+// A damaged block the route does not read: the last step is shown whole, nothing is said, its field is what the
+// views read, and the description is the intact project's (AIntact).
+void ExpectShownWithTheDatabasesValues(THeadlessOpenResult& AOpened, const ScopedPrompts& APrompts,
+                                       const TSampleProjectSpec& ASpec, const std::string& AIntact) {
+  ASSERT_TRUE(AOpened.Loaded) << AOpened.Problems;
+  TVistarProjectManager& manager = *AOpened.Manager;
+  EXPECT_EQ(manager.DataModel()->StepNr(), 5);
+  EXPECT_EQ(AOpened.DamagedStep, -1) << AOpened.DamagedStepProblems;
+  EXPECT_TRUE(APrompts.Service().Requests().empty()) << SaidOf(AOpened, APrompts);
+  ExpectAnalyticFieldThroughQueries(manager, ASpec);
+  EXPECT_EQ(DescriptionOf(AOpened), AIntact);
+  EXPECT_TRUE(APrompts.Service().Requests().empty()) << SaidOf(AOpened, APrompts);
+}
+
+// The description of the intact project on the database route.
+std::string IntactDescriptionOnTheDatabaseRoute(const std::string& AProject) {
+  ScopedToggles toggles;
+  ScopedPrompts prompts;
+  THeadlessOpenResult opened = OpenProjectHeadless(AProject, prDatabase);
+  EXPECT_TRUE(opened.Loaded) << opened.Problems;
+  return opened.Loaded ? DescriptionOf(opened) : std::string();
+}
+
 }  // namespace open_project_test
 
 // One value no calculation writes (an infinity, a NaN with a payload, a number beyond 1e35) in any float block of the
 // last step file: the step is refused naming the file and the block, and the project opens at the step before, on
-// the route of the files and on the database route beside them.
+// the route of the files and on the database route beside them wherever that reads the block; the database route
+// reads the soil's displacements and stresses from the database, and shows the last step with its values.
 TEST(OpenProjectTest, AValueNoCalculationWritesInAnyBlockOfTheLastStepFileRefusesTheStepNamingTheBlock) {
   using namespace open_project_test;
   for (const TSampleKind kind : {skBox, skStrip}) {
     const std::string sample = DataFileOf(StructureSamples().Of(kind), ".005");
     const std::vector<TBlockSpan> spans = BlockSpansOf(ScopedTempFolder::ReadPath(sample), true);
     ASSERT_GE(spans.size(), kind == skBox ? 12u : 7u);
+    const std::string intact =
+        kind == skBox ? IntactDescriptionOnTheDatabaseRoute(StructureSamples().Of(kind)) : std::string();
     for (const TBlockSpan& span : spans)
       for (const TDamagedValue& damage : DamagedValues)
         for (const TProjectRoute route : {prFiles, prDatabase}) {
@@ -1144,6 +1192,10 @@ TEST(OpenProjectTest, AValueNoCalculationWritesInAnyBlockOfTheLastStepFileRefuse
           const std::size_t value = span.Count / 2;
           Overwrite(last, span.Offset + value * span.Width, damage.Bytes(span.Width));
           THeadlessOpenResult opened = OpenProjectHeadless(project, route);
+          if (route == prDatabase && HoldsTheDatabasesResults(span.Label)) {
+            ExpectShownWithTheDatabasesValues(opened, prompts, SpecOf(kind), intact);
+            continue;
+          }
           ExpectShownAtTheStepBefore(
               opened, prompts, SpecOf(kind), true,
               {last, Format("Block \"%s\": value %d of %d %s",
@@ -1207,12 +1259,78 @@ std::string CopyForRoute(const std::string& AProject, const ScopedTempFolder& AF
   return project;
 }
 
+// Whether the open of the step reads the row: the soil's displacements, which every picture of the step draws, and
+// the step's own values (its multipliers, in global_result). Any other result is read where a view first asks for it.
+bool ReadByTheOpen(const std::string& ADatabase, const TResultRow& ARow) {
+  if (ARow.Table != "result") return true;
+  return QueryRawInteger(ADatabase,
+                         "SELECT count(*) FROM result r JOIN variable v ON v.id = r.variable_id JOIN mesh_entity m ON "
+                         "m.id = r.mesh_entity_id WHERE r.id = " +
+                             std::to_string(ARow.Id) +
+                             " AND v.name = 'Displacement' AND m.name LIKE 'Soil\\_%' ESCAPE '\\'") == 1;
+}
+
+// Every result the step shown stores, asked of the result-value supplier as a view asks it (its first value): no
+// answer holds a value no calculation writes.
+void ReadEveryResultOfTheStepAsAViewDoes() {
+  TProjectDBFacade_Abstract* facade = TFacadeResultValuesSupplier::CurrentDBFacade();
+  TFMOStep* step = TFacadeResultValuesSupplier::CurrentStep();
+  ASSERT_NE(facade, nullptr);
+  ASSERT_NE(step, nullptr);
+  std::size_t asked = 0;
+  for (TFMOMesh* mesh : facade->EnumerateMeshesOfProject(facade->GetProject()))
+    for (TFMOMeshEntity* entity : facade->EnumerateMeshEntitiesOfMesh(mesh))
+      for (TFMOMeshEntityResult* result : facade->EnumerateMeshEntityResultsOfMeshEntityInStep(step, entity)) {
+        const auto components = static_cast<std::int32_t>(result->ComponentSize());
+        if (components == 0) continue;
+        TMappedVariableQuery query;
+        query.MappedVariable = TMappedVariable(result->ResultVariable(), result->ComponentSize(), 0,
+                                               TMappedVariableOperation::mvoSimpleCopy);
+        query.MeshEntity = entity;
+        query.DataLayout = result->IsStoredPerUniqueNode() ? TProjectDB::dlNodal : result->DataLayout();
+        query.RequestedSize = components;
+        query.GlobalResultIndex = 0;
+        query.LocalResultIndex = 0;
+        std::int32_t actual = 0;
+        const TOptional<std::vector<double>> values = TFacadeResultValuesSupplier::GetResultDataFor(query, actual);
+        ++asked;
+        if (!values.HasValue()) continue;
+        for (const double value : values.GetValue())
+          EXPECT_TRUE(std::isfinite(value) && std::fabs(value) < 1e35)
+              << value << " of " << EnumName(result->ResultVariable());
+      }
+  EXPECT_GT(asked, 0u);
+}
+
+// A damaged result the open does not read: the last step is shown, nothing is said at the open, and the damage is
+// said once, with AExpected among its words, where a view first reads the result; the step is kept as unreadable.
+void ExpectShownAndRefusedWhereRead(THeadlessOpenResult& AOpened, ScopedPrompts& APrompts,
+                                    const std::vector<std::string>& AExpected) {
+  ASSERT_TRUE(AOpened.Loaded) << AOpened.Problems;
+  TVistarProjectManager& manager = *AOpened.Manager;
+  EXPECT_EQ(manager.DataModel()->StepNr(), 5);
+  EXPECT_EQ(AOpened.DamagedStep, -1) << AOpened.DamagedStepProblems;
+  EXPECT_TRUE(APrompts.Service().Requests().empty()) << SaidOf(AOpened, APrompts);
+  ReadEveryResultOfTheStepAsAViewDoes();
+  std::size_t told = 0;
+  for (const TPromptRequest& request : APrompts.Service().Requests())
+    told += request.Text.rfind("Could not read step 5 of the project database", 0) == 0;
+  EXPECT_EQ(told, 1u) << SaidOf(AOpened, APrompts);
+  const std::string said = SaidOf(AOpened, APrompts);
+  for (const std::string& expected : AExpected) {
+    EXPECT_NE(said.find(expected), std::string::npos) << expected << said;
+    EXPECT_NE(manager.UnreadableStepProblem(5).find(expected), std::string::npos) << manager.UnreadableStepProblem(5);
+  }
+}
+
 }  // namespace open_project_test
 
 // One value no calculation writes (an infinity, a NaN with a payload, a number beyond 1e35) in a result of any kind
 // the last step stores in the database (the soil's displacements and stresses, the structures' forces and
 // displacements, the step's multipliers): on the database alone and beside the step files alike the step is refused
-// naming the database, the table and the row, and the project opens at the step before.
+// naming the database, the table and the row. A result the open reads (the soil's displacements, the multipliers)
+// refuses it at the open, which shows the step before; any other where a view first reads it (the open reads no
+// result it does not show).
 TEST(OpenProjectTest, AValueNoCalculationWritesInAnyResultOfTheLastStepInTheDatabaseRefusesTheStepNamingTheRow) {
   using namespace open_project_test;
   for (const TSampleKind kind : {skBox, skStrip}) {
@@ -1231,13 +1349,88 @@ TEST(OpenProjectTest, AValueNoCalculationWritesInAnyResultOfTheLastStepInTheData
           const std::string database = DataFileOf(project, ".db");
           OverwriteBlob(database, row, value * row.Width, damage.Bytes(row.Width));
           THeadlessOpenResult opened = OpenProjectHeadless(project, prDatabase);
-          ExpectShownAtTheStepBefore(
-              opened, prompts, SpecOf(kind), withFiles && kind == skBox,
-              {database, "table " + row.Table,
-               Format("row %d: value %d %s", {static_cast<std::int64_t>(row.Id), static_cast<std::int64_t>(value + 1),
-                                              std::string(damage.Said(row.Width))})});
+          const std::vector<std::string> expected{
+              database, "table " + row.Table,
+              Format("row %d: value %d %s", {static_cast<std::int64_t>(row.Id), static_cast<std::int64_t>(value + 1),
+                                             std::string(damage.Said(row.Width))})};
+          if (ReadByTheOpen(database, row))
+            ExpectShownAtTheStepBefore(opened, prompts, SpecOf(kind), withFiles && kind == skBox, expected);
+          else ExpectShownAndRefusedWhereRead(opened, prompts, expected);
         }
   }
+}
+
+// The first picture on the database route reads no result it does not draw: with every result of the last step but
+// the soil's displacements damaged (an infinity amid its values), on the database alone and beside the step files,
+// the step opens and its picture is drawn with nothing said, so that none of the damaged results was read; asked of
+// as a view asks, the damage is then said.
+TEST(OpenProjectTest, TheFirstPictureOnTheDatabaseRouteReadsNoResultItDoesNotDraw) {
+  using namespace open_project_test;
+  for (const TSampleKind kind : {skBox, skStrip})
+    for (const bool withFiles : {false, true}) {
+      SCOPED_TRACE(testing::Message() << Samples().Of(kind) << (withFiles ? " beside the step files" : ""));
+      ScopedToggles toggles;
+      ScopedPrompts prompts;
+      ScopedReportCatalogue catalogue;
+      ScopedTempFolder folder;
+      const std::string project = CopyForRoute(StructureSamples().Of(kind), folder, withFiles);
+      const std::string database = DataFileOf(project, ".db");
+      std::size_t damaged = 0;
+      for (const TResultRow& row : ResultRowsOfStep(database, 5)) {
+        if (ReadByTheOpen(database, row)) continue;
+        OverwriteBlob(database, row, row.Count / 2 * row.Width, DamagedValues[0].Bytes(row.Width));
+        ++damaged;
+      }
+      ASSERT_GE(damaged, kind == skBox ? 1u : 9u);
+      THeadlessOpenResult opened = OpenProjectHeadless(project, prDatabase);
+      ASSERT_TRUE(opened.Loaded) << opened.Problems;
+      TVistarProjectManager& manager = *opened.Manager;
+      EXPECT_EQ(manager.DataModel()->StepNr(), 5);
+      THeadlessPicture picture(manager);
+      const std::string file = folder.Path("picture.png");
+      picture.WriteToFile(file);
+      EXPECT_TRUE(std::filesystem::exists(file));
+      EXPECT_EQ(opened.DamagedStep, -1) << opened.DamagedStepProblems;
+      EXPECT_TRUE(prompts.Service().Requests().empty()) << SaidOf(opened, prompts);
+      EXPECT_EQ(manager.UnreadableStepProblem(5), "");
+      ExpectShownAndRefusedWhereRead(opened, prompts, {database, "is neither a finite number"});
+    }
+}
+
+// The description of the step on the database alone is what first reads its stresses: a damaged row of them is said
+// there, once, naming the file, the table and the row, and the description says the step could not be read and
+// gives no stress of it (not "no values", which a step that stores none says).
+TEST(OpenProjectTest, DamagedStressesTheDescriptionFirstReadsAreSaidAsTheStepsDamage) {
+  using namespace open_project_test;
+  ScopedToggles toggles;
+  ScopedPrompts prompts;
+  ScopedTempFolder folder;
+  const std::string project = CopyForRoute(StructureSamples().Of(skBox), folder, false);
+  const std::string database = DataFileOf(project, ".db");
+  const std::string stressPoints = std::to_string(TProjectDB::ToDatabaseId(TProjectDB::dlStressPoint));
+  TResultRow row;
+  row.Table = "result";
+  row.Id = QueryRawInteger(database,
+                           "SELECT r.id FROM result r JOIN step s ON s.id = r.step_id WHERE s.number = 5 AND "
+                           "r.data_layout = " +
+                               stressPoints + " ORDER BY r.id LIMIT 1");
+  ASSERT_NE(row.Id, 0);
+  OverwriteBlob(database, row, 36 * 4, DamagedValues[0].Bytes(4));
+  THeadlessOpenResult opened = OpenProjectHeadless(project, prDatabase);
+  ASSERT_TRUE(opened.Loaded) << opened.Problems;
+  EXPECT_TRUE(prompts.Service().Requests().empty()) << SaidOf(opened, prompts);
+  const std::string text = DescribeOpenedProject(opened);
+  EXPECT_NE(text.find("  step 5 could not be read\n"), std::string::npos) << text;
+  for (const char* stress : {"\u03c3'xx", "\u03c3'yy", "\u03c3'zz"})
+    EXPECT_NE(text.find(std::string("  ") + stress + ": cannot be read\n"), std::string::npos) << stress << "\n"
+                                                                                               << text;
+  const std::string expected = database + ", table result: row " + std::to_string(row.Id) + ": value 37 is neither";
+  std::size_t told = 0;
+  for (const TPromptRequest& request : prompts.Service().Requests())
+    told += request.Text.rfind("Could not read step 5 of the project database", 0) == 0 &&
+            request.Text.find(expected) != std::string::npos;
+  EXPECT_EQ(told, 1u) << SaidOf(opened, prompts);
+  EXPECT_NE(opened.Manager->UnreadableStepProblem(5).find(expected), std::string::npos);
 }
 
 // A result the step's load read whole and that is damaged afterwards (another program's write, a failing disk), read
@@ -1363,10 +1556,11 @@ const TSamplesOfSectors& SamplesOfSectors() {
 
 // A failing disk's sector of 4,096 random bytes, taken as they come, among the floats and among the doubles of the
 // last step's step file and of its database's results: every route that reads them refuses the step naming the value,
-// the file and the block or the table and row, and the project opens at the step before. The bytes read as values
-// no calculation writes in all but some 1 in 10^22 sectors of floats and 1 in 10^130 of doubles: beyond 1e35 in
-// magnitude in 1 in 20 floats and 4 in 9 doubles, not finite in 1 in 256 floats and 1 in 2,048 doubles (the
-// doubles of 78 % of sectors are all finite).
+// the file and the block or the table and row, and the project opens at the step before. The database route beside
+// the step files reads neither block of the step file (the soil's stresses and displacements): it shows the step. The
+// bytes read as values no calculation writes in all but some 1 in 10^22 sectors of floats and 1 in 10^130 of doubles:
+// beyond 1e35 in magnitude in 1 in 20 floats and 4 in 9 doubles, not finite in 1 in 256 floats and 1 in 2,048 doubles
+// (the doubles of 78 % of sectors are all finite).
 TEST(OpenProjectTest, ASectorOfRandomBytesInTheLastStepIsRefusedOnEveryRoute) {
   using namespace open_project_test;
   std::uint32_t seed = 29;
@@ -1400,6 +1594,10 @@ TEST(OpenProjectTest, ASectorOfRandomBytesInTheLastStepIsRefusedOnEveryRoute) {
         const std::string last = DataFileOf(project, ".005");
         Overwrite(last, largest->Offset + start, sector);
         THeadlessOpenResult opened = OpenProjectHeadless(project, route);
+        if (route == prDatabase && HoldsTheDatabasesResults(largest->Label)) {
+          ExpectShownWithTheDatabasesValues(opened, prompts, spec, IntactDescriptionOnTheDatabaseRoute(sample));
+          continue;
+        }
         ExpectShownAtTheStepBefore(opened, prompts, spec, true,
                                    {last, Format("Block \"%s\": value %d of %d is ",
                                                  {largest->Label, static_cast<std::int64_t>(start / width + *first + 1),
@@ -1428,11 +1626,13 @@ TEST(OpenProjectTest, ASectorOfRandomBytesInTheLastStepIsRefusedOnEveryRoute) {
         const std::string database = DataFileOf(project, ".db");
         OverwriteBlob(database, *largest, start, sector);
         THeadlessOpenResult opened = OpenProjectHeadless(project, prDatabase);
-        ExpectShownAtTheStepBefore(
-            opened, prompts, spec, withFiles && kind == skBox,
-            {database, "table " + largest->Table,
-             Format("row %d: value %d is ",
-                    {static_cast<std::int64_t>(largest->Id), static_cast<std::int64_t>(start / width + *first + 1)})});
+        const std::vector<std::string> expected{
+            database, "table " + largest->Table,
+            Format("row %d: value %d is ",
+                   {static_cast<std::int64_t>(largest->Id), static_cast<std::int64_t>(start / width + *first + 1)})};
+        if (ReadByTheOpen(database, *largest))
+          ExpectShownAtTheStepBefore(opened, prompts, spec, withFiles && kind == skBox, expected);
+        else ExpectShownAndRefusedWhereRead(opened, prompts, expected);
       }
     }
   }

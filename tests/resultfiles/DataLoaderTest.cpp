@@ -385,9 +385,11 @@ TEST_F(DataLoaderTest, ADatabaseStepOffersTheWaterPressuresOnlyWithItsSteadyAndE
   }
 }
 
-// A value no calculation writes in any result the database stores for a step (the soil's displacements, per node
-// of each element or once per node, its smoothed velocities, its stresses and pore pressures at the stress points):
-// the step's load fails naming the database, the table and the row, whichever result no view has asked for yet.
+// A value no calculation writes in a result the database stores for a step: the soil's displacements (per node of
+// each element or once per node), which the load reads, fail the step's load naming the database, the table and the
+// row; the results it does not read (the plate's displacements, the smoothed velocities, the stresses and pore
+// pressures at the stress points) are read and refused where a view first asks for them, and the load reads none of
+// them.
 TEST_F(DataLoaderTest, EveryResultADatabaseStepStoresRefusesTheStepWhenItHoldsAValueNoCalculationWrites) {
   using namespace TProjectDB;
   for (const bool perUniqueNode : {false, true}) {
@@ -397,21 +399,32 @@ TEST_F(DataLoaderTest, EveryResultADatabaseStepStoresRefusesTheStepWhenItHoldsAV
     spec.StressPointScalars = {rvExcessPorePressure, rvSteadyPorePressure};
     const std::string written = FFolder.Path(perUniqueNode ? "unique.db" : "nodal.db");
     test::WriteExportDatabase(written, spec);
-    std::vector<std::pair<sqlite3_int64, int>> rows;  // id, bytes of a value
+    struct TRow {
+      sqlite3_int64 Id;
+      int Width;           // bytes of a value
+      bool ReadByTheLoad;  // the soil's displacements (the plate's are read where a view asks for them)
+    };
+    std::vector<TRow> rows;
     {
       sqlite3* db = nullptr;
       ASSERT_EQ(sqlite3_open_v2(written.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
       sqlite3_stmt* statement = nullptr;
-      ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT id, data_interpretation FROM result WHERE length(data) > 0", -1,
-                                   &statement, nullptr),
-                SQLITE_OK);
+      ASSERT_EQ(
+          sqlite3_prepare_v2(db,
+                             "SELECT r.id, r.data_interpretation, v.name = 'Displacement' AND m.name = 'Soil' FROM "
+                             "result r JOIN variable v ON v.id = r.variable_id JOIN mesh_entity m ON m.id = "
+                             "r.mesh_entity_id WHERE length(r.data) > 0",
+                             -1, &statement, nullptr),
+          SQLITE_OK);
       while (sqlite3_step(statement) == SQLITE_ROW)
-        rows.emplace_back(sqlite3_column_int64(statement, 0), sqlite3_column_int(statement, 1) == 1 ? 4 : 8);
+        rows.push_back({sqlite3_column_int64(statement, 0), sqlite3_column_int(statement, 1) == 1 ? 4 : 8,
+                        sqlite3_column_int(statement, 2) == 1});
       sqlite3_finalize(statement);
       sqlite3_close(db);
     }
     ASSERT_GE(rows.size(), 5u);
-    for (const auto& [row, width] : rows) {
+    EXPECT_EQ(std::count_if(rows.begin(), rows.end(), [](const TRow& ARow) { return ARow.ReadByTheLoad; }), 1);
+    for (const auto& [row, width, readByTheLoad] : rows) {
       SCOPED_TRACE(testing::Message() << "row " << row << (perUniqueNode ? ", displacements once per node" : ""));
       const std::string file = FFolder.Path("damaged-" + std::to_string(row) + (perUniqueNode ? "u" : "") + ".db");
       std::filesystem::copy_file(written, file, std::filesystem::copy_options::overwrite_existing);
@@ -429,6 +442,11 @@ TEST_F(DataLoaderTest, EveryResultADatabaseStepStoresRefusesTheStepWhenItHoldsAV
       Open(TCallType::cltCalculationResults);
       test::WriteMaterialFileOf(*FProject, ".mx0", {"Sand"});
       auto loader = TDataLoader::GetDataLoaderNDM(FModel.get(), FDir.get(), facade.get(), true);
+      if (!readByTheLoad) {
+        EXPECT_TRUE(loader->Load(0, 0)) << loader->LoadProblems();
+        EXPECT_EQ(loader->LoadProblems(), "");
+        continue;
+      }
       EXPECT_FALSE(loader->Load(0, 0));
       const std::string problems = loader->LoadProblems();
       EXPECT_TRUE(problems.starts_with("Could not read step 0 of the project database")) << problems;

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <vector>
 
 #include "model/datamodel/SoilElements.h"
@@ -17,6 +18,7 @@
 #include "model/datamodel/StructurePlate.h"
 #include "model/datamodel/StructureWell.h"
 #include "project/manager/VistarProjectManager.h"
+#include "results/FacadeResultValuesSupplier.h"
 #include "results/NDMInvolvement.h"
 #include "results/RootDataProvider.h"
 #include "results/SQLiteDataProvider_MeshRelatedIDs.h"
@@ -161,6 +163,71 @@ TEST(SQLiteDataProviders, TheSecondMappedVariableAnswersWhenTheFirstIsNotStored)
   EXPECT_EQ(strain.Exx, 10 * e);
   EXPECT_EQ(strain.Eyy, 10 * e + 1);
   EXPECT_EQ(strain.Ezz, 0.0);
+}
+
+// The places of every element, one after the other, as AnswerScalarsAt asks for them: its nodes or stress points.
+TSQLiteDataProvider_Abstract::TNextPlace EveryPlace(const TSoilElemList& AElements, bool AAtNodes) {
+  return [&AElements, AAtNodes, e = std::int32_t{0}, k = std::int32_t{-1}](TDataQueryContext& AContext,
+                                                                           std::int64_t& ATag) mutable {
+    for (; e < AElements.Count(); ++e, k = -1) {
+      TSoilElem* element = AElements[e];
+      if (++k >= (AAtNodes ? element->NodeCount() : element->NrStressPoints())) continue;
+      AContext.FSoilElem = element;
+      if (AAtNodes) AContext.FNode = element->Node(k);
+      else AContext.FStressPoint = element->GetStressPoint(k);
+      ATag = std::int64_t{e} * 1000 + k;
+      return true;
+    }
+    return false;
+  };
+}
+
+// Many places answered at once give what each place answered on its own gives, reading each result once and not
+// once a place: a value stored at the stress points and displacements at the nodes. A scalar the provider does not
+// give (a principal strain of a plane model, which it gives as a vector) leaves every place to be asked on its own.
+TEST(SQLiteDataProviders, ManyPlacesAnsweredAtOnceGetWhatEachGetsOnItsOwn) {
+  test::TDatabaseRoute strip(test::TriangleStripDatabase(), ptQuelto2DX);
+  TRootDataProvider root;
+  auto* nodes = root.AddDataProvider<TSQLiteDataProvider_NodeInSoilElem>();
+  auto* stressPoints = root.AddDataProvider<TSQLiteDataProvider_StressPointInSoilElem>();
+  const TSoilElemList& elements = strip.Model().SoilElementList();
+  const struct {
+    TContourType Type;
+    bool AtNodes;
+    bool Answered;
+  } cases[] = {{ctPActive, false, true}, {ctUx, true, true}, {ctPUx, true, true}, {ctEps1, false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(ContourTypeIdentifierText(c.Type));
+    TSQLiteDataProvider_Abstract& provider = c.AtNodes ? static_cast<TSQLiteDataProvider_Abstract&>(*nodes)
+                                                       : static_cast<TSQLiteDataProvider_Abstract&>(*stressPoints);
+    std::map<std::int64_t, double> alone;
+    std::size_t places = 0;
+    for (std::int32_t e = 0; e < elements.Count(); ++e)
+      for (std::int32_t k = 0; k < (c.AtNodes ? elements[e]->NodeCount() : elements[e]->NrStressPoints()); ++k) {
+        ++places;
+        double value = 0.0;
+        const TDataQueryContext context = c.AtNodes ? AtNode(strip.Data(), c.Type, elements[e], k)
+                                                    : AtStressPoint(strip.Data(), c.Type, elements[e], k);
+        if (provider.GetScalarData(context, value)) alone.emplace(std::int64_t{e} * 1000 + k, value);
+      }
+    EXPECT_EQ(alone.size(), c.Answered ? places : 0u);
+    std::map<std::int64_t, double> atOnce;
+    std::vector<std::int64_t> left;
+    TDataQueryContext context;
+    context.InitializeRecord(&strip.Data(), c.Type, static_cast<TSoilElem*>(nullptr), TNode{},
+                             static_cast<TStructure*>(nullptr));
+    const std::uint64_t before = TFacadeResultValuesSupplier::QueriesOfThisThread();
+    provider.AnswerScalarsAt(
+        context, EveryPlace(elements, c.AtNodes),
+        [&](std::int64_t ATag, double AValue) { EXPECT_TRUE(atOnce.emplace(ATag, AValue).second); },
+        [&](std::int64_t ATag) { left.push_back(ATag); });
+    EXPECT_EQ(atOnce, alone);
+    EXPECT_EQ(left.size(), places - alone.size());
+    const std::uint64_t asked = TFacadeResultValuesSupplier::QueriesOfThisThread() - before;
+    if (c.Answered) {
+      EXPECT_LT(4 * asked, places);
+    }
+  }
 }
 
 TEST(SQLiteDataProviders, AKeyWithoutMappingIsRecordedAndTheLegacyProviderAnswers) {
