@@ -22,6 +22,10 @@
 #include <vector>
 
 #include "apps/headless/HeadlessProject.h"
+#include "features/tables/TableDataStepInfo.h"
+#include "loaders/resultfiles/PhaseResults.h"
+#include "project/manager/CalculationStage.h"
+#include "visualization/core/VistarVisualizationProject.h"
 #include "runtime/Format.h"
 #include "loaders/resultfiles/DataLoader.h"
 #include "model/GenInfo.h"
@@ -1475,6 +1479,107 @@ TEST(OpenProjectTest, AGeneralFileOfAWrongCountOfNodesPerElementIsRefusedNamingI
     const std::string said = SaidOf(opened, prompts);
     EXPECT_NE(said.find("Could not read " + DataFileOf(project, c.File)), std::string::npos) << said;
     EXPECT_NE(said.find(c.Said), std::string::npos) << said;
+  }
+}
+
+// A step before the last whose summary cannot be read (its multipliers hold an infinity in the step file, or its
+// global results in the database): the project opens at its last step, says step 3 once, and no table, step time or
+// step object shows a number of step 3. Its row of the calculation information per step and per phase says "cannot
+// be read" in every value column and is no column's extreme; the other steps keep their values. Before, its partial
+// values and the start values of the rest (0, and 1 for the sums) were shown as the step's.
+TEST(OpenProjectTest, AStepWhoseSummaryCannotBeReadShowsNoValueOfItInTheTablesTheStepTimesOrItsStepObject) {
+  using namespace open_project_test;
+  struct TCase {
+    const char* Name;
+    bool WithFiles;
+    TProjectRoute Route;
+  };
+  const TCase cases[] = {
+      {"the step files", true, prFiles},
+      {"the database alone", false, prDatabase},
+      {"the database beside the step files", true, prDatabase},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ScopedToggles toggles;
+    ScopedPrompts prompts;
+    ScopedTempFolder folder;
+    const std::string project = CopyForRoute(Samples().Box, folder, c.WithFiles);
+    std::string expected;
+    if (c.Route == prFiles) {
+      const std::string file = DataFileOf(project, ".003");
+      const std::vector<TBlockSpan> spans = BlockSpansOf(ScopedTempFolder::ReadPath(file), true);
+      const auto multipliers =
+          std::find_if(spans.begin(), spans.end(), [](const TBlockSpan& ASpan) { return ASpan.Label == "MULTIPNR"; });
+      ASSERT_NE(multipliers, spans.end());
+      Overwrite(file, multipliers->Offset, DamagedValues[0].Bytes(multipliers->Width));
+      expected = "Block \"MULTIPNR\": value 1 of";
+    } else {
+      const std::string database = DataFileOf(project, ".db");
+      ExecuteRawSql(database,
+                    "UPDATE global_result SET data = CAST(x'000000000000F07F' || substr(data, 9) AS BLOB) WHERE "
+                    "step_id = (SELECT id FROM step WHERE number = 3)");
+      expected = database + ", table global_result: row ";
+    }
+    THeadlessOpenResult opened = OpenProjectHeadless(project, c.Route);
+    ASSERT_TRUE(opened.Loaded) << opened.Problems;
+    TVistarProjectManager& manager = *opened.Manager;
+    ASSERT_EQ(manager.DataModel()->StepNr(), 5);
+    TVistarVisualizationProject visualization(manager);
+    auto perStep = TTabelDataModel::Create<TTableDataStepResultsAll>(&visualization);
+    EXPECT_NE(manager.UnreadableStepProblem(3).find(expected), std::string::npos) << manager.UnreadableStepProblem(3);
+    std::size_t told = 0;
+    for (const TPromptRequest& request : prompts.Service().Requests())
+      told += request.Text.find("Step 3 cannot be read") != std::string::npos;
+    EXPECT_EQ(told, 1u) << SaidOf(opened, prompts);
+    int checked = 0;
+    for (int table = 0; table < perStep->NrTabels(); ++table) {
+      TColumnList& columns = perStep->TableManager(table)->ColumnList();
+      ASSERT_EQ(columns[0]->Header(), "Step");
+      const int rows = columns[0]->Count();
+      ASSERT_EQ(rows, 6);
+      for (int k = 2; k < columns.Count(); ++k) {
+        TColumn& column = *columns[k];
+        const auto* adaptor = dynamic_cast<const TColumnDataAdaptorStepResults*>(column.ColumnDataAdaptor());
+        ASSERT_NE(adaptor, nullptr);
+        if (adaptor->StepResultsIndex() == TStepResultsIndex::sriStepType) continue;
+        SCOPED_TRACE(column.Header());
+        // A value the route does not store at all reads "N/A" in every step's row.
+        for (int row = 0; row < rows; ++row) {
+          const std::string text = column.GetAsString(row);
+          EXPECT_EQ(text == "cannot be read", columns[0]->GetAsString(row) == "3") << "step " << row << ": " << text;
+          EXPECT_EQ(std::isnan(column.GetAsDouble(row)), text == "cannot be read" || text == "N/A") << text;
+        }
+        const int lowest = column.GetIndexOfMinimum(nullptr), highest = column.GetIndexOfMaximum(nullptr);
+        if (lowest >= 0) {
+          EXPECT_NE(columns[0]->GetAsString(lowest), "3");
+          EXPECT_NE(columns[0]->GetAsString(highest), "3");
+        }
+        checked += lowest >= 0;
+      }
+    }
+    EXPECT_GE(checked, 10);
+    // The step's time is none, and its step object has no reached values nor calculation information.
+    EXPECT_TRUE(std::isnan(manager.GetStepTime(3)));
+    EXPECT_EQ(manager.GetFormattedStepTime(3), "");
+    EXPECT_FALSE(std::isnan(manager.GetStepTime(4)));
+    TCalculationStep* step3 = manager.GetCalculationStep(3);
+    ASSERT_NE(step3, nullptr);
+    EXPECT_EQ(step3->GetReached(), nullptr);
+    EXPECT_EQ(step3->GetInfo(), nullptr);
+    TCalculationStep* step4 = manager.GetCalculationStep(4);
+    ASSERT_NE(step4, nullptr);
+    EXPECT_NE(step4->GetReached(), nullptr);
+    // Step 3 ends its phase: the table per phase says it too.
+    auto perPhase = TTabelDataModel::Create<TTableDataPhaseResultsAll>(&visualization);
+    TColumnList& phaseColumns = perPhase->TableManager(0)->ColumnList();
+    for (int row = 0; row < phaseColumns[0]->Count(); ++row)
+      for (int k = 0; k < phaseColumns.Count(); ++k) {
+        const auto* adaptor = dynamic_cast<const TColumnDataAdaptorStepResults*>(phaseColumns[k]->ColumnDataAdaptor());
+        if (!adaptor || adaptor->StepResultsIndex() != TStepResultsIndex::sriTime) continue;
+        const auto* last = static_cast<const TStepResult*>(static_cast<const TObject*>(phaseColumns[k]->GetItems(row)));
+        EXPECT_EQ(phaseColumns[k]->GetAsString(row) == "cannot be read", last->StepNr() == 3) << last->StepNr();
+      }
   }
 }
 
