@@ -76,8 +76,11 @@ public:
 
   // The values of the first query that delivers any, at most AValues.size() of
   // them, with the stored component count in AActualSize; 0 when none delivers.
+  // ARefused (when given): none delivers because the database refused values of
+  // the step (TFacadeResultValuesSupplier::LastFetchRefused), not as it has none.
   std::size_t QueryResultValues(const TDataQueryContext& ADQC, const TOptional<std::int32_t>& AComponents,
-                                std::array<double, 8>& AValues, std::int32_t& AActualSize) const;
+                                std::array<double, 8>& AValues, std::int32_t& AActualSize,
+                                bool* ARefused = nullptr) const;
 
   // --- project events, passed to the value supplier ---
   // When AProject is given: after its facade was set up and again after it was loaded.

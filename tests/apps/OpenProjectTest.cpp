@@ -1290,15 +1290,45 @@ TEST(OpenProjectTest, AReadTheDatabaseRefusesAfterTheStepHasLoadedIsSaidOnceAsTh
     prompts.Service().ClearRequests();
     TDataModel& model = *manager.DataModel();
     TResultData& data = *model.ResultData();
+    // A value absent because the database refused it is a failure the caller's status says: a NaN said as a value
+    // (the status unset) would read as "no value here" of a step that holds one.
+    int unflagged = 0;
+    const auto said = [&](const char* AWhat, bool AAbsent, bool AFailed, std::int32_t APlace) {
+      if (AAbsent && !AFailed && unflagged++ < 5)
+        ADD_FAILURE() << AWhat << " at " << APlace << " is absent, yet its failure is not said";
+    };
+    const auto nan = [](std::initializer_list<double> AValues) {
+      return std::any_of(AValues.begin(), AValues.end(), [](double AValue) { return std::isnan(AValue); });
+    };
     const auto askAtTheNodes = [&] {
-      for (TSoilElem* element : model.SoilElementList())
-        for (std::int32_t k = 0; k < element->NodeCount(); ++k)
-          for (const TContourType type : {ctUx, ctSigxxE}) {
-            // Absent (NaN) where the values are refused; never a damaged number.
+      for (TSoilElem* element : model.SoilElementList()) {
+        for (std::int32_t k = 0; k < element->NodeCount(); ++k) {
+          const TNode node = element->Node(k);
+          for (const bool smoothed : {true, false}) {
+            for (const TContourType type : {ctUx, ctSigxxE}) {
+              // Absent (NaN) where the values are refused; never a damaged number.
+              bool failed = false;
+              const double value = data.GetSoilNodeScalarData(type, element, node, 0, 0, smoothed, &failed);
+              EXPECT_FALSE(std::isinf(value)) << value;
+              said(type == ctUx ? "ux at a node" : "sigma'xx at a node", std::isnan(value), failed, node.ID());
+            }
             bool failed = false;
-            const double value = data.GetSoilNodeScalarData(type, element, element->Node(k), 0, 0, true, &failed);
-            EXPECT_FALSE(std::isinf(value)) << value;
+            const TQvxPointRec u =
+                data.GetSoilNodeContourTypeVector(ctUtot, element, node, nullptr, 0, 0, smoothed, &failed);
+            said("u at a node", nan({u.X, u.Y, u.Z}), failed, node.ID());
+            const TStressRec sigma = data.GetSoilNodeContourTypeStressTensor(ctSig, element, node, smoothed, &failed);
+            said("sigma' at a node", nan({sigma.Sxx, sigma.Syy, sigma.Sxy}), failed, node.ID());
           }
+        }
+        for (std::int32_t k = 0; k < element->NrStressPoints(); ++k) {
+          TStressPoint* point = element->GetStressPoint(k);
+          bool failed = false;
+          const double value = data.GetScalarData(ctSigxxE, element, point, 0, 0, &failed);
+          said("sigma'xx at a stress point", std::isnan(value), failed, point->ID());
+          const TStressRec sigma = data.GetSoilStressPointStressTensor(ctSig, point, &failed);
+          said("sigma' at a stress point", nan({sigma.Sxx, sigma.Syy, sigma.Sxy}), failed, point->ID());
+        }
+      }
     };
     askAtTheNodes();
     const std::string expected = "Could not read step 5 of the project database\r\n" + database + ", table " + c.Table +
