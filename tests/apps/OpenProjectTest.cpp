@@ -1513,10 +1513,11 @@ TEST(OpenProjectTest, AGeneralFileOfAWrongCountOfNodesPerElementIsRefusedNamingI
 }
 
 // A step before the last whose summary cannot be read (its multipliers hold an infinity in the step file, or its
-// global results in the database): the project opens at its last step, says step 3 once, and no table, step time or
-// step object shows a number of step 3. Its row of the calculation information per step and per phase says "cannot
-// be read" in every value column and is no column's extreme; the other steps keep their values. Before, its partial
-// values and the start values of the rest (0, and 1 for the sums) were shown as the step's.
+// global results in the database), step 2, the last of its phase: the project opens at its last step, says step 2
+// once, and no table, step time or step object shows a number of step 2. Its rows of the calculation information
+// per step and per phase say "cannot be read" in every value column and are no column's extreme; the other steps
+// keep their values. Before, its partial values and the start values of the rest (0, and 1 for the sums) were shown
+// as the step's.
 TEST(OpenProjectTest, AStepWhoseSummaryCannotBeReadShowsNoValueOfItInTheTablesTheStepTimesOrItsStepObject) {
   using namespace open_project_test;
   struct TCase {
@@ -1537,7 +1538,7 @@ TEST(OpenProjectTest, AStepWhoseSummaryCannotBeReadShowsNoValueOfItInTheTablesTh
     const std::string project = CopyForRoute(Samples().Box, folder, c.WithFiles);
     std::string expected;
     if (c.Route == prFiles) {
-      const std::string file = DataFileOf(project, ".003");
+      const std::string file = DataFileOf(project, ".002");
       const std::vector<TBlockSpan> spans = BlockSpansOf(ScopedTempFolder::ReadPath(file), true);
       const auto multipliers =
           std::find_if(spans.begin(), spans.end(), [](const TBlockSpan& ASpan) { return ASpan.Label == "MULTIPNR"; });
@@ -1548,7 +1549,7 @@ TEST(OpenProjectTest, AStepWhoseSummaryCannotBeReadShowsNoValueOfItInTheTablesTh
       const std::string database = DataFileOf(project, ".db");
       ExecuteRawSql(database,
                     "UPDATE global_result SET data = CAST(x'000000000000F07F' || substr(data, 9) AS BLOB) WHERE "
-                    "step_id = (SELECT id FROM step WHERE number = 3)");
+                    "step_id = (SELECT id FROM step WHERE number = 2)");
       expected = database + ", table global_result: row ";
     }
     THeadlessOpenResult opened = OpenProjectHeadless(project, c.Route);
@@ -1557,10 +1558,10 @@ TEST(OpenProjectTest, AStepWhoseSummaryCannotBeReadShowsNoValueOfItInTheTablesTh
     ASSERT_EQ(manager.DataModel()->StepNr(), 5);
     TVistarVisualizationProject visualization(manager);
     auto perStep = TTabelDataModel::Create<TTableDataStepResultsAll>(&visualization);
-    EXPECT_NE(manager.UnreadableStepProblem(3).find(expected), std::string::npos) << manager.UnreadableStepProblem(3);
+    EXPECT_NE(manager.UnreadableStepProblem(2).find(expected), std::string::npos) << manager.UnreadableStepProblem(2);
     std::size_t told = 0;
     for (const TPromptRequest& request : prompts.Service().Requests())
-      told += request.Text.find("Step 3 cannot be read") != std::string::npos;
+      told += request.Text.find("Step 2 cannot be read") != std::string::npos;
     EXPECT_EQ(told, 1u) << SaidOf(opened, prompts);
     int checked = 0;
     for (int table = 0; table < perStep->NrTabels(); ++table) {
@@ -1577,30 +1578,31 @@ TEST(OpenProjectTest, AStepWhoseSummaryCannotBeReadShowsNoValueOfItInTheTablesTh
         // A value the route does not store at all reads "N/A" in every step's row.
         for (int row = 0; row < rows; ++row) {
           const std::string text = column.GetAsString(row);
-          EXPECT_EQ(text == "cannot be read", columns[0]->GetAsString(row) == "3") << "step " << row << ": " << text;
+          EXPECT_EQ(text == "cannot be read", columns[0]->GetAsString(row) == "2") << "step " << row << ": " << text;
           EXPECT_EQ(std::isnan(column.GetAsDouble(row)), text == "cannot be read" || text == "N/A") << text;
         }
         const int lowest = column.GetIndexOfMinimum(nullptr), highest = column.GetIndexOfMaximum(nullptr);
         if (lowest >= 0) {
-          EXPECT_NE(columns[0]->GetAsString(lowest), "3");
-          EXPECT_NE(columns[0]->GetAsString(highest), "3");
+          EXPECT_NE(columns[0]->GetAsString(lowest), "2");
+          EXPECT_NE(columns[0]->GetAsString(highest), "2");
         }
         checked += lowest >= 0;
       }
     }
     EXPECT_GE(checked, 10);
     // The step's time is none, and its step object has no reached values nor calculation information.
-    EXPECT_TRUE(std::isnan(manager.GetStepTime(3)));
-    EXPECT_EQ(manager.GetFormattedStepTime(3), "");
-    EXPECT_FALSE(std::isnan(manager.GetStepTime(4)));
-    TCalculationStep* step3 = manager.GetCalculationStep(3);
-    ASSERT_NE(step3, nullptr);
-    EXPECT_EQ(step3->GetReached(), nullptr);
-    EXPECT_EQ(step3->GetInfo(), nullptr);
-    TCalculationStep* step4 = manager.GetCalculationStep(4);
-    ASSERT_NE(step4, nullptr);
-    EXPECT_NE(step4->GetReached(), nullptr);
-    // Step 3 ends its phase: the table per phase says it too.
+    EXPECT_TRUE(std::isnan(manager.GetStepTime(2)));
+    EXPECT_EQ(manager.GetFormattedStepTime(2), "");
+    EXPECT_FALSE(std::isnan(manager.GetStepTime(3)));
+    TCalculationStep* damaged = manager.GetCalculationStep(2);
+    ASSERT_NE(damaged, nullptr);
+    EXPECT_EQ(damaged->GetReached(), nullptr);
+    EXPECT_EQ(damaged->GetInfo(), nullptr);
+    TCalculationStep* next = manager.GetCalculationStep(3);
+    ASSERT_NE(next, nullptr);
+    EXPECT_NE(next->GetReached(), nullptr);
+    // Step 2 ends its phase: the table per phase says it too, in the phase's row alone.
+    int saidOfThePhase = 0;
     auto perPhase = TTabelDataModel::Create<TTableDataPhaseResultsAll>(&visualization);
     TColumnList& phaseColumns = perPhase->TableManager(0)->ColumnList();
     for (int row = 0; row < phaseColumns[0]->Count(); ++row)
@@ -1608,8 +1610,10 @@ TEST(OpenProjectTest, AStepWhoseSummaryCannotBeReadShowsNoValueOfItInTheTablesTh
         const auto* adaptor = dynamic_cast<const TColumnDataAdaptorStepResults*>(phaseColumns[k]->ColumnDataAdaptor());
         if (!adaptor || adaptor->StepResultsIndex() != TStepResultsIndex::sriTime) continue;
         const auto* last = static_cast<const TStepResult*>(static_cast<const TObject*>(phaseColumns[k]->GetItems(row)));
-        EXPECT_EQ(phaseColumns[k]->GetAsString(row) == "cannot be read", last->StepNr() == 3) << last->StepNr();
+        EXPECT_EQ(phaseColumns[k]->GetAsString(row) == "cannot be read", last->StepNr() == 2) << last->StepNr();
+        saidOfThePhase += last->StepNr() == 2;
       }
+    EXPECT_EQ(saidOfThePhase, 1);
   }
 }
 
