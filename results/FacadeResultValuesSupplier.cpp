@@ -510,13 +510,20 @@ void Refused(const Exception& AError) {
   RefusalMet->Why = api && !api->Detail().empty() ? api->Detail() : AError.Message();
 }
 
+// The project's number of the step a fetch of the entry works on.
+std::int32_t StepNumberOf(const TProjectData& AEntry, TFMOStep* AStep) {
+  TProjectManager* project = AEntry.Project();
+  return AStep && AStep->GlobalNumber() >= 0 ? AStep->GlobalNumber() : project ? project->StepNr() : -1;
+}
+
+// Whether this thread's last fetch found nothing at a step whose values the database refused (see LastFetchRefused).
+thread_local bool LastFetchRefused = false;
+
 // The refusal a fetch at AStep met: the step noted as unreadable in its project manager, and what the user is to
 // be told kept until the lock is let go (each step of the entry once). The lock held exclusively.
 void NoteRefusal(TState& AState, TProjectData& AEntry, TFMOStep* AStep, const std::string& AWhy) {
   TProjectManager* project = AEntry.Project();
-  const std::int32_t step = AStep && AStep->GlobalNumber() >= 0 ? AStep->GlobalNumber()
-                            : project                           ? project->StepNr()
-                                                                : -1;
+  const std::int32_t step = StepNumberOf(AEntry, AStep);
   if (!AEntry.NoteRefusedStep(step)) return;
   const std::string problem = DatabaseStepProblem(step, Exception(AWhy));
   if (project) project->NoteUnreadableStep(step, problem);
@@ -789,6 +796,7 @@ template <class TStepOf, class TOnFound>
 void Fetch(const TMappedVariableQuery& AQuery, TStepOf&& AStepOf, bool ANeedsProject, TOnFound&& AOnFound) {
   ++QueriesOfThisThread();
   TState& state = State();
+  LastFetchRefused = false;
   if (!state.Enabled.load(std::memory_order_acquire)) {
     if (!ANeedsProject) return;
     std::shared_lock lock(state.Lock);
@@ -802,9 +810,10 @@ void Fetch(const TMappedVariableQuery& AQuery, TStepOf&& AStepOf, bool ANeedsPro
     if (!entry) return;
     if (state.ExtrapolateNative.Get() == state.LastExtrapolateNative.load(std::memory_order_relaxed)) {
       TLocated located;
-      switch (TryLocateCached(*entry, AQuery, AStepOf(*entry), located)) {
+      TFMOStep* step = AStepOf(*entry);
+      switch (TryLocateCached(*entry, AQuery, step, located)) {
         case TLookup::Found: AOnFound(located); return;
-        case TLookup::Failed: return;
+        case TLookup::Failed: LastFetchRefused = entry->HasRefusedStep(StepNumberOf(*entry, step)); return;
         case TLookup::Missing: break;
       }
     }
@@ -830,6 +839,7 @@ void Fetch(const TMappedVariableQuery& AQuery, TStepOf&& AStepOf, bool ANeedsPro
     }
     if (!refusal.Why.empty()) NoteRefusal(state, *entry, step, refusal.Why);
     if (found == TLookup::Found) AOnFound(located);
+    else LastFetchRefused = entry->HasRefusedStep(StepNumberOf(*entry, step));
   }
   TellRefusals(state);
 }
@@ -1086,6 +1096,8 @@ TOptional<std::vector<double>> TFacadeResultValuesSupplier::GetResultDataFor(
   return frvs::FetchValues(
       AMappedVariableQuery, [](const TProjectData& AEntry) { return AEntry.CurrentStep(); }, true, MAActualSize);
 }
+
+bool TFacadeResultValuesSupplier::LastFetchRefused() { return frvs::LastFetchRefused; }
 
 bool TFacadeResultValuesSupplier::GetResultDataInto(const TMappedVariableQuery& AMappedVariableQuery, double* AValues,
                                                     std::int32_t& MAActualSize) {

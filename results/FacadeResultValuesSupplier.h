@@ -93,6 +93,7 @@ public:
     // Notes that the database refused values of the step (the project's step number); false when it was noted
     // before (each step is told once for the life of the entry).
     bool NoteRefusedStep(std::int32_t AStepNr) { return FRefusedSteps.insert(AStepNr).second; }
+    bool HasRefusedStep(std::int32_t AStepNr) const { return FRefusedSteps.contains(AStepNr); }
 
   private:
     TProjectManager* FProject = nullptr;
@@ -173,6 +174,10 @@ public:
   // found for a reader of many places. What a test of the work of a pass over many places counts.
   static std::uint64_t QueriesOfThisThread();
 
+  // Whether this thread's last fetch of values (GetResultDataFor, GetResultDataInto) gave none because the database
+  // refused values of its step (a damaged page or row): the values are absent as they could not be read, not because
+  // the step holds none. A step whose values the database refused once answers every value it then lacks so.
+  static bool LastFetchRefused();
   // Has the values of the nodes (global node numbers) in the result this thread
   // read last be loaded ahead, with the index-map entries that lead to them:
   // for a caller about to ask for several nodes of one element. Answers and

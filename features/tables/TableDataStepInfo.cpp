@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 
 #include "core/Translate.h"
 #include "loaders/resultfiles/PhaseResults.h"
@@ -250,6 +251,8 @@ double TColumnDataAdaptorStepResults::AsDouble(const void* AItem) const {
   if (!AItem) return 0.0;
   if (IsInteger()) return AsInteger(AItem);
   const TStepResult& step = StepRow(AItem);
+  // A step that could not be read holds no values: partial ones or start values are none of the step's.
+  if (!IsText() && step.IsUnreadable()) return std::numeric_limits<double>::quiet_NaN();
   const TCalcInfo* info = step.CalcInfo();
   const TReached* reached = step.Reached();
   if (!info || !reached) return 0.0;
@@ -282,8 +285,10 @@ double TColumnDataAdaptorStepResults::AsDouble(const void* AItem) const {
 std::string TColumnDataAdaptorStepResults::AsString(const void* AItem) const {
   if (!AItem) return {};
   if (IsInteger()) return Format("%d", {AsInteger(AItem)});
-  if (!IsText()) return StepTableDoubleText(*this, AsDouble(AItem));
   const TStepResult& step = StepRow(AItem);
+  // Said as the step selector says it of the step.
+  if (!IsText() && step.IsUnreadable()) return TranslateText("cannot be read");
+  if (!IsText()) return StepTableDoubleText(*this, AsDouble(AItem));
   const TPhaseData* phase = PhaseOf(step);
   using I = TStepResultsIndex;
   switch (FStepResultsIndex) {

@@ -26,6 +26,16 @@ std::int32_t TStepResult::PhaseNr() const {
   return FPhaseResult && FPhaseResult->PhaseData() ? FPhaseResult->PhaseData()->PhaseNr() : 0;
 }
 
+std::string TStepResult::Problem() const {
+  std::lock_guard<std::mutex> lock(FProblemLock);
+  return FProblem;
+}
+
+void TStepResult::SetProblem(const std::string& AProblem) {
+  std::lock_guard<std::mutex> lock(FProblemLock);
+  FProblem = AProblem;
+}
+
 bool TStepResult::IsPhaseStep() const { return FPhaseResult && FStepNr == FPhaseResult->StepNr(); }
 
 // --- TPhaseResult ------------------------------------------------------------------------

@@ -17,6 +17,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,13 @@ public:
   TPhaseResult* PhaseResult() const { return FPhaseResult; }
   // The step is its phase's last step with results.
   bool IsPhaseStep() const;
+  // Why the step could not be read (its summary refused, or the step refused as damaged); empty for a step that
+  // reads. The calculation information and reached values of such a step are partial or their start values: they
+  // are no values of the step, and nothing shows them. The project learns of a refused step at any time and on any
+  // thread, hence the lock.
+  std::string Problem() const;
+  void SetProblem(const std::string& AProblem);
+  bool IsUnreadable() const { return !Problem().empty(); }
 
 private:
   // The calculation information refers to the reached values: it goes first.
@@ -62,6 +70,8 @@ private:
   QvxPtr<TCalcInfo> FCalcInfo;
   TPhaseResult* FPhaseResult = nullptr;  // not owned
   std::int32_t FStepNr = 0;
+  mutable std::mutex FProblemLock;
+  std::string FProblem;
 };
 
 class TPhaseResult : public TObject {

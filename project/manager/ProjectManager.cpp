@@ -357,8 +357,28 @@ bool TProjectManager::IsPhaseListModified() {
 TPhaseResults* TProjectManager::GetPhaseResults() {
   TQvxTaskController::ExecuteThreaded(
       TranslateText("Retrieving phase results"), [this] { CachePhaseResults(); }, tppNormal);
-  std::lock_guard<std::mutex> lock(FPhaseResultsLock);
-  return FPhaseResults.get();
+  TPhaseResults* results = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(FPhaseResultsLock);
+    results = FPhaseResults.get();
+  }
+  MarkUnreadableStepResults(results);
+  return results;
+}
+
+void TProjectManager::MarkUnreadableStepResults(TPhaseResults* AResults) {
+  if (!AResults) return;
+  // A step refused since the index was made (at its load, by a value the database refuses afterwards, by its
+  // step time) holds no values of its own in the index either. Taken apart from the index's lock: the refusals
+  // are noted while it is held.
+  std::map<std::int32_t, std::string> unreadable;
+  {
+    std::lock_guard<std::mutex> lock(FStepTimesLock);
+    unreadable = FUnreadableSteps;
+  }
+  for (const auto& [step, problem] : unreadable)
+    if (TStepResult* result = AResults->GetStepResults(step); result && !result->IsUnreadable())
+      result->SetProblem(problem);
 }
 
 void TProjectManager::CachePhaseResults() {
@@ -376,11 +396,13 @@ void TProjectManager::CreatePhaseResults() {
   // The steps read keep their calculation type, whichever step failed.
   FPhaseResults->FixCalcInfo();
   if (loaded) return;
-  // A step whose information cannot be read cannot be shown: it is kept as unreadable, and what has been said of
-  // a step before is not said again. Each is said as the Steps box says a step it cannot show.
+  // A step whose information cannot be read cannot be shown: it is kept as unreadable, its partial values are
+  // none of the index's, and what has been said of a step before is not said again. Each is said as the Steps box
+  // says a step it cannot show.
   std::string unsaid;
   const std::map<std::int32_t, std::string>& failed = FDataLoader->StepResultProblems();
   for (const auto& [step, problem] : failed) {
+    if (TStepResult* result = FPhaseResults->GetStepResults(step)) result->SetProblem(problem);
     if (!UnreadableStepProblem(step).empty()) continue;
     NoteUnreadableStep(step, problem);
     unsaid +=

@@ -129,7 +129,8 @@ public:
 
   // Runs the task "Retrieving phase results" and waits; the phase results are
   // made and loaded the first time (a failed load shows "Data model status"
-  // with the loader's problems and is not tried again).
+  // with the loader's problems and is not tried again). A step kept as
+  // unreadable has its step result marked so (TStepResult::Problem).
   TPhaseResults* GetPhaseResults();
   TPhaseResults* PhaseResults() { return GetPhaseResults(); }
   // The entity model over the data model (made on first use).
@@ -359,6 +360,8 @@ private:
   TSystemOfUnits* DefaultUnitsFor(TObject* APresentationContext) const;
   TStepInfo ReadStepInfoFromStepFile(std::int32_t AStepNr) const;
   void CachePhaseResults();
+  // Marks each step result of a step kept as unreadable with its problem.
+  void MarkUnreadableStepResults(TPhaseResults* AResults);
 
   const bool FNDMEnabled;
   TPublisherRegistration FPublisher{this};

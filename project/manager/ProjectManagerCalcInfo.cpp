@@ -1,5 +1,6 @@
 // The calculation information and reached values of any step, loaded into a
 // temporary data model so that the open one keeps its step.
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -93,8 +94,9 @@ void TProjectManager::CreateCalculationInfoAndReachedNDM(std::int32_t AStepNr, s
       TDataLoader::GetDataLoaderNDM(temporary.get(), FProjectDir.get(), GetDBFacade(), GetDisableLegacyStorage());
   // The step's information holds nothing of the materials: the project's are read once, by the open model.
   loader->SetReadsMaterials(false);
-  // A failed load still gives what the temporary model holds.
-  loader->Load(AStepNr, APhaseNr);
+  // A step that cannot be read has no such data: what the temporary model holds of it then is partial, or the
+  // values a model starts with, none of the step's.
+  if (!loader->Load(AStepNr, APhaseNr)) return;
   AssignFrom(*temporary, *FDataModel, ACalcInfo, AReached);
   NameResults(AStepNr, ACalcInfo, AReached);
 }
@@ -108,7 +110,8 @@ void TProjectManager::CreateCalculationInfoAndReached(std::int32_t AStepNr, std:
     const std::unique_ptr<TDataModel> temporary = TemporaryDataModel(FPhaseList.get(), *FProjectDir, *FDataModel);
     const std::unique_ptr<TDataLoader> loader = TDataLoader::GetDataLoader(temporary.get(), FProjectDir.get());
     loader->SetReadsMaterials(false);
-    loader->Load(AStepNr, APhaseNr);
+    // A step file that cannot be read gives nothing (see the database route), nor does the curve file stand in.
+    if (!loader->Load(AStepNr, APhaseNr)) return;
     AssignFrom(*temporary, *FDataModel, ACalcInfo, AReached);
   }
   TPhaseData* phase = FPhaseList ? FPhaseList->GetPhaseDataOfStep(AStepNr) : nullptr;
@@ -128,16 +131,28 @@ void TProjectManager::CreateCalculationInfoAndReached(std::int32_t AStepNr, std:
     std::unique_ptr<TDataForCurvesPreCalc> curves = CreateDataForCurvesPreCalc(*this, *FDataModel);
     if (curves) {
       TCXXLoader loader(FDataModel.get(), FProjectDir.get());
-      loader.LoadPhase(phase->PhaseNr(), AStepNr, phase->FirstStepNr(), *curves);
-      TQvxObjectManager* manager = FDataModel->Reached() ? FDataModel->Reached()->ObjectManager() : nullptr;
-      AReached = TReached::Create(manager);
+      const bool loaded = loader.LoadPhase(phase->PhaseNr(), AStepNr, phase->FirstStepNr(), *curves);
       // Entries count back from the end of the phase.
       const std::int64_t entry = std::int64_t{curves->NumSteps()} - (std::int64_t{phase->LastStepNr()} - AStepNr) - 1;
       const std::span<TStepData> steps = curves->Steps();
+      // A load that ends at a step it cannot read (the loader has said which) read the steps before it alone: that
+      // step and the ones after it have no reached values (nor has any, when it ended before the first step).
+      if (!loaded) {
+        const auto from = steps.begin() + std::min<std::ptrdiff_t>(AStepNr, std::ssize(steps));
+        const auto failed =
+            std::find_if(from, steps.end(), [](const TStepData& AStep) { return !AStep.Problem.empty(); });
+        const std::int64_t firstUnread = failed == steps.end() ? -1 : failed - steps.begin();
+        if (entry < 0 || entry >= firstUnread) {
+          NameResults(AStepNr, ACalcInfo, AReached);
+          return;
+        }
+      }
       if (entry < 0 || entry >= static_cast<std::int64_t>(steps.size()))
         throw ERangeError(Format("Curve step %d is outside the %d steps of the curve data",
                                  {entry, static_cast<std::int64_t>(steps.size())}));
       const TStepData& step = steps[static_cast<std::size_t>(entry)];
+      TQvxObjectManager* manager = FDataModel->Reached() ? FDataModel->Reached()->ObjectManager() : nullptr;
+      AReached = TReached::Create(manager);
       for (const TReachedFromCurve& value : ReachedFromCurve)
         (AReached.get()->*value.Set)(step.ProjectData[value.Position]);
     }

@@ -110,6 +110,8 @@ void TProjectManager::DisableCachedStepList() { FCachedStepList.reset(); }
 TStepInfo TProjectManager::GetStepInfo(std::int32_t AStepNr) {
   {
     std::lock_guard<std::mutex> lock(FStepTimesLock);
+    // A step refused as damaged has no time, whatever was read of it before its refusal.
+    if (FUnreadableSteps.contains(AStepNr)) return {};
     if (const auto found = FStepTimes.find(AStepNr); found != FStepTimes.end()) return found->second;
   }
   // Read outside the lock (the phase results may run a task); the first answer stored stays.
@@ -147,6 +149,8 @@ TStepInfo TProjectManager::GetStepInfoFromPhaseResults(std::int32_t AStepNr) {
   TStepResult* stepResult = phaseResults ? phaseResults->GetStepResults(AStepNr) : nullptr;
   if (!stepResult) return info;
   info.IsDynamic = stepResult->CalcInfo()->IsDynamic();
+  // A step whose summary could not be read has no time (its reached values are their start values).
+  if (stepResult->IsUnreadable()) return info;
   const TReached& reached = *stepResult->Reached();
   info.Time = info.IsDynamic ? FDataModel->GenInfo()->GetPresentationValueFromStorage(
                                    reached.SumMDynTime(), TQuantityType_DataModel::qtdmDynamicTime)

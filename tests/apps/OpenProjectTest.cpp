@@ -23,6 +23,10 @@
 
 #include "apps/headless/HeadlessPicture.h"
 #include "apps/headless/HeadlessProject.h"
+#include "features/tables/TableDataStepInfo.h"
+#include "loaders/resultfiles/PhaseResults.h"
+#include "project/manager/CalculationStage.h"
+#include "visualization/core/VistarVisualizationProject.h"
 #include "runtime/Format.h"
 #include "loaders/resultfiles/DataLoader.h"
 #include "model/GenInfo.h"
@@ -1479,15 +1483,45 @@ TEST(OpenProjectTest, AReadTheDatabaseRefusesAfterTheStepHasLoadedIsSaidOnceAsTh
     prompts.Service().ClearRequests();
     TDataModel& model = *manager.DataModel();
     TResultData& data = *model.ResultData();
+    // A value absent because the database refused it is a failure the caller's status says: a NaN said as a value
+    // (the status unset) would read as "no value here" of a step that holds one.
+    int unflagged = 0;
+    const auto said = [&](const char* AWhat, bool AAbsent, bool AFailed, std::int32_t APlace) {
+      if (AAbsent && !AFailed && unflagged++ < 5)
+        ADD_FAILURE() << AWhat << " at " << APlace << " is absent, yet its failure is not said";
+    };
+    const auto nan = [](std::initializer_list<double> AValues) {
+      return std::any_of(AValues.begin(), AValues.end(), [](double AValue) { return std::isnan(AValue); });
+    };
     const auto askAtTheNodes = [&] {
-      for (TSoilElem* element : model.SoilElementList())
-        for (std::int32_t k = 0; k < element->NodeCount(); ++k)
-          for (const TContourType type : {ctUx, ctSigxxE}) {
-            // Absent (NaN) where the values are refused; never a damaged number.
+      for (TSoilElem* element : model.SoilElementList()) {
+        for (std::int32_t k = 0; k < element->NodeCount(); ++k) {
+          const TNode node = element->Node(k);
+          for (const bool smoothed : {true, false}) {
+            for (const TContourType type : {ctUx, ctSigxxE}) {
+              // Absent (NaN) where the values are refused; never a damaged number.
+              bool failed = false;
+              const double value = data.GetSoilNodeScalarData(type, element, node, 0, 0, smoothed, &failed);
+              EXPECT_FALSE(std::isinf(value)) << value;
+              said(type == ctUx ? "ux at a node" : "sigma'xx at a node", std::isnan(value), failed, node.ID());
+            }
             bool failed = false;
-            const double value = data.GetSoilNodeScalarData(type, element, element->Node(k), 0, 0, true, &failed);
-            EXPECT_FALSE(std::isinf(value)) << value;
+            const TQvxPointRec u =
+                data.GetSoilNodeContourTypeVector(ctUtot, element, node, nullptr, 0, 0, smoothed, &failed);
+            said("u at a node", nan({u.X, u.Y, u.Z}), failed, node.ID());
+            const TStressRec sigma = data.GetSoilNodeContourTypeStressTensor(ctSig, element, node, smoothed, &failed);
+            said("sigma' at a node", nan({sigma.Sxx, sigma.Syy, sigma.Sxy}), failed, node.ID());
           }
+        }
+        for (std::int32_t k = 0; k < element->NrStressPoints(); ++k) {
+          TStressPoint* point = element->GetStressPoint(k);
+          bool failed = false;
+          const double value = data.GetScalarData(ctSigxxE, element, point, 0, 0, &failed);
+          said("sigma'xx at a stress point", std::isnan(value), failed, point->ID());
+          const TStressRec sigma = data.GetSoilStressPointStressTensor(ctSig, point, &failed);
+          said("sigma' at a stress point", nan({sigma.Sxx, sigma.Syy, sigma.Sxy}), failed, point->ID());
+        }
+      }
     };
     askAtTheNodes();
     const std::string expected = "Could not read step 5 of the project database\r\n" + database + ", table " + c.Table +
@@ -1675,6 +1709,111 @@ TEST(OpenProjectTest, AGeneralFileOfAWrongCountOfNodesPerElementIsRefusedNamingI
     const std::string said = SaidOf(opened, prompts);
     EXPECT_NE(said.find("Could not read " + DataFileOf(project, c.File)), std::string::npos) << said;
     EXPECT_NE(said.find(c.Said), std::string::npos) << said;
+  }
+}
+
+// A step before the last whose summary cannot be read (its multipliers hold an infinity in the step file, or its
+// global results in the database), step 2, the last of its phase: the project opens at its last step, says step 2
+// once, and no table, step time or step object shows a number of step 2. Its rows of the calculation information
+// per step and per phase say "cannot be read" in every value column and are no column's extreme; the other steps
+// keep their values. Before, its partial values and the start values of the rest (0, and 1 for the sums) were shown
+// as the step's.
+TEST(OpenProjectTest, AStepWhoseSummaryCannotBeReadShowsNoValueOfItInTheTablesTheStepTimesOrItsStepObject) {
+  using namespace open_project_test;
+  struct TCase {
+    const char* Name;
+    bool WithFiles;
+    TProjectRoute Route;
+  };
+  const TCase cases[] = {
+      {"the step files", true, prFiles},
+      {"the database alone", false, prDatabase},
+      {"the database beside the step files", true, prDatabase},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ScopedToggles toggles;
+    ScopedPrompts prompts;
+    ScopedTempFolder folder;
+    const std::string project = CopyForRoute(Samples().Box, folder, c.WithFiles);
+    std::string expected;
+    if (c.Route == prFiles) {
+      const std::string file = DataFileOf(project, ".002");
+      const std::vector<TBlockSpan> spans = BlockSpansOf(ScopedTempFolder::ReadPath(file), true);
+      const auto multipliers =
+          std::find_if(spans.begin(), spans.end(), [](const TBlockSpan& ASpan) { return ASpan.Label == "MULTIPNR"; });
+      ASSERT_NE(multipliers, spans.end());
+      Overwrite(file, multipliers->Offset, DamagedValues[0].Bytes(multipliers->Width));
+      expected = "Block \"MULTIPNR\": value 1 of";
+    } else {
+      const std::string database = DataFileOf(project, ".db");
+      ExecuteRawSql(database,
+                    "UPDATE global_result SET data = CAST(x'000000000000F07F' || substr(data, 9) AS BLOB) WHERE "
+                    "step_id = (SELECT id FROM step WHERE number = 2)");
+      expected = database + ", table global_result: row ";
+    }
+    THeadlessOpenResult opened = OpenProjectHeadless(project, c.Route);
+    ASSERT_TRUE(opened.Loaded) << opened.Problems;
+    TVistarProjectManager& manager = *opened.Manager;
+    ASSERT_EQ(manager.DataModel()->StepNr(), 5);
+    TVistarVisualizationProject visualization(manager);
+    auto perStep = TTabelDataModel::Create<TTableDataStepResultsAll>(&visualization);
+    EXPECT_NE(manager.UnreadableStepProblem(2).find(expected), std::string::npos) << manager.UnreadableStepProblem(2);
+    std::size_t told = 0;
+    for (const TPromptRequest& request : prompts.Service().Requests())
+      told += request.Text.find("Step 2 cannot be read") != std::string::npos;
+    EXPECT_EQ(told, 1u) << SaidOf(opened, prompts);
+    int checked = 0;
+    for (int table = 0; table < perStep->NrTabels(); ++table) {
+      TColumnList& columns = perStep->TableManager(table)->ColumnList();
+      ASSERT_EQ(columns[0]->Header(), "Step");
+      const int rows = columns[0]->Count();
+      ASSERT_EQ(rows, 6);
+      for (int k = 2; k < columns.Count(); ++k) {
+        TColumn& column = *columns[k];
+        const auto* adaptor = dynamic_cast<const TColumnDataAdaptorStepResults*>(column.ColumnDataAdaptor());
+        ASSERT_NE(adaptor, nullptr);
+        if (adaptor->StepResultsIndex() == TStepResultsIndex::sriStepType) continue;
+        SCOPED_TRACE(column.Header());
+        // A value the route does not store at all reads "N/A" in every step's row.
+        for (int row = 0; row < rows; ++row) {
+          const std::string text = column.GetAsString(row);
+          EXPECT_EQ(text == "cannot be read", columns[0]->GetAsString(row) == "2") << "step " << row << ": " << text;
+          EXPECT_EQ(std::isnan(column.GetAsDouble(row)), text == "cannot be read" || text == "N/A") << text;
+        }
+        const int lowest = column.GetIndexOfMinimum(nullptr), highest = column.GetIndexOfMaximum(nullptr);
+        if (lowest >= 0) {
+          EXPECT_NE(columns[0]->GetAsString(lowest), "2");
+          EXPECT_NE(columns[0]->GetAsString(highest), "2");
+        }
+        checked += lowest >= 0;
+      }
+    }
+    EXPECT_GE(checked, 10);
+    // The step's time is none, and its step object has no reached values nor calculation information.
+    EXPECT_TRUE(std::isnan(manager.GetStepTime(2)));
+    EXPECT_EQ(manager.GetFormattedStepTime(2), "");
+    EXPECT_FALSE(std::isnan(manager.GetStepTime(3)));
+    TCalculationStep* damaged = manager.GetCalculationStep(2);
+    ASSERT_NE(damaged, nullptr);
+    EXPECT_EQ(damaged->GetReached(), nullptr);
+    EXPECT_EQ(damaged->GetInfo(), nullptr);
+    TCalculationStep* next = manager.GetCalculationStep(3);
+    ASSERT_NE(next, nullptr);
+    EXPECT_NE(next->GetReached(), nullptr);
+    // Step 2 ends its phase: the table per phase says it too, in the phase's row alone.
+    int saidOfThePhase = 0;
+    auto perPhase = TTabelDataModel::Create<TTableDataPhaseResultsAll>(&visualization);
+    TColumnList& phaseColumns = perPhase->TableManager(0)->ColumnList();
+    for (int row = 0; row < phaseColumns[0]->Count(); ++row)
+      for (int k = 0; k < phaseColumns.Count(); ++k) {
+        const auto* adaptor = dynamic_cast<const TColumnDataAdaptorStepResults*>(phaseColumns[k]->ColumnDataAdaptor());
+        if (!adaptor || adaptor->StepResultsIndex() != TStepResultsIndex::sriTime) continue;
+        const auto* last = static_cast<const TStepResult*>(static_cast<const TObject*>(phaseColumns[k]->GetItems(row)));
+        EXPECT_EQ(phaseColumns[k]->GetAsString(row) == "cannot be read", last->StepNr() == 2) << last->StepNr();
+        saidOfThePhase += last->StepNr() == 2;
+      }
+    EXPECT_EQ(saidOfThePhase, 1);
   }
 }
 

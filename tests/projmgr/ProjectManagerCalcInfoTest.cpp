@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <limits>
 
 #include "model/CalcInfo.h"
 #include "model/datamodel/MshGeometry.h"
@@ -106,6 +107,30 @@ TEST_F(ProjectManagerCalcInfoTest, WithoutStepFileTheReachedValuesComeFromThePha
     EXPECT_EQ(reached->GlobalError(), entry.ProjectData[26]);
   }
   EXPECT_EQ(curves.Made.size(), 2u);
+}
+
+// A phase's curve file whose last step holds a value no calculation writes: the load ends there (and says so), the
+// step before keeps the reached values read of it, and the refused step has none (they were its start values and
+// NaN, shown as the step's).
+TEST_F(ProjectManagerCalcInfoTest, AStepTheCurveFileCannotGiveHasNoReachedValuesAndTheStepsBeforeItKeepTheirs) {
+  test::ScopedDataForCurvesPreCalc curves;
+  std::filesystem::remove(FProject.DataFile(".003"));
+  test::TCurveStepFileContents contents;
+  for (const std::int32_t step : {2, 3})
+    contents.Steps.push_back(test::CurveStepOf(*FManager->DataModel(), {}, {}, step, 1, true, false));
+  (*contents.Steps[1].Multipliers)[0] = std::numeric_limits<double>::infinity();
+  test::WriteCurveStepFile(FManager->ProjectDir()->GetCNN(1), contents, test::TCurveFileArrangement::cfaPhase);
+  QvxPtr<TCalcInfo> info;
+  QvxPtr<TReached> reached;
+  FManager->CreateCalculationInfoAndReached(3, 1, info, reached);
+  EXPECT_FALSE(info);
+  EXPECT_FALSE(reached);
+  ASSERT_FALSE(FPrompts.Service().Requests().empty());
+  EXPECT_NE(FPrompts.Service().Requests()[0].Text.find("Could not read step 3 of"), std::string::npos)
+      << FPrompts.Service().Requests()[0].Text;
+  FManager->CreateCalculationInfoAndReached(2, 1, info, reached);
+  ASSERT_TRUE(reached);
+  EXPECT_FALSE(std::isnan(reached->SumMStage()));
 }
 
 TEST(DataForCurvesPreCalcTest, WithoutARegisteredFactoryThereIsNoCurveData) {

@@ -68,7 +68,9 @@ void TStepSelectionTree::AddSteps(TNode& APhaseNode) {
     auto step = std::make_unique<TStepNodeData>();
     step->StepNr = TStepNr::FromInteger(i);
     step->Description = Format(TranslateText("Step %s"), {IntToStr(i)});
-    if (const TStepResult* result = FPhaseResults ? FPhaseResults->GetStepResults(i) : nullptr) {
+    // A step whose summary could not be read has no time: its reached values are none of its own.
+    const TStepResult* result = FPhaseResults ? FPhaseResults->GetStepResults(i) : nullptr;
+    if (result && !result->IsUnreadable()) {
       const TReached* reached = result->Reached();
       const TCalcInfo* info = result->CalcInfo();
       if (reached && info && reached->SumMTime() != 0) {
