@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QColor>
 #include <QDialog>
+#include <QMenu>
 #include <QPointer>
 #include <QStringList>
 #include <QTest>
@@ -148,6 +149,29 @@ TEST_F(ModalDialogsOfTwoWindows, QtsReadyMadeDialogsWithoutAParentGoWithTheWindo
     EXPECT_TRUE(ask());
     EXPECT_TRUE(leftByTheOther);
     EXPECT_TRUE(closedWithItsWindow);
+  }
+}
+
+TEST_F(ModalDialogsOfTwoWindows, APopupMenuWithoutAParentGoesWithTheWindowItWasOpenedFor) {
+  // A popup kept without a parent (a view's), opened for the first window, then for the second: the close of
+  // the window it was opened for closes it, the other window's leaves it.
+  TModalDialogsAbove watch(nullptr);
+  QMenu popup;
+  popup.addAction("entry");
+  for (QWidget* window : {First.get(), Second.get()}) {
+    QWidget* other = window == First.get() ? Second.get() : First.get();
+    SCOPED_TRACE(window->windowTitle().toStdString());
+    window->activateWindow();
+    QApplication::setActiveWindow(window);
+    popup.popup(window->mapToGlobal(QPoint(5, 5)));
+    ASSERT_TRUE(popup.isVisible());
+    EXPECT_TRUE(BelongsTo(popup, *window));
+    EXPECT_FALSE(BelongsTo(popup, *other));
+    EXPECT_TRUE(CloseModalDialogsOf(*other));
+    EXPECT_TRUE(popup.isVisible());
+    EXPECT_TRUE(CloseModalDialogsOf(*window));
+    EXPECT_FALSE(popup.isVisible());
+    popup.hide();
   }
 }
 

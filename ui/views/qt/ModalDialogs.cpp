@@ -44,6 +44,8 @@ bool StaysOnTop(const QWidget& AWidget) {
 // level), and the order windows were shown in (the last shown stands highest).
 const char* const kShownAtLoopLevel = "qvxShownAtLoopLevel";
 const char* const kShownOrder = "qvxShownOrder";
+// Set on a popup whose window the filter guessed (it was shown without a parent or an owner its maker named).
+const char* const kOwnerGuessed = "qvxOwnerGuessed";
 
 int LoopLevel() { return QThread::currentThread()->loopLevel(); }
 
@@ -145,6 +147,13 @@ bool TModalDialogsAbove::eventFilter(QObject* AWatched, QEvent* AEvent) {
   auto* widget = static_cast<QWidget*>(AWatched);
   if (IsPopup(*widget)) {
     NoteShown(*widget);
+    // A popup menu made without a parent (a view's, kept for its entries) belongs, as a dialog without one does,
+    // to the window worked in when it opens, unless its maker said whose it is.
+    // (A popup shown again is guessed again, as it may open for another window.)
+    if (!widget->parentWidget() && (!OwnerOf(*widget) || widget->property(kOwnerGuessed).toBool())) {
+      SetBelongsTo(*widget, WindowWorkedIn());
+      widget->setProperty(kOwnerGuessed, true);
+    }
     return false;
   }
   if (!IsModalWindow(*widget)) return false;
@@ -162,6 +171,7 @@ bool TModalDialogsAbove::eventFilter(QObject* AWatched, QEvent* AEvent) {
 }
 
 void SetBelongsTo(QWidget& AWindow, QWidget* ABelongsTo) {
+  AWindow.setProperty(kOwnerGuessed, QVariant());
   if (auto* belongs = AWindow.findChild<TBelongsTo*>(QStringLiteral("qvxBelongsTo"), Qt::FindDirectChildrenOnly)) {
     belongs->Owner = ABelongsTo;
     return;
