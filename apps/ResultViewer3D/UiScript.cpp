@@ -577,6 +577,30 @@ void NoteWalkHome(TScript& AScript, TZirVstMainForm& AForm) {
   AScript.WalkToolsCount = AScript.WalkTools.size();
 }
 
+// Closes AView later, once: it may ask whether to keep its changes, in a box whose loop must not run inside a step.
+void CloseViewLater(TZirVstMainForm& AForm, QMdiSubWindow& AView) {
+  if (AView.property("qvxWalkCloses").toBool()) return;
+  AView.setProperty("qvxWalkCloses", true);
+  QMdiSubWindow* view = &AView;
+  TZirVstMainForm* form = &AForm;
+  QTimer::singleShot(0, view, [form, view] { form->CloseView(view); });
+}
+
+// Closes the box shown half a second later, once, as by Escape: one that the walk's own closes bring (a chart
+// asking to save its changes).
+void CloseBoxLater(QWidget& AModal) {
+  if (AModal.property("qvxWalkCloses").toBool()) return;
+  AModal.setProperty("qvxWalkCloses", true);
+  QPointer<QWidget> box = &AModal;
+  QTimer::singleShot(500, &AModal, [box] {
+    if (!box || !box->isVisible()) return;
+    std::printf("Closed: %s \"%s\"\n", box->metaObject()->className(), box->windowTitle().toUtf8().constData());
+    std::fflush(stdout);
+    if (auto* dialog = qobject_cast<QDialog*>(box.data())) dialog->reject();
+    else box->close();
+  });
+}
+
 // Whether the project's first view alone is shown, the one worked in; else the other windows are asked to close
 // (or the first view is made the active one) and it is to be asked again.
 bool WalkBaseReached(TZirVstMainForm& AForm) {
@@ -587,7 +611,7 @@ bool WalkBaseReached(TZirVstMainForm& AForm) {
   }
   const QList<QMdiSubWindow*> views = AForm.MdiArea()->subWindowList(QMdiArea::CreationOrder);
   for (qsizetype i = 1; i < views.size(); ++i) {
-    AForm.CloseView(views[i]);
+    CloseViewLater(AForm, *views[i]);
     closing = true;
   }
   if (closing || views.isEmpty()) return false;
@@ -909,7 +933,11 @@ bool TryStep(TScript& AScript, const std::string& ALine) {
     // "menu-over-modal": past the modal window shown, as the accessibility bridge, a remote script or a posted
     // event reaches an entry that the modal window keeps from the mouse and the keys (it runs inside its loop).
     QMainWindow* main = MainWindow();
-    if (!main || (QApplication::activeModalWidget() != nullptr) != (verb == "menu-over-modal")) return false;
+    // (Past a popup menu too, which holds the mouse and the keys as a modal window does.)
+    const bool overModal = verb == "menu-over-modal";
+    if (!main || (QApplication::activeModalWidget() != nullptr) != overModal) {
+      if (!overModal || !QApplication::activePopupWidget()) return false;
+    }
     QStringList path;
     for (const QString& caption : QString::fromStdString(rest).split(QStringLiteral(" > "))) path << caption.trimmed();
     QAction* action = MenuAction(main->menuBar()->actions(), path);
@@ -1296,7 +1324,12 @@ bool TryStep(TScript& AScript, const std::string& ALine) {
     // windows' lists is chosen in turn; a dialog it brings is met by ROUTE past it (see "past-dialog").
     auto* form = dynamic_cast<TZirVstMainForm*>(MainWindow());
     std::string project, route, setup;
-    if (!form || QApplication::activeModalWidget() || !WalkArguments(rest, project, route, &setup)) return false;
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      // One that the closes of the windows left bring.
+      if (verb == "walk") CloseBoxLater(*modal);
+      return false;
+    }
+    if (!form || !WalkArguments(rest, project, route, &setup)) return false;
     if (verb == "walk" && !setup.empty()) {
       if (!WalkBaseReached(*form)) return false;
       std::vector<std::string> steps = SplitSteps(setup);
@@ -1507,6 +1540,8 @@ bool TryStep(TScript& AScript, const std::string& ALine) {
       } else if (AScript.PastDialogPhase == 3 && now - AScript.PhaseStarted < milliseconds(3000)) {
         // The item's dialog, come late.
         meet(*modal);
+      } else {
+        CloseBoxLater(*modal);
       }
       return false;
     }
@@ -1522,7 +1557,7 @@ bool TryStep(TScript& AScript, const std::string& ALine) {
     const bool homeLeft = !AScript.WalkHome.empty();
     for (QMdiSubWindow* view : views)
       if (homeLeft && std::find(AScript.WalkHome.begin(), AScript.WalkHome.end(), view) == AScript.WalkHome.end()) {
-        form->CloseView(view);
+        CloseViewLater(*form, *view);
         closing = true;
       }
     if (closing) return false;

@@ -22,8 +22,8 @@
 //   list                 the shown windows are printed (to write a script)
 //   menus                the main window's menu entries are printed, one path a line
 //   menu A > B > C       the main window's menu entry at that caption path is chosen (captions without "&")
-//   menu-over-modal A > B  while a modal window is shown, the main window's menu entry at that caption path is
-//                        chosen past it, as the accessibility bridge or a remote script reaches it
+//   menu-over-modal A > B  while a modal window (or a popup) is shown, the main window's menu entry at that
+//                        caption path is chosen past it, as the accessibility bridge or a remote script reaches it
 //   menu-on A > B        a ticked menu entry is chosen only when it is not ticked yet
 //   button NAME          the enabled button or tool-bar entry of that object name in the main window is clicked
 //   views                the main window's view windows are printed, one a line:
