@@ -33,6 +33,8 @@
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
 #include <QTreeView>
 #include <QTreeWidget>
 #include <QTimer>
@@ -51,9 +53,11 @@
 #include <set>
 #include <sstream>
 #include <stdexcept>
+#include <typeinfo>
 #include <vector>
 
 #include "apps/ResultViewer3D/PaintedWindows.h"
+#include "ui/views/qt/FrmMDIViewBase.h"
 #include "ui/views/qt/KeyOwners.h"
 #include "ui/views/qt/ModalDialogs.h"
 #include "ui/views/qt/QtProjectOpenDialog.h"
@@ -61,6 +65,7 @@
 #include "ui/views/qt/Plot.h"
 #include "ui/views/qt/ZirVstMainForm.h"
 #include "visualization/core/PlotRec.h"
+#include "visualization/core/VisualizationData.h"
 #include "visualization/core/PlotRecSymbols.h"
 #include "visualization/core/RendererAbstract.h"
 
@@ -101,15 +106,23 @@ struct TScript {
   // "past-dialog": how far it has come with the dialog it found (0: waiting for one), and since when.
   int PastDialogPhase = 0;
   std::chrono::steady_clock::time_point PhaseStarted;
-  // "walk": the view windows it began with (the last the one worked in), and the menu entry that made the last
-  // of them once the project was open, to make them again when the project was closed.
+  // "walk": the session it goes back to after each item: the view windows it began with (the last the one worked
+  // in), the tool windows shown beside them, and the steps that made them from the project's first view, to make
+  // them again when the route closed them.
   std::vector<QPointer<QMdiSubWindow>> WalkHome;
   std::size_t WalkHomeCount = 0;
-  std::string WalkSetup;
-  // The number of view windows before the setup entry was chosen again.
-  std::size_t SetupFrom = 0;
-  // "past-dialog": the main window's view windows when the route was chosen.
-  std::vector<QPointer<QMdiSubWindow>> BeforeRoute;
+  std::vector<QPointer<QWidget>> WalkTools;
+  std::size_t WalkToolsCount = 0;
+  std::vector<std::string> WalkSetup;
+  // The kind of window walked (its class and its data's), and the items walked before in this run that need no
+  // walk again (see "walk").
+  std::string WalkKind;
+  std::set<std::string> WalkDone;
+  // "past-dialog": whether the item brought a modal window, and whether it belonged to the window walked.
+  bool MetDialog = false;
+  bool MetOwnDialog = false;
+  // "past-dialog": the main window's view windows and the tool windows shown when the route was chosen.
+  std::vector<QPointer<QWidget>> BeforeRoute;
   bool FramePainted = false;
   QPointer<QWidget> Answered;
   QTimer Timer;
@@ -453,36 +466,238 @@ void CollectMenuItems(const QList<QAction*>& AActions, const QString& APrefix, s
   }
 }
 
+// A walk's steps as one text, " ; " between them (a setup, an item), and back.
+std::string JoinedSteps(const std::vector<std::string>& ASteps) {
+  std::string joined;
+  for (const std::string& step : ASteps) joined += (joined.empty() ? "" : " ; ") + step;
+  return joined;
+}
+
+std::vector<std::string> SplitSteps(const std::string& AText) {
+  std::vector<std::string> steps;
+  for (std::size_t from = 0; from < AText.size();) {
+    const std::size_t at = AText.find(" ; ", from);
+    const std::string step = AText.substr(from, at == std::string::npos ? std::string::npos : at - from);
+    if (!step.empty()) steps.push_back(step);
+    if (at == std::string::npos) break;
+    from = at + 3;
+  }
+  return steps;
+}
+
 // The per-item steps of a walk: the item chosen, the dialog it brought (if any) met past it by the route, the
-// session made whole again.
+// session made whole again ("past-dialog ... || ITEM" names the item).
 void InsertWalk(TScript& AScript, const std::vector<std::vector<std::string>>& AItems, const std::string& ARest,
                 const std::vector<std::string>& AThen = {}) {
   std::vector<std::string> lines;
   for (const std::vector<std::string>& item : AItems) {
-    for (const std::string& step : item) lines.push_back("try " + step);
-    lines.push_back("past-dialog " + ARest);
+    for (const std::string& step : item) lines.push_back(step.starts_with("soon ") ? step : "try " + step);
+    lines.push_back("past-dialog " + ARest + " || " + JoinedSteps(item));
   }
   lines.insert(lines.end(), AThen.begin(), AThen.end());
   AScript.Lines.insert(AScript.Lines.begin() + static_cast<std::ptrdiff_t>(AScript.Next) + 1, lines.begin(),
                        lines.end());
 }
 
-// The project file, the route and the setup entry of "walk PROJECT | ROUTE [| SETUP]".
+// The project file, the route and the setup steps of "walk PROJECT | ROUTE [| SETUP]" (an item named after
+// " || " left out).
 bool WalkArguments(const std::string& ARest, std::string& AProject, std::string& ARoute,
                    std::string* ASetup = nullptr) {
-  const std::size_t bar = ARest.find(" | ");
+  const std::string rest = ARest.substr(0, ARest.find(" || "));
+  const std::size_t bar = rest.find(" | ");
   if (bar == std::string::npos) return false;
-  AProject = ARest.substr(0, bar);
-  ARoute = ARest.substr(bar + 3);
+  AProject = rest.substr(0, bar);
+  ARoute = rest.substr(bar + 3);
   const std::size_t second = ARoute.find(" | ");
   if (ASetup) *ASetup = second == std::string::npos ? std::string() : ARoute.substr(second + 3);
   if (second != std::string::npos) ARoute.resize(second);
   return true;
 }
 
+// The windows shown beside the main window that a user works in (the curves manager, the model explorer, a
+// cut's dialog): not its menus, tips and modal windows.
+std::vector<QWidget*> ShownToolWindows(const QWidget& AMain) {
+  std::vector<QWidget*> tools;
+  for (QWidget* window : QApplication::topLevelWidgets())
+    if (window != &AMain && window->isVisible() && !qobject_cast<QMenu*>(window) &&
+        window->windowType() != Qt::ToolTip && window->windowType() != Qt::Popup &&
+        window->windowModality() == Qt::NonModal &&
+        !(qobject_cast<QDialog*>(window) && static_cast<QDialog*>(window)->isModal()))
+      tools.push_back(window);
+  return tools;
+}
+
+// The kind of window a walk goes through: the tool window it began with, else the active view's class and the
+// class of its data.
+std::string WalkKindOf(const QMainWindow& AMain, const std::vector<QPointer<QWidget>>& ATools) {
+  for (const QPointer<QWidget>& tool : ATools)
+    if (tool) return std::string(tool->metaObject()->className()) + " " + tool->objectName().toStdString();
+  auto* area = AMain.findChild<QMdiArea*>();
+  QMdiSubWindow* window = area ? area->activeSubWindow() : nullptr;
+  QWidget* view = window ? window->widget() : nullptr;
+  if (!view) return "none";
+  std::string kind = typeid(*view).name();
+  if (auto* base = dynamic_cast<TFrmMDIViewBase*>(view); base && base->GetVisualizationData())
+    kind += std::string(" ") + typeid(*base->GetVisualizationData()).name();
+  return kind;
+}
+
+// What a walk notes of an item once walked, so that a later walk of the run does not choose it again: an item
+// that brought a modal window of the main window alone (open, settings, about), or a menu item that brought
+// none, under its steps alone (the menus of every view); anything else under the kind of window it was walked
+// over as well, since it may bring that window's own dialog there.
+std::string WalkedKey(const TScript& AScript, const std::string& AItem, bool AOverAnyWindow) {
+  return (AOverAnyWindow ? std::string("any") : AScript.WalkKind) + "\t" + AItem;
+}
+
+bool WalkedBefore(const TScript& AScript, const std::vector<std::string>& AItem) {
+  const std::string item = JoinedSteps(AItem);
+  return AScript.WalkDone.contains(WalkedKey(AScript, item, false)) ||
+         AScript.WalkDone.contains(WalkedKey(AScript, item, true));
+}
+
+void NoteWalked(TScript& AScript, const std::string& AItem) {
+  const bool overAny = !AScript.MetOwnDialog && (AScript.MetDialog || AItem.starts_with("menu "));
+  AScript.WalkDone.insert(WalkedKey(AScript, AItem, overAny));
+}
+
+// The walk's session: the main window's view windows (in the order they were made, the one worked in last) and
+// the tool windows shown.
+void NoteWalkHome(TScript& AScript, TZirVstMainForm& AForm) {
+  QMdiArea* area = AForm.MdiArea();
+  AScript.WalkHome.clear();
+  for (QMdiSubWindow* window : area->subWindowList(QMdiArea::CreationOrder)) AScript.WalkHome.emplace_back(window);
+  if (QMdiSubWindow* active = area->activeSubWindow()) {
+    std::erase(AScript.WalkHome, QPointer<QMdiSubWindow>(active));
+    AScript.WalkHome.emplace_back(active);
+  }
+  AScript.WalkHomeCount = AScript.WalkHome.size();
+  AScript.WalkTools.clear();
+  for (QWidget* tool : ShownToolWindows(AForm)) AScript.WalkTools.emplace_back(tool);
+  AScript.WalkToolsCount = AScript.WalkTools.size();
+}
+
+// Closes AView later, once: it may ask whether to keep its changes, in a box whose loop must not run inside a step.
+void CloseViewLater(TZirVstMainForm& AForm, QMdiSubWindow& AView) {
+  if (AView.property("qvxWalkCloses").toBool()) return;
+  AView.setProperty("qvxWalkCloses", true);
+  QMdiSubWindow* view = &AView;
+  TZirVstMainForm* form = &AForm;
+  QTimer::singleShot(0, view, [form, view] { form->CloseView(view); });
+}
+
+// Closes the box shown half a second later, once, as by Escape: one that the walk's own closes bring (a chart
+// asking to save its changes).
+void CloseBoxLater(QWidget& AModal) {
+  if (AModal.property("qvxWalkCloses").toBool()) return;
+  AModal.setProperty("qvxWalkCloses", true);
+  QPointer<QWidget> box = &AModal;
+  QTimer::singleShot(500, &AModal, [box] {
+    if (!box || !box->isVisible()) return;
+    std::printf("Closed: %s \"%s\"\n", box->metaObject()->className(), box->windowTitle().toUtf8().constData());
+    std::fflush(stdout);
+    if (auto* dialog = qobject_cast<QDialog*>(box.data())) dialog->reject();
+    else box->close();
+  });
+}
+
+// Whether the project's first view alone is shown, the one worked in; else the other windows are asked to close
+// (or the first view is made the active one) and it is to be asked again.
+bool WalkBaseReached(TZirVstMainForm& AForm) {
+  bool closing = false;
+  for (QWidget* tool : ShownToolWindows(AForm)) {
+    QTimer::singleShot(0, tool, [tool] { tool->close(); });
+    closing = true;
+  }
+  const QList<QMdiSubWindow*> views = AForm.MdiArea()->subWindowList(QMdiArea::CreationOrder);
+  for (qsizetype i = 1; i < views.size(); ++i) {
+    CloseViewLater(AForm, *views[i]);
+    closing = true;
+  }
+  if (closing || views.isEmpty()) return false;
+  if (AForm.MdiArea()->activeSubWindow() != views.front()) {
+    AForm.MdiArea()->setActiveSubWindow(views.front());
+    return false;
+  }
+  return true;
+}
+
+// The buttons a tool window offers, each as the steps that press it (the page it is on shown first).
+void CollectToolWindowItems(QWidget& AWindow, std::vector<std::vector<std::string>>& AItems) {
+  std::set<QAbstractButton*> onPages;
+  for (QTabWidget* tabs : AWindow.findChildren<QTabWidget*>()) {
+    if (!tabs->isVisible()) continue;
+    for (int i = 0; i < tabs->count(); ++i) {
+      QWidget* page = tabs->widget(i);
+      const std::string tab = WithoutAccelerator(tabs->tabText(i)).toStdString();
+      for (QPushButton* button : page->findChildren<QPushButton*>()) {
+        onPages.insert(button);
+        if (!tabs->isTabEnabled(i) || !button->isEnabled() || !button->isVisibleTo(page)) continue;
+        AItems.push_back({"tab " + tab, "press " + WithoutAccelerator(button->text()).toStdString()});
+      }
+    }
+  }
+  for (QPushButton* button : AWindow.findChildren<QPushButton*>())
+    if (!onPages.contains(button) && button->isVisible() && button->isEnabled() && !button->text().isEmpty())
+      AItems.push_back({"press " + WithoutAccelerator(button->text()).toStdString()});
+}
+
+// The shown table of a view window (a table view's grid), or null.
+QTableView* ShownTable(QMdiSubWindow& AWindow) {
+  for (QTableView* table : AWindow.findChildren<QTableView*>())
+    if (table->isVisible() && table->model() && table->model()->rowCount() > 0 && table->model()->columnCount() > 0)
+      return table;
+  return nullptr;
+}
+
+// The steps that open the popups of the active view (its picture's, its table's) and of the tool windows'
+// lists (their first lines').
+std::vector<std::string> PopupOpeners(QMainWindow& AMain, const std::vector<QPointer<QWidget>>& ATools) {
+  std::vector<std::string> openers;
+  auto* area = AMain.findChild<QMdiArea*>();
+  QMdiSubWindow* active = area ? area->activeSubWindow() : nullptr;
+  if (ATools.empty() && ActiveViewPlot(AMain)) openers.push_back("view-popup 0.5 0.5");
+  if (ATools.empty() && active && ShownTable(*active)) openers.push_back("grid-popup");
+  for (const QPointer<QWidget>& tool : ATools) {
+    if (!tool) continue;
+    for (QAbstractItemView* list : tool->findChildren<QAbstractItemView*>()) {
+      const QAbstractItemModel* model = list->model();
+      if (list->isVisible() && model && model->rowCount() > 0 && !list->objectName().isEmpty())
+        openers.push_back("list-popup " + list->objectName().toStdString());
+    }
+  }
+  return openers;
+}
+
+// The entries of a popup (its submenus' as paths "A > B") that can be chosen.
+void CollectPopupEntries(const QList<QAction*>& AActions, const QString& APrefix, QStringList& AEntries) {
+  for (QAction* action : AActions) {
+    if (action->isSeparator() || !action->isVisible() || !action->isEnabled()) continue;
+    const QString path =
+        APrefix.isEmpty() ? PlainCaption(action->text()) : APrefix + " > " + PlainCaption(action->text());
+    if (QMenu* menu = action->menu()) {
+      Q_EMIT menu->aboutToShow();
+      CollectPopupEntries(menu->actions(), path, AEntries);
+    } else if (!path.isEmpty()) {
+      AEntries << path;
+    }
+  }
+}
+
+// The modal window shown, else the popup menu shown (which runs a loop of its own, or holds the mouse and keys as
+// a modal window does); null when neither is.
+QWidget* ShownModalOrPopup() {
+  if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+  return QApplication::activePopupWidget();
+}
+
+bool IsModalOrPopup(const QWidget& AWindow) {
+  return AWindow.isWindow() && (AWindow.windowModality() != Qt::NonModal || AWindow.windowType() == Qt::Popup);
+}
+
 void CloseShownModals() {
   for (QWidget* window : QApplication::topLevelWidgets())
-    if (window->isVisible() && window->isWindow() && window->windowModality() != Qt::NonModal) {
+    if (window->isVisible() && IsModalOrPopup(*window)) {
       std::printf("Closed: %s \"%s\"\n", window->metaObject()->className(), window->windowTitle().toUtf8().constData());
       if (auto* dialog = qobject_cast<QDialog*>(window)) dialog->reject();
       else window->close();
@@ -713,15 +928,21 @@ bool TryStep(TScript& AScript, const std::string& ALine) {
     PrintMenus(main->menuBar()->actions(), {});
     return true;
   }
-  if (verb == "menu" || verb == "menu-over-modal") {
+  if (verb == "menu" || verb == "menu-over-modal" || verb == "menu-on") {
+    // "menu-on": a ticked entry chosen only when it is not ticked yet (a walk's setup, made again, leaves it on).
     // "menu-over-modal": past the modal window shown, as the accessibility bridge, a remote script or a posted
     // event reaches an entry that the modal window keeps from the mouse and the keys (it runs inside its loop).
     QMainWindow* main = MainWindow();
-    if (!main || (QApplication::activeModalWidget() != nullptr) != (verb == "menu-over-modal")) return false;
+    // (Past a popup menu too, which holds the mouse and the keys as a modal window does.)
+    const bool overModal = verb == "menu-over-modal";
+    if (!main || (QApplication::activeModalWidget() != nullptr) != overModal) {
+      if (!overModal || !QApplication::activePopupWidget()) return false;
+    }
     QStringList path;
     for (const QString& caption : QString::fromStdString(rest).split(QStringLiteral(" > "))) path << caption.trimmed();
     QAction* action = MenuAction(main->menuBar()->actions(), path);
     if (!action) return false;
+    if (verb == "menu-on" && action->isCheckable() && action->isChecked()) return true;
     // Later: the entry may open a modal window, whose loop must not run inside this step.
     QTimer::singleShot(0, action, [action] { action->trigger(); });
     return true;
@@ -911,8 +1132,13 @@ bool TryStep(TScript& AScript, const std::string& ALine) {
       auto* menu = qobject_cast<QMenu*>(widget);
       if (!menu || !menu->isVisible()) continue;
       if (QAction* action = MenuAction(menu->actions(), path)) {
-        menu->hide();
-        QTimer::singleShot(0, action, [action] { action->trigger(); });
+        // Later, the menu closed first as a user's click closes it: the entry may open a modal window, and a popup
+        // that runs a loop of its own (a table's) frees its entries once that loop has returned.
+        QPointer<QAction> entry = action;
+        QTimer::singleShot(0, menu, [menu, entry] {
+          menu->hide();
+          if (entry) entry->trigger();
+        });
         return true;
       }
     }
@@ -1085,35 +1311,46 @@ bool TryStep(TScript& AScript, const std::string& ALine) {
     return true;
   }
   if (verb == "modal") {
-    // A modal window is shown (its class and title printed).
-    QWidget* modal = QApplication::activeModalWidget();
+    // A modal window (or a popup menu) is shown (its class and title printed).
+    QWidget* modal = ShownModalOrPopup();
     if (!modal) return false;
     std::printf("Modal: %s \"%s\"\n", modal->metaObject()->className(), modal->windowTitle().toUtf8().constData());
     return true;
   }
-  if (verb == "walk") {
-    // "walk PROJECT | ROUTE": each item the main window's menus and tool bars offer now, and then each of its
-    // view's popup, is chosen in turn; a dialog it brings is met by ROUTE past it (see "past-dialog").
-    QMainWindow* main = MainWindow();
+  if (verb == "walk" || verb == "walk-start") {
+    // "walk PROJECT | ROUTE [| SETUP]": from the project's first view alone (the other windows closed), the SETUP
+    // steps make the windows walked; then ("walk-start") each item the main window's menus and tool bars offer,
+    // each button of the tool windows shown, and each entry of the popups of the active view and of the tool
+    // windows' lists is chosen in turn; a dialog it brings is met by ROUTE past it (see "past-dialog").
+    auto* form = dynamic_cast<TZirVstMainForm*>(MainWindow());
     std::string project, route, setup;
-    auto* area = main ? main->findChild<QMdiArea*>() : nullptr;
-    if (!area || QApplication::activeModalWidget() || !WalkArguments(rest, project, route, &setup)) return false;
-    AScript.WalkSetup = setup;
-    AScript.WalkHome.clear();
-    for (QMdiSubWindow* window : area->subWindowList(QMdiArea::CreationOrder)) AScript.WalkHome.emplace_back(window);
-    AScript.WalkHomeCount = AScript.WalkHome.size();
-    // The one worked in last.
-    if (QMdiSubWindow* active = area->activeSubWindow()) {
-      std::erase(AScript.WalkHome, QPointer<QMdiSubWindow>(active));
-      AScript.WalkHome.emplace_back(active);
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      // One that the closes of the windows left bring.
+      if (verb == "walk") CloseBoxLater(*modal);
+      return false;
     }
-    std::vector<std::string> menus;
-    CollectMenuItems(main->menuBar()->actions(), {}, menus);
+    if (!form || !WalkArguments(rest, project, route, &setup)) return false;
+    if (verb == "walk" && !setup.empty()) {
+      if (!WalkBaseReached(*form)) return false;
+      std::vector<std::string> steps = SplitSteps(setup);
+      steps.push_back("walk-start " + rest);
+      AScript.Lines.insert(AScript.Lines.begin() + static_cast<std::ptrdiff_t>(AScript.Next) + 1, steps.begin(),
+                           steps.end());
+      return true;
+    }
+    AScript.WalkSetup = SplitSteps(setup);
+    NoteWalkHome(AScript, *form);
+    AScript.WalkKind = WalkKindOf(*form, AScript.WalkTools);
+    // Over a tool window its own items; else the main window's, with its active view's.
     std::vector<std::vector<std::string>> items;
+    for (const QPointer<QWidget>& tool : AScript.WalkTools)
+      if (tool) CollectToolWindowItems(*tool, items);
+    std::vector<std::string> menus;
+    if (AScript.WalkTools.empty()) CollectMenuItems(form->menuBar()->actions(), {}, menus);
     for (const std::string& menu : menus) items.push_back({menu});
     std::set<QString> tools;
-    for (QToolBar* bar : main->findChildren<QToolBar*>()) {
-      if (!bar->isVisible()) continue;
+    for (QToolBar* bar : form->findChildren<QToolBar*>()) {
+      if (!bar->isVisible() || !AScript.WalkTools.empty()) continue;
       for (QAction* action : bar->actions()) {
         const QString first = PlainCaption(action->text().section(QRegularExpression(QStringLiteral("[\r\n]")), 0, 0));
         if (!action->isVisible() || !action->isEnabled() || !qobject_cast<QToolButton*>(bar->widgetForAction(action)) ||
@@ -1122,52 +1359,121 @@ bool TryStep(TScript& AScript, const std::string& ALine) {
         items.push_back({"tool " + first.toStdString()});
       }
     }
-    // The popup's entries once it is shown.
-    InsertWalk(AScript, items, rest, {"try view-popup 0.5 0.5", "walk-popup " + rest});
-    std::printf("Walk: %zu items\n", items.size());
+    // Each popup, met as a dialog is (it runs a loop of its own, or stands over its window), then its entries.
+    const std::vector<std::string> openers = PopupOpeners(*form, AScript.WalkTools);
+    for (const std::string& opener : openers) items.push_back({opener});
+    const std::size_t offered = items.size();
+    std::erase_if(items, [&AScript](const std::vector<std::string>& AItem) { return WalkedBefore(AScript, AItem); });
+    std::vector<std::string> popups;
+    for (const std::string& opener : openers) {
+      popups.push_back("try " + opener);
+      popups.push_back("walk-popup " + rest + " || " + opener);
+    }
+    InsertWalk(AScript, items, rest, popups);
+    std::printf("Walk: %zu items (%zu walked before)\n", items.size(), offered - items.size());
     return true;
   }
+  if (verb == "walk-home") {
+    // The windows the walk's setup made again: the session each item of the walk goes back to.
+    auto* form = dynamic_cast<TZirVstMainForm*>(MainWindow());
+    if (!form || QApplication::activeModalWidget()) return false;
+    NoteWalkHome(AScript, *form);
+    std::printf("Opened again\n");
+    return true;
+  }
+  if (verb == "grid-popup") {
+    // A right click on the first cell of the active view's table: its popup opens (later, so that the popup's own
+    // loop never runs inside the step).
+    QMainWindow* main = MainWindow();
+    auto* area = main && !QApplication::activeModalWidget() ? main->findChild<QMdiArea*>() : nullptr;
+    QTableView* grid = area && area->activeSubWindow() ? ShownTable(*area->activeSubWindow()) : nullptr;
+    if (!grid) return false;
+    const QModelIndex cell = grid->model()->index(0, std::min(1, grid->model()->columnCount() - 1));
+    const QPoint at = grid->visualRect(cell).center();
+    QPointer<QWidget> target = grid->viewport();
+    // The press opens it (the release goes to the popup).
+    QTimer::singleShot(0, target, [target, at] {
+      if (!target) return;
+      QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), QPointF(target->mapToGlobal(at)), Qt::RightButton,
+                        Qt::RightButton, Qt::NoModifier);
+      QCoreApplication::sendEvent(target, &press);
+    });
+    return true;
+  }
+  if (verb == "list-popup") {
+    // A right click on the first line of the shown list, tree or table of that object name, where a user clicks
+    // it (later, so that a popup's own loop never runs inside the step).
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      if (!window->isVisible() || QApplication::activeModalWidget()) continue;
+      for (QAbstractItemView* list : window->findChildren<QAbstractItemView*>(QString::fromStdString(rest))) {
+        if (!list->isVisible() || !list->model() || list->model()->rowCount() == 0) continue;
+        const QPoint at = list->visualRect(list->model()->index(0, 0)).center();
+        QPointer<QWidget> target = list->viewport();
+        QTimer::singleShot(0, target, [target, at] {
+          if (!target) return;
+          ClickAt(target, QPointF(at), Qt::RightButton);
+          QContextMenuEvent request(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
+          if (target) QCoreApplication::sendEvent(target, &request);
+        });
+        return true;
+      }
+    }
+    return false;
+  }
   if (verb == "walk-popup") {
-    // The entries of the view's popup shown now, each chosen from the popup opened anew.
+    // "walk-popup PROJECT | ROUTE [| SETUP] || OPENER": the entries of the popup shown now (its submenus' too),
+    // each chosen from the popup opened anew by the step OPENER.
+    const std::size_t named = rest.find(" || ");
+    if (named == std::string::npos) return false;
+    const std::string opener = rest.substr(named + 4);
     QStringList entries;
     for (QWidget* widget : QApplication::topLevelWidgets()) {
       auto* menu = qobject_cast<QMenu*>(widget);
-      if (!menu || !menu->isVisible()) continue;
-      for (QAction* action : menu->actions())
-        if (action->isVisible() && action->isEnabled() && !action->isSeparator() && !action->menu())
-          entries << PlainCaption(action->text());
+      if (!menu || !menu->isVisible() || qobject_cast<QMenu*>(menu->parentWidget())) continue;
+      CollectPopupEntries(menu->actions(), {}, entries);
       menu->hide();
     }
     if (entries.isEmpty()) {
-      // A view without a popup (a table's grid has its own).
       if (std::chrono::steady_clock::now() - AScript.StepStarted < std::chrono::seconds(1)) return false;
-      std::printf("Walk: no popup\n");
+      std::printf("Walk: no popup (%s)\n", opener.c_str());
       return true;
     }
     std::vector<std::vector<std::string>> items;
-    for (const QString& entry : entries) items.push_back({"view-popup 0.5 0.5", "popup " + entry.toStdString()});
-    InsertWalk(AScript, items, rest);
-    std::printf("Walk: %zu popup items\n", items.size());
+    // (The popup opens once the opener's click has been handled.)
+    for (const QString& entry : entries) items.push_back({opener, "soon popup " + entry.toStdString()});
+    const std::size_t offered = items.size();
+    std::erase_if(items, [&AScript](const std::vector<std::string>& AItem) { return WalkedBefore(AScript, AItem); });
+    InsertWalk(AScript, items, rest.substr(0, named));
+    std::printf("Walk: %zu popup items (%zu walked before)\n", items.size(), offered - items.size());
     return true;
   }
   if (verb == "past-dialog") {
-    // "past-dialog PROJECT | ROUTE": when the item just chosen brought a modal window ("Dialog: ..." printed),
-    // the main window's menu entry ROUTE is chosen past it (as the accessibility bridge reaches it; "-" for none),
-    // then what still stands is closed as its Escape key would; and whether there was one or not, the session
-    // is made whole again: the other windows closed, PROJECT opened again when it was closed.
+    // "past-dialog PROJECT | ROUTE [| SETUP] || ITEM": when the item just chosen brought a modal window ("Dialog:
+    // ..." printed), the main window's menu entry ROUTE is chosen past it (as the accessibility bridge reaches
+    // it; "-" for none), then what still stands is closed as its Escape key would; and whether there was one or
+    // not, the session is made whole again: the other windows closed, PROJECT opened again when it was closed,
+    // the SETUP steps run again when the windows they made went.
     using namespace std::chrono;
-    QMainWindow* main = MainWindow();
+    auto* form = dynamic_cast<TZirVstMainForm*>(MainWindow());
     std::string project, route;
-    if (!main || !WalkArguments(rest, project, route)) return false;
+    if (!form || !WalkArguments(rest, project, route)) return false;
+    const std::size_t named = rest.find(" || ");
+    const std::string item = named == std::string::npos ? std::string() : rest.substr(named + 4);
+    QMainWindow* main = form;
     const auto now = steady_clock::now();
     // The dialog met: the route chosen past it.
     const auto meet = [&](QWidget& AModal) {
       std::printf("Dialog: %s \"%s\"\n", AModal.metaObject()->className(), AModal.windowTitle().toUtf8().constData());
       if (!BelongsTo(AModal, *main)) std::printf("Belongs to no window: %s\n", AModal.metaObject()->className());
       std::fflush(stdout);
+      AScript.MetDialog = true;
+      QMdiSubWindow* walked = form->MdiArea()->activeSubWindow();
+      AScript.MetOwnDialog = walked && BelongsTo(AModal, *walked);
+      for (const QPointer<QWidget>& tool : AScript.WalkTools)
+        if (tool && BelongsTo(AModal, *tool)) AScript.MetOwnDialog = true;
       AScript.BeforeRoute.clear();
-      if (auto* area = main->findChild<QMdiArea*>())
-        for (QMdiSubWindow* window : area->subWindowList()) AScript.BeforeRoute.emplace_back(window);
+      for (QMdiSubWindow* window : form->MdiArea()->subWindowList()) AScript.BeforeRoute.emplace_back(window);
+      for (QWidget* tool : ShownToolWindows(*main)) AScript.BeforeRoute.emplace_back(tool);
       if (route != "-") {
         QStringList path;
         for (const QString& caption : QString::fromStdString(route).split(QStringLiteral(" > ")))
@@ -1182,8 +1488,11 @@ bool TryStep(TScript& AScript, const std::string& ALine) {
     switch (AScript.PastDialogPhase) {
       case 0: {
         // Most items bring their dialog at once; one that comes later is met while the session is made whole.
-        QWidget* modal = QApplication::activeModalWidget();
+        QWidget* modal = ShownModalOrPopup();
         if (!modal && now - AScript.StepStarted < milliseconds(150)) return false;
+        // A popup whose entry was chosen closes first (later, as a click closes it): the entry's dialog is the
+        // one met. A popup that stays (the item opened it) is met itself.
+        if (modal && !QApplication::activeModalWidget() && now - AScript.StepStarted < milliseconds(300)) return false;
         if (modal) meet(*modal);
         else {
           AScript.PastDialogPhase = 3;
@@ -1195,10 +1504,11 @@ bool TryStep(TScript& AScript, const std::string& ALine) {
         // The route's work, and the closing of the dialogs it closes: none that belongs to a window it closed may
         // stand after it.
         if (now - AScript.PhaseStarted < milliseconds(400)) return false;
-        for (const QPointer<QMdiSubWindow>& window : AScript.BeforeRoute) {
-          if (!window || window->mdiArea()) continue;
+        for (const QPointer<QWidget>& window : AScript.BeforeRoute) {
+          auto* view = qobject_cast<QMdiSubWindow*>(window.data());
+          if (!window || (view ? view->mdiArea() != nullptr : window->isVisible())) continue;
           for (QWidget* shown : QApplication::topLevelWidgets())
-            if (shown->isVisible() && shown->windowModality() != Qt::NonModal && BelongsTo(*shown, *window))
+            if (shown->isVisible() && IsModalOrPopup(*shown) && BelongsTo(*shown, *window))
               std::printf("Outlives its window: %s \"%s\"\n", shown->metaObject()->className(),
                           shown->windowTitle().toUtf8().constData());
         }
@@ -1207,7 +1517,7 @@ bool TryStep(TScript& AScript, const std::string& ALine) {
         AScript.PhaseStarted = now;
         return false;
       case 2:
-        if (QApplication::activeModalWidget()) {
+        if (ShownModalOrPopup()) {
           // A box that a closed dialog's caller asks next is closed too; one that comes back holds the walk up.
           if (now - AScript.PhaseStarted > milliseconds(300)) {
             CloseShownModals();
@@ -1220,36 +1530,34 @@ bool TryStep(TScript& AScript, const std::string& ALine) {
         return false;
       default: break;
     }
-    // Whole again: the views the walk began with, nothing else shown (the start page that comes when the last
-    // project went is closed as the user closes it); the project opened again, and its last view made again,
-    // when it was closed.
-    auto* form = dynamic_cast<TZirVstMainForm*>(main);
-    if (QWidget* modal = QApplication::activeModalWidget()) {
+    // Whole again: the windows the walk began with, nothing else shown (the start page that comes when the last
+    // project went is closed as the user closes it); the project opened again when it was closed, and the windows
+    // of the setup made again.
+    if (QWidget* modal = ShownModalOrPopup()) {
       if (modal->objectName() == QLatin1String("frmQuickStart")) {
         std::printf("Closed: start page\n");
         QTimer::singleShot(0, modal, [modal] { modal->close(); });
       } else if (AScript.PastDialogPhase == 3 && now - AScript.PhaseStarted < milliseconds(3000)) {
         // The item's dialog, come late.
         meet(*modal);
+      } else {
+        CloseBoxLater(*modal);
       }
       return false;
     }
-    if (!form) return false;
     std::erase_if(AScript.WalkHome, [](const QPointer<QMdiSubWindow>& A) { return A.isNull() || !A->mdiArea(); });
+    std::erase_if(AScript.WalkTools, [](const QPointer<QWidget>& A) { return A.isNull() || !A->isVisible(); });
     bool closing = false;
-    for (QWidget* window : QApplication::topLevelWidgets())
-      if (window != main && window->isVisible() && !qobject_cast<QMenu*>(window) &&
-          window->windowType() != Qt::ToolTip && window->windowType() != Qt::Popup) {
+    for (QWidget* window : ShownToolWindows(*main))
+      if (std::find(AScript.WalkTools.begin(), AScript.WalkTools.end(), window) == AScript.WalkTools.end()) {
         QTimer::singleShot(0, window, [window] { window->close(); });
         closing = true;
       }
     const QList<QMdiSubWindow*> views = form->MdiArea()->subWindowList(QMdiArea::CreationOrder);
     const bool homeLeft = !AScript.WalkHome.empty();
-    // (Not the one the setup entry is making.)
     for (QMdiSubWindow* view : views)
-      if (homeLeft && AScript.PastDialogPhase != 5 &&
-          std::find(AScript.WalkHome.begin(), AScript.WalkHome.end(), view) == AScript.WalkHome.end()) {
-        form->CloseView(view);
+      if (homeLeft && std::find(AScript.WalkHome.begin(), AScript.WalkHome.end(), view) == AScript.WalkHome.end()) {
+        CloseViewLater(*form, *view);
         closing = true;
       }
     if (closing) return false;
@@ -1262,39 +1570,31 @@ bool TryStep(TScript& AScript, const std::string& ALine) {
       }
       return false;
     }
-    // The view the setup entry made gone with the project or alone: made again, in the project as it is now.
-    if (!homeLeft || AScript.WalkHome.size() < AScript.WalkHomeCount) {
-      if (!AScript.WalkSetup.empty() && AScript.PastDialogPhase != 5) {
-        // From the window left, its menus the bar's.
-        if (form->CurrentViewWindow() != views.back()) {
-          form->MdiArea()->setActiveSubWindow(views.back());
-          return false;
-        }
-        QStringList path;
-        for (const QString& caption : QString::fromStdString(AScript.WalkSetup).split(QStringLiteral(" > ")))
-          path << caption.trimmed();
-        QAction* action = MenuAction(main->menuBar()->actions(), path);
-        if (!action) return false;
-        AScript.PastDialogPhase = 5;
-        AScript.PhaseStarted = now;
-        AScript.SetupFrom = static_cast<std::size_t>(views.size());
-        QTimer::singleShot(0, action, [action] { action->trigger(); });
-        return false;
+    // The item is done with: noted for the later walks of the run, the next one starts afresh.
+    const auto done = [&AScript, &item] {
+      NoteWalked(AScript, item);
+      AScript.MetDialog = AScript.MetOwnDialog = false;
+      AScript.PastDialogPhase = 0;
+      return true;
+    };
+    if (AScript.WalkHome.size() < AScript.WalkHomeCount || AScript.WalkTools.size() < AScript.WalkToolsCount) {
+      if (AScript.WalkSetup.empty()) {
+        // The project opened again, or its window: its first view is the walk's now.
+        NoteWalkHome(AScript, *form);
+        std::printf("Opened again\n");
+      } else {
+        // The setup's windows made again from the project's first view alone.
+        if (!WalkBaseReached(*form)) return false;
+        std::vector<std::string> steps = AScript.WalkSetup;
+        steps.push_back("walk-home");
+        AScript.Lines.insert(AScript.Lines.begin() + static_cast<std::ptrdiff_t>(AScript.Next) + 1, steps.begin(),
+                             steps.end());
+        return done();
       }
-      if (!AScript.WalkSetup.empty() && static_cast<std::size_t>(views.size()) <= AScript.SetupFrom) {
-        // Chosen again when it made nothing (the bar still had the menus of the window that went).
-        if (now - AScript.PhaseStarted > milliseconds(1500)) AScript.PastDialogPhase = 6;
-        return false;
-      }
-      AScript.WalkHome.clear();
-      for (QMdiSubWindow* view : views) AScript.WalkHome.emplace_back(view);
-      AScript.WalkHomeCount = AScript.WalkHome.size();
-      std::printf("Opened again\n");
     }
     QMdiSubWindow* home = AScript.WalkHome.back();
     if (form->MdiArea()->activeSubWindow() != home) form->MdiArea()->setActiveSubWindow(home);
-    AScript.PastDialogPhase = 0;
-    return true;
+    return done();
   }
   if (verb == "close") {
     QWidget* window = ShownWindow(QString::fromStdString(rest));
@@ -1314,6 +1614,12 @@ void Poll(TScript& AScript) {
     // "try STEP": the step is done if it can be done now, else skipped.
     if (line.rfind("try ", 0) == 0) {
       if (!TryStep(AScript, line.substr(4))) std::printf("Skipped: %s\n", line.c_str() + 4);
+    } else if (line.rfind("soon ", 0) == 0) {
+      // "soon STEP": the step is done once it can be done within a second, else skipped.
+      if (!TryStep(AScript, line.substr(5))) {
+        if (std::chrono::steady_clock::now() - AScript.StepStarted < std::chrono::seconds(1)) return;
+        std::printf("Skipped: %s\n", line.c_str() + 5);
+      }
     } else if (!TryStep(AScript, line)) {
       if (std::chrono::steady_clock::now() - AScript.StepStarted > std::chrono::seconds(60)) {
         std::fprintf(stderr, "ResultViewer3D: the script's step \"%s\" could not be done in time\n", line.c_str());

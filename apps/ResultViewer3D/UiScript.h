@@ -22,8 +22,9 @@
 //   list                 the shown windows are printed (to write a script)
 //   menus                the main window's menu entries are printed, one path a line
 //   menu A > B > C       the main window's menu entry at that caption path is chosen (captions without "&")
-//   menu-over-modal A > B  while a modal window is shown, the main window's menu entry at that caption path is
-//                        chosen past it, as the accessibility bridge or a remote script reaches it
+//   menu-over-modal A > B  while a modal window (or a popup) is shown, the main window's menu entry at that
+//                        caption path is chosen past it, as the accessibility bridge or a remote script reaches it
+//   menu-on A > B        a ticked menu entry is chosen only when it is not ticked yet
 //   button NAME          the enabled button or tool-bar entry of that object name in the main window is clicked
 //   views                the main window's view windows are printed, one a line:
 //                        "View: <caption> | maximized=0|1 tabbed=0|1 icon=program|none|other"
@@ -82,18 +83,26 @@
 //   no-modal             no modal window is shown
 //   close-view TEXT      the view window whose caption holds TEXT is closed
 //   modal                a modal window is shown ("Modal: <class> "<title>"" printed)
-//   walk PROJECT | ROUTE [| SETUP]  each item the main window's menus and tool bars offer now ("menu A > B",
-//                        "tool TEXT"; not the closing ones nor the web pages), then each entry of its view's
-//                        popup (through "walk-popup", with the popup shown), is chosen in turn, each followed by
-//                        "past-dialog" ("Walk: N items" printed)
-//   past-dialog PROJECT | ROUTE  when the item chosen just before brought a modal window ("Dialog: <class>
-//                        "<title>"", and "Belongs to no window: <class>" for one that belongs to no window), the
-//                        main window's menu entry ROUTE is chosen past it ("-": none); a dialog that belongs to a
-//                        view window the route closed and still stands is printed ("Outlives its window: ..."),
-//                        what stands is closed as by Escape ("Closed: <class> "<title>""); then the session is made
-//                        whole: other windows closed, the walk's view windows kept, PROJECT opened again (and
-//                        SETUP chosen in it) when it was closed ("Opened again")
+//   walk PROJECT | ROUTE [| SETUP]  from the project's first view alone, the SETUP steps (" ; " between them)
+//                        make the windows walked; then each item offered is chosen in turn: the main window's
+//                        menus and tool bars ("menu A > B", "tool TEXT"; not the closing ones nor the web pages)
+//                        over a view, or the buttons of the tool window the setup left shown, and each entry of
+//                        the popups of the view's picture, its table and the tool window's lists (through
+//                        "walk-popup", with the popup shown), each followed by "past-dialog" ("Walk: N items (M
+//                        walked before)" printed: an item walked before in the run over any view, or over a view
+//                        of this kind when it brought that view's own dialog, is not chosen again)
+//   past-dialog PROJECT | ROUTE [| SETUP] || ITEM  when the item chosen just before brought a modal window or a
+//                        popup ("Dialog: <class> "<title>"", and "Belongs to no window: <class>" for one that
+//                        belongs to no window), the main window's menu entry ROUTE is chosen past it ("-": none);
+//                        a dialog that belongs to a window the route closed and still stands is printed
+//                        ("Outlives its window: ..."), what stands is closed as by Escape ("Closed: <class>
+//                        "<title>""); then the session is made whole: other windows closed, the walk's windows
+//                        kept, PROJECT opened again and the SETUP steps run again when their windows went
+//                        ("Opened again")
+//   grid-popup           the popup of the active view's table, at its first cell
+//   list-popup NAME      the popup of the first line of the shown list, tree or table of that object name
 //   try STEP             the step is done if it can be done at once, else skipped ("Skipped: STEP")
+//   soon STEP            the step is done once it can be done within a second, else skipped
 // Lines starting with "#" and empty lines are skipped; each step done is printed.
 #pragma once
 

@@ -1,5 +1,7 @@
 #include "features/forces/CenterLinesGenerate.h"
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <utility>
@@ -48,6 +50,33 @@ std::vector<TSoilElem*> AllSoilElements(TDataModel& AModel) {
 TVector4d PlaneOf(const TBaseCrossSection& ASection) {
   const TQvxPointRec& n = ASection.Normal();
   return {n.X, n.Y, n.Z, -ASection.Gamma()};
+}
+
+// Whether two lines run through the same points (to a millionth of the longer one's extent): a line detected
+// again, in the same volume by the same criteria.
+bool SamePoints(const TCenterLine& A, const TCenterLine& B) {
+  if (A.Count() != B.Count() || A.Count() == 0) return false;
+  double extent = 0;
+  for (int i = 0; i < A.Count(); ++i) {
+    const TQvxPointRec p = A.GetPoint(i), q = A.GetPoint(0);
+    extent = std::max({extent, std::abs(p.X - q.X), std::abs(p.Y - q.Y), std::abs(p.Z - q.Z)});
+  }
+  const double tolerance = std::max(extent, 1.0) * 1e-6;
+  for (int i = 0; i < A.Count(); ++i) {
+    const TQvxPointRec p = A.GetPoint(i), q = B.GetPoint(i);
+    if (std::abs(p.X - q.X) > tolerance || std::abs(p.Y - q.Y) > tolerance || std::abs(p.Z - q.Z) > tolerance)
+      return false;
+  }
+  return true;
+}
+
+// Whether ALines holds an automatic line through the points of ALine already.
+bool DetectedBefore(TObservableCenterLines& ALines, const TCenterLine& ALine) {
+  for (int i = 0; i < ALines.Count(); ++i) {
+    const auto* listed = dynamic_cast<const TCenterLine*>(ALines.GetItem(i));
+    if (listed && listed->CenterLineType() == TCenterLineType::cltAutomatic && SamePoints(*listed, ALine)) return true;
+  }
+  return false;
 }
 
 }  // namespace centerlines_generate
@@ -112,7 +141,8 @@ std::int32_t GenerateCenterLines(TObservableCenterLines& ALines, const TCalculat
       polylines, ALines.ObjectManager(), TCenterLineType::cltAutomatic, is3D, 0.0);
   std::int32_t added = 0;
   for (QvxPtr<TCenterLine>& line : lines) {
-    if (!line) continue;
+    // A line the list holds already (a detection run again) is not added twice.
+    if (!line || DetectedBefore(ALines, *line)) continue;
     // The information first, so that the list's listeners find it.
     ALines.CenterLinesInfos().SetCenterLineInfo(line->UniqueID(), info);
     ALines.Add(line.release());

@@ -62,7 +62,8 @@ public:
 TBaseCrossSection* CrossSectionOfPlot(TObservablePlot* APlot);
 
 // The detection itself: the lines made are appended to ALines (which must own
-// its items) with their information; the number appended. With a cross
+// its items) with their information, but for those through the points of an
+// automatic line it holds already (a detection run again); the number appended. With a cross
 // section the detection runs in its plane. Exception "The criteria object has
 // no data model." when the object has none; an error of the detection passes
 // on (nothing is appended then).

@@ -101,11 +101,25 @@ TEST_F(GenerateCommand, EveryRegionGivesAutomaticLinesWithThePhaseAndTheCriteria
   EXPECT_NEAR(xs[0], 0.5, 0.05);
   EXPECT_NEAR(xs[1], 2.5, 0.05);
 
-  // A second run adds the lines again, as one undo step.
-  const int undo = Manager.UndoCount();
-  ASSERT_FALSE(Run({Phase.get(), criteria.get()}).Error);
-  EXPECT_EQ(Lines->Count(), 4);
-  EXPECT_EQ(Manager.UndoCount(), undo + 1);
+  // A second run finds the same lines, by the same criteria or by new ones (each Detect of the wizard makes
+  // its own): it adds none of them twice.
+  auto again = Criteria(*box.Model, {"Pile 1", "Pile 2"});
+  auto one = Criteria(*box.Model, {"Pile 1"});
+  for (TCenterLineCriteriaObject* next : {criteria.get(), again.get(), one.get()}) {
+    ASSERT_FALSE(Run({Phase.get(), next}).Error);
+    EXPECT_EQ(Lines->Count(), 2);
+  }
+}
+
+TEST_F(GenerateCommand, ADetectionRunAgainAfterALineWasRemovedAddsThatLineAlone) {
+  TColumnsBox box({{0, 1}, {2, 1}}, {3, 3, 6});
+  auto criteria = Criteria(*box.Model, {"Pile 1", "Pile 2"});
+  ASSERT_EQ(GenerateCenterLines(*Lines, Phase.get(), nullptr, *criteria), 2);
+  Lines->Remove(Lines->GetItem(0));
+  ASSERT_EQ(Lines->Count(), 1);
+  EXPECT_EQ(GenerateCenterLines(*Lines, Phase.get(), nullptr, *criteria), 1);
+  EXPECT_EQ(Lines->Count(), 2);
+  EXPECT_EQ(GenerateCenterLines(*Lines, Phase.get(), nullptr, *criteria), 0);
 }
 
 TEST_F(GenerateCommand, TheWizardsCommandTextRunsThroughTheInterpreter) {

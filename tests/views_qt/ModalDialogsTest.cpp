@@ -1,8 +1,11 @@
 // The modal dialogs' one home: a close closes the dialogs of what it closes and no other window's, refuses when
 // one will not close, and nothing closed inside a dialog's loop is freed before that loop has returned.
 #include <QApplication>
+#include <QColor>
 #include <QDialog>
+#include <QMenu>
 #include <QPointer>
+#include <QStringList>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -101,6 +104,75 @@ TEST_F(ModalDialogsOfTwoWindows, ADialogWithoutAParentBelongsToTheWindowWorkedIn
     dialog.reject();
   });
   EXPECT_TRUE(belongs);
+}
+
+TEST_F(ModalDialogsOfTwoWindows, QtsReadyMadeDialogsWithoutAParentGoWithTheWindowWorkedInAndAnswerNone) {
+  // Each of Qt's ready-made dialogs, asked for with no parent while the first window is worked in: the second
+  // window's close leaves it, the first window's closes it, and it answers as cancelled.
+  const std::vector<std::pair<std::string, std::function<bool()>>> cases = {
+      {"message",
+       [] {
+         ModalMessage(TModalMessageKind::Critical, nullptr, "title", "text");
+         return true;
+       }},
+      {"open file", [] { return ModalOpenFileName(nullptr, "open", {}, "All (*)").isEmpty(); }},
+      {"save file", [] { return ModalSaveFileName(nullptr, "save", {}, "All (*)").isEmpty(); }},
+      {"item",
+       [] {
+         bool ok = true;
+         return ModalItem(nullptr, "item", "label", QStringList{"a", "b"}, 1, &ok).isEmpty() && !ok;
+       }},
+      {"text",
+       [] {
+         bool ok = true;
+         return ModalText(nullptr, "text", "label", "offered", &ok).isEmpty() && !ok;
+       }},
+      {"colour", [] { return !ModalColor(QColor(Qt::red), nullptr, "colour").isValid(); }},
+  };
+  for (const auto& [name, ask] : cases) {
+    SCOPED_TRACE(name);
+    First->activateWindow();
+    QApplication::setActiveWindow(First.get());
+    bool leftByTheOther = false;
+    bool closedWithItsWindow = false;
+    QPointer<QWidget> shown;
+    QTimer::singleShot(0, First.get(), [&] {
+      shown = QApplication::activeModalWidget();
+      if (!shown) return;
+      EXPECT_TRUE(CloseModalDialogsOf(*Second));
+      leftByTheOther = shown && shown->isVisible();
+      EXPECT_TRUE(CloseModalDialogsOf(*First));
+      closedWithItsWindow = !shown || !shown->isVisible();
+      // Not left hanging when the close did not reach it.
+      if (shown && shown->isVisible()) QTimer::singleShot(0, shown, [shown] { shown->close(); });
+    });
+    EXPECT_TRUE(ask());
+    EXPECT_TRUE(leftByTheOther);
+    EXPECT_TRUE(closedWithItsWindow);
+  }
+}
+
+TEST_F(ModalDialogsOfTwoWindows, APopupMenuWithoutAParentGoesWithTheWindowItWasOpenedFor) {
+  // A popup kept without a parent (a view's), opened for the first window, then for the second: the close of
+  // the window it was opened for closes it, the other window's leaves it.
+  TModalDialogsAbove watch(nullptr);
+  QMenu popup;
+  popup.addAction("entry");
+  for (QWidget* window : {First.get(), Second.get()}) {
+    QWidget* other = window == First.get() ? Second.get() : First.get();
+    SCOPED_TRACE(window->windowTitle().toStdString());
+    window->activateWindow();
+    QApplication::setActiveWindow(window);
+    popup.popup(window->mapToGlobal(QPoint(5, 5)));
+    ASSERT_TRUE(popup.isVisible());
+    EXPECT_TRUE(BelongsTo(popup, *window));
+    EXPECT_FALSE(BelongsTo(popup, *other));
+    EXPECT_TRUE(CloseModalDialogsOf(*other));
+    EXPECT_TRUE(popup.isVisible());
+    EXPECT_TRUE(CloseModalDialogsOf(*window));
+    EXPECT_FALSE(popup.isVisible());
+    popup.hide();
+  }
 }
 
 TEST_F(ModalDialogsOfTwoWindows, ADialogThatWillNotCloseRefusesTheCloseOfItsWindow) {

@@ -5,7 +5,6 @@
 #include <QBuffer>
 #include <QChart>
 #include <QContextMenuEvent>
-#include <QFileDialog>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
@@ -736,9 +735,8 @@ void initializeCurvesQt() {
     if (list && list->Count() > 0) list->Close(list->GetViews(list->Count() - 1));
   };
   views.ChooseProjectFile = [] {
-    return QFileDialog::getOpenFileName(
-               nullptr, Text("Load curve from other project"), QString(),
-               Text("Projects (*.q3d *.q2d *.q2dx)") + QStringLiteral(";;") + Text("All files (*)"))
+    return ModalOpenFileName(nullptr, Text("Load curve from other project"), QString(),
+                             Text("Projects (*.q3d *.q2d *.q2dx)") + QStringLiteral(";;") + Text("All files (*)"))
         .toStdString();
   };
 }

@@ -4,7 +4,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QIntValidator>
 #include <QKeyEvent>
 #include <QLabel>
@@ -36,6 +35,7 @@
 #include "ui/views/qt/FrmVisualizationModel.h"
 #include "ui/views/qt/QtFormPlacement.h"
 #include "ui/views/qt/ViewFactoryMakers.h"
+#include "ui/views/qt/ModalDialogs.h"
 
 namespace qvx {
 
@@ -187,7 +187,7 @@ void TFrameCurvePoints::build() {
 void TFrameCurvePoints::rename() {
   FModel->RenameSelected([this](const std::string& ACaption, const std::string& APrompt, std::string& AValue) {
     bool ok = false;
-    const QString answer = QInputDialog::getText(this, q(ACaption), q(APrompt), QLineEdit::Normal, q(AValue), &ok);
+    const QString answer = ModalText(this, q(ACaption), q(APrompt), q(AValue), &ok);
     if (ok) AValue = answer.toStdString();
     return ok;
   });

@@ -7,7 +7,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QSplitter>
@@ -29,6 +28,7 @@
 #include "ui/shell/qt/QvxLabel.h"
 #include "ui/views/qt/ModelExplorerView.h"
 #include "ui_FrmCenterLineWizard.h"
+#include "ui/views/qt/ModalDialogs.h"
 
 namespace qvx {
 
@@ -269,7 +269,7 @@ TFrmCenterLineWizard::TFrmCenterLineWizard(const TCenterLineWizardSources& ASour
   FUi->btnDetect->setText(Tr("&Detect"));
   FUi->btnClose->setText(Tr("&Close"));
   OnError = [this](const std::string& AMessage) {
-    QMessageBox::critical(this, windowTitle(), QString::fromStdString(AMessage));
+    ModalMessage(TModalMessageKind::Critical, this, windowTitle(), QString::fromStdString(AMessage));
   };
 
   // The tool bar (shown for testing only).

@@ -1,7 +1,6 @@
 #include "features/forces/qt/FrmCrossSectionPoint.h"
 
 #include <QCloseEvent>
-#include <QFileDialog>
 #include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
@@ -12,6 +11,7 @@
 #include "ui/shell/qt/QvxValueEdit.h"
 #include "ui/views/qt/QtFormPlacement.h"
 #include "ui_FrmCrossSectionPoint.h"
+#include "ui/views/qt/ModalDialogs.h"
 
 namespace qvx {
 
@@ -60,7 +60,7 @@ TFrmCrossSectionPoint::TFrmCrossSectionPoint(TCenterLinePointsModel& AModel, QWi
   connect(FUi->btnCancel, &QPushButton::clicked, this, [this] { FModel.Cancel(); });
   connect(FTunnelDesigner, &QAction::triggered, this, [this] { ImportCenterLineFile(FModel.TunnelDesignerFile()); });
   connect(FImport, &QAction::triggered, this, [this] {
-    const QString file = QFileDialog::getOpenFileName(this, QString(), QString(), cspf::ImportFilter());
+    const QString file = ModalOpenFileName(this, QString(), QString(), cspf::ImportFilter());
     if (!file.isEmpty()) ImportCenterLineFile(file.toStdString());
   });
   Refresh();

@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -30,6 +29,7 @@
 #include "ui/commandline/qt/QtTexts.h"
 #include "ui/shell/qt/ShellQtInit.h"
 #include "ui/views/qt/QtFormPlacement.h"
+#include "ui/views/qt/ModalDialogs.h"
 
 namespace qvx {
 
@@ -415,7 +415,7 @@ void TfrCommandLine::ExecuteAction_Undo() {
 void TfrCommandLine::ExecuteAction_SaveAsTestcase() {
   if (!FocusedEditor()) return;
   const QString filter = QStringLiteral("Command test case (*.TestCase)");
-  QString file = QFileDialog::getSaveFileName(this, QString(), QCoreApplication::applicationDirPath(), filter);
+  QString file = ModalSaveFileName(this, QString(), QCoreApplication::applicationDirPath(), filter);
   if (file.isEmpty()) return;
   if (!file.endsWith(QStringLiteral(".TestCase"), Qt::CaseInsensitive)) file += QStringLiteral(".TestCase");
   if (!SaveAsTestcase(FromQString(file)))

@@ -1,7 +1,6 @@
 #include "ui/shell/qt/PrintCopyDialog.h"
 
 #include <QEvent>
-#include <QFileDialog>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -46,7 +45,7 @@ std::string ChooseWithFileDialog(QWidget* AParent) {
   const QString filter = QStringLiteral(
       "All (*.png *.jpg *.jpeg *.bmp);;Portable Network Graphics (*.png);;JPEG Image File (*.jpg);;"
       "JPEG Image File (*.jpeg);;Bitmaps (*.bmp)");
-  return QFileDialog::getOpenFileName(AParent, QString(), QString(), filter).toStdString();
+  return ModalOpenFileName(AParent, QString(), QString(), filter).toStdString();
 }
 
 std::mutex& ChooserLock() {

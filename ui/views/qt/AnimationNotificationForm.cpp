@@ -5,7 +5,6 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QImage>
-#include <QInputDialog>
 #include <QLabel>
 #include <QOpenGLContext>
 #include <QPixmap>
@@ -361,8 +360,8 @@ void TFrmAnimationNotification::WriteFilm() {
     QStringList names;
     for (const TAviCompressor& c : compressors) names << QString::fromStdString(c.Description);
     bool ok = false;
-    const QString chosen = QInputDialog::getItem(this, animation_notification::Tr("Video compression"),
-                                                 animation_notification::Tr("Compressor"), names, 0, false, &ok);
+    const QString chosen = ModalItem(this, animation_notification::Tr("Video compression"),
+                                     animation_notification::Tr("Compressor"), names, 0, &ok);
     if (!ok) return std::nullopt;
     return compressors[static_cast<std::size_t>(std::max<qsizetype>(names.indexOf(chosen), 0))];
   });

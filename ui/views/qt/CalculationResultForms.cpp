@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -114,8 +113,7 @@ TCalculationResultForm::TCalculationResultForm(QWidget* AOwner, TCalculatedResul
   layout->addLayout(buttons, 4, 0, 1, 4);
 
   ShowMessage = [this](const QString& AText, bool AError) {
-    if (AError) QMessageBox::critical(this, windowTitle(), AText);
-    else QMessageBox::information(this, windowTitle(), AText);
+    ModalMessage(AError ? TModalMessageKind::Critical : TModalMessageKind::Information, this, windowTitle(), AText);
   };
   const auto updateUnit = [this] {
     FModel.Unit = FCbQuantityType->currentText().toStdString();

@@ -971,8 +971,11 @@ bool TFrmVisualization::eventFilter(QObject* AWatched, QEvent* AEvent) {
                      static_cast<std::int32_t>(menuEvent->pos().y() * ratio));
     QMenu* popup = PopupMenuOfView();
     const QList<QAction*> items = popup ? popup->actions() : QList<QAction*>{};
-    if (std::any_of(items.begin(), items.end(), [](const QAction* A) { return A->isVisible() && !A->isSeparator(); }))
+    if (std::any_of(items.begin(), items.end(), [](const QAction* A) { return A->isVisible() && !A->isSeparator(); })) {
+      // The popup is kept without a parent: it goes with this view's window.
+      SetBelongsTo(*popup, this);
       popup->popup(menuEvent->globalPos());
+    }
     return true;
   }
   // The lock buttons keep to the legend's bottom-right corner.

@@ -2,13 +2,13 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QMessageBox>
 #include <QScreen>
 
 #include "ui/views/GraphicsCardReport.h"
 #include "visualization/core/OpenGLRenderSettings.h"
 #include "visualization/core/OpenGLSupport.h"
 #include "visualization/core/qt/ApplicationTitle.h"
+#include "ui/views/qt/ModalDialogs.h"
 
 namespace qvx {
 
@@ -36,7 +36,7 @@ void RunGraphicsCardInformation(QWidget* AOwner, const std::function<void(const 
   CopyGraphicsCardReport();
   const std::string message = GraphicsReportCopiedMessage();
   if (AShowMessage) AShowMessage(message);
-  else QMessageBox::information(AOwner, ApplicationTitle(), QString::fromStdString(message));
+  else ModalMessage(TModalMessageKind::Information, AOwner, ApplicationTitle(), QString::fromStdString(message));
 }
 
 }  // namespace qvx

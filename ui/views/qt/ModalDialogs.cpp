@@ -1,7 +1,11 @@
 #include "ui/views/qt/ModalDialogs.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QDialog>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
 #include <QEvent>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -40,6 +44,8 @@ bool StaysOnTop(const QWidget& AWidget) {
 // level), and the order windows were shown in (the last shown stands highest).
 const char* const kShownAtLoopLevel = "qvxShownAtLoopLevel";
 const char* const kShownOrder = "qvxShownOrder";
+// Set on a popup whose window the filter guessed (it was shown without a parent or an owner its maker named).
+const char* const kOwnerGuessed = "qvxOwnerGuessed";
 
 int LoopLevel() { return QThread::currentThread()->loopLevel(); }
 
@@ -141,6 +147,13 @@ bool TModalDialogsAbove::eventFilter(QObject* AWatched, QEvent* AEvent) {
   auto* widget = static_cast<QWidget*>(AWatched);
   if (IsPopup(*widget)) {
     NoteShown(*widget);
+    // A popup menu made without a parent (a view's, kept for its entries) belongs, as a dialog without one does,
+    // to the window worked in when it opens, unless its maker said whose it is.
+    // (A popup shown again is guessed again, as it may open for another window.)
+    if (!widget->parentWidget() && (!OwnerOf(*widget) || widget->property(kOwnerGuessed).toBool())) {
+      SetBelongsTo(*widget, WindowWorkedIn());
+      widget->setProperty(kOwnerGuessed, true);
+    }
     return false;
   }
   if (!IsModalWindow(*widget)) return false;
@@ -158,6 +171,7 @@ bool TModalDialogsAbove::eventFilter(QObject* AWatched, QEvent* AEvent) {
 }
 
 void SetBelongsTo(QWidget& AWindow, QWidget* ABelongsTo) {
+  AWindow.setProperty(kOwnerGuessed, QVariant());
   if (auto* belongs = AWindow.findChild<TBelongsTo*>(QStringLiteral("qvxBelongsTo"), Qt::FindDirectChildrenOnly)) {
     belongs->Owner = ABelongsTo;
     return;
@@ -190,13 +204,75 @@ int ExecModal(QDialog& ADialog, QWidget* ABelongsTo) {
 
 bool BelongsTo(const QWidget& AModal, const QWidget& AWindow) { return Holds(AWindow, &AModal, 0); }
 
+void ModalMessage(TModalMessageKind AKind, QWidget* AParent, const QString& ATitle, const QString& AText) {
+  const QMessageBox::Icon icon = AKind == TModalMessageKind::Critical  ? QMessageBox::Critical
+                                 : AKind == TModalMessageKind::Warning ? QMessageBox::Warning
+                                                                       : QMessageBox::Information;
+  QMessageBox box(icon, ATitle, AText, QMessageBox::Ok, AParent);
+  ExecModal(box);
+}
+
+namespace modal_dialogs {
+
+QString ChosenFile(QWidget* AParent, const QString& ACaption, const QString& ADirectory, const QString& AFilter,
+                   QFileDialog::AcceptMode AMode) {
+  QFileDialog dialog(AParent, ACaption, ADirectory, AFilter);
+  dialog.setAcceptMode(AMode);
+  dialog.setFileMode(AMode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+  if (ExecModal(dialog) != QDialog::Accepted) return {};
+  const QStringList files = dialog.selectedFiles();
+  return files.isEmpty() ? QString() : files.front();
+}
+
+}  // namespace modal_dialogs
+
+QString ModalOpenFileName(QWidget* AParent, const QString& ACaption, const QString& ADirectory,
+                          const QString& AFilter) {
+  return modal_dialogs::ChosenFile(AParent, ACaption, ADirectory, AFilter, QFileDialog::AcceptOpen);
+}
+
+QString ModalSaveFileName(QWidget* AParent, const QString& ACaption, const QString& ADirectory,
+                          const QString& AFilter) {
+  return modal_dialogs::ChosenFile(AParent, ACaption, ADirectory, AFilter, QFileDialog::AcceptSave);
+}
+
+QString ModalItem(QWidget* AParent, const QString& ATitle, const QString& ALabel, const QStringList& AItems,
+                  int ACurrent, bool* AOk) {
+  QInputDialog dialog(AParent);
+  dialog.setWindowTitle(ATitle);
+  dialog.setLabelText(ALabel);
+  dialog.setComboBoxItems(AItems);
+  dialog.setComboBoxEditable(false);
+  if (ACurrent >= 0 && ACurrent < AItems.size()) dialog.setTextValue(AItems.at(ACurrent));
+  const bool ok = ExecModal(dialog) == QDialog::Accepted;
+  if (AOk) *AOk = ok;
+  return ok ? dialog.textValue() : QString();
+}
+
+QString ModalText(QWidget* AParent, const QString& ATitle, const QString& ALabel, const QString& AText, bool* AOk) {
+  QInputDialog dialog(AParent);
+  dialog.setWindowTitle(ATitle);
+  dialog.setLabelText(ALabel);
+  dialog.setTextValue(AText);
+  const bool ok = ExecModal(dialog) == QDialog::Accepted;
+  if (AOk) *AOk = ok;
+  return ok ? dialog.textValue() : QString();
+}
+
+QColor ModalColor(const QColor& AInitial, QWidget* AParent, const QString& ATitle) {
+  QColorDialog dialog(AInitial, AParent);
+  dialog.setWindowTitle(ATitle);
+  return ExecModal(dialog) == QDialog::Accepted ? dialog.selectedColor() : QColor();
+}
+
 namespace modal_dialogs {
 
 // Closes the shown modal windows that AOf picks, the last shown first; false when one is still shown.
 bool CloseShown(const std::function<bool(const QWidget&)>& AOf) {
   std::vector<QPointer<QWidget>> shown;
+  // Popup menus too: one may run a loop of its own (a table's), and any stands over its window.
   for (QWidget* widget : QApplication::topLevelWidgets())
-    if (widget->isVisible() && IsModalWindow(*widget) && AOf(*widget)) shown.emplace_back(widget);
+    if (widget->isVisible() && (IsModalWindow(*widget) || IsPopup(*widget)) && AOf(*widget)) shown.emplace_back(widget);
   // The last shown first: a box above a dialog goes before the dialog.
   std::sort(shown.begin(), shown.end(), [](const QPointer<QWidget>& A, const QPointer<QWidget>& B) {
     return A->property(kShownOrder).toULongLong() > B->property(kShownOrder).toULongLong();

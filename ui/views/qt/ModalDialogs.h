@@ -19,7 +19,10 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
+#include <QStringList>
 
+class QColor;
 class QDialog;
 class QWidget;
 
@@ -40,6 +43,21 @@ protected:
 // ABelongsTo belongs to the window worked in when it was opened.
 int ExecModal(QDialog& ADialog, QWidget* ABelongsTo = nullptr);
 
+// Qt's ready-made dialogs, each run through ExecModal (their static forms run loops of their own, which no close
+// of the window they belong to would reach): the program asks for them here alone.
+enum class TModalMessageKind { Information, Warning, Critical };
+void ModalMessage(TModalMessageKind AKind, QWidget* AParent, const QString& ATitle, const QString& AText);
+// The file chosen, empty when none was.
+QString ModalOpenFileName(QWidget* AParent, const QString& ACaption, const QString& ADirectory, const QString& AFilter);
+QString ModalSaveFileName(QWidget* AParent, const QString& ACaption, const QString& ADirectory, const QString& AFilter);
+// The entry of AItems chosen (the one at ACurrent offered); AOk false when the dialog was cancelled.
+QString ModalItem(QWidget* AParent, const QString& ATitle, const QString& ALabel, const QStringList& AItems,
+                  int ACurrent, bool* AOk);
+// The text typed (AText offered); AOk false when the dialog was cancelled.
+QString ModalText(QWidget* AParent, const QString& ATitle, const QString& ALabel, const QString& AText, bool* AOk);
+// The colour chosen, invalid when the dialog was cancelled.
+QColor ModalColor(const QColor& AInitial, QWidget* AParent, const QString& ATitle);
+
 // The window the user works in: the active view window of the active main window, else the active window (null
 // when none is).
 QWidget* WindowWorkedIn();
@@ -52,10 +70,11 @@ void SetBelongsTo(QWidget& AWindow, QWidget* ABelongsTo);
 // or for a window inside it (or for a window that belongs to it in turn).
 bool BelongsTo(const QWidget& AModal, const QWidget& AWindow);
 
-// Closes the shown modal windows that belong to AWindow, the last shown first, as their Escape key would. False
+// Closes the shown modal windows that belong to AWindow (and its popup menus, which may run loops of their own),
+// the last shown first, as their Escape key would. False
 // when one of them is still shown (it would not close): whatever asked for the close must then refuse it.
 bool CloseModalDialogsOf(const QWidget& AWindow);
-// Closes every shown modal window, as the program's end does; false when one would not close.
+// Closes every shown modal window and popup menu, as the program's end does; false when one would not close.
 bool CloseEveryModalDialog();
 
 // The modal loops that run at the moment it is made: Returned() once each of them has returned and the event

@@ -3,7 +3,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QColorDialog>
+#include <QColor>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGroupBox>
@@ -294,7 +294,7 @@ void TFrmSettingsDialog::ChangeSelectedColor() {
   if (FColorChooser) {
     chosen = FColorChooser(this, current);
   } else {
-    const QColor picked = QColorDialog::getColor(QColorOf(current), this, Text("Colour"));
+    const QColor picked = ModalColor(QColorOf(current), this, Text("Colour"));
     if (picked.isValid()) chosen = TColorOf(picked);
   }
   if (chosen) FColors->SetColor(index, *chosen);

@@ -4,7 +4,7 @@
 // ("box — Quelto Viewer 3D Vistar"), where the windows name the program already.
 //
 //   SetApplicationTitle("Quelto Viewer 3D Vistar");
-//   QMessageBox::information(owner, ApplicationTitle(), text);
+//   ModalMessage(TModalMessageKind::Information, owner, ApplicationTitle(), text);
 #pragma once
 
 #include <QString>
