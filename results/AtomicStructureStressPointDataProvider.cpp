@@ -56,26 +56,21 @@ bool TAtomicStructureStressPointDataProvider::DoGetScalarData(const TDataQueryCo
   const TStructure& structure = *ADQC.GetStructure();
   TStressPoint* point = ADQC.GetStressPoint();
   AResult = MissingValue;
-  // A stress point without forces shows 0, whatever is asked, but its plastic state: that is the point's own (and
-  // none where the step states none).
-  const TStructureForces* forces = structure.GetSPForce(point);
-  if (!forces && type == ctPlasticPoint) return TAtomicStressPointDataProvider::DoGetScalarData(ADQC, AResult);
-  if (!forces) {
-    AResult = 0.0;
-    return true;
-  }
   if (!OwnScalars().Contains(type)) return TAtomicStressPointDataProvider::DoGetScalarData(ADQC, AResult);
+  // A stress point without a force record holds none of its forces: they have no value there (never 0), while what
+  // the point or its structure holds itself (its stresses, numbers and material) is shown as everywhere.
+  const TStructureForces* forces = structure.GetSPForce(point);
   TResultData& data = *ADQC.GetResultData();
   const TStructureType kind = structure.StructureType();
   if (const TForceRow& row = StressPointForceRows()[static_cast<std::size_t>(type)]; row.Used) {
-    if (row.Types.Contains(kind)) AResult = RowValue(row, *forces, kind, *this, ADQC);
+    if (forces && row.Types.Contains(kind)) AResult = RowValue(row, *forces, kind, *this, ADQC);
     return true;
   }
   const auto* structurePoint = point->OriginatesFromSoil() ? nullptr : static_cast<const TStructureStressPoint*>(point);
   switch (type) {
     case ctPlaneStructureM11:
     case ct2DM:
-      if (Is3D(data) ? kind == fsPlate : (kind == fsPlate2D || kind == fsPointLoad))
+      if (forces && (Is3D(data) ? kind == fsPlate : (kind == fsPlate2D || kind == fsPointLoad)))
         AResult = forces->GetResult(TStructureForcesResultType::rtMxx);
       break;
     case ctInterfaceEffectiveNormalStress:

@@ -8,7 +8,6 @@
 #include "scripting/AppServer.h"
 #include "scripting/RequestContentParser.h"
 #include "scripting/RequestHandlers.h"
-#include "scripting/ServerEncryption.h"
 #include "scripting/ValuesListConverter.h"
 
 namespace qvx {
@@ -21,7 +20,6 @@ void initializeScripting() {
   if (!scripting_init::guard.Enter()) return;
   initializeResults();
   initializeCommands();
-  LoadEncryptionProvider();
   RegisterRequestContentParsers();
   TObjectToListConverters::RegisterConverter(std::make_unique<TOLCQvxValues>());
   TRHExceptions::StaticClassType().RegisterSelf();

@@ -1,7 +1,9 @@
 // Start and end of the scripting server's target: the targets below it, the
-// encryption provider, the request body parsers and the converter of values
-// objects. Encryption that cannot be loaded is no failure here; the server
-// refuses a password then (IsEncryptionAvailable).
+// request body parsers and the converter of values objects. The encryption
+// provider is loaded by its first use (a server started, a message encrypted),
+// so that a program that never serves does not load OpenSSL's providers;
+// encryption that cannot be loaded makes the server refuse a password then
+// (IsEncryptionAvailable).
 #pragma once
 
 namespace qvx {

@@ -8,7 +8,7 @@
 // JSON. scripting/WireForm.md is the clients' description.
 //
 // Blowfish comes from OpenSSL's legacy provider, which LoadEncryptionProvider
-// loads (initializeScripting does); without it nothing can be encrypted.
+// loads on the first use of encryption; without it nothing can be encrypted.
 #pragma once
 
 #include <cstdint>

@@ -19,6 +19,9 @@
 //   program's, in the same run as the program's.
 // - BM_RenderFirstPicture/NX/NY/NZ: in one process with the box open, the
 //   picture into memory: view and plot made, scene built, rendered and encoded.
+//   bytes_per_element: the heap the open box holds (model, its step's values
+//   and what the open keeps), per element; elements_bytes_per_element: the
+//   soil elements alone (their arena).
 // - BM_CrossSectionPicture/NX/NY/NZ and BM_LinePicture/NX/NY/NZ: the same for
 //   the cross-section view of a horizontal cut at mid-height and of the line
 //   from corner to corner: view data (the cut and its values), scene, render, PNG.
@@ -35,6 +38,7 @@
 // software renderer unless LIBGL_ALWAYS_SOFTWARE says otherwise.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -259,17 +263,31 @@ void StartOnce() {
   (void)started;
 }
 
+// The heap in use: the C library's blocks in its arenas and its mapped ones.
+std::size_t InUseBytes() {
+  const struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;
+}
+
 // A picture AMake makes of the opened box (with a pile of APile x APile cells),
 // into memory per iteration, at the program's page size (a small page for smoke runs).
 template <class TPicture, class TMake>
 void RenderPicture(benchmark::State& state, const TMake& AMake, std::int64_t APile = 0) {
   StartOnce();
   const TBox size = BoxOf(state);
-  THeadlessOpenResult opened = OpenProjectHeadless(KeptBox(size, APile), TProjectRoute::prFiles);
+  const std::string project = KeptBox(size, APile);
+  malloc_trim(0);
+  const std::size_t before = InUseBytes();
+  THeadlessOpenResult opened = OpenProjectHeadless(project, TProjectRoute::prFiles);
   if (!opened.Loaded) {
     state.SkipWithError(("the box did not open: " + opened.Problems).c_str());
     return;
   }
+  const std::size_t held = InUseBytes() - before;
+  const TSoilElemList& elements = opened.Manager->DataModel()->SoilElementList();
+  const double count = std::max(1, elements.Count());
+  state.counters["bytes_per_element"] = static_cast<double>(held) / count;
+  state.counters["elements_bytes_per_element"] = static_cast<double>(elements.ArenaBytes()) / count;
   const std::int32_t width = FullSize() ? TPicture::kWidth : 600;
   const std::int32_t height = FullSize() ? TPicture::kHeight : 420;
   std::int64_t bytes = 0;
@@ -403,7 +421,8 @@ BENCHMARK_CAPTURE(BM_FirstPicture, paraview, TFirstPictureMaker::fpParaView)
       if (FullSize()) ABenchmark->Args({50, 50, 67})->Args({100, 100, 67});
       ABenchmark->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
     });
-// Goal of BM_RenderFirstPicture: under 1.5 s.
+// Goal of BM_RenderFirstPicture: under 1.5 s; at most 175 bytes_per_element and 80 elements_bytes_per_element at
+// 50/50/67 (171 and 80 measured; the elements took 96 before they named their cluster by registration).
 BENCHMARK(BM_RenderFirstPicture)->Apply(Sizes);
 // Goal of BM_PovExport: under 1.0 s.
 BENCHMARK(BM_PovExport)->Apply(Sizes);

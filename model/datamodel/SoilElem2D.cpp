@@ -60,13 +60,13 @@ const TTriangle15Shapes& Triangle15Shapes() {
 TSoilElem* TSoilElem2D::GetAdjacentElement(TModelComponentType ASide) const {
   const auto side =
       static_cast<std::size_t>(CheckShapeDataIndex(static_cast<int>(Ord(ASide)) - soil_elem_2d_detail::FirstSide, 3));
-  return FAdjacentElements[side].Get(this, side);
+  return adjacentLinks()[side].Get(this, side);
 }
 
 void TSoilElem2D::SetAdjacentElement(TModelComponentType ASide, TSoilElem* AElement) {
   const auto side =
       static_cast<std::size_t>(CheckShapeDataIndex(static_cast<int>(Ord(ASide)) - soil_elem_2d_detail::FirstSide, 3));
-  FAdjacentElements[side].Set(this, side, AElement);
+  adjacentLinks()[side].Set(this, side, AElement);
 }
 
 TModelComponentSet TSoilElem2D::SupportedSideTypes() const {
@@ -241,8 +241,13 @@ bool TSoilElem2D::SingleTriangleStep(int D, int E, int F, std::span<const TQvxPo
 }
 
 void TSoilElem2D::CalculateDet() {
+  Corners(false);  // raises for a corner without a node
+  SetDetMeasured();
+}
+
+double TSoilElem2D::MeasuredDet() const {
   const auto c = Corners(false);
-  SetDet(2.0 * TQvxPointRec::TriArea(c[0], c[1], c[2]));
+  return 2.0 * TQvxPointRec::TriArea(c[0], c[1], c[2]);
 }
 
 double TSoilElem2D::GetDet(bool AIsUpdatedMesh) const {
@@ -301,7 +306,7 @@ void TSoilElem2D::TestCurved() {
 // --- TSoilElem2D6Node ---------------------------------------------------------------
 
 TSoilElem2D6Node::TSoilElem2D6Node(TGlobalID AGlobalID, TSoilElemOptions AMPMOptions)
-    : TSoilElem2D(AGlobalID, NodeCountOfKind, nullptr, AMPMOptions) {
+    : TSoilElem2D(AGlobalID, NodeCountOfKind, AMPMOptions) {
   BindNodeSlots(FNodeSlotStore.data());
 }
 
@@ -324,7 +329,7 @@ void TSoilElem2D6Node::GetLinkSideNodeIndices(TModelComponentType ASide, std::sp
 // --- TSoilElem2D15Node --------------------------------------------------------------
 
 TSoilElem2D15Node::TSoilElem2D15Node(TGlobalID AGlobalID, TSoilElemOptions AMPMOptions)
-    : TSoilElem2D(AGlobalID, NodeCountOfKind, nullptr, AMPMOptions) {
+    : TSoilElem2D(AGlobalID, NodeCountOfKind, AMPMOptions) {
   BindNodeSlots(FNodeSlotStore.data());
 }
 

@@ -63,8 +63,13 @@ public:
   void TestCurved() override;
 
 protected:
-  TSoilElem2D(TGlobalID AGlobalID, std::int32_t ANodeCapacity, std::int32_t* ANodeSlots, TSoilElemOptions AOptions)
-      : TSoilElem(AGlobalID, ANodeCapacity, ANodeSlots, AOptions) {}
+  TSoilElem2D(TGlobalID AGlobalID, std::int32_t ANodeCapacity, TSoilElemOptions AOptions)
+      : TSoilElem(AGlobalID, ANodeCapacity, AOptions) {}
+
+  // Twice the area of the corner triangle.
+  double MeasuredDet() const override;
+  // The kind's three neighbour links, which follow its node slots.
+  virtual TSoilElemLink* adjacentLinks() const = 0;
 
   bool DoGetPointFactors(const TQvxPointRec& P, double& Xi, double& Eta, double& Zeta, bool ASkipTestingPointInElem,
                          bool AUseUpdatedMesh) const override;
@@ -89,8 +94,6 @@ private:
   // ATolerance outside it.
   bool SingleTriangleStep(int D, int E, int F, std::span<const TQvxPointRec> APositions, const TQvxPointRec& P,
                           double ATolerance, double& Xi, double& Eta, double& Zeta, bool ASkipTestingPointInElem) const;
-
-  std::array<TSoilElemLink, 3> FAdjacentElements{};
 };
 
 class TSoilElem2D6Node final : public TSoilElem2D {
@@ -108,8 +111,13 @@ public:
   // The side's mid-side node (3, 4, 5); Exception "Unexpected side enumeration: %d" for another side.
   void GetLinkSideNodeIndices(TModelComponentType ASide, std::span<std::int32_t> AIndices) const override;
 
+protected:
+  std::int32_t NodeCapacity() const override { return NodeCountOfKind; }
+  TSoilElemLink* adjacentLinks() const override { return const_cast<TSoilElemLink*>(FAdjacentElements.data()); }
+
 private:
   std::array<std::int32_t, NodeCountOfKind> FNodeSlotStore = UnassignedNodeSlots<NodeCountOfKind>();
+  std::array<TSoilElemLink, 3> FAdjacentElements{};
 };
 
 class TSoilElem2D15Node final : public TSoilElem2D {
@@ -127,8 +135,13 @@ public:
   // The side's mid-side node (3, 4, 5); nothing for another side.
   void GetLinkSideNodeIndices(TModelComponentType ASide, std::span<std::int32_t> AIndices) const override;
 
+protected:
+  std::int32_t NodeCapacity() const override { return NodeCountOfKind; }
+  TSoilElemLink* adjacentLinks() const override { return const_cast<TSoilElemLink*>(FAdjacentElements.data()); }
+
 private:
   std::array<std::int32_t, NodeCountOfKind> FNodeSlotStore = UnassignedNodeSlots<NodeCountOfKind>();
+  std::array<TSoilElemLink, 3> FAdjacentElements{};
 };
 
 }  // namespace qvx

@@ -178,7 +178,7 @@ const TTetraShapeDataStorage& TetraShapeDataStorage() {
 // --- TSoilElem3DTetra ---------------------------------------------------------------
 
 TSoilElem3DTetra::TSoilElem3DTetra(TGlobalID AGlobalID, TSoilElemOptions AMPMOptions)
-    : TSoilElem(AGlobalID, NodeCountOfKind, nullptr, AMPMOptions) {
+    : TSoilElem(AGlobalID, NodeCountOfKind, AMPMOptions) {
   BindNodeSlots(FNodeSlotStore.data());
 }
 
@@ -367,8 +367,12 @@ std::array<TQvxPointRec, 4> TSoilElem3DTetra::Corners(bool AUpdated) const {
 
 void TSoilElem3DTetra::CalculateDet() {
   RequireNodes(4);
-  SetDet(TQvxPointRec::Volume(NodeCoord(0), NodeCoord(1), NodeCoord(2), NodeCoord(3)));
+  SetDetMeasured();
   TestCurved();
+}
+
+double TSoilElem3DTetra::MeasuredDet() const {
+  return TQvxPointRec::Volume(NodeCoord(0), NodeCoord(1), NodeCoord(2), NodeCoord(3));
 }
 
 double TSoilElem3DTetra::GetDet(bool AIsUpdatedMesh) const {

@@ -102,6 +102,7 @@ public:
   bool GetDeformedPointFactors(std::span<const TQvxPointRec> ADeformedPositions, const TQvxPointRec& P, double& Xi,
                                double& Eta, double& Zeta) const override;
   // Det := volume of the corner tetrahedron; then TestCurved.
+  // Det := the volume of the corner tetrahedron, measured from the nodes when asked.
   void CalculateDet() override;
   double GetDet(bool AIsUpdatedMesh) const override;
   // The volume.
@@ -132,6 +133,8 @@ public:
 protected:
   bool DoGetPointFactors(const TQvxPointRec& P, double& Xi, double& Eta, double& Zeta, bool ASkipTestingPointInElem,
                          bool AUseUpdatedMesh) const override;
+  std::int32_t NodeCapacity() const override { return NodeCountOfKind; }
+  double MeasuredDet() const override;
 
 private:
   // The corners (updated or not); nodes 0 to 3 must be set.
@@ -145,6 +148,6 @@ private:
   std::array<TSoilElemLink, 4> FAdjacentElements{};
 };
 
-static_assert(sizeof(TSoilElem3DTetra) == 96, "a tetrahedron is 96 bytes");
+static_assert(sizeof(TSoilElem3DTetra) == 80, "a tetrahedron is 80 bytes");
 
 }  // namespace qvx

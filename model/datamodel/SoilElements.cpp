@@ -6,6 +6,7 @@
 #include <limits>
 #include <map>
 #include <mutex>
+#include <unordered_map>
 #include <utility>
 
 #include "core/HiddenSettings.h"
@@ -33,28 +34,93 @@ constexpr int MadeElementsPerRange = 8192;
 // An owning list of at least this many elements frees them on many threads.
 constexpr int DisposedInParallel = 1 << 16;
 
-std::atomic<TNodeList*> NodeLists[MaxNodeLists];
+TRegistrationTable<TNodeList> NodeListRegistrations;
+TRegistrationTable<TCluster> ClusterRegistrations;
 
 namespace {
-// The elements naming each registration. The count is lowered without the
-// registry's lock; the release that brings it to 0 takes the lock to give the
-// registration back, unless an acquisition brought it back meanwhile.
-std::atomic<std::uint32_t> Users[MaxNodeLists];
 
-struct TNodeListRegistry {
-  std::mutex Lock;
-  std::map<TNodeList*, std::uint16_t> ByList;
-  std::vector<std::uint16_t> Free;
-  std::uint32_t Next = 1;  // 0 names no list
+// The registrations of one kind of object: which registration each names,
+// which are free. The count of a registration is lowered without the lock;
+// the release that brings it to 0 takes the lock to give the registration
+// back, unless an acquisition brought it back meanwhile.
+template <class T>
+class TRegistry {
+public:
+  TRegistry(TRegistrationTable<T>& ATable, const char* ATooMany) : FTable(ATable), FTooMany(ATooMany) {}
+
+  std::uint16_t Acquire(T* AItem, std::uint32_t ACount) {
+    // A thread naming one object over and over (a loader making the elements of
+    // a cluster one by one) counts its users without the lock: the count raised
+    // first keeps the registration, which is then checked to still name it.
+    thread_local TLast last;
+    if (last.Table == &FTable && last.Item == AItem) {
+      const std::uint16_t registration = last.Registration;
+      FTable.Users[registration].fetch_add(ACount, std::memory_order_acq_rel);
+      if (FTable.Items[registration].load(std::memory_order_acquire) == AItem) return registration;
+      // Given back meanwhile (and maybe taken by another object): undone.
+      Release(registration, ACount);
+    }
+    const std::lock_guard lock(FLock);
+    const auto [it, added] = FByItem.try_emplace(AItem, std::uint16_t{0});
+    if (added) {
+      std::uint16_t registration = 0;
+      if (!FFree.empty()) {
+        registration = FFree.back();
+        FFree.pop_back();
+      } else if (FNext < MaxRegistrations) {
+        registration = static_cast<std::uint16_t>(FNext++);
+      } else {
+        FByItem.erase(it);
+        throw EInvalidOperation(FTooMany);
+      }
+      it->second = registration;
+      FTable.Items[registration].store(AItem, std::memory_order_release);
+    }
+    FTable.Users[it->second].fetch_add(ACount, std::memory_order_acq_rel);
+    last = {&FTable, AItem, it->second};
+    return it->second;
+  }
+
+  void Release(std::uint16_t ARegistration, std::uint32_t ACount) {
+    if (FTable.Users[ARegistration].fetch_sub(ACount, std::memory_order_acq_rel) != ACount) return;
+    const std::lock_guard lock(FLock);
+    // Brought back meanwhile, or given back by a release that came to 0 after it was brought back.
+    T* item = FTable.Items[ARegistration].load(std::memory_order_relaxed);
+    if (FTable.Users[ARegistration].load(std::memory_order_acquire) != 0 || item == nullptr) return;
+    FByItem.erase(item);
+    FTable.Items[ARegistration].store(nullptr, std::memory_order_release);
+    FFree.push_back(ARegistration);
+  }
+
+private:
+  struct TLast {
+    const TRegistrationTable<T>* Table = nullptr;
+    T* Item = nullptr;
+    std::uint16_t Registration = 0;
+  };
+
+  TRegistrationTable<T>& FTable;
+  const char* FTooMany;
+  std::mutex FLock;
+  std::map<T*, std::uint16_t> FByItem;
+  std::vector<std::uint16_t> FFree;
+  std::uint32_t FNext = 1;  // 0 names nothing
 };
 
-TNodeListRegistry& NodeListRegistry() {
-  static TNodeListRegistry* registry = new TNodeListRegistry;  // outlives every element
+// Both outlive every element.
+TRegistry<TNodeList>& NodeListRegistry() {
+  static auto* registry =
+      new TRegistry<TNodeList>(NodeListRegistrations, "Too many node lists with soil elements at once");
+  return *registry;
+}
+TRegistry<TCluster>& ClusterRegistry() {
+  static auto* registry = new TRegistry<TCluster>(ClusterRegistrations, "Too many clusters with soil elements at once");
   return *registry;
 }
 
 // The innermost batch of this thread, if any.
 thread_local TNodeListBatch* currentBatch = nullptr;
+
 }  // namespace
 
 std::uint16_t AcquireNodeList(TNodeList* AList, std::uint32_t ACount) {
@@ -63,38 +129,19 @@ std::uint16_t AcquireNodeList(TNodeList* AList, std::uint32_t ACount) {
     batch->FLeft -= ACount;
     return batch->FRegistration;
   }
-  TNodeListRegistry& registry = NodeListRegistry();
-  const std::lock_guard lock(registry.Lock);
-  const auto [it, added] = registry.ByList.try_emplace(AList, std::uint16_t{0});
-  if (added) {
-    std::uint16_t registration = 0;
-    if (!registry.Free.empty()) {
-      registration = registry.Free.back();
-      registry.Free.pop_back();
-    } else if (registry.Next < MaxNodeLists) {
-      registration = static_cast<std::uint16_t>(registry.Next++);
-    } else {
-      registry.ByList.erase(it);
-      throw EInvalidOperation("Too many node lists with soil elements at once");
-    }
-    it->second = registration;
-    NodeLists[registration].store(AList, std::memory_order_release);
-  }
-  Users[it->second].fetch_add(ACount, std::memory_order_acq_rel);
-  return it->second;
+  return NodeListRegistry().Acquire(AList, ACount);
 }
 
 void ReleaseNodeList(std::uint16_t ARegistration, std::uint32_t ACount) {
-  if (ARegistration == 0 || ACount == 0) return;
-  if (Users[ARegistration].fetch_sub(ACount, std::memory_order_acq_rel) != ACount) return;
-  TNodeListRegistry& registry = NodeListRegistry();
-  const std::lock_guard lock(registry.Lock);
-  // Brought back meanwhile, or given back by a release that came to 0 after it was brought back.
-  TNodeList* list = NodeLists[ARegistration].load(std::memory_order_relaxed);
-  if (Users[ARegistration].load(std::memory_order_acquire) != 0 || list == nullptr) return;
-  registry.ByList.erase(list);
-  NodeLists[ARegistration].store(nullptr, std::memory_order_release);
-  registry.Free.push_back(ARegistration);
+  if (ARegistration != 0 && ACount != 0) NodeListRegistry().Release(ARegistration, ACount);
+}
+
+std::uint16_t AcquireCluster(TCluster* ACluster, std::uint32_t ACount) {
+  return !ACluster || ACount == 0 ? 0 : ClusterRegistry().Acquire(ACluster, ACount);
+}
+
+void ReleaseCluster(std::uint16_t ARegistration, std::uint32_t ACount) {
+  if (ARegistration != 0 && ACount != 0) ClusterRegistry().Release(ARegistration, ACount);
 }
 
 }  // namespace soil_elements_detail
@@ -126,27 +173,85 @@ std::int32_t TSoilElemGlobalID::AsZeroBasedIndex() const {
 
 // --- TSoilElemNodes -----------------------------------------------------------------
 
-std::int32_t TSoilElemNodes::Count() const { return FElement->FNodeCount; }
+std::int32_t TSoilElemNodes::Count() const { return FElement->nodeCount(); }
 
 TNode TSoilElemNodes::Items(std::int32_t AIndex) const { return FElement->Node(AIndex); }
 
 // --- TSoilElem ----------------------------------------------------------------------
 
-TSoilElem::TSoilElem(TGlobalID AGlobalID, std::int32_t ANodeCapacity, std::int32_t* ANodeSlots,
-                     TSoilElemOptions AOptions)
-    : FGlobalID(AGlobalID),
-      FNodeCount(static_cast<std::uint8_t>(ANodeCapacity)),
-      FNodeCapacity(static_cast<std::uint8_t>(ANodeCapacity)) {
+TSoilElem::TSoilElem(TGlobalID AGlobalID, std::int32_t ANodeCapacity, TSoilElemOptions AOptions)
+    : FGlobalID(AGlobalID) {
+  if (ANodeCapacity < 0 || ANodeCapacity > MaxNodeCapacity)
+    throw EInvalidOperation("A soil element has at most 15 node slots");
+  setNodeCount(ANodeCapacity);
   SetFlag(fUnassignedNodes, ANodeCapacity > 0);
   SetFlag(fMPM, AOptions.Contains(TSoilElemOptionItems::seoIsInMPMCluster));
-  if (ANodeSlots) BindNodeSlots(ANodeSlots);
 }
 
-void TSoilElem::BindNodeSlots(std::int32_t* ANodeSlots) {
-  const auto offset = reinterpret_cast<std::uintptr_t>(ANodeSlots) - reinterpret_cast<std::uintptr_t>(this);
-  if (offset == 0 || offset > 0xFF) throw EInvalidOperation("The node slots of a soil element lie within the element");
-  FNodeSlotsOffset = static_cast<std::uint8_t>(offset);
+void TSoilElem::BindNodeSlots(const std::int32_t* ANodeSlots) const {
+  if (ANodeSlots != nodeSlots())
+    throw EInvalidOperation("The node slots of a soil element follow the fields every element has");
 }
+
+void TSoilElem::SetCluster(TCluster* AValue) {
+  if (AValue == Cluster()) return;
+  const std::uint16_t registration = soil_elements_detail::AcquireCluster(AValue);
+  soil_elements_detail::ReleaseCluster(FCluster);
+  FCluster = registration;
+}
+
+// --- determinants kept apart -----------------------------------------------------------
+
+namespace {
+
+// The determinants set with SetDet (other than 1), by element: few elements
+// have one, so a locked map serves them.
+struct TDetsApart {
+  std::mutex Lock;
+  std::unordered_map<const TSoilElem*, double> ByElement;
+};
+
+TDetsApart& DetsApart() {
+  static auto* dets = new TDetsApart;  // outlives every element
+  return *dets;
+}
+
+}  // namespace
+
+void TSoilElem::SetDet(double AValue) {
+  // 1 exactly (not -0, not a NaN) is the number an element starts with.
+  const bool unit = AValue == 1.0;
+  TDetsApart& dets = DetsApart();
+  const std::lock_guard lock(dets.Lock);
+  if (unit) {
+    if (detState() == dsSetApart) dets.ByElement.erase(this);
+    setDetState(dsUnit);
+    return;
+  }
+  dets.ByElement[this] = AValue;
+  setDetState(dsSetApart);
+}
+
+void TSoilElem::SetDetMeasured() {
+  if (detState() == dsSetApart) forgetDet();
+  setDetState(dsMeasured);
+}
+
+double TSoilElem::detSetApart() const {
+  TDetsApart& dets = DetsApart();
+  const std::lock_guard lock(dets.Lock);
+  const auto it = dets.ByElement.find(this);
+  return it == dets.ByElement.end() ? 1.0 : it->second;
+}
+
+void TSoilElem::forgetDet() {
+  TDetsApart& dets = DetsApart();
+  const std::lock_guard lock(dets.Lock);
+  dets.ByElement.erase(this);
+  setDetState(dsUnit);
+}
+
+double TSoilElem::MeasuredDet() const { return 1.0; }
 
 // --- neighbour links -------------------------------------------------------------------
 
@@ -208,27 +313,45 @@ TSoilElemOptions TSoilElem::Options() const {
   return options;
 }
 
-std::int32_t TSoilElem::ClusterID() const { return FCluster ? FCluster->ID() : 0; }
-std::int32_t TSoilElem::ClusterNo() const { return FCluster ? FCluster->No() - 1 : 0; }
-std::int32_t TSoilElem::MaterialID() const { return FCluster ? FCluster->SoilMatNo() : 0; }
-std::int32_t TSoilElem::MatColor() const { return FCluster ? FCluster->SoilMatColor() : NoClusterSoilColor; }
-TQvxMaterial_Virtual* TSoilElem::Material() const { return FCluster ? FCluster->Material() : nullptr; }
-TQvxMaterialX_Virtual* TSoilElem::MaterialX() const { return FCluster ? FCluster->MaterialX() : nullptr; }
+std::int32_t TSoilElem::ClusterID() const {
+  const TCluster* cluster = Cluster();
+  return cluster ? cluster->ID() : 0;
+}
+std::int32_t TSoilElem::ClusterNo() const {
+  const TCluster* cluster = Cluster();
+  return cluster ? cluster->No() - 1 : 0;
+}
+std::int32_t TSoilElem::MaterialID() const {
+  const TCluster* cluster = Cluster();
+  return cluster ? cluster->SoilMatNo() : 0;
+}
+std::int32_t TSoilElem::MatColor() const {
+  const TCluster* cluster = Cluster();
+  return cluster ? cluster->SoilMatColor() : NoClusterSoilColor;
+}
+TQvxMaterial_Virtual* TSoilElem::Material() const {
+  const TCluster* cluster = Cluster();
+  return cluster ? cluster->Material() : nullptr;
+}
+TQvxMaterialX_Virtual* TSoilElem::MaterialX() const {
+  const TCluster* cluster = Cluster();
+  return cluster ? cluster->MaterialX() : nullptr;
+}
 
 bool TSoilElem::HasMaterial() const { return UseLegacyMaterials() ? Material() != nullptr : MaterialX() != nullptr; }
 
 TDoubleAABB TSoilElem::BoundingBox() const {
-  RequireNodes(FNodeCount);
+  RequireNodes(nodeCount());
   TDoubleAABB box;
   box.InitializeAsImpossible();
-  for (std::int32_t i = 0; i < FNodeCount; ++i) box.Expand(NodeCoord(i).AsVector3d());
+  for (std::int32_t i = 0; i < nodeCount(); ++i) box.Expand(NodeCoord(i).AsVector3d());
   return box;
 }
 
 TNode TSoilElem::Node(std::int32_t AIndex) const { return NodeAt(AIndex); }
 
 void TSoilElem::RequireNodes(std::int32_t ACount) const {
-  if (ACount > FNodeCount) lists_detail::RaiseArgumentOutOfRange();
+  if (ACount > nodeCount()) lists_detail::RaiseArgumentOutOfRange();
   if (!Flag(fUnassignedNodes)) return;
   for (std::int32_t i = 0; i < ACount; ++i)
     if (nodeSlots()[i] < 0)
@@ -249,7 +372,8 @@ std::vector<TNode> TSoilElem::CreateCornerNodeList() const { throw Exception("Un
 TSoilElemType TSoilElem::GetSoilElemType() const { return TSoilElemType::set3DTetra10Nodes; }
 
 void TSoilElem::SetNodes(std::span<const TNode> ANodes) {
-  if (ANodes.size() > FNodeCapacity) lists_detail::RaiseArgumentOutOfRange();
+  const std::int32_t capacity = NodeCapacity();
+  if (ANodes.size() > static_cast<std::size_t>(capacity)) lists_detail::RaiseArgumentOutOfRange();
   TNodeList* list = nullptr;
   bool unassigned = false;
   for (const TNode& node : ANodes) {
@@ -260,6 +384,8 @@ void TSoilElem::SetNodes(std::span<const TNode> ANodes) {
     if (!list) list = node.List();
     else if (node.List() != list) throw EArgumentException("The nodes of a soil element must belong to one node list");
   }
+  // A determinant measured from the nodes keeps the number it had.
+  if (detState() == dsMeasured) SetDet(MeasuredDet());
   if (list != nodeList()) {
     const std::uint16_t registration = soil_elements_detail::AcquireNodeList(list);
     soil_elements_detail::ReleaseNodeList(FNodeList);
@@ -267,8 +393,8 @@ void TSoilElem::SetNodes(std::span<const TNode> ANodes) {
   }
   const auto count = static_cast<std::int32_t>(ANodes.size());
   for (std::int32_t i = 0; i < count; ++i) nodeSlots()[i] = ANodes[static_cast<std::size_t>(i)].Slot();
-  std::fill(nodeSlots() + count, nodeSlots() + FNodeCapacity, -1);
-  FNodeCount = static_cast<std::uint8_t>(count);
+  std::fill(nodeSlots() + count, nodeSlots() + capacity, -1);
+  setNodeCount(count);
   SetFlag(fUnassignedNodes, unassigned);
 }
 
@@ -281,9 +407,9 @@ TQvxPointRec TSoilElem::StressPointCoord(std::int32_t) const { return {}; }
 TModelComponentSet TSoilElem::SupportedSideTypes() const { return {}; }
 
 void TSoilElem::ResetSoilData() {
-  if (FCluster) {
-    FCluster->SetDoDraw(true);
-    FCluster->SetSoilMatNo(0);
+  if (TCluster* cluster = Cluster()) {
+    cluster->SetDoDraw(true);
+    cluster->SetSoilMatNo(0);
   }
   SetIsActive(false);
 }
@@ -319,20 +445,20 @@ bool TSoilElem::GetDeformedPointFactors(std::span<const TQvxPointRec>, const TQv
 bool TSoilElem::DoGetPointFactors(const TQvxPointRec&, double&, double&, double&, bool, bool) const { return false; }
 
 TQvxPointRec TSoilElem::GetCenterPoint() const {
-  RequireNodes(FNodeCount);
+  RequireNodes(nodeCount());
   TQvxPointRec sum;
-  for (std::int32_t i = 0; i < FNodeCount; ++i) sum = sum + NodeCoord(i);
-  return (1.0 / FNodeCount) * sum;
+  for (std::int32_t i = 0; i < nodeCount(); ++i) sum = sum + NodeCoord(i);
+  return (1.0 / nodeCount()) * sum;
 }
 
-void TSoilElem::CalculateDet() { FDet = 1.0; }
+void TSoilElem::CalculateDet() { SetDet(1.0); }
 double TSoilElem::GetLengthQuality(bool) const { return 1.0; }
 double TSoilElem::GetAreaQuality(bool) const { return 1.0; }
 double TSoilElem::GetAngleQuality(bool) const { return 1.0; }
 double TSoilElem::GetQQuality(bool) const { return 1.0; }
 double TSoilElem::GetVolumeQQuality(bool) const { return 1.0; }
 double TSoilElem::GetQualitySICN(bool) const { return 1.0; }
-double TSoilElem::GetDet(bool) const { return FDet; }
+double TSoilElem::GetDet(bool) const { return Det(); }
 double TSoilElem::GetMeasure(bool AIsUpdatedMesh) const { return GetDet(AIsUpdatedMesh); }
 bool TSoilElem::HasAffineMap(bool) const { return true; }
 bool TSoilElem::GetCutPointFactors(const TQvxPointRec& P, double& Xi, double& Eta, double& Zeta,
@@ -374,14 +500,14 @@ std::int32_t TSoilElem::LocalStressPointIndex(const TStressPoint* AStressPoint) 
 }
 
 std::int32_t TSoilElem::GetNodeIndex(std::int32_t ANodeID) const {
-  for (std::int32_t i = 0; i < FNodeCount; ++i)
+  for (std::int32_t i = 0; i < nodeCount(); ++i)
     if (nodeSlots()[i] >= 0 && NodeID(i) == ANodeID) return i;
   return -1;
 }
 
 std::int32_t TSoilElem::LocalNodeIndex(const TNode& ANode) const {
   if (!ANode || ANode.List() != nodeList()) return -1;
-  for (std::int32_t i = 0; i < FNodeCount; ++i)
+  for (std::int32_t i = 0; i < nodeCount(); ++i)
     if (nodeSlots()[i] == ANode.Slot()) return i;
   return -1;
 }

@@ -5,9 +5,11 @@
 //
 // A model holds up to millions of elements, so an element is small: it keeps
 // its nodes as 32-bit slots of one node list (TNode handles are made on
-// demand), its flags in one byte, and no heap allocation of its own. The
-// owning list makes its elements in an arena (TSoilElemList::Make), so that
-// loading and freeing a large mesh costs a few hundred chunk allocations.
+// demand), its node list, cluster and stress-point list as 16-bit
+// registrations, its flags in one byte, no number it can measure again from
+// its nodes, and no heap allocation of its own. The owning list makes its
+// elements in an arena (TSoilElemList::Make), so that loading and freeing a
+// large mesh costs a few hundred chunk allocations.
 //
 // Numbers are 1-based throughout; the stress points of the element with
 // 0-based index e are numbered e × (stress points per element) + k + 1.
@@ -80,19 +82,37 @@ inline constexpr std::int32_t NoClusterSoilColor = 0xE8E29F;
 
 class TSoilElem;
 
-// An element names the node list of its nodes by a 16-bit registration instead
-// of a pointer. Every element of a mesh shares one list, so a registration is
-// held by a count of the elements naming it and given back with the last.
+// An element names the node list of its nodes and its cluster by 16-bit
+// registrations instead of pointers. Every element of a mesh shares one node
+// list and a few clusters, so a registration is held by a count of the
+// elements naming it and given back with the last; at most 65,535 node lists
+// and as many clusters are named by elements at once (EInvalidOperation for
+// one more).
 namespace soil_elements_detail {
-inline constexpr std::size_t MaxNodeLists = std::size_t{1} << 16;
-extern std::atomic<TNodeList*> NodeLists[MaxNodeLists];
+inline constexpr std::size_t MaxRegistrations = std::size_t{1} << 16;
+inline constexpr std::size_t MaxNodeLists = MaxRegistrations;
+// What each registration of one kind of object names (null: given back), and
+// the count of elements naming it.
+template <class T>
+struct TRegistrationTable {
+  std::atomic<T*> Items[MaxRegistrations];
+  std::atomic<std::uint32_t> Users[MaxRegistrations];
+};
+extern TRegistrationTable<TNodeList> NodeListRegistrations;
+extern TRegistrationTable<TCluster> ClusterRegistrations;
 inline TNodeList* NodeListOf(std::uint16_t ARegistration) {
-  return NodeLists[ARegistration].load(std::memory_order_relaxed);
+  return NodeListRegistrations.Items[ARegistration].load(std::memory_order_relaxed);
+}
+inline TCluster* ClusterOf(std::uint16_t ARegistration) {
+  return ClusterRegistrations.Items[ARegistration].load(std::memory_order_relaxed);
 }
 // The registration of AList (null: 0) with ACount more elements naming it.
 std::uint16_t AcquireNodeList(TNodeList* AList, std::uint32_t ACount = 1);
 // ACount elements fewer name the registration.
 void ReleaseNodeList(std::uint16_t ARegistration, std::uint32_t ACount = 1);
+// The same for clusters.
+std::uint16_t AcquireCluster(TCluster* ACluster, std::uint32_t ACount = 1);
+void ReleaseCluster(std::uint16_t ARegistration, std::uint32_t ACount = 1);
 }  // namespace soil_elements_detail
 
 // While a batch lives on a thread, elements given nodes of its list on that
@@ -140,7 +160,9 @@ public:
   TSoilElem& operator=(const TSoilElem&) = delete;
   virtual ~TSoilElem() {
     if (Flag(fFarNeighbours)) forgetFarNeighbours();
+    if (detState() == dsSetApart) forgetDet();
     if (FNodeList != 0) soil_elements_detail::ReleaseNodeList(FNodeList);
+    if (FCluster != 0) soil_elements_detail::ReleaseCluster(FCluster);
   }
 
   virtual std::string ClassName() const { return "TSoilElem"; }
@@ -168,13 +190,23 @@ public:
   TSoilElemOptions Options() const;
 
   // Not owned.
-  TCluster* Cluster() const { return FCluster; }
-  void SetCluster(TCluster* AValue) { FCluster = AValue; }
+  TCluster* Cluster() const { return soil_elements_detail::ClusterOf(FCluster); }
+  void SetCluster(TCluster* AValue);
 
   // The measure in the undeformed mesh (volume of a tetrahedron, twice the area
-  // of a triangle); 1 after creation.
-  double Det() const { return FDet; }
-  void SetDet(double AValue) { FDet = AValue; }
+  // of a triangle); 1 after creation. A kind that measures it from its corners
+  // (CalculateDet) keeps no number for it: it is measured again from the nodes
+  // whenever it is asked, the same to the bit while the nodes keep their
+  // places (SetNodes keeps the number it had). A number set with SetDet other
+  // than 1 is kept apart, in a table the element leaves when it goes.
+  double Det() const {
+    switch (detState()) {
+      case dsMeasured: return MeasuredDet();
+      case dsSetApart: return detSetApart();
+      default: return 1.0;
+    }
+  }
+  void SetDet(double AValue);
 
   // From the cluster: its ID, No - 1, SoilMatNo and SoilMatColor, its
   // materials; 0, 0, 0, NoClusterSoilColor and none without cluster.
@@ -200,7 +232,7 @@ public:
 
   // The nodes in the kind's local order.
   TSoilElemNodes Nodes() const { return TSoilElemNodes(this); }
-  std::int32_t NodeCount() const { return FNodeCount; }
+  std::int32_t NodeCount() const { return nodeCount(); }
   // Null for an entry no node was set for; EArgumentOutOfRangeException outside 0 .. NodeCount - 1.
   TNode Node(std::int32_t AIndex) const;
   // The node list the element's nodes belong to (null before SetNodes).
@@ -323,13 +355,20 @@ public:
   std::uint64_t GetMaterialPointID(std::int32_t ALocalMaterialPointIdx, IMesh* AMesh) const;
 
 protected:
-  // ANodeSlots: an array of ANodeCapacity node slots made with UnassignedNodeSlots
-  // within the element, or nullptr when the kind keeps the array as a member of its
-  // own: that member is made after this constructor has run, so the kind binds it
-  // with BindNodeSlots in its constructor's body.
-  TSoilElem(TGlobalID AGlobalID, std::int32_t ANodeCapacity, std::int32_t* ANodeSlots, TSoilElemOptions AOptions);
-  // The array must lie within the element (a member of the kind).
-  void BindNodeSlots(std::int32_t* ANodeSlots);
+  // A kind keeps its ANodeCapacity node slots (at most MaxNodeCapacity), made
+  // with UnassignedNodeSlots, as its first member, right after the fields every
+  // kind has; it names them with BindNodeSlots in its constructor's body
+  // (EInvalidOperation when they lie elsewhere).
+  TSoilElem(TGlobalID AGlobalID, std::int32_t ANodeCapacity, TSoilElemOptions AOptions);
+  void BindNodeSlots(const std::int32_t* ANodeSlots) const;
+  static constexpr std::int32_t MaxNodeCapacity = 15;
+  // The node slots the kind has.
+  virtual std::int32_t NodeCapacity() const = 0;
+
+  // The determinant a kind measures from its nodes, for CalculateDet: Det then
+  // answers it, measured again whenever it is asked (1 by default).
+  virtual double MeasuredDet() const;
+  void SetDetMeasured();
 
   virtual bool DoGetPointFactors(const TQvxPointRec& P, double& Xi, double& Eta, double& Zeta,
                                  bool ASkipTestingPointInElem, bool AUseUpdatedMesh) const;
@@ -359,6 +398,24 @@ private:
   friend class TSoilElemNodes;
   friend class TSoilElemLink;
 
+  // Where Det comes from (two bits beside the node count): 1, MeasuredDet or
+  // the table apart.
+  enum TDetState : std::uint8_t { dsUnit = 0, dsMeasured = 1, dsSetApart = 2 };
+  static constexpr std::uint8_t NodeCountMask = 0x0F;
+  static constexpr int DetStateShift = 4;
+  std::int32_t nodeCount() const { return FNodeCountAndDet & NodeCountMask; }
+  void setNodeCount(std::int32_t ACount) {
+    FNodeCountAndDet = static_cast<std::uint8_t>((FNodeCountAndDet & ~NodeCountMask) | ACount);
+  }
+  TDetState detState() const { return static_cast<TDetState>((FNodeCountAndDet >> DetStateShift) & 3); }
+  void setDetState(TDetState AState) {
+    FNodeCountAndDet =
+        static_cast<std::uint8_t>((FNodeCountAndDet & ~(3 << DetStateShift)) | (AState << DetStateShift));
+  }
+  // The number kept apart, and the element leaving the table.
+  double detSetApart() const;
+  void forgetDet();
+
   enum : std::uint8_t {
     fFiltered = 1,
     fDegenerated = 2,
@@ -377,39 +434,37 @@ private:
   // Drops the element's entries from the far-link table.
   void forgetFarNeighbours();
 
-  // The node slots: the kind's array, FNodeSlotsOffset bytes from the element's start.
+  // The node slots: the kind's array, right after these fields.
   std::int32_t* nodeSlots() const {
-    return reinterpret_cast<std::int32_t*>(const_cast<char*>(reinterpret_cast<const char*>(this)) + FNodeSlotsOffset);
+    return reinterpret_cast<std::int32_t*>(const_cast<char*>(reinterpret_cast<const char*>(this)) + sizeof(TSoilElem));
   }
 
   // The node list of the nodes, by its registration (0: none).
   TNodeList* nodeList() const { return soil_elements_detail::NodeListOf(FNodeList); }
 
-  TCluster* FCluster = nullptr;
-  double FDet = 1.0;
   TGlobalID FGlobalID;
   TGlobalID FLocalID = UndefinedGlobalID;
   std::uint8_t FFlags = 0;
-  std::uint8_t FNodeCount;
-  std::uint8_t FNodeCapacity;
-  // Where the node slots lie, in bytes from the element's start.
-  std::uint8_t FNodeSlotsOffset = 0;
-  // The stress-point list and the node list by their registrations (0: none
-  // yet): what would be two pointers fits in the last 4 bytes of the 40.
+  // The node count (low four bits) and the TDetState (the two above).
+  std::uint8_t FNodeCountAndDet = 0;
+  // The stress-point list, the node list and the cluster by their
+  // registrations (0: none yet): what would be three pointers fits in 6 bytes.
   std::uint16_t FStressPointList = 0;
   std::uint16_t FNodeList = 0;
+  std::uint16_t FCluster = 0;
 
 public:
   // Node, checked the same way but inline, for the loops over every element's nodes.
   TNode NodeAt(std::int32_t AIndex) const {
-    if (static_cast<std::uint32_t>(AIndex) >= FNodeCount) lists_detail::RaiseArgumentOutOfRange();
+    if (static_cast<std::uint32_t>(AIndex) >= static_cast<std::uint32_t>(nodeCount()))
+      lists_detail::RaiseArgumentOutOfRange();
     return TNode::OfSlot(nodeList(), nodeSlots()[AIndex]);
   }
 };
 
-// The fields every kind has, with the vtable pointer, in 40 bytes: the kinds'
+// The fields every kind has, with the vtable pointer, in 24 bytes: the kinds'
 // node slots follow without padding.
-static_assert(sizeof(TSoilElem) == 40, "the fields of a soil element take 40 bytes");
+static_assert(sizeof(TSoilElem) == 24, "the fields of a soil element take 24 bytes");
 
 // A link from an element to its neighbour at one side, in 32 bits: where the
 // neighbour lies relative to the element holding the link, in steps of 8 bytes
@@ -500,6 +555,10 @@ public:
   // Appends ACount elements of ASource from position AFrom on, in order: what
   // ACount calls of Add give.
   void AppendFrom(const TSoilElemList& ASource, std::int32_t AFrom, std::int32_t ACount);
+
+  // The bytes the arena of the elements the list made took from the heap (0
+  // for a list that made none).
+  std::size_t ArenaBytes() const { return FArena ? FArena->ReservedBytes() : 0; }
 
   // Makes room in the arena for ACount more elements of kind T, so that a bulk
   // load of a known size fills one block (owning lists only).

@@ -172,11 +172,17 @@ int RunPrompt(std::function<int()> prompt) {
   return future.get();
 }
 
-void PostPrompt(std::function<void()> prompt) {
+namespace {
+
+// Runs the prompt at once where it need not wait for the UI thread's queue, else queues it there without waiting
+// for it. Afterwards: it waits for the queue also when posted on the UI thread itself.
+void Post(std::function<void()> prompt, bool AAfterwards) {
   auto& s = prompts_detail::State();
   std::unique_lock lock(s.Mutex);
   if (!s.Service) s.Service = std::make_shared<THeadlessPromptService>();
-  if (!prompts_detail::MustQueue(s)) {
+  const bool queued =
+      AAfterwards ? s.UiThread != std::thread::id() && s.Service->RequiresUiThread() : prompts_detail::MustQueue(s);
+  if (!queued) {
     lock.unlock();
     prompt();
     return;
@@ -189,22 +195,11 @@ void PostPrompt(std::function<void()> prompt) {
                            nullptr});
 }
 
-void PostPromptAfterwards(std::function<void()> prompt) {
-  auto& s = prompts_detail::State();
-  std::unique_lock lock(s.Mutex);
-  if (!s.Service) s.Service = std::make_shared<THeadlessPromptService>();
-  if (s.UiThread == std::thread::id() || !s.Service->RequiresUiThread()) {
-    lock.unlock();
-    prompt();
-    return;
-  }
-  prompts_detail::Enqueue(s, lock,
-                          {[p = std::move(prompt)] {
-                             p();
-                             return 0;
-                           },
-                           nullptr});
-}
+}  // namespace
+
+void PostPrompt(std::function<void()> prompt) { Post(std::move(prompt), false); }
+
+void PostPromptAfterwards(std::function<void()> prompt) { Post(std::move(prompt), true); }
 
 std::size_t DrainPromptQueue() {
   auto& s = prompts_detail::State();

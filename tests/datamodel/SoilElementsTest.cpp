@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <memory>
 #include <thread>
@@ -470,6 +471,78 @@ TEST(SoilElem, NodesMustComeFromOneListAndFitTheKind) {
   EXPECT_EQ(element.NodeCount(), 3);
   EXPECT_THROW(element.CalculateDet(), EArgumentOutOfRangeException);
   EXPECT_THROW(element.Node(3), EArgumentOutOfRangeException);
+}
+
+// Every kind measures its determinant from its corners when asked: the number
+// is the one measured when it was calculated, to the bit, and stays so when the
+// element is given other nodes; a number set apart is the element's until it
+// is set, and 1 is what an element starts with.
+TEST(SoilElem, TheDeterminantOfEveryKindIsItsCornersMeasureAndKeepsItsNumber) {
+  TSoilMesh mesh;
+  const TQvxPointRec a{0.1, 0.2, 0.3}, b{2.7, 0.1, -0.4}, c{0.3, 3.1, 0.2}, d{0.2, 0.4, 1.9};
+  TSoilElem& tetra = test::AddStraightTetra(mesh, {{a, b, c, d}});
+  TSoilElem& triangle6 = test::AddTriangle6(mesh, {{a, b, c, 0.5 * (a + b), 0.5 * (b + c), 0.5 * (c + a)}});
+  TSoilElem& triangle15 = test::AddStraightTriangle15(mesh, {{a, b, c}});
+  const struct {
+    const char* Kind;
+    TSoilElem& Element;
+    double Measure;
+  } cases[] = {{"tetrahedron", tetra, TQvxPointRec::Volume(a, b, c, d)},
+               {"6-node triangle", triangle6, 2.0 * TQvxPointRec::TriArea(a, b, c)},
+               {"15-node triangle", triangle15, 2.0 * TQvxPointRec::TriArea(a, b, c)}};
+  for (const auto& kind : cases) {
+    SCOPED_TRACE(kind.Kind);
+    TSoilElem& element = kind.Element;
+    EXPECT_EQ(element.Det(), kind.Measure);
+    EXPECT_EQ(element.GetDet(false), kind.Measure);
+    // Other nodes: the number it had stays until the determinant is calculated again.
+    std::vector<TNode> moved;
+    for (std::int32_t i = 0; i < element.NodeCount(); ++i) {
+      const TQvxPointRec at = element.Node(i).Coord();
+      moved.push_back(mesh.Nodes.Add(2.0 * at.X, 2.0 * at.Y, 2.0 * at.Z));
+    }
+    element.SetNodes(moved);
+    EXPECT_EQ(element.Det(), kind.Measure);
+    element.CalculateDet();
+    EXPECT_EQ(element.Det(), kind.Measure * (element.GetSoilElemType() == TSoilElemType::set3DTetra10Nodes ? 8 : 4));
+    // Set numbers, 1 among them, and the measure again.
+    for (const double value : {3.5, -0.0, 1.0, 1e-300}) {
+      element.SetDet(value);
+      EXPECT_EQ(element.Det(), value);
+      EXPECT_EQ(std::signbit(element.Det()), std::signbit(value));
+    }
+    element.CalculateDet();
+    EXPECT_NE(element.Det(), 1e-300);
+  }
+}
+
+// An element names its cluster by a registration held while elements name it:
+// far more clusters than fit in 16 bits come and go over time, and an element
+// in a list follows its cluster whether it is set one by one or in bulk.
+TEST(SoilElem, ElementsKeepTheirClusterWhileClustersComeAndGo) {
+  TCluster one(1), two(2);
+  TSoilElemList list;
+  list.MakeAppended<TSoilElem3DTetra>(1000, 1, {}, &one);
+  TSoilElem3DTetra loose(Number(1001));
+  EXPECT_EQ(loose.Cluster(), nullptr);
+  loose.SetCluster(&two);
+  EXPECT_EQ(list.Items(999)->Cluster(), &one);
+  EXPECT_EQ(loose.Cluster(), &two);
+  for (std::int32_t i = 0; i < 1000; i += 2) list.Items(i)->SetCluster(&two);
+  EXPECT_EQ(list.Items(0)->Cluster(), &two);
+  EXPECT_EQ(list.Items(1)->Cluster(), &one);
+  loose.SetCluster(nullptr);
+  EXPECT_EQ(loose.Cluster(), nullptr);
+  EXPECT_EQ(list.Items(2)->ClusterNo(), 1);
+  for (int i = 0; i < 70000; ++i) {
+    TCluster cluster(i + 3);
+    TSoilElem3DTetra element(Number(i + 1));
+    element.SetCluster(&cluster);
+    ASSERT_EQ(element.Cluster(), &cluster) << i;
+    ASSERT_EQ(element.ClusterNo(), i + 2) << i;
+  }
+  EXPECT_EQ(list.Items(998)->Cluster(), &two);
+  EXPECT_EQ(list.Items(999)->Cluster(), &one);
 }
 
 TEST(SoilElem, ElementsKeepTheirNodeListWhileListsComeAndGoAndMoveBetweenLists) {

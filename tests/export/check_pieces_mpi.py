@@ -114,8 +114,10 @@ def same(a, b):
 # pair and are left out once they end a run). A file that ends RUNS runs in a row is measured again after a PAUSE,
 # alone, up to RUNS times, each run followed by ParaView's own pieces of the same data measured in the same way: our
 # pieces that end every one of these runs fail when ParaView's own pieces end fewer; where those end about as many
-# (ParaView's own separate-node pieces do on some numbers of processes) they give no comparison, and the single file
-# of the same data on as many processes is the ground (measured alone RUNS times): ours fail when it ends fewer.
+# (ParaView's own separate-node pieces do on some numbers of processes) D3 and Redistribute DataSet, in which they
+# end, give no comparison: ours are measured without those two up to RUNS times and compared with the single file
+# as every file is. Where they end runs without them too, the single file of the same data on as many processes is
+# the ground (measured alone RUNS times): ours fail when it ends fewer.
 # Where it ends about as many too, ParaView reads none of the data there: ours are compared on the other number of
 # processes, and fail when they were read on none. Fewer or more beyond chance is a one-sided Fisher exact test of
 # the two counts at FISHER_LEVEL (RUNS of RUNS against two or fewer of RUNS); ours fail too when they end runs more
@@ -137,8 +139,18 @@ SINGLE = {}  # our .pvtu file -> its single file
 # of the same data there: (file, processes, what was measured). A file read on another number of processes is
 # compared there; one read on none is a fault.
 UNREAD = []
+# Our pieces that ParaView ended every run in on a number of processes in D3 or Redistribute DataSet alone, as it
+# ended its own pieces of the same data there: (file, processes, what was measured). The rest of the file was
+# measured and is compared with the single file; those two filters give no comparison there.
+APART = []
 # The numbers of processes each file was measured on.
 MEASURED = {}
+
+
+def said_faults(AFaults):
+    """The faults as the check ends with them: each begins with FAILED, which the test run's summary keeps, so that
+    a failure seen in a log cut to its summary still says what failed."""
+    return "".join("FAILED: %s\n" % fault for fault in AFaults)
 
 
 def kind_of(APath):
@@ -303,6 +315,21 @@ def measure_alone(APath, AProcesses, AResult, AFaults, AScratch):
         if fisher_greater(runs, runs, own_ended, own_runs) < FISHER_LEVEL:
             AFaults.append("%s:\n%s" % (fault, said[-4000:]))
             return False
+        # ParaView ends its own pieces of this data about as often: where its runs end, in D3 and Redistribute
+        # DataSet, they give no comparison. The rest of the file is read as every other file is and compared with
+        # the single file; a file that ends runs without those two filters too is judged by the single file below.
+        for _ in range(RUNS):
+            code, ended, _, said = run_once([{"path": APath, "full": "apart"}], AProcesses, AResult, AScratch)
+            check_said(code, ended, said, AProcesses, AFaults)
+            if APath in AResult:
+                APART.append((APath, AProcesses, fault))
+                return True
+            if not ended:
+                AFaults.append("pvbatch under mpiexec -n %d failed (%d) on %s without D3 and Redistribute DataSet:\n%s"
+                               % (AProcesses, code, os.path.basename(APath), said[-4000:]))
+                return False
+            time.sleep(2)
+        fault += ", and %d of %d without D3 and Redistribute DataSet" % (RUNS, RUNS)
     single = SINGLE.get(APath) if kind_of(APath) == "ours" else None
     if single:
         single_ended = runs_ending(single, AProcesses, AScratch)
@@ -512,7 +539,7 @@ def main():
         check_places(path, counterpart, faults)
     if files_only:
         if faults:
-            sys.stderr.write("\n".join(faults) + "\n")
+            sys.stderr.write(said_faults(faults))
             sys.exit(1)
         print("%d partitioned files hold the points and cells of their single files that their ids name" % len(files))
         return
@@ -540,6 +567,9 @@ def main():
             name = "%s on %d processes" % (os.path.relpath(path, os.path.dirname(os.path.dirname(path))), processes)
             for key in ("points", "cells", "triangles", "slice_cells", "integrals", "probe", "d3", "redistribute",
                         "clip"):
+                # Measured apart from D3 and Redistribute DataSet (APART): those two are not compared.
+                if split.get("apart") and key in ("d3", "redistribute"):
+                    continue
                 split_value, whole_value = split[key], whole[key]
                 # D3 keeps the ghost cells of its input as cells of its own (ParaView's own ghosted pieces alike):
                 # pieces with ghost layers go through Redistribute DataSet.
@@ -555,8 +585,8 @@ def main():
                 if not same(split_value, whole_value):
                     faults.append("%s: %s %s in pieces, %s in the single file" % (name, key, split[key], whole[key]))
             for key in ("integrals",):
-                for source in (whole, whole["d3"], whole["redistribute"], whole["clip"], split, split["d3"],
-                               split["redistribute"], split["clip"]):
+                for source in (whole, whole["d3"], whole["redistribute"], whole["clip"], split, split.get("d3"),
+                               split.get("redistribute"), split["clip"]):
                     if source and any(v != v for values in source[key].values() for v in values):
                         faults.append("%s: an integral is NaN: %s" % (name, source[key]))
                         break
@@ -579,6 +609,8 @@ def main():
     # Ours that ParaView read on no number of processes, as it read neither its own pieces nor the single file of
     # the same data where it ended theirs: not checked, a fault; those read on another number of processes were
     # compared there.
+    for path, processes, what in APART:
+        print("%s: D3 and Redistribute DataSet not compared, the rest read like the single file" % what)
     for path, processes, what in UNREAD:
         elsewhere = sorted(MEASURED.get(path, set()) - {processes})
         if elsewhere:
@@ -590,7 +622,7 @@ def main():
         faults.append("our pieces end ParaView's runs more often than its own (%s; one-sided Fisher exact p = %.2g)"
                       % (counts, p))
     if faults:
-        sys.stderr.write("\n".join(faults) + "\n")
+        sys.stderr.write(said_faults(faults))
         sys.exit(1)
     print("%d partitioned files read by %s processes like their single files%s" %
           (len(files), " and ".join(str(p) for p in PROCESSES),

@@ -5,7 +5,7 @@ middle, its integrals (size and each point array's integral) and the point array
 the processes that own cells, the cells the Information panel counts (ghost cells too), what VTK said meanwhile, and what D3 and Redistribute DataSet (the
 triangles of their surfaces and their integrals) and a Clip through the middle (its cells, the triangles of its
 surface and its integrals) make of it. An entry of LIST may be {"path": FILE, "full": false}: that file is measured only where ParaView ends on its own
-faults (D3 and Redistribute DataSet). OUT is written anew after each file, so that it holds the files measured
+faults (D3 and Redistribute DataSet); {"path": FILE, "full": "apart"}: everywhere but there. OUT is written anew after each file, so that it holds the files measured
 before a run that ParaView ends on a signal. With a third argument PROGRESS each file's name is written to that file
 before it is measured. The script runs on the first process; the pipeline on all of them."""
 import json
@@ -66,7 +66,7 @@ def integrals_of(source):
 
 def measure(path, full=True):
     """What the file gives; not full: only the parts where ParaView 5.11 ends on its own faults (D3 and Redistribute
-    DataSet with their surfaces and integrals)."""
+    DataSet with their surfaces and integrals); full "apart": all but those parts (marked "apart")."""
     if path.endswith(".pvtu"):
         reader = pv.XMLPartitionedUnstructuredGridReader(FileName=[path])
     else:
@@ -95,7 +95,10 @@ def measure(path, full=True):
             result[kind] = sorted(result[kind])
     if full:
         measure_reader(reader, result, bounds)
-    redistribute(reader, result, vertices)
+    if full == "apart":
+        result["apart"] = True
+    else:
+        redistribute(reader, result, vertices)
     if full:
         measure_clip_and_probe(reader, result, bounds)
     return result

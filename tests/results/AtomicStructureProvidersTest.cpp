@@ -134,10 +134,18 @@ TEST(AtomicStructureProviders, StressPointScalarsAndPointsWithoutForces) {
              });
   m.Plate->GetStressPoints(1)->SetIPL(3);
   ExpectRows(*provider, at, {{ctPlasticPoint, m.Plate, true, 3}});
-  // A stress point without a force record shows 0 for everything but its state.
+  // A stress point without a force record holds none of its forces (no value, never 0); its state, its numbers and
+  // what other providers answer stay as they are.
   m.Plate->SPForcesList().Clear();
   ExpectRows(*provider, at,
-             {{ctLinearStructureN, m.Plate, true, 0}, {ctPlasticPoint, m.Plate, true, 3}, {ctUx, m.Plate, true, 0}});
+             {{ctLinearStructureN, m.Plate, true, NaN},
+              {ctPlaneStructureN11, m.Plate, true, NaN},
+              {ctPlaneStructureM11, m.Plate, true, NaN},
+              {ctPlaneStructureQ23_EnvelopeMax, m.Plate, true, NaN},
+              {ctPlasticPoint, m.Plate, true, 3},
+              {ctElementID, m.Plate, true, static_cast<double>(m.Plate->ID())},
+              {ctStressPointID, m.Plate, true, 2},
+              {ctUx, m.Plate, false}});
 }
 
 TEST(AtomicStructureProviders, StructureScalarsByTypeAndDimension) {

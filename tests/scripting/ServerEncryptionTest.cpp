@@ -1,8 +1,10 @@
 #include "scripting/ServerEncryption.h"
 
 #include <gtest/gtest.h>
+#include <openssl/provider.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <thread>
 
 #include "project/CSJSON.h"
@@ -23,6 +25,20 @@ std::vector<std::uint8_t> Hex(const std::string& AText) {
 std::unique_ptr<TCDObject> ObjectOf(const std::string& AJson) {
   std::unique_ptr<TQASContentData> content = TCSJSON::StaticClassType().CreateContentDataFromString(AJson);
   return std::unique_ptr<TCDObject>(static_cast<TCDObject*>(content.release()));
+}
+
+// Starting the scripting target (every program start does) leaves OpenSSL's
+// providers unloaded: the first use of encryption loads them. The program is
+// run again for the case alone, so that no earlier case has used encryption.
+TEST(ServerEncryptionTest, TheProvidersAreLoadedByTheFirstUseNotAtStart) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        const bool atStart = OSSL_PROVIDER_available(nullptr, "legacy");
+        const bool used = IsEncryptionAvailable() && OSSL_PROVIDER_available(nullptr, "legacy");
+        std::exit(!atStart && used ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST(ServerEncryptionTest, BlowfishMatchesThePublishedVectors) {

@@ -8,43 +8,25 @@
 //   EXPECT_LE(device.Points(), 1024u);
 #pragma once
 
-#include <QPaintDevice>
+#include "ScreenMetricsPaintDevice.h"
+
 #include <QPaintEngine>
 #include <QPainterPath>
-#include <QSize>
 
 #include <cstdint>
 #include <memory>
 
 namespace qvx::test {
 
-class CountingPaintDevice final : public QPaintDevice {
+class CountingPaintDevice final : public ScreenMetricsPaintDevice {
 public:
-  explicit CountingPaintDevice(QSize ASize) : FSize(ASize), FEngine(std::make_unique<Engine>(this)) {}
+  explicit CountingPaintDevice(QSize ASize)
+      : ScreenMetricsPaintDevice(ASize), FEngine(std::make_unique<Engine>(this)) {}
   ~CountingPaintDevice() override = default;
 
   QPaintEngine* paintEngine() const override { return FEngine.get(); }
   std::uint64_t Shapes() const { return FShapes; }
   std::uint64_t Points() const { return FPoints; }
-
-protected:
-  int metric(PaintDeviceMetric AMetric) const override {
-    switch (AMetric) {
-      case PdmWidth: return FSize.width();
-      case PdmHeight: return FSize.height();
-      case PdmWidthMM: return FSize.width() * 254 / 960;
-      case PdmHeightMM: return FSize.height() * 254 / 960;
-      case PdmNumColors: return 1 << 24;
-      case PdmDepth: return 32;
-      case PdmDpiX:
-      case PdmDpiY:
-      case PdmPhysicalDpiX:
-      case PdmPhysicalDpiY: return 96;
-      case PdmDevicePixelRatio: return 1;
-      case PdmDevicePixelRatioScaled: return static_cast<int>(devicePixelRatioFScale());
-      default: return 0;
-    }
-  }
 
 private:
   class Engine final : public QPaintEngine {
@@ -67,7 +49,6 @@ private:
     CountingPaintDevice* FDevice;
   };
 
-  QSize FSize;
   std::unique_ptr<Engine> FEngine;
   std::uint64_t FShapes = 0;
   std::uint64_t FPoints = 0;

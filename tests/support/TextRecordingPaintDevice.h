@@ -7,9 +7,9 @@
 //   EXPECT_TRUE(device.Contains("kN/m³"));
 #pragma once
 
-#include <QPaintDevice>
+#include "ScreenMetricsPaintDevice.h"
+
 #include <QPaintEngine>
-#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -17,9 +17,10 @@
 
 namespace qvx::test {
 
-class TextRecordingPaintDevice final : public QPaintDevice {
+class TextRecordingPaintDevice final : public ScreenMetricsPaintDevice {
 public:
-  explicit TextRecordingPaintDevice(QSize ASize) : FSize(ASize), FEngine(std::make_unique<Engine>(this)) {}
+  explicit TextRecordingPaintDevice(QSize ASize)
+      : ScreenMetricsPaintDevice(ASize), FEngine(std::make_unique<Engine>(this)) {}
   ~TextRecordingPaintDevice() override = default;
 
   QPaintEngine* paintEngine() const override { return FEngine.get(); }
@@ -27,25 +28,6 @@ public:
   bool Contains(const QString& AText) const { return FTexts.contains(AText); }
   // The index of the first text at or after AFrom that equals AText; -1 when none.
   int IndexOf(const QString& AText, int AFrom = 0) const { return FTexts.indexOf(AText, AFrom); }
-
-protected:
-  int metric(PaintDeviceMetric AMetric) const override {
-    switch (AMetric) {
-      case PdmWidth: return FSize.width();
-      case PdmHeight: return FSize.height();
-      case PdmWidthMM: return FSize.width() * 254 / 960;
-      case PdmHeightMM: return FSize.height() * 254 / 960;
-      case PdmNumColors: return 1 << 24;
-      case PdmDepth: return 32;
-      case PdmDpiX:
-      case PdmDpiY:
-      case PdmPhysicalDpiX:
-      case PdmPhysicalDpiY: return 96;
-      case PdmDevicePixelRatio: return 1;
-      case PdmDevicePixelRatioScaled: return static_cast<int>(devicePixelRatioFScale());
-      default: return 0;
-    }
-  }
 
 private:
   class Engine final : public QPaintEngine {
@@ -64,7 +46,6 @@ private:
     TextRecordingPaintDevice* FDevice;
   };
 
-  QSize FSize;
   std::unique_ptr<Engine> FEngine;
   QStringList FTexts;
 };
