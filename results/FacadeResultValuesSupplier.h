@@ -137,6 +137,10 @@ public:
   // false (AValues untouched) where the vector form answers none.
   static bool GetResultDataInto(const TMappedVariableQuery& AMappedVariableQuery, double* AValues,
                                 std::int32_t& MAActualSize);
+  // Whether the last fetch of this thread (GetResultDataFor, GetResultDataInto) answered none because the database
+  // refused the values (a damaged page or row, said as the step's damage): such values are refused, not absent, and
+  // no other store of them may stand in for them.
+  static bool LastFetchRefused();
   // The values of one curve point, computed by the database for the step, not cached: of the current project's
   // database, or of the database given (a curve reads its own project's, whichever project is current). Raises
   // the database's error (ESQLiteApi, naming the file, the table and the row) when it refuses the values: the step

@@ -183,6 +183,7 @@ std::size_t TSQLiteDataProvider_Abstract::QueryResultValues(const TDataQueryCont
   TQueries queries;
   std::size_t count = 0;
   if (!CreateMappedVariableQueries(ADQC, AComponents, queries, count)) return 0;
+  bool refused = false;
   for (std::size_t i = 0; i < count; ++i) {
     std::int32_t actual = 0;
     const std::size_t delivered = sdpa::Fetch(queries[i], AValues, actual);
@@ -190,7 +191,11 @@ std::size_t TSQLiteDataProvider_Abstract::QueryResultValues(const TDataQueryCont
       AActualSize = actual;
       return delivered;
     }
+    refused = refused || TFacadeResultValuesSupplier::LastFetchRefused();
   }
+  // Values the database refused end the walk: the providers after it would answer from stores that do not hold
+  // this step's values (zeros where the step's results are the database's alone).
+  if (refused) throw EDataProviderResultRefused("The project database refused the stored values");
   return 0;
 }
 

@@ -46,7 +46,9 @@
 #include "model/datamodel/StructureForces.h"
 #include "runtime/Enum.h"
 #include "objects/SystemOfUnits.h"
+#include "visualization/core/DisplayManager.h"
 #include "visualization/core/OpenGLRenderSettings.h"
+#include "visualization/core/ReportInformation.h"
 #include "tests/support/RawSqlite.h"
 #include "tests/support/ReportCatalogue.h"
 #include "tests/support/SampleProjects.h"
@@ -1431,6 +1433,118 @@ TEST(OpenProjectTest, DamagedStressesTheDescriptionFirstReadsAreSaidAsTheStepsDa
             request.Text.find(expected) != std::string::npos;
   EXPECT_EQ(told, 1u) << SaidOf(opened, prompts);
   EXPECT_NE(opened.Manager->UnreadableStepProblem(5).find(expected), std::string::npos);
+}
+
+namespace open_project_test {
+
+// The first row of the soil's stresses at the stress points of the last step in ADatabase.
+TResultRow FirstStressRowOfTheLastStep(const std::string& ADatabase) {
+  const std::string stressPoints = std::to_string(TProjectDB::ToDatabaseId(TProjectDB::dlStressPoint));
+  TResultRow row;
+  row.Table = "result";
+  row.Id = QueryRawInteger(ADatabase,
+                           "SELECT r.id FROM result r JOIN step s ON s.id = r.step_id WHERE s.number = 5 AND "
+                           "r.data_layout = " +
+                               stressPoints + " ORDER BY r.id LIMIT 1");
+  return row;
+}
+
+// The places of the soil where AType is shown that give a value (at the stress points, and at the nodes smoothed
+// and not), and those of them that give 0.
+struct TShownPlaces {
+  std::size_t Valued = 0;
+  std::size_t Zero = 0;
+};
+TShownPlaces ShownPlacesOf(TDataModel& AModel, TContourType AType) {
+  TShownPlaces shown;
+  const auto take = [&](bool AHidden, double AValue) {
+    if (AHidden || !std::isfinite(AValue)) return;
+    ++shown.Valued;
+    shown.Zero += AValue == 0.0;
+  };
+  for (std::int32_t i = 0; i < AModel.SoilElementList().Count(); ++i) {
+    TSoilElem* element = AModel.SoilElementList().ItemAt(i);
+    if (!element) continue;
+    for (std::int32_t k = 0; k < element->NrStressPoints(); ++k) {
+      bool hidden = false;
+      const double value =
+          AModel.GetSoilStressPointContourTypeData(AType, element, element->GetStressPoint(k), 0, 0, &hidden);
+      take(hidden, value);
+    }
+    for (std::int32_t k = 0; k < element->NodeCount(); ++k)
+      for (const bool smoothed : {true, false}) {
+        bool hidden = false;
+        const double value =
+            AModel.GetSoilNodeContourTypeData(AType, element, element->Node(k), nullptr, 0, 0, smoothed, &hidden);
+        take(hidden, value);
+      }
+  }
+  return shown;
+}
+
+}  // namespace open_project_test
+
+// The soil's stresses of the last step refused by the database (an infinity in their row), on the database alone
+// and beside the step files, damaged before the open and after it: every picture of them the view draws (shadings,
+// contour lines, principal directions) says "No results" and gives no colour, and no place a table or a pick reads
+// has a value; none shows 0 (they were drawn as a uniform 0 from the model's stores, which do not hold the
+// database's values, or as the step file's values beside it).
+TEST(OpenProjectTest, StressesTheDatabaseRefusesAreDrawnAsNoResultsOnEveryRouteNeverAsZero) {
+  using namespace open_project_test;
+  struct TPictureKind {
+    const char* Name;
+    TContourType Type;
+    TPlotType Plot;
+  };
+  const TPictureKind kinds[] = {
+      {"shadings of σ'xx", TContourType::ctSigxxE, TPlotType::ptShadings},
+      {"contour lines of σ'xx", TContourType::ctSigxxE, TPlotType::ptContourLines},
+      {"principal directions of σ'1", TContourType::ctSigmaEffective1, TPlotType::ptPrincipalDirectionsNoColour},
+  };
+  for (const bool withFiles : {false, true})
+    for (const bool afterTheOpen : {false, true}) {
+      SCOPED_TRACE(testing::Message() << (withFiles ? "beside the step files" : "on the database alone")
+                                      << (afterTheOpen ? ", damaged after the open" : ", damaged before the open"));
+      ScopedToggles toggles;
+      ScopedPrompts prompts;
+      ScopedReportCatalogue catalogue;
+      ScopedTempFolder folder;
+      const std::string project = CopyForRoute(StructureSamples().Of(skBox), folder, withFiles);
+      const std::string database = DataFileOf(project, ".db");
+      const TResultRow row = FirstStressRowOfTheLastStep(database);
+      ASSERT_NE(row.Id, 0);
+      if (!afterTheOpen) OverwriteBlob(database, row, 36 * 4, DamagedValues[0].Bytes(4));
+      THeadlessOpenResult opened = OpenProjectHeadless(project, prDatabase);
+      ASSERT_TRUE(opened.Loaded) << opened.Problems;
+      if (afterTheOpen) OverwriteBlob(database, row, 36 * 4, DamagedValues[0].Bytes(4));
+      TVistarProjectManager& manager = *opened.Manager;
+      ASSERT_EQ(manager.DataModel()->StepNr(), 5);
+      THeadlessPicture picture(manager);
+      TDisplayManager& display = *picture.View().DisplayManager();
+      for (const TPictureKind& kind : kinds) {
+        SCOPED_TRACE(kind.Name);
+        const std::unique_ptr<TReportInformation> item = MakeImageItem(
+            9400 + static_cast<std::int32_t>(kind.Type), kind.Name, {kind.Type}, false, TScaleGroup::sgStress);
+        display.SetDisplayType(item.get());
+        display.SetPlotTypes();
+        ASSERT_TRUE(display.PlotTypeSet().Contains(kind.Plot));
+        display.SetPlotType(kind.Plot);
+        picture.View().Initialize();
+        picture.WriteToFile(folder.Path("picture.png"));
+        const TTitleLines title = picture.View().DetermineTitleText();
+        EXPECT_EQ(title[1], "No results") << title[0];
+        EXPECT_GT(display.MinDisplayedValue(), display.MaxDisplayedValue());
+        const TShownPlaces shown = ShownPlacesOf(*manager.DataModel(), kind.Type);
+        EXPECT_EQ(shown.Valued, 0u) << shown.Zero << " of them 0";
+      }
+      // The damage is said once, naming the row, and the step is kept as unreadable.
+      const std::string expected = database + ", table result: row " + std::to_string(row.Id) + ": value 37";
+      std::size_t told = 0;
+      for (const TPromptRequest& request : prompts.Service().Requests())
+        told += request.Text.find(expected) != std::string::npos;
+      EXPECT_EQ(told, 1u) << SaidOf(opened, prompts);
+      EXPECT_NE(manager.UnreadableStepProblem(5).find(expected), std::string::npos);
+    }
 }
 
 // A result the step's load read whole and that is damaged afterwards (another program's write, a failing disk), read
