@@ -28,6 +28,7 @@
 #include "model/GenInfo.h"
 #include "model/PhaseData.h"
 #include "model/PhaseDataList.h"
+#include "project/GlobalDataModelDefinitions.h"
 #include "projectdb/ProjectDBFacade_Abstract.h"
 #include "loaders/resultfiles/MappedVariable.h"
 #include "loaders/resultfiles/NDMResultValueServices.h"
@@ -1544,6 +1545,100 @@ TEST(OpenProjectTest, StressesTheDatabaseRefusesAreDrawnAsNoResultsOnEveryRouteN
         told += request.Text.find(expected) != std::string::npos;
       EXPECT_EQ(told, 1u) << SaidOf(opened, prompts);
       EXPECT_NE(manager.UnreadableStepProblem(5).find(expected), std::string::npos);
+    }
+}
+
+namespace open_project_test {
+
+// Every value of every contour type the model gives at every place of the soil and the structures (the elements,
+// the nodes smoothed and not, the stress points), NaN where it gives none: what the views, tables, picks, cuts and
+// curves read.
+std::vector<double> EveryValueOfTheModel(TDataModel& AModel) {
+  std::vector<double> values;
+  const auto take = [&](auto AAsk) {
+    bool hidden = false;
+    double value = NAN;
+    try {
+      value = AAsk(&hidden);
+    } catch (const std::exception&) {
+      hidden = true;
+    }
+    values.push_back(hidden || !std::isfinite(value) ? NAN : value);
+  };
+  for (std::size_t t = 0; t < ContourTypeCount; ++t) {
+    const auto type = static_cast<TContourType>(t);
+    if (type == TContourType::ctCalcParameter) continue;
+    for (std::int32_t i = 0; i < AModel.SoilElementList().Count(); ++i) {
+      TSoilElem* element = AModel.SoilElementList().ItemAt(i);
+      if (!element) continue;
+      take([&](bool* AHidden) { return AModel.GetSoilContourTypeData(type, element, AHidden); });
+      for (std::int32_t k = 0; k < element->NrStressPoints(); ++k)
+        take([&](bool* AHidden) {
+          return AModel.GetSoilStressPointContourTypeData(type, element, element->GetStressPoint(k), 0, 0, AHidden);
+        });
+      for (std::int32_t k = 0; k < element->NodeCount(); ++k)
+        for (const bool smoothed : {true, false})
+          take([&](bool* AHidden) {
+            return AModel.GetSoilNodeContourTypeData(type, element, element->Node(k), nullptr, 0, 0, smoothed, AHidden);
+          });
+    }
+    for (TStructure* structure : AModel.StructureList()) {
+      if (!structure) continue;
+      take([&](bool* AHidden) { return AModel.GetStructureContourTypeData(type, structure, AHidden); });
+      for (const TNode node : structure->Nodes())
+        for (const bool smoothed : {true, false})
+          take([&](bool* AHidden) {
+            return AModel.GetStructureNodeContourTypeData(type, structure, node, smoothed, AHidden);
+          });
+      for (std::int32_t k = 0; k < structure->NrStressPoints(); ++k)
+        take([&](bool* AHidden) {
+          return AModel.GetStructureStressPointContourTypeData(type, structure, structure->GetStressPoints(k), AHidden);
+        });
+    }
+  }
+  return values;
+}
+
+}  // namespace open_project_test
+
+// Every result of the last step the open does not read refused by the database (an infinity amid its values), on
+// the database alone and beside the step files: no place of the soil or the structures gives a value of any
+// contour type that the intact project does not give there (none stands in for a refused one, 0 or the step file's).
+TEST(OpenProjectTest, NoPlaceGivesAValueForResultsTheDatabaseRefusesOnEitherRoute) {
+  using namespace open_project_test;
+  for (const TSampleKind kind : {skBox, skStrip})
+    for (const bool withFiles : {false, true}) {
+      SCOPED_TRACE(testing::Message() << Samples().Of(kind) << (withFiles ? " beside the step files" : " alone"));
+      std::vector<double> intact, damaged;
+      for (const bool damage : {false, true}) {
+        ScopedToggles toggles;
+        ScopedPrompts prompts;
+        ScopedTempFolder folder;
+        const std::string project = CopyForRoute(StructureSamples().Of(kind), folder, withFiles);
+        const std::string database = DataFileOf(project, ".db");
+        if (damage) {
+          for (const TResultRow& row : ResultRowsOfStep(database, 5))
+            if (!ReadByTheOpen(database, row))
+              OverwriteBlob(database, row, row.Count / 2 * row.Width, DamagedValues[0].Bytes(row.Width));
+        }
+        THeadlessOpenResult opened = OpenProjectHeadless(project, prDatabase);
+        ASSERT_TRUE(opened.Loaded) << opened.Problems;
+        ASSERT_EQ(opened.Manager->DataModel()->StepNr(), 5);
+        (damage ? damaged : intact) = EveryValueOfTheModel(*opened.Manager->DataModel());
+        if (damage) {
+          EXPECT_NE(opened.Manager->UnreadableStepProblem(5), "");
+        }
+      }
+      ASSERT_EQ(intact.size(), damaged.size());
+      std::size_t standIns = 0, zeros = 0, held = 0;
+      for (std::size_t i = 0; i < intact.size(); ++i) {
+        held += !std::isnan(damaged[i]);
+        if (std::isnan(damaged[i]) || damaged[i] == intact[i]) continue;
+        ++standIns;
+        zeros += damaged[i] == 0.0;
+      }
+      EXPECT_EQ(standIns, 0u) << zeros << " of them 0, of " << intact.size() << " places";
+      EXPECT_GT(held, 0u) << "the soil's displacements are intact";
     }
 }
 
