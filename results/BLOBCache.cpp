@@ -211,6 +211,7 @@ TBLOBCache::~TBLOBCache() {
   FPlainResults.clear();
   FIndexMaps.clear();
   FPlainResultsWithoutValue.clear();
+  FRefusedResults.clear();
 }
 
 void TBLOBCache::RecordUsage(const TBLOBCachedValue* AValue) const {
@@ -290,6 +291,11 @@ TBLOBCachedValue* TBLOBCache::Add(const TPlainResultBLOBCacheKey& AKey, TOptiona
 void TBLOBCache::AddNoBlob(const TPlainResultBLOBCacheKey& AKey) {
   Touch();
   FPlainResultsWithoutValue.insert(AKey);
+}
+
+void TBLOBCache::AddRefused(const TPlainResultBLOBCacheKey& AKey) {
+  AddNoBlob(AKey);
+  FRefusedResults.insert(AKey);
 }
 
 bool TBLOBCache::TryGetValue(const TPlainResultBLOBCacheKey& AKey,

@@ -152,6 +152,10 @@ public:
   std::uint64_t UniqueNodeCount() const { return FUnique ? FUniqueNodeCount : 0; }
   // Memory the map holds, in bytes.
   std::uint64_t ByteSize() const;
+  // A map that stands in for one the database refused to make: it locates nothing, and what it fails to locate is
+  // refused, not absent (no other store of the values stands in for it).
+  void MarkRefused() { FRefused = true; }
+  bool Refused() const { return FRefused; }
 
 private:
   void MapNodes(const std::uint64_t* ANodes, std::uint64_t ACount);
@@ -214,6 +218,7 @@ private:
   std::uint64_t FUniqueElementCount = 0;
   std::uint64_t FUniqueNodeCount = 0;
   bool FUnique = false;
+  bool FRefused = false;
 };
 
 class TBLOBCache {
@@ -248,6 +253,10 @@ public:
   TBLOBCachedValue* Add(const TPlainResultBLOBCacheKey& AKey, TOptional<TBlobValue> APlainResultBLOB);
   // Records the key as without value (again is harmless).
   void AddNoBlob(const TPlainResultBLOBCacheKey& AKey);
+  // Records the key as without value because the database refused its values (damage it has said): such a key is
+  // refused, not absent, and no other store of the values stands in for it.
+  void AddRefused(const TPlainResultBLOBCacheKey& AKey);
+  bool IsRefused(const TPlainResultBLOBCacheKey& AKey) const { return FRefusedResults.contains(AKey); }
   // True with null for a key without value, true with the value (its use
   // recorded) for a cached key, else false with null.
   bool TryGetValue(const TPlainResultBLOBCacheKey& AKey, TBLOBCachedValue*& APlainResultBLOBCachedValue) const;
@@ -319,6 +328,7 @@ private:
   // By thread slot (TStripedSharedMutex::ThreadSlot).
   mutable std::array<TUseRun, 64> FUseRuns{};
   std::unordered_set<TPlainResultBLOBCacheKey, TPlainResultBLOBCacheKeyHash> FPlainResultsWithoutValue;
+  std::unordered_set<TPlainResultBLOBCacheKey, TPlainResultBLOBCacheKeyHash> FRefusedResults;
   std::unordered_map<TPlainResultBLOBCacheKey, std::unique_ptr<TBLOBCachedValue>, TPlainResultBLOBCacheKeyHash>
       FPlainResults;
   struct TIndexMapKeyHash {

@@ -77,6 +77,9 @@ private:
 
 QVX_DECLARE_EXCEPTION(EDataProviderExceptionWrapper, EDataProvider);
 QVX_DECLARE_EXCEPTION(EDataProviderResultNotAvailable, EDataProvider);
+// Stored values the project database refused (a damaged page or row, said as the step's damage): the place has no
+// value, and no other store of the values answers for it.
+QVX_DECLARE_EXCEPTION(EDataProviderResultRefused, EDataProviderResultNotAvailable);
 QVX_DECLARE_EXCEPTION(EDataProviderMissingDependency, EDataProvider);
 QVX_DECLARE_EXCEPTION(EDataProviderGetResultData, EDataProviderMissingDependency);
 QVX_DECLARE_EXCEPTION(EDataProviderGetSoilElem, EDataProviderMissingDependency);

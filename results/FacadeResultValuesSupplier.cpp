@@ -342,6 +342,17 @@ std::uint64_t& QueriesOfThisThread() {
   return queries;
 }
 
+// Whether the last fetch of this thread met values the database refused (see LastFetchRefused).
+bool& RefusedOfThisThread() {
+  static thread_local bool refused = false;
+  return refused;
+}
+
+// A result without value that the database refused: the fetch is refused, not answered with nothing.
+void NoteIfRefused(const TBLOBCache& ACache, const TPlainResultBLOBCacheKey& AKey) {
+  if (ACache.IsRefused(AKey)) RefusedOfThisThread() = true;
+}
+
 // The query's result from the cache alone (under the shared lock): Missing when the database has to be asked.
 // AInPlace: a component the query extracts is read in place (ComponentReadInPlace); such a result is not kept as
 // the thread's last.
@@ -359,7 +370,10 @@ TLookup TryFindCachedRecord(const TProjectData& AEntry, const TMappedVariableQue
   }
   TBLOBCachedValue* plain = nullptr;
   if (!cache.TryGetValue(key, plain)) return TLookup::Missing;
-  if (!plain) return TLookup::Failed;
+  if (!plain) {
+    NoteIfRefused(cache, key);
+    return TLookup::Failed;
+  }
   const TTransformationOperationType operation =
       TFacadeResultValuesSupplier::DetermineTransformationOperation(AQuery, plain->ComponentSize());
   if (operation == totInvalid) return TLookup::Failed;
@@ -385,7 +399,11 @@ TLookup TryLocateCached(const TProjectData& AEntry, const TMappedVariableQuery& 
                         TLocated& AOut) {
   TRecord record;
   const TLookup found = TryFindCachedRecord(AEntry, AQuery, AStep, record);
-  return found == TLookup::Found ? record.Locate(AQuery, AOut) : found;
+  if (found != TLookup::Found) return found;
+  const TLookup located = record.Locate(AQuery, AOut);
+  // A place the map of a refused connectivity cannot locate is refused with it.
+  if (located != TLookup::Found && record.Map && record.Map->Refused()) RefusedOfThisThread() = true;
+  return located;
 }
 
 // --- making what the cache lacks (under the exclusive lock) ---
@@ -516,8 +534,9 @@ std::int32_t StepNumberOf(const TProjectData& AEntry, TFMOStep* AStep) {
   return AStep && AStep->GlobalNumber() >= 0 ? AStep->GlobalNumber() : project ? project->StepNr() : -1;
 }
 
-// Whether this thread's last fetch found nothing at a step whose values the database refused (see LastFetchRefused).
-thread_local bool LastFetchRefused = false;
+// Whether this thread's last fetch found nothing at a step whose values the database refused (see LastFetchRefused):
+// at such a step a value it lacks cannot be told from one the damage took.
+thread_local bool AtRefusedStep = false;
 
 // The refusal a fetch at AStep met: the step noted as unreadable in its project manager, and what the user is to
 // be told kept until the lock is let go (each step of the entry once). The lock held exclusively.
@@ -570,7 +589,9 @@ std::unique_ptr<TIndexMap> IndexMapOrNone(TMake AMake) {
   } catch (const EProjectDBFacade& e) {
     Refused(e);
   }
-  return std::make_unique<TIndexMap>();
+  auto none = std::make_unique<TIndexMap>();
+  none->MarkRefused();
+  return none;
 }
 
 // The value of a derivation, or null (reported, the key without value) when
@@ -687,7 +708,9 @@ TBLOBCachedValue* GetOrCreatePlainResultBLOBCachedValue(TProjectData& AEntry, co
     // values would be shown as this step's.
     if (damaged) break;
   }
-  AEntry.BLOBCache().AddNoBlob(AKey);
+  // Values the database refused are not absent: no other store stands in for them.
+  if (damaged) AEntry.BLOBCache().AddRefused(AKey);
+  else AEntry.BLOBCache().AddNoBlob(AKey);
   // A result that could not be read has told why already.
   if (!damaged && TNDMInvolvement::QueryTrackingEnabled()) {
     std::string steps;
@@ -754,11 +777,11 @@ TLookup FindOrMakeRecord(TState& AState, TProjectData& AEntry, const TMappedVari
   CheckExtrapolateNative(AState, AEntry);
   TBLOBCache& cache = AEntry.BLOBCache();
   TBLOBCachedValue* plain = nullptr;
-  if (cache.TryGetValue(key, plain)) {
-    if (!plain) return TLookup::Failed;
-  } else {
+  if (!cache.TryGetValue(key, plain))
     plain = GetOrCreatePlainResultBLOBCachedValue(AEntry, key, CandidateStepsFor(*AEntry.DBFacade(), AStep));
-    if (!plain) return TLookup::Failed;
+  if (!plain) {
+    NoteIfRefused(cache, key);
+    return TLookup::Failed;
   }
   const TTransformationOperationType operation =
       TFacadeResultValuesSupplier::DetermineTransformationOperation(AQuery, plain->ComponentSize());
@@ -785,7 +808,10 @@ TLookup LocateResult(TState& AState, TProjectData& AEntry, const TMappedVariable
                      TLocated& AOut) {
   TRecord record;
   const TLookup found = FindOrMakeRecord(AState, AEntry, AQuery, AStep, record);
-  return found == TLookup::Found ? record.Locate(AQuery, AOut) : found;
+  if (found != TLookup::Found) return found;
+  const TLookup located = record.Locate(AQuery, AOut);
+  if (located != TLookup::Found && record.Map && record.Map->Refused()) RefusedOfThisThread() = true;
+  return located;
 }
 
 // A fetch at the step AStepOf gives for the entry current when the lock is
@@ -795,8 +821,9 @@ TLookup LocateResult(TState& AState, TProjectData& AEntry, const TMappedVariable
 template <class TStepOf, class TOnFound>
 void Fetch(const TMappedVariableQuery& AQuery, TStepOf&& AStepOf, bool ANeedsProject, TOnFound&& AOnFound) {
   ++QueriesOfThisThread();
+  RefusedOfThisThread() = false;
   TState& state = State();
-  LastFetchRefused = false;
+  AtRefusedStep = false;
   if (!state.Enabled.load(std::memory_order_acquire)) {
     if (!ANeedsProject) return;
     std::shared_lock lock(state.Lock);
@@ -813,7 +840,7 @@ void Fetch(const TMappedVariableQuery& AQuery, TStepOf&& AStepOf, bool ANeedsPro
       TFMOStep* step = AStepOf(*entry);
       switch (TryLocateCached(*entry, AQuery, step, located)) {
         case TLookup::Found: AOnFound(located); return;
-        case TLookup::Failed: LastFetchRefused = entry->HasRefusedStep(StepNumberOf(*entry, step)); return;
+        case TLookup::Failed: AtRefusedStep = entry->HasRefusedStep(StepNumberOf(*entry, step)); return;
         case TLookup::Missing: break;
       }
     }
@@ -837,9 +864,12 @@ void Fetch(const TMappedVariableQuery& AQuery, TStepOf&& AStepOf, bool ANeedsPro
         Refused(e);
       }
     }
-    if (!refusal.Why.empty()) NoteRefusal(state, *entry, step, refusal.Why);
+    if (!refusal.Why.empty()) {
+      NoteRefusal(state, *entry, step, refusal.Why);
+      if (found != TLookup::Found) RefusedOfThisThread() = true;
+    }
     if (found == TLookup::Found) AOnFound(located);
-    else LastFetchRefused = entry->HasRefusedStep(StepNumberOf(*entry, step));
+    else AtRefusedStep = entry->HasRefusedStep(StepNumberOf(*entry, step));
   }
   TellRefusals(state);
 }
@@ -1097,8 +1127,6 @@ TOptional<std::vector<double>> TFacadeResultValuesSupplier::GetResultDataFor(
       AMappedVariableQuery, [](const TProjectData& AEntry) { return AEntry.CurrentStep(); }, true, MAActualSize);
 }
 
-bool TFacadeResultValuesSupplier::LastFetchRefused() { return frvs::LastFetchRefused; }
-
 bool TFacadeResultValuesSupplier::GetResultDataInto(const TMappedVariableQuery& AMappedVariableQuery, double* AValues,
                                                     std::int32_t& MAActualSize) {
   bool found = false;
@@ -1239,6 +1267,8 @@ bool TFacadeResultValuesSupplier::TPlaceReader::ReadAt(std::int32_t AGlobalResul
 }
 
 std::uint64_t TFacadeResultValuesSupplier::QueriesOfThisThread() { return frvs::QueriesOfThisThread(); }
+
+bool TFacadeResultValuesSupplier::LastFetchRefused() { return frvs::RefusedOfThisThread() || frvs::AtRefusedStep; }
 
 namespace facade_result_values_supplier {
 

@@ -138,6 +138,11 @@ public:
   // false (AValues untouched) where the vector form answers none.
   static bool GetResultDataInto(const TMappedVariableQuery& AMappedVariableQuery, double* AValues,
                                 std::int32_t& MAActualSize);
+  // Whether the last fetch of this thread (GetResultDataFor, GetResultDataInto) answered none because the database
+  // refused the values (a damaged page or row, said as the step's damage), or found nothing at a step whose values
+  // the database refused once (a value it lacks there cannot be told from one the damage took): such values are
+  // refused, not absent, and no other store of them may stand in for them.
+  static bool LastFetchRefused();
   // The values of one curve point, computed by the database for the step, not cached: of the current project's
   // database, or of the database given (a curve reads its own project's, whichever project is current). Raises
   // the database's error (ESQLiteApi, naming the file, the table and the row) when it refuses the values: the step
@@ -174,10 +179,6 @@ public:
   // found for a reader of many places. What a test of the work of a pass over many places counts.
   static std::uint64_t QueriesOfThisThread();
 
-  // Whether this thread's last fetch of values (GetResultDataFor, GetResultDataInto) gave none because the database
-  // refused values of its step (a damaged page or row): the values are absent as they could not be read, not because
-  // the step holds none. A step whose values the database refused once answers every value it then lacks so.
-  static bool LastFetchRefused();
   // Has the values of the nodes (global node numbers) in the result this thread
   // read last be loaded ahead, with the index-map entries that lead to them:
   // for a caller about to ask for several nodes of one element. Answers and

@@ -158,6 +158,15 @@ bool TRootDataProvider::walk(const TDataQueryContext& ADQC, T& AResult) {
         return false;
     }
     throw Exception(Format("Invalid error reporting mode: %d", {static_cast<std::int32_t>(ADQC.FErrorReportingMode)}));
+  } catch (EDataProviderResultRefused& e) {
+    // Values the database refused: the place has none, as where no provider answers, whatever the mode (a mode
+    // that raises has the refusal).
+    if (asking) asking->addQueryPathLine(e, DataTypeName<T>(), ADQC.FContourType);
+    if (ADQC.FErrorReportingMode == ermRaiseException) {
+      ComposeMessage(e, ADQC);
+      throw;
+    }
+    if (ADQC.FErrorReportingMode == ermSetErrorStatus) ADQC.SetErrorStatus(true);
   } catch (EDataProvider& e) {
     // The provider being asked leaves its level of the query path.
     if (asking) asking->addQueryPathLine(e, DataTypeName<T>(), ADQC.FContourType);

@@ -178,12 +178,12 @@ bool TSQLiteDataProvider_Abstract::CreateMappedVariableQueries(const TDataQueryC
 
 std::size_t TSQLiteDataProvider_Abstract::QueryResultValues(const TDataQueryContext& ADQC,
                                                             const TOptional<std::int32_t>& AComponents,
-                                                            std::array<double, 8>& AValues, std::int32_t& AActualSize,
-                                                            bool* ARefused) const {
-  if (ARefused) *ARefused = false;
+                                                            std::array<double, 8>& AValues,
+                                                            std::int32_t& AActualSize) const {
   TQueries queries;
   std::size_t count = 0;
   if (!CreateMappedVariableQueries(ADQC, AComponents, queries, count)) return 0;
+  bool refused = false;
   for (std::size_t i = 0; i < count; ++i) {
     std::int32_t actual = 0;
     const std::size_t delivered = sdpa::Fetch(queries[i], AValues, actual);
@@ -191,8 +191,11 @@ std::size_t TSQLiteDataProvider_Abstract::QueryResultValues(const TDataQueryCont
       AActualSize = actual;
       return delivered;
     }
-    if (ARefused && TFacadeResultValuesSupplier::LastFetchRefused()) *ARefused = true;
+    refused = refused || TFacadeResultValuesSupplier::LastFetchRefused();
   }
+  // Values the database refused end the walk: the providers after it would answer from stores that do not hold
+  // this step's values (zeros where the step's results are the database's alone).
+  if (refused) throw EDataProviderResultRefused("The project database refused the stored values");
   return 0;
 }
 
@@ -215,16 +218,6 @@ TEntityKey EntityKeyOf(const TDataQueryContext& ADQC) {
 
 // The places of a run kept to be asked on their own at most.
 constexpr std::size_t AloneAtMost = 4096;
-
-// The answer to a request whose values the database refused: the request is the provider's, and it fails (the
-// caller's status says so where it gave one; the default answer, NaN unless the caller chose another). Left to the
-// providers after this one, a reader of buffers the database route never filled would answer NaN as a value.
-template <class T>
-bool AnswerRefused(const TDataQueryContext& ADQC, T& AResult, const T& ADefault) {
-  if (ADQC.FErrorReportingMode == ermSetErrorStatus) ADQC.SetErrorStatus(true);
-  AResult = ADefault;
-  return true;
-}
 
 }  // namespace sqlite_data_provider_abstract
 
@@ -296,9 +289,7 @@ bool TSQLiteDataProvider_Abstract::DoGetScalarData(const TDataQueryContext& ADQC
   if (!TNDMInvolvement::UseNDMDatabaseForResults()) return false;
   std::array<double, 8> values;
   std::int32_t actual = 0;
-  bool refused = false;
-  if (QueryResultValues(ADQC, TOptional<std::int32_t>(1), values, actual, &refused) == 0)
-    return refused && sdpa::AnswerRefused(ADQC, AResult, ADQC.FDefaultScalar);
+  if (QueryResultValues(ADQC, TOptional<std::int32_t>(1), values, actual) == 0) return false;
   AResult = values[0];
   return true;
 }
@@ -309,14 +300,12 @@ bool TSQLiteDataProvider_Abstract::DoGetVectorData(const TDataQueryContext& ADQC
   std::int32_t n = sdpa::Is3D(ADQC) ? 3 : 2;
   std::array<double, 8> values;
   std::int32_t actual = 0;
-  bool refused = false;
-  std::size_t delivered = QueryResultValues(ADQC, TOptional<std::int32_t>(n), values, actual, &refused);
+  std::size_t delivered = QueryResultValues(ADQC, TOptional<std::int32_t>(n), values, actual);
   if (delivered == 0 && n == 2) {
     // A plane model whose variable is stored with three components.
-    delivered = QueryResultValues(ADQC, TOptional<std::int32_t>(), values, actual, &refused);
+    delivered = QueryResultValues(ADQC, TOptional<std::int32_t>(), values, actual);
     if (delivered > 0 && actual == 3) n = 3;
   }
-  if (delivered == 0 && refused) return sdpa::AnswerRefused(ADQC, AResult, ADQC.FDefaultVector);
   if (delivered == 0 || actual < n) return false;
   // Never more than the query delivered: the rest stays 0.
   const std::size_t copied = std::min(static_cast<std::size_t>(n), delivered);
@@ -331,14 +320,13 @@ namespace sqlite_data_provider_abstract {
 // components, the values delivered and the six the record holds; the rest 0.
 template <class TRecord>
 bool TensorOf(const TSQLiteDataProvider_Abstract& AProvider, const TDataQueryContext& ADQC, TRecord& AResult,
-              const std::array<double TRecord::*, 6>& AComponents, const TRecord& ADefault) {
+              const std::array<double TRecord::*, 6>& AComponents) {
   AResult.Clear();
   if (!TNDMInvolvement::UseNDMDatabaseForResults()) return false;
   std::array<double, 8> values;
   std::int32_t actual = 0;
-  bool refused = false;
-  const std::size_t delivered = AProvider.QueryResultValues(ADQC, TOptional<std::int32_t>(), values, actual, &refused);
-  if (delivered == 0) return refused && AnswerRefused(ADQC, AResult, ADefault);
+  const std::size_t delivered = AProvider.QueryResultValues(ADQC, TOptional<std::int32_t>(), values, actual);
+  if (delivered == 0) return false;
   const std::size_t copied = std::min({static_cast<std::size_t>(std::max(actual, 0)), delivered, std::size_t{6}});
   for (std::size_t i = 0; i < copied; ++i) AResult.*AComponents[i] = values[i];
   return true;
@@ -349,15 +337,13 @@ bool TensorOf(const TSQLiteDataProvider_Abstract& AProvider, const TDataQueryCon
 bool TSQLiteDataProvider_Abstract::DoGetStressTensorData(const TDataQueryContext& ADQC, TStressRec& AResult) {
   return sdpa::TensorOf(
       *this, ADQC, AResult,
-      {&TStressRec::Sxx, &TStressRec::Syy, &TStressRec::Szz, &TStressRec::Sxy, &TStressRec::Syz, &TStressRec::Szx},
-      ADQC.FDefaultStressTensor);
+      {&TStressRec::Sxx, &TStressRec::Syy, &TStressRec::Szz, &TStressRec::Sxy, &TStressRec::Syz, &TStressRec::Szx});
 }
 
 bool TSQLiteDataProvider_Abstract::DoGetStrainTensorData(const TDataQueryContext& ADQC, TStrainRec& AResult) {
   return sdpa::TensorOf(
       *this, ADQC, AResult,
-      {&TStrainRec::Exx, &TStrainRec::Eyy, &TStrainRec::Ezz, &TStrainRec::Gxy, &TStrainRec::Gyz, &TStrainRec::Gzx},
-      ADQC.FDefaultStrainTensor);
+      {&TStrainRec::Exx, &TStrainRec::Eyy, &TStrainRec::Ezz, &TStrainRec::Gxy, &TStrainRec::Gyz, &TStrainRec::Gzx});
 }
 
 // --- project events -------------------------------------------------------------------------

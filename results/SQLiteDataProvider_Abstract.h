@@ -77,11 +77,8 @@ public:
 
   // The values of the first query that delivers any, at most AValues.size() of
   // them, with the stored component count in AActualSize; 0 when none delivers.
-  // ARefused (when given): none delivers because the database refused values of
-  // the step (TFacadeResultValuesSupplier::LastFetchRefused), not as it has none.
   std::size_t QueryResultValues(const TDataQueryContext& ADQC, const TOptional<std::int32_t>& AComponents,
-                                std::array<double, 8>& AValues, std::int32_t& AActualSize,
-                                bool* ARefused = nullptr) const;
+                                std::array<double, 8>& AValues, std::int32_t& AActualSize) const;
 
   // The next of many places: puts it into the context with the caller's tag for it; false after the last.
   using TNextPlace = std::function<bool(TDataQueryContext& AContext, std::int64_t& ATag)>;

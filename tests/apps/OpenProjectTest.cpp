@@ -32,6 +32,7 @@
 #include "model/GenInfo.h"
 #include "model/PhaseData.h"
 #include "model/PhaseDataList.h"
+#include "project/GlobalDataModelDefinitions.h"
 #include "projectdb/ProjectDBFacade_Abstract.h"
 #include "loaders/resultfiles/MappedVariable.h"
 #include "loaders/resultfiles/NDMResultValueServices.h"
@@ -50,7 +51,9 @@
 #include "model/datamodel/StructureForces.h"
 #include "runtime/Enum.h"
 #include "objects/SystemOfUnits.h"
+#include "visualization/core/DisplayManager.h"
 #include "visualization/core/OpenGLRenderSettings.h"
+#include "visualization/core/ReportInformation.h"
 #include "tests/support/RawSqlite.h"
 #include "tests/support/ReportCatalogue.h"
 #include "tests/support/SampleProjects.h"
@@ -1435,6 +1438,212 @@ TEST(OpenProjectTest, DamagedStressesTheDescriptionFirstReadsAreSaidAsTheStepsDa
             request.Text.find(expected) != std::string::npos;
   EXPECT_EQ(told, 1u) << SaidOf(opened, prompts);
   EXPECT_NE(opened.Manager->UnreadableStepProblem(5).find(expected), std::string::npos);
+}
+
+namespace open_project_test {
+
+// The first row of the soil's stresses at the stress points of the last step in ADatabase.
+TResultRow FirstStressRowOfTheLastStep(const std::string& ADatabase) {
+  const std::string stressPoints = std::to_string(TProjectDB::ToDatabaseId(TProjectDB::dlStressPoint));
+  TResultRow row;
+  row.Table = "result";
+  row.Id = QueryRawInteger(ADatabase,
+                           "SELECT r.id FROM result r JOIN step s ON s.id = r.step_id WHERE s.number = 5 AND "
+                           "r.data_layout = " +
+                               stressPoints + " ORDER BY r.id LIMIT 1");
+  return row;
+}
+
+// The places of the soil where AType is shown that give a value (at the stress points, and at the nodes smoothed
+// and not), and those of them that give 0.
+struct TShownPlaces {
+  std::size_t Valued = 0;
+  std::size_t Zero = 0;
+};
+TShownPlaces ShownPlacesOf(TDataModel& AModel, TContourType AType) {
+  TShownPlaces shown;
+  const auto take = [&](bool AHidden, double AValue) {
+    if (AHidden || !std::isfinite(AValue)) return;
+    ++shown.Valued;
+    shown.Zero += AValue == 0.0;
+  };
+  for (std::int32_t i = 0; i < AModel.SoilElementList().Count(); ++i) {
+    TSoilElem* element = AModel.SoilElementList().ItemAt(i);
+    if (!element) continue;
+    for (std::int32_t k = 0; k < element->NrStressPoints(); ++k) {
+      bool hidden = false;
+      const double value =
+          AModel.GetSoilStressPointContourTypeData(AType, element, element->GetStressPoint(k), 0, 0, &hidden);
+      take(hidden, value);
+    }
+    for (std::int32_t k = 0; k < element->NodeCount(); ++k)
+      for (const bool smoothed : {true, false}) {
+        bool hidden = false;
+        const double value =
+            AModel.GetSoilNodeContourTypeData(AType, element, element->Node(k), nullptr, 0, 0, smoothed, &hidden);
+        take(hidden, value);
+      }
+  }
+  return shown;
+}
+
+}  // namespace open_project_test
+
+// The soil's stresses of the last step refused by the database (an infinity in their row), on the database alone
+// and beside the step files, damaged before the open and after it: every picture of them the view draws (shadings,
+// contour lines, principal directions) says "No results" and gives no colour, and no place a table or a pick reads
+// has a value; none shows 0 (they were drawn as a uniform 0 from the model's stores, which do not hold the
+// database's values, or as the step file's values beside it).
+TEST(OpenProjectTest, StressesTheDatabaseRefusesAreDrawnAsNoResultsOnEveryRouteNeverAsZero) {
+  using namespace open_project_test;
+  struct TPictureKind {
+    const char* Name;
+    TContourType Type;
+    TPlotType Plot;
+  };
+  const TPictureKind kinds[] = {
+      {"shadings of σ'xx", TContourType::ctSigxxE, TPlotType::ptShadings},
+      {"contour lines of σ'xx", TContourType::ctSigxxE, TPlotType::ptContourLines},
+      {"principal directions of σ'1", TContourType::ctSigmaEffective1, TPlotType::ptPrincipalDirectionsNoColour},
+  };
+  for (const bool withFiles : {false, true})
+    for (const bool afterTheOpen : {false, true}) {
+      SCOPED_TRACE(testing::Message() << (withFiles ? "beside the step files" : "on the database alone")
+                                      << (afterTheOpen ? ", damaged after the open" : ", damaged before the open"));
+      ScopedToggles toggles;
+      ScopedPrompts prompts;
+      ScopedReportCatalogue catalogue;
+      ScopedTempFolder folder;
+      const std::string project = CopyForRoute(StructureSamples().Of(skBox), folder, withFiles);
+      const std::string database = DataFileOf(project, ".db");
+      const TResultRow row = FirstStressRowOfTheLastStep(database);
+      ASSERT_NE(row.Id, 0);
+      if (!afterTheOpen) OverwriteBlob(database, row, 36 * 4, DamagedValues[0].Bytes(4));
+      THeadlessOpenResult opened = OpenProjectHeadless(project, prDatabase);
+      ASSERT_TRUE(opened.Loaded) << opened.Problems;
+      if (afterTheOpen) OverwriteBlob(database, row, 36 * 4, DamagedValues[0].Bytes(4));
+      TVistarProjectManager& manager = *opened.Manager;
+      ASSERT_EQ(manager.DataModel()->StepNr(), 5);
+      THeadlessPicture picture(manager);
+      TDisplayManager& display = *picture.View().DisplayManager();
+      for (const TPictureKind& kind : kinds) {
+        SCOPED_TRACE(kind.Name);
+        const std::unique_ptr<TReportInformation> item = MakeImageItem(
+            9400 + static_cast<std::int32_t>(kind.Type), kind.Name, {kind.Type}, false, TScaleGroup::sgStress);
+        display.SetDisplayType(item.get());
+        display.SetPlotTypes();
+        ASSERT_TRUE(display.PlotTypeSet().Contains(kind.Plot));
+        display.SetPlotType(kind.Plot);
+        picture.View().Initialize();
+        picture.WriteToFile(folder.Path("picture.png"));
+        const TTitleLines title = picture.View().DetermineTitleText();
+        EXPECT_EQ(title[1], "No results") << title[0];
+        EXPECT_GT(display.MinDisplayedValue(), display.MaxDisplayedValue());
+        const TShownPlaces shown = ShownPlacesOf(*manager.DataModel(), kind.Type);
+        EXPECT_EQ(shown.Valued, 0u) << shown.Zero << " of them 0";
+      }
+      // The damage is said once, naming the row, and the step is kept as unreadable.
+      const std::string expected = database + ", table result: row " + std::to_string(row.Id) + ": value 37";
+      std::size_t told = 0;
+      for (const TPromptRequest& request : prompts.Service().Requests())
+        told += request.Text.find(expected) != std::string::npos;
+      EXPECT_EQ(told, 1u) << SaidOf(opened, prompts);
+      EXPECT_NE(manager.UnreadableStepProblem(5).find(expected), std::string::npos);
+    }
+}
+
+namespace open_project_test {
+
+// Every value of every contour type the model gives at every place of the soil and the structures (the elements,
+// the nodes smoothed and not, the stress points), NaN where it gives none: what the views, tables, picks, cuts and
+// curves read.
+std::vector<double> EveryValueOfTheModel(TDataModel& AModel) {
+  std::vector<double> values;
+  const auto take = [&](auto AAsk) {
+    bool hidden = false;
+    double value = NAN;
+    try {
+      value = AAsk(&hidden);
+    } catch (const std::exception&) {
+      hidden = true;
+    }
+    values.push_back(hidden || !std::isfinite(value) ? NAN : value);
+  };
+  for (std::size_t t = 0; t < ContourTypeCount; ++t) {
+    const auto type = static_cast<TContourType>(t);
+    if (type == TContourType::ctCalcParameter) continue;
+    for (std::int32_t i = 0; i < AModel.SoilElementList().Count(); ++i) {
+      TSoilElem* element = AModel.SoilElementList().ItemAt(i);
+      if (!element) continue;
+      take([&](bool* AHidden) { return AModel.GetSoilContourTypeData(type, element, AHidden); });
+      for (std::int32_t k = 0; k < element->NrStressPoints(); ++k)
+        take([&](bool* AHidden) {
+          return AModel.GetSoilStressPointContourTypeData(type, element, element->GetStressPoint(k), 0, 0, AHidden);
+        });
+      for (std::int32_t k = 0; k < element->NodeCount(); ++k)
+        for (const bool smoothed : {true, false})
+          take([&](bool* AHidden) {
+            return AModel.GetSoilNodeContourTypeData(type, element, element->Node(k), nullptr, 0, 0, smoothed, AHidden);
+          });
+    }
+    for (TStructure* structure : AModel.StructureList()) {
+      if (!structure) continue;
+      take([&](bool* AHidden) { return AModel.GetStructureContourTypeData(type, structure, AHidden); });
+      for (const TNode node : structure->Nodes())
+        for (const bool smoothed : {true, false})
+          take([&](bool* AHidden) {
+            return AModel.GetStructureNodeContourTypeData(type, structure, node, smoothed, AHidden);
+          });
+      for (std::int32_t k = 0; k < structure->NrStressPoints(); ++k)
+        take([&](bool* AHidden) {
+          return AModel.GetStructureStressPointContourTypeData(type, structure, structure->GetStressPoints(k), AHidden);
+        });
+    }
+  }
+  return values;
+}
+
+}  // namespace open_project_test
+
+// Every result of the last step the open does not read refused by the database (an infinity amid its values), on
+// the database alone and beside the step files: no place of the soil or the structures gives a value of any
+// contour type that the intact project does not give there (none stands in for a refused one, 0 or the step file's).
+TEST(OpenProjectTest, NoPlaceGivesAValueForResultsTheDatabaseRefusesOnEitherRoute) {
+  using namespace open_project_test;
+  for (const TSampleKind kind : {skBox, skStrip})
+    for (const bool withFiles : {false, true}) {
+      SCOPED_TRACE(testing::Message() << Samples().Of(kind) << (withFiles ? " beside the step files" : " alone"));
+      std::vector<double> intact, damaged;
+      for (const bool damage : {false, true}) {
+        ScopedToggles toggles;
+        ScopedPrompts prompts;
+        ScopedTempFolder folder;
+        const std::string project = CopyForRoute(StructureSamples().Of(kind), folder, withFiles);
+        const std::string database = DataFileOf(project, ".db");
+        if (damage) {
+          for (const TResultRow& row : ResultRowsOfStep(database, 5))
+            if (!ReadByTheOpen(database, row))
+              OverwriteBlob(database, row, row.Count / 2 * row.Width, DamagedValues[0].Bytes(row.Width));
+        }
+        THeadlessOpenResult opened = OpenProjectHeadless(project, prDatabase);
+        ASSERT_TRUE(opened.Loaded) << opened.Problems;
+        ASSERT_EQ(opened.Manager->DataModel()->StepNr(), 5);
+        (damage ? damaged : intact) = EveryValueOfTheModel(*opened.Manager->DataModel());
+        if (damage) {
+          EXPECT_NE(opened.Manager->UnreadableStepProblem(5), "");
+        }
+      }
+      ASSERT_EQ(intact.size(), damaged.size());
+      std::size_t standIns = 0, zeros = 0, held = 0;
+      for (std::size_t i = 0; i < intact.size(); ++i) {
+        held += !std::isnan(damaged[i]);
+        if (std::isnan(damaged[i]) || damaged[i] == intact[i]) continue;
+        ++standIns;
+        zeros += damaged[i] == 0.0;
+      }
+      EXPECT_EQ(standIns, 0u) << zeros << " of them 0, of " << intact.size() << " places";
+      EXPECT_GT(held, 0u) << "the soil's displacements are intact";
+    }
 }
 
 // A result the step's load read whole and that is damaged afterwards (another program's write, a failing disk), read
