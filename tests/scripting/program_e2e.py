@@ -1213,9 +1213,9 @@ def shape_announced(mix, ctx):
     return "%d connections announcing 67 MB bodies, one byte sent" % count
 
 
-def shape_slow_bodies(mix, ctx):
-    count = mix.rng.randrange(1000, 4101)
-
+def trickle(mix, count, parts, opening, drip, seeded=True):
+    """count connections over parts threads, each sent opening(rng) once and then drip every 2 s until the mix
+    stops (rng: a generator of its thread's own, seeded from the mix's where seeded)."""
     def trickler(chunk, seed):
         rng = random.Random(seed)
         held = []
@@ -1224,43 +1224,31 @@ def shape_slow_bodies(mix, ctx):
                 break
             try:
                 s = mix.connect(timeout=5)
-                length = rng.randrange(10, 100000)
-                s.sendall(("POST /commands HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
-                           "Content-Length: %d\r\n\r\n" % length).encode())
+                s.sendall(opening(rng))
                 held.append(s)
             except OSError:
                 break
         while not mix.stop.wait(2):
             for s in held:
                 try:
-                    s.send(b" ")
+                    s.send(drip)
                 except OSError:
                     pass
-    for part in range(8):
-        mix.spawn(trickler, range(part, count, 8), mix.rng.random())
+    for part in range(parts):
+        mix.spawn(trickler, range(part, count, parts), mix.rng.random() if seeded else 0)
+
+
+def shape_slow_bodies(mix, ctx):
+    count = mix.rng.randrange(1000, 4101)
+    trickle(mix, count, 8, lambda rng: ("POST /commands HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json"
+                                        "\r\nContent-Length: %d\r\n\r\n" % rng.randrange(10, 100000)).encode(), b" ")
     return "%d bodies coming a byte every 2 s" % count
 
 
 def shape_half_sent(mix, ctx):
     count = mix.rng.randrange(500, 1201)
-
-    def trickler(chunk):
-        held = []
-        for _ in chunk:
-            try:
-                s = mix.connect(timeout=5)
-                s.sendall(b"POST /commands HTTP/1.1\r\nHost: 127.0.0.1\r\n")
-                held.append(s)
-            except OSError:
-                break
-        while not mix.stop.wait(2):
-            for s in held:
-                try:
-                    s.send(b"X-Trickle: 1\r\n")
-                except OSError:
-                    pass
-    for part in range(4):
-        mix.spawn(trickler, range(part, count, 4))
+    trickle(mix, count, 4, lambda rng: b"POST /commands HTTP/1.1\r\nHost: 127.0.0.1\r\n", b"X-Trickle: 1\r\n",
+            seeded=False)
     return "%d half-sent header sections" % count
 
 
