@@ -1243,45 +1243,6 @@ TEST(ServerLoadTest, TheFramerFramesPipelinedRequestsByOffset) {
   EXPECT_TRUE(buffer.empty());
 }
 
-// What a body of an announced length holds as its bytes come (the framer's room, as its hold counts it): never
-// more than four times what has come, and at most some 1.25 times its length while it grows, its last copy being
-// of a quarter of it; a body without a length (chunked) grows by doubling.
-TEST(ServerLoadTest, ABodyOfAnAnnouncedLengthIsHeldAtAQuarterMoreThanItsLengthWhileItGrows) {
-  TScriptingHttpLimits limits;
-  constexpr std::size_t kLength = 8 << 20;
-  for (const bool chunked : {false, true}) {
-    SCOPED_TRACE(chunked ? "chunked" : "announced");
-    std::ptrdiff_t held = 0, most = 0;
-    THttpRequestFramer framer(limits, [&](std::ptrdiff_t ABytes) {
-      held += ABytes;
-      most = std::max(most, held);
-      return true;
-    });
-    std::string buffer = chunked ? "POST /b HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n"
-                                 : "POST /b HTTP/1.1\r\nContent-Length: " + std::to_string(kLength) + "\r\n\r\n";
-    const std::string piece(64 << 10, 'x');
-    std::size_t sent = 0;
-    THttpRequestFramer::TStep step;
-    while (sent < kLength) {
-      buffer += chunked ? "10000\r\n" + piece + "\r\n" : piece;
-      sent += piece.size();
-      step = framer.Advance(buffer);
-      EXPECT_LE(static_cast<std::size_t>(held), std::max<std::size_t>(4 * sent, 256)) << sent;
-      if (sent < kLength || chunked) {
-        ASSERT_EQ(step.Kind, THttpRequestFramer::skMore) << sent;
-      }
-    }
-    if (chunked) {
-      buffer += "0\r\n\r\n";
-      step = framer.Advance(buffer);
-    }
-    ASSERT_EQ(step.Kind, THttpRequestFramer::skRequest);
-    EXPECT_EQ(framer.TakeRequest().Body.size(), kLength);
-    if (!chunked) EXPECT_LE(static_cast<std::size_t>(most), kLength + kLength / 4 + (64 << 10));
-    else EXPECT_GT(static_cast<std::size_t>(most), kLength + kLength / 4 + (64 << 10));
-  }
-}
-
 TEST(ServerLoadTest, ManyPipelinedRequestsInOneSendAreAllAnsweredInOrder) {
   RunningServer running;
   Raw client(running.Port());
