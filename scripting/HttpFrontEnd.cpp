@@ -336,18 +336,13 @@ THttpRequestFramer::TStep THttpRequestFramer::FrameHeaders(std::string& ABuffer)
   return Complete();
 }
 
-bool THttpRequestFramer::BodyRoom(std::size_t ABytes, std::uint64_t ALast, bool AAnnounced) {
+bool THttpRequestFramer::BodyRoom(std::size_t ABytes, std::uint64_t ALast) {
   std::string& body = FRequest.Body;
   const std::size_t need = body.size() + ABytes;
   if (need <= body.capacity()) return true;
   // Doubling, within what the body may come to: a few copies in all, and no
-  // more held than twice what has come. A body of an announced length gets its
-  // whole room once a quarter of it has come: its last copy is then of a
-  // quarter of it, not of a half (a large body is held at some 1.25 times its
-  // size while it grows, not 1.5 to 2 times), and no more is held than four
-  // times what has come.
+  // more held than twice what has come.
   std::size_t capacity = std::max({need, 2 * body.capacity(), kLeastBodyRoom});
-  if (AAnnounced && need >= ALast / 4) capacity = static_cast<std::size_t>(ALast);
   capacity = static_cast<std::size_t>(std::max<std::uint64_t>(need, std::min<std::uint64_t>(capacity, ALast)));
   if (FHold && !FHold(static_cast<std::ptrdiff_t>(capacity))) return false;
   std::string grown;
@@ -366,7 +361,7 @@ THttpRequestFramer::TStep THttpRequestFramer::FrameBody(std::string& in) {
   std::string& body = FRequest.Body;
   const std::size_t want = static_cast<std::size_t>(FBodyLength) - body.size();
   const std::size_t take = std::min(want, in.size() - FAt);
-  if (take > 0 && !BodyRoom(take, FBodyLength, true)) return Refused(503, "Server busy");
+  if (take > 0 && !BodyRoom(take, FBodyLength)) return Refused(503, "Server busy");
   body.append(in, FAt, take);
   FAt += take;
   if (body.size() < FBodyLength) return {};
@@ -380,7 +375,7 @@ THttpRequestFramer::TStep THttpRequestFramer::FrameChunks(std::string& in) {
   for (;;) {
     if (FChunkData) {
       const std::size_t take = static_cast<std::size_t>(std::min<std::uint64_t>(FChunkLeft, in.size() - at));
-      if (take > 0 && !BodyRoom(take, FLimits.MaxBody, false)) {
+      if (take > 0 && !BodyRoom(take, FLimits.MaxBody)) {
         FAt = at;
         return Refused(503, "Server busy");
       }

@@ -193,9 +193,8 @@ private:
   TStep FrameHeaders(std::string& AIn);
   TStep FrameBody(std::string& AIn);
   TStep FrameChunks(std::string& AIn);
-  // Room in the body for ABytes more (of at most ALast bytes in all; AAnnounced: the length the request announced),
-  // held before it is made.
-  bool BodyRoom(std::size_t ABytes, std::uint64_t ALast, bool AAnnounced);
+  // Room in the body for ABytes more (of at most ALast bytes in all), held before it is made.
+  bool BodyRoom(std::size_t ABytes, std::uint64_t ALast);
   static TStep Refused(int AStatus, std::string AReason) { return {skRefuse, AStatus, std::move(AReason)}; }
   static TStep Continue() { return {skMore, -1, {}}; }
   TStep Complete();
