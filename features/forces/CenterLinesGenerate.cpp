@@ -52,22 +52,27 @@ TVector4d PlaneOf(const TBaseCrossSection& ASection) {
   return {n.X, n.Y, n.Z, -ASection.Gamma()};
 }
 
-// Whether two lines run through the same points (to a millionth of the longer one's extent): a line detected
+// Whether two lines run through the same points (to a millionth of the longer one's extent), in the same order or
+// the other way round (a detection may give a pile's line from its head as well as from its foot): a line detected
 // again, in the same volume by the same criteria.
 bool SamePoints(const TCenterLine& A, const TCenterLine& B) {
-  if (A.Count() != B.Count() || A.Count() == 0) return false;
+  const int count = A.Count();
+  if (B.Count() != count || count == 0) return false;
   double extent = 0;
-  for (int i = 0; i < A.Count(); ++i) {
+  for (int i = 0; i < count; ++i) {
     const TQvxPointRec p = A.GetPoint(i), q = A.GetPoint(0);
     extent = std::max({extent, std::abs(p.X - q.X), std::abs(p.Y - q.Y), std::abs(p.Z - q.Z)});
   }
   const double tolerance = std::max(extent, 1.0) * 1e-6;
-  for (int i = 0; i < A.Count(); ++i) {
-    const TQvxPointRec p = A.GetPoint(i), q = B.GetPoint(i);
-    if (std::abs(p.X - q.X) > tolerance || std::abs(p.Y - q.Y) > tolerance || std::abs(p.Z - q.Z) > tolerance)
-      return false;
+  const auto near = [tolerance](const TQvxPointRec& p, const TQvxPointRec& q) {
+    return std::abs(p.X - q.X) <= tolerance && std::abs(p.Y - q.Y) <= tolerance && std::abs(p.Z - q.Z) <= tolerance;
+  };
+  for (const bool reversed : {false, true}) {
+    int i = 0;
+    while (i < count && near(A.GetPoint(i), B.GetPoint(reversed ? count - 1 - i : i))) ++i;
+    if (i == count) return true;
   }
-  return true;
+  return false;
 }
 
 // Whether ALines holds an automatic line through the points of ALine already.

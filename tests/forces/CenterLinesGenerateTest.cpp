@@ -120,6 +120,20 @@ TEST_F(GenerateCommand, ADetectionRunAgainAfterALineWasRemovedAddsThatLineAlone)
   EXPECT_EQ(GenerateCenterLines(*Lines, Phase.get(), nullptr, *criteria), 1);
   EXPECT_EQ(Lines->Count(), 2);
   EXPECT_EQ(GenerateCenterLines(*Lines, Phase.get(), nullptr, *criteria), 0);
+  // Lines the project holds from their other ends (a detection gives a pile's line from its head or from its foot)
+  // are the same lines.
+  for (int i = 0; i < Lines->Count(); ++i) {
+    auto* line = dynamic_cast<TCenterLine*>(Lines->GetItem(i));
+    ASSERT_NE(line, nullptr);
+    const int n = line->Count();
+    for (int k = 0; k < n / 2; ++k) {
+      const TQvxPointRec first = line->GetPoint(k), last = line->GetPoint(n - 1 - k);
+      line->SetPoint(k, last);
+      line->SetPoint(n - 1 - k, first);
+    }
+  }
+  EXPECT_EQ(GenerateCenterLines(*Lines, Phase.get(), nullptr, *criteria), 0);
+  EXPECT_EQ(Lines->Count(), 2);
 }
 
 TEST_F(GenerateCommand, TheWizardsCommandTextRunsThroughTheInterpreter) {
