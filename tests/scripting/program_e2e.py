@@ -836,9 +836,11 @@ def attack(args):
           json.dumps({"action": {"name": "peeklast", "unused": "y" * 30000000}}), 413, "more memory")
     shape("peeklast beside 63 MB", "/exceptions",
           json.dumps({"action": {"name": "peeklast", "unused": "y" * 63000000}}), 413, "a text longer than")
-    # A form field beyond the longest text is refused before it is decoded: the body and little more.
+    # A form field beyond the longest text is refused before it is decoded: the body as it came (held as its bytes
+    # come, in room that doubles: up to twice its size while it grows) and little more; decoding the field would
+    # take its size again.
     shape("form field of 60 MB", "/commands", "action.commands=" + "x" * 60000000, 413, "a text longer than",
-          content_type="application/x-www-form-urlencoded", budget=96 * MB)
+          content_type="application/x-www-form-urlencoded", budget=160 * MB)
 
     # Slow readers: connections that each send a request of a big reply (400 KB to tokenize, some
     # 24 MB of tokens) and read nothing.
