@@ -174,6 +174,25 @@ TSQLiteDataProvider_Abstract::TNextPlace PlacesOf(std::span<TSoilElem* const> AE
   };
 }
 
+// Visits the places of AElements through the database provider: the values it reads for many places at once go to
+// AVisit, and a place it does not give is asked on its own (AAlone(element, place, missing): its value, as a
+// request of that one place answers it), as is done where no database is asked first.
+template <class TPlaceCount, class TPut, class TAlone, class TVisit>
+void VisitPlaces(TSQLiteDataProvider_Abstract& ADatabase, TDataQueryContext& AContext,
+                 std::span<TSoilElem* const> AElements, TPlaceCount APlaceCount, TPut APut, TAlone AAlone,
+                 const TVisit& AVisit) {
+  ADatabase.AnswerScalarsAt(
+      AContext, PlacesOf(AElements, APlaceCount, APut),
+      [&](std::int64_t ATag, double AValue) { AVisit(ElementOfTag(ATag), PlaceOfTag(ATag), AValue); },
+      [&](std::int64_t ATag) {
+        const std::size_t e = ElementOfTag(ATag);
+        const std::int32_t k = PlaceOfTag(ATag);
+        bool missing = false;
+        const double value = AAlone(*AElements[e], k, missing);
+        if (!missing) AVisit(e, k, value);
+      });
+}
+
 }  // namespace provider_result_data_detail
 
 namespace prd = provider_result_data_detail;
@@ -258,23 +277,16 @@ void TProviderResultData::VisitSoilNodeScalarData(TContourType AContourType, std
   bool failed = false;
   prd::Settle(context, &failed, AStateParameterIndex, ANoStateParameterDefaultResult,
               SmoothingTypeFromBoolean(ASmoothed));
-  database->AnswerScalarsAt(
-      context,
-      prd::PlacesOf(
-          AElements, [](const TSoilElem& AElement) { return AElement.NodeCount(); },
-          [](TDataQueryContext& AContext, const TSoilElem& AElement, std::int32_t APlace) {
-            AContext.FNode = AElement.Node(APlace);
-          }),
-      [&](std::int64_t ATag, double AValue) { AVisit(prd::ElementOfTag(ATag), prd::PlaceOfTag(ATag), AValue); },
-      [&](std::int64_t ATag) {
-        const std::size_t e = prd::ElementOfTag(ATag);
-        const std::int32_t k = prd::PlaceOfTag(ATag);
-        TSoilElem* element = AElements[e];
-        bool missing = false;
-        const double value = GetSoilNodeScalarData(AContourType, element, element->Node(k), AStateParameterIndex,
-                                                   ANoStateParameterDefaultResult, ASmoothed, &missing);
-        if (!missing) AVisit(e, k, value);
-      });
+  prd::VisitPlaces(
+      *database, context, AElements, [](const TSoilElem& AElement) { return AElement.NodeCount(); },
+      [](TDataQueryContext& AContext, const TSoilElem& AElement, std::int32_t APlace) {
+        AContext.FNode = AElement.Node(APlace);
+      },
+      [&](TSoilElem& AElement, std::int32_t APlace, bool& AMissing) {
+        return GetSoilNodeScalarData(AContourType, &AElement, AElement.Node(APlace), AStateParameterIndex,
+                                     ANoStateParameterDefaultResult, ASmoothed, &AMissing);
+      },
+      AVisit);
 }
 
 void TProviderResultData::VisitSoilStressPointScalarData(TContourType AContourType,
@@ -294,23 +306,16 @@ void TProviderResultData::VisitSoilStressPointScalarData(TContourType AContourTy
   context.InitializeRecord(this, AContourType, static_cast<TSoilElem*>(nullptr), static_cast<TStressPoint*>(nullptr));
   bool failed = false;
   prd::Settle(context, &failed, AStateParameterIndex, ANoStateParameterDefaultResult, stNoSmoothing);
-  database->AnswerScalarsAt(
-      context,
-      prd::PlacesOf(
-          AElements, [](const TSoilElem& AElement) { return AElement.NrStressPoints(); },
-          [](TDataQueryContext& AContext, const TSoilElem& AElement, std::int32_t APlace) {
-            AContext.FStressPoint = AElement.GetStressPoint(APlace);
-          }),
-      [&](std::int64_t ATag, double AValue) { AVisit(prd::ElementOfTag(ATag), prd::PlaceOfTag(ATag), AValue); },
-      [&](std::int64_t ATag) {
-        const std::size_t e = prd::ElementOfTag(ATag);
-        const std::int32_t k = prd::PlaceOfTag(ATag);
-        TSoilElem* element = AElements[e];
-        bool missing = false;
-        const double value = GetScalarData(AContourType, element, element->GetStressPoint(k), AStateParameterIndex,
-                                           ANoStateParameterDefaultResult, &missing);
-        if (!missing) AVisit(e, k, value);
-      });
+  prd::VisitPlaces(
+      *database, context, AElements, [](const TSoilElem& AElement) { return AElement.NrStressPoints(); },
+      [](TDataQueryContext& AContext, const TSoilElem& AElement, std::int32_t APlace) {
+        AContext.FStressPoint = AElement.GetStressPoint(APlace);
+      },
+      [&](TSoilElem& AElement, std::int32_t APlace, bool& AMissing) {
+        return GetScalarData(AContourType, &AElement, AElement.GetStressPoint(APlace), AStateParameterIndex,
+                             ANoStateParameterDefaultResult, &AMissing);
+      },
+      AVisit);
 }
 
 double TProviderResultData::GetSoilScalarDataAt(TContourType AContourType, TSoilElem* ASoilElem, double Xi, double Eta,
