@@ -151,6 +151,17 @@ void ClickAt(QWidget* AWidget, QPointF AAt, Qt::MouseButton AButton = Qt::LeftBu
 
 void Click(QWidget* AWidget) { ClickAt(AWidget, QPointF(AWidget->width() / 2.0, AWidget->height() / 2.0)); }
 
+// A click on the check box of an item view's line of text AText at ARect, where the view's style draws that box.
+void ClickCheckIndicator(QAbstractItemView* AView, const QRect& ARect, const QString& AText) {
+  QStyleOptionViewItem option;
+  option.initFrom(AView);
+  option.rect = ARect;
+  option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+  option.text = AText;
+  const QRect box = AView->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, AView);
+  ClickAt(AView->viewport(), QPointF(box.center()));
+}
+
 // The check box of the first shown tree line with a column whose text is AText, clicked where a user's mouse
 // presses and releases it; false while there is none.
 bool TickTreeLine(const QString& AText) {
@@ -183,13 +194,7 @@ bool TickTreeLine(const QString& AText) {
         if (!(item->flags() & Qt::ItemIsUserCheckable) || !(item->flags() & Qt::ItemIsEnabled)) continue;
         const QRect rect = list->visualItemRect(item);
         if (rect.isEmpty()) continue;
-        QStyleOptionViewItem option;
-        option.initFrom(list);
-        option.rect = rect;
-        option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
-        option.text = AText;
-        const QRect box = list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list);
-        ClickAt(list->viewport(), QPointF(box.center()));
+        ClickCheckIndicator(list, rect, AText);
         std::printf("Ticked: %s %s\n", AText.toUtf8().constData(), item->checkState() == Qt::Unchecked ? "off" : "on");
         return true;
       }
@@ -209,13 +214,7 @@ bool TickTreeLine(const QString& AText) {
             continue;
           const QRect rect = tree->visualRect(cell);
           if (rect.isEmpty()) continue;
-          QStyleOptionViewItem option;
-          option.initFrom(tree);
-          option.rect = rect;
-          option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
-          option.text = AText;
-          const QRect box = tree->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, tree);
-          ClickAt(tree->viewport(), QPointF(box.center()));
+          ClickCheckIndicator(tree, rect, AText);
           std::printf("Ticked: %s %s\n", AText.toUtf8().constData(),
                       model->data(cell, Qt::CheckStateRole).toInt() == Qt::Unchecked ? "off" : "on");
           return true;
