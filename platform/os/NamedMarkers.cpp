@@ -55,45 +55,70 @@ std::uint64_t fnv1a(std::string_view s) {
   return h;
 }
 
+bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// True when `path` still names the file open as `fd`: the lock file was not
+// removed by its last holder, nor replaced, since `fd` was opened.
+bool stillNamed(int fd, const std::string& path) {
+  struct stat open {}, named {};
+  return ::fstat(fd, &open) == 0 && ::lstat(path.c_str(), &named) == 0 && sameFile(open, named);
+}
+
 }  // namespace named_markers_detail
 
 TNamedMarker& TNamedMarker::operator=(TNamedMarker&& other) noexcept {
   if (this != &other) {
-    if (FHandle >= 0) ::close(FHandle);
+    Release();
     FHandle = other.FHandle;
+    FPath = std::move(other.FPath);
     other.FHandle = -1;
   }
   return *this;
 }
 
-TNamedMarker::~TNamedMarker() {
-  if (FHandle >= 0) ::close(FHandle);
+TNamedMarker::~TNamedMarker() { Release(); }
+
+int TNamedMarker::Release() noexcept {
+  if (FHandle < 0) return 0;
+  const int fd = FHandle;
+  FHandle = -1;  // the descriptor is gone even when close reports an error
+  // Taking the lock exclusively succeeds only when no one else holds it; anyone
+  // who opened the file and waits for it then finds it no longer named by the
+  // path and opens the path anew. A shared holder whose upgrade fails loses its
+  // lock between the two steps, which is harmless: it is letting go anyway.
+  if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && named_markers_detail::stillNamed(fd, FPath)) ::unlink(FPath.c_str());
+  return ::close(fd);
 }
 
 TNamedMarker TNamedMarker::Open(std::string_view name, bool mustBeNew, bool* alreadyExists) {
   if (alreadyExists) *alreadyExists = false;
   const std::string folder = GetNamedMarkerFolder();
   if (!named_markers_detail::ensureFolder(folder)) return {};
-  const std::string path = folder + NamedMarkerFileName(name);
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) return {};
-  int rc;
-  do {
-    rc = ::flock(fd, (mustBeNew ? LOCK_EX : LOCK_SH) | LOCK_NB);
-  } while (rc != 0 && errno == EINTR);
-  if (rc != 0) {
-    if (alreadyExists && errno == EWOULDBLOCK) *alreadyExists = true;
+  std::string path = folder + NamedMarkerFileName(name);
+  // The file opened may be removed by its last holder before the lock is had;
+  // the lock is then on a file nobody else will find, and the path is opened
+  // again. Each retry follows a holder's release, so the loop ends; its bound
+  // only guards against a folder that is emptied on purpose without end.
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) return {};
+    int rc;
+    do {
+      rc = ::flock(fd, (mustBeNew ? LOCK_EX : LOCK_SH) | LOCK_NB);
+    } while (rc != 0 && errno == EINTR);
+    if (rc != 0) {
+      if (alreadyExists && errno == EWOULDBLOCK) *alreadyExists = true;
+      ::close(fd);
+      return {};
+    }
+    if (named_markers_detail::stillNamed(fd, path)) return TNamedMarker(fd, std::move(path));
     ::close(fd);
-    return {};
   }
-  return TNamedMarker(fd);
+  return {};
 }
 
 void TNamedMarker::Close() {
-  if (FHandle < 0) return;
-  const int fd = FHandle;
-  FHandle = -1;  // the descriptor is gone even when close reports an error
-  if (::close(fd) != 0) RaiseLastOSError();
+  if (Release() != 0) RaiseLastOSError();
 }
 
 std::string GetNamedMarkerFolder() {

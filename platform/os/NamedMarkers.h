@@ -10,8 +10,11 @@
 // fails while anyone else holds the marker; opening it shared takes a shared lock
 // and succeeds while others hold it shared. Locks belong to the open file, so two
 // markers opened in one process exclude each other exactly as two processes do,
-// and the kernel drops the locks of a process that dies. Lock files are left in
-// place (removing them would race with other holders); they are empty.
+// and the kernel drops the locks of a process that dies. The last holder to close
+// a marker removes its lock file (while holding it exclusively), and an opener
+// whose lock file was removed or replaced before it got its lock opens the new
+// one: the folder holds the files of markers in use, not of every marker ever
+// made. Only a process that dies leaves its (empty) lock file behind.
 #pragma once
 
 #include <string>
@@ -22,7 +25,9 @@ namespace qvx {
 class TNamedMarker {
 public:
   TNamedMarker() = default;
-  TNamedMarker(TNamedMarker&& other) noexcept : FHandle(other.FHandle) { other.FHandle = -1; }
+  TNamedMarker(TNamedMarker&& other) noexcept : FHandle(other.FHandle), FPath(std::move(other.FPath)) {
+    other.FHandle = -1;
+  }
   TNamedMarker& operator=(TNamedMarker&& other) noexcept;
   TNamedMarker(const TNamedMarker&) = delete;
   TNamedMarker& operator=(const TNamedMarker&) = delete;
@@ -43,8 +48,12 @@ public:
   void Close();
 
 private:
-  explicit TNamedMarker(int handle) : FHandle(handle) {}
+  TNamedMarker(int handle, std::string path) : FHandle(handle), FPath(std::move(path)) {}
+  // Removes the lock file when no one else holds the marker, then closes it;
+  // the result of close(2).
+  int Release() noexcept;
   int FHandle = -1;
+  std::string FPath;  // the lock file
 };
 
 // The folder of the lock files, with a trailing "/". It is created (mode 0700)

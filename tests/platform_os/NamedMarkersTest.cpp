@@ -5,7 +5,10 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <filesystem>
+#include <thread>
+#include <vector>
 
 namespace qvx {
 namespace named_markers_test {
@@ -45,6 +48,59 @@ TEST_F(NamedMarkersTest, SharedHoldersCoexistAndKeepANewOneOut) {
   // Markers of other names are independent.
   TNamedMarker other = TNamedMarker::Open("res_read", true);
   EXPECT_TRUE(TNamedMarker::Open("res_read2", true).Held());
+}
+
+TEST_F(NamedMarkersTest, TheLastHolderToLetGoRemovesTheLockFile) {
+  const std::string file = FFolder + NamedMarkerFileName("res_read");
+  TNamedMarker r1 = TNamedMarker::Open("res_read", false);
+  TNamedMarker r2 = TNamedMarker::Open("res_read", false);
+  ASSERT_TRUE(r1.Held() && r2.Held());
+  // A would-be holder turned away takes nothing with it.
+  EXPECT_FALSE(TNamedMarker::Open("res_read", true).Held());
+  r1.Close();
+  EXPECT_TRUE(std::filesystem::exists(file));
+  // The holder left still keeps a new one out after the other's attempt to remove.
+  EXPECT_FALSE(TNamedMarker::Open("res_read", true).Held());
+  { TNamedMarker gone = std::move(r2); }
+  EXPECT_FALSE(std::filesystem::exists(file));
+  // A held marker moved over by another releases (and removes) its own.
+  TNamedMarker a = TNamedMarker::Open("a", true);
+  a = TNamedMarker::Open("b", true);
+  EXPECT_FALSE(std::filesystem::exists(FFolder + NamedMarkerFileName("a")));
+  EXPECT_TRUE(std::filesystem::exists(FFolder + NamedMarkerFileName("b")));
+  a = TNamedMarker();
+  EXPECT_TRUE(std::filesystem::is_empty(FFolder));
+}
+
+TEST_F(NamedMarkersTest, RemovingLockFilesNeverLetsTwoHoldersIn) {
+  // Openers race with holders that let go and remove the file: one that opened
+  // the file just before its removal must not hold a lock nobody else can see.
+  // Threads stand for processes here, since locks belong to the open file.
+  std::atomic<int> exclusive{0}, shared{0}, faults{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 8; ++t) {
+    threads.emplace_back([&, t] {
+      const bool writer = t % 2 == 0;
+      for (int i = 0; i < 20000; ++i) {
+        TNamedMarker m = TNamedMarker::Open("contended", writer);
+        if (!m.Held()) continue;
+        if (writer) {
+          if (exclusive.fetch_add(1) != 0 || shared.load() != 0) faults.fetch_add(1);
+          std::this_thread::yield();  // hold it a while, so that holders overlap if they can
+          if (exclusive.load() != 1 || shared.load() != 0) faults.fetch_add(1);
+          exclusive.fetch_sub(1);
+        } else {
+          shared.fetch_add(1);
+          std::this_thread::yield();
+          if (exclusive.load() != 0) faults.fetch_add(1);
+          shared.fetch_sub(1);
+        }
+      }
+    });
+  }
+  for (std::thread& th : threads) th.join();
+  EXPECT_EQ(faults.load(), 0);
+  EXPECT_FALSE(std::filesystem::exists(FFolder + NamedMarkerFileName("contended")));
 }
 
 TEST_F(NamedMarkersTest, FileNamesAreSafeAndDistinct) {
