@@ -669,15 +669,19 @@ def reset_peak(pid):
 
 
 def raw_request(port, path, body, timeout=60.0, content_type="application/json"):
-    """One POST of a body (JSON unless said) on a new connection; (status, reason) of the reply, (0, "") for none."""
+    """One POST of a body (JSON unless said) on a new connection; (status, reason) of the reply, (0, what befell
+    it) for none."""
     data = body.encode() if isinstance(body, str) else body
     head = ("POST %s HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: %s\r\n"
             "Content-Length: %d\r\nConnection: close\r\n\r\n" % (path, content_type, len(data))).encode()
+    begun = time.time()
     with socket.create_connection(("127.0.0.1", port), timeout=timeout) as s:
+        connected = time.time()
+        ended = "closed"
         try:
             s.sendall(head + data)
-        except OSError:
-            pass
+        except OSError as error:
+            ended = "sending: %s" % error
         reply = b""
         try:
             while b"\r\n\r\n" not in reply:
@@ -685,10 +689,11 @@ def raw_request(port, path, body, timeout=60.0, content_type="application/json")
                 if not got:
                     break
                 reply += got
-        except OSError:
-            pass
+        except OSError as error:
+            ended = str(error)
     if not reply.startswith(b"HTTP/1.1 "):
-        return 0, ""
+        return 0, "%s after %.2f s (connected in %.2f s, %d bytes)" % (ended, time.time() - begun, connected - begun,
+                                                                       len(reply))
     reason = ""
     for line in reply.split(b"\r\n\r\n", 1)[0].split(b"\r\n")[1:]:
         name, _, value = line.partition(b":")
