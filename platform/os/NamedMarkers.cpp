@@ -60,7 +60,8 @@ bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b
 // True when `path` still names the file open as `fd`: the lock file was not
 // removed by its last holder, nor replaced, since `fd` was opened.
 bool stillNamed(int fd, const std::string& path) {
-  struct stat open {}, named {};
+  struct stat open {
+  }, named{};
   return ::fstat(fd, &open) == 0 && ::lstat(path.c_str(), &named) == 0 && sameFile(open, named);
 }
 
