@@ -1207,6 +1207,7 @@ void THttpFrontEnd::TImpl::Dispatch(TConnection& AConnection) {
   task->MinorVersion = task->Request.MinorVersion;
   task->BodySize = task->Request.Body.size();
   if (!AConnection.Cost) AConnection.Cost = std::make_shared<TRequestCost>(FBudget);
+  AConnection.Cost->BeginWork();
   task->Cost = AConnection.Cost;
   task->Request.Cost = AConnection.Cost;
   {
