@@ -169,7 +169,7 @@ bool TCountedText::Reserve(std::size_t ABytes) {
   FText.swap(grown);
   const std::size_t before = FTaken;
   FTaken = FText.capacity();
-  grown = std::string();
+  FreeText(grown);
   if (FCost) {
     // The old text is gone; the library may have rounded the new one up.
     FCost->Give(before);
@@ -187,13 +187,13 @@ bool TCountedText::Append(std::string_view AText) {
 
 std::string TCountedText::Take() {
   std::string text = std::move(FText);
-  FText = std::string();
+  FreeText(FText);
   FTaken = 0;
   return text;
 }
 
 void TCountedText::Clear() {
-  FText = std::string();
+  FreeText(FText);
   if (FCost && FTaken) FCost->Give(FTaken);
   FTaken = 0;
 }

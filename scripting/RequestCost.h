@@ -44,6 +44,11 @@ struct TRequestRefusal {
 };
 
 inline const std::string kServerBusy = "Server busy";
+
+// Frees a text's memory. Assigning an empty text to it does not: the library
+// keeps the capacity for what comes next, so a text given back to the budget
+// that way would still be held.
+inline void FreeText(std::string& AText) noexcept { std::string().swap(AText); }
 inline const std::string kRequestTooCostly = "The request needs more memory than the server gives one request.";
 
 class TServerBudget {

@@ -192,6 +192,21 @@ TEST(RequestCostTest, ARequestThatGrowsBeyondTinyInItsWorkCountsAsHeavy) {
   EXPECT_EQ(budget->Used(), 0u);
 }
 
+// What a counted text gives back to the budget is freed too: a text emptied
+// by assignment keeps its memory, which the budget would no longer count.
+TEST(RequestCostTest, ACountedTextClearedFreesWhatItGivesBack) {
+  auto budget = std::make_shared<TServerBudget>(64u << 20, 1u << 20, 64u << 10);
+  TRequestCost cost(budget);
+  TCountedText text(&cost);
+  counting::StartCounting();
+  ASSERT_TRUE(text.Append(std::string(4u << 20, 'x')));
+  EXPECT_GE(cost.Held(), 4u << 20);
+  text.Clear();
+  counting::StopCounting();
+  EXPECT_EQ(cost.Held(), 0u);
+  EXPECT_LT(counting::RetainedBytes(), 64 * 1024) << "the text still holds its memory";
+}
+
 TEST(RequestCostTest, ReadingABodyNeverHoldsMoreThanItsCost) {
   const struct {
     const char* Name;

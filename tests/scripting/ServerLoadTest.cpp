@@ -33,6 +33,7 @@
 #include "scripting/AppServer.h"
 #include "scripting/HttpFrontEnd.h"
 #include "storage/QueltoRegistry.h"
+#include "tests/support/CountingAllocator.h"
 #include "tests/support/RunningServer.h"
 #include "tests/support/ScopedTempFolder.h"
 #include "tests/support/ScopedUserSettingsFolder.h"
@@ -1071,6 +1072,29 @@ TEST(ServerLoadTest, TokenizingABigTextHoldsAFewTimesItsReplyAndGivesItBack) {
   if (!kMeasuresMemory) return;
   EXPECT_LT(peak - before, static_cast<std::int64_t>(6 * replySize)) << "peak " << peak << ", before " << before;
   EXPECT_LT(after - before, 32ll * 1024 * 1024) << "after " << after << ", before " << before;
+}
+
+// A form's text goes once its fields are decoded, and what the fields held
+// once their content is read: the heap holds no more than two of the three at
+// once (the text kept beside its fields and content held three, while the budget
+// counted two).
+TEST(ServerLoadTest, AFormsTextIsFreedOnceItsFieldsAreDecoded) {
+  RunningServer running;
+  constexpr std::size_t kField = 8u * 1024u * 1024u;
+  const std::string form =
+      "action.commands=echo%20" + std::string(kField, 'x') + "&action.unused=" + std::string(kField, 'y');
+  const std::string request = Post("/commands", "application/x-www-form-urlencoded", form);
+  Raw client(running.Port());
+  test::counting_allocator::StartCounting();
+  ASSERT_TRUE(client.Send(request));
+  const std::optional<Reply> reply = client.Read();
+  test::counting_allocator::StopCounting();
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(reply->Status, 413);
+  if (!kMeasuresMemory) return;
+  const std::int64_t peak = test::counting_allocator::PeakBytes();
+  EXPECT_LT(peak, static_cast<std::int64_t>(form.size() * 5 / 2))
+      << "heap peak " << peak << " for a form of " << form.size();
 }
 
 }  // namespace qvx::server_load_test
