@@ -455,7 +455,7 @@ private:
     request.RemoteAddress = FRequest.RemoteAddress;
     request.Cost = FRequest.Cost;
     request.Body = std::move(FRequest.Body);
-    FRequest.Body = std::string();
+    FreeText(FRequest.Body);
     TRequestCost* cost = request.Cost.get();
     // The fields' texts are taken before they are decoded.
     request.ParamsCost = FormFieldsCost(request.Query);
@@ -480,7 +480,7 @@ private:
       // The form's text is kept only for the default reply of a path that names no route.
       if (TQASRequestHandlerRegistry::GetHandlerClassFor(TURIParser(request.Path))) {
         if (cost) cost->Give(request.Body.capacity() > 15 ? request.Body.capacity() : 0);
-        request.Body = std::string();
+        FreeText(request.Body);
       }
     }
     FServed = FListener.FServer.BeginServe(std::move(request));
@@ -841,7 +841,7 @@ private:
     // reply of a path that names no route, which lists them.
     if (!IsFormContent(FRequest.ContentType) || TQASRequestHandlerRegistry::GetHandlerClassFor(*FParser)) {
       Give(FRequest.Body.capacity() > 15 ? FRequest.Body.capacity() : 0);
-      FRequest.Body = std::string();
+      FreeText(FRequest.Body);
       if (TQASRequestHandlerRegistry::GetHandlerClassFor(*FParser)) {
         FRequest.Params = {};
         Give(std::exchange(FRequest.ParamsCost, 0));

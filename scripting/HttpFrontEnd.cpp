@@ -350,7 +350,7 @@ bool THttpRequestFramer::BodyRoom(std::size_t ABytes, std::uint64_t ALast) {
   grown.append(body);
   body.swap(grown);
   const std::size_t before = grown.capacity() > 15 ? grown.capacity() : 0;
-  grown = std::string();
+  FreeText(grown);
   if (FHold)
     FHold(static_cast<std::ptrdiff_t>(body.capacity()) - static_cast<std::ptrdiff_t>(capacity) -
           static_cast<std::ptrdiff_t>(before));
@@ -1172,7 +1172,7 @@ void THttpFrontEnd::TImpl::Advance(TConnection& AConnection) {
   }
   // A text of bytes framed already gives its room back.
   if (AConnection.In.empty() && AConnection.In.capacity() > kReadChunk) {
-    AConnection.In = std::string();
+    FreeText(AConnection.In);
     HoldIn(AConnection);
   }
   if (step.Kind == THttpRequestFramer::skRefuse) Refuse(AConnection, step.Status, step.Reason);
@@ -1207,6 +1207,7 @@ void THttpFrontEnd::TImpl::Dispatch(TConnection& AConnection) {
   task->MinorVersion = task->Request.MinorVersion;
   task->BodySize = task->Request.Body.size();
   if (!AConnection.Cost) AConnection.Cost = std::make_shared<TRequestCost>(FBudget);
+  AConnection.Cost->BeginWork();
   task->Cost = AConnection.Cost;
   task->Request.Cost = AConnection.Cost;
   {
@@ -1226,7 +1227,7 @@ void THttpFrontEnd::TImpl::AnswerBusy(std::uint64_t AId) {
 void THttpFrontEnd::TImpl::Refuse(TConnection& AConnection, int AStatus, const std::string& AReason) {
   AConnection.Framer.reset();
   AConnection.Cost.reset();
-  AConnection.In = std::string();
+  FreeText(AConnection.In);
   HoldIn(AConnection);
   AConnection.Reading = false;
   TScriptingHttpResponse response;

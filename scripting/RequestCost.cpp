@@ -40,9 +40,9 @@ std::size_t TServerBudget::FreeForHeavy() const {
   return most;
 }
 
-int TServerBudget::LevelOf(std::size_t AHeld) const {
+int TServerBudget::LevelOf(std::size_t AHeld, bool AGrownInWork) const {
   if (AHeld <= FKept[0].Hold) return 0;
-  return AHeld <= FKept[1].Hold ? 1 : 2;
+  return AHeld <= FKept[1].Hold && !AGrownInWork ? 1 : 2;
 }
 
 bool TServerBudget::FitsLocked(const std::size_t (&AHeld)[3], int ALevel) const {
@@ -57,10 +57,10 @@ bool TServerBudget::FitsLocked(const std::size_t (&AHeld)[3], int ALevel) const 
   return true;
 }
 
-bool TServerBudget::Take(std::size_t& AHeld, std::size_t ABytes, bool AForce) {
+bool TServerBudget::Take(std::size_t& AHeld, std::size_t ABytes, bool AForce, bool AGrownInWork) {
   std::lock_guard guard(FLock);
   const std::size_t after = AHeld + ABytes;
-  const int before = LevelOf(AHeld), level = LevelOf(after);
+  const int before = LevelOf(AHeld, AGrownInWork), level = LevelOf(after, AGrownInWork);
   // The holder's holding moves along to its new size.
   std::size_t held[3] = {FHeld[0], FHeld[1], FHeld[2]};
   held[before] -= std::min(held[before], AHeld);
@@ -71,11 +71,11 @@ bool TServerBudget::Take(std::size_t& AHeld, std::size_t ABytes, bool AForce) {
   return true;
 }
 
-void TServerBudget::Give(std::size_t& AHeld, std::size_t ABytes) {
+void TServerBudget::Give(std::size_t& AHeld, std::size_t ABytes, bool AGrownInWork) {
   std::lock_guard guard(FLock);
   ABytes = std::min(ABytes, AHeld);
   const std::size_t after = AHeld - ABytes;
-  const int before = LevelOf(AHeld), level = LevelOf(after);
+  const int before = LevelOf(AHeld, AGrownInWork), level = LevelOf(after, AGrownInWork);
   FHeld[before] -= std::min(FHeld[before], AHeld);
   FHeld[level] += after;
   AHeld = after;
@@ -94,7 +94,7 @@ bool TRequestCost::Take(std::size_t ABytes) {
     FHeld += ABytes;
     return true;
   }
-  if (FBudget->Take(FHeld, ABytes, false)) return true;
+  if (FBudget->Take(FHeld, ABytes, false, FGrownInWork)) return true;
   FTooMuch = FHeld + ABytes > FBudget->MostForOne();
   return false;
 }
@@ -105,13 +105,13 @@ void TRequestCost::Give(std::size_t ABytes) {
     FHeld -= std::min(FHeld, ABytes);
     return;
   }
-  FBudget->Give(FHeld, ABytes);
+  FBudget->Give(FHeld, ABytes, FGrownInWork);
 }
 
 void TRequestCost::Force(std::size_t ABytes) {
   std::lock_guard guard(FLock);
   if (!FBudget) FHeld += ABytes;
-  else FBudget->Take(FHeld, ABytes, true);
+  else FBudget->Take(FHeld, ABytes, true, FGrownInWork);
 }
 
 void TRequestCost::SetHeld(std::size_t ABytes) {
@@ -120,8 +120,8 @@ void TRequestCost::SetHeld(std::size_t ABytes) {
     FHeld = ABytes;
     return;
   }
-  if (ABytes < FHeld) FBudget->Give(FHeld, FHeld - ABytes);
-  else if (ABytes > FHeld) FBudget->Take(FHeld, ABytes - FHeld, true);
+  if (ABytes < FHeld) FBudget->Give(FHeld, FHeld - ABytes, FGrownInWork);
+  else if (ABytes > FHeld) FBudget->Take(FHeld, ABytes - FHeld, true, FGrownInWork);
 }
 
 std::size_t TRequestCost::Held() const {
@@ -129,9 +129,15 @@ std::size_t TRequestCost::Held() const {
   return FHeld;
 }
 
+void TRequestCost::BeginWork() {
+  std::lock_guard guard(FLock);
+  // A tiny holding counts as tiny either way: its level does not change here.
+  if (FBudget && FHeld <= FBudget->Tiny()) FGrownInWork = true;
+}
+
 bool TRequestCost::Heavy() const {
   std::lock_guard guard(FLock);
-  return FBudget && FHeld > FBudget->Light();
+  return FBudget && FBudget->LevelOf(FHeld, FGrownInWork) == 2;
 }
 
 bool TRequestCost::Tiny() const {
@@ -163,7 +169,7 @@ bool TCountedText::Reserve(std::size_t ABytes) {
   FText.swap(grown);
   const std::size_t before = FTaken;
   FTaken = FText.capacity();
-  grown = std::string();
+  FreeText(grown);
   if (FCost) {
     // The old text is gone; the library may have rounded the new one up.
     FCost->Give(before);
@@ -181,13 +187,13 @@ bool TCountedText::Append(std::string_view AText) {
 
 std::string TCountedText::Take() {
   std::string text = std::move(FText);
-  FText = std::string();
+  FreeText(FText);
   FTaken = 0;
   return text;
 }
 
 void TCountedText::Clear() {
-  FText = std::string();
+  FreeText(FText);
   if (FCost && FTaken) FCost->Give(FTaken);
   FTaken = 0;
 }

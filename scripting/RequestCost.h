@@ -11,7 +11,11 @@
 // what the part kept for the light (the tiny among them) leaves as well. The
 // holdings of the smaller count against a larger one only as far as they pass
 // the part kept for them. So however much larger requests hold, a smaller one
-// finds room, and a newcomer's the most surely. A take that does not fit is
+// finds room, and a newcomer's the most surely. The part kept for the light
+// is for requests that come light (a body above Tiny that holds little): one
+// that was tiny when its work began and grows beyond Tiny as it works (its
+// reply) counts as heavy, so that many small requests whose replies grow
+// cannot take the room a newcomer's light body needs. A take that does not fit is
 // refused before what it is for is made: 503 "Server busy" while others hold
 // the room, 413 when the request would hold more than any one request may.
 //
@@ -40,6 +44,11 @@ struct TRequestRefusal {
 };
 
 inline const std::string kServerBusy = "Server busy";
+
+// Frees a text's memory. Assigning an empty text to it does not: the library
+// keeps the capacity for what comes next, so a text given back to the budget
+// that way would still be held.
+inline void FreeText(std::string& AText) noexcept { std::string().swap(AText); }
 inline const std::string kRequestTooCostly = "The request needs more memory than the server gives one request.";
 
 class TServerBudget {
@@ -69,15 +78,16 @@ public:
 
 private:
   friend class TRequestCost;
-  // The size a holder of that many bytes counts as: 0 tiny, 1 light, 2 heavy.
-  int LevelOf(std::size_t AHeld) const;
+  // The size a holder of that many bytes counts as: 0 tiny, 1 light, 2 heavy;
+  // AGrownInWork: beyond tiny it counts as heavy.
+  int LevelOf(std::size_t AHeld, bool AGrownInWork) const;
   // Under the lock: whether the holdings would leave each part kept for the
   // sizes below ALevel to them.
   bool FitsLocked(const std::size_t (&AHeld)[3], int ALevel) const;
   // For a holder of AHeld bytes: takes ABytes more when they fit (always when
   // AForce); AHeld is updated.
-  bool Take(std::size_t& AHeld, std::size_t ABytes, bool AForce);
-  void Give(std::size_t& AHeld, std::size_t ABytes);
+  bool Take(std::size_t& AHeld, std::size_t ABytes, bool AForce, bool AGrownInWork);
+  void Give(std::size_t& AHeld, std::size_t ABytes, bool AGrownInWork);
 
   const std::size_t FTotal;
   // FKept[0]: the tiny's part; FKept[1]: the light's, the tiny's among it.
@@ -110,7 +120,11 @@ public:
   // How the request is answered after a take failed.
   TRequestRefusal Refusal() const;
   bool Counted() const { return FBudget != nullptr; }
-  // Whether it holds more than a light request may.
+  // The request has come whole and its work begins: from now on, if it holds
+  // no more than a tiny request, whatever it grows beyond that counts as heavy.
+  void BeginWork();
+  // Whether it counts as heavy: it holds more than a light request may, or
+  // grew beyond tiny in its work.
   bool Heavy() const;
   // Whether it holds no more than the part kept for a newcomer's small requests takes from each.
   bool Tiny() const;
@@ -126,6 +140,8 @@ private:
   mutable std::mutex FLock;
   std::size_t FHeld = 0;
   bool FTooMuch = false;
+  // Set by BeginWork when the request was tiny then.
+  bool FGrownInWork = false;
   std::atomic<std::int64_t> FTime{0};
 };
 

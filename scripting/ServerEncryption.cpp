@@ -12,6 +12,7 @@
 #include "runtime/Exceptions.h"
 #include "runtime/Utf.h"
 #include "scripting/RequestContentParser.h"
+#include "scripting/RequestCost.h"
 
 namespace qvx {
 
@@ -328,7 +329,7 @@ bool TEncryptionHandlerServer::InterpretPlain(std::string APlain, std::string& A
       AErrorText = RequestTooLargeText;
       return false;
     } catch (const Exception&) {}
-    APlain = std::string();
+    FreeText(APlain);
     auto* object = dynamic_cast<TCDObject*>(content.get());
     if (!object) {
       AErrorText = "Invalid content for RequestData";
@@ -427,7 +428,7 @@ std::string TEncryptionHandlerServer::BuildResponseText(std::string AResponseJSO
     }
     done += count;
   }
-  AResponseJSON = std::string();
+  FreeText(AResponseJSON);
   out.append(frame, hole, std::string::npos);
   return out;
 }

@@ -148,6 +148,65 @@ TEST(RequestCostTest, ThePartKeptForTheTinyIsLeftToThemByLightAndHeavyRequests) 
   EXPECT_EQ(budget->Used(), 100u);
 }
 
+// The part kept for the light is for requests that come light: one that was
+// tiny when its work began and grows beyond tiny in its work counts as heavy,
+// whatever it holds; one that came light stays light as it works.
+TEST(RequestCostTest, ARequestThatGrowsBeyondTinyInItsWorkCountsAsHeavy) {
+  // 100 bytes; 5 kept for holders of at most 1 byte, 20 (those 5 among them) for holders of at most 4.
+  auto budget = std::make_shared<TServerBudget>(100, TServerBudget::TKept{5, 1}, TServerBudget::TKept{20, 4});
+  TRequestCost heavy(budget);
+  ASSERT_TRUE(heavy.Take(76));
+  std::vector<std::unique_ptr<TRequestCost>> working;
+  for (int i = 0; i < 3; ++i) {
+    working.push_back(std::make_unique<TRequestCost>(budget));
+    ASSERT_TRUE(working.back()->Take(1));
+    working.back()->BeginWork();
+    EXPECT_FALSE(working.back()->Heavy());
+  }
+  // Grown to light size in their work: heavy, from the room the parts kept leave (4 bytes of it).
+  EXPECT_TRUE(working[0]->Take(3));
+  EXPECT_TRUE(working[0]->Heavy());
+  EXPECT_FALSE(working[1]->Take(3));
+  // So the light room is left whole to requests that come light, working or not.
+  std::vector<std::unique_ptr<TRequestCost>> light;
+  for (int i = 0; i < 3; ++i) {
+    light.push_back(std::make_unique<TRequestCost>(budget));
+    EXPECT_TRUE(light.back()->Take(4)) << i;
+    light.back()->BeginWork();
+    EXPECT_FALSE(light.back()->Heavy());
+  }
+  // Beyond light size it is heavy, and the heavy have no room left.
+  EXPECT_FALSE(light[0]->Take(1));
+  // One that came light and takes more in its work stays light up to light size.
+  light.pop_back();
+  light.push_back(std::make_unique<TRequestCost>(budget));
+  EXPECT_TRUE(light.back()->Take(2));
+  light.back()->BeginWork();
+  EXPECT_TRUE(light.back()->Take(2));
+  EXPECT_FALSE(light.back()->Heavy());
+  // Given back, each holding leaves from where it was counted.
+  working.clear();
+  light.clear();
+  EXPECT_EQ(budget->Used(), 76u);
+  heavy.SetHeld(0);
+  EXPECT_EQ(budget->Used(), 0u);
+}
+
+// What a counted text gives back to the budget is freed too: a text emptied
+// by assignment keeps its memory, which the budget would no longer count.
+TEST(RequestCostTest, ACountedTextClearedFreesWhatItGivesBack) {
+  auto budget = std::make_shared<TServerBudget>(64u << 20, 1u << 20, 64u << 10);
+  TRequestCost cost(budget);
+  TCountedText text(&cost);
+  counting::StartCounting();
+  ASSERT_TRUE(text.Append(std::string(4u << 20, 'x')));
+  EXPECT_GE(cost.Held(), 4u << 20);
+  text.Clear();
+  counting::StopCounting();
+  EXPECT_EQ(cost.Held(), 0u);
+  EXPECT_LT(counting::RetainedBytes(), 64 * 1024) << "the text still holds its memory";
+}
+
 TEST(RequestCostTest, ReadingABodyNeverHoldsMoreThanItsCost) {
   const struct {
     const char* Name;

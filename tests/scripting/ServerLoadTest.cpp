@@ -33,6 +33,7 @@
 #include "scripting/AppServer.h"
 #include "scripting/HttpFrontEnd.h"
 #include "storage/QueltoRegistry.h"
+#include "tests/support/CountingAllocator.h"
 #include "tests/support/RunningServer.h"
 #include "tests/support/ScopedTempFolder.h"
 #include "tests/support/ScopedUserSettingsFolder.h"
@@ -515,6 +516,87 @@ TEST(ServerLoadTest, AHeldBodyLeavesNoRoomForALargerBodyButASmallRequestIsServed
   front.Stop();
 }
 
+// The room kept for light requests is for those that come light: small
+// requests whose replies grow beyond tiny as they work count as heavy, so that
+// however many of them grow at once, a newcomer's body above tiny that holds
+// little is served beside a body that holds the rest.
+TEST(ServerLoadTest, RepliesGrowingInWorkLeaveTheLightRoomToANewcomersLargerBody) {
+  TScriptingHttpLimits limits = LongTimeLimits();
+  limits.MaxHeld = 12u * 1024u * 1024u;
+  limits.SmallRoom = 2u * 1024u * 1024u;
+  limits.LightHold = 512u * 1024u;
+  limits.TinyRoom = 256u * 1024u;
+  limits.TinyHold = 16u * 1024u;
+  limits.ReplyRoom = 1u * 1024u * 1024u;
+  limits.Workers = 96;
+  std::atomic<bool> release{false};
+  std::atomic<int> grew{0}, tried{0};
+  THttpFrontEnd front(
+      [&](TScriptingHttpRequest& ARequest) {
+        TScriptingHttpResponse response;
+        response.Body = "ok";
+        if (ARequest.Target == "/grow") {
+          // A reply of 100 KB made by the work, held until the test lets go.
+          TCountedText reply(ARequest.Cost.get());
+          const bool took = reply.Reserve(100u * 1024u);
+          grew += took ? 1 : 0;
+          ++tried;
+          while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+          response.Status = took ? 200 : 503;
+        }
+        return response;
+      },
+      StatusOnly, limits);
+  const int port = StartOnSomePort(front);
+  ASSERT_NE(port, 0);
+  const auto statusOf = [port](const std::string& ARequest) {
+    Raw client(port);
+    const std::optional<Reply> reply = client.Send(ARequest) ? client.Read() : std::nullopt;
+    return reply ? reply->Status : 0;
+  };
+  const std::string larger = Post("/larger", "text/plain", std::string(100u * 1024u, ' '));
+  const auto grow = [&](int ACount) {
+    std::vector<std::unique_ptr<Raw>> growers;
+    for (int i = 0; i < ACount; ++i) {
+      growers.push_back(std::make_unique<Raw>(port));
+      EXPECT_TRUE(growers.back()->Send(Get("/grow")));
+    }
+    EXPECT_TRUE(Eventually([&] { return tried.load() == ACount; }));
+    return growers;
+  };
+  {
+    // With room, replies grow as they need.
+    const auto growers = grow(5);
+    EXPECT_EQ(grew.load(), 5);
+    EXPECT_EQ(statusOf(larger), 200);
+    release = true;
+    for (const auto& grower : growers) EXPECT_EQ(grower->Read().value_or(Reply{}).Status, 200);
+  }
+  release = false;
+  grew = tried = 0;
+  // A body of 5.5 MB on its way, all but its last byte sent (its text held 9.5 MB as it grew).
+  constexpr std::size_t kHeld = 5u * 1024u * 1024u + 512u * 1024u;
+  Raw holder(port);
+  ASSERT_TRUE(holder.Send("POST /held HTTP/1.1\r\nHost: x\r\nContent-Length: " + std::to_string(kHeld) + "\r\n\r\n" +
+                          std::string(kHeld - 1, 'h')));
+  ASSERT_TRUE(Eventually([&] { return front.BudgetHeld() >= kHeld; }));
+  {
+    // Eighty replies of 100 KB would take the light room beside it; they take what the heavy may, the rest
+    // are refused.
+    const auto growers = grow(80);
+    EXPECT_GT(grew.load(), 0);
+    EXPECT_LT(grew.load(), 80);
+    EXPECT_EQ(statusOf(larger), 200);
+    EXPECT_EQ(statusOf(Get("/small")), 200);
+    release = true;
+    int served = 0;
+    for (const auto& grower : growers) served += grower->Read().value_or(Reply{}).Status == 200 ? 1 : 0;
+    EXPECT_EQ(served, grew.load());
+  }
+  EXPECT_LE(front.BudgetHeld(), limits.MaxHeld);
+  front.Stop();
+}
+
 // Texts to tokenize read nothing of the program: they are answered while the
 // user-interface thread is busy with something else.
 TEST(ServerLoadTest, TextsAreTokenizedWhileTheUserInterfaceThreadIsBusy) {
@@ -990,6 +1072,29 @@ TEST(ServerLoadTest, TokenizingABigTextHoldsAFewTimesItsReplyAndGivesItBack) {
   if (!kMeasuresMemory) return;
   EXPECT_LT(peak - before, static_cast<std::int64_t>(6 * replySize)) << "peak " << peak << ", before " << before;
   EXPECT_LT(after - before, 32ll * 1024 * 1024) << "after " << after << ", before " << before;
+}
+
+// A form's text goes once its fields are decoded, and what the fields held
+// once their content is read: the heap holds no more than two of the three at
+// once (the text kept beside its fields and content held three, while the budget
+// counted two).
+TEST(ServerLoadTest, AFormsTextIsFreedOnceItsFieldsAreDecoded) {
+  RunningServer running;
+  constexpr std::size_t kField = 8u * 1024u * 1024u;
+  const std::string form =
+      "action.commands=echo%20" + std::string(kField, 'x') + "&action.unused=" + std::string(kField, 'y');
+  const std::string request = Post("/commands", "application/x-www-form-urlencoded", form);
+  Raw client(running.Port());
+  test::counting_allocator::StartCounting();
+  ASSERT_TRUE(client.Send(request));
+  const std::optional<Reply> reply = client.Read();
+  test::counting_allocator::StopCounting();
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(reply->Status, 413);
+  if (!kMeasuresMemory) return;
+  const std::int64_t peak = test::counting_allocator::PeakBytes();
+  EXPECT_LT(peak, static_cast<std::int64_t>(form.size() * 5 / 2))
+      << "heap peak " << peak << " for a form of " << form.size();
 }
 
 }  // namespace qvx::server_load_test

@@ -1430,11 +1430,12 @@ def newcomers(args):
             body = json.dumps({"action": {"commands": ["echo Phases"]}}) + " " * 100000
             status = 503
             begun = time.time()
+            reason = ""
             while status == 503 and time.time() - begun < 5:
-                status, _ = raw_request(args.port, "/commands", body, timeout=5)
+                status, reason = raw_request(args.port, "/commands", body, timeout=5)
                 if status == 503:
                     time.sleep(0.1)
-            larger.append((status, time.time() - begun))
+            larger.append((status, time.time() - begun, reason))
         time.sleep(0.3)
     print(json.dumps({"newcomers": waits, "larger": larger, "misses": misses}))
 
@@ -1518,7 +1519,7 @@ def mixes(args):
                             % (number, len(late), len(round_waits), NEWCOMER_TIME,
                                ", ".join("never" if t is None else "%.1f s" % t for t in late[:8]),
                                probed["misses"][:4]))
-        refused = [(s, t) for s, t in larger if s != 200]
+        refused = [(s, t, r) for s, t, r in larger if s != 200]
         if refused:
             failures.append("round %d: newcomers' larger requests answered %s" % (number, refused[:5]))
         for program in (plain, sealed):
