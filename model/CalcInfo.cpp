@@ -1,6 +1,7 @@
 #include "model/CalcInfo.h"
 
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "core/HiddenSettings.h"
@@ -122,6 +123,15 @@ void TReached::ResetData() {
   FSumMWeight = 1.0;
   FSumMArea = 1.0;
   FSumMSf = 1.0;
+}
+
+void TReached::SetAllNone() {
+  constexpr double none = std::numeric_limits<double>::quiet_NaN();
+  for (double* value :
+       {&FMSf, &FMStage, &FPPmax, &FSumMTime, &FSumMDynTime, &FSumMWeight, &FSumMArea, &FSumMSf, &FSumMStage, &FMArea,
+        &FForceX, &FForceY, &FForceZ, &FPseudoStaticAccelerationX, &FPseudoStaticAccelerationY,
+        &FPseudoStaticAccelerationZ, &FExtraPol, &FRelStiff, &FGlobalError})
+    *value = none;
 }
 
 void TReached::DoAssign(TQvxObject* ASource) {

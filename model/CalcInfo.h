@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "runtime/Lists.h"
@@ -61,6 +62,9 @@ public:
   // sums of weight, area and strength reduction 1, the others 0). The forces and
   // the pseudo-static accelerations keep their values.
   void ResetData();
+  // Every value to none (NaN): a source that holds only some of them sets those
+  // afterwards, and the rest read as not held, never as 0 or a start value.
+  void SetAllNone();
   // A new object in the same object manager with the same values.
   QvxPtr<TReached> Clone();
 
@@ -124,12 +128,13 @@ private:
   double FSumMSf = 0.0;
   double FSumMStage = 0.0;
   double FMArea = 0.0;
-  double FForceX = 0.0;
-  double FForceY = 0.0;
-  double FForceZ = 0.0;
-  double FPseudoStaticAccelerationX = 0.0;
-  double FPseudoStaticAccelerationY = 0.0;
-  double FPseudoStaticAccelerationZ = 0.0;
+  // No start value: none (NaN) until a step that holds them is read.
+  double FForceX = std::numeric_limits<double>::quiet_NaN();
+  double FForceY = std::numeric_limits<double>::quiet_NaN();
+  double FForceZ = std::numeric_limits<double>::quiet_NaN();
+  double FPseudoStaticAccelerationX = std::numeric_limits<double>::quiet_NaN();
+  double FPseudoStaticAccelerationY = std::numeric_limits<double>::quiet_NaN();
+  double FPseudoStaticAccelerationZ = std::numeric_limits<double>::quiet_NaN();
   double FExtraPol = 0.0;
   double FRelStiff = 0.0;
   double FGlobalError = 0.0;

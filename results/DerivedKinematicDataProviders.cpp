@@ -132,13 +132,15 @@ TQvxPointRec FamilyComponentVector(const TProvider& AProvider, const TVectorFami
 }
 
 // The gravity direction tilted by the reached pseudo-static acceleration (in
-// units of g; none when its X component is NaN).
+// units of g; none when its X component is NaN, and none along a component the
+// step does not hold).
 TQvxPointRec GravityDirection(const TCalcInfo& ACalcInfo) {
   TQvxPointRec a{0.0, 0.0, 0.0};
+  const auto held = [](double AValue) { return std::isnan(AValue) ? 0.0 : AValue; };
   if (const TReached* reached = ACalcInfo.Reached())
     if (!std::isnan(reached->PseudoStaticAccelerationX()))
-      a = {reached->PseudoStaticAccelerationX(), reached->PseudoStaticAccelerationY(),
-           reached->PseudoStaticAccelerationZ()};
+      a = {reached->PseudoStaticAccelerationX(), held(reached->PseudoStaticAccelerationY()),
+           held(reached->PseudoStaticAccelerationZ())};
   if (ACalcInfo.Is3D()) return {-a.X, -a.Y, -1.0 - a.Z};
   return {-a.X, -1.0 - a.Y, 0.0};
 }

@@ -354,7 +354,10 @@ std::unique_ptr<TRootTreeNodeInfo> TCalcInfoBuilder::Build(TVisualizationProject
          {1, 3});
 
   const auto withUnit = [&](const char* AName, TQuantityType_DataModel AType) {
-    return Format("%s %s", {value(AName), genInfo ? genInfo->QuantityTypeToString(AType) : std::string()});
+    const std::string text = value(AName);
+    // A value not held is said without a unit.
+    if (text.empty() || text == Number(std::numeric_limits<double>::quiet_NaN())) return text;
+    return Format("%s %s", {text, genInfo ? genInfo->QuantityTypeToString(AType) : std::string()});
   };
   TTreeNodeInfo& forces = AddGroup(*root, "Forces");
   AddRow(forces, {"F_X#", withUnit("ForceX", TQuantityType_DataModel::qtdmPointForce)}, {0, 1});

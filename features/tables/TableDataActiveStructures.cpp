@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "core/Translate.h"
 #include "loaders/resultfiles/PhaseResults.h"
@@ -42,7 +43,9 @@ const TCluster& ClusterOf(const void* AItem) {
 
 std::string ClusterTableDoubleText(const TColumnDataAdaptor& AAdaptor, double AValue) {
   const TColumnFormatter* formatter = AAdaptor.ColumnFormatter();
-  return formatter ? formatter->DoubleAsString(AValue) : FloatToStr(AValue);
+  if (formatter) return formatter->DoubleAsString(AValue);
+  // No value reads as the formatter says it, never as "NAN".
+  return std::isfinite(AValue) ? FloatToStr(AValue) : "N/A";
 }
 
 // The structure types with a table, in type order.

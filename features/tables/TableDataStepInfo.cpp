@@ -59,7 +59,9 @@ const TPhaseData* PhaseOf(const TStepResult& AStep) {
 // The text of a double as the column's formatter writes it.
 std::string StepTableDoubleText(const TColumnDataAdaptor& AAdaptor, double AValue) {
   const TColumnFormatter* formatter = AAdaptor.ColumnFormatter();
-  return formatter ? formatter->DoubleAsString(AValue) : FloatToStr(AValue);
+  if (formatter) return formatter->DoubleAsString(AValue);
+  // No value reads as the formatter says it, never as "NAN".
+  return std::isfinite(AValue) ? FloatToStr(AValue) : "N/A";
 }
 
 }  // namespace table_data_step_info
@@ -255,7 +257,8 @@ double TColumnDataAdaptorStepResults::AsDouble(const void* AItem) const {
   if (!IsText() && step.IsUnreadable()) return std::numeric_limits<double>::quiet_NaN();
   const TCalcInfo* info = step.CalcInfo();
   const TReached* reached = step.Reached();
-  if (!info || !reached) return 0.0;
+  // A step without calculation information or reached values holds none of them.
+  if (!info || !reached) return IsText() ? 0.0 : std::numeric_limits<double>::quiet_NaN();
   using I = TStepResultsIndex;
   switch (FStepResultsIndex) {
     case I::sriForceX: return reached->ForceX();
@@ -278,6 +281,11 @@ double TColumnDataAdaptorStepResults::AsDouble(const void* AItem) const {
     case I::sriPseudoStaticAccelerationX: return reached->PseudoStaticAccelerationX();
     case I::sriPseudoStaticAccelerationY: return reached->PseudoStaticAccelerationY();
     case I::sriPseudoStaticAccelerationZ: return reached->PseudoStaticAccelerationZ();
+    // No calculation stores the sums of the displacement and acceleration multipliers: they are none, not 0.
+    case I::sriSMDisp:
+    case I::sriSMDispX:
+    case I::sriSMDispY:
+    case I::sriSMAcc: return std::numeric_limits<double>::quiet_NaN();
     default: return 0.0;
   }
 }

@@ -105,9 +105,9 @@ class TColumnDataAdaptorStepResults : public TColumnDataAdaptorDouble {
 public:
   using TColumnDataAdaptorDouble::TColumnDataAdaptorDouble;
   std::string ClassName() const override { return "TColumnDataAdaptorStepResults"; }
-  // The step's values as stored; 0 for the texts and the sums of displacement and acceleration multipliers.
-  // NaN (no value) for each number of a step that could not be read (TStepResult::Problem), whose text is
-  // "cannot be read".
+  // The step's values as stored; 0 for the texts. NaN (no value, "N/A") for the sums of displacement and
+  // acceleration multipliers, which no step stores, and for each value the step does not hold. NaN too for each
+  // number of a step that could not be read (TStepResult::Problem), whose text is "cannot be read".
   double AsDouble(const void* AItem) const override;
   // Step, phase, first and last step; 0 otherwise.
   std::int32_t AsInteger(const void* AItem) const override;

@@ -109,10 +109,11 @@ double ReadStructureScalar(TProjectDB::TResultVariable AResultVariable, const TS
                     DimensionOf(AStructure), NaN);
 }
 
+// A value the database does not hold for the cluster is none (NaN), as a structure's: never a volume of 0.
 double ReadCluster(TProjectDB::TResultVariable AResultVariable, const TCluster* ACluster) {
-  if (ACluster == nullptr) return 0.0;
+  if (ACluster == nullptr) return NaN;
   return ReadScalar(AResultVariable, TStructureType::fsSoil, ACluster->NDM_GUID(), TProjectDB::dlMeshEntity, 0,
-                    TNDMResultsProvider_Virtual::GetModelDimension(), 0.0);
+                    TNDMResultsProvider_Virtual::GetModelDimension(), NaN);
 }
 
 // Views read every node of a structure in turn, so a long structure is indexed

@@ -5,9 +5,9 @@
 // volume and deconfinement values of clusters. The providers keep no state;
 // every read builds its question and discards it.
 //
-// A read that finds nothing answers the neutral value (NaN for structures, 0
-// for clusters) and tells the involvement tracker why, when it is the mapping
-// or the element that is missing.
+// A read that finds nothing answers no value (NaN, for structures and clusters
+// alike) and tells the involvement tracker why, when it is the mapping or the
+// element that is missing.
 #pragma once
 
 #include <cstdint>

@@ -11,6 +11,7 @@
 // length first: a short block is a size error, never a read past its end.
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "loaders/resultfiles/Result2DLoader.h"
 #include "model/GenInfo.h"
@@ -207,29 +208,36 @@ void TResult2DLoader::ReadClusterStateParameterCounts() {
   }
 }
 
+// A figure the step does not hold is none (NaN): neither 0 nor the figure of the step read before. A block of the
+// wrong size stops the load and changes nothing.
 void TResult2DLoader::ReadClusterVolumes() {
+  if (HasErrors() || !FXXXBinFile) return;
   const TClusterList& clusters = FDataModel->Clusters();
   const std::int32_t n = clusters.Count();
   auto* volumes = dynamic_cast<TFloatBlock*>(GetCheckedBlock("V0CLUST", btFloat, n));
   auto* changes = dynamic_cast<TFloatBlock*>(GetCheckedBlock("DVOLCLU", btFloat, 2 * n));
-  if (!volumes || !changes) return;
-  const std::vector<double> v = FloatValues(*volumes);
-  const std::vector<double> d = FloatValues(*changes);
+  if (HasErrors()) return;
+  const bool held = volumes && changes;
+  const std::vector<double> v = held ? FloatValues(*volumes) : std::vector<double>();
+  const std::vector<double> d = held ? FloatValues(*changes) : std::vector<double>();
+  constexpr double none = std::numeric_limits<double>::quiet_NaN();
   for (std::int32_t i = 0; i < n; ++i) {
     TCluster* cluster = clusters.Items(i);
-    cluster->SetVolume(v[static_cast<std::size_t>(i)]);
-    cluster->SetPhaseVolumeChange(d[static_cast<std::size_t>(i)]);
-    cluster->SetTotalVolumeChange(d[static_cast<std::size_t>(n + i)]);
+    cluster->SetVolume(held ? v[static_cast<std::size_t>(i)] : none);
+    cluster->SetPhaseVolumeChange(held ? d[static_cast<std::size_t>(i)] : none);
+    cluster->SetTotalVolumeChange(held ? d[static_cast<std::size_t>(n + i)] : none);
   }
 }
 
 void TResult2DLoader::ReadDeconfinement() {
+  if (HasErrors() || !FXXXBinFile) return;
   const TClusterList& clusters = FDataModel->Clusters();
   auto* block = dynamic_cast<TFloatBlock*>(GetCheckedBlock("DECONFA", btFloat, clusters.Count()));
-  if (!block) return;
-  const std::vector<double> values = FloatValues(*block);
+  if (HasErrors()) return;
+  const std::vector<double> values = block ? FloatValues(*block) : std::vector<double>();
   for (std::int32_t i = 0; i < clusters.Count(); ++i)
-    clusters.Items(i)->SetDeconfinement(values[static_cast<std::size_t>(i)]);
+    clusters.Items(i)->SetDeconfinement(block ? values[static_cast<std::size_t>(i)]
+                                              : std::numeric_limits<double>::quiet_NaN());
 }
 
 // --- fixations ---------------------------------------------------------------------------

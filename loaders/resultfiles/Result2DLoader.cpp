@@ -615,7 +615,8 @@ void TResult2DLoader::ReadIterationInfo(TCalcInfo& ACalcInfo, TReached& AReached
   TIterInfoList& list = ACalcInfo.IterInfo();
   list.Clear();
   TFloatBlock* block = FloatBlockOf(FXXXBinFile.get(), "ITERINF");
-  if (!block) return;
+  // A step without iterations holds no global error: none, not the error of the step read before.
+  if (!block) return AReached.SetGlobalError(std::numeric_limits<double>::quiet_NaN());
   if (block->Count() % IterInfoValueCount != 0) return AddWrongSizeError(BlockLabel("XXX", "ITERINF", btFloat));
   const std::vector<double> values = FloatValues(*block);
   const std::size_t n = values.size() / IterInfoValueCount;
@@ -624,7 +625,7 @@ void TResult2DLoader::ReadIterationInfo(TCalcInfo& ACalcInfo, TReached& AReached
     list.Add(info);
     for (std::int32_t k = 0; k < IterInfoValueCount; ++k) SetIterInfoValue(*info, k, values[k * n + i]);
   }
-  if (n > 0) AReached.SetGlobalError(values[n - 1]);
+  AReached.SetGlobalError(n > 0 ? values[n - 1] : std::numeric_limits<double>::quiet_NaN());
 }
 
 void TResult2DLoader::ReadMultipliers(TCalcInfo& ACalcInfo, TReached& AReached) {
@@ -677,10 +678,11 @@ void TResult2DLoader::StoreEnabledStructures(TPhaseResult& APhaseResult) {
 
 void TResult2DLoader::ReadCalculationInfo(TCalcInfo& ACalcInfo, TReached& AReached, bool AReadStepRecords) {
   if (FDataModel->IsNDMEnabled() || !FXXXBinFile) return;
-  // A step without these blocks shows zeros, not the values of the step read before.
-  AReached.SetExtraPol(0.0);
-  ACalcInfo.SetFacPre(0.0);
-  AReached.SetRelStiff(0.0);
+  // A step without these blocks holds none of them (NaN): neither 0 nor the values of the step read before.
+  constexpr double none = std::numeric_limits<double>::quiet_NaN();
+  AReached.SetExtraPol(none);
+  ACalcInfo.SetFacPre(none);
+  AReached.SetRelStiff(none);
   if (HasErrors()) return;
   if (TFloatBlock* block = FloatBlockOf(FXXXBinFile.get(), "CALINFO")) {
     if (block->Count() < CalculationInfoCount) return AddWrongSizeError(BlockLabel("XXX", "CALINFO", btFloat));
@@ -699,8 +701,9 @@ void TResult2DLoader::ReadCalculationInfo(TCalcInfo& ACalcInfo, TReached& AReach
 
 void TResult2DLoader::ReadReachedForces(TReached& AReached) {
   if (!FXXXBinFile) return;
-  AReached.SetForceX(0.0);
-  AReached.SetForceY(0.0);
+  // None (NaN) where the step holds no reached force, never 0.
+  AReached.SetForceX(std::numeric_limits<double>::quiet_NaN());
+  AReached.SetForceY(std::numeric_limits<double>::quiet_NaN());
   if (HasErrors()) return;
   TFloatBlock* block = FloatBlockOf(FXXXBinFile.get(), "FORCEXY");
   if (!block) return;
@@ -711,9 +714,11 @@ void TResult2DLoader::ReadReachedForces(TReached& AReached) {
 }
 
 void TResult2DLoader::ReadPseudoStaticAcceleration(TReached& AReached) {
-  AReached.SetPseudoStaticAccelerationX(0.0);
-  AReached.SetPseudoStaticAccelerationY(0.0);
-  AReached.SetPseudoStaticAccelerationZ(0.0);
+  // None (NaN) where the step holds no acceleration, never 0.
+  constexpr double none = std::numeric_limits<double>::quiet_NaN();
+  AReached.SetPseudoStaticAccelerationX(none);
+  AReached.SetPseudoStaticAccelerationY(none);
+  AReached.SetPseudoStaticAccelerationZ(none);
   if (!FXXXBinFile || HasErrors()) return;
   TFloatBlock* block = FloatBlockOf(FXXXBinFile.get(), "PSEUDOA");
   if (!block) return;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <utility>
 
 #include "core/HiddenSettings.h"
@@ -399,6 +400,7 @@ std::span<const TResult3DLoader::TReaderStep> TResult3DLoader::StepSummaryOrder(
        }},
       {"ReadCalculationInfo", [](TResult3DLoader& L) { L.ReadCalculationInfo(*L.FTargetCalcInfo, *L.FTargetReached); }},
       {"ReadMultipliers", [](TResult3DLoader& L) { L.ReadMultipliers(*L.FTargetCalcInfo, *L.FTargetReached); }},
+      {"ReadPseudoStaticAcceleration", [](TResult3DLoader& L) { L.ReadPseudoStaticAcceleration(*L.FTargetReached); }},
       {"ReadIterationInfo", [](TResult3DLoader& L) { L.ReadIterationInfo(*L.FTargetCalcInfo, *L.FTargetReached); }},
       {"ReadReachedForces", [](TResult3DLoader& L) { L.ReadReachedForces(*L.FTargetReached); }},
   };
@@ -652,7 +654,15 @@ void TResult3DLoader::ReadKernelVersion() {
 
 void TResult3DLoader::ReadCalculationInfo(TCalcInfo& ACalcInfo, TReached& AReached) {
   TFloatBlock* block = FindFloatBlock("CALINFO");
-  if (!block) return;
+  // A step without the block holds none of them: not the figures of the step read before.
+  if (!block) {
+    if (!FiguresNotHeldAreNone()) return;
+    constexpr double none = std::numeric_limits<double>::quiet_NaN();
+    AReached.SetExtraPol(none);
+    ACalcInfo.SetFacPre(none);
+    AReached.SetRelStiff(none);
+    return;
+  }
   if (block->Count() < 3) {
     AddWrongSizeError(BlockLabel("XXX", "CALINFO", btFloat));
     return;
@@ -663,9 +673,18 @@ void TResult3DLoader::ReadCalculationInfo(TCalcInfo& ACalcInfo, TReached& AReach
   AReached.SetRelStiff(values[2]);
 }
 
+bool TResult3DLoader::FiguresNotHeldAreNone() const { return !FDataModel->IsNDMEnabled(); }
+
 void TResult3DLoader::ReadReachedForces(TReached& AReached) {
   TFloatBlock* block = FindFloatBlock("FORCES_");
-  if (!block) return;
+  if (!block) {
+    if (!FiguresNotHeldAreNone()) return;
+    constexpr double none = std::numeric_limits<double>::quiet_NaN();
+    AReached.SetForceX(none);
+    AReached.SetForceY(none);
+    AReached.SetForceZ(none);
+    return;
+  }
   if (block->Count() < 3) {
     AddWrongSizeError(BlockLabel("XXX", "FORCES_", btFloat));
     return;
@@ -678,7 +697,11 @@ void TResult3DLoader::ReadReachedForces(TReached& AReached) {
 
 void TResult3DLoader::ReadIterationInfo(TCalcInfo& ACalcInfo, TReached& AReached) {
   TFloatBlock* block = FindFloatBlock("ITERINF");
-  if (!block) return;
+  // A step without iterations holds no global error: none, not the error of the step read before.
+  if (!block) {
+    if (FiguresNotHeldAreNone()) AReached.SetGlobalError(std::numeric_limits<double>::quiet_NaN());
+    return;
+  }
   if (block->Count() % IterationFigures != 0) {
     AddWrongSizeError(BlockLabel("XXX", "ITERINF", btFloat));
     return;
@@ -692,7 +715,7 @@ void TResult3DLoader::ReadIterationInfo(TCalcInfo& ACalcInfo, TReached& AReached
     list.Add(info);
     for (std::int32_t j = 0; j < IterationFigures; ++j) SetIterInfoValue(*info, j, values[j * n + i]);
   }
-  if (n > 0) AReached.SetGlobalError(values[n - 1]);
+  AReached.SetGlobalError(n > 0 ? values[n - 1] : std::numeric_limits<double>::quiet_NaN());
 }
 
 void TResult3DLoader::MarkMissingResults() {

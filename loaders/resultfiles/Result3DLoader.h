@@ -160,9 +160,14 @@ private:
   void ReadGroundwaterFileNumber();
   void ReadCalculationType(TCalcInfo& ACalcInfo);
   void ReadKernelVersion();
+  // The step's figures of a block the step file does not hold are none (NaN),
+  // except beside the project database, whose figures they then stay.
   void ReadCalculationInfo(TCalcInfo& ACalcInfo, TReached& AReached);
   void ReadIterationInfo(TCalcInfo& ACalcInfo, TReached& AReached);
   void ReadReachedForces(TReached& AReached);
+  // Whether the figures a block of the step file does not hold are to be none:
+  // not beside the project database, which has given them.
+  bool FiguresNotHeldAreNone() const;
   void MarkMissingResults();
 
   void ReadResultGroups(TResultGroupSet AResultGroups);

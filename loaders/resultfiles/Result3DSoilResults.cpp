@@ -573,14 +573,14 @@ void TResult3DLoader::ReadClusterStateParameterCounts() {
 
 void TResult3DLoader::ReadClusterVolumes() {
   TFloatBlock* volumes = FindFloatBlock("V0CLUST");
-  // An empty "V0CLUST" has no volume to give: it counts as missing.
-  if (!volumes || volumes->Count() == 0) return;
-  TFloatBlock* changes = FindFloatBlock("DVOLCLU");
+  // An empty "V0CLUST" has no volume to give: it counts as missing, and so do the changes then.
+  const bool withVolumes = volumes && volumes->Count() > 0;
+  TFloatBlock* changes = withVolumes ? FindFloatBlock("DVOLCLU") : nullptr;
   TClusterList& clusters = FDataModel->Clusters();
   const std::int64_t n = clusters.Count();
   const bool withChanges = changes && changes->Count() > 0;
   bool wrong = false;
-  if (volumes->Count() != n) {
+  if (withVolumes && volumes->Count() != n) {
     AddWrongSizeError(BlockLabel("XXX", "V0CLUST", btFloat));
     wrong = true;
   }
@@ -589,13 +589,17 @@ void TResult3DLoader::ReadClusterVolumes() {
     wrong = true;
   }
   if (wrong) return;
-  const std::vector<double> v = FloatValues(*volumes);
+  // What the step does not hold is none (NaN): neither 0 nor the figures of the step read before.
+  const std::vector<double> v = withVolumes ? FloatValues(*volumes) : std::vector<double>();
   const std::vector<double> d = withChanges ? FloatValues(*changes) : std::vector<double>();
+  const auto at = [](const std::vector<double>& AValues, std::int64_t AIndex) {
+    return AValues.empty() ? std::numeric_limits<double>::quiet_NaN() : AValues[static_cast<std::size_t>(AIndex)];
+  };
   for (std::int32_t i = 0; i < n; ++i) {
     TCluster* cluster = clusters.Items(i);
-    cluster->SetVolume(v[static_cast<std::size_t>(i)]);
-    cluster->SetPhaseVolumeChange(withChanges ? d[static_cast<std::size_t>(i)] : 0.0);
-    cluster->SetTotalVolumeChange(withChanges ? d[static_cast<std::size_t>(n + i)] : 0.0);
+    cluster->SetVolume(at(v, i));
+    cluster->SetPhaseVolumeChange(at(d, i));
+    cluster->SetTotalVolumeChange(at(d, n + i));
   }
 }
 

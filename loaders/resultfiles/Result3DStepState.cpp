@@ -61,7 +61,19 @@ using namespace result_3d_step_state;
 
 void TResult3DLoader::ReadMultipliers(TCalcInfo& ACalcInfo, TReached& AReached) {
   TFloatBlock* block = FindFloatBlock("MULTIPN");
-  if (!block) return;
+  // A step without the block holds none of them: neither start values nor the step read before.
+  if (!block) {
+    if (!FiguresNotHeldAreNone()) return;
+    constexpr double none = std::numeric_limits<double>::quiet_NaN();
+    ACalcInfo.SetMTime(none);
+    ACalcInfo.SetMDynTime(none);
+    for (void (TReached::*set)(double) :
+         {&TReached::SetMStage, &TReached::SetMSf, &TReached::SetPPMax, &TReached::SetSumMTime,
+          &TReached::SetSumMWeight, &TReached::SetSumMDynTime, &TReached::SetSumMArea, &TReached::SetSumMSf,
+          &TReached::SetSumMStage, &TReached::SetMArea})
+      (AReached.*set)(none);
+    return;
+  }
   if (block->Count() != MultiplierCount) {
     AddWrongSizeError(BlockLabel("XXX", "MULTIPN", btFloat));
     return;
@@ -82,10 +94,13 @@ void TResult3DLoader::ReadMultipliers(TCalcInfo& ACalcInfo, TReached& AReached) 
 }
 
 void TResult3DLoader::ReadPseudoStaticAcceleration(TReached& AReached) {
-  AReached.SetPseudoStaticAccelerationX(0.0);
-  AReached.SetPseudoStaticAccelerationY(0.0);
-  AReached.SetPseudoStaticAccelerationZ(0.0);
   TFloatBlock* block = FindFloatBlock("PSEUDOA");
+  // None (NaN) where the step holds no acceleration, never 0; beside the database, the database's.
+  if (!block && !FiguresNotHeldAreNone()) return;
+  constexpr double none = std::numeric_limits<double>::quiet_NaN();
+  AReached.SetPseudoStaticAccelerationX(none);
+  AReached.SetPseudoStaticAccelerationY(none);
+  AReached.SetPseudoStaticAccelerationZ(none);
   if (!block) return;
   if (block->Count() != 3) {
     AddWrongSizeError(BlockLabel("XXX", "PSEUDOA", btFloat));

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "core/QvxPoint.h"
@@ -97,7 +98,8 @@ public:
   const std::vector<std::int32_t>& GetConnectivity() const { return FConnec; }
 
   // Volume results: the registered source of results without contour type
-  // answers when there is one, else the stored values.
+  // answers when there is one, else the stored values. A value the results
+  // do not hold is none (NaN), never 0.
   double Volume() const;
   void SetVolume(double AValue) { FVolume = AValue; }
   double PhaseVolumeChange() const;
@@ -141,9 +143,9 @@ private:
   std::vector<std::int32_t> FConnec;
   std::int32_t FNel = 0;
   std::int32_t FNCon = 0;
-  double FVolume = 0.0;
-  double FTotalVolumeChange = 0.0;
-  double FPhaseVolumeChange = 0.0;
+  double FVolume = std::numeric_limits<double>::quiet_NaN();
+  double FTotalVolumeChange = std::numeric_limits<double>::quiet_NaN();
+  double FPhaseVolumeChange = std::numeric_limits<double>::quiet_NaN();
   bool FDoDraw = true;
   TNodeList FPhreaticLine;
   TPhreaticSurfaceDefinitionType FPhreaticSurfaceType = TPhreaticSurfaceDefinitionType::psGeneralPhreaticLevel;
@@ -159,7 +161,7 @@ private:
   std::int32_t FUDSMOffset = 0;
   std::int32_t FStateParameterCount = 0;
   mutable std::atomic<std::int32_t> FSoilMatColor{-1};  // -1: not computed yet (read from worker threads too)
-  double FDeconfinement = 0.0;
+  double FDeconfinement = std::numeric_limits<double>::quiet_NaN();
   bool FIsFiltered = false;
   TGUID FNDM_GUID{};
   TGenInfo* FGenInfo = nullptr;

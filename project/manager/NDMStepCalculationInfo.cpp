@@ -84,6 +84,8 @@ void TNDMStepCalculationInfo::LoadCalculationInfo(TProjectDBFacade_Abstract& AFa
   const auto values = [&](TResultVariable AVariable) { return GetMeshlessResultValues(AFacade, step, AVariable); };
   const auto first = [&](TResultVariable AVariable) { return FirstOrNaN(values(AVariable)); };
 
+  // The database stores no pre-factor of the area multiplier.
+  ACalcInfo.SetFacPre(std::numeric_limits<double>::quiet_NaN());
   ACalcInfo.SetMTime(first(rvTimeIncrement));
   ACalcInfo.SetMDynTime(first(rvDynamicTimeIncrement));
   ACalcInfo.SetIs64Bits(true);
@@ -91,20 +93,24 @@ void TNDMStepCalculationInfo::LoadCalculationInfo(TProjectDBFacade_Abstract& AFa
   for (const TIterInfoRow& row : IterInfoRows) SetIterInfoValue(*iteration, row.Position - 1, first(row.Variable));
   ACalcInfo.IterInfo().Add(std::move(iteration));
 
+  // A component the step does not store is none (NaN): neither 0 nor the value of the step read before.
   const std::vector<double> force = values(rvTotalDisplacementReactionForce);
   const std::vector<double> acceleration = values(rvPseudoAcceleration);
-  if (force.size() > 0) AReached.SetForceX(force[0]);
-  if (force.size() > 1) AReached.SetForceY(force[1]);
-  if (force.size() > 2) AReached.SetForceZ(force[2]);
-  if (acceleration.size() > 0) AReached.SetPseudoStaticAccelerationX(acceleration[0]);
-  if (acceleration.size() > 1) AReached.SetPseudoStaticAccelerationY(acceleration[1]);
-  if (acceleration.size() > 2) AReached.SetPseudoStaticAccelerationZ(acceleration[2]);
+  const auto component = [](const std::vector<double>& AValues, std::size_t AIndex) {
+    return AIndex < AValues.size() ? AValues[AIndex] : std::numeric_limits<double>::quiet_NaN();
+  };
+  AReached.SetForceX(component(force, 0));
+  AReached.SetForceY(component(force, 1));
+  AReached.SetForceZ(component(force, 2));
+  AReached.SetPseudoStaticAccelerationX(component(acceleration, 0));
+  AReached.SetPseudoStaticAccelerationY(component(acceleration, 1));
+  AReached.SetPseudoStaticAccelerationZ(component(acceleration, 2));
   AReached.SetMStage(first(rvSumMStageIncrement));
   AReached.SetMSf(first(rvSumMSFIncrement));
   AReached.SetPPMax(first(rvMaxExcessPorePressure));
   AReached.SetRelStiff(first(rvCSP));
-  if (const std::vector<double> error = values(rvGlobalResidualError); !error.empty())
-    AReached.SetGlobalError(error.back());
+  const std::vector<double> error = values(rvGlobalResidualError);
+  AReached.SetGlobalError(error.empty() ? std::numeric_limits<double>::quiet_NaN() : error.back());
   AReached.SetSumMTime(first(rvTime));
   AReached.SetSumMWeight(first(rvTotalWeightMultiplier));
   AReached.SetSumMDynTime(first(rvDynamicTime));

@@ -153,6 +153,8 @@ void TProjectManager::CreateCalculationInfoAndReached(std::int32_t AStepNr, std:
       const TStepData& step = steps[static_cast<std::size_t>(entry)];
       TQvxObjectManager* manager = FDataModel->Reached() ? FDataModel->Reached()->ObjectManager() : nullptr;
       AReached = TReached::Create(manager);
+      // The curve file holds some of the reached values: the others are none, not start values.
+      AReached->SetAllNone();
       for (const TReachedFromCurve& value : ReachedFromCurve)
         (AReached.get()->*value.Set)(step.ProjectData[value.Position]);
     }

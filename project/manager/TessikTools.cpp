@@ -184,6 +184,8 @@ void TTessikTools::LoadCalculationInfoTessik(TDataModel& ADataModel, std::int32_
   if (!results) return;
   IResults::TStepInfo values{};
   SafeCallCheck(results->GetStepCalculationInfo(static_cast<std::uint64_t>(AGlobalStep), values));
+  // The step information holds fourteen of the reached values: the others are none, not start values.
+  AReached.SetAllNone();
   ACalcInfo.SetFacPre(values[0]);
   AReached.SetForceX(values[1]);
   AReached.SetForceY(values[2]);

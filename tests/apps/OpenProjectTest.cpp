@@ -23,7 +23,11 @@
 
 #include "apps/headless/HeadlessPicture.h"
 #include "apps/headless/HeadlessProject.h"
+#include "features/tables/ProjectInfoBuilder.h"
+#include "features/tables/TableDataActiveStructures.h"
+#include "features/tables/TreeNodeInfo.h"
 #include "features/tables/TableDataStepInfo.h"
+#include "model/datamodel/Cluster.h"
 #include "loaders/resultfiles/PhaseResults.h"
 #include "project/manager/CalculationStage.h"
 #include "visualization/core/VistarVisualizationProject.h"
@@ -1998,7 +2002,8 @@ TEST(OpenProjectTest, AStepWhoseSummaryCannotBeReadShowsNoValueOfItInTheTablesTh
         checked += lowest >= 0;
       }
     }
-    EXPECT_GE(checked, 10);
+    // The database of the sample stores three of the step values (end time, ΣM_Stage and ΣM_sf).
+    EXPECT_GE(checked, c.Route == prFiles ? 10 : 3);
     // The step's time is none, and its step object has no reached values nor calculation information.
     EXPECT_TRUE(std::isnan(manager.GetStepTime(2)));
     EXPECT_EQ(manager.GetFormattedStepTime(2), "");
@@ -2023,6 +2028,130 @@ TEST(OpenProjectTest, AStepWhoseSummaryCannotBeReadShowsNoValueOfItInTheTablesTh
         saidOfThePhase += last->StepNr() == 2;
       }
     EXPECT_EQ(saidOfThePhase, 1);
+  }
+}
+
+// What the project does not hold reads "N/A" (NaN inside) in the tables, never 0 nor a start value; what it holds
+// keeps its number, a stored 0 too (the samples' ΣM_Weight). The samples store no sums of displacement or
+// acceleration multipliers (no project does), no cluster volumes, volume changes or deconfinement, no reached forces
+// in the box's step files and no pseudo-static acceleration; their databases store the end time, ΣM_Stage and ΣM_sf
+// of each step alone.
+TEST(OpenProjectTest, WhatTheProjectDoesNotHoldReadsNAInTheClusterAndStepTablesOnEveryRoute) {
+  using namespace open_project_test;
+  using I = TStepResultsIndex;
+  struct TCase {
+    const char* Name;
+    bool WithFiles;
+    TProjectRoute Route;
+  };
+  const TCase cases[] = {
+      {"the step files", true, prFiles},
+      {"the database alone", false, prDatabase},
+      {"the database beside the step files", true, prDatabase},
+  };
+  RegisterStepResultColumnNames();
+  RegisterClusterColumnNames();
+  for (const TSampleKind kind : {skBox, skStrip}) {
+    const bool is3D = kind == skBox;
+    for (const TCase& c : cases) {
+      SCOPED_TRACE(testing::Message() << Samples().Of(kind) << " on " << c.Name);
+      ScopedToggles toggles;
+      ScopedPrompts prompts;
+      ScopedTempFolder folder;
+      const std::string project = CopyForRoute(Samples().Of(kind), folder, c.WithFiles);
+      THeadlessOpenResult opened = OpenProjectHeadless(project, c.Route);
+      ASSERT_TRUE(opened.Loaded) << opened.Problems;
+      TVistarProjectManager& manager = *opened.Manager;
+      TDataModel& model = *manager.DataModel();
+      ASSERT_EQ(model.StepNr(), 5);
+      TVistarVisualizationProject visualization(manager);
+      const bool database = c.Route == prDatabase;
+
+      // The step tables: whether the sample holds the column's value at the step (a plane model's step 0 gives
+      // its calculation figures alone).
+      const auto held = [&](I AIndex, std::int32_t AStep) {
+        switch (AIndex) {
+          case I::sriSMDisp:
+          case I::sriSMDispX:
+          case I::sriSMDispY:
+          case I::sriSMAcc:
+          case I::sriPseudoStaticAccelerationX:
+          case I::sriPseudoStaticAccelerationY:
+          case I::sriPseudoStaticAccelerationZ: return false;
+          case I::sriForceX:
+          case I::sriForceY:
+          case I::sriForceZ: return !database && !is3D && AStep != 0;
+          case I::sriETime:
+          case I::sriSMStage:
+          case I::sriSMSf: return true;
+          default: return !database;
+        }
+      };
+      auto perStep = TTabelDataModel::Create<TTableDataStepResultsAll>(&visualization);
+      int absent = 0, stored = 0;
+      for (int table = 0; table < perStep->NrTabels(); ++table) {
+        TColumnList& columns = perStep->TableManager(table)->ColumnList();
+        ASSERT_EQ(columns[0]->Header(), "Step");
+        for (int k = 2; k < columns.Count(); ++k) {
+          TColumn& column = *columns[k];
+          const auto* adaptor = dynamic_cast<const TColumnDataAdaptorStepResults*>(column.ColumnDataAdaptor());
+          ASSERT_NE(adaptor, nullptr);
+          if (adaptor->StepResultsIndex() == I::sriStepType) continue;
+          SCOPED_TRACE(column.Header());
+          for (int row = 0; row < column.Count(); ++row) {
+            const std::int32_t step = std::stoi(columns[0]->GetAsString(row));
+            const std::string text = column.GetAsString(row);
+            const double value = column.GetAsDouble(row);
+            if (held(adaptor->StepResultsIndex(), step)) {
+              EXPECT_TRUE(std::isfinite(value)) << "step " << step << ": " << text;
+              ++stored;
+            } else {
+              EXPECT_TRUE(std::isnan(value)) << "step " << step << ": " << value;
+              EXPECT_EQ(text, "N/A") << "step " << step;
+              ++absent;
+            }
+          }
+        }
+      }
+      EXPECT_GE(absent, 6 * 4);
+      EXPECT_GE(stored, 6 * 3);
+
+      // The calculation information of the step shown says a reached force it does not hold without a unit.
+      const std::unique_ptr<TRootTreeNodeInfo> information = TCalcInfoBuilder::Build(&visualization);
+      const TTreeNodeInfo* forces = nullptr;
+      for (int i = 0; i < information->ChildCount(); ++i)
+        if (information->GetChild(i)->Strings()[0] == "Forces") forces = information->GetChild(i);
+      ASSERT_NE(forces, nullptr);
+      ASSERT_EQ(forces->ChildCount(), is3D ? 3 : 2);
+      for (int i = 0; i < forces->ChildCount(); ++i) {
+        const std::string& shown = forces->GetChild(i)->Strings()[1];
+        if (held(I::sriForceX, model.StepNr())) EXPECT_NE(shown.find(' '), std::string::npos) << shown;
+        else EXPECT_EQ(shown, "N/A");
+      }
+
+      // The clusters' table, every column of every cluster, and the four figures as the views read them.
+      auto volumes = TTabelDataModel::Create<TTableDataClusterVolumes>(&visualization);
+      TColumnList& columns = volumes->TableManager(0)->ColumnList();
+      ASSERT_GT(columns[0]->Count(), 0);
+      ASSERT_EQ(columns.Count(), 6);
+      for (int k = 1; k < columns.Count(); ++k) {
+        SCOPED_TRACE(columns[k]->Header());
+        for (int row = 0; row < columns[k]->Count(); ++row) {
+          EXPECT_TRUE(std::isnan(columns[k]->GetAsDouble(row))) << columns[k]->GetAsDouble(row);
+          EXPECT_EQ(columns[k]->GetAsString(row), "N/A");
+        }
+      }
+      for (int i = 0; i < model.Clusters().Count(); ++i) {
+        const TCluster& cluster = *model.Clusters().Items(i);
+        for (double (TCluster::*figure)() const :
+             {&TCluster::Volume, &TCluster::TotalVolumeChange, &TCluster::PhaseVolumeChange, &TCluster::Deconfinement})
+          EXPECT_TRUE(std::isnan((cluster.*figure)()));
+      }
+      if (!is3D) {
+        bool hidden = false;
+        EXPECT_EQ(model.GetSoilContourTypeText(ctDeconfinement, model.SoilElementList()[0], &hidden), "N/A");
+      }
+    }
   }
 }
 

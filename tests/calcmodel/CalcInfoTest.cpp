@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "model/CalcInfo.h"
 #include "model/IPConfigurationModifier.h"
 #include "objects/QvxIPEnumerations.h"
@@ -21,10 +23,14 @@ TEST(Reached, NewAndResetValues) {
   EXPECT_EQ(reached->SumMWeight(), 1.0);
   EXPECT_EQ(reached->SumMArea(), 1.0);
   EXPECT_EQ(reached->SumMSf(), 1.0);
-  for (double value : {reached->MSf(), reached->MStage(), reached->PPMax(), reached->SumMTime(), reached->SumMDynTime(),
-                       reached->SumMStage(), reached->MArea(), reached->ForceX(), reached->PseudoStaticAccelerationZ(),
-                       reached->ExtraPol(), reached->RelStiff(), reached->GlobalError()})
+  for (double value :
+       {reached->MSf(), reached->MStage(), reached->PPMax(), reached->SumMTime(), reached->SumMDynTime(),
+        reached->SumMStage(), reached->MArea(), reached->ExtraPol(), reached->RelStiff(), reached->GlobalError()})
     EXPECT_EQ(value, 0.0);
+  // The forces and accelerations have no start value: none until a step gives them.
+  for (double value : {reached->ForceX(), reached->ForceY(), reached->ForceZ(), reached->PseudoStaticAccelerationX(),
+                       reached->PseudoStaticAccelerationY(), reached->PseudoStaticAccelerationZ()})
+    EXPECT_TRUE(std::isnan(value)) << value;
 
   reached->SetForceX(10.0);
   reached->SetForceY(-20.0);
@@ -42,6 +48,15 @@ TEST(Reached, NewAndResetValues) {
   EXPECT_EQ(reached->MSf(), 0.0);
   EXPECT_EQ(reached->SumMWeight(), 1.0);
   EXPECT_EQ(reached->GlobalError(), 0.0);
+  // Every value to none: a source that holds some sets them afterwards.
+  reached->SetAllNone();
+  for (double value :
+       {reached->MSf(), reached->MStage(), reached->PPMax(), reached->SumMTime(), reached->SumMDynTime(),
+        reached->SumMWeight(), reached->SumMArea(), reached->SumMSf(), reached->SumMStage(), reached->MArea(),
+        reached->ForceX(), reached->ForceY(), reached->ForceZ(), reached->PseudoStaticAccelerationX(),
+        reached->PseudoStaticAccelerationY(), reached->PseudoStaticAccelerationZ(), reached->ExtraPol(),
+        reached->RelStiff(), reached->GlobalError()})
+    EXPECT_TRUE(std::isnan(value)) << value;
 }
 
 TEST(Reached, CloneCopiesValuesButNotParentStep) {
@@ -81,6 +96,7 @@ TEST(Reached, IntrinsicPropertiesAreReadOnlyWithCaptionsKindsAndLegacyNames) {
   reached->SetSumMTime(42.0);
   reached->SetPPMax(-3.0);
   reached->SetForceZ(5.0);
+  reached->SetForceX(0.0);
 
   struct Case {
     const char* Name;

@@ -141,6 +141,10 @@ TEST(Cluster, CentreIsWeightedByTheDeterminantsAndActivityByTheFirstUnfilteredEl
 TEST(Cluster, VolumeResultsComeFromARegisteredSource) {
   test::ScopedResultProviders providers;
   TCluster cluster(1);
+  // Nothing read yet: none of the four, not 0.
+  for (double (TCluster::*figure)() const :
+       {&TCluster::Volume, &TCluster::TotalVolumeChange, &TCluster::PhaseVolumeChange, &TCluster::Deconfinement})
+    EXPECT_TRUE(std::isnan((cluster.*figure)()));
   cluster.SetVolume(2.0);
   cluster.SetDeconfinement(0.3);
   EXPECT_EQ(cluster.Volume(), 2.0);

@@ -63,13 +63,16 @@ TEST_F(NDMStepCalculationInfoTest, GlobalResultsOfAStepFillTheInformationAnItera
   EXPECT_DOUBLE_EQ(FReached->GlobalError(), 0.001);
   EXPECT_TRUE(std::isnan(Iteration(*FCalcInfo, 0, 2)));
   EXPECT_EQ(Iteration(*FCalcInfo, 0, 4), 0.0);
-  // A plane reaction force sets two components; the acceleration is stored as singles.
+  // A plane reaction force sets two components (a stored 0 among them), the third is none, not the value before;
+  // the acceleration is stored as singles.
   EXPECT_EQ(FReached->ForceX(), 0.0);
   EXPECT_EQ(FReached->ForceY(), -100.0);
-  EXPECT_EQ(FReached->ForceZ(), 7.0);
+  EXPECT_TRUE(std::isnan(FReached->ForceZ()));
   EXPECT_EQ(FReached->PseudoStaticAccelerationX(), 1.5);
   EXPECT_EQ(FReached->PseudoStaticAccelerationY(), 2.25);
-  EXPECT_EQ(FReached->PseudoStaticAccelerationZ(), 7.0);
+  EXPECT_TRUE(std::isnan(FReached->PseudoStaticAccelerationZ()));
+  // The database stores no pre-factor of the area multiplier.
+  EXPECT_TRUE(std::isnan(FCalcInfo->FacPre()));
   EXPECT_EQ(FReached->RelStiff(), 0.75);
   EXPECT_DOUBLE_EQ(FReached->SumMTime(), 0.1);
   EXPECT_EQ(FReached->SumMWeight(), 1.0);
@@ -85,21 +88,38 @@ TEST_F(NDMStepCalculationInfoTest, GlobalResultsOfAStepFillTheInformationAnItera
   EXPECT_TRUE(std::isnan(FReached->RelStiff()));
 }
 
-TEST_F(NDMStepCalculationInfoTest, AStepWithoutGlobalResultsGivesNaNAndKeepsForcesAndError) {
+// Every value the step does not store is none, the forces, accelerations and global error too (not the values the
+// objects held before).
+TEST_F(NDMStepCalculationInfoTest, AStepWithoutGlobalResultsGivesNaNForEveryValue) {
   test::TPhaseDatabasePlan plan;
   plan.Phases = {{0, -1, "Initial phase", 2}};
   test::WritePhaseDatabase(FFolder.Path("phases.db"), plan);
   auto facade = test::OpenDatabaseReadOnly(FFolder.Path("phases.db"));
   TNDMStepCalculationInfo::LoadCalculationInfo(*facade, StepNumber(*facade, 0, 1), *FCalcInfo, *FReached);
 
-  for (const double value :
-       {FCalcInfo->MTime(), FCalcInfo->MDynTime(), FReached->MStage(), FReached->MSf(), FReached->PPMax(),
-        FReached->RelStiff(), FReached->SumMTime(), FReached->SumMWeight(), FReached->SumMDynTime(),
-        FReached->SumMArea(), FReached->SumMSf(), FReached->SumMStage(), FReached->MArea(), FReached->ExtraPol()})
+  for (const double value : {FCalcInfo->MTime(),
+                             FCalcInfo->MDynTime(),
+                             FReached->MStage(),
+                             FReached->MSf(),
+                             FReached->PPMax(),
+                             FReached->RelStiff(),
+                             FReached->SumMTime(),
+                             FReached->SumMWeight(),
+                             FReached->SumMDynTime(),
+                             FReached->SumMArea(),
+                             FReached->SumMSf(),
+                             FReached->SumMStage(),
+                             FReached->MArea(),
+                             FReached->ExtraPol(),
+                             FReached->ForceX(),
+                             FReached->ForceY(),
+                             FReached->ForceZ(),
+                             FReached->PseudoStaticAccelerationX(),
+                             FReached->PseudoStaticAccelerationY(),
+                             FReached->PseudoStaticAccelerationZ(),
+                             FReached->GlobalError(),
+                             FCalcInfo->FacPre()})
     EXPECT_TRUE(std::isnan(value));
-  EXPECT_EQ(FReached->ForceX(), 7.0);
-  EXPECT_EQ(FReached->PseudoStaticAccelerationZ(), 7.0);
-  EXPECT_EQ(FReached->GlobalError(), 7.0);
   EXPECT_TRUE(FCalcInfo->Is64Bits());
   ASSERT_EQ(FCalcInfo->IterInfo().Count(), 1);
   for (int position = 1; position <= IterInfoValueCount; ++position) {

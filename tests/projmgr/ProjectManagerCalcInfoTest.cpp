@@ -131,6 +131,11 @@ TEST_F(ProjectManagerCalcInfoTest, AStepTheCurveFileCannotGiveHasNoReachedValues
   FManager->CreateCalculationInfoAndReached(2, 1, info, reached);
   ASSERT_TRUE(reached);
   EXPECT_FALSE(std::isnan(reached->SumMStage()));
+  // What a curve file does not hold is none, not a start value nor 0.
+  for (const double none :
+       {reached->MSf(), reached->MStage(), reached->MArea(), reached->ExtraPol(), reached->PseudoStaticAccelerationX(),
+        reached->PseudoStaticAccelerationY(), reached->PseudoStaticAccelerationZ()})
+    EXPECT_TRUE(std::isnan(none)) << none;
 }
 
 TEST(DataForCurvesPreCalcTest, WithoutARegisteredFactoryThereIsNoCurveData) {

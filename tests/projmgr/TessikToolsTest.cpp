@@ -262,6 +262,11 @@ TEST_F(TessikApplyTest, CalculationInfoTakesTheFourteenValuesInOrder) {
   EXPECT_EQ(reached.SumMSf(), 12.5);
   EXPECT_EQ(reached.SumMStage(), 13.5);
   EXPECT_EQ(reached.RelStiff(), 14.5);
+  // The reached values the kernel's step information does not hold are none, not start values nor 0.
+  for (const double none :
+       {reached.SumMWeight(), reached.SumMArea(), reached.MArea(), reached.ExtraPol(), reached.GlobalError(),
+        reached.PseudoStaticAccelerationX(), reached.PseudoStaticAccelerationY(), reached.PseudoStaticAccelerationZ()})
+    EXPECT_TRUE(std::isnan(none)) << none;
   EXPECT_THROW(FTools.LoadCalculationInfoTessik(*FModel, -1, info, reached), ERangeError);
   EXPECT_THROW(FTools.LoadCalculationInfoTessik(*FModel, 8, info, reached), ESafecallException);
 }

@@ -237,12 +237,12 @@ TEST(NDMResultsProviders, ClusterValues) {
   EXPECT_EQ(services.Queries[0].DataLayout, dlMeshEntity);
   EXPECT_EQ(services.Queries[0].GlobalResultIndex, 0);
   EXPECT_EQ(services.Queries[0].MeshEntity, entity);
-  // Nothing stored: 0.
-  EXPECT_EQ(Clusters::GetTotalVolumeChange(&model.Cluster), 0.0);
-  EXPECT_EQ(Clusters::GetPhaseVolumeChange(&model.Cluster), 0.0);
+  // Nothing stored: none (NaN), as a structure's value, never 0.
+  EXPECT_TRUE(std::isnan(Clusters::GetTotalVolumeChange(&model.Cluster)));
+  EXPECT_TRUE(std::isnan(Clusters::GetPhaseVolumeChange(&model.Cluster)));
   EXPECT_TRUE(services.Outcomes.empty());
   // Deconfinement is mapped for 2D models only.
-  EXPECT_EQ(Clusters::GetDeconfinement(&model.Cluster), 0.0);
+  EXPECT_TRUE(std::isnan(Clusters::GetDeconfinement(&model.Cluster)));
   ASSERT_EQ(services.Outcomes.size(), 1u);
   EXPECT_EQ(services.Outcomes[0].Code, "NoMappedVariable");
   TModel flat(false);
@@ -250,10 +250,43 @@ TEST(NDMResultsProviders, ClusterValues) {
   EXPECT_EQ(Clusters::GetDeconfinement(&flat.Cluster), 0.4);
 }
 
+// Each cluster value: the stored one (a stored 0 too), none (NaN) when the database holds none for the cluster or
+// there is no cluster, never 0.
+TEST(NDMResultsProviders, EveryClusterValueTheDatabaseDoesNotHoldIsNone) {
+  const struct {
+    const char* Name;
+    double (*Read)(const TCluster*);
+    TResultVariable Variable;
+  } values[] = {{"original volume", &Clusters::GetOriginalVolume, rvOriginalVolume},
+                {"total volume change", &Clusters::GetTotalVolumeChange, rvVolumeChange},
+                {"phase volume change", &Clusters::GetPhaseVolumeChange, rvPhaseVolumeChange},
+                {"initial deconfinement", &Clusters::GetDeconfinement, rvInitialDeconfinement}};
+  for (const auto& v : values) {
+    SCOPED_TRACE(v.Name);
+    for (const double stored : {0.0, -0.75}) {
+      test::TFakeNDMResultValueServices services;
+      TModel flat(false);
+      services.Store(services.AddEntity(flat.Cluster.NDM_GUID()), v.Variable, 0, {stored}, 1);
+      EXPECT_EQ(v.Read(&flat.Cluster), stored);
+    }
+    test::TFakeNDMResultValueServices services;
+    TModel flat(false);
+    services.AddEntity(flat.Cluster.NDM_GUID());
+    EXPECT_TRUE(std::isnan(v.Read(&flat.Cluster)));
+    EXPECT_TRUE(std::isnan(v.Read(nullptr)));
+    // Through the cluster's own accessors, as the tables and views read them.
+    test::ScopedResultProviders providers;
+    TResultProviderWithoutContourTypeRegistry::RegisterResultProvider(&TNDMResultData::Instance());
+    for (double (TCluster::*figure)() const :
+         {&TCluster::Volume, &TCluster::TotalVolumeChange, &TCluster::PhaseVolumeChange, &TCluster::Deconfinement})
+      EXPECT_TRUE(std::isnan((flat.Cluster.*figure)()));
+  }
+}
+
 TEST(NDMResultsProviders, ClusterWithoutMeshEntity) {
   test::TFakeNDMResultValueServices services;
   TModel model(true);
-  EXPECT_EQ(Clusters::GetOriginalVolume(&model.Cluster), 0.0);
+  EXPECT_TRUE(std::isnan(Clusters::GetOriginalVolume(&model.Cluster)));
   ASSERT_EQ(services.Outcomes.size(), 1u);
   EXPECT_EQ(services.Outcomes[0].Code, "NoMeshEntityFound");
   EXPECT_EQ(services.Outcomes[0].Info, "Variable " + GetResultVariableName(rvOriginalVolume));
@@ -268,8 +301,8 @@ TEST(NDMResultsProviders, SwitchOffReadsNothingAndRecordsNothing) {
   services.UseDatabase = false;
   TModel model(true);
   services.Store(services.AddEntity(model.Cluster.NDM_GUID()), rvOriginalVolume, 0, {12.5}, 1);
-  EXPECT_EQ(Clusters::GetOriginalVolume(&model.Cluster), 0.0);
-  EXPECT_EQ(Clusters::GetDeconfinement(&model.Cluster), 0.0);
+  EXPECT_TRUE(std::isnan(Clusters::GetOriginalVolume(&model.Cluster)));
+  EXPECT_TRUE(std::isnan(Clusters::GetDeconfinement(&model.Cluster)));
   EXPECT_TRUE(
       std::isnan(Structures::GetResultVector(model.Of(fsPointLoad), model.NodeID(fsPointLoad, 0), rtvSpringForce).X));
   EXPECT_TRUE(services.Outcomes.empty());
@@ -279,7 +312,7 @@ TEST(NDMResultsProviders, SwitchOffReadsNothingAndRecordsNothing) {
 TEST(NDMResultsProviders, WithoutServicesEveryReadIsNeutral) {
   TModel model(true);
   ASSERT_EQ(GetNDMResultValueServices(), nullptr);
-  EXPECT_EQ(Clusters::GetOriginalVolume(&model.Cluster), 0.0);
+  EXPECT_TRUE(std::isnan(Clusters::GetOriginalVolume(&model.Cluster)));
   EXPECT_TRUE(std::isnan(Structures::GetResultScalar(model.Of(fsPointLoad), 1, rvAnchorForces)));
 }
 

@@ -6,6 +6,7 @@
 // later readers skip).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <memory>
 #include <string>
@@ -489,13 +490,13 @@ TEST_F(Result2DLoaderTest, CalculationFiguresBeyondTheFirstThreeAreIgnored) {
   EXPECT_DOUBLE_EQ(FModel->CalcInfo()->FacPre(), 0.2);
   EXPECT_DOUBLE_EQ(FModel->Reached()->RelStiff(), 0.3);
   EXPECT_DOUBLE_EQ(FModel->Reached()->PseudoStaticAccelerationY(), -0.5);
-  // Two values give no acceleration at all.
+  // Two values give no acceleration at all: none, not 0.
   Floats("PSEUDOA") = {0.25, -0.5};
   WriteAll();
   EXPECT_EQ(Load(), Only("Wrong size of XXX.PSEUDOAR"));
-  EXPECT_DOUBLE_EQ(FModel->Reached()->PseudoStaticAccelerationX(), 0.0);
-  EXPECT_DOUBLE_EQ(FModel->Reached()->PseudoStaticAccelerationY(), 0.0);
-  EXPECT_DOUBLE_EQ(FModel->Reached()->PseudoStaticAccelerationZ(), 0.0);
+  EXPECT_TRUE(std::isnan(FModel->Reached()->PseudoStaticAccelerationX()));
+  EXPECT_TRUE(std::isnan(FModel->Reached()->PseudoStaticAccelerationY()));
+  EXPECT_TRUE(std::isnan(FModel->Reached()->PseudoStaticAccelerationZ()));
 }
 
 TEST_F(Result2DLoaderTest, TheCalculationModeSetsTheUpdatedMeshOnlyForValue1) {
@@ -814,8 +815,8 @@ TEST_F(Result2DStepResultsTest, AFailedStepFailsEveryLaterStepOfTheSameLoader) {
   EXPECT_FALSE(loader->LoadStepResults(*results.GetStepResults(Step)));
   EXPECT_FALSE(loader->LoadStepResults(*results.GetStepResults(0)));
   EXPECT_EQ(loader->Errors(), Only("Wrong size of XXX.MULTIPNR"));
-  // Its figures are reset before the error gate.
-  EXPECT_DOUBLE_EQ(results.GetStepResults(0)->CalcInfo()->FacPre(), 0.0);
+  // Its figures are reset to none before the error gate.
+  EXPECT_TRUE(std::isnan(results.GetStepResults(0)->CalcInfo()->FacPre()));
 }
 
 TEST_F(Result2DStepResultsTest, ThePhaseSummariesLoadThroughTheStepDataLoader) {

@@ -266,6 +266,57 @@ TEST_F(Result2DResultsTest, ClusterFiguresAndTheirSizes) {
   EXPECT_EQ(Load(), std::vector<std::string>{"Invalid block size! XXX.DECONFAR"});
 }
 
+// A figure the step file does not hold is none (NaN) for every cluster, never 0 nor the figure of the step read
+// before; a held one, 0 included, keeps its value. The volumes and their changes come together.
+TEST_F(Result2DResultsTest, ClusterFiguresTheStepDoesNotHoldAreNone) {
+  using TFigure = double (TCluster::*)() const;
+  const struct {
+    const char* Name;
+    std::vector<const char*> Erased;
+    bool Volumes, Deconfinement;  // held after the load
+  } cases[] = {
+      {"every block", {}, true, true},
+      {"no volumes", {"V0CLUST"}, false, true},
+      {"no changes", {"DVOLCLU"}, false, true},
+      {"no deconfinement", {"DECONFA"}, true, false},
+      {"none", {"V0CLUST", "DVOLCLU", "DECONFA"}, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    SetUp();
+    Floats("V0CLUST")[0] = 0.0;
+    Floats("DECONFA")[0] = 0.0;
+    for (const char* block : c.Erased) FStep.Blocks.Floats.erase(block);
+    const std::int32_t n = FModel->Clusters().Count();
+    ASSERT_EQ(n, 2);
+    for (std::int32_t i = 0; i < n; ++i) {
+      Cluster(i).SetVolume(-1.0);
+      Cluster(i).SetPhaseVolumeChange(-1.0);
+      Cluster(i).SetTotalVolumeChange(-1.0);
+      Cluster(i).SetDeconfinement(-1.0);
+    }
+    ASSERT_EQ(Load(), std::vector<std::string>{});
+    for (std::int32_t i = 0; i < n; ++i) {
+      SCOPED_TRACE(i);
+      const auto at = static_cast<std::uint64_t>(i);
+      const struct {
+        TFigure Figure;
+        bool Held;
+        const char* Block;
+        std::uint64_t Index;
+      } figures[] = {{&TCluster::Volume, c.Volumes, "V0CLUST", at},
+                     {&TCluster::PhaseVolumeChange, c.Volumes, "DVOLCLU", at},
+                     {&TCluster::TotalVolumeChange, c.Volumes, "DVOLCLU", at + 2},
+                     {&TCluster::Deconfinement, c.Deconfinement, "DECONFA", at}};
+      for (const auto& f : figures) {
+        const double value = (Cluster(i).*f.Figure)();
+        if (f.Held) EXPECT_EQ(value, Floats(f.Block)[f.Index]) << f.Block;
+        else EXPECT_TRUE(std::isnan(value)) << f.Block << ": " << value;
+      }
+    }
+  }
+}
+
 // --- node results ------------------------------------------------------------------------
 
 TEST_F(Result2DResultsTest, NodeBlocksFillTheNodeVectorsWithZeroZ) {

@@ -217,12 +217,14 @@ TEST_F(SoilResultsTest, MultipliersNeedExactly26Values) {
     EXPECT_EQ(FModel->CalcInfo()->MTime(), -1.0);
     EXPECT_EQ(FModel->Reached()->MArea(), -1.0);
   }
-  // Missing: no message, nothing set.
+  // Missing: no message, and the step holds none of them (not the figures set before).
   SetUp();
   FStep.Floats.erase("MULTIPN");
   FModel->CalcInfo()->SetMTime(-1.0);
+  FModel->Reached()->SetSumMSf(-1.0);
   EXPECT_TRUE(Load().empty());
-  EXPECT_EQ(FModel->CalcInfo()->MTime(), -1.0);
+  EXPECT_TRUE(std::isnan(FModel->CalcInfo()->MTime()));
+  EXPECT_TRUE(std::isnan(FModel->Reached()->SumMSf()));
 }
 
 TEST_F(SoilResultsTest, PseudoStaticAccelerationAndCutOffsStartFromNothing) {
@@ -231,7 +233,7 @@ TEST_F(SoilResultsTest, PseudoStaticAccelerationAndCutOffsStartFromNothing) {
   FStep.Floats.erase("PSEUDOA");
   FStep.Floats["PPTCOPC"] = {1.0, 2.0};
   ASSERT_TRUE(Load().empty());
-  EXPECT_EQ(FModel->Reached()->PseudoStaticAccelerationX(), 0.0);
+  EXPECT_TRUE(std::isnan(FModel->Reached()->PseudoStaticAccelerationX()));
   EXPECT_FALSE(FModel->CalcInfo()->UseTensionCutoff());
   EXPECT_TRUE(FModel->CalcInfo()->UseCavitationCutoff());
 
@@ -696,12 +698,54 @@ TEST_F(SoilResultsTest, ClusterVolumesCheckBothBlocksBeforeWritingAny) {
   FModel->Clusters().Items(0)->SetVolume(-1.0);
   EXPECT_EQ(Load(), SizeError("XXX.DVOLCLUR"));
   EXPECT_EQ(FModel->Clusters().Items(0)->Volume(), -1.0);
+}
 
-  // Without changes the changes are 0.
-  FStep.Floats.erase("DVOLCLU");
-  ASSERT_TRUE(Load().empty());
-  EXPECT_EQ(FModel->Clusters().Items(0)->Volume(), ResultValueOf("V0CLUST", 0));
-  EXPECT_EQ(FModel->Clusters().Items(0)->PhaseVolumeChange(), 0.0);
+// A figure the step file does not hold is none (NaN) for every cluster, never 0 nor the figure of the step read
+// before; a held one, 0 included, keeps its value.
+TEST_F(SoilResultsTest, ClusterFiguresTheStepDoesNotHoldAreNone) {
+  using TFigure = double (TCluster::*)() const;
+  const struct {
+    const char* Name;
+    std::vector<const char*> Erased;
+    bool Volume, Changes;  // held after the load
+  } cases[] = {
+      {"both blocks", {}, true, true},
+      {"no changes", {"DVOLCLU"}, true, false},
+      {"no volumes (the changes are then not read)", {"V0CLUST"}, false, false},
+      {"neither", {"V0CLUST", "DVOLCLU"}, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    SetUp();
+    FStep.Floats["V0CLUST"][0] = 0.0;
+    for (const char* block : c.Erased) FStep.Floats.erase(block);
+    TClusterList& clusters = FModel->Clusters();
+    ASSERT_GT(clusters.Count(), 1);
+    for (int i = 0; i < clusters.Count(); ++i) {
+      clusters.Items(i)->SetVolume(-1.0);
+      clusters.Items(i)->SetPhaseVolumeChange(-1.0);
+      clusters.Items(i)->SetTotalVolumeChange(-1.0);
+    }
+    ASSERT_TRUE(Load().empty());
+    const std::int32_t n = clusters.Count();
+    for (std::int32_t i = 0; i < n; ++i) {
+      SCOPED_TRACE(i);
+      const TCluster& cluster = *clusters.Items(i);
+      const struct {
+        TFigure Figure;
+        bool Held;
+        const char* Block;
+        std::int32_t Index;
+      } figures[] = {{&TCluster::Volume, c.Volume, "V0CLUST", i},
+                     {&TCluster::PhaseVolumeChange, c.Changes, "DVOLCLU", i},
+                     {&TCluster::TotalVolumeChange, c.Changes, "DVOLCLU", n + i}};
+      for (const auto& f : figures) {
+        const double value = (cluster.*f.Figure)();
+        if (f.Held) EXPECT_EQ(value, FStep.Floats[f.Block][static_cast<std::size_t>(f.Index)]) << f.Block;
+        else EXPECT_TRUE(std::isnan(value)) << f.Block << ": " << value;
+      }
+    }
+  }
 }
 
 TEST_F(SoilResultsTest, ClusterBlocksOfTheWrongSize) {

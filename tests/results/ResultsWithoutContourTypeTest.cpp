@@ -86,8 +86,8 @@ TEST_F(ResultsWithoutContourType, StoredValuesAreReadBackThroughTheModelsAccesso
   EXPECT_DOUBLE_EQ(cluster->Volume(), 1.0 / 6.0);
   EXPECT_DOUBLE_EQ(cluster->PhaseVolumeChange(), -0.125);
   EXPECT_DOUBLE_EQ(cluster->TotalVolumeChange(), 0.5 * tetra.StepNumber(1));
-  // Deconfinement has no variable in 3D models: neutral.
-  EXPECT_EQ(cluster->Deconfinement(), 0.0);
+  // Deconfinement has no variable in 3D models: none.
+  EXPECT_TRUE(std::isnan(cluster->Deconfinement()));
 
   // The point load's features share one GUID; its spring force is the stored vector.
   TStructure* load = StructureOf(model, test::CanonicalGuid(5));
@@ -103,12 +103,12 @@ TEST_F(ResultsWithoutContourType, StoredValuesAreReadBackThroughTheModelsAccesso
 }
 
 TEST_F(ResultsWithoutContourType, AnotherStepHasNoneOfTheseValues) {
-  // Stored at the first step, asked at the second: neutral values, the writer's own volume change stays.
+  // Stored at the first step, asked at the second: none, the writer's own volume change stays.
   test::TDatabaseRoute tetra(test::TwoTetrahedraDatabase(), ptQuelto3DComplete, 1, VolumesAndSpringForceAt(0));
   TCluster* cluster = ClusterOf(tetra.Model(), test::CanonicalGuid(1));
   ASSERT_NE(cluster, nullptr);
-  EXPECT_EQ(cluster->Volume(), 0.0);
-  EXPECT_EQ(cluster->PhaseVolumeChange(), 0.0);
+  EXPECT_TRUE(std::isnan(cluster->Volume()));
+  EXPECT_TRUE(std::isnan(cluster->PhaseVolumeChange()));
   EXPECT_DOUBLE_EQ(cluster->TotalVolumeChange(), 0.5 * tetra.StepNumber(1));
   TStructure* load = StructureOf(tetra.Model(), test::CanonicalGuid(5));
   ASSERT_NE(load, nullptr);
@@ -126,7 +126,7 @@ TEST_F(ResultsWithoutContourType, AFeatureTheDatabaseDoesNotKnowIsRecordedAndRea
   TDataQueryContext context;
   context.InitializeRecord(tetra.Model().ResultData(), TContourType::ctUx);
   TNDMInvolvement::NotifyTryGet(srcSQLite, szScalar, context);
-  EXPECT_EQ(stranger.Volume(), 0.0);
+  EXPECT_TRUE(std::isnan(stranger.Volume()));
   const auto results = TNDMInvolvement::QueryResults();
   TNDMInvolvement::SetQueryTrackingEnabled(false);
   ASSERT_EQ(results.size(), 1u);

@@ -3,6 +3,7 @@
 // the phases of the step tables' project in 3D and in 2D.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -119,8 +120,17 @@ TEST(StepResultsTables, SevenTablesOfEveryStepWithTheColumnsOfTheModel) {
     EXPECT_EQ(Headers(*data, 4), c.Forces);
     EXPECT_EQ(Headers(*data, 5), (std::vector<std::string>{"Step", "Phase", "Rel. P_Max#"}));
     EXPECT_EQ(Headers(*data, 6), c.Acceleration);
-    // The sums of displacement multipliers are always 0.
-    EXPECT_EQ(data->TableManager(1)->ColumnList()[2]->GetAsDouble(3), 0.0);
+    // No step stores the sums of displacement (and acceleration) multipliers: none, "N/A", in every row.
+    const TColumnList& multipliers = data->TableManager(1)->ColumnList();
+    for (int k = 2; k < multipliers.Count(); ++k) {
+      const std::string& header = multipliers[k]->Header();
+      if (header.find("M_Disp") == std::string::npos && header.find("M_Accel") == std::string::npos) continue;
+      SCOPED_TRACE(header);
+      for (int row = 0; row < multipliers[k]->Count(); ++row) {
+        EXPECT_TRUE(std::isnan(multipliers[k]->GetAsDouble(row)));
+        EXPECT_EQ(multipliers[k]->GetAsString(row), "N/A");
+      }
+    }
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -89,6 +90,11 @@ TEST(StepSelectionTreeTest, CellTextsOfPhasesAndSteps) {
   EXPECT_DOUBLE_EQ(step3.Step->TimeStart, 2.5);
   EXPECT_EQ(f.Tree.CellText(dynamic, TTree::colPhaseStep), "Step 4 (t = 2.50 s)");
   EXPECT_DOUBLE_EQ(dynamic.Step->TimeStart, 2.0);
+  // A time the step does not hold (none, NaN) is no time of it: the dynamic time stands in as for a time of 0.
+  TreeFixture again;
+  again.Phases.Results->GetStepResults(4)->Reached()->SetSumMTime(std::numeric_limits<double>::quiet_NaN());
+  again.Tree.LoadList(&again.Phases.List, again.Phases.Results.get(), "day", &test::StepPhaseList::IsSaved, false);
+  EXPECT_EQ(again.Tree.CellText(*again.Tree.Phase(3).Children[0], TTree::colPhaseStep), "Step 4 (t = 2.50 s)");
 
   EXPECT_EQ(TTree::ColumnCaption(TTree::colLastStep), "Last step");
   try {

@@ -293,7 +293,8 @@ THintChart BuildHintChart(const THintSource& ASource) {
   const double c = ASource.Values(Contour(213), index);
   const TCalcInfo* calc = model->CalcInfo();
   const double sumMsf = calc && calc->Reached() ? calc->Reached()->SumMSf() : 1;
-  if (std::isnan(c) || std::abs(sumMsf) < 1e-12) return chart;
+  // No failure line where the step holds no strength reduction (NaN) either.
+  if (std::isnan(c) || !(std::abs(sumMsf) >= 1e-12)) return chart;
   if (material->IsMaterialHoekBrown)
     chart.FailureLine = HoekBrownFailureLine(material->SoilPropSigCi, material->SoilPropMi, material->SoilPropGSI,
                                              material->SoilPropDisturbance, s1, s3);

@@ -1,6 +1,7 @@
 #include "visualization/core/StepSelection.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/FileHelpers.h"
 #include "core/MessageBoxes.h"
@@ -73,11 +74,13 @@ void TStepSelectionTree::AddSteps(TNode& APhaseNode) {
     if (result && !result->IsUnreadable()) {
       const TReached* reached = result->Reached();
       const TCalcInfo* info = result->CalcInfo();
-      if (reached && info && reached->SumMTime() != 0) {
+      // A time the step does not hold (NaN) is no time of it: the dynamic time may stand in.
+      const auto heldTime = [](double AValue) { return std::isfinite(AValue) && AValue != 0; };
+      if (reached && info && heldTime(reached->SumMTime())) {
         step->TimeEnd = reached->SumMTime();
         step->TimeStart = step->TimeEnd - info->MTime();
         step->TimeUnit = FTimeUnit;
-      } else if (reached && info && reached->SumMDynTime() != 0) {
+      } else if (reached && info && heldTime(reached->SumMDynTime())) {
         step->TimeEnd = reached->SumMDynTime();
         step->TimeStart = step->TimeEnd - info->MDynTime();
         step->TimeUnit = "s";
