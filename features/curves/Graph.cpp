@@ -227,7 +227,9 @@ void UpdateCurvePhaseRecs(TCurve& ACurve, const TProjectPhaseLookup& AProjectPha
 TGraph::TGraph(TDataModel* ADataModel, TProjectType AProjectType)
     : FDataModel(ADataModel), FProjectType(AProjectType) {}
 
-TGraph::~TGraph() = default;
+TGraph::~TGraph() {
+  if (OnDestroying) OnDestroying(*this);
+}
 
 std::unique_ptr<TCurve> TGraph::newCurve(TAxes ASpectrumTimeAxis) const {
   auto curve = std::make_unique<TCurve>(FDataModel ? FDataModel->GenInfo() : nullptr, ASpectrumTimeAxis);

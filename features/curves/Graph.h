@@ -194,6 +194,9 @@ public:
   void SetPreview(std::vector<std::uint8_t> AValue) { FPreview = std::move(AValue); }
   TGraphNotifyEvent OnChanged;
   TCreatePreviewProc OnCreatePreview;
+  // Told as the graph goes: a window that shows it (and may outlive it, its
+  // freeing put off while a dialog's loop runs) lets go of it.
+  TGraphNotifyEvent OnDestroying;
   TUpdateCurvePhasesProc OnUpdateCurvePhases;
   // The state of a graph type; null when it has none.
   TSpecificGraphTypeState* SpecificGraphTypeState(TGraphType AType) const;

@@ -171,6 +171,19 @@ TEST_F(ChartWindow, GraphTypesShowTheirOwnControls) {
   EXPECT_EQ(window.GetViewDescription(), "Settlement chart");
 }
 
+// A chart window may outlive its graph (its freeing is put off while a
+// dialog's loop runs, and the project's curves go first): it lets go of the
+// graph as the graph goes, and neither its work nor its own end reaches it.
+TEST_F(ChartWindow, AGraphThatGoesBeforeItsWindowIsLetGo) {
+  TFrmChart& window = Open();
+  ASSERT_EQ(window.Graph(), FGraph.get());
+  FGraph.reset();
+  EXPECT_EQ(window.Graph(), nullptr);
+  window.UpdateChart();
+  window.SaveChart();
+  FWindow.reset();
+}
+
 TEST_F(ChartWindow, MenusSwitchTheLegendAndTheHintsAndAddClipboardCurves) {
   TFrmChart& window = Open();
   QAction* legend = window.MainMenuAction({"&View", "&Legend"});

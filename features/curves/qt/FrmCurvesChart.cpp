@@ -134,6 +134,7 @@ TFrmChart::TFrmChart(QWidget* AOwner, TGraph* AGraph, TVistarProjectManager* APr
   if (FGraph) {
     FGraph->OnChanged = [this](TGraph&) { UpdateChart(); };
     FGraph->OnCreatePreview = [this] { return CreateGraphPreview(); };
+    FGraph->OnDestroying = [this](TGraph&) { FGraph = nullptr; };
   }
   buildMenus();
   DetermineCaption();
@@ -155,6 +156,7 @@ TFrmChart::~TFrmChart() {
   if (FGraph) {
     FGraph->OnChanged = nullptr;
     FGraph->OnCreatePreview = nullptr;
+    FGraph->OnDestroying = nullptr;
   }
   // The tool windows are children of this window; the view data's chart is too, and goes with the view data.
   delete FFrmExtremeTable.data();
