@@ -74,6 +74,18 @@ using enum TContourType;
 using enum TProjectRoute;
 using enum TSampleKind;
 
+// The three ways a project's steps are read: its step files, its database alone, its database beside the files.
+struct TStepRoute {
+  const char* Name;
+  bool WithFiles;
+  TProjectRoute Route;
+};
+constexpr TStepRoute kStepRoutes[] = {
+    {"the step files", true, prFiles},
+    {"the database alone", false, prDatabase},
+    {"the database beside the step files", true, prDatabase},
+};
+
 constexpr TContourType StressTypes[] = {ctSigxxE, ctSigyyE, ctSigzzE, ctSigxy, ctSigyz, ctSigzx};
 
 TSampleProjectSpec SpecOf(TSampleKind AKind) {
@@ -1933,17 +1945,7 @@ TEST(OpenProjectTest, AGeneralFileOfAWrongCountOfNodesPerElementIsRefusedNamingI
 // as the step's.
 TEST(OpenProjectTest, AStepWhoseSummaryCannotBeReadShowsNoValueOfItInTheTablesTheStepTimesOrItsStepObject) {
   using namespace open_project_test;
-  struct TCase {
-    const char* Name;
-    bool WithFiles;
-    TProjectRoute Route;
-  };
-  const TCase cases[] = {
-      {"the step files", true, prFiles},
-      {"the database alone", false, prDatabase},
-      {"the database beside the step files", true, prDatabase},
-  };
-  for (const TCase& c : cases) {
+  for (const TStepRoute& c : kStepRoutes) {
     SCOPED_TRACE(c.Name);
     ScopedToggles toggles;
     ScopedPrompts prompts;
@@ -2039,21 +2041,11 @@ TEST(OpenProjectTest, AStepWhoseSummaryCannotBeReadShowsNoValueOfItInTheTablesTh
 TEST(OpenProjectTest, WhatTheProjectDoesNotHoldReadsNAInTheClusterAndStepTablesOnEveryRoute) {
   using namespace open_project_test;
   using I = TStepResultsIndex;
-  struct TCase {
-    const char* Name;
-    bool WithFiles;
-    TProjectRoute Route;
-  };
-  const TCase cases[] = {
-      {"the step files", true, prFiles},
-      {"the database alone", false, prDatabase},
-      {"the database beside the step files", true, prDatabase},
-  };
   RegisterStepResultColumnNames();
   RegisterClusterColumnNames();
   for (const TSampleKind kind : {skBox, skStrip}) {
     const bool is3D = kind == skBox;
-    for (const TCase& c : cases) {
+    for (const TStepRoute& c : kStepRoutes) {
       SCOPED_TRACE(testing::Message() << Samples().Of(kind) << " on " << c.Name);
       ScopedToggles toggles;
       ScopedPrompts prompts;
