@@ -1170,11 +1170,6 @@ void THttpFrontEnd::TImpl::Advance(TConnection& AConnection) {
     static const std::string kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
     send(AConnection.Fd, kContinue.data(), kContinue.size(), MSG_NOSIGNAL);
   }
-  // A text of bytes framed already gives its room back.
-  if (AConnection.In.empty() && AConnection.In.capacity() > kReadChunk) {
-    FreeText(AConnection.In);
-    HoldIn(AConnection);
-  }
   if (step.Kind == THttpRequestFramer::skRefuse) Refuse(AConnection, step.Status, step.Reason);
   else if (step.Kind == THttpRequestFramer::skRequest) Dispatch(AConnection);
 }

@@ -530,11 +530,17 @@ TEST(ServerLoadTest, RepliesGrowingInWorkLeaveTheLightRoomToANewcomersLargerBody
   limits.ReplyRoom = 1u * 1024u * 1024u;
   limits.Workers = 96;
   std::atomic<bool> release{false};
-  std::atomic<int> grew{0}, tried{0};
+  std::atomic<int> grew{0}, tried{0}, holding{0};
+  constexpr std::size_t kHeld = 5u * 1024u * 1024u + 512u * 1024u;
   THttpFrontEnd front(
       [&](TScriptingHttpRequest& ARequest) {
         TScriptingHttpResponse response;
         response.Body = "ok";
+        if (ARequest.Target == "/hold") {
+          TCountedText held(ARequest.Cost.get());
+          if (held.Reserve(kHeld)) ++holding;
+          while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
         if (ARequest.Target == "/grow") {
           // A reply of 100 KB made by the work, held until the test lets go.
           TCountedText reply(ARequest.Cost.get());
@@ -574,12 +580,11 @@ TEST(ServerLoadTest, RepliesGrowingInWorkLeaveTheLightRoomToANewcomersLargerBody
   }
   release = false;
   grew = tried = 0;
-  // A body of 5.5 MB on its way, all but its last byte sent (its text held 9.5 MB as it grew).
-  constexpr std::size_t kHeld = 5u * 1024u * 1024u + 512u * 1024u;
+  // A request whose work holds 5.5 MB until the test lets go: the rest is what the parts kept leave.
   Raw holder(port);
-  ASSERT_TRUE(holder.Send("POST /held HTTP/1.1\r\nHost: x\r\nContent-Length: " + std::to_string(kHeld) + "\r\n\r\n" +
-                          std::string(kHeld - 1, 'h')));
-  ASSERT_TRUE(Eventually([&] { return front.BudgetHeld() >= kHeld; }));
+  ASSERT_TRUE(holder.Send(Get("/hold")));
+  ASSERT_TRUE(Eventually([&] { return holding.load() == 1; }));
+  ASSERT_GE(front.BudgetHeld(), kHeld);
   {
     // Eighty replies of 100 KB would take the light room beside it; they take what the heavy may, the rest
     // are refused.
@@ -593,6 +598,7 @@ TEST(ServerLoadTest, RepliesGrowingInWorkLeaveTheLightRoomToANewcomersLargerBody
     for (const auto& grower : growers) served += grower->Read().value_or(Reply{}).Status == 200 ? 1 : 0;
     EXPECT_EQ(served, grew.load());
   }
+  EXPECT_EQ(holder.Read().value_or(Reply{}).Status, 200);
   EXPECT_LE(front.BudgetHeld(), limits.MaxHeld);
   front.Stop();
 }
