@@ -1420,6 +1420,22 @@ TEST(OpenProjectTest, TheFirstPictureOnTheDatabaseRouteReadsNoResultItDoesNotDra
     }
 }
 
+namespace open_project_test {
+
+// The first row of the soil's stresses at the stress points of the last step in ADatabase.
+TResultRow FirstStressRowOfTheLastStep(const std::string& ADatabase) {
+  const std::string stressPoints = std::to_string(TProjectDB::ToDatabaseId(TProjectDB::dlStressPoint));
+  TResultRow row;
+  row.Table = "result";
+  row.Id = QueryRawInteger(ADatabase,
+                           "SELECT r.id FROM result r JOIN step s ON s.id = r.step_id WHERE s.number = 5 AND "
+                           "r.data_layout = " +
+                               stressPoints + " ORDER BY r.id LIMIT 1");
+  return row;
+}
+
+}  // namespace open_project_test
+
 // The description of the step on the database alone is what first reads its stresses: a damaged row of them is said
 // there, once, naming the file, the table and the row, and the description says the step could not be read and
 // gives no stress of it (not "no values", which a step that stores none says).
@@ -1430,13 +1446,7 @@ TEST(OpenProjectTest, DamagedStressesTheDescriptionFirstReadsAreSaidAsTheStepsDa
   ScopedTempFolder folder;
   const std::string project = CopyForRoute(StructureSamples().Of(skBox), folder, false);
   const std::string database = DataFileOf(project, ".db");
-  const std::string stressPoints = std::to_string(TProjectDB::ToDatabaseId(TProjectDB::dlStressPoint));
-  TResultRow row;
-  row.Table = "result";
-  row.Id = QueryRawInteger(database,
-                           "SELECT r.id FROM result r JOIN step s ON s.id = r.step_id WHERE s.number = 5 AND "
-                           "r.data_layout = " +
-                               stressPoints + " ORDER BY r.id LIMIT 1");
+  const TResultRow row = open_project_test::FirstStressRowOfTheLastStep(database);
   ASSERT_NE(row.Id, 0);
   OverwriteBlob(database, row, 36 * 4, DamagedValues[0].Bytes(4));
   THeadlessOpenResult opened = OpenProjectHeadless(project, prDatabase);
@@ -1457,18 +1467,6 @@ TEST(OpenProjectTest, DamagedStressesTheDescriptionFirstReadsAreSaidAsTheStepsDa
 }
 
 namespace open_project_test {
-
-// The first row of the soil's stresses at the stress points of the last step in ADatabase.
-TResultRow FirstStressRowOfTheLastStep(const std::string& ADatabase) {
-  const std::string stressPoints = std::to_string(TProjectDB::ToDatabaseId(TProjectDB::dlStressPoint));
-  TResultRow row;
-  row.Table = "result";
-  row.Id = QueryRawInteger(ADatabase,
-                           "SELECT r.id FROM result r JOIN step s ON s.id = r.step_id WHERE s.number = 5 AND "
-                           "r.data_layout = " +
-                               stressPoints + " ORDER BY r.id LIMIT 1");
-  return row;
-}
 
 // The places of the soil where AType is shown that give a value (at the stress points, and at the nodes smoothed
 // and not), and those of them that give 0.
