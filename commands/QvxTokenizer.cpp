@@ -378,12 +378,18 @@ TQvxTokenizer::TQvxTokenizer(std::string AText, const TReservedWordList* ACustom
   if (!FText.empty()) Tokenize();
 }
 
+TQvxTokenizer::TQvxTokenizer(std::string AText, TMostTokens AMostTokens)
+    : FText(std::move(AText)), FMostTokens(std::max(AMostTokens.Count, 0)) {
+  if (!FText.empty()) Tokenize();
+}
+
 void TQvxTokenizer::Tokenize() {
   using tokenizer_detail::TReadResult;
   tokenizer_detail::TScanner scanner(FText, FCustomReservedWords);
   FTokens.reserve(std::min<std::size_t>(FText.size() / 2 + 1, tokenizer_detail::kInitialTokenCapacity));
   std::size_t p = 0;
   while (p < FText.size()) {
+    if (FMostTokens >= 0 && FTokens.size() >= static_cast<std::size_t>(FMostTokens)) break;
     if (IsWhitespaceChar(FText[p])) {
       ++p;
       continue;

@@ -332,6 +332,13 @@ public:
   // caller of the program passes it clear).
   explicit TQvxTokenizer(std::string AText, const TReservedWordList* ACustomReservedWords = nullptr,
                          bool AForceEnglishFeedback = false);
+  // Tokenizes no more than AMostTokens tokens of AText (what follows them is
+  // left unread): a check of a text's length in tokens costs no more than
+  // the tokens it allows.
+  struct TMostTokens {
+    int Count;
+  };
+  TQvxTokenizer(std::string AText, TMostTokens AMostTokens);
   TQvxTokenizer(const TQvxTokenizer&) = delete;
   TQvxTokenizer& operator=(const TQvxTokenizer&) = delete;
 
@@ -374,6 +381,8 @@ private:
   bool FForceEnglishFeedback = false;
   const TReservedWordList* FCustomReservedWords = nullptr;
   std::size_t FErrorTextOffset = std::string::npos;
+  // -1: all of the text.
+  int FMostTokens = -1;
 };
 
 }  // namespace qvx

@@ -2,7 +2,8 @@
 // one connection): the first byte chooses small limits or the server's own and
 // how the rest is cut into reads. Framing never raises; every request it gives
 // has a known method, a body within the limit and took bytes of the input;
-// what is held for a body is what its text holds, asked for as its bytes come;
+// what is held for a body is what its texts hold (a long one in parts, joined
+// whole), asked for as its bytes come;
 // a refusal has a status of the transport's table; the work is linear in the
 // input however it is cut.
 #include <cstddef>
@@ -32,6 +33,7 @@ QVX_FUZZ_TARGET(ScriptingHttpFraming, AData, ASize) {
     limits.MaxRequestLine = 64;
     limits.MaxHeaderSection = 256;
     limits.MaxBody = 512;
+    limits.BodyPart = 64;
   }
   std::size_t held = 0;
   const std::size_t budget = (flags & 2) ? 300 : static_cast<std::size_t>(-1);
@@ -66,7 +68,10 @@ QVX_FUZZ_TARGET(ScriptingHttpFraming, AData, ASize) {
       return 0;
     }
     if (step.Kind == THttpRequestFramer::skRequest) {
-      const TScriptingHttpRequest request = framer.TakeRequest();
+      TScriptingHttpRequest request = framer.TakeRequest();
+      const std::size_t size = request.BodySize();
+      JoinBody(request);
+      if (!request.BodyParts.empty() || request.Body.size() != size) __builtin_trap();
       if (request.Body.size() > limits.MaxBody || request.Method.empty() || request.Target.empty()) __builtin_trap();
       // A request takes at least its request line.
       if (request.Method.size() + request.Target.size() + 10 > input.size()) __builtin_trap();

@@ -394,6 +394,7 @@ public:
   }
   std::chrono::nanoseconds Served() const override { return FCost ? FCost->Time() : std::chrono::nanoseconds(0); }
   bool Small() const override { return !FCost || FCost->Tiny(); }
+  std::size_t Size() const override { return FCost ? FCost->Held() : 0; }
   void Ran(std::chrono::nanoseconds ATime) override {
     if (FCost) FCost->AddTime(ATime);
   }

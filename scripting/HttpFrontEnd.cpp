@@ -43,6 +43,10 @@ constexpr auto kDrainTime = std::chrono::milliseconds(30000);
 constexpr std::size_t kTrimAfter = 1024 * 1024;
 constexpr std::size_t kTrimAfterBody = 64 * 1024;
 constexpr auto kTrimEvery = std::chrono::milliseconds(250);
+// A trim waits, for kTrimWait at most, until the requests hold no more than
+// the part of the budget kept for the light, looking every kTrimLook.
+constexpr auto kTrimWait = std::chrono::milliseconds(500);
+constexpr auto kTrimLook = std::chrono::milliseconds(20);
 // A body's text grows from this size on, doubling: bodies that come a byte at
 // a time hold a few bytes each.
 constexpr std::size_t kLeastBodyRoom = 256;
@@ -97,6 +101,36 @@ std::string TScriptingHttpRequest::Header(std::string_view AName) const {
   return {};
 }
 
+std::size_t TScriptingHttpRequest::BodySize() const {
+  std::size_t size = Body.size();
+  for (const std::string& part : BodyParts) size += part.size();
+  return size;
+}
+
+void JoinBody(TScriptingHttpRequest& ARequest) {
+  if (ARequest.BodyParts.empty()) return;
+  const std::size_t size = ARequest.BodySize();
+  const auto heldBy = [](const std::string& AText) { return AText.capacity() > 15 ? AText.capacity() : 0; };
+  // The room for the joined text was held beside the parts.
+  std::size_t held = size;
+  std::string joined;
+  joined.reserve(size);
+  for (std::string& part : ARequest.BodyParts) {
+    joined.append(part);
+    held += heldBy(part);
+    FreeText(part);
+  }
+  joined.append(ARequest.Body);
+  held += heldBy(ARequest.Body);
+  FreeText(ARequest.Body);
+  std::vector<std::string>().swap(ARequest.BodyParts);
+  ARequest.Body = std::move(joined);
+  if (!ARequest.Cost) return;
+  const std::size_t now = heldBy(ARequest.Body);
+  if (now < held) ARequest.Cost->Give(held - now);
+  else ARequest.Cost->Force(now - held);
+}
+
 std::string_view HttpStatusText(int AStatus) {
   switch (AStatus) {
     case 100: return "Continue";
@@ -127,7 +161,10 @@ std::string_view HttpStatusText(int AStatus) {
 // THttpRequestFramer
 
 THttpRequestFramer::THttpRequestFramer(const TScriptingHttpLimits& ALimits, std::function<bool(std::ptrdiff_t)> AHold)
-    : FLimits(ALimits), FHold(std::move(AHold)) {}
+    : FLimits(ALimits), FHold(std::move(AHold)) {
+  // A part holds more than a short text's own room.
+  FLimits.BodyPart = std::max<std::size_t>(FLimits.BodyPart, 16);
+}
 
 THttpRequestFramer::TStep THttpRequestFramer::Advance(std::string& AIn) {
   for (;;) {
@@ -162,6 +199,13 @@ void THttpRequestFramer::Compact(std::string& AIn) {
 }
 
 THttpRequestFramer::TStep THttpRequestFramer::Complete() {
+  if (!FRequest.BodyParts.empty()) {
+    // The parts are joined by the worker that serves the request: room for
+    // the joined text beside them.
+    const std::size_t joined = BodySize();
+    if (FHold && !FHold(static_cast<std::ptrdiff_t>(joined))) return Refused(503, "Server busy");
+    FJoinHeld = joined;
+  }
   FState = fsComplete;
   return {skRequest, 0, {}};
 }
@@ -173,9 +217,15 @@ TScriptingHttpRequest THttpRequestFramer::TakeRequest() {
   FScanned = 0;
   FLineEnd = std::string::npos;
   FBodyLength = 0;
+  FPartsSize = FPartsHeld = FJoinHeld = 0;
   FChunkLeft = 0;
   FChunkData = FTrailers = FSendContinue = false;
   return request;
+}
+
+std::size_t THttpRequestFramer::BodyHeld() const {
+  const std::size_t last = FRequest.Body.capacity() > 15 ? FRequest.Body.capacity() : 0;
+  return FPartsHeld + last + FJoinHeld;
 }
 
 THttpRequestFramer::TStep THttpRequestFramer::FrameHeaders(std::string& ABuffer) {
@@ -336,14 +386,13 @@ THttpRequestFramer::TStep THttpRequestFramer::FrameHeaders(std::string& ABuffer)
   return Complete();
 }
 
-bool THttpRequestFramer::BodyRoom(std::size_t ABytes, std::uint64_t ALast) {
+bool THttpRequestFramer::GrowFirstPart(std::size_t ANeed, std::uint64_t ALast) {
   std::string& body = FRequest.Body;
-  const std::size_t need = body.size() + ABytes;
-  if (need <= body.capacity()) return true;
-  // Doubling, within what the body may come to: a few copies in all, and no
-  // more held than twice what has come.
-  std::size_t capacity = std::max({need, 2 * body.capacity(), kLeastBodyRoom});
-  capacity = static_cast<std::size_t>(std::max<std::uint64_t>(need, std::min<std::uint64_t>(capacity, ALast)));
+  // Doubling, within what the body may come to and the part's size: a few
+  // short copies in all, and no more held than twice what has come.
+  std::size_t capacity = std::max({ANeed, 2 * body.capacity(), kLeastBodyRoom});
+  capacity = std::min(capacity, std::max(ANeed, FLimits.BodyPart));
+  capacity = static_cast<std::size_t>(std::max<std::uint64_t>(ANeed, std::min<std::uint64_t>(capacity, ALast)));
   if (FHold && !FHold(static_cast<std::ptrdiff_t>(capacity))) return false;
   std::string grown;
   grown.reserve(capacity);
@@ -357,29 +406,62 @@ bool THttpRequestFramer::BodyRoom(std::size_t ABytes, std::uint64_t ALast) {
   return true;
 }
 
-THttpRequestFramer::TStep THttpRequestFramer::FrameBody(std::string& in) {
+bool THttpRequestFramer::NewPart(std::uint64_t ALast) {
   std::string& body = FRequest.Body;
-  const std::size_t want = static_cast<std::size_t>(FBodyLength) - body.size();
+  const std::size_t size = BodySize();
+  const std::size_t left = ALast > size ? static_cast<std::size_t>(std::min<std::uint64_t>(ALast - size, FLimits.BodyPart))
+                                        : FLimits.BodyPart;
+  const std::size_t want = std::max<std::size_t>(left, 1);
+  if (FHold && !FHold(static_cast<std::ptrdiff_t>(want))) return false;
+  FPartsSize += body.size();
+  FPartsHeld += body.capacity() > 15 ? body.capacity() : 0;
+  FRequest.BodyParts.push_back(std::move(body));
+  body = std::string();
+  body.reserve(want);
+  const std::size_t got = body.capacity() > 15 ? body.capacity() : 0;
+  if (FHold && got != want) FHold(static_cast<std::ptrdiff_t>(got) - static_cast<std::ptrdiff_t>(want));
+  return true;
+}
+
+bool THttpRequestFramer::AppendBody(const std::string& AIn, std::size_t AAt, std::size_t ABytes, std::uint64_t ALast) {
+  std::string& body = FRequest.Body;
+  while (ABytes > 0) {
+    std::size_t room = body.capacity() - body.size();
+    if (room < ABytes && FRequest.BodyParts.empty() && body.capacity() < FLimits.BodyPart) {
+      if (!GrowFirstPart(std::min(body.size() + ABytes, FLimits.BodyPart), ALast)) return false;
+      room = body.capacity() - body.size();
+    }
+    if (room == 0) {
+      if (!NewPart(ALast)) return false;
+      room = body.capacity() - body.size();
+    }
+    const std::size_t take = std::min(room, ABytes);
+    body.append(AIn, AAt, take);
+    AAt += take;
+    ABytes -= take;
+  }
+  return true;
+}
+
+THttpRequestFramer::TStep THttpRequestFramer::FrameBody(std::string& in) {
+  const std::size_t want = static_cast<std::size_t>(FBodyLength) - BodySize();
   const std::size_t take = std::min(want, in.size() - FAt);
-  if (take > 0 && !BodyRoom(take, FBodyLength)) return Refused(503, "Server busy");
-  body.append(in, FAt, take);
+  if (take > 0 && !AppendBody(in, FAt, take, FBodyLength)) return Refused(503, "Server busy");
   FAt += take;
-  if (body.size() < FBodyLength) return {};
+  if (BodySize() < FBodyLength) return {};
   return Complete();
 }
 
 THttpRequestFramer::TStep THttpRequestFramer::FrameChunks(std::string& in) {
-  std::string& body = FRequest.Body;
   std::size_t at = FAt;
   bool complete = false;
   for (;;) {
     if (FChunkData) {
       const std::size_t take = static_cast<std::size_t>(std::min<std::uint64_t>(FChunkLeft, in.size() - at));
-      if (take > 0 && !BodyRoom(take, FLimits.MaxBody)) {
+      if (take > 0 && !AppendBody(in, at, take, FLimits.MaxBody)) {
         FAt = at;
         return Refused(503, "Server busy");
       }
-      body.append(in, at, take);
       at += take;
       FChunkLeft -= take;
       if (FChunkLeft > 0) break;
@@ -427,7 +509,7 @@ THttpRequestFramer::TStep THttpRequestFramer::FrameChunks(std::string& in) {
       FTrailers = true;
       continue;
     }
-    if (body.size() + value > FLimits.MaxBody) {
+    if (BodySize() + value > FLimits.MaxBody) {
       return Refused(413, "");
     }
     FChunkLeft = value;
@@ -730,6 +812,13 @@ void THttpFrontEnd::TImpl::Trim() {
     FTrimWake.wait(lock, [this] { return FTrimDue || FTrimStopping; });
     if (FTrimStopping) return;
     FTrimDue = false;
+    // A trim holds each arena's lock while it walks it, and every thread that
+    // allocates from that arena waits meanwhile (the event thread too, for a
+    // tenth of a second under load): it waits until the requests hold little,
+    // for kTrimWait at most, so that under load it runs twice a second at most.
+    const TClock::time_point due = TClock::now() + kTrimWait;
+    while (FBudget->Used() > FLimits.SmallRoom && TClock::now() < due)
+      if (FTrimWake.wait_for(lock, kTrimLook, [this] { return FTrimStopping; })) return;
     lock.unlock();
     malloc_trim(0);
     lock.lock();
@@ -807,6 +896,8 @@ void THttpFrontEnd::TImpl::Work() {
         std::function<void()> resume = [weak = std::weak_ptr<TPool>(pool), sequence] {
           if (const std::shared_ptr<TPool> owner = weak.lock()) owner->Resume(sequence);
         };
+        // A body that came in parts is joined here, not on the event thread.
+        JoinBody(task->Request);
         task->Job = FJobMaker(task->Request, std::move(resume));
       }
       task->Started = true;
@@ -1200,7 +1291,7 @@ void THttpFrontEnd::TImpl::Dispatch(TConnection& AConnection) {
   task->Request = framer.TakeRequest();
   task->Request.RemoteAddress = AConnection.RemoteAddress;
   task->MinorVersion = task->Request.MinorVersion;
-  task->BodySize = task->Request.Body.size();
+  task->BodySize = task->Request.BodySize();
   if (!AConnection.Cost) AConnection.Cost = std::make_shared<TRequestCost>(FBudget);
   AConnection.Cost->BeginWork();
   task->Cost = AConnection.Cost;

@@ -49,6 +49,9 @@ struct TScriptingHttpLimits {
   std::size_t MaxHeaderSection = 64 * 1024;
   // The body in any form: longer gives 413.
   std::size_t MaxBody = 64u * 1024u * 1024u;
+  // A longer body comes in parts of this size (TScriptingHttpRequest's
+  // BodyParts), so that no byte of it is copied while it comes.
+  std::size_t BodyPart = 1024u * 1024u;
   // From the first byte of a request to the end of its header section (408 after).
   std::chrono::milliseconds HeaderTime{30000};
   // From the end of the header section to the end of the body (408 after).
@@ -103,14 +106,25 @@ struct TScriptingHttpRequest {
   // 0 for HTTP/1.0, 1 for HTTP/1.1.
   int MinorVersion = 1;
   std::vector<std::pair<std::string, std::string>> Headers;
+  // A body longer than the limits' BodyPart comes framed in parts: BodyParts
+  // in order, then Body. JoinBody makes it one text in Body.
   std::string Body;
+  std::vector<std::string> BodyParts;
   std::string RemoteAddress;
   // What the request holds of the budget (its body among it) and the time it
   // has had; the work takes from it what it makes.
   std::shared_ptr<TRequestCost> Cost;
   // The header's value (names in any letter case); empty when absent.
   std::string Header(std::string_view AName) const;
+  // The body's bytes, its parts among them.
+  std::size_t BodySize() const;
 };
+
+// Joins a body that came in parts into Body, each part freed once copied. The
+// framer held room for the joined text beside the parts; what the parts held
+// goes back to the request's cost. The server's workers join a body before its
+// request is served, so that the event thread never copies one.
+void JoinBody(TScriptingHttpRequest& ARequest);
 
 struct TScriptingHttpResponse {
   int Status = 200;
@@ -166,9 +180,11 @@ public:
     std::string Reason;
   };
   // AHold is asked before the body's text grows, for the bytes of its new
-  // text (as its bytes come, never for a length only announced); false
-  // refuses the request with 503. Once the old text is gone it is told how
-  // many bytes that gave back (a negative count; its answer does not matter).
+  // text or part (as its bytes come, never for a length only announced), and
+  // once a body in parts is whole, for the room its joined text will take;
+  // false refuses the request with 503. Once an old text is gone it is told
+  // how many bytes that gave back (a negative count; its answer does not
+  // matter).
   explicit THttpRequestFramer(const TScriptingHttpLimits& ALimits, std::function<bool(std::ptrdiff_t)> AHold = {});
 
   // Frames AIn from where the request framed before ended. The bytes taken
@@ -179,8 +195,9 @@ public:
   TState State() const { return FState; }
   // The framed request (after skRequest); framing starts again.
   TScriptingHttpRequest TakeRequest();
-  // The bytes the body being framed holds (its capacity).
-  std::size_t BodyHeld() const { return FRequest.Body.capacity(); }
+  // The bytes the body being framed holds: its parts' capacities and, once a
+  // body in parts is complete, the room held for joining them.
+  std::size_t BodyHeld() const;
   // The framed request's connection wish and whether it is a HEAD.
   bool KeepAlive() const { return FKeepAlive; }
   bool Head() const { return FHead; }
@@ -193,8 +210,14 @@ private:
   TStep FrameHeaders(std::string& AIn);
   TStep FrameBody(std::string& AIn);
   TStep FrameChunks(std::string& AIn);
-  // Room in the body for ABytes more (of at most ALast bytes in all), held before it is made.
-  bool BodyRoom(std::size_t ABytes, std::uint64_t ALast);
+  // Appends ABytes of AIn from AAt to the body (of at most ALast bytes in
+  // all), its room held before it is made; false when it is refused.
+  bool AppendBody(const std::string& AIn, std::size_t AAt, std::size_t ABytes, std::uint64_t ALast);
+  // The first part grows by doubling, to ANeed bytes at least.
+  bool GrowFirstPart(std::size_t ANeed, std::uint64_t ALast);
+  // A full part goes to the request's parts and a new one begins.
+  bool NewPart(std::uint64_t ALast);
+  std::size_t BodySize() const { return FPartsSize + FRequest.Body.size(); }
   static TStep Refused(int AStatus, std::string AReason) { return {skRefuse, AStatus, std::move(AReason)}; }
   static TStep Continue() { return {skMore, -1, {}}; }
   TStep Complete();
@@ -211,6 +234,9 @@ private:
   TScriptingHttpRequest FRequest;
   bool FKeepAlive = true, FHead = false, FSendContinue = false;
   std::uint64_t FBodyLength = 0;
+  // The bytes of the body's full parts, their capacities and the room held
+  // for joining them (once the body is complete).
+  std::size_t FPartsSize = 0, FPartsHeld = 0, FJoinHeld = 0;
   // Chunked bodies: the data still to come of the current chunk; in trailers after the last one.
   std::uint64_t FChunkLeft = 0;
   bool FChunkData = false, FTrailers = false;

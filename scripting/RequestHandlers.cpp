@@ -195,7 +195,9 @@ bool NamesDebugToken(const TQvxTokenizer& ATokenizer) {
 bool TRHCommands::NamesDebugCommand(const std::string& ACommand) { return NamesDebugToken(TQvxTokenizer(ACommand)); }
 
 int TRHCommands::CheckCommand(const std::string& ACommand, bool ADebugAllowed, std::string& AReason, int* ATokens) {
-  const TQvxTokenizer tokenizer(ACommand);
+  // A command of more tokens than allowed is refused at the first one beyond:
+  // the check of a long text on the program's thread tokenizes no more.
+  const TQvxTokenizer tokenizer(ACommand, TQvxTokenizer::TMostTokens{kMaxCommandTokens + 1});
   if (ATokens) *ATokens = tokenizer.TokenCount();
   if (!ADebugAllowed && NamesDebugToken(tokenizer)) {
     AReason = "Debug commands are not allowed over remote scripting.";

@@ -56,9 +56,13 @@ void TUiDispatcher::SetUiThread() {
   FUiThread = std::this_thread::get_id();
 }
 
-void TUiDispatcher::PutLocked(std::shared_ptr<TWork> AWork) {
-  const std::int64_t served = AWork->Served().count();
-  FQueue.emplace(std::make_pair(served, FNextSequence++), std::move(AWork));
+void TUiDispatcher::PutLocked(std::shared_ptr<TWork> AWork, bool ABegun) {
+  // The time a work has had before its first step here is told by the
+  // clock, which counts the turns other threads had while it ran: it does
+  // not order a burst of new requests, their sizes do.
+  const auto key = ABegun ? std::make_tuple(2, std::size_t{0}, std::int64_t{AWork->Served().count()}, FNextSequence++)
+                          : std::make_tuple(AWork->Small() ? 0 : 1, AWork->Size(), std::int64_t{0}, FNextSequence++);
+  FQueue.emplace(key, std::move(AWork));
 }
 
 TUiDispatcher::TOutcome TUiDispatcher::RunOnUiThread(std::function<void()> ACall) {
@@ -95,10 +99,11 @@ void TUiDispatcher::Submit(std::shared_ptr<TWork> AWork) {
       } else if (waiting >= FMaxWaiting) {
         // The larger work that has had the most time gives its place to the small newcomer.
         auto most = FQueue.end();
-        for (auto it = FQueue.rbegin(); it != FQueue.rend() && it->first.first > 0; ++it)
-          if (!it->second->Small()) {
-            most = std::prev(it.base());
-            break;
+        std::int64_t mostServed = 0;
+        for (auto it = FQueue.begin(); it != FQueue.end(); ++it)
+          if (!it->second->Small() && it->second->Served().count() > mostServed) {
+            most = it;
+            mostServed = it->second->Served().count();
           }
         if (most != FQueue.end()) {
           refused = std::move(most->second);
@@ -107,7 +112,7 @@ void TUiDispatcher::Submit(std::shared_ptr<TWork> AWork) {
           refused = std::move(AWork);
         }
       }
-      if (AWork) PutLocked(std::move(AWork));
+      if (AWork) PutLocked(std::move(AWork), false);
       wakeUp = FWakeUp;
     }
   }
@@ -160,7 +165,7 @@ int TUiDispatcher::ProcessPending() {
       {
         std::lock_guard guard(FLock);
         stopped = FStopped;
-        if (!stopped) PutLocked(next);
+        if (!stopped) PutLocked(next, true);
       }
       if (stopped) next->Finished(uoStopped);
     }

@@ -2,9 +2,11 @@
 // Work is queued from any thread; the user-interface thread runs it when it
 // comes to it (ProcessPending, from its event loop: the Qt side wakes it
 // through the wake-up callback). Work comes in slices: each step runs until
-// its slice's time is up, and between steps the waiting work that has had the
-// least time goes first, so that a newcomer's small request waits for a slice
-// of each request before it, never for a long request as a whole. While the
+// its slice's time is up, and between steps the work not yet begun here goes
+// first (the small before the larger, the least held first), then the work
+// that has had the least time, so that a newcomer's small request waits for a
+// slice of each request before it, never for a long request as a whole, and
+// in a burst of new requests for the smaller ones only. While the
 // program is in a modal state (the busy check says so when the work's turn
 // comes) work is not run but answered as busy, so that no handler runs inside
 // a modal dialog or a running script. Stopping answers all waiting work as
@@ -26,6 +28,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <tuple>
 #include <utility>
 
 namespace qvx {
@@ -52,6 +55,9 @@ public:
     // Whether it is a newcomer's small request (it holds little of the
     // server's budget), for which places are kept.
     virtual bool Small() const { return true; }
+    // What it holds (of the server's budget): of the works not yet begun,
+    // the one that holds least goes first.
+    virtual std::size_t Size() const { return 0; }
     virtual void Ran(std::chrono::nanoseconds) {}
   };
 
@@ -106,12 +112,15 @@ public:
 private:
   class TCall;
   bool IsUiThread() const;
-  // Under the lock: queued in the order of the least served.
-  void PutLocked(std::shared_ptr<TWork> AWork);
+  // Under the lock: queued, work not yet begun (ABegun clear) before the
+  // rest, the small and least held of it first; the rest the least served first.
+  void PutLocked(std::shared_ptr<TWork> AWork, bool ABegun);
 
   mutable std::mutex FLock;
   std::condition_variable FQueued;
-  std::map<std::pair<std::int64_t, std::uint64_t>, std::shared_ptr<TWork>> FQueue;
+  // By (0 small or 1 larger not yet begun, or 2 begun; what it holds, not yet
+  // begun; the time it has had, begun; arrival).
+  std::map<std::tuple<int, std::size_t, std::int64_t, std::uint64_t>, std::shared_ptr<TWork>> FQueue;
   std::uint64_t FNextSequence = 0;
   std::function<void()> FWakeUp;
   std::function<bool()> FIsBusy;

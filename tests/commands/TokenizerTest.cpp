@@ -191,6 +191,14 @@ TEST(Tokenizer, ALongLineIsTokenizedWhole) {
 
   // A number of a megabyte of digits is too long, not a crash.
   EXPECT_EQ(Tokenize(std::string(1 << 20, '7')), " ! Number is too long@1");
+
+  // Told the most it may make, it stops there, reading no further: what
+  // follows the last token, an error among it, is not seen.
+  const TQvxTokenizer most(line + " ?", TQvxTokenizer::TMostTokens{1001});
+  EXPECT_EQ(most.TokenCount(), 1001);
+  EXPECT_FALSE(most.HasError());
+  EXPECT_EQ(most.GetToken(1000).OriginalPosition(), 14 * 142 + 8);
+  EXPECT_EQ(TQvxTokenizer("x y", TQvxTokenizer::TMostTokens{0}).TokenCount(), 0);
 }
 
 TEST(TokenData, ValuesCopyAndCompareWithinTheirClass) {

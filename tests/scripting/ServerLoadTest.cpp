@@ -1354,6 +1354,60 @@ TEST(ServerLoadTest, TheFramerFramesPipelinedRequestsByOffset) {
   EXPECT_TRUE(buffer.empty());
 }
 
+// A long body comes in parts of the limits' size: what is held grows a part
+// at a time (never by a doubling that copies what has come), the join's room
+// is held once the body is whole, and the joined body is the one sent, its
+// parts' room given back, whatever the reads and the coding.
+TEST(ServerLoadTest, ALongBodyComesInPartsHeldAPartAtATimeAndIsJoinedWhole) {
+  std::string body;
+  for (int i = 0; body.size() < 5000; ++i) body += std::to_string(i) + ",";
+  std::string chunked;
+  for (std::size_t at = 0; at < body.size(); at += 700) {
+    const std::string chunk = body.substr(at, 700);
+    char size[16];
+    std::snprintf(size, sizeof(size), "%zx", chunk.size());
+    chunked += std::string(size) + "\r\n" + chunk + "\r\n";
+  }
+  chunked += "0\r\n\r\n";
+  const std::string withLength =
+      "POST /b HTTP/1.1\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+  const std::string withChunks = "POST /b HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n" + chunked;
+  for (const std::string* sent : {&withLength, &withChunks})
+    for (const std::size_t read : {std::size_t{1}, std::size_t{97}, std::size_t{4096}, sent->size()}) {
+      SCOPED_TRACE(std::string(sent == &withLength ? "length" : "chunked") + ", reads of " + std::to_string(read));
+      TScriptingHttpLimits limits;
+      limits.BodyPart = 256;
+      std::ptrdiff_t held = 0, largestTake = 0;
+      THttpRequestFramer framer(limits, [&](std::ptrdiff_t ABytes) {
+        held += ABytes;
+        // (The join's room, the body's size, is held once it is whole.)
+        if (ABytes < std::ptrdiff_t(body.size())) largestTake = std::max(largestTake, ABytes);
+        return true;
+      });
+      std::string buffer;
+      THttpRequestFramer::TKind kind = THttpRequestFramer::skMore;
+      for (std::size_t at = 0; at < sent->size() && kind == THttpRequestFramer::skMore; at += read) {
+        buffer.append(*sent, at, read);
+        kind = framer.Advance(buffer).Kind;
+        EXPECT_EQ(held, std::ptrdiff_t(framer.BodyHeld()));
+      }
+      ASSERT_EQ(kind, THttpRequestFramer::skRequest);
+      EXPECT_LE(largestTake, 256);
+      auto cost = std::make_shared<TRequestCost>(
+          std::make_shared<TServerBudget>(1 << 20, TServerBudget::TKept{0, 0}, TServerBudget::TKept{0, 0}));
+      ASSERT_TRUE(cost->Take(std::size_t(held)));
+      TScriptingHttpRequest request = framer.TakeRequest();
+      EXPECT_GE(request.BodyParts.size(), body.size() / 256);
+      for (const std::string& part : request.BodyParts) EXPECT_LE(part.capacity(), 256u);
+      EXPECT_EQ(request.BodySize(), body.size());
+      request.Cost = cost;
+      JoinBody(request);
+      EXPECT_TRUE(request.BodyParts.empty());
+      EXPECT_EQ(request.Body, body);
+      EXPECT_EQ(cost->Held(), request.Body.capacity());
+    }
+}
+
 TEST(ServerLoadTest, ManyPipelinedRequestsInOneSendAreAllAnsweredInOrder) {
   RunningServer running;
   Raw client(running.Port());

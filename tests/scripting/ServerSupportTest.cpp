@@ -73,8 +73,8 @@ TEST(UiDispatcherTest, BusyStoppedAndRaisingCalls) {
 class TPartsWork : public TUiDispatcher::TWork {
 public:
   TPartsWork(std::string AName, int AParts, std::vector<std::string>& ASteps, std::chrono::milliseconds AServed = {},
-             bool ASmall = true)
-      : FName(std::move(AName)), FParts(AParts), FSteps(ASteps), FServed(AServed), FSmall(ASmall) {}
+             bool ASmall = true, std::size_t ASize = 0)
+      : FName(std::move(AName)), FParts(AParts), FSteps(ASteps), FServed(AServed), FSmall(ASmall), FSize(ASize) {}
   bool Step(std::chrono::steady_clock::time_point) override {
     FSteps.push_back(FName);
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -84,6 +84,7 @@ public:
   std::chrono::nanoseconds Served() const override { return FServed; }
   void Ran(std::chrono::nanoseconds ATime) override { FServed += ATime; }
   bool Small() const override { return FSmall; }
+  std::size_t Size() const override { return FSize; }
   std::optional<TUiDispatcher::TOutcome> Outcome;
 
 private:
@@ -92,6 +93,7 @@ private:
   std::vector<std::string>& FSteps;
   std::chrono::nanoseconds FServed;
   bool FSmall;
+  std::size_t FSize;
 };
 
 // Work goes on a step at a time, the work that has had the least time first:
@@ -138,6 +140,26 @@ TEST(UiDispatcherTest, TheLeastServedGoesFirstAStepAtATimeAndTheMostServedGivesI
   EXPECT_GT(woken, before);
   dispatcher.Stop();
   EXPECT_EQ(longer->Outcome, TUiDispatcher::uoStopped);
+}
+
+// In a burst of new works the one that holds least goes first, whatever time
+// the clock says each had before (on a busy machine it counts other threads'
+// turns), and no work goes on before every new one has had its first step.
+TEST(UiDispatcherTest, InABurstOfNewWorksTheSmallestGoesFirstAndEachNewOneBeforeAnySecondStep) {
+  TUiDispatcher dispatcher;
+  std::vector<std::string> steps;
+  std::vector<std::shared_ptr<TPartsWork>> burst;
+  for (int i = 0; i < 20; ++i) {
+    burst.push_back(std::make_shared<TPartsWork>("b" + std::to_string(i), 2, steps, std::chrono::milliseconds(1), true,
+                                                 9000));
+    dispatcher.Submit(burst.back());
+  }
+  auto newcomer = std::make_shared<TPartsWork>("new", 1, steps, std::chrono::milliseconds(5), true, 60);
+  dispatcher.Submit(newcomer);
+  EXPECT_EQ(dispatcher.ProcessPending(), 21);
+  ASSERT_EQ(steps.size(), 41u);
+  EXPECT_EQ(steps[0], "new");
+  for (int i = 0; i < 20; ++i) EXPECT_EQ(steps[std::size_t(1 + i)], "b" + std::to_string(i));
 }
 
 // An eighth of the places are kept for small works: more larger works than

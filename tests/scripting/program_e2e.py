@@ -114,7 +114,7 @@ def end_running():
 def start_busy(seconds):
     """A process spinning on every processor beside the server, each ending by itself after the time at the latest."""
     loop = "import time\nend = time.time() + %f\nwhile time.time() < end:\n    pass\n" % seconds
-    for _ in range(os.cpu_count() or 1):
+    for _ in range(len(os.sched_getaffinity(0)) or 1):
         BUSY.append(subprocess.Popen([sys.executable, "-c", loop], stdin=subprocess.DEVNULL))
 
 
