@@ -147,6 +147,8 @@ TEST(UiDispatcherTest, TheLeastServedGoesFirstAStepAtATimeAndTheMostServedGivesI
 // turns), and no work goes on before every new one has had its first step.
 TEST(UiDispatcherTest, InABurstOfNewWorksTheSmallestGoesFirstAndEachNewOneBeforeAnySecondStep) {
   TUiDispatcher dispatcher;
+  // One round runs them all (each step takes a millisecond at least).
+  dispatcher.SetLimits(256, std::chrono::milliseconds(2), std::chrono::hours(1));
   std::vector<std::string> steps;
   std::vector<std::shared_ptr<TPartsWork>> burst;
   for (int i = 0; i < 20; ++i) {
