@@ -112,8 +112,10 @@ def end_running():
 
 
 def start_busy(seconds):
-    """A process spinning on every processor beside the server, each ending by itself after the time at the latest."""
-    loop = "import time\nend = time.time() + %f\nwhile time.time() < end:\n    pass\n" % seconds
+    """A process spinning on every processor beside the server, each ending by itself after the time at the latest,
+    or as soon as this test ends however it ends (killed by a timeout too), so that no later test runs beside them."""
+    loop = ("import os, time\nend = time.time() + %f\nparent = os.getppid()\n"
+            "while time.time() < end and os.getppid() == parent:\n    pass\n" % seconds)
     for _ in range(len(os.sched_getaffinity(0)) or 1):
         BUSY.append(subprocess.Popen([sys.executable, "-c", loop], stdin=subprocess.DEVNULL))
 
