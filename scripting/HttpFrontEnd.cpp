@@ -409,8 +409,9 @@ bool THttpRequestFramer::GrowFirstPart(std::size_t ANeed, std::uint64_t ALast) {
 bool THttpRequestFramer::NewPart(std::uint64_t ALast) {
   std::string& body = FRequest.Body;
   const std::size_t size = BodySize();
-  const std::size_t left = ALast > size ? static_cast<std::size_t>(std::min<std::uint64_t>(ALast - size, FLimits.BodyPart))
-                                        : FLimits.BodyPart;
+  const std::size_t left = ALast > size
+                               ? static_cast<std::size_t>(std::min<std::uint64_t>(ALast - size, FLimits.BodyPart))
+                               : FLimits.BodyPart;
   const std::size_t want = std::max<std::size_t>(left, 1);
   if (FHold && !FHold(static_cast<std::ptrdiff_t>(want))) return false;
   FPartsSize += body.size();

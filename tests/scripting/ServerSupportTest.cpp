@@ -152,8 +152,8 @@ TEST(UiDispatcherTest, InABurstOfNewWorksTheSmallestGoesFirstAndEachNewOneBefore
   std::vector<std::string> steps;
   std::vector<std::shared_ptr<TPartsWork>> burst;
   for (int i = 0; i < 20; ++i) {
-    burst.push_back(std::make_shared<TPartsWork>("b" + std::to_string(i), 2, steps, std::chrono::milliseconds(1), true,
-                                                 9000));
+    burst.push_back(
+        std::make_shared<TPartsWork>("b" + std::to_string(i), 2, steps, std::chrono::milliseconds(1), true, 9000));
     dispatcher.Submit(burst.back());
   }
   auto newcomer = std::make_shared<TPartsWork>("new", 1, steps, std::chrono::milliseconds(5), true, 60);
