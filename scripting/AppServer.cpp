@@ -393,7 +393,7 @@ public:
     FOutstanding->Done.notify_all();
   }
   std::chrono::nanoseconds Served() const override { return FCost ? FCost->Time() : std::chrono::nanoseconds(0); }
-  bool Small() const override { return !FCost || FCost->Tiny(); }
+  int Level() const override { return !FCost || FCost->Tiny() ? 0 : FCost->Heavy() ? 2 : 1; }
   std::size_t Size() const override { return FCost ? FCost->Held() : 0; }
   void Ran(std::chrono::nanoseconds ATime) override {
     if (FCost) FCost->AddTime(ATime);
@@ -480,7 +480,7 @@ private:
       AppendParams(request.Body, request.Params);
       // The form's text is kept only for the default reply of a path that names no route.
       if (TQASRequestHandlerRegistry::GetHandlerClassFor(TURIParser(request.Path))) {
-        if (cost) cost->Give(request.Body.capacity() > 15 ? request.Body.capacity() : 0);
+        if (cost) cost->Give(TextHeld(request.Body));
         FreeText(request.Body);
       }
     }
@@ -841,7 +841,7 @@ private:
     // The body's text and the fields are read: they go, but for the default
     // reply of a path that names no route, which lists them.
     if (!IsFormContent(FRequest.ContentType) || TQASRequestHandlerRegistry::GetHandlerClassFor(*FParser)) {
-      Give(FRequest.Body.capacity() > 15 ? FRequest.Body.capacity() : 0);
+      Give(TextHeld(FRequest.Body));
       FreeText(FRequest.Body);
       if (TQASRequestHandlerRegistry::GetHandlerClassFor(*FParser)) {
         FRequest.Params = {};

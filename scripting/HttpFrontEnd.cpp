@@ -43,10 +43,6 @@ constexpr auto kDrainTime = std::chrono::milliseconds(30000);
 constexpr std::size_t kTrimAfter = 1024 * 1024;
 constexpr std::size_t kTrimAfterBody = 64 * 1024;
 constexpr auto kTrimEvery = std::chrono::milliseconds(250);
-// A trim waits, for kTrimWait at most, until the requests hold no more than
-// the part of the budget kept for the light, looking every kTrimLook.
-constexpr auto kTrimWait = std::chrono::milliseconds(500);
-constexpr auto kTrimLook = std::chrono::milliseconds(20);
 // A body's text grows from this size on, doubling: bodies that come a byte at
 // a time hold a few bytes each.
 constexpr std::size_t kLeastBodyRoom = 256;
@@ -110,23 +106,22 @@ std::size_t TScriptingHttpRequest::BodySize() const {
 void JoinBody(TScriptingHttpRequest& ARequest) {
   if (ARequest.BodyParts.empty()) return;
   const std::size_t size = ARequest.BodySize();
-  const auto heldBy = [](const std::string& AText) { return AText.capacity() > 15 ? AText.capacity() : 0; };
   // The room for the joined text was held beside the parts.
   std::size_t held = size;
   std::string joined;
   joined.reserve(size);
   for (std::string& part : ARequest.BodyParts) {
     joined.append(part);
-    held += heldBy(part);
+    held += TextHeld(part);
     FreeText(part);
   }
   joined.append(ARequest.Body);
-  held += heldBy(ARequest.Body);
+  held += TextHeld(ARequest.Body);
   FreeText(ARequest.Body);
   std::vector<std::string>().swap(ARequest.BodyParts);
   ARequest.Body = std::move(joined);
   if (!ARequest.Cost) return;
-  const std::size_t now = heldBy(ARequest.Body);
+  const std::size_t now = TextHeld(ARequest.Body);
   if (now < held) ARequest.Cost->Give(held - now);
   else ARequest.Cost->Force(now - held);
 }
@@ -203,7 +198,7 @@ THttpRequestFramer::TStep THttpRequestFramer::Complete() {
     // The parts are joined by the worker that serves the request: room for
     // the joined text beside them.
     const std::size_t joined = BodySize();
-    if (FHold && !FHold(static_cast<std::ptrdiff_t>(joined))) return Refused(503, "Server busy");
+    if (FHold && !FHold(static_cast<std::ptrdiff_t>(joined))) return Refused(503, kServerBusy);
     FJoinHeld = joined;
   }
   FState = fsComplete;
@@ -224,7 +219,7 @@ TScriptingHttpRequest THttpRequestFramer::TakeRequest() {
 }
 
 std::size_t THttpRequestFramer::BodyHeld() const {
-  const std::size_t last = FRequest.Body.capacity() > 15 ? FRequest.Body.capacity() : 0;
+  const std::size_t last = TextHeld(FRequest.Body);
   return FPartsHeld + last + FJoinHeld;
 }
 
@@ -398,7 +393,7 @@ bool THttpRequestFramer::GrowFirstPart(std::size_t ANeed, std::uint64_t ALast) {
   grown.reserve(capacity);
   grown.append(body);
   body.swap(grown);
-  const std::size_t before = grown.capacity() > 15 ? grown.capacity() : 0;
+  const std::size_t before = TextHeld(grown);
   FreeText(grown);
   if (FHold)
     FHold(static_cast<std::ptrdiff_t>(body.capacity()) - static_cast<std::ptrdiff_t>(capacity) -
@@ -415,11 +410,11 @@ bool THttpRequestFramer::NewPart(std::uint64_t ALast) {
   const std::size_t want = std::max<std::size_t>(left, 1);
   if (FHold && !FHold(static_cast<std::ptrdiff_t>(want))) return false;
   FPartsSize += body.size();
-  FPartsHeld += body.capacity() > 15 ? body.capacity() : 0;
+  FPartsHeld += TextHeld(body);
   FRequest.BodyParts.push_back(std::move(body));
   body = std::string();
   body.reserve(want);
-  const std::size_t got = body.capacity() > 15 ? body.capacity() : 0;
+  const std::size_t got = TextHeld(body);
   if (FHold && got != want) FHold(static_cast<std::ptrdiff_t>(got) - static_cast<std::ptrdiff_t>(want));
   return true;
 }
@@ -815,11 +810,9 @@ void THttpFrontEnd::TImpl::Trim() {
     FTrimDue = false;
     // A trim holds each arena's lock while it walks it, and every thread that
     // allocates from that arena waits meanwhile (the event thread too, for a
-    // tenth of a second under load): it waits until the requests hold little,
-    // for kTrimWait at most, so that under load it runs twice a second at most.
-    const TClock::time_point due = TClock::now() + kTrimWait;
-    while (FBudget->Used() > FLimits.SmallRoom && TClock::now() < due)
-      if (FTrimWake.wait_for(lock, kTrimLook, [this] { return FTrimStopping; })) return;
+    // tenth of a second under load). Waiting under load until the requests
+    // held little kept the memory of those that ended for longer (the peaks
+    // of heavy mixes 20-40 MB higher) and left newcomers no quicker.
     lock.unlock();
     malloc_trim(0);
     lock.lock();
@@ -1164,7 +1157,7 @@ void THttpFrontEnd::TImpl::CheckDeadlines() {
 }
 
 bool THttpFrontEnd::TImpl::HoldIn(TConnection& AConnection) {
-  const std::size_t now = AConnection.In.capacity() > 15 ? AConnection.In.capacity() : 0;
+  const std::size_t now = TextHeld(AConnection.In);
   if (now == AConnection.InHeld) return true;
   if (now < AConnection.InHeld) {
     AConnection.BufferCost->Give(AConnection.InHeld - now);

@@ -49,6 +49,10 @@ inline const std::string kServerBusy = "Server busy";
 // keeps the capacity for what comes next, so a text given back to the budget
 // that way would still be held.
 inline void FreeText(std::string& AText) noexcept { std::string().swap(AText); }
+// The heap memory a text holds (none while it fits in the text itself).
+inline std::size_t TextHeld(const std::string& AText) noexcept {
+  return AText.capacity() > std::string().capacity() ? AText.capacity() : 0;
+}
 inline const std::string kRequestTooCostly = "The request needs more memory than the server gives one request.";
 
 class TServerBudget {

@@ -60,8 +60,9 @@ void TUiDispatcher::PutLocked(std::shared_ptr<TWork> AWork, bool ABegun) {
   // The time a work has had before its first step here is told by the
   // clock, which counts the turns other threads had while it ran: it does
   // not order a burst of new requests, their sizes do.
-  const auto key = ABegun ? std::make_tuple(2, std::size_t{0}, std::int64_t{AWork->Served().count()}, FNextSequence++)
-                          : std::make_tuple(AWork->Small() ? 0 : 1, AWork->Size(), std::int64_t{0}, FNextSequence++);
+  const auto key = ABegun
+                       ? std::make_tuple(2, std::size_t{0}, std::int64_t{AWork->Served().count()}, FNextSequence++)
+                       : std::make_tuple(AWork->Level() == 0 ? 0 : 1, AWork->Size(), std::int64_t{0}, FNextSequence++);
   FQueue.emplace(key, std::move(AWork));
 }
 
@@ -93,15 +94,20 @@ void TUiDispatcher::Submit(std::shared_ptr<TWork> AWork) {
       refused = std::move(AWork);
       refusal = uoStopped;
     } else {
-      const int waiting = static_cast<int>(FQueue.size());
-      if (waiting >= FMaxWaiting - FMaxWaiting / 8 && !AWork->Small()) {
-        refused = std::move(AWork);
-      } else if (waiting >= FMaxWaiting) {
-        // The larger work that has had the most time gives its place to the small newcomer.
+      // The places each level may take, and how many works of that level or heavier wait.
+      const int bound[3] = {FMaxWaiting, FMaxWaiting - FMaxWaiting / 8, FMaxWaiting - FMaxWaiting / 4};
+      int atLeast[4] = {0, 0, 0, 0};
+      for (const auto& [key, work] : FQueue) ++atLeast[std::clamp(work->Level(), 0, 2)];
+      for (int level = 2; level >= 0; --level) atLeast[level] += atLeast[level + 1];
+      const int newLevel = std::clamp(AWork->Level(), 0, 2);
+      bool placed = true;
+      for (int level = 0; level <= newLevel; ++level) placed = placed && atLeast[level] < bound[level];
+      if (!placed) {
+        // The heavier work that has had the most time gives its place to the newcomer.
         auto most = FQueue.end();
         std::int64_t mostServed = 0;
         for (auto it = FQueue.begin(); it != FQueue.end(); ++it)
-          if (!it->second->Small() && it->second->Served().count() > mostServed) {
+          if (it->second->Level() > newLevel && it->second->Served().count() > mostServed) {
             most = it;
             mostServed = it->second->Served().count();
           }

@@ -52,9 +52,10 @@ public:
     virtual void Finished(TOutcome AOutcome) = 0;
     // The time the work has had so far; each step's time is told with Ran.
     virtual std::chrono::nanoseconds Served() const { return {}; }
-    // Whether it is a newcomer's small request (it holds little of the
-    // server's budget), for which places are kept.
-    virtual bool Small() const { return true; }
+    // What it holds, as the server's budget counts it now: 0 a newcomer's
+    // small request (tiny), 1 a light one, 2 a heavy one (it may grow
+    // heavier as it works). Places are kept for the lighter.
+    virtual int Level() const { return 0; }
     // What it holds (of the server's budget): of the works not yet begun,
     // the one that holds least goes first.
     virtual std::size_t Size() const { return 0; }
@@ -71,13 +72,15 @@ public:
   // (uoBusy) or the dispatcher was stopped (uoStopped). Called on the
   // user-interface thread itself, the call runs at once. The call is one step.
   TOutcome RunOnUiThread(std::function<void()> ACall);
-  // Queues the work without waiting for it. An eighth of MaxWaiting places
-  // are kept for small works: a larger work that finds only those free is
-  // answered busy at once, before it costs the thread anything, so that works
-  // once begun are never given up for others of their kind. When all places
-  // are taken, the larger work that has had the most time gives its place to
-  // a small one (answered busy); when none has had any, the small one is
-  // answered busy.
+  // Queues the work without waiting for it. Places are kept by level, as the
+  // budget keeps its room: heavy works take at most three quarters of
+  // MaxWaiting, light and heavy together at most seven eighths, the tiny the
+  // rest. A work counts at the level it has now, so works that came tiny and
+  // grew heavy count as heavy. A newcomer that finds no place of its level
+  // takes the place of the heavier work that has had the most time (answered
+  // busy); when no heavier work has had any, the newcomer is answered busy at
+  // once, before it costs the thread anything: works once begun are never
+  // given up for others of their kind.
   void Submit(std::shared_ptr<TWork> AWork);
 
   // The user-interface thread's side: runs waiting work, step by step, until

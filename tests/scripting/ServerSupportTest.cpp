@@ -73,8 +73,8 @@ TEST(UiDispatcherTest, BusyStoppedAndRaisingCalls) {
 class TPartsWork : public TUiDispatcher::TWork {
 public:
   TPartsWork(std::string AName, int AParts, std::vector<std::string>& ASteps, std::chrono::milliseconds AServed = {},
-             bool ASmall = true, std::size_t ASize = 0)
-      : FName(std::move(AName)), FParts(AParts), FSteps(ASteps), FServed(AServed), FSmall(ASmall), FSize(ASize) {}
+             int ALevel = 0, std::size_t ASize = 0)
+      : FName(std::move(AName)), FParts(AParts), FSteps(ASteps), FServed(AServed), FLevel(ALevel), FSize(ASize) {}
   bool Step(std::chrono::steady_clock::time_point) override {
     FSteps.push_back(FName);
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -83,8 +83,10 @@ public:
   void Finished(TUiDispatcher::TOutcome AOutcome) override { Outcome = AOutcome; }
   std::chrono::nanoseconds Served() const override { return FServed; }
   void Ran(std::chrono::nanoseconds ATime) override { FServed += ATime; }
-  bool Small() const override { return FSmall; }
+  int Level() const override { return FLevel; }
   std::size_t Size() const override { return FSize; }
+  // As a work grows heavier when it works (its reply).
+  void Grow(int ALevel) { FLevel = ALevel; }
   std::optional<TUiDispatcher::TOutcome> Outcome;
 
 private:
@@ -92,7 +94,7 @@ private:
   int FParts;
   std::vector<std::string>& FSteps;
   std::chrono::nanoseconds FServed;
-  bool FSmall;
+  int FLevel;
   std::size_t FSize;
 };
 
@@ -115,7 +117,7 @@ TEST(UiDispatcherTest, TheLeastServedGoesFirstAStepAtATimeAndTheMostServedGivesI
 
   dispatcher.SetLimits(2, std::chrono::milliseconds(2), std::chrono::milliseconds(50));
   auto fresh = std::make_shared<TPartsWork>("fresh", 1, steps);
-  auto served = std::make_shared<TPartsWork>("served", 1, steps, std::chrono::milliseconds(5), false);
+  auto served = std::make_shared<TPartsWork>("served", 1, steps, std::chrono::milliseconds(5), 2);
   auto second = std::make_shared<TPartsWork>("second", 1, steps);
   auto third = std::make_shared<TPartsWork>("third", 1, steps);
   dispatcher.Submit(fresh);
@@ -153,10 +155,10 @@ TEST(UiDispatcherTest, InABurstOfNewWorksTheSmallestGoesFirstAndEachNewOneBefore
   std::vector<std::shared_ptr<TPartsWork>> burst;
   for (int i = 0; i < 20; ++i) {
     burst.push_back(
-        std::make_shared<TPartsWork>("b" + std::to_string(i), 2, steps, std::chrono::milliseconds(1), true, 9000));
+        std::make_shared<TPartsWork>("b" + std::to_string(i), 2, steps, std::chrono::milliseconds(1), 0, 9000));
     dispatcher.Submit(burst.back());
   }
-  auto newcomer = std::make_shared<TPartsWork>("new", 1, steps, std::chrono::milliseconds(5), true, 60);
+  auto newcomer = std::make_shared<TPartsWork>("new", 1, steps, std::chrono::milliseconds(5), 0, 60);
   dispatcher.Submit(newcomer);
   EXPECT_EQ(dispatcher.ProcessPending(), 21);
   ASSERT_EQ(steps.size(), 41u);
@@ -164,35 +166,72 @@ TEST(UiDispatcherTest, InABurstOfNewWorksTheSmallestGoesFirstAndEachNewOneBefore
   for (int i = 0; i < 20; ++i) EXPECT_EQ(steps[std::size_t(1 + i)], "b" + std::to_string(i));
 }
 
-// An eighth of the places are kept for small works: more larger works than
-// the rest are answered busy as they come, before they cost the thread
-// anything, and never take the place of larger works begun, however many
-// come, so that these end; small newcomers still find a place, and once all
-// are taken one takes the place of the larger work that has had the most.
-TEST(UiDispatcherTest, PlacesAreKeptForSmallWorksAndLargerOnesBegunAreNotGivenUpForTheirLike) {
+// Places are kept by level: heavy works take at most three quarters of them,
+// light and heavy at most seven eighths. A heavy work beyond its places is
+// answered busy as it comes, before it costs the thread anything, and never
+// takes the place of heavy works begun, however many come, so that these end;
+// lighter newcomers still find a place, and once theirs are taken one takes
+// the place of the heavier work that has had the most time.
+TEST(UiDispatcherTest, PlacesAreKeptForLighterWorksAndHeavyOnesBegunAreNotGivenUpForTheirLike) {
   TUiDispatcher dispatcher;
   dispatcher.SetLimits(16, std::chrono::milliseconds(1), std::chrono::milliseconds(1000));
   std::vector<std::string> steps;
-  std::vector<std::shared_ptr<TPartsWork>> large, small;
+  std::vector<std::shared_ptr<TPartsWork>> heavy, light, tiny;
   for (int i = 0; i < 20; ++i) {
-    large.push_back(std::make_shared<TPartsWork>("large", 3, steps, std::chrono::milliseconds(1 + i), false));
-    dispatcher.Submit(large.back());
+    heavy.push_back(std::make_shared<TPartsWork>("heavy", 3, steps, std::chrono::milliseconds(1 + i), 2, 2 << 20));
+    dispatcher.Submit(heavy.back());
   }
-  // 14 of 16 places taken, the rest answered busy at once.
-  EXPECT_EQ(dispatcher.PendingCount(), 14);
-  for (int i = 14; i < 20; ++i) EXPECT_EQ(large[i]->Outcome, TUiDispatcher::uoBusy) << i;
+  // 12 of 16 places taken, the rest answered busy at once.
+  EXPECT_EQ(dispatcher.PendingCount(), 12);
+  for (int i = 0; i < 20; ++i) EXPECT_EQ(heavy[i]->Outcome.has_value(), i >= 12) << i;
   for (int i = 0; i < 3; ++i) {
-    small.push_back(std::make_shared<TPartsWork>("small", 1, steps));
-    dispatcher.Submit(small.back());
+    light.push_back(std::make_shared<TPartsWork>("light", 1, steps, std::chrono::milliseconds(0), 1, 100 << 10));
+    dispatcher.Submit(light.back());
   }
-  // Two in the kept places, the third in the place of the larger work that had the most time.
+  // Two in the places kept for the light, the third in the place of the heavy work that had the most time.
+  EXPECT_EQ(dispatcher.PendingCount(), 14);
+  EXPECT_EQ(heavy[11]->Outcome, TUiDispatcher::uoBusy);
+  for (int i = 0; i < 3; ++i) {
+    tiny.push_back(std::make_shared<TPartsWork>("tiny", 1, steps));
+    dispatcher.Submit(tiny.back());
+  }
+  // Two in the last places, the third in the place of the heavy work that had the most time now.
   EXPECT_EQ(dispatcher.PendingCount(), 16);
-  EXPECT_EQ(large[13]->Outcome, TUiDispatcher::uoBusy);
+  EXPECT_EQ(heavy[10]->Outcome, TUiDispatcher::uoBusy);
   EXPECT_EQ(dispatcher.ProcessPending(), 16);
-  for (int i = 0; i < 13; ++i) EXPECT_EQ(large[i]->Outcome, TUiDispatcher::uoDone) << i;
-  for (const auto& work : small) EXPECT_EQ(work->Outcome, TUiDispatcher::uoDone);
-  // The small went first.
-  EXPECT_EQ(std::vector<std::string>(steps.begin(), steps.begin() + 3), std::vector<std::string>(3, "small"));
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(heavy[i]->Outcome, TUiDispatcher::uoDone) << i;
+  for (const auto& work : light) EXPECT_EQ(work->Outcome, TUiDispatcher::uoDone);
+  for (const auto& work : tiny) EXPECT_EQ(work->Outcome, TUiDispatcher::uoDone);
+  // The tiny went first, then the light.
+  EXPECT_EQ(std::vector<std::string>(steps.begin(), steps.begin() + 6),
+            (std::vector<std::string>{"tiny", "tiny", "tiny", "light", "light", "light"}));
+}
+
+// Works count at the level they have now: small requests that took every
+// place while they were tiny and grew heavy as they worked (their replies)
+// leave a light newcomer a place, which it takes from the one that has had
+// the most time; a heavy newcomer finds none.
+TEST(UiDispatcherTest, WorksThatGrewHeavyLeaveALightNewcomerAPlace) {
+  TUiDispatcher dispatcher;
+  dispatcher.SetLimits(16, std::chrono::milliseconds(1), std::chrono::milliseconds(1000));
+  std::vector<std::string> steps;
+  std::vector<std::shared_ptr<TPartsWork>> grown;
+  for (int i = 0; i < 16; ++i) {
+    grown.push_back(std::make_shared<TPartsWork>("grown", 2, steps, std::chrono::milliseconds(1 + i)));
+    dispatcher.Submit(grown.back());
+  }
+  EXPECT_EQ(dispatcher.PendingCount(), 16);
+  for (const auto& work : grown) work->Grow(2);
+  auto heavyNewcomer = std::make_shared<TPartsWork>("heavy", 1, steps, std::chrono::milliseconds(0), 2);
+  dispatcher.Submit(heavyNewcomer);
+  EXPECT_EQ(heavyNewcomer->Outcome, TUiDispatcher::uoBusy);
+  auto lightNewcomer = std::make_shared<TPartsWork>("light", 1, steps, std::chrono::milliseconds(0), 1);
+  dispatcher.Submit(lightNewcomer);
+  EXPECT_FALSE(lightNewcomer->Outcome.has_value());
+  EXPECT_EQ(grown[15]->Outcome, TUiDispatcher::uoBusy);
+  EXPECT_EQ(dispatcher.PendingCount(), 16);
+  EXPECT_EQ(dispatcher.ProcessPending(), 16);
+  EXPECT_EQ(lightNewcomer->Outcome, TUiDispatcher::uoDone);
 }
 
 TEST(ScriptingPasswordFileTest, OwnerOnlyFilesAreReadOthersRefused) {
