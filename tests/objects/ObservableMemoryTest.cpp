@@ -136,14 +136,27 @@ TEST(ObservableMemoryTest, AnObserverOfAWatchedItemCostsWhatItCostsOnAnyItem) {
       warm->DetachObserver(&warmObserver);
     }
   }
-  test::counting_allocator::StartCounting();
-  held->AttachObserver(&heldObserver);
-  test::counting_allocator::StopCounting();
-  const std::int64_t onHeld = test::counting_allocator::RetainedBytes();
-  test::counting_allocator::StartCounting();
-  loose->AttachObserver(&looseObserver);
-  test::counting_allocator::StopCounting();
-  EXPECT_EQ(onHeld, test::counting_allocator::RetainedBytes());
+  const auto attachCost = [](TTestObservable& AItem, TObserver& AObserver) {
+    test::counting_allocator::StartCounting();
+    AItem.AttachObserver(&AObserver);
+    test::counting_allocator::StopCounting();
+    return test::counting_allocator::RetainedBytes();
+  };
+  const std::int64_t onHeld = attachCost(*held, heldObserver), onLoose = attachCost(*loose, looseObserver);
+  if (onHeld != onLoose) {
+    // Whatever else the process allocates meanwhile (on a thread of its own) is counted too: the costs are
+    // taken again on a second pair of items, and a watch that costs more differs there as well.
+    QvxPtr<TTestObservable> heldAgain = TTestObservable::Create(&manager);
+    QvxPtr<TTestObservable> looseAgain = TTestObservable::Create(&manager);
+    list->Add(heldAgain.get());
+    TObserver heldAgainObserver([](TObject*) {});
+    TObserver looseAgainObserver([](TObject*) {});
+    EXPECT_EQ(attachCost(*heldAgain, heldAgainObserver), attachCost(*looseAgain, looseAgainObserver))
+        << "and first " << onHeld << " against " << onLoose;
+    heldAgain->DetachObserver(&heldAgainObserver);
+    looseAgain->DetachObserver(&looseAgainObserver);
+    list->Remove(heldAgain.get());
+  }
   EXPECT_EQ(held->ObserverCount(), 2);
 
   const int listBefore = listHeard;

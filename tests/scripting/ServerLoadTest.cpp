@@ -202,8 +202,7 @@ void RaiseFileLimit() {
 bool ServeWithLimits(RunningServer& ARunning, const TScriptingHttpLimits& ALimits) {
   ARunning.Server->SetActive(false);
   ARunning.Server->SetTransportLimits(ALimits);
-  ARunning.Server->SetActive(true);
-  return ARunning.Server->GetActive();
+  return ARunning.Restart();
 }
 
 // The limits with header, body, idle and write times of kLongLimit: a connection is closed or answered then by what

@@ -48,13 +48,14 @@ public:
     Server->AddServerInterface(&Fake.Interpreter);
     Server->AddServerInterface(&Fake.Registry);
     Server->AddServerInterface(&Fake.Representer);
-    std::mt19937 random(std::random_device{}());
-    for (int attempt = 0; attempt < 20 && !Server->GetActive(); ++attempt) {
-      const int port = TQvxAppServer::GetAvailablePort(20000 + static_cast<int>(random() % 40000));
-      if (port == 0) continue;
-      Server->SetPort(port);
-      Server->SetActive(true);
-    }
+    StartOnAFreePort();
+  }
+  // Starts the server again after a change that needs it stopped: on its port, or on another when that was
+  // taken meanwhile (a client connection of a test beside this one may be given it as its own port).
+  bool Restart() {
+    Server->SetActive(true);
+    if (!Server->GetActive()) StartOnAFreePort();
+    return Server->GetActive();
   }
   ~RunningServer() {
     Server->SetActive(false);
@@ -65,6 +66,18 @@ public:
   RunningServer(const RunningServer&) = delete;
   RunningServer& operator=(const RunningServer&) = delete;
 
+private:
+  void StartOnAFreePort() {
+    std::mt19937 random(std::random_device{}());
+    for (int attempt = 0; attempt < 20 && !Server->GetActive(); ++attempt) {
+      const int port = TQvxAppServer::GetAvailablePort(20000 + static_cast<int>(random() % 40000));
+      if (port == 0) continue;
+      Server->SetPort(port);
+      Server->SetActive(true);
+    }
+  }
+
+public:
   int Port() const { return Server->GetPort(); }
   httplib::Client Client() const {
     httplib::Client client("127.0.0.1", Port());
